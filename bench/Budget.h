@@ -1,0 +1,36 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdint>
+#include <string_view>
+
+namespace qel::bench {
+
+/// Reports a figure beside its budget; the name gives the unit ("ms a frame"). A miss is marked OVER.
+void AtMost(benchmark::State& state, std::string_view name, double figure, double budget);
+void AtLeast(benchmark::State& state, std::string_view name, double figure, double budget);
+
+/// How often the calling thread has called operator new.
+uint64_t AllocationCount();
+
+template <class Work>
+double Milliseconds(Work&& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// Runs the benchmark's loop over `work` and gives the mean milliseconds of one round.
+template <class Work>
+double MeanMilliseconds(benchmark::State& state, Work&& work)
+{
+    const double total = Milliseconds([&] {
+        for (auto round : state)
+            work();
+    });
+    return total / static_cast<double>(state.iterations());
+}
+
+} // namespace qel::bench
