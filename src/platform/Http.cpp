@@ -1,0 +1,290 @@
+#include "platform/Http.h"
+
+#include "base/Math.h"
+#include "platform/Files.h"
+
+#include <atomic>
+#include <curl/curl.h>
+#include <mutex>
+#include <thread>
+
+namespace qel {
+namespace {
+
+constexpr long MaxRedirects = 10;
+constexpr long ReceiveBufferBytes = 256 << 10;
+constexpr int IdlePollMilliseconds = 1000;
+
+Path extraTrustRoot;
+
+bool IsSuccess(long status)
+{
+    return status >= 200 && status < 300;
+}
+
+} // namespace
+
+/// What a request and the HTTP thread share.
+class HttpRequest::Transfer {
+public:
+    explicit Transfer(HttpOptions options) : _options(std::move(options)) { Configure(); }
+
+    CURL* Easy() const { return _easy.get(); }
+
+    void Finish(CURLcode result)
+    {
+        const std::scoped_lock lock(_mutex);
+        if (Done)
+            return;
+        Response.Status = static_cast<int>(Status());
+        if (Response.Error.empty() && result != CURLE_OK)
+            Response.Error = curl_easy_strerror(result);
+        if (Response.Error.empty() && !IsSuccess(Response.Status))
+            Response.Error = fmt::format("HTTP {}", Response.Status);
+        if (Response.Succeeded() && !_options.SaveTo.empty())
+            Attempt([&] { Output().Close(); });
+        End();
+    }
+
+    /// Nothing more is written once this returns.
+    void Abort()
+    {
+        const std::scoped_lock lock(_mutex);
+        if (Done)
+            return;
+        Response.Error = "aborted";
+        End();
+    }
+
+    std::atomic<bool> Done = false;
+    std::atomic<uint64_t> Received = 0;
+    std::atomic<int64_t> Expected = 0;
+    HttpResponse Response;
+
+private:
+    void Configure()
+    {
+        const auto set = [this](CURLoption option, auto value) { curl_easy_setopt(Easy(), option, value); };
+        set(CURLOPT_URL, _options.Url.c_str());
+        set(CURLOPT_PROTOCOLS_STR, "http,https");
+        set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        set(CURLOPT_FOLLOWLOCATION, 1L);
+        set(CURLOPT_MAXREDIRS, MaxRedirects);
+        set(CURLOPT_NOSIGNAL, 1L);
+        set(CURLOPT_BUFFERSIZE, ReceiveBufferBytes);
+        set(CURLOPT_TIMEOUT_MS, CeilToInt<long>(_options.Timeout * 1000));
+        set(CURLOPT_WRITEFUNCTION, &Transfer::OnBytes);
+        set(CURLOPT_WRITEDATA, this);
+        if (_options.StallTimeout > 0) {
+            set(CURLOPT_CONNECTTIMEOUT, CeilToInt<long>(_options.StallTimeout));
+            set(CURLOPT_LOW_SPEED_TIME, CeilToInt<long>(_options.StallTimeout));
+            set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+        }
+        if (!extraTrustRoot.empty())
+            set(CURLOPT_CAINFO, extraTrustRoot.c_str()); // The system's certificate folder still counts.
+        if (_options.Body) {
+            set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(_options.Body->size()));
+            set(CURLOPT_POSTFIELDS, _options.Body->data());
+        }
+        for (const std::string& header : _options.Headers)
+            _headers.reset(curl_slist_append(_headers.release(), header.c_str()));
+        set(CURLOPT_HTTPHEADER, _headers.get());
+    }
+
+    static size_t OnBytes(char* data, size_t, size_t count, void* self)
+    {
+        return static_cast<Transfer*>(self)->Receive(AsBytes({data, count})) ? count : CURL_WRITEFUNC_ERROR;
+    }
+
+    bool Receive(ByteSpan bytes)
+    {
+        const std::scoped_lock lock(_mutex);
+        if (Done)
+            return false;
+        curl_off_t length = 0;
+        curl_easy_getinfo(Easy(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        Expected = length;
+        Received += bytes.size();
+
+        if (!_options.SaveTo.empty() && IsSuccess(Status()))
+            Attempt([&] { Output().Write(bytes); });
+        else if (Received > _options.MaxBodyBytes)
+            Response.Error = "the answer is too long";
+        else
+            Response.Body.insert(Response.Body.end(), bytes.begin(), bytes.end());
+        return Response.Succeeded();
+    }
+
+    long Status() const
+    {
+        long status = 0;
+        curl_easy_getinfo(Easy(), CURLINFO_RESPONSE_CODE, &status);
+        return status;
+    }
+
+    File& Output()
+    {
+        if (!_file)
+            _file = File::Create(_options.SaveTo);
+        return *_file;
+    }
+
+    void Attempt(const std::function<void()>& fileWork)
+    {
+        try {
+            fileWork();
+        } catch (const std::exception& error) {
+            Response.Error = error.what();
+        }
+    }
+
+    void End()
+    {
+        if (_file && !Response.Succeeded())
+            Files::Remove(_options.SaveTo);
+        _file.reset();
+        Done = true;
+    }
+
+    const HttpOptions _options;
+    std::mutex _mutex;
+    std::optional<File> _file;
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> _headers{nullptr, curl_slist_free_all};
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> _easy{curl_easy_init(), curl_easy_cleanup};
+};
+
+namespace {
+
+/// Runs all transfers on one thread, where they share connections.
+class HttpThread {
+public:
+    using Transfers = std::vector<std::shared_ptr<HttpRequest::Transfer>>;
+
+    static HttpThread& Shared()
+    {
+        static HttpThread thread;
+        return thread;
+    }
+
+    ~HttpThread()
+    {
+        _thread.request_stop();
+        Wake();
+    }
+
+    void Add(std::shared_ptr<HttpRequest::Transfer> transfer)
+    {
+        const std::scoped_lock lock(_mutex);
+        _waiting.push_back(std::move(transfer));
+        Wake();
+    }
+
+    void Wake() { curl_multi_wakeup(_multi.get()); }
+
+private:
+    void Serve(const std::stop_token& stop)
+    {
+        while (!stop.stop_requested()) {
+            AdmitWaiting();
+            int running = 0;
+            curl_multi_perform(_multi.get(), &running);
+            FinishEnded();
+            DropDone();
+            curl_multi_poll(_multi.get(), nullptr, 0, IdlePollMilliseconds, nullptr);
+        }
+        for (const auto& transfer : _active)
+            transfer->Abort();
+        DropDone();
+    }
+
+    void AdmitWaiting()
+    {
+        const std::scoped_lock lock(_mutex);
+        for (auto& transfer : std::exchange(_waiting, {})) {
+            curl_multi_add_handle(_multi.get(), transfer->Easy());
+            _active.push_back(std::move(transfer));
+        }
+    }
+
+    void FinishEnded()
+    {
+        int left = 0;
+        while (const CURLMsg* message = curl_multi_info_read(_multi.get(), &left)) {
+            const auto ended = std::ranges::find(_active, message->easy_handle, &HttpRequest::Transfer::Easy);
+            if (message->msg == CURLMSG_DONE && ended != _active.end())
+                (*ended)->Finish(message->data.result);
+        }
+    }
+
+    void DropDone()
+    {
+        std::erase_if(_active, [this](const auto& transfer) {
+            const bool done = transfer->Done;
+            if (done)
+                curl_multi_remove_handle(_multi.get(), transfer->Easy());
+            return done;
+        });
+    }
+
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> _multi{curl_multi_init(), curl_multi_cleanup};
+    std::mutex _mutex;
+    Transfers _waiting;
+    Transfers _active;
+    std::jthread _thread{[this](const std::stop_token& stop) { Serve(stop); }};
+};
+
+} // namespace
+
+HttpRequest::HttpRequest(HttpOptions options) : _transfer(std::make_shared<Transfer>(std::move(options)))
+{
+    HttpThread::Shared().Add(_transfer);
+}
+
+HttpRequest::~HttpRequest()
+{
+    if (IsDone())
+        return;
+    _transfer->Abort();
+    HttpThread::Shared().Wake();
+}
+
+bool HttpRequest::IsDone() const
+{
+    return _transfer->Done;
+}
+
+uint64_t HttpRequest::BytesReceived() const
+{
+    return _transfer->Received;
+}
+
+float HttpRequest::Progress() const
+{
+    const int64_t expected = _transfer->Expected;
+    return expected > 0 ? Clamp01(static_cast<float>(BytesReceived()) / static_cast<float>(expected)) : 0;
+}
+
+HttpResponse HttpRequest::TakeResponse()
+{
+    if (!IsDone())
+        throw std::logic_error("the request is still running");
+    return std::move(_transfer->Response);
+}
+
+Task<HttpResponse> Http::Fetch(HttpOptions options, std::function<void(const HttpRequest&)> onProgress)
+{
+    HttpRequest request(std::move(options));
+    while (!request.IsDone()) {
+        if (onProgress)
+            onProgress(request);
+        co_await NextFrame();
+    }
+    co_return request.TakeResponse();
+}
+
+void Http::SetExtraTrustRoot(Path file)
+{
+    extraTrustRoot = std::move(file);
+}
+
+} // namespace qel

@@ -1,0 +1,31 @@
+#include "testbed/support/Headless.h"
+
+#include <csignal>
+#include <cstdlib>
+
+/// What the graphics driver and the font library keep for the life of the process is not ours to free.
+extern "C" const char* __lsan_default_suppressions() // NOLINT: the sanitizer chooses the name.
+{
+    return "leak:_dri.so\nleak:libEGL\nleak:libLLVM\nleak:libfontconfig\nleak:libdbus\n";
+}
+
+extern "C" const char* __lsan_default_options() // NOLINT
+{
+    return "print_suppressions=0";
+}
+
+namespace qel::testbed {
+
+void RunHeadless(const Path& persistentFolder)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("EGL_PLATFORM", "surfaceless", 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv("LP_NUM_THREADS", "2", 0); // Tests run side by side.
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    setenv("no_proxy", "*", 1);
+    std::signal(SIGPIPE, SIG_IGN);
+    Folders::SetPersistent(persistentFolder);
+}
+
+} // namespace qel::testbed
