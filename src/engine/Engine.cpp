@@ -1,0 +1,89 @@
+#include "engine/Engine.h"
+
+#include "platform/Preferences.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+namespace qel {
+namespace {
+
+Engine* current = nullptr;
+
+} // namespace
+
+Engine::Engine(const WindowOptions& options) : _window(options)
+{
+    current = this;
+    _window.EventReceived.Connect(this, &Engine::OnEvent);
+}
+
+Engine::~Engine()
+{
+    _scene.Clear(); // Components may need the engine on their way out.
+    Preferences::Shared().Save();
+    current = nullptr;
+}
+
+Engine& Engine::Current()
+{
+    if (!current)
+        throw std::logic_error("there is no engine");
+    return *current;
+}
+
+void Engine::Step()
+{
+    _window.PollEvents();
+    if (_paused)
+        return;
+    Time::BeginFrame();
+    _scene.Update();
+    Draw();
+    _scene.EndFrame();
+}
+
+void Engine::Run()
+{
+    while (!_quitting) {
+        if (_paused)
+            SDL_WaitEvent(nullptr);
+        Step();
+    }
+}
+
+void Engine::Draw()
+{
+    glClear(GL_COLOR_BUFFER_BIT);
+    _window.Present();
+}
+
+void Engine::OnEvent(const SDL_Event& event)
+{
+    if (event.type == SDL_QUIT)
+        Quit();
+    else if (event.type == SDL_APP_WILLENTERBACKGROUND || event.type == SDL_APP_DIDENTERFOREGROUND)
+        SetPaused(event.type == SDL_APP_WILLENTERBACKGROUND);
+    else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        SetFocused(true);
+    else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        SetFocused(false);
+}
+
+void Engine::SetPaused(bool paused)
+{
+    if (std::exchange(_paused, paused) == paused)
+        return;
+    if (!paused)
+        Time::SkipPause();
+    _scene.PauseChanged(paused);
+    Preferences::Shared().Save(); // The system may end a paused app without a word.
+}
+
+void Engine::SetFocused(bool focused)
+{
+    if (std::exchange(_focused, focused) != focused)
+        _scene.FocusChanged(focused);
+}
+
+} // namespace qel

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/Window.h"
+#include "engine/scene/Scene.h"
+
+namespace qel {
+
+/// The window, the scene, and the loop that turns them into frames. There is one at a time.
+class Engine : public Tracked {
+public:
+    explicit Engine(const WindowOptions& options = {});
+    ~Engine();
+
+    /// Throws std::logic_error when there is none.
+    static Engine& Current();
+
+    Window& GetWindow() { return _window; }
+    Scene& GetScene() { return _scene; }
+
+    /// One frame: events, clocks, the scene's phases, drawing, destruction.
+    void Step();
+    /// Steps until the app is asked to quit. While the app is in the background it only waits for events.
+    void Run();
+
+    /// Ends Run after this frame.
+    void Quit() { _quitting = true; }
+    bool IsQuitting() const { return _quitting; }
+    bool IsPaused() const { return _paused; }
+    bool HasFocus() const { return _focused; }
+
+private:
+    void OnEvent(const SDL_Event& event);
+    void SetPaused(bool paused);
+    void SetFocused(bool focused);
+    void Draw();
+
+    Window _window;
+    Scene _scene;
+    bool _quitting = false;
+    bool _paused = false;
+    bool _focused = true;
+};
+
+} // namespace qel
