@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/Folders.h"
+
+namespace qel {
+
+/// Everything that differs between one operator's servers and another's. docs/deployment.md lists the entries.
+struct Deployment {
+    Path ExtraTrustRoot;
+
+    /// Throws std::runtime_error with one line that names the problem.
+    static Deployment Load(const Path& file);
+
+    /// Hands the process-wide values to the layers that keep them.
+    void Apply() const;
+};
+
+} // namespace qel

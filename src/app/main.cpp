@@ -1,0 +1,27 @@
+#include "app/CommandLine.h"
+#include "app/Deployment.h"
+#include "engine/Engine.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv)
+try {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const auto commandLine = qel::CommandLine::Parse(arguments);
+    if (commandLine.Help) {
+        fmt::print("{}\n", qel::CommandLine::Usage);
+        return EXIT_SUCCESS;
+    }
+    const auto deployment = qel::Deployment::Load(commandLine.Config);
+    deployment.Apply();
+    std::signal(SIGPIPE, SIG_IGN); // A peer that hangs up is an error code, not the end of the app.
+
+    qel::Engine engine;
+    engine.Run();
+    return EXIT_SUCCESS;
+} catch (const std::exception& error) {
+    fmt::print(stderr, "qel: {}\n", error.what());
+    return EXIT_FAILURE;
+}
