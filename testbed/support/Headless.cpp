@@ -14,6 +14,12 @@ extern "C" const char* __lsan_default_options() // NOLINT
     return "print_suppressions=0";
 }
 
+/// Keeps the driver mapped to the end, or the leak check could no longer tell its memory from ours.
+extern "C" int dlclose(void*) // NOLINT
+{
+    return 0;
+}
+
 namespace qel::testbed {
 
 void RunHeadless(const Path& persistentFolder)
