@@ -19,9 +19,10 @@ struct TextCipherKeys {
     std::array<uint8_t, 4> Finals{};
     uint8_t Subtrahend = 0;
 
-    /// The key file's entries: "text-key-1" to "text-key-10", "text-v5-xor", "text-v5-add" (one byte each),
-    /// "text-table-6" to "text-table-9" (256 bytes each), "text-finals" (4 bytes), "text-subtrahend" (1 byte).
-    /// Throws the key file's error when one is missing, and InvalidData when one has the wrong size.
+    /// From the installed key file's keys: "TextKey1" to "TextKey10" (16 bytes for 1 and 2, else 32),
+    /// "TextKeyV5Xor" and "TextKeyV5Add" (1 byte each), "TextKeyTable6" to "TextKeyTable9" (256 bytes each),
+    /// "TextKeyFinals" (4 bytes) and "TextKeySubtrahend" (1 byte). Throws InvalidData naming a missing or
+    /// mis-sized entry.
     static TextCipherKeys FromKeyFile();
 };
 

@@ -2,6 +2,8 @@
 
 #include "base/GameEncoding.h"
 
+#include <fmt/format.h>
+
 #include <memory>
 #include <openssl/evp.h>
 #include <stdexcept>
@@ -40,6 +42,20 @@ Bytes TextKeySet::AesKey(int version) const
     for (size_t i = 0; i < key.size(); ++i)
         key[i] = data[i % data.size()];
     return key;
+}
+
+std::vector<std::pair<std::string, Bytes>> TextKeySet::Entries() const
+{
+    std::vector<std::pair<std::string, Bytes>> entries;
+    for (int v = 1; v <= 10; ++v)
+        entries.emplace_back(fmt::format("TextKey{}", v), Bytes(Keys[v - 1].begin(), Keys[v - 1].end()));
+    entries.emplace_back("TextKeyV5Xor", Bytes{V5Xor});
+    entries.emplace_back("TextKeyV5Add", Bytes{V5Add});
+    for (int t = 0; t < 4; ++t)
+        entries.emplace_back(fmt::format("TextKeyTable{}", t + 6), Bytes(std::begin(Tables[t]), std::end(Tables[t])));
+    entries.emplace_back("TextKeyFinals", Bytes(std::begin(Finals), std::end(Finals)));
+    entries.emplace_back("TextKeySubtrahend", Bytes{Subtrahend});
+    return entries;
 }
 
 Bytes EncipherText(std::string_view utf8, const TextKeySet& keys, int version, int tail)

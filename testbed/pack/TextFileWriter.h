@@ -4,6 +4,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace qel::testbed {
 
@@ -20,6 +22,8 @@ struct TextKeySet {
     static TextKeySet Practice();
     /// The AES key of a version, built independently of the client.
     Bytes AesKey(int version) const;
+    /// The key file's entries for this material.
+    std::vector<std::pair<std::string, Bytes>> Entries() const;
 };
 
 /// Writes a text data file: code page 1252 text, NUL-padded to whole blocks, enciphered with AES-ECB under
