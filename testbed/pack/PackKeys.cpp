@@ -1,6 +1,7 @@
 #include "testbed/pack/PackKeys.h"
 
 #include "testbed/pack/TextFileWriter.h"
+#include "testbed/pack/tables/SkillWriter.h"
 
 #include "platform/Files.h"
 
@@ -121,6 +122,8 @@ PackKeys::PackKeys(uint32_t seed)
         _keys.emplace(std::string(name), std::move(key));
     }
     for (auto& [name, key] : TextKeySet::Practice().Entries())
+        _keys.emplace(std::move(name), std::move(key));
+    for (auto& [name, key] : PracticeDigestPatchEntries())
         _keys.emplace(std::move(name), std::move(key));
 }
 
