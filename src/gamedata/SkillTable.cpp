@@ -25,7 +25,9 @@ Bytes Pattern(std::initializer_list<uint32_t> words)
 void ReadLearn(const ByteReader& in, int64_t s, int64_t e, SkillInfo& skill)
 {
     for (const uint32_t version : {512u, 513u, 514u, 515u}) {
-        const int64_t d = TaggedRecords::IndexOf(in.All(), Pattern({3, version}), s + 12);
+        // A hit past the record's end would be refused anyway, so the search stops there; over the whole body
+        // it would make the table quadratic in the number of skills.
+        const int64_t d = TaggedRecords::IndexOf(in.All().first(static_cast<size_t>(e)), Pattern({3, version}), s + 12);
         if (d <= 0 || e < d + 20)
             continue;
         skill.LearnVersion = version;
@@ -53,7 +55,7 @@ void ReadLearn(const ByteReader& in, int64_t s, int64_t e, SkillInfo& skill)
 
 void ReadAction(const ByteReader& in, int64_t c, int64_t e, SkillInfo& skill)
 {
-    const int64_t d = TaggedRecords::IndexOf(in.All(), Pattern({4, 512}), c + 8);
+    const int64_t d = TaggedRecords::IndexOf(in.All().first(static_cast<size_t>(e)), Pattern({4, 512}), c + 8);
     if (d <= 0 || e < d + 20)
         return;
     const int32_t main = in.I32At(d + 12);
