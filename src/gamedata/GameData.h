@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gamedata/CrowTable.h"
 #include "gamedata/IniRows.h"
 #include "gamedata/ItemTable.h"
 #include "gamedata/SkillTable.h"
@@ -63,6 +64,10 @@ public:
     /// The item table; null while "item.isf" is missing or broken.
     static const ItemTable::Map* Items() { return ItemTable::Current(); }
     static const ItemInfo* FindItem(uint32_t mainId, uint32_t subId) { return ItemTable::Find(mainId, subId); }
+
+    /// The monster and NPC table; null while "crow.mnsf" is missing or broken.
+    static const CrowTable::Map* Crows() { return CrowTable::Current(); }
+    static const CrowInfo* FindCrow(uint32_t mainId, uint32_t subId) { return CrowTable::Find(mainId, subId); }
 
     /// The skill table; null while "skill.ssf" is missing or broken.
     static const SkillTable::Map* Skills() { return SkillTable::Current(); }
