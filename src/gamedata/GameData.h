@@ -3,6 +3,7 @@
 #include "gamedata/CrowTable.h"
 #include "gamedata/IniRows.h"
 #include "gamedata/ItemTable.h"
+#include "gamedata/MapTable.h"
 #include "gamedata/SkillTable.h"
 #include "gamedata/TextFormat.h"
 #include "platform/Folders.h"
@@ -68,6 +69,10 @@ public:
     /// The monster and NPC table; null while "crow.mnsf" is missing or broken.
     static const CrowTable::Map* Crows() { return CrowTable::Current(); }
     static const CrowInfo* FindCrow(uint32_t mainId, uint32_t subId) { return CrowTable::Find(mainId, subId); }
+
+    /// The maps list; null while "mapslist.mst" is missing or broken.
+    static const MapTable::Map* Maps() { return MapTable::Current(); }
+    static const MapInfo* FindMap(uint32_t mainId, uint32_t subId) { return MapTable::Find(mainId, subId); }
 
     /// The skill table; null while "skill.ssf" is missing or broken.
     static const SkillTable::Map* Skills() { return SkillTable::Current(); }
