@@ -4,6 +4,7 @@
 #include "gamedata/IniRows.h"
 #include "gamedata/ItemTable.h"
 #include "gamedata/MapTable.h"
+#include "gamedata/QuestText.h"
 #include "gamedata/SkillTable.h"
 #include "gamedata/TextFormat.h"
 #include "platform/Folders.h"
@@ -82,6 +83,8 @@ public:
     static std::string QuestTitle(uint32_t questId);
     /// The quest list's file name of a quest, or "".
     static std::string QuestFile(uint32_t questId);
+    /// A quest's texts and steps from its quest file, or null.
+    static const QuestText* QuestTextFor(uint32_t questId) { return QuestText::For(questId); }
 };
 
 } // namespace qel
