@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gamedata/CrowTable.h"
+#include "gamedata/GameRules.h"
 #include "gamedata/IniRows.h"
 #include "gamedata/ItemTable.h"
 #include "gamedata/MapTable.h"
@@ -78,6 +79,11 @@ public:
     /// The skill table; null while "skill.ssf" is missing or broken.
     static const SkillTable::Map* Skills() { return SkillTable::Current(); }
     static const SkillInfo* FindSkill(uint32_t mainId, uint32_t subId) { return SkillTable::Find(mainId, subId); }
+
+    /// The game-wide rules of "default.charclass", or the built-in ones.
+    static const GameRules& Rules() { return GameRules::Current(); }
+    /// The character file of a class; class 1's outside 0..15.
+    static const std::string& ClassSkin(int classIndex) { return Rules().ClassSkin(classIndex); }
 
     /// The quest list's title of a quest, or "Quest #id".
     static std::string QuestTitle(uint32_t questId);

@@ -176,4 +176,9 @@ std::optional<std::string> WearRefusal(const ItemInfo& item, const PlayerState& 
     return std::nullopt;
 }
 
+std::optional<std::string> WearRefusal(const ItemInfo& item, const PlayerState& player)
+{
+    return WearRefusal(item, player, GameData::Rules().AcceptLowerStats);
+}
+
 } // namespace qel

@@ -100,5 +100,7 @@ private:
 /// Why the character may not wear an item, or none. Weapons allow `lowerLevelAllowance` levels below their
 /// requirement; points and play time that the server has not reported yet (0) pass, as the server decides.
 std::optional<std::string> WearRefusal(const ItemInfo& item, const PlayerState& player, int lowerLevelAllowance);
+/// The same with the installed rules' allowance ("dwACCEPT_LOWERSTATS").
+std::optional<std::string> WearRefusal(const ItemInfo& item, const PlayerState& player);
 
 } // namespace qel

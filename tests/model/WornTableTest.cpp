@@ -133,6 +133,12 @@ class WornItems : public test::ModelPack {};
 TEST_F(WornItems, TheWeaponInUseDecidesWhetherAmmunitionFits)
 {
     InstallItems({{.Main = 1, .NameKey = "bow", .Suit = 5, .Attack = 7}, {.Main = 2, .NameKey = "axe", .Suit = 5}});
+    PlayerState player;
+    player.Level = 47;
+    const ItemInfo weapon{.ItemType = 0, .ReqLevelDw = 50, .Suit = 5};
+    EXPECT_EQ(WearRefusal(weapon, player), std::nullopt);
+    WriteGlogic("default.charclass", "dwACCEPT_LOWERSTATS 2\n");
+    EXPECT_EQ(WearRefusal(weapon, player), "You need to be level 50 to wear that.");
     WornTable worn;
     EXPECT_FALSE(worn.RightHandTakesAmmo());
     worn.Set(5, 1, 0, 0, std::nullopt);
