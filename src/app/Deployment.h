@@ -1,5 +1,6 @@
 #pragma once
 
+#include "delivery/DeliveryConfig.h"
 #include "platform/Folders.h"
 
 namespace qel {
@@ -7,6 +8,7 @@ namespace qel {
 /// Everything that differs between one operator's servers and another's. docs/deployment.md lists the entries.
 struct Deployment {
     Path ExtraTrustRoot;
+    DeliveryConfig Delivery;
 
     /// Throws std::runtime_error with one line that names the problem.
     static Deployment Load(const Path& file);
