@@ -2,9 +2,9 @@
 
 #include "base/Log.h"
 #include "base/ScopeExit.h"
+#include "delivery/ExceptionText.h"
 #include "platform/Files.h"
 
-#include <cxxabi.h>
 #include <zlib.h>
 
 namespace qel {
@@ -54,14 +54,6 @@ private:
     z_stream _stream{};
     bool _ended = false;
 };
-
-std::string Describe(const std::exception& error)
-{
-    int status = 0;
-    const std::unique_ptr<char, decltype(&std::free)> name(
-        abi::__cxa_demangle(typeid(error).name(), nullptr, nullptr, &status), std::free);
-    return fmt::format("{}: {}", status == 0 ? name.get() : typeid(error).name(), error.what());
-}
 
 } // namespace
 
@@ -153,7 +145,7 @@ std::optional<std::string> PackInstaller::Install(const PackEntry& entry, const 
         std::filesystem::rename(staging, destination);
         return std::nullopt;
     } catch (const std::exception& error) {
-        std::string reason = Describe(error);
+        std::string reason = DescribeException(error);
         Log::Warning("[PACK] {}: {}", entry.Path, reason);
         return reason;
     }
