@@ -33,18 +33,21 @@ std::string Megabytes(double bytes, int decimals)
 
 /// What a run has to fetch, worked out away from the frame: a list of tens of thousands of files takes a while.
 struct Plan {
-    PackManifest Manifest;
+    /// The list as it came, to be kept once the install is complete.
+    std::string Text;
+    bool IsFileList = true;
     std::vector<PackEntry> Todo;
     int64_t Total = 0;
 };
 
-Plan MakePlan(const std::string& text, const Path& root)
+Plan MakePlan(std::string text, const Path& root)
 {
-    Plan plan{.Manifest = PackManifest::Parse(text)};
+    const PackManifest manifest = PackManifest::Parse(text);
+    Plan plan{.Text = std::move(text), .IsFileList = manifest.IsFileList()};
     const Path recordFile = root / AssetDownloader::InstalledName;
     const auto installed =
         Files::IsFile(recordFile) ? PackManifest::ReadInstalled(Files::ReadText(recordFile)) : CaseBlindMap<uint32_t>();
-    for (const PackEntry& entry : plan.Manifest.Entries) {
+    for (const PackEntry& entry : manifest.Entries) {
         const std::string path = PackManifest::Normalize(entry.Path);
         const auto recorded = installed.find(path);
         const bool upToDate = recorded != installed.end() && recorded->second == entry.Crc &&
@@ -55,6 +58,14 @@ Plan MakePlan(const std::string& text, const Path& root)
         }
     }
     return plan;
+}
+
+/// Keeps the list as the mark of a complete install; writing it waits for the disk, so a worker does it.
+Task<> StoreManifest(Path root, std::string text)
+{
+    co_await Workers::Run([root = std::move(root), text = std::move(text)] {
+        Files::Replace(root / AssetDownloader::ManifestName, AsBytes(text));
+    });
 }
 
 } // namespace
@@ -115,14 +126,13 @@ Task<> AssetDownloader::Run()
                                  : fmt::format("{}  {} MB", Checking, Megabytes(request.BytesReceived(), 1)));
         });
     std::optional<std::string> reason;
-    std::string text;
     Plan plan;
     if (!response.Succeeded()) {
         reason = response.Error;
     } else {
-        text = std::string(response.Text());
-        plan = co_await Workers::Run([text, root] { return MakePlan(text, root); });
-        if (!plan.Manifest.IsFileList())
+        plan = co_await Workers::Run(
+            [text = std::string(response.Text()), root]() mutable { return MakePlan(std::move(text), root); });
+        if (!plan.IsFileList)
             reason = "the answer is no file list";
     }
     if (reason) {
@@ -136,7 +146,7 @@ Task<> AssetDownloader::Run()
 
     if (plan.Todo.empty()) {
         try {
-            Files::Replace(root / ManifestName, AsBytes(text));
+            co_await StoreManifest(root, std::move(plan.Text));
             _done = true;
         } catch (const std::exception& error) {
             FailToStore(error);
@@ -183,7 +193,7 @@ Task<> AssetDownloader::Run()
         if (!AppendInstalled())
             co_return;
         if (_failed == 0) {
-            Files::Replace(root / ManifestName, AsBytes(text));
+            co_await StoreManifest(root, std::move(plan.Text));
             Report(1, "Game data ready");
             _done = true;
         } else {
@@ -254,7 +264,11 @@ Task<> AssetDownloader::Fetch(size_t index, Finished done)
                 why = response.Succeeded() ? "the download is empty" : response.Error;
         }
         if (downloaded)
-            why = co_await Workers::Run([entry, zlib, root] { return PackInstaller::Install(entry, zlib, root); });
+            why = co_await Workers::Run([entry, zlib, root] {
+                auto failure = PackInstaller::Install(entry, zlib, root);
+                Files::Remove(zlib); // Unlinking a large file can take a while.
+                return failure;
+            });
     } catch (const std::exception& error) {
         why = fmt::format("{}", error.what());
         Log::Warning("[PACK] {}: {}", entry.Path, *why);
