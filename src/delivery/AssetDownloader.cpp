@@ -105,6 +105,8 @@ void AssetDownloader::FailToStore(const std::exception& error)
 
 Task<> AssetDownloader::Run()
 {
+    _fetches.StopAll(); // Those of a run that was stopped half-way.
+    const ScopeExit stopFetches([this] { _fetches.StopAll(); });
     _error.reset();
     _done = false;
     _lastFailedPath.reset();

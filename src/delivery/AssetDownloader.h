@@ -20,7 +20,7 @@ namespace qel {
 /// it ends as done, so that the game starts offline.
 ///
 /// Transfers run in the HTTP client and inflating on workers; everything else runs in the frame, on the main
-/// thread, in the task that Run gives. The tasks die with this object.
+/// thread, in the task that Run gives; its fetches stop with it.
 class AssetDownloader : public Tracked {
 public:
     static constexpr std::string_view ManifestName = "mobile-files.log";
@@ -65,7 +65,8 @@ public:
     /// Every request is this followed by a relative path, so it ends with "/".
     std::string BaseUrl = DefaultBaseUrl();
 
-    /// One update run. It can run again after a failure.
+    /// One update run. It can run again after a failure, or after a run that was stopped. The task must not
+    /// outlive this object.
     Task<> Run();
 
     bool Done() const { return _done; }

@@ -1,5 +1,6 @@
 #include "tests/delivery/PackFixture.h"
 
+#include "base/Text.h"
 #include "testbed/support/LogCapture.h"
 #include "testbed/support/ManualClock.h"
 
@@ -46,14 +47,13 @@ TEST_F(Pack, AfterAKillOnlyTheMissingFilesAreFetched)
     {
         Task<> run = Downloader().Run();
         ASSERT_TRUE(testbed::Eventually([&] {
+            clock.Advance(AssetDownloader::SaveInterval + 1); // Lets the record be saved at every step.
             run.Step();
-            return Files::IsFile(AssetDownloader::InstallRoot() / "Data/b.txt") &&
-                   Files::IsFile(AssetDownloader::InstallRoot() / "Data/a.txt");
+            const Path record = AssetDownloader::InstallRoot() / "installed.log";
+            return Files::IsFile(record) && Split(Files::ReadText(record), "\n").size() == 3;
         }));
-        clock.Advance(AssetDownloader::SaveInterval + 1);
-        run.Step();
-        _downloader.reset(); // The app is killed while one file is on its way.
-    }
+    } // The app is killed while one file is on its way.
+    _downloader.reset();
     _server.ClearOverrides();
     Files::Write(AssetDownloader::InstallRoot() / ".tmp/0123456789abcdef0123456789abcdef.zlib", AsBytes("old"));
 
@@ -63,6 +63,29 @@ TEST_F(Pack, AfterAKillOnlyTheMissingFilesAreFetched)
     EXPECT_EQ(_server.Count("/patch/mobile/files/Data/a.txt.zlib"), 1);
     EXPECT_EQ(_server.Count("/patch/mobile/files/Data/slow.txt.zlib"), 2);
     EXPECT_THAT(Leftovers(), testing::IsEmpty()) << "a killed run's downloads are cleared";
+}
+
+TEST_F(Pack, ARunStoppedHalfWayCanBeRunAgain)
+{
+    Publish({{"Data/a.txt", "a"}, {"Data/slow.txt", "slow"}});
+    _server.Override("/patch/mobile/files/Data/slow.txt.zlib",
+                     {.Body = std::string(AsText(testing_pack::Compress("slow"))), .StallAfter = 1});
+    {
+        Task<> run = Downloader().Run();
+        ASSERT_TRUE(testbed::Eventually([&] {
+            run.Step();
+            return _server.Count("/patch/mobile/files/Data/slow.txt.zlib") == 1;
+        }));
+    }
+    _server.ClearOverrides();
+    RunOnce(Downloader());
+    ASSERT_TRUE(Downloader().Done()) << Downloader().Error().value_or("");
+    EXPECT_EQ(Installed("Data/slow.txt"), "slow");
+    const std::string record = Files::ReadText(AssetDownloader::InstallRoot() / "installed.log");
+    EXPECT_THAT(Split(record, "\n"),
+                testing::UnorderedElementsAre(fmt::format("Data/slow.txt\t{}", testing_pack::Crc("slow")),
+                                              fmt::format("Data/a.txt\t{}", testing_pack::Crc("a")), ""))
+        << "each file is recorded once";
 }
 
 TEST_F(Pack, ABadFileLeavesTheOldCopyAndNamesTheLastFailure)
