@@ -62,7 +62,10 @@ TEST(Deployment, PathsStartAtTheFilesOwnFolder)
 {
     const testbed::TempFolder folder;
     folder.Write("keys/roots.pem", "-----BEGIN CERTIFICATE-----\n");
-    const Path file = folder.Write("conf/deployment.json", R"({"extraTrustRoot": "../keys/roots.pem"})");
+    const Path file = folder.Write("conf/deployment.json", R"({
+        "extraTrustRoot": "../keys/roots.pem",
+        "net": {"loginHost": "127.0.0.1", "passPhrase": "p", "versionKey": 1, "paddings": ["a", "b", "c"]}
+    })");
     EXPECT_TRUE(Files::IsFile(Deployment::Load(file).ExtraTrustRoot));
 }
 
