@@ -88,6 +88,22 @@ TEST_F(Pack, ARunStoppedHalfWayCanBeRunAgain)
         << "each file is recorded once";
 }
 
+TEST_F(Pack, ALargeFileStartsFirstAndAloneAndTheSmallOnesJoinIt)
+{
+    Publish({{"Data/1.txt", "1"}, {"Data/2.txt", "2"}, {"Data/3.txt", "3"}, {"Data/4.txt", "4"}},
+            fmt::format("Data/large.bin\tlarge.zlib\t{}\t1\n", AssetDownloader::SoloThreshold + (5 << 20)));
+    _server.Override("/patch/mobile/large.zlib", {.Body = "0123456789", .StallAfter = 1});
+    Task<> run = Downloader().Run();
+    ASSERT_TRUE(testbed::Eventually([&] {
+        run.Step();
+        return Files::IsFile(AssetDownloader::InstallRoot() / "Data/4.txt");
+    }));
+    const auto requests = _server.Requests();
+    ASSERT_GE(requests.size(), 6u);
+    EXPECT_EQ(requests[1].Path(), "/patch/mobile/large.zlib");
+    EXPECT_EQ(_server.Count("/patch/mobile/large.zlib"), 1) << "the small files went beside it";
+}
+
 TEST_F(Pack, ABadFileLeavesTheOldCopyAndNamesTheLastFailure)
 {
     Publish({{"Data/small.txt", "old small"}, {"Data/big.bin", Big}});
