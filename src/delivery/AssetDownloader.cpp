@@ -5,6 +5,7 @@
 #include "base/NumberFormat.h"
 #include "base/ScopeExit.h"
 #include "delivery/DeliveryConfig.h"
+#include "delivery/ExceptionText.h"
 #include "delivery/PackInstaller.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
@@ -272,7 +273,7 @@ Task<> AssetDownloader::Fetch(size_t index, Finished done)
                 return failure;
             });
     } catch (const std::exception& error) {
-        why = fmt::format("{}", error.what());
+        why = DescribeException(error);
         Log::Warning("[PACK] {}: {}", entry.Path, *why);
     }
     _inflight.erase(index);

@@ -140,6 +140,13 @@ TEST_F(Pack, AFullDiskFailsTheFileOrTheRunWithoutHarm)
                 HasSubstr("1 file(s) failed to download: Data\\a.txt (std::system_error: cannot write"));
     EXPECT_EQ(Installed("Data/a.txt"), "old");
 
+    // The download folder cannot be made: the fetch still reports, and the run ends.
+    Task<> run = Downloader().Run();
+    run.Step();
+    Files::Write(AssetDownloader::InstallRoot() / ".tmp", AsBytes("in the way"));
+    testbed::Await(std::move(run));
+    EXPECT_THAT(Downloader().Error().value_or(""), HasSubstr("1 file(s) failed to download: Data\\a.txt ("));
+
     const Path record = AssetDownloader::InstallRoot() / "installed.log";
     Files::Remove(record);
     std::filesystem::create_symlink("/dev/full", record);
