@@ -184,6 +184,8 @@ Path MapTable::LevelPath(std::string_view levelFile)
     if (levelFile.empty())
         return {};
     const Path folder = GameData::LevelDir();
+    if (folder.empty())
+        return {};
     const std::string stem(FileStem(levelFile));
     for (const std::string& name : {std::string(levelFile), stem + ".Lev", stem + ".LEV"})
         if (Path found = AssetPaths::FindFile(name, {folder}); !found.empty())
@@ -197,7 +199,9 @@ std::optional<std::string> MapTable::WldForLevel(std::string_view levelFile)
         return std::nullopt;
     const Path level = LevelPath(levelFile);
     if (level.empty()) {
-        const Path wld = AssetPaths::FindFile(std::string(FileStem(levelFile)) + ".wld", {AssetPaths::Map()});
+        const Path maps = AssetPaths::Map();
+        const Path wld =
+            maps.empty() ? Path() : AssetPaths::FindFile(std::string(FileStem(levelFile)) + ".wld", {maps});
         return wld.empty() ? std::nullopt : std::optional(wld.filename().string());
     }
     return RuleFile::Decode(level, LegacyLevelTable, LevelKind2021, LevelVersion2021, FindWldName);

@@ -247,7 +247,8 @@ const QuestText* QuestText::For(uint32_t questId)
     const std::string file = GameData::QuestFile(questId);
     const Path glogic = GameData::GlogicDir();
     try {
-        const Path path = file.empty() ? Path() : AssetPaths::FindFile(file, {glogic / "Quest", glogic / "quest"});
+        const Path path =
+            file.empty() || glogic.empty() ? Path() : AssetPaths::FindFile(file, {glogic / "Quest", glogic / "quest"});
         if (!path.empty() && Files::SizeOf(path).value_or(0) >= MinimumFile) {
             const Bytes body = RuleFile::Apply(Files::Read(path), CryptTables::Invert(CryptTablesGen::Table("OLD")));
             auto quest = ParseFile(body);

@@ -49,5 +49,35 @@ TEST_F(PracticeTables, EveryTableOfThePracticePackLoads)
     EXPECT_FALSE(_log.Has("[SKILL]"));
 }
 
+TEST_F(PracticeTables, EveryRuleFileLoadsInEveryBuildVariant)
+{
+    for (const std::string_view variant : {"Else", "BuildCh", "BuildChy"}) {
+        testbed::WritePracticeTables(Root(), Keys(), variant);
+        GameData::Reset();
+        EXPECT_NE(GameData::FindItem(1, 1), nullptr) << variant;
+        EXPECT_NE(GameData::FindCrow(1, 1), nullptr) << variant;
+        EXPECT_NE(GameData::FindSkill(1, 1), nullptr) << variant;
+        EXPECT_NE(SkillHash::For(1 | 1 << 16), nullptr) << variant;
+        ASSERT_NE(GameData::FindMap(1, 0), nullptr) << variant;
+        EXPECT_EQ(GameData::FindMap(1, 0)->WldFile(), "lanterns.wld") << variant;
+        EXPECT_NE(GameData::ClassConstFor(0), nullptr) << variant;
+        EXPECT_EQ(ClassRules::LooksFor(0).Heads.size(), 1u) << variant;
+    }
+    EXPECT_FALSE(_log.Has("[DATA]"));
+}
+
+TEST_F(PracticeTables, NothingIsReadWithoutADataRoot)
+{
+    AssetPaths::SetDataRoot(Root() / "absent");
+    EXPECT_TRUE(GameData::Glogic("item.isf").empty());
+    EXPECT_EQ(GameData::FindItem(1, 1), nullptr);
+    EXPECT_EQ(GameData::FindMap(1, 0), nullptr);
+    EXPECT_EQ(GameData::QuestTitle(1), "Quest #1");
+    EXPECT_TRUE(GameData::GameWords("MENU_BAG").empty());
+    EXPECT_EQ(_log.Count("[DATA] mapslist.mst"), 1);
+    AssetPaths::SetDataRoot(Root());
+    EXPECT_NE(GameData::FindMap(1, 0), nullptr);
+}
+
 } // namespace
 } // namespace qel

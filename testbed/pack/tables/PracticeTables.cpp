@@ -15,12 +15,17 @@
 namespace qel::testbed {
 namespace {
 
+const PackKeys::Table& Table2021(const PackKeys& keys, std::string_view kind, std::string_view variant)
+{
+    return keys.GetTable(fmt::format("V2021_{}_{}", kind, variant));
+}
+
 Bytes Text(std::string_view text, int version)
 {
     return EncipherText(text, TextKeySet::Practice(), version);
 }
 
-Bytes Items(const PackKeys& keys)
+Bytes Items(const PackKeys& keys, std::string_view variant)
 {
     PracticeItem blade{.Main = 1,
                        .Sub = 1,
@@ -37,10 +42,10 @@ Bytes Items(const PackKeys& keys)
     TaggedBody body;
     for (const auto& item : {blade, coat, tonic})
         body.Record().Block(1, 545, ItemBasicBlock(item)).Block(2, 513, ItemSuitBlock(item)).EndRecord();
-    return PcContainer("ITEM", 515, body.Build(), &keys.GetTable("V2021_6390_NLDY_Q2_BuildCh"));
+    return PcContainer("ITEM", 515, body.Build(), &Table2021(keys, "6390_NLDY_Q2", variant));
 }
 
-Bytes Crows(const PackKeys& keys)
+Bytes Crows(const PackKeys& keys, std::string_view variant)
 {
     TaggedBody body(true);
     const PracticeCrow keeper{.Main = 1,
@@ -62,32 +67,32 @@ Bytes Crows(const PackKeys& keys)
                             .Shop = ""};
     for (const auto& crow : {keeper, moth})
         body.Record().Block(1, 1, CrowBasicBlock(crow)).Block(2, 1, CrowActionBlock(crow)).EndRecord();
-    return PcContainer("CROW", 515, body.Build(), &keys.GetTable("V2021_0437_GJMY_C2_Else"));
+    return PcContainer("CROW", 515, body.Build(), &Table2021(keys, "0437_GJMY_C2", variant));
 }
 
-Bytes Skills(const PackKeys& keys)
+Bytes Skills(const PackKeys& keys, std::string_view variant)
 {
     const std::vector<PracticeSkill> skills = {{.Main = 1, .Sub = 1, .Name = "Ember Cut"},
                                                {.Main = 1, .Sub = 2, .Name = "Moth Ward", .Role = 1}};
-    return PcContainer("SKILL", 515, SkillBody(skills), &keys.GetTable("V2021_1913_RYOZP_H4_BuildChy"));
+    return PcContainer("SKILL", 515, SkillBody(skills), &Table2021(keys, "1913_RYOZP_H4", variant));
 }
 
-Bytes MapsList(const PackKeys& keys)
+Bytes MapsList(const PackKeys& keys, std::string_view variant)
 {
     ByteWriter out;
     out.U32(1).U32(300).U8(1).I32(13).Raw("lanterns.lev").U8(0).U16(1).U16(0).Zeros(4).U8(1).Zeros(10);
     out.I32(15).Raw("Lantern Harbor").U8(0).Zeros(16);
-    return PcContainer("MAPS", 514, out.Data(), &keys.GetTable("V2021_4196_COXD_RDGL_W5_Else"));
+    return PcContainer("MAPS", 514, out.Data(), &Table2021(keys, "4196_COXD_RDGL_W5", variant));
 }
 
-Bytes Level(const PackKeys& keys)
+Bytes Level(const PackKeys& keys, std::string_view variant)
 {
     ByteWriter out;
     out.Zeros(8).I32(13).Raw("lanterns.wld").U8(0).Zeros(16);
-    return PcContainer("LEVEL", 515, out.Data(), &keys.GetTable("V2021_8890_QWBZW_L2_BuildCh"));
+    return PcContainer("LEVEL", 515, out.Data(), &Table2021(keys, "8890_QWBZW_L2", variant));
 }
 
-Bytes ClassFile(const PackKeys& keys, int classIndex)
+Bytes ClassFile(const PackKeys& keys, std::string_view variant, int classIndex)
 {
     ByteWriter out;
     const float factors[19] = {12, 40, 3, 2, 1, 1.5f, 1, 0.8f, 0.6f, 0.2f, 0.2f, 0.6f, 0, 0.5f, 0.5f, 1, 1, 1, 1};
@@ -104,22 +109,22 @@ Bytes ClassFile(const PackKeys& keys, int classIndex)
     out.U32(1).U32(1);
     for (int i = 0; i < 20; ++i)
         GameString(out, i == 0 ? fmt::format("hair_{:02}.cps", classIndex) : "");
-    return PcContainer("CLASS", 257, out.Data(), &keys.GetTable("V2021_4785_PRSQA_NZDCU_E5_Else"));
+    return PcContainer("CLASS", 257, out.Data(), &Table2021(keys, "4785_PRSQA_NZDCU_E5", variant));
 }
 
 } // namespace
 
-void WritePracticeTables(const Path& root, const PackKeys& keys)
+void WritePracticeTables(const Path& root, const PackKeys& keys, std::string_view variant)
 {
     const Path glogic = root / "Data" / "glogic";
     const Path gui = root / "Data" / "gui";
-    Files::Write(glogic / "item.isf", Items(keys));
-    Files::Write(glogic / "crow.mnsf", Crows(keys));
-    Files::Write(glogic / "skill.ssf", Skills(keys));
-    Files::Write(glogic / "mapslist.mst", MapsList(keys));
-    Files::Write(glogic / "level" / "lanterns.lev", Level(keys));
+    Files::Write(glogic / "item.isf", Items(keys, variant));
+    Files::Write(glogic / "crow.mnsf", Crows(keys, variant));
+    Files::Write(glogic / "skill.ssf", Skills(keys, variant));
+    Files::Write(glogic / "mapslist.mst", MapsList(keys, variant));
+    Files::Write(glogic / "level" / "lanterns.lev", Level(keys, variant));
     for (int c = 0; c < 16; ++c)
-        Files::Write(glogic / fmt::format("class{:X}.classconst", c), ClassFile(keys, c));
+        Files::Write(glogic / fmt::format("class{:X}.classconst", c), ClassFile(keys, variant, c));
     Files::Write(glogic / "ItemStrTable.txt",
                  Text("IN_001_001\tHarbor Blade\nID_001_001\tA blade forged from lantern iron.\n"
                       "IN_002_001\tWick Coat\nIN_003_001\tEmber Tonic\n",
@@ -141,7 +146,7 @@ void WritePracticeTables(const Path& root, const PackKeys& keys)
          .Cases = {{.Text = "The lamps are low tonight.",
                     .Answers = {{.Id = 1, .Text = "Show me your wares", .Action = 1}}}}}};
     Files::Write(glogic / "npctalk" / "keeper.ntk",
-                 TalkFile(0x210, TalkBody(0x210, talk, false, true), &keys.GetTable("V2021_6884_DKR_QGOU_G2_BuildCh")));
+                 TalkFile(0x210, TalkBody(0x210, talk, false, true), &Table2021(keys, "6884_DKR_QGOU_G2", variant)));
     Files::Write(gui / "gameword.xml", AsBytes(R"(<WORDS><WORD Id="MENU_BAG"><VALUE>Satchel</VALUE></WORD></WORDS>)"));
     Files::Write(gui / "gameintext.xml",
                  AsBytes(R"(<TEXTS><SENTENSE Id="GOLD_GAINED"><VALUE>You found %d gold.</VALUE></SENTENSE></TEXTS>)"));
