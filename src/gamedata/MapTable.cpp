@@ -137,7 +137,7 @@ bool MapInfo::AllowsVehicle() const
            !ContainsIgnoreCase(Name, "Trade");
 }
 
-std::optional<MapTable::Map> MapTable::Parse(ByteSpan body)
+std::optional<MapTable::Map> MapTable::ParseMapsList(ByteSpan body)
 {
     const ByteReader in(body);
     if (in.Size() < 4)
@@ -159,15 +159,15 @@ std::optional<MapTable::Map> MapTable::Parse(ByteSpan body)
     return maps;
 }
 
-MapTable::Map MapTable::Load(const Path& path)
+MapTable::Map MapTable::LoadMapsList(const Path& path)
 {
-    return RuleFile::Decode(path, LegacyMapsTable, Kind2021, Version2021, Parse);
+    return RuleFile::Decode(path, LegacyMapsTable, Kind2021, Version2021, ParseMapsList);
 }
 
 const MapTable::Map* MapTable::Current()
 {
     static LazyTable<Map> table;
-    return table.Get("[DATA] ", FileName, [] { return Load(GameData::Glogic(FileName)); });
+    return table.Get("[DATA] ", FileName, [] { return LoadMapsList(GameData::Glogic(FileName)); });
 }
 
 const MapInfo* MapTable::Find(uint32_t mainId, uint32_t subId)

@@ -36,7 +36,7 @@ TEST_F(PracticeTables, EveryTableOfThePracticePackLoads)
     EXPECT_EQ(LevelUpExp(2, 0), 420);
     EXPECT_EQ(GameData::QuestTitle(1), "Light the Harbor");
     EXPECT_EQ(GameData::ChatFilter("a gloomrot tide"), "a ******** tide");
-    EXPECT_EQ(CrowTable::SalePrice("keeper_sale.txt", 3 | 1 << 16), 25);
+    EXPECT_EQ(CrowTable::CrowSalePrice("keeper_sale.txt", 3 | 1 << 16), 25);
     EXPECT_EQ(GameData::NpcShop("keeper_shop.ini")->Title, "Keeper's Wares");
     EXPECT_EQ(GameData::GameWords("MENU_BAG").at(0), "Satchel");
     const std::vector<FormatArg> gold = {int64_t{40}};
