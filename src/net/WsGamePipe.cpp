@@ -45,7 +45,8 @@ std::optional<Address> ParseAddress(std::string_view url)
     address.Host = std::string(authority.substr(0, colon));
     if (colon != std::string_view::npos) {
         address.Port = std::string(authority.substr(colon + 1));
-        if (address.Port.empty() || address.Port.size() > 5 || !std::ranges::all_of(address.Port, ::isdigit))
+        if (address.Port.empty() || address.Port.size() > 5 || !std::ranges::all_of(address.Port, ::isdigit) ||
+            std::stoi(address.Port) == 0 || std::stoi(address.Port) > 65535)
             return std::nullopt;
     }
     if (address.Host.empty() || std::ranges::any_of(address.Host, [](char c) { return c <= ' ' || c == '@'; }))
