@@ -18,6 +18,8 @@ public:
     /// The field server sends no acceptance: a link that stays up this long after the join identity counts as
     /// joined.
     static constexpr float JoinWatchSeconds = 3;
+    /// The join type of a first entry into the world.
+    static constexpr int32_t EmJoinTypeFirst = 0;
 
     FieldClient() = default;
     FieldClient(const FieldClient&) = delete;
@@ -29,8 +31,8 @@ public:
     int32_t Port = 0;
     uint32_t GaeaId = 0;
     uint32_t SlotFieldAgent = 0;
-    /// 0 is the first join.
-    int32_t JoinType = 0;
+    /// From LoginClient::FieldJoinType.
+    int32_t JoinType = EmJoinTypeFirst;
     bool Joined = false;
     std::string LastError;
     /// Go straight to the tunnel; the owner copies LoginClient::UsedTunnel.

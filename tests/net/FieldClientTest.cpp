@@ -111,6 +111,27 @@ TEST(FieldClient, HandsOutWhatCameBeforeTheServerHungUp)
     EXPECT_EQ(client.LastError, "");
 }
 
+TEST(FieldClient, QueuesWhatAStalledServerCannotTakeAndGivesUpAfterEightSeconds)
+{
+    PracticeWorld world;
+    FieldClient client;
+    Aim(client, world);
+    Drive(world.clock, client.Run());
+    ASSERT_TRUE(client.Joined);
+    world.field.PauseReading(true);
+    const Message big = PacketIO::WithHeader(3109, Bytes(3000));
+    // Far more than the socket buffers hold; not one call may wait for the server.
+    for (int i = 0; i < 8000; ++i)
+        client.SendRaw(big);
+    EXPECT_EQ(client.LastError, "");
+    world.clock.Advance(7);
+    client.SendRaw(big);
+    EXPECT_EQ(client.LastError, "");
+    world.clock.Advance(1.5f);
+    client.SendRaw(big);
+    EXPECT_EQ(client.LastError, "send timed out");
+}
+
 TEST(FieldClient, BuildsTheMoveRequest)
 {
     const Message move = FieldClient::BuildGoto({1, 2, 3}, {4, 5, 6}, 7);

@@ -25,7 +25,10 @@ struct StandInServer::Core {
 class StandInServer::Connection : public Peer, public std::enable_shared_from_this<Connection> {
 public:
     Connection(StandInServer& server, tcp::socket socket)
-        : _server(server), _socket(std::move(socket)), _timer(_socket.get_executor())
+        : _server(server),
+          _socket(std::move(socket)),
+          _timer(_socket.get_executor()),
+          _readTimer(_socket.get_executor())
     {
     }
 
@@ -73,6 +76,19 @@ public:
 private:
     void Read()
     {
+        bool paused;
+        {
+            const std::lock_guard lock(_server._mutex);
+            paused = _server._paused;
+        }
+        if (paused) {
+            _readTimer.expires_after(std::chrono::milliseconds(10));
+            _readTimer.async_wait([self = shared_from_this()](auto) {
+                if (self->_socket.is_open())
+                    self->Read();
+            });
+            return;
+        }
         _socket.async_read_some(asio::buffer(_chunk), [self = shared_from_this()](auto error, size_t count) {
             if (error)
                 return self->Close();
@@ -113,6 +129,7 @@ private:
     StandInServer& _server;
     tcp::socket _socket;
     asio::steady_timer _timer;
+    asio::steady_timer _readTimer;
     std::array<uint8_t, 4096> _chunk{};
     Bytes _stream;
     std::deque<Bytes> _outgoing;
@@ -198,6 +215,12 @@ void StandInServer::Silence(bool silent)
 {
     const std::lock_guard lock(_mutex);
     _silent = silent;
+}
+
+void StandInServer::PauseReading(bool paused)
+{
+    const std::lock_guard lock(_mutex);
+    _paused = paused;
 }
 
 void StandInServer::DropAll()

@@ -54,6 +54,8 @@ public:
     void SplitReplies(size_t bytes);
     /// Reads everything and answers nothing.
     void Silence(bool silent);
+    /// Stops taking bytes off the sockets, as a stalled server would, until called with false.
+    void PauseReading(bool paused);
     /// Closes every open connection.
     void DropAll();
 
@@ -85,6 +87,7 @@ private:
     std::vector<wire::Request> _requests;
     size_t _split = 0;
     bool _silent = false;
+    bool _paused = false;
     int _connections = 0;
 };
 

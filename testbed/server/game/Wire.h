@@ -3,6 +3,7 @@
 #include "base/ByteWriter.h"
 #include "base/Bytes.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
