@@ -31,6 +31,11 @@ Deployment Deployment::Load(const Path& file)
     deployment.ExtraTrustRoot = top.GetPath("extraTrustRoot");
     if (!deployment.ExtraTrustRoot.empty() && !Files::IsFile(deployment.ExtraTrustRoot))
         top.Fail("extraTrustRoot", "names no file");
+    if (const Path keys = top.GetPath("keyFile"); !keys.empty()) {
+        if (!Files::IsFile(keys))
+            top.Fail("keyFile", "names no file");
+        deployment.Keys = KeyFile::Load(keys);
+    }
     deployment.Net = LoadNet(top.Section("net"));
     deployment.Net.TrustRoot = deployment.ExtraTrustRoot;
     return deployment;
@@ -39,6 +44,7 @@ Deployment Deployment::Load(const Path& file)
 void Deployment::Apply() const
 {
     Http::SetExtraTrustRoot(ExtraTrustRoot);
+    KeyFile::Install(Keys);
     NetConstants::Configure(Net);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/KeyFile.h"
 #include "net/NetConstants.h"
 #include "platform/Folders.h"
 
@@ -8,6 +9,8 @@ namespace qel {
 /// Everything that differs between one operator's servers and another's. docs/deployment.md lists the entries.
 struct Deployment {
     Path ExtraTrustRoot;
+    /// The substitution tables and keys of the PC data, checked when the deployment is loaded; none without one.
+    KeyFile Keys;
     /// The "net" section: servers, tunnel, cipher phrase and padding.
     NetSettings Net;
 
