@@ -44,7 +44,8 @@ public:
     /// Whether the server ended the stream in the last read; the link stays until Close.
     bool PeerClosed() const { return _peerClosed; }
 
-    /// Sent messages get a padding string between header and payload (the agent and field links).
+    /// Sent messages get a padding string between header and payload (the agent and field links). Kept across
+    /// Close and connects.
     void SetPadding(bool pads) { _pads = pads; }
     bool Pads() const { return _pads; }
 

@@ -75,7 +75,6 @@ Task<> LoginClient::Connect(std::string host, int32_t port, bool addGarbage)
     StatusText = "Trying mobile tunnel…";
     Log::Info("[LOGIN] TCP skipped/failed ({}); trying {}", tcpError, address);
     const std::string tunnelError = co_await _link.ConnectTunnel(address, TunnelTimeout);
-    _link.SetPadding(addGarbage);
     if (tunnelError.empty()) {
         UsedTunnel = true;
         _forceTunnel = true;
@@ -91,9 +90,7 @@ Task<> LoginClient::Connect(std::string host, int32_t port, bool addGarbage)
 
 Task<> LoginClient::ConnectTcp(std::string host, int32_t port)
 {
-    const bool pads = _link.Pads();
     LastError = co_await _link.ConnectTcp(host, port, fmt::format("bad login host '{}'", host));
-    _link.SetPadding(pads);
 }
 
 Task<> LoginClient::Pump()

@@ -73,6 +73,29 @@ TEST(Tunnel, CarriesTheWholeJourneyWhenTcpIsShut)
     EXPECT_EQ(PacketIO::ReadType(fieldMessages[0]), 5242);
 }
 
+TEST(Tunnel, IsTakenFirstOffTheLocalNetworkOrWhenPreferred)
+{
+    PracticeWorld world;
+    Device::SetNetworkProbe([] { return Reachability::MobileData; });
+    LoginClient client;
+    Drive(world.clock, client.ConnectLoginServer());
+    EXPECT_EQ(client.LastError, "");
+    EXPECT_TRUE(client.UsedTunnel);
+    EXPECT_EQ(world.login.Connections(), 1); // The relay's, and no TCP attempt of the client's own.
+
+    // A preferred tunnel that fails reports its own error alone: TCP was never tried.
+    Device::SetNetworkProbe([] { return Reachability::LocalNetwork; });
+    world.Configure(false);
+    FieldClient field;
+    field.Host = "127.0.0.1";
+    field.Port = world.field.Port();
+    field.PreferTunnel = true;
+    Drive(world.clock, field.Run());
+    EXPECT_THAT(field.LastError, HasSubstr("certificate verify failed"));
+    EXPECT_THAT(field.LastError, testing::Not(HasSubstr("TCP")));
+    EXPECT_EQ(world.field.Connections(), 0);
+}
+
 TEST(Tunnel, RefusesACertificateItCannotTrust)
 {
     struct Case {
@@ -129,6 +152,25 @@ TEST(Tunnel, HandsOutWhatCameBeforeTheTunnelClosed)
         return !world.client.AgentConnected() && received.size() == 2;
     }));
     EXPECT_EQ(PacketIO::ReadType(received[1]), 3110);
+}
+
+TEST(Tunnel, NeverWaitsForAStalledTunnelAndGivesUpAfterEightSeconds)
+{
+    TunnelOnly world;
+    world.LogIn();
+    ASSERT_EQ(world.client.LastError, "");
+    world.relay->PauseReading(true);
+    const Message big = PacketIO::WithHeader(3109, Bytes(3000));
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 8000; ++i)
+        world.client.SendAgent(big);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(world.client.LastError, "");
+    EXPECT_TRUE(world.client.AgentConnected());
+    // The time limit runs on the tunnel's own thread, in real time.
+    EXPECT_TRUE(testbed::Eventually([&] { return !world.client.AgentConnected(); }, 20));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(7));
+    world.relay->PauseReading(false);
 }
 
 TEST(WsGamePipe, KeepsReceivedBytesUntilClosed)

@@ -36,7 +36,10 @@ struct TunnelRelay::Core {
 class TunnelRelay::Session : public std::enable_shared_from_this<Session> {
 public:
     Session(TunnelRelay& relay, tcp::socket socket)
-        : _relay(relay), _ws(std::move(socket), relay._core->Tls), _upstream(_ws.get_executor())
+        : _relay(relay),
+          _ws(std::move(socket), relay._core->Tls),
+          _upstream(_ws.get_executor()),
+          _pause(_ws.get_executor())
     {
     }
 
@@ -87,6 +90,11 @@ private:
 
     void FromClient()
     {
+        if (_relay._paused) {
+            _pause.expires_after(std::chrono::milliseconds(10));
+            _pause.async_wait([self = shared_from_this()](auto) { self->FromClient(); });
+            return;
+        }
         _ws.async_read(_incoming, [self = shared_from_this()](auto error, size_t) {
             if (error)
                 return self->Close();
@@ -136,6 +144,7 @@ private:
     TunnelRelay& _relay;
     ws::stream<ssl::stream<tcp::socket>> _ws;
     tcp::socket _upstream;
+    asio::steady_timer _pause;
     beast::flat_buffer _buffer;
     http::request<http::string_body> _request;
     beast::flat_buffer _incoming;

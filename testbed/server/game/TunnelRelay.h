@@ -2,6 +2,7 @@
 
 #include "testbed/server/game/Certificate.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,8 @@ public:
     /// What a client must trust.
     const std::string& CertificatePem() const { return _certificate.CertificatePem; }
 
+    /// Stops reading what clients send, as a stalled tunnel host would, until called with false.
+    void PauseReading(bool paused) { _paused = paused; }
     /// Closes every tunnel, as the tunnel host going away would.
     void DropAll();
     /// The channel paths asked for, in order.
@@ -44,6 +47,7 @@ private:
     std::unique_ptr<Core> _core;
     mutable std::mutex _mutex;
     std::vector<std::string> _paths;
+    std::atomic<bool> _paused = false;
 
     friend class Session;
 };
