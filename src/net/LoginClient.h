@@ -1,8 +1,10 @@
 #pragma once
 
 #include "base/Task.h"
+#include "net/GameServerInfo.h"
 #include "net/Link.h"
-#include "net/LobbyRecords.h"
+#include "net/LobbyCharacter.h"
+#include "net/NewCharacter.h"
 #include "net/TeaCipher.h"
 
 #include <optional>

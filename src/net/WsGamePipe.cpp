@@ -84,8 +84,11 @@ struct WsGamePipe::Core : std::enable_shared_from_this<Core> {
             Tls.load_verify_file(root.string());
         Tls.set_verify_mode(ssl::verify_peer);
         Stream = std::make_unique<Socket>(Io, Tls);
-        // The tunnel host may serve several names: say which one, and accept a certificate only for it.
-        if (!SSL_set_tlsext_host_name(Stream->next_layer().native_handle(), Where.Host.c_str()))
+        // The tunnel host may serve several names: say which one (an address is never sent as a name), and accept
+        // a certificate only for it.
+        boost::system::error_code notAnAddress;
+        asio::ip::make_address(Where.Host, notAnAddress);
+        if (notAnAddress && !SSL_set_tlsext_host_name(Stream->next_layer().native_handle(), Where.Host.c_str()))
             throw std::runtime_error("the tunnel host name cannot be sent");
         Stream->next_layer().set_verify_callback(ssl::host_name_verification(Where.Host));
     }

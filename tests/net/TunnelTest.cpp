@@ -177,7 +177,8 @@ TEST(WsGamePipe, KeepsReceivedBytesUntilClosed)
 {
     PracticeWorld world;
     WsGamePipe pipe;
-    Drive(world.clock, pipe.Connect("wss://localhost:" + std::to_string(world.relay->Port()) + "/qel/login", 10));
+    // By address: the certificate names 127.0.0.1 too, and no address goes out as a server name.
+    Drive(world.clock, pipe.Connect("wss://127.0.0.1:" + std::to_string(world.relay->Port()) + "/qel/login", 10));
     ASSERT_TRUE(pipe.Connected()) << pipe.LastError();
 
     // The login server answers the version with its key, then hangs up.
