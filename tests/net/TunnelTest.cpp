@@ -1,5 +1,6 @@
 #include "net/FieldClient.h"
 #include "net/LoginClient.h"
+#include "net/RecvFramer.h"
 #include "net/WsGamePipe.h"
 #include "testbed/support/Await.h"
 #include "tests/net/PracticeWorld.h"
@@ -203,6 +204,44 @@ TEST(WsGamePipe, KeepsReceivedBytesUntilClosed)
 
     pipe.Close();
     EXPECT_FALSE(pipe.DataAvailable());
+}
+
+TEST(WsGamePipe, ReadsOneLongMessageAsOneStream)
+{
+    PracticeWorld world;
+    WsGamePipe pipe;
+    Drive(world.clock, pipe.Connect("wss://localhost:" + std::to_string(world.relay->Port()) + "/qel/field", 10));
+    ASSERT_TRUE(pipe.Connected()) << pipe.LastError();
+
+    // Four messages of 2500 bytes in one WebSocket message of 10,000, more than one chunk of the pipe's.
+    Bytes stream;
+    for (int32_t type = 1; type <= 4; ++type) {
+        const Bytes message = wire::Message(type, [](ByteWriter& w) { w.Zeros(2492); });
+        stream.insert(stream.end(), message.begin(), message.end());
+    }
+    world.relay->SendToClients(stream);
+    // However the chunks fall, the bytes come out as one stream, never more than asked for at a time.
+    std::array<uint8_t, 4096> buffer;
+    RecvFramer framer;
+    size_t total = 0;
+    ASSERT_TRUE(testbed::Eventually([&] {
+        while (const size_t count = pipe.Read(buffer)) {
+            EXPECT_LE(count, buffer.size());
+            framer.Add({buffer.data(), count});
+            total += count;
+        }
+        return total >= stream.size();
+    }));
+    EXPECT_EQ(total, stream.size());
+    EXPECT_FALSE(pipe.DataAvailable());
+
+    std::vector<int32_t> types;
+    Message message;
+    while (framer.TryPop(message)) {
+        EXPECT_EQ(message.size(), 2500u);
+        types.push_back(PacketIO::ReadType(message));
+    }
+    EXPECT_THAT(types, ElementsAre(1, 2, 3, 4));
 }
 
 TEST(WsGamePipe, FailsAtOnceOnAnAddressItCannotUse)

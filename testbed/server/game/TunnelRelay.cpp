@@ -53,6 +53,13 @@ public:
         });
     }
 
+    void Inject(Bytes bytes)
+    {
+        _outgoing.push_back(std::move(bytes));
+        if (!_writing)
+            WriteNext();
+    }
+
     void Close()
     {
         boost::system::error_code ignored;
@@ -221,6 +228,18 @@ void TunnelRelay::DropAll()
         for (const auto& weak : core.Open) {
             if (const auto session = weak.lock())
                 session->Close();
+        }
+    });
+}
+
+void TunnelRelay::SendToClients(Bytes bytes)
+{
+    if (!_core)
+        return;
+    asio::post(_core->Io, [&core = *_core, bytes = std::move(bytes)] {
+        for (const auto& weak : core.Open) {
+            if (const auto session = weak.lock())
+                session->Inject(bytes);
         }
     });
 }

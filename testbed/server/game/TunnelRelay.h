@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Bytes.h"
 #include "testbed/server/game/Certificate.h"
 
 #include <atomic>
@@ -30,6 +31,8 @@ public:
 
     /// Stops reading what clients send, as a stalled tunnel host would, until called with false.
     void PauseReading(bool paused) { _paused = paused; }
+    /// Sends `bytes` as one WebSocket message down every open tunnel, besides what the servers send.
+    void SendToClients(Bytes bytes);
     /// Closes every tunnel, as the tunnel host going away would.
     void DropAll();
     /// The channel paths asked for, in order.
