@@ -13,12 +13,18 @@ Deployment Deployment::Load(const Path& file)
     deployment.ExtraTrustRoot = top.GetPath("extraTrustRoot");
     if (!deployment.ExtraTrustRoot.empty() && !Files::IsFile(deployment.ExtraTrustRoot))
         top.Fail("extraTrustRoot", "names no file");
+    if (const Path keys = top.GetPath("keyFile"); !keys.empty()) {
+        if (!Files::IsFile(keys))
+            top.Fail("keyFile", "names no file");
+        deployment.Keys = KeyFile::Load(keys);
+    }
     return deployment;
 }
 
 void Deployment::Apply() const
 {
     Http::SetExtraTrustRoot(ExtraTrustRoot);
+    KeyFile::Install(Keys);
 }
 
 } // namespace qel
