@@ -1,7 +1,10 @@
 #include "data/effect/EffSkin.h"
 
 #include "base/ByteWriter.h"
+#include "data/AssetPaths.h"
 #include "testbed/pack/effect/SkinEffectWriter.h"
+#include "testbed/support/LogCapture.h"
+#include "testbed/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -278,6 +281,35 @@ TEST(EffSkinTest, SkinEffectFiles)
     EXPECT_EQ(self.Tints[0].Piece, 7);
     EXPECT_TRUE(EffSkin::LoadSelf(testbed::WriteEffSkinSelf(7, std::vector<Bytes>(300, tint))).Tints.empty());
     EXPECT_TRUE(EffSkin::LoadSelf(Bytes(139)).Tints.empty());
+}
+
+} // namespace
+} // namespace qel
+
+namespace qel {
+namespace {
+
+TEST(EffSkinFind, ReadsOnceAndRemembersMisses)
+{
+    const testbed::TempFolder folder;
+    AssetPaths::SetDataRoot(folder.Path());
+    const Bytes tint = testbed::SkinRecord(25, 258, Bytes(24));
+    folder.Write(Path("Data") / "effect" / "char" / "aura.effskin", testbed::WriteEffSkin({{.Records = {tint}}}));
+    folder.Write(Path("Data") / "effect" / "char" / "broken.effskin", Bytes(134));
+    folder.Write(Path("Data") / "effect" / "char" / "own.effskin_a", testbed::WriteEffSkinSelf(2, {tint}));
+
+    const auto aura = EffSkin::Find("aura.effskin");
+    ASSERT_NE(aura, nullptr);
+    EXPECT_EQ(aura->Tints.size(), 1u);
+    std::filesystem::remove(folder / "Data" / "effect" / "char" / "aura.effskin");
+    EXPECT_EQ(EffSkin::Find("AURA.effskin"), aura);
+    EXPECT_EQ(EffSkin::FindSelf("own.effskin_a")->Tints.at(0).Piece, 2);
+
+    testbed::LogCapture log;
+    EXPECT_EQ(EffSkin::Find("broken.effskin"), nullptr);
+    EXPECT_TRUE(log.Has("[EFFSKIN] broken.effskin: "));
+    EXPECT_EQ(EffSkin::Find("missing.effskin"), nullptr);
+    AssetPaths::SetDataRoot({});
 }
 
 } // namespace

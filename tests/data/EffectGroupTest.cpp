@@ -1,8 +1,11 @@
 #include "data/effect/EffectGroup.h"
 
 #include "base/ByteWriter.h"
+#include "data/AssetPaths.h"
 #include "testbed/pack/effect/EffectGroupWriter.h"
 #include "testbed/support/LogCapture.h"
+#include "testbed/support/TempFolder.h"
+#include "tests/data/TestKeys.h"
 
 #include <gtest/gtest.h>
 #include <numeric>
@@ -16,7 +19,8 @@ using testbed::EgpNode;
 EffectGroup Read(const EgpFile& file)
 {
     const Bytes bytes = testbed::WriteEgp(file);
-    return EffectGroup::Parse(bytes, file.Version, file.Table ? &*file.Table : nullptr);
+    return EffectGroup::Parse(bytes, file.Version,
+                              file.Table ? std::optional<CryptTables::Table>(*file.Table) : std::nullopt);
 }
 
 /// A move-rotate block of the current form whose velocity is `speed`.
@@ -114,8 +118,8 @@ TEST(EffectGroupTest, SiblingChainsCountAsDepth)
 
 TEST(EffectGroupTest, BrokenFilesAndNodes)
 {
-    EXPECT_THROW(EffectGroup::Parse(Bytes(135), 262, nullptr), InvalidData);
-    EXPECT_THROW(EffectGroup::Parse(Bytes(136), 262, nullptr), InvalidData);
+    EXPECT_THROW(EffectGroup::Parse(Bytes(135), 262, std::nullopt), InvalidData);
+    EXPECT_THROW(EffectGroup::Parse(Bytes(136), 262, std::nullopt), InvalidData);
 
     EgpNode loud{.Type = 30, .Version = 1, .Props = Bytes(40, 0xFF), .Sound = std::string(1025, 'a')};
     EXPECT_THROW(Read({.Nodes = {loud}}), InvalidData);
@@ -127,6 +131,60 @@ TEST(EffectGroupTest, BrokenFilesAndNodes)
     EXPECT_EQ(group.Root->Prop, nullptr);
     EXPECT_FLOAT_EQ(Speed(group.Root->Sibling.get()), 2);
     EXPECT_TRUE(log.Has("[EFF] MoveRotate 0x102: "));
+}
+
+class EffectGroupFind : public test::WithTestKeys {
+protected:
+    EffectGroupFind() { AssetPaths::SetDataRoot(_folder.Path()); }
+    ~EffectGroupFind() override { AssetPaths::SetDataRoot({}); }
+    Path Put(std::string_view name, const EgpFile& file)
+    {
+        const Path path = _folder.Write(Path("Data") / "effect" / name, testbed::WriteEgp(file));
+        AssetPaths::Reset();
+        return path;
+    }
+    testbed::TempFolder _folder;
+};
+
+TEST_F(EffectGroupFind, ReadsEveryCipherAndRevalidatesTheCache)
+{
+    EgpFile plain{.Version = 511, .Flags = 7, .Nodes = {Node(1)}};
+    Put("plain.egp", plain);
+    EgpFile v512{.Version = 512, .Flags = 8, .Table = Keys().GetTable("EFFECT_EGP_VER_1")};
+    Put("old.egp", v512);
+    EgpFile chy{.Version = 513,
+                .Flags = 9,
+                .Nodes = {Node(2)},
+                .Table = Keys().GetTable("V2021_2021_EFFECT_GROUP_V1_BuildChy")};
+    Put("Skill_hit.egp", chy);
+
+    const auto first = EffectGroup::Find(" plain.egp ");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Name, "plain.egp");
+    EXPECT_EQ(first->Flags, 7u);
+    EXPECT_EQ(EffectGroup::Find("PLAIN.EGP"), first);
+    EXPECT_EQ(EffectGroup::Find("old.egp")->Flags, 8u);
+    // Missing under its own name, found without the leading A.
+    const auto viaAlternative = EffectGroup::Find("ASkill_hit.egp");
+    ASSERT_NE(viaAlternative, nullptr);
+    EXPECT_FLOAT_EQ(Speed(viaAlternative->Root.get()), 2);
+
+    plain.Flags = 70;
+    plain.Nodes.push_back(Node(3));
+    Put("plain.egp", plain);
+    EXPECT_EQ(EffectGroup::Find("plain.egp")->Flags, 70u);
+}
+
+TEST_F(EffectGroupFind, FailuresAreLoggedAndNotKept)
+{
+    EXPECT_EQ(EffectGroup::Find("nothing.egp"), nullptr);
+    EXPECT_EQ(EffectGroup::Find(""), nullptr);
+    Put("noise.egp", {.Version = 600, .Nodes = {Node(1)}, .Table = Keys().GetTable("EFFECT_EGP_VER_1")});
+    testbed::LogCapture log;
+    EXPECT_EQ(EffectGroup::Find("noise.egp"), nullptr);
+    EXPECT_TRUE(log.Has("[EFF] noise.egp: no build variant decoded: "));
+    Put("noise.egp", {.Version = 600, .Nodes = {Node(4)}, .Table = Keys().GetTable("V2021_2021_EFFECT_GROUP_V1_Else")});
+    EXPECT_NE(EffectGroup::Find("noise.egp"), nullptr);
 }
 
 TEST(EffectGroupTest, AlternativeNames)

@@ -2,7 +2,10 @@
 
 #include "base/ByteReader.h"
 #include "base/GameEncoding.h"
+#include "base/Log.h"
 #include "base/Text.h"
+#include "data/AssetPaths.h"
+#include "platform/Files.h"
 
 #include <array>
 
@@ -647,10 +650,44 @@ bool Decode(EffSkin& set, const Block& block, uint32_t type, uint32_t version, i
     }
 }
 
+using SetCache = CaseBlindMap<std::shared_ptr<const EffSkin>>;
+
+std::shared_ptr<const EffSkin> FindIn(SetCache& cache, std::string_view file, EffSkin (*load)(ByteSpan),
+                                      std::string_view what)
+{
+    if (file.empty())
+        return nullptr;
+    if (const auto found = cache.find(file); found != cache.end())
+        return found->second;
+    std::shared_ptr<const EffSkin> set;
+    if (const Path path = AssetPaths::FindFile(file, {AssetPaths::Root() / "Data" / "effect" / "char"});
+        !path.empty()) {
+        try {
+            set = std::make_shared<const EffSkin>(load(Files::Read(path)));
+        } catch (const std::exception& error) {
+            Log::Warning("[EFFSKIN] {}{}: {}", what, file, error.what());
+        }
+    }
+    cache.emplace(std::string(file), set);
+    return set;
+}
+
 constexpr uint32_t MaxSlots = 64;
 constexpr uint32_t MaxRecords = 256;
 
 } // namespace
+
+std::shared_ptr<const EffSkin> EffSkin::Find(std::string_view file)
+{
+    static SetCache cache;
+    return FindIn(cache, file, &EffSkin::Load, "");
+}
+
+std::shared_ptr<const EffSkin> EffSkin::FindSelf(std::string_view file)
+{
+    static SetCache selfCache;
+    return FindIn(selfCache, file, &EffSkin::LoadSelf, "self ");
+}
 
 std::optional<EffSkin::LayerLayout> EffSkin::MaterialLayout(uint32_t type, uint32_t version)
 {

@@ -189,6 +189,11 @@ public:
     };
     static std::optional<LayerLayout> MaterialLayout(uint32_t type, uint32_t version);
 
+    /// A skin-effect file of the characters' effect folder, or a piece's own one, read once and kept for the
+    /// process, a miss included (null). A file that cannot be read is logged and kept as a miss.
+    static std::shared_ptr<const EffSkin> Find(std::string_view file);
+    static std::shared_ptr<const EffSkin> FindSelf(std::string_view file);
+
     /// A skin-effect file: slots of records for up to 64 pieces. Throws InvalidData for a broken slot or record.
     static EffSkin Load(ByteSpan bytes);
     /// A piece's own skin-effect file. Stops at the first inconsistency and keeps what it read.

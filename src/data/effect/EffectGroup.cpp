@@ -4,7 +4,10 @@
 #include "base/GameEncoding.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "data/AssetPaths.h"
+#include "data/container/CryptTablesGen.h"
 #include "data/effect/EffectProps.h"
+#include "platform/Files.h"
 
 namespace qel {
 
@@ -15,6 +18,8 @@ constexpr int MaxDepth = 64;
 constexpr uint32_t MaxPropertySize = 1'000'000;
 constexpr uint32_t MaxSoundName = 1024;
 constexpr uint16_t FixedSoundName = 100;
+/// The first version whose body is enciphered; later ones differ by build.
+constexpr uint32_t EncipheredFrom = 512;
 
 /// Whether a node's tail (sound part, then the sibling and child flags) plausibly starts at `at`.
 bool TailLooksValid(const ByteReader& body, int64_t at)
@@ -131,15 +136,13 @@ std::vector<const EffectNode*> EffectGroup::Nodes() const
     return nodes;
 }
 
-EffectGroup EffectGroup::Parse(ByteSpan file, uint32_t version, const std::array<uint8_t, 256>* table)
+EffectGroup EffectGroup::Parse(ByteSpan file, uint32_t version, std::optional<CryptTables::Table> table)
 {
     if (static_cast<int64_t>(file.size()) < HeaderSize)
         throw InvalidData("too short");
     Bytes body(file.begin() + HeaderSize, file.end());
     if (table) {
-        std::array<uint8_t, 256> inverse{};
-        for (int i = 0; i < 256; ++i)
-            inverse[(*table)[static_cast<size_t>(i)]] = static_cast<uint8_t>(i);
+        const CryptTables::Inverse inverse = CryptTables::Invert(*table);
         for (uint8_t& byte : body)
             byte = inverse[byte];
     }
@@ -173,6 +176,79 @@ EffectGroup EffectGroup::Parse(ByteSpan file, uint32_t version, const std::array
         group.Root = ReadNode(in, rootType, 0);
     }
     return group;
+}
+
+EffectGroup EffectGroup::Load(const Path& path)
+{
+    const Bytes bytes = Files::Read(path);
+    if (static_cast<int64_t>(bytes.size()) < HeaderSize)
+        throw InvalidData("too short");
+    const uint32_t version = ByteReader(bytes).U32At(HeaderSize - 4);
+    if (version < EncipheredFrom)
+        return Parse(bytes, version, std::nullopt);
+    if (version == EncipheredFrom)
+        return Parse(bytes, version, CryptTablesGen::Table("EFFECT_EGP_VER_1"));
+    std::string lastError;
+    for (const CryptTables::Variant variant : CryptTables::Variants) {
+        try {
+            return Parse(bytes, version, CryptTablesGen::Get2021("2021_EFFECT_GROUP_V1", variant));
+        } catch (const InvalidData& error) {
+            lastError = error.what();
+        }
+    }
+    throw InvalidData("no build variant decoded: {}", lastError);
+}
+
+Path EffectGroup::ResolveEffectPath(std::string_view file)
+{
+    if (Path found = AssetPaths::FindFile(file, {AssetPaths::Root() / "Data" / "effect"}); !found.empty())
+        return found;
+    const Path shipped = Folders::Assets() / "VEVOZI" / "Data" / "effect";
+    return Files::IsFolder(shipped) ? AssetPaths::FindFile(file, {shipped}) : Path();
+}
+
+std::shared_ptr<const EffectGroup> EffectGroup::Find(std::string_view file)
+{
+    const std::string name(Trim(file));
+    if (name.empty())
+        return nullptr;
+    Path path = ResolveEffectPath(name);
+    if (path.empty())
+        if (const auto alternative = StripLeadingA(name))
+            path = ResolveEffectPath(*alternative);
+    if (path.empty())
+        return nullptr;
+
+    struct Stamp {
+        Path Where;
+        std::filesystem::file_time_type Written;
+        uint64_t Length = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Entry {
+        std::shared_ptr<const EffectGroup> Group;
+        Stamp Stamp;
+    };
+    static CaseBlindMap<Entry> cache;
+
+    std::error_code error;
+    Stamp now{path, std::filesystem::last_write_time(path, error), Files::SizeOf(path).value_or(0)};
+    if (error)
+        now.Written = {};
+    if (const auto found = cache.find(name); found != cache.end()) {
+        if (found->second.Stamp == now)
+            return found->second.Group;
+        cache.erase(found);
+    }
+    try {
+        auto group = std::make_shared<EffectGroup>(Load(path));
+        group->Name = name;
+        cache.insert_or_assign(name, Entry{group, now});
+        return group;
+    } catch (const std::exception& failure) {
+        Log::Warning("[EFF] {}: {}", name, failure.what());
+        return nullptr;
+    }
 }
 
 std::optional<std::string> EffectGroup::StripLeadingA(std::string_view file)

@@ -2,7 +2,9 @@
 
 #include "base/Bytes.h"
 #include "base/CaseBlindMap.h"
+#include "data/container/CryptTables.h"
 #include "data/effect/EffBase.h"
+#include "platform/Folders.h"
 
 #include <array>
 #include <filesystem>
@@ -44,9 +46,19 @@ public:
     /// Every node, depth first: a node, its child's subtree, then its sibling's.
     std::vector<const EffectNode*> Nodes() const;
 
+    /// The group of a file name, read once and then served while the file keeps its path, time and length.
+    /// None when the file is missing or cannot be read, which is logged and not remembered.
+    static std::shared_ptr<const EffectGroup> Find(std::string_view file);
+
+    /// Reads a file, trying the build variants where its version has them. Throws InvalidData.
+    static EffectGroup Load(const Path& path);
+
     /// Parses a whole file's bytes (the body from byte 136) with a substitution table in the writing direction,
     /// or none. Throws InvalidData.
-    static EffectGroup Parse(ByteSpan file, uint32_t version, const std::array<uint8_t, 256>* table);
+    static EffectGroup Parse(ByteSpan file, uint32_t version, std::optional<CryptTables::Table> table);
+
+    /// The file in the data root's effect folder, else in the shipped copy's; empty when in neither.
+    static Path ResolveEffectPath(std::string_view file);
 
     /// The alternative name of a file that is missing under its own: a leading 'A' before B, C, F, K or S dropped.
     static std::optional<std::string> StripLeadingA(std::string_view file);
