@@ -60,8 +60,8 @@ std::shared_ptr<const AnimClip> AnimSet::LoadClip(std::string_view animName)
 {
     if (animName.empty())
         return nullptr;
-    static CaseBlindMap<std::shared_ptr<const AnimClip>> cache;
-    if (const auto found = cache.find(animName); found != cache.end())
+    static CaseBlindMap<std::shared_ptr<const AnimClip>> ClipCache;
+    if (const auto found = ClipCache.find(animName); found != ClipCache.end())
         return found->second;
     std::shared_ptr<const AnimClip> clip;
     if (const Path path = AssetPaths::FindAnimationBin(animName); !path.empty()) {
@@ -71,7 +71,7 @@ std::shared_ptr<const AnimClip> AnimSet::LoadClip(std::string_view animName)
             Log::Warning("[ANI] {}: {}", animName, error.what());
         }
     }
-    cache.emplace(std::string(animName), clip);
+    ClipCache.emplace(std::string(animName), clip);
     return clip;
 }
 

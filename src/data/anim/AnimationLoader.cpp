@@ -22,6 +22,21 @@ uint32_t SkipKeys(SerialFile& file, int64_t keySize)
     return count;
 }
 
+uint32_t SkipPositionKeys(SerialFile& file)
+{
+    return SkipKeys(file, AnimationLoader::PositionKeySize);
+}
+
+uint32_t SkipRotateKeys(SerialFile& file)
+{
+    return SkipKeys(file, AnimationLoader::RotateKeySize);
+}
+
+uint32_t SkipScaleKeys(SerialFile& file)
+{
+    return SkipKeys(file, AnimationLoader::ScaleKeySize);
+}
+
 std::vector<AnimKey> ReadMatrixKeys(SerialFile& file)
 {
     const uint32_t count = file.ReadU32();
@@ -42,30 +57,41 @@ std::vector<AnimKey> ReadMatrixKeys(SerialFile& file)
     return keys;
 }
 
+AnimKey ReadQuatPosKey(SerialFile& file)
+{
+    AnimKey key;
+    key.Time = file.ReadU32();
+    key.Scale = file.ReadV3();
+    key.Pos = file.ReadV3();
+    const uint32_t a = file.ReadU32();
+    key.Quat = AnimationLoader::DecompressQuat(a, file.ReadU32());
+    return key;
+}
+
 std::vector<AnimKey> ReadQuatPosKeys(SerialFile& file)
 {
     const uint32_t count = file.ReadU32();
     if (!file.Holds(count, AnimationLoader::QuatPosKeySize))
         throw InvalidData("{} compressed keys do not fit in the {} bytes left", count, file.Remaining());
     std::vector<AnimKey> keys(count);
-    for (AnimKey& key : keys) {
-        key.Time = file.ReadU32();
-        key.Scale = file.ReadV3();
-        key.Pos = file.ReadV3();
-        const uint32_t a = file.ReadU32();
-        key.Quat = AnimationLoader::DecompressQuat(a, file.ReadU32());
-    }
+    for (AnimKey& key : keys)
+        key = ReadQuatPosKey(file);
     return keys;
 }
 
-/// Falls back on the matrix keys, and warns of lists that the player will not evaluate.
-void Finish(BoneAnim& track, std::vector<AnimKey> matrixKeys)
+/// Falls back on the matrix keys when the record has no compressed ones.
+void UseMatrixKeys(BoneAnim& track, std::vector<AnimKey> matrixKeys)
 {
     track.LegacyMatrixCount = static_cast<int32_t>(matrixKeys.size());
     if (track.Keys.empty() && !matrixKeys.empty()) {
         track.Keys = std::move(matrixKeys);
         track.MatrixKeysUsed = true;
     }
+}
+
+/// Warns of lists that the player will not evaluate.
+void WarnIfLegacyPopulated(const BoneAnim& track)
+{
     if (track.LegacyRotateCount > 0 || track.LegacyPositionCount > 0 || track.LegacyScaleCount > 0 ||
         (track.LegacyMatrixCount > 0 && !track.MatrixKeysUsed))
         Log::Warning("[ANI] '{}' has legacy keys not evaluated: rotate={} pos={} scale={} matrix={} (quatPos={})",
@@ -95,9 +121,9 @@ BoneAnim AnimationLoader::ReadOneAnimation(SerialFile& file)
     const uint32_t version = file.ReadU32();
     BoneAnim track;
     std::vector<AnimKey> matrixKeys;
-    const auto position = [&] { track.LegacyPositionCount = Count(SkipKeys(file, PositionKeySize)); };
-    const auto rotation = [&] { track.LegacyRotateCount = Count(SkipKeys(file, RotateKeySize)); };
-    const auto scale = [&] { track.LegacyScaleCount = Count(SkipKeys(file, ScaleKeySize)); };
+    const auto position = [&] { track.LegacyPositionCount = Count(SkipPositionKeys(file)); };
+    const auto rotation = [&] { track.LegacyRotateCount = Count(SkipRotateKeys(file)); };
+    const auto scale = [&] { track.LegacyScaleCount = Count(SkipScaleKeys(file)); };
     const auto matrix = [&] { matrixKeys = ReadMatrixKeys(file); };
     const auto compressed = [&] { track.Keys = ReadQuatPosKeys(file); };
     const auto name = [&] { track.Bone = file.ReadString(); };
@@ -117,7 +143,8 @@ BoneAnim AnimationLoader::ReadOneAnimation(SerialFile& file)
     default:
         throw InvalidData("Unsupported per-bone anim record version 0x{:X}", version);
     }
-    Finish(track, std::move(matrixKeys));
+    UseMatrixKeys(track, std::move(matrixKeys));
+    WarnIfLegacyPopulated(track);
     return track;
 }
 

@@ -280,6 +280,8 @@ CloneResult ReadCloneBlur(const Block& block, uint32_t version, EffSkin::Blur& b
     return CloneResult::Blur;
 }
 
+std::optional<EffSkin::MultiTex> ReadOldMultiTex(const Block& block, uint32_t version);
+
 std::optional<EffSkin::MultiTex> ReadMultiTex(const Block& block, uint32_t version, uint32_t type)
 {
     EffSkin::MultiTex tex;
@@ -302,9 +304,15 @@ std::optional<EffSkin::MultiTex> ReadMultiTex(const Block& block, uint32_t versi
         tex.Layers = ReadLayers(block, type, version);
         return tex;
     }
+    return ReadOldMultiTex(block, version);
+}
+
+std::optional<EffSkin::MultiTex> ReadOldMultiTex(const Block& block, uint32_t version)
+{
+    // The old layout: three fixed layers in place of a list.
     if (version > 258 || block.Length < (version == 258 ? 1636 : 1620))
         return std::nullopt;
-    // The old layout: three fixed layers in place of a list.
+    EffSkin::MultiTex tex;
     const uint32_t first = block.U(0);
     tex.Flag = first | 1u << 13;
     tex.Blend = block.I(4);
@@ -357,7 +365,7 @@ std::optional<EffSkin::TexDiff> ReadTexDiff(const Block& block, uint32_t version
 
 constexpr uint32_t MaxPathPoints = 4096;
 
-std::vector<EffSkin::PathPoint> RawPoints(TailReader& tail)
+std::vector<EffSkin::PathPoint> PathFromPoints(TailReader& tail)
 {
     const uint32_t count = tail.Count(MaxPathPoints, 12);
     std::vector<EffSkin::PathPoint> points(count);
@@ -426,11 +434,11 @@ std::optional<EffSkin::PathFx> ReadPath(const Block& block, uint32_t type, uint3
             path.SeqRow = block.I(56);
             std::vector<EffSkin::PathPoint> raw, deltas;
             if (version == 257) {
-                raw = RawPoints(tail);
+                raw = PathFromPoints(tail);
                 deltas = DeltaPoints(tail);
             } else {
                 deltas = DeltaPoints(tail);
-                raw = RawPoints(tail);
+                raw = PathFromPoints(tail);
             }
             path.Points = deltas.empty() ? std::move(raw) : std::move(deltas);
         } else {
