@@ -5,6 +5,24 @@
 #include "platform/Http.h"
 
 namespace qel {
+namespace {
+
+NetSettings LoadNet(const DeploymentSection& net)
+{
+    NetSettings settings{
+        .DefaultLoginHost = net.Get<std::string>("loginHost"),
+        .DefaultLoginPort = net.Get<uint16_t>("loginPort", NetConstants::DefaultLoginPort),
+        .PlayHost = net.Get<std::string>("tunnelHost", ""),
+        .DefaultTeaKey = net.Get<std::string>("passPhrase"),
+        .VersionKey = net.Get<uint32_t>("versionKey"),
+        .GarbageData = net.Get<std::vector<std::string>>("paddings"),
+    };
+    if (const auto fault = settings.Check())
+        net.Fail(fault->Key, fault->Problem);
+    return settings;
+}
+
+} // namespace
 
 Deployment Deployment::Load(const Path& file)
 {
@@ -18,6 +36,8 @@ Deployment Deployment::Load(const Path& file)
             top.Fail("keyFile", "names no file");
         deployment.Keys = KeyFile::Load(keys);
     }
+    deployment.Net = LoadNet(top.Section("net"));
+    deployment.Net.TrustRoot = deployment.ExtraTrustRoot;
     return deployment;
 }
 
@@ -25,6 +45,7 @@ void Deployment::Apply() const
 {
     Http::SetExtraTrustRoot(ExtraTrustRoot);
     KeyFile::Install(Keys);
+    NetConstants::Configure(Net);
 }
 
 } // namespace qel

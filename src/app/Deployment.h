@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/KeyFile.h"
+#include "net/NetConstants.h"
 #include "platform/Folders.h"
 
 namespace qel {
@@ -10,6 +11,8 @@ struct Deployment {
     Path ExtraTrustRoot;
     /// The substitution tables and keys of the PC data, checked when the deployment is loaded; none without one.
     KeyFile Keys;
+    /// The "net" section: servers, tunnel, cipher phrase and padding.
+    NetSettings Net;
 
     /// Throws std::runtime_error with one line that names the problem.
     static Deployment Load(const Path& file);
