@@ -408,7 +408,7 @@ DdsLoader::FormatDescription DdsLoader::DescribeFormat(const Path& path)
         return {name.empty() ? fmt::format("FourCC:0x{:X}", code) : "FourCC:" + name, dxt};
     }
     if (bits == 24 || bits == 32)
-        return {fmt::format("RGB{}", bits), true};
+        return {bits == 24 ? "RGB24" : "RGB32", true};
     if ((flags & FlagRgb) && bits == 16)
         return {"RGB16", true};
     return {fmt::format("pf=0x{:X}/bits={}", flags, bits), false};
