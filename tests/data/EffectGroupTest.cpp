@@ -210,6 +210,23 @@ TEST_F(EffectGroupFind, FailuresAreLoggedAndNotKept)
     EXPECT_NE(EffectGroup::Find("noise.egp"), nullptr);
 }
 
+TEST(EffectGroupTest, EveryCutEndsInAGroupOrAnError)
+{
+    EgpFile file{.Version = 262, .Nodes = {Node(1, {Node(2)}), Node(3)}};
+    file.Nodes[1].FixedSound = true;
+    file.Nodes[1].Sound = "x.wav";
+    const Bytes whole = testbed::WriteEgp(file);
+    testbed::LogCapture log;
+    // The reader resynchronises on zeros, so some cuts still read as a smaller group.
+    for (size_t length = 0; length < whole.size(); ++length) {
+        try {
+            EffectGroup::Parse(ByteSpan(whole).first(length), 262, std::nullopt);
+        } catch (const InvalidData&) {
+        }
+    }
+    EXPECT_EQ(EffectGroup::Parse(whole, 262, std::nullopt).Nodes().size(), 3u);
+}
+
 TEST(EffectGroupTest, AlternativeNames)
 {
     EXPECT_EQ(EffectGroup::StripLeadingA("ASkill_fire.egp"), "Skill_fire.egp");

@@ -260,6 +260,33 @@ TEST_F(WldLoaderTest, HostileCountsAndNestingFailTheAttempt)
     EXPECT_THAT(Failure(bytes), HasSubstr("vertices of 32 bytes past end of file"));
 }
 
+TEST_F(WldLoaderTest, EveryCutEndsInAMapOrAnError)
+{
+    ByteWriter trailer;
+    trailer.Raw("theme.ogg").U8(0);
+    const Bytes whole =
+        testbed::WriteWld({.Version = 0x113,
+                           .Name = "Cut",
+                           .Frames = {{.Name = "f", .Meshes = {Quad()}, .Children = {{.Meshes = {Quad()}}}}},
+                           .Placed = {{.File = "a.pie"}},
+                           .Nav = Floor(),
+                           .Lists = {{testbed::WldRiverEntry({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2})},
+                                     {testbed::WldTilingEntry("t.dds", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}})}},
+                           .Trailer = trailer.Take()});
+    testbed::LogCapture log;
+    int maps = 0;
+    for (size_t length = 0; length < whole.size(); length += 7) {
+        const Path path = Write(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)));
+        try {
+            WldLoader::Load(path);
+            ++maps;
+        } catch (const InvalidData&) {
+        }
+    }
+    // Cuts inside the tail, the side blocks or the trailer still give the map.
+    EXPECT_GT(maps, 0);
+}
+
 TEST(NavMeshTest, LooksSaneNeedsSpreadAndFiniteVertices)
 {
     NavMesh mesh;
