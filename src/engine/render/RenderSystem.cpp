@@ -4,6 +4,7 @@
 #include "engine/render/Frustum.h"
 #include "engine/render/GlDevice.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "platform/Files.h"
 #include "platform/ImageCodec.h"
@@ -67,9 +68,12 @@ RenderSystem::RenderSystem()
 RenderSystem::~RenderSystem()
 {
     if (GlDevice::IsAlive()) {
-        if (_msaaFramebuffer) {
-            glDeleteFramebuffers(1, &_msaaFramebuffer);
-            GlDevice::CountObject(GlDevice::Kind::Framebuffer, -1);
+        const unsigned framebuffers[] = {_msaaFramebuffer, _resolveFramebuffer};
+        for (unsigned framebuffer : framebuffers) {
+            if (framebuffer) {
+                glDeleteFramebuffers(1, &framebuffer);
+                GlDevice::CountObject(GlDevice::Kind::Framebuffer, -1);
+            }
         }
         const unsigned buffers[] = {_msaaColor, _msaaDepth};
         for (unsigned buffer : buffers) {
@@ -100,11 +104,19 @@ void RenderSystem::PrepareScreenBuffer(Vec2 size)
         return;
     if (!_msaaFramebuffer) {
         glGenFramebuffers(1, &_msaaFramebuffer);
+        glGenFramebuffers(1, &_resolveFramebuffer);
         glGenRenderbuffers(1, &_msaaColor);
         glGenRenderbuffers(1, &_msaaDepth);
-        GlDevice::CountObject(GlDevice::Kind::Framebuffer, 1);
+        GlDevice::CountObject(GlDevice::Kind::Framebuffer, 2);
         GlDevice::CountObject(GlDevice::Kind::Renderbuffer, 2);
     }
+    _resolveTexture = Texture::Create(
+        pixels.x, pixels.y,
+        {.Name = "resolved screen", .Mipmaps = false, .Filter = TextureFilter::Point, .Wrap = TextureWrap::Clamp});
+    _resolveTexture->Apply(true);
+    _resolveTexture->Bind(GlDevice::UploadUnit);
+    GlDevice::Current().BindFramebuffer(_resolveFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _resolveTexture->GlName(), 0);
     glBindRenderbuffer(GL_RENDERBUFFER, _msaaColor);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, pixels.x, pixels.y);
     glBindRenderbuffer(GL_RENDERBUFFER, _msaaDepth);
@@ -134,6 +146,7 @@ void RenderSystem::SetScreenSize(Vec2 size)
 void RenderSystem::RenderFrame(Vec2 size)
 {
     screenSize = size;
+    ++_frameNumber;
     GlDevice& device = GlDevice::Current();
     device.ResetFrameCounters();
     _current = {};
@@ -172,10 +185,30 @@ void RenderSystem::FinishScreen()
     if (_msaaSamples == 0)
         return;
     GlDevice& device = GlDevice::Current();
+    // Samples resolve only into a buffer of their own format, which the screen's need not be.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _msaaFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFramebuffer);
     glBlitFramebuffer(0, 0, _msaaSize.x, _msaaSize.y, 0, 0, _msaaSize.x, _msaaSize.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     device.Invalidate();
+    // Some screens take no blit at all; a drawn square reaches every one.
+    device.BindFramebuffer(0);
+    device.SetViewport(0, 0, _msaaSize.x, _msaaSize.y);
+    device.Apply(StencilState{});
+    if (!_copyMaterial) {
+        _copyMaterial = Material::Create(Shader::Find("Engine/Sprite"), "screen copy");
+        _copyMaterial->SetFloat("_SrcBlend", 1);
+        _copyMaterial->SetFloat("_DstBlend", 0);
+        _copyMaterial->SetFloat("_ZTest", 8);
+        _copyQuad = Mesh::Create("screen copy");
+        const Vec3 corners[] = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+        const Vec2 uvs[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        const uint32_t triangles[] = {0, 1, 2, 0, 2, 3};
+        _copyQuad->SetVertices(corners);
+        _copyQuad->SetUvs(uvs);
+        _copyQuad->SetTriangles(triangles);
+    }
+    _copyMaterial->SetMainTexture(_resolveTexture);
+    DrawMesh(*_copyQuad, 0, *_copyMaterial, Mat4(1), ViewSetup{});
 }
 
 void RenderSystem::RenderCamera(Camera& camera)
@@ -307,16 +340,16 @@ void RenderSystem::Draw(const Item& item, const ViewSetup& view)
         glUniform4f(program->FogColor, fog.R, fog.G, fog.B, fog.A);
     }
     glUniformMatrix4fv(program->Model, 1, GL_FALSE, glm::value_ptr(item.Source.Model));
-    if (skinned) {
-        device.BindTexture(0, item.Source.BoneTexture);
-        glUniform1i(program->BoneRowLength, 256);
-    }
     const MaterialProperties& overrides = item.Owner->Overrides();
     if (program != _program || item.UsedMaterial != _material || _overridden || !overrides.IsEmpty()) {
         UploadMaterial(*program, *item.UsedShader, *item.UsedMaterial, overrides.IsEmpty() ? nullptr : &overrides);
         _program = program;
         _material = item.UsedMaterial;
         _overridden = !overrides.IsEmpty();
+    }
+    if (skinned) {
+        device.BindTexture(0, item.Source.BoneTexture);
+        glUniform1i(program->BoneRowLength, SkinnedMeshRenderer::BonesARow);
     }
     device.Apply(state, !item.Source.Mirrored);
     device.DrawElements(GL_TRIANGLES, count, item.UsedMesh->HasWideIndices(), offset);
