@@ -1,5 +1,8 @@
 #include "engine/render/Primitives.h"
 
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 
@@ -113,6 +116,17 @@ SceneObject& Create(PrimitiveKind kind, std::string name, SceneObject* parent)
     SceneObject& object = SceneObject::Create(std::move(name), parent);
     static const std::shared_ptr<Material> white = Material::Create(Shader::Find("QEL/CharacterUnlit"), "primitive");
     object.Add<MeshRenderer>(MeshOf(kind), std::vector{white});
+    switch (kind) {
+    case PrimitiveKind::Sphere:
+        object.Add<SphereCollider>(0.5f);
+        break;
+    case PrimitiveKind::Plane:
+        object.Add<MeshCollider>(MeshOf(kind));
+        break;
+    case PrimitiveKind::Capsule:
+        object.Add<CapsuleCollider>(0.5f, 2.f);
+        break;
+    }
     return object;
 }
 

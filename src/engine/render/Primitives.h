@@ -15,8 +15,8 @@ namespace Primitives {
 /// 2 high and 1 wide, along y. Centred on the origin.
 const std::shared_ptr<Mesh>& MeshOf(PrimitiveKind kind);
 
-/// An object that draws the shape in plain white and can be hit by rays, as a child of `parent` (or at the
-/// top of the scene).
+/// An object that draws the shape in plain white and has a collider of its shape (a sphere, the plane's
+/// triangles, a capsule), as a child of `parent` (or at the top of the scene).
 SceneObject& Create(PrimitiveKind kind, std::string name, SceneObject* parent = nullptr);
 
 } // namespace Primitives
