@@ -16,6 +16,8 @@ Engine* current = nullptr;
 
 Engine::Engine(const WindowOptions& options) : _window(options)
 {
+    if (!AudioSystem::Current())
+        _audio = std::make_unique<AudioSystem>();
     current = this;
     _window.EventReceived.Connect(this, &Engine::OnEvent);
     _scene.Reloaded.Connect(this, &Engine::SupplyMainCamera);
@@ -55,6 +57,8 @@ void Engine::Step()
     Time::BeginFrame();
     _render.SetScreenSize(_window.Size());
     _scene.Update();
+    if (AudioSystem* audio = AudioSystem::Current())
+        audio->Update();
     Draw();
     _scene.EndFrame();
 }
