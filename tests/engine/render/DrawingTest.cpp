@@ -2,8 +2,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/SceneObject.h"
+#include "platform/Files.h"
+#include "platform/ImageCodec.h"
 #include "testbed/driver/Frames.h"
 #include "testbed/support/LogCapture.h"
+#include "testbed/support/TempFolder.h"
 
 #include <gmock/gmock.h>
 
@@ -253,6 +256,38 @@ TEST_F(Drawing, BadInputIsRefusedWithOneLineAndLeavesNoGlError)
     DrawFrame(_engine);
     EXPECT_EQ(log.Lines().size(), 3u) << fmt::format("{}", fmt::join(log.Lines(), "\n"));
     EXPECT_TRUE(GlDevice::CheckErrors("test"));
+}
+
+TEST_F(Drawing, AFrameIsSavedAsAPictureTheRightWayUp)
+{
+    auto material = testbed::FlatMaterial("QEL/CharacterUnlit", Color::White);
+    Image pair(1, 2);
+    pair.At(0, 0) = Red;
+    pair.At(0, 1) = Green;
+    material->SetMainTexture(Texture::FromImage(pair, {.Mipmaps = false, .Filter = TextureFilter::Point}));
+    Place(material, 1, 3);
+    const testbed::TempFolder folder;
+    _engine.GetRenderer().RequestScreenshot(folder.Path() / "frame.png");
+    const Image frame = DrawFrame(_engine);
+    const auto saved = ImageCodec::Decode(Files::Read(folder.Path() / "frame.png"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->At(32, 8), Red);
+    EXPECT_EQ(saved->At(32, 56), Green);
+    EXPECT_EQ(saved->Pixels.size(), frame.Pixels.size());
+}
+
+TEST_F(Drawing, AReloadSuppliesAFreshMainCamera)
+{
+    Camera* first = Camera::Main();
+    ASSERT_TRUE(first);
+    first->FieldOfView = 30;
+    _engine.GetScene().Reload();
+    DrawFrame(_engine);
+    Camera* fresh = Camera::Main();
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh, first);
+    EXPECT_EQ(fresh->FieldOfView, 60);
+    EXPECT_FLOAT_EQ(fresh->Near, 0.3f);
 }
 
 } // namespace
