@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 
 #include <atomic>
+#include <chrono>
 #include <curl/curl.h>
 #include <mutex>
 #include <thread>
@@ -76,9 +77,11 @@ private:
         set(CURLOPT_WRITEFUNCTION, &Transfer::OnBytes);
         set(CURLOPT_WRITEDATA, this);
         if (_options.StallTimeout > 0) {
-            set(CURLOPT_CONNECTTIMEOUT, CeilToInt<long>(_options.StallTimeout));
-            set(CURLOPT_LOW_SPEED_TIME, CeilToInt<long>(_options.StallTimeout));
-            set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+            set(CURLOPT_CONNECTTIMEOUT_MS, CeilToInt<long>(_options.StallTimeout * 1000));
+            // The library's own low-speed check averages over several seconds; this counts from the last byte.
+            set(CURLOPT_NOPROGRESS, 0L);
+            set(CURLOPT_XFERINFOFUNCTION, &Transfer::OnTick);
+            set(CURLOPT_XFERINFODATA, this);
         }
         if (!extraTrustRoot.empty())
             set(CURLOPT_CAINFO, extraTrustRoot.c_str()); // The system's certificate folder still counts.
@@ -96,11 +99,27 @@ private:
         return static_cast<Transfer*>(self)->Receive(AsBytes({data, count})) ? count : CURL_WRITEFUNC_ERROR;
     }
 
+    static int OnTick(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        return static_cast<Transfer*>(self)->IsStalled() ? 1 : 0;
+    }
+
+    bool IsStalled()
+    {
+        const std::scoped_lock lock(_mutex);
+        const std::chrono::duration<float> quiet = std::chrono::steady_clock::now() - _lastByte;
+        if (quiet.count() < _options.StallTimeout)
+            return false;
+        Response.Error = fmt::format("No data for {:g} s", _options.StallTimeout);
+        return true;
+    }
+
     bool Receive(ByteSpan bytes)
     {
         const std::scoped_lock lock(_mutex);
         if (Done)
             return false;
+        _lastByte = std::chrono::steady_clock::now();
         curl_off_t length = 0;
         curl_easy_getinfo(Easy(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         Expected = length;
@@ -148,6 +167,7 @@ private:
 
     const HttpOptions _options;
     std::mutex _mutex;
+    std::chrono::steady_clock::time_point _lastByte = std::chrono::steady_clock::now();
     std::optional<File> _file;
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> _headers{nullptr, curl_slist_free_all};
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> _easy{curl_easy_init(), curl_easy_cleanup};
