@@ -351,6 +351,17 @@ XMesh ReadMesh(Tokens& tokens, std::string name, std::string frameName, const Ma
     return mesh;
 }
 
+/// A template definition: its name and its body, which the game's files never need.
+void SkipObject(Tokens& tokens)
+{
+    if (tokens.Left() && tokens.PeekTok() == F::TokName)
+        tokens.Next();
+    if (tokens.Left() && tokens.PeekTok() == F::TokOBrace) {
+        tokens.Next();
+        tokens.SkipObjectContents();
+    }
+}
+
 struct Frame {
     Mat4 Parent{1};
     std::string Name;
@@ -370,12 +381,7 @@ void ParseContainer(Tokens& tokens, XFileData& data, const Frame& frame)
         if (token.Code == F::TokCBrace)
             return;
         if (token.Code == F::TokTemplate) {
-            if (tokens.Left() && tokens.PeekTok() == F::TokName)
-                tokens.Next();
-            if (tokens.Left() && tokens.PeekTok() == F::TokOBrace) {
-                tokens.Next();
-                tokens.SkipObjectContents();
-            }
+            SkipObject(tokens);
             continue;
         }
         if (token.Code == F::TokOBrace) {
