@@ -22,6 +22,18 @@ NetSettings LoadNet(const DeploymentSection& net)
     return settings;
 }
 
+DeliveryConfig LoadDelivery(const DeploymentSection& delivery)
+{
+    DeliveryConfig config{.PatchServer = delivery.Get<std::string>("patchServer"),
+                          .AndroidStoreUrl = delivery.Get<std::string>("androidStoreUrl", ""),
+                          .IosStoreUrl = delivery.Get<std::string>("iosStoreUrl", "")};
+    if (!config.PatchServer.starts_with("http://") && !config.PatchServer.starts_with("https://"))
+        delivery.Fail("patchServer", "must start with http:// or https://");
+    if (config.PatchServer.ends_with('/'))
+        delivery.Fail("patchServer", "must not end with /");
+    return config;
+}
+
 } // namespace
 
 Deployment Deployment::Load(const Path& file)
@@ -38,6 +50,7 @@ Deployment Deployment::Load(const Path& file)
     }
     deployment.Net = LoadNet(top.Section("net"));
     deployment.Net.TrustRoot = deployment.ExtraTrustRoot;
+    deployment.Delivery = LoadDelivery(top.Section("delivery"));
     return deployment;
 }
 
@@ -46,6 +59,7 @@ void Deployment::Apply() const
     Http::SetExtraTrustRoot(ExtraTrustRoot);
     KeyFile::Install(Keys);
     NetConstants::Configure(Net);
+    DeliveryConfig::Set(Delivery);
 }
 
 } // namespace qel

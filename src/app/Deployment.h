@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/KeyFile.h"
+#include "delivery/DeliveryConfig.h"
 #include "net/NetConstants.h"
 #include "platform/Folders.h"
 
@@ -13,6 +14,8 @@ struct Deployment {
     KeyFile Keys;
     /// The "net" section: servers, tunnel, cipher phrase and padding.
     NetSettings Net;
+    /// The "delivery" section: the patch server and the store pages.
+    DeliveryConfig Delivery;
 
     /// Throws std::runtime_error with one line that names the problem.
     static Deployment Load(const Path& file);

@@ -67,7 +67,8 @@ TEST(Deployment, PathsStartAtTheFilesOwnFolder)
     folder.Write("keys/roots.pem", "-----BEGIN CERTIFICATE-----\n");
     const Path file = folder.Write("conf/deployment.json", R"({
         "extraTrustRoot": "../keys/roots.pem",
-        "net": {"loginHost": "127.0.0.1", "passPhrase": "p", "versionKey": 1, "paddings": ["a", "b", "c"]}
+        "net": {"loginHost": "127.0.0.1", "passPhrase": "p", "versionKey": 1, "paddings": ["a", "b", "c"]},
+        "delivery": {"patchServer": "http://127.0.0.1:8080"}
     })");
     EXPECT_TRUE(Files::IsFile(Deployment::Load(file).ExtraTrustRoot));
 }
@@ -78,12 +79,29 @@ TEST(Deployment, InstallsItsKeyFile)
     folder.Write("keys.json", R"({"keys": {"TextKey": "0a0b"}})");
     const Path file = folder.Write("deployment.json", R"({
         "keyFile": "keys.json",
-        "net": {"loginHost": "127.0.0.1", "passPhrase": "p", "versionKey": 1, "paddings": ["a", "b", "c"]}
+        "net": {"loginHost": "127.0.0.1", "passPhrase": "p", "versionKey": 1, "paddings": ["a", "b", "c"]},
+        "delivery": {"patchServer": "http://127.0.0.1:8080"}
     })");
     const KeyFile before = KeyFile::Current();
     Deployment::Load(file).Apply();
     EXPECT_THAT(KeyFile::Current().Get("TextKey"), testing::ElementsAre(0x0A, 0x0B));
     KeyFile::Install(before);
+}
+
+TEST(Deployment, ThePatchServerIsAnHttpAddressWithoutATrailingSlash)
+{
+    const testbed::TempFolder folder;
+    const auto load = [&](std::string_view patchServer) {
+        return FailureOf([&] {
+            Deployment::Load(folder.Write("deployment.json", fmt::format(R"({{
+                "net": {{"loginHost": "127.0.0.1", "passPhrase": "p", "versionKey": 1, "paddings": ["a", "b", "c"]}},
+                "delivery": {{"patchServer": "{}"}}}})",
+                                                                         patchServer)));
+        });
+    };
+    EXPECT_EQ(load("https://patch.example.org"), "no failure");
+    EXPECT_THAT(load("ftp://patch.example.org"), HasSubstr("\"delivery.patchServer\" must start with http://"));
+    EXPECT_THAT(load("http://patch.example.org/"), HasSubstr("\"delivery.patchServer\" must not end with /"));
 }
 
 TEST(DeploymentSection, ReadsTypedEntriesFromNestedSections)
