@@ -263,6 +263,11 @@ std::optional<Image> DdsLoader::DecodeTga(ByteSpan file)
     if (file[1] == 1)
         at += size_t{U16At(file, 5)} * ((file[7] + 7u) / 8);
 
+    // A run packet of at most five bytes gives 128 pixels; a picture larger than its bytes could ever describe
+    // would only be an allocation that a few bytes can ask for.
+    const int64_t available = std::max<int64_t>(std::ssize(file) - static_cast<int64_t>(at), 0);
+    if (int64_t{width} * height > available * 128)
+        throw InvalidData("a TGA of {}x{} pixels cannot come from {} bytes", width, height, available);
     Image image(width, height);
     const size_t total = static_cast<size_t>(width) * height;
     const auto pixel = [&]() {
