@@ -38,6 +38,7 @@ void Engine::Step()
     if (_paused)
         return;
     Time::BeginFrame();
+    _input.BeginFrame(_window.Size());
     _scene.Update();
     Draw();
     _scene.EndFrame();
@@ -60,6 +61,7 @@ void Engine::Draw()
 
 void Engine::OnEvent(const SDL_Event& event)
 {
+    _input.Handle(event);
     if (event.type == SDL_QUIT)
         Quit();
     else if (event.type == SDL_APP_WILLENTERBACKGROUND || event.type == SDL_APP_DIDENTERFOREGROUND)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Window.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 
 namespace qel {
@@ -16,6 +17,7 @@ public:
 
     Window& GetWindow() { return _window; }
     Scene& GetScene() { return _scene; }
+    Input& GetInput() { return _input; }
 
     /// One frame: events, clocks, the scene's phases, drawing, destruction.
     void Step();
@@ -35,6 +37,7 @@ private:
     void Draw();
 
     Window _window;
+    Input _input;
     Scene _scene;
     bool _quitting = false;
     bool _paused = false;
