@@ -32,6 +32,11 @@ Engine& Engine::Current()
     return *current;
 }
 
+bool Engine::Exists()
+{
+    return current != nullptr;
+}
+
 void Engine::Step()
 {
     _window.PollEvents();

@@ -14,6 +14,7 @@ public:
 
     /// Throws std::logic_error when there is none.
     static Engine& Current();
+    static bool Exists();
 
     Window& GetWindow() { return _window; }
     Scene& GetScene() { return _scene; }
