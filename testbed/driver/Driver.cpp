@@ -2,6 +2,7 @@
 
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/RectTransform.h"
+#include "engine/widgets/TextLabel.h"
 #include "testbed/driver/Fingers.h"
 
 #include <stdexcept>
@@ -61,6 +62,18 @@ SceneObject& Driver::Find(std::string_view name) const
     if (SceneObject* found = FindInScene([&](SceneObject& object) { return object.Name() == name; }))
         return *found;
     throw std::runtime_error(fmt::format("no active widget named {}", name));
+}
+
+SceneObject& Driver::FindText(std::string_view text) const
+{
+    const auto shows = [&](SceneObject& object) {
+        const auto* label = object.Get<TextLabel>();
+        return label && label->IsLive() &&
+               TextLayout::PlainText(label->Text(), label->Settings().RichText).find(text) != std::string::npos;
+    };
+    if (SceneObject* found = FindInScene(shows))
+        return *found;
+    throw std::runtime_error(fmt::format("no active label shows {}", text));
 }
 
 Vec2 Driver::CentreOf(const SceneObject& widget) const
