@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/WidgetRenderer.h"
 
 namespace qel {
 
@@ -21,6 +22,7 @@ public:
     Scene& GetScene() { return _scene; }
     Input& GetInput() { return _input; }
     RenderSystem& GetRenderer() { return _render; }
+    WidgetRenderer& GetWidgetRenderer() { return _widgets; }
 
     /// One frame: events, clocks, the scene's phases, drawing, destruction.
     void Step();
@@ -45,6 +47,7 @@ private:
     Window _window;
     Input _input;
     RenderSystem _render;
+    WidgetRenderer _widgets{_render};
     Scene _scene;
     bool _quitting = false;
     bool _paused = false;

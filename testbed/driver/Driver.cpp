@@ -151,6 +151,19 @@ void Driver::Wheel(Vec2 at, Vec2 steps)
     Frames();
 }
 
+void Driver::Screenshot(const std::filesystem::path& path)
+{
+    Frames();
+    if (!_engine->GetRenderer().SaveScreenshot(path))
+        throw std::runtime_error(fmt::format("no screenshot at {}", path.string()));
+}
+
+Image Driver::Capture()
+{
+    Frames();
+    return _engine->GetRenderer().ReadScreen();
+}
+
 void Driver::Type(std::string_view text)
 {
     Fingers::Type(text);

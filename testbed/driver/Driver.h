@@ -57,6 +57,11 @@ public:
     /// An SDL key code, then a frame.
     void Key(int keyCode, bool shift = false);
 
+    /// Runs a frame and writes what it drew to a PNG file; throws std::runtime_error when that fails.
+    void Screenshot(const std::filesystem::path& path);
+    /// Runs a frame and gives what it drew, row 0 at the bottom.
+    Image Capture();
+
 private:
     ManualClock _clock;
     std::unique_ptr<Engine> _engine;

@@ -95,8 +95,7 @@ void Canvas::OnDisable()
     Unregister();
 }
 
-void Canvas::WalkObject(SceneObject& object, WidgetContext context,
-                        const std::function<void(Graphic&, const WidgetContext&)>& visit)
+void Canvas::WalkObject(SceneObject& object, WidgetContext context, const Visitor& visit, const MaskVisitor* leave)
 {
     if (!object.IsActive())
         return;
@@ -117,6 +116,7 @@ void Canvas::WalkObject(SceneObject& object, WidgetContext context,
     });
 
     const size_t masks = _maskStack.size();
+    const WidgetContext outer = context;
     const RectMask* rectMask = object.Get<RectMask>();
     const ShapeMask* shapeMask = object.Get<ShapeMask>();
     if ((rectMask && rectMask->IsLive()) || (shapeMask && shapeMask->IsLive())) {
@@ -138,8 +138,13 @@ void Canvas::WalkObject(SceneObject& object, WidgetContext context,
     // A visitor may not change the hierarchy, so the children can be walked in place.
     const auto& children = object.Children();
     for (size_t i = 0; i < children.size(); ++i)
-        WalkObject(*children[i], context, visit);
+        WalkObject(*children[i], context, visit, leave);
     _maskStack.resize(masks);
+    if (leave && shapeMask && shapeMask->IsLive()) {
+        WidgetContext after = outer;
+        after.Masks = _maskStack;
+        (*leave)(object, after);
+    }
 }
 
 } // namespace qel

@@ -55,11 +55,14 @@ public:
     static const std::vector<Canvas*>& DrawOrder();
 
     /// Visits its live graphics in drawing order, down to nested draw roots, which it leaves out.
-    /// Keep the visitor's captures small: it is passed on without a copy to the heap.
-    void WalkGraphics(const std::function<void(Graphic&, const WidgetContext&)>& visit)
+    /// Keep the visitor's captures small: it is passed on without a copy to the heap. `leaveShapeMask`, when
+    /// given, hears of each shape mask's object after everything below it.
+    using Visitor = std::function<void(Graphic&, const WidgetContext&)>;
+    using MaskVisitor = std::function<void(SceneObject&, const WidgetContext&)>;
+    void WalkGraphics(const Visitor& visit, const MaskVisitor* leaveShapeMask = nullptr)
     {
         _maskStack.clear();
-        WalkObject(Object(), WidgetContext{}, visit);
+        WalkObject(Object(), WidgetContext{}, visit, leaveShapeMask);
     }
 
 protected:
@@ -67,8 +70,7 @@ protected:
     void OnDisable() override;
 
 private:
-    void WalkObject(SceneObject& object, WidgetContext context,
-                    const std::function<void(Graphic&, const WidgetContext&)>& visit);
+    void WalkObject(SceneObject& object, WidgetContext context, const Visitor& visit, const MaskVisitor* leave);
     void Register();
     void Unregister();
 

@@ -8,7 +8,7 @@ UiAtlas& UiAtlas::Shared()
     return atlas;
 }
 
-std::optional<glm::ivec2> UiAtlas::Place(Page& page, int w, int h)
+std::optional<glm::ivec2> UiAtlas::Place(Sheet& page, int w, int h)
 {
     for (Shelf& shelf : page.Shelves) {
         // A shelf takes pictures up to its height, and those not much lower, so that little room is lost.
@@ -32,8 +32,8 @@ UiAtlasSlot UiAtlas::Add(const Image& image, int padding, bool extrude)
     if (image.Width <= 0 || image.Height <= 0 || w > UiAtlasPage::Side || h > UiAtlasPage::Side)
         return {};
     std::optional<glm::ivec2> at;
-    Page* page = nullptr;
-    for (Page& candidate : _pages) {
+    Sheet* page = nullptr;
+    for (Sheet& candidate : _pages) {
         if ((at = Place(candidate, w, h))) {
             page = &candidate;
             break;

@@ -36,6 +36,7 @@ public:
     UiAtlasSlot Add(const Image& image, int padding, bool extrude);
 
     size_t PageCount() const { return _pages.size(); }
+    const UiAtlasPage& Page(size_t index) const { return *_pages[index].Content; }
 
 private:
     struct Shelf {
@@ -43,15 +44,15 @@ private:
         int Height = 0;
         int X = 0;
     };
-    struct Page {
+    struct Sheet {
         std::unique_ptr<UiAtlasPage> Content;
         std::vector<Shelf> Shelves;
         int Top = 0;
     };
 
-    std::optional<glm::ivec2> Place(Page& page, int w, int h);
+    std::optional<glm::ivec2> Place(Sheet& page, int w, int h);
 
-    std::vector<Page> _pages;
+    std::vector<Sheet> _pages;
 };
 
 } // namespace qel
