@@ -87,7 +87,21 @@ TEST_F(InputTest, TypingReachesOnlyAnOpenKeyboard)
     EXPECT_EQ(input.KeyPresses()[1].Which, Key::Left);
     EXPECT_TRUE(input.KeyPresses()[1].Shift);
     EXPECT_FALSE(input.IsKeyboardVisible()); // No on-screen keyboard on this platform.
+    input.SetKeyboardHeight(300);
     EXPECT_EQ(input.KeyboardHeight(), 0);
+}
+
+TEST_F(InputTest, APinchMovesTwoPointersApart)
+{
+    testbed::Fingers::Down(0, {90, 50});
+    testbed::Fingers::Down(1, {110, 50});
+    Frame();
+    testbed::Fingers::Move(0, {60, 50});
+    testbed::Fingers::Move(1, {140, 50});
+    Frame();
+    ASSERT_EQ(input.Pointers().size(), 2u);
+    EXPECT_NEAR(glm::distance(input.Pointers()[0].Position, input.Pointers()[1].Position), 80, 1);
+    EXPECT_NEAR(input.Pointers()[0].Delta.x, -30, 1);
 }
 
 } // namespace

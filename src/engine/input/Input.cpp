@@ -183,7 +183,6 @@ bool Input::Apply(const Pending& event, Vec2 windowSize)
 
 void Input::BeginFrame(Vec2 windowSize)
 {
-    _windowHeight = windowSize.y;
     std::erase_if(_pointers, [](const Pointer& pointer) { return !pointer.IsDown(); });
     for (Pointer& pointer : _pointers) {
         pointer.Phase = PointerPhase::Stationary;
@@ -217,12 +216,6 @@ void Input::CloseKeyboard()
 bool Input::IsKeyboardVisible() const
 {
     return _keyboardOpen && SDL_HasScreenKeyboardSupport() == SDL_TRUE;
-}
-
-float Input::KeyboardHeight() const
-{
-    // SDL tells whether the keyboard is up, not how tall it is; phones give it about 40% of the screen.
-    return IsKeyboardVisible() ? _windowHeight * 0.4f : 0;
 }
 
 } // namespace qel

@@ -57,8 +57,10 @@ public:
     bool IsKeyboardOpen() const { return _keyboardOpen; }
     /// Whether an on-screen keyboard covers part of the screen.
     bool IsKeyboardVisible() const;
-    /// In pixels; 0 while none is visible.
-    float KeyboardHeight() const;
+    /// In pixels, as the platform reports it through SetKeyboardHeight; 0 while none is visible.
+    float KeyboardHeight() const { return IsKeyboardVisible() ? _keyboardHeight : 0; }
+    /// SDL tells whether the keyboard is up but not how tall it is: the platform bridge reports that here.
+    void SetKeyboardHeight(float pixels) { _keyboardHeight = std::max(pixels, 0.f); }
 
 private:
     struct Finger {
@@ -86,7 +88,7 @@ private:
     std::string _typed, _pendingTyped;
     std::vector<KeyPress> _keys, _pendingKeys;
     bool _keyboardOpen = false;
-    float _windowHeight = 0;
+    float _keyboardHeight = 0;
 };
 
 } // namespace qel
