@@ -132,18 +132,14 @@ void ImageWidget::BuildRadial(UiGeometry& out, const Sprite& sprite, Rect box)
         return;
     const Rect uv = &sprite == WhiteSprite().get() ? WhiteUv(sprite) : sprite.Slot().Uv;
     const Color32 tint = VertexColor();
-    const Vec2 centre = box.Center();
-    const Vec2 half = box.Size() / 2.f;
-    const auto vertex = [&](Vec2 at) {
-        const Vec2 t = (at - box.Min()) / box.Size();
-        return UiVertex{at, uv.Min() + t * uv.Size(), tint};
+    // Angles are taken in the box's own proportions, as if it were square, so that an eighth reaches a corner.
+    const auto vertex = [&](Vec2 unit) {
+        const Vec2 t = unit + Vec2(0.5f);
+        return UiVertex{box.Min() + t * box.Size(), uv.Min() + t * uv.Size(), tint};
     };
-    // The point of the box's edge in the direction of an angle, counter-clockwise from +x.
-    const auto edge = [&](float radians) {
+    const auto edge = [](float radians) {
         const Vec2 d{std::cos(radians), std::sin(radians)};
-        const float reach = std::min(std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : Infinity,
-                                     std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : Infinity);
-        return centre + d * reach;
+        return d * (0.5f / std::max(std::abs(d.x), std::abs(d.y)));
     };
     constexpr float originAngles[] = {-Pi / 2, 0, Pi / 2, Pi};
     const float start = originAngles[static_cast<int>(_origin)];
@@ -152,8 +148,7 @@ void ImageWidget::BuildRadial(UiGeometry& out, const Sprite& sprite, Rect box)
     std::array<float, 8> cuts{};
     size_t count = 0;
     cuts[count++] = 0;
-    const float cornerAngles[] = {std::atan2(half.y, half.x), std::atan2(half.y, -half.x), std::atan2(-half.y, -half.x),
-                                  std::atan2(-half.y, half.x)};
+    const float cornerAngles[] = {Pi / 4, 3 * Pi / 4, -3 * Pi / 4, -Pi / 4};
     for (const float corner : cornerAngles) {
         float along = (corner - start) * (_clockwise ? -1.f : 1.f);
         along = Repeat(along, 2 * Pi);
@@ -168,7 +163,7 @@ void ImageWidget::BuildRadial(UiGeometry& out, const Sprite& sprite, Rect box)
             continue;
         const Vec2 a = edge(start + direction * cuts[i]);
         const Vec2 b = edge(start + direction * cuts[i + 1]);
-        out.Triangle(sprite.Slot().Page, vertex(centre), vertex(a), vertex(b));
+        out.Triangle(sprite.Slot().Page, vertex({}), vertex(a), vertex(b));
     }
 }
 
