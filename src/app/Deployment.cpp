@@ -5,6 +5,36 @@
 #include "platform/Http.h"
 
 namespace qel {
+namespace {
+
+NetSettings LoadNet(const DeploymentSection& net)
+{
+    NetSettings settings{
+        .DefaultLoginHost = net.Get<std::string>("loginHost"),
+        .DefaultLoginPort = net.Get<uint16_t>("loginPort", NetConstants::DefaultLoginPort),
+        .PlayHost = net.Get<std::string>("tunnelHost", ""),
+        .DefaultTeaKey = net.Get<std::string>("passPhrase"),
+        .VersionKey = net.Get<uint32_t>("versionKey"),
+        .GarbageData = net.Get<std::vector<std::string>>("paddings"),
+    };
+    if (const auto fault = settings.Check())
+        net.Fail(fault->Key, fault->Problem);
+    return settings;
+}
+
+DeliveryConfig LoadDelivery(const DeploymentSection& delivery)
+{
+    DeliveryConfig config{.PatchServer = delivery.Get<std::string>("patchServer"),
+                          .AndroidStoreUrl = delivery.Get<std::string>("androidStoreUrl", ""),
+                          .IosStoreUrl = delivery.Get<std::string>("iosStoreUrl", "")};
+    if (!config.PatchServer.starts_with("http://") && !config.PatchServer.starts_with("https://"))
+        delivery.Fail("patchServer", "must start with http:// or https://");
+    if (config.PatchServer.ends_with('/'))
+        delivery.Fail("patchServer", "must not end with /");
+    return config;
+}
+
+} // namespace
 
 Deployment Deployment::Load(const Path& file)
 {
@@ -13,12 +43,23 @@ Deployment Deployment::Load(const Path& file)
     deployment.ExtraTrustRoot = top.GetPath("extraTrustRoot");
     if (!deployment.ExtraTrustRoot.empty() && !Files::IsFile(deployment.ExtraTrustRoot))
         top.Fail("extraTrustRoot", "names no file");
+    if (const Path keys = top.GetPath("keyFile"); !keys.empty()) {
+        if (!Files::IsFile(keys))
+            top.Fail("keyFile", "names no file");
+        deployment.Keys = KeyFile::Load(keys);
+    }
+    deployment.Net = LoadNet(top.Section("net"));
+    deployment.Net.TrustRoot = deployment.ExtraTrustRoot;
+    deployment.Delivery = LoadDelivery(top.Section("delivery"));
     return deployment;
 }
 
 void Deployment::Apply() const
 {
     Http::SetExtraTrustRoot(ExtraTrustRoot);
+    KeyFile::Install(Keys);
+    NetConstants::Configure(Net);
+    DeliveryConfig::Set(Delivery);
 }
 
 } // namespace qel

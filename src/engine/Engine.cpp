@@ -16,6 +16,8 @@ Engine* current = nullptr;
 
 Engine::Engine(const WindowOptions& options) : _window(options)
 {
+    if (!AudioSystem::Current())
+        _audio = std::make_unique<AudioSystem>();
     current = this;
     _window.EventReceived.Connect(this, &Engine::OnEvent);
     _scene.Reloaded.Connect(this, &Engine::SupplyMainCamera);
@@ -61,6 +63,8 @@ void Engine::Step()
     _input.BeginFrame(_window.Size());
     _render.SetScreenSize(_window.Size());
     _scene.Update();
+    if (AudioSystem* audio = AudioSystem::Current())
+        audio->Update();
     Draw();
     _scene.EndFrame();
 }

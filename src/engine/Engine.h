@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Window.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
@@ -48,6 +49,8 @@ private:
     Input _input;
     RenderSystem _render;
     WidgetRenderer _widgets{_render};
+    /// None when the host brought its own.
+    std::unique_ptr<AudioSystem> _audio;
     Scene _scene;
     bool _quitting = false;
     bool _paused = false;

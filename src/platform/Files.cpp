@@ -25,6 +25,11 @@ File File::Create(const Path& path)
     return {path, "wbe"};
 }
 
+File File::Append(const Path& path)
+{
+    return {path, "abe"};
+}
+
 size_t File::Read(std::span<uint8_t> buffer)
 {
     const size_t count = buffer.empty() ? 0 : std::fread(buffer.data(), 1, buffer.size(), _stream.get());

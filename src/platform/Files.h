@@ -17,6 +17,8 @@ public:
     static File Open(const Path& path);
     /// Creates the file, or empties it.
     static File Create(const Path& path);
+    /// Writes go after what the file holds; a missing file is created.
+    static File Append(const Path& path);
 
     /// Gives how many bytes were read; 0 at the end.
     size_t Read(std::span<uint8_t> buffer);

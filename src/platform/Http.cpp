@@ -77,8 +77,8 @@ private:
         set(CURLOPT_WRITEFUNCTION, &Transfer::OnBytes);
         set(CURLOPT_WRITEDATA, this);
         if (_options.StallTimeout > 0) {
-            // The library's own low-speed check averages over several seconds; a stall is simply no byte.
             set(CURLOPT_CONNECTTIMEOUT_MS, CeilToInt<long>(_options.StallTimeout * 1000));
+            // The library's own low-speed check averages over several seconds; this counts from the last byte.
             set(CURLOPT_NOPROGRESS, 0L);
             set(CURLOPT_XFERINFOFUNCTION, &Transfer::OnTick);
             set(CURLOPT_XFERINFODATA, this);
@@ -94,6 +94,11 @@ private:
         set(CURLOPT_HTTPHEADER, _headers.get());
     }
 
+    static size_t OnBytes(char* data, size_t, size_t count, void* self)
+    {
+        return static_cast<Transfer*>(self)->Receive(AsBytes({data, count})) ? count : CURL_WRITEFUNC_ERROR;
+    }
+
     static int OnTick(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     {
         return static_cast<Transfer*>(self)->IsStalled() ? 1 : 0;
@@ -102,15 +107,11 @@ private:
     bool IsStalled()
     {
         const std::scoped_lock lock(_mutex);
-        if (std::chrono::steady_clock::now() - _lastByte < std::chrono::duration<float>(_options.StallTimeout))
+        const std::chrono::duration<float> quiet = std::chrono::steady_clock::now() - _lastByte;
+        if (quiet.count() < _options.StallTimeout)
             return false;
-        Response.Error = fmt::format("the connection stalled: no byte for {:g} s", _options.StallTimeout);
+        Response.Error = fmt::format("No data for {:g} s", _options.StallTimeout);
         return true;
-    }
-
-    static size_t OnBytes(char* data, size_t, size_t count, void* self)
-    {
-        return static_cast<Transfer*>(self)->Receive(AsBytes({data, count})) ? count : CURL_WRITEFUNC_ERROR;
     }
 
     bool Receive(ByteSpan bytes)
@@ -118,11 +119,11 @@ private:
         const std::scoped_lock lock(_mutex);
         if (Done)
             return false;
+        _lastByte = std::chrono::steady_clock::now();
         curl_off_t length = 0;
         curl_easy_getinfo(Easy(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         Expected = length;
         Received += bytes.size();
-        _lastByte = std::chrono::steady_clock::now();
 
         if (!_options.SaveTo.empty() && IsSuccess(Status()))
             Attempt([&] { Output().Write(bytes); });

@@ -62,8 +62,28 @@ TEST(Deployment, PathsStartAtTheFilesOwnFolder)
 {
     const testbed::TempFolder folder;
     folder.Write("keys/roots.pem", "-----BEGIN CERTIFICATE-----\n");
-    const Path file = folder.Write("conf/deployment.json", R"({"extraTrustRoot": "../keys/roots.pem"})");
+    const Path file = folder.Write("conf/deployment.json", R"({
+        "extraTrustRoot": "../keys/roots.pem",
+        "net": {"loginHost": "127.0.0.1", "passPhrase": "p", "versionKey": 1, "paddings": ["a", "b", "c"]},
+        "delivery": {"patchServer": "http://127.0.0.1:8080"}
+    })");
     EXPECT_TRUE(Files::IsFile(Deployment::Load(file).ExtraTrustRoot));
+}
+
+TEST(Deployment, ThePatchServerIsAnHttpAddressWithoutATrailingSlash)
+{
+    const testbed::TempFolder folder;
+    const auto load = [&](std::string_view patchServer) {
+        return FailureOf([&] {
+            Deployment::Load(folder.Write("deployment.json", fmt::format(R"({{
+                "net": {{"loginHost": "127.0.0.1", "passPhrase": "p", "versionKey": 1, "paddings": ["a", "b", "c"]}},
+                "delivery": {{"patchServer": "{}"}}}})",
+                                                                         patchServer)));
+        });
+    };
+    EXPECT_EQ(load("https://patch.example.org"), "no failure");
+    EXPECT_THAT(load("ftp://patch.example.org"), HasSubstr("\"delivery.patchServer\" must start with http://"));
+    EXPECT_THAT(load("http://patch.example.org/"), HasSubstr("\"delivery.patchServer\" must not end with /"));
 }
 
 TEST(DeploymentSection, ReadsTypedEntriesFromNestedSections)

@@ -225,6 +225,13 @@ void GlDevice::BindTexture(int unit, unsigned texture)
     ++_stateChanges;
 }
 
+void GlDevice::BindForUpload(unsigned texture)
+{
+    BindTexture(UploadUnit, texture);
+    if (std::exchange(_activeUnit, UploadUnit) != UploadUnit)
+        glActiveTexture(GL_TEXTURE0 + UploadUnit);
+}
+
 void GlDevice::BindFramebuffer(unsigned framebuffer)
 {
     if (std::exchange(_framebuffer, framebuffer) != framebuffer)

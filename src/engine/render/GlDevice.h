@@ -95,6 +95,8 @@ public:
     void UseProgram(unsigned program);
     void BindVertexArray(unsigned vertexArray);
     void BindTexture(int unit, unsigned texture);
+    /// Binds it on the upload unit and makes that unit active, for calls that change the texture.
+    void BindForUpload(unsigned texture);
     void BindFramebuffer(unsigned framebuffer);
     /// In pixels from the bottom left.
     void SetViewport(int x, int y, int width, int height);
@@ -125,6 +127,9 @@ public:
     /// 1 when the driver cannot filter anisotropically.
     float MaxAnisotropy() const { return _maxAnisotropy; }
     int MaxTextureSize() const { return _maxTextureSize; }
+
+    /// The unit that uploads bind to, which no draw uses.
+    static constexpr int UploadUnit = 7;
 
 private:
     static constexpr int TextureUnits = 8;

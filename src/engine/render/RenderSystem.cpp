@@ -4,6 +4,7 @@
 #include "engine/render/Frustum.h"
 #include "engine/render/GlDevice.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "platform/Files.h"
 #include "platform/ImageCodec.h"
@@ -67,9 +68,12 @@ RenderSystem::RenderSystem()
 RenderSystem::~RenderSystem()
 {
     if (GlDevice::IsAlive()) {
-        if (_msaaFramebuffer) {
-            glDeleteFramebuffers(1, &_msaaFramebuffer);
-            GlDevice::CountObject(GlDevice::Kind::Framebuffer, -1);
+        const unsigned framebuffers[] = {_msaaFramebuffer, _resolveFramebuffer};
+        for (unsigned framebuffer : framebuffers) {
+            if (framebuffer) {
+                glDeleteFramebuffers(1, &framebuffer);
+                GlDevice::CountObject(GlDevice::Kind::Framebuffer, -1);
+            }
         }
         const unsigned buffers[] = {_msaaColor, _msaaDepth};
         for (unsigned buffer : buffers) {
@@ -100,11 +104,19 @@ void RenderSystem::PrepareScreenBuffer(Vec2 size)
         return;
     if (!_msaaFramebuffer) {
         glGenFramebuffers(1, &_msaaFramebuffer);
+        glGenFramebuffers(1, &_resolveFramebuffer);
         glGenRenderbuffers(1, &_msaaColor);
         glGenRenderbuffers(1, &_msaaDepth);
-        GlDevice::CountObject(GlDevice::Kind::Framebuffer, 1);
+        GlDevice::CountObject(GlDevice::Kind::Framebuffer, 2);
         GlDevice::CountObject(GlDevice::Kind::Renderbuffer, 2);
     }
+    _resolveTexture = Texture::Create(
+        pixels.x, pixels.y,
+        {.Name = "resolved screen", .Mipmaps = false, .Filter = TextureFilter::Point, .Wrap = TextureWrap::Clamp});
+    _resolveTexture->Apply(true);
+    _resolveTexture->Bind(GlDevice::UploadUnit);
+    GlDevice::Current().BindFramebuffer(_resolveFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _resolveTexture->GlName(), 0);
     glBindRenderbuffer(GL_RENDERBUFFER, _msaaColor);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, pixels.x, pixels.y);
     glBindRenderbuffer(GL_RENDERBUFFER, _msaaDepth);
@@ -134,6 +146,7 @@ void RenderSystem::SetScreenSize(Vec2 size)
 void RenderSystem::RenderFrame(Vec2 size)
 {
     screenSize = size;
+    ++_frameNumber;
     GlDevice& device = GlDevice::Current();
     device.ResetFrameCounters();
     _current = {};
@@ -149,7 +162,11 @@ void RenderSystem::RenderFrame(Vec2 size)
         if (camera->IsLive())
             _cameras.push_back(camera);
     }
-    std::ranges::stable_sort(_cameras, {}, [](const Camera* camera) { return camera->Depth; });
+    // By depth, keeping the order of creation among equals, without the buffer that a stable sort takes.
+    for (size_t i = 1; i < _cameras.size(); ++i) {
+        for (size_t j = i; j > 0 && _cameras[j - 1]->Depth > _cameras[j]->Depth; --j)
+            std::swap(_cameras[j - 1], _cameras[j]);
+    }
     for (Camera* camera : _cameras)
         RenderCamera(*camera);
 
@@ -172,10 +189,30 @@ void RenderSystem::FinishScreen()
     if (_msaaSamples == 0)
         return;
     GlDevice& device = GlDevice::Current();
+    // Samples resolve only into a buffer of their own format, which the screen's need not be.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _msaaFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFramebuffer);
     glBlitFramebuffer(0, 0, _msaaSize.x, _msaaSize.y, 0, 0, _msaaSize.x, _msaaSize.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     device.Invalidate();
+    // Some screens take no blit at all; a drawn square reaches every one.
+    device.BindFramebuffer(0);
+    device.SetViewport(0, 0, _msaaSize.x, _msaaSize.y);
+    device.Apply(StencilState{});
+    if (!_copyMaterial) {
+        _copyMaterial = Material::Create(Shader::Find("Engine/Sprite"), "screen copy");
+        _copyMaterial->SetFloat("_SrcBlend", 1);
+        _copyMaterial->SetFloat("_DstBlend", 0);
+        _copyMaterial->SetFloat("_ZTest", 8);
+        _copyQuad = Mesh::Create("screen copy");
+        const Vec3 corners[] = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+        const Vec2 uvs[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        const uint32_t triangles[] = {0, 1, 2, 0, 2, 3};
+        _copyQuad->SetVertices(corners);
+        _copyQuad->SetUvs(uvs);
+        _copyQuad->SetTriangles(triangles);
+    }
+    _copyMaterial->SetMainTexture(_resolveTexture);
+    DrawMesh(*_copyQuad, 0, *_copyMaterial, Mat4(1), ViewSetup{});
 }
 
 void RenderSystem::RenderCamera(Camera& camera)
@@ -203,8 +240,8 @@ void RenderSystem::RenderCamera(Camera& camera)
     ++_pass;
     _program = nullptr;
     _material = nullptr;
-    for (const Item& item : _items)
-        Draw(item, view);
+    for (const uint32_t index : _order)
+        Draw(_items[index], view);
     device.SetScissor(std::nullopt);
     if (camera.Target)
         BindScreen();
@@ -245,6 +282,8 @@ void RenderSystem::Collect(const Camera& camera, const Mat4& viewProjection)
                               .SubMesh = std::min(static_cast<int>(i), subMeshes - 1),
                               .Queue = renderer->Backdrop ? RenderQueue::Background - 1 : material->GetRenderQueue(),
                               .Depth = depth,
+                              .Order = renderer->SortingOrder,
+                              .Serial = renderer->Serial(),
                               .Source = source});
         }
     }
@@ -252,14 +291,19 @@ void RenderSystem::Collect(const Camera& camera, const Mat4& viewProjection)
 
 void RenderSystem::Sort()
 {
-    std::ranges::sort(_items, [](const Item& a, const Item& b) {
+    _order.resize(_items.size());
+    for (size_t i = 0; i < _order.size(); ++i)
+        _order[i] = static_cast<uint32_t>(i);
+    std::ranges::sort(_order, [this](uint32_t left, uint32_t right) {
+        const Item& a = _items[left];
+        const Item& b = _items[right];
         if (a.Queue != b.Queue)
             return a.Queue < b.Queue;
         if (SortsByDistance(a.Queue) && a.Depth != b.Depth)
             return a.Depth > b.Depth;
         if (!SortsByDistance(a.Queue) && !KeepsCreationOrder(a.Queue)) {
-            if (a.Owner->SortingOrder != b.Owner->SortingOrder)
-                return a.Owner->SortingOrder < b.Owner->SortingOrder;
+            if (a.Order != b.Order)
+                return a.Order < b.Order;
             // Opaque draws go by what they bind, so that state changes only when it must.
             if (a.UsedShader != b.UsedShader)
                 return a.UsedShader < b.UsedShader;
@@ -268,8 +312,8 @@ void RenderSystem::Sort()
             if (a.UsedMesh != b.UsedMesh)
                 return a.UsedMesh < b.UsedMesh;
         }
-        if (a.Owner->Serial() != b.Owner->Serial())
-            return a.Owner->Serial() < b.Owner->Serial();
+        if (a.Serial != b.Serial)
+            return a.Serial < b.Serial;
         return a.SubMesh < b.SubMesh;
     });
 }
@@ -307,16 +351,16 @@ void RenderSystem::Draw(const Item& item, const ViewSetup& view)
         glUniform4f(program->FogColor, fog.R, fog.G, fog.B, fog.A);
     }
     glUniformMatrix4fv(program->Model, 1, GL_FALSE, glm::value_ptr(item.Source.Model));
-    if (skinned) {
-        device.BindTexture(0, item.Source.BoneTexture);
-        glUniform1i(program->BoneRowLength, 256);
-    }
     const MaterialProperties& overrides = item.Owner->Overrides();
     if (program != _program || item.UsedMaterial != _material || _overridden || !overrides.IsEmpty()) {
         UploadMaterial(*program, *item.UsedShader, *item.UsedMaterial, overrides.IsEmpty() ? nullptr : &overrides);
         _program = program;
         _material = item.UsedMaterial;
         _overridden = !overrides.IsEmpty();
+    }
+    if (skinned) {
+        device.BindTexture(0, item.Source.BoneTexture);
+        glUniform1i(program->BoneRowLength, SkinnedMeshRenderer::BonesARow);
     }
     device.Apply(state, !item.Source.Mirrored);
     device.DrawElements(GL_TRIANGLES, count, item.UsedMesh->HasWideIndices(), offset);

@@ -58,6 +58,8 @@ public:
     Signal<> OverlayDrawing;
 
     const FrameStats& LastFrame() const { return _last; }
+    /// Rises with each frame drawn.
+    uint64_t FrameNumber() const { return _frameNumber; }
     /// Textures, buffers, programs and the like that are alive on the GPU.
     int LiveGpuObjects() const;
 
@@ -77,6 +79,9 @@ private:
         int SubMesh;
         int Queue;
         float Depth;
+        /// The renderer's, copied here so that sorting stays in this array.
+        int Order;
+        uint64_t Serial;
         DrawSource Source;
     };
 
@@ -89,6 +94,8 @@ private:
     void FinishScreen();
 
     std::vector<Item> _items;
+    /// Indices into _items in drawing order; sorting these moves less than sorting the items.
+    std::vector<uint32_t> _order;
     std::vector<Camera*> _cameras;
     FrameStats _last;
     FrameStats _current;
@@ -98,10 +105,15 @@ private:
     const Material* _material = nullptr;
     bool _overridden = false;
     uint64_t _pass = 0;
+    uint64_t _frameNumber = 0;
     // The multisampled screen buffer, when the detail level asks for one.
     unsigned _msaaFramebuffer = 0;
     unsigned _msaaColor = 0;
     unsigned _msaaDepth = 0;
+    unsigned _resolveFramebuffer = 0;
+    std::shared_ptr<Texture> _resolveTexture;
+    std::shared_ptr<Material> _copyMaterial;
+    std::shared_ptr<Mesh> _copyQuad;
     int _msaaSamples = 0;
     glm::ivec2 _msaaSize{};
 };

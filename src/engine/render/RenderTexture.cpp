@@ -39,7 +39,7 @@ void RenderTexture::BindTarget()
         _framebuffer = _depthStencil = 0;
     if (!_framebuffer) {
         _generation = GlDevice::Generation();
-        _color->Bind(0);
+        _color->Bind(GlDevice::UploadUnit);
         glGenFramebuffers(1, &_framebuffer);
         glGenRenderbuffers(1, &_depthStencil);
         GlDevice::CountObject(GlDevice::Kind::Framebuffer, 1);

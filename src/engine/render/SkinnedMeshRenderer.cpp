@@ -1,19 +1,12 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
-#include "base/Time.h"
 #include "engine/render/GlDevice.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneObject.h"
 
 #include <GLES3/gl3.h>
 
 namespace qel {
-namespace {
-
-/// Bones a row of the skin texture: four texels each, within the smallest texture width GL promises.
-constexpr int BonesARow = 256;
-
-} // namespace
-
 SkinnedMeshRenderer::SkinnedMeshRenderer(SceneObject& object) : Renderer(object) {}
 
 SkinnedMeshRenderer::~SkinnedMeshRenderer()
@@ -124,12 +117,12 @@ bool SkinnedMeshRenderer::Prepare(const Camera&, DrawSource& source)
         GlDevice::CountObject(GlDevice::Kind::Texture, 1);
     }
     // Several cameras in one frame see one pose.
-    if (_uploadedFrame != Time::Frame()) {
-        _uploadedFrame = Time::Frame();
+    if (const uint64_t frame = RenderSystem::Current().FrameNumber(); _uploadedFrame != frame) {
+        _uploadedFrame = frame;
         const int bones = static_cast<int>(_skin.size());
         const int rows = (bones + BonesARow - 1) / BonesARow;
         _skin.resize(static_cast<size_t>(rows) * BonesARow, Mat4(0));
-        GlDevice::Current().BindTexture(0, _boneTexture);
+        GlDevice::Current().BindForUpload(_boneTexture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, BonesARow * 4, rows, 0, GL_RGBA, GL_FLOAT, _skin.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

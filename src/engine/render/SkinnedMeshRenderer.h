@@ -10,6 +10,9 @@ namespace qel {
 /// bounds follow the pose.
 class SkinnedMeshRenderer : public Renderer {
 public:
+    /// Bones a row of the skin texture: four texels each, within the smallest texture width GL promises.
+    static constexpr int BonesARow = 256;
+
     explicit SkinnedMeshRenderer(SceneObject& object);
     ~SkinnedMeshRenderer() override;
 

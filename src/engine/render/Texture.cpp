@@ -142,7 +142,7 @@ void Texture::Apply(bool makeNoLongerReadable)
         _uploadPending = true;
     } else {
         EnsureCreated();
-        GlDevice::Current().BindTexture(0, _glName);
+        GlDevice::Current().BindForUpload(_glName);
         if (_hasStorage) {
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, _pixels->data());
         } else {
@@ -199,7 +199,7 @@ bool Texture::UploadCompressed(CompressedFormat format, std::span<const ByteSpan
         _glName = 0;
     }
     EnsureCreated();
-    GlDevice::Current().BindTexture(0, _glName);
+    GlDevice::Current().BindForUpload(_glName);
     width = _width;
     height = _height;
     for (size_t i = 0; i < levels.size(); ++i) {
@@ -246,7 +246,7 @@ void Texture::Bind(int unit)
     DropStale();
     if (!_glName || _uploadPending) {
         EnsureCreated();
-        device.BindTexture(unit, _glName);
+        device.BindForUpload(_glName);
         const std::vector<Color32>& source = _uploadPending ? _pending : _pixels ? *_pixels : _pending;
         const std::vector<Color32> blank(source.empty() ? static_cast<size_t>(_width) * _height : 0);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -257,9 +257,11 @@ void Texture::Bind(int unit)
         _uploadPending = false;
         _pending = {};
     }
-    device.BindTexture(unit, _glName);
-    if (_samplerRevision != QualitySettings::Revision())
+    if (_samplerRevision != QualitySettings::Revision()) {
+        device.BindForUpload(_glName);
         ApplySampler();
+    }
+    device.BindTexture(unit, _glName);
 }
 
 void Texture::ApplySampler()

@@ -1,0 +1,111 @@
+#include "data/container/CryptTables.h"
+
+#include "data/container/CryptTablesGen.h"
+
+namespace qel {
+namespace {
+
+/// The key file's names of one kind's tables, by variant.
+struct VariantNames {
+    std::string_view Else;
+    std::string_view BuildCh;
+    std::string_view BuildChy;
+};
+
+constexpr VariantNames skinChar{"SkinCharElse", "SkinCharBuildCh", "SkinCharBuildChy"};
+constexpr VariantNames skinPiece{"SkinPieceElse", "SkinPieceBuildCh", "SkinPieceBuildChy"};
+constexpr VariantNames attBoneData{"AttBoneDataElse", "AttBoneDataBuildCh", ""};
+constexpr VariantNames attBoneLink{"AttBoneLinkElse", "AttBoneLinkBuildCh", "AttBoneLinkBuildChy"};
+constexpr VariantNames aniBin{"AniBinElse", "AniBinBuildCh", "AniBinBuildChy"};
+constexpr VariantNames wld1{"Wld1Else", "Wld1BuildCh", "Wld1BuildChy"};
+
+KeyFile::Table ByVariant(CryptTables::Variant variant, const VariantNames& names)
+{
+    const std::string_view name = variant == CryptTables::Variant::BuildCh    ? names.BuildCh
+                                  : variant == CryptTables::Variant::BuildChy ? names.BuildChy
+                                                                              : names.Else;
+    return KeyFile::Current().GetTable(name);
+}
+
+} // namespace
+
+std::string CryptTables::VariantName(Variant variant)
+{
+    switch (variant) {
+    case Variant::Else:
+        return "Else";
+    case Variant::BuildCh:
+        return "BuildCh";
+    case Variant::BuildChy:
+        return "BuildChy";
+    }
+    return std::to_string(static_cast<int32_t>(variant));
+}
+
+CryptTables::Table CryptTables::SkinCharEncrypt(Variant variant)
+{
+    return ByVariant(variant, skinChar);
+}
+
+CryptTables::Table CryptTables::SkinPieceEncrypt(Variant variant)
+{
+    return ByVariant(variant, skinPiece);
+}
+
+CryptTables::Table CryptTables::AttBoneDataEncrypt(Variant variant)
+{
+    // The newest build has no table of its own: it shares V2021_2021_ATT_BONE_DATA_V1_BuildChy.
+    if (variant == Variant::BuildChy)
+        return *CryptTablesGen::Get2021("2021_ATT_BONE_DATA_V1", variant);
+    return ByVariant(variant, attBoneData);
+}
+
+CryptTables::Table CryptTables::AttBoneLinkEncrypt(Variant variant)
+{
+    return ByVariant(variant, attBoneLink);
+}
+
+CryptTables::Table CryptTables::AniBinEncrypt(Variant variant)
+{
+    return ByVariant(variant, aniBin);
+}
+
+CryptTables::Table CryptTables::Wld1Encrypt(Variant variant)
+{
+    return ByVariant(variant, wld1);
+}
+
+CryptTables::Table CryptTables::SkinContainerVer1()
+{
+    return KeyFile::Current().GetTable("SkinContainerVer1");
+}
+
+CryptTables::Table CryptTables::AniBinVer1()
+{
+    return KeyFile::Current().GetTable("AniBinVer1");
+}
+
+ByteSpan CryptTables::XorKeyV2()
+{
+    return KeyFile::Current().Get("XorKeyV2");
+}
+
+ByteSpan CryptTables::XorKeyV3Else()
+{
+    return KeyFile::Current().Get("XorKeyV3Else");
+}
+
+ByteSpan CryptTables::XorKeyV3BuildCh()
+{
+    return KeyFile::Current().Get("XorKeyV3BuildCh");
+}
+
+CryptTables::Inverse CryptTables::Invert(Table table)
+{
+    Inverse inverse{};
+    for (int i = 0; i < 256; ++i)
+        inverse[table[i]] = static_cast<uint8_t>(i);
+    return inverse;
+}
+
+} // namespace qel

@@ -1,0 +1,322 @@
+#include "delivery/AssetDownloader.h"
+
+#include "base/Log.h"
+#include "base/Math.h"
+#include "base/NumberFormat.h"
+#include "base/ScopeExit.h"
+#include "delivery/DeliveryConfig.h"
+#include "delivery/ExceptionText.h"
+#include "delivery/PackInstaller.h"
+#include "platform/Device.h"
+#include "platform/Files.h"
+#include "platform/Http.h"
+#include "platform/Workers.h"
+
+namespace qel {
+namespace {
+
+constexpr double BytesPerMegabyte = 1 << 20;
+/// The share of the bar that fetching the file list fills; the downloads fill the rest.
+constexpr float ListShare = 0.12f;
+/// A fetch counts its transfer as this share of its file; the rest is inflating and checking.
+constexpr float TransferShare = 0.9f;
+constexpr uint64_t MinimumDownloadBytes = 3;
+
+constexpr std::string_view Checking = "Checking for game data...";
+constexpr std::string_view Unreachable = "Couldn't reach the download server";
+constexpr std::string_view CheckNetwork = " Check Wi\u2011Fi / mobile data and tap Retry.";
+constexpr std::string_view FreeStorage = " Free some storage if the phone is full, then tap Retry.";
+
+std::string Megabytes(double bytes, int decimals)
+{
+    return FormatFixed(bytes / BytesPerMegabyte, decimals);
+}
+
+/// What a run has to fetch, worked out away from the frame: a list of tens of thousands of files takes a while.
+struct Plan {
+    /// The list as it came, to be kept once the install is complete.
+    std::string Text;
+    bool IsFileList = true;
+    std::vector<PackEntry> Todo;
+    int64_t Total = 0;
+};
+
+Plan MakePlan(std::string text, const Path& root)
+{
+    const PackManifest manifest = PackManifest::Parse(text);
+    Plan plan{.Text = std::move(text), .IsFileList = manifest.IsFileList()};
+    const Path recordFile = root / AssetDownloader::InstalledName;
+    const auto installed =
+        Files::IsFile(recordFile) ? PackManifest::ReadInstalled(Files::ReadText(recordFile)) : CaseBlindMap<uint32_t>();
+    for (const PackEntry& entry : manifest.Entries) {
+        const std::string path = PackManifest::Normalize(entry.Path);
+        const auto recorded = installed.find(path);
+        const bool upToDate = recorded != installed.end() && recorded->second == entry.Crc &&
+                              Files::SizeOf(root / path) == static_cast<uint64_t>(entry.Size);
+        if (!upToDate) {
+            plan.Todo.push_back(entry);
+            plan.Total += entry.Size;
+        }
+    }
+    return plan;
+}
+
+/// Keeps the list as the mark of a complete install; writing it waits for the disk, so a worker does it.
+Task<> StoreManifest(Path root, std::string text)
+{
+    co_await Workers::Run([root = std::move(root), text = std::move(text)] {
+        Files::Replace(root / AssetDownloader::ManifestName, AsBytes(text));
+    });
+}
+
+} // namespace
+
+std::string AssetDownloader::DefaultBaseUrl()
+{
+    return DeliveryConfig::Current().PatchServer + "/patch/mobile/";
+}
+
+Path AssetDownloader::InstallRoot()
+{
+    return Folders::Persistent() / "VEVOZI";
+}
+
+bool AssetDownloader::HasInstalledPack()
+{
+    const Path root = InstallRoot();
+    return Files::IsFile(root / InstalledName) && Files::IsFile(root / ManifestName);
+}
+
+int AssetDownloader::ParallelLimit()
+{
+    return Device::Network() == Reachability::MobileData ? 2 : 4;
+}
+
+void AssetDownloader::Report(float fraction, const std::string& text)
+{
+    _shownMax = std::max(_shownMax, Clamp01(fraction));
+    Progress(_shownMax, text);
+}
+
+void AssetDownloader::FailToStore(const std::exception& error)
+{
+    Log::Warning("[PACK] cannot store the game data: {}", error.what());
+    _error = fmt::format("Couldn't save the game data ({}).{}", error.what(), FreeStorage);
+}
+
+Task<> AssetDownloader::Run()
+{
+    _fetches.StopAll(); // Those of a run that was stopped half-way.
+    const ScopeExit stopFetches([this] { _fetches.StopAll(); });
+    _error.reset();
+    _done = false;
+    _lastFailedPath.reset();
+    const Path root = InstallRoot();
+    try {
+        std::filesystem::create_directories(root);
+    } catch (const std::exception& error) {
+        FailToStore(error);
+        co_return;
+    }
+    Files::Remove(root / ".tmp"); // Downloads that a killed app left behind.
+    Report(0, std::string(Checking));
+
+    const HttpResponse response = co_await Http::Fetch(
+        {.Url = BaseUrl + std::string(ManifestName), .Timeout = RequestTimeout}, [this](const HttpRequest& request) {
+            const float received = request.Progress();
+            Report(received * ListShare,
+                   received == 0 ? std::string(Checking)
+                                 : fmt::format("{}  {} MB", Checking, Megabytes(request.BytesReceived(), 1)));
+        });
+    std::optional<std::string> reason;
+    Plan plan;
+    if (!response.Succeeded()) {
+        reason = response.Error;
+    } else {
+        plan = co_await Workers::Run(
+            [text = std::string(response.Text()), root]() mutable { return MakePlan(std::move(text), root); });
+        if (!plan.IsFileList)
+            reason = "the answer is no file list";
+    }
+    if (reason) {
+        if (HasInstalledPack()) {
+            _done = true;
+            co_return;
+        }
+        _error = fmt::format("{}{}{}", Unreachable, reason->empty() ? "." : " (" + *reason + ").", CheckNetwork);
+        co_return;
+    }
+
+    if (plan.Todo.empty()) {
+        try {
+            co_await StoreManifest(root, std::move(plan.Text));
+            _done = true;
+        } catch (const std::exception& error) {
+            FailToStore(error);
+        }
+        co_return;
+    }
+
+    _todo = std::move(plan.Todo);
+    std::ranges::stable_sort(_todo, std::ranges::greater(), &PackEntry::Size);
+    _total = plan.Total;
+    _doneBytes = 0;
+    _running = 0;
+    _failed = 0;
+    _record.clear();
+    _lastFailure.clear();
+    _inflight.clear();
+    float lastSave = Time::Real();
+    const int parallel = ParallelLimit();
+
+    for (size_t next = 0; next < _todo.size() || _running > 0;) {
+        while (next < _todo.size()) {
+            const bool solo = _todo[next].Size >= SoloThreshold;
+            if (_running >= (solo ? 1 : parallel))
+                break;
+            ++_running;
+            _fetches.Start(Fetch(next++, [this](size_t index, bool ok, std::optional<std::string> why) {
+                Finish(index, ok, std::move(why));
+            }));
+            if (solo)
+                break; // The large files go one at a time; the small ones join them from the next frame.
+        }
+        ReportDownloads();
+        if (Time::Real() - lastSave > SaveInterval) {
+            AppendInstalled();
+            lastSave = Time::Real();
+        }
+        if (next < _todo.size() || _running > 0) {
+            co_await NextFrame();
+            _fetches.Step();
+        }
+    }
+
+    try {
+        if (!AppendInstalled())
+            co_return;
+        if (_failed == 0) {
+            co_await StoreManifest(root, std::move(plan.Text));
+            Report(1, "Game data ready");
+            _done = true;
+        } else {
+            _lastFailedPath = _lastFailure;
+            _error = fmt::format("{} file(s) failed to download{}{}", _failed,
+                                 _lastFailure.empty() ? "." : ": " + _lastFailure + ".", FreeStorage);
+        }
+    } catch (const std::exception& error) {
+        FailToStore(error);
+    }
+}
+
+void AssetDownloader::ReportDownloads()
+{
+    double inflightBytes = 0;
+    for (const auto& [index, fraction] : _inflight)
+        inflightBytes += fraction * static_cast<double>(_todo[index].Size);
+    const double shown = std::min(inflightBytes + static_cast<double>(_doneBytes), static_cast<double>(_total));
+    const std::string label =
+        _inflight.empty() ? "" : "  " + PackManifest::Normalize(_todo[_inflight.begin()->first].Path);
+    const float fraction =
+        _total <= 0 ? 1 : static_cast<float>(shown / static_cast<double>(_total)) * (1 - ListShare) + ListShare;
+    Report(fraction, fmt::format("Downloading{}  {} / {} MB", label, Megabytes(shown, 0), Megabytes(_total, 0)));
+}
+
+bool AssetDownloader::AppendInstalled()
+{
+    if (_record.empty())
+        return true;
+    try {
+        File record = File::Append(InstallRoot() / InstalledName);
+        record.Write(AsBytes(_record));
+        record.Close();
+        _record.clear();
+        return true;
+    } catch (const std::exception& error) {
+        FailToStore(error);
+        return false;
+    }
+}
+
+Task<> AssetDownloader::Fetch(size_t index, Finished done)
+{
+    const PackEntry entry = _todo[index];
+    const Path root = InstallRoot();
+    const Path folder = root / ".tmp";
+    Path zlib;
+    const ScopeExit tidy([&] {
+        if (!zlib.empty())
+            Files::Remove(zlib);
+    });
+    std::optional<std::string> why = "download";
+    bool downloaded = false;
+    try {
+        std::filesystem::create_directories(folder);
+        zlib = folder / (Device::RandomIdentifier() + ".zlib");
+        const bool solo = entry.Size >= SoloThreshold;
+        for (int attempt = 0; attempt < Attempts && !downloaded; ++attempt) {
+            Files::Remove(zlib);
+            const HttpResponse response = co_await Http::Fetch(
+                {.Url = BaseUrl + PackManifest::Normalize(entry.Zip),
+                 .Timeout = solo ? SoloTimeout : RequestTimeout,
+                 .SaveTo = zlib},
+                [this, index](const HttpRequest& request) { _inflight[index] = request.Progress() * TransferShare; });
+            _inflight.erase(index);
+            downloaded = response.Succeeded() && Files::SizeOf(zlib).value_or(0) >= MinimumDownloadBytes;
+            if (!downloaded)
+                why = response.Succeeded() ? "the download is empty" : response.Error;
+        }
+        if (downloaded)
+            why = co_await Workers::Run([entry, zlib, root] {
+                auto failure = PackInstaller::Install(entry, zlib, root);
+                Files::Remove(zlib); // Unlinking a large file can take a while.
+                return failure;
+            });
+    } catch (const std::exception& error) {
+        why = DescribeException(error);
+        Log::Warning("[PACK] {}: {}", entry.Path, *why);
+    }
+    _inflight.erase(index);
+    done(index, downloaded && !why, std::move(why));
+}
+
+void AssetDownloader::Finish(size_t index, bool ok, std::optional<std::string> why)
+{
+    --_running;
+    const PackEntry& entry = _todo[index];
+    if (ok) {
+        _doneBytes += entry.Size;
+        _record += PackManifest::InstalledLine(entry);
+        return;
+    }
+    ++_failed;
+    _lastFailure = why && !why->empty() ? fmt::format("{} ({})", entry.Path, *why) : entry.Path;
+    Log::Warning("[PACK] fail {}", _lastFailure);
+}
+
+Task<> AssetDownloader::MergeBundledExtras()
+{
+    const Path root = InstallRoot();
+    for (const std::string_view relative : BundledExtras) {
+        const Path destination = root / relative;
+        if (Files::SizeOf(destination).value_or(0) >= 1)
+            continue;
+        const Path source = Folders::Assets() / "VEVOZI" / relative;
+        const auto bytes = co_await Workers::Run([source]() -> std::optional<Bytes> {
+            try {
+                return Files::Read(source);
+            } catch (const std::exception&) {
+                return std::nullopt; // Not every build ships every extra.
+            }
+        });
+        if (!bytes || bytes->empty())
+            continue;
+        try {
+            Files::Replace(destination, *bytes);
+        } catch (const std::exception& error) {
+            Log::Warning("[PACK] extra {}: {}", relative, error.what());
+        }
+    }
+}
+
+} // namespace qel

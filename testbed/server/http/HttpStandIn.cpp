@@ -1,0 +1,172 @@
+#include "testbed/server/http/HttpStandIn.h"
+
+#include "platform/Files.h"
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <fmt/format.h>
+
+namespace qel::testbed {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using Tcp = asio::ip::tcp;
+
+constexpr size_t ChunkBytes = 64 << 10;
+
+} // namespace
+
+struct HttpStandIn::Server {
+    explicit Server(HttpStandIn& owner) : Owner(owner) {}
+
+    void Serve(Tcp::socket& socket);
+    bool Send(Tcp::socket& socket, const HttpReply& reply);
+
+    HttpStandIn& Owner;
+    asio::io_context Io;
+    Tcp::acceptor Acceptor{Io, Tcp::endpoint(asio::ip::address_v4::loopback(), 0)};
+    std::mutex Mutex;
+    std::condition_variable Stopped;
+    bool Stopping = false;
+    std::vector<std::shared_ptr<Tcp::socket>> Sockets;
+    std::vector<std::thread> Threads;
+    std::thread AcceptThread;
+
+    void Stop()
+    {
+        {
+            const std::scoped_lock lock(Mutex);
+            Stopping = true;
+            boost::system::error_code ignored;
+            // A blocked accept does not see its socket close: a last connection wakes it.
+            Tcp::socket wake(Io);
+            wake.connect(Acceptor.local_endpoint(), ignored);
+            for (const auto& socket : Sockets) {
+                socket->shutdown(Tcp::socket::shutdown_both, ignored);
+                socket->close(ignored);
+            }
+        }
+        Stopped.notify_all();
+        if (AcceptThread.joinable())
+            AcceptThread.join();
+        boost::system::error_code ignored;
+        Acceptor.close(ignored);
+        for (std::thread& thread : Threads)
+            thread.join();
+    }
+
+    bool WaitForStop()
+    {
+        std::unique_lock lock(Mutex);
+        Stopped.wait(lock, [this] { return Stopping; });
+        return true;
+    }
+};
+
+HttpStandIn::HttpStandIn(Handler handler) : _handler(std::move(handler)), _server(std::make_unique<Server>(*this))
+{
+    _port = _server->Acceptor.local_endpoint().port();
+    _server->AcceptThread = std::thread([this] {
+        Server& server = *_server;
+        for (;;) {
+            auto socket = std::make_shared<Tcp::socket>(server.Io);
+            boost::system::error_code error;
+            server.Acceptor.accept(*socket, error);
+            const std::scoped_lock lock(server.Mutex);
+            if (error || server.Stopping)
+                return;
+            server.Sockets.push_back(socket);
+            server.Threads.emplace_back([&server, socket] { server.Serve(*socket); });
+        }
+    });
+}
+
+HttpStandIn::~HttpStandIn()
+{
+    _server->Stop();
+}
+
+std::string HttpStandIn::Url(std::string_view path) const
+{
+    return fmt::format("http://127.0.0.1:{}{}", _port, path);
+}
+
+std::vector<HttpExchange> HttpStandIn::Requests() const
+{
+    const std::scoped_lock lock(_mutex);
+    return _requests;
+}
+
+int HttpStandIn::Count(std::string_view path) const
+{
+    const auto requests = Requests();
+    return static_cast<int>(
+        std::ranges::count_if(requests, [&](const auto& request) { return request.Path() == path; }));
+}
+
+void HttpStandIn::Record(HttpExchange exchange)
+{
+    const std::scoped_lock lock(_mutex);
+    _requests.push_back(std::move(exchange));
+}
+
+void HttpStandIn::Server::Serve(Tcp::socket& socket)
+{
+    beast::flat_buffer buffer;
+    boost::system::error_code error;
+    for (;;) {
+        http::request<http::string_body> request;
+        http::read(socket, buffer, request, error);
+        if (error)
+            return;
+        HttpExchange exchange{.Method = std::string(request.method_string()),
+                              .Target = std::string(request.target()),
+                              .Body = request.body()};
+        for (const auto& field : request)
+            exchange.Headers[std::string(field.name_string())] = std::string(field.value());
+        Owner.Record(exchange);
+        try {
+            if (!Send(socket, Owner._handler(exchange)) || !request.keep_alive())
+                return;
+        } catch (const std::exception& failure) {
+            fmt::print(stderr, "stand-in: {}\n", failure.what());
+            return;
+        }
+    }
+}
+
+bool HttpStandIn::Server::Send(Tcp::socket& socket, const HttpReply& reply)
+{
+    std::optional<File> file;
+    uint64_t length = reply.Body.size();
+    if (!reply.File.empty()) {
+        file = File::Open(reply.File);
+        length = Files::SizeOf(reply.File).value_or(0);
+    }
+    std::string head = fmt::format("HTTP/1.1 {} Stand-in\r\nContent-Length: {}\r\n", reply.Status, length);
+    for (const auto& [name, value] : reply.Headers)
+        head += fmt::format("{}: {}\r\n", name, value);
+    head += "\r\n";
+    boost::system::error_code error;
+    asio::write(socket, asio::buffer(head), error);
+
+    const uint64_t limit = std::min({length, reply.StallAfter.value_or(length), reply.CutAfter.value_or(length)});
+    std::vector<uint8_t> chunk(ChunkBytes);
+    for (uint64_t sent = 0; sent < limit && !error;) {
+        const size_t count = static_cast<size_t>(std::min<uint64_t>(ChunkBytes, limit - sent));
+        if (file)
+            file->Read(std::span(chunk).first(count));
+        else
+            std::copy_n(reply.Body.begin() + static_cast<ptrdiff_t>(sent), count, chunk.begin());
+        asio::write(socket, asio::buffer(chunk.data(), count), error);
+        sent += count;
+    }
+    if (reply.StallAfter && *reply.StallAfter < length)
+        return !WaitForStop();
+    return !error && limit == length;
+}
+
+} // namespace qel::testbed
