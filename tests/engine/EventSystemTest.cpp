@@ -140,6 +140,29 @@ TEST_F(EventSystemTest, AHandlerMayDestroyItsOwnWidget)
     EXPECT_EQ(EventSystem::Hit(Screen({20, 20})), nullptr);
 }
 
+TEST_F(EventSystemTest, CanvasesStackByTheirOrderAndADisabledOneIsNotHit)
+{
+    SceneObject& front = SceneObject::Create("Front");
+    Canvas& frontCanvas = front.Add<Canvas>();
+    frontCanvas.SetSortingOrder(5);
+    ButtonAt(front, "front", {10, 10, 50, 20});
+    ButtonAt(canvas, "back", {10, 10, 50, 20}); // made later, but on the lower canvas
+    SceneObject& nested = canvas.CreateChild("Nested");
+    nested.Add<Canvas>().SetOverrideSorting(true);
+    nested.Get<Canvas>()->SetSortingOrder(9);
+    nested.Get<RectTransform>()->SetAnchors({0, 0}, {1, 1}); // a nested canvas is laid out like any box
+    nested.Get<RectTransform>()->SetSizeDelta({});
+    ButtonAt(nested, "nested", {100, 10, 50, 20});
+    ButtonAt(canvas, "beside", {100, 10, 50, 20}); // later in its canvas, yet below the nested one
+
+    EXPECT_EQ(EventSystem::HitAll(Screen({20, 20})).size(), 2u);
+    driver.Tap(Screen({20, 20}));
+    driver.Tap(Screen({120, 20}));
+    frontCanvas.SetEnabled(false); // its components run on, but it is neither drawn nor hit
+    driver.Tap(Screen({20, 20}));
+    EXPECT_THAT(heard, testing::ElementsAre("front", "nested", "back"));
+}
+
 TEST_F(EventSystemTest, TheDragThresholdScalesWithDensity)
 {
     EventSystem::Current()->SetDensity(3);

@@ -9,6 +9,7 @@
 #include "engine/widgets/Mask.h"
 #include "engine/widgets/RawImageWidget.h"
 #include "engine/widgets/Shadow.h"
+#include "engine/widgets/TextLabel.h"
 #include "engine/widgets/UiAtlas.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -182,6 +183,14 @@ void WidgetRenderer::AddGraphic(Graphic& graphic, const WidgetContext& context, 
         vertex.Position = Vec2(toScreen * glm::vec3(vertex.Position, 1));
         if (context.Alpha < 1)
             vertex.Tint.A = static_cast<uint8_t>(std::lround(vertex.Tint.A * context.Alpha));
+    }
+    // Glyphs lie whole pixels apart; moving the label onto the pixel grid keeps each one sharp.
+    const bool upright = toScreen[0][1] == 0 && toScreen[1][0] == 0;
+    if (upright && dynamic_cast<const TextLabel*>(&graphic)) {
+        const Vec2 first = _local.Vertices.back().Position;
+        const Vec2 shift = glm::round(first) - first;
+        for (UiVertex& vertex : _local.Vertices)
+            vertex.Position += shift;
     }
 
     StencilState stencil;
