@@ -117,6 +117,7 @@ TEST_P(UiKitSheet, EveryWidgetAndIconAtThisAspect)
         EXPECT_NEAR(fromEdgeY, 10 * scale, 0.01f) << name;
     }
     EXPECT_LE(driver.GetEngine().GetWidgetRenderer().LastDrawCalls(), 4);
+    driver.Frames(8); // Lets the buttons' tint fades end before the picture is taken.
 
     const char* kept = std::getenv("QEL_SHOTS");
     const testbed::TempFolder temp;
