@@ -20,6 +20,8 @@
 namespace qel {
 
 class BuffRow;
+class ChatDock;
+class InfoFrames;
 class Graphic;
 class PlayerFrame;
 class RawImageWidget;
@@ -105,6 +107,14 @@ public:
     // The widget groups, each with its own setters.
     PlayerFrame& Player() { return *_player; }
     BuffRow& Buffs() { return *_buffs; }
+    InfoFrames& Info() { return *_info; }
+    ChatDock& Chat() { return *_chat; }
+
+    /// A line in the chat log: "[channel] text" with the channel's name in `tint`, or the bare text without a
+    /// channel. The text is markup as it stands; escape what came from outside.
+    void AddChat(std::string_view channel, std::string_view text, Color tint, std::function<void()> onTap = {});
+    /// A notice to the player, on the "System" channel.
+    void AddSystem(std::string_view text);
 
     /// The session's status upkeep, once a frame: the buff times, then the security-check countdown.
     void TickStatus();
@@ -187,6 +197,8 @@ private:
     Handle<RectTransform> _safeRoot;
     std::unique_ptr<PlayerFrame> _player;
     std::unique_ptr<BuffRow> _buffs;
+    std::unique_ptr<InfoFrames> _info;
+    std::unique_ptr<ChatDock> _chat;
     std::unique_ptr<HudProjector> _projector;
     ModalStack _modals;
     std::array<std::vector<std::function<void()>>, LateStepCount> _late;
