@@ -17,6 +17,7 @@
 #include "ui/hud/ChatDock.h"
 #include "ui/hud/InfoFrames.h"
 #include "ui/hud/PlayerFrame.h"
+#include "ui/hud/Prompts.h"
 #include "ui/kit/UiKit.h"
 
 #include <fmt/format.h>
@@ -51,7 +52,8 @@ GameHud::GameHud(SceneObject& object)
     : Component(object),
       _player(std::make_unique<PlayerFrame>(*this)),
       _info(std::make_unique<InfoFrames>(*this)),
-      _chat(std::make_unique<ChatDock>(*this))
+      _chat(std::make_unique<ChatDock>(*this)),
+      _prompts(std::make_unique<Prompts>(_modals))
 {
     instance = this;
     OnLate(LateStep::OwnSchoolBadge, [this] { _player->UpdateOwnSchoolBadge(); });

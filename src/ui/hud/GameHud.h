@@ -24,6 +24,7 @@ class ChatDock;
 class InfoFrames;
 class Graphic;
 class PlayerFrame;
+class Prompts;
 class RawImageWidget;
 class RectTransform;
 class TextLabel;
@@ -109,6 +110,8 @@ public:
     BuffRow& Buffs() { return *_buffs; }
     InfoFrames& Info() { return *_info; }
     ChatDock& Chat() { return *_chat; }
+    /// Yes or no, one field, action lists and the rules form, under the modal root.
+    Prompts& Ask() { return *_prompts; }
 
     /// A line in the chat log: "[channel] text" with the channel's name in `tint`, or the bare text without a
     /// channel. The text is markup as it stands; escape what came from outside.
@@ -194,13 +197,14 @@ private:
     void UpdateFrameRate();
     void PlaceOwnNameplate();
 
+    ModalStack _modals;
     Handle<RectTransform> _safeRoot;
     std::unique_ptr<PlayerFrame> _player;
     std::unique_ptr<BuffRow> _buffs;
     std::unique_ptr<InfoFrames> _info;
     std::unique_ptr<ChatDock> _chat;
+    std::unique_ptr<Prompts> _prompts;
     std::unique_ptr<HudProjector> _projector;
-    ModalStack _modals;
     std::array<std::vector<std::function<void()>>, LateStepCount> _late;
     std::vector<std::function<void()>> _halfSecond;
 
