@@ -3,6 +3,7 @@
 #include "ui/hud/GameHud.h"
 #include "ui/hud/InfoFrames.h"
 #include "ui/hud/PlayerFrame.h"
+#include "ui/hud/Prompts.h"
 
 #include "base/Time.h"
 #include "engine/widgets/RectTransform.h"
@@ -69,6 +70,22 @@ TEST_P(HudLayoutTest, EveryFrameLiesOnTheScreen)
     }
     if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
         driver.Screenshot(Path(folder) / fmt::format("hud-{}x{}.png", width, height));
+
+    // The prompts stand inside the screen above everything else.
+    hud.Ask().ShowConfirm("Sell the ring?", "Sell Ring of Embers for 4,200 gold? This cannot be undone.", {});
+    std::vector<Prompts::Action> actions;
+    for (const char* label : {"Trade", "Whisper", "Invite to party", "Inspect"})
+        actions.push_back({label, {}});
+    hud.Ask().ShowActions("Vess", actions);
+    driver.Frames(1);
+    for (const char* name : {"Confirm", "Actions"}) {
+        const auto corners =
+            hud.ModalRoot().Object().FindDescendant(name)->FindDescendant("Box")->Get<RectTransform>()->ScreenCorners();
+        EXPECT_GE(corners[0].y, 0) << name;
+        EXPECT_LE(corners[2].y, screen.y) << name;
+    }
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(Path(folder) / fmt::format("prompts-{}x{}.png", width, height));
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, HudLayoutTest, testing::Values(std::pair(1600, 1200), std::pair(2520, 1080)));
