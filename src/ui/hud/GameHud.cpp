@@ -15,6 +15,7 @@
 #include "platform/ImageCodec.h"
 #include "ui/hud/BuffRow.h"
 #include "ui/hud/ChatDock.h"
+#include "ui/hud/HeadChats.h"
 #include "ui/hud/InfoFrames.h"
 #include "ui/hud/PlayerFrame.h"
 #include "ui/hud/Prompts.h"
@@ -92,6 +93,8 @@ void GameHud::Build()
 {
     RectTransform& root = *Object().Get<RectTransform>();
     _projector = std::make_unique<HudProjector>(root);
+    _bubbles = std::make_unique<HeadChats>(root, *_projector);
+    OnLate(LateStep::Bubbles, [this] { _bubbles->UpdateHeadChats(); });
     _safeRoot = UiKit::Fill(UiKit::Rect("Safe", root));
     ApplySafeArea();
     RectTransform& safe = *_safeRoot;
@@ -212,7 +215,12 @@ void GameHud::PlaceOwnNameplate()
         plate->Object().SetActive(false);
         return;
     }
-    // 18 units above the head point.
+    // 18 units above the head point, unless the player's own line is showing there.
+    const TextLabel* name = OwnPlate.Name.Get();
+    if (name && _bubbles->HeadChatShowing(name->Text())) {
+        plate->Object().SetActive(false);
+        return;
+    }
     _projector->Place(*plate, target->Position() + Vec3(0, OwnPlate.HeadHeight, 0), {0, 18});
 }
 

@@ -21,6 +21,7 @@ namespace qel {
 
 class BuffRow;
 class ChatDock;
+class HeadChats;
 class InfoFrames;
 class Graphic;
 class PlayerFrame;
@@ -112,6 +113,7 @@ public:
     ChatDock& Chat() { return *_chat; }
     /// Yes or no, one field, action lists and the rules form, under the modal root.
     Prompts& Ask() { return *_prompts; }
+    HeadChats& Bubbles() { return *_bubbles; }
 
     /// A line in the chat log: "[channel] text" with the channel's name in `tint`, or the bare text without a
     /// channel. The text is markup as it stands; escape what came from outside.
@@ -204,6 +206,7 @@ private:
     std::unique_ptr<InfoFrames> _info;
     std::unique_ptr<ChatDock> _chat;
     std::unique_ptr<Prompts> _prompts;
+    std::unique_ptr<HeadChats> _bubbles;
     std::unique_ptr<HudProjector> _projector;
     std::array<std::vector<std::function<void()>>, LateStepCount> _late;
     std::vector<std::function<void()>> _halfSecond;
