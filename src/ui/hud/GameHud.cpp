@@ -19,6 +19,7 @@
 #include "ui/hud/InfoFrames.h"
 #include "ui/hud/PlayerFrame.h"
 #include "ui/hud/Prompts.h"
+#include "ui/hud/TimedPanels.h"
 #include "ui/kit/UiKit.h"
 
 #include <fmt/format.h>
@@ -54,8 +55,10 @@ GameHud::GameHud(SceneObject& object)
       _player(std::make_unique<PlayerFrame>(*this)),
       _info(std::make_unique<InfoFrames>(*this)),
       _chat(std::make_unique<ChatDock>(*this)),
-      _prompts(std::make_unique<Prompts>(_modals))
+      _prompts(std::make_unique<Prompts>(_modals)),
+      _timed(std::make_unique<TimedPanels>(*this))
 {
+    OnLate(LateStep::Countdown, [this] { _timed->TickCountdown(); });
     instance = this;
     OnLate(LateStep::OwnSchoolBadge, [this] { _player->UpdateOwnSchoolBadge(); });
     OnLate(LateStep::PortraitRetry, [this] { _player->RetryPortrait(); });

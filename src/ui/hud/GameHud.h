@@ -26,6 +26,7 @@ class InfoFrames;
 class Graphic;
 class PlayerFrame;
 class Prompts;
+class TimedPanels;
 class RawImageWidget;
 class RectTransform;
 class TextLabel;
@@ -114,6 +115,8 @@ public:
     /// Yes or no, one field, action lists and the rules form, under the modal root.
     Prompts& Ask() { return *_prompts; }
     HeadChats& Bubbles() { return *_bubbles; }
+    /// The countdown box and the death panel.
+    TimedPanels& Timed() { return *_timed; }
 
     /// A line in the chat log: "[channel] text" with the channel's name in `tint`, or the bare text without a
     /// channel. The text is markup as it stands; escape what came from outside.
@@ -207,6 +210,7 @@ private:
     std::unique_ptr<ChatDock> _chat;
     std::unique_ptr<Prompts> _prompts;
     std::unique_ptr<HeadChats> _bubbles;
+    std::unique_ptr<TimedPanels> _timed;
     std::unique_ptr<HudProjector> _projector;
     std::array<std::vector<std::function<void()>>, LateStepCount> _late;
     std::vector<std::function<void()>> _halfSecond;
