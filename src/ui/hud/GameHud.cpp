@@ -15,10 +15,12 @@
 #include "platform/ImageCodec.h"
 #include "ui/hud/BuffRow.h"
 #include "ui/hud/ChatDock.h"
+#include "ui/hud/GatePrompt.h"
 #include "ui/hud/HeadChats.h"
 #include "ui/hud/InfoFrames.h"
 #include "ui/hud/PlayerFrame.h"
 #include "ui/hud/Prompts.h"
+#include "ui/hud/SecurityCheck.h"
 #include "ui/hud/TimedPanels.h"
 #include "ui/kit/UiKit.h"
 
@@ -56,7 +58,8 @@ GameHud::GameHud(SceneObject& object)
       _info(std::make_unique<InfoFrames>(*this)),
       _chat(std::make_unique<ChatDock>(*this)),
       _prompts(std::make_unique<Prompts>(_modals)),
-      _timed(std::make_unique<TimedPanels>(*this))
+      _timed(std::make_unique<TimedPanels>(*this)),
+      _security(std::make_unique<SecurityCheck>(object))
 {
     OnLate(LateStep::Countdown, [this] { _timed->TickCountdown(); });
     instance = this;
@@ -102,6 +105,7 @@ void GameHud::Build()
     ApplySafeArea();
     RectTransform& safe = *_safeRoot;
     _buffs = std::make_unique<BuffRow>(safe);
+    _gate = std::make_unique<GatePrompt>(safe);
 
     _player->BuildFrame(safe);
     _info->BuildParty(safe);
@@ -145,6 +149,7 @@ void GameHud::AddSystem(std::string_view text)
 void GameHud::TickStatus()
 {
     _buffs->TickBuffTimes();
+    _security->UpdateCaptchaTimer();
 }
 
 void GameHud::ApplySafeArea()

@@ -21,11 +21,13 @@ namespace qel {
 
 class BuffRow;
 class ChatDock;
+class GatePrompt;
 class HeadChats;
 class InfoFrames;
 class Graphic;
 class PlayerFrame;
 class Prompts;
+class SecurityCheck;
 class TimedPanels;
 class RawImageWidget;
 class RectTransform;
@@ -117,6 +119,8 @@ public:
     HeadChats& Bubbles() { return *_bubbles; }
     /// The countdown box and the death panel.
     TimedPanels& Timed() { return *_timed; }
+    GatePrompt& Gate() { return *_gate; }
+    SecurityCheck& Security() { return *_security; }
 
     /// A line in the chat log: "[channel] text" with the channel's name in `tint`, or the bare text without a
     /// channel. The text is markup as it stands; escape what came from outside.
@@ -211,6 +215,8 @@ private:
     std::unique_ptr<Prompts> _prompts;
     std::unique_ptr<HeadChats> _bubbles;
     std::unique_ptr<TimedPanels> _timed;
+    std::unique_ptr<GatePrompt> _gate;
+    std::unique_ptr<SecurityCheck> _security;
     std::unique_ptr<HudProjector> _projector;
     std::array<std::vector<std::function<void()>>, LateStepCount> _late;
     std::vector<std::function<void()>> _halfSecond;
