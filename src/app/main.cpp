@@ -1,3 +1,4 @@
+#include "app/BootstrapDriver.h"
 #include "app/CommandLine.h"
 #include "app/Deployment.h"
 #include "engine/Engine.h"
@@ -19,6 +20,7 @@ try {
     std::signal(SIGPIPE, SIG_IGN); // A peer that hangs up is an error code, not the end of the app.
 
     qel::Engine engine;
+    qel::BootstrapDriver::AutoWire(engine.GetScene(), deployment.Driver);
     engine.Run();
     return EXIT_SUCCESS;
 } catch (const std::exception& error) {
