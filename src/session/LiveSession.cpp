@@ -8,6 +8,7 @@
 #include "session/core/LinkWatch.h"
 #include "session/core/MovementSync.h"
 #include "session/core/PingKeepAlive.h"
+#include "session/core/PrivateStats.h"
 #include "session/core/Vitals.h"
 #include "settings/GameSettings.h"
 
@@ -22,9 +23,15 @@ struct LiveSession::Topics {
           Movement(session),
           Links(session),
           Ping(session),
+          Privacy(session),
           Focus(session)
     {
-        session.Topics = {.Join = &Join, .Links = &Links, .Movement = &Movement, .Ping = &Ping, .Gauges = &Gauges};
+        session.Topics = {.Join = &Join,
+                          .Links = &Links,
+                          .Movement = &Movement,
+                          .Ping = &Ping,
+                          .Privacy = &Privacy,
+                          .Gauges = &Gauges};
     }
 
     CombinedMessages Combined;
@@ -33,6 +40,7 @@ struct LiveSession::Topics {
     MovementSync Movement;
     LinkWatch Links;
     PingKeepAlive Ping;
+    PrivateStats Privacy;
     AppFocus Focus;
 };
 
@@ -73,6 +81,7 @@ void LiveSession::Tick()
     if (_topics->Join.BeginFinishJoin())
         return;
     _topics->Movement.UpdateServerPos();
+    _topics->Privacy.FlushPrivateStats();
     _topics->Ping.UpdatePing();
 }
 

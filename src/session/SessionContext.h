@@ -21,6 +21,7 @@ class CharacterJoin;
 class LinkWatch;
 class MovementSync;
 class PingKeepAlive;
+class PrivateStats;
 class Vitals;
 
 /// The two links of a stay in the world, handed to the session by whoever joined the character. Either may be
@@ -83,6 +84,7 @@ public:
     LinkWatch& Links() const { return *Topics.Links; }
     MovementSync& Movement() const { return *Topics.Movement; }
     PingKeepAlive& Ping() const { return *Topics.Ping; }
+    PrivateStats& Privacy() const { return *Topics.Privacy; }
     Vitals& Gauges() const { return *Topics.Gauges; }
 
     /// Filled by the session once, right after this context; the topics live exactly as long.
@@ -91,6 +93,7 @@ public:
         LinkWatch* Links = nullptr;
         MovementSync* Movement = nullptr;
         PingKeepAlive* Ping = nullptr;
+        PrivateStats* Privacy = nullptr;
         Vitals* Gauges = nullptr;
     } Topics;
 

@@ -2,6 +2,7 @@
 #include "net/NetConstants.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/LinkWatch.h"
+#include "settings/GameSettings.h"
 #include "testbed/support/Await.h"
 #include "testbed/support/LogCapture.h"
 #include "tests/net/PracticeWorld.h"
@@ -165,6 +166,58 @@ TEST(SessionJourney, KeepAliveGoesOutOnBothLinks)
     rig.Frame(2);
     EXPECT_TRUE(testbed::Eventually(
         [&] { return heartbeats().first == before.first + 1 && heartbeats().second == before.second + 1; }));
+}
+
+} // namespace
+} // namespace qel
+
+namespace qel {
+namespace {
+
+int32_t LastFlag(const testbed::StandInServer& server, int32_t type)
+{
+    int32_t flag = -1;
+    for (const wire::Request& request : server.Requests()) {
+        if (request.Type == type)
+            flag = request.I32(0);
+    }
+    return flag;
+}
+
+TEST(SessionJourney, PrivateStatsGoOutInABurstAfterTheJoin)
+{
+    Journey journey;
+    SessionRig& rig = *journey.rig;
+    ASSERT_TRUE(rig.FramesUntil([&] { return rig.session.IsWorldReady(); }));
+    const auto sent = [&] { return journey.world.field.Count(NetConstants::GctrlPrivateStatsReq); };
+    ASSERT_TRUE(testbed::Eventually([&] { return sent() == 1; }));
+    EXPECT_EQ(LastFlag(journey.world.field, NetConstants::GctrlPrivateStatsReq), GameSettings::PrivateStats());
+    for (int i = 0; i < 3; ++i)
+        rig.Frame(0.61f);
+    EXPECT_TRUE(testbed::Eventually([&] { return sent() == 4; }));
+    // Past the burst window, the setting repeats every 8 s.
+    rig.Frame(45);
+    rig.Frame(1);
+    rig.Frame(1);
+    EXPECT_TRUE(testbed::Eventually([&] { return sent() == 5; }));
+    rig.Frame(8);
+    EXPECT_TRUE(testbed::Eventually([&] { return sent() == 6; }));
+}
+
+TEST(SessionJourney, ComingBackFromTheBackgroundHandlesWhatArrivedAtOnce)
+{
+    Journey journey;
+    SessionRig& rig = *journey.rig;
+    ASSERT_TRUE(rig.FramesUntil([&] { return rig.session.IsWorldReady(); }));
+    journey.world.field.On(5241, [](testbed::Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(NetConstants::GctrlUpdateMoney, [](ByteWriter& w) { w.I64(99); }));
+    });
+    rig.scene.PauseChanged(true);
+    journey.Context().Field()->SendRaw(PacketIO::WithHeader(5241));
+    ASSERT_TRUE(testbed::Eventually([&] { return journey.world.field.Count(5241) >= 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    rig.scene.PauseChanged(false);
+    EXPECT_EQ(journey.Context().State.Money, 99);
 }
 
 } // namespace

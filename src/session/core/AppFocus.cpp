@@ -3,6 +3,7 @@
 #include "session/SessionContext.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/LinkWatch.h"
+#include "session/core/PrivateStats.h"
 #include "settings/GameSettings.h"
 
 namespace qel {
@@ -17,6 +18,8 @@ void AppFocus::OnPauseChanged(bool paused)
     if (_session.Links().Disconnected())
         return;
     GameSettings::Apply();
+    if (_session.IsWorldReady)
+        _session.Privacy().SyncPrivateStats();
     // What arrived in the background is handled before the first frame, so that the screen shows it at once.
     _session.PumpAndFeed();
 }
@@ -30,6 +33,8 @@ void AppFocus::OnFocusChanged(bool focused)
     if (!_session.Join().Joined() || _session.Links().Disconnected())
         return;
     GameSettings::Apply();
+    if (_session.IsWorldReady)
+        _session.Privacy().SyncPrivateStats();
 }
 
 } // namespace qel

@@ -10,6 +10,7 @@
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
 #include "session/core/CharJoinMessage.h"
+#include "session/core/PrivateStats.h"
 #include "settings/GameSettings.h"
 
 #include <algorithm>
@@ -235,6 +236,7 @@ Task<> CharacterJoin::FinishJoinRoutine()
     _session.IsWorldReady = true;
     GameSettings::ReloadAndApply();
     GameSettings::SetPlaying(true);
+    _session.Privacy().SyncPrivateStats();
     _session.Loading("Entering the world", 1);
     _session.WorldReady();
     _joinBuilding = false;
