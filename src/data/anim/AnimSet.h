@@ -1,0 +1,43 @@
+#pragma once
+
+#include "data/anim/AnimClip.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qel {
+
+/// A character's animation names grouped by what they are for (main kind) and the weapon stance (sub kind).
+class AnimSet {
+public:
+    struct Slot {
+        int32_t Main = 0;
+        int32_t Sub = 0;
+        /// In the order they were added; a name listed twice is here twice.
+        std::vector<std::string> Names;
+    };
+
+    /// In the order the slots were created.
+    std::vector<Slot> Slots;
+
+    /// The names in order, each put in the slot of its configuration; names without one are left out.
+    static AnimSet FromAnimations(std::span<const std::string> animations);
+
+    /// 0 for a slot that is absent.
+    int Count(int32_t main, int32_t sub) const;
+    /// The name at |select| modulo the slot's count; null for an absent or empty slot.
+    const std::string* Get(int32_t main, int32_t sub, int32_t select) const;
+    /// "[Attack/2 x3] " for each slot.
+    std::string Describe() const;
+
+    /// The key file of an animation, read once and kept for the process, a miss included (null).
+    static std::shared_ptr<const AnimClip> LoadClip(std::string_view animName);
+
+private:
+    const Slot* Find(int32_t main, int32_t sub) const;
+};
+
+} // namespace qel

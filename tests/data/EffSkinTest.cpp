@@ -1,0 +1,316 @@
+#include "data/effect/EffSkin.h"
+
+#include "base/ByteWriter.h"
+#include "data/AssetPaths.h"
+#include "testbed/pack/effect/SkinEffectWriter.h"
+#include "testbed/support/LogCapture.h"
+#include "testbed/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace qel {
+namespace {
+
+using testbed::SkinRecord;
+
+EffSkin ReadOne(const Bytes& record, int piece = 4)
+{
+    EffSkin set;
+    EffSkin::ReadRecord(set, record, 0, static_cast<int64_t>(record.size()), piece);
+    return set;
+}
+
+Bytes Data(size_t length, auto fill)
+{
+    ByteWriter out;
+    out.Zeros(length);
+    fill(out);
+    out.At(length);
+    Bytes bytes = out.Take();
+    bytes.resize(length);
+    return bytes;
+}
+
+TEST(EffSkinTest, SinglesByVersion)
+{
+    // Version 256 with four data bytes: its texts lie behind the data, still inside the buffer.
+    ByteWriter old;
+    old.U32(0).U32(256).U32(4).U32(0).CStr("fire.egp", 260).CStr("IMAGE05", 32).CStr("IMAGE06", 32);
+    const EffSkin oldSet = ReadOne(old.Data());
+    ASSERT_EQ(oldSet.Singles.size(), 1u);
+    const EffSkin::Single& single = oldSet.Singles[0];
+    EXPECT_EQ(single.Egp, "fire.egp");
+    EXPECT_EQ(single.Trace, "IMAGE05");
+    EXPECT_EQ(single.TraceBack, "IMAGE06");
+    EXPECT_TRUE(single.OnePoint);
+    EXPECT_FALSE(single.TwoPoint);
+    EXPECT_FLOAT_EQ(single.Scale, 1);
+    EXPECT_EQ(single.Piece, 4);
+
+    const auto v262 = [](uint32_t flags, float scale, float coolTime) {
+        return SkinRecord(
+            0, 262, Data(40, [&](ByteWriter& out) { out.At(0).U32(flags).At(16).F32(coolTime).At(20).F32(scale); }));
+    };
+    const EffSkin two = ReadOne(v262(0x60, 150, -1));
+    EXPECT_TRUE(two.Singles[0].TwoPoint);
+    EXPECT_FALSE(two.Singles[0].Matrix);
+    EXPECT_FLOAT_EQ(two.Singles[0].Scale, 1);
+    EXPECT_FLOAT_EQ(two.Singles[0].CoolTime, 10);
+    const EffSkin one = ReadOne(v262(0x70, 2, 3));
+    EXPECT_TRUE(one.Singles[0].OnePoint);
+    EXPECT_FALSE(one.Singles[0].TwoPoint || one.Singles[0].Matrix || one.Singles[0].Matrix2);
+    EXPECT_FLOAT_EQ(one.Singles[0].Scale, 2);
+    EXPECT_FLOAT_EQ(one.Singles[0].CoolTime, 3);
+
+    const auto withMatrix = [](uint32_t version) {
+        return SkinRecord(0, version, Data(428, [](ByteWriter& out) {
+                              out.At(0).U32(0x40);
+                              for (int i = 0; i < 16; ++i)
+                                  out.At(360 + 4 * static_cast<size_t>(i)).F32(i % 5 == 0 ? 1.f : 0.f);
+                              out.At(360 + 48).F32(5);
+                              out.At(424).I32(1);
+                          }));
+    };
+    const EffSkin::Single v263 = ReadOne(withMatrix(263)).Singles[0];
+    EXPECT_TRUE(v263.Matrix2);
+    EXPECT_FALSE(v263.Matrix);
+    EXPECT_FALSE(v263.NewMatrix);
+    EXPECT_EQ(TransformPoint(v263.EffLocal, {}), Vec3(5, 0, 0));
+    const EffSkin::Single v265 = ReadOne(withMatrix(265)).Singles[0];
+    EXPECT_TRUE(v265.Matrix);
+    EXPECT_TRUE(v265.NewMatrix);
+}
+
+TEST(EffSkinTest, BlursAndGhosts)
+{
+    const Bytes v262 = SkinRecord(1, 262, Data(220, [](ByteWriter& out) {
+                                      out.At(0).U32(0x10).U32(2).F32(0.5f).U32(0x80FF0000).U32(0xFF00FF00);
+                                      out.At(156).CStr("UP", 32).CStr("DOWN", 32);
+                                      out.At(28).CStr("trail.dds", 128);
+                                  }));
+    const EffSkin set = ReadOne(v262);
+    ASSERT_EQ(set.Blurs.size(), 1u);
+    const EffSkin::Blur& blur = set.Blurs[0];
+    EXPECT_TRUE(blur.AllAction);
+    EXPECT_EQ(blur.BlendMode, 2);
+    EXPECT_FLOAT_EQ(blur.Life, 0.5f);
+    EXPECT_EQ(blur.TraceUp, "UP");
+    EXPECT_EQ(blur.TraceDown, "DOWN");
+    EXPECT_FLOAT_EQ(blur.ColorUp.R, 1);
+    EXPECT_NEAR(blur.ColorUp.A, 128 / 255.f, 1e-6f);
+    EXPECT_FLOAT_EQ(blur.ColorDown.G, 1);
+    EXPECT_EQ(blur.Texture, "trail.dds");
+
+    EXPECT_EQ(ReadOne(SkinRecord(1, 259, Bytes(400))).Unsupported, std::vector<uint32_t>{1});
+    EXPECT_EQ(ReadOne(SkinRecord(1, 262, Bytes(219))).Unsupported, std::vector<uint32_t>{1});
+    // A clone blur that carries nothing leaves no trace at all.
+    const EffSkin empty = ReadOne(SkinRecord(2, 256, Bytes(352)));
+    EXPECT_TRUE(empty.Blurs.empty() && empty.Unsupported.empty());
+
+    const EffSkin ghosts =
+        ReadOne(SkinRecord(18, 257, Data(28, [](ByteWriter& out) { out.At(4).I32(0).U32(300).I32(-5); })));
+    ASSERT_EQ(ghosts.Ghosts.size(), 1u);
+    EXPECT_EQ(ghosts.Ghosts[0].Count, 1);
+    EXPECT_EQ(ghosts.Ghosts[0].Unit, 1);
+    EXPECT_FLOAT_EQ(ghosts.Ghosts[0].AlphaMax, 1);
+}
+
+TEST(EffSkinTest, LayerListsMayRunIntoTheTail)
+{
+    // A neon record of version 262: its list counts at 272, entries of 596 bytes.
+    const auto neon = [](uint32_t count, size_t entries, int64_t cut = 0) {
+        Bytes data = Data(272, [](ByteWriter& out) { out.At(268).U32(0xFF102030); });
+        ByteWriter tail;
+        tail.U32(count);
+        for (size_t i = 0; i < entries; ++i) {
+            const size_t at = tail.Size();
+            tail.I32(1).At(at + 68).F32(2).At(at + 76).CStr(fmt::format("layer{}.dds", i), 260);
+            tail.At(at + 336).CStr("fx.dds", 260).At(at + 596);
+        }
+        Bytes tailBytes = tail.Take();
+        tailBytes.resize(static_cast<size_t>(static_cast<int64_t>(tailBytes.size()) + cut));
+        return SkinRecord(11, 262, data, tailBytes);
+    };
+    const EffSkin set = ReadOne(neon(2, 2));
+    ASSERT_EQ(set.Glows.size(), 1u);
+    const EffSkin::Glow& glow = set.Glows[0];
+    EXPECT_TRUE(glow.IsNeon);
+    EXPECT_NEAR(glow.Color.R, 0x10 / 255.f, 1e-6f);
+    EXPECT_NEAR(glow.Color.B, 0x30 / 255.f, 1e-6f);
+    EXPECT_FLOAT_EQ(glow.Color.A, 1);
+    ASSERT_EQ(glow.Layers.size(), 2u);
+    EXPECT_TRUE(glow.Layers[1].Use);
+    EXPECT_FLOAT_EQ(glow.Layers[1].Power, 2);
+    EXPECT_EQ(glow.Layers[1].Texture, "layer1.dds");
+    EXPECT_EQ(glow.Layers[1].EffTex, "fx.dds");
+
+    EXPECT_TRUE(ReadOne(neon(2, 2, -1)).Glows.at(0).Layers.empty());
+    EXPECT_TRUE(ReadOne(neon(257, 0)).Glows.at(0).Layers.empty());
+
+    const EffSkin grey = ReadOne(SkinRecord(8, 257, Bytes(40)));
+    EXPECT_FLOAT_EQ(grey.Glows.at(0).Color.R, 0.4f);
+    EXPECT_TRUE(grey.Glows[0].Layers.empty());
+}
+
+TEST(EffSkinTest, TexDiffTintAndUnknownTypes)
+{
+    const EffSkin diff =
+        ReadOne(SkinRecord(21, 257, Data(44, [](ByteWriter& out) { out.At(0).U32(0x100).U32(0).U32(7).F32(3); })));
+    ASSERT_EQ(diff.TexDiffs.size(), 1u);
+    EXPECT_TRUE(diff.TexDiffs[0].Pulse);
+    EXPECT_EQ(diff.TexDiffs[0].Intensity, 2);
+    EXPECT_FLOAT_EQ(diff.TexDiffs[0].Speed, 3);
+
+    EXPECT_EQ(ReadOne(SkinRecord(9, 256, Bytes(64))).Unsupported, std::vector<uint32_t>{9});
+    EXPECT_TRUE(ReadOne(SkinRecord(13, 256, Bytes(4))).Unsupported.empty());
+    // A length that claims more than the record holds.
+    Bytes lying = SkinRecord(25, 257, Bytes(24));
+    lying.resize(30);
+    EXPECT_EQ(ReadOne(lying).Unsupported, std::vector<uint32_t>{25});
+}
+
+Bytes PathData(size_t length)
+{
+    return Data(length, [](ByteWriter& out) { out.At(4).U32(20).At(60).CStr("dot.dds", 64); });
+}
+
+TEST(EffSkinTest, PathsTakeTheirPointsFromTheTail)
+{
+    ByteWriter raw;
+    raw.U32(3).V3({0, 0, 0}).V3({3, 0, 0}).V3({3, 4, 0}).U32(0);
+    const EffSkin set = ReadOne(SkinRecord(22, 257, PathData(124), raw.Data()));
+    ASSERT_EQ(set.Paths.size(), 1u);
+    const EffSkin::PathFx& path = set.Paths[0];
+    EXPECT_FLOAT_EQ(path.Pec, 20);
+    EXPECT_EQ(path.Texture, "dot.dds");
+    ASSERT_EQ(path.Points.size(), 3u);
+    EXPECT_FLOAT_EQ(path.Points[1].T, 3 / 7.f);
+    EXPECT_FLOAT_EQ(path.Points[2].T, 1);
+    EXPECT_EQ(path.SeqCol, 1);
+
+    const auto bones = [](uint32_t count) {
+        ByteWriter tail;
+        tail.U32(0).U32(count);
+        for (uint32_t i = 0; i < count; ++i)
+            tail.I32(5).Raw("Bip01").U32(0).V3({float(i), 0, 0});
+        return SkinRecord(24, 257, PathData(124), tail.Take());
+    };
+    const EffSkin onBones = ReadOne(bones(3));
+    ASSERT_EQ(onBones.Paths.at(0).Points.size(), 3u);
+    EXPECT_TRUE(onBones.Paths[0].OnBones);
+    EXPECT_EQ(onBones.Paths[0].Points[2].Bone, "Bip01");
+    EXPECT_FLOAT_EQ(onBones.Paths[0].Points[1].T, 0.5f);
+    EXPECT_EQ(ReadOne(bones(0)).Unsupported, std::vector<uint32_t>{24});
+
+    ByteWriter many;
+    many.U32(4097);
+    EXPECT_EQ(ReadOne(SkinRecord(22, 258, PathData(124), many.Data())).Unsupported, std::vector<uint32_t>{22});
+}
+
+TEST(EffSkinTest, BonePointAndLines)
+{
+    const auto bonePos = [](uint32_t flag, std::string_view bone) {
+        return SkinRecord(23, 256, Data(140, [&](ByteWriter& out) {
+                              out.At(0).U32(flag).At(52).V3({1, 2, 3}).At(64).U32(0).U32(3);
+                              out.At(76).CStr(bone, 32);
+                          }));
+    };
+    const EffSkin point = ReadOne(bonePos(0, "Bip01 Head"));
+    ASSERT_EQ(point.Paths.size(), 1u);
+    EXPECT_EQ(point.Paths[0].Points.at(0).Bone, "Bip01 Head");
+    EXPECT_EQ(point.Paths[0].Points[0].Position, Vec3(0));
+    EXPECT_EQ(point.Paths[0].SeqCol, 1);
+    EXPECT_EQ(ReadOne(bonePos(2, "B")).Paths.at(0).Points[0].Position, Vec3(1, 2, 3));
+    EXPECT_EQ(ReadOne(bonePos(0, "")).Unsupported, std::vector<uint32_t>{23});
+
+    const auto line = [](uint32_t version, uint32_t pairCount) {
+        const bool newer = version >= 258;
+        const size_t t = version == 256 ? 76 : version == 257 ? 101 : 104;
+        Bytes data = Data(
+            t + 64, [&](ByteWriter& out) { out.At(8).U32(900).At(newer ? 40 : 20).F32(0.25f).At(t).Raw("glow.dds"); });
+        ByteWriter names;
+        names.U32(2).I32(3).Raw(std::string_view("Hd\0", 3)).I32(2).Raw("Ft");
+        ByteWriter pairs;
+        pairs.U32(pairCount);
+        for (uint32_t i = 0; i < pairCount; ++i)
+            pairs.I32(i == 0 ? 0 : 1).I32(i == 0 ? 1 : 5);
+        ByteWriter tail;
+        tail.Raw(newer ? pairs.Data() : names.Data()).Raw(newer ? names.Data() : pairs.Data());
+        return SkinRecord(27, version, data, tail.Data());
+    };
+    for (const uint32_t version : {256u, 258u}) {
+        const EffSkin set = ReadOne(line(version, 2));
+        ASSERT_EQ(set.Line2Bones.size(), 1u) << version;
+        const EffSkin::Line2Bone& lines = set.Line2Bones[0];
+        EXPECT_EQ(lines.ParticlesPerSecond, 400u);
+        EXPECT_FLOAT_EQ(lines.LifeMin, 0.25f);
+        EXPECT_EQ(lines.Texture, "glow.dds");
+        ASSERT_EQ(lines.Lines.size(), 1u);
+        EXPECT_EQ(lines.Lines[0], std::make_pair(std::string("Hd"), std::string("Ft")));
+    }
+    EXPECT_EQ(ReadOne(line(258, 65)).Unsupported, std::vector<uint32_t>{27});
+}
+
+TEST(EffSkinTest, SkinEffectFiles)
+{
+    const Bytes tint = SkinRecord(25, 258, Data(24, [](ByteWriter& out) { out.At(8).F32(0.5f).F32(1).F32(0); }));
+    const Bytes file = testbed::WriteEffSkin({{.Used = false}, {.Piece = 3, .Records = {tint, tint}}, {.Piece = 5}});
+    const EffSkin set = EffSkin::Load(file);
+    ASSERT_EQ(set.Tints.size(), 2u);
+    EXPECT_EQ(set.Tints[1].Piece, 3);
+    EXPECT_FLOAT_EQ(set.Tints[0].Color.R, 0.5f);
+
+    const auto fails = [](Bytes bytes, std::string_view message) {
+        try {
+            EffSkin::Load(bytes);
+            ADD_FAILURE() << message;
+        } catch (const InvalidData& error) {
+            EXPECT_EQ(error.what(), message);
+        }
+    };
+    fails(testbed::WriteEffSkin(std::vector<testbed::SkinSlot>(65, {.Used = false})), "slot count 65");
+    fails(testbed::WriteEffSkin({{.Records = {Bytes(3)}}}), "record past end");
+    Bytes cut = testbed::WriteEffSkin({{.Records = {tint}}});
+    cut.pop_back();
+    fails(cut, "record past end");
+    EXPECT_THROW(EffSkin::Load(Bytes(135)), InvalidData);
+
+    // An own file stops at a broken record and keeps the ones before.
+    const EffSkin self = EffSkin::LoadSelf(testbed::WriteEffSkinSelf(7, {tint, Bytes(11), tint}));
+    ASSERT_EQ(self.Tints.size(), 1u);
+    EXPECT_EQ(self.Tints[0].Piece, 7);
+    EXPECT_TRUE(EffSkin::LoadSelf(testbed::WriteEffSkinSelf(7, std::vector<Bytes>(300, tint))).Tints.empty());
+    EXPECT_TRUE(EffSkin::LoadSelf(Bytes(139)).Tints.empty());
+}
+
+} // namespace
+} // namespace qel
+
+namespace qel {
+namespace {
+
+TEST(EffSkinFind, ReadsOnceAndRemembersMisses)
+{
+    const testbed::TempFolder folder;
+    AssetPaths::SetDataRoot(folder.Path());
+    const Bytes tint = testbed::SkinRecord(25, 258, Bytes(24));
+    folder.Write(Path("Data") / "effect" / "char" / "aura.effskin", testbed::WriteEffSkin({{.Records = {tint}}}));
+    folder.Write(Path("Data") / "effect" / "char" / "broken.effskin", Bytes(134));
+    folder.Write(Path("Data") / "effect" / "char" / "own.effskin_a", testbed::WriteEffSkinSelf(2, {tint}));
+
+    const auto aura = EffSkin::Find("aura.effskin");
+    ASSERT_NE(aura, nullptr);
+    EXPECT_EQ(aura->Tints.size(), 1u);
+    std::filesystem::remove(folder / "Data" / "effect" / "char" / "aura.effskin");
+    EXPECT_EQ(EffSkin::Find("AURA.effskin"), aura);
+    EXPECT_EQ(EffSkin::FindSelf("own.effskin_a")->Tints.at(0).Piece, 2);
+
+    testbed::LogCapture log;
+    EXPECT_EQ(EffSkin::Find("broken.effskin"), nullptr);
+    EXPECT_TRUE(log.Has("[EFFSKIN] broken.effskin: "));
+    EXPECT_EQ(EffSkin::Find("missing.effskin"), nullptr);
+    AssetPaths::SetDataRoot({});
+}
+
+} // namespace
+} // namespace qel

@@ -1,0 +1,200 @@
+#include "data/effect/EffectGroup.h"
+
+#include "base/ByteWriter.h"
+#include "data/AssetPaths.h"
+#include "testbed/pack/effect/EffectGroupWriter.h"
+#include "testbed/support/LogCapture.h"
+#include "testbed/support/TempFolder.h"
+#include "tests/data/TestKeys.h"
+
+#include <gtest/gtest.h>
+#include <numeric>
+
+namespace qel {
+namespace {
+
+using testbed::EgpFile;
+using testbed::EgpNode;
+
+EffectGroup Read(const EgpFile& file)
+{
+    const Bytes bytes = testbed::WriteEgp(file);
+    return EffectGroup::Parse(bytes, file.Version,
+                              file.Table ? std::optional<CryptTables::Table>(*file.Table) : std::nullopt);
+}
+
+/// A move-rotate block of the current form whose velocity is `speed`.
+Bytes MoveRotate(float speed)
+{
+    ByteWriter out;
+    out.Zeros(76).U32(0).V3({speed, 0, 0}).V3({});
+    return out.Take();
+}
+
+EgpNode Node(float speed, std::vector<EgpNode> children = {})
+{
+    return {.Type = 16, .Version = 259, .Props = MoveRotate(speed), .Children = std::move(children)};
+}
+
+float Speed(const EffectNode* node)
+{
+    return dynamic_cast<const MoveRotateProp&>(*node->Prop).Velocity.x;
+}
+
+TEST(EffectGroupTest, ReadsTheTreeAndWalksItDepthFirst)
+{
+    EgpFile file{.Version = 262,
+                 .Flags = EffectGroup::FlagNeverDie,
+                 .First = {1, 2, 3},
+                 .Second = {4, 5, 6},
+                 .Third = {7, 8, 9}};
+    file.Nodes = {Node(1, {Node(2), Node(3)}), Node(4)};
+    file.Nodes[0].Sound = "boom.wav";
+    file.Nodes[1].Sound = "hum.wav";
+    file.Nodes[1].FixedSound = true;
+    std::array<uint8_t, 256> table{};
+    std::iota(table.begin(), table.end(), uint8_t{0});
+    std::reverse(table.begin(), table.end());
+    file.Table = table;
+
+    const EffectGroup group = Read(file);
+    EXPECT_EQ(group.Flags, EffectGroup::FlagNeverDie);
+    EXPECT_EQ(group.Local, Vec3(1, 2, 3));
+    EXPECT_EQ(group.Min, Vec3(4, 5, 6));
+    EXPECT_EQ(group.Max, Vec3(7, 8, 9));
+    ASSERT_NE(group.Root, nullptr);
+    EXPECT_EQ(group.Root->Sound, "boom.wav");
+    EXPECT_EQ(group.Root->Sibling->Sound, "hum.wav");
+    std::vector<float> order;
+    for (const EffectNode* node : group.Nodes())
+        order.push_back(Speed(node));
+    EXPECT_EQ(order, (std::vector<float>{1, 2, 3, 4}));
+}
+
+TEST(EffectGroupTest, OlderVersionsOrderTheirVectorsAndFlagsDifferently)
+{
+    const EffectGroup v256 = Read({.Version = 256, .Flags = 0x1000, .First = {1, 1, 1}, .Second = {2, 2, 2}});
+    EXPECT_EQ(v256.Flags, EffectGroup::FlagNeverDie);
+    EXPECT_EQ(v256.Max, Vec3(1));
+    EXPECT_EQ(v256.Min, Vec3(2));
+    EXPECT_EQ(Read({.Version = 256, .Flags = 0}).Flags, EffectGroup::FlagNone);
+    EXPECT_EQ(Read({.Version = 257, .Flags = 0x8001}).Flags, 0x4001u);
+    const EffectGroup v260 = Read({.Version = 260, .First = {1, 1, 1}, .Second = {2, 2, 2}, .Third = {3, 3, 3}});
+    EXPECT_EQ(v260.Local, Vec3(3));
+}
+
+TEST(EffectGroupTest, StoredSizesAreCheckedAgainstTheLayout)
+{
+    // 40 bytes too many, with the tail where the stored size says: the stored size stands.
+    EgpNode padded = Node(5);
+    padded.Props.resize(padded.Props.size() + 40);
+    EXPECT_EQ(Read({.Nodes = {padded}}).Root->Data.size(), 104u + 40);
+
+    // Claims 36 bytes more than it has: cut back to the layout's size.
+    EgpNode overstated = Node(6);
+    overstated.StoredSize = 104 + 36;
+    const EffectGroup cut = Read({.Nodes = {overstated, Node(7)}});
+    EXPECT_EQ(cut.Root->Data.size(), 104u);
+    EXPECT_FLOAT_EQ(Speed(cut.Root->Sibling.get()), 7);
+
+    // An unknown type is resynchronised by the structure alone.
+    EgpNode unknown{.Type = 30, .Version = 1, .Props = Bytes(20), .StoredSize = 24};
+    const EffectGroup resynced = Read({.Nodes = {unknown, Node(8)}});
+    EXPECT_EQ(resynced.Root->Data.size(), 20u);
+    EXPECT_EQ(resynced.Root->Prop, nullptr);
+    EXPECT_FLOAT_EQ(Speed(resynced.Root->Sibling.get()), 8);
+}
+
+TEST(EffectGroupTest, SiblingChainsCountAsDepth)
+{
+    EXPECT_NO_THROW(Read({.Nodes = std::vector<EgpNode>(65, Node(1))}));
+    try {
+        Read({.Nodes = std::vector<EgpNode>(66, Node(1))});
+        FAIL();
+    } catch (const InvalidData& error) {
+        EXPECT_STREQ(error.what(), "property tree too deep");
+    }
+}
+
+TEST(EffectGroupTest, BrokenFilesAndNodes)
+{
+    EXPECT_THROW(EffectGroup::Parse(Bytes(135), 262, std::nullopt), InvalidData);
+    EXPECT_THROW(EffectGroup::Parse(Bytes(136), 262, std::nullopt), InvalidData);
+
+    EgpNode loud{.Type = 30, .Version = 1, .Props = Bytes(40, 0xFF), .Sound = std::string(1025, 'a')};
+    EXPECT_THROW(Read({.Nodes = {loud}}), InvalidData);
+
+    // A block that ends inside its older head loses its record and nothing else.
+    testbed::LogCapture log;
+    EgpNode cut{.Type = 16, .Version = 258, .Props = Bytes(100)};
+    const EffectGroup group = Read({.Nodes = {cut, Node(2)}});
+    EXPECT_EQ(group.Root->Prop, nullptr);
+    EXPECT_FLOAT_EQ(Speed(group.Root->Sibling.get()), 2);
+    EXPECT_TRUE(log.Has("[EFF] MoveRotate 0x102: "));
+}
+
+class EffectGroupFind : public test::WithTestKeys {
+protected:
+    EffectGroupFind() { AssetPaths::SetDataRoot(_folder.Path()); }
+    ~EffectGroupFind() override { AssetPaths::SetDataRoot({}); }
+    Path Put(std::string_view name, const EgpFile& file)
+    {
+        const Path path = _folder.Write(Path("Data") / "effect" / name, testbed::WriteEgp(file));
+        AssetPaths::Reset();
+        return path;
+    }
+    testbed::TempFolder _folder;
+};
+
+TEST_F(EffectGroupFind, ReadsEveryCipherAndRevalidatesTheCache)
+{
+    EgpFile plain{.Version = 511, .Flags = 7, .Nodes = {Node(1)}};
+    Put("plain.egp", plain);
+    EgpFile v512{.Version = 512, .Flags = 8, .Table = Keys().GetTable("EFFECT_EGP_VER_1")};
+    Put("old.egp", v512);
+    EgpFile chy{.Version = 513,
+                .Flags = 9,
+                .Nodes = {Node(2)},
+                .Table = Keys().GetTable("V2021_2021_EFFECT_GROUP_V1_BuildChy")};
+    Put("Skill_hit.egp", chy);
+
+    const auto first = EffectGroup::Find(" plain.egp ");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Name, "plain.egp");
+    EXPECT_EQ(first->Flags, 7u);
+    EXPECT_EQ(EffectGroup::Find("PLAIN.EGP"), first);
+    EXPECT_EQ(EffectGroup::Find("old.egp")->Flags, 8u);
+    // Missing under its own name, found without the leading A.
+    const auto viaAlternative = EffectGroup::Find("ASkill_hit.egp");
+    ASSERT_NE(viaAlternative, nullptr);
+    EXPECT_FLOAT_EQ(Speed(viaAlternative->Root.get()), 2);
+
+    plain.Flags = 70;
+    plain.Nodes.push_back(Node(3));
+    Put("plain.egp", plain);
+    EXPECT_EQ(EffectGroup::Find("plain.egp")->Flags, 70u);
+}
+
+TEST_F(EffectGroupFind, FailuresAreLoggedAndNotKept)
+{
+    EXPECT_EQ(EffectGroup::Find("nothing.egp"), nullptr);
+    EXPECT_EQ(EffectGroup::Find(""), nullptr);
+    Put("noise.egp", {.Version = 600, .Nodes = {Node(1)}, .Table = Keys().GetTable("EFFECT_EGP_VER_1")});
+    testbed::LogCapture log;
+    EXPECT_EQ(EffectGroup::Find("noise.egp"), nullptr);
+    EXPECT_TRUE(log.Has("[EFF] noise.egp: no build variant decoded: "));
+    Put("noise.egp", {.Version = 600, .Nodes = {Node(4)}, .Table = Keys().GetTable("V2021_2021_EFFECT_GROUP_V1_Else")});
+    EXPECT_NE(EffectGroup::Find("noise.egp"), nullptr);
+}
+
+TEST(EffectGroupTest, AlternativeNames)
+{
+    EXPECT_EQ(EffectGroup::StripLeadingA("ASkill_fire.egp"), "Skill_fire.egp");
+    EXPECT_EQ(EffectGroup::StripLeadingA("ak_hit.egp"), "k_hit.egp");
+    EXPECT_EQ(EffectGroup::StripLeadingA("AAS_hit.egp"), std::nullopt);
+    EXPECT_EQ(EffectGroup::StripLeadingA("AD_hit.egp"), std::nullopt);
+    EXPECT_EQ(EffectGroup::StripLeadingA("AS.eg"), std::nullopt);
+}
+
+} // namespace
+} // namespace qel

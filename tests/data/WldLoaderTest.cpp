@@ -1,0 +1,311 @@
+#include "data/map/WldLoader.h"
+
+#include "base/ByteWriter.h"
+#include "data/container/SerialFile.h"
+#include "testbed/pack/PcContainer.h"
+#include "testbed/pack/map/WldWriter.h"
+#include "testbed/support/LogCapture.h"
+#include "testbed/support/TempFolder.h"
+#include "tests/data/TestKeys.h"
+
+#include <gmock/gmock.h>
+
+namespace qel {
+namespace {
+
+using testbed::WldFile;
+using testbed::WldFrame;
+using testbed::WldMesh;
+using testing::HasSubstr;
+
+WldMesh Quad(std::string name = "")
+{
+    return {.Name = std::move(name),
+            .Positions = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}},
+            .Uvs = {{0.25f, 0.2f}, {1, 0}, {1, 1}, {0, 1}},
+            .Indices = {0, 1, 2, 0, 2, 3}};
+}
+
+testbed::WldNav Floor()
+{
+    return {.Vertices = {{0, 0, 0}, {20, 0, 0}, {20, 0, 20}, {0, 0, 20}},
+            .Cells = {{0, 1, 2}, {0, 2, 3}},
+            .Links = {{-1, -1, 1}, {0, -1, -1}}};
+}
+
+class WldLoaderTest : public test::WithTestKeys {
+protected:
+    Path Write(const Bytes& bytes, std::string_view name = "field.wld") { return _folder.Write(name, bytes); }
+    /// Files of version 0x200 and later are always enciphered; the common build's table unless one is given.
+    WldData Load(WldFile file)
+    {
+        if (file.Version >= 0x200 && !file.Table)
+            file.Table = &Keys().GetTable("Wld1Else");
+        return WldLoader::Load(Write(testbed::WriteWld(file)));
+    }
+    std::string Failure(const Bytes& bytes)
+    {
+        try {
+            WldLoader::Load(Write(bytes));
+        } catch (const InvalidData& error) {
+            return error.what();
+        }
+        return "no error";
+    }
+    testbed::TempFolder _folder;
+};
+
+TEST_F(WldLoaderTest, HandLaidSmallestMap)
+{
+    // Version 0x110: id, 128-byte name, mark block 0x100 with 8 bytes, an empty octree node, the optional
+    // animation chain's flag, one placed object, the end flag, and two empty effect lists.
+    ByteWriter body;
+    body.U32(77).CStr("Arena", 128).U32(0x100).U32(8).U32(0).U32(0);
+    body.U32(0).Zeros(24).U32(0).U32(0).U32(0).Zeros(32);
+    body.U32(0);
+    body.U32(1).F32(0).U32(1);
+    testbed::CountedString(body, "tree.pie");
+    body.U32(1).U32(0);
+    for (const float f : testbed::DxTranslation({10, 0, 5}))
+        body.F32(f);
+    body.U32(0).U32(0).U32(0);
+    testbed::LogCapture log;
+    const WldData wld = WldLoader::Load(Write(testbed::PcContainer("WORLD", 0x110, body.Data())));
+    EXPECT_EQ(wld.MapId, 77u);
+    EXPECT_EQ(wld.MapName, "Arena");
+    ASSERT_EQ(wld.PlacedObjects.size(), 1u);
+    EXPECT_EQ(wld.PlacedObjects[0].FileName, "tree.pie");
+    EXPECT_EQ(wld.PlacedObjects[0].FrameName, "");
+    EXPECT_EQ(TransformPoint(wld.PlacedObjects[0].Transform, {}), Vec3(10, 0, 5));
+    EXPECT_TRUE(wld.TailRead);
+    EXPECT_EQ(wld.ReadEnd, wld.FileLength);
+    EXPECT_EQ(wld.OctreeEnd, 132 + 4 + 128 + 16 + 72);
+    EXPECT_TRUE(log.Has("[WLD] field.wld ver=0x110 mapId=77 name='Arena' meshes=0 placed=1 nav=none"));
+}
+
+TEST_F(WldLoaderTest, FramesBecomeMeshesInMapSpace)
+{
+    WldMesh mesh = Quad();
+    mesh.Normals = {{0, 0, 0}, {0, 2, 0}, {0, 1, 0}, {0, 1, 0}};
+    mesh.Diffuse = {{1, 0, 0, 1}, {0, 1, 0, 1}};
+    mesh.Ranges = {{3, 1, 10}};
+    mesh.BoxTreeDepth = 3;
+    WldFrame child{.Name = "child", .Matrix = testbed::DxTranslation({0, 7, 0}), .Meshes = {Quad("own")}};
+    const WldData wld =
+        Load({.Name = "Town",
+              .Frames = {
+                  {.Name = "root", .Matrix = testbed::DxTranslation({10, 0, 5}), .Meshes = {mesh}, .Children = {child}},
+                  {.Name = "next", .Meshes = {Quad()}}}});
+    ASSERT_EQ(wld.Meshes.size(), 3u);
+    const XMesh& first = wld.Meshes[0];
+    EXPECT_EQ(first.Name, "root");
+    EXPECT_EQ(first.Vertices[2], Vec3(11, 0, 6));
+    EXPECT_EQ(first.Normals[0], Vec3(0));
+    EXPECT_EQ(first.Normals[1], Vec3(0, 1, 0));
+    EXPECT_FLOAT_EQ(first.UVs[0].y, 0.8f);
+    EXPECT_EQ(first.FaceMaterials, (std::vector<int>{0, 3}));
+    ASSERT_EQ(first.Materials.size(), 2u);
+    EXPECT_EQ(first.Materials[1].TextureFile, "");
+    // Each frame uses its own matrix, not its parent's with it.
+    EXPECT_EQ(wld.Meshes[1].Name, "own");
+    EXPECT_EQ(wld.Meshes[1].Vertices[0], Vec3(0, 7, 0));
+    EXPECT_EQ(wld.Meshes[2].Name, "next");
+    EXPECT_FLOAT_EQ(wld.Meshes[2].Materials.at(0).Diffuse.R, 0.5f);
+}
+
+TEST_F(WldLoaderTest, TriesTheTablesInOrder)
+{
+    const WldFile plain{.Version = 0x205, .Name = "Deep", .Frames = {{.Meshes = {Quad()}}}};
+    WldFile chy = plain;
+    chy.Table = &Keys().GetTable("Wld1BuildChy");
+    EXPECT_EQ(Load(chy).Meshes.size(), 1u);
+    WldFile stored = plain;
+    stored.Table = &Keys().GetTable("WLD1_VER_4");
+    EXPECT_EQ(Load(stored).MapName, "Deep");
+
+    const auto tables = WldLoader::DecryptTables(0x205);
+    ASSERT_EQ(tables.size(), 8u);
+    EXPECT_EQ(tables[0]->data(), tables[4]->data());
+    EXPECT_EQ(tables[7]->data(), CryptTables::Wld1Encrypt(CryptTables::Variant::BuildChy).data());
+    EXPECT_EQ(WldLoader::DecryptTables(0x110).size(), 1u);
+    EXPECT_FALSE(WldLoader::DecryptTables(0x110)[0]);
+}
+
+TEST_F(WldLoaderTest, FailuresAndTheFirstPlausibleButEmptyResult)
+{
+    for (const uint32_t version : {0x118u, 0x121u, 0x1FFu, 0x207u})
+        EXPECT_THAT(Failure(testbed::PcContainer("WORLD", version, Bytes(64))),
+                    HasSubstr(fmt::format("Unsupported .wld version 0x{:X} in ", version)));
+    EXPECT_THAT(Failure(testbed::PcContainer("WORLD", 0x110, Bytes(64))), HasSubstr("WLD 0x110 decrypt failed for "));
+
+    // Every table parses a map of version 0x200 without content; the first such result is the answer.
+    testbed::LogCapture log;
+    const WldData empty = Load({.Version = 0x200});
+    EXPECT_TRUE(empty.Meshes.empty());
+    EXPECT_TRUE(log.Has("nav=none"));
+
+    // A name with a control character fails the attempt even when meshes were read.
+    EXPECT_THAT(Failure(testbed::WriteWld({.Version = 0x110, .Name = "bad\x01", .Frames = {{.Meshes = {Quad()}}}})),
+                HasSubstr("decrypt failed"));
+}
+
+TEST_F(WldLoaderTest, SideBlocksByMarkAndByScan)
+{
+    ByteWriter fog;
+    fog.U32(0).U32(1).U32(0x107).U32(28).I32(1).I32(1).F32(100).F32(900).U32(0x40302010).U32(0).U32(0);
+    fog.U32(1).U32(0).U32(8).I32(1).I32(0);
+    ByteWriter gates;
+    gates.U32(0);
+    ByteWriter trailer;
+    trailer.Raw("music\\theme7.OGG").U8(0).Raw("x.wav").U8(0).Raw("ambient.wav").U8(0);
+    // A land effect record of version 0x102, its name at 8 and its matrix at 301.
+    const size_t record = trailer.Size();
+    trailer.U32(0x102).U32(357).CStr("fx\\torch.egp", 260).CStr("torch one", 33);
+    for (const float f : testbed::DxTranslation({1, 2, 3}))
+        trailer.F32(f);
+    trailer.At(record + 400);
+
+    const WldData wld = Load({.Version = 0x206,
+                              .Name = "Side",
+                              .Nav = Floor(),
+                              .Fog = fog.Take(),
+                              .Gates = gates.Take(),
+                              .Trailer = trailer.Take()});
+    ASSERT_NE(wld.Nav, nullptr);
+    EXPECT_EQ(wld.Nav->CellCount(), 2);
+    EXPECT_EQ(wld.Nav->CellLinks[2], 1);
+    ASSERT_TRUE(wld.Fog);
+    EXPECT_TRUE(wld.Fog->NewRange);
+    EXPECT_FLOAT_EQ(wld.Fog->End, 900);
+    EXPECT_NEAR(wld.Fog->Color.R, 0x30 / 255.f, 1e-6f);
+    EXPECT_NEAR(wld.Fog->Color.B, 0x10 / 255.f, 1e-6f);
+    EXPECT_TRUE(wld.Fog->Sky);
+    EXPECT_FALSE(wld.Fog->Clouds);
+    EXPECT_EQ(wld.Bgm, "theme7.OGG");
+    ASSERT_TRUE(wld.Gates);
+    EXPECT_TRUE(wld.Gates->empty());
+    ASSERT_EQ(wld.LandEffects.size(), 1u);
+    EXPECT_EQ(wld.LandEffects[0].Egp, "fx\\torch.egp");
+    EXPECT_EQ(wld.LandEffects[0].Name, "torch one");
+    EXPECT_EQ(TransformPoint(wld.LandEffects[0].World, {}), Vec3(1, 2, 3));
+}
+
+TEST_F(WldLoaderTest, ADamagedSideBlockCostsOnlyItself)
+{
+    testbed::WldNav broken = Floor();
+    broken.Cells[1] = {0, 2, 9};
+    ByteWriter fog;
+    fog.U32(0).U32(1).U32(0x107).U32(28).I32(1).I32(1).F32(500).F32(500).Zeros(12);
+    ByteWriter gates;
+    gates.U32(1).U32(259).U32(5);
+    testbed::LogCapture log;
+    const WldData wld = Load(
+        {.Name = "Hurt", .Frames = {{.Meshes = {Quad()}}}, .Nav = broken, .Fog = fog.Take(), .Gates = gates.Take()});
+    EXPECT_EQ(wld.Meshes.size(), 1u);
+    EXPECT_EQ(wld.Nav, nullptr);
+    EXPECT_TRUE(log.Has("[WLD] field.wld navmesh: navmesh cell 1 vertex 9 of 4"));
+    EXPECT_FALSE(wld.Fog);
+    EXPECT_FALSE(wld.Gates);
+}
+
+TEST_F(WldLoaderTest, TailListsGiveRiversAndTiles)
+{
+    const WldData wld = Load({.Version = 0x113,
+                              .Name = "Lake",
+                              .Lists = {{testbed::WldOtherEntry(0x2001, 12),
+                                         testbed::WldRiverEntry({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2, 0, 1, 7})},
+                                        {},
+                                        {testbed::WldTilingEntry("grass.dds", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}})},
+                                        {testbed::WldRiverEntry({{0, 0, 0}}, {0, 0, 0}, 0x106)}}});
+    EXPECT_TRUE(wld.TailRead);
+    EXPECT_FALSE(wld.TailError);
+    ASSERT_EQ(wld.Rivers.size(), 1u);
+    // The second triangle names a vertex that the node lacks, and is dropped.
+    EXPECT_EQ(wld.Rivers[0].Indices, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_FLOAT_EQ(wld.Rivers[0].Alpha, 0.65f);
+    EXPECT_FLOAT_EQ(wld.Rivers[0].Vel, 0.05f);
+    EXPECT_EQ(wld.Rivers[0].TexFlash, "flash.dds");
+    ASSERT_EQ(wld.Tiles.size(), 1u);
+    EXPECT_EQ(wld.Tiles[0].Texture, "grass.dds");
+    EXPECT_EQ(wld.Tiles[0].Positions.size(), 3u);
+    EXPECT_EQ(wld.Tiles[0].Colors[0], (Color32{0x20, 0x40, 0x60, 0xFF}));
+    EXPECT_FLOAT_EQ(wld.Tiles[0].Uvs[2].x, 2);
+
+    ByteWriter zeroType;
+    zeroType.U32(0).U32(0);
+    const WldData broken =
+        Load({.Version = 0x116, .Name = "Lake", .Lists = {{testbed::WldOtherEntry(0x2001, 4), zeroType.Take()}}});
+    ASSERT_TRUE(broken.TailError);
+    EXPECT_EQ(*broken.TailError, "effect type 0x0 after 0x2001 v0x100 ");
+    EXPECT_TRUE(broken.Rivers.empty());
+    EXPECT_FALSE(broken.TailRead);
+}
+
+TEST_F(WldLoaderTest, HostileCountsAndNestingFailTheAttempt)
+{
+    // A frame chain nested far past any real map ends the attempt instead of the stack.
+    WldFrame deep{.Name = "leaf"};
+    for (int i = 0; i < 300; ++i)
+        deep = WldFrame{.Name = "f", .Children = {deep}};
+    EXPECT_THAT(Failure(testbed::WriteWld({.Version = 0x110, .Name = "Deep", .Frames = {deep}})),
+                HasSubstr("frames nested deeper than"));
+
+    // A mesh that claims a billion vertices fails before anything is made for them.
+    WldMesh huge = Quad();
+    Bytes bytes = testbed::WriteWld({.Version = 0x110, .Name = "Huge", .Frames = {{.Meshes = {huge}}}});
+    const std::array<uint8_t, 12> countOf4{0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0};
+    const auto at = std::search(bytes.begin() + 132, bytes.end(), countOf4.begin(), countOf4.begin() + 8);
+    ASSERT_NE(at, bytes.end());
+    *(at + 7) = 0x40;
+    EXPECT_THAT(Failure(bytes), HasSubstr("vertices of 32 bytes past end of file"));
+}
+
+TEST(NavMeshTest, LooksSaneNeedsSpreadAndFiniteVertices)
+{
+    NavMesh mesh;
+    mesh.Vertices = {{0, 0, 0}, {10.5f, 0, 0}, {0, 0, 10.5f}};
+    EXPECT_TRUE(mesh.LooksSane());
+    mesh.Vertices[2].z = 10;
+    EXPECT_FALSE(mesh.LooksSane());
+    mesh.Vertices[2] = {0, 0, 11};
+    mesh.Vertices[1].x = 200000.5f;
+    EXPECT_FALSE(mesh.LooksSane());
+    mesh.Vertices[1].x = std::nanf("");
+    EXPECT_FALSE(mesh.LooksSane());
+    mesh.Vertices.resize(2);
+    EXPECT_FALSE(mesh.LooksSane());
+}
+
+TEST(NavMeshTest, ReadsCellsLinksAndGrid)
+{
+    testbed::WldNav nav = Floor();
+    nav.Links[1][1] = 42;
+    ByteWriter body;
+    body.Raw(testbed::WldNavSection(nav));
+    SerialFile file(testbed::PcContainer("NAV", 1, body.Data()));
+    file.ReadBool32();
+    const NavMesh mesh = NavMesh::Read(file);
+    EXPECT_EQ(mesh.CellCount(), 2);
+    EXPECT_EQ(mesh.CellLinks, (std::vector<int32_t>{-1, -1, 1, 0, -1, -1}));
+    EXPECT_EQ(mesh.Grid.at(NavMesh::GridKey(0, 0)), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(NavMesh::Square(-0.5f), -1);
+
+    for (const uint32_t count : {0u, 2'000'001u}) {
+        ByteWriter bad;
+        bad.U32(count);
+        SerialFile badFile(testbed::PcContainer("NAV", 1, bad.Data()));
+        EXPECT_THROW(
+            {
+                try {
+                    NavMesh::Read(badFile);
+                } catch (const InvalidData& error) {
+                    EXPECT_EQ(std::string(error.what()), fmt::format("navmesh vertex count {}", count));
+                    throw;
+                }
+            },
+            InvalidData);
+    }
+}
+
+} // namespace
+} // namespace qel
