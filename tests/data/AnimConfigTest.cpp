@@ -3,6 +3,7 @@
 #include "base/ByteWriter.h"
 #include "data/AssetPaths.h"
 #include "data/anim/AnimSet.h"
+#include "data/character/ChfData.h"
 #include "data/container/SerialFile.h"
 #include "testbed/pack/PcContainer.h"
 #include "testbed/pack/anim/AnimWriter.h"
@@ -128,8 +129,10 @@ TEST_F(AnimConfigTest, SetsGroupNamesBySlot)
     Put("atk_a.cfg", testbed::WriteAnimCfg({.Main = 4, .Sub = 2}));
     Put("atk_b.cfg", testbed::WriteAnimCfg({.Main = 4, .Sub = 2}));
     Put("odd.cfg", testbed::WriteAnimCfg({.Main = 22, .Sub = 0}));
-    const std::vector<std::string> names{"atk_a.x", "atk_b.x", "nocfg.x", "atk_a.x", "odd.x"};
-    const AnimSet set = AnimSet::FromAnimations(names);
+    ChfData chf;
+    chf.Animations = {"atk_a.x", "atk_b.x", "nocfg.x", "atk_a.x", "odd.x"};
+    const AnimSet set = AnimSet::FromChf(&chf);
+    EXPECT_TRUE(AnimSet::FromChf(nullptr).Slots.empty());
     EXPECT_EQ(set.Count(4, 2), 3);
     EXPECT_EQ(set.Count(4, 3), 0);
     EXPECT_EQ(*set.Get(4, 2, -7), "atk_b.x");

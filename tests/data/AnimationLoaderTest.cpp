@@ -109,6 +109,22 @@ TEST_F(AnimationLoaderTest, MatrixKeysStandInForMissingCompressedOnes)
     EXPECT_TRUE(log.Has("[ANI] 'Bip01' has legacy keys not evaluated: rotate=0 pos=0 scale=0 matrix=5 (quatPos=5)"));
 }
 
+TEST_F(AnimationLoaderTest, EveryCutEndsInAClipOrAnError)
+{
+    testbed::MatrixKey key{.Time = 5};
+    const std::vector<AnimTrack> tracks{{.RecordVersion = 0x100, .Positions = 1, .Matrices = {key}},
+                                        {.RecordVersion = 0x101, .Rotations = 2, .Compressed = {PackedKey{}}},
+                                        {.RecordVersion = 0x102, .Scales = 1, .Compressed = {PackedKey{}}},
+                                        {.RecordVersion = 0x103, .Matrices = {key}}};
+    const Bytes whole = testbed::WriteAnimBin(0x101, {tracks, tracks});
+    testbed::LogCapture log;
+    for (size_t length = 0; length < whole.size(); ++length) {
+        const Path path = Write(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)));
+        EXPECT_THROW(AnimationLoader::Load(path), InvalidData) << length;
+    }
+    EXPECT_EQ(AnimationLoader::Load(Write(whole)).UpperBody.size(), 4u);
+}
+
 TEST_F(AnimationLoaderTest, FailuresNameTheirCause)
 {
     const auto message = [&](const Bytes& bytes) {

@@ -289,6 +289,25 @@ TEST(EffSkinTest, SkinEffectFiles)
 namespace qel {
 namespace {
 
+TEST(EffSkinTest, EveryCutEndsInASetOrAnError)
+{
+    ByteWriter points;
+    points.U32(2).V3({0, 0, 0}).V3({1, 0, 0}).U32(0);
+    const std::vector<Bytes> records{testbed::SkinRecord(22, 257, Bytes(124), points.Data()),
+                                     testbed::SkinRecord(11, 262, Bytes(272), Bytes(4)),
+                                     testbed::SkinRecord(0, 262, Bytes(40))};
+    const Bytes whole = testbed::WriteEffSkin({{.Records = records}, {.Used = false}});
+    for (size_t length = 0; length < whole.size(); ++length) {
+        const ByteSpan cut = ByteSpan(whole).first(length);
+        EXPECT_THROW(EffSkin::Load(cut), InvalidData) << length;
+        EffSkin::LoadSelf(cut);
+        EffSkin set;
+        if (length >= 140)
+            EffSkin::ReadRecord(set, cut, 140, static_cast<int64_t>(length) - 140, 0);
+    }
+    EXPECT_EQ(EffSkin::Load(whole).Paths.size(), 1u);
+}
+
 TEST(EffSkinFind, ReadsOnceAndRemembersMisses)
 {
     const testbed::TempFolder folder;

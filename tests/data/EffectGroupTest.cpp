@@ -71,6 +71,29 @@ TEST(EffectGroupTest, ReadsTheTreeAndWalksItDepthFirst)
     EXPECT_EQ(order, (std::vector<float>{1, 2, 3, 4}));
 }
 
+TEST(EffectGroupTest, HandLaidVersion256)
+{
+    ByteWriter file;
+    file.Zeros(132).U32(256);
+    file.U32(0x4000).V3({9, 9, 9}).V3({-9, -9, -9}).U32(1).U32(16);
+    file.U32(258).U32(140);
+    const size_t block = file.Size();
+    file.At(block + 64).V3({1, 2, 3}).V3({0, 0, 0}).V3({1, 1, 1}).U32(0).F32(0.25f).F32(3);
+    file.At(block + 112).U32(1).V3({4, 0, 0}).V3({0, 90, 0});
+    file.At(block + 140).U16(0).U16(0).F32(0).F32(0).I32(5).Raw("z.wav").U32(0).U32(0).U32(0);
+    const EffectGroup group = EffectGroup::Parse(file.Data(), 256, std::nullopt);
+    EXPECT_EQ(group.Flags, EffectGroup::FlagTargetId);
+    EXPECT_EQ(group.Max, Vec3(9));
+    ASSERT_NE(group.Root, nullptr);
+    EXPECT_EQ(group.Root->Type, EffType::MoveRotate);
+    EXPECT_EQ(group.Root->Data.size(), 140u);
+    EXPECT_EQ(group.Root->Sound, "z.wav");
+    const auto& move = dynamic_cast<const MoveRotateProp&>(*group.Root->Prop);
+    EXPECT_FLOAT_EQ(move.Life, 3);
+    EXPECT_EQ(TransformPoint(move.Local, {}), Vec3(1, 2, 3));
+    EXPECT_EQ(move.RotateDeg, Vec3(0, 90, 0));
+}
+
 TEST(EffectGroupTest, OlderVersionsOrderTheirVectorsAndFlagsDifferently)
 {
     const EffectGroup v256 = Read({.Version = 256, .Flags = 0x1000, .First = {1, 1, 1}, .Second = {2, 2, 2}});
@@ -185,6 +208,23 @@ TEST_F(EffectGroupFind, FailuresAreLoggedAndNotKept)
     EXPECT_TRUE(log.Has("[EFF] noise.egp: no build variant decoded: "));
     Put("noise.egp", {.Version = 600, .Nodes = {Node(4)}, .Table = Keys().GetTable("V2021_2021_EFFECT_GROUP_V1_Else")});
     EXPECT_NE(EffectGroup::Find("noise.egp"), nullptr);
+}
+
+TEST(EffectGroupTest, EveryCutEndsInAGroupOrAnError)
+{
+    EgpFile file{.Version = 262, .Nodes = {Node(1, {Node(2)}), Node(3)}};
+    file.Nodes[1].FixedSound = true;
+    file.Nodes[1].Sound = "x.wav";
+    const Bytes whole = testbed::WriteEgp(file);
+    testbed::LogCapture log;
+    // The reader resynchronises on zeros, so some cuts still read as a smaller group.
+    for (size_t length = 0; length < whole.size(); ++length) {
+        try {
+            EffectGroup::Parse(ByteSpan(whole).first(length), 262, std::nullopt);
+        } catch (const InvalidData&) {
+        }
+    }
+    EXPECT_EQ(EffectGroup::Parse(whole, 262, std::nullopt).Nodes().size(), 3u);
 }
 
 TEST(EffectGroupTest, AlternativeNames)

@@ -156,6 +156,22 @@ TEST_F(StaticTerrainLoaderTest, TheTerrainFileIsFoundInAnyLetterCase)
     EXPECT_TRUE(log.Has("wldVer=0x113"));
 }
 
+TEST_F(StaticTerrainLoaderTest, EveryCutEndsInMeshesOrAnError)
+{
+    TerrainLeaf skipped = Triangle();
+    skipped.Z = 0;
+    const Bytes block = testbed::TerrainBlock(
+        0x105, {{{.Key = "a", .Leaves = {Triangle(), skipped}}, {.Key = "lit", .LightMap = true}}, {}, {}, {}, {}});
+    const Bytes whole = testbed::WriteMultiTerrain(0x100, {block, block});
+    for (size_t length = 0; length < whole.size(); length += 3) {
+        const Path wld = Map(0x120, Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)));
+        try {
+            StaticTerrainLoader::Load(wld);
+        } catch (const InvalidData&) {
+        }
+    }
+}
+
 TEST_F(StaticTerrainLoaderTest, PieceFiles)
 {
     const auto piece = [&](const Bytes& body) {

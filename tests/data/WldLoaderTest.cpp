@@ -1,8 +1,13 @@
 #include "data/map/WldLoader.h"
 
 #include "base/ByteWriter.h"
+#include "data/AssetPaths.h"
+#include "data/anim/AnimConfig.h"
 #include "data/container/SerialFile.h"
+#include "data/map/StaticTerrainLoader.h"
 #include "testbed/pack/PcContainer.h"
+#include "testbed/pack/anim/AnimWriter.h"
+#include "testbed/pack/map/TerrainWriter.h"
 #include "testbed/pack/map/WldWriter.h"
 #include "testbed/support/LogCapture.h"
 #include "testbed/support/TempFolder.h"
@@ -258,6 +263,60 @@ TEST_F(WldLoaderTest, HostileCountsAndNestingFailTheAttempt)
     ASSERT_NE(at, bytes.end());
     *(at + 7) = 0x40;
     EXPECT_THAT(Failure(bytes), HasSubstr("vertices of 32 bytes past end of file"));
+}
+
+TEST_F(WldLoaderTest, EveryCutEndsInAMapOrAnError)
+{
+    ByteWriter trailer;
+    trailer.Raw("theme.ogg").U8(0);
+    const Bytes whole =
+        testbed::WriteWld({.Version = 0x113,
+                           .Name = "Cut",
+                           .Frames = {{.Name = "f", .Meshes = {Quad()}, .Children = {{.Meshes = {Quad()}}}}},
+                           .Placed = {{.File = "a.pie"}},
+                           .Nav = Floor(),
+                           .Lists = {{testbed::WldRiverEntry({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2})},
+                                     {testbed::WldTilingEntry("t.dds", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}})}},
+                           .Trailer = trailer.Take()});
+    testbed::LogCapture log;
+    int maps = 0;
+    for (size_t length = 0; length < whole.size(); length += 7) {
+        const Path path = Write(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)));
+        try {
+            WldLoader::Load(path);
+            ++maps;
+        } catch (const InvalidData&) {
+        }
+    }
+    // Cuts inside the tail, the side blocks or the trailer still give the map.
+    EXPECT_GT(maps, 0);
+}
+
+TEST_F(WldLoaderTest, AScrambledPackReadsLikeAPlainOne)
+{
+    // Names in letter cases that no request uses, every file enciphered as the third build writes them.
+    const WldFile map{
+        .Version = 0x206, .Name = "Plain", .Frames = {{.Meshes = {Quad()}}}, .Table = &Keys().GetTable("Wld1BuildChy")};
+    _folder.Write(Path("Data") / "map" / "FiElD_02.WlD", testbed::WriteWld(map));
+    const testbed::TerrainLeaf leaf{.Positions = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, .Indices = {0, 1, 2}};
+    _folder.Write(Path("Data") / "map" / "fIeLd_02.wLd0",
+                  testbed::WriteMultiTerrain(
+                      0x204, {testbed::TerrainBlock(0x103, {{{.Key = "g", .Leaves = {leaf}}}, {}, {}, {}, {}})},
+                      &Keys().GetTable("V2021_2021_WLD2_V1_BuildChy")));
+    _folder.Write(
+        Path("Data") / "animation" / "WaLk_02.CfG",
+        testbed::WriteAnimCfg({.Version = 0x201, .Main = 2}, &Keys().GetTable("V2021_2021_ANI_CFG_V1_BuildChy")));
+    AssetPaths::SetDataRoot(_folder.Path());
+
+    const Path found = AssetPaths::FindFile("field_02.wld", {AssetPaths::Map()});
+    ASSERT_FALSE(found.empty());
+    const WldData wld = WldLoader::Load(found);
+    EXPECT_EQ(wld.MapName, "Plain");
+    EXPECT_EQ(wld.Meshes.size(), 1u);
+    EXPECT_EQ(StaticTerrainLoader::Load(found).size(), 1u);
+    ASSERT_NE(AnimConfig::ForAnimation("walk_02.x"), nullptr);
+    EXPECT_EQ(AnimConfig::ForAnimation("walk_02.x")->Main, 2);
+    AssetPaths::SetDataRoot({});
 }
 
 TEST(NavMeshTest, LooksSaneNeedsSpreadAndFiniteVertices)

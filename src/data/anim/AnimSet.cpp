@@ -5,8 +5,14 @@
 #include "data/AssetPaths.h"
 #include "data/anim/AnimConfig.h"
 #include "data/anim/AnimationLoader.h"
+#include "data/character/ChfData.h"
 
 namespace qel {
+
+AnimSet AnimSet::FromChf(const ChfData* chf)
+{
+    return chf ? FromAnimations(chf->Animations) : AnimSet{};
+}
 
 AnimSet AnimSet::FromAnimations(std::span<const std::string> animations)
 {

@@ -10,6 +10,8 @@
 
 namespace qel {
 
+struct ChfData;
+
 /// A character's animation names grouped by what they are for (main kind) and the weapon stance (sub kind).
 class AnimSet {
 public:
@@ -23,7 +25,9 @@ public:
     /// In the order the slots were created.
     std::vector<Slot> Slots;
 
-    /// The names in order, each put in the slot of its configuration; names without one are left out.
+    /// The character's animations in file order, each put in the slot of its configuration; names without one are
+    /// left out. No character gives an empty set.
+    static AnimSet FromChf(const ChfData* chf);
     static AnimSet FromAnimations(std::span<const std::string> animations);
 
     /// 0 for a slot that is absent.
