@@ -1,0 +1,96 @@
+#pragma once
+
+#include "gamedata/CrowTable.h"
+#include "gamedata/GameRules.h"
+#include "gamedata/IniRows.h"
+#include "gamedata/ItemTable.h"
+#include "gamedata/MapTable.h"
+#include "gamedata/QuestText.h"
+#include "gamedata/SkillTable.h"
+#include "gamedata/TextFormat.h"
+#include "platform/Folders.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qel {
+
+/// The one front of the PC edition's rule and text tables. Each table is its own class, read on first use and
+/// kept; this class only forwards to them, and knows the folders.
+///
+/// Every lookup answers something usable when a file is missing or broken: null, an empty list, the key itself
+/// or the caller's fallback. Such a failure is logged once. Tables are read again only after the data root
+/// changes or Reset is called, which whoever installs data files must do. Main thread only.
+class GameData {
+public:
+    /// Root/"Data"/"glogic": the rule tables, string tables, quest list and INI-like files.
+    static Path GlogicDir();
+    /// glogic/"level".
+    static Path LevelDir();
+    /// Root/"Data"/"gui": the UI word files.
+    static Path GuiDir();
+    /// A file of the glogic folder through the data lookup (overlay, any letter case); the plain joined path when
+    /// nothing is found, so that the caller's read fails and names it.
+    static Path Glogic(std::string_view file);
+    /// The same in another folder.
+    static Path Find(const Path& folder, std::string_view file);
+
+    /// The whole text of a text data file, deciphered when its version says so. Throws the file system's error,
+    /// InvalidData for a cipher failure, or the key file's error when its keys are missing.
+    static std::string DecodeTextFile(const Path& path);
+    /// The same bytes deciphered but not decoded.
+    static Bytes DecipherTextFile(const Path& path);
+
+    /// Forgets every table and the file lookup's answers, after data was installed.
+    static void Reset();
+
+    /// Texts of the three string tables; the key itself when missing, "" for an empty key.
+    static std::string ItemName(std::string_view key);
+    static std::string CrowName(std::string_view key);
+    static std::string SkillName(std::string_view key);
+
+    /// Every VALUE text of an entry of "gameword.xml" / "gameextext.xml"; empty when absent.
+    static std::vector<std::string> GameWords(std::string_view id);
+    static std::vector<std::string> GameExText(std::string_view id);
+    /// The first VALUE text of a "gameintext.xml" entry, trimmed, or `fallback` when absent or blank, filled
+    /// with `args` by CFormat.
+    static std::string InText(std::string_view id, std::string_view fallback, std::span<const FormatArg> args = {});
+
+    /// The rows of an INI-like file of the glogic folder, read afresh on each call. Throws when it cannot be read.
+    static std::vector<IniRow> IniRows(std::string_view file);
+
+    /// Chat text with the slang list's words masked; as it is when there is no list.
+    static std::string ChatFilter(std::string_view text);
+
+    /// The item table; null while "item.isf" is missing or broken.
+    static const ItemTable::Map* Items() { return ItemTable::Current(); }
+    static const ItemInfo* FindItem(uint32_t mainId, uint32_t subId) { return ItemTable::Find(mainId, subId); }
+
+    /// The monster and NPC table; null while "crow.mnsf" is missing or broken.
+    static const CrowTable::Map* Crows() { return CrowTable::Current(); }
+    static const CrowInfo* FindCrow(uint32_t mainId, uint32_t subId) { return CrowTable::Find(mainId, subId); }
+
+    /// The maps list; null while "mapslist.mst" is missing or broken.
+    static const MapTable::Map* Maps() { return MapTable::Current(); }
+    static const MapInfo* FindMap(uint32_t mainId, uint32_t subId) { return MapTable::Find(mainId, subId); }
+
+    /// The skill table; null while "skill.ssf" is missing or broken.
+    static const SkillTable::Map* Skills() { return SkillTable::Current(); }
+    static const SkillInfo* FindSkill(uint32_t mainId, uint32_t subId) { return SkillTable::Find(mainId, subId); }
+
+    /// The game-wide rules of "default.charclass", or the built-in ones.
+    static const GameRules& Rules() { return GameRules::Current(); }
+    /// The character file of a class; class 1's outside 0..15.
+    static const std::string& ClassSkin(int classIndex) { return Rules().ClassSkin(classIndex); }
+
+    /// The quest list's title of a quest, or "Quest #id".
+    static std::string QuestTitle(uint32_t questId);
+    /// The quest list's file name of a quest, or "".
+    static std::string QuestFile(uint32_t questId);
+    /// A quest's texts and steps from its quest file, or null.
+    static const QuestText* QuestTextFor(uint32_t questId) { return QuestText::For(questId); }
+};
+
+} // namespace qel
