@@ -63,7 +63,64 @@ auto DecodeClassFile(int classIndex, Parse&& parse)
                             std::forward<Parse>(parse));
 }
 
+/// Slot names of the charset files, by their index in the outfit.
+constexpr std::array<std::string_view, 14> CharsetSlots = {"HEAD",    "UPPER",   "LOWER",   "HAND",   "FOOT",
+                                                           "RHAND",   "LHAND",   "NECK",    "WRIST",  "RFINGER",
+                                                           "LFINGER", "RHAND_S", "LHAND_S", "VEHICLE"};
+
+bool ReadOutfitRows(std::string_view text, bool commented, Outfit& outfit)
+{
+    bool set = false;
+    for (std::string_view line : Split(text, "\n")) {
+        line = Trim(line);
+        if (commented) {
+            if (!line.starts_with("//PutOnItems"))
+                continue;
+            line.remove_prefix(2);
+        } else if (!line.starts_with("PutOnItems")) {
+            continue;
+        }
+        const auto tokens = SplitWords(line, " \t=,[]");
+        if (tokens.size() < 4)
+            continue;
+        const auto slot = std::ranges::find(CharsetSlots, ToUpper(tokens[1]));
+        const auto main = ParseNumber<uint32_t>(tokens[2]);
+        const auto sub = ParseNumber<uint32_t>(tokens[3]);
+        if (slot == CharsetSlots.end() || !main || !sub || (*main == 0 && *sub == 0))
+            continue;
+        outfit[static_cast<size_t>(slot - CharsetSlots.begin())] = *main | *sub << 16;
+        set = true;
+    }
+    return set;
+}
+
 } // namespace
+
+Outfit ParseOutfit(std::string_view text)
+{
+    Outfit outfit;
+    outfit.fill(0xFFFFFFFF);
+    if (!ReadOutfitRows(text, false, outfit))
+        ReadOutfitRows(text, true, outfit);
+    return outfit;
+}
+
+const Outfit& StarterOutfit(int school, int classIndex)
+{
+    static Outfit empty = [] {
+        Outfit outfit;
+        outfit.fill(0xFFFFFFFF);
+        return outfit;
+    }();
+    if (school < 0 || school > 9 || classIndex < 0 || classIndex >= ClassCount)
+        return empty;
+    static std::array<LazyTable<Outfit>, 10 * ClassCount> tables;
+    const Outfit* outfit = tables[static_cast<size_t>(classIndex + school * ClassCount)].Get("[DATA] ", "charset", [&] {
+        return ParseOutfit(
+            GameData::DecodeTextFile(GameData::Glogic(fmt::format("class{}{:X}.charset", school, classIndex))));
+    });
+    return outfit ? *outfit : empty;
+}
 
 std::string_view ClassKey(int classIndex)
 {

@@ -65,5 +65,13 @@ std::optional<Looks> ParseLooks(ByteSpan body);
 /// The installed looks of a class; empty lists and one choice each when its file is missing or broken.
 const Looks& LooksFor(int classIndex);
 
+/// The items a new character of a school and class wears: 21 item ids, 0xFFFFFFFF for an empty slot.
+using Outfit = std::array<uint32_t, 21>;
+/// Fills an outfit from the "PutOnItems" rows of a charset text; the commented "//PutOnItems" rows count only
+/// when there is no active one.
+Outfit ParseOutfit(std::string_view text);
+/// The installed outfit of "class{school}{class:X}.charset"; empty slots while it is missing or broken.
+const Outfit& StarterOutfit(int school, int classIndex);
+
 } // namespace ClassRules
 } // namespace qel

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "gamedata/ClassRules.h"
 #include "gamedata/CrowTable.h"
 #include "gamedata/GameRules.h"
 #include "gamedata/IniRows.h"
 #include "gamedata/ItemTable.h"
 #include "gamedata/MapTable.h"
 #include "gamedata/QuestText.h"
+#include "gamedata/RecordEntries.h"
+#include "gamedata/SetOptions.h"
+#include "gamedata/ShopTables.h"
 #include "gamedata/SkillTable.h"
 #include "gamedata/TextFormat.h"
 #include "platform/Folders.h"
@@ -84,6 +88,37 @@ public:
     static const GameRules& Rules() { return GameRules::Current(); }
     /// The character file of a class; class 1's outside 0..15.
     static const std::string& ClassSkin(int classIndex) { return Rules().ClassSkin(classIndex); }
+
+    /// A class's constants, or null.
+    static const ClassConst* ClassConstFor(int classIndex) { return ClassRules::ConstFor(classIndex); }
+
+    /// A set's details by id, or null; the generated set the worn items complete, or none.
+    static const SetOptions::Info* GetSetOption(uint32_t setId) { return SetOptions::Find(setId); }
+    static std::optional<std::string> FullSetGen(std::span<const ItemInfo* const> worn)
+    {
+        return SetOptions::FullSetGen(worn);
+    }
+    /// The taxi stops by map and the base fare (0 until the file parses).
+    static const std::vector<TaxiStations::Map>& TaxiMaps() { return TaxiStations::Current().Maps; }
+    static uint32_t TaxiBasicCharge() { return TaxiStations::Current().BasicCharge; }
+
+    /// Activity and codex records.
+    static const RecordEntries::Map& Activities() { return RecordEntries::Activities(); }
+    static const RecordEntries::Map& Codex() { return RecordEntries::Codex(); }
+
+    /// NPC goods files; null for an empty name or a file that cannot be read.
+    static std::shared_ptr<const ShopTables::NpcShop> NpcShop(std::string_view file)
+    {
+        return ShopTables::FindNpcShop(file);
+    }
+    static std::shared_ptr<const ShopTables::CurrencyShop> CurrencyShop(std::string_view file)
+    {
+        return ShopTables::FindCurrencyShop(file);
+    }
+    static std::shared_ptr<const ShopTables::NpcExchange> NpcExchange(std::string_view file)
+    {
+        return ShopTables::FindNpcExchange(file);
+    }
 
     /// The quest list's title of a quest, or "Quest #id".
     static std::string QuestTitle(uint32_t questId);

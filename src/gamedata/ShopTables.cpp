@@ -40,7 +40,7 @@ std::shared_ptr<const Record> Cached(std::string_view what, std::string_view fil
     try {
         record = std::make_shared<const Record>(parse(GameData::IniRows(file)));
     } catch (const std::exception& error) {
-        Log::Warning("[DATA] {} {}: {}", what, file, error.what());
+        Log::Warning("{}{}: {}", what, file, error.what());
     }
     cache.emplace(std::string(file), record);
     return record;
@@ -145,17 +145,17 @@ std::unordered_map<uint32_t, uint32_t> ParseSkillPurchases(const std::vector<Ini
 
 std::shared_ptr<const NpcShop> FindNpcShop(std::string_view file)
 {
-    return Cached<NpcShop>("npc shop", file, ParseNpcShop);
+    return Cached<NpcShop>("[DATA] npc shop ", file, ParseNpcShop);
 }
 
 std::shared_ptr<const CurrencyShop> FindCurrencyShop(std::string_view file)
 {
-    return Cached<CurrencyShop>("currency shop", file, ParseCurrencyShop);
+    return Cached<CurrencyShop>("[DATA] currency shop ", file, ParseCurrencyShop);
 }
 
 std::shared_ptr<const NpcExchange> FindNpcExchange(std::string_view file)
 {
-    return Cached<NpcExchange>("npc exchange", file, ParseNpcExchange);
+    return Cached<NpcExchange>("[DATA] npc exchange ", file, ParseNpcExchange);
 }
 
 const std::vector<ItemMixRecipe>& ItemMixes()

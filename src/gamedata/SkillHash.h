@@ -103,6 +103,10 @@ public:
     static constexpr int MaxLevel = 9;
     static constexpr int MaxImpact = 5;
     static constexpr int MaxSpec = 5;
+    static constexpr int ElementCount = 9;
+    static constexpr int TransformCount = 8;
+    /// The flag of a special whose reuse delay follows the older rule.
+    static constexpr uint32_t SpecFlagSkillDelayOld = 0;
     static constexpr uint32_t EndData = 0xEDEDEDED;
     static constexpr int32_t SpecNull = 0;
     static constexpr int32_t SpecMoveVelo = 14;

@@ -17,6 +17,9 @@ struct InvItem {
     static constexpr int64_t RecordSize = 74;
     /// A bag or locker entry: u16 x, u16 y, 4 bytes, then the record.
     static constexpr int64_t EntrySize = 82;
+    /// The generation kind (record byte 34) of an item that a game master made; it cannot be sold, dropped or
+    /// traded.
+    static constexpr uint8_t GenTypeGmEdit = 6;
 
     /// The cell (column, row) of the bag or locker page.
     int32_t X = 0;
@@ -35,6 +38,7 @@ struct InvItem {
     /// The rule record; null when the item table lacks the id.
     const ItemInfo* Info() const;
     int32_t Grade() const { return DamageGrade > DefenseGrade ? DamageGrade : DefenseGrade; }
+    bool IsGmGenItem() const { return Raw.size() > 34 && Raw[34] == GenTypeGmEdit; }
     /// The item's name, from the table's record or the string table's key, with " +grade" when upgraded.
     std::string DisplayName() const;
 

@@ -53,5 +53,19 @@ TEST_F(ClassFiles, ImplausibleLooksAreRefused)
     EXPECT_EQ(_log.Count("[DATA] class3.classconst"), 1);
 }
 
+TEST_F(ClassFiles, StarterOutfitsPreferActiveRows)
+{
+    WriteGlogic("class1A.charset",
+                "//PutOnItems HEAD 9 9\nPutOnItems upper = [12, 3]\nPutOnItems RHAND 0 0\nPutOnItems CAPE 1 1\n"
+                "PutOnItems VEHICLE 40 1\n");
+    const auto& outfit = ClassRules::StarterOutfit(1, 10);
+    EXPECT_EQ(outfit[0], 0xFFFFFFFFu);
+    EXPECT_EQ(outfit[1], 12u | 3u << 16);
+    EXPECT_EQ(outfit[5], 0xFFFFFFFFu);
+    EXPECT_EQ(outfit[13], 40u | 1u << 16);
+    EXPECT_EQ(ClassRules::ParseOutfit("//PutOnItems HEAD 9 9\n")[0], 9u | 9u << 16);
+    EXPECT_EQ(ClassRules::StarterOutfit(2, 10)[1], 0xFFFFFFFFu);
+}
+
 } // namespace
 } // namespace qel

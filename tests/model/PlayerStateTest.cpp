@@ -110,6 +110,9 @@ TEST(InvItem, ReadsABagEntryAndCutsShortRecords)
     EXPECT_EQ(item->Grade(), 4);
     EXPECT_EQ(item->Raw.size(), 74u);
     EXPECT_EQ(InvItem::DisguiseOf(item.get()), nullptr);
+    EXPECT_FALSE(item->IsGmGenItem());
+    item->Raw[34] = InvItem::GenTypeGmEdit;
+    EXPECT_TRUE(item->IsGmGenItem());
 
     bytes.pop_back();
     item = InvItem::FromEntry(bytes, 8);

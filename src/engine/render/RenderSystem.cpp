@@ -162,7 +162,11 @@ void RenderSystem::RenderFrame(Vec2 size)
         if (camera->IsLive())
             _cameras.push_back(camera);
     }
-    std::ranges::stable_sort(_cameras, {}, [](const Camera* camera) { return camera->Depth; });
+    // By depth, keeping the order of creation among equals, without the buffer that a stable sort takes.
+    for (size_t i = 1; i < _cameras.size(); ++i) {
+        for (size_t j = i; j > 0 && _cameras[j - 1]->Depth > _cameras[j]->Depth; --j)
+            std::swap(_cameras[j - 1], _cameras[j]);
+    }
     for (Camera* camera : _cameras)
         RenderCamera(*camera);
 
@@ -236,8 +240,8 @@ void RenderSystem::RenderCamera(Camera& camera)
     ++_pass;
     _program = nullptr;
     _material = nullptr;
-    for (const Item& item : _items)
-        Draw(item, view);
+    for (const uint32_t index : _order)
+        Draw(_items[index], view);
     device.SetScissor(std::nullopt);
     if (camera.Target)
         BindScreen();
@@ -278,6 +282,8 @@ void RenderSystem::Collect(const Camera& camera, const Mat4& viewProjection)
                               .SubMesh = std::min(static_cast<int>(i), subMeshes - 1),
                               .Queue = renderer->Backdrop ? RenderQueue::Background - 1 : material->GetRenderQueue(),
                               .Depth = depth,
+                              .Order = renderer->SortingOrder,
+                              .Serial = renderer->Serial(),
                               .Source = source});
         }
     }
@@ -285,14 +291,19 @@ void RenderSystem::Collect(const Camera& camera, const Mat4& viewProjection)
 
 void RenderSystem::Sort()
 {
-    std::ranges::sort(_items, [](const Item& a, const Item& b) {
+    _order.resize(_items.size());
+    for (size_t i = 0; i < _order.size(); ++i)
+        _order[i] = static_cast<uint32_t>(i);
+    std::ranges::sort(_order, [this](uint32_t left, uint32_t right) {
+        const Item& a = _items[left];
+        const Item& b = _items[right];
         if (a.Queue != b.Queue)
             return a.Queue < b.Queue;
         if (SortsByDistance(a.Queue) && a.Depth != b.Depth)
             return a.Depth > b.Depth;
         if (!SortsByDistance(a.Queue) && !KeepsCreationOrder(a.Queue)) {
-            if (a.Owner->SortingOrder != b.Owner->SortingOrder)
-                return a.Owner->SortingOrder < b.Owner->SortingOrder;
+            if (a.Order != b.Order)
+                return a.Order < b.Order;
             // Opaque draws go by what they bind, so that state changes only when it must.
             if (a.UsedShader != b.UsedShader)
                 return a.UsedShader < b.UsedShader;
@@ -301,8 +312,8 @@ void RenderSystem::Sort()
             if (a.UsedMesh != b.UsedMesh)
                 return a.UsedMesh < b.UsedMesh;
         }
-        if (a.Owner->Serial() != b.Owner->Serial())
-            return a.Owner->Serial() < b.Owner->Serial();
+        if (a.Serial != b.Serial)
+            return a.Serial < b.Serial;
         return a.SubMesh < b.SubMesh;
     });
 }

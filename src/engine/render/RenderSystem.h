@@ -79,6 +79,9 @@ private:
         int SubMesh;
         int Queue;
         float Depth;
+        /// The renderer's, copied here so that sorting stays in this array.
+        int Order;
+        uint64_t Serial;
         DrawSource Source;
     };
 
@@ -91,6 +94,8 @@ private:
     void FinishScreen();
 
     std::vector<Item> _items;
+    /// Indices into _items in drawing order; sorting these moves less than sorting the items.
+    std::vector<uint32_t> _order;
     std::vector<Camera*> _cameras;
     FrameStats _last;
     FrameStats _current;

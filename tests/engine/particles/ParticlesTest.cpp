@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "testbed/driver/Frames.h"
+#include "testbed/support/ManualClock.h"
 
 #include <gmock/gmock.h>
 
@@ -108,6 +109,7 @@ protected:
         return count;
     }
 
+    testbed::ManualClock _clock; // Particles age only when a test says so.
     Engine _engine{{.Width = 64, .Height = 64}};
 };
 

@@ -1,10 +1,15 @@
 #include "engine/render/GlDevice.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneObject.h"
+#include "platform/Files.h"
+#include "platform/ImageCodec.h"
 #include "testbed/driver/Frames.h"
 #include "testbed/support/LogCapture.h"
+#include "testbed/support/TempFolder.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gmock/gmock.h>
 
 namespace qel {
@@ -253,6 +258,88 @@ TEST_F(Drawing, BadInputIsRefusedWithOneLineAndLeavesNoGlError)
     DrawFrame(_engine);
     EXPECT_EQ(log.Lines().size(), 3u) << fmt::format("{}", fmt::join(log.Lines(), "\n"));
     EXPECT_TRUE(GlDevice::CheckErrors("test"));
+}
+
+TEST_F(Drawing, CompressedBlocksUploadWhenTheyFitTheirSize)
+{
+    // One ETC block of a single red, repeated for every 4 x 4 tile of an 8 x 8 texture.
+    const std::array<uint8_t, 8> red{0xFF, 0x00, 0x00, 0x00, 0, 0, 0, 0};
+    Bytes level0;
+    for (int i = 0; i < 4; ++i)
+        level0.insert(level0.end(), red.begin(), red.end());
+    auto texture = Texture::Create(8, 8, {.Mipmaps = false});
+    testbed::LogCapture log;
+    const ByteSpan tooShort[] = {ByteSpan(level0).first(24)};
+    EXPECT_FALSE(texture->UploadCompressed(CompressedFormat::Etc2Rgb, tooShort));
+    EXPECT_EQ(log.Count("[GFX]"), 1);
+    const ByteSpan levels[] = {level0};
+    ASSERT_TRUE(texture->UploadCompressed(CompressedFormat::Etc2Rgb, levels));
+    Place(testbed::FlatMaterial("QEL/CharacterUnlit", Color::White), 5, 4)
+        .Get<MeshRenderer>()
+        ->OwnMaterial()
+        ->SetMainTexture(texture);
+    EXPECT_TRUE(Near(DrawFrame(_engine).At(32, 32), {255, 2, 2, 255}));
+}
+
+TEST_F(Drawing, TheOverlayDrawsOverTheScreenClippedByScissorAndStencil)
+{
+    auto mesh = testbed::Square();
+    auto material = testbed::FlatMaterial("QEL/Effect", Color{0, 1, 0, 1});
+    material->SetFloat("_ZTest", 8);
+    const ViewSetup screen{.Projection = glm::orthoLH_NO(0.f, 64.f, 0.f, 64.f, -1.f, 1.f)};
+    const Mat4 everywhere = glm::scale(glm::translate(Mat4(1), {32, 32, 0}), {64, 64, 1});
+    auto mask = testbed::FlatMaterial("QEL/Effect", Color::White);
+    mask->SetFloat("_ZTest", 8);
+    _engine.GetRenderer().OverlayDrawing.Connect([&] {
+        GlDevice& device = GlDevice::Current();
+        // A mask over the left half, then green wherever the mask is, in the lower half only.
+        device.Apply(StencilState{
+            .Enabled = true, .Reference = 1, .OnPass = StencilState::Action::Replace, .WritesColor = false});
+        const Mat4 left = glm::scale(glm::translate(Mat4(1), {16, 32, 0}), {32, 64, 1});
+        _engine.GetRenderer().DrawMesh(*mesh, 0, *mask, left, screen);
+        device.Apply(StencilState{.Enabled = true, .Compare = DepthTest::Equal, .Reference = 1, .WriteMask = 0});
+        device.SetScissor(Rect{0, 0, 64, 32});
+        _engine.GetRenderer().DrawMesh(*mesh, 0, *material, everywhere, screen);
+        device.SetScissor(std::nullopt);
+        device.Apply(StencilState{});
+    });
+    const Image frame = DrawFrame(_engine);
+    EXPECT_EQ(frame.At(8, 8), Green);
+    EXPECT_EQ(frame.At(56, 8), Black); // outside the mask
+    EXPECT_EQ(frame.At(8, 56), Black); // outside the scissor
+    EXPECT_TRUE(GlDevice::CheckErrors("overlay"));
+}
+
+TEST_F(Drawing, AFrameIsSavedAsAPictureTheRightWayUp)
+{
+    auto material = testbed::FlatMaterial("QEL/CharacterUnlit", Color::White);
+    Image pair(1, 2);
+    pair.At(0, 0) = Red;
+    pair.At(0, 1) = Green;
+    material->SetMainTexture(Texture::FromImage(pair, {.Mipmaps = false, .Filter = TextureFilter::Point}));
+    Place(material, 1, 3);
+    const testbed::TempFolder folder;
+    _engine.GetRenderer().RequestScreenshot(folder.Path() / "frame.png");
+    const Image frame = DrawFrame(_engine);
+    const auto saved = ImageCodec::Decode(Files::Read(folder.Path() / "frame.png"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->At(32, 8), Red);
+    EXPECT_EQ(saved->At(32, 56), Green);
+    EXPECT_EQ(saved->Pixels.size(), frame.Pixels.size());
+}
+
+TEST_F(Drawing, AReloadSuppliesAFreshMainCamera)
+{
+    Camera* first = Camera::Main();
+    ASSERT_TRUE(first);
+    first->FieldOfView = 30;
+    _engine.GetScene().Reload();
+    DrawFrame(_engine);
+    Camera* fresh = Camera::Main();
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh, first);
+    EXPECT_EQ(fresh->FieldOfView, 60);
+    EXPECT_FLOAT_EQ(fresh->Near, 0.3f);
 }
 
 } // namespace
