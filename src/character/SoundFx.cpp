@@ -143,7 +143,8 @@ AudioSource& SoundFx::Source()
 
 int SoundFx::SourceCount()
 {
-    return static_cast<int>(State().Sources.size());
+    const auto& sources = State().Sources;
+    return static_cast<int>(std::ranges::count_if(sources, [](const Handle<AudioSource>& s) { return bool(s); }));
 }
 
 void SoundFx::ForgetClips()

@@ -39,7 +39,7 @@ public:
     static void Apply(const AppliedSettings& settings);
     /// Follows the settings from now on; called at the first sound.
     static void FollowSettings();
-    /// The number of sources made so far.
+    /// The number of sources made so far that still exist.
     static int SourceCount();
     /// For tests and data reinstalls: forgets the decoded files.
     static void ForgetClips();
