@@ -46,9 +46,11 @@ void SteadyFrame(benchmark::State& state)
     const double allocations =
         static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
     AtMost(state, "allocations in a steady frame of 1,000 renderers", allocations, 0);
-    // Each material binds its program, its texture and its colour once; the mesh stays bound.
-    AtMost(state, "state changes a frame for 1,000 renderers of 8 materials", renderer.LastFrame().StateChanges,
-           3 * Materials);
+    // Made in mixed order, they are drawn material by material: each sends its values once, and only the
+    // two shaders' programs change.
+    AtMost(state, "material changes a frame, 1,000 renderers of 8 materials", renderer.LastFrame().MaterialChanges,
+           Materials);
+    AtMost(state, "program, texture and mesh changes a frame", renderer.LastFrame().StateChanges, 3 * Materials);
     AtMost(state, "ms a frame for 1,000 renderers", milliseconds, 8);
 }
 BENCHMARK(SteadyFrame)->Unit(benchmark::kMillisecond);

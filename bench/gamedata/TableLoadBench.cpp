@@ -58,8 +58,8 @@ void ItemsLoad(benchmark::State& state)
     const Path large = ItemFile(folder, 20'000);
     const Path small = ItemFile(folder, 5'000);
     size_t loaded = 0;
-    const double ms = MeanMilliseconds(state, [&] { loaded = ItemTable::Load(large).size(); });
-    const double smallMs = Milliseconds([&] { loaded += ItemTable::Load(small).size(); });
+    const double ms = MeanMilliseconds(state, [&] { loaded = ItemTable::LoadItems(large).size(); });
+    const double smallMs = Milliseconds([&] { loaded += ItemTable::LoadItems(small).size(); });
     AtMost(state, "ms to load 20,000 items", ms, 100);
     AtMost(state, "20,000 items / 5,000 items, time ratio", ms / smallMs, 5);
     benchmark::DoNotOptimize(loaded);
@@ -74,7 +74,7 @@ void SkillsLoad(benchmark::State& state)
     const Path small = SkillFile(folder, 500);
     const SkillDigestPatches patches = SkillDigestPatches::FromKeyFile();
     const auto load = [&](const Path& path) {
-        const auto skills = SkillTable::Load(path);
+        const auto skills = SkillTable::LoadSkills(path);
         const auto hashes =
             RuleFile::Decode(path, SkillTable::LegacyTable, SkillTable::Kind2021, SkillTable::Version2021,
                              [&](ByteSpan body) { return SkillHash::Parse(body, patches); });

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool quiet = (qel::Log::SetSink([](qel::LogLevel, std::string_view) {}), true);
     (void)quiet;
     try {
-        (void)qel::ItemTable::Parse({data, size});
+        (void)qel::ItemTable::ParseItems({data, size});
     } catch (const qel::InvalidData&) {
     }
     return 0;

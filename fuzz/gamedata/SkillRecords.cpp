@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         p.Classes[0] = {0, 0xFF};
         return p;
     }();
-    (void)qel::SkillTable::Parse({data, size});
+    (void)qel::SkillTable::ParseSkills({data, size});
     (void)qel::SkillHash::Parse({data, size}, patches);
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "base/Text.h"
 #include "platform/Files.h"
 
+#include <algorithm>
+#include <functional>
 #include <mutex>
 
 namespace qel {

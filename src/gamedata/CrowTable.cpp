@@ -156,7 +156,7 @@ bool CrowInfo::IsMerchant() const
     return !SaleFiles[0].empty() || !SaleFiles[1].empty() || !SaleFiles[2].empty();
 }
 
-std::optional<CrowTable::Map> CrowTable::Parse(ByteSpan body)
+std::optional<CrowTable::Map> CrowTable::ParseCrows(ByteSpan body)
 {
     Map crows;
     CrowInfo crow;
@@ -189,15 +189,15 @@ std::optional<CrowTable::Map> CrowTable::Parse(ByteSpan body)
     return crows;
 }
 
-CrowTable::Map CrowTable::Load(const Path& path)
+CrowTable::Map CrowTable::LoadCrows(const Path& path)
 {
-    return RuleFile::Decode(path, LegacyTable, Kind2021, Version2021, Parse);
+    return RuleFile::Decode(path, LegacyTable, Kind2021, Version2021, ParseCrows);
 }
 
 const CrowTable::Map* CrowTable::Current()
 {
     static LazyTable<Map> table;
-    return table.Get("[DATA] ", FileName, [] { return Load(GameData::Glogic(FileName)); });
+    return table.Get("[DATA] ", FileName, [] { return LoadCrows(GameData::Glogic(FileName)); });
 }
 
 const CrowInfo* CrowTable::Find(uint32_t mainId, uint32_t subId)
@@ -249,13 +249,13 @@ CrowTable::SaleList CrowTable::ParseSale(std::string_view text)
     return list;
 }
 
-const std::vector<CrowTable::SaleEntry>& CrowTable::Sale(std::string_view file)
+const std::vector<CrowTable::SaleEntry>& CrowTable::CrowSale(std::string_view file)
 {
     static const std::vector<SaleEntry> none;
     return file.empty() ? none : SaleFile(file).Entries;
 }
 
-int64_t CrowTable::SalePrice(std::string_view file, uint32_t itemId)
+int64_t CrowTable::CrowSalePrice(std::string_view file, uint32_t itemId)
 {
     if (file.empty())
         return 0;

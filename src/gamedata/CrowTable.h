@@ -24,8 +24,8 @@ public:
 
     /// The records of a deciphered body; none when the walk fails, a name key is not printable (a wrong
     /// cipher variant) or there is no record.
-    static std::optional<Map> Parse(ByteSpan body);
-    static Map Load(const Path& path);
+    static std::optional<Map> ParseCrows(ByteSpan body);
+    static Map LoadCrows(const Path& path);
 
     /// The installed table; null while missing or broken (logged once).
     static const Map* Current();
@@ -48,9 +48,9 @@ public:
     /// Reads the rows of a sale file's text.
     static SaleList ParseSale(std::string_view text);
     /// A sale file of the glogic folder, read once; a broken one logs and keeps what it read.
-    static const std::vector<SaleEntry>& Sale(std::string_view file);
+    static const std::vector<SaleEntry>& CrowSale(std::string_view file);
     /// The price a sale file lists for an item, or 0.
-    static int64_t SalePrice(std::string_view file, uint32_t itemId);
+    static int64_t CrowSalePrice(std::string_view file, uint32_t itemId);
 };
 
 } // namespace qel

@@ -40,7 +40,7 @@ public:
         }
         if (!_words) {
             try {
-                const Path path = AssetPaths::FindFile(_file, {GameData::GuiDir()});
+                const Path path = GameData::Find(GameData::GuiDir(), _file);
                 _words = path.empty() || !Files::IsFile(path) ? UiWords() : UiWords::Index(Files::ReadText(path), _tag);
             } catch (const std::exception& error) {
                 Log::Warning("[TEXT] {} {}: {}", _file, id, error.what());
@@ -102,6 +102,9 @@ Path GameData::GuiDir()
 
 Path GameData::Find(const Path& folder, std::string_view file)
 {
+    // Without a data root nothing is looked for, rather than looked for in the working folder.
+    if (folder.empty())
+        return {};
     if (Path found = AssetPaths::FindFile(file, {folder}); !found.empty())
         return found;
     return AssetPaths::Join(folder, file);

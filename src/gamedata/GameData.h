@@ -89,6 +89,38 @@ public:
     /// The character file of a class; class 1's outside 0..15.
     static const std::string& ClassSkin(int classIndex) { return Rules().ClassSkin(classIndex); }
 
+    /// A merchant's sale list and the price it gives an item (0 for none).
+    static const std::vector<CrowTable::SaleEntry>& CrowSale(std::string_view file)
+    {
+        return CrowTable::CrowSale(file);
+    }
+    static int64_t CrowSalePrice(std::string_view file, uint32_t itemId)
+    {
+        return CrowTable::CrowSalePrice(file, itemId);
+    }
+
+    /// Item mixes and skill prices.
+    static const std::vector<ShopTables::ItemMixRecipe>& ItemMixes() { return ShopTables::ItemMixes(); }
+    static const std::unordered_map<uint32_t, uint32_t>& SkillPurchases() { return ShopTables::SkillPurchases(); }
+
+    /// The experience factor between two levels, and the experience needed at a level.
+    static float GetExpRate(int32_t attackerLevel, int32_t defenderLevel)
+    {
+        return Rules().ExpRate(attackerLevel, defenderLevel);
+    }
+    static int64_t LevelUpExp(int32_t level, int32_t classIndex) { return qel::LevelUpExp(level, classIndex); }
+
+    /// A class's looks, face and hair choices (at least 1), hair colour, sex and starter outfit.
+    static const ClassRules::Looks& ClassLooks(int classIndex) { return ClassRules::LooksFor(classIndex); }
+    static int32_t ClassFaceChoices(int classIndex) { return ClassRules::LooksFor(classIndex).FaceSelect; }
+    static int32_t ClassHairChoices(int classIndex) { return ClassRules::LooksFor(classIndex).HairSelect; }
+    static uint16_t HairColor(int classIndex, int style) { return ClassRules::HairColor(classIndex, style); }
+    static bool ClassIsFemale(int classIndex) { return ClassRules::IsFemale(classIndex); }
+    static const ClassRules::Outfit& StarterOutfit(int school, int classIndex)
+    {
+        return ClassRules::StarterOutfit(school, classIndex);
+    }
+
     /// A class's constants, or null.
     static const ClassConst* ClassConstFor(int classIndex) { return ClassRules::ConstFor(classIndex); }
 

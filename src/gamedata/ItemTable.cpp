@@ -206,7 +206,7 @@ std::optional<std::string_view> LegacyTable(uint32_t version)
 
 } // namespace
 
-std::optional<ItemTable::Map> ItemTable::Parse(ByteSpan body)
+std::optional<ItemTable::Map> ItemTable::ParseItems(ByteSpan body)
 {
     Map items;
     ItemInfo item;
@@ -256,15 +256,15 @@ std::optional<ItemTable::Map> ItemTable::Parse(ByteSpan body)
     return items;
 }
 
-ItemTable::Map ItemTable::Load(const Path& path)
+ItemTable::Map ItemTable::LoadItems(const Path& path)
 {
-    return RuleFile::Decode(path, LegacyTable, Kind2021, Version2021, Parse);
+    return RuleFile::Decode(path, LegacyTable, Kind2021, Version2021, ParseItems);
 }
 
 const ItemTable::Map* ItemTable::Current()
 {
     static LazyTable<Map> table;
-    return table.Get("[DATA] ", FileName, [] { return Load(GameData::Glogic(FileName)); });
+    return table.Get("[DATA] ", FileName, [] { return LoadItems(GameData::Glogic(FileName)); });
 }
 
 const ItemInfo* ItemTable::Find(uint32_t mainId, uint32_t subId)

@@ -29,10 +29,10 @@ public:
 
     /// The records of a deciphered body; none when the walk fails or yields no record (a wrong cipher variant).
     /// Throws InvalidData for a string that runs out before the basic block's optional tail.
-    static std::optional<Map> Parse(ByteSpan body);
+    static std::optional<Map> ParseItems(ByteSpan body);
 
     /// Reads and deciphers a file; throws InvalidData or the file system's error.
-    static Map Load(const Path& path);
+    static Map LoadItems(const Path& path);
 
     /// The installed table, read on first use; null while it is missing or broken (logged once).
     static const Map* Current();

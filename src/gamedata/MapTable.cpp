@@ -137,7 +137,7 @@ bool MapInfo::AllowsVehicle() const
            !ContainsIgnoreCase(Name, "Trade");
 }
 
-std::optional<MapTable::Map> MapTable::Parse(ByteSpan body)
+std::optional<MapTable::Map> MapTable::ParseMapsList(ByteSpan body)
 {
     const ByteReader in(body);
     if (in.Size() < 4)
@@ -159,15 +159,15 @@ std::optional<MapTable::Map> MapTable::Parse(ByteSpan body)
     return maps;
 }
 
-MapTable::Map MapTable::Load(const Path& path)
+MapTable::Map MapTable::LoadMapsList(const Path& path)
 {
-    return RuleFile::Decode(path, LegacyMapsTable, Kind2021, Version2021, Parse);
+    return RuleFile::Decode(path, LegacyMapsTable, Kind2021, Version2021, ParseMapsList);
 }
 
 const MapTable::Map* MapTable::Current()
 {
     static LazyTable<Map> table;
-    return table.Get("[DATA] ", FileName, [] { return Load(GameData::Glogic(FileName)); });
+    return table.Get("[DATA] ", FileName, [] { return LoadMapsList(GameData::Glogic(FileName)); });
 }
 
 const MapInfo* MapTable::Find(uint32_t mainId, uint32_t subId)
@@ -184,6 +184,8 @@ Path MapTable::LevelPath(std::string_view levelFile)
     if (levelFile.empty())
         return {};
     const Path folder = GameData::LevelDir();
+    if (folder.empty())
+        return {};
     const std::string stem(FileStem(levelFile));
     for (const std::string& name : {std::string(levelFile), stem + ".Lev", stem + ".LEV"})
         if (Path found = AssetPaths::FindFile(name, {folder}); !found.empty())
@@ -197,7 +199,9 @@ std::optional<std::string> MapTable::WldForLevel(std::string_view levelFile)
         return std::nullopt;
     const Path level = LevelPath(levelFile);
     if (level.empty()) {
-        const Path wld = AssetPaths::FindFile(std::string(FileStem(levelFile)) + ".wld", {AssetPaths::Map()});
+        const Path maps = AssetPaths::Map();
+        const Path wld =
+            maps.empty() ? Path() : AssetPaths::FindFile(std::string(FileStem(levelFile)) + ".wld", {maps});
         return wld.empty() ? std::nullopt : std::optional(wld.filename().string());
     }
     return RuleFile::Decode(level, LegacyLevelTable, LevelKind2021, LevelVersion2021, FindWldName);

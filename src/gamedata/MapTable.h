@@ -26,8 +26,8 @@ public:
     static constexpr uint32_t LevelVersion2021 = 515;
 
     /// The records of a deciphered body; none when the count is out of range or no record was recognised.
-    static std::optional<Map> Parse(ByteSpan body);
-    static Map Load(const Path& path);
+    static std::optional<Map> ParseMapsList(ByteSpan body);
+    static Map LoadMapsList(const Path& path);
     /// The installed table; null while missing or broken (logged once).
     static const Map* Current();
     static const MapInfo* Find(uint32_t mainId, uint32_t subId);

@@ -258,7 +258,7 @@ NpcTalk NpcTalk::Load(ByteSpan file)
 
 std::shared_ptr<const NpcTalk> NpcTalk::Find(std::string_view name, const Path& folder)
 {
-    if (name.empty())
+    if (name.empty() || folder.empty())
         return nullptr;
     static CaseBlindMap<std::shared_ptr<const NpcTalk>> cache;
     static uint64_t generation = 0;

@@ -53,7 +53,8 @@ const QuestList& QuestList::Current()
     static const QuestList empty;
     const QuestList* list = table.Get("[DATA] ", "quest.lst", [] {
         const Path glogic = GameData::GlogicDir();
-        const Path path = AssetPaths::FindFile("quest.lst", {glogic / "Quest", glogic / "quest"});
+        const Path path =
+            glogic.empty() ? Path() : AssetPaths::FindFile("quest.lst", {glogic / "Quest", glogic / "quest"});
         return path.empty() ? QuestList() : Parse(GameData::DecodeTextFile(path));
     });
     return list ? *list : empty;

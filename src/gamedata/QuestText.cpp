@@ -141,7 +141,7 @@ bool QuestText::Readable(std::string_view text)
     return ascii * 10 >= static_cast<int64_t>(characters.size()) * 9;
 }
 
-std::optional<QuestText> QuestText::ParseFile(ByteSpan body)
+std::optional<QuestText> QuestText::ParseQuestFile(ByteSpan body)
 {
     if (body.size() <= 15)
         return std::nullopt;
@@ -191,7 +191,7 @@ std::optional<QuestText> QuestText::ParseFile(ByteSpan body)
     }
 }
 
-QuestText QuestText::ScanTexts(ByteSpan body)
+QuestText QuestText::ParseQuestText(ByteSpan body)
 {
     const ByteReader in(body);
     QuestText quest;
@@ -247,11 +247,12 @@ const QuestText* QuestText::For(uint32_t questId)
     const std::string file = GameData::QuestFile(questId);
     const Path glogic = GameData::GlogicDir();
     try {
-        const Path path = file.empty() ? Path() : AssetPaths::FindFile(file, {glogic / "Quest", glogic / "quest"});
+        const Path path =
+            file.empty() || glogic.empty() ? Path() : AssetPaths::FindFile(file, {glogic / "Quest", glogic / "quest"});
         if (!path.empty() && Files::SizeOf(path).value_or(0) >= MinimumFile) {
             const Bytes body = RuleFile::Apply(Files::Read(path), CryptTables::Invert(CryptTablesGen::Table("OLD")));
-            auto quest = ParseFile(body);
-            auto text = std::make_unique<QuestText>(quest ? std::move(*quest) : ScanTexts(body));
+            auto quest = ParseQuestFile(body);
+            auto text = std::make_unique<QuestText>(quest ? std::move(*quest) : ParseQuestText(body));
             return cache.Texts.emplace(questId, std::move(text)).first->second.get();
         }
     } catch (const std::exception& error) {

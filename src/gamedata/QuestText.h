@@ -26,9 +26,9 @@ struct QuestText {
     std::vector<QuestStep> Steps;
 
     /// Parses a deciphered body of a known layout; none when it is not one.
-    static std::optional<QuestText> ParseFile(ByteSpan body);
+    static std::optional<QuestText> ParseQuestFile(ByteSpan body);
     /// Scans a body of another layout for its texts; always gives a quest, possibly empty.
-    static QuestText ScanTexts(ByteSpan body);
+    static QuestText ParseQuestText(ByteSpan body);
     /// At least 2 characters, nine in ten of them below 128.
     static bool Readable(std::string_view text);
 

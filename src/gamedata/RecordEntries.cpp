@@ -26,14 +26,14 @@ const Map& Load(LazyTable<Map>& table, std::string_view file, uint32_t recordVer
             return Map();
         // These files have no 2021 form; an empty name selects no table above the unreachable threshold.
         return RuleFile::Decode(path, LegacyTable, "", 0xFFFFFFFF,
-                                [&](ByteSpan body) { return Parse(body, recordVersion); });
+                                [&](ByteSpan body) { return ParseRecords(body, recordVersion); });
     });
     return records ? *records : none;
 }
 
 } // namespace
 
-std::optional<Map> Parse(ByteSpan body, uint32_t recordVersion)
+std::optional<Map> ParseRecords(ByteSpan body, uint32_t recordVersion)
 {
     const ByteReader in(body);
     if (in.Size() < 4 || in.U32At(0) > 100'000)

@@ -31,7 +31,7 @@ constexpr uint32_t CodexVersion = 16;
 
 /// The records of a deciphered body up to the first of another record version; none when the count is above
 /// 100,000 or the first record already differs.
-std::optional<Map> Parse(ByteSpan body, uint32_t recordVersion);
+std::optional<Map> ParseRecords(ByteSpan body, uint32_t recordVersion);
 
 /// The installed records; empty while missing (silently) or broken (logged once).
 const Map& Activities();

@@ -44,9 +44,9 @@ const SetTables& Sets()
         SetTables loaded;
         try {
             loaded.Data = RuleFile::Decode(GameData::Glogic("SetOptionData.sdsf"), LegacySetTable, SetOptions::Kind2021,
-                                           SetOptions::Version2021, SetOptions::ParseData);
+                                           SetOptions::Version2021, SetOptions::ParseSetOptionData);
             loaded.Gens = RuleFile::Decode(GameData::Glogic("SetOptionGen.sgsf"), LegacySetTable, SetOptions::Kind2021,
-                                           SetOptions::Version2021, SetOptions::ParseGen);
+                                           SetOptions::Version2021, SetOptions::ParseSetOptionGen);
         } catch (const std::exception& error) {
             // The set details of a data file that did parse stay for the tooltips.
             Log::Warning("[SETOPT] {}", error.what());
@@ -60,7 +60,7 @@ const SetTables& Sets()
 
 } // namespace
 
-std::optional<SetOptions::Data> SetOptions::ParseData(ByteSpan body)
+std::optional<SetOptions::Data> SetOptions::ParseSetOptionData(ByteSpan body)
 {
     const ByteReader in(body);
     if (in.Size() < 4 || in.U32At(0) > MaxCount)
@@ -99,7 +99,7 @@ std::optional<SetOptions::Data> SetOptions::ParseData(ByteSpan body)
     return data;
 }
 
-std::optional<CaseBlindMap<std::vector<uint16_t>>> SetOptions::ParseGen(ByteSpan body)
+std::optional<CaseBlindMap<std::vector<uint16_t>>> SetOptions::ParseSetOptionGen(ByteSpan body)
 {
     const ByteReader in(body);
     if (in.Size() < 4 || in.U32At(0) > MaxCount)
@@ -133,7 +133,7 @@ std::optional<CaseBlindMap<std::vector<uint16_t>>> SetOptions::ParseGen(ByteSpan
     return gens;
 }
 
-int SetOptions::SlotOf(uint32_t suit)
+int SetOptions::SetSlotOf(uint32_t suit)
 {
     if (suit <= 8)
         return static_cast<int>(suit);
@@ -162,7 +162,7 @@ std::optional<std::string> SetOptions::FullSetGen(std::span<const ItemInfo* cons
         if (gen == sets.Gens.end() || gen->second.size() != 1)
             continue;
         const auto parts = sets.Data.PartsOf.find(gen->second[0]);
-        const int slot = SlotOf(item->Suit);
+        const int slot = SetSlotOf(item->Suit);
         if (parts == sets.Data.PartsOf.end() || slot < 0 || !parts->second[static_cast<size_t>(slot)])
             continue;
         auto entry = std::ranges::find_if(masks, [&](const auto& m) { return EqualsIgnoreCase(m.first, gen->first); });
@@ -181,7 +181,7 @@ std::optional<std::string> SetOptions::FullSetGen(std::span<const ItemInfo* cons
     return std::nullopt;
 }
 
-std::optional<TaxiStations::Table> TaxiStations::Parse(ByteSpan body)
+std::optional<TaxiStations::Table> TaxiStations::ParseTaxi(ByteSpan body)
 {
     const ByteReader in(body);
     if (in.Size() < 8)
@@ -233,7 +233,7 @@ const TaxiStations::Table& TaxiStations::Current()
         const Path path = GameData::Glogic("taxistation.tsf");
         if (!Files::IsFile(path))
             return Table();
-        return RuleFile::Decode(path, LegacyTaxiTable, "1160_ANCB_UUXLFPW_N4", 513, Parse);
+        return RuleFile::Decode(path, LegacyTaxiTable, "1160_ANCB_UUXLFPW_N4", 513, ParseTaxi);
     });
     return stations ? *stations : none;
 }

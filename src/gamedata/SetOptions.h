@@ -38,12 +38,12 @@ public:
         std::unordered_map<uint16_t, Info> InfoOf;
     };
     /// A deciphered data body; none when the count is out of range or a record runs past the body.
-    static std::optional<Data> ParseData(ByteSpan body);
+    static std::optional<Data> ParseSetOptionData(ByteSpan body);
     /// A deciphered generated-set body: name -> set ids; none when implausible.
-    static std::optional<CaseBlindMap<std::vector<uint16_t>>> ParseGen(ByteSpan body);
+    static std::optional<CaseBlindMap<std::vector<uint16_t>>> ParseSetOptionGen(ByteSpan body);
 
     /// The set slot of a suit value, or -1.
-    static int SlotOf(uint32_t suit);
+    static int SetSlotOf(uint32_t suit);
     /// The details of a set (the id's low 16 bits), or null.
     static const Info* Find(uint32_t setId);
     /// The generated set whose every slot the worn items cover exactly, or none.
@@ -76,7 +76,7 @@ public:
         std::vector<Map> Maps;
     };
 
-    static std::optional<Table> Parse(ByteSpan body);
+    static std::optional<Table> ParseTaxi(ByteSpan body);
     /// The installed stops; empty while the file is missing (silently) or broken (logged once).
     static const Table& Current();
     /// Prison stops are never offered.

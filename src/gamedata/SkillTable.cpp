@@ -119,7 +119,7 @@ std::string SkillInfo::Description() const
     return GameData::SkillName(fmt::format("SD_{:03}_{:03}", MainId, SubId));
 }
 
-std::optional<SkillTable::Map> SkillTable::Parse(ByteSpan body)
+std::optional<SkillTable::Map> SkillTable::ParseSkills(ByteSpan body)
 {
     const ByteReader in(body);
     if (in.Size() < 8)
@@ -161,15 +161,15 @@ std::optional<std::string_view> SkillTable::LegacyTable(uint32_t version)
     return "SKILL_VER_3";
 }
 
-SkillTable::Map SkillTable::Load(const Path& path)
+SkillTable::Map SkillTable::LoadSkills(const Path& path)
 {
-    return RuleFile::Decode(path, LegacyTable, Kind2021, Version2021, Parse);
+    return RuleFile::Decode(path, LegacyTable, Kind2021, Version2021, ParseSkills);
 }
 
 const SkillTable::Map* SkillTable::Current()
 {
     static LazyTable<Map> table;
-    return table.Get("[DATA] ", FileName, [] { return Load(GameData::Glogic(FileName)); });
+    return table.Get("[DATA] ", FileName, [] { return LoadSkills(GameData::Glogic(FileName)); });
 }
 
 const SkillInfo* SkillTable::Find(uint32_t mainId, uint32_t subId)

@@ -23,9 +23,9 @@ public:
     static constexpr uint32_t MaxRecords = 100'000;
 
     /// The records of a deciphered body; none when the count is out of range or no record was found.
-    static std::optional<Map> Parse(ByteSpan body);
+    static std::optional<Map> ParseSkills(ByteSpan body);
     /// Throws InvalidData or the file system's error.
-    static Map Load(const Path& path);
+    static Map LoadSkills(const Path& path);
     /// The legacy substitution of a skill file's version.
     static std::optional<std::string_view> LegacyTable(uint32_t version);
 

@@ -26,12 +26,12 @@ SlangFilter SlangFilter::Parse(std::string_view text)
         if (line.starts_with('['))
             inSection = line == "[CHAR]";
         else if (inSection)
-            filter.Add(line);
+            filter.AddSlang(line);
     }
     return filter;
 }
 
-void SlangFilter::Add(std::string_view word)
+void SlangFilter::AddSlang(std::string_view word)
 {
     const std::u32string characters = Utf8::Decode(ToUpper(word));
     if (characters.empty() || characters.size() > MaxWordLength)
@@ -49,7 +49,7 @@ void SlangFilter::Add(std::string_view word)
     node->Leaf = true;
 }
 
-size_t SlangFilter::Match(std::u32string_view upper, size_t start) const
+size_t SlangFilter::SlangMatch(std::u32string_view upper, size_t start) const
 {
     if (start >= upper.size() || IsPunctuation(upper[start]))
         return 0;
@@ -78,7 +78,7 @@ std::string SlangFilter::Filter(std::string_view text) const
         return std::string(text);
     size_t p = 0;
     while (p < upper.size()) {
-        const size_t covered = Match(upper, p);
+        const size_t covered = SlangMatch(upper, p);
         if (covered == 0) {
             ++p;
             continue;

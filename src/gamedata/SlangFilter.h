@@ -22,14 +22,14 @@ public:
     static SlangFilter Parse(std::string_view text);
 
     /// Adds one word; one that is too long or holds punctuation is left out.
-    void Add(std::string_view word);
+    void AddSlang(std::string_view word);
     bool IsEmpty() const { return _root.Children.empty(); }
 
     /// The text with every slang occurrence masked.
     std::string Filter(std::string_view text) const;
 
     /// The characters covered by the longest word that starts at `start` of an upper-cased text; 0 when none.
-    size_t Match(std::u32string_view upper, size_t start) const;
+    size_t SlangMatch(std::u32string_view upper, size_t start) const;
 
 private:
     struct Node {

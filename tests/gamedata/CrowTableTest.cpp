@@ -49,7 +49,8 @@ TEST_F(CrowFiles, ReadsTheTableInEveryVariantAndNamesThroughTheStringTable)
 
 TEST_F(CrowFiles, ActionBlocksEndWhereTheirNamesDo)
 {
-    const auto crows = CrowTable::Parse(CrowBody({{.Main = 1, .SkinLength = 300}, {.Main = 2, .EndAfterShop = true}}));
+    const auto crows =
+        CrowTable::ParseCrows(CrowBody({{.Main = 1, .SkinLength = 300}, {.Main = 2, .EndAfterShop = true}}));
     ASSERT_TRUE(crows);
     const CrowInfo& odd = crows->at(1);
     EXPECT_FLOAT_EQ(odd.RunVelo, 20);
@@ -61,7 +62,7 @@ TEST_F(CrowFiles, ActionBlocksEndWhereTheirNamesDo)
 
 TEST_F(CrowFiles, AnUnprintableNameKeyRejectsTheVariant)
 {
-    EXPECT_FALSE(CrowTable::Parse(CrowBody({{.Main = 1}, {.Main = 2, .NameKey = "CN_\x7f"}})));
+    EXPECT_FALSE(CrowTable::ParseCrows(CrowBody({{.Main = 1}, {.Main = 2, .NameKey = "CN_\x7f"}})));
     WriteGlogic("crow.mnsf", testbed::PcContainer("CROW", 515, CrowBody({{.Main = 2, .NameKey = "CN_\x7f"}}),
                                                   &Keys().GetTable("V2021_0437_GJMY_C2_Else")));
     EXPECT_EQ(GameData::FindCrow(2, 0), nullptr);
@@ -79,7 +80,7 @@ TEST_F(CrowFiles, SaleListsPlaceItemsAndPrices)
     for (int i = 0; i < 48; ++i)
         rows += fmt::format("cInventory {} 0 0 0 0 0 0 0 0 0\n", 100 + i);
     WriteGlogic("guard_sale.txt", rows);
-    const auto& sale = CrowTable::Sale("GUARD_SALE.txt");
+    const auto& sale = CrowTable::CrowSale("GUARD_SALE.txt");
     ASSERT_EQ(sale.size(), 48u);
     EXPECT_EQ(sale[0].ItemId, 30u | 4u << 16);
     EXPECT_EQ(sale[0].Count, 5);
@@ -89,11 +90,11 @@ TEST_F(CrowFiles, SaleListsPlaceItemsAndPrices)
     EXPECT_EQ(sale[2].ItemId, 100u);
     EXPECT_EQ(sale[2].X, 1);
     EXPECT_EQ(sale[2].Count, 1);
-    EXPECT_EQ(CrowTable::SalePrice("guard_sale.txt", 30 | 4 << 16), 1500);
-    EXPECT_EQ(CrowTable::SalePrice("guard_sale.txt", 100), 0);
-    EXPECT_TRUE(CrowTable::Sale("").empty());
-    EXPECT_TRUE(CrowTable::Sale("absent.txt").empty());
-    EXPECT_TRUE(CrowTable::Sale("absent.txt").empty());
+    EXPECT_EQ(CrowTable::CrowSalePrice("guard_sale.txt", 30 | 4 << 16), 1500);
+    EXPECT_EQ(CrowTable::CrowSalePrice("guard_sale.txt", 100), 0);
+    EXPECT_TRUE(CrowTable::CrowSale("").empty());
+    EXPECT_TRUE(CrowTable::CrowSale("absent.txt").empty());
+    EXPECT_TRUE(CrowTable::CrowSale("absent.txt").empty());
     EXPECT_EQ(_log.Count("[DATA] crow sale absent.txt"), 1);
 }
 

@@ -79,7 +79,7 @@ TEST_F(ItemTableFiles, ReadsEveryVersionAndBuildVariant)
 
 TEST_F(ItemTableFiles, FillsTheRecordFromItsBlocks)
 {
-    const auto items = ItemTable::Parse(ItemBody({Sword()}));
+    const auto items = ItemTable::ParseItems(ItemBody({Sword()}));
     ASSERT_TRUE(items);
     const ItemInfo& sword = items->at(4 | 12 << 16);
     EXPECT_EQ(sword.Level, 2u);
@@ -104,7 +104,7 @@ TEST_F(ItemTableFiles, KeepsWhatItCanOfOlderTails)
 {
     PracticeItem old = Sword();
     old.WithTail = false;
-    const auto items = ItemTable::Parse(ItemBody({old}));
+    const auto items = ItemTable::ParseItems(ItemBody({old}));
     ASSERT_TRUE(items);
     EXPECT_EQ(items->at(old.Main | old.Sub << 16).GenSetOption, "");
     EXPECT_EQ(items->at(old.Main | old.Sub << 16).IconFile, "icon_sword.dds");
@@ -118,7 +118,7 @@ TEST_F(ItemTableFiles, LeavesOutRecordsOfOtherLayoutsAndUnreadableNames)
     body.Record().Block(1, 545, testbed::ItemBasicBlock(zero)).EndRecord();
     body.Record().Block(1, 544, testbed::ItemBasicBlock(Sword())).EndRecord();
     body.Record().Block(1, 545, testbed::ItemBasicBlock(noName)).EndRecord();
-    const auto items = ItemTable::Parse(body.Build());
+    const auto items = ItemTable::ParseItems(body.Build());
     ASSERT_TRUE(items);
     EXPECT_EQ(items->size(), 2u);
     EXPECT_EQ(items->at(0).NameKey, "Real zero");
@@ -126,7 +126,7 @@ TEST_F(ItemTableFiles, LeavesOutRecordsOfOtherLayoutsAndUnreadableNames)
 
     TaggedBody onlyOld;
     onlyOld.Record().Block(1, 544, testbed::ItemBasicBlock(Sword())).EndRecord();
-    EXPECT_FALSE(ItemTable::Parse(onlyOld.Build()));
+    EXPECT_FALSE(ItemTable::ParseItems(onlyOld.Build()));
 }
 
 TEST_F(ItemTableFiles, ReadsConsumableBoxAndGrindingBlocks)
@@ -142,7 +142,7 @@ TEST_F(ItemTableFiles, ReadsConsumableBoxAndGrindingBlocks)
     TaggedBody body;
     body.Record().Block(1, 545, testbed::ItemBasicBlock(PracticeItem{.Main = 1, .Type = 4, .NameKey = "potion"}));
     body.Block(3, 257, drug.Data()).Block(7, 512, box.Data()).Block(5, 512, grind.Data()).EndRecord();
-    const auto items = ItemTable::Parse(body.Build());
+    const auto items = ItemTable::ParseItems(body.Build());
     ASSERT_TRUE(items);
     const ItemInfo& potion = items->at(1);
     EXPECT_EQ(potion.Drug, 9u);
@@ -167,7 +167,7 @@ TEST_F(ItemTableFiles, ConsumableAndBoxBlocksNeedTheirSizes)
         TaggedBody body;
         body.Record().Block(1, 545, testbed::ItemBasicBlock(PracticeItem{.Main = 1, .NameKey = "x"}));
         body.Block(type, version, data.Data()).EndRecord();
-        return ItemTable::Parse(body.Build())->at(1);
+        return ItemTable::ParseItems(body.Build())->at(1);
     };
     EXPECT_EQ(parseWith(3, 257, 18).PileNum, 0);
     EXPECT_NE(parseWith(3, 257, 18).Drug, 0u);
@@ -184,7 +184,7 @@ TEST_F(ItemTableFiles, WalkSkipsUnknownBlocksAndRejectsOverlongOnes)
     body.Record(0x77).Block(1, 545, testbed::ItemBasicBlock(PracticeItem{.Main = 1, .NameKey = "a"}));
     body.Raw(unknown.Data()).EndRecord();
     body.Record(0x77).Block(1, 545, testbed::ItemBasicBlock(PracticeItem{.Main = 2, .NameKey = "b"})).EndRecord();
-    const auto items = ItemTable::Parse(body.Build());
+    const auto items = ItemTable::ParseItems(body.Build());
     ASSERT_TRUE(items);
     EXPECT_EQ(items->size(), 2u);
 
@@ -192,8 +192,8 @@ TEST_F(ItemTableFiles, WalkSkipsUnknownBlocksAndRejectsOverlongOnes)
     ByteWriter huge;
     huge.U32(0x1234).U32(1).U32(545).U32(0xFFFFFFF8).Zeros(16);
     Bytes tooBig = ByteWriter().U32(1).Raw(huge.Data()).Take();
-    EXPECT_FALSE(ItemTable::Parse(tooBig));
-    EXPECT_FALSE(ItemTable::Parse(TaggedBody().Build(0)));
+    EXPECT_FALSE(ItemTable::ParseItems(tooBig));
+    EXPECT_FALSE(ItemTable::ParseItems(TaggedBody().Build(0)));
 }
 
 TEST_F(ItemTableFiles, MissingAndBrokenFilesLogOnceAndComeBackAfterAnInstall)

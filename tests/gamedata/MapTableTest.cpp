@@ -81,13 +81,13 @@ TEST_F(MapFiles, ReadsRecordsAroundTheirLevelNames)
 
 TEST_F(MapFiles, DamagedRecordsKeepTheirBasicFields)
 {
-    const auto maps = MapTable::Parse(MapsBody({{.Main = 1, .FirstStringLength = 300}, {.Main = 2}}, true));
+    const auto maps = MapTable::ParseMapsList(MapsBody({{.Main = 1, .FirstStringLength = 300}, {.Main = 2}}, true));
     ASSERT_TRUE(maps);
     EXPECT_EQ(maps->at(1).LoadingImage, "");
     EXPECT_FALSE(maps->at(1).BossMap);
     EXPECT_TRUE(maps->at(2).PetActivity);
     EXPECT_TRUE(maps->at(2).VehicleActivity);
-    EXPECT_FALSE(MapTable::Parse(ByteWriter().U32(0).Zeros(40).Data()));
+    EXPECT_FALSE(MapTable::ParseMapsList(ByteWriter().U32(0).Zeros(40).Data()));
 }
 
 TEST_F(MapFiles, LevelFilesNameTheirMapFile)

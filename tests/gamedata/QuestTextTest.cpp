@@ -79,7 +79,7 @@ TEST_F(QuestFiles, ReadsStepsObjectivesAndGifts)
 
 TEST_F(QuestFiles, ShortGiftListsAndOtherLayouts)
 {
-    const auto shortGifts = QuestText::ParseFile(QuestBody("The ferry", {{.Level = 20}}, 5, 2));
+    const auto shortGifts = QuestText::ParseQuestFile(QuestBody("The ferry", {{.Level = 20}}, 5, 2));
     ASSERT_TRUE(shortGifts);
     EXPECT_TRUE(shortGifts->GiftItems.empty());
     EXPECT_EQ(shortGifts->GiftExp, 1200);
@@ -87,8 +87,8 @@ TEST_F(QuestFiles, ShortGiftListsAndOtherLayouts)
 
     // More than one character in ten above 127: the record parser refuses it and the scan keeps no title.
     const Bytes accented = QuestBody("Éé", {{}});
-    EXPECT_FALSE(QuestText::ParseFile(accented));
-    const QuestText scanned = QuestText::ScanTexts(accented);
+    EXPECT_FALSE(QuestText::ParseQuestFile(accented));
+    const QuestText scanned = QuestText::ParseQuestText(accented);
     EXPECT_EQ(scanned.Title, "");
     EXPECT_EQ(scanned.Comment, "Help the ferryman");
     ASSERT_FALSE(scanned.Steps.empty());

@@ -38,8 +38,8 @@ TEST_F(RecordFiles, ActivitiesAndCodexDifferInTheirTails)
     EXPECT_EQ(activities.at(2).RewardPoint, 40u);
     EXPECT_TRUE(activities.at(2).RewardBadge);
     EXPECT_EQ(RecordEntries::Codex().at(7).Type, 3);
-    EXPECT_FALSE(RecordEntries::Parse(RecordsBody(9, {{16, 1}}, 64), 9));
-    EXPECT_TRUE(RecordEntries::Parse(ByteWriter().U32(0).Data(), 9)->empty());
+    EXPECT_FALSE(RecordEntries::ParseRecords(RecordsBody(9, {{16, 1}}, 64), 9));
+    EXPECT_TRUE(RecordEntries::ParseRecords(ByteWriter().U32(0).Data(), 9)->empty());
 }
 
 } // namespace

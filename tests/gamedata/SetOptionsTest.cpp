@@ -64,18 +64,18 @@ TEST_F(SetFiles, SetsHaveStagesAndCompleteOnlyWhenEverySlotIsWorn)
     EXPECT_EQ(SetOptions::FullSetGen(some), std::nullopt);
     const ItemInfo* all[] = {&upper, &lower, &twin};
     EXPECT_EQ(SetOptions::FullSetGen(all), "Dawn Set");
-    EXPECT_EQ(SetOptions::SlotOf(9), -1);
-    EXPECT_EQ(SetOptions::SlotOf(20), 10);
-    EXPECT_EQ(SetOptions::SlotOf(23), -1);
+    EXPECT_EQ(SetOptions::SetSlotOf(9), -1);
+    EXPECT_EQ(SetOptions::SetSlotOf(20), 10);
+    EXPECT_EQ(SetOptions::SetSlotOf(23), -1);
 }
 
 TEST_F(SetFiles, RecordsThatRunPastTheBodyFailTheVariant)
 {
     ByteWriter data;
     data.U32(1).U32(256).U32(0xFFFFFFF0).U16(1);
-    EXPECT_FALSE(SetOptions::ParseData(data.Data()));
-    EXPECT_FALSE(SetOptions::ParseGen(ByteWriter().U32(1).Raw(GenRecord("bad\tname", {1})).Data()));
-    EXPECT_TRUE(SetOptions::ParseGen(ByteWriter().U32(0).Data())->empty());
+    EXPECT_FALSE(SetOptions::ParseSetOptionData(data.Data()));
+    EXPECT_FALSE(SetOptions::ParseSetOptionGen(ByteWriter().U32(1).Raw(GenRecord("bad\tname", {1})).Data()));
+    EXPECT_TRUE(SetOptions::ParseSetOptionGen(ByteWriter().U32(0).Data())->empty());
     const ItemInfo upper{.Suit = 1, .GenSetOption = "Dawn Set"};
     const ItemInfo* worn[] = {&upper};
     EXPECT_EQ(SetOptions::FullSetGen(worn), std::nullopt);

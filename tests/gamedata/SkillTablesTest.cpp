@@ -56,7 +56,7 @@ TEST_F(SkillFiles, ShortRecordsKeepTheirDefaults)
 {
     ByteWriter body;
     body.U32(1).U32(0x5151).U32(1).U32(513).U32(200).U16(7).U16(2).U8(1).Zeros(70);
-    const auto skills = SkillTable::Parse(body.Data());
+    const auto skills = SkillTable::ParseSkills(body.Data());
     ASSERT_TRUE(skills);
     const SkillInfo& skill = skills->at(7 | 2 << 16);
     EXPECT_TRUE(skill.LearnView);
@@ -64,7 +64,7 @@ TEST_F(SkillFiles, ShortRecordsKeepTheirDefaults)
     EXPECT_EQ(skill.TarRange, 50);
     EXPECT_TRUE((SkillInfo{.MainId = 3, .Grade = 13}).IsClassicCapSkill());
     EXPECT_FALSE((SkillInfo{.MainId = 3, .Grade = 14}).IsClassicCapSkill());
-    EXPECT_FALSE(SkillTable::Parse(ByteWriter().U32(0).U32(0).Data()));
+    EXPECT_FALSE(SkillTable::ParseSkills(ByteWriter().U32(0).U32(0).Data()));
 }
 
 TEST(SkillDigestText, FormatsLikeC)

@@ -76,7 +76,7 @@ TEST(SlangFilter, MasksWordsSpeltApartAndPrefersTheLongest)
     EXPECT_EQ(filter.Filter("Ébad"), "É***");
 
     SlangFilter onlyLong;
-    onlyLong.Add("badge");
+    onlyLong.AddSlang("badge");
     EXPECT_EQ(onlyLong.Filter("badg"), "badg");
     EXPECT_EQ(SlangFilter().Filter("bad"), "bad");
 }

@@ -370,6 +370,7 @@ void RenderSystem::UploadMaterial(const ShaderProgram& program, const Shader& sh
                                   const MaterialProperties* overrides)
 {
     GlDevice& device = GlDevice::Current();
+    ++_current.MaterialChanges;
     const auto& properties = shader.Properties();
     int unit = 1;
     for (size_t p = 0; p < properties.size(); ++p) {

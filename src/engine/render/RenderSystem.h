@@ -21,6 +21,8 @@ struct FrameStats {
     int DrawCalls = 0;
     /// Program, texture and vertex array changes.
     int StateChanges = 0;
+    /// Times that material values were sent.
+    int MaterialChanges = 0;
     /// Renderers drawn and those that the cameras did not see.
     int Drawn = 0;
     int Culled = 0;
