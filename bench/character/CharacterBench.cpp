@@ -3,7 +3,7 @@
 #include "character/CharacterPreview.h"
 #include "character/LegacyAnimator.h"
 #include "character/PieceFxSink.h"
-#include "character/TextureCache.h"
+#include "character/TexCache.h"
 #include "data/AssetPaths.h"
 #include "engine/Engine.h"
 #include "engine/render/GlDevice.h"
@@ -90,7 +90,7 @@ void BuildAndDestroyThousand(benchmark::State& state)
     testbed::TempFolder data;
     testbed::PracticeCast::Write(data.Path());
     AssetPaths::SetDataRoot(data.Path());
-    TextureCache::Reset();
+    TexCache::Reset();
     NoFx fx;
     const auto round = [&](int characters) {
         std::vector<SceneObject*> built;
@@ -117,7 +117,7 @@ void BuildAndDestroyThousand(benchmark::State& state)
            0);
     AtMost(state, "ms to build a dressed character", milliseconds / 1000, 5);
     AssetPaths::SetDataRoot({});
-    TextureCache::Reset();
+    TexCache::Reset();
 }
 BENCHMARK(BuildAndDestroyThousand)->Unit(benchmark::kMillisecond)->Iterations(1);
 

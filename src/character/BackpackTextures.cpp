@@ -3,7 +3,7 @@
 #include "base/CaseBlindMap.h"
 #include "base/Log.h"
 #include "base/Text.h"
-#include "character/TextureCache.h"
+#include "character/TexCache.h"
 #include "data/AssetPaths.h"
 #include "data/texture/DdsLoader.h"
 #include "engine/render/Material.h"
@@ -104,9 +104,9 @@ std::shared_ptr<Texture> BackpackTextures::LoadPackaged(std::string_view stem)
 std::shared_ptr<Texture> BackpackTextures::LoadBackpackTexture(std::string_view texName, std::string_view pieceFileName)
 {
     for (const std::string& candidate : BackpackTextureCandidates(texName, pieceFileName)) {
-        if (auto cached = TextureCache::Find(candidate); cached && *cached)
+        if (auto cached = TexCache::Find(candidate); cached && *cached)
             return *cached;
-        auto texture = TextureCache::LoadTextureOrNull(candidate);
+        auto texture = TexCache::LoadTextureOrNull(candidate);
         for (const Path& path : texture ? std::vector<Path>{} : BackpackAbsolutePaths(FileName(candidate))) {
             if ((texture = LoadFile(path)))
                 break;
@@ -114,7 +114,7 @@ std::shared_ptr<Texture> BackpackTextures::LoadBackpackTexture(std::string_view 
         if (!texture)
             texture = LoadPackaged(FileStem(candidate));
         if (texture) {
-            TextureCache::Store(candidate, texture);
+            TexCache::Store(candidate, texture);
             return texture;
         }
     }

@@ -3,7 +3,7 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "character/BackpackTextures.h"
-#include "character/TextureCache.h"
+#include "character/TexCache.h"
 #include "data/character/CpsData.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -90,7 +90,7 @@ std::shared_ptr<Material> CharacterMaterials::MakeMaterial(std::string_view texN
         if (!texture)
             Log::Warning("[CHAR] texture missing: {} (backpack)", name);
     } else {
-        texture = TextureCache::Get(name);
+        texture = TexCache::Get(name);
     }
     if (!texture)
         return material;

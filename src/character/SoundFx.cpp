@@ -94,8 +94,8 @@ std::shared_ptr<AudioClip> SoundFx::Clip(std::string_view file)
     if (const auto found = clips.find(file); found != clips.end())
         return found->second;
     std::shared_ptr<AudioClip> clip;
-    const Path root = AssetPaths::Root();
-    const Path path = root.empty() ? Path() : AssetPaths::FindFile(file, {root / "Sounds" / "sfx"});
+    const Path folder = SfxDir();
+    const Path path = folder.empty() ? Path() : AssetPaths::FindFile(file, {folder});
     if (!path.empty()) {
         try {
             clip = LoadWav(Files::Read(path), std::string(FileStem(FileName(file))));
@@ -105,6 +105,12 @@ std::shared_ptr<AudioClip> SoundFx::Clip(std::string_view file)
     }
     clips.insert_or_assign(std::string(file), clip);
     return clip;
+}
+
+Path SoundFx::SfxDir()
+{
+    const Path root = AssetPaths::Root();
+    return root.empty() ? Path() : root / "Sounds" / "sfx";
 }
 
 AudioSource& SoundFx::Source()

@@ -3,6 +3,7 @@
 #include "base/Bytes.h"
 #include "base/CaseBlindMap.h"
 #include "base/Math.h"
+#include "platform/Folders.h"
 
 #include <memory>
 #include <string_view>
@@ -28,6 +29,8 @@ public:
     static inline bool Enabled = true;
 
     static void Play(std::string_view file, Vec3 position, float volumeFactor);
+    /// Where the sounds lie: the data root's "Sounds"/"sfx"; empty without a data root.
+    static Path SfxDir();
     /// The decoded file, through the cache; null for a missing or broken one, with a "[SFX] " warning.
     static std::shared_ptr<AudioClip> Clip(std::string_view file);
     /// A free source, or the next one cut off when all 16 play.

@@ -1,6 +1,6 @@
 #include "tests/character/CastFixture.h"
 
-#include "character/TextureCache.h"
+#include "character/TexCache.h"
 #include "data/character/CpsData.h"
 #include "platform/Files.h"
 
@@ -16,12 +16,12 @@ CastTest::CastTest()
 {
     testbed::PracticeCast::Write(_data.Path());
     AssetPaths::SetDataRoot(_data.Path());
-    TextureCache::Reset();
+    TexCache::Reset();
 }
 
 CastTest::~CastTest()
 {
-    TextureCache::Reset();
+    TexCache::Reset();
     AssetPaths::SetDataRoot({});
 }
 

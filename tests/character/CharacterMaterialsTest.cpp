@@ -1,6 +1,6 @@
 #include "character/CharacterMaterials.h"
 #include "character/BackpackTextures.h"
-#include "character/TextureCache.h"
+#include "character/TexCache.h"
 #include "data/character/CpsData.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"

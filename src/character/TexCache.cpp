@@ -1,4 +1,4 @@
-#include "character/TextureCache.h"
+#include "character/TexCache.h"
 
 #include "base/Log.h"
 #include "data/AssetPaths.h"
@@ -7,13 +7,13 @@
 
 namespace qel {
 
-std::unordered_map<std::string, std::shared_ptr<Texture>>& TextureCache::Entries()
+std::unordered_map<std::string, std::shared_ptr<Texture>>& TexCache::Entries()
 {
     static std::unordered_map<std::string, std::shared_ptr<Texture>> entries;
     return entries;
 }
 
-std::optional<std::shared_ptr<Texture>> TextureCache::Find(std::string_view name)
+std::optional<std::shared_ptr<Texture>> TexCache::Find(std::string_view name)
 {
     const auto found = Entries().find(std::string(name));
     if (found == Entries().end())
@@ -21,12 +21,12 @@ std::optional<std::shared_ptr<Texture>> TextureCache::Find(std::string_view name
     return found->second;
 }
 
-void TextureCache::Store(std::string name, std::shared_ptr<Texture> texture)
+void TexCache::Store(std::string name, std::shared_ptr<Texture> texture)
 {
     Entries().insert_or_assign(std::move(name), std::move(texture));
 }
 
-std::shared_ptr<Texture> TextureCache::Get(std::string_view name)
+std::shared_ptr<Texture> TexCache::Get(std::string_view name)
 {
     if (auto cached = Find(name))
         return *cached;
@@ -37,7 +37,7 @@ std::shared_ptr<Texture> TextureCache::Get(std::string_view name)
     return texture;
 }
 
-std::shared_ptr<Texture> TextureCache::LoadTextureOrNull(std::string_view name)
+std::shared_ptr<Texture> TexCache::LoadTextureOrNull(std::string_view name)
 {
     if (name.empty())
         return nullptr;
@@ -50,7 +50,7 @@ std::shared_ptr<Texture> TextureCache::LoadTextureOrNull(std::string_view name)
     return Texture::FromImage(decoded->Pixels, {.Name = decoded->Name, .Mipmaps = decoded->Mipmaps});
 }
 
-void TextureCache::Reset()
+void TexCache::Reset()
 {
     Entries().clear();
 }

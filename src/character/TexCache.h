@@ -12,7 +12,7 @@ class Texture;
 
 /// The textures of characters, map meshes and loot by name, decoded once per process and shared. A name that
 /// failed to load is kept as none and not tried again. Keys are compared exactly. Main thread only.
-class TextureCache {
+class TexCache {
 public:
     /// The cached entry: none when never asked, a null texture for a remembered miss.
     static std::optional<std::shared_ptr<Texture>> Find(std::string_view name);
