@@ -204,6 +204,16 @@ Path AssetPaths::Map()
     return Under({"Data", "map"});
 }
 
+Path AssetPaths::Effect()
+{
+    return Under({"Data", "effect"});
+}
+
+Path AssetPaths::EffectChar()
+{
+    return Under({"Data", "effect", "char"});
+}
+
 Path AssetPaths::Piece()
 {
     return Under({"Data", "piece"});

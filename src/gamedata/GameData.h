@@ -79,6 +79,10 @@ public:
     /// The maps list; null while "mapslist.mst" is missing or broken.
     static const MapTable::Map* Maps() { return MapTable::Current(); }
     static const MapInfo* FindMap(uint32_t mainId, uint32_t subId) { return MapTable::Find(mainId, subId); }
+    static std::optional<std::vector<LandGate>> LevelGates(std::string_view levelFile)
+    {
+        return MapTable::LevelGates(levelFile);
+    }
 
     /// The skill table; null while "skill.ssf" is missing or broken.
     static const SkillTable::Map* Skills() { return SkillTable::Current(); }

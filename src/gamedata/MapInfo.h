@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/gate/LandGate.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,11 +40,14 @@ struct MapInfo {
     /// The map file's name from the level file, resolved on first use; "" when the level names none.
     /// Throws InvalidData when the level file exists but cannot be read; that is not kept, so it is retried.
     const std::string& WldFile() const;
+    /// The gates of the level file, read on first use and kept; empty when it has none or cannot be read.
+    const std::vector<LandGate>& Gates() const;
     /// Vehicles are allowed and neither the level nor the name says this is a market or trade zone.
     bool AllowsVehicle() const;
 
 private:
     mutable std::optional<std::string> _wld;
+    mutable std::optional<std::vector<LandGate>> _gates;
 };
 
 } // namespace qel

@@ -2,9 +2,11 @@
 
 #include "base/ByteReader.h"
 #include "base/GameEncoding.h"
+#include "base/Log.h"
 #include "base/Text.h"
 #include "data/AssetPaths.h"
 #include "data/container/SerialFile.h"
+#include "data/gate/LandGates.h"
 #include "gamedata/GameData.h"
 #include "gamedata/LazyTable.h"
 #include "gamedata/RuleFile.h"
@@ -131,6 +133,13 @@ const std::string& MapInfo::WldFile() const
     return *_wld;
 }
 
+const std::vector<LandGate>& MapInfo::Gates() const
+{
+    if (!_gates)
+        _gates = MapTable::LevelGates(LevelFile).value_or(std::vector<LandGate>());
+    return *_gates;
+}
+
 bool MapInfo::AllowsVehicle() const
 {
     return VehicleActivity && !ContainsIgnoreCase(LevelFile, "tradezone") && !ContainsIgnoreCase(Name, "Market") &&
@@ -205,6 +214,19 @@ std::optional<std::string> MapTable::WldForLevel(std::string_view levelFile)
         return wld.empty() ? std::nullopt : std::optional(wld.filename().string());
     }
     return RuleFile::Decode(level, LegacyLevelTable, LevelKind2021, LevelVersion2021, FindWldName);
+}
+
+std::optional<std::vector<LandGate>> MapTable::LevelGates(std::string_view levelFile)
+{
+    const Path level = LevelPath(levelFile);
+    if (level.empty())
+        return std::nullopt;
+    try {
+        return RuleFile::Decode(level, LegacyLevelTable, LevelKind2021, LevelVersion2021, LandGates::Scan);
+    } catch (const std::exception& error) {
+        Log::Warning("[DATA] gates in {}: {}", levelFile, error.what());
+        return std::nullopt;
+    }
 }
 
 std::optional<std::string> MapTable::FindWldName(ByteSpan body)

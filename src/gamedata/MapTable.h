@@ -37,6 +37,9 @@ public:
     /// The map file named by a level file. Without a level file, the stem + ".wld" when the map folder has it.
     /// Throws InvalidData when the level file names none.
     static std::optional<std::string> WldForLevel(std::string_view levelFile);
+    /// The gate list of a level file; none for an empty name, a missing file, or one that fails to decode or
+    /// holds no list, which is logged.
+    static std::optional<std::vector<LandGate>> LevelGates(std::string_view levelFile);
     /// The first printable ".wld" name within the first 4 KB of a deciphered level body.
     static std::optional<std::string> FindWldName(ByteSpan body);
 

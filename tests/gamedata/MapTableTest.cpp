@@ -3,6 +3,8 @@
 #include "base/ByteWriter.h"
 #include "base/GameEncoding.h"
 #include "testbed/pack/PcContainer.h"
+#include "testbed/pack/map/GateWriter.h"
+#include "testbed/support/LogCapture.h"
 #include "tests/gamedata/GameDataPack.h"
 
 #include <gmock/gmock.h>
@@ -104,6 +106,33 @@ TEST_F(MapFiles, LevelFilesNameTheirMapFile)
     EXPECT_EQ(MapTable::WldForLevel("none.lev"), std::nullopt);
     WriteGlogic("level/empty.lev", testbed::PcContainer("LEVEL", 255, Bytes(64, 0)));
     EXPECT_THROW(MapTable::WldForLevel("empty.lev"), InvalidData);
+}
+
+TEST_F(MapFiles, LevelFilesHoldTheMapsGates)
+{
+    ByteWriter level;
+    level.Zeros(13).I32(12).Raw("Forest.wld").U8(0).U8(0).Zeros(7);
+    testbed::WriteGate259(level, "north", 2, 3);
+    level.U32(0).Zeros(16);
+    WriteGlogic("level/forest.lev",
+                testbed::PcContainer("LEVEL", 515, level.Data(), &Keys().GetTable("V2021_8890_QWBZW_L2_Else")));
+    WriteGlogic("level/bare.lev", testbed::PcContainer("LEVEL", 255, Bytes(64, 0)));
+    WriteGlogic("mapslist.mst",
+                testbed::PcContainer("MAPS", 514, MapsBody({{.Main = 1}, {.Main = 2, .Level = "bare.lev"}}),
+                                     &Keys().GetTable("V2021_4196_COXD_RDGL_W5_Else")));
+
+    const MapInfo* forest = GameData::FindMap(1, 0);
+    ASSERT_NE(forest, nullptr);
+    ASSERT_EQ(forest->Gates().size(), 1u);
+    EXPECT_EQ(forest->Gates()[0].Name, "north");
+    EXPECT_EQ(forest->Gates()[0].Exits.size(), 3u);
+    EXPECT_EQ(&forest->Gates(), &forest->Gates()); // Read once, then kept.
+
+    const testbed::LogCapture log;
+    EXPECT_TRUE(GameData::FindMap(2, 0)->Gates().empty());
+    EXPECT_EQ(log.Count("[DATA] gates in bare.lev"), 1);
+    EXPECT_EQ(GameData::LevelGates("absent.lev"), std::nullopt);
+    EXPECT_EQ(GameData::LevelGates(""), std::nullopt);
 }
 
 TEST_F(MapFiles, PartyFinderMapsComeFromTheirSection)
