@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/SceneObject.h"
 #include "gamedata/ItemInfo.h"
+#include "testbed/pack/SkinWriter.h"
 #include "tests/character/CastFixture.h"
 
 #include <gmock/gmock.h>
@@ -103,6 +104,31 @@ TEST_F(States, OneShotsWithoutClipsChangeNothing)
     EXPECT_TRUE(_states->Casting());
     _states->CancelOneShot();
     EXPECT_FALSE(_states->Busy());
+}
+
+TEST_F(CastTest, AMissingOrBrokenClipCostsOnlyItself)
+{
+    Put("Data/animation/broken_stay.bin", ToBytes("not a clip"));
+    Put("Data/skinobject/clips.chf",
+        testbed::SkinWriter::Chf({.Version = 263,
+                                  .Skeleton = "cast_human.x",
+                                  .Pieces = {"cast_m_head.cps"},
+                                  .Animations = {"gone_stay.x", "broken_stay.x", "cast_h_stay.x", "cast_h_run.x"}}));
+    SceneObject& root = CharacterAssembler::Build("clips.chf", nullptr, {}, {}, {}, nullptr, _fx);
+    LegacyAnimator* player = CharacterPreview::SetUpAnimation(root);
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(_log.Has("[CHAR] anim broken_stay.x: "));
+    EXPECT_EQ(player->Clip, player->IdleClip);
+    EXPECT_NE(player->IdleClip->SourcePath.find("cast_h_stay"), std::string::npos);
+    // Without a walk clip the run clip serves.
+    ASSERT_TRUE(player->WalkClip);
+    EXPECT_NE(player->WalkClip->SourcePath.find("cast_h_run"), std::string::npos);
+
+    Put("Data/skinobject/still.chf",
+        testbed::SkinWriter::Chf({.Version = 263, .Skeleton = "cast_human.x", .Pieces = {"cast_m_head.cps"}}));
+    SceneObject& still = CharacterAssembler::Build("still.chf", nullptr, {}, {}, {}, nullptr, _fx);
+    EXPECT_FALSE(CharacterPreview::SetUpAnimation(still));
+    EXPECT_TRUE(_log.Has("[CHAR] still has no animation list; staying in bind pose."));
 }
 
 TEST(CharacterAnimator, WeaponStancesFollowKindAndHandFlags)
