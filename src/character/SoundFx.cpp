@@ -67,6 +67,9 @@ void SoundFx::FollowSettings()
 {
     if (std::exchange(State().Following, true))
         return;
+    // Options applied before the first sound are taken as they stand now.
+    Volume = GameSettings::SfxVolume();
+    Enabled = Volume > 0;
     GameSettings::Applied.Connect([](const AppliedSettings& settings) { Apply(settings); });
 }
 
