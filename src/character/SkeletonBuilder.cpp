@@ -17,18 +17,10 @@ int SkeletonBuilder::BuiltSkeleton::IndexOf(std::string_view name) const
 
 void SkeletonBuilder::ToSqt(const Mat4& matrix, Vec3& scale, Quat& rotation, Vec3& position)
 {
-    position = Vec3(matrix[3]);
-    const Vec3 lengths{glm::length(Vec3(matrix[0])), glm::length(Vec3(matrix[1])), glm::length(Vec3(matrix[2]))};
-    if (glm::determinant(glm::mat3(matrix)) >= 0) {
-        rotation = Placement::FromMatrix(matrix).Rotation;
-        scale = lengths;
-        return;
-    }
-    Mat4 flipped = matrix;
-    for (int column = 0; column < 3; ++column)
-        flipped[column] = -flipped[column];
-    rotation = Placement::FromMatrix(flipped).Rotation;
-    scale = -lengths;
+    const Placement parts = qel::ToSqt(matrix);
+    scale = parts.Scale;
+    rotation = parts.Rotation;
+    position = parts.Position;
 }
 
 void SkeletonBuilder::SetLocal(SceneObject& node, const Mat4& matrix)
