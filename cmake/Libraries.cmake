@@ -4,7 +4,7 @@ find_package(PkgConfig REQUIRED)
 foreach(name IN ITEMS
         fmt zlib lzo2 libcrypto libssl libcurl libpng libjpeg libwebp
         sdl2 glesv2 freetype2 fontconfig bullet openal vorbisfile
-        gmock benchmark vorbisenc assimp)
+        gmock benchmark vorbisenc vorbis ogg assimp)
     pkg_check_modules(${name} REQUIRED QUIET IMPORTED_TARGET ${name})
 endforeach()
 

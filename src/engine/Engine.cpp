@@ -1,9 +1,11 @@
 #include "engine/Engine.h"
 
+#include "engine/render/QualitySettings.h"
 #include "platform/Preferences.h"
 
-#include <GLES3/gl3.h>
 #include <SDL.h>
+#include <chrono>
+#include <thread>
 
 namespace qel {
 namespace {
@@ -14,8 +16,23 @@ Engine* current = nullptr;
 
 Engine::Engine(const WindowOptions& options) : _window(options)
 {
+    if (!AudioSystem::Current())
+        _audio = std::make_unique<AudioSystem>();
     current = this;
     _window.EventReceived.Connect(this, &Engine::OnEvent);
+    _scene.Reloaded.Connect(this, &Engine::SupplyMainCamera);
+    _render.SetScreenSize(_window.Size());
+    SupplyMainCamera();
+}
+
+void Engine::SupplyMainCamera()
+{
+    if (Camera::Main())
+        return;
+    Camera& camera = SceneObject::Create("Main Camera").Add<Camera>();
+    camera.IsMain = true;
+    camera.FieldOfView = 60;
+    camera.Near = 0.3f;
 }
 
 Engine::~Engine()
@@ -38,23 +55,30 @@ void Engine::Step()
     if (_paused)
         return;
     Time::BeginFrame();
+    _render.SetScreenSize(_window.Size());
     _scene.Update();
+    if (AudioSystem* audio = AudioSystem::Current())
+        audio->Update();
     Draw();
     _scene.EndFrame();
 }
 
 void Engine::Run()
 {
+    using Clock = std::chrono::steady_clock;
     while (!_quitting) {
         if (_paused)
             SDL_WaitEvent(nullptr);
+        const Clock::time_point start = Clock::now();
         Step();
+        if (const int rate = QualitySettings::TargetFrameRate(); rate > 0 && !_paused)
+            std::this_thread::sleep_until(start + std::chrono::microseconds(1'000'000 / rate));
     }
 }
 
 void Engine::Draw()
 {
-    glClear(GL_COLOR_BUFFER_BIT);
+    _render.RenderFrame(_window.Size());
     _window.Present();
 }
 

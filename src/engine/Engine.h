@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/Window.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
 
 namespace qel {
@@ -16,10 +18,12 @@ public:
 
     Window& GetWindow() { return _window; }
     Scene& GetScene() { return _scene; }
+    RenderSystem& GetRenderer() { return _render; }
 
     /// One frame: events, clocks, the scene's phases, drawing, destruction.
     void Step();
-    /// Steps until the app is asked to quit. While the app is in the background it only waits for events.
+    /// Steps until the app is asked to quit, at most at the target frame rate. While the app is in the
+    /// background it only waits for events.
     void Run();
 
     /// Ends Run after this frame.
@@ -33,8 +37,13 @@ private:
     void SetPaused(bool paused);
     void SetFocused(bool focused);
     void Draw();
+    /// Every scene has a main camera to begin with: 60° high, near plane 0.3.
+    void SupplyMainCamera();
 
     Window _window;
+    RenderSystem _render;
+    /// None when the host brought its own.
+    std::unique_ptr<AudioSystem> _audio;
     Scene _scene;
     bool _quitting = false;
     bool _paused = false;

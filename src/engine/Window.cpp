@@ -1,5 +1,7 @@
 #include "engine/Window.h"
 
+#include "engine/render/QualitySettings.h"
+
 #include <SDL.h>
 
 namespace qel {
@@ -54,6 +56,8 @@ Window::Window(const WindowOptions& options)
 {
     if (!_context)
         Fail("OpenGL ES 3.0 is not available");
+    _device = std::make_unique<GlDevice>();
+    QualitySettings::ApplyToSystem();
 }
 
 Vec2 Window::Size() const

@@ -2,6 +2,7 @@
 
 #include "base/Geometry.h"
 #include "base/Signal.h"
+#include "engine/render/GlDevice.h"
 
 #include <memory>
 #include <string>
@@ -47,6 +48,7 @@ private:
     VideoSystem _video;
     std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> _window;
     std::unique_ptr<void, void (*)(void*)> _context;
+    std::unique_ptr<GlDevice> _device;
 };
 
 } // namespace qel
