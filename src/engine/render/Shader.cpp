@@ -127,6 +127,8 @@ std::shared_ptr<Shader> Shader::Load(const Path& file)
         }
         shader->_properties.push_back(std::move(property));
     }
+    if (std::ranges::count(shader->_properties, PropertyType::Texture, &ShaderProperty::Type) > MaxTextures)
+        throw std::runtime_error(fmt::format("more than {} textures", MaxTextures));
     const Path folder = file.parent_path();
     shader->_vertexSource = Files::ReadText(folder / "Common.vert");
     shader->_fragmentSource = Files::ReadText(folder / "Common.frag") + "\n" +
@@ -163,13 +165,6 @@ int Shader::IndexOf(std::string_view name) const
             return static_cast<int>(i);
     }
     return -1;
-}
-
-int ShaderProgram::Find(std::string_view name) const
-{
-    // Looking a string up by a view would need a transparent hash; property names are short.
-    const auto found = ByName.find(std::string(Shader::CanonicalName(name)));
-    return found == ByName.end() ? -1 : found->second;
 }
 
 const ShaderProgram* Shader::Compiled(bool skinned)
@@ -221,7 +216,6 @@ const ShaderProgram* Shader::Compiled(bool skinned)
     for (const ShaderProperty& property : _properties) {
         const int location = place(property.Name.c_str());
         compiled.Properties.push_back(location);
-        compiled.ByName[property.Name] = static_cast<int>(compiled.Properties.size() - 1);
         if (property.Type == PropertyType::Texture) {
             compiled.TextureTransforms.push_back(place((property.Name + "_ST").c_str()));
             glUniform1i(location, unit++);
@@ -229,7 +223,6 @@ const ShaderProgram* Shader::Compiled(bool skinned)
             compiled.TextureTransforms.push_back(-1);
         }
     }
-    compiled.TextureUnits = unit;
     if (compiled.Bones >= 0)
         glUniform1i(compiled.Bones, 0);
     GlDevice::CheckErrors(fmt::format("shader {}", _name));

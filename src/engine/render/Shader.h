@@ -6,7 +6,6 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace qel {
@@ -28,10 +27,6 @@ struct ShaderProgram {
     /// By property index; a texture's scale and offset beside it.
     std::vector<int> Properties;
     std::vector<int> TextureTransforms;
-    int TextureUnits = 0;
-    /// Property index by name, or -1.
-    int Find(std::string_view name) const;
-    std::unordered_map<std::string, int> ByName;
     /// Which camera pass last set the view uniforms, and whether the fog colour was black then.
     mutable uint64_t Pass = 0;
     mutable int FogBlack = -1;
@@ -39,9 +34,12 @@ struct ShaderProgram {
 
 /// A program made of the shared vertex path and one asset's fragment code, with the properties and state that
 /// the asset declares. Shaders live in assets/shaders, one `.json` description each; they are found by name,
-/// made once and kept. The program is compiled at its first use.
+/// made once and kept. The program is compiled at its first use. A shader takes at most MaxTextures textures.
 class Shader {
 public:
+    /// Texture units 1 to 6: unit 0 holds the bones, unit 7 is for uploads.
+    static constexpr int MaxTextures = 6;
+
     /// None with a log line (once a name) when no asset has that name or its files cannot be read.
     static std::shared_ptr<Shader> Find(std::string_view name);
     /// Forgets the shaders found so far, for a test that changes the asset folder.

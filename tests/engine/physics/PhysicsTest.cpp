@@ -112,6 +112,11 @@ TEST(Physics, AMeshColliderScalesWithItsObject)
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->Distance, 5, 1e-4);
     EXPECT_NEAR(hit->Normal.y, 1, 1e-4);
+
+    // Mirrored, as drawing shows it, the floor still faces up.
+    ground.SetLocalScale({-10, 1, 10});
+    EXPECT_NEAR(Physics::Raycast({{8, 5, 8}, Axis::Down})->Normal.y, 1, 1e-4);
+    EXPECT_FALSE(Physics::Raycast({{8, -5, 8}, Axis::Up}));
 }
 
 } // namespace

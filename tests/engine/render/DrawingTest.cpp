@@ -1,5 +1,6 @@
 #include "engine/render/GlDevice.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneObject.h"
@@ -216,9 +217,11 @@ TEST_F(Drawing, CullsWhatTheCameraCannotSeeAndCountsDraws)
     SceneObject& hidden = Place(material, 5, 1, mesh);
     hidden.SetLayer(3);
     Camera::Main()->CullingMask = ~(1u << 3);
+    // Bounds set by the caller are believed: these lie out of view, though the square is in it.
+    Place(material, 5, 1, mesh).Get<MeshRenderer>()->SetLocalBounds(Bounds::Around({0, 0, -100}, Vec3(1)));
     DrawFrame(_engine);
     EXPECT_EQ(_engine.GetRenderer().LastFrame().Drawn, 1);
-    EXPECT_EQ(_engine.GetRenderer().LastFrame().Culled, 2);
+    EXPECT_EQ(_engine.GetRenderer().LastFrame().Culled, 3);
     EXPECT_EQ(_engine.GetRenderer().LastFrame().DrawCalls, 1);
 }
 
@@ -326,6 +329,26 @@ TEST_F(Drawing, AFrameIsSavedAsAPictureTheRightWayUp)
     EXPECT_EQ(saved->At(32, 8), Red);
     EXPECT_EQ(saved->At(32, 56), Green);
     EXPECT_EQ(saved->Pixels.size(), frame.Pixels.size());
+}
+
+TEST_F(Drawing, TheLoopKeepsToTheTargetFrameRate)
+{
+    struct Counter : Component {
+        explicit Counter(SceneObject& object) : Component(object)
+        {
+            EachFrame(Phase::Logic, [this] {
+                if (++Frames == 6)
+                    Engine::Current().Quit();
+            });
+        }
+        int Frames = 0;
+    };
+    SceneObject::Create("counter").Add<Counter>();
+    QualitySettings::SetTargetFrameRate(20);
+    const auto start = std::chrono::steady_clock::now();
+    _engine.Run();
+    QualitySettings::SetTargetFrameRate(60);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
 }
 
 TEST_F(Drawing, AReloadSuppliesAFreshMainCamera)
