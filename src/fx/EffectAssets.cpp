@@ -79,20 +79,20 @@ std::shared_ptr<qel::Texture> EffectAssets::Texture(std::string_view name, bool 
 
     std::shared_ptr<qel::Texture> texture;
     const Path path = ResolveTexture(name);
-    if (!path.empty()) {
+    if (path.empty()) {
+        Log::Warning("[EFF] texture not found: {}", name);
+    } else {
         ++FilesReadCount();
-        if (auto image = DdsLoader::Load(path)) {
+        // The decoder has already said what is wrong with the file.
+        if (auto image = DdsLoader::Load(path))
             texture = qel::Texture::FromImage(image->Pixels, {.Name = image->Name, .Mipmaps = true}, true);
-        } else {
+        else
             Log::Warning("[EFF] texture {}: {}", name, "the file cannot be decoded");
-        }
     }
     if (texture) {
         texture->SetWrap(TextureWrap::Repeat);
         texture = additive ? OpaqueIfNoAlpha(std::move(texture)) : EnsureEffectAlpha(std::move(texture));
         texture->SetWrap(TextureWrap::Repeat);
-    } else {
-        Log::Warning("[EFF] texture not found: {}", name);
     }
     cache[key] = texture;
     return texture;

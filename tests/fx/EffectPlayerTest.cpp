@@ -1,3 +1,4 @@
+#include "engine/physics/BoxCollider.h"
 #include "fx/BlurInst.h"
 #include "fx/EffectAssets.h"
 #include "fx/EffectPlayerPool.h"
@@ -7,6 +8,7 @@
 #include "testbed/support/LogCapture.h"
 #include "tests/fx/FxScene.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gmock/gmock.h>
 
@@ -72,6 +74,19 @@ std::vector<KindCase> Kinds()
                          p.PLife = 0.5f;
                          p.Alpha = testbed::Flat(1);
                          p.Texture = "practice_spark.tga";
+                         return std::vector{FxNode(p)};
+                     },
+                     {0, 0, 0}});
+    cases.push_back({"mesh particle",
+                     [] {
+                         ParticleProp p;
+                         p.Flags = ParticleProp::UseMesh;
+                         p.Mesh = "practice_square.x";
+                         p.PerSecond = 60;
+                         p.Speed = 0.01f;
+                         p.SizeStart = p.SizeEnd = 12;
+                         p.PLife = 0.5f;
+                         p.Alpha = testbed::Flat(1);
                          return std::vector{FxNode(p)};
                      },
                      {0, 0, 0}});
@@ -148,7 +163,8 @@ TEST_F(FxScene, EveryKindDrawsWhereItStandsAndLeavesNothing)
 {
     for (const KindCase& kind : Kinds()) {
         SCOPED_TRACE(kind.Name);
-        const std::string file = std::string("kind_") + kind.Name + ".egp";
+        std::string file = std::string("kind_") + kind.Name + ".egp";
+        std::replace(file.begin(), file.end(), ' ', '_');
         Put(file, 0, kind.Nodes());
         const size_t objectsBefore = _engine.GetScene().ObjectCount();
         EXPECT_EQ(Lit(Frame()), 0);
@@ -188,6 +204,22 @@ TEST_F(FxScene, LandEffectsOffHideDecalsAndLightsButNotGroundRings)
     EXPECT_EQ(Lit(Run(0.2f)), 0);
     EffectPlayer::Play({.File = "ring.egp", .Pos = Spot});
     EXPECT_GT(Lit(Run(0.2f)), 20);
+}
+
+TEST_F(FxScene, GroundTextureIsWhatLiesUnderAPoint)
+{
+    SceneObject& floor = SceneObject::Create("floor");
+    floor.Add<BoxCollider>(Vec3(10, 1, 10));
+    SequenceProp r;
+    r.Texture = "practice_ring.tga";
+    auto material = EffectAssets::Material(r);
+    floor.Add<MeshRenderer>(testbed::Square(), std::vector{material});
+    SceneObject& ghost = SceneObject::Create("ghost");
+    ghost.SetLayer(EffectPlayer::IgnoreRaycastLayer);
+    ghost.SetPosition({0, 2, 0});
+    ghost.Add<BoxCollider>(Vec3(10, 1, 10));
+    EXPECT_EQ(EffectPlayer::GroundTexture({0, 5, 0}), material->MainTexture());
+    EXPECT_EQ(EffectPlayer::GroundTexture({20, 5, 0}), nullptr);
 }
 
 TEST_F(FxScene, PracticeEffectsPlay)
