@@ -3,6 +3,8 @@
 #include "base/Text.h"
 #include "platform/Files.h"
 
+#include <algorithm>
+#include <functional>
 #include <mutex>
 
 namespace qel {
@@ -200,6 +202,16 @@ Path AssetPaths::Animation()
 Path AssetPaths::Map()
 {
     return Under({"Data", "map"});
+}
+
+Path AssetPaths::Effect()
+{
+    return Under({"Data", "effect"});
+}
+
+Path AssetPaths::EffectChar()
+{
+    return Under({"Data", "effect", "char"});
 }
 
 Path AssetPaths::Piece()

@@ -46,6 +46,8 @@ public:
     static Path Skeleton();
     static Path Animation();
     static Path Map();
+    static Path Effect();
+    static Path EffectChar();
     static Path Piece();
     static Path Textures();
     static Path TexturesChar();

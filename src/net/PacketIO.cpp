@@ -73,6 +73,9 @@ void WriteCString(std::span<uint8_t> dest, size_t offset, size_t length, std::st
     while (!value.empty() && written + 1 < length) {
         const char32_t character = Utf8::Next(value);
         field[written++] = character < 0x80 ? static_cast<uint8_t>(character) : '?';
+        // The PC edition counts a character beyond U+FFFF as two.
+        if (character > 0xFFFF && written + 1 < length)
+            field[written++] = '?';
     }
 }
 

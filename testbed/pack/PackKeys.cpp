@@ -1,5 +1,8 @@
 #include "testbed/pack/PackKeys.h"
 
+#include "testbed/pack/TextFileWriter.h"
+#include "testbed/pack/tables/SkillWriter.h"
+
 #include "platform/Files.h"
 
 #include <algorithm>
@@ -118,6 +121,10 @@ PackKeys::PackKeys(uint32_t seed)
         std::ranges::generate(key, [&] { return static_cast<uint8_t>(random()); });
         _keys.emplace(std::string(name), std::move(key));
     }
+    for (auto& [name, key] : TextKeySet::Practice().Entries())
+        _keys.emplace(std::move(name), std::move(key));
+    for (auto& [name, key] : PracticeDigestPatchEntries())
+        _keys.emplace(std::move(name), std::move(key));
 }
 
 const PackKeys::Table& PackKeys::GetTable(std::string_view name) const

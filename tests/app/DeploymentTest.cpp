@@ -47,7 +47,10 @@ TEST(Deployment, AFaultyFileGivesOneLineThatNamesTheProblem)
         {"[1, 2]", "must hold one JSON object"},
         {R"({"extraTrustRoot": 5})", "\"extraTrustRoot\" must be a text"},
         {R"({"extraTrustRoot": "absent.pem"})", "\"extraTrustRoot\" names no file"},
+        {R"({"keyFile": "absent.json"})", "\"keyFile\" names no file"},
+        {R"({"keyFile": "bad-keys.json"})", "keys.TextKey must be a hexadecimal byte string"},
     };
+    folder.Write("bad-keys.json", R"({"keys": {"TextKey": "secret-value"}})");
     for (const auto& [text, problem] : cases) {
         const Path file = folder.Write("deployment.json", text);
         const std::string failure = FailureOf([&] { Deployment::Load(file); });
@@ -68,6 +71,21 @@ TEST(Deployment, PathsStartAtTheFilesOwnFolder)
         "delivery": {"patchServer": "http://127.0.0.1:8080"}
     })");
     EXPECT_TRUE(Files::IsFile(Deployment::Load(file).ExtraTrustRoot));
+}
+
+TEST(Deployment, InstallsItsKeyFile)
+{
+    const testbed::TempFolder folder;
+    folder.Write("keys.json", R"({"keys": {"TextKey": "0a0b"}})");
+    const Path file = folder.Write("deployment.json", R"({
+        "keyFile": "keys.json",
+        "net": {"loginHost": "127.0.0.1", "passPhrase": "p", "versionKey": 1, "paddings": ["a", "b", "c"]},
+        "delivery": {"patchServer": "http://127.0.0.1:8080"}
+    })");
+    const KeyFile before = KeyFile::Current();
+    Deployment::Load(file).Apply();
+    EXPECT_THAT(KeyFile::Current().Get("TextKey"), testing::ElementsAre(0x0A, 0x0B));
+    KeyFile::Install(before);
 }
 
 TEST(Deployment, ThePatchServerIsAnHttpAddressWithoutATrailingSlash)

@@ -2,6 +2,7 @@
 #include "testbed/support/TempFolder.h"
 
 #include <gmock/gmock.h>
+#include <thread>
 
 namespace qel {
 namespace {
@@ -60,6 +61,29 @@ TEST_F(AssetPathsTest, ThreeSpellingsThenTheFolderIndex)
     EXPECT_EQ(AssetPaths::FindCps("none.cps"), Path());
     EXPECT_EQ(AssetPaths::FindCps(""), Path());
     EXPECT_EQ(AssetPaths::FindInFolder(AssetPaths::SkinObject(), "shield.cps"), Path());
+
+    // Two names that differ only in case: the exact spelling wins.
+    const Path lower = InRoot("Data/skinobject/Twin.cps");
+    const Path upper2 = InRoot("Data/skinobject/TWIN.cps");
+    EXPECT_EQ(AssetPaths::FindCps("Twin.cps"), lower);
+    EXPECT_EQ(AssetPaths::FindCps("TWIN.cps"), upper2);
+}
+
+TEST_F(AssetPathsTest, AFolderIsListedOnceWhoeverAsksFirst)
+{
+    for (int i = 0; i < 200; ++i)
+        InRoot(fmt::format("Data/piece/File{}.Pie", i));
+    std::vector<std::shared_ptr<const AssetPaths::Index>> seen(8);
+    std::vector<std::thread> threads;
+    for (auto& index : seen)
+        threads.emplace_back([&index] { index = AssetPaths::FolderIndex(AssetPaths::Piece()); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const auto& index : seen) {
+        EXPECT_EQ(index, seen[0]);
+        EXPECT_EQ(index->size(), 200u);
+    }
+    EXPECT_EQ(AssetPaths::FindPiece("file7.pie").filename(), "File7.Pie");
 }
 
 TEST_F(AssetPathsTest, ANameFromAFileNeverLeavesTheDataTree)

@@ -151,10 +151,11 @@ TEST_F(DdsLoaderTest, TgaOriginsAndRuns)
     ByteWriter cut = TgaHeader(2, 2, 1, 32, 0);
     cut.Raw("\x01\x02\x03\x04\x05\x06");
     EXPECT_FALSE(Load("cut.tga", cut.Data()));
-    // 18 bytes that ask for four billion pixels.
+    // 18 bytes that ask for four billion pixels, and a few bytes that ask for sixteen million.
     EXPECT_FALSE(Load("huge.tga", TgaHeader(2, 65535, 65535, 32, 0).Data()));
+    EXPECT_FALSE(Load("large.tga", TgaHeader(10, 4096, 4096, 32, 0).U8(0xFF).U32(0).Data()));
     EXPECT_EQ(DdsLoader::SniffNonDds(TgaHeader(1, 2, 2, 8, 0).Data()), "unknown");
-    EXPECT_EQ(_log.Count("[DDS] unsupported non-DDS image: "), 2);
+    EXPECT_EQ(_log.Count("[DDS] unsupported non-DDS image: "), 3);
 }
 
 ByteWriter BmpFile(int width, int height, int bits, std::initializer_list<uint8_t> pixels, int offset = 54)

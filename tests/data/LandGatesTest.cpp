@@ -1,30 +1,14 @@
 #include "data/gate/LandGates.h"
 
 #include "base/ByteWriter.h"
+#include "testbed/pack/map/GateWriter.h"
 
 #include <gtest/gtest.h>
 
 namespace qel {
 namespace {
 
-/// A version 259 gate record laid out by its offsets, behind its marker.
-void Gate259(ByteWriter& out, std::string_view name, uint32_t flags, uint32_t exits, uint32_t trailing = 0,
-             bool padded = false)
-{
-    const size_t d = out.Size() + 4;
-    out.U32(1);
-    out.At(d).U32(259).U32(796 + 12 * trailing + (padded ? 4 : 0)).CStr(name, 65);
-    out.At(d + 140).U32(7).U32(flags).U32(trailing);
-    for (uint32_t k = 0; k < 8; ++k) {
-        out.At(d + 152 + 65 * k).CStr(fmt::format("GATE_{}", k), 65);
-        out.At(d + 672 + 4 * k).I32(static_cast<int32_t>(k));
-        out.At(d + 704 + 4 * k).U16(static_cast<uint16_t>(10 + k)).U16(2);
-        out.At(d + 736 + 4 * k).U32(100 + k);
-    }
-    out.At(d + 768).U32(exits);
-    out.At(d + 780).V3({0, 0, 0}).V3({4, 2, 40});
-    out.At(d + 804).Zeros(12 * trailing);
-}
+using testbed::WriteGate259;
 
 std::optional<std::vector<LandGate>> List(const Bytes& bytes)
 {
@@ -35,8 +19,8 @@ std::optional<std::vector<LandGate>> List(const Bytes& bytes)
 TEST(LandGatesTest, ReadsAVersion259List)
 {
     ByteWriter out;
-    Gate259(out, "  north gate ", 2, 12, 2, true);
-    Gate259(out, "south", 1, 0);
+    WriteGate259(out, "  north gate ", 2, 12, 2, true);
+    WriteGate259(out, "south", 1, 0);
     out.U32(0);
     const auto gates = List(out.Data());
     ASSERT_TRUE(gates);
@@ -83,7 +67,7 @@ TEST(LandGatesTest, BadContentMakesTheWholeListNone)
 
     const auto with = [](auto change) {
         ByteWriter out;
-        Gate259(out, "a", 1, 1);
+        WriteGate259(out, "a", 1, 1);
         change(out);
         out.AtEnd().U32(0);
         return List(out.Data());
@@ -99,7 +83,7 @@ TEST(LandGatesTest, BadContentMakesTheWholeListNone)
 
     // No end marker.
     ByteWriter open;
-    Gate259(open, "a", 1, 1);
+    WriteGate259(open, "a", 1, 1);
     EXPECT_FALSE(List(open.Data()));
 }
 
@@ -107,7 +91,7 @@ TEST(LandGatesTest, ScanSkipsFalseStarts)
 {
     ByteWriter out;
     out.U32(1).U32(259).Zeros(20);
-    Gate259(out, "found", 1, 1);
+    WriteGate259(out, "found", 1, 1);
     out.U32(0);
     const auto gates = LandGates::Scan(out.Data());
     ASSERT_TRUE(gates);

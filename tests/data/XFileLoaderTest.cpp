@@ -190,6 +190,14 @@ TEST(XFileLoader, DamagedFilesFailOrWarnWithoutHarm)
     EXPECT_TRUE(log.Has("[X] mesh 'half' missing arrays header=1 floats= faces="));
 
     EXPECT_EQ(ParseText("Frame A { } } Frame B { }").Bones.size(), 1u);
+
+    // Empty lists, which only the binary form can hold.
+    testbed::XFileWriter empty;
+    empty.Begin("Mesh").Ints({1}).Floats({0, 0, 0}).Ints({}).Begin("MeshNormals").Floats({}).Close();
+    empty.Begin("MeshTextureCoords").Floats({}).Close().Close();
+    const XFileData none = XFileLoader::Parse(empty.Take());
+    EXPECT_TRUE(none.Meshes.at(0).Normals.empty());
+    EXPECT_TRUE(none.Meshes.at(0).Triangles.empty());
 }
 
 class XFileLoad : public test::WithTestKeys {};

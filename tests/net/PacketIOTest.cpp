@@ -38,7 +38,8 @@ TEST(PacketIO, WritesFixedFieldsAsAsciiAndReadsThemAsCodePage1252)
                                            {"ab", {'a', 'b', 0, 0, 0}},
                                            {"", {0, 0, 0, 0, 0}},
                                            {"Ren\xC3\xA9", {'R', 'e', 'n', 0, 0}},
-                                           {"\xC3\xA9t\xC3\xA9", {'?', 't', '?', 0, 0}}}) {
+                                           {"\xC3\xA9t\xC3\xA9", {'?', 't', '?', 0, 0}},
+                                           {"a\xF0\x9F\x98\x80", {'a', '?', '?', 0, 0}}}) {
         Bytes dest(7, 0xEE);
         PacketIO::WriteCString(dest, 1, 4, c.Value);
         EXPECT_EQ(Bytes(dest.begin() + 1, dest.begin() + 5), Bytes(c.Field.begin(), c.Field.begin() + 4)) << c.Value;

@@ -50,17 +50,22 @@ std::vector<Bytes> PopAll(RecvFramer& framer)
 
 TEST(RecvFramer, HandsOutWholeMessagesOnly)
 {
-    RecvFramer framer;
-    const Bytes stream = Join({Msg(1, 5, 1), Msg(2, 0), Msg(3, 3064, 3)});
-    // Split at every odd byte: nothing is lost or handed out early.
-    std::vector<Bytes> out;
-    for (size_t at = 0; at < stream.size(); at += 7) {
-        framer.Add(ByteSpan(stream).subspan(at, std::min<size_t>(7, stream.size() - at)));
-        for (Bytes& message : PopAll(framer))
-            out.push_back(std::move(message));
+    const Bytes inner = Join({Msg(4, 30), Msg(5, 1)});
+    const Bytes stream = Join({Msg(1, 5, 1), Msg(2, 0), Combined(inner, true), Msg(3, 3064, 3)});
+    // Cut into reads of every small size: nothing is lost, nor handed out early.
+    for (size_t piece = 1; piece <= 17; ++piece) {
+        RecvFramer framer;
+        std::vector<Bytes> out;
+        for (size_t at = 0; at < stream.size(); at += piece) {
+            framer.Add(ByteSpan(stream).subspan(at, std::min(piece, stream.size() - at)));
+            for (Bytes& message : PopAll(framer))
+                out.push_back(std::move(message));
+        }
+        EXPECT_THAT(out, testing::ElementsAre(Msg(1, 5, 1), Msg(2, 0), Msg(4, 30), Msg(5, 1), Msg(3, 3064, 3)))
+            << piece;
     }
-    EXPECT_THAT(out, testing::ElementsAre(Msg(1, 5, 1), Msg(2, 0), Msg(3, 3064, 3)));
 
+    RecvFramer framer;
     framer.Add(ByteSpan(stream).first(7));
     Bytes message{9};
     EXPECT_FALSE(framer.TryPop(message));

@@ -102,17 +102,15 @@ AblData AblLoader::Load(const Path& path)
         Log::Info("[ABL] {} ver=0x{:X} skeleton={} bone={} abf={}", name, version, data.Skeleton, data.BoneTrans,
                   data.AttBoneData);
     } else if (version == VersionAbl) {
-        Variant used = Variant::Else;
-        auto outcome = TryVariants([&](Variant variant) -> std::optional<AblData> {
+        auto outcome = TryVariants([&](Variant variant) -> std::optional<std::pair<AblData, Variant>> {
             AblData attempt = ReadNew(file, CryptTables::AttBoneLinkEncrypt(variant));
-            used = variant;
-            return Plausible(attempt) ? std::optional(std::move(attempt)) : std::nullopt;
+            return Plausible(attempt) ? std::optional(std::pair(std::move(attempt), variant)) : std::nullopt;
         });
         if (!outcome.Found)
             throw InvalidData("ABL decrypt failed for {}: {}", path.string(), outcome.LastErrorText);
-        data = std::move(*outcome.Found);
+        data = std::move(outcome.Found->first);
         Log::Info("[ABL] {} ver=0x{:X} crypt={} skeleton={} bone={} abf={}", name, version,
-                  CryptTables::VariantName(used), data.Skeleton, data.BoneTrans, data.AttBoneData);
+                  CryptTables::VariantName(outcome.Found->second), data.Skeleton, data.BoneTrans, data.AttBoneData);
     } else {
         throw InvalidData("Unsupported ABL version 0x{:X} in {} (the game client rejects it too)", version,
                           path.string());

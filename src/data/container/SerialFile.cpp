@@ -81,10 +81,8 @@ Vec3 SerialFile::ReadV3()
 std::string SerialFile::ReadString()
 {
     const uint32_t length = ReadU32();
-    if (length > MaxStringLength) {
-        _offset -= 4;
-        throw InvalidData("string length {} at {}", length, _offset + 4);
-    }
+    if (length > MaxStringLength)
+        throw InvalidData("string length {} at {}", length, _offset);
     return GameEncoding::DecodeToNul(ReadBuffer(length));
 }
 

@@ -668,8 +668,7 @@ std::shared_ptr<const EffSkin> FindIn(SetCache& cache, std::string_view file, Ef
     if (const auto found = cache.find(file); found != cache.end())
         return found->second;
     std::shared_ptr<const EffSkin> set;
-    if (const Path path = AssetPaths::FindFile(file, {AssetPaths::Root() / "Data" / "effect" / "char"});
-        !path.empty()) {
+    if (const Path path = AssetPaths::FindFile(file, {AssetPaths::EffectChar()}); !path.empty()) {
         try {
             set = std::make_shared<const EffSkin>(load(Files::Read(path)));
         } catch (const std::exception& error) {

@@ -201,7 +201,7 @@ EffectGroup EffectGroup::Load(const Path& path)
 
 Path EffectGroup::ResolveEffectPath(std::string_view file)
 {
-    if (Path found = AssetPaths::FindFile(file, {AssetPaths::Root() / "Data" / "effect"}); !found.empty())
+    if (Path found = AssetPaths::FindFile(file, {AssetPaths::Effect()}); !found.empty())
         return found;
     const Path shipped = Folders::Assets() / "VEVOZI" / "Data" / "effect";
     return Files::IsFolder(shipped) ? AssetPaths::FindFile(file, {shipped}) : Path();

@@ -212,8 +212,9 @@ void ReadMaterials(Tokens& tokens, XMesh& mesh, MeshLists& lists)
     });
 }
 
+/// The first float list of an object as vectors of T; any values left over are dropped.
 template <class T>
-std::optional<std::vector<T>> FirstFloatList(Tokens& tokens)
+std::vector<T> FirstFloatList(Tokens& tokens)
 {
     std::optional<std::vector<float>> values;
     ReadBody(tokens, [&](const Token& token, const ObjectHeader*) {
@@ -221,24 +222,23 @@ std::optional<std::vector<T>> FirstFloatList(Tokens& tokens)
             values = token.Values<float>();
         return false;
     });
-    if (!values)
-        return std::nullopt;
     constexpr size_t width = sizeof(T) / sizeof(float);
-    std::vector<T> result(values->size() / width);
-    std::memcpy(result.data(), values->data(), result.size() * sizeof(T));
+    std::vector<T> result(values ? values->size() / width : 0);
+    if (!result.empty())
+        std::memcpy(result.data(), values->data(), result.size() * sizeof(T));
     return result;
 }
 
 /// One normal per entry of the list; the face-normal indices are not used.
 std::vector<Vec3> ReadNormals(Tokens& tokens)
 {
-    return FirstFloatList<Vec3>(tokens).value_or(std::vector<Vec3>());
+    return FirstFloatList<Vec3>(tokens);
 }
 
 /// With v flipped, as textures start bottom left.
 std::vector<Vec2> ReadUVs(Tokens& tokens)
 {
-    std::vector<Vec2> uvs = FirstFloatList<Vec2>(tokens).value_or(std::vector<Vec2>());
+    std::vector<Vec2> uvs = FirstFloatList<Vec2>(tokens);
     for (Vec2& uv : uvs)
         uv.y = 1 - uv.y;
     return uvs;
@@ -351,6 +351,17 @@ XMesh ReadMesh(Tokens& tokens, std::string name, std::string frameName, const Ma
     return mesh;
 }
 
+/// A template definition: its name and its body, which the game's files never need.
+void SkipObject(Tokens& tokens)
+{
+    if (tokens.Left() && tokens.PeekTok() == F::TokName)
+        tokens.Next();
+    if (tokens.Left() && tokens.PeekTok() == F::TokOBrace) {
+        tokens.Next();
+        tokens.SkipObjectContents();
+    }
+}
+
 struct Frame {
     Mat4 Parent{1};
     std::string Name;
@@ -370,12 +381,7 @@ void ParseContainer(Tokens& tokens, XFileData& data, const Frame& frame)
         if (token.Code == F::TokCBrace)
             return;
         if (token.Code == F::TokTemplate) {
-            if (tokens.Left() && tokens.PeekTok() == F::TokName)
-                tokens.Next();
-            if (tokens.Left() && tokens.PeekTok() == F::TokOBrace) {
-                tokens.Next();
-                tokens.SkipObjectContents();
-            }
+            SkipObject(tokens);
             continue;
         }
         if (token.Code == F::TokOBrace) {

@@ -44,42 +44,98 @@ void CheckData(ByteSpan file, int64_t offset, int64_t length)
 }
 
 /// Blocks of 4 x 4 pixels, row of blocks after row of blocks; pixels of edge blocks outside the image are dropped.
+/// `decode` fills 16 pixels, packed as their four bytes R, G, B, A in memory order.
 template <int BlockBytes, class DecodeBlock>
 Image DecodeBlocks(ByteSpan file, int64_t offset, int width, int height, DecodeBlock&& decode)
 {
+    static_assert(sizeof(Color32) == 4);
     CheckSize(width, height);
     const int across = (width + 3) / 4;
     const int down = (height + 3) / 4;
     CheckData(file, offset, int64_t{across} * down * BlockBytes);
     Image image(width, height);
+    auto* const pixels = reinterpret_cast<uint32_t*>(image.Pixels.data());
     const uint8_t* block = file.data() + offset;
-    std::array<Color32, 16> pixels;
+    uint32_t decoded[16];
     for (int by = 0; by < down; ++by) {
+        const int rows = std::min(4, height - 4 * by);
+        // File row r is image row height - 1 - r.
+        uint32_t* const top = pixels + static_cast<size_t>(height - 1 - 4 * by) * width;
         for (int bx = 0; bx < across; ++bx, block += BlockBytes) {
-            decode(block, pixels);
+            decode(block, decoded);
             const int columns = std::min(4, width - 4 * bx);
-            for (int y = 0; y < 4 && 4 * by + y < height; ++y) {
-                Color32* row = &image.At(4 * bx, height - 1 - (4 * by + y));
-                std::copy_n(&pixels[4 * y], columns, row);
+            for (int y = 0; y < rows; ++y) {
+                uint32_t* const row = top - static_cast<ptrdiff_t>(y) * width + 4 * bx;
+                if (columns == 4)
+                    std::memcpy(row, &decoded[4 * y], 16);
+                else
+                    std::memcpy(row, &decoded[4 * y], static_cast<size_t>(columns) * 4);
             }
         }
     }
     return image;
 }
 
-void DecodeColours(const uint8_t* part, bool dxt1, std::array<Color32, 16>& pixels, bool keepAlpha)
+uint8_t Expand5(int v)
 {
-    const auto palette = DdsLoader::DxtPalette(static_cast<uint16_t>(part[0] | part[1] << 8),
-                                               static_cast<uint16_t>(part[2] | part[3] << 8), dxt1);
+    return static_cast<uint8_t>(v << 3 | v >> 2);
+}
+
+uint8_t Expand6(int v)
+{
+    return static_cast<uint8_t>(v << 2 | v >> 4);
+}
+
+uint32_t Pack(int r, int g, int b, int a)
+{
+    return static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b) << 16 |
+           static_cast<uint32_t>(a) << 24;
+}
+
+/// The four colours of a block, packed as R, G, B, A bytes in memory order.
+void PackedPalette(uint16_t c0, uint16_t c1, bool dxt1, uint32_t (&colours)[4])
+{
+    const int r0 = Expand5(c0 >> 11), g0 = Expand6(c0 >> 5 & 0x3F), b0 = Expand5(c0 & 0x1F);
+    const int r1 = Expand5(c1 >> 11), g1 = Expand6(c1 >> 5 & 0x3F), b1 = Expand5(c1 & 0x1F);
+    colours[0] = Pack(r0, g0, b0, 255);
+    colours[1] = Pack(r1, g1, b1, 255);
+    if (dxt1 && c1 >= c0) {
+        colours[2] = Pack((r0 + r1) / 2, (g0 + g1) / 2, (b0 + b1) / 2, 255);
+        colours[3] = 0; // Transparent black.
+    } else {
+        colours[2] = Pack((2 * r0 + r1) / 3, (2 * g0 + g1) / 3, (2 * b0 + b1) / 3, 255);
+        colours[3] = Pack((r0 + 2 * r1) / 3, (g0 + 2 * g1) / 3, (b0 + 2 * b1) / 3, 255);
+    }
+}
+
+/// The eight alpha levels of a DXT5 block. Written out, so that the divisions are by constants, and without a
+/// branch, since the two modes alternate at random.
+void Levels(int a, int b, uint32_t (&levels)[8])
+{
+    const bool eight = a > b;
+    const auto pick = [eight](int ifEight, int otherwise) {
+        return static_cast<uint32_t>(eight ? ifEight : otherwise);
+    };
+    levels[0] = static_cast<uint32_t>(a);
+    levels[1] = static_cast<uint32_t>(b);
+    levels[2] = pick((6 * a + b) / 7, (4 * a + b) / 5);
+    levels[3] = pick((5 * a + 2 * b) / 7, (3 * a + 2 * b) / 5);
+    levels[4] = pick((4 * a + 3 * b) / 7, (2 * a + 3 * b) / 5);
+    levels[5] = pick((3 * a + 4 * b) / 7, (a + 4 * b) / 5);
+    levels[6] = pick((2 * a + 5 * b) / 7, 0);
+    levels[7] = pick((a + 6 * b) / 7, 255);
+}
+
+/// The colour part of a block: two 5-6-5 end points and sixteen 2-bit indices.
+void DecodeColours(const uint8_t* part, bool dxt1, uint32_t (&pixels)[16])
+{
+    uint32_t colours[4];
+    PackedPalette(static_cast<uint16_t>(part[0] | part[1] << 8), static_cast<uint16_t>(part[2] | part[3] << 8), dxt1,
+                  colours);
     uint32_t indices;
     std::memcpy(&indices, part + 4, 4);
-    for (int k = 0; k < 16; ++k, indices >>= 2) {
-        const Color32 colour = palette[indices & 3];
-        if (keepAlpha)
-            pixels[k] = {colour.R, colour.G, colour.B, pixels[k].A};
-        else
-            pixels[k] = colour;
-    }
+    for (int k = 0; k < 16; ++k, indices >>= 2)
+        pixels[k] = colours[indices & 3];
 }
 
 template <int Bytes, class Convert>
@@ -95,16 +151,6 @@ Image DecodeUncompressed(ByteSpan file, int64_t offset, int width, int height, C
             row[x] = convert(pixel);
     }
     return image;
-}
-
-uint8_t Expand5(int v)
-{
-    return static_cast<uint8_t>(v << 3 | v >> 2);
-}
-
-uint8_t Expand6(int v)
-{
-    return static_cast<uint8_t>(v << 2 | v >> 4);
 }
 
 Color32 From565(uint16_t c)
@@ -123,57 +169,59 @@ uint8_t DdsLoader::Lerp(int a, int b, int weightA, int weightB)
 
 std::array<Color32, 4> DdsLoader::DxtPalette(uint16_t c0, uint16_t c1, bool dxt1)
 {
-    const Color32 a = From565(c0);
-    const Color32 b = From565(c1);
-    const auto mix = [&](int wa, int wb) {
-        return Color32{Lerp(a.R, b.R, wa, wb), Lerp(a.G, b.G, wa, wb), Lerp(a.B, b.B, wa, wb), 255};
-    };
-    if (dxt1 && c1 >= c0)
-        return {a, b, mix(1, 1), Color32{0, 0, 0, 0}};
-    return {a, b, mix(2, 1), mix(1, 2)};
+    uint32_t packed[4];
+    PackedPalette(c0, c1, dxt1, packed);
+    std::array<Color32, 4> colours;
+    std::memcpy(colours.data(), packed, sizeof packed);
+    return colours;
 }
 
 std::array<uint8_t, 8> DdsLoader::AlphaPalette(uint8_t a0, uint8_t a1)
 {
-    std::array<uint8_t, 8> levels{a0, a1};
-    if (a0 > a1) {
-        for (int i = 0; i < 6; ++i)
-            levels[2 + i] = Lerp(a0, a1, 6 - i, i + 1);
-    } else {
-        for (int i = 0; i < 4; ++i)
-            levels[2 + i] = Lerp(a0, a1, 4 - i, i + 1);
-        levels[6] = 0;
-        levels[7] = 255;
-    }
-    return levels;
+    uint32_t levels[8];
+    Levels(a0, a1, levels);
+    std::array<uint8_t, 8> result;
+    std::ranges::copy(levels, result.begin());
+    return result;
 }
 
 Image DdsLoader::DecodeDxt1(ByteSpan file, int64_t offset, int width, int height)
 {
     return DecodeBlocks<8>(file, offset, width, height,
-                           [](const uint8_t* block, auto& pixels) { DecodeColours(block, true, pixels, false); });
+                           [](const uint8_t* block, uint32_t(&pixels)[16]) { DecodeColours(block, true, pixels); });
 }
 
 Image DdsLoader::DecodeDxt3(ByteSpan file, int64_t offset, int width, int height)
 {
-    return DecodeBlocks<16>(file, offset, width, height, [](const uint8_t* block, auto& pixels) {
+    return DecodeBlocks<16>(file, offset, width, height, [](const uint8_t* block, uint32_t(&pixels)[16]) {
+        DecodeColours(block + 8, false, pixels);
         uint64_t alpha;
         std::memcpy(&alpha, block, 8);
         for (int k = 0; k < 16; ++k, alpha >>= 4)
-            pixels[k].A = static_cast<uint8_t>((alpha & 0xF) * 17);
-        DecodeColours(block + 8, false, pixels, true);
+            pixels[k] = (pixels[k] & 0x00FF'FFFF) | static_cast<uint32_t>((alpha & 0xF) * 17) << 24;
     });
 }
 
 Image DdsLoader::DecodeDxt5(ByteSpan file, int64_t offset, int width, int height)
 {
-    return DecodeBlocks<16>(file, offset, width, height, [](const uint8_t* block, auto& pixels) {
-        const auto levels = AlphaPalette(block[0], block[1]);
-        uint64_t indices = 0;
-        std::memcpy(&indices, block + 2, 6);
-        for (int k = 0; k < 16; ++k, indices >>= 3)
-            pixels[k].A = levels[indices & 7];
-        DecodeColours(block + 8, false, pixels, true);
+    return DecodeBlocks<16>(file, offset, width, height, [](const uint8_t* block, uint32_t(&pixels)[16]) {
+        uint32_t colours[4];
+        PackedPalette(static_cast<uint16_t>(block[8] | block[9] << 8),
+                      static_cast<uint16_t>(block[10] | block[11] << 8), false, colours);
+        uint32_t alphas[8];
+        Levels(block[0], block[1], alphas);
+        for (int i = 0; i < 8; ++i)
+            alphas[i] <<= 24;
+        for (uint32_t& colour : colours)
+            colour &= 0x00FF'FFFF;
+        uint32_t indices;
+        std::memcpy(&indices, block + 12, 4);
+        // The 48 bits of alpha indices, as two runs of eight pixels.
+        for (int half = 0; half < 2; ++half) {
+            uint32_t alpha = block[2 + 3 * half] | block[3 + 3 * half] << 8 | block[4 + 3 * half] << 16;
+            for (int k = 8 * half; k < 8 * half + 8; ++k, alpha >>= 3, indices >>= 2)
+                pixels[k] = colours[indices & 3] | alphas[alpha & 7];
+        }
     });
 }
 
@@ -215,6 +263,11 @@ std::optional<Image> DdsLoader::DecodeTga(ByteSpan file)
     if (file[1] == 1)
         at += size_t{U16At(file, 5)} * ((file[7] + 7u) / 8);
 
+    // A run packet of at most five bytes gives 128 pixels; a picture larger than its bytes could ever describe
+    // would only be an allocation that a few bytes can ask for.
+    const int64_t available = std::max<int64_t>(std::ssize(file) - static_cast<int64_t>(at), 0);
+    if (int64_t{width} * height > available * 128)
+        throw InvalidData("a TGA of {}x{} pixels cannot come from {} bytes", width, height, available);
     Image image(width, height);
     const size_t total = static_cast<size_t>(width) * height;
     const auto pixel = [&]() {

@@ -1,0 +1,52 @@
+#include "model/Bag.h"
+
+#include <algorithm>
+
+namespace qel::Bag {
+
+int UsableRows(const PlayerState& player)
+{
+    const int64_t rows = player.InvenLines < 0 ? DefaultRows : int64_t{player.InvenLines} + DefaultRows;
+    return static_cast<int>(std::clamp<int64_t>(rows, DefaultRows, MaxRows));
+}
+
+int LinesRemaining(const PlayerState& player)
+{
+    const int32_t lines = std::max(player.InvenLines, 0);
+    return lines <= MaxRows - DefaultRows ? MaxRows - DefaultRows - lines : 0;
+}
+
+void Put(PlayerState& player, std::shared_ptr<InvItem> item)
+{
+    std::erase_if(player.Inventory, [&](const auto& held) { return held && held->X == item->X && held->Y == item->Y; });
+    player.Inventory.push_back(std::move(item));
+}
+
+std::shared_ptr<InvItem> ItemAt(const PlayerState& player, int32_t x, int32_t y)
+{
+    const auto found =
+        std::ranges::find_if(player.Inventory, [&](const auto& held) { return held && held->X == x && held->Y == y; });
+    return found == player.Inventory.end() ? nullptr : *found;
+}
+
+std::optional<Cell> FreeCell(const PlayerState& player, const std::set<Cell>& skip)
+{
+    const int rows = UsableRows(player);
+    for (int32_t y = 0; y < rows; ++y)
+        for (int32_t x = 0; x < Columns; ++x)
+            if (!skip.contains({x, y}) && !ItemAt(player, x, y))
+                return Cell{x, y};
+    return std::nullopt;
+}
+
+int FreeCellCount(const PlayerState& player)
+{
+    int count = 0;
+    const int rows = UsableRows(player);
+    for (int32_t y = 0; y < rows; ++y)
+        for (int32_t x = 0; x < Columns; ++x)
+            count += ItemAt(player, x, y) ? 0 : 1;
+    return count;
+}
+
+} // namespace qel::Bag

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/PlayerState.h"
+
+#include <optional>
+#include <set>
+#include <utility>
+
+namespace qel {
+
+/// The bag's cells: 5 columns and 10 to 50 rows, as the server reports them. The client never moves or makes
+/// an item itself; these only place what the server sent and answer questions about cells.
+namespace Bag {
+
+constexpr int Columns = 5;
+constexpr int DefaultRows = 10;
+constexpr int MaxRows = 50;
+
+struct Cell {
+    int32_t X = 0;
+    int32_t Y = 0;
+    auto operator<=>(const Cell&) const = default;
+};
+
+/// 10 + InvenLines (10 for a negative value), clamped to 10..50.
+int UsableRows(const PlayerState& player);
+/// The rows that can still be unlocked: 40 - InvenLines (a negative value counting as 0), at least 0.
+int LinesRemaining(const PlayerState& player);
+
+/// Replaces whatever the item's cell held with the item.
+void Put(PlayerState& player, std::shared_ptr<InvItem> item);
+/// The first entry at a cell, or null; entries outside the usable rows are found too.
+std::shared_ptr<InvItem> ItemAt(const PlayerState& player, int32_t x, int32_t y);
+/// The first usable cell without an entry, row by row; none when the bag is full.
+std::optional<Cell> FreeCell(const PlayerState& player, const std::set<Cell>& skip = {});
+int FreeCellCount(const PlayerState& player);
+
+} // namespace Bag
+} // namespace qel

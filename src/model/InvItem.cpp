@@ -1,0 +1,89 @@
+#include "model/InvItem.h"
+
+#include "base/ByteReader.h"
+#include "gamedata/GameData.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace qel {
+
+std::string UnknownItemName(uint32_t itemId)
+{
+    return fmt::format("Item {}/{}", itemId & 0xFFFF, itemId >> 16);
+}
+
+const ItemInfo* InvItem::Info() const
+{
+    return GameData::FindItem(Id & 0xFFFF, Id >> 16);
+}
+
+std::string InvItem::DisplayName() const
+{
+    const ItemInfo* info = Info();
+    std::string name = info ? info->Name() : std::string();
+    if (!info || name.empty() || name.starts_with("Item ")) {
+        const std::string key = ItemInfo::NameKeyFor(Id & 0xFFFF, Id >> 16);
+        if (std::string text = GameData::ItemName(key); !text.empty() && text != key)
+            name = std::move(text);
+        else if (name.empty() || !info)
+            name = UnknownItemName(Id);
+    }
+    if (Grade() > 0)
+        name += fmt::format(" +{}", Grade());
+    return name;
+}
+
+Bytes InvItem::RecordAt(ByteSpan message, int64_t offset)
+{
+    Bytes record(RecordSize, 0);
+    const auto size = static_cast<int64_t>(message.size());
+    if (offset >= 0 && offset < size) {
+        const int64_t length = std::min(RecordSize, size - offset);
+        std::copy_n(message.begin() + offset, length, record.begin());
+    }
+    return record;
+}
+
+std::shared_ptr<InvItem> InvItem::FromEntry(ByteSpan message, int64_t offset)
+{
+    const ByteReader in(message);
+    auto item = std::make_shared<InvItem>();
+    item->X = in.U16At(offset);
+    item->Y = in.U16At(offset + 2);
+    item->Id = in.U32At(offset + 8);
+    item->Disguise = in.U32At(offset + 12);
+    item->Count = in.U16At(offset + 40);
+    if (in.Holds(offset + 46, 1)) {
+        item->DamageGrade = in.U8At(offset + 45);
+        item->DefenseGrade = in.U8At(offset + 46);
+    }
+    item->Raw = RecordAt(message, offset + 8);
+    return item;
+}
+
+uint32_t InvItem::RawU32(const InvItem* item, int64_t offset)
+{
+    if (!item)
+        return 0;
+    const ByteReader in(item->Raw);
+    return in.Holds(offset, 4) ? in.U32At(offset) : 0;
+}
+
+const ItemInfo* InvItem::DisguiseOf(const InvItem* item)
+{
+    const uint32_t costume = RawU32(item, 4);
+    if (costume == 0 || costume == 0xFFFFFFFF)
+        return nullptr;
+    return GameData::FindItem(costume & 0xFFFF, costume >> 16);
+}
+
+int32_t InvItem::CustomGrade(ByteSpan message, int64_t offset)
+{
+    const ByteReader in(message);
+    if (!in.Holds(offset + 37, 2))
+        return 0;
+    return std::max(in.U8At(offset + 37), in.U8At(offset + 38));
+}
+
+} // namespace qel

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "base/Bytes.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace qel {
+
+struct ItemInfo;
+
+/// An item instance as the server reports it: in the bag, a locker page, a worn slot, a trade or an inspect
+/// sheet. Screens hold these by shared pointer and select them by identity.
+struct InvItem {
+    /// The wire's item record.
+    static constexpr int64_t RecordSize = 74;
+    /// A bag or locker entry: u16 x, u16 y, 4 bytes, then the record.
+    static constexpr int64_t EntrySize = 82;
+    /// The generation kind (record byte 34) of an item that a game master made; it cannot be sold, dropped or
+    /// traded.
+    static constexpr uint8_t GenTypeGmEdit = 6;
+
+    /// The cell (column, row) of the bag or locker page.
+    int32_t X = 0;
+    int32_t Y = 0;
+    /// Main id | sub id << 16.
+    uint32_t Id = 0;
+    /// The costume shown over it; 0 for none.
+    uint32_t Disguise = 0;
+    /// As sent; 0 counts as one item.
+    int32_t Count = 0;
+    int32_t DamageGrade = 0;
+    int32_t DefenseGrade = 0;
+    /// The whole 74-byte record, for the features that read more of it.
+    Bytes Raw;
+
+    /// The rule record; null when the item table lacks the id.
+    const ItemInfo* Info() const;
+    int32_t Grade() const { return DamageGrade > DefenseGrade ? DamageGrade : DefenseGrade; }
+    bool IsGmGenItem() const { return Raw.size() > 34 && Raw[34] == GenTypeGmEdit; }
+    /// The item's name, from the table's record or the string table's key, with " +grade" when upgraded.
+    std::string DisplayName() const;
+
+    /// Reads a bag entry at `offset` of a whole message (header included). The record is zero-filled where the
+    /// message is shorter, and the grades read 0 unless byte offset + 46 lies inside it. The caller checks that
+    /// the cell and ids are inside.
+    static std::shared_ptr<InvItem> FromEntry(ByteSpan message, int64_t offset);
+    /// The 74 bytes of a record at `offset`, zero-filled past the end of `message`.
+    static Bytes RecordAt(ByteSpan message, int64_t offset);
+    /// A u32 of the item's record; 0 without a record or past its end.
+    static uint32_t RawU32(const InvItem* item, int64_t offset);
+    /// The costume's rule record, or null for no item, a costume id of 0 or 0xFFFFFFFF, or an unknown one.
+    static const ItemInfo* DisguiseOf(const InvItem* item);
+    /// The larger of the damage and defence grades of a record at `offset`; 0 when they lie outside.
+    static int32_t CustomGrade(ByteSpan message, int64_t offset);
+};
+
+/// "Item M/S", the name of an item that no table knows.
+std::string UnknownItemName(uint32_t itemId);
+
+} // namespace qel

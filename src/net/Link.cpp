@@ -1,0 +1,172 @@
+#include "net/Link.h"
+
+#include "net/WsGamePipe.h"
+#include "platform/Workers.h"
+
+#include <array>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
+namespace qel {
+namespace {
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
+} // namespace
+
+struct Link::Tcp {
+    asio::io_context Io;
+    tcp::socket Socket{Io};
+    // Bytes that the socket has not yet taken, and since when the oldest of them waits.
+    Bytes Pending;
+    float PendingSince = 0;
+};
+
+Link::Link() = default;
+
+Link::~Link()
+{
+    Close();
+}
+
+Task<std::string> Link::ConnectTcp(std::string host, int port, std::string badHostText)
+{
+    Close();
+    boost::system::error_code error;
+    const asio::ip::address address = asio::ip::make_address(host, error);
+    if (error || port <= 0 || port > 65535)
+        co_return badHostText;
+
+    auto connection = std::make_shared<Tcp>();
+    connection->Socket.open(address.is_v4() ? tcp::v4() : tcp::v6(), error);
+    if (error)
+        co_return error.message();
+    struct Outcome {
+        bool Done = false;
+        boost::system::error_code Error;
+    };
+    const auto outcome = std::make_shared<Outcome>();
+    connection->Socket.async_connect({address, static_cast<uint16_t>(port)}, [outcome](auto result) {
+        outcome->Done = true;
+        outcome->Error = result;
+    });
+    const float deadline = Time::Real() + TcpConnectTimeout;
+    while (true) {
+        connection->Io.restart();
+        connection->Io.poll();
+        if (outcome->Done || Time::Real() >= deadline)
+            break;
+        co_await NextFrame();
+    }
+    if (!outcome->Done)
+        co_return fmt::format("connect {}:{} timed out", host, port);
+    if (outcome->Error) {
+        const std::string message = outcome->Error.message();
+        co_return message.empty() ? fmt::format("connect {}:{} failed", host, port) : message;
+    }
+    connection->Socket.set_option(tcp::no_delay(true), error);
+    if (error)
+        co_return error.message();
+    connection->Socket.set_option(asio::socket_base::keep_alive(true), error); // A refusal does no harm.
+    connection->Socket.non_blocking(true, error);
+    if (error)
+        co_return error.message();
+    _tcp = std::move(connection);
+    co_return "";
+}
+
+Task<std::string> Link::ConnectTunnel(std::string url, float timeoutSec)
+{
+    Close();
+    auto pipe = std::make_unique<WsGamePipe>();
+    co_await pipe->Connect(std::move(url), timeoutSec);
+    if (!pipe->Connected())
+        co_return pipe->LastError();
+    _pipe = std::move(pipe);
+    co_return "";
+}
+
+bool Link::Up() const
+{
+    return _tcp != nullptr || (_pipe && _pipe->Connected());
+}
+
+void Link::Send(ByteSpan packet)
+{
+    const Message padded = _pads ? PacketIO::AddGarbage(packet) : Message();
+    const ByteSpan bytes = _pads ? ByteSpan(padded) : packet;
+    if (_pipe)
+        return _pipe->Send(bytes);
+    if (!_tcp)
+        throw std::runtime_error("not connected");
+    if (_tcp->Pending.empty())
+        _tcp->PendingSince = Time::Real();
+    _tcp->Pending.insert(_tcp->Pending.end(), bytes.begin(), bytes.end());
+    Flush();
+}
+
+void Link::Flush()
+{
+    Tcp& tcp = *_tcp;
+    while (!tcp.Pending.empty()) {
+        boost::system::error_code error;
+        const size_t sent = tcp.Socket.write_some(asio::buffer(tcp.Pending), error);
+        if (error == asio::error::would_block || error == asio::error::try_again)
+            break;
+        if (error)
+            throw std::runtime_error(error.message());
+        tcp.Pending.erase(tcp.Pending.begin(), tcp.Pending.begin() + static_cast<ptrdiff_t>(sent));
+        tcp.PendingSince = Time::Real();
+    }
+    if (!tcp.Pending.empty() && Time::Real() - tcp.PendingSince > SendTimeout)
+        throw std::runtime_error("send timed out");
+}
+
+void Link::ReadAvailable(bool endIsFailure)
+{
+    std::array<uint8_t, ReadChunk> buffer;
+    if (_pipe) {
+        while (const size_t count = _pipe->Read(buffer))
+            _framer.Add({buffer.data(), count});
+        return;
+    }
+    if (!_tcp)
+        return;
+    Flush();
+    while (true) {
+        boost::system::error_code error;
+        const size_t count = _tcp->Socket.read_some(asio::buffer(buffer), error);
+        if (count > 0)
+            _framer.Add({buffer.data(), count});
+        if (error == asio::error::would_block || error == asio::error::try_again)
+            return;
+        if (error == asio::error::eof) {
+            _peerClosed = true;
+            if (endIsFailure)
+                throw std::runtime_error("connection closed by the server");
+            return;
+        }
+        if (error)
+            throw std::runtime_error(error.message());
+    }
+}
+
+void Link::Close()
+{
+    _framer.Reset();
+    _peerClosed = false;
+    if (const auto pipe = std::move(_pipe))
+        pipe->Close();
+    if (auto tcp = std::move(_tcp)) {
+        // Reset rather than drain: the server learns at once, and the frame does not wait.
+        Workers::Post([tcp = std::move(tcp)] {
+            boost::system::error_code ignored;
+            tcp->Socket.set_option(asio::socket_base::linger(true, 0), ignored);
+            tcp->Socket.close(ignored);
+        });
+    }
+}
+
+} // namespace qel

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "base/Bytes.h"
+#include "base/Task.h"
+#include "net/PacketIO.h"
+#include "net/RecvFramer.h"
+
+#include <memory>
+#include <string>
+
+namespace qel {
+
+class WsGamePipe;
+
+/// One connection to a game server, over TCP or the tunnel, with its receive framer. Nothing it does waits on
+/// the network: connects are polled once a frame, reads take what has arrived, and writes that the socket
+/// cannot take at once are queued in order and fail after SendTimeout.
+class Link {
+public:
+    static constexpr float TcpConnectTimeout = 5;
+    static constexpr float SendTimeout = 8;
+    static constexpr size_t ReadChunk = 4096;
+
+    Link();
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+    ~Link();
+
+    /// Connects to an IP address literal; no name is looked up. Gives "" on success or the failure's text:
+    /// `badHostText` for a host that is no address, "connect {host}:{port} timed out" after 5 s, or the
+    /// platform's message (else "connect {host}:{port} failed").
+    Task<std::string> ConnectTcp(std::string host, int port, std::string badHostText);
+    /// Connects the tunnel (NetConstants::TunnelWs). Gives "" or the tunnel's error.
+    Task<std::string> ConnectTunnel(std::string url, float timeoutSec);
+
+    /// Whether a TCP stream exists or the tunnel is open.
+    bool Up() const;
+    /// Whether there is a connection at all, even a tunnel that the server has closed but that still holds
+    /// bytes to read.
+    bool Exists() const { return _tcp != nullptr || _pipe != nullptr; }
+    /// Whether the tunnel carries this link.
+    bool OverTunnel() const { return _pipe != nullptr; }
+    std::string_view TransportName() const { return OverTunnel() ? "WS" : "TCP"; }
+    /// Whether the server ended the stream in the last read; the link stays until Close.
+    bool PeerClosed() const { return _peerClosed; }
+
+    /// Sent messages get a padding string between header and payload (the agent and field links). Kept across
+    /// Close and connects.
+    void SetPadding(bool pads) { _pads = pads; }
+    bool Pads() const { return _pads; }
+
+    /// Pads when set, then queues the whole packet. Throws std::runtime_error when the link is down, a write
+    /// fails, or earlier bytes have waited longer than SendTimeout.
+    void Send(ByteSpan packet);
+
+    /// Moves every byte that has arrived into the framer, also those that a tunnel closed by the server still
+    /// holds. Throws std::runtime_error for a failed read; with `endIsFailure`, the end of the TCP stream is the
+    /// failure "connection closed by the server", otherwise it only sets PeerClosed.
+    void ReadAvailable(bool endIsFailure);
+    bool TryPop(Message& message) { return _framer.TryPop(message); }
+    RecvFramer& Framer() { return _framer; }
+
+    /// Drops the connection at once and forgets held bytes; the socket is reset on a worker thread.
+    void Close();
+
+private:
+    struct Tcp;
+
+    void Flush();
+
+    std::shared_ptr<Tcp> _tcp;
+    std::unique_ptr<WsGamePipe> _pipe;
+    RecvFramer _framer;
+    bool _pads = false;
+    bool _peerClosed = false;
+};
+
+} // namespace qel

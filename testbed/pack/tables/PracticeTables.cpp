@@ -1,0 +1,155 @@
+#include "testbed/pack/tables/PracticeTables.h"
+
+#include "base/ByteWriter.h"
+#include "platform/Files.h"
+#include "testbed/pack/PcContainer.h"
+#include "testbed/pack/TextFileWriter.h"
+#include "testbed/pack/tables/CrowWriter.h"
+#include "testbed/pack/tables/ItemWriter.h"
+#include "testbed/pack/tables/SkillWriter.h"
+#include "testbed/pack/tables/TaggedBody.h"
+#include "testbed/pack/tables/TalkWriter.h"
+
+#include <fmt/format.h>
+
+namespace qel::testbed {
+namespace {
+
+const PackKeys::Table& Table2021(const PackKeys& keys, std::string_view kind, std::string_view variant)
+{
+    return keys.GetTable(fmt::format("V2021_{}_{}", kind, variant));
+}
+
+Bytes Text(std::string_view text, int version)
+{
+    return EncipherText(text, TextKeySet::Practice(), version);
+}
+
+Bytes Items(const PackKeys& keys, std::string_view variant)
+{
+    PracticeItem blade{.Main = 1,
+                       .Sub = 1,
+                       .NameKey = "IN_001_001",
+                       .Sell = 120,
+                       .Suit = 5,
+                       .DamageLow = 8,
+                       .DamageHigh = 14,
+                       .Attack = 1};
+    blade.IconFile = "item_icons_01.dds";
+    PracticeItem coat{.Main = 2, .Sub = 1, .NameKey = "IN_002_001", .Sell = 90, .Suit = 1, .Defense = 12};
+    coat.GenSet = "Lantern Set";
+    PracticeItem tonic{.Main = 3, .Sub = 1, .Type = 4, .NameKey = "IN_003_001", .Buy = 25, .Sell = 5};
+    TaggedBody body;
+    for (const auto& item : {blade, coat, tonic})
+        body.Record().Block(1, 545, ItemBasicBlock(item)).Block(2, 513, ItemSuitBlock(item)).EndRecord();
+    return PcContainer("ITEM", 515, body.Build(), &Table2021(keys, "6390_NLDY_Q2", variant));
+}
+
+Bytes Crows(const PackKeys& keys, std::string_view variant)
+{
+    TaggedBody body(true);
+    const PracticeCrow keeper{.Main = 1,
+                              .Sub = 1,
+                              .NameKey = "CN_001_001",
+                              .Skin = "npc_keeper.chf",
+                              .Talk = "keeper.ntk",
+                              .Sales = {"keeper_sale.txt", "", ""},
+                              .Shop = "keeper_shop.ini"};
+    const PracticeCrow moth{.Main = 2,
+                            .Sub = 1,
+                            .Kind = 2,
+                            .NameKey = "CN_002_001",
+                            .Level = 3,
+                            .MaxHp = 240,
+                            .Skin = "mob_moth.chf",
+                            .Talk = "",
+                            .Sales = {"", "", ""},
+                            .Shop = ""};
+    for (const auto& crow : {keeper, moth})
+        body.Record().Block(1, 1, CrowBasicBlock(crow)).Block(2, 1, CrowActionBlock(crow)).EndRecord();
+    return PcContainer("CROW", 515, body.Build(), &Table2021(keys, "0437_GJMY_C2", variant));
+}
+
+Bytes Skills(const PackKeys& keys, std::string_view variant)
+{
+    const std::vector<PracticeSkill> skills = {{.Main = 1, .Sub = 1, .Name = "Ember Cut"},
+                                               {.Main = 1, .Sub = 2, .Name = "Moth Ward", .Role = 1}};
+    return PcContainer("SKILL", 515, SkillBody(skills), &Table2021(keys, "1913_RYOZP_H4", variant));
+}
+
+Bytes MapsList(const PackKeys& keys, std::string_view variant)
+{
+    ByteWriter out;
+    out.U32(1).U32(300).U8(1).I32(13).Raw("lanterns.lev").U8(0).U16(1).U16(0).Zeros(4).U8(1).Zeros(10);
+    out.I32(15).Raw("Lantern Harbor").U8(0).Zeros(16);
+    return PcContainer("MAPS", 514, out.Data(), &Table2021(keys, "4196_COXD_RDGL_W5", variant));
+}
+
+Bytes Level(const PackKeys& keys, std::string_view variant)
+{
+    ByteWriter out;
+    out.Zeros(8).I32(13).Raw("lanterns.wld").U8(0).Zeros(16);
+    return PcContainer("LEVEL", 515, out.Data(), &Table2021(keys, "8890_QWBZW_L2", variant));
+}
+
+Bytes ClassFile(const PackKeys& keys, std::string_view variant, int classIndex)
+{
+    ByteWriter out;
+    const float factors[19] = {12, 40, 3, 2, 1, 1.5f, 1, 0.8f, 0.6f, 0.2f, 0.2f, 0.6f, 0, 0.5f, 0.5f, 1, 1, 1, 1};
+    for (const float f : factors)
+        out.F32(f);
+    out.U16(6).U16(3).U16(4).U16(4).F32(1.5f).F32(0.5f).F32(1).F32(1);
+    for (int i = 0; i < 6; ++i)
+        out.U16(static_cast<uint16_t>(5 + i));
+    for (int i = 0; i < 6; ++i)
+        out.F32(0.5f);
+    out.U32(1).U32(1);
+    for (int i = 0; i < 20; ++i)
+        GameString(out, i == 0 ? fmt::format("head_{:02}.cps", classIndex) : "");
+    out.U32(1).U32(1);
+    for (int i = 0; i < 20; ++i)
+        GameString(out, i == 0 ? fmt::format("hair_{:02}.cps", classIndex) : "");
+    return PcContainer("CLASS", 257, out.Data(), &Table2021(keys, "4785_PRSQA_NZDCU_E5", variant));
+}
+
+} // namespace
+
+void WritePracticeTables(const Path& root, const PackKeys& keys, std::string_view variant)
+{
+    const Path glogic = root / "Data" / "glogic";
+    const Path gui = root / "Data" / "gui";
+    Files::Write(glogic / "item.isf", Items(keys, variant));
+    Files::Write(glogic / "crow.mnsf", Crows(keys, variant));
+    Files::Write(glogic / "skill.ssf", Skills(keys, variant));
+    Files::Write(glogic / "mapslist.mst", MapsList(keys, variant));
+    Files::Write(glogic / "level" / "lanterns.lev", Level(keys, variant));
+    for (int c = 0; c < 16; ++c)
+        Files::Write(glogic / fmt::format("class{:X}.classconst", c), ClassFile(keys, variant, c));
+    Files::Write(glogic / "ItemStrTable.txt",
+                 Text("IN_001_001\tHarbor Blade\nID_001_001\tA blade forged from lantern iron.\n"
+                      "IN_002_001\tWick Coat\nIN_003_001\tEmber Tonic\n",
+                      9));
+    Files::Write(glogic / "CrowStrTable.txt", Text("CN_001_001\tLamp Keeper Ilse\nCN_002_001\tDusk Moth\n", 3));
+    Files::Write(glogic / "SkillStrTable.txt", Text("SN_001_001\tEmber Cut\nSN_001_002\tMoth Ward\n", 2));
+    Files::Write(glogic / "default.charclass",
+                 Text("fRUNVELO = 38\ndwACCEPT_LOWERSTATS 4\n"
+                      "SPLAYERKILL { 5, 255, 255, 255, 255, -20, \"Calm\", 120, 1, 10, 130, 90 }\n",
+                      10));
+    Files::Write(glogic / "exptable_max.bin", Text("0\n150\n420\n900\n", 5));
+    Files::Write(glogic / "Quest" / "quest.lst", Text("QUEST 1 lanterns01.qst // Light the Harbor\n", 1));
+    Files::Write(glogic / "moblogic1.bin", Text("[CHAR]\ngloomrot\n", 7));
+    Files::Write(glogic / "keeper_sale.txt", Text("cInventory 3 1 20 0 0 0 0 0 0 0 25\n", 4));
+    Files::Write(glogic / "keeper_shop.ini",
+                 Text("SHOP_TITLE = Keeper's Wares\nSHOP_TYPE = 0, Tonics\nSHOP_ITEM = 0, 3, 1\n", 6));
+    const std::vector<TalkDialogue> talk = {
+        {.Id = 1,
+         .Cases = {{.Text = "The lamps are low tonight.",
+                    .Answers = {{.Id = 1, .Text = "Show me your wares", .Action = 1}}}}}};
+    Files::Write(glogic / "npctalk" / "keeper.ntk",
+                 TalkFile(0x210, TalkBody(0x210, talk, false, true), &Table2021(keys, "6884_DKR_QGOU_G2", variant)));
+    Files::Write(gui / "gameword.xml", AsBytes(R"(<WORDS><WORD Id="MENU_BAG"><VALUE>Satchel</VALUE></WORD></WORDS>)"));
+    Files::Write(gui / "gameintext.xml",
+                 AsBytes(R"(<TEXTS><SENTENSE Id="GOLD_GAINED"><VALUE>You found %d gold.</VALUE></SENTENSE></TEXTS>)"));
+}
+
+} // namespace qel::testbed

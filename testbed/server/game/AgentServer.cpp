@@ -1,0 +1,158 @@
+#include "testbed/server/game/AgentServer.h"
+
+#include <algorithm>
+
+namespace qel::testbed {
+
+AgentServer::AgentServer(wire::Secrets secrets, std::vector<Account> accounts)
+    : StandInServer("agent", std::move(secrets), true), _accounts(std::move(accounts))
+{
+}
+
+void AgentServer::SetField(FieldAddress field)
+{
+    const std::lock_guard lock(_stateMutex);
+    _field = std::move(field);
+}
+
+void AgentServer::ForceLoginResult(std::optional<uint16_t> result)
+{
+    const std::lock_guard lock(_stateMutex);
+    _forcedResult = result;
+}
+
+std::vector<AgentServer::Character> AgentServer::CharactersOf(const std::string& user) const
+{
+    const std::lock_guard lock(_stateMutex);
+    for (const Account& account : _accounts) {
+        if (account.User == user)
+            return account.Characters;
+    }
+    return {};
+}
+
+std::optional<AgentServer::LoginSeen> AgentServer::LastLogin() const
+{
+    const std::lock_guard lock(_stateMutex);
+    return _lastLogin;
+}
+
+Bytes AgentServer::Record(const Character& c)
+{
+    return wire::Message(wire::CharacterRecord, [&](ByteWriter& w) {
+        w.U32(c.Id).CStr(c.Name, 33).At(48).U32(1u << c.ClassIndex).U16(c.School).U16(c.Hair).U16(c.Face);
+        w.U16(c.Sex).U16(c.HairColor).At(92).U16(c.Level);
+        for (uint32_t slot = 0; slot < 21; ++slot)
+            w.At(112 + 48 * slot).U32(c.Id * 100 + slot).U32(slot == 4 ? 9000 + c.Id : 0);
+        w.At(1120).U32(c.SaveMap);
+    });
+}
+
+AgentServer::Account* AgentServer::AccountOf(const Peer& peer)
+{
+    const auto found = std::ranges::find(_accounts, peer.Account, &Account::User);
+    return found == _accounts.end() ? nullptr : &*found;
+}
+
+void AgentServer::Handle(Peer& peer, const wire::Request& request)
+{
+    const std::string& phrase = Secrets().PassPhrase;
+    const ByteSpan body(request.Body);
+    std::unique_lock lock(_stateMutex);
+    switch (request.Type) {
+    case wire::Login: {
+        if (body.size() < 232)
+            return peer.Drop();
+        LoginSeen seen{.Channel = request.I32(0),
+                       .Pin = wire::Decipher(body.subspan(4, 7), phrase),
+                       .Password = wire::Decipher(body.subspan(11, 21), phrase),
+                       .User = wire::Decipher(body.subspan(32, 21), phrase),
+                       .SessionKey = wire::Decipher(body.subspan(53, 13), phrase)};
+        _lastLogin = seen;
+        const auto account = std::ranges::find(_accounts, seen.User, &Account::User);
+        uint16_t result = account != _accounts.end() && account->Password == seen.Password ? 0 : 5;
+        if (_forcedResult)
+            result = *_forcedResult;
+        if (result == 0)
+            peer.Account = seen.User;
+        const uint16_t left = account == _accounts.end() ? 0 : static_cast<uint16_t>(4 - account->Characters.size());
+        peer.Send(wire::Message(wire::LoginAnswer, [&](ByteWriter& w) { w.At(50).U16(result).U16(left); }));
+        break;
+    }
+    case wire::AskCharacterIds: {
+        const Account* account = AccountOf(peer);
+        if (!account)
+            return peer.Drop();
+        peer.Send(wire::Message(wire::CharacterIds, [&](ByteWriter& w) {
+            w.I32(static_cast<int32_t>(account->Characters.size()));
+            for (const Character& c : account->Characters)
+                w.U32(c.Id);
+        }));
+        break;
+    }
+    case wire::AskOneCharacter: {
+        const Account* account = AccountOf(peer);
+        if (!account)
+            return peer.Drop();
+        const auto found = std::ranges::find(account->Characters, request.U32(0), &Character::Id);
+        if (found != account->Characters.end())
+            peer.Send(Record(*found));
+        break;
+    }
+    case wire::Create: {
+        Account* account = AccountOf(peer);
+        if (!account)
+            return peer.Drop();
+        const std::string name = request.Text(20, 34);
+        int32_t result = 1;
+        const bool taken = std::ranges::any_of(_accounts, [&](const Account& a) {
+            return std::ranges::find(a.Characters, name, &Character::Name) != a.Characters.end();
+        });
+        if (taken)
+            result = 2;
+        else if (name.size() < 4 || name.find(' ') != std::string::npos)
+            result = 3;
+        else if (account->Characters.size() >= 4)
+            result = 4;
+        uint32_t id = 0;
+        if (result == 1) {
+            id = _nextId++;
+            account->Characters.push_back({.Id = id,
+                                           .Name = name,
+                                           .ClassIndex = request.I32(0),
+                                           .School = request.U16(4),
+                                           .Hair = request.U16(8),
+                                           .Face = request.U16(6),
+                                           .Sex = request.U16(12),
+                                           .HairColor = request.U16(10)});
+        }
+        const auto left = static_cast<uint16_t>(4 - account->Characters.size());
+        peer.Send(wire::Message(wire::CreateAnswer, [&](ByteWriter& w) { w.I32(result).U32(id).U16(left); }));
+        break;
+    }
+    case wire::Delete: {
+        Account* account = AccountOf(peer);
+        if (!account)
+            return peer.Drop();
+        const uint32_t id = request.U32(0);
+        const bool pinRight = wire::Decipher(body.subspan(4, 21), phrase) == account->Pin;
+        const auto removed =
+            std::erase_if(account->Characters, [&](const Character& c) { return pinRight && c.Id == id; });
+        peer.Send(wire::Message(removed > 0 ? wire::Deleted : wire::NotDeleted));
+        break;
+    }
+    case wire::Join: {
+        if (!AccountOf(peer))
+            return peer.Drop();
+        const FieldAddress field = _field;
+        peer.Send(wire::Message(wire::FieldAddress, [&](ByteWriter& w) {
+            w.I32(field.JoinType).U32(field.GaeaId).U32(field.SlotAgent).I32(field.Port).CStr(field.Ip, 21);
+        }));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace qel::testbed

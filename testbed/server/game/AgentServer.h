@@ -1,0 +1,71 @@
+#pragma once
+
+#include "testbed/server/game/StandInServer.h"
+
+#include <optional>
+
+namespace qel::testbed {
+
+/// Logs accounts in, lists, creates and deletes their characters, and names the field server for a join.
+class AgentServer : public StandInServer {
+public:
+    struct Character {
+        uint32_t Id = 0;
+        std::string Name;
+        int32_t ClassIndex = 0;
+        uint16_t School = 0;
+        uint16_t Hair = 1;
+        uint16_t Face = 2;
+        uint16_t Sex = 0;
+        uint16_t HairColor = 0x7FFF;
+        uint16_t Level = 1;
+        uint32_t SaveMap = 0x00020001;
+    };
+    struct Account {
+        std::string User;
+        std::string Password;
+        /// Asked for when deleting a character.
+        std::string Pin;
+        std::vector<Character> Characters;
+    };
+    struct FieldAddress {
+        std::string Ip = "127.0.0.1";
+        int32_t Port = 0;
+        uint32_t GaeaId = 7001;
+        uint32_t SlotAgent = 3;
+        int32_t JoinType = 0;
+    };
+
+    AgentServer(wire::Secrets secrets, std::vector<Account> accounts);
+
+    /// Where joins go; set before the first join.
+    void SetField(FieldAddress field);
+    /// Answers every login with this result, as a full channel (15) would.
+    void ForceLoginResult(std::optional<uint16_t> result);
+    /// The account's characters as the server now has them.
+    std::vector<Character> CharactersOf(const std::string& user) const;
+    /// The texts that the last login carried, deciphered, for a test to compare; never logged.
+    struct LoginSeen {
+        int32_t Channel = 0;
+        std::string Pin, Password, User, SessionKey;
+    };
+    std::optional<LoginSeen> LastLogin() const;
+
+    /// A whole character record as the server sends it.
+    static Bytes Record(const Character& character);
+
+protected:
+    void Handle(Peer& peer, const wire::Request& request) override;
+
+private:
+    Account* AccountOf(const Peer& peer);
+
+    mutable std::mutex _stateMutex;
+    std::vector<Account> _accounts;
+    FieldAddress _field;
+    std::optional<uint16_t> _forcedResult;
+    std::optional<LoginSeen> _lastLogin;
+    uint32_t _nextId = 500;
+};
+
+} // namespace qel::testbed

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "testbed/server/game/StandInServer.h"
+
+namespace qel::testbed {
+
+/// Takes the join identity and, like the real one, says nothing back: a link that stays up counts as joined.
+/// Tests script whatever the field then sends.
+class FieldServer : public StandInServer {
+public:
+    explicit FieldServer(wire::Secrets secrets) : StandInServer("field", std::move(secrets), true) {}
+
+protected:
+    void Handle(Peer&, const wire::Request&) override {}
+};
+
+} // namespace qel::testbed

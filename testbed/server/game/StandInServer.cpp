@@ -1,0 +1,273 @@
+#include "testbed/server/game/StandInServer.h"
+
+#include "base/Log.h"
+
+#include <boost/asio.hpp>
+#include <deque>
+#include <thread>
+
+namespace qel::testbed {
+namespace {
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
+} // namespace
+
+struct StandInServer::Core {
+    asio::io_context Io;
+    tcp::acceptor Acceptor{Io};
+    std::vector<std::weak_ptr<Connection>> Open;
+    std::thread Thread;
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> Work;
+};
+
+class StandInServer::Connection : public Peer, public std::enable_shared_from_this<Connection> {
+public:
+    Connection(StandInServer& server, tcp::socket socket)
+        : _server(server),
+          _socket(std::move(socket)),
+          _timer(_socket.get_executor()),
+          _readTimer(_socket.get_executor())
+    {
+    }
+
+    void Begin() { Read(); }
+
+    void Send(ByteSpan bytes) override
+    {
+        size_t piece;
+        {
+            const std::lock_guard lock(_server._mutex);
+            piece = _server._split;
+        }
+        if (piece == 0)
+            piece = bytes.size();
+        for (size_t at = 0; at < bytes.size(); at += piece)
+            _outgoing.emplace_back(bytes.begin() + at, bytes.begin() + std::min(bytes.size(), at + piece));
+        if (!_writing)
+            WriteNext();
+    }
+
+    void After(float seconds, std::function<void(Peer&)> then) override
+    {
+        auto timer = std::make_shared<asio::steady_timer>(_socket.get_executor());
+        timer->expires_after(std::chrono::microseconds(static_cast<int64_t>(seconds * 1e6)));
+        timer->async_wait([timer, weak = weak_from_this(), then = std::move(then)](auto error) {
+            if (const auto self = weak.lock(); self && !error && self->_socket.is_open())
+                then(*self);
+        });
+    }
+
+    void Drop() override
+    {
+        _dropAfterWrites = true;
+        if (!_writing)
+            Close();
+    }
+
+    void Close()
+    {
+        boost::system::error_code ignored;
+        _socket.shutdown(tcp::socket::shutdown_both, ignored);
+        _socket.close(ignored);
+    }
+
+private:
+    void Read()
+    {
+        bool paused;
+        {
+            const std::lock_guard lock(_server._mutex);
+            paused = _server._paused;
+        }
+        if (paused) {
+            _readTimer.expires_after(std::chrono::milliseconds(10));
+            _readTimer.async_wait([self = shared_from_this()](auto) {
+                if (self->_socket.is_open())
+                    self->Read();
+            });
+            return;
+        }
+        _socket.async_read_some(asio::buffer(_chunk), [self = shared_from_this()](auto error, size_t count) {
+            if (error)
+                return self->Close();
+            self->_stream.insert(self->_stream.end(), self->_chunk.begin(), self->_chunk.begin() + count);
+            try {
+                while (auto request = wire::Cut(self->_stream, self->_server._padded, self->_server._secrets.Paddings))
+                    self->_server.Dispatch(*self, *request);
+            } catch (const std::exception& problem) {
+                Log::Warning("[TESTBED] {}: {}", self->_server._name, problem.what());
+                return self->Close();
+            }
+            if (self->_socket.is_open())
+                self->Read();
+        });
+    }
+
+    void WriteNext()
+    {
+        if (_outgoing.empty()) {
+            _writing = false;
+            if (_dropAfterWrites)
+                Close();
+            return;
+        }
+        _writing = true;
+        asio::async_write(_socket, asio::buffer(_outgoing.front()), [self = shared_from_this()](auto error, size_t) {
+            if (error)
+                return self->Close();
+            self->_outgoing.pop_front();
+            // A short pause between pieces, so that they arrive in separate reads.
+            if (self->_outgoing.empty())
+                return self->WriteNext();
+            self->_timer.expires_after(std::chrono::microseconds(200));
+            self->_timer.async_wait([self](auto) { self->WriteNext(); });
+        });
+    }
+
+    StandInServer& _server;
+    tcp::socket _socket;
+    asio::steady_timer _timer;
+    asio::steady_timer _readTimer;
+    std::array<uint8_t, 4096> _chunk{};
+    Bytes _stream;
+    std::deque<Bytes> _outgoing;
+    bool _writing = false;
+    bool _dropAfterWrites = false;
+};
+
+StandInServer::StandInServer(std::string name, wire::Secrets secrets, bool padded)
+    : _name(std::move(name)), _secrets(std::move(secrets)), _padded(padded)
+{
+}
+
+StandInServer::~StandInServer()
+{
+    Stop();
+}
+
+void StandInServer::Start(uint16_t port)
+{
+    _core = std::make_unique<Core>();
+    Core& core = *_core;
+    const tcp::endpoint where(asio::ip::make_address("127.0.0.1"), port);
+    core.Acceptor.open(where.protocol());
+    core.Acceptor.set_option(tcp::acceptor::reuse_address(true));
+    core.Acceptor.bind(where);
+    core.Acceptor.listen();
+    _port = core.Acceptor.local_endpoint().port();
+    core.Work.emplace(core.Io.get_executor());
+    Accept();
+    core.Thread = std::thread([&core] { core.Io.run(); });
+}
+
+void StandInServer::Accept()
+{
+    _core->Acceptor.async_accept([this](auto error, tcp::socket socket) {
+        if (error)
+            return;
+        boost::system::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
+        auto connection = std::make_shared<Connection>(*this, std::move(socket));
+        std::erase_if(_core->Open, [](const auto& weak) { return weak.expired(); });
+        _core->Open.push_back(connection);
+        {
+            const std::lock_guard lock(_mutex);
+            ++_connections;
+        }
+        connection->Begin();
+        Accept();
+    });
+}
+
+void StandInServer::Stop()
+{
+    if (!_core)
+        return;
+    Core& core = *_core;
+    asio::post(core.Io, [&core] {
+        boost::system::error_code ignored;
+        core.Acceptor.close(ignored);
+        for (const auto& weak : core.Open) {
+            if (const auto connection = weak.lock())
+                connection->Close();
+        }
+        core.Io.stop();
+    });
+    core.Thread.join();
+    _core.reset();
+}
+
+void StandInServer::On(int32_t type, Handler handler)
+{
+    const std::lock_guard lock(_mutex);
+    _handlers[type] = std::move(handler);
+}
+
+void StandInServer::SplitReplies(size_t bytes)
+{
+    const std::lock_guard lock(_mutex);
+    _split = bytes;
+}
+
+void StandInServer::Silence(bool silent)
+{
+    const std::lock_guard lock(_mutex);
+    _silent = silent;
+}
+
+void StandInServer::PauseReading(bool paused)
+{
+    const std::lock_guard lock(_mutex);
+    _paused = paused;
+}
+
+void StandInServer::DropAll()
+{
+    if (!_core)
+        return;
+    asio::post(_core->Io, [&core = *_core] {
+        for (const auto& weak : core.Open) {
+            if (const auto connection = weak.lock())
+                connection->Drop();
+        }
+    });
+}
+
+std::vector<wire::Request> StandInServer::Requests() const
+{
+    const std::lock_guard lock(_mutex);
+    return _requests;
+}
+
+int StandInServer::Count(int32_t type) const
+{
+    const std::lock_guard lock(_mutex);
+    return static_cast<int>(std::ranges::count(_requests, type, &wire::Request::Type));
+}
+
+int StandInServer::Connections() const
+{
+    const std::lock_guard lock(_mutex);
+    return _connections;
+}
+
+void StandInServer::Dispatch(Peer& peer, const wire::Request& request)
+{
+    Handler handler;
+    {
+        const std::lock_guard lock(_mutex);
+        _requests.push_back(request);
+        if (_silent)
+            return;
+        if (const auto found = _handlers.find(request.Type); found != _handlers.end())
+            handler = found->second;
+    }
+    if (handler)
+        handler(peer, request);
+    else
+        Handle(peer, request);
+}
+
+} // namespace qel::testbed

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "testbed/server/game/Wire.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace qel::testbed {
+
+class StandInServer;
+
+/// One client connection of a stand-in server. Its methods run on the server's thread, inside handlers.
+class Peer {
+public:
+    virtual ~Peer() = default;
+
+    /// Queues bytes; with StandInServer::SplitReplies they go out in pieces, each its own write.
+    virtual void Send(ByteSpan bytes) = 0;
+    /// Runs `then` on the server's thread after `seconds`, unless the peer has gone.
+    virtual void After(float seconds, std::function<void(Peer&)> then) = 0;
+    /// Closes the connection at once, after whatever was queued.
+    virtual void Drop() = 0;
+
+    /// What the server remembers of this connection (an account name, for instance).
+    std::string Account;
+};
+
+using Handler = std::function<void(Peer&, const wire::Request&)>;
+
+/// A game server on a free loopback port, serving on its own thread until it is destroyed.
+///
+/// Each subclass answers its requests; a test may replace the answer to any type (On), split every reply into
+/// small pieces, stay silent, or drop the links. Requests are recorded for the test to look at.
+class StandInServer {
+public:
+    StandInServer(std::string name, wire::Secrets secrets, bool padded);
+    StandInServer(const StandInServer&) = delete;
+    StandInServer& operator=(const StandInServer&) = delete;
+    virtual ~StandInServer();
+
+    /// Listens on 127.0.0.1; port 0 takes a free one.
+    void Start(uint16_t port = 0);
+    void Stop();
+    uint16_t Port() const { return _port; }
+    const std::string& Name() const { return _name; }
+
+    /// Answers `type` with `handler` instead of the server's own answer.
+    void On(int32_t type, Handler handler);
+    /// Cuts each reply into pieces of `bytes` bytes (0: whole).
+    void SplitReplies(size_t bytes);
+    /// Reads everything and answers nothing.
+    void Silence(bool silent);
+    /// Stops taking bytes off the sockets, as a stalled server would, until called with false.
+    void PauseReading(bool paused);
+    /// Closes every open connection.
+    void DropAll();
+
+    std::vector<wire::Request> Requests() const;
+    int Count(int32_t type) const;
+    int Connections() const;
+
+protected:
+    /// The server's own answer, on its thread.
+    virtual void Handle(Peer& peer, const wire::Request& request) = 0;
+    const wire::Secrets& Secrets() const { return _secrets; }
+
+private:
+    class Connection;
+    struct Core;
+
+    friend class Connection;
+    void Accept();
+    void Dispatch(Peer& peer, const wire::Request& request);
+
+    std::string _name;
+    wire::Secrets _secrets;
+    bool _padded;
+    uint16_t _port = 0;
+    std::unique_ptr<Core> _core;
+
+    mutable std::mutex _mutex;
+    std::map<int32_t, Handler> _handlers;
+    std::vector<wire::Request> _requests;
+    size_t _split = 0;
+    bool _silent = false;
+    bool _paused = false;
+    int _connections = 0;
+};
+
+} // namespace qel::testbed

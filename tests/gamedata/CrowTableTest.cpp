@@ -1,0 +1,102 @@
+#include "gamedata/CrowTable.h"
+
+#include "testbed/pack/PcContainer.h"
+#include "testbed/pack/tables/CrowWriter.h"
+#include "testbed/pack/tables/TaggedBody.h"
+#include "tests/gamedata/GameDataPack.h"
+
+#include <gmock/gmock.h>
+
+namespace qel {
+namespace {
+
+using testbed::PracticeCrow;
+
+Bytes CrowBody(const std::vector<PracticeCrow>& crows)
+{
+    testbed::TaggedBody body(true);
+    for (const auto& crow : crows)
+        body.Record()
+            .Block(1, 1, testbed::CrowBasicBlock(crow))
+            .Block(2, 1, testbed::CrowActionBlock(crow))
+            .EndRecord();
+    return body.Build();
+}
+
+class CrowFiles : public test::GameDataPack {};
+
+TEST_F(CrowFiles, ReadsTheTableInEveryVariantAndNamesThroughTheStringTable)
+{
+    WriteGlogic("CrowStrTable.txt", "CN_001\tGardienne du pont\n");
+    for (const std::string_view variant : {"Else", "BuildCh", "BuildChy"}) {
+        const auto& table = Keys().GetTable(fmt::format("V2021_0437_GJMY_C2_{}", variant));
+        WriteGlogic("crow.mnsf", testbed::PcContainer("CROW", 515, CrowBody({{.Main = 7, .Sub = 1}}), &table));
+        const CrowInfo* guard = GameData::FindCrow(7, 1);
+        ASSERT_NE(guard, nullptr) << variant;
+        EXPECT_EQ(guard->Kind, CrowKind::Npc);
+        EXPECT_EQ(guard->Name(), "Gardienne du pont");
+        EXPECT_EQ(guard->SkinChf, "npc_guard.chf");
+        EXPECT_EQ(guard->TalkFile, "guard.ntk");
+        EXPECT_TRUE(guard->IsMerchant());
+        EXPECT_EQ(guard->ShopFile, "guard_shop.ini");
+        EXPECT_EQ(guard->ExchangeFile, "guard_exchange.ini");
+        EXPECT_EQ(guard->ContributionFile, "contribution.ini");
+        EXPECT_EQ(guard->BodyRadius, 6);
+    }
+    WriteGlogic("crow.mnsf", testbed::PcContainer("CROW", 257, CrowBody({{.Main = 8, .Kind = 2}})));
+    EXPECT_EQ(GameData::FindCrow(8, 0)->Kind, CrowKind::Mob);
+}
+
+TEST_F(CrowFiles, ActionBlocksEndWhereTheirNamesDo)
+{
+    const auto crows =
+        CrowTable::ParseCrows(CrowBody({{.Main = 1, .SkinLength = 300}, {.Main = 2, .EndAfterShop = true}}));
+    ASSERT_TRUE(crows);
+    const CrowInfo& odd = crows->at(1);
+    EXPECT_FLOAT_EQ(odd.RunVelo, 20);
+    EXPECT_EQ(odd.BodyRadius, 6);
+    EXPECT_EQ(odd.TalkFile, "");
+    EXPECT_EQ(crows->at(2).ShopFile, "guard_shop.ini");
+    EXPECT_EQ(crows->at(2).ExchangeFile, "");
+}
+
+TEST_F(CrowFiles, AnUnprintableNameKeyRejectsTheVariant)
+{
+    EXPECT_FALSE(CrowTable::ParseCrows(CrowBody({{.Main = 1}, {.Main = 2, .NameKey = "CN_\x7f"}})));
+    WriteGlogic("crow.mnsf", testbed::PcContainer("CROW", 515, CrowBody({{.Main = 2, .NameKey = "CN_\x7f"}}),
+                                                  &Keys().GetTable("V2021_0437_GJMY_C2_Else")));
+    EXPECT_EQ(GameData::FindCrow(2, 0), nullptr);
+    EXPECT_EQ(GameData::FindCrow(2, 0), nullptr);
+    EXPECT_EQ(_log.Count("no build variant decoded"), 1);
+}
+
+TEST_F(CrowFiles, SaleListsPlaceItemsAndPrices)
+{
+    std::string rows = "cInventory 30 4 5 0 0 0 0 0 0 0 1500\n"
+                       "cInventory 2 3 30 4 5 0 0 0 0 0 0 0 1500\n"
+                       "CINVENTORY 31 x 1 0 0 0 0 0 0 0\n"
+                       "cInventory -1 0 40 0 1 0 0 0 0 0 0 0\n"
+                       "other 1 2 3 4 5 6 7 8 9 10 11\n";
+    for (int i = 0; i < 48; ++i)
+        rows += fmt::format("cInventory {} 0 0 0 0 0 0 0 0 0\n", 100 + i);
+    WriteGlogic("guard_sale.txt", rows);
+    const auto& sale = CrowTable::CrowSale("GUARD_SALE.txt");
+    ASSERT_EQ(sale.size(), 48u);
+    EXPECT_EQ(sale[0].ItemId, 30u | 4u << 16);
+    EXPECT_EQ(sale[0].Count, 5);
+    EXPECT_EQ(sale[0].X, 0);
+    EXPECT_EQ(sale[1].X, 2);
+    EXPECT_EQ(sale[1].Y, 3);
+    EXPECT_EQ(sale[2].ItemId, 100u);
+    EXPECT_EQ(sale[2].X, 1);
+    EXPECT_EQ(sale[2].Count, 1);
+    EXPECT_EQ(CrowTable::CrowSalePrice("guard_sale.txt", 30 | 4 << 16), 1500);
+    EXPECT_EQ(CrowTable::CrowSalePrice("guard_sale.txt", 100), 0);
+    EXPECT_TRUE(CrowTable::CrowSale("").empty());
+    EXPECT_TRUE(CrowTable::CrowSale("absent.txt").empty());
+    EXPECT_TRUE(CrowTable::CrowSale("absent.txt").empty());
+    EXPECT_EQ(_log.Count("[DATA] crow sale absent.txt"), 1);
+}
+
+} // namespace
+} // namespace qel

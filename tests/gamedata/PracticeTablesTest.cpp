@@ -1,0 +1,83 @@
+#include "gamedata/GameData.h"
+#include "gamedata/NpcTalk.h"
+#include "gamedata/SkillHash.h"
+
+#include "testbed/pack/tables/PracticeTables.h"
+#include "tests/gamedata/GameDataPack.h"
+
+#include <gmock/gmock.h>
+
+namespace qel {
+namespace {
+
+class PracticeTables : public test::GameDataPack {
+protected:
+    PracticeTables()
+    {
+        testbed::WritePracticeTables(Root(), Keys());
+        GameData::Reset();
+    }
+};
+
+TEST_F(PracticeTables, EveryTableOfThePracticePackLoads)
+{
+    EXPECT_EQ(GameData::FindItem(1, 1)->Name(), "Harbor Blade");
+    EXPECT_EQ(GameData::FindItem(1, 1)->Description(), "A blade forged from lantern iron.");
+    EXPECT_EQ(GameData::FindCrow(1, 1)->Name(), "Lamp Keeper Ilse");
+    EXPECT_EQ(GameData::FindCrow(2, 1)->Kind, CrowKind::Mob);
+    EXPECT_EQ(GameData::FindSkill(1, 2)->Name(), "Moth Ward");
+    ASSERT_NE(SkillHash::For(1 | 1 << 16), nullptr);
+    EXPECT_EQ(SkillHash::For(1 | 1 << 16)->size(), 32u);
+    EXPECT_EQ(GameData::FindMap(1, 0)->Name, "Lantern Harbor");
+    EXPECT_EQ(GameData::FindMap(1, 0)->WldFile(), "lanterns.wld");
+    EXPECT_FLOAT_EQ(GameData::ClassConstFor(7)->RunVelo, 40);
+    EXPECT_FLOAT_EQ(GameData::Rules().RunVelo, 38);
+    EXPECT_EQ(GameData::Rules().PkStates.at(0).Name, "Calm");
+    EXPECT_EQ(LevelUpExp(2, 0), 420);
+    EXPECT_EQ(GameData::QuestTitle(1), "Light the Harbor");
+    EXPECT_EQ(GameData::ChatFilter("a gloomrot tide"), "a ******** tide");
+    EXPECT_EQ(CrowTable::CrowSalePrice("keeper_sale.txt", 3 | 1 << 16), 25);
+    EXPECT_EQ(GameData::NpcShop("keeper_shop.ini")->Title, "Keeper's Wares");
+    EXPECT_EQ(GameData::GameWords("MENU_BAG").at(0), "Satchel");
+    const std::vector<FormatArg> gold = {int64_t{40}};
+    EXPECT_EQ(GameData::InText("GOLD_GAINED", "", gold), "You found 40 gold.");
+    const auto talk = NpcTalk::Find(GameData::FindCrow(1, 1)->TalkFile, GameData::GlogicDir() / "npctalk");
+    ASSERT_NE(talk, nullptr);
+    EXPECT_TRUE(talk->Market);
+    EXPECT_EQ(talk->Root()->Cases[0].Answers[0].Text, "Show me your wares");
+    EXPECT_FALSE(_log.Has("[DATA]"));
+    EXPECT_FALSE(_log.Has("[SKILL]"));
+}
+
+TEST_F(PracticeTables, EveryRuleFileLoadsInEveryBuildVariant)
+{
+    for (const std::string_view variant : {"Else", "BuildCh", "BuildChy"}) {
+        testbed::WritePracticeTables(Root(), Keys(), variant);
+        GameData::Reset();
+        EXPECT_NE(GameData::FindItem(1, 1), nullptr) << variant;
+        EXPECT_NE(GameData::FindCrow(1, 1), nullptr) << variant;
+        EXPECT_NE(GameData::FindSkill(1, 1), nullptr) << variant;
+        EXPECT_NE(SkillHash::For(1 | 1 << 16), nullptr) << variant;
+        ASSERT_NE(GameData::FindMap(1, 0), nullptr) << variant;
+        EXPECT_EQ(GameData::FindMap(1, 0)->WldFile(), "lanterns.wld") << variant;
+        EXPECT_NE(GameData::ClassConstFor(0), nullptr) << variant;
+        EXPECT_EQ(ClassRules::LooksFor(0).Heads.size(), 1u) << variant;
+    }
+    EXPECT_FALSE(_log.Has("[DATA]"));
+}
+
+TEST_F(PracticeTables, NothingIsReadWithoutADataRoot)
+{
+    AssetPaths::SetDataRoot(Root() / "absent");
+    EXPECT_TRUE(GameData::Glogic("item.isf").empty());
+    EXPECT_EQ(GameData::FindItem(1, 1), nullptr);
+    EXPECT_EQ(GameData::FindMap(1, 0), nullptr);
+    EXPECT_EQ(GameData::QuestTitle(1), "Quest #1");
+    EXPECT_TRUE(GameData::GameWords("MENU_BAG").empty());
+    EXPECT_EQ(_log.Count("[DATA] mapslist.mst"), 1);
+    AssetPaths::SetDataRoot(Root());
+    EXPECT_NE(GameData::FindMap(1, 0), nullptr);
+}
+
+} // namespace
+} // namespace qel

@@ -1,0 +1,113 @@
+#include "gamedata/QuestText.h"
+
+#include "base/ByteWriter.h"
+#include "base/GameEncoding.h"
+#include "testbed/pack/PcContainer.h"
+#include "tests/gamedata/GameDataPack.h"
+
+#include <gmock/gmock.h>
+
+namespace qel {
+namespace {
+
+using testing::ElementsAre;
+
+ByteWriter& Str(ByteWriter& out, std::string_view text)
+{
+    const Bytes bytes = GameEncoding::Encode(text);
+    return out.I32(static_cast<int32_t>(bytes.size() + 1)).Raw(bytes).U8(0);
+}
+
+struct PracticeStep {
+    std::string Kill = "Defeat 5 wolves";
+    uint32_t Kills = 5;
+    uint16_t Level = 0;
+};
+
+/// A quest file's body, laid out from the format's description.
+Bytes QuestBody(std::string_view title, const std::vector<PracticeStep>& steps, int32_t gifts = 1, int giftsWritten = 1)
+{
+    ByteWriter out;
+    out.U32(12).Zeros(8);
+    Str(out, title);
+    Str(out, "Help the ferryman");
+    out.U32(0).I32(3).Zeros(3).Zeros(17).I32(static_cast<int32_t>(steps.size()));
+    for (const auto& s : steps) {
+        out.U32(9);
+        Str(out, "Step one");
+        Str(out, "Go north");
+        Str(out, "Talk to Aldo").U32(4);
+        Str(out, "unused B").U32(0).I32(1).U32(0).U32(0).U16(0).F32(0).I32(2).Zeros(8);
+        Str(out, s.Kill).U32(9).U32(s.Kills);
+        Str(out, "D").U32(0xFFFFFFFF);
+        Str(out, "é").U32(1);
+        out.Zeros(6);
+        Str(out, "Bring the oar").U32(2);
+        out.Zeros(10).U16(s.Level).I32(1).Zeros(4).I32(0);
+    }
+    out.U32(1200).Zeros(24).I32(gifts);
+    for (int i = 0; i < giftsWritten; ++i)
+        out.U32(i == 0 ? 0xFFFFFFFF : 500 + i).Zeros(68);
+    return out.Take();
+}
+
+class QuestFiles : public test::GameDataPack {
+protected:
+    void WriteQuest(std::string_view file, ByteSpan body)
+    {
+        WriteGlogic(fmt::format("quest/{}", file), testbed::PcContainer("QUEST", 1, body, &Keys().GetTable("OLD")));
+    }
+};
+
+TEST_F(QuestFiles, ReadsStepsObjectivesAndGifts)
+{
+    WriteGlogic("Quest/quest.lst", "QUEST 12 q012.qst // Le passeur\n");
+    WriteQuest("Q012.QST", QuestBody("The ferry", {{}, {.Kills = 100'000, .Level = 1000}}, 3, 3));
+    const QuestText* quest = QuestText::For(12);
+    ASSERT_NE(quest, nullptr);
+    EXPECT_EQ(quest->Title, "The ferry");
+    EXPECT_EQ(quest->Comment, "Help the ferryman");
+    ASSERT_EQ(quest->Steps.size(), 2u);
+    EXPECT_EQ(quest->Steps[0].MobNeed, 5);
+    EXPECT_THAT(quest->Steps[0].Objectives,
+                ElementsAre("Talk to Aldo", "unused B", "Defeat 5 wolves", "Bring the oar"));
+    EXPECT_EQ(quest->Steps[1].MobNeed, 0);
+    EXPECT_EQ(quest->Steps[1].Objectives.size(), 4u);
+    EXPECT_EQ(quest->GiftExp, 1200);
+    EXPECT_THAT(quest->GiftItems, ElementsAre(501, 502));
+}
+
+TEST_F(QuestFiles, ShortGiftListsAndOtherLayouts)
+{
+    const auto shortGifts = QuestText::ParseQuestFile(QuestBody("The ferry", {{.Level = 20}}, 5, 2));
+    ASSERT_TRUE(shortGifts);
+    EXPECT_TRUE(shortGifts->GiftItems.empty());
+    EXPECT_EQ(shortGifts->GiftExp, 1200);
+    EXPECT_EQ(shortGifts->Steps[0].Objectives.back(), "Reach level 20");
+
+    // More than one character in ten above 127: the record parser refuses it and the scan keeps no title.
+    const Bytes accented = QuestBody("Éé", {{}});
+    EXPECT_FALSE(QuestText::ParseQuestFile(accented));
+    const QuestText scanned = QuestText::ParseQuestText(accented);
+    EXPECT_EQ(scanned.Title, "");
+    EXPECT_EQ(scanned.Comment, "Help the ferryman");
+    ASSERT_FALSE(scanned.Steps.empty());
+    EXPECT_EQ(scanned.Steps[0].Title, "Step one");
+    EXPECT_THAT(scanned.Steps[0].Objectives, ElementsAre("Talk to Aldo"));
+}
+
+TEST_F(QuestFiles, MissesAreLoggedOnceUntilTheDataChanges)
+{
+    WriteGlogic("quest/quest.lst", "QUEST 7 q007.qst // Absent\nQUEST 8\n");
+    EXPECT_EQ(QuestText::For(7), nullptr);
+    EXPECT_EQ(QuestText::For(7), nullptr);
+    EXPECT_EQ(_log.Count("[QUEST] no text for quest 7 (q007.qst)"), 1);
+    EXPECT_EQ(QuestText::For(8), nullptr);
+    EXPECT_TRUE(_log.Has("[QUEST] no text for quest 8 (no file in quest.lst)"));
+    WriteQuest("q007.qst", QuestBody("Found", {}));
+    ASSERT_NE(QuestText::For(7), nullptr);
+    EXPECT_EQ(QuestText::For(7)->Title, "Found");
+}
+
+} // namespace
+} // namespace qel

@@ -1,0 +1,159 @@
+#include "net/FieldClient.h"
+#include "net/NetConstants.h"
+#include "testbed/support/Await.h"
+#include "tests/net/PracticeWorld.h"
+
+#include <gmock/gmock.h>
+
+namespace qel {
+namespace {
+
+using testing_net::Drive;
+using testing_net::PracticeWorld;
+namespace wire = testbed::wire;
+
+void Aim(FieldClient& client, const PracticeWorld& world)
+{
+    client.Host = "127.0.0.1";
+    client.Port = world.field.Port();
+    client.GaeaId = 7001;
+    client.SlotFieldAgent = 3;
+    client.JoinType = 1;
+}
+
+std::vector<int32_t> Types(const std::vector<Message>& messages)
+{
+    std::vector<int32_t> types;
+    for (const Message& message : messages)
+        types.push_back(PacketIO::ReadType(message));
+    return types;
+}
+
+TEST(FieldClient, JoinsWhenTheLinkStaysUpAndKeepsWhatArrived)
+{
+    PracticeWorld world;
+    world.field.On(wire::FieldIdentity, [](testbed::Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(wire::Heartbeat));
+        // Joined-world messages that the server packs together, the way its compressor does.
+        Bytes inner = wire::Message(3144, [](ByteWriter& w) { w.U32(2).Zeros(200); });
+        const Bytes second = wire::Message(3163, [](ByteWriter& w) { w.U32(9); });
+        inner.insert(inner.end(), second.begin(), second.end());
+        peer.Send(wire::Combine(inner, true));
+    });
+    FieldClient client;
+    Aim(client, world);
+    Drive(world.clock, client.Run());
+    EXPECT_EQ(client.LastError, "");
+    EXPECT_TRUE(client.Joined);
+    EXPECT_EQ(client.TransportName(), "TCP");
+    EXPECT_EQ(world.field.Count(wire::HeartbeatAnswer), 1);
+
+    const auto identity = world.field.Requests().front();
+    EXPECT_EQ(identity.Type, wire::FieldIdentity);
+    EXPECT_FALSE(identity.Padding.empty());
+    EXPECT_EQ(identity.Body.size(), 52u);
+    EXPECT_EQ(identity.I32(0), 1);
+    EXPECT_EQ(identity.U32(4), 7001u);
+    EXPECT_EQ(identity.U32(8), 3u);
+    EXPECT_EQ(identity.U16(12), 1);
+    EXPECT_EQ(identity.U16(14), 1);
+
+    world.field.On(5241, [](testbed::Peer& peer, const wire::Request&) { peer.Send(wire::Message(5242)); });
+    client.SendRaw(PacketIO::WithHeader(5241));
+    std::vector<Message> received;
+    ASSERT_TRUE(testbed::Eventually([&] {
+        client.PumpField(received);
+        return received.size() == 4;
+    }));
+    EXPECT_THAT(Types(received), testing::ElementsAre(160, 3144, 3163, 5242));
+    EXPECT_TRUE(client.Received.empty());
+}
+
+TEST(FieldClient, NoticesALinkDroppedWhileJoining)
+{
+    for (const bool tunnel : {false, true}) {
+        PracticeWorld world;
+        world.field.On(wire::FieldIdentity, [](testbed::Peer& peer, const wire::Request&) {
+            peer.After(0.05f, [](testbed::Peer& later) { later.Drop(); });
+        });
+        FieldClient client;
+        Aim(client, world);
+        client.PreferTunnel = tunnel;
+        Drive(world.clock, client.Run(), 60, 0.01f);
+        EXPECT_EQ(client.LastError, "field connection dropped") << tunnel;
+        EXPECT_FALSE(client.Joined);
+        EXPECT_EQ(client.TransportName(), tunnel ? "WS" : "TCP");
+    }
+}
+
+TEST(FieldClient, HandsOutWhatCameBeforeTheServerHungUp)
+{
+    PracticeWorld world;
+    FieldClient client;
+    Aim(client, world);
+    Drive(world.clock, client.Run());
+    ASSERT_TRUE(client.Joined);
+    world.field.On(5241, [](testbed::Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(3109));
+        peer.Drop();
+    });
+    client.SendRaw(PacketIO::WithHeader(5241));
+    std::vector<Message> received;
+    ASSERT_TRUE(testbed::Eventually([&] {
+        client.PumpField(received);
+        return !client.Connected();
+    }));
+    EXPECT_EQ(client.LastError, "connection closed by the server");
+    EXPECT_THAT(Types(received), testing::ElementsAre(3109));
+
+    client.LastError.clear();
+    client.SendGoto({1, 2, 3}, {4, 5, 6}, 7);
+    EXPECT_EQ(client.LastError, "");
+}
+
+TEST(FieldClient, QueuesWhatAStalledServerCannotTakeAndGivesUpAfterEightSeconds)
+{
+    PracticeWorld world;
+    FieldClient client;
+    Aim(client, world);
+    Drive(world.clock, client.Run());
+    ASSERT_TRUE(client.Joined);
+    world.field.PauseReading(true);
+    const Message big = PacketIO::WithHeader(3109, Bytes(3000));
+    // Far more than the socket buffers hold; not one call may wait for the server.
+    for (int i = 0; i < 8000; ++i)
+        client.SendRaw(big);
+    EXPECT_EQ(client.LastError, "");
+    world.clock.Advance(7);
+    client.SendRaw(big);
+    EXPECT_EQ(client.LastError, "");
+    world.clock.Advance(1.5f);
+    client.SendRaw(big);
+    EXPECT_EQ(client.LastError, "send timed out");
+}
+
+TEST(FieldClient, BuildsTheMoveRequest)
+{
+    const Message move = FieldClient::BuildGoto({1, 2, 3}, {4, 5, 6}, 7);
+    ByteWriter expected;
+    expected.U32(36).I32(NetConstants::GctrlGoto).U32(7).F32(1).F32(2).F32(3).F32(4).F32(5).F32(6);
+    EXPECT_EQ(move, expected.Take());
+    Bytes small(20);
+    EXPECT_THROW(FieldClient::WriteVec3(small, 10, {}), std::out_of_range);
+}
+
+TEST(FieldClient, RefusesAHostThatIsNoAddress)
+{
+    PracticeWorld world;
+    NetSettings settings = testing_net::PracticeSettings();
+    NetConstants::Configure(settings);
+    FieldClient client;
+    client.Host = "field.example.org";
+    client.Port = 1;
+    Drive(world.clock, client.Run());
+    EXPECT_THAT(client.LastError, testing::StartsWith("TCP: bad field host 'field.example.org'; tunnel: "));
+    EXPECT_FALSE(client.Joined);
+}
+
+} // namespace
+} // namespace qel
