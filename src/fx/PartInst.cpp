@@ -152,6 +152,7 @@ void EffectPlayer::PartInst::Draw(float age, float dt, Camera* camera)
     const float cap = Owner->QuadCap();
     const Vec3 f = camera ? camera->Object().Forward() : Vec3(0, 0, 1);
     const Quat worldRotation = Placement::FromMatrix(World).Rotation;
+    const bool noTexture = NoTexture();
     size_t j = 0;
 
     for (size_t index = _parts.size(); index-- > 0;) {
@@ -163,7 +164,9 @@ void EffectPlayer::PartInst::Draw(float age, float dt, Camera* camera)
             } else if (EffectPlayer* sub = p.Sub.Get()) {
                 sub->Object().Destroy();
             }
-            _parts.erase(_parts.begin() + static_cast<std::ptrdiff_t>(index));
+            // Swept out after the walk in one pass, which keeps the birth order without shifting the list for
+            // every death.
+            p.Life = -1;
             continue;
         }
         const Vec3 vel = p.Vel;
@@ -183,7 +186,7 @@ void EffectPlayer::PartInst::Draw(float age, float dt, Camera* camera)
             if (EffectPlayer* sub = p.Sub.Get())
                 sub->MoveTo(w);
         }
-        if (!(colour.A > 0) || (skipDark && colour.R + colour.G + colour.B < 0.04f) || (!_mesh && NoTexture()))
+        if (!(colour.A > 0) || (skipDark && colour.R + colour.G + colour.B < 0.04f) || (!_mesh && noTexture))
             continue;
 
         const Vec3 v = local ? TransformVector(World, p.Vel) : p.Vel;
@@ -240,6 +243,7 @@ void EffectPlayer::PartInst::Draw(float age, float dt, Camera* camera)
         }
         Quad(centre, halfRight, halfUp, colour, cell, animated ? Q.Cols : 1, animated ? Q.Rows : 1);
     }
+    std::erase_if(_parts, [](const Part& p) { return p.Life < 0; });
     for (size_t i = j; i < _meshParts.size(); ++i) {
         if (_meshParts[i]->Object().IsActiveSelf())
             _meshParts[i]->Object().SetActive(false);
