@@ -1,4 +1,5 @@
 #include "fx/BlurInst.h"
+#include "fx/GroundInst.h"
 #include "fx/LightningInst.h"
 #include "fx/MeshInst.h"
 #include "fx/PartInst.h"
@@ -248,6 +249,67 @@ TEST_F(Insts, StraightBoltsAndSmoothTrails)
         resting.Draw(0.05f * i, 0.05f, nullptr);
     EXPECT_EQ(resting.Samples().size(), 1u);
     EXPECT_TRUE(resting.V.empty());
+}
+
+TEST_F(Insts, SpritesTurnCapAndScaleWithTheCamera)
+{
+    SequenceProp r;
+    r.Texture = "practice_spark.tga";
+    r.Size = testbed::Flat(8);
+    r.Alpha = testbed::Flat(1);
+    auto& upright = Make<EffectPlayer::SeqInst>(r);
+    upright.Draw(0.5f, 0.1f, nullptr);
+    ASSERT_EQ(upright.V.size(), 4u);
+    EXPECT_EQ(upright.V[1] - upright.V[2], Vec3(4, 4, 0)); // half side min(90, 0.5 x 4) on the world axes
+
+    r.Flags = SequenceProp::UseTexRotate;
+    auto& turned = Make<EffectPlayer::SeqInst>(r);
+    turned.Draw(0, 0.1f, nullptr);
+    // At angle 0 the corners lie on the axes, h = 4 from the centre: a square turned by 45 degrees.
+    EXPECT_NEAR(glm::length(turned.V[0]), 4, 1e-4f);
+    EXPECT_NEAR(std::abs(turned.V[0].x) + std::abs(turned.V[0].y), 4, 1e-4f);
+
+    r.Flags = 0;
+    r.Size = testbed::Flat(100);
+    Owner().BodyAura = true;
+    auto& aura = Make<EffectPlayer::SeqInst>(r);
+    aura.Draw(0.5f, 0.1f, nullptr);
+    EXPECT_NEAR(aura.V[1].x - aura.V[0].x, 32, 1e-4f);
+    Owner().BodyAura = false;
+
+    r.Flags = SequenceProp::UseDynamicScale;
+    r.Size = testbed::Flat(8);
+    auto& dynamic = Make<EffectPlayer::SeqInst>(r);
+    const auto width = [&](float distance) {
+        dynamic.World = glm::translate(Mat4(1), Camera::Main()->Object().Position() +
+                                                    Camera::Main()->Object().Forward() * distance);
+        dynamic.Draw(0.5f, 0.1f, Camera::Main());
+        return glm::distance(dynamic.V[0], dynamic.V[1]);
+    };
+    EXPECT_NEAR(width(20) / width(10), 2, 1e-3f);
+
+    r.Texture = "";
+    auto& bare = Make<EffectPlayer::SeqInst>(r);
+    bare.Draw(0.5f, 0.1f, nullptr);
+    EXPECT_TRUE(bare.V.empty());
+}
+
+TEST_F(Insts, GroundQuadsFloatAboveTheirNodeWithinTheCap)
+{
+    GroundProp r;
+    r.Texture = "practice_ring.tga";
+    r.Size = testbed::Flat(400);
+    r.Alpha = testbed::Flat(1);
+    auto& ring = Make<EffectPlayer::GroundInst>(r);
+    ring.World = glm::translate(Mat4(1), {1, 2, 3});
+    ring.Draw(0.5f, 0.1f, nullptr);
+    ASSERT_EQ(ring.V.size(), 4u);
+    EXPECT_NEAR((ring.V[0].y + ring.V[3].y) / 2, 2.3f, 1e-4f);
+    EXPECT_NEAR(ring.V[1].x - ring.V[0].x, 180, 1e-3f); // each half axis shortened to 90
+    r.Alpha = testbed::Flat(0);
+    auto& faded = Make<EffectPlayer::GroundInst>(r);
+    faded.Draw(0.5f, 0.1f, nullptr);
+    EXPECT_TRUE(faded.V.empty());
 }
 
 } // namespace
