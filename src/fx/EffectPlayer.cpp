@@ -411,7 +411,8 @@ void EffectPlayer::Inst::Flush()
         return;
     Mesh->SetTriangles({});
     Mesh->SetVertices({});
-    if (V.empty())
+    // A damaged file can carry numbers that are not numbers; such a frame draws nothing rather than a warning.
+    if (V.empty() || !std::all_of(V.begin(), V.end(), [](Vec3 v) { return IsFinite(v); }))
         return;
     if (V.size() > 65535)
         Mesh->SetIndexFormat(IndexFormat::U32);

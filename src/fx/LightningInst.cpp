@@ -3,6 +3,8 @@
 #include "base/Random.h"
 #include "fx/EffectAssets.h"
 
+#include <algorithm>
+
 namespace qel {
 namespace {
 
@@ -102,7 +104,7 @@ void EffectPlayer::LightningInst::Draw(float age, float /*dt*/, Camera* camera)
     if (_outMesh) {
         _outMesh->SetTriangles({});
         _outMesh->SetVertices({});
-        if (!_outV.empty()) {
+        if (!_outV.empty() && std::all_of(_outV.begin(), _outV.end(), [](Vec3 v) { return IsFinite(v); })) {
             _outMesh->SetVertices(_outV);
             _outMesh->SetUvs(_outUV);
             _outMesh->SetColors(_outC);

@@ -6,6 +6,7 @@
 #include "fx/PointLightInst.h"
 #include "fx/RotInst.h"
 #include "fx/SeqInst.h"
+#include "testbed/support/LogCapture.h"
 #include "tests/fx/FxScene.h"
 
 #include <cmath>
@@ -310,6 +311,30 @@ TEST_F(Insts, GroundQuadsFloatAboveTheirNodeWithinTheCap)
     auto& faded = Make<EffectPlayer::GroundInst>(r);
     faded.Draw(0.5f, 0.1f, nullptr);
     EXPECT_TRUE(faded.V.empty());
+}
+
+TEST_F(Insts, NumbersThatAreNotNumbersDrawNothingAndSayNothing)
+{
+    testbed::LogCapture log;
+    SequenceProp r;
+    r.Texture = "practice_spark.tga";
+    r.Size = testbed::Flat(8);
+    r.Alpha = testbed::Flat(1);
+    r.Velocity = {std::numeric_limits<float>::quiet_NaN(), 0, 0};
+    auto& sprite = Make<EffectPlayer::SeqInst>(r);
+    LightningProp l;
+    l.Flags = LightningProp::UseIn | LightningProp::UseOut | LightningProp::UseRandomRotate;
+    l.Alpha = testbed::Flat(1);
+    l.Velocity = std::numeric_limits<float>::infinity();
+    auto& bolt = Make<EffectPlayer::LightningInst>(l);
+    for (int i = 0; i < 3; ++i) {
+        sprite.Draw(0.5f, 0.1f, nullptr);
+        bolt.Draw(0.5f, 0.1f, nullptr);
+    }
+    EXPECT_TRUE(sprite.Mesh->Vertices().empty());
+    EXPECT_TRUE(bolt.Mesh->Vertices().empty());
+    EXPECT_TRUE(bolt.OuterMesh()->Vertices().empty());
+    EXPECT_EQ(log.Count("[GFX]"), 0);
 }
 
 } // namespace
