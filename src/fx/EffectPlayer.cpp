@@ -25,6 +25,15 @@ namespace qel {
 
 bool EffectPlayer::DrawLandFx = true;
 
+bool AllFinite(std::span<const Vec3> points)
+{
+    // Infinities and NaNs survive a sum, so one test at the end does for all.
+    Vec3 sum(0);
+    for (const Vec3& p : points)
+        sum += p;
+    return IsFinite(sum);
+}
+
 int32_t SafeInt(double value)
 {
     if (!std::isfinite(value))
@@ -409,11 +418,13 @@ void EffectPlayer::Inst::Flush()
 {
     if (!Mesh)
         return;
+    // The triangles go first, so that fewer points than last frame's never orphan them.
     Mesh->SetTriangles({});
-    Mesh->SetVertices({});
     // A damaged file can carry numbers that are not numbers; such a frame draws nothing rather than a warning.
-    if (V.empty() || !std::all_of(V.begin(), V.end(), [](Vec3 v) { return IsFinite(v); }))
+    if (V.empty() || !AllFinite(V)) {
+        Mesh->SetVertices({});
         return;
+    }
     if (V.size() > 65535)
         Mesh->SetIndexFormat(IndexFormat::U32);
     Mesh->SetVertices(V);

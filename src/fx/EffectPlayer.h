@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -209,6 +210,9 @@ public:
     static void BillboardUp(const Camera* camera, Vec3& right, Vec3& up);
     void WorldAxes(Vec3& right, Vec3& up) const;
 };
+
+/// Whether every coordinate is a finite number (a sum beyond the float range counts as not).
+bool AllFinite(std::span<const Vec3> points);
 
 /// File values before they become integers: non-finite is 0, the rest is clamped into the type.
 int32_t SafeInt(double value);

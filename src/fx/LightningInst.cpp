@@ -3,8 +3,6 @@
 #include "base/Random.h"
 #include "fx/EffectAssets.h"
 
-#include <algorithm>
-
 namespace qel {
 namespace {
 
@@ -104,7 +102,7 @@ void EffectPlayer::LightningInst::Draw(float age, float /*dt*/, Camera* camera)
     if (_outMesh) {
         _outMesh->SetTriangles({});
         _outMesh->SetVertices({});
-        if (!_outV.empty() && std::all_of(_outV.begin(), _outV.end(), [](Vec3 v) { return IsFinite(v); })) {
+        if (!_outV.empty() && AllFinite(_outV)) {
             _outMesh->SetVertices(_outV);
             _outMesh->SetUvs(_outUV);
             _outMesh->SetColors(_outC);
