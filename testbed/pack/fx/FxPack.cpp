@@ -232,18 +232,17 @@ Mesh square {{
                        texture);
 }
 
-Path WriteFxFile(const Path& root, std::string_view name, uint32_t flags, std::vector<EgpNode> nodes)
+Path WriteFxFile(const Path& root, std::string_view name, uint32_t flags, std::vector<EgpNode> nodes,
+                 const PackKeys& keys)
 {
-    const EgpFile file{.Version = CipherVersion,
-                       .Flags = flags,
-                       .Nodes = std::move(nodes),
-                       .Table = PackKeys::Standard().GetTable(CipherTable)};
+    const EgpFile file{
+        .Version = CipherVersion, .Flags = flags, .Nodes = std::move(nodes), .Table = keys.GetTable(CipherTable)};
     const Path path = root / "Data" / "effect" / std::string(name);
     Files::Write(path, WriteEgp(file));
     return path;
 }
 
-void WritePracticeFx(const Path& root)
+void WritePracticeFx(const Path& root, const PackKeys& keys)
 {
     const Path textures = root / "Textures" / "effect";
     Files::Write(textures / "practice_spark.tga", SolidTga(16, {255, 220, 120, 255}, true));
@@ -272,7 +271,7 @@ void WritePracticeFx(const Path& root)
     ring.Size = Ramp(2, 8);
     ring.Alpha = Ramp(1, 0);
     ring.Texture = "practice_ring.tga";
-    WriteFxFile(root, "practice_hit.egp", 0, {FxNode(flash), FxNode(sparks), FxNode(ring)});
+    WriteFxFile(root, "practice_hit.egp", 0, {FxNode(flash), FxNode(sparks), FxNode(ring)}, keys);
 
     // A projectile: a glowing head with a trail, flying to its target, with the hit where it lands.
     SequenceProp head = flash;
@@ -285,7 +284,7 @@ void WritePracticeFx(const Path& root)
     trail.LengthStart = 0.6f;
     trail.LengthEnd = 0.1f;
     trail.Texture = "practice_spark.tga";
-    WriteFxFile(root, "practice_projectile.egp", 0x6000, {FxNode(head), FxNode(trail)});
+    WriteFxFile(root, "practice_projectile.egp", 0x6000, {FxNode(head), FxNode(trail)}, keys);
 
     // A buff: a turning ring at the feet, orbiting motes and a soft light, for as long as its owner keeps it.
     GroundProp aura = ring;
@@ -308,7 +307,7 @@ void WritePracticeFx(const Path& root)
     glow.PowerCurve = Flat(1);
     glow.Range = Flat(4);
     glow.Color = {0.4f, 0.7f, 1, 1};
-    WriteFxFile(root, "practice_buff.egp", 0x10000, {FxNode(aura), FxNode(orbit, {FxNode(mote)}), FxNode(glow)});
+    WriteFxFile(root, "practice_buff.egp", 0x10000, {FxNode(aura), FxNode(orbit, {FxNode(mote)}), FxNode(glow)}, keys);
 
     // A gate: a mark on the ground, a column of rising motes and a bolt between the posts.
     GroundProp mark = ring;
@@ -332,7 +331,7 @@ void WritePracticeFx(const Path& root)
     bolt.Alpha = Flat(1);
     bolt.WidthIn = 0.3f;
     bolt.Texture = bolt.TextureOut = "practice_ring.tga";
-    WriteFxFile(root, "practice_gate.egp", 0, {FxNode(mark), FxNode(motes), FxNode(bolt)});
+    WriteFxFile(root, "practice_gate.egp", 0, {FxNode(mark), FxNode(motes), FxNode(bolt)}, keys);
 
     // A death: a dark plate that grows and rises, smoke, and a move-target mote that drifts up.
     MeshProp plate;
@@ -361,7 +360,7 @@ void WritePracticeFx(const Path& root)
     soul.Size = Flat(1.5f);
     soul.Alpha = Ramp(1, 0);
     soul.Texture = "practice_smoke.tga";
-    WriteFxFile(root, "practice_death.egp", 0, {FxNode(plate), FxNode(smoke), FxNode(rise, {FxNode(soul)})});
+    WriteFxFile(root, "practice_death.egp", 0, {FxNode(plate), FxNode(smoke), FxNode(rise, {FxNode(soul)})}, keys);
 }
 
 } // namespace qel::testbed

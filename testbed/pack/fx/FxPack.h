@@ -3,6 +3,7 @@
 #include "base/Bytes.h"
 #include "data/effect/EffBase.h"
 #include "platform/Folders.h"
+#include "testbed/pack/PackKeys.h"
 #include "testbed/pack/effect/EffectGroupWriter.h"
 
 #include <string>
@@ -32,12 +33,13 @@ Bytes SolidTga(int size, Color32 colour, bool round);
 /// A text mesh file of one square of half-size 1 in the xz plane, naming `texture`.
 std::string SquareMeshText(std::string_view texture);
 
-/// Writes an effect group enciphered as the current PC data stores it, under `root`/Data/effect.
-Path WriteFxFile(const Path& root, std::string_view name, uint32_t flags, std::vector<EgpNode> nodes);
+/// Writes an effect group enciphered under `keys` as the current PC data stores it, under `root`/Data/effect.
+Path WriteFxFile(const Path& root, std::string_view name, uint32_t flags, std::vector<EgpNode> nodes,
+                 const PackKeys& keys = PackKeys::Standard());
 
 /// The practice pack's effects, under `root`: "practice_hit.egp", "practice_projectile.egp" (flies to its
 /// target), "practice_buff.egp" (lives for ever), "practice_gate.egp" and "practice_death.egp", with their
 /// textures and mesh.
-void WritePracticeFx(const Path& root);
+void WritePracticeFx(const Path& root, const PackKeys& keys = PackKeys::Standard());
 
 } // namespace qel::testbed
