@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "base/Time.h"
+#include "character/SoundFx.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "fx/BlurInst.h"
@@ -199,8 +200,10 @@ void EffectPlayer::Step(float dt)
 
     // Each sound plays once per player, not once per loop.
     for (size_t i = _sounds.size(); i-- > 0;) {
-        if (_sounds[i].first <= _age)
+        if (_sounds[i].first <= _age) {
+            SoundFx::Play(_sounds[i].second, _pos, 1);
             _sounds.erase(_sounds.begin() + static_cast<std::ptrdiff_t>(i));
+        }
     }
 
     if (SceneObject* follow = _follow.Get()) {

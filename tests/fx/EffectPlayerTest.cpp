@@ -1,3 +1,4 @@
+#include "character/SoundFx.h"
 #include "engine/physics/BoxCollider.h"
 #include "fx/BlurInst.h"
 #include "fx/EffectAssets.h"
@@ -481,6 +482,46 @@ TEST_F(FxScene, BurstStopsAt36AndRecoversAlsoAfterAReload)
     EXPECT_NE(EffectPlayerPool::Play({.File = "practice_hit.egp"}), nullptr);
     _engine.GetScene().Clear();
     EXPECT_EQ(EffectPlayerPool::Live(), 0);
+}
+
+// A skin-mesh node shows a whole character while it lives, and takes it away with the player; one that cannot be
+// built is reported once however long it lives.
+TEST_F(FxScene, SkinMeshNodesShowACharacterOrSayOnceWhyNot)
+{
+    SkinMeshProp golem;
+    golem.Life = 1;
+    golem.MeshFile = std::string(testbed::PracticeCast::Golem);
+    golem.Rotation = {0, 1, 0};
+    golem.RotationAngle = 90;
+    Put("golem.egp", 0, {FxNode(golem)});
+    EffectPlayer* player = EffectPlayer::Play({.File = "golem.egp", .Pos = Spot});
+    ASSERT_NE(player, nullptr);
+    player->Scale = 0.3f;
+    const Image shown = Run(0.5f);
+    Save(shown, "kind_skin_mesh.egp");
+    EXPECT_GT(Lit(shown), 20);
+    Run(1);
+    EXPECT_EQ(Lit(Frame()), 0);
+    EXPECT_EQ(EffectObjects(), 0u);
+
+    SkinMeshProp broken;
+    broken.MeshFile = "nobody.chf";
+    Put("nobody.egp", 0, {FxNode(broken)});
+    testbed::LogCapture log;
+    EffectPlayer::Play({.File = "nobody.egp", .Pos = Spot});
+    Run(0.5f);
+    EXPECT_EQ(log.Count("[EFF] skin mesh nobody.chf: "), 1);
+}
+
+TEST_F(FxScene, DueSoundsPlayWhereTheEffectIs)
+{
+    testbed::EgpNode node = FxNode(Sprite(0.3f));
+    node.Sound = std::string(testbed::PracticeCast::HitSound);
+    Put("loud.egp", 0, {node});
+    const int before = SoundFx::SourceCount();
+    EffectPlayer::Play({.File = "loud.egp", .Pos = Spot});
+    Frame();
+    EXPECT_GT(SoundFx::SourceCount(), before);
 }
 
 } // namespace

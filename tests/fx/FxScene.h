@@ -8,6 +8,7 @@
 #include "fx/EffectPlayer.h"
 #include "testbed/driver/Frames.h"
 #include "testbed/pack/PackKeys.h"
+#include "testbed/pack/cast/PracticeCast.h"
 #include "testbed/pack/fx/FxPack.h"
 #include "testbed/support/ManualClock.h"
 #include "testbed/support/TempFolder.h"
@@ -28,6 +29,7 @@ protected:
         KeyFile::Install(standard);
         AssetPaths::SetDataRoot(_data.Path());
         testbed::WritePracticeFx(_data.Path());
+        testbed::PracticeCast::Write(_data.Path());
         AssetPaths::Reset();
         if (!Camera::Main()) {
             Camera& made = SceneObject::Create("Main Camera").Add<Camera>();
