@@ -18,6 +18,7 @@
 #include "ui/hud/GatePrompt.h"
 #include "ui/hud/HeadChats.h"
 #include "ui/hud/InfoFrames.h"
+#include "ui/hud/NpcTalk.h"
 #include "ui/hud/PlayerFrame.h"
 #include "ui/hud/Prompts.h"
 #include "ui/hud/SecurityCheck.h"
@@ -59,8 +60,10 @@ GameHud::GameHud(SceneObject& object)
       _chat(std::make_unique<ChatDock>(*this)),
       _prompts(std::make_unique<Prompts>(_modals)),
       _timed(std::make_unique<TimedPanels>(*this)),
-      _security(std::make_unique<SecurityCheck>(object))
+      _security(std::make_unique<SecurityCheck>(object)),
+      _talk(std::make_unique<NpcTalk>(*this))
 {
+    OnLate(LateStep::TalkButton, [this] { _talk->TickNpcInteract(); });
     OnLate(LateStep::Countdown, [this] { _timed->TickCountdown(); });
     instance = this;
     OnLate(LateStep::OwnSchoolBadge, [this] { _player->UpdateOwnSchoolBadge(); });
@@ -125,6 +128,7 @@ void GameHud::Build()
     _info->BuildQuestCard(safe);
     _chat->BuildDock(safe);
     _info->BuildWarMarks(safe);
+    _talk->BuildNpcInteract();
     _chat->BuildToggle(safe);
 
     _info->SetPartyVisible(false);

@@ -24,6 +24,7 @@ class ChatDock;
 class GatePrompt;
 class HeadChats;
 class InfoFrames;
+class NpcTalk;
 class Graphic;
 class PlayerFrame;
 class Prompts;
@@ -121,6 +122,8 @@ public:
     TimedPanels& Timed() { return *_timed; }
     GatePrompt& Gate() { return *_gate; }
     SecurityCheck& Security() { return *_security; }
+    /// The NPC dialogue panel and the talk button.
+    NpcTalk& Talk() { return *_talk; }
 
     /// A line in the chat log: "[channel] text" with the channel's name in `tint`, or the bare text without a
     /// channel. The text is markup as it stands; escape what came from outside.
@@ -217,6 +220,7 @@ private:
     std::unique_ptr<TimedPanels> _timed;
     std::unique_ptr<GatePrompt> _gate;
     std::unique_ptr<SecurityCheck> _security;
+    std::unique_ptr<NpcTalk> _talk;
     std::unique_ptr<HudProjector> _projector;
     std::array<std::vector<std::function<void()>>, LateStepCount> _late;
     std::vector<std::function<void()>> _halfSecond;
