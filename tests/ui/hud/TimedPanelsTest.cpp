@@ -1,4 +1,5 @@
 #include "ui/hud/TimedPanels.h"
+#include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
 
@@ -72,6 +73,8 @@ TEST_F(TimedPanelsTest, TheDeathPanelBlocksTheHudButNotAConfirm)
     hud.PortraitPressed.Connect([&] { ++portrait; });
     driver.Tap(driver.Find("Portrait"));
     EXPECT_EQ(portrait, 0);
+    driver.Tap(driver.Find("ShowChat"));
+    EXPECT_TRUE(hud.Chat().IsShown());
     driver.Tap(driver.Find("Revive"));
     driver.Tap(driver.Find("Revive"));
     EXPECT_EQ(revived, 2);
