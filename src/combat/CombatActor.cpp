@@ -4,7 +4,7 @@
 
 namespace qel {
 
-WireCrow WireCrowOf(const CrowInfo* info)
+WireCrow CrowTypeOf(const CrowInfo* info)
 {
     if (!info)
         return WireCrow::Mob;

@@ -27,7 +27,7 @@ struct CombatActor {
 };
 
 /// The kind a request names an actor by: 0 for a player character, 1 for an NPC, 2 for anything else.
-WireCrow WireCrowOf(const CrowInfo* info);
+WireCrow CrowTypeOf(const CrowInfo* info);
 /// A monster that is not someone's summon.
 bool IsMob(const CombatActor* actor);
 /// The body radius of the actor's record, 4 without one.

@@ -51,7 +51,7 @@ const SkillInfo* SkillBar::AutoSkill(const Page& page, const Readiness& readines
             !WeaponRules::WeaponFits(*skill, readiness.Worn))
             continue;
         if (const auto row = SkillHash::LevelFor(skill->Id(), learned->Level)) {
-            const ItemInfo* leftHand = readiness.Worn.InfoAt(WeaponRules::LeftSlot(readiness.Worn));
+            const ItemInfo* leftHand = readiness.Worn.InfoAt(WeaponRules::LSlot(readiness.Worn));
             if (SkillReadiness::SkillCostShort(*row, readiness.Player) || SkillReadiness::MissingAmmo(*row, leftHand))
                 continue;
         }

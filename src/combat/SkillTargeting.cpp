@@ -50,7 +50,7 @@ std::vector<const CombatActor*> SkillTargeting::MobsNear(Vec3 center, float radi
     return actors;
 }
 
-const CombatActor* SkillTargeting::Find(WireCrow kind, uint32_t id) const
+const CombatActor* SkillTargeting::CrowById(WireCrow kind, uint32_t id) const
 {
     for (const CombatActor& actor : _scene.Actors)
         if (actor.Kind == kind && actor.Id == id)
@@ -72,7 +72,7 @@ void SkillTargeting::AddPartyNear(Vec3 center, float radius, std::vector<SkillTa
         if (member.GaeaId == _scene.OwnId ||
             std::ranges::any_of(list, [&](const SkillTarget& t) { return t.Id == member.GaeaId; }))
             continue;
-        const CombatActor* actor = Find(WireCrow::Pc, member.GaeaId);
+        const CombatActor* actor = CrowById(WireCrow::Pc, member.GaeaId);
         if (!Alive(actor))
             continue;
         const float d2 = FlatDistanceSquared(actor->Position, center);
@@ -102,7 +102,7 @@ const CombatActor* SkillTargeting::NearestPartyMember(float within) const
     for (const PartyMember& member : _scene.Party) {
         if (member.GaeaId == _scene.OwnId)
             continue;
-        const CombatActor* actor = Find(WireCrow::Pc, member.GaeaId);
+        const CombatActor* actor = CrowById(WireCrow::Pc, member.GaeaId);
         if (!Alive(actor))
             continue;
         const float d2 = LengthSquared(actor->Position - *_scene.Avatar);
@@ -130,8 +130,8 @@ SkillTargeting::Focus SkillTargeting::ResolveOurFocus(const CombatActor* main) c
     return {_scene.Avatar.has_value(), _scene.OwnId, AvatarOrZero()};
 }
 
-SkillTargetPick SkillTargeting::SelectOur(const SkillInfo& skill, const SkillLevel& row, const CombatActor* main,
-                                          int cap) const
+SkillTargetPick SkillTargeting::SelectOurTargets(const SkillInfo& skill, const SkillLevel& row, const CombatActor* main,
+                                                 int cap) const
 {
     const float radius = static_cast<float>(row.ApplyRange) + 6;
     const bool zoneRealm = skill.ImpactRealm == Exec::RealmZone || skill.ImpactRealm == Exec::RealmKeepZone;
@@ -165,11 +165,12 @@ SkillTargetPick SkillTargeting::SelectOur(const SkillInfo& skill, const SkillLev
     }
 }
 
-SkillTargetPick SkillTargeting::Select(const SkillInfo& skill, const SkillLevel& row, const CombatActor* main) const
+SkillTargetPick SkillTargeting::SelectSkillTargets(const SkillInfo& skill, const SkillLevel& row,
+                                                   const CombatActor* main) const
 {
     const int cap = Cap(row.TarNum);
     if (skill.ImpactSide != Exec::SideEnemy)
-        return SelectOur(skill, row, main, cap);
+        return SelectOurTargets(skill, row, main, cap);
 
     SkillTargetPick pick{.Position = AvatarOrZero()};
     const auto add = [&](const CombatActor* actor, int limit) {
@@ -250,8 +251,8 @@ SkillTargetPick SkillTargeting::Select(const SkillInfo& skill, const SkillLevel&
     }
 }
 
-std::vector<const CombatActor*> SkillTargeting::ResolveHitActors(std::span<const SkillTarget> list,
-                                                                 const CombatActor* first) const
+std::vector<const CombatActor*> SkillTargeting::ResolveSkillHitActors(std::span<const SkillTarget> list,
+                                                                      const CombatActor* first) const
 {
     std::vector<const CombatActor*> actors;
     if (Alive(first))
@@ -259,7 +260,7 @@ std::vector<const CombatActor*> SkillTargeting::ResolveHitActors(std::span<const
     for (const SkillTarget& target : list) {
         if (target.Kind == WireCrow::Pc && target.Id == _scene.OwnId)
             continue;
-        const CombatActor* actor = Find(target.Kind, target.Id);
+        const CombatActor* actor = CrowById(target.Kind, target.Id);
         if (Alive(actor) && std::ranges::find(actors, actor) == actors.end())
             actors.push_back(actor);
     }

@@ -58,8 +58,9 @@ public:
     static int Cap(uint16_t count) { return count == 0 ? 1 : std::min<int>(count, MaxTargets); }
 
     /// `main` is the actor the skill was aimed at when pressed.
-    SkillTargetPick Select(const SkillInfo& skill, const SkillLevel& row, const CombatActor* main) const;
-    SkillTargetPick SelectOur(const SkillInfo& skill, const SkillLevel& row, const CombatActor* main, int cap) const;
+    SkillTargetPick SelectSkillTargets(const SkillInfo& skill, const SkillLevel& row, const CombatActor* main) const;
+    SkillTargetPick SelectOurTargets(const SkillInfo& skill, const SkillLevel& row, const CombatActor* main,
+                                     int cap) const;
     /// Live foes within the radius plus their body, nearest first, at most `max`.
     std::vector<const CombatActor*> MobsNear(Vec3 center, float radius, int max) const;
     /// Appends live party members within r + 4 of the center, nearest first, while the list is under the cap.
@@ -77,14 +78,15 @@ public:
     Focus ResolveOurFocus(const CombatActor* main) const;
 
     /// The live actors of a request's list, `first` ahead of them; the player and repeats left out.
-    std::vector<const CombatActor*> ResolveHitActors(std::span<const SkillTarget> list, const CombatActor* first) const;
+    std::vector<const CombatActor*> ResolveSkillHitActors(std::span<const SkillTarget> list,
+                                                          const CombatActor* first) const;
     /// The actor of a request entry; null when it is not here.
-    const CombatActor* Find(WireCrow kind, uint32_t id) const;
+    const CombatActor* CrowById(WireCrow kind, uint32_t id) const;
 
 private:
     Vec3 AvatarOrZero() const { return _scene.Avatar.value_or(Vec3{}); }
     SkillTarget Own() const { return {WireCrow::Pc, _scene.OwnId}; }
-    static SkillTarget Entry(const CombatActor& actor) { return {WireCrowOf(actor.Info), actor.Id}; }
+    static SkillTarget Entry(const CombatActor& actor) { return {CrowTypeOf(actor.Info), actor.Id}; }
 
     const Scene& _scene;
 };

@@ -34,19 +34,19 @@ bool WeaponRules::HandFits(int32_t useKind, const ItemInfo* item, bool occupied,
     return std::ranges::find(fitting, item->Attack) != fitting.end();
 }
 
-int WeaponRules::RightSlot(const WornTable& worn)
+int WeaponRules::RSlot(const WornTable& worn)
 {
     return static_cast<int>(worn.UseArmSub ? WornSlot::WeaponSub : WornSlot::Weapon);
 }
 
-int WeaponRules::LeftSlot(const WornTable& worn)
+int WeaponRules::LSlot(const WornTable& worn)
 {
     return static_cast<int>(worn.UseArmSub ? WornSlot::AmmoSub : WornSlot::Ammo);
 }
 
 bool WeaponRules::WeaponFits(const SkillInfo& skill, const WornTable& worn)
 {
-    const int left = LeftSlot(worn), right = RightSlot(worn);
+    const int left = LSlot(worn), right = RSlot(worn);
     return HandFits(skill.UseLItem, worn.InfoAt(left), worn.Occupied(left), skill.HiddenWeapon) &&
            HandFits(skill.UseRItem, worn.InfoAt(right), worn.Occupied(right), skill.HiddenWeapon);
 }

@@ -22,8 +22,8 @@ public:
     /// Both hands of the weapon set in use.
     static bool WeaponFits(const SkillInfo& skill, const WornTable& worn);
     /// The right- and left-hand slots of the weapon set in use.
-    static int RightSlot(const WornTable& worn);
-    static int LeftSlot(const WornTable& worn);
+    static int RSlot(const WornTable& worn);
+    static int LSlot(const WornTable& worn);
 };
 
 } // namespace qel

@@ -141,10 +141,10 @@ TEST_F(PvpRulesTest, NotAPlayerOrDeadIsNeverHostile)
 TEST(CombatActor, RequestKindsFollowTheRecord)
 {
     CrowInfo pc{.Kind = CrowKind::Pc}, npc{.Kind = CrowKind::Npc}, mob{.Kind = CrowKind::Mob, .BodyRadius = 9};
-    EXPECT_EQ(WireCrowOf(&pc), WireCrow::Pc);
-    EXPECT_EQ(WireCrowOf(&npc), WireCrow::Npc);
-    EXPECT_EQ(WireCrowOf(&mob), WireCrow::Mob);
-    EXPECT_EQ(WireCrowOf(nullptr), WireCrow::Mob);
+    EXPECT_EQ(CrowTypeOf(&pc), WireCrow::Pc);
+    EXPECT_EQ(CrowTypeOf(&npc), WireCrow::Npc);
+    EXPECT_EQ(CrowTypeOf(&mob), WireCrow::Mob);
+    EXPECT_EQ(CrowTypeOf(nullptr), WireCrow::Mob);
     CombatActor summon{.IsSummon = true, .Info = &mob};
     EXPECT_FALSE(IsMob(&summon));
     summon.IsSummon = false;

@@ -37,7 +37,7 @@ protected:
     SkillTargetPick Select(SkillInfo skill, SkillLevel row, const CombatActor* main)
     {
         const SkillTargeting::Scene scene{Vec3{0, 0, 0}, Me, _actors, _party, _selected};
-        return SkillTargeting(scene).Select(skill, row, main);
+        return SkillTargeting(scene).SelectSkillTargets(skill, row, main);
     }
     static std::vector<uint32_t> Ids(const SkillTargetPick& pick)
     {
@@ -155,7 +155,7 @@ TEST_F(SkillTargetingTest, HitActorsSkipThePlayerTheGoneAndRepeats)
     const SkillTargeting::Scene scene{Vec3{0, 0, 0}, Me, _actors, _party, nullptr};
     const std::vector<SkillTarget> list{
         {WireCrow::Pc, Me}, {WireCrow::Mob, 1}, {WireCrow::Mob, 2}, {WireCrow::Mob, 99}, {WireCrow::Mob, 1}};
-    const auto hits = SkillTargeting(scene).ResolveHitActors(list, a);
+    const auto hits = SkillTargeting(scene).ResolveSkillHitActors(list, a);
     EXPECT_EQ(hits, (std::vector<const CombatActor*>{a}));
 }
 

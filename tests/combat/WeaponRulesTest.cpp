@@ -46,8 +46,8 @@ TEST_F(WornWeapons, TheSetInUseDecides)
     const SkillInfo bow{.UseLItem = 25, .UseRItem = 9};
     EXPECT_TRUE(WeaponRules::WeaponFits(bow, worn));
     worn.UseArmSub = true;
-    EXPECT_EQ(WeaponRules::RightSlot(worn), 11);
-    EXPECT_EQ(WeaponRules::LeftSlot(worn), 12);
+    EXPECT_EQ(WeaponRules::RSlot(worn), 11);
+    EXPECT_EQ(WeaponRules::LSlot(worn), 12);
     EXPECT_FALSE(WeaponRules::WeaponFits(bow, worn));
     const SkillInfo needsLeft{.UseLItem = 1, .UseRItem = 25};
     EXPECT_FALSE(WeaponRules::WeaponFits(needsLeft, worn)) << "the left hand is empty";
