@@ -9,6 +9,7 @@
 #include "model/PlayerState.h"
 #include "model/WornTable.h"
 
+#include <cctype>
 #include <fmt/format.h>
 
 namespace qel {
