@@ -1,0 +1,186 @@
+#include "world/MapAssembler.h"
+#include "base/ByteWriter.h"
+#include "data/AssetPaths.h"
+#include "engine/Engine.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/scene/SceneObject.h"
+#include "platform/Files.h"
+#include "platform/ImageCodec.h"
+#include "testbed/driver/Frames.h"
+#include "testbed/pack/map/WldWriter.h"
+#include "testbed/pack/maps/NavGrid.h"
+#include "testbed/support/TempFolder.h"
+#include "tests/data/TestKeys.h"
+#include "world/Ground.h"
+#include "world/NavQuery.h"
+
+#include <filesystem>
+#include <gmock/gmock.h>
+
+namespace qel {
+namespace {
+
+class MapAssemblerTest : public test::WithTestKeys {
+protected:
+    MapAssemblerTest()
+    {
+        AssetPaths::SetDataRoot(_folder.Path());
+        std::filesystem::create_directories(_folder.Path() / "Data" / "map");
+        std::filesystem::create_directories(_folder.Path() / "Textures");
+    }
+    ~MapAssemblerTest() override { AssetPaths::SetDataRoot({}); }
+
+    void WriteMap(const std::string& name, const testbed::WldFile& file)
+    {
+        Files::Write(_folder.Path() / "Data" / "map" / name, testbed::WriteWld(file));
+    }
+
+    /// A checker of two colours, so that a screenshot shows the texture's orientation.
+    void WriteTexture(const std::string& name, Color32 a, Color32 b)
+    {
+        Image image(8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                image.At(x, y) = (x / 4 + y / 4) % 2 ? a : b;
+        image.At(0, 7) = {255, 255, 255, 255}; // top left marks which way up it is
+        Files::Write(_folder.Path() / "Textures" / name, ImageCodec::EncodePng(image));
+    }
+
+    std::vector<float> Build(const std::string& name)
+    {
+        std::vector<float> fractions;
+        Task<> task = MapAssembler::BuildAsync(
+            name, [this](SceneObject& root) { _root = &root; },
+            [&](float fraction, const std::string&) { fractions.push_back(fraction); });
+        task.RunToEnd();
+        return fractions;
+    }
+
+    Engine _engine{{.Width = 320, .Height = 200}};
+    testbed::TempFolder _folder;
+    SceneObject* _root = nullptr;
+};
+
+/// Whether a snapped point landed at that height.
+testing::AssertionResult SnapsTo(Vec3 point, float y)
+{
+    const Vec3 snapped = Ground::Snap(point);
+    if (snapped.x == point.x && snapped.z == point.z && std::abs(snapped.y - y) < 1e-3f)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "snapped to y " << snapped.y;
+}
+
+/// A square floor of `size` at height y, facing up, one textured material.
+testbed::WldMesh Floor(float size, float y, std::string texture)
+{
+    return {.Name = "floor",
+            .Positions = {{0, y, 0}, {0, y, size}, {size, y, size}, {size, y, 0}},
+            .Uvs = {{0, 1}, {0, 0}, {4, 0}, {4, 1}},
+            .Indices = {0, 1, 2, 0, 2, 3},
+            .Diffuse = {Color::White},
+            .Textures = {std::move(texture)},
+            .Ranges = {{0, 0, 2}}};
+}
+
+TEST_F(MapAssemblerTest, AMissingMapGivesAFloorToStandOnAndLeavesNothingWhenDestroyed)
+{
+    const auto fractions = Build("nowhere.wld");
+    EXPECT_THAT(fractions, testing::ElementsAre(0.02f, 0.12f, 0.78f, 1.0f));
+    ASSERT_TRUE(_root);
+    EXPECT_EQ(_root->Name(), "Map_nowhere");
+    ASSERT_EQ(_root->Children().size(), 1u);
+    EXPECT_EQ(_root->Children()[0]->Name(), "PlaceholderGround (NOT real map data)");
+    EXPECT_FALSE(NavQuery::Current);
+    EXPECT_FALSE(MapAssembler::LastBgm);
+    EXPECT_FALSE(RenderSettings::Fog().Enabled);
+    EXPECT_TRUE(SnapsTo({5, 8, 5}, 0));
+
+    const size_t renderers = Renderer::Live().size();
+    _root->Destroy();
+    _engine.Step();
+    EXPECT_TRUE(SnapsTo({5, 8, 5}, 8));
+    EXPECT_LT(Renderer::Live().size(), renderers);
+    for (const Renderer* renderer : Renderer::Live())
+        EXPECT_THAT(renderer->Object().Name(), testing::Not(testing::HasSubstr("Placeholder")));
+}
+
+TEST_F(MapAssemblerTest, AMapBuildsItsMeshesFogSkyAndNavigation)
+{
+    WriteTexture("grass.png", {40, 140, 40, 255}, {90, 180, 60, 255});
+    ByteWriter fog;
+    // Static range 100..50 (so it ends at 200), colour and day colour, sky on.
+    fog.U32(0).U32(1).U32(0x107).U32(28).I32(1).I32(1).F32(100).F32(50).U32(0xFF406080).U32(0).U32(0);
+    fog.U32(1).U32(0).U32(8).I32(1).I32(0);
+    testbed::WldNav nav = testbed::MakeNavGrid({.Columns = 4, .Rows = 4, .Size = 10});
+    WriteMap("field.wld", {.Version = 0x206,
+                           .Name = "Field",
+                           .Frames = {{.Meshes = {Floor(40, 0, "grass.png")}}},
+                           .Nav = nav,
+                           .Fog = fog.Take(),
+                           .Gates = ByteWriter().U32(0).Take(),
+                           .Table = &Keys().GetTable("Wld1Else")});
+    Camera::Main()->Far = 100;
+    Build("field.wld");
+    ASSERT_TRUE(_root);
+    ASSERT_TRUE(NavQuery::Current);
+    EXPECT_EQ(NavQuery::Current->CellCount(), 32);
+    ASSERT_NE(_root->FindChild("floor"), nullptr);
+    EXPECT_TRUE(SnapsTo({10, 5, 10}, 0));
+    EXPECT_TRUE(SnapsTo({10, -13, 10}, -13)); // a floor more than 12 units above is not seen
+
+    const auto* floor = _root->FindChild("floor")->Get<MeshRenderer>();
+    ASSERT_TRUE(floor->GetMaterial()->MainTexture());
+}
+
+TEST_F(MapAssemblerTest, FogTakesTheDayColourForDayNightMapsAndNeverShrinksTheFarPlane)
+{
+    Camera::Main()->Far = 100;
+    MapAssembler::ApplyFog(WldFog{
+        .Enabled = true, .StaticRange = true, .Start = 300, .End = 200, .Color = {1, 0, 0, 1}, .Day = {0, 0, 1, 1}});
+    EXPECT_TRUE(RenderSettings::Fog().Enabled);
+    EXPECT_FLOAT_EQ(RenderSettings::Fog().End, 400);
+    EXPECT_EQ(RenderSettings::Fog().Tint.B, 1);
+    EXPECT_EQ(Camera::Main()->Background.B, 1);
+    EXPECT_FLOAT_EQ(Camera::Main()->Far, 4000);
+    Camera::Main()->Far = 9000;
+    MapAssembler::ApplyFog(WldFog{.NewRange = true});
+    EXPECT_FLOAT_EQ(RenderSettings::Fog().Start, 750);
+    EXPECT_FLOAT_EQ(RenderSettings::Fog().End, 2200);
+    EXPECT_EQ(RenderSettings::Fog().Tint.R, 0.5f);
+    EXPECT_FLOAT_EQ(Camera::Main()->Far, 9000);
+    MapAssembler::ApplyFog(std::nullopt);
+    EXPECT_FALSE(RenderSettings::Fog().Enabled);
+}
+
+TEST_F(MapAssemblerTest, AMirroredPlacementStillFacesUp)
+{
+    XMesh quad;
+    quad.Vertices = {{0, 0, 0}, {0, 0, 10}, {10, 0, 10}, {10, 0, 0}};
+    quad.Triangles = {0, 1, 2, 0, 2, 3};
+    const Mat4 mirror = glm::scale(Mat4(1), {-1, 1, 1});
+    const XMesh placed = MapAssembler::TransformMesh(quad, mirror);
+    SceneObject& holder = SceneObject::Create("holder");
+    ASSERT_TRUE(MapAssembler::BuildMeshObject(placed, holder));
+    EXPECT_TRUE(SnapsTo({-5, 3, 5}, 0));
+    EXPECT_EQ(placed.Vertices[2], Vec3(-10, 0, 10));
+}
+
+TEST_F(MapAssemblerTest, SubmeshesFollowFaceMaterialsClamped)
+{
+    XMesh mesh;
+    mesh.Triangles = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    mesh.Materials.resize(2);
+    mesh.FaceMaterials = {1, 7};
+    const auto lists = MapAssembler::SplitSubmeshes(mesh);
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_EQ(lists[0], (std::vector<uint32_t>{6, 7, 8}));
+    EXPECT_EQ(lists[1], (std::vector<uint32_t>{0, 1, 2, 3, 4, 5}));
+    mesh.FaceMaterials.clear();
+    EXPECT_EQ(MapAssembler::SplitSubmeshes(mesh)[0].size(), 9u);
+}
+
+} // namespace
+} // namespace qel
