@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 #include "app/Deployment.h"
+#include "app/EngineSettings.h"
 #include "engine/Engine.h"
+#include "engine/widgets/EventSystem.h"
 
 #include <csignal>
 #include <cstdio>
@@ -16,9 +18,12 @@ try {
     }
     const auto deployment = qel::Deployment::Load(commandLine.Config);
     deployment.Apply();
+    qel::ConnectSettingsToEngine();
     std::signal(SIGPIPE, SIG_IGN); // A peer that hangs up is an error code, not the end of the app.
 
     qel::Engine engine;
+    // Taps reach the screens of every scene, so the one event system outlives reloads.
+    qel::EventSystem::EnsureExists().Object().SurviveReloads();
     engine.Run();
     return EXIT_SUCCESS;
 } catch (const std::exception& error) {
