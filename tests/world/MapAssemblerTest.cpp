@@ -2,6 +2,7 @@
 #include "base/ByteWriter.h"
 #include "data/AssetPaths.h"
 #include "engine/Engine.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -12,9 +13,11 @@
 #include "testbed/driver/Frames.h"
 #include "testbed/pack/map/WldWriter.h"
 #include "testbed/pack/maps/NavGrid.h"
+#include "testbed/support/LogCapture.h"
 #include "testbed/support/TempFolder.h"
 #include "tests/data/TestKeys.h"
 #include "world/Ground.h"
+#include "world/GroundTiles.h"
 #include "world/NavQuery.h"
 
 #include <filesystem>
@@ -107,32 +110,110 @@ TEST_F(MapAssemblerTest, AMissingMapGivesAFloorToStandOnAndLeavesNothingWhenDest
         EXPECT_THAT(renderer->Object().Name(), testing::Not(testing::HasSubstr("Placeholder")));
 }
 
+/// Fog from 100 to 900 in the day colour (0x40, 0x80, 0xFF), with or without a sky.
+Bytes FogBlock(bool sky)
+{
+    ByteWriter fog;
+    fog.U32(0).U32(1).U32(0x107).U32(28).I32(1).I32(1).F32(100).F32(900).U32(0xFF102030).U32(0xFF4080FF).U32(0);
+    fog.U32(1).U32(0).U32(8).I32(sky ? 1 : 0).I32(0);
+    return fog.Take();
+}
+
 TEST_F(MapAssemblerTest, AMapBuildsItsMeshesFogSkyAndNavigation)
 {
     WriteTexture("grass.png", {40, 140, 40, 255}, {90, 180, 60, 255});
-    ByteWriter fog;
-    // Static range 100..50 (so it ends at 200), colour and day colour, sky on.
-    fog.U32(0).U32(1).U32(0x107).U32(28).I32(1).I32(1).F32(100).F32(50).U32(0xFF406080).U32(0).U32(0);
-    fog.U32(1).U32(0).U32(8).I32(1).I32(0);
-    testbed::WldNav nav = testbed::MakeNavGrid({.Columns = 4, .Rows = 4, .Size = 10});
-    WriteMap("field.wld", {.Version = 0x206,
-                           .Name = "Field",
+    ByteWriter trailer;
+    trailer.Raw("music\\campus.ogg").U8(0);
+    WriteMap("field.wld", {.Name = "Field",
                            .Frames = {{.Meshes = {Floor(40, 0, "grass.png")}}},
-                           .Nav = nav,
-                           .Fog = fog.Take(),
+                           .Nav = testbed::MakeNavGrid({.Columns = 4, .Rows = 4, .Size = 10}),
+                           .Fog = FogBlock(true),
                            .Gates = ByteWriter().U32(0).Take(),
+                           .Trailer = trailer.Take(),
                            .Table = &Keys().GetTable("Wld1Else")});
     Camera::Main()->Far = 100;
-    Build("field.wld");
+    testbed::LogCapture log;
+    EXPECT_THAT(Build("field.wld"), testing::ElementsAre(0.02f, 0.12f, 0.37f, 0.78f, 0.92f, 1.0f));
     ASSERT_TRUE(_root);
+    EXPECT_TRUE(log.Has("[MAP] field.wld realPieces=1"));
     ASSERT_TRUE(NavQuery::Current);
     EXPECT_EQ(NavQuery::Current->CellCount(), 32);
+    EXPECT_EQ(MapAssembler::LastBgm, "campus.ogg");
     ASSERT_NE(_root->FindChild("floor"), nullptr);
+    EXPECT_TRUE(_root->FindChild("floor")->Get<MeshRenderer>()->GetMaterial()->MainTexture());
     EXPECT_TRUE(SnapsTo({10, 5, 10}, 0));
     EXPECT_TRUE(SnapsTo({10, -13, 10}, -13)); // a floor more than 12 units above is not seen
 
-    const auto* floor = _root->FindChild("floor")->Get<MeshRenderer>();
-    ASSERT_TRUE(floor->GetMaterial()->MainTexture());
+    // Day colour, the far plane pushed out, and a dome round the camera that never hides the map.
+    EXPECT_TRUE(RenderSettings::Fog().Enabled);
+    EXPECT_FLOAT_EQ(RenderSettings::Fog().End, 900);
+    EXPECT_NEAR(Camera::Main()->Background.B, 1, 1e-6);
+    EXPECT_FLOAT_EQ(Camera::Main()->Far, 4000);
+    SceneObject* dome = Camera::Main()->Object().FindChild("SkyDome");
+    ASSERT_NE(dome, nullptr);
+    EXPECT_TRUE(dome->Get<MeshRenderer>()->Backdrop);
+    EXPECT_EQ(dome->Get<Collider>(), nullptr);
+    EXPECT_EQ(dome->LocalScale(), Vec3(-1400, 1400, 1400));
+
+    // A map without a sky takes the old dome away.
+    WriteMap("plain.wld", {.Name = "Plain",
+                           .Frames = {{.Meshes = {Floor(40, 0, "grass.png")}}},
+                           .Fog = FogBlock(false),
+                           .Gates = ByteWriter().U32(0).Take(),
+                           .Table = &Keys().GetTable("Wld1Else")});
+    _root->Destroy();
+    Build("plain.wld");
+    EXPECT_TRUE(dome->IsDestroyed());
+    EXPECT_EQ(Camera::Main()->Object().FindChild("SkyDome"), nullptr);
+    EXPECT_FALSE(NavQuery::Current);
+}
+
+TEST_F(MapAssemblerTest, AMapWithoutGroundGeometryStandsOnItsNavigationMesh)
+{
+    testbed::WldMesh empty = Floor(40, 0, "");
+    empty.Indices.clear();
+    empty.Ranges.clear();
+    WriteMap("bare.wld", {.Name = "Bare",
+                          .Frames = {{.Meshes = {empty}}},
+                          .Nav = testbed::MakeNavGrid(
+                              {.Columns = 2, .Rows = 2, .Size = 10, .Height = [](float, float) { return 3.0f; }}),
+                          .Table = &Keys().GetTable("Wld1Else")});
+    testbed::LogCapture log;
+    Build("bare.wld");
+    ASSERT_TRUE(_root);
+    EXPECT_TRUE(log.Has("[MAP] bare.wld realPieces=0"));
+    SceneObject* floor = _root->FindChild("NavGround (navmesh as floor; real ground not in pack)");
+    ASSERT_NE(floor, nullptr);
+    // Both sides of every cell, so rays find it from above whatever the cells' winding.
+    EXPECT_EQ(floor->Get<MeshRenderer>()->GetMesh()->IndexCount(), 2 * 3 * 8u);
+    EXPECT_TRUE(SnapsTo({5, 10, 7}, 3));
+}
+
+TEST_F(MapAssemblerTest, TilesShareTexturesByNameWhateverTheCaseAndSkipMissingOnes)
+{
+    WriteTexture("Sand.png", {200, 180, 120, 255}, {220, 200, 150, 255});
+    const std::vector<Vec3> corners{{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
+    const std::vector<Vec2> uvs{{0, 0}, {0, 1}, {1, 0}};
+    const std::vector<Color32> colours(3, Color32{255, 255, 255, 255});
+    SceneObject& root = SceneObject::Create("root");
+    testbed::LogCapture log;
+    GroundTiles::Build({{.Texture = "sand.png", .Positions = corners, .Uvs = uvs, .Colors = colours},
+                        {.Texture = "SAND.PNG", .Positions = corners, .Uvs = uvs, .Colors = colours},
+                        {.Texture = "gone.dds", .Positions = corners, .Uvs = uvs, .Colors = colours}},
+                       root);
+    EXPECT_TRUE(log.Has("[MAP] tile texture not found: gone.dds"));
+    EXPECT_TRUE(log.Has("[MAP] ground tiling: 2/3 materials"));
+    SceneObject* layer = root.FindChild("GroundTiles");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->LocalPosition(), Vec3(0, 0.05f, 0));
+    ASSERT_EQ(layer->Children().size(), 2u);
+    const auto* first = layer->Children()[0]->Get<MeshRenderer>();
+    const auto* second = layer->Children()[1]->Get<MeshRenderer>();
+    EXPECT_EQ(first->GetMaterial(), second->GetMaterial());
+    EXPECT_EQ(first->GetMaterial()->GetRenderQueue(), RenderQueue::Tiles);
+    EXPECT_EQ(first->GetMesh()->Uvs()[1], Vec2(0, 0)); // v is turned over
+    // Tiles are decals: rays pass through them to the ground.
+    EXPECT_TRUE(SnapsTo({0.2f, 3, 0.2f}, 3));
 }
 
 TEST_F(MapAssemblerTest, FogTakesTheDayColourForDayNightMapsAndNeverShrinksTheFarPlane)
