@@ -75,6 +75,12 @@ std::shared_ptr<Material> GroundTiles::MaterialFor(const std::shared_ptr<Texture
     return material;
 }
 
+void GroundTiles::ForgetCaches()
+{
+    Textures().clear();
+    Materials().clear();
+}
+
 void GroundTiles::Build(const std::vector<WldTile>& tiles, SceneObject& parent)
 {
     if (tiles.empty())

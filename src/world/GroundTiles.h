@@ -23,6 +23,8 @@ public:
     /// By name, letter case ignored; a miss is kept as none.
     static std::shared_ptr<Texture> FindTexture(const std::string& name);
     static std::shared_ptr<Material> MaterialFor(const std::shared_ptr<Texture>& texture);
+    /// Drops the textures and materials kept so far.
+    static void ForgetCaches();
 };
 
 } // namespace qel

@@ -348,6 +348,13 @@ std::shared_ptr<Material> MapAssembler::MakeMaterial(const std::string& textureN
     return material;
 }
 
+void MapAssembler::ForgetCaches()
+{
+    TexCache.clear();
+    PieceCache.clear();
+    GroundTiles::ForgetCaches();
+}
+
 XMesh MapAssembler::TransformMesh(const XMesh& mesh, const Mat4& matrix)
 {
     XMesh placed;

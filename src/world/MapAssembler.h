@@ -72,6 +72,10 @@ public:
     /// Piece files by the exact name that placements give; a miss or a broken file is kept as none.
     static std::unordered_map<std::string, std::shared_ptr<const ReplacePieceData>> PieceCache;
 
+    /// Drops both caches and the ground tiles' ones, for when the installed data changes or the drawing
+    /// context that the textures live in is replaced.
+    static void ForgetCaches();
+
     /// One index list per material (at least one); a triangle goes to its face material, clamped.
     static std::vector<std::vector<uint32_t>> SplitSubmeshes(const XMesh& mesh);
 };

@@ -31,6 +31,7 @@ protected:
     MapAssemblerTest()
     {
         AssetPaths::SetDataRoot(_folder.Path());
+        MapAssembler::ForgetCaches();
         std::filesystem::create_directories(_folder.Path() / "Data" / "map");
         std::filesystem::create_directories(_folder.Path() / "Textures");
     }
