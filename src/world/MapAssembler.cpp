@@ -257,7 +257,7 @@ SceneObject& MapAssembler::BuildNavGround(SceneObject& parent, const NavMesh& na
     SceneObject& floor = parent.CreateChild("NavGround (navmesh as floor; real ground not in pack)");
     auto& renderer = floor.Add<MeshRenderer>(mesh, std::vector{MakeMaterial({}, NavGroundTint, false)});
     renderer.ReceiveShadows = true;
-    floor.Add<MeshCollider>(mesh);
+    floor.Add<MeshCollider>(nav.Vertices, triangles);
     return floor;
 }
 
@@ -312,7 +312,8 @@ SceneObject* MapAssembler::BuildMeshObject(const XMesh& source, SceneObject& par
         }
     }
     object.Add<MeshRenderer>(mesh, std::move(materials));
-    object.Add<MeshCollider>(mesh);
+    // Every map mesh is its own, so its collider has nothing to share with another's.
+    object.Add<MeshCollider>(source.Vertices, source.Triangles);
     return &object;
 }
 

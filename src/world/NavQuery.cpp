@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <set>
-#include <unordered_map>
 
 namespace qel {
 
@@ -225,11 +224,20 @@ std::optional<std::vector<Vec3>> NavQuery::FindPath(const NavMesh& mesh, Vec3 fr
     if (start == goal || CanWalk(mesh, from, to))
         return std::vector<Vec3>{to};
 
+    // Tables by cell index: a search touches a good share of a map's cells, so flat arrays beat hashing.
+    const auto cells = static_cast<size_t>(mesh.CellCount());
     const Vec3 goalCentre = Centre(mesh, goal);
-    std::unordered_map<int, float> cost{{start, 0.0f}};
-    std::unordered_map<int, int> cameFrom{{start, -1}};
+    std::vector<float> cost(cells, Infinity);
+    std::vector<int> cameFrom(cells, -1);
+    std::vector<float> guess(cells, -1);
+    const auto heuristic = [&](int cell) {
+        float& h = guess[static_cast<size_t>(cell)];
+        if (h < 0)
+            h = Distance3(Centre(mesh, cell), goalCentre);
+        return h;
+    };
+    cost[static_cast<size_t>(start)] = 0;
     std::set<std::pair<float, int>> open{{0.0f, start}};
-    const auto heuristic = [&](int cell) { return Distance3(Centre(mesh, cell), goalCentre); };
 
     bool reached = false;
     for (int taken = 0; taken < std::max(0, maxExpand) && !open.empty(); ++taken) {
@@ -244,15 +252,15 @@ std::optional<std::vector<Vec3>> NavQuery::FindPath(const NavMesh& mesh, Vec3 fr
             const int next = mesh.CellLinks[static_cast<size_t>(3 * cell + k)];
             if (next < 0)
                 continue;
-            const float g = cost[cell] + Distance3(centre, Centre(mesh, next));
-            const auto known = cost.find(next);
-            if (known != cost.end()) {
-                if (g >= known->second)
+            const auto at = static_cast<size_t>(next);
+            const float g = cost[static_cast<size_t>(cell)] + Distance3(centre, Centre(mesh, next));
+            if (cost[at] != Infinity) {
+                if (g >= cost[at])
                     continue;
-                open.erase({known->second + heuristic(next), next});
+                open.erase({cost[at] + heuristic(next), next});
             }
-            cost[next] = g;
-            cameFrom[next] = cell;
+            cost[at] = g;
+            cameFrom[at] = cell;
             open.insert({g + heuristic(next), next});
         }
     }
@@ -260,7 +268,7 @@ std::optional<std::vector<Vec3>> NavQuery::FindPath(const NavMesh& mesh, Vec3 fr
         return std::nullopt;
 
     std::vector<int> chain;
-    for (int cell = goal; cell >= 0; cell = cameFrom[cell])
+    for (int cell = goal; cell >= 0; cell = cameFrom[static_cast<size_t>(cell)])
         chain.push_back(cell);
     std::reverse(chain.begin(), chain.end());
 
