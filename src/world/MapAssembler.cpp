@@ -1,6 +1,7 @@
 #include "world/MapAssembler.h"
 
 #include "base/Log.h"
+#include "character/CharacterMaterials.h"
 #include "data/AssetPaths.h"
 #include "data/map/NavMesh.h"
 #include "data/map/ReplacePieceLoader.h"
@@ -269,21 +270,6 @@ SceneObject& MapAssembler::BuildPlaceholderGround(SceneObject& parent)
     return plane;
 }
 
-std::vector<std::vector<uint32_t>> MapAssembler::SplitSubmeshes(const XMesh& mesh)
-{
-    const size_t lists = std::max<size_t>(1, mesh.Materials.size());
-    std::vector<std::vector<uint32_t>> split(lists);
-    const size_t triangleCount = mesh.Triangles.size() / 3;
-    for (size_t t = 0; t < triangleCount; ++t) {
-        size_t list = 0;
-        if (t < mesh.FaceMaterials.size())
-            list = static_cast<size_t>(std::clamp(mesh.FaceMaterials[t], 0, static_cast<int>(lists) - 1));
-        split[list].insert(split[list].end(), mesh.Triangles.begin() + static_cast<std::ptrdiff_t>(3 * t),
-                           mesh.Triangles.begin() + static_cast<std::ptrdiff_t>(3 * t + 3));
-    }
-    return split;
-}
-
 SceneObject* MapAssembler::BuildMeshObject(const XMesh& source, SceneObject& parent)
 {
     if (source.Vertices.empty() || source.Triangles.size() < 3)
@@ -295,7 +281,7 @@ SceneObject* MapAssembler::BuildMeshObject(const XMesh& source, SceneObject& par
         mesh->SetNormals(source.Normals);
     if (source.UVs.size() == source.Vertices.size())
         mesh->SetUvs(source.UVs);
-    const auto lists = SplitSubmeshes(source);
+    const auto lists = CharacterMaterials::SplitSubmeshes(source);
     mesh->SetSubMeshCount(static_cast<int>(lists.size()));
     for (size_t k = 0; k < lists.size(); ++k)
         mesh->SetTriangles(lists[k], static_cast<int>(k));

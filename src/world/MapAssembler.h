@@ -75,9 +75,6 @@ public:
     /// Drops both caches and the ground tiles' ones, for when the installed data changes or the drawing
     /// context that the textures live in is replaced.
     static void ForgetCaches();
-
-    /// One index list per material (at least one); a triangle goes to its face material, clamped.
-    static std::vector<std::vector<uint32_t>> SplitSubmeshes(const XMesh& mesh);
 };
 
 } // namespace qel

@@ -250,19 +250,5 @@ TEST_F(MapAssemblerTest, AMirroredPlacementStillFacesUp)
     EXPECT_EQ(placed.Vertices[2], Vec3(-10, 0, 10));
 }
 
-TEST_F(MapAssemblerTest, SubmeshesFollowFaceMaterialsClamped)
-{
-    XMesh mesh;
-    mesh.Triangles = {0, 1, 2, 3, 4, 5, 6, 7, 8};
-    mesh.Materials.resize(2);
-    mesh.FaceMaterials = {1, 7};
-    const auto lists = MapAssembler::SplitSubmeshes(mesh);
-    ASSERT_EQ(lists.size(), 2u);
-    EXPECT_EQ(lists[0], (std::vector<uint32_t>{6, 7, 8}));
-    EXPECT_EQ(lists[1], (std::vector<uint32_t>{0, 1, 2, 3, 4, 5}));
-    mesh.FaceMaterials.clear();
-    EXPECT_EQ(MapAssembler::SplitSubmeshes(mesh)[0].size(), 9u);
-}
-
 } // namespace
 } // namespace qel
