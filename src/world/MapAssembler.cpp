@@ -146,7 +146,6 @@ Task<> MapAssembler::BuildAsync(std::string wldFileName, DoneCallback onDone, Pr
         report(0.92f, "ground tiles");
         co_await NextFrame();
         GroundTiles::Build(wld->Tiles, root);
-        // Land effects join here once the effect player can show them.
     }
 
     if (built == 0) {

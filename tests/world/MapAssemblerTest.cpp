@@ -143,7 +143,8 @@ TEST_F(MapAssemblerTest, AMapBuildsItsMeshesFogSkyAndNavigation)
     ASSERT_NE(_root->FindChild("floor"), nullptr);
     EXPECT_TRUE(_root->FindChild("floor")->Get<MeshRenderer>()->GetMaterial()->MainTexture());
     EXPECT_TRUE(SnapsTo({10, 5, 10}, 0));
-    EXPECT_TRUE(SnapsTo({10, -13, 10}, -13)); // a floor more than 12 units above is not seen
+    EXPECT_TRUE(SnapsTo({10, -11, 10}, 0));   // a floor up to 12 units above is stood on
+    EXPECT_TRUE(SnapsTo({10, -13, 10}, -13)); // one higher is not seen
 
     // Day colour, the far plane pushed out, and a dome round the camera that never hides the map.
     EXPECT_TRUE(RenderSettings::Fog().Enabled);
