@@ -48,7 +48,7 @@ std::string HexOf(Color c)
 
 } // namespace
 
-const std::array<ChatDock::Channel, 7> ChatDock::Channels{{
+const std::array<ChatDock::Channel, 7> ChatDock::ChatChannels{{
     {"Normal", 2, UiKit::Hex("F2EBDD")},
     {"Party", 3, UiKit::Hex("5AA9F0")},
     {"Club", 5, UiKit::Hex("5CCB6E")},
@@ -58,7 +58,7 @@ const std::array<ChatDock::Channel, 7> ChatDock::Channels{{
     {"Shout", 6, UiKit::Hex("FF8C40")},
 }};
 
-void ChatDock::BuildDock(RectTransform& root)
+void ChatDock::BuildChatDock(RectTransform& root)
 {
     RectTransform& panel = UiKit::Panel(root, "ChatDock", 6, Small.Fill, Color{0.91f, 0.76f, 0.42f, 0.1f});
     _panel = panel;
@@ -105,11 +105,7 @@ void ChatDock::BuildDock(RectTransform& root)
     _to = field("To", "Name");
     TextField& input = field("Msg", "Say something...");
     input.SetCharacterLimit(99);
-    input.Ended.Connect([this](const std::string&, EndReason reason) {
-        // Only Return sends: losing the focus leaves the line for later.
-        if (reason == EndReason::Submit)
-            SendChatLine();
-    });
+    input.Ended.Connect([this](const std::string&, EndReason reason) { OnChatEndEdit(reason); });
     _input = input;
 
     Button& send = UiKit::GoldButton(panel, "Send", "SEND", 8);
@@ -205,7 +201,7 @@ void ChatDock::SetChatBig(bool big)
 
 void ChatDock::StepChannel()
 {
-    _channel = (_channel + 1) % static_cast<int>(Channels.size());
+    _channel = (_channel + 1) % static_cast<int>(ChatChannels.size());
     RefreshChatPanel();
 }
 
@@ -213,7 +209,7 @@ void ChatDock::RefreshChatPanel()
 {
     if (!_panel)
         return;
-    const Channel& channel = Channels[_channel];
+    const Channel& channel = ChatChannels[_channel];
     _channelLabel->SetText(std::string(channel.Name));
     _channelLabel->SetColor(channel.Tint);
     const Size& size = Of(_big);
@@ -306,8 +302,8 @@ void ChatDock::WhisperTo(std::string_view name)
 
 void ChatDock::OpenChatOn(int wireCode, const std::string* text)
 {
-    for (size_t i = 0; i < Channels.size(); ++i) {
-        if (Channels[i].WireCode == wireCode) {
+    for (size_t i = 0; i < ChatChannels.size(); ++i) {
+        if (ChatChannels[i].WireCode == wireCode) {
             _channel = static_cast<int>(i);
             break;
         }
@@ -341,7 +337,7 @@ void ChatDock::SendChatLine()
     const std::string message(Trim(input->Text()));
     if (message.empty())
         return;
-    const int code = Channels[_channel].WireCode;
+    const int code = ChatChannels[_channel].WireCode;
     const TextField* to = _to.Get();
     const std::string target = to ? std::string(Trim(to->Text())) : std::string();
     if (code == WhisperCode && target.empty()) {
@@ -352,6 +348,43 @@ void ChatDock::SendChatLine()
     input->SetText("");
     if (input->IsFocused())
         input->Unfocus();
+}
+
+void ChatDock::OnChatEndEdit(EndReason reason)
+{
+    // Only Return sends: losing the focus leaves the line for later.
+    if (reason == EndReason::Submit)
+        SendChatLine();
+}
+
+float ChatDock::ChatW() const
+{
+    return Of(_big).Dock.x;
+}
+
+float ChatDock::ChatH() const
+{
+    return Of(_big).Dock.y;
+}
+
+float ChatDock::ChatTopY() const
+{
+    return Of(_big).TopLeft.y;
+}
+
+float ChatDock::ChatLeftX() const
+{
+    return Of(_big).TopLeft.x;
+}
+
+float ChatDock::ChatLogH() const
+{
+    return Of(_big).Log.y;
+}
+
+float ChatDock::ChatLogWidth() const
+{
+    return Of(_big).Log.x;
 }
 
 void ChatDock::UpdateChatKeyboard()

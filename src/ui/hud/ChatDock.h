@@ -17,6 +17,7 @@ class RectTransform;
 class ScrollView;
 class TextField;
 class TextLabel;
+enum class EndReason;
 
 /// The chat dock at the bottom centre: the log of the last 100 lines, the channel button, the whisper target,
 /// the message field and SEND. A tap on the small log enlarges it; it moves above the on-screen keyboard while
@@ -29,14 +30,14 @@ public:
         int WireCode;
         Color Tint;
     };
-    static const std::array<Channel, 7> Channels;
+    static const std::array<Channel, 7> ChatChannels;
     static constexpr int WhisperCode = 4;
     static constexpr size_t HistoryLimit = 100;
     static constexpr std::string_view ShownKey = "hud.chatShown";
 
     explicit ChatDock(GameHud& hud) : _hud(hud) {}
 
-    void BuildDock(RectTransform& root);
+    void BuildChatDock(RectTransform& root);
     /// The show/hide toggle of the bottom row.
     void BuildToggle(RectTransform& root);
 
@@ -56,12 +57,22 @@ public:
     /// Whether a window point, pixels from the bottom left, lies on the dock.
     bool ChatPointerInside(Vec2 screen) const;
     void SendChatLine();
+    /// The end of an edit of the message field: Return sends the line, a lost focus leaves it.
+    void OnChatEndEdit(EndReason reason);
     /// Each frame: the keyboard, and the log when lines came.
     void UpdateChatKeyboard();
     void SetShown(bool shown);
     bool IsShown() const { return _shown; }
     int ChannelIndex() const { return _channel; }
     size_t HistorySize() const { return _history.size(); }
+
+    // The dock's geometry for its current size, in layout units.
+    float ChatW() const;
+    float ChatH() const;
+    float ChatTopY() const;
+    float ChatLeftX() const;
+    float ChatLogH() const;
+    float ChatLogWidth() const;
 
 private:
     struct Entry {

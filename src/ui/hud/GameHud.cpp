@@ -126,7 +126,7 @@ void GameHud::Build()
     OnHalfSecond([this] { _player->RefreshClock(); });
     _player->BuildVumPoints(safe);
     _info->BuildQuestCard(safe);
-    _chat->BuildDock(safe);
+    _chat->BuildChatDock(safe);
     _info->BuildWarMarks(safe);
     _talk->BuildNpcInteract();
     _chat->BuildToggle(safe);
