@@ -11,6 +11,8 @@
 #include "platform/Files.h"
 #include "platform/ImageCodec.h"
 #include "testbed/driver/Frames.h"
+#include "testbed/pack/PcContainer.h"
+#include "testbed/pack/map/TerrainWriter.h"
 #include "testbed/pack/map/WldWriter.h"
 #include "testbed/pack/maps/NavGrid.h"
 #include "testbed/support/LogCapture.h"
@@ -143,7 +145,8 @@ TEST_F(MapAssemblerTest, AMapBuildsItsMeshesFogSkyAndNavigation)
     ASSERT_NE(_root->FindChild("floor"), nullptr);
     EXPECT_TRUE(_root->FindChild("floor")->Get<MeshRenderer>()->GetMaterial()->MainTexture());
     EXPECT_TRUE(SnapsTo({10, 5, 10}, 0));
-    EXPECT_TRUE(SnapsTo({10, -13, 10}, -13)); // a floor more than 12 units above is not seen
+    EXPECT_TRUE(SnapsTo({10, -11, 10}, 0));   // a floor up to 12 units above is stood on
+    EXPECT_TRUE(SnapsTo({10, -13, 10}, -13)); // one higher is not seen
 
     // Day colour, the far plane pushed out, and a dome round the camera that never hides the map.
     EXPECT_TRUE(RenderSettings::Fog().Enabled);
@@ -235,6 +238,39 @@ TEST_F(MapAssemblerTest, FogTakesTheDayColourForDayNightMapsAndNeverShrinksTheFa
     EXPECT_FLOAT_EQ(Camera::Main()->Far, 9000);
     MapAssembler::ApplyFog(std::nullopt);
     EXPECT_FALSE(RenderSettings::Fog().Enabled);
+}
+
+TEST_F(MapAssemblerTest, PlacedPiecesAreReadOnceAndMissingOnesWarnedOnce)
+{
+    // A piece of one upward triangle, 10 units a side.
+    ByteWriter body;
+    body.Zeros(24).I32(0).U32(0).I32(0).U32(0).I32(0).U32(1);
+    body.Raw(testbed::TerrainBlock(
+        0x103,
+        {{{.Key = "bark.dds", .Leaves = {{.Positions = {{0, 0, 0}, {0, 0, 10}, {10, 0, 0}}, .Indices = {0, 1, 2}}}}},
+         {},
+         {},
+         {},
+         {}}));
+    Files::Write(_folder.Path() / "Data" / "piece" / "stone.pie", testbed::PcContainer("PIECE", 0x100, body.Data()));
+
+    std::vector<PlacedObject> records;
+    for (int i = 0; i < 10; ++i)
+        records.push_back({.FileName = "stone.pie", .Transform = glm::translate(Mat4(1), {20.0f * i, 5, 0})});
+    records.push_back({.FileName = "gone.pie"});
+    records.push_back({.FileName = "gone.pie"});
+    records.push_back({});
+    SceneObject& root = SceneObject::Create("root");
+    testbed::LogCapture log;
+    EXPECT_EQ(MapAssembler::BuildPlacedObjects(records, root), 10);
+    EXPECT_EQ(log.Count("[MAP] piece not found: gone.pie"), 1);
+    EXPECT_TRUE(log.Has("[MAP] 2 of 13 placed object instance(s) could not be built"));
+    ASSERT_EQ(root.Children().size(), 10u);
+    EXPECT_EQ(root.Children()[3]->Name(), "Piece_stone");
+    EXPECT_EQ(MapAssembler::PieceCache.size(), 2u);
+    // Each copy stands where its matrix puts it.
+    EXPECT_TRUE(SnapsTo({62, 10, 2}, 5));
+    EXPECT_TRUE(SnapsTo({72, 10, 8}, 10));
 }
 
 TEST_F(MapAssemblerTest, AMirroredPlacementStillFacesUp)

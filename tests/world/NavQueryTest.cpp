@@ -35,6 +35,24 @@ TEST(NavQueryTest, CellsAreFoundByPointAndHeight)
     EXPECT_EQ(Q::FindNearest(slope, {-40, 0, 3}, 24), -1);
 }
 
+TEST(NavQueryTest, AMeshReadThroughTheWrongTableNeitherHangsNorFillsTheGrid)
+{
+    // Cells spanning thousands of kilometres, or with corners that are not numbers, would cover billions of
+    // grid squares; they are kept out of the grid, and such a mesh never passes the sanity test.
+    testbed::WldNav wild = testbed::MakeNavGrid({.Columns = 1, .Rows = 1, .Size = 10});
+    wild.Vertices[0] = {std::nanf(""), 0, 0};
+    wild.Vertices[3] = {-1e30f, 0, 1e30f};
+    ByteWriter body;
+    body.Raw(testbed::WldNavSection(wild));
+    SerialFile file(testbed::PcContainer("NAV", 1, body.Data()));
+    file.ReadBool32();
+    const NavMesh mesh = NavMesh::Read(file);
+    EXPECT_TRUE(mesh.Grid.empty());
+    EXPECT_FALSE(mesh.LooksSane());
+    EXPECT_EQ(Q::FindCell(mesh, {5, 0, 5}), -1);
+    EXPECT_FALSE(Q::FindPath(mesh, {5, 0, 5}, {6, 0, 6}, Q::StandardBudget));
+}
+
 TEST(NavQueryTest, StacksPickTheFloorNearestThePointsHeight)
 {
     testbed::WldNav two = testbed::MakeNavGrid({.Columns = 1, .Rows = 1, .Size = 20});
