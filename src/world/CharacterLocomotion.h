@@ -3,6 +3,7 @@
 #include "base/Handle.h"
 #include "base/Math.h"
 #include "character/MoveSource.h"
+#include "engine/physics/RaycastHit.h"
 
 #include <optional>
 
@@ -11,7 +12,6 @@ namespace qel {
 class CharacterAnimator;
 class LegacyAnimator;
 class MoveInput;
-struct RaycastHit;
 
 /// Walks the player's own character: once a frame it turns the stick's direction, taken relative to where the
 /// camera looks, into a full-speed step that stays on the navigation mesh, slides along walls and sits on the
