@@ -7,6 +7,7 @@
 #include "character/BackpackAlbedoGuard.h"
 #include "character/BackpackTextures.h"
 #include "character/CharacterAnimator.h"
+#include "character/CharacterRig.h"
 #include "character/TexCache.h"
 #include "character/TracePoints.h"
 #include "character/VehicleBoardLeveler.h"
@@ -19,6 +20,8 @@
 #include "fx/BlurTrail.h"
 #include "fx/EffectAssets.h"
 #include "fx/EffectPlayer.h"
+#include "fx/Line2BoneEmitter.h"
+#include "fx/PathParticles.h"
 
 #include <cmath>
 #include <filesystem>
@@ -108,6 +111,8 @@ void PieceFxHost::AddList(const EffSkin& set, int piece, Renderer* renderer, int
         AddSingle(single, piece);
     for (const EffSkin::Blur& blur : set.Blurs)
         AddBlur(blur, piece, fromOwnFile || blur.AllAction);
+    _pendingLines.insert(_pendingLines.end(), set.Line2Bones.begin(), set.Line2Bones.end());
+    _pendingPaths.insert(_pendingPaths.end(), set.Paths.begin(), set.Paths.end());
     if (!renderer)
         return;
     const std::string& name = renderer->Object().Name();
@@ -158,6 +163,7 @@ void PieceFxHost::AddSkin(const EffSkin* set, TracePoints* traces)
             }
         }
     }
+    _pendingPaths.insert(_pendingPaths.end(), set->Paths.begin(), set->Paths.end());
 }
 
 void PieceFxHost::SetAura(std::string_view effectGroup)
@@ -199,6 +205,9 @@ void PieceFxHost::Tick()
         _anim = Object().GetInParents<CharacterAnimator>(Inactive::Include);
     const CharacterAnimator* anim = _anim.Get();
     const bool attacking = anim && anim->Attacking();
+    StartBoneFx();
+    for (const Line& line : _lines)
+        Line2BoneEmitter::PlaceLine2Bone(line.Emitter.Get(), line.A.Get(), line.B.Get());
     const float dt = Time::Delta();
     _levelTime = std::fmod(_levelTime + dt, 2.f);
     if (!(_levelTime >= 0))
@@ -240,10 +249,50 @@ void PieceFxHost::Tick()
     }
 }
 
+void PieceFxHost::StartBoneFx()
+{
+    if (_pendingLines.empty() && _pendingPaths.empty())
+        return;
+    // Bone names of the skeleton below the space, in the order of the hierarchy; the first of a name wins.
+    CaseBlindMap<SceneObject*> names;
+    const auto collect = [&](auto& self, SceneObject& object) -> void {
+        names.try_emplace(object.Name(), &object);
+        for (SceneObject* child : object.Children())
+            self(self, *child);
+    };
+    SceneObject& space = Space();
+    collect(collect, space);
+    if (names.contains("Bip01")) {
+        for (const EffSkin::Line2Bone& record : _pendingLines) {
+            for (const auto& [a, b] : record.Lines) {
+                const auto boneA = names.find(a);
+                const auto boneB = names.find(b);
+                if (boneA == names.end() || boneB == names.end())
+                    continue;
+                ParticleSystem& emitter = Line2BoneEmitter::Create(record, Object());
+                _lines.push_back({&emitter, boneA->second, boneB->second});
+            }
+        }
+        for (const EffSkin::PathFx& record : _pendingPaths)
+            PathParticles::Create(record, space, Object());
+        _pendingLines.clear();
+        _pendingPaths.clear();
+    } else if (Object().GetInParents<CharacterRig>(Inactive::Include)) {
+        // A character without that skeleton: its bone effects have nowhere to go.
+        _pendingLines.clear();
+        _pendingPaths.clear();
+    }
+}
+
 void PieceFxHost::OnDestroy()
 {
     if (EffectPlayer* aura = _aura.Get())
         aura->Object().Destroy();
+    for (const Line& line : _lines) {
+        if (ParticleSystem* emitter = line.Emitter.Get())
+            emitter->Object().Destroy();
+    }
+    _lines.clear();
     for (SingleFx& entry : _singles) {
         if (EffectPlayer* player = entry.Player.Get())
             player->Object().Destroy();

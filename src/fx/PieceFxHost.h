@@ -18,15 +18,16 @@ class CharacterAnimator;
 class EffectPlayer;
 class Material;
 class Mesh;
+class ParticleSystem;
 class Renderer;
 class Shader;
 class TracePoints;
 
 /// The lasting effects of a built character's worn pieces: effect groups pinned to trace points, blade trails,
-/// neon, texture-difference and multi-texture layers drawn over pieces, the breathing look of upgraded pieces,
-/// ambient tints and the body aura. Records become scene objects once, when a piece is added; after every
-/// frame's movement and animation the host re-places its effects and animates its layers. Destroying it removes
-/// what it made (the piece renderers' albedo bindings and tints stay).
+/// particles along paths and between bones, neon, texture-difference and multi-texture layers drawn over pieces, the
+/// breathing look of upgraded pieces, ambient tints and the body aura. Records become scene objects once, when a piece
+/// is added; after every frame's movement and animation the host re-places its effects and animates its layers.
+/// Destroying it removes what it made (the piece renderers' albedo bindings and tints stay).
 ///
 /// A character carries one host on its trace points' object; a timed skin effect carries one of its own.
 class PieceFxHost : public Component {
@@ -108,6 +109,14 @@ public:
     SceneObject& Space() const;
     const std::vector<SingleFx>& Singles() const { return _singles; }
     const std::vector<LayerFx>& Layers() const { return _layers; }
+    /// Particle lines between bones, and the line and path records still waiting for the skeleton.
+    struct Line {
+        Handle<ParticleSystem> Emitter;
+        Handle<SceneObject> A;
+        Handle<SceneObject> B;
+    };
+    const std::vector<Line>& Lines() const { return _lines; }
+    size_t PendingBoneFx() const { return _pendingLines.size() + _pendingPaths.size(); }
     EffectPlayer* Aura() const { return _aura.Get(); }
     float LevelTime() const { return _levelTime; }
 
@@ -126,6 +135,7 @@ private:
     bool TryVehicleTip(const SingleFx& entry, SceneObject*& tip) const;
     bool TryPlaceVehicleBooster(const SingleFx& entry, Mat4& world) const;
     void UpdateSingles(bool attacking);
+    void StartBoneFx();
     void AddLayer(Renderer& renderer, const std::vector<EffSkin::Layer>& rows, const EffSkin::TexDiff* texDiff,
                   Color color);
     void AddMultiTex(Renderer& renderer, const EffSkin::MultiTex& record);
@@ -141,6 +151,9 @@ private:
 
     std::vector<SingleFx> _singles;
     std::vector<LayerFx> _layers;
+    std::vector<Line> _lines;
+    std::vector<EffSkin::Line2Bone> _pendingLines;
+    std::vector<EffSkin::PathFx> _pendingPaths;
     Handle<EffectPlayer> _aura;
     float _levelTime = 0;
     Handle<TracePoints> _traces;
