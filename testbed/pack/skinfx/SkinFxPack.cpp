@@ -8,33 +8,12 @@
 #include <cstring>
 
 namespace qel::testbed {
-namespace {
-
-/// A data block of a fixed length, written at offsets.
-class Block {
-public:
-    explicit Block(size_t length) : _bytes(length, 0) {}
-    Block& U32(size_t at, uint32_t value) { return Raw(at, &value, 4); }
-    Block& F32(size_t at, float value) { return Raw(at, &value, 4); }
-    Block& Str(size_t at, std::string_view text) { return Raw(at, text.data(), text.size()); }
-    const Bytes& Take() const { return _bytes; }
-
-private:
-    Block& Raw(size_t at, const void* data, size_t size)
-    {
-        std::memcpy(_bytes.data() + at, data, size);
-        return *this;
-    }
-    Bytes _bytes;
-};
-
-} // namespace
 
 Bytes SkinFxPack::BladeTrail()
 {
     // Sampled only during attacks (main kind 4), additive, white fading to a warm transparent tail.
     return SkinRecord(1, 262,
-                      Block(220)
+                      SkinData(220)
                           .U32(4, 1)
                           .F32(8, 0.3f)
                           .U32(12, 0xFFFFF0C0)
@@ -52,7 +31,7 @@ Bytes TipFlash()
 {
     // One point, at the tip, shown only during attacks.
     return SkinRecord(0, 262,
-                      Block(360)
+                      SkinData(360)
                           .U32(0, 1u << 4)
                           .U32(12, 1)
                           .F32(20, 0.3f)
@@ -69,12 +48,20 @@ Bytes BladeGlow()
     constexpr uint32_t rows = 4;
     ByteWriter tail;
     for (uint32_t i = 0; i < rows; ++i)
-        tail.Raw(Block(596).U32(0, 1).F32(68, 1).Str(76, SkinFxPack::GlowTexture).Take());
-    return SkinRecord(8, 263, Block(296).F32(276, 1).F32(280, 1).F32(284, 1).F32(288, 1).U32(292, rows).Take(),
+        tail.Raw(SkinData(596).U32(0, 1).F32(68, 1).Str(76, SkinFxPack::GlowTexture).Take());
+    return SkinRecord(8, 263, SkinData(296).F32(276, 1).F32(280, 1).F32(284, 1).F32(288, 1).U32(292, rows).Take(),
                       tail.Take());
 }
 
 } // namespace
+
+SkinData& SkinData::Raw(size_t at, const void* data, size_t size)
+{
+    if (at + size > _bytes.size())
+        _bytes.resize(at + size, 0);
+    std::memcpy(_bytes.data() + at, data, size);
+    return *this;
+}
 
 void SkinFxPack::Write(const Path& root)
 {

@@ -7,6 +7,21 @@
 
 namespace qel::testbed {
 
+/// The data block of a skin-effect record: a fixed length of zeros, written at offsets (growing when a write
+/// runs past its end).
+class SkinData {
+public:
+    explicit SkinData(size_t length) : _bytes(length, 0) {}
+    SkinData& U32(size_t at, uint32_t value) { return Raw(at, &value, 4); }
+    SkinData& F32(size_t at, float value) { return Raw(at, &value, 4); }
+    SkinData& Str(size_t at, std::string_view text) { return Raw(at, text.data(), text.size()); }
+    const Bytes& Take() const { return _bytes; }
+
+private:
+    SkinData& Raw(size_t at, const void* data, size_t size);
+    Bytes _bytes;
+};
+
 /// The practice pack's skin effects, under a data root that also holds the practice effects and cast.
 struct SkinFxPack {
     /// The sword's own skin effect: the practice buff at the tip, shown only while attacking, and a glow over
