@@ -1,3 +1,4 @@
+#include "app/BootstrapDriver.h"
 #include "app/CommandLine.h"
 #include "app/Deployment.h"
 #include "app/EngineSettings.h"
@@ -24,6 +25,7 @@ try {
     qel::Engine engine;
     // Taps reach the screens of every scene, so the one event system outlives reloads.
     qel::EventSystem::EnsureExists().Object().SurviveReloads();
+    qel::BootstrapDriver::AutoWire(engine.GetScene(), deployment.Driver);
     engine.Run();
     return EXIT_SUCCESS;
 } catch (const std::exception& error) {
