@@ -1,4 +1,5 @@
 #include "fx/PieceFxHost.h"
+#include "character/BackpackAlbedoGuard.h"
 #include "character/CharacterAnimator.h"
 #include "character/CharacterPreview.h"
 #include "character/CharacterRig.h"
@@ -8,6 +9,7 @@
 #include "data/character/CpsData.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "fx/BlurTrail.h"
 #include "fx/CharacterBuild.h"
 #include "fx/EffectAssets.h"
@@ -287,6 +289,26 @@ TEST_F(Layers, ABackPackStripsOnlyItsOwnLayersAndTheHostTakesTheRestWithIt)
     host.Destroy();
     Frame();
     EXPECT_FALSE(top.Object().FindChild("PieceLayer"));
+}
+
+TEST_F(Layers, ASkinnedNeighbourKeepsItsLayersBesideAGuardedBackPack)
+{
+    PieceFxHost& host = _model.Add<PieceFxHost>();
+    SceneObject& topObject = SceneObject::Create("top", &_model);
+    auto& top = topObject.Add<SkinnedMeshRenderer>();
+    top.SetMesh(Primitives::MeshOf(PrimitiveKind::Sphere)->Clone("top_mesh"));
+    top.SetMaterials({EffectAssets::Material(EffBase{}, "practice_ring.tga")->Clone()});
+    host.Add(Neon(1), _traces, &top, 0);
+    ASSERT_EQ(host.Layers().size(), 1u);
+    // A skinned piece's layer hangs beside it, under the same parent.
+    EXPECT_EQ(host.Layers()[0].Renderer->Object().Parent(), &_model);
+
+    Renderer& pack = Piece("w_backpack_07.x");
+    host.Add(Neon(11), _traces, &pack, 0);
+    EXPECT_TRUE(pack.Object().Get<BackpackAlbedoGuard>());
+    Run(0.5f);
+    ASSERT_EQ(host.Layers().size(), 1u);
+    EXPECT_TRUE(host.Layers()[0].Renderer);
 }
 
 TEST_F(Layers, AlbedoBindingGoesThroughTheTextureCache)
