@@ -15,6 +15,7 @@
 #include "fx/PieceFxHost.h"
 
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <map>
 
 namespace qel {
@@ -23,9 +24,7 @@ namespace {
 
 Mat4 Translation(Vec3 p)
 {
-    Mat4 m(1);
-    m[3] = Vec4(p, 1);
-    return m;
+    return glm::translate(Mat4(1), p);
 }
 
 Color BaseColorOf(const Renderer& renderer)
@@ -87,12 +86,6 @@ std::map<const Renderer*, TintStack>& TintStacks()
 {
     static std::map<const Renderer*, TintStack> stacks;
     return stacks;
-}
-
-void SetIfPresent(Material& material, std::string_view name, float value)
-{
-    if (material.HasProperty(name))
-        material.SetFloat(name, value);
 }
 
 } // namespace
@@ -198,9 +191,7 @@ void EffSkinPlayer::Begin(float seconds)
                     continue;
                 auto materials = renderer->Materials();
                 auto glowMaterial = GlowMaterial(materials.empty() ? nullptr : materials.back().get())->Clone();
-                SetIfPresent(*glowMaterial, "_ZTest", 4);
-                SetIfPresent(*glowMaterial, "_OffsetFactor", 0);
-                SetIfPresent(*glowMaterial, "_OffsetUnits", 0);
+                PieceFxHost::PieceDepth(*glowMaterial);
                 glowMaterial->SetColor("_Color",
                                        {glow.Color.R * k, glow.Color.G * k, glow.Color.B * k, glow.Color.A * s});
                 materials.push_back(glowMaterial);

@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace qel {
 
@@ -35,9 +36,7 @@ constexpr float Endless = 1e9f;
 
 Mat4 Translation(Vec3 p)
 {
-    Mat4 m(1);
-    m[3] = Vec4(p, 1);
-    return m;
+    return glm::translate(Mat4(1), p);
 }
 
 Mat4 Rotation(Quat q)
