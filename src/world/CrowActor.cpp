@@ -5,7 +5,9 @@
 #include "character/CharacterAnimator.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
+#include "fx/EffSkinPlayer.h"
 #include "fx/EffectPlayer.h"
+#include "fx/PieceFxHost.h"
 #include "gamedata/GameData.h"
 #include "world/Ground.h"
 #include "world/NavQuery.h"
@@ -20,18 +22,21 @@ constexpr float RouteReach = 2;
 /// Seconds from death to the ghost fade, with a held death pose and without.
 constexpr float HeldDeathDelay = 0.55f;
 constexpr float QuickDeathDelay = 0.05f;
+/// The vanish skin effect of a death: its length and its alpha scale.
+constexpr float VanishSeconds = 2.05f;
+constexpr float VanishAlpha = 0.55f;
 
 float FlatDistance(Vec3 a, Vec3 b)
 {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
-/// Whether an effect made the renderer's object: an effect player stands on it or on an ancestor below the
-/// actor. Effects placed on the actor itself (a vanish skin) do not make its body theirs.
+/// Whether an effect made the renderer's object: an effect player or a skin effect's layer host stands on it or
+/// on an ancestor below the actor. Effects placed on the actor itself (a vanish skin) do not make its body theirs.
 bool MadeByEffect(const SceneObject& object, const SceneObject& actor)
 {
     for (const SceneObject* at = &object; at && at != &actor; at = at->Parent()) {
-        if (at->Get<EffectPlayer>())
+        if (at->Get<EffectPlayer>() || at->Get<EffSkinPlayer>() || at->Get<PieceFxHost>())
             return true;
     }
     return false;
@@ -242,6 +247,7 @@ void CrowActor::PlayDeathGhostFx()
     const Vec3 blood = body.Position() + Axis::Up * std::max(4.f, 0.35f * Height);
     EffectPlayer::Play(
         {.File = GameData::Rules().MobDieBlood, .Pos = blood, .Rot = body.Rotation(), .MaxDuration = 2.25f});
+    EffSkinPlayer::Play(GameData::Rules().EraseEffect, body, VanishSeconds, 1, VanishAlpha);
     _ghostRenderers.clear();
     body.ForEachInChildren<Renderer>([&](Renderer& renderer) { _ghostRenderers.emplace_back(renderer); },
                                      Inactive::Include);

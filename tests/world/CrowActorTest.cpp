@@ -7,10 +7,13 @@
 #include "character/PieceFxSink.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "fx/EffSkinPlayer.h"
 #include "fx/EffectPlayer.h"
+#include "gamedata/GameData.h"
 #include "platform/Files.h"
 #include "platform/ImageCodec.h"
 #include "testbed/driver/Frames.h"
+#include "testbed/pack/effect/SkinEffectWriter.h"
 #include "testbed/pack/maps/PracticeMaps.h"
 #include "tests/world/ActorScene.h"
 #include "world/MapAssembler.h"
@@ -238,6 +241,21 @@ TEST_F(CrowActorTest, TheGhostTintsTheBodyButNotWhatEffectsMade)
     ASSERT_TRUE(shape.Overrides().Has("_Color"));
     for (const Renderer* renderer : effectRenderers)
         EXPECT_FALSE(renderer->Overrides().Has("_Color"));
+}
+
+TEST_F(CrowActorTest, DeathPlaysTheVanishSkinOnTheActorsOwnObjectOnce)
+{
+    Files::Write(AssetPaths::EffectChar() / GameData::Rules().EraseEffect, testbed::WriteEffSkin({{.Piece = 0}}));
+    AssetPaths::Reset();
+    CrowActor& actor = Capsule();
+    actor.Kill();
+    actor.Kill();
+    const std::vector<EffSkinPlayer*> vanishes = actor.Object().GetAllInChildren<EffSkinPlayer>(Inactive::Include);
+    ASSERT_EQ(vanishes.size(), 1u);
+    EXPECT_EQ(&vanishes[0]->Object(), &actor.Object());
+    EXPECT_FLOAT_EQ(vanishes[0]->AlphaScale, 0.55f);
+    // The vanish sits on the body itself, so the body still fades.
+    EXPECT_TRUE(actor.Object().FindChild("Shape")->Get<Renderer>()->Overrides().Has("_Color"));
 }
 
 TEST_F(CrowActorTest, AMonsterWalksRoundAWallSwingsDiesAndFades)
