@@ -155,11 +155,27 @@ void BackpackAlbedoGuard::EnsureMeshUVs()
 
 void BackpackAlbedoGuard::StripLayers()
 {
+    // Only layers drawn over this piece: its own children, and skinned layers beside it that draw a copy of its
+    // mesh. Its neighbours under the same parent keep their glows and grade looks.
+    const auto meshOf = [](const Renderer* r) -> const Mesh* {
+        if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r))
+            return skinned->GetMesh().get();
+        if (const auto* rigid = dynamic_cast<const MeshRenderer*>(r))
+            return rigid->GetMesh().get();
+        return nullptr;
+    };
+    const Mesh* mine = meshOf(_renderer.Get());
+    const std::string copyName = mine ? mine->Name() + "_layer" : std::string();
     SceneObject* parent = Object().Parent();
-    for (SceneObject* holder : {parent ? parent : &Object(), &Object()}) {
+    for (SceneObject* holder : {&Object(), parent}) {
+        if (!holder)
+            continue;
         const auto children = holder->Children();
         for (auto child = children.rbegin(); child != children.rend(); ++child) {
-            if ((*child)->Name() == "PieceLayer")
+            if ((*child)->Name() != "PieceLayer")
+                continue;
+            const Mesh* layer = meshOf((*child)->Get<Renderer>());
+            if (holder == &Object() || (layer && !copyName.empty() && layer->Name() == copyName))
                 (*child)->Destroy();
         }
     }

@@ -13,7 +13,8 @@ class Renderer;
 class Texture;
 
 /// Keeps a back-piece's texture on its materials after everything else of the frame has run: on each of the
-/// first 300 passes, then every 15th, and strips overlay layers every frame. It logs only its first outcome.
+/// first 300 passes, then every 15th, and strips the overlay layers drawn over the piece every frame. It logs only its
+/// first outcome.
 class BackpackAlbedoGuard : public Component {
 public:
     static constexpr int EagerPasses = 300;
@@ -31,7 +32,8 @@ public:
     static void BindTex(Material* m, const std::shared_ptr<Texture>& tex);
     /// A planar projection when the mesh's UVs are missing or do not cover every point.
     void EnsureMeshUVs();
-    /// Destroys the overlay layers ("PieceLayer") under the parent and under the guard's own object.
+    /// Destroys the overlay layers ("PieceLayer") drawn over this piece: under its own object, and those beside it
+    /// under the parent that draw a copy of its mesh.
     void StripLayers();
     /// The texture for a hint, decoded once per name per process.
     static std::shared_ptr<Texture> LoadTex(std::string_view hint);

@@ -19,6 +19,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
 #include "world/GroundTiles.h"
+#include "world/LandEffects.h"
 #include "world/NavQuery.h"
 
 #include <filesystem>
@@ -146,6 +147,7 @@ Task<> MapAssembler::BuildAsync(std::string wldFileName, DoneCallback onDone, Pr
         report(0.92f, "ground tiles");
         co_await NextFrame();
         GroundTiles::Build(wld->Tiles, root);
+        LandEffects::Build(wld->LandEffects, root);
     }
 
     if (built == 0) {

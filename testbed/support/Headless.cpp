@@ -3,15 +3,19 @@
 #include <csignal>
 #include <cstdlib>
 
-/// What the graphics driver and the font library keep for the life of the process is not ours to free.
+/// What the graphics driver, SDL, the font library and the loader keep for the life of the process is not ours to
+/// free.
 extern "C" const char* __lsan_default_suppressions() // NOLINT: the sanitizer chooses the name.
 {
-    return "leak:_dri.so\nleak:libEGL\nleak:libLLVM\nleak:libfontconfig\nleak:libdbus\n";
+    return "leak:_dri.so\nleak:libEGL\nleak:libLLVM\nleak:libfontconfig\nleak:libdbus\n"
+           "leak:libSDL2\nleak:add_to_global_resize\nleak:_dl_map_object_deps\n";
 }
 
+/// The leak check's walk of the threads' local storage can trip over the graphics driver's and crash after a
+/// test has passed; nothing of ours lives only there.
 extern "C" const char* __lsan_default_options() // NOLINT
 {
-    return "print_suppressions=0";
+    return "print_suppressions=0:use_tls=0";
 }
 
 /// Keeps the driver mapped to the end, or the leak check could no longer tell its memory from ours.

@@ -1,0 +1,349 @@
+#include "fx/PieceFxHost.h"
+#include "character/BackpackAlbedoGuard.h"
+#include "character/CharacterAnimator.h"
+#include "character/CharacterPreview.h"
+#include "character/CharacterRig.h"
+#include "character/LegacyAnimator.h"
+#include "character/TracePoints.h"
+#include "character/WornFx.h"
+#include "data/character/CpsData.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "fx/BlurTrail.h"
+#include "fx/CharacterBuild.h"
+#include "fx/EffectAssets.h"
+#include "testbed/pack/skinfx/SkinFxPack.h"
+#include "testbed/support/LogCapture.h"
+#include "tests/fx/FxScene.h"
+
+#include <gmock/gmock.h>
+
+namespace qel::test {
+namespace {
+
+using testbed::PracticeCast;
+using testbed::SkinFxPack;
+
+class PieceFx : public FxScene {
+protected:
+    PieceFx()
+    {
+        SkinFxPack::Write(_data.Path());
+        AssetPaths::Reset();
+        Camera::Main()->Object().SetPosition({0, 11, 30});
+        Camera::Main()->Object().LookAt({0, 9, 0});
+    }
+
+    struct Actor {
+        SceneObject* Root = nullptr;
+        CharacterAnimator* States = nullptr;
+        PieceFxHost* Host = nullptr;
+    };
+
+    /// The practice man with his sword, upgraded to `grade` and carrying its own skin effect; `extra` is added as
+    /// one more piece while the character is being built.
+    Actor Spawn(int grade, const CpsData* extra = nullptr)
+    {
+        _worn.SelfEffects.insert_or_assign(std::string(PracticeCast::Sword), std::string(SkinFxPack::SwordSelf));
+        _worn.Grades.insert_or_assign(std::string(PracticeCast::Sword), WornFx::GradeEffect(grade));
+        SceneObject& root = CharacterBuild::Build(PracticeCast::Male, nullptr, {}, {}, std::nullopt, &_worn);
+        Actor actor{&root};
+        actor.Host = root.GetInChildren<PieceFxHost>();
+        if (extra && actor.Host)
+            actor.Host->Add(*extra, *root.GetInChildren<TracePoints>(), nullptr, 0);
+        // The animator comes after the build, as it does in the world.
+        LegacyAnimator* player = CharacterPreview::SetUpAnimation(root);
+        EXPECT_TRUE(player);
+        if (!player)
+            return actor;
+        actor.States = &CharacterAnimator::Attach(root, *player, root.Get<CharacterRig>()->Chf);
+        actor.States->WeaponSub = actor.States->AttackSub = 1;
+        actor.States->Peace = false;
+        return actor;
+    }
+
+    static BlurTrail* Trail(const Actor& actor)
+    {
+        SceneObject* holder = actor.Root->FindDescendant("PieceBlur");
+        return holder ? holder->Get<BlurTrail>() : nullptr;
+    }
+
+    WornFx _worn;
+    testbed::LogCapture _log;
+};
+
+TEST_F(PieceFx, TheGradeTableBreathesAndSaturates)
+{
+    EXPECT_FALSE(PieceFxHost::LevelFor(0));
+    EXPECT_FALSE(PieceFxHost::LevelFor(-3));
+    const auto top = PieceFxHost::LevelFor(11);
+    const auto beyond = PieceFxHost::LevelFor(15);
+    ASSERT_TRUE(top && beyond);
+    EXPECT_EQ(beyond->Ambient, top->Ambient);
+    EXPECT_EQ(beyond->Glow, top->Glow);
+
+    struct Case {
+        int Grade;
+        float Time;
+        Color Expected;
+        bool Flow;
+    };
+    const float a1r = 97 / 255.f;
+    const Case cases[] = {
+        // Grade 1 breathes from ambient x 0.3 up to ambient x 1.0 and back, without reflect or flow.
+        {1, 0, {a1r * 0.3f, 101 / 255.f * 0.3f, 87 / 255.f * 0.3f, 1}, false},
+        {1, 1, {a1r, 101 / 255.f, 87 / 255.f, 1}, false},
+        {1, 1.5f, {a1r * 0.65f, 101 / 255.f * 0.65f, 87 / 255.f * 0.65f, 1}, false},
+        // Grade 5 adds its orange reflect.
+        {5, 0, {77 / 255.f * 0.5f + 0.55f, 63 / 255.f * 0.5f + 180 / 255.f * 0.55f, 42 / 255.f * 0.5f, 1}, true},
+        {5, 0.2f, {77 / 255.f * 0.8f + 0.55f, 63 / 255.f * 0.8f + 180 / 255.f * 0.55f, 42 / 255.f * 0.8f, 1}, true},
+        // The top row's glow lifts every channel; red and green saturate.
+        {11, 1, {1, 1, 41 / 255.f * 2 + 112 / 255.f * 200 / 255.f, 1}, true},
+    };
+    for (const Case& c : cases) {
+        const auto look = PieceFxHost::LevelFor(c.Grade);
+        ASSERT_TRUE(look) << c.Grade;
+        EXPECT_EQ(look->Flow, c.Flow) << c.Grade;
+        const Color got = PieceFxHost::LevelColor(*look, c.Time);
+        EXPECT_NEAR(got.R, c.Expected.R, 1e-4f) << c.Grade << " at " << c.Time;
+        EXPECT_NEAR(got.G, c.Expected.G, 1e-4f) << c.Grade << " at " << c.Time;
+        EXPECT_NEAR(got.B, c.Expected.B, 1e-4f) << c.Grade << " at " << c.Time;
+    }
+}
+
+TEST_F(PieceFx, AnAllActionTrailDrawsOnlyWhenItsPointsMoveAndEndsAfterItsTime)
+{
+    SceneObject& up = SceneObject::Create("up");
+    SceneObject& down = SceneObject::Create("down");
+    up.SetPosition({0, 2, 10});
+    down.SetPosition({0, 0, 10});
+    EffSkin::Blur record;
+    record.Texture = "practice_spark.tga";
+    record.Life = 0.2f;
+    SceneObject& holder = SceneObject::Create("CharBlur");
+    BlurTrail& trail = holder.Add<BlurTrail>();
+    trail.Init(record, &up, &down, true);
+
+    // Points that stand still keep one sample at a time: nothing to draw.
+    for (int i = 0; i < 12; ++i) {
+        Frame();
+        EXPECT_LE(trail.Segments().size(), 1u);
+        EXPECT_TRUE(trail.GetMesh()->Vertices().empty());
+    }
+    up.SetPosition({1, 2, 10});
+    down.SetPosition({1, 0, 10});
+    Frame();
+    ASSERT_EQ(trail.Segments().size(), 2u);
+    EXPECT_EQ(trail.GetMesh()->Vertices().size(), 4u);
+    EXPECT_EQ(trail.GetMesh()->Triangles(0).size(), 6u);
+
+    // Sweeping, it shows; after 4.5 s it stops sampling, fades and takes its object with it.
+    Image swept;
+    for (int i = 0; i < 6; ++i) {
+        up.SetPosition({1.f - i * 0.4f, 2, 10});
+        down.SetPosition({1.f - i * 0.4f, 0, 10});
+        swept = Frame();
+    }
+    EXPECT_GT(Lit(swept), 20);
+    const Handle<SceneObject> kept = &holder;
+    Run(3.5f);
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(trail.Stopped());
+    Run(1);
+    EXPECT_FALSE(kept);
+}
+
+TEST_F(PieceFx, TheWeaponTrailOfABuiltCharacterShowsOnlyDuringTheSwing)
+{
+    CpsData blade;
+    blade.PieceType = 4;
+    const Bytes record = SkinFxPack::BladeTrail();
+    EffSkin::ReadRecord(blade.Fx, record, 0, static_cast<int64_t>(record.size()), 4);
+    ASSERT_EQ(blade.Fx.Blurs.size(), 1u);
+    Actor man = Spawn(0, &blade);
+    ASSERT_TRUE(man.States && man.Host);
+    BlurTrail* trail = Trail(man);
+    ASSERT_TRUE(trail);
+    // Idle: the trail was made before the animator existed, and samples nothing.
+    Run(1);
+    EXPECT_TRUE(trail->Segments().empty());
+    EXPECT_TRUE(trail->GetMesh()->Vertices().empty());
+
+    ASSERT_TRUE(man.States->PlayAttack(nullptr));
+    size_t most = 0;
+    for (int i = 0; i < 30; ++i) {
+        const Image frame = Frame();
+        most = std::max(most, trail->Segments().size());
+        if (i == 18)
+            Save(frame, "weapon-trail-mid-swing");
+    }
+    EXPECT_GE(most, 3u);
+    while (man.States->Busy())
+        Frame();
+    Run(1);
+    EXPECT_TRUE(trail->Segments().empty());
+    EXPECT_TRUE(trail->GetMesh()->Vertices().empty());
+}
+
+TEST_F(PieceFx, ATipEffectIsShownOnlyWhileAttackingAndGoesWithTheHost)
+{
+    Actor man = Spawn(0);
+    ASSERT_TRUE(man.States && man.Host);
+    ASSERT_EQ(man.Host->Singles().size(), 1u);
+    EffectPlayer* flash = man.Host->Singles().front().Player.Get();
+    ASSERT_TRUE(flash);
+    Run(0.5f);
+    EXPECT_FALSE(flash->Visible);
+    // Kept on the blade's tip.
+    const Vec3 tip = man.Root->GetInChildren<TracePoints>()->Anchor("IMAGE01")->Position();
+    ASSERT_TRUE(flash->RootMatrix);
+    EXPECT_LT(glm::distance(Vec3((*flash->RootMatrix)[3]), tip), 0.01f);
+
+    ASSERT_TRUE(man.States->PlayAttack(nullptr));
+    Frame();
+    EXPECT_TRUE(flash->Visible);
+    Run(8);
+    // A single that does not repeat outlives its file's length: only the host ends it.
+    ASSERT_TRUE(man.Host->Singles().front().Player);
+    man.Host->Destroy();
+    Frame();
+    EXPECT_EQ(EffectObjects(), 0u);
+}
+
+TEST_F(PieceFx, PlusNineGearFlowsOnARunningCharacterWithoutFlicker)
+{
+    Actor man = Spawn(9);
+    ASSERT_TRUE(man.States && man.Host);
+    const auto& layers = man.Host->Layers();
+    const auto level = std::ranges::find_if(layers, [](const auto& l) { return l.Level.has_value(); });
+    const auto flow = std::ranges::find_if(layers, [](const auto& l) { return l.MultiTex.has_value(); });
+    ASSERT_NE(level, layers.end());
+    ASSERT_NE(flow, layers.end());
+    EXPECT_TRUE(_log.Has("[PIECEFX] grade=5 level=True neon=False multitex=0 softBack=False on"));
+
+    man.States->MovingOverride = true;
+    Run(0.5f);
+    Color last = level->Materials.front()->GetColor("_Color");
+    Vec2 lastOffset = flow->Materials.front()->GetTextureOffset("_Tex1");
+    for (int i = 0; i < 45; ++i) {
+        const Image frame = Frame();
+        if (i == 20)
+            Save(frame, "plus-nine-running");
+        // The breath moves by small steps (no jump from frame to frame), and the light flows on.
+        const Color now = level->Materials.front()->GetColor("_Color");
+        EXPECT_LT(std::abs(now.G - last.G), 0.1f);
+        const Vec2 offset = flow->Materials.front()->GetTextureOffset("_Tex1");
+        EXPECT_GT(offset.x, lastOffset.x);
+        last = now;
+        lastOffset = offset;
+        // Both layers are drawn over the blade on every frame.
+        EXPECT_TRUE(level->Renderer->IsLive());
+        EXPECT_TRUE(flow->Renderer->IsLive());
+    }
+}
+
+/// Two rigid pieces side by side under one parent, each with a neon glow.
+class Layers : public PieceFx {
+protected:
+    Layers() : _model(SceneObject::Create("Model")), _traces(_model.Add<TracePoints>()) {}
+
+    Renderer& Piece(std::string name)
+    {
+        SceneObject& object = SceneObject::Create(std::move(name), &_model);
+        return object.Add<MeshRenderer>(Primitives::MeshOf(PrimitiveKind::Sphere),
+                                        std::vector{EffectAssets::Material(EffBase{}, "practice_ring.tga")->Clone()});
+    }
+    static CpsData Neon(int pieceType)
+    {
+        CpsData cps;
+        cps.PieceType = pieceType;
+        EffSkin::Glow glow;
+        glow.IsNeon = true;
+        glow.Layers.push_back({.Use = true, .Power = 1, .Texture = std::string(SkinFxPack::GlowTexture)});
+        cps.Fx.Glows.push_back(glow);
+        return cps;
+    }
+
+    SceneObject& _model;
+    TracePoints& _traces;
+};
+
+TEST_F(Layers, ABackPackStripsOnlyItsOwnLayersAndTheHostTakesTheRestWithIt)
+{
+    PieceFxHost& host = _model.Add<PieceFxHost>();
+    Renderer& top = Piece("top");
+    Renderer& pack = Piece("pack");
+    host.Add(Neon(1), _traces, &top, 0);
+    host.Add(Neon(2), _traces, &pack, 0);
+    ASSERT_EQ(host.Layers().size(), 2u);
+    EXPECT_EQ(host.Layers()[0].Materials.front()->Name(), "neon_practice_glow.tga");
+
+    // The same piece, now worn as a back-pack: its layer goes, its neighbour's stays.
+    host.Add(Neon(11), _traces, &pack, 0);
+    ASSERT_EQ(host.Layers().size(), 1u);
+    EXPECT_EQ(host.Layers()[0].Piece.Get(), &top);
+    EXPECT_TRUE(top.Object().FindChild("PieceLayer"));
+    EXPECT_FALSE(pack.Object().FindChild("PieceLayer"));
+
+    host.Destroy();
+    Frame();
+    EXPECT_FALSE(top.Object().FindChild("PieceLayer"));
+}
+
+TEST_F(Layers, ASkinnedNeighbourKeepsItsLayersBesideAGuardedBackPack)
+{
+    PieceFxHost& host = _model.Add<PieceFxHost>();
+    SceneObject& topObject = SceneObject::Create("top", &_model);
+    auto& top = topObject.Add<SkinnedMeshRenderer>();
+    top.SetMesh(Primitives::MeshOf(PrimitiveKind::Sphere)->Clone("top_mesh"));
+    top.SetMaterials({EffectAssets::Material(EffBase{}, "practice_ring.tga")->Clone()});
+    host.Add(Neon(1), _traces, &top, 0);
+    ASSERT_EQ(host.Layers().size(), 1u);
+    // A skinned piece's layer hangs beside it, under the same parent.
+    EXPECT_EQ(host.Layers()[0].Renderer->Object().Parent(), &_model);
+
+    Renderer& pack = Piece("w_backpack_07.x");
+    host.Add(Neon(11), _traces, &pack, 0);
+    EXPECT_TRUE(pack.Object().Get<BackpackAlbedoGuard>());
+    Run(0.5f);
+    ASSERT_EQ(host.Layers().size(), 1u);
+    EXPECT_TRUE(host.Layers()[0].Renderer);
+}
+
+TEST_F(Layers, AlbedoBindingGoesThroughTheTextureCache)
+{
+    const auto material = EffectAssets::Material(EffBase{}, "practice_ring.tga")->Clone();
+    EXPECT_FALSE(PieceFxHost::BindAlbedo(material.get(), ""));
+    EXPECT_FALSE(PieceFxHost::BindAlbedo(nullptr, SkinFxPack::GlowTexture));
+    EXPECT_FALSE(PieceFxHost::BindAlbedo(material.get(), "no_such_backpack.png"));
+    ASSERT_TRUE(PieceFxHost::BindAlbedo(material.get(), SkinFxPack::GlowTexture));
+    const auto first = material->MainTexture();
+    const auto other = EffectAssets::Material(EffBase{}, "practice_spark.tga")->Clone();
+    // Found by its stem with another extension, and decoded once.
+    ASSERT_TRUE(PieceFxHost::BindAlbedo(other.get(), "practice_glow.dds"));
+    EXPECT_EQ(other->MainTexture(), first);
+    EXPECT_EQ(material->MainColor(), Color::White);
+}
+
+TEST_F(Layers, OnlyTheSecondAuraRemainsAndAnEmptyNameRemovesIt)
+{
+    SceneObject& root = SceneObject::Create("Root");
+    _model.SetParent(&root);
+    PieceFxHost& host = _model.Add<PieceFxHost>();
+    host.SetAura("practice_buff.egp");
+    EffectPlayer* first = host.Aura();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Follow(), &root);
+    EXPECT_TRUE(first->BodyAura);
+    host.SetAura("practice_buff.egp");
+    Frame();
+    EXPECT_EQ(EffectObjects(), 1u);
+    host.SetAura("");
+    Frame();
+    EXPECT_FALSE(host.Aura());
+    EXPECT_EQ(EffectObjects(), 0u);
+}
+
+} // namespace
+} // namespace qel::test
