@@ -49,12 +49,18 @@ Engine& Engine::Current()
     return *current;
 }
 
+bool Engine::Exists()
+{
+    return current != nullptr;
+}
+
 void Engine::Step()
 {
     _window.PollEvents();
     if (_paused)
         return;
     Time::BeginFrame();
+    _input.BeginFrame(_window.Size());
     _render.SetScreenSize(_window.Size());
     _scene.Update();
     if (AudioSystem* audio = AudioSystem::Current())
@@ -84,6 +90,7 @@ void Engine::Draw()
 
 void Engine::OnEvent(const SDL_Event& event)
 {
+    _input.Handle(event);
     if (event.type == SDL_QUIT)
         Quit();
     else if (event.type == SDL_APP_WILLENTERBACKGROUND || event.type == SDL_APP_DIDENTERFOREGROUND)

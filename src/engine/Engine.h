@@ -2,8 +2,10 @@
 
 #include "engine/Window.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/WidgetRenderer.h"
 
 namespace qel {
 
@@ -15,10 +17,13 @@ public:
 
     /// Throws std::logic_error when there is none.
     static Engine& Current();
+    static bool Exists();
 
     Window& GetWindow() { return _window; }
     Scene& GetScene() { return _scene; }
+    Input& GetInput() { return _input; }
     RenderSystem& GetRenderer() { return _render; }
+    WidgetRenderer& GetWidgetRenderer() { return _widgets; }
 
     /// One frame: events, clocks, the scene's phases, drawing, destruction.
     void Step();
@@ -41,7 +46,9 @@ private:
     void SupplyMainCamera();
 
     Window _window;
+    Input _input;
     RenderSystem _render;
+    WidgetRenderer _widgets{_render};
     /// None when the host brought its own.
     std::unique_ptr<AudioSystem> _audio;
     Scene _scene;

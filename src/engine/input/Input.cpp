@@ -1,0 +1,221 @@
+#include "engine/input/Input.h"
+
+#include <SDL.h>
+#include <stdexcept>
+#include <utility>
+
+namespace qel {
+namespace {
+
+Input* current = nullptr;
+
+/// SDL can turn fingers into a mouse and the mouse into a finger; either would deliver one press twice.
+void KeepTouchAndMouseApart()
+{
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+}
+
+std::optional<Key> KeyOf(const SDL_Keysym& key)
+{
+    switch (key.sym) {
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_DELETE:
+        return Key::Delete;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_HOME:
+        return Key::Home;
+    case SDLK_END:
+        return Key::End;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return Key::Return;
+    case SDLK_ESCAPE:
+        return Key::Escape;
+    case SDLK_a:
+        return (key.mod & KMOD_CTRL) ? std::optional(Key::SelectAll) : std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+Input::Input()
+{
+    KeepTouchAndMouseApart();
+    current = this;
+}
+
+Input::~Input()
+{
+    if (_keyboardOpen)
+        SDL_StopTextInput();
+    if (current == this)
+        current = nullptr;
+}
+
+Input& Input::Current()
+{
+    if (!current)
+        throw std::logic_error("there is no input");
+    return *current;
+}
+
+bool Input::Exists()
+{
+    return current != nullptr;
+}
+
+int Input::FingerId(int64_t device, int64_t native, bool pressing)
+{
+    for (const Finger& finger : _fingers) {
+        if (finger.Device == device && finger.Native == native)
+            return finger.Id;
+    }
+    if (!pressing)
+        return -2;
+    // The smallest id that no finger holds, so that ids stay small and stable while a finger is down.
+    int id = 0;
+    while (std::ranges::any_of(_fingers, [&](const Finger& finger) { return finger.Id == id; }))
+        ++id;
+    _fingers.push_back({device, native, id});
+    return id;
+}
+
+void Input::Handle(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        const auto& touch = event.tfinger;
+        const int id = FingerId(touch.touchId, touch.fingerId, event.type == SDL_FINGERDOWN);
+        if (id < 0)
+            return;
+        const auto kind = event.type == SDL_FINGERDOWN ? Pending::Down
+                          : event.type == SDL_FINGERUP ? Pending::Up
+                                                       : Pending::Move;
+        _pending.push_back({kind, id, {touch.x, touch.y}, true});
+        if (kind == Pending::Up)
+            std::erase_if(_fingers, [&](const Finger& f) { return f.Id == id; });
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+            return;
+        _pending.push_back({event.type == SDL_MOUSEBUTTONDOWN ? Pending::Down : Pending::Up,
+                            Pointer::MouseId,
+                            {event.button.x, event.button.y}});
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID)
+            _pending.push_back({Pending::Move, Pointer::MouseId, {event.motion.x, event.motion.y}});
+        break;
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.which != SDL_TOUCH_MOUSEID)
+            _pendingWheel += Vec2(event.wheel.preciseX, event.wheel.preciseY);
+        break;
+    case SDL_TEXTINPUT:
+        if (_keyboardOpen)
+            _pendingTyped += event.text.text;
+        break;
+    case SDL_KEYDOWN:
+        if (const auto key = KeyOf(event.key.keysym); key && _keyboardOpen)
+            _pendingKeys.push_back({*key, (event.key.keysym.mod & KMOD_SHIFT) != 0});
+        break;
+    default:
+        break;
+    }
+}
+
+Pointer* Input::FindMutable(int id)
+{
+    const auto found = std::ranges::find(_pointers, id, &Pointer::Id);
+    return found == _pointers.end() ? nullptr : &*found;
+}
+
+const Pointer* Input::Find(int id) const
+{
+    const auto found = std::ranges::find(_pointers, id, &Pointer::Id);
+    return found == _pointers.end() ? nullptr : &*found;
+}
+
+bool Input::Apply(const Pending& event, Vec2 windowSize)
+{
+    const Vec2 at = event.Fraction ? Vec2(event.At.x * windowSize.x, (1 - event.At.y) * windowSize.y)
+                                   : Vec2(event.At.x, windowSize.y - event.At.y);
+    if (event.Id == Pointer::MouseId)
+        _mouse = at;
+    Pointer* pointer = FindMutable(event.Id);
+    switch (event.What) {
+    case Pending::Down:
+        if (pointer && !pointer->IsDown())
+            return false; // Lifted in this frame: the new press belongs to the next one.
+        if (!pointer)
+            _pointers.push_back({event.Id, PointerPhase::Began, at, {}, at});
+        return true;
+    case Pending::Move:
+        if (pointer && pointer->IsDown()) {
+            pointer->Delta += at - pointer->Position;
+            pointer->Position = at;
+            if (pointer->Phase == PointerPhase::Stationary)
+                pointer->Phase = PointerPhase::Moved;
+        }
+        return true;
+    case Pending::Up:
+        if (!pointer || !pointer->IsDown())
+            return true;
+        if (pointer->Phase == PointerPhase::Began)
+            return false; // Went down in this frame: it is seen down for one frame first.
+        pointer->Delta += at - pointer->Position;
+        pointer->Position = at;
+        pointer->Phase = PointerPhase::Ended;
+        return true;
+    }
+    return true;
+}
+
+void Input::BeginFrame(Vec2 windowSize)
+{
+    std::erase_if(_pointers, [](const Pointer& pointer) { return !pointer.IsDown(); });
+    for (Pointer& pointer : _pointers) {
+        pointer.Phase = PointerPhase::Stationary;
+        pointer.Delta = {};
+    }
+    // Events apply in their order; the first that must wait for the next frame holds back those after it.
+    size_t applied = 0;
+    while (applied < _pending.size() && Apply(_pending[applied], windowSize))
+        ++applied;
+    _pending.erase(_pending.begin(), _pending.begin() + static_cast<ptrdiff_t>(applied));
+
+    _wheel = std::exchange(_pendingWheel, {});
+    _typed = std::exchange(_pendingTyped, {});
+    _keys = std::exchange(_pendingKeys, {});
+}
+
+void Input::OpenKeyboard()
+{
+    if (!std::exchange(_keyboardOpen, true))
+        SDL_StartTextInput();
+}
+
+void Input::CloseKeyboard()
+{
+    if (std::exchange(_keyboardOpen, false))
+        SDL_StopTextInput();
+    _pendingTyped.clear();
+    _pendingKeys.clear();
+}
+
+bool Input::IsKeyboardVisible() const
+{
+    return _keyboardOpen && SDL_HasScreenKeyboardSupport() == SDL_TRUE;
+}
+
+} // namespace qel

@@ -1,0 +1,150 @@
+#include "engine/widgets/Canvas.h"
+
+#include "engine/Engine.h"
+#include "engine/widgets/CanvasGroup.h"
+#include "engine/widgets/Graphic.h"
+#include "engine/widgets/Mask.h"
+
+namespace qel {
+namespace {
+
+uint64_t nextSequence = 0;
+std::vector<Canvas*> drawOrder;
+std::optional<Vec2> screenOverride;
+
+} // namespace
+
+Canvas::Canvas(SceneObject& object) : Component(object), _sequence(nextSequence++)
+{
+    object.GetOrAdd<RectTransform>();
+}
+
+Canvas::~Canvas()
+{
+    Unregister();
+}
+
+Vec2 Canvas::ScreenSize()
+{
+    if (screenOverride)
+        return *screenOverride;
+    return Engine::Exists() ? Engine::Current().GetWindow().Size() : ReferenceSize;
+}
+
+void Canvas::SetScreenSizeOverride(std::optional<Vec2> size)
+{
+    screenOverride = size;
+    RectTransform::TouchLayout();
+}
+
+float Canvas::ScaleFactor() const
+{
+    const Vec2 screen = ScreenSize();
+    const float scale = std::min(screen.x / ReferenceSize.x, screen.y / ReferenceSize.y);
+    return scale > 0 ? scale : 1;
+}
+
+bool Canvas::IsRoot() const
+{
+    const SceneObject* parent = Object().Parent();
+    return !parent || !parent->GetInParents<Canvas>(Inactive::Include);
+}
+
+const std::vector<Canvas*>& Canvas::DrawOrder()
+{
+    return drawOrder;
+}
+
+void Canvas::Register()
+{
+    Unregister();
+    if (!IsLive() || !IsDrawRoot())
+        return;
+    const auto before = [this](const Canvas* other) {
+        return std::pair(_sortingOrder, _sequence) < std::pair(other->_sortingOrder, other->_sequence);
+    };
+    drawOrder.insert(std::ranges::find_if(drawOrder, before), this);
+    Graphic::TouchLook();
+}
+
+void Canvas::Unregister()
+{
+    if (std::erase(drawOrder, this))
+        Graphic::TouchLook();
+}
+
+void Canvas::SetSortingOrder(int order)
+{
+    _sortingOrder = order;
+    Register();
+}
+
+void Canvas::SetOverrideSorting(bool override)
+{
+    _overrideSorting = override;
+    Register();
+}
+
+void Canvas::OnEnable()
+{
+    Register();
+}
+
+void Canvas::OnDisable()
+{
+    Unregister();
+}
+
+void Canvas::WalkObject(SceneObject& object, WidgetContext context, const Visitor& visit, const MaskVisitor* leave)
+{
+    if (!object.IsActive())
+        return;
+    if (const Canvas* canvas = object.Get<Canvas>();
+        canvas && canvas != this && (!canvas->IsLive() || canvas->IsDrawRoot()))
+        return;
+
+    object.ForEach<CanvasGroup>([&](const CanvasGroup& group) {
+        if (group.IsLive()) {
+            context.Alpha *= group.Alpha();
+            context.BlocksRaycasts = context.BlocksRaycasts && group.BlocksRaycasts();
+        }
+    });
+    context.Masks = _maskStack;
+    object.ForEach<Graphic>([&](Graphic& graphic) {
+        if (graphic.IsLive())
+            visit(graphic, context);
+    });
+
+    const size_t masks = _maskStack.size();
+    const WidgetContext outer = context;
+    const RectMask* rectMask = object.Get<RectMask>();
+    const ShapeMask* shapeMask = object.Get<ShapeMask>();
+    if ((rectMask && rectMask->IsLive()) || (shapeMask && shapeMask->IsLive())) {
+        RectTransform* box = object.Get<RectTransform>();
+        _maskStack.push_back(box);
+        if (rectMask && rectMask->IsLive()) {
+            const auto corners = box->ScreenCorners();
+            Vec2 min = corners[0], max = corners[0];
+            for (const Vec2 corner : corners) {
+                min = glm::min(min, corner);
+                max = glm::max(max, corner);
+            }
+            const Rect own = Rect::Between(min, max);
+            context.Clip = context.Clip ? context.Clip->Intersection(own) : own;
+        }
+        if (shapeMask && shapeMask->IsLive())
+            ++context.ShapeMaskDepth;
+    }
+    // A visitor may not change the hierarchy, so the children can be walked in place.
+    const auto& children = object.Children();
+    for (size_t i = 0; i < children.size(); ++i)
+        WalkObject(*children[i], context, visit, leave);
+    _maskStack.resize(masks);
+    if (leave && shapeMask && shapeMask->IsLive()) {
+        WidgetContext after = outer;
+        after.Masks = _maskStack;
+        (*leave)(object, after);
+    }
+}
+
+} // namespace qel

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/widgets/RectTransform.h"
+
+namespace qel {
+
+class Graphic;
+
+/// What holds for a graphic where a walk over a canvas meets it.
+struct WidgetContext {
+    /// Group alpha: the product of the canvas groups above it.
+    float Alpha = 1;
+    /// False below a canvas group that lets taps through.
+    bool BlocksRaycasts = true;
+    /// The intersection of the rectangle masks above it, in window pixels; none when unmasked.
+    std::optional<Rect> Clip;
+    /// The masks above it, innermost last. Only valid during the visit.
+    std::span<RectTransform* const> Masks;
+    /// How many shape masks lie above it.
+    int ShapeMaskDepth = 0;
+};
+
+/// The root of a tree of widgets, drawn over the world in window pixels. Its box covers the screen at
+/// min(width / 959, height / 438) pixels a unit. Canvases draw by `SortingOrder`, equal ones in the order they
+/// were made; a canvas inside another draws with its parent unless it overrides the sorting. A disabled canvas
+/// is neither drawn nor hit, though its components run on.
+class Canvas : public Component {
+public:
+    /// The layout space that screens are designed in.
+    static constexpr Vec2 ReferenceSize{959, 438};
+
+    explicit Canvas(SceneObject& object);
+    ~Canvas();
+
+    int SortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order);
+    bool OverridesSorting() const { return _overrideSorting; }
+    void SetOverrideSorting(bool override);
+
+    /// No canvas above it.
+    bool IsRoot() const;
+    /// Draws as a group of its own: a root, or a nested canvas that overrides the sorting.
+    bool IsDrawRoot() const { return IsRoot() || _overrideSorting; }
+
+    /// Window pixels a canvas unit.
+    float ScaleFactor() const;
+    /// The root box in canvas units.
+    Vec2 RootSize() const { return ScreenSize() / ScaleFactor(); }
+
+    /// The window's size in pixels; tests without a window may set one.
+    static Vec2 ScreenSize();
+    static void SetScreenSizeOverride(std::optional<Vec2> size);
+
+    /// Live draw roots, in drawing order. Valid until a canvas comes, goes or changes its order.
+    static const std::vector<Canvas*>& DrawOrder();
+
+    /// Visits its live graphics in drawing order, down to nested draw roots, which it leaves out.
+    /// Keep the visitor's captures small: it is passed on without a copy to the heap. `leaveShapeMask`, when
+    /// given, hears of each shape mask's object after everything below it.
+    using Visitor = std::function<void(Graphic&, const WidgetContext&)>;
+    using MaskVisitor = std::function<void(SceneObject&, const WidgetContext&)>;
+    void WalkGraphics(const Visitor& visit, const MaskVisitor* leaveShapeMask = nullptr)
+    {
+        _maskStack.clear();
+        WalkObject(Object(), WidgetContext{}, visit, leaveShapeMask);
+    }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void WalkObject(SceneObject& object, WidgetContext context, const Visitor& visit, const MaskVisitor* leave);
+    void Register();
+    void Unregister();
+
+    int _sortingOrder = 0;
+    bool _overrideSorting = false;
+    uint64_t _sequence;
+    std::vector<RectTransform*> _maskStack;
+};
+
+} // namespace qel

@@ -1,0 +1,214 @@
+#include "engine/widgets/EventSystem.h"
+
+#include "base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/Graphic.h"
+
+#include <SDL.h>
+
+namespace qel {
+namespace {
+
+std::vector<EventSystem*> liveSystems;
+
+bool Takes(const Graphic& graphic, const WidgetContext& context, Vec2 screen)
+{
+    if (!graphic.RaycastTarget() || !context.BlocksRaycasts || !graphic.Layout().ContainsScreenPoint(screen))
+        return false;
+    return std::ranges::all_of(context.Masks,
+                               [&](const RectTransform* mask) { return mask->ContainsScreenPoint(screen); });
+}
+
+template <class Handler>
+Handler* NearestHandler(Graphic* hit)
+{
+    return hit ? hit->Object().GetInParents<Handler>() : nullptr;
+}
+
+template <class Handler>
+bool Answers(const Component* component)
+{
+    const auto* handler = dynamic_cast<const Handler*>(component);
+    return component && handler && component->IsLive() && handler->AnswersPointer();
+}
+
+template <class Handler, class Call>
+void Send(const Handle<Component>& target, std::string_view what, Call&& call)
+{
+    if (auto* handler = dynamic_cast<Handler*>(target.Get()))
+        Guarded(what, [&] { call(*handler); });
+}
+
+} // namespace
+
+EventSystem::EventSystem(SceneObject& object) : Component(object)
+{
+    float dpi = 0;
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0)
+        SetDensity(dpi / 160);
+    EachFrame(Phase::Input, [this] {
+        if (Current() == this && Input::Exists())
+            Process(Input::Current());
+    });
+}
+
+EventSystem* EventSystem::Current()
+{
+    return liveSystems.empty() ? nullptr : liveSystems.front();
+}
+
+EventSystem& EventSystem::EnsureExists()
+{
+    if (EventSystem* live = Current())
+        return *live;
+    return SceneObject::Create("EventSystem").Add<EventSystem>();
+}
+
+void EventSystem::OnEnable()
+{
+    liveSystems.push_back(this);
+}
+
+void EventSystem::OnDisable()
+{
+    std::erase(liveSystems, this);
+    if (Component* focus = _focus.Get())
+        if (auto* handler = dynamic_cast<FocusHandler*>(focus))
+            Guarded("focus", [&] { handler->OnFocusLost(); });
+    _focus = nullptr;
+    _follows.clear();
+}
+
+Graphic* EventSystem::Hit(Vec2 screen)
+{
+    const auto& canvases = Canvas::DrawOrder();
+    for (size_t i = canvases.size(); i-- > 0;) {
+        Graphic* top = nullptr;
+        canvases[i]->WalkGraphics([&](Graphic& graphic, const WidgetContext& context) {
+            if (Takes(graphic, context, screen))
+                top = &graphic;
+        });
+        if (top)
+            return top;
+    }
+    return nullptr;
+}
+
+std::vector<Graphic*> EventSystem::HitAll(Vec2 screen)
+{
+    std::vector<Graphic*> hits;
+    for (Canvas* canvas : Canvas::DrawOrder()) {
+        canvas->WalkGraphics([&](Graphic& graphic, const WidgetContext& context) {
+            if (Takes(graphic, context, screen))
+                hits.push_back(&graphic);
+        });
+    }
+    std::ranges::reverse(hits);
+    return hits;
+}
+
+bool EventSystem::IsPointerOverWidget(int pointerId)
+{
+    if (!Input::Exists())
+        return false;
+    const Pointer* pointer = Input::Current().Find(pointerId);
+    const Vec2 at = pointer ? pointer->Position : Input::Current().MousePosition();
+    return (pointer || pointerId == Pointer::MouseId) && Hit(at) != nullptr;
+}
+
+void EventSystem::SetFocus(Component* handler)
+{
+    Component* before = _focus.Get();
+    if (before == handler)
+        return;
+    _focus = handler;
+    if (auto* lost = dynamic_cast<FocusHandler*>(before))
+        Guarded("focus", [&] { lost->OnFocusLost(); });
+}
+
+void EventSystem::Process(const Input& input)
+{
+    for (const Pointer& pointer : input.Pointers()) {
+        const PointerEvent event{pointer.Id, pointer.Position, pointer.Delta, pointer.PressPosition};
+        if (pointer.Phase == PointerPhase::Began) {
+            Begin(event);
+            continue;
+        }
+        const auto follow = std::ranges::find(_follows, pointer.Id, &Follow::Id);
+        if (follow == _follows.end())
+            continue;
+        if (pointer.IsDown()) {
+            Move(*follow, event);
+        } else {
+            if (pointer.Phase == PointerPhase::Canceled)
+                follow->Clickable = false;
+            Follow ended = *follow;
+            _follows.erase(follow);
+            End(ended, event);
+        }
+    }
+    if (input.Wheel() != Vec2(0)) {
+        if (auto* handler = NearestHandler<WheelHandler>(Hit(input.MousePosition())))
+            if (const auto* component = dynamic_cast<const Component*>(handler); component && component->IsLive())
+                Guarded("wheel", [&] { handler->OnWheel(input.Wheel()); });
+    }
+}
+
+void EventSystem::Begin(const PointerEvent& event)
+{
+    std::erase_if(_follows, [&](const Follow& f) { return f.Id == event.PointerId; });
+    Graphic* hit = Hit(event.Position);
+    Follow follow{event.PointerId};
+    auto* press = dynamic_cast<Component*>(NearestHandler<PressHandler>(hit));
+    auto* drag = dynamic_cast<Component*>(NearestHandler<DragHandler>(hit));
+    if (Component* focus = _focus.Get(); focus && focus != press)
+        SetFocus(nullptr);
+    if (Answers<PressHandler>(press)) {
+        follow.Press = press;
+        follow.Clickable = true;
+    }
+    if (Answers<DragHandler>(drag))
+        follow.Drag = drag;
+    if (!follow.Press && !follow.Drag)
+        return;
+    _follows.push_back(follow);
+    const Handle<Component> pressed = follow.Press, dragged = follow.Drag;
+    Send<PressHandler>(pressed, "press", [&](PressHandler& h) { h.OnPress(event); });
+    Send<DragHandler>(dragged, "drag", [&](DragHandler& h) { h.OnPotentialDrag(event); });
+}
+
+void EventSystem::Move(Follow& follow, const PointerEvent& event)
+{
+    if (!follow.Dragging && follow.Drag) {
+        const Vec2 moved = event.Position - event.PressPosition;
+        if (glm::dot(moved, moved) < DragThresholdPixels() * DragThresholdPixels())
+            return;
+        follow.Dragging = true;
+        follow.Clickable = false;
+        const Handle<Component> press = std::exchange(follow.Press, nullptr), drag = follow.Drag;
+        Send<PressHandler>(press, "release", [&](PressHandler& h) { h.OnRelease(event); });
+        Send<DragHandler>(drag, "drag", [&](DragHandler& h) { h.OnBeginDrag(event); });
+        Send<DragHandler>(drag, "drag", [&](DragHandler& h) { h.OnDrag(event); });
+        return;
+    }
+    if (follow.Dragging && event.Delta != Vec2(0)) {
+        const Handle<Component> drag = follow.Drag;
+        Send<DragHandler>(drag, "drag", [&](DragHandler& h) { h.OnDrag(event); });
+    }
+}
+
+void EventSystem::End(Follow& follow, const PointerEvent& event)
+{
+    Send<PressHandler>(follow.Press, "release", [&](PressHandler& h) { h.OnRelease(event); });
+    if (follow.Clickable && follow.Press) {
+        auto* under = dynamic_cast<Component*>(NearestHandler<PressHandler>(Hit(event.Position)));
+        if (under == follow.Press.Get() && Answers<PressHandler>(under))
+            Send<PressHandler>(follow.Press, "click", [&](PressHandler& h) { h.OnClick(event); });
+    }
+    if (follow.Dragging)
+        Send<DragHandler>(follow.Drag, "drag", [&](DragHandler& h) { h.OnEndDrag(event); });
+}
+
+} // namespace qel

@@ -1,0 +1,54 @@
+#include "engine/widgets/Graphic.h"
+
+namespace qel {
+namespace {
+
+uint64_t lookStamp = 1;
+
+} // namespace
+
+uint64_t Graphic::LookStamp()
+{
+    return lookStamp;
+}
+
+void Graphic::TouchLook()
+{
+    ++lookStamp;
+}
+
+Graphic::Graphic(SceneObject& object) : Component(object), _rect(object.GetOrAdd<RectTransform>()) {}
+
+void Graphic::SetColor(Color color)
+{
+    if (_color != color) {
+        _color = color;
+        TouchLook();
+    }
+}
+
+void Graphic::SetTint(Color tint)
+{
+    if (_tint != tint) {
+        _tint = tint;
+        TouchLook();
+    }
+}
+
+void UiGeometry::Triangle(const void* texture, const UiVertex& a, const UiVertex& b, const UiVertex& c)
+{
+    Vertices.insert(Vertices.end(), {a, b, c});
+    Textures.push_back(texture);
+}
+
+void UiGeometry::Quad(const void* texture, Rect box, Rect uv, Color32 tint)
+{
+    const UiVertex ll{box.Min(), uv.Min(), tint};
+    const UiVertex ul{{box.X, box.Y + box.Height}, {uv.X, uv.Y + uv.Height}, tint};
+    const UiVertex ur{box.Max(), uv.Max(), tint};
+    const UiVertex lr{{box.X + box.Width, box.Y}, {uv.X + uv.Width, uv.Y}, tint};
+    Triangle(texture, ll, ul, ur);
+    Triangle(texture, ll, ur, lr);
+}
+
+} // namespace qel

@@ -1,0 +1,292 @@
+#include "engine/widgets/WidgetRenderer.h"
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Scene.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/Mask.h"
+#include "engine/widgets/RawImageWidget.h"
+#include "engine/widgets/Shadow.h"
+#include "engine/widgets/TextLabel.h"
+#include "engine/widgets/UiAtlas.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace qel {
+namespace {
+
+Color32 Mix(Color32 a, Color32 b, float t)
+{
+    const auto channel = [t](uint8_t x, uint8_t y) { return static_cast<uint8_t>(std::lround(x + (y - x) * t)); };
+    return {channel(a.R, b.R), channel(a.G, b.G), channel(a.B, b.B), channel(a.A, b.A)};
+}
+
+UiVertex Between(const UiVertex& a, const UiVertex& b, float t)
+{
+    return {a.Position + (b.Position - a.Position) * t, a.Uv + (b.Uv - a.Uv) * t, Mix(a.Tint, b.Tint, t)};
+}
+
+/// Cuts a convex polygon by one edge of a rectangle, in place through a scratch buffer.
+template <class Inside, class Cross>
+void ClipBy(std::vector<UiVertex>& polygon, std::vector<UiVertex>& scratch, Inside inside, Cross cross)
+{
+    scratch.clear();
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const UiVertex& a = polygon[i];
+        const UiVertex& b = polygon[(i + 1) % polygon.size()];
+        const bool inA = inside(a.Position), inB = inside(b.Position);
+        if (inA)
+            scratch.push_back(a);
+        if (inA != inB)
+            scratch.push_back(Between(a, b, cross(a.Position, b.Position)));
+    }
+    polygon.swap(scratch);
+}
+
+bool SameStencil(const StencilState& a, const StencilState& b)
+{
+    return a == b;
+}
+
+} // namespace
+
+WidgetRenderer::WidgetRenderer(RenderSystem& render) : _render(render)
+{
+    render.OverlayDrawing.Connect(this, &WidgetRenderer::Draw);
+}
+
+WidgetRenderer::~WidgetRenderer() = default;
+
+bool WidgetRenderer::NeedsRebuild()
+{
+    const uint64_t revision = Scene::Current().Revision();
+    const Vec2 screen = Canvas::ScreenSize();
+    const size_t canvases = Canvas::DrawOrder().size();
+    if (_layoutStamp == RectTransform::LayoutStamp() && _lookStamp == Graphic::LookStamp() &&
+        _sceneRevision == revision && _screen == screen && _canvasCount == canvases)
+        return false;
+    _layoutStamp = RectTransform::LayoutStamp();
+    _lookStamp = Graphic::LookStamp();
+    _sceneRevision = revision;
+    _screen = screen;
+    _canvasCount = canvases;
+    return true;
+}
+
+void WidgetRenderer::Rebuild()
+{
+    ++_rebuilds;
+    // Raw images may have changed their textures: their materials are made again as needed.
+    for (auto* materials : {&_materials, &_maskMaterials}) {
+        std::erase_if(*materials, [this](const auto& entry) {
+            return !_pages.contains(static_cast<const UiAtlasPage*>(entry.first));
+        });
+    }
+    const auto& order = Canvas::DrawOrder();
+    _canvases.resize(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        CanvasMesh& mesh = _canvases[i];
+        mesh.Owner = order[i];
+        if (!mesh.Shape) {
+            mesh.Shape = Mesh::Create("Widgets");
+            mesh.Shape->SetIndexFormat(IndexFormat::U32);
+            mesh.Shape->MarkDynamic();
+        }
+        BuildCanvas(*order[i], mesh);
+    }
+}
+
+void WidgetRenderer::BuildCanvas(Canvas& canvas, CanvasMesh& out)
+{
+    _positions.clear();
+    _uvs.clear();
+    _colors.clear();
+    _triangleTextures.clear();
+    _triangleStencils.clear();
+    _rawTextures.clear();
+    _openMasks.clear();
+    const float ppu = canvas.ScaleFactor();
+    const Canvas::Visitor visit = [this, ppu](Graphic& graphic, const WidgetContext& context) {
+        AddGraphic(graphic, context, ppu);
+    };
+    // After a shape mask's subtree its shape is taken back out of the stencil, so that siblings start clean.
+    const Canvas::MaskVisitor leave = [this](SceneObject&, const WidgetContext& context) {
+        if (_openMasks.empty())
+            return;
+        const OpenMask mask = std::move(_openMasks.back());
+        _openMasks.pop_back();
+        _clipped = mask.Vertices;
+        const StencilState undo{.Enabled = true,
+                                .Compare = DepthTest::Equal,
+                                .Reference = context.ShapeMaskDepth + 1,
+                                .OnPass = StencilState::Action::Decrement,
+                                .WritesColor = false};
+        for (size_t i = 0; i + 2 < _clipped.size(); i += 3)
+            EmitTriangle(mask.Texture[i / 3], undo, _clipped[i], _clipped[i + 1], _clipped[i + 2]);
+    };
+    canvas.WalkGraphics(visit, &leave);
+
+    // Runs of triangles that share a texture and a stencil state become one sub-mesh each.
+    out.Batches.clear();
+    for (size_t t = 0; t < _triangleTextures.size(); ++t) {
+        if (out.Batches.empty() || out.Batches.back().Texture != _triangleTextures[t] ||
+            !SameStencil(out.Batches.back().Stencil, _triangleStencils[t]))
+            out.Batches.push_back({_triangleTextures[t], _triangleStencils[t], static_cast<int>(out.Batches.size()),
+                                   static_cast<uint32_t>(t), 0});
+        ++out.Batches.back().Count;
+    }
+    if (_indices.size() < _positions.size()) {
+        const size_t from = _indices.size();
+        _indices.resize(_positions.size());
+        for (size_t i = from; i < _indices.size(); ++i)
+            _indices[i] = static_cast<uint32_t>(i);
+    }
+    Mesh& mesh = *out.Shape;
+    mesh.SetSubMeshCount(0);
+    mesh.SetVertices(_positions);
+    mesh.SetUvs(_uvs);
+    mesh.SetColors(_colors);
+    mesh.SetSubMeshCount(static_cast<int>(out.Batches.size()));
+    for (const Batch& batch : out.Batches)
+        mesh.SetTriangles(std::span(_indices).subspan(batch.First * 3, batch.Count * 3), batch.SubMesh);
+}
+
+void WidgetRenderer::EmitTriangle(const void* texture, const StencilState& stencil, const UiVertex& a,
+                                  const UiVertex& b, const UiVertex& c)
+{
+    for (const UiVertex* v : {&a, &b, &c}) {
+        _positions.emplace_back(v->Position, 0);
+        _uvs.push_back(v->Uv);
+        _colors.push_back(v->Tint);
+    }
+    _triangleTextures.push_back(texture);
+    _triangleStencils.push_back(stencil);
+}
+
+void WidgetRenderer::AddGraphic(Graphic& graphic, const WidgetContext& context, float pixelsPerUnit)
+{
+    _local.Clear();
+    graphic.Build(_local, pixelsPerUnit);
+    graphic.Object().ForEach<Shadow>([&](const Shadow& shadow) {
+        if (shadow.IsLive())
+            shadow.Apply(_local, 0);
+    });
+    if (_local.Vertices.empty())
+        return;
+    if (const auto* raw = dynamic_cast<const RawImageWidget*>(&graphic); raw && raw->GetTexture())
+        _rawTextures[raw->GetTexture().get()] = raw->GetTexture();
+
+    const glm::mat3 toScreen = graphic.Layout().ToScreen();
+    for (UiVertex& vertex : _local.Vertices) {
+        vertex.Position = Vec2(toScreen * glm::vec3(vertex.Position, 1));
+        if (context.Alpha < 1)
+            vertex.Tint.A = static_cast<uint8_t>(std::lround(vertex.Tint.A * context.Alpha));
+    }
+    // Glyphs lie whole pixels apart; moving the label onto the pixel grid keeps each one sharp.
+    const bool upright = toScreen[0][1] == 0 && toScreen[1][0] == 0;
+    if (upright && dynamic_cast<const TextLabel*>(&graphic)) {
+        const Vec2 first = _local.Vertices.back().Position;
+        const Vec2 shift = glm::round(first) - first;
+        for (UiVertex& vertex : _local.Vertices)
+            vertex.Position += shift;
+    }
+
+    StencilState stencil;
+    if (context.ShapeMaskDepth > 0)
+        stencil = {.Enabled = true, .Compare = DepthTest::Equal, .Reference = context.ShapeMaskDepth};
+    if (const ShapeMask* mask = graphic.Object().Get<ShapeMask>(); mask && mask->IsLive()) {
+        // The mask's own graphic marks its shape one level deeper, where only what lies below it may draw.
+        stencil = {.Enabled = true,
+                   .Compare = DepthTest::Equal,
+                   .Reference = context.ShapeMaskDepth,
+                   .OnPass = StencilState::Action::Increment,
+                   .WritesColor = mask->ShowsGraphic()};
+        _openMasks.push_back({_local.Vertices, _local.Textures});
+    }
+
+    for (size_t t = 0; t < _local.Textures.size(); ++t) {
+        const UiVertex* corners = &_local.Vertices[t * 3];
+        if (!context.Clip) {
+            EmitTriangle(_local.Textures[t], stencil, corners[0], corners[1], corners[2]);
+            continue;
+        }
+        const Rect clip = *context.Clip;
+        _clipped.assign(corners, corners + 3);
+        ClipBy(
+            _clipped, _scratch, [&](Vec2 p) { return p.x >= clip.X; },
+            [&](Vec2 a, Vec2 b) { return (clip.X - a.x) / (b.x - a.x); });
+        ClipBy(
+            _clipped, _scratch, [&](Vec2 p) { return p.x <= clip.X + clip.Width; },
+            [&](Vec2 a, Vec2 b) { return (clip.X + clip.Width - a.x) / (b.x - a.x); });
+        ClipBy(
+            _clipped, _scratch, [&](Vec2 p) { return p.y >= clip.Y; },
+            [&](Vec2 a, Vec2 b) { return (clip.Y - a.y) / (b.y - a.y); });
+        ClipBy(
+            _clipped, _scratch, [&](Vec2 p) { return p.y <= clip.Y + clip.Height; },
+            [&](Vec2 a, Vec2 b) { return (clip.Y + clip.Height - a.y) / (b.y - a.y); });
+        for (size_t i = 1; i + 1 < _clipped.size(); ++i)
+            EmitTriangle(_local.Textures[t], stencil, _clipped[0], _clipped[i], _clipped[i + 1]);
+    }
+}
+
+const Material& WidgetRenderer::MaterialFor(const void* texture, bool mask)
+{
+    auto& materials = mask ? _maskMaterials : _materials;
+    auto found = materials.find(texture);
+    if (found != materials.end())
+        return *found->second;
+    auto material = Material::Create(Shader::Find(mask ? "Engine/WidgetMask" : "Engine/Sprite"), "Widgets");
+    // Widgets lie over whatever the cameras drew, whatever its depth.
+    material->SetFloat("_ZTest", static_cast<float>(DepthTest::Always));
+    material->SetFloat("_ZWrite", 0);
+    material->SetFloat("_Cull", 0);
+    if (const auto page = _pages.find(static_cast<const UiAtlasPage*>(texture)); page != _pages.end())
+        material->SetMainTexture(page->second.Gpu);
+    else if (const auto raw = _rawTextures.find(texture); raw != _rawTextures.end())
+        material->SetMainTexture(raw->second);
+    return *materials.emplace(texture, std::move(material)).first->second;
+}
+
+void WidgetRenderer::Draw()
+{
+    if (Canvas::DrawOrder().empty())
+        return;
+    if (NeedsRebuild())
+        Rebuild();
+
+    // The atlas pages go up to the GPU whenever sprites or glyphs have been added to them.
+    const UiAtlas& atlas = UiAtlas::Shared();
+    for (size_t i = 0; i < atlas.PageCount(); ++i) {
+        const UiAtlasPage& page = atlas.Page(i);
+        PageTexture& texture = _pages[&page];
+        if (texture.Revision == page.Revision)
+            continue;
+        if (!texture.Gpu) {
+            texture.Gpu = Texture::FromImage(
+                page.Pixels, {.Name = "Widget atlas", .Mipmaps = false, .Wrap = TextureWrap::Clamp}, true);
+        } else {
+            texture.Gpu->SetPixels(page.Pixels.Pixels);
+            texture.Gpu->Apply();
+        }
+        texture.Revision = page.Revision;
+    }
+
+    GlDevice& device = GlDevice::Current();
+    const int before = device.DrawCalls();
+    const ViewSetup view{Mat4(1), glm::ortho(0.f, _screen.x, 0.f, _screen.y, -1.f, 1.f), false};
+    for (const CanvasMesh& canvas : _canvases) {
+        if (!canvas.Owner)
+            continue;
+        for (const Batch& batch : canvas.Batches) {
+            device.Apply(batch.Stencil);
+            const bool mask = batch.Stencil.OnPass != StencilState::Action::Keep;
+            _render.DrawMesh(*canvas.Shape, batch.SubMesh, MaterialFor(batch.Texture, mask), Mat4(1), view);
+        }
+    }
+    device.Apply(StencilState{});
+    _lastDrawCalls = device.DrawCalls() - before;
+}
+
+} // namespace qel

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "base/Handle.h"
+#include "engine/render/GlDevice.h"
+#include "engine/widgets/Graphic.h"
+
+#include <memory>
+#include <unordered_map>
+
+namespace qel {
+
+class Canvas;
+class Material;
+class Mesh;
+class RenderSystem;
+class Texture;
+struct UiAtlasPage;
+struct WidgetContext;
+
+/// Draws the live canvases over the frame, in their order. Each canvas is one dynamic mesh whose sub-meshes
+/// are runs of triangles that share a texture and a mask, so a screen of kit widgets draws in a call or two.
+/// The meshes are built again only after a widget has changed; a frame without changes builds nothing and
+/// allocates nothing. The engine owns the one instance.
+class WidgetRenderer : public Tracked {
+public:
+    explicit WidgetRenderer(RenderSystem& render);
+    ~WidgetRenderer();
+
+    /// Draw calls that the widgets took in the last frame.
+    int LastDrawCalls() const { return _lastDrawCalls; }
+    /// How many times the meshes have been built.
+    uint64_t Rebuilds() const { return _rebuilds; }
+
+private:
+    struct Batch {
+        const void* Texture = nullptr;
+        StencilState Stencil;
+        int SubMesh = 0;
+        uint32_t First = 0, Count = 0;
+    };
+    struct CanvasMesh {
+        Handle<Canvas> Owner;
+        std::shared_ptr<Mesh> Shape;
+        std::vector<Batch> Batches;
+    };
+    struct PageTexture {
+        std::shared_ptr<Texture> Gpu;
+        uint64_t Revision = 0;
+    };
+
+    void Draw();
+    bool NeedsRebuild();
+    void Rebuild();
+    void BuildCanvas(Canvas& canvas, CanvasMesh& out);
+    void AddGraphic(Graphic& graphic, const WidgetContext& context, float pixelsPerUnit);
+    void EmitTriangle(const void* texture, const StencilState& stencil, const UiVertex& a, const UiVertex& b,
+                      const UiVertex& c);
+    /// `mask`: for marking a mask's shape in the stencil, where transparent pixels must not count.
+    const Material& MaterialFor(const void* texture, bool mask);
+
+    RenderSystem& _render;
+    std::vector<CanvasMesh> _canvases;
+    std::unordered_map<const void*, std::shared_ptr<Material>> _materials, _maskMaterials;
+    std::unordered_map<const UiAtlasPage*, PageTexture> _pages;
+
+    // Scratch space, kept between builds.
+    UiGeometry _local;
+    std::vector<UiVertex> _clipped, _scratch;
+    struct OpenMask {
+        std::vector<UiVertex> Vertices;
+        std::vector<const void*> Texture;
+    };
+    std::vector<OpenMask> _openMasks;
+    std::unordered_map<const void*, std::shared_ptr<Texture>> _rawTextures;
+    std::vector<Vec3> _positions;
+    std::vector<Vec2> _uvs;
+    std::vector<Color32> _colors;
+    std::vector<uint32_t> _indices;
+    std::vector<const void*> _triangleTextures;
+    std::vector<StencilState> _triangleStencils;
+
+    uint64_t _layoutStamp = 0, _lookStamp = 0, _sceneRevision = 0;
+    Vec2 _screen{};
+    size_t _canvasCount = 0;
+    uint64_t _rebuilds = 0;
+    int _lastDrawCalls = 0;
+};
+
+} // namespace qel

@@ -1,0 +1,85 @@
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/CanvasGroup.h"
+#include "engine/widgets/ImageWidget.h"
+#include "engine/widgets/Mask.h"
+#include "engine/widgets/TextLabel.h"
+
+#include "testbed/driver/Driver.h"
+
+#include <gmock/gmock.h>
+
+namespace qel {
+namespace {
+
+struct WidgetRendererTest : testing::Test {
+    testbed::Driver driver{{.Width = 959, .Height = 438}}; // one pixel a unit
+    SceneObject& canvas = SceneObject::Create("Canvas");
+
+    WidgetRendererTest() { canvas.Add<Canvas>(); }
+
+    ImageWidget& Box(SceneObject& parent, Rect at, Color color)
+    {
+        auto& image = parent.CreateChild("Box").Add<ImageWidget>();
+        image.Layout().SetAnchors({0, 0}, {0, 0});
+        image.Layout().SetPivot({0, 0});
+        image.Layout().SetAnchoredPosition(at.Min());
+        image.Layout().SetSizeDelta(at.Size());
+        image.SetColor(color);
+        return image;
+    }
+};
+
+TEST_F(WidgetRendererTest, DrawsInOrderWithMasksAndGroupAlphaInFewCalls)
+{
+    Box(canvas, {10, 10, 100, 100}, {1, 0, 0, 1});
+    Box(canvas, {60, 60, 100, 100}, {0, 0, 1, 1}); // later siblings draw on top
+    ImageWidget& view = Box(canvas, {200, 10, 50, 50}, {0, 0, 0, 0});
+    view.Object().Add<RectMask>();
+    Box(view.Object(), {0, 0, 200, 30}, {0, 1, 0, 1}); // sticks out of its masked parent
+    auto& label = canvas.CreateChild("Label").Add<TextLabel>();
+    label.Layout().SetAnchoredPosition({0, 100});
+    label.Layout().SetSizeDelta({300, 40});
+    label.SetFontSize(30);
+    label.SetText("<b>Hello</b>");
+
+    const Image shot = driver.Capture();
+    EXPECT_EQ(shot.At(20, 20), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(shot.At(80, 80), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(shot.At(220, 20), (Color32{0, 255, 0, 255}));
+    const Color32 background = shot.At(900, 400);
+    EXPECT_EQ(shot.At(300, 20), background); // clipped by the mask
+    int lit = 0;
+    for (int y = 300; y < 340; ++y)
+        for (int x = 330; x < 630; ++x)
+            lit += shot.At(x, y).R > 128;
+    EXPECT_GT(lit, 200); // the text is there
+    EXPECT_EQ(driver.GetEngine().GetWidgetRenderer().LastDrawCalls(), 1);
+
+    const uint64_t builds = driver.GetEngine().GetWidgetRenderer().Rebuilds();
+    driver.Frames(3);
+    EXPECT_EQ(driver.GetEngine().GetWidgetRenderer().Rebuilds(), builds); // nothing changed
+    canvas.Add<CanvasGroup>().SetAlpha(0.5f);
+    const Image faded = driver.Capture();
+    EXPECT_NEAR(faded.At(20, 20).R, (255 + background.R) / 2, 2);
+}
+
+TEST_F(WidgetRendererTest, AShapeMaskClipsToItsSpriteAndLeavesSiblingsAlone)
+{
+    Image disc(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            disc.At(x, y) = glm::length(Vec2(x - 31.5f, y - 31.5f)) < 30 ? Color32{255, 255, 255, 255} : Color32{};
+    ImageWidget& mask = Box(canvas, {10, 10, 64, 64}, Color::White);
+    mask.SetSprite(Sprite::Create(disc));
+    mask.Object().Add<ShapeMask>().SetShowsGraphic(false);
+    Box(mask.Object(), {0, 0, 64, 64}, {1, 0, 0, 1});
+    Box(canvas, {10, 100, 64, 64}, {0, 1, 0, 1});
+
+    const Image shot = driver.Capture();
+    EXPECT_EQ(shot.At(42, 42), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(shot.At(12, 12), shot.At(900, 400));          // outside the disc: the background
+    EXPECT_EQ(shot.At(12, 102), (Color32{0, 255, 0, 255})); // a sibling after the mask is whole
+}
+
+} // namespace
+} // namespace qel
