@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/Deployment.h"
+#include "app/EngineSettings.h"
 #include "engine/Engine.h"
 
 #include <csignal>
@@ -16,6 +17,7 @@ try {
     }
     const auto deployment = qel::Deployment::Load(commandLine.Config);
     deployment.Apply();
+    qel::ConnectSettingsToEngine();
     std::signal(SIGPIPE, SIG_IGN); // A peer that hangs up is an error code, not the end of the app.
 
     qel::Engine engine;

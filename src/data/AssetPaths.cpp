@@ -15,6 +15,8 @@ struct Kept {
     Path ConfiguredRoot;
     /// What Root and OverlayRoot were worked out from; a change drops everything below.
     std::string Signature;
+    /// Counts the times that everything kept was dropped.
+    uint64_t Generation = 0;
     Path Root;
     Path Overlay;
     std::unordered_map<std::string, std::shared_ptr<const AssetPaths::Index>> Folders;
@@ -33,6 +35,7 @@ void DropAnswers(Kept& kept)
     kept.Folders.clear();
     kept.Textures.reset();
     kept.Answers.clear();
+    ++kept.Generation;
 }
 
 /// Brings Root and OverlayRoot up to date with the configured folders. The caller holds the lock.
@@ -165,6 +168,12 @@ void AssetPaths::Reset()
     std::lock_guard lock(State().Lock);
     State().Signature.clear();
     DropAnswers(State());
+}
+
+uint64_t AssetPaths::Generation()
+{
+    std::lock_guard lock(State().Lock);
+    return Current().Generation;
 }
 
 Path AssetPaths::Root()

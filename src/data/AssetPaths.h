@@ -33,6 +33,9 @@ public:
     static Path DataRoot();
     /// Forgets every index and answer, after data files were installed or merged.
     static void Reset();
+    /// Rises whenever the kept answers are dropped: after Reset or a change of the data folders. Caches of what
+    /// was read from the data may keep their misses while it stays the same.
+    static uint64_t Generation();
 
     /// The configured root if it exists; else Persistent/"VEVOZI" when it holds "Data"; else Assets/"VEVOZI" when
     /// it exists; else empty, and every lookup under it finds nothing.

@@ -140,6 +140,18 @@ TEST_F(AssetPathsTest, ARepeatedLookupTouchesNoDiskUntilReset)
     EXPECT_EQ(AssetPaths::FindChf("Later.chf"), later);
 }
 
+TEST_F(AssetPathsTest, TheGenerationRisesOnlyWhenTheKeptAnswersGo)
+{
+    const uint64_t start = AssetPaths::Generation();
+    EXPECT_EQ(AssetPaths::FindChf("none.chf"), Path());
+    EXPECT_EQ(AssetPaths::Generation(), start);
+    AssetPaths::Reset();
+    const uint64_t afterReset = AssetPaths::Generation();
+    EXPECT_GT(afterReset, start);
+    AssetPaths::SetDataRoot(Base() / "elsewhere");
+    EXPECT_GT(AssetPaths::Generation(), afterReset);
+}
+
 TEST_F(AssetPathsTest, TheRootFallsBackToTheInstalledAndTheShippedCopy)
 {
     const testbed::FreshDevice device;

@@ -1,7 +1,9 @@
+#include "engine/render/Texture.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/CanvasGroup.h"
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/Mask.h"
+#include "engine/widgets/RawImageWidget.h"
 #include "engine/widgets/TextLabel.h"
 
 #include "testbed/driver/Driver.h"
@@ -79,6 +81,19 @@ TEST_F(WidgetRendererTest, AShapeMaskClipsToItsSpriteAndLeavesSiblingsAlone)
     EXPECT_EQ(shot.At(42, 42), (Color32{255, 0, 0, 255}));
     EXPECT_EQ(shot.At(12, 12), shot.At(900, 400));          // outside the disc: the background
     EXPECT_EQ(shot.At(12, 102), (Color32{0, 255, 0, 255})); // a sibling after the mask is whole
+}
+
+TEST_F(WidgetRendererTest, RawImagesShowTheirTexturesOnEveryCanvas)
+{
+    auto& raw = canvas.CreateChild("Raw").Add<RawImageWidget>();
+    raw.Layout().SetAnchors({0, 0}, {0, 0});
+    raw.Layout().SetPivot({0, 0});
+    raw.Layout().SetSizeDelta({40, 40});
+    raw.SetTexture(Texture::FromImage(Image(2, 2, {255, 0, 0, 255})));
+    SceneObject& later = SceneObject::Create("Later");
+    later.Add<Canvas>().SetSortingOrder(1);
+    Box(later, {100, 100, 10, 10}, Color::White);
+    EXPECT_EQ(driver.Capture().At(20, 20), (Color32{255, 0, 0, 255}));
 }
 
 } // namespace

@@ -27,6 +27,11 @@ Scene& Scene::Current()
     return *current;
 }
 
+bool Scene::Exists()
+{
+    return current != nullptr;
+}
+
 SceneObject& Scene::Own(std::unique_ptr<SceneObject> object)
 {
     object->_slot = _objects.size();

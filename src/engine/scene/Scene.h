@@ -17,6 +17,7 @@ public:
 
     /// Throws std::logic_error when there is none.
     static Scene& Current();
+    static bool Exists();
 
     const std::vector<SceneObject*>& TopLevel() const { return _root.Children(); }
     /// The first object of that name, active or not.

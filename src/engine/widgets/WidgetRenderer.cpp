@@ -78,6 +78,7 @@ bool WidgetRenderer::NeedsRebuild()
 void WidgetRenderer::Rebuild()
 {
     ++_rebuilds;
+    _rawTextures.clear();
     // Raw images may have changed their textures: their materials are made again as needed.
     for (auto* materials : {&_materials, &_maskMaterials}) {
         std::erase_if(*materials, [this](const auto& entry) {
@@ -105,7 +106,6 @@ void WidgetRenderer::BuildCanvas(Canvas& canvas, CanvasMesh& out)
     _colors.clear();
     _triangleTextures.clear();
     _triangleStencils.clear();
-    _rawTextures.clear();
     _openMasks.clear();
     const float ppu = canvas.ScaleFactor();
     const Canvas::Visitor visit = [this, ppu](Graphic& graphic, const WidgetContext& context) {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+namespace qel {
+
+/// The full-screen menu's screens that other layers open by name; the values are the menu's own tab numbers.
+enum class MenuTab : int32_t {
+    Character = 0,
+    Skills = 1,
+    Inventory = 2,
+    Quests = 4,
+    Social = 5,
+    ItemBank = 8,
+    ItemShop = 9,
+    Rankings = 17,
+    Settings = 23,
+};
+
+} // namespace qel

@@ -1,0 +1,182 @@
+#include "ui/hud/GameHud.h"
+
+#include "base/Log.h"
+#include "base/Math.h"
+#include "base/Time.h"
+#include "engine/Engine.h"
+#include "engine/render/Texture.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/EventSystem.h"
+#include "engine/widgets/RawImageWidget.h"
+#include "engine/widgets/Shadow.h"
+#include "engine/widgets/TextLabel.h"
+#include "platform/Files.h"
+#include "platform/Folders.h"
+#include "platform/ImageCodec.h"
+#include "ui/kit/UiKit.h"
+
+#include <fmt/format.h>
+
+namespace qel {
+namespace {
+
+GameHud* instance = nullptr;
+
+/// The frame-rate label is rebuilt this often, in unscaled seconds.
+constexpr float FrameRatePeriod = 0.5f;
+
+} // namespace
+
+const std::array<std::string_view, 16> GameHud::ClassNames{
+    "Brawler", "Swordsman", "Archer", "Shaman", "Extreme",  "Extreme",  "Brawler",  "Swordsman",
+    "Archer",  "Shaman",    "Gunner", "Gunner", "Assassin", "Assassin", "Magician", "Magician"};
+
+const std::array<UiIcon, 16> GameHud::ClassIcons{UiIcon::Fist, UiIcon::Sword, UiIcon::Bow,     UiIcon::Staff,
+                                                 UiIcon::Bolt, UiIcon::Bolt,  UiIcon::Fist,    UiIcon::Sword,
+                                                 UiIcon::Bow,  UiIcon::Staff, UiIcon::Diamond, UiIcon::Diamond,
+                                                 UiIcon::Star, UiIcon::Star,  UiIcon::Ring,    UiIcon::Ring};
+
+const Color GameHud::PartyName{0.678f, 1, 0.184f, 1};
+const Color GameHud::PartyLeaderBadge = UiKit::Hex("F2C13A");
+const Color GameHud::PartyMemberBadge = UiKit::Hex("3CE074");
+const Color GameHud::PartyBadgeText = UiKit::Hex("0C110E");
+const Color GameHud::HeadHp = UiKit::Hex("4CD964");
+const Color GameHud::HeadHpBack{0.05f, 0.2f, 0.07f, 0.9f};
+
+GameHud::GameHud(SceneObject& object) : Component(object)
+{
+    instance = this;
+    OnLate(LateStep::SafeArea, [this] { UpdateSafeArea(); });
+    OnLate(LateStep::FrameRate, [this] { UpdateFrameRate(); });
+    EachFrame(Phase::LateWidgets, [this] { RunLate(); });
+}
+
+GameHud::~GameHud()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
+GameHud* GameHud::Instance()
+{
+    return instance && !instance->IsDestroyed() ? instance : nullptr;
+}
+
+GameHud& GameHud::Create()
+{
+    if (GameHud* live = Instance())
+        return *live;
+    EventSystem::EnsureExists();
+    SceneObject& object = SceneObject::Create("GameHud");
+    object.Add<Canvas>().SetSortingOrder(CanvasOrder);
+    GameHud& hud = object.Add<GameHud>();
+    hud.Build();
+    return hud;
+}
+
+void GameHud::Build()
+{
+    RectTransform& root = *Object().Get<RectTransform>();
+    _projector = std::make_unique<HudProjector>(root);
+    _safeRoot = UiKit::Fill(UiKit::Rect("Safe", root));
+    ApplySafeArea();
+
+    // The frame-rate and ping line heads the top-right block; the driver below writes it.
+    TextLabel& fps = Shadowed(UiKit::Label(*_safeRoot, "Fps", "", 8, UiKit::Green, TextAnchor::MiddleLeft, true));
+    UiKit::Place(fps.Layout(), TL, 218, 5, 170, 12);
+    _fps = fps;
+}
+
+void GameHud::ApplySafeArea()
+{
+    RectTransform* root = _safeRoot.Get();
+    if (!root)
+        return;
+    // The HUD covers the whole screen, cut-outs included: nothing is inset.
+    root->SetAnchors({0, 0}, {1, 1});
+    root->SetOffsetMin({0, 0});
+    root->SetOffsetMax({0, 0});
+    root->SetScale(Vec2(1));
+}
+
+void GameHud::OnLate(LateStep when, std::function<void()> step)
+{
+    _late[static_cast<size_t>(when)].push_back(std::move(step));
+}
+
+void GameHud::RunLate()
+{
+    for (auto& steps : _late) {
+        // A step may hook in another one; index so that the list may grow under us.
+        for (size_t i = 0; i < steps.size(); ++i)
+            steps[i]();
+    }
+}
+
+void GameHud::UpdateSafeArea()
+{
+    const Vec2 screen = Canvas::ScreenSize();
+    const Rect safe = Engine::Exists() ? Engine::Current().GetWindow().SafeArea() : Rect::Between({}, screen);
+    const bool moved = safe.X != _appliedSafeArea.X || safe.Y != _appliedSafeArea.Y ||
+                       safe.Width != _appliedSafeArea.Width || safe.Height != _appliedSafeArea.Height;
+    if (!moved && screen == _appliedScreen)
+        return;
+    _appliedSafeArea = safe;
+    _appliedScreen = screen;
+    ApplySafeArea();
+}
+
+void GameHud::UpdateFrameRate()
+{
+    _frames += 1;
+    _elapsed += Time::UnscaledDelta();
+    if (_elapsed < FrameRatePeriod)
+        return;
+    if (TextLabel* label = _fps.Get()) {
+        std::string ping = PingMs >= 0 ? fmt::format("{} ms", PingMs) : std::string("-- ms");
+        if (!NetTag.empty())
+            ping += " " + NetTag;
+        label->SetText(fmt::format("{}  {} FPS", ping, RoundToInt(_frames / _elapsed)));
+        label->SetColor(PingMs < 0     ? UiKit::GoldDim
+                        : PingMs < 100 ? UiKit::Green
+                        : PingMs < 200 ? UiKit::Yellow
+                                       : UiKit::Red);
+    }
+    for (size_t i = 0; i < _halfSecond.size(); ++i)
+        _halfSecond[i]();
+    _frames = 0;
+    _elapsed = 0;
+}
+
+void GameHud::AddShadow(Graphic& graphic)
+{
+    Shadow& shadow = graphic.Object().GetOrAdd<Shadow>();
+    shadow.SetColor(Color::Black.WithAlpha(0.75f));
+    shadow.SetDistance({0.7f, -0.7f});
+}
+
+RawImageWidget& GameHud::PcPart(RectTransform& parent, std::string name, std::string_view resourcePath, Vec2 anchorMin,
+                                Vec2 anchorMax, float alpha)
+{
+    RectTransform& rt = UiKit::Rect(std::move(name), parent);
+    rt.SetAnchors(anchorMin, anchorMax);
+    rt.SetOffsetMin({0, 0});
+    rt.SetOffsetMax({0, 0});
+    auto& image = rt.Object().Add<RawImageWidget>();
+    image.SetRaycastTarget(false);
+    std::shared_ptr<Texture> texture;
+    const Path file = Folders::Assets() / (std::string(resourcePath) + ".png");
+    if (Files::IsFile(file)) {
+        try {
+            if (std::optional<Image> picture = ImageCodec::Decode(Files::Read(file)))
+                texture = Texture::FromImage(*picture);
+        } catch (const std::exception& e) {
+            Log::Warning("[HUD] cannot read {}: {}", file.string(), e.what());
+        }
+    }
+    image.SetColor(texture ? Color::White.WithAlpha(alpha) : Color::Clear);
+    image.SetTexture(std::move(texture));
+    return image;
+}
+
+} // namespace qel

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "base/Color.h"
+#include "base/Geometry.h"
+#include "base/Signal.h"
+#include "engine/scene/Component.h"
+#include "model/MenuTab.h"
+#include "ui/hud/HudProjector.h"
+#include "ui/hud/ModalStack.h"
+#include "ui/kit/UiIcons.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qel {
+
+class Graphic;
+class RawImageWidget;
+class RectTransform;
+class TextLabel;
+
+/// The in-world screen: one component on the object "GameHud", on its own overlay canvas (sort order 10) above
+/// the world, laid out in the 959 x 438 reference space. It holds no game state: the session pushes state in
+/// through the widget groups' setters and hears the player through the events below. Widget groups live under
+/// SafeRoot and hook their per-frame work into the late driver, which runs after every other update of the
+/// frame, in the fixed order of LateStep. One HUD at a time; main thread only.
+class GameHud : public Component {
+public:
+    // Anchor points of the screen for UiKit::Place, x right and y up.
+    static constexpr Vec2 TL{0, 1}, TR{1, 1}, BL{0, 0}, BR{1, 0}, TC{0.5f, 1}, BC{0.5f, 0};
+
+    static constexpr int CanvasOrder = 10;
+    /// The minimap widget's two sizes, in layout units.
+    static constexpr Vec2 MinimapSmall{120, 80}, MinimapBig{172, 115};
+    /// Where the skill slots sit round the attack button, layout units from the top left.
+    static constexpr std::array<Vec2, 5> SkillRing{{{821, 396}, {796, 347}, {813, 289}, {866, 267}, {920, 294}}};
+    /// The question-item text's three layers: when each starts and ends growing, in seconds, and its size ratio.
+    static constexpr std::array<float, 3> QtBegin{0, 0.1f, 0.2f}, QtEnd{0.2f, 0.3f, 0.7f}, QtRatio{2.4f, 1.7f, 1.0f};
+
+    struct StatRaiseRow {
+        std::string_view Label;
+        int Stat;
+    };
+    static constexpr std::array<StatRaiseRow, 5> StatRaiseRows{
+        {{"POW", 0}, {"DEX", 3}, {"INT", 2}, {"VIT", 1}, {"STM", 5}}};
+
+    /// By class index.
+    static const std::array<std::string_view, 16> ClassNames;
+    static const std::array<UiIcon, 16> ClassIcons;
+    /// A party member's name over the head.
+    static const Color PartyName;
+    static const Color PartyLeaderBadge, PartyMemberBadge, PartyBadgeText;
+    static const Color HeadHp, HeadHpBack;
+
+    /// The late driver's steps, in the order in which they run each frame.
+    enum class LateStep {
+        MinimapSize,
+        Weather,
+        TalkButton,
+        LootButton,
+        QuestionText,
+        Countdown,
+        OwnSchoolBadge,
+        PortraitRetry,
+        SafeArea,
+        Notice,
+        ChatKeyboard,
+        FrameRate,
+        OwnNameplate,
+        NamePlates,
+        Popups,
+        Toasts,
+        Bubbles,
+        DrawLots,
+    };
+    static constexpr size_t LateStepCount = static_cast<size_t>(LateStep::DrawLots) + 1;
+
+    explicit GameHud(SceneObject& object);
+    ~GameHud() override;
+
+    /// The live HUD, or none.
+    static GameHud* Instance();
+    /// The live HUD; the first call makes it, with the event dispatcher when the scene has none, and builds
+    /// every widget.
+    static GameHud& Create();
+
+    /// Parent of every HUD widget except the modal ones; spans the whole canvas, cut-outs included.
+    RectTransform& SafeRoot() const { return *_safeRoot; }
+    /// Parent of every modal prompt and window; made on first use and again after a scene reload.
+    ModalStack& Modals() { return _modals; }
+    RectTransform& ModalRoot() { return _modals.Root(); }
+    /// World to HUD placement for every world-anchored widget.
+    const HudProjector& Projector() const { return *_projector; }
+
+    /// Stretches SafeRoot over the whole canvas again. Nothing while it is missing.
+    void ApplySafeArea();
+
+    /// Hooks `step` into the late driver at its place; it runs each frame while the HUD lives. Steps of one
+    /// place run in the order they were added.
+    void OnLate(LateStep when, std::function<void()> step);
+    /// Hooks work into the frame-rate refresh, which comes every half second.
+    void OnHalfSecond(std::function<void()> refresh) { _halfSecond.push_back(std::move(refresh)); }
+
+    /// Adds a black drop shadow (alpha 0.75, 0.7 units right and down) to a label or image that lies straight
+    /// over the world, and returns it.
+    template <std::derived_from<Graphic> G>
+    static G& Shadowed(G& graphic)
+    {
+        AddShadow(graphic);
+        return graphic;
+    }
+
+    /// A raw image `name` under `parent` stretched between two anchor points, showing the app's own picture at
+    /// `resourcePath` (a PNG under the asset folder, without its extension) in white at `alpha`; fully clear
+    /// when the picture is missing. Never takes taps.
+    static RawImageWidget& PcPart(RectTransform& parent, std::string name, std::string_view resourcePath,
+                                  Vec2 anchorMin, Vec2 anchorMax, float alpha);
+
+    /// Run or walk; flipped by the run button and read by the session.
+    bool RunOn = true;
+    /// The PK toggle.
+    bool PkOn = false;
+    /// The third part of the clock line.
+    std::string ServerLabel;
+    /// Last round trip in whole milliseconds; -1 while unknown.
+    int PingMs = -1;
+    /// The field link's transport, "TCP" or "WS", shown after the ping.
+    std::string NetTag;
+
+    // Events: what the player asked for. Subscribers run at once, on the main thread.
+    Signal<> PortraitPressed;
+    Signal<> TargetPressed;
+    Signal<> TargetCleared;
+    /// Mark 0..3.
+    Signal<int> WarMarkChanged;
+    Signal<> AttackPressed;
+    /// Slot 0..9.
+    Signal<int> SkillSlotPressed;
+    /// Slot 0..5.
+    Signal<int> ItemSlotPressed;
+    Signal<> SkillTrayCyclePressed;
+    Signal<> RidePressed;
+    Signal<> LootPressed;
+    /// The new state: true to run.
+    Signal<bool> RunToggled;
+    Signal<> StancePressed;
+    Signal<> PkToggled;
+    Signal<MenuTab> WindowRequested;
+    /// "news", "auto" or "mail".
+    Signal<const std::string&> MenuPressed;
+    Signal<> QBoxPressed;
+    /// Channel wire code, whisper target, text.
+    Signal<int, const std::string&, const std::string&> ChatSend;
+    /// World x and z.
+    Signal<Vec2> MapWalkRequested;
+    Signal<> NpcInteractPressed;
+    Signal<> RevivePressed;
+    /// The loot row's key, as the session gave it.
+    Signal<uint64_t> LootPicked;
+    Signal<> LootTakeAll;
+
+private:
+    static void AddShadow(Graphic& graphic);
+    void Build();
+    void RunLate();
+    void UpdateSafeArea();
+    void UpdateFrameRate();
+
+    Handle<RectTransform> _safeRoot;
+    std::unique_ptr<HudProjector> _projector;
+    ModalStack _modals;
+    std::array<std::vector<std::function<void()>>, LateStepCount> _late;
+    std::vector<std::function<void()>> _halfSecond;
+
+    Handle<TextLabel> _fps;
+    float _frames = 0;
+    float _elapsed = 0;
+    Rect _appliedSafeArea{};
+    Vec2 _appliedScreen{};
+};
+
+} // namespace qel
