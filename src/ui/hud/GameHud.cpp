@@ -85,6 +85,9 @@ void GameHud::Build()
     TextLabel& fps = Shadowed(UiKit::Label(*_safeRoot, "Fps", "", 8, UiKit::Green, TextAnchor::MiddleLeft, true));
     UiKit::Place(fps.Layout(), TL, 218, 5, 170, 12);
     _fps = fps;
+
+    _loot = std::make_unique<LootList>(
+        *_safeRoot, [this](uint64_t key) { LootPicked(key); }, [this] { LootTakeAll(); });
 }
 
 void GameHud::ApplySafeArea()

@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "model/MenuTab.h"
 #include "ui/hud/HudProjector.h"
+#include "ui/hud/LootList.h"
 #include "ui/hud/ModalStack.h"
 #include "ui/kit/UiIcons.h"
 
@@ -93,6 +94,8 @@ public:
     /// Parent of every modal prompt and window; made on first use and again after a scene reload.
     ModalStack& Modals() { return _modals; }
     RectTransform& ModalRoot() { return _modals.Root(); }
+    /// The drops near the player; its rows raise LootPicked and LootTakeAll.
+    LootList& Loot() { return *_loot; }
     /// World to HUD placement for every world-anchored widget.
     const HudProjector& Projector() const { return *_projector; }
 
@@ -172,6 +175,7 @@ private:
 
     Handle<RectTransform> _safeRoot;
     std::unique_ptr<HudProjector> _projector;
+    std::unique_ptr<LootList> _loot;
     ModalStack _modals;
     std::array<std::vector<std::function<void()>>, LateStepCount> _late;
     std::vector<std::function<void()>> _halfSecond;
