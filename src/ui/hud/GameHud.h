@@ -6,6 +6,8 @@
 #include "engine/scene/Component.h"
 #include "model/MenuTab.h"
 #include "ui/hud/HudProjector.h"
+#include "ui/hud/ItemInfoWindow.h"
+#include "ui/hud/ItemPicker.h"
 #include "ui/hud/LootList.h"
 #include "ui/hud/ModalStack.h"
 #include "ui/kit/UiIcons.h"
@@ -94,6 +96,23 @@ public:
     /// Parent of every modal prompt and window; made on first use and again after a scene reload.
     ModalStack& Modals() { return _modals; }
     RectTransform& ModalRoot() { return _modals.Root(); }
+    /// The item detail window over everything else; nothing for no item. `player` reddens unmet requirements.
+    void ShowItemInfo(std::shared_ptr<const InvItem> item, ItemInfoWindow::Actions actions,
+                      const PlayerState* player = nullptr)
+    {
+        _itemInfo.Show(std::move(item), std::move(actions), player);
+    }
+    void HideItemInfo() { _itemInfo.Hide(); }
+    /// The card picker; with no cards it hides instead.
+    void ShowItemPicker(std::string title, std::string subtitle, std::vector<PickCard> cards,
+                        std::function<void()> onClear = {})
+    {
+        _picker.Show(std::move(title), std::move(subtitle), std::move(cards), std::move(onClear));
+    }
+    void HideItemPicker() { _picker.Hide(); }
+    const ItemInfoWindow& ItemWindow() const { return _itemInfo; }
+    const ItemPicker& Picker() const { return _picker; }
+
     /// The drops near the player; its rows raise LootPicked and LootTakeAll.
     LootList& Loot() { return *_loot; }
     /// World to HUD placement for every world-anchored widget.
@@ -177,6 +196,8 @@ private:
     std::unique_ptr<HudProjector> _projector;
     std::unique_ptr<LootList> _loot;
     ModalStack _modals;
+    ItemInfoWindow _itemInfo{_modals};
+    ItemPicker _picker{_modals};
     std::array<std::vector<std::function<void()>>, LateStepCount> _late;
     std::vector<std::function<void()>> _halfSecond;
 
