@@ -5,6 +5,7 @@
 #include "base/Signal.h"
 #include "engine/scene/Component.h"
 #include "model/MenuTab.h"
+#include "ui/hud/AutoPotionWindow.h"
 #include "ui/hud/HudProjector.h"
 #include "ui/hud/ItemInfoWindow.h"
 #include "ui/hud/ItemPicker.h"
@@ -113,6 +114,14 @@ public:
     const ItemInfoWindow& ItemWindow() const { return _itemInfo; }
     const ItemPicker& Picker() const { return _picker; }
 
+    /// The auto-potion thresholds window, opened with the current HP, MP and SP thresholds (percent).
+    void ShowAutoPotion(float hp, float mp, float sp, AutoPotionWindow::Apply apply)
+    {
+        _autoPotion.Show(hp, mp, sp, std::move(apply));
+    }
+    void HideAutoPotion() { _autoPotion.Hide(); }
+    const AutoPotionWindow& AutoPotion() const { return _autoPotion; }
+
     /// The drops near the player; its rows raise LootPicked and LootTakeAll.
     LootList& Loot() { return *_loot; }
     /// World to HUD placement for every world-anchored widget.
@@ -198,6 +207,7 @@ private:
     ModalStack _modals;
     ItemInfoWindow _itemInfo{_modals};
     ItemPicker _picker{_modals};
+    AutoPotionWindow _autoPotion{_modals};
     std::array<std::vector<std::function<void()>>, LateStepCount> _late;
     std::vector<std::function<void()>> _halfSecond;
 

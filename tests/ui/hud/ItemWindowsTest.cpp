@@ -152,10 +152,10 @@ struct Aspect {
     int Width, Height;
 };
 
-class ItemWindowShots : public test::ModelPack, public testing::WithParamInterface<Aspect> {};
+class WindowShots : public test::ModelPack, public testing::WithParamInterface<Aspect> {};
 
 // Each window over the HUD, at the narrow and the wide end of the screens we meet, as pictures to look at.
-TEST_P(ItemWindowShots, EveryWindowFitsItsBox)
+TEST_P(WindowShots, EveryWindowFitsItsBox)
 {
     InstallItems({{.Main = 3, .Type = 2, .NameKey = "IN_003_000", .Sell = 40}});
     WriteGlogic("ItemStrTable.txt", "IN_003_000\tHealing Draught\nID_003_000\tRestores a little of everything.\n");
@@ -187,10 +187,14 @@ TEST_P(ItemWindowShots, EveryWindowFitsItsBox)
     hud.ShowItemPicker("Choose a card", "Tap a card to use it", cards, [] {});
     driver.Frames(10);
     driver.Screenshot(folder / fmt::format("item-picker-{}.png", GetParam().Name));
-    EXPECT_TRUE(std::filesystem::exists(folder / fmt::format("item-picker-{}.png", GetParam().Name)));
+    hud.HideItemPicker();
+    hud.ShowAutoPotion(50, 30, 75, {});
+    driver.Frames(10);
+    driver.Screenshot(folder / fmt::format("auto-potion-{}.png", GetParam().Name));
+    EXPECT_TRUE(std::filesystem::exists(folder / fmt::format("auto-potion-{}.png", GetParam().Name)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Aspects, ItemWindowShots,
+INSTANTIATE_TEST_SUITE_P(Aspects, WindowShots,
                          testing::Values(Aspect{"4x3", 1024, 768}, Aspect{"21x9", 2520, 1080}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
