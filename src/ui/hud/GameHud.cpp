@@ -13,6 +13,8 @@
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/ImageCodec.h"
+#include "ui/hud/BuffRow.h"
+#include "ui/hud/PlayerFrame.h"
 #include "ui/kit/UiKit.h"
 
 #include <fmt/format.h>
@@ -43,11 +45,14 @@ const Color GameHud::PartyBadgeText = UiKit::Hex("0C110E");
 const Color GameHud::HeadHp = UiKit::Hex("4CD964");
 const Color GameHud::HeadHpBack{0.05f, 0.2f, 0.07f, 0.9f};
 
-GameHud::GameHud(SceneObject& object) : Component(object)
+GameHud::GameHud(SceneObject& object) : Component(object), _player(std::make_unique<PlayerFrame>(*this))
 {
     instance = this;
+    OnLate(LateStep::OwnSchoolBadge, [this] { _player->UpdateOwnSchoolBadge(); });
+    OnLate(LateStep::PortraitRetry, [this] { _player->RetryPortrait(); });
     OnLate(LateStep::SafeArea, [this] { UpdateSafeArea(); });
     OnLate(LateStep::FrameRate, [this] { UpdateFrameRate(); });
+    OnLate(LateStep::OwnNameplate, [this] { PlaceOwnNameplate(); });
     EachFrame(Phase::LateWidgets, [this] { RunLate(); });
 }
 
@@ -80,14 +85,31 @@ void GameHud::Build()
     _projector = std::make_unique<HudProjector>(root);
     _safeRoot = UiKit::Fill(UiKit::Rect("Safe", root));
     ApplySafeArea();
+    RectTransform& safe = *_safeRoot;
+    _buffs = std::make_unique<BuffRow>(safe);
+
+    _player->BuildFrame(safe);
+    _player->BuildStatusStrip(safe);
+    _player->BuildFuel(safe);
 
     // The frame-rate and ping line heads the top-right block; the driver below writes it.
-    TextLabel& fps = Shadowed(UiKit::Label(*_safeRoot, "Fps", "", 8, UiKit::Green, TextAnchor::MiddleLeft, true));
+    TextLabel& fps = Shadowed(UiKit::Label(safe, "Fps", "", 8, UiKit::Green, TextAnchor::MiddleLeft, true));
     UiKit::Place(fps.Layout(), TL, 218, 5, 170, 12);
     _fps = fps;
+    _player->BuildClock(safe);
+    OnHalfSecond([this] { _player->RefreshClock(); });
+    _player->BuildVumPoints(safe);
+
+    _buffs->SetBuffsVisible(false);
+    _player->SetAutoPotion("");
 
     _loot = std::make_unique<LootList>(
-        *_safeRoot, [this](uint64_t key) { LootPicked(key); }, [this] { LootTakeAll(); });
+        safe, [this](uint64_t key) { LootPicked(key); }, [this] { LootTakeAll(); });
+}
+
+void GameHud::TickStatus()
+{
+    _buffs->TickBuffTimes();
 }
 
 void GameHud::ApplySafeArea()
@@ -149,6 +171,20 @@ void GameHud::UpdateFrameRate()
         _halfSecond[i]();
     _frames = 0;
     _elapsed = 0;
+}
+
+void GameHud::PlaceOwnNameplate()
+{
+    RectTransform* plate = OwnPlate.Root.Get();
+    if (!plate)
+        return;
+    SceneObject* target = OwnPlate.Target.Get();
+    if (!target) {
+        plate->Object().SetActive(false);
+        return;
+    }
+    // 18 units above the head point.
+    _projector->Place(*plate, target->Position() + Vec3(0, OwnPlate.HeadHeight, 0), {0, 18});
 }
 
 void GameHud::AddShadow(Graphic& graphic)

@@ -11,6 +11,7 @@
 #include "ui/hud/ItemPicker.h"
 #include "ui/hud/LootList.h"
 #include "ui/hud/ModalStack.h"
+#include "ui/hud/OwnNameplate.h"
 #include "ui/kit/UiIcons.h"
 
 #include <array>
@@ -22,7 +23,9 @@
 
 namespace qel {
 
+class BuffRow;
 class Graphic;
+class PlayerFrame;
 class RawImageWidget;
 class RectTransform;
 class TextLabel;
@@ -130,6 +133,16 @@ public:
     /// Stretches SafeRoot over the whole canvas again. Nothing while it is missing.
     void ApplySafeArea();
 
+    // The widget groups, each with its own setters.
+    PlayerFrame& Player() { return *_player; }
+    BuffRow& Buffs() { return *_buffs; }
+
+    /// The session's status upkeep, once a frame: the buff times, then the security-check countdown.
+    void TickStatus();
+
+    /// The own nameplate's widgets, handed in by its builder.
+    OwnNameplate OwnPlate;
+
     /// Hooks `step` into the late driver at its place; it runs each frame while the HUD lives. Steps of one
     /// place run in the order they were added.
     void OnLate(LateStep when, std::function<void()> step);
@@ -200,8 +213,11 @@ private:
     void RunLate();
     void UpdateSafeArea();
     void UpdateFrameRate();
+    void PlaceOwnNameplate();
 
     Handle<RectTransform> _safeRoot;
+    std::unique_ptr<PlayerFrame> _player;
+    std::unique_ptr<BuffRow> _buffs;
     std::unique_ptr<HudProjector> _projector;
     std::unique_ptr<LootList> _loot;
     ModalStack _modals;

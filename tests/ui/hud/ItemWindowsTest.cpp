@@ -194,8 +194,7 @@ TEST_P(WindowShots, EveryWindowFitsItsBox)
     EXPECT_TRUE(std::filesystem::exists(folder / fmt::format("auto-potion-{}.png", GetParam().Name)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Aspects, WindowShots,
-                         testing::Values(Aspect{"4x3", 1024, 768}, Aspect{"21x9", 2520, 1080}),
+INSTANTIATE_TEST_SUITE_P(Aspects, WindowShots, testing::Values(Aspect{"4x3", 1024, 768}, Aspect{"21x9", 2520, 1080}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
