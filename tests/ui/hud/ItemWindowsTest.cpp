@@ -36,7 +36,10 @@ protected:
         item->Raw.assign(static_cast<size_t>(InvItem::RecordSize), 0);
         return item;
     }
-    std::string Text(std::string_view name) const { return driver.Find(name).Get<TextLabel>()->Text(); }
+    std::string Text(std::string_view name) const
+    {
+        return driver.Find("ItemInfo").FindDescendant(name)->Get<TextLabel>()->Text();
+    }
 
     testbed::Driver driver;
     GameHud& hud = GameHud::Create();
