@@ -105,6 +105,8 @@ void GameHud::Build()
 
     _loot = std::make_unique<LootList>(
         safe, [this](uint64_t key) { LootPicked(key); }, [this] { LootTakeAll(); });
+    _popups = std::make_unique<DamagePopups>(root, *_projector);
+    OnLate(LateStep::Popups, [this] { _popups->Update(); });
 }
 
 void GameHud::TickStatus()

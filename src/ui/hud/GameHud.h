@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "model/MenuTab.h"
 #include "ui/hud/AutoPotionWindow.h"
+#include "ui/hud/DamagePopups.h"
 #include "ui/hud/HudProjector.h"
 #include "ui/hud/ItemInfoWindow.h"
 #include "ui/hud/ItemPicker.h"
@@ -125,6 +126,14 @@ public:
     void HideAutoPotion() { _autoPotion.Hide(); }
     const AutoPotionWindow& AutoPotion() const { return _autoPotion; }
 
+    /// A floating number or word over `world` (see DamagePopups), in `color` at font size `size` when the digit
+    /// sheet cannot draw it.
+    void ShowDamage(Vec3 world, std::string text, Color color, float size, bool critical)
+    {
+        _popups->Show(world, std::move(text), color, size, critical);
+    }
+    const DamagePopups& Popups() const { return *_popups; }
+
     /// The drops near the player; its rows raise LootPicked and LootTakeAll.
     LootList& Loot() { return *_loot; }
     /// World to HUD placement for every world-anchored widget.
@@ -220,6 +229,7 @@ private:
     std::unique_ptr<BuffRow> _buffs;
     std::unique_ptr<HudProjector> _projector;
     std::unique_ptr<LootList> _loot;
+    std::unique_ptr<DamagePopups> _popups;
     ModalStack _modals;
     ItemInfoWindow _itemInfo{_modals};
     ItemPicker _picker{_modals};

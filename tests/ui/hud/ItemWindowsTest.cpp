@@ -1,16 +1,21 @@
 #include "ui/hud/ItemInfoWindow.h"
 #include "ui/hud/ItemPicker.h"
 
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
 #include "gamedata/ItemInfo.h"
 #include "model/InvItem.h"
+#include "platform/Files.h"
 #include "testbed/driver/Driver.h"
+#include "testbed/pack/hud-windows/DigitSheet.h"
 #include "testbed/support/TempFolder.h"
 #include "tests/model/ModelPack.h"
 #include "ui/hud/GameHud.h"
+#include "ui/hud/PcDamageDisplay.h"
+#include "ui/kit/UiKit.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -194,7 +199,23 @@ TEST_P(WindowShots, EveryWindowFitsItsBox)
     hud.ShowAutoPotion(50, 30, 75, {});
     driver.Frames(10);
     driver.Screenshot(folder / fmt::format("auto-potion-{}.png", GetParam().Name));
-    EXPECT_TRUE(std::filesystem::exists(folder / fmt::format("auto-potion-{}.png", GetParam().Name)));
+    hud.HideAutoPotion();
+
+    Files::Write(Root() / "Textures" / "Gui" / "number.png", testbed::PracticeDigitSheet());
+    AssetPaths::Reset();
+    PcDamageDisplay::ClearCuts();
+    SceneObject& eye = SceneObject::Create("Eye");
+    eye.Add<Camera>().IsMain = true;
+    eye.LookAt(Axis::Forward);
+    hud.ShowDamage({-12, 4, 60}, "1,234", Color::White, 22, false);
+    hud.ShowDamage({10, 6, 60}, "987!", Color::White, 30, true);
+    hud.ShowDamage({0, -8, 60}, "-120", Color::White, 20, false);
+    hud.ShowDamage({20, -4, 60}, "MISS", Color::White, 16, false);
+    hud.ShowDamage({-22, -6, 60}, "+350", UiKit::Green, 18, false);
+    driver.Frames(14);
+    driver.Screenshot(folder / fmt::format("popups-{}.png", GetParam().Name));
+    PcDamageDisplay::ClearCuts();
+    EXPECT_TRUE(std::filesystem::exists(folder / fmt::format("popups-{}.png", GetParam().Name)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, WindowShots, testing::Values(Aspect{"4x3", 1024, 768}, Aspect{"21x9", 2520, 1080}),
