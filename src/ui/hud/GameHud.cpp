@@ -107,6 +107,8 @@ void GameHud::Build()
         safe, [this](uint64_t key) { LootPicked(key); }, [this] { LootTakeAll(); });
     _popups = std::make_unique<DamagePopups>(root, *_projector);
     OnLate(LateStep::Popups, [this] { _popups->Update(); });
+    _questionTexts = std::make_unique<QuestionTexts>(safe);
+    OnLate(LateStep::QuestionText, [this] { _questionTexts->Tick(); });
 }
 
 void GameHud::TickStatus()

@@ -13,6 +13,7 @@
 #include "ui/hud/LootList.h"
 #include "ui/hud/ModalStack.h"
 #include "ui/hud/OwnNameplate.h"
+#include "ui/hud/QuestionTexts.h"
 #include "ui/kit/UiIcons.h"
 
 #include <array>
@@ -134,6 +135,11 @@ public:
     }
     const DamagePopups& Popups() const { return *_popups; }
 
+    /// The power-up word of a picked-up question item, and the faint word of a lasting one (0: none).
+    void ShowQuestionText(int type) { _questionTexts->Show(type); }
+    void SetQuestionKeep(int type) { _questionTexts->SetKeep(type); }
+    const QuestionTexts& QuestionWords() const { return *_questionTexts; }
+
     /// The drops near the player; its rows raise LootPicked and LootTakeAll.
     LootList& Loot() { return *_loot; }
     /// World to HUD placement for every world-anchored widget.
@@ -230,6 +236,7 @@ private:
     std::unique_ptr<HudProjector> _projector;
     std::unique_ptr<LootList> _loot;
     std::unique_ptr<DamagePopups> _popups;
+    std::unique_ptr<QuestionTexts> _questionTexts;
     ModalStack _modals;
     ItemInfoWindow _itemInfo{_modals};
     ItemPicker _picker{_modals};
