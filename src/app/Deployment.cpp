@@ -4,6 +4,8 @@
 #include "platform/Files.h"
 #include "platform/Http.h"
 
+#include <cstdlib>
+
 namespace qel {
 namespace {
 
@@ -34,6 +36,31 @@ DeliveryConfig LoadDelivery(const DeploymentSection& delivery)
     return config;
 }
 
+DriverSettings LoadDriver(const DeploymentSection& driver, const NetSettings& net)
+{
+    const DriverSettings defaults;
+    DriverSettings settings{
+        .DataRoot = driver.Get<std::string>("dataRoot", defaults.DataRoot),
+        .ChfFile = driver.Get<std::string>("chfFile", defaults.ChfFile),
+        .LoadCharacter = driver.Get<bool>("loadCharacter", defaults.LoadCharacter),
+        .LoadMap = driver.Get<bool>("loadMap", defaults.LoadMap),
+        .WldFile = driver.Get<std::string>("wldFile", defaults.WldFile),
+        .RunLogin = driver.Get<bool>("runLogin", defaults.RunLogin),
+        .LoginHost = driver.Get<std::string>("loginHost", net.DefaultLoginHost),
+        .LoginPort = driver.Get<int>("loginPort", net.DefaultLoginPort),
+        .UserId = driver.Get<std::string>("userId", ""),
+        .JoinCharacterId = driver.Get<int>("joinCharacterId", defaults.JoinCharacterId),
+        .UseFollowCamera = driver.Get<bool>("useFollowCamera", defaults.UseFollowCamera),
+        .LiveWorld = driver.Get<bool>("liveWorld", defaults.LiveWorld),
+    };
+    // Secrets stay out of the file.
+    if (const char* password = std::getenv("QEL_DRIVER_PASSWORD"))
+        settings.Password = password;
+    if (const char* pin = std::getenv("QEL_DRIVER_PIN"))
+        settings.Pin = pin;
+    return settings;
+}
+
 } // namespace
 
 Deployment Deployment::Load(const Path& file)
@@ -51,6 +78,7 @@ Deployment Deployment::Load(const Path& file)
     deployment.Net = LoadNet(top.Section("net"));
     deployment.Net.TrustRoot = deployment.ExtraTrustRoot;
     deployment.Delivery = LoadDelivery(top.Section("delivery"));
+    deployment.Driver = LoadDriver(top.Section("driver"), deployment.Net);
     return deployment;
 }
 

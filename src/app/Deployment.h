@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BootstrapDriver.h"
 #include "data/KeyFile.h"
 #include "delivery/DeliveryConfig.h"
 #include "net/NetConstants.h"
@@ -16,6 +17,8 @@ struct Deployment {
     NetSettings Net;
     /// The "delivery" section: the patch server and the store pages.
     DeliveryConfig Delivery;
+    /// The "driver" section: what the app runs at start-up.
+    DriverSettings Driver;
 
     /// Throws std::runtime_error with one line that names the problem.
     static Deployment Load(const Path& file);

@@ -1,7 +1,9 @@
+#include "app/BootstrapDriver.h"
 #include "app/CommandLine.h"
 #include "app/Deployment.h"
 #include "app/EngineSettings.h"
 #include "engine/Engine.h"
+#include "engine/widgets/EventSystem.h"
 
 #include <csignal>
 #include <cstdio>
@@ -21,6 +23,9 @@ try {
     std::signal(SIGPIPE, SIG_IGN); // A peer that hangs up is an error code, not the end of the app.
 
     qel::Engine engine;
+    // Taps reach the screens of every scene, so the one event system outlives reloads.
+    qel::EventSystem::EnsureExists().Object().SurviveReloads();
+    qel::BootstrapDriver::AutoWire(engine.GetScene(), deployment.Driver);
     engine.Run();
     return EXIT_SUCCESS;
 } catch (const std::exception& error) {

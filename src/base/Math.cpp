@@ -176,6 +176,17 @@ Placement Placement::FromMatrix(const Mat4& matrix)
     return {.Position = matrix[3], .Rotation = LookRotation(forward, up), .Scale = scale};
 }
 
+Placement ToSqt(const Mat4& matrix)
+{
+    const Vec3 lengths{glm::length(Vec3(matrix[0])), glm::length(Vec3(matrix[1])), glm::length(Vec3(matrix[2]))};
+    if (glm::determinant(glm::mat3(matrix)) >= 0)
+        return {.Position = matrix[3], .Rotation = Placement::FromMatrix(matrix).Rotation, .Scale = lengths};
+    Mat4 flipped = matrix;
+    for (int column = 0; column < 3; ++column)
+        flipped[column] = -flipped[column];
+    return {.Position = matrix[3], .Rotation = Placement::FromMatrix(flipped).Rotation, .Scale = -lengths};
+}
+
 Mat4 Inverse(const Mat4& matrix)
 {
     const Mat4 inverse = glm::inverse(matrix);

@@ -150,6 +150,10 @@ struct Placement {
     static Placement FromMatrix(const Mat4& matrix);
 };
 
+/// Scale, rotation and position of a bone or key matrix of the PC data. Unlike Placement::FromMatrix, a mirrored
+/// matrix negates all three scales and keeps the rotation of the matrix with its axes turned round.
+Placement ToSqt(const Mat4& matrix);
+
 inline Vec3 TransformPoint(const Mat4& matrix, Vec3 point)
 {
     return matrix * Vec4(point, 1);

@@ -77,6 +77,22 @@ TEST(Space, DecomposingAStrangeMatrixGivesNoNaN)
     }
 }
 
+TEST(Space, BoneMatricesSplitIntoScaleRotationAndPosition)
+{
+    const Mat4 turned = Placement{.Position = {1, 2, 3}, .Rotation = Euler(0, 30, 0), .Scale = {2, 2, 2}}.ToMatrix();
+    const Placement plain = ToSqt(turned);
+    ExpectNear(plain.Scale, {2, 2, 2});
+    ExpectNear(plain.Position, {1, 2, 3});
+    EXPECT_NEAR(AngleBetween(plain.Rotation, Euler(0, 30, 0)), 0, 1e-3f);
+
+    // A mirror turns every axis round: all three scales go negative and the rotation is that of -M.
+    const Mat4 mirrored = glm::scale(turned, Vec3(-1, -1, -1));
+    const Placement split = ToSqt(mirrored);
+    ExpectNear(split.Scale, {-2, -2, -2});
+    EXPECT_NEAR(AngleBetween(split.Rotation, Euler(0, 30, 0)), 0, 1e-3f);
+    ExpectNear(TransformPoint(split.ToMatrix(), {1, 0, 0}), TransformPoint(mirrored, {1, 0, 0}));
+}
+
 TEST(Space, PlacementRoundTripsThroughItsMatrix)
 {
     const Placement placement{.Position = {1, 2, 3}, .Rotation = Euler(10, 20, 30), .Scale = {2, 3, 4}};

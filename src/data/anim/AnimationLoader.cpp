@@ -49,7 +49,7 @@ std::vector<AnimKey> ReadMatrixKeys(SerialFile& file)
         std::array<float, 16> values{};
         for (float& value : values)
             value = file.ReadF32();
-        const Placement parts = Placement::FromMatrix(XFileLoader::MatrixFromDx(values));
+        const Placement parts = ToSqt(XFileLoader::MatrixFromDx(values));
         key.Scale = parts.Scale;
         key.Pos = parts.Position;
         key.Quat = parts.Rotation;

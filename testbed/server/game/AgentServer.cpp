@@ -15,6 +15,12 @@ void AgentServer::SetField(FieldAddress field)
     _field = std::move(field);
 }
 
+void AgentServer::SetJoinBurst(uint32_t charId, JoinBurst burst)
+{
+    const std::lock_guard lock(_stateMutex);
+    _bursts.insert_or_assign(charId, std::move(burst));
+}
+
 void AgentServer::ForceLoginResult(std::optional<uint16_t> result)
 {
     const std::lock_guard lock(_stateMutex);
@@ -148,6 +154,10 @@ void AgentServer::Handle(Peer& peer, const wire::Request& request)
         peer.Send(wire::Message(wire::FieldAddress, [&](ByteWriter& w) {
             w.I32(field.JoinType).U32(field.GaeaId).U32(field.SlotAgent).I32(field.Port).CStr(field.Ip, 21);
         }));
+        if (const auto burst = _bursts.find(request.U32(0)); burst != _bursts.end()) {
+            for (const Bytes& message : burst->second.Messages())
+                peer.Send(message);
+        }
         break;
     }
     default:

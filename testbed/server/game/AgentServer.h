@@ -1,5 +1,6 @@
 #pragma once
 
+#include "testbed/server/game/JoinBurst.h"
 #include "testbed/server/game/StandInServer.h"
 
 #include <optional>
@@ -40,6 +41,9 @@ public:
 
     /// Where joins go; set before the first join.
     void SetField(FieldAddress field);
+    /// After naming the field server for a join of `charId`, sends this burst, as the server does once the
+    /// character enters the world.
+    void SetJoinBurst(uint32_t charId, JoinBurst burst);
     /// Answers every login with this result, as a full channel (15) would.
     void ForceLoginResult(std::optional<uint16_t> result);
     /// The account's characters as the server now has them.
@@ -64,6 +68,7 @@ private:
     std::vector<Account> _accounts;
     FieldAddress _field;
     std::optional<uint16_t> _forcedResult;
+    std::map<uint32_t, JoinBurst> _bursts;
     std::optional<LoginSeen> _lastLogin;
     uint32_t _nextId = 500;
 };

@@ -1,0 +1,95 @@
+#include "session/LiveSession.h"
+
+#include "base/Log.h"
+#include "engine/scene/Scene.h"
+#include "session/core/AppFocus.h"
+#include "session/core/CharacterJoin.h"
+#include "session/core/CombinedMessages.h"
+#include "session/core/LinkWatch.h"
+#include "session/core/MovementSync.h"
+#include "session/core/PingKeepAlive.h"
+#include "session/core/PrivateStats.h"
+#include "session/core/Vitals.h"
+#include "settings/GameSettings.h"
+
+namespace qel {
+
+/// Every topic of the session, built in this order; each registers its messages in its constructor.
+struct LiveSession::Topics {
+    explicit Topics(SessionContext& session)
+        : Combined(session),
+          Join(session),
+          Gauges(session),
+          Movement(session),
+          Links(session),
+          Ping(session),
+          Privacy(session),
+          Focus(session)
+    {
+        session.Topics = {.Join = &Join,
+                          .Links = &Links,
+                          .Movement = &Movement,
+                          .Ping = &Ping,
+                          .Privacy = &Privacy,
+                          .Gauges = &Gauges};
+    }
+
+    CombinedMessages Combined;
+    CharacterJoin Join;
+    Vitals Gauges;
+    MovementSync Movement;
+    LinkWatch Links;
+    PingKeepAlive Ping;
+    PrivateStats Privacy;
+    AppFocus Focus;
+};
+
+LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string characterName, SessionHost& host)
+    : Component(object),
+      _context(*this, std::move(links), std::move(characterName), host),
+      _topics(std::make_unique<Topics>(_context))
+{
+    EachFrame(Phase::Logic, [this] { FrameStep(); });
+    Scene& scene = Scene::Current();
+    scene.PauseChanged.Connect(*this, [this](bool paused) { _topics->Focus.OnPauseChanged(paused); });
+    scene.FocusChanged.Connect(*this, [this](bool focused) { _topics->Focus.OnFocusChanged(focused); });
+}
+
+LiveSession::~LiveSession()
+{
+    if (_current == this)
+        _current = nullptr;
+}
+
+void LiveSession::FrameStep()
+{
+    _context.PumpAndFeed();
+    // An updater that fails every frame must not keep the session from noticing a dead link, or it could never
+    // leave the world.
+    try {
+        Tick();
+    } catch (const std::exception& error) {
+        Log::Error("[LIVE] tick failed: {}", error.what());
+    }
+    _topics->Links.CheckConnection();
+}
+
+// The per-frame updaters, in their fixed order. Each tests its own conditions.
+void LiveSession::Tick()
+{
+    // While a join is pending nothing else may run: the world it needs is not there yet.
+    if (_topics->Join.BeginFinishJoin())
+        return;
+    _topics->Movement.UpdateServerPos();
+    _topics->Privacy.FlushPrivateStats();
+    _topics->Ping.UpdatePing();
+}
+
+void LiveSession::OnDestroy()
+{
+    if (_current == this)
+        _current = nullptr;
+    GameSettings::SetPlaying(false);
+}
+
+} // namespace qel

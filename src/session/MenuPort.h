@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+namespace qel {
+
+/// The menu's tabs that the session opens by name.
+enum class MenuTab : int32_t {
+    Character = 0,
+    Inventory = 2,
+    Quests = 4,
+    Social = 5,
+    Settings = 23,
+};
+
+/// What the session asks of the full-screen menu, which stands above it. The menu implements it and hands itself
+/// to the session when it is made.
+class MenuPort {
+public:
+    virtual ~MenuPort() = default;
+
+    virtual void Open(MenuTab tab) = 0;
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+    virtual MenuTab CurrentTab() const = 0;
+    /// Marks the open screen as stale; the menu rebuilds it at most once a frame, and not during a drag.
+    /// Nothing when the menu is closed.
+    virtual void Refresh() = 0;
+};
+
+} // namespace qel

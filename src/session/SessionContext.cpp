@@ -1,0 +1,54 @@
+#include "session/SessionContext.h"
+
+#include "engine/scene/Component.h"
+#include "session/MenuPort.h"
+
+namespace qel {
+
+SessionContext::SessionContext(Component& owner, SessionLinks links, std::string characterName, SessionHost& host)
+    : CharacterName(std::move(characterName)), Host(host), _owner(owner), _links(std::move(links))
+{
+}
+
+SessionContext::~SessionContext() = default;
+
+TaskHandle SessionContext::StartTask(Task<> task)
+{
+    return _owner.StartTask(std::move(task));
+}
+
+void SessionContext::RefreshMenu() const
+{
+    if (Menu)
+        Menu->Refresh();
+}
+
+void SessionContext::PumpAndFeed()
+{
+    _msgs.clear();
+    if (Login())
+        Login()->PumpAgent(_msgs);
+    if (Field())
+        Field()->PumpField(_msgs);
+    for (const Message& message : _msgs)
+        Messages.Feed(message);
+    _msgs.clear();
+}
+
+void SessionContext::CloseLinks()
+{
+    // Closing drops the socket at once and hands the reset to a worker; it has nothing to report that would
+    // change what happens next.
+    try {
+        if (Field())
+            Field()->Close();
+    } catch (const std::exception&) {
+    }
+    try {
+        if (Login())
+            Login()->Close();
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace qel

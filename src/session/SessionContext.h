@@ -1,0 +1,113 @@
+#pragma once
+
+#include "base/Signal.h"
+#include "base/TaskRunner.h"
+#include "model/PlayerState.h"
+#include "model/WornTable.h"
+#include "net/FieldClient.h"
+#include "net/LoginClient.h"
+#include "session/MessageTable.h"
+
+#include <memory>
+#include <string>
+
+namespace qel {
+
+class Component;
+class MenuPort;
+class SessionHost;
+
+class CharacterJoin;
+class LinkWatch;
+class MovementSync;
+class PingKeepAlive;
+class PrivateStats;
+class Vitals;
+
+/// The two links of a stay in the world, handed to the session by whoever joined the character. Either may be
+/// missing; a missing link counts as up and is never pumped.
+struct SessionLinks {
+    std::unique_ptr<LoginClient> Login;
+    std::unique_ptr<FieldClient> Field;
+};
+
+/// The map whose scene is built.
+struct MapId {
+    static constexpr uint16_t None = 0xFFFF;
+
+    uint16_t Mid = None;
+    uint16_t Sid = None;
+};
+
+/// What every topic of the live session shares: the character's state, the links, the message table, the menu
+/// and the host. Topics reach each other through it by reference; each header is included only where it is
+/// used, so that changing one topic recompiles few files.
+class SessionContext {
+public:
+    SessionContext(Component& owner, SessionLinks links, std::string characterName, SessionHost& host);
+    SessionContext(const SessionContext&) = delete;
+    SessionContext& operator=(const SessionContext&) = delete;
+    ~SessionContext();
+
+    /// The agent link; null when the session has none.
+    LoginClient* Login() const { return _links.Login.get(); }
+    /// The field link; null when the session has none.
+    FieldClient* Field() const { return _links.Field.get(); }
+    /// The joined character's name, as the front end chose it.
+    const std::string CharacterName;
+    PlayerState State;
+    MessageTable Messages;
+    SessionHost& Host;
+    /// Null until the menu exists.
+    MenuPort* Menu = nullptr;
+    MapId Map;
+    /// The items the character wears.
+    WornTable Worn;
+    /// The avatar must be rebuilt because what it wears changed.
+    bool EquipDirty = false;
+    /// The skills offered on the HUD's skill bar, in the order they were learned.
+    std::vector<const SkillInfo*> SkillBar;
+    /// Set by the join routine once the character stands in the built map; never cleared.
+    bool IsWorldReady = false;
+
+    /// Progress of the join or of a map change: a text and a fraction 0..1.
+    Signal<std::string_view, float> Loading;
+    /// Raised once per join when the character stands in the built map.
+    Signal<> WorldReady;
+
+    /// Runs a frame-stepped task on the session; it dies with the session.
+    TaskHandle StartTask(Task<> task);
+    /// Asks the open menu to rebuild its screen; nothing without a menu.
+    void RefreshMenu() const;
+
+    CharacterJoin& Join() const { return *Topics.Join; }
+    LinkWatch& Links() const { return *Topics.Links; }
+    MovementSync& Movement() const { return *Topics.Movement; }
+    PingKeepAlive& Ping() const { return *Topics.Ping; }
+    PrivateStats& Privacy() const { return *Topics.Privacy; }
+    Vitals& Gauges() const { return *Topics.Gauges; }
+
+    /// Filled by the session once, right after this context; the topics live exactly as long.
+    struct TopicSet {
+        CharacterJoin* Join = nullptr;
+        LinkWatch* Links = nullptr;
+        MovementSync* Movement = nullptr;
+        PingKeepAlive* Ping = nullptr;
+        PrivateStats* Privacy = nullptr;
+        Vitals* Gauges = nullptr;
+    } Topics;
+
+    /// Closes the field link, then the agent link; neither close may stop the way out.
+    void CloseLinks();
+    /// Takes every complete message out of the agent link and then the field link, each in arrival order, and
+    /// feeds them one by one through the message table's failure boundary.
+    void PumpAndFeed();
+
+private:
+    Component& _owner;
+    SessionLinks _links;
+    /// The messages of the current pump; kept to reuse its memory.
+    std::vector<Message> _msgs;
+};
+
+} // namespace qel

@@ -1,0 +1,245 @@
+#include "session/core/CharacterJoin.h"
+
+#include "base/ByteReader.h"
+#include "base/Log.h"
+#include "base/Time.h"
+#include "gamedata/GameData.h"
+#include "gamedata/ItemInfo.h"
+#include "gamedata/SkillInfo.h"
+#include "model/InvItem.h"
+#include "net/NetConstants.h"
+#include "session/SessionContext.h"
+#include "session/core/CharJoinMessage.h"
+#include "session/core/PrivateStats.h"
+#include "settings/GameSettings.h"
+
+#include <algorithm>
+#include <fmt/ranges.h>
+
+namespace qel {
+namespace {
+
+constexpr size_t BagEntryMinSize = 50;
+constexpr size_t SkillsMinSize = 12;
+constexpr size_t SkillEntryMinSize = 6;
+constexpr size_t PutOnExMinSize = 20;
+constexpr size_t WornRecordCount = WornTable::SlotCount;
+// Worn records carry their grades from 40 bytes on and the whole item record from 74.
+constexpr size_t WornRecordWithGrade = 40;
+constexpr size_t WornRecordWhole = 74;
+
+std::string IdText(uint32_t id)
+{
+    return fmt::format("{}/{}", id & 0xFFFF, id >> 16);
+}
+
+} // namespace
+
+CharacterJoin::CharacterJoin(SessionContext& session) : _session(session)
+{
+    session.Messages.On(NetConstants::LobbyCharJoin, this, &CharacterJoin::OnCharJoin);
+    session.Messages.On(NetConstants::LobbyCharItem, this, &CharacterJoin::OnCharItem);
+    session.Messages.On(NetConstants::LobbyCharSkill, this, &CharacterJoin::OnCharSkills);
+    session.Messages.On(NetConstants::LobbyCharPuton, this, &CharacterJoin::OnPutOn);
+    session.Messages.On(NetConstants::LobbyCharPutonEx, this, &CharacterJoin::OnPutOnEx);
+}
+
+void CharacterJoin::OnCharJoin(ByteSpan message)
+{
+    const auto join = CharJoinMessage::Parse(message, _session.CharacterName);
+    if (!join)
+        return;
+    PlayerState& state = _session.State;
+    _gaeaId = join->GaeaId;
+    _spawn = join->Position;
+    if (join->InvenLines)
+        state.InvenLines = *join->InvenLines;
+    if (join->Look) {
+        state.School = join->Look->School;
+        _hair = join->Look->Hair;
+        _hairColor = join->Look->HairColor;
+        _face = join->Look->Face;
+    }
+    if (join->Stand) {
+        state.Bright = join->Stand->Bright;
+        state.LivingPoints = join->Stand->LivingPoints;
+        state.Level = join->Stand->Level;
+        state.Money = join->Stand->Money;
+        state.ClubId = join->Stand->ClubId;
+    }
+    if (join->Stat) {
+        state.Stats = join->Stat->Stats;
+        state.StatPoints = join->Stat->StatPoints;
+    }
+    if (join->Exp) {
+        state.ExpNow = join->Exp->Now;
+        state.ExpMax = join->Exp->Max;
+        state.SkillPoints = join->Exp->SkillPoints;
+    }
+    if (join->Gauge) {
+        const auto& g = *join->Gauge;
+        state.HpNow = g.HpNow, state.HpMax = g.HpMax, state.MpNow = g.MpNow, state.MpMax = g.MpMax;
+        state.SpNow = g.SpNow, state.SpMax = g.SpMax;
+        Log::Info("[LIVE] stats school={} level={} bright={} living={} money={} stats=[{}] points={}/{} hp={}/{} "
+                  "mp={}/{} sp={}/{}",
+                  state.School, state.Level, state.Bright, state.LivingPoints, state.Money, fmt::join(state.Stats, ","),
+                  state.StatPoints, state.SkillPoints, state.HpNow, state.HpMax, state.MpNow, state.MpMax, state.SpNow,
+                  state.SpMax);
+    }
+    if (join->Quick) {
+        state.SkillQuick = join->Quick->Skills;
+        state.ActionQuick = join->Quick->Actions;
+        state.HasQuickSlots = true;
+    }
+    int32_t classIndex = join->ClassIndex().value_or(-1);
+    if (classIndex < 0) {
+        Log::Warning("[LIVE] couldn't read the character class (name '{}' {}); using a default skin",
+                     _session.CharacterName, join->NameAt ? "found" : "not found");
+        classIndex = DefaultClass;
+    }
+    state.Name = _session.CharacterName;
+    state.ClassIndex = classIndex;
+    Log::Info("[LIVE] CHAR_JOIN gaeaId={} map={}/{} pos=({:.2f}, {:.2f}, {:.2f}) class={}", join->GaeaId, join->MapMid,
+              join->MapSid, join->Position.x, join->Position.y, join->Position.z, classIndex);
+
+    _joined = true;
+    _joinedAt = Time::Real();
+    _pendingMid = join->MapMid;
+    _pendingSid = join->MapSid;
+    _joinPending = true;
+    _joinFrames = 0;
+    _session.Loading("Loading world data", 0.6f);
+}
+
+void CharacterJoin::OnCharItem(ByteSpan message)
+{
+    if (message.size() < BagEntryMinSize)
+        return;
+    std::shared_ptr<InvItem> item = InvItem::FromEntry(message, 8);
+    // One entry per cell: a burst that comes again replaces what the first one put there.
+    ItemList& bag = _session.State.Inventory;
+    const auto sameCell =
+        std::ranges::find_if(bag, [&](const auto& held) { return held && held->X == item->X && held->Y == item->Y; });
+    if (sameCell != bag.end())
+        *sameCell = std::move(item);
+    else
+        bag.push_back(std::move(item));
+}
+
+void CharacterJoin::OnCharSkills(ByteSpan message)
+{
+    if (message.size() < SkillsMinSize)
+        return;
+    ByteReader r(message);
+    r.Seek(8);
+    const int32_t count = r.I32();
+    if (count < 1)
+        return;
+    const size_t stride = (message.size() - SkillsMinSize) / static_cast<size_t>(count);
+    if (stride < SkillEntryMinSize)
+        return;
+    PlayerState& state = _session.State;
+    for (int32_t k = 0; k < count; ++k) {
+        const auto at = static_cast<int64_t>(SkillsMinSize + static_cast<size_t>(k) * stride);
+        r.Seek(at);
+        const uint16_t mainId = r.U16();
+        const uint16_t subId = r.U16();
+        // The level lies at +8; a shorter entry has none, and reading there would take the next entry's bytes.
+        int32_t level = 0;
+        if (stride >= 10) {
+            r.Seek(at + 8);
+            level = r.U16();
+        }
+        const SkillInfo* skill = GameData::FindSkill(mainId, subId);
+        if (!skill)
+            continue;
+        if (!state.FindSkill(skill->Id()))
+            state.Skills.push_back({.Info = skill, .Level = level});
+        if (skill->AniMain >= 0 && std::ranges::find(_session.SkillBar, skill) == _session.SkillBar.end())
+            _session.SkillBar.push_back(skill);
+    }
+}
+
+void CharacterJoin::OnPutOn(ByteSpan message)
+{
+    const int64_t payload = static_cast<int64_t>(message.size()) - 8;
+    if (payload <= 0 || payload % static_cast<int64_t>(WornRecordCount) != 0) {
+        Log::Warning("[LIVE] CHAR_PUTON size {} isn't {} items", message.size(), WornRecordCount);
+        return;
+    }
+    const auto record = static_cast<size_t>(payload) / WornRecordCount;
+    ByteReader r(message);
+    for (size_t slot = 0; slot < WornRecordCount; ++slot) {
+        const size_t at = 8 + slot * record;
+        r.Seek(static_cast<int64_t>(at));
+        const uint32_t id = r.U32();
+        const uint32_t disguise = r.U32();
+        const auto grade = record >= WornRecordWithGrade
+                               ? static_cast<uint8_t>(InvItem::CustomGrade(message, static_cast<int64_t>(at)))
+                               : uint8_t{0};
+        std::optional<Bytes> raw;
+        if (record >= WornRecordWhole)
+            raw = InvItem::RecordAt(message, static_cast<int64_t>(at));
+        _session.Worn.Set(static_cast<int>(slot), id, disguise, grade, std::move(raw));
+    }
+    _session.EquipDirty = true;
+}
+
+void CharacterJoin::OnPutOnEx(ByteSpan message)
+{
+    if (message.size() < PutOnExMinSize)
+        return;
+    ByteReader r(message);
+    r.Seek(8);
+    const int32_t slot = r.I32();
+    const uint32_t id = r.U32();
+    const uint32_t disguise = r.U32();
+    std::string what = "not in item.isf";
+    if (const ItemInfo* info = GameData::FindItem(id & 0xFFFF, id >> 16)) {
+        const int32_t classIndex = std::clamp(_session.State.ClassIndex, 0, 15);
+        what = fmt::format("{} suit={} wear={}", info->NameKey, info->Suit, info->WearRight[classIndex]);
+    }
+    Log::Info("[LIVE] PUTON_EX len={} slot={} item={} disguise={} -> {}", message.size(), slot, IdText(id),
+              IdText(disguise), what);
+    // The worn table has 21 slots; anything else names no place on the character.
+    if (slot < 0 || slot >= WornTable::SlotCount)
+        return;
+    _session.Worn.Set(slot, id, disguise, static_cast<uint8_t>(InvItem::CustomGrade(message, 12)),
+                      InvItem::RecordAt(message, 12));
+    _session.EquipDirty = true;
+}
+
+bool CharacterJoin::BeginFinishJoin()
+{
+    if (!_joinPending)
+        return false;
+    if (_joinFrames++ > 0 && !_joinBuilding) {
+        _joinPending = false;
+        _joinBuilding = true;
+        _session.StartTask(FinishJoinRoutine());
+    }
+    return true;
+}
+
+Task<> CharacterJoin::FinishJoinRoutine()
+{
+    _session.Loading("Preparing your character", 0.9f);
+    co_await NextFrame();
+    if (!_landinSent) {
+        if (LoginClient* login = _session.Login())
+            login->SendAgent(PacketIO::WithHeader(NetConstants::GctrlReqLandin));
+        if (LoginClient* login = _session.Login())
+            login->SendAgent(PacketIO::WithHeader(NetConstants::GctrlReqReady));
+        _landinSent = true;
+        Log::Info("[LIVE] sent REQ_LANDIN + REQ_READY");
+    }
+    _session.IsWorldReady = true;
+    GameSettings::ReloadAndApply();
+    GameSettings::SetPlaying(true);
+    _session.Privacy().SyncPrivateStats();
+    _session.Loading("Entering the world", 1);
+    _session.WorldReady();
+    _joinBuilding = false;
+}
+
+} // namespace qel

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "base/Bytes.h"
+#include "base/Math.h"
+#include "base/Task.h"
+
+namespace qel {
+
+class SessionContext;
+
+/// The character's arrival: the agent server's join burst (the join message, one message per bag item, the
+/// learned skills and the worn items) goes into the player's state, and one frame after the join message the
+/// join routine brings the character into the world.
+class CharacterJoin {
+public:
+    /// The class shown when the join message does not say.
+    static constexpr int32_t DefaultClass = 1;
+
+    explicit CharacterJoin(SessionContext& session);
+
+    /// The join message has been handled.
+    bool Joined() const { return _joined; }
+    /// Real time since start-up, in seconds, at the join message.
+    float JoinedAt() const { return _joinedAt; }
+    /// The character's id in the world.
+    uint32_t GaeaId() const { return _gaeaId; }
+    /// Where the server puts the character.
+    Vec3 Spawn() const { return _spawn; }
+    int32_t Hair() const { return _hair; }
+    int32_t HairColor() const { return _hairColor; }
+    int32_t Face() const { return _face; }
+
+    /// The first step of every tick: while a join is pending it counts frames and starts the join routine in
+    /// the frame after the join message, and gives true, for nothing else in the tick may run.
+    bool BeginFinishJoin();
+
+private:
+    void OnCharJoin(ByteSpan message);
+    void OnCharItem(ByteSpan message);
+    void OnCharSkills(ByteSpan message);
+    void OnPutOn(ByteSpan message);
+    void OnPutOnEx(ByteSpan message);
+    Task<> FinishJoinRoutine();
+
+    SessionContext& _session;
+    bool _joined = false;
+    float _joinedAt = 0;
+    bool _joinPending = false;
+    int32_t _joinFrames = 0;
+    bool _joinBuilding = false;
+    bool _landinSent = false;
+    uint32_t _gaeaId = 0;
+    uint16_t _pendingMid = 0;
+    uint16_t _pendingSid = 0;
+    Vec3 _spawn{};
+    int32_t _hair = 0;
+    int32_t _hairColor = 0;
+    int32_t _face = 0;
+};
+
+} // namespace qel

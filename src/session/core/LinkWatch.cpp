@@ -1,0 +1,116 @@
+#include "session/core/LinkWatch.h"
+
+#include "base/Log.h"
+#include "base/Time.h"
+#include "net/NetConstants.h"
+#include "session/SessionContext.h"
+#include "session/SessionHost.h"
+#include "session/core/CharacterJoin.h"
+
+#include <cmath>
+
+namespace qel {
+namespace {
+
+// Whole seconds, halves to the even neighbour.
+long Seconds(float value)
+{
+    return std::lrint(value);
+}
+
+} // namespace
+
+LinkWatch::LinkWatch(SessionContext& session) : _session(session)
+{
+    session.Messages.On(NetConstants::GctrlDropOutForced, this, &LinkWatch::OnDropOutForced);
+}
+
+void LinkWatch::OnDropOutForced(ByteSpan)
+{
+    Log::Error("[LIVE] server forced a drop-out (DROP_OUT_FORCED)");
+}
+
+void LinkWatch::CheckConnection()
+{
+    // Before the join message the front end's join deadline watches the links.
+    if (!_session.Join().Joined() || _disconnectShown)
+        return;
+    const FieldClient* field = _session.Field();
+    const LoginClient* login = _session.Login();
+    const float now = Time::Real();
+    const float sinceJoin = now - _session.Join().JoinedAt();
+    const bool fieldUp = !field || field->Connected();
+    const bool agentUp = !login || login->AgentConnected();
+    if (_fieldDownAt < 0 && !fieldUp)
+        _fieldDownAt = sinceJoin;
+    if (_agentDownAt < 0 && !agentUp)
+        _agentDownAt = sinceJoin;
+    if (fieldUp && agentUp) {
+        _linkDownSince = -1;
+        return;
+    }
+    // The outage must last without a single frame in which both links are up.
+    if (_linkDownSince < 0) {
+        _linkDownSince = now;
+        return;
+    }
+    if (now - _linkDownSince < OutageSeconds)
+        return;
+
+    _disconnectShown = true;
+    const std::string reason = Reason(fieldUp, agentUp);
+    Log::Warning("[LIVE] server link lost: field={} agent={} {} ({} / {})", fieldUp ? "True" : "False",
+                 agentUp ? "True" : "False", reason, field ? field->LastError : "", login ? login->LastError : "");
+    if (TryBeginReconnect())
+        return;
+    ReturnToLogin();
+}
+
+std::string LinkWatch::Reason(bool fieldUp, bool agentUp) const
+{
+    bool agentNamed = false;
+    if (fieldUp != agentUp)
+        agentNamed = fieldUp;
+    else
+        agentNamed = _agentDownAt <= _fieldDownAt;
+    const FieldClient* field = _session.Field();
+    const LoginClient* login = _session.Login();
+    std::string reason =
+        fmt::format("{} link ({}) closed after {}s", agentNamed ? "Agent" : "Field",
+                    field ? field->TransportName() : "?", Seconds(agentNamed ? _agentDownAt : _fieldDownAt));
+    if (_agentDownAt >= 0 && _fieldDownAt >= 0)
+        reason += fmt::format(" [agent {}s, field {}s]", Seconds(_agentDownAt), Seconds(_fieldDownAt));
+    const std::string* error = nullptr;
+    if (agentNamed && login)
+        error = &login->LastError;
+    else if (!agentNamed && field)
+        error = &field->LastError;
+    if (error && !error->empty())
+        reason += ": " + *error;
+    return reason;
+}
+
+bool LinkWatch::TryBeginReconnect()
+{
+    const LoginClient* login = _session.Login();
+    if (!login || login->UserId.empty() || login->Password.empty() || login->JoinCharacterId < 0)
+        return false;
+    ReconnectInfo record{.User = login->UserId,
+                         .Pass = login->Password,
+                         .ServerPick = _session.Host.ServerPick(),
+                         .CharId = static_cast<uint32_t>(login->JoinCharacterId),
+                         .CharName = _session.CharacterName,
+                         .MapMid = _session.Map.Mid,
+                         .MapSid = _session.Map.Sid};
+    Log::Info("[LIVE] reconnecting {} (map {}/{})", _session.CharacterName, _session.Map.Mid, _session.Map.Sid);
+    ReturnToLogin(std::move(record));
+    return true;
+}
+
+void LinkWatch::ReturnToLogin(HandOver record)
+{
+    _session.CloseLinks();
+    _session.Host.LeaveWorld(std::move(record));
+}
+
+} // namespace qel

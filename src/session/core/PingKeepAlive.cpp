@@ -1,0 +1,76 @@
+#include "session/core/PingKeepAlive.h"
+
+#include "base/Time.h"
+#include "session/SessionContext.h"
+
+#include <cmath>
+
+namespace qel {
+
+PingKeepAlive::PingKeepAlive(SessionContext& session) : _session(session)
+{
+    session.Messages.On(PingAnswer, this, &PingKeepAlive::OnPingFb);
+}
+
+void PingKeepAlive::UpdatePing()
+{
+    FieldClient* field = _session.Field();
+    if (!field)
+        return;
+    const float now = Time::Unscaled();
+    if (_pingSentAt >= 0 && now - _pingSentAt > PingGiveUp) {
+        _pingSentAt = -1;
+        _pingMs = -1;
+    }
+    // One ping at a time: the next goes out once the answer is in, or given up.
+    if (_pingSentAt < 0 && now >= _pingNextAt) {
+        _pingSentAt = now;
+        _pingNextAt = now + PingInterval;
+        try {
+            field->SendRaw(PacketIO::WithHeader(PingRequest));
+        } catch (const std::exception&) {
+            _pingSentAt = -1;
+        }
+    }
+    UpdateKeepAlive(now);
+}
+
+void PingKeepAlive::OnPingFb(ByteSpan)
+{
+    if (_pingSentAt < 0)
+        return;
+    const float sample = (Time::Unscaled() - _pingSentAt) * 1000;
+    _pingSentAt = -1;
+    _pingMs = _pingMs < 0 ? sample : _pingMs + (sample - _pingMs) * 0.5f;
+}
+
+void PingKeepAlive::UpdateKeepAlive(float now)
+{
+    if (now < _nextKeepAlive)
+        return;
+    _nextKeepAlive = now + KeepAliveInterval;
+    // The guarded senders drop a request on a dead link; losing the link is the link watch's business.
+    try {
+        if (LoginClient* login = _session.Login())
+            login->SendAgent(PacketIO::HeartbeatAns());
+    } catch (const std::exception&) {
+    }
+    try {
+        if (FieldClient* field = _session.Field())
+            field->SendRaw(PacketIO::HeartbeatAns());
+    } catch (const std::exception&) {
+    }
+}
+
+int32_t PingKeepAlive::PingMs() const
+{
+    return _pingMs < 0 ? -1 : static_cast<int32_t>(std::nearbyint(_pingMs));
+}
+
+std::string_view PingKeepAlive::NetTag() const
+{
+    const FieldClient* field = _session.Field();
+    return field ? field->TransportName() : std::string_view{};
+}
+
+} // namespace qel

@@ -1,0 +1,80 @@
+#include "session/core/Vitals.h"
+
+#include "base/ByteReader.h"
+#include "net/NetConstants.h"
+#include "session/SessionContext.h"
+
+namespace qel {
+namespace {
+
+// Each update has a fixed size; a shorter one is ignored.
+constexpr size_t StateSize = 20;
+constexpr size_t ExpSize = 16;
+constexpr size_t MoneySize = 16;
+constexpr size_t SpSize = 10;
+constexpr size_t SkpSize = 12;
+
+ByteReader Payload(ByteSpan message)
+{
+    ByteReader r(message);
+    r.Seek(8);
+    return r;
+}
+
+} // namespace
+
+Vitals::Vitals(SessionContext& session) : _session(session)
+{
+    session.Messages.On(NetConstants::GctrlUpdateState, this, &Vitals::OnUpdateState);
+    session.Messages.On(NetConstants::GctrlUpdateExp, this, &Vitals::OnUpdateExp);
+    session.Messages.On(NetConstants::GctrlUpdateMoney, this, &Vitals::OnUpdateMoney);
+    session.Messages.On(NetConstants::GctrlUpdateSp, this, &Vitals::OnUpdateSp);
+    session.Messages.On(NetConstants::GctrlUpdateSkp, this, &Vitals::OnUpdateSkp);
+}
+
+void Vitals::OnUpdateState(ByteSpan message)
+{
+    if (message.size() < StateSize)
+        return;
+    ByteReader r = Payload(message);
+    PlayerState& state = _session.State;
+    state.HpNow = r.U16();
+    state.HpMax = r.U16();
+    state.MpNow = r.U16();
+    state.MpMax = r.U16();
+    state.SpNow = r.U16();
+    state.SpMax = r.U16();
+}
+
+void Vitals::OnUpdateExp(ByteSpan message)
+{
+    if (message.size() < ExpSize)
+        return;
+    // A loss (the death penalty) lowers the bar without a word; the maximum stays.
+    _session.State.ExpNow = Payload(message).I64();
+}
+
+void Vitals::OnUpdateMoney(ByteSpan message)
+{
+    if (message.size() < MoneySize)
+        return;
+    _session.State.Money = Payload(message).I64();
+    _session.RefreshMenu();
+}
+
+void Vitals::OnUpdateSp(ByteSpan message)
+{
+    if (message.size() < SpSize)
+        return;
+    _session.State.SpNow = Payload(message).U16();
+}
+
+void Vitals::OnUpdateSkp(ByteSpan message)
+{
+    if (message.size() < SkpSize)
+        return;
+    _session.State.SkillPoints = static_cast<int32_t>(Payload(message).U32());
+    _session.RefreshMenu();
+}
+
+} // namespace qel

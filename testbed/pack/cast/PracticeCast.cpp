@@ -1,0 +1,690 @@
+#include "testbed/pack/cast/PracticeCast.h"
+
+#include "base/ByteWriter.h"
+#include "base/Image.h"
+#include "base/Text.h"
+#include "platform/Files.h"
+#include "platform/ImageCodec.h"
+#include "testbed/pack/CpsWriter.h"
+#include "testbed/pack/SkinWriter.h"
+#include "testbed/pack/anim/AnimWriter.h"
+#include "testbed/pack/cast/MeshText.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace qel::testbed {
+
+namespace {
+
+// The files' own space: +y up, the figures face -z, so their right hand is on -x.
+
+Mat4 Move(Vec3 by)
+{
+    return glm::translate(Mat4(1), by);
+}
+
+Mat4 Turn(Vec3 degrees)
+{
+    return glm::mat4_cast(Euler(degrees.x, degrees.y, degrees.z));
+}
+
+void Put(const Path& path, ByteSpan bytes)
+{
+    std::filesystem::create_directories(path.parent_path());
+    Files::Write(path, bytes);
+}
+
+/// A 4 x 4 grid of coloured, patterned cells; a box names the cell its faces show.
+struct Atlas {
+    std::string Name;
+    std::array<Color32, 16> Cells;
+};
+
+constexpr int CellSide = 16;
+
+Image Paint(const Atlas& atlas)
+{
+    Image image(4 * CellSide, 4 * CellSide);
+    for (int y = 0; y < image.Height; ++y) {
+        for (int x = 0; x < image.Width; ++x) {
+            const Color32 base = atlas.Cells[static_cast<size_t>((y / CellSide) * 4 + x / CellSide)];
+            // A weave, so that the texture reads as cloth and its orientation shows.
+            const int shade = ((x + 2 * y) % 6 < 2 ? -28 : 0) + (y % CellSide == 0 ? -40 : 0);
+            const auto channel = [shade](uint8_t c) { return static_cast<uint8_t>(std::clamp(c + shade, 0, 255)); };
+            image.At(x, y) = {channel(base.R), channel(base.G), channel(base.B), 255};
+        }
+    }
+    return image;
+}
+
+enum Cell { Skin, Eye, Hair, Shirt, Trim, Pants, Boot, Leather, Steel, Gold, Plate, Patch, Robe, Shell, Fur, Board };
+
+Vec2 CellUv(int cell, Vec2 corner)
+{
+    const float inset = 1.5f / (4 * CellSide);
+    const Vec2 origin{static_cast<float>(cell % 4) / 4, static_cast<float>(cell / 4) / 4};
+    return origin + Vec2(inset) + corner * (0.25f - 2 * inset);
+}
+
+/// A box of 24 points (own UVs a face) moved by one bone; `turn` tilts it about its centre.
+void Box(MeshSpec& mesh, Vec3 centre, Vec3 size, int bone, int cell, Vec3 turn = Vec3(0))
+{
+    const Mat4 place = Move(centre) * Turn(turn);
+    const Vec3 h = size / 2.f;
+    static constexpr int Faces[6][4][3] = {
+        {{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}}, {{1, -1, 1}, {1, 1, 1}, {-1, 1, 1}, {-1, -1, 1}},
+        {{-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}, {-1, -1, -1}}, {{1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {1, -1, 1}},
+        {{-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}, {1, 1, -1}},     {{-1, -1, 1}, {-1, -1, -1}, {1, -1, -1}, {1, -1, 1}}};
+    static constexpr Vec2 Corners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    for (const auto& face : Faces) {
+        const auto first = static_cast<uint32_t>(mesh.Points.size());
+        for (int c = 0; c < 4; ++c) {
+            const Vec3 local{face[c][0] * h.x, face[c][1] * h.y, face[c][2] * h.z};
+            mesh.Points.push_back(TransformPoint(place, local));
+            mesh.Uvs.push_back(CellUv(cell, Corners[c]));
+            if (bone >= 0)
+                mesh.Bone.push_back(bone);
+        }
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+            mesh.Triangles.push_back(first + i);
+    }
+}
+
+// The human skeleton.
+enum HumanBone {
+    Pelvis,
+    Spine,
+    Chest,
+    Neck,
+    Head,
+    RArm,
+    RFore,
+    RHand,
+    LArm,
+    LFore,
+    LHand,
+    RThigh,
+    RCalf,
+    RFoot,
+    LThigh,
+    LCalf,
+    LFoot,
+    BackSlot,
+    HumanBones
+};
+
+std::vector<FrameSpec> HumanFrames(float shoulder)
+{
+    return {{"Bip01", -1, Move({0, 10, 0})},
+            {"Spine", Pelvis, Move({0, 1.5f, 0})},
+            {"Spine2", Spine, Move({0, 3, 0})},
+            {"Neck", Chest, Move({0, 3, 0})},
+            {"Head", Neck, Move({0, 1, 0})},
+            {"R_UpperArm", Chest, Move({-shoulder, 2.4f, 0})},
+            {"R_Forearm", RArm, Move({0, -3.2f, 0})},
+            {"R_Hand", RFore, Move({0, -3, 0})},
+            {"L_UpperArm", Chest, Move({shoulder, 2.4f, 0})},
+            {"L_Forearm", LArm, Move({0, -3.2f, 0})},
+            {"L_Hand", LFore, Move({0, -3, 0})},
+            {"R_Thigh", Pelvis, Move({-1.1f, -0.5f, 0})},
+            {"R_Calf", RThigh, Move({0, -4.5f, 0})},
+            {"R_Foot", RCalf, Move({0, -4.5f, 0})},
+            {"L_Thigh", Pelvis, Move({1.1f, -0.5f, 0})},
+            {"L_Calf", LThigh, Move({0, -4.5f, 0})},
+            {"L_Foot", LCalf, Move({0, -4.5f, 0})},
+            // The sheath across the back: a blade that points forward in the hand points up here.
+            {"whal_slot", Chest, Move({0.5f, 2.6f, 1.7f}) * Turn({-20, 0, -25})}};
+}
+
+std::vector<Mat4> Worlds(const std::vector<FrameSpec>& frames)
+{
+    std::vector<Mat4> worlds(frames.size());
+    for (size_t i = 0; i < frames.size(); ++i)
+        worlds[i] =
+            frames[i].Parent < 0 ? frames[i].Local : worlds[static_cast<size_t>(frames[i].Parent)] * frames[i].Local;
+    return worlds;
+}
+
+Vec3 At(const std::vector<Mat4>& worlds, int bone, Vec3 offset = Vec3(0))
+{
+    return Vec3(worlds[static_cast<size_t>(bone)][3]) + offset;
+}
+
+struct Figure {
+    bool Female = false;
+    float Shoulder = 2.3f;
+    Atlas Colours;
+};
+
+MeshSpec HeadMesh(const Figure& f, const std::vector<Mat4>& w)
+{
+    MeshSpec mesh{.Name = "Face", .Texture = f.Colours.Name};
+    const Vec3 head = At(w, Head, {0, 1.4f, 0});
+    Box(mesh, head, {2.4f, 2.8f, 2.4f}, Head, Skin);
+    Box(mesh, At(w, Neck, {0, 0.5f, 0}), {1.1f, 1.2f, 1.1f}, Neck, Skin);
+    Box(mesh, head + Vec3(0.55f, 0.3f, -1.22f), {0.45f, 0.35f, 0.1f}, Head, Eye);
+    // A patch over the right eye.
+    Box(mesh, head + Vec3(-0.55f, 0.3f, -1.25f), {0.8f, 0.7f, 0.15f}, Head, Patch);
+    Box(mesh, head + Vec3(0, -0.2f, -1.35f), {0.35f, 0.6f, 0.4f}, Head, Skin);
+    return mesh;
+}
+
+MeshSpec HairMesh(const Figure& f, const std::vector<Mat4>& w)
+{
+    MeshSpec mesh{.Name = "Hair", .Texture = f.Colours.Name};
+    const Vec3 head = At(w, Head, {0, 1.4f, 0});
+    Box(mesh, head + Vec3(0, 1.45f, 0.15f), {2.7f, 0.5f, 2.7f}, Head, Hair);
+    Box(mesh, head + Vec3(0, 0.4f, 1.2f), {2.6f, 2.2f, 0.4f}, Head, Hair);
+    // A ponytail over the left shoulder; longer for her.
+    const float tail = f.Female ? 4 : 2;
+    Box(mesh, head + Vec3(1.1f, -tail / 2 + 0.6f, 1.3f), {0.6f, tail, 0.6f}, Head, Hair, {0, 0, -10});
+    return mesh;
+}
+
+MeshSpec UpperMesh(const Figure& f, const std::vector<Mat4>& w, bool armour)
+{
+    MeshSpec mesh{.Name = "Upper", .Texture = f.Colours.Name};
+    const float width = f.Female ? 3.4f : 4.2f;
+    Box(mesh, At(w, Spine, {0, 1.5f, 0}), {width - 0.6f, 3, 2.2f}, Spine, armour ? Plate : Shirt);
+    Box(mesh, At(w, Chest, {0, 1.5f, 0}), {width, 3, 2.5f}, Chest, armour ? Plate : Shirt);
+    Box(mesh, At(w, Chest, {0, 0.2f, -1.3f}), {width - 1, 0.5f, 0.2f}, Chest, Trim);
+    for (int side : {0, 1}) {
+        const int arm = side ? LArm : RArm, fore = side ? LFore : RFore, hand = side ? LHand : RHand;
+        Box(mesh, At(w, arm, {0, -1.5f, 0}), {1.1f, 3.4f, 1.1f}, arm, Shirt);
+        Box(mesh, At(w, fore, {0, -1.4f, 0}), {0.95f, 3, 0.95f}, fore, armour ? Plate : Skin);
+        Box(mesh, At(w, hand, {0, -0.5f, 0}), {0.8f, 1.1f, 0.8f}, hand, Skin);
+    }
+    // The left pauldron: what tells left from right at a glance.
+    Box(mesh, At(w, LArm, {0.3f, 0.2f, 0}), {1.9f, 0.8f, 1.9f}, LArm, armour ? Gold : Plate, {0, 0, -15});
+    return mesh;
+}
+
+MeshSpec LowerMesh(const Figure& f, const std::vector<Mat4>& w)
+{
+    MeshSpec mesh{.Name = "Lower", .Texture = f.Colours.Name};
+    Box(mesh, At(w, Pelvis, {0, 0.4f, 0}), {3.4f, 1.6f, 2.2f}, Pelvis, Pants);
+    Box(mesh, At(w, Pelvis, {0, 1.1f, 0}), {3.5f, 0.4f, 2.3f}, Pelvis, Leather);
+    if (f.Female)
+        Box(mesh, At(w, Pelvis, {0, -0.6f, 0}), {3.8f, 2, 2.6f}, Pelvis, Trim);
+    // A pouch on the right hip.
+    Box(mesh, At(w, Pelvis, {-1.9f, 0.4f, -0.4f}), {0.6f, 1.1f, 1}, Pelvis, Leather);
+    for (int side : {0, 1}) {
+        const int thigh = side ? LThigh : RThigh, calf = side ? LCalf : RCalf;
+        Box(mesh, At(w, thigh, {0, -2.2f, 0}), {1.4f, 4.6f, 1.4f}, thigh, Pants);
+        Box(mesh, At(w, calf, {0, -2, 0}), {1.2f, 4.2f, 1.2f}, calf, Pants);
+    }
+    return mesh;
+}
+
+MeshSpec FootMesh(const Figure& f, const std::vector<Mat4>& w)
+{
+    MeshSpec mesh{.Name = "Boots", .Texture = f.Colours.Name};
+    for (int side : {0, 1}) {
+        const int foot = side ? LFoot : RFoot, calf = side ? LCalf : RCalf;
+        Box(mesh, At(w, foot, {0, -0.1f, -0.5f}), {1.3f, 0.9f, 2.4f}, foot, Boot);
+        Box(mesh, At(w, calf, {0, -3.5f, 0}), {1.35f, 1.4f, 1.35f}, calf, Boot);
+    }
+    return mesh;
+}
+
+// The critters' skeleton, shared by the crab and the pup.
+enum CritterBone { Body, CHead, Tail, LegFL, LegFR, LegBL, LegBR, Claw, CritterBones };
+
+std::vector<FrameSpec> CritterFrames(float size)
+{
+    const float s = size;
+    return {{"Bip01", -1, Move({0, 2.2f * s, 0})},
+            {"Head", Body, Move({0, 0.5f * s, -2 * s})},
+            {"Tail", Body, Move({0, 0.6f * s, 1.8f * s})},
+            {"Leg_FL", Body, Move({1.2f * s, -0.3f * s, -1.2f * s})},
+            {"Leg_FR", Body, Move({-1.2f * s, -0.3f * s, -1.2f * s})},
+            {"Leg_BL", Body, Move({1.2f * s, -0.3f * s, 1.2f * s})},
+            {"Leg_BR", Body, Move({-1.2f * s, -0.3f * s, 1.2f * s})},
+            {"Claw_R", Body, Move({-1.8f * s, 0.4f * s, -1.6f * s})}};
+}
+
+// Key frames: dense samples of a pose function, since keys are not interpolated.
+
+using Pose = std::function<void(float phase, std::vector<Vec3>& turns, Vec3& rootShift)>;
+
+constexpr uint32_t KeyStep = 160;
+
+uint16_t Half(float v)
+{
+    return static_cast<uint16_t>(std::clamp(static_cast<int>(std::lround(v * 32768)) + 32767, 0, 65535));
+}
+
+PackedKey Pack(uint32_t time, Vec3 position, Quat q)
+{
+    if (q.w < 0)
+        q = -q;
+    const auto w = static_cast<uint32_t>(std::lround(q.w * 65535));
+    return {.Time = time,
+            .Scale = Vec3(1),
+            .Pos = position,
+            .A = (uint32_t(Half(q.x)) << 16) | Half(q.y),
+            .B = (uint32_t(Half(q.z)) << 16) | std::min<uint32_t>(w, 65535)};
+}
+
+Bytes Clip(const std::vector<FrameSpec>& frames, uint32_t length, const Pose& pose)
+{
+    std::vector<AnimTrack> tracks(frames.size());
+    std::vector<Vec3> turns(frames.size());
+    for (size_t b = 0; b < frames.size(); ++b)
+        tracks[b].Bone = frames[b].Name;
+    for (uint32_t t = 0; t <= length; t += KeyStep) {
+        std::fill(turns.begin(), turns.end(), Vec3(0));
+        Vec3 shift{0};
+        pose(static_cast<float>(t) / static_cast<float>(length), turns, shift);
+        for (size_t b = 0; b < frames.size(); ++b) {
+            const Placement bind = Placement::FromMatrix(frames[b].Local);
+            const Vec3 position = bind.Position + (b == 0 ? shift : Vec3(0));
+            tracks[b].Compressed.push_back(
+                Pack(t, position, bind.Rotation * Euler(turns[b].x, turns[b].y, turns[b].z)));
+        }
+    }
+    return WriteAnimBin(0x101, {tracks, {}});
+}
+
+float Wave(float phase, float cycles = 1)
+{
+    return std::sin(phase * cycles * 2 * 3.14159265f);
+}
+
+struct ClipSpec {
+    std::string Name;
+    int Main;
+    int Sub;
+    uint32_t Length;
+    Pose Pose;
+    bool Loop = true;
+    std::vector<uint32_t> Strikes;
+    std::vector<std::pair<std::string, uint16_t>> Sounds;
+};
+
+std::vector<ClipSpec> HumanClips(const std::string& prefix)
+{
+    const auto legs = [](std::vector<Vec3>& t, float swing, float phase) {
+        t[RThigh].x = swing * Wave(phase);
+        t[LThigh].x = -swing * Wave(phase);
+        t[RCalf].x = -std::max(0.f, -swing * Wave(phase)) * 1.2f;
+        t[LCalf].x = -std::max(0.f, swing * Wave(phase)) * 1.2f;
+        t[RArm].x = -0.8f * swing * Wave(phase);
+        t[LArm].x = 0.8f * swing * Wave(phase);
+    };
+    const std::string hit(PracticeCast::HitSound);
+    return {
+        {prefix + "_stay", 0, 0, 9600,
+         [](float p, std::vector<Vec3>& t, Vec3&) {
+             t[Chest].x = 3 * Wave(p);
+             t[RArm].z = -6 - 2 * Wave(p);
+             t[LArm].z = 6 + 2 * Wave(p);
+             t[Head].y = 8 * Wave(p);
+         }},
+        {prefix + "_walk", 2, 0, 4800,
+         [legs](float p, std::vector<Vec3>& t, Vec3& s) {
+             legs(t, 28, p);
+             s.y = -0.3f * std::abs(Wave(p));
+         }},
+        {prefix + "_run", 3, 0, 3200,
+         [legs](float p, std::vector<Vec3>& t, Vec3& s) {
+             legs(t, 50, p);
+             t[Spine].x = 14;
+             t[RFore].x = 70;
+             t[LFore].x = 70;
+             s.y = -0.6f * std::abs(Wave(p)) + 0.3f;
+         }},
+        {prefix + "_attack",
+         4,
+         1,
+         4480,
+         [](float p, std::vector<Vec3>& t, Vec3&) {
+             // Wind up overhead by the half, strike down at the half, recover.
+             const float raise = p < 0.5f ? p / 0.5f : std::max(0.f, 1 - (p - 0.5f) / 0.15f);
+             const float down = p < 0.5f ? 0 : std::min(1.f, (p - 0.5f) / 0.15f) * (p > 0.8f ? (1 - p) / 0.2f : 1);
+             t[RArm].x = 160 * raise + 60 * down;
+             t[RFore].x = 30 * raise;
+             t[Chest].y = -25 * raise + 20 * down;
+             t[LArm].x = -20 * raise;
+         },
+         false,
+         {PracticeCast::StrikeTick},
+         {{hit, static_cast<uint16_t>(PracticeCast::StrikeTick)}}},
+        {prefix + "_skill", 9, 1, 4800,
+         [](float p, std::vector<Vec3>& t, Vec3& s) {
+             t[RArm].x = 170 * Wave(std::min(p, 0.5f), 1.f);
+             t[LArm].x = 170 * Wave(std::min(p, 0.5f), 1.f);
+             t[Pelvis].y = 360 * p;
+             s.y = 1.5f * Wave(p * 0.5f);
+         },
+         false},
+        {prefix + "_shock", 5, 0, 1600,
+         [](float p, std::vector<Vec3>& t, Vec3&) {
+             t[Chest].x = -25 * Wave(p * 0.5f);
+             t[Head].x = -20 * Wave(p * 0.5f);
+             t[RArm].z = -30 * Wave(p * 0.5f);
+             t[LArm].z = 30 * Wave(p * 0.5f);
+         },
+         false},
+        {prefix + "_die", 6, 0, 4800,
+         [](float p, std::vector<Vec3>& t, Vec3& s) {
+             const float fall = std::min(1.f, p / 0.6f);
+             t[Pelvis].x = -88 * fall * fall;
+             t[RThigh].x = 20 * fall;
+             t[LThigh].x = 10 * fall;
+             t[RArm].z = -70 * fall;
+             t[LArm].z = 50 * fall;
+             s.y = -8.8f * fall * fall;
+         },
+         false},
+    };
+}
+
+std::vector<ClipSpec> CritterClips(const std::string& prefix, float size)
+{
+    const auto legs = [](std::vector<Vec3>& t, float swing, float phase) {
+        t[LegFL].x = swing * Wave(phase);
+        t[LegBR].x = swing * Wave(phase);
+        t[LegFR].x = -swing * Wave(phase);
+        t[LegBL].x = -swing * Wave(phase);
+    };
+    const std::string hit(PracticeCast::HitSound);
+    return {
+        {prefix + "_stay", 0, 0, 9600,
+         [size](float p, std::vector<Vec3>& t, Vec3& s) {
+             t[Tail].y = 25 * Wave(p, 2);
+             t[CHead].x = 6 * Wave(p);
+             t[Claw].z = 10 * Wave(p);
+             s.y = 0.1f * size * Wave(p);
+         }},
+        {prefix + "_walk", 2, 0, 4800, [legs](float p, std::vector<Vec3>& t, Vec3&) { legs(t, 25, p); }},
+        {prefix + "_run", 3, 0, 2400, [legs](float p, std::vector<Vec3>& t, Vec3&) { legs(t, 40, p); }},
+        {prefix + "_attack",
+         4,
+         0,
+         4480,
+         [](float p, std::vector<Vec3>& t, Vec3&) {
+             const float lunge = Wave(std::min(p, 0.5f), 1);
+             t[Body].x = 20 * lunge;
+             t[Claw].x = -60 * lunge;
+             t[CHead].x = 25 * lunge;
+         },
+         false,
+         {PracticeCast::StrikeTick},
+         {{hit, static_cast<uint16_t>(PracticeCast::StrikeTick)}}},
+        {prefix + "_skill", 9, 0, 4800, [](float p, std::vector<Vec3>& t, Vec3&) { t[Body].y = 360 * p; }, false},
+        {prefix + "_shock", 5, 0, 1600, [](float p, std::vector<Vec3>& t, Vec3&) { t[Body].x = -15 * Wave(p * 0.5f); },
+         false},
+        {prefix + "_die", 6, 0, 4800,
+         [size](float p, std::vector<Vec3>& t, Vec3& s) {
+             const float fall = std::min(1.f, p / 0.5f);
+             t[Body].z = 170 * fall;
+             s.y = -0.4f * size * fall;
+         },
+         false},
+    };
+}
+
+void WriteClips(const Path& animation, const std::vector<FrameSpec>& frames, const std::vector<ClipSpec>& clips,
+                std::vector<std::string>& names)
+{
+    for (const ClipSpec& clip : clips) {
+        Put(animation / (clip.Name + ".bin"), Clip(frames, clip.Length, clip.Pose));
+        Put(animation / (clip.Name + ".cfg"), WriteAnimCfg({.Flags = clip.Loop ? 1u : 0u,
+                                                            .STime = 0,
+                                                            .ETime = clip.Length,
+                                                            .Main = clip.Main,
+                                                            .Sub = clip.Sub,
+                                                            .StrikeCount = static_cast<uint16_t>(clip.Strikes.size()),
+                                                            .Strikes = clip.Strikes,
+                                                            .Sounds = clip.Sounds}));
+        names.push_back(clip.Name + ".x");
+    }
+}
+
+struct Writer {
+    Path Root;
+
+    Path Skin() const { return Root / "Data" / "skin"; }
+    Path Objects() const { return Root / "Data" / "skinobject"; }
+    Path Skeletons() const { return Root / "Data" / "skeleton"; }
+    Path Animation() const { return Root / "Data" / "animation"; }
+
+    void Texture(const Atlas& atlas) const
+    {
+        Put(Root / "Textures" / "Char" / atlas.Name, ImageCodec::EncodePng(Paint(atlas)));
+    }
+
+    /// A piece: its mesh file and its piece file.
+    void Piece(std::string_view file, const std::vector<FrameSpec>& frames,
+               const std::vector<std::pair<int, MeshSpec>>& meshes, int type, std::vector<CpsTraceSpec> traces = {},
+               int whereBack = 0) const
+    {
+        const std::string stem(FileStem(file));
+        Put(Skin() / (stem + ".x"), MeshText::Write(frames, meshes));
+        CpsSpec spec{.Version = 276,
+                     .XFile = stem + ".x",
+                     .Skeleton = "",
+                     .MeshName = meshes.front().second.Name,
+                     .PieceType = type,
+                     .WeaponWhereBack = whereBack,
+                     .Materials = {{.Texture = meshes.front().second.Texture}},
+                     .Traces = std::move(traces)};
+        Put(Objects() / std::string(file), WriteCps(spec));
+    }
+
+    void Character(std::string_view file, const std::string& skeleton, std::map<int, std::string> pieces,
+                   std::vector<std::string> animations, float scale = 1) const
+    {
+        SkinSpec spec{.Version = 263, .Skeleton = skeleton, .Animations = std::move(animations), .Scale = scale};
+        spec.Pieces.resize(18);
+        for (auto& [slot, piece] : pieces)
+            spec.Pieces[static_cast<size_t>(slot)] = piece;
+        Put(Objects() / std::string(file), SkinWriter::Chf(spec));
+    }
+};
+
+/// A short, falling thud: 16-bit mono.
+Bytes HitWav()
+{
+    constexpr int Rate = 22050;
+    constexpr int Count = Rate / 5;
+    ByteWriter out;
+    out.Raw("RIFF").U32(36 + Count * 2).Raw("WAVE");
+    out.Raw("fmt ").U32(16).U16(1).U16(1).U32(Rate).U32(Rate * 2).U16(2).U16(16);
+    out.Raw("data").U32(Count * 2);
+    uint32_t noise = 12345;
+    for (int i = 0; i < Count; ++i) {
+        noise = noise * 1103515245 + 12345;
+        const float decay = 1 - static_cast<float>(i) / Count;
+        const float tone = std::sin(static_cast<float>(i) * 0.05f) * 0.6f +
+                           (static_cast<float>((noise >> 16) & 0xFFFF) / 32768 - 1) * 0.4f;
+        out.I16(static_cast<int16_t>(tone * decay * decay * 30000));
+    }
+    return out.Take();
+}
+
+void WriteHumans(const Writer& out)
+{
+    const Atlas male{"cast_m_atlas.png",
+                     {{{224, 180, 150, 255},
+                       {30, 30, 40, 255},
+                       {235, 235, 225, 255},
+                       {40, 90, 170, 255},
+                       {230, 200, 60, 255},
+                       {70, 60, 50, 255},
+                       {90, 50, 30, 255},
+                       {140, 90, 50, 255},
+                       {200, 205, 215, 255},
+                       {220, 170, 40, 255},
+                       {150, 155, 165, 255},
+                       {120, 20, 20, 255},
+                       {120, 60, 150, 255},
+                       {200, 90, 40, 255},
+                       {180, 140, 100, 255},
+                       {40, 170, 160, 255}}}};
+    Atlas female = male;
+    female.Name = "cast_w_atlas.png";
+    female.Cells[Skin] = {240, 200, 175, 255};
+    female.Cells[Shirt] = {170, 40, 70, 255};
+    female.Cells[Pants] = {60, 70, 110, 255};
+    female.Cells[Trim] = {240, 240, 240, 255};
+    Atlas npc = male;
+    npc.Name = "cast_npc_atlas.png";
+    npc.Cells[Shirt] = {110, 50, 140, 255};
+    npc.Cells[Pants] = {110, 50, 140, 255};
+    npc.Cells[Trim] = {230, 200, 60, 255};
+    Atlas golem = male;
+    golem.Name = "cast_golem_atlas.png";
+    for (int cell : {Skin, Shirt, Pants, Boot, Plate})
+        golem.Cells[static_cast<size_t>(cell)] = {110, 115, 105, 255};
+    golem.Cells[Eye] = {255, 120, 20, 255};
+    golem.Cells[Patch] = {255, 120, 20, 255};
+    for (const Atlas* atlas : std::initializer_list<const Atlas*>{&male, &female, &npc, &golem})
+        out.Texture(*atlas);
+
+    std::vector<std::string> clips;
+    const auto frames = HumanFrames(2.3f);
+    Put(out.Skeletons() / "cast_human.x", MeshText::Write(frames, {}));
+    WriteClips(out.Animation(), frames, HumanClips("cast_h"), clips);
+    const auto worlds = Worlds(frames);
+
+    for (const bool isFemale : {false, true}) {
+        const Figure f{isFemale, 2.3f, isFemale ? female : male};
+        const std::string sex = isFemale ? "w" : "m";
+        out.Piece("cast_" + sex + "_head.cps", frames, {{-1, HeadMesh(f, worlds)}}, 0);
+        out.Piece("cast_" + sex + "_hair.cps", frames, {{-1, HairMesh(f, worlds)}}, 7);
+        out.Piece("cast_" + sex + "_cloth.cps", frames, {{-1, UpperMesh(f, worlds, false)}}, 1);
+        out.Piece("cast_" + sex + "_armour.cps", frames, {{-1, UpperMesh(f, worlds, true)}}, 1);
+        out.Piece("cast_" + sex + "_pants.cps", frames, {{-1, LowerMesh(f, worlds)}}, 2);
+        out.Piece("cast_" + sex + "_boots.cps", frames, {{-1, FootMesh(f, worlds)}}, 6);
+        out.Character("cast_" + sex + ".chf", "cast_human.x",
+                      {{0, "cast_" + sex + "_head.cps"},
+                       {1, "cast_" + sex + "_cloth.cps"},
+                       {2, "cast_" + sex + "_pants.cps"},
+                       {4, std::string(PracticeCast::Sword)},
+                       {6, "cast_" + sex + "_boots.cps"},
+                       {7, "cast_" + sex + "_hair.cps"}},
+                      clips);
+    }
+
+    // The sword: a rigid mesh in the hand's frame, its blade along the forward axis, carried on the back.
+    {
+        MeshSpec blade{.Name = "Sword", .Texture = male.Name};
+        Box(blade, {0, 0, -0.2f}, {0.5f, 0.5f, 1.6f}, -1, Leather);
+        Box(blade, {0, 0, -1.1f}, {2.2f, 0.4f, 0.4f}, -1, Gold);
+        Box(blade, {0, 0, -5.2f}, {0.55f, 0.14f, 7.6f}, -1, Steel);
+        // One notch of gold on the blade's right face, so that a mirrored sword shows.
+        Box(blade, {-0.3f, 0, -3}, {0.1f, 0.3f, 1}, -1, Gold);
+        // The tip's point is the blade box's last corner facing forward.
+        const std::vector<FrameSpec> swordFrames{
+            {"R_Hand", -1, worlds[RHand]}, {"", 0, Move({0, -0.9f, 0})}, {"", 1, Turn({-70, 0, 0})}};
+        const auto tip = static_cast<int32_t>(2 * 24);
+        out.Piece(PracticeCast::Sword, swordFrames, {{2, blade}}, 4,
+                  {{.Name = "IMAGE01", .VertexIndex = tip}, {.Name = "IMAGE02", .VertexIndex = tip + 1}}, 1);
+    }
+
+    // The hover-board: hung on the pelvis by its frames, levelled by the build.
+    {
+        MeshSpec board{.Name = "Hoverboard", .Texture = male.Name};
+        Box(board, {0, 0.2f, 0}, {3, 0.4f, 9}, -1, Board);
+        Box(board, {0, 0.55f, -4}, {1.4f, 0.3f, 1}, -1, Gold);
+        Box(board, {-1.2f, 0.2f, 4.2f}, {0.6f, 0.6f, 0.8f}, -1, Steel);
+        const std::vector<FrameSpec> boardFrames{{"Bip01", -1, worlds[Pelvis]}, {"Board_Mount", 0, Move({0, -10, 0})}};
+        out.Piece(PracticeCast::Board, boardFrames, {{1, board}}, 9,
+                  {{.Name = "IMAGE11", .VertexIndex = 0}, {.Name = "IMAGE21", .VertexIndex = 1}});
+    }
+
+    // The NPC: a robed scholar with a satchel on the right.
+    {
+        const Figure f{false, 2.3f, npc};
+        MeshSpec robe = LowerMesh(f, worlds);
+        Box(robe, At(worlds, Pelvis, {0, -3.5f, 0}), {4, 7.5f, 3}, Pelvis, Robe);
+        Box(robe, At(worlds, Chest, {-2.2f, -2.5f, 0.4f}), {0.8f, 1.6f, 1.4f}, Pelvis, Leather);
+        out.Piece("cast_npc_head.cps", frames, {{-1, HeadMesh(f, worlds)}}, 0);
+        out.Piece("cast_npc_robe.cps", frames, {{-1, robe}}, 2);
+        out.Piece("cast_npc_top.cps", frames, {{-1, UpperMesh(f, worlds, false)}}, 1);
+        out.Character(PracticeCast::Npc, "cast_human.x",
+                      {{0, "cast_npc_head.cps"}, {1, "cast_npc_top.cps"}, {2, "cast_npc_robe.cps"}}, clips);
+    }
+
+    // The golem: the human rig under stone, one fist far larger than the other, a horn on the left.
+    {
+        MeshSpec stone{.Name = "Golem", .Texture = golem.Name};
+        Box(stone, At(worlds, Chest, {0, 1.2f, 0}), {6, 4.5f, 3.5f}, Chest, Skin);
+        Box(stone, At(worlds, Spine, {0, 1, 0}), {4.5f, 2.5f, 3}, Spine, Skin);
+        Box(stone, At(worlds, Head, {0, 1, -0.3f}), {2.6f, 2.2f, 2.6f}, Head, Skin);
+        Box(stone, At(worlds, Head, {0.5f, 1.2f, -1.6f}), {0.5f, 0.4f, 0.2f}, Head, Eye);
+        Box(stone, At(worlds, Head, {-0.5f, 1.2f, -1.6f}), {0.5f, 0.4f, 0.2f}, Head, Eye);
+        Box(stone, At(worlds, Head, {1.2f, 2.6f, 0}), {0.5f, 2, 0.5f}, Head, Plate, {0, 0, -25});
+        for (int side : {0, 1}) {
+            const int arm = side ? LArm : RArm, fore = side ? LFore : RFore, hand = side ? LHand : RHand;
+            const float fist = side ? 1.4f : 2.6f;
+            Box(stone, At(worlds, arm, {0, -1.5f, 0}), {1.8f, 3.4f, 1.8f}, arm, Skin);
+            Box(stone, At(worlds, fore, {0, -1.4f, 0}), {1.6f, 3, 1.6f}, fore, Skin);
+            Box(stone, At(worlds, hand, {0, -0.6f, 0}), Vec3(fist), hand, Plate);
+            const int thigh = side ? LThigh : RThigh, calf = side ? LCalf : RCalf;
+            Box(stone, At(worlds, thigh, {0, -2.2f, 0}), {2, 4.6f, 2}, thigh, Skin);
+            Box(stone, At(worlds, calf, {0, -2.4f, 0}), {2.2f, 5, 2.2f}, calf, Skin);
+        }
+        out.Piece("cast_golem_body.cps", frames, {{-1, stone}}, 1);
+        out.Character(PracticeCast::Golem, "cast_human.x", {{1, "cast_golem_body.cps"}}, clips, 1.3f);
+    }
+}
+
+void WriteCritters(const Writer& out)
+{
+    for (const bool crab : {true, false}) {
+        const float size = crab ? 2.2f : 1;
+        const std::string name = crab ? "cast_crab" : "cast_pup";
+        const auto frames = CritterFrames(size);
+        const auto worlds = Worlds(frames);
+        const std::string skeleton = name + "_bones.x";
+        Put(out.Skeletons() / skeleton, MeshText::Write(frames, {}));
+        std::vector<std::string> clips;
+        WriteClips(out.Animation(), frames, CritterClips(name, size), clips);
+        Atlas colours{name + "_atlas.png", {}};
+        colours.Cells.fill(crab ? Color32{200, 90, 40, 255} : Color32{180, 140, 100, 255});
+        colours.Cells[Eye] = {20, 20, 20, 255};
+        colours.Cells[Shell] = crab ? Color32{150, 40, 30, 255} : Color32{250, 250, 240, 255};
+        colours.Cells[Gold] = {240, 220, 120, 255};
+        out.Texture(colours);
+        MeshSpec mesh{.Name = crab ? "Crab" : "Pup", .Texture = colours.Name};
+        const float s = size;
+        Box(mesh, At(worlds, Body), Vec3(3.2f, crab ? 1.4f : 1.8f, 3.4f) * s, Body, crab ? Shell : Fur);
+        Box(mesh, At(worlds, CHead, {0, 0.2f * s, -0.4f * s}), Vec3(crab ? 1.6f : 1.5f) * s, CHead, Fur);
+        Box(mesh, At(worlds, CHead, {0.35f * s, 0.45f * s, -1.15f * s}), Vec3(0.3f, 0.3f, 0.1f) * s, CHead, Eye);
+        Box(mesh, At(worlds, CHead, {-0.35f * s, 0.45f * s, -1.15f * s}), Vec3(0.3f, 0.3f, 0.1f) * s, CHead, Eye);
+        for (int leg : {LegFL, LegFR, LegBL, LegBR})
+            Box(mesh, At(worlds, leg, {0, -0.9f * s, 0}), Vec3(0.5f, 1.9f, 0.5f) * s, leg, Fur);
+        if (crab) {
+            // One great claw, on the right.
+            Box(mesh, At(worlds, Claw, {0, 0, -1.2f * s}), Vec3(1.2f, 1, 2.2f) * s, Claw, Shell);
+            Box(mesh, At(worlds, LegFL, {0.4f, 0.4f, -0.6f}) * 1.f, Vec3(0.5f, 0.4f, 0.8f) * s, LegFL, Shell);
+        } else {
+            Box(mesh, At(worlds, Tail, {0, 0.3f * s, 0.6f * s}), Vec3(0.35f, 0.35f, 1.6f) * s, Tail, Fur, {-30, 0, 0});
+            // A white patch over the left eye and an ear that flops.
+            Box(mesh, At(worlds, CHead, {0.4f * s, 0.5f * s, -1.1f * s}), Vec3(0.6f, 0.6f, 0.05f) * s, CHead, Shell);
+            Box(mesh, At(worlds, CHead, {0.6f * s, 0.9f * s, 0}), Vec3(0.3f, 0.8f, 0.5f) * s, CHead, Fur, {0, 0, -40});
+            Box(mesh, At(worlds, CHead, {-0.55f * s, 1.1f * s, 0}), Vec3(0.3f, 0.9f, 0.5f) * s, CHead, Fur);
+        }
+        out.Piece(name + "_body.cps", frames, {{-1, mesh}}, 1);
+        out.Character(name + ".chf", skeleton, {{1, name + "_body.cps"}}, clips);
+    }
+}
+
+} // namespace
+
+void PracticeCast::Write(const Path& root)
+{
+    const Writer out{root};
+    WriteHumans(out);
+    WriteCritters(out);
+    Put(root / "Sounds" / "sfx" / std::string(HitSound), HitWav());
+}
+
+} // namespace qel::testbed

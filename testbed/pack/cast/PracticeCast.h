@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/Folders.h"
+
+#include <string_view>
+
+namespace qel::testbed {
+
+/// The practice pack's cast, made by code and written in the PC formats under a data root: a human in both
+/// sexes (hair, two outfits, a sword worn on the back or in the hand), an NPC, two monsters, a pet and a
+/// hover-board, each with idle, walk, run, attack, skill, hit and death clips. Every figure is lopsided on
+/// purpose (a pauldron on the left, a pouch on the right, a patch on the right eye, one big claw), so that a
+/// mirrored build shows at a glance.
+class PracticeCast {
+public:
+    static constexpr std::string_view Male = "cast_m.chf";
+    static constexpr std::string_view Female = "cast_w.chf";
+    static constexpr std::string_view Npc = "cast_npc.chf";
+    static constexpr std::string_view Golem = "cast_golem.chf";
+    static constexpr std::string_view Crab = "cast_crab.chf";
+    static constexpr std::string_view Pet = "cast_pup.chf";
+    /// Slot 9 pieces and slot 4 weapon, and the second outfit's upper body.
+    static constexpr std::string_view Board = "cast_hoverboard.cps";
+    static constexpr std::string_view Sword = "cast_sword.cps";
+    static constexpr std::string_view ArmourTop = "cast_m_armour.cps";
+    /// The attack's strike and its sound, in ticks.
+    static constexpr unsigned StrikeTick = 2240;
+    static constexpr std::string_view HitSound = "cast_hit.wav";
+
+    /// Writes every file under `root` (its "Data", "Textures" and "Sounds" trees).
+    static void Write(const Path& root);
+};
+
+} // namespace qel::testbed

@@ -1,0 +1,69 @@
+#include "app/BootstrapDriver.h"
+#include "engine/scene/Scene.h"
+#include "testbed/support/LogCapture.h"
+#include "tests/net/PracticeWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace qel {
+namespace {
+
+using testing_net::PracticeWorld;
+
+void Frames(Scene& scene, PracticeWorld& world, const std::function<bool()>& done)
+{
+    for (int i = 0; i < 3000 && !done(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        world.clock.NextFrame(0.05f);
+        scene.Update();
+        scene.EndFrame();
+    }
+}
+
+TEST(BootstrapDriver, OneDriverThatOutlivesReloads)
+{
+    testbed::ManualClock clock;
+    Scene scene;
+    BootstrapDriver& driver = BootstrapDriver::AutoWire(scene, {});
+    EXPECT_EQ(&BootstrapDriver::AutoWire(scene, {.LiveWorld = false}), &driver);
+    scene.Update();
+    scene.Reload();
+    scene.EndFrame();
+    EXPECT_EQ(scene.FindAll<BootstrapDriver>().size(), 1u);
+    ASSERT_TRUE(scene.Find("BootstrapDriver"));
+    // The normal start makes no client of its own.
+    EXPECT_FALSE(driver.Login());
+}
+
+TEST(BootstrapDriver, TheDevelopmentLoginReportsItsResults)
+{
+    struct Case {
+        int32_t Character;
+        std::string_view LoginLine, FieldLine;
+    };
+    for (const Case c : {Case{-1, "[LOGIN] DONE result=0 chars=2 fieldReady=False error=none", ""},
+                         Case{101, "[LOGIN] DONE result=0 chars=2 fieldReady=True error=none",
+                              "[FIELD] DONE joined=True error=none"}}) {
+        PracticeWorld world;
+        Scene scene;
+        testbed::LogCapture log;
+        const DriverSettings settings{.LoadCharacter = false,
+                                      .LoadMap = false,
+                                      .RunLogin = true,
+                                      .LoginHost = "127.0.0.1",
+                                      .LoginPort = world.login.Port(),
+                                      .UserId = "ayla",
+                                      .Password = "river-stone-7",
+                                      .JoinCharacterId = c.Character,
+                                      .LiveWorld = false};
+        const BootstrapDriver& driver = BootstrapDriver::AutoWire(scene, settings);
+        const std::string_view last = c.FieldLine.empty() ? c.LoginLine : c.FieldLine;
+        Frames(scene, world, [&] { return log.Has(last); });
+        EXPECT_TRUE(log.Has(c.LoginLine)) << c.Character;
+        EXPECT_TRUE(log.Has(last)) << c.Character;
+        EXPECT_EQ(driver.Field() != nullptr, c.Character >= 0);
+    }
+}
+
+} // namespace
+} // namespace qel

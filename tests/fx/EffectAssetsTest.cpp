@@ -1,0 +1,109 @@
+#include "fx/EffectAssets.h"
+#include "platform/Files.h"
+#include "testbed/support/LogCapture.h"
+#include "tests/fx/FxScene.h"
+
+namespace qel::test {
+namespace {
+
+using Assets = FxScene;
+
+TEST_F(Assets, AlphaIsRepairedForTheWayATextureIsUsed)
+{
+    const Path folder = _data.Path() / "Textures" / "effect";
+    // Painted opaque on black, with a real alpha channel, and with no alpha at all.
+    Files::Write(folder / "flat.tga", testbed::SolidTga(4, {200, 100, 0, 255}, false));
+    Files::Write(folder / "soft.tga", testbed::SolidTga(4, {200, 100, 0, 255}, true));
+    Files::Write(folder / "clear.tga", testbed::SolidTga(4, {200, 100, 0, 0}, false));
+    AssetPaths::Reset();
+
+    const auto flat = EffectAssets::Texture("flat.tga", false);
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(flat->Name(), "flat_effa");
+    EXPECT_EQ(EffectAssets::Texture("soft.tga", false)->Name(), "soft");
+    EXPECT_EQ(EffectAssets::Texture("clear.tga", true)->Name(), "clear_opq");
+    EXPECT_EQ(EffectAssets::Texture("clear.tga", false)->Name(), "clear");
+    EXPECT_NE(EffectAssets::Texture("flat.tga", true), flat);
+    EXPECT_EQ(EffectAssets::Texture("FLAT.TGA", false), flat);
+
+    // The brightness becomes the alpha: 200 of 255.
+    Image pixels(4, 4, {200, 100, 0, 255});
+    auto readable = Texture::FromImage(pixels, {.Name = "probe"}, true);
+    const auto repaired = EffectAssets::EnsureEffectAlpha(readable);
+    ASSERT_NE(repaired, readable);
+}
+
+TEST_F(Assets, MissingTexturesFallBackToTheFlareAndAreWarnedOnce)
+{
+    testbed::LogCapture log;
+    const auto material = EffectAssets::Material(SequenceProp{}, "fx_gone.dds");
+    EXPECT_EQ(material->MainTexture(), EffectAssets::MissingTexture());
+    EffectAssets::Texture("fx_gone.dds", true);
+    EffectAssets::Texture("fx_gone.dds", false);
+    EffectAssets::Texture("fx_gone.dds", false);
+    // Once for the additive use that the material asked for, once for the other.
+    EXPECT_EQ(log.Count("[EFF] texture not found: fx_gone.dds"), 2);
+
+    Files::Write(_data.Path() / "Textures" / "effect" / "_eff_ring.tga", testbed::SolidTga(4, {9, 9, 9, 255}, false));
+    Files::Write(_data.Path() / "Textures" / "effect" / "flare.dds.tga", Bytes{});
+    Files::Write(_data.Path() / "Textures" / "effect" / "flare.png", testbed::SolidTga(4, {9, 9, 9, 255}, false));
+    AssetPaths::Reset();
+    EXPECT_EQ(EffectAssets::ResolveTexture("effect/__ring.dds").filename(), "_eff_ring.tga");
+    EXPECT_EQ(EffectAssets::ResolveTexture("nothing_like_it.dds").filename(), "flare.png");
+}
+
+TEST_F(Assets, MaterialsAreSharedByTextureAndBlend)
+{
+    SequenceProp a;
+    a.Texture = "practice_spark.tga";
+    SequenceProp b = a;
+    const auto first = EffectAssets::Material(a);
+    EXPECT_EQ(EffectAssets::Material(b), first);
+    b.Power = 2;
+    EXPECT_NE(EffectAssets::Material(b), first);
+    EXPECT_FLOAT_EQ(first->GetFloat("_DstBlend"), 1);
+    EXPECT_FLOAT_EQ(first->GetFloat("_ZTest"), 4);
+    EXPECT_EQ(first->GetRenderQueue(), RenderQueue::Transparent);
+
+    SequenceProp opaque = a;
+    opaque.Additive = false;
+    opaque.Opaque = true;
+    EXPECT_FLOAT_EQ(EffectAssets::Material(opaque)->GetFloat("_DstBlend"), 1);
+    SequenceProp blended = a;
+    blended.Additive = false;
+    EXPECT_FLOAT_EQ(EffectAssets::Material(blended)->GetFloat("_DstBlend"), 10);
+    EXPECT_EQ(EffectAssets::Material(SequenceProp{}, "")->MainTexture(), nullptr);
+}
+
+TEST_F(Assets, MeshFilesMergeIntoOneMeshAndRememberMisses)
+{
+    const auto square = EffectAssets::XMesh("practice_square.x");
+    ASSERT_NE(square, nullptr);
+    EXPECT_EQ(square->Vertices().size(), 4u);
+    EXPECT_EQ(EffectAssets::XMeshTexture("practice_square.x"), "practice_ring.tga");
+    testbed::LogCapture log;
+    EXPECT_EQ(EffectAssets::XMesh("none.x"), nullptr);
+    EXPECT_EQ(EffectAssets::XMesh("none.x"), nullptr);
+    EXPECT_EQ(log.Count("[EFF] mesh not found: none.x"), 1);
+
+    XFileData big;
+    big.Meshes.resize(2);
+    big.Meshes[0].Vertices.resize(40000);
+    big.Meshes[1].Vertices.resize(30000);
+    big.Meshes[1].Triangles = {0, 1, 2};
+    std::optional<std::string> texture;
+    const auto merged = EffectAssets::BuildMesh("big", big, texture);
+    EXPECT_EQ(merged->GetIndexFormat(), IndexFormat::U32);
+    EXPECT_EQ(merged->Triangles(0)[0], 40000u);
+}
+
+TEST_F(Assets, GlowIsASoftWhiteDisc)
+{
+    const auto glow = EffectAssets::GlowTexture();
+    EXPECT_EQ(glow->Width(), 64);
+    EXPECT_EQ(EffectAssets::Texture(EffectAssets::GlowTextureName, true), glow);
+    EXPECT_EQ(EffectAssets::Texture(EffectAssets::GlowTextureName, false), glow);
+}
+
+} // namespace
+} // namespace qel::test

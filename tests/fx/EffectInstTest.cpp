@@ -1,0 +1,341 @@
+#include "fx/BlurInst.h"
+#include "fx/GroundInst.h"
+#include "fx/LightningInst.h"
+#include "fx/MeshInst.h"
+#include "fx/PartInst.h"
+#include "fx/PointLightInst.h"
+#include "fx/RotInst.h"
+#include "fx/SeqInst.h"
+#include "testbed/support/LogCapture.h"
+#include "tests/fx/FxScene.h"
+
+#include <cmath>
+#include <limits>
+
+namespace qel::test {
+namespace {
+
+/// An instance of a record, owned by a player of an empty group, outside any file.
+class Insts : public FxScene {
+protected:
+    EffectPlayer& Owner()
+    {
+        if (!_owner)
+            _owner = &SceneObject::Create("Eff_test").Add<EffectPlayer>(std::make_shared<EffectGroup>());
+        return *_owner;
+    }
+    template <class Kind, class Record>
+    Kind& Make(const Record& record)
+    {
+        _records.push_back(std::make_unique<Record>(record));
+        auto inst = std::make_unique<Kind>(static_cast<const Record&>(*_records.back()));
+        inst->Init(Owner());
+        _insts.push_back(std::move(inst));
+        return static_cast<Kind&>(*_insts.back());
+    }
+
+    EffectPlayer* _owner = nullptr;
+    std::vector<std::unique_ptr<EffBase>> _records;
+    std::vector<std::unique_ptr<EffectPlayer::Inst>> _insts;
+};
+
+TEST_F(Insts, LifeFractionAndSpriteCells)
+{
+    EffBase r;
+    r.Begin = 1;
+    r.Life = 0;
+    EffectPlayer::Inst still(r);
+    EXPECT_EQ(still.T(0), 1);
+    r.Life = 2;
+    EXPECT_EQ(still.T(0.5f), 0);
+    EXPECT_TRUE(still.Alive(1));
+    EXPECT_TRUE(still.Alive(3));
+    EXPECT_FALSE(still.Alive(3.01f));
+
+    r.Begin = 0;
+    r.Cols = 4;
+    r.Rows = 1;
+    r.AniTime = 0.1f;
+    struct Case {
+        float Age;
+        bool Loop;
+        int Cell;
+    };
+    for (const Case c : {Case{0.35f, false, 3}, Case{0.45f, false, 0}, Case{0.45f, true, 2}, Case{0.65f, true, 0},
+                         Case{0.75f, true, 1}}) {
+        EXPECT_EQ(still.Frame(c.Age, c.Loop), c.Cell) << c.Age << " " << c.Loop;
+    }
+    r.AniTime = 0;
+    EXPECT_EQ(still.Frame(0.011f, false), 2);
+    // Damaged files: sizes that overflow 32 bits and ages that are not numbers give a cell, not a crash.
+    r.Cols = r.Rows = 70000;
+    EXPECT_GE(still.Frame(1e30f, false), 0);
+    EXPECT_EQ(still.Frame(std::numeric_limits<float>::quiet_NaN(), true), 0);
+}
+
+TEST_F(Insts, QuadCellsAndWidenedBounds)
+{
+    SequenceProp r;
+    r.Texture = "practice_spark.tga";
+    auto& inst = Make<EffectPlayer::SeqInst>(r);
+    inst.Begin();
+    inst.Quad({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, Color::White, 0, 1, 1);
+    EXPECT_EQ(inst.UV, (std::vector<Vec2>{{0, 1}, {1, 1}, {0, 0}, {1, 0}}));
+    EXPECT_EQ(inst.I, (std::vector<uint32_t>{0, 1, 2, 2, 1, 3}));
+    inst.Flush();
+    EXPECT_NEAR(inst.Renderer->LocalBounds()->Size().x, 24, 1e-4f);
+
+    inst.Begin();
+    inst.Quad({0, 0, 0}, {30, 0, 0}, {0, 30, 0}, Color::White, 5, 4, 2);
+    EXPECT_EQ(inst.UV[0], Vec2(0.25f, 0.5f));
+    inst.Flush();
+    EXPECT_NEAR(inst.Renderer->LocalBounds()->Size().x, 30 * std::sqrt(2.f) + 8, 1e-3f);
+    inst.Begin();
+    inst.Flush();
+    EXPECT_TRUE(inst.Mesh->Vertices().empty());
+}
+
+TEST_F(Insts, ParticlesEmitAtTheirRateWithinTheirCaps)
+{
+    ParticleProp r;
+    r.Life = 100;
+    r.PerSecond = 10;
+    r.PLife = 50;
+    r.SizeStart = 1;
+    r.Alpha = testbed::Flat(1);
+    auto& slow = Make<EffectPlayer::PartInst>(r);
+    for (int frame = 1; frame <= 12; ++frame)
+        slow.Draw(frame / 60.f, 1.f / 60, nullptr);
+    EXPECT_EQ(slow.Parts().size(), 2u);
+
+    r.PerSecond = 100000;
+    auto& flood = Make<EffectPlayer::PartInst>(r);
+    flood.Draw(0.1f, 1.f / 60, nullptr);
+    EXPECT_EQ(flood.Parts().size(), 200u);
+    flood.Draw(0.2f, 1.f / 60, nullptr);
+    flood.Draw(0.3f, 1.f / 60, nullptr);
+    EXPECT_EQ(flood.Parts().size(), 400u);
+    // dt 0: nothing is born and nothing moves.
+    const Vec3 before = flood.Parts()[0].Pos;
+    flood.Draw(0.4f, 0, nullptr);
+    EXPECT_EQ(flood.Parts().size(), 400u);
+    EXPECT_EQ(flood.Parts()[0].Pos, before);
+
+    r.PerSecond = std::numeric_limits<float>::infinity();
+    auto& broken = Make<EffectPlayer::PartInst>(r);
+    broken.Draw(0.1f, 1.f / 60, nullptr);
+    EXPECT_LE(broken.Parts().size(), 200u);
+
+    for (const float life : {0.f, 100.f}) {
+        r.PLife = life;
+        r.PLifeVar = 0;
+        auto& lives = Make<EffectPlayer::PartInst>(r);
+        const float l = lives.Spawn(false).Life;
+        EXPECT_GE(l, 0.05f);
+        EXPECT_LE(l, 30.f);
+    }
+}
+
+TEST_F(Insts, SubEffectsStopAt24)
+{
+    Put("spark.egp", 0, {testbed::FxNode(SequenceProp{})});
+    ParticleProp r;
+    r.Flags = ParticleProp::UseNewEff;
+    r.SubEffect = "spark.egp";
+    auto& inst = Make<EffectPlayer::PartInst>(r);
+    for (int i = 0; i < 24; ++i)
+        EXPECT_NE(inst.StartSub(Spot), nullptr);
+    EXPECT_EQ(inst.StartSub(Spot), nullptr);
+    EXPECT_EQ(inst.SubsStarted(), 24);
+}
+
+TEST_F(Insts, MeshScaleAndVisibility)
+{
+    MeshProp r;
+    r.Flags = MeshProp::UseScale;
+    r.Size = testbed::Flat(5);
+    auto& flat = Make<EffectPlayer::MeshInst>(r);
+    EXPECT_NEAR(Placement::FromMatrix(flat.Compute(Mat4(1), 0.5f)).Scale.x, 1, 1e-5f);
+    r.Size = {.Rate1 = 0, .Rate2 = 100, .Start = 1, .Mid1 = 1, .Mid2 = 2, .End = 2};
+    auto& grows = Make<EffectPlayer::MeshInst>(r);
+    EXPECT_NEAR(Placement::FromMatrix(grows.Compute(Mat4(1), 0)).Scale.x, 0.2f, 1e-5f);
+    EXPECT_NEAR(Placement::FromMatrix(grows.Compute(Mat4(1), 1)).Scale.x, 1.2f, 1e-5f);
+
+    r.Flags = MeshProp::UseRotate;
+    r.RotationAngle = 1.5708f;
+    auto& spins = Make<EffectPlayer::MeshInst>(r);
+    const Vec3 turned = TransformVector(spins.Compute(Mat4(1), 1), {1, 0, 0});
+    EXPECT_NEAR(turned.z, -1, 1e-3f);
+}
+
+TEST_F(Insts, MoveRotateCarriesAndShrinksToTheCentre)
+{
+    MoveRotateProp r;
+    r.Velocity = {100, 0, 0};
+    r.Life = 0.5f;
+    auto& carry = Make<EffectPlayer::RotInst>(r);
+    EXPECT_NEAR(carry.Compute(Mat4(1), 2)[3].x, 50, 1e-4f);
+
+    MoveRotateProp home;
+    home.Flags = MoveRotateProp::UseGotoCenter;
+    home.Life = 2;
+    home.Local[3] = {10, 0, 0, 1};
+    auto& shrink = Make<EffectPlayer::RotInst>(home);
+    EXPECT_NEAR(shrink.Compute(Mat4(1), 1)[3].x, 5, 1e-4f);
+
+    // A vertical aim has no horizontal part: the node's x axis points along world +z.
+    Owner().MoveRotateWorldPlusX = Vec3(0, 5, 0);
+    MoveRotateProp aimed;
+    auto& up = Make<EffectPlayer::RotInst>(aimed);
+    const Vec3 x = up.Compute(glm::rotate(Mat4(1), 1.f, Vec3(0, 1, 0)), 0)[0];
+    EXPECT_NEAR(x.z, 1, 1e-4f);
+}
+
+TEST_F(Insts, PointLightDiscShrinksWithHeight)
+{
+    PointLightProp r;
+    r.PowerCurve = testbed::Flat(1);
+    r.Range = testbed::Flat(5);
+    r.Color = {1, 1, 1, 1};
+    auto& light = Make<EffectPlayer::PointLightInst>(r);
+    light.World = glm::translate(Mat4(1), {0, 3, 0});
+    light.Draw(0.5f, 0.1f, Camera::Main());
+    ASSERT_EQ(light.V.size(), 8u);
+    EXPECT_NEAR(light.V[1].x - light.V[0].x, 8, 1e-4f);
+    EXPECT_NEAR(light.V[0].y, 0.25f, 1e-4f);
+    EXPECT_NEAR(glm::distance(light.V[4], light.V[5]), 3.5f, 1e-3f);
+    EXPECT_NEAR(light.C[0].R, std::round(255 * 0.45f / 1.3f), 1);
+
+    light.World = glm::translate(Mat4(1), {0, 5, 0});
+    light.Draw(0.5f, 0.1f, Camera::Main());
+    EXPECT_TRUE(light.V.empty());
+}
+
+TEST_F(Insts, StraightBoltsAndSmoothTrails)
+{
+    LightningProp r;
+    r.Division = 5;
+    r.Alpha = testbed::Flat(1);
+    auto& bolt = Make<EffectPlayer::LightningInst>(r);
+    Owner().MoveTo({0, 0, 8});
+    Owner().Step(0);
+    bolt.World = Mat4(1);
+    bolt.Draw(0.5f, 0.1f, nullptr);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_NEAR(bolt.Path()[i].z, 2.f * i, 1e-4f);
+    EXPECT_TRUE(bolt.OuterMesh()->Vertices().empty());
+
+    r.Flags = LightningProp::UseOut | LightningProp::UseStart | LightningProp::UseEnd;
+    r.Bolts = 0;
+    auto& outer = Make<EffectPlayer::LightningInst>(r);
+    outer.World = Mat4(1);
+    outer.Draw(0.5f, 0.1f, nullptr);
+    EXPECT_TRUE(outer.V.empty());
+    ASSERT_EQ(outer.OuterMesh()->Vertices().size(), 10u);
+
+    BlurProp b;
+    auto& trail = Make<EffectPlayer::BlurInst>(b);
+    for (int i = 0; i < 4; ++i) {
+        trail.World = glm::translate(Mat4(1), {float(i), float(i * i), 0});
+        trail.Draw(0.05f * i, 0.05f, nullptr);
+    }
+    std::vector<EffectPlayer::BlurInst::Pt> smooth;
+    trail.Smooth(smooth);
+    ASSERT_EQ(smooth.size(), 13u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(glm::distance(smooth[size_t(i) * 4].Pos, Vec3(i, i * i, 0)), 0, 1e-4f);
+
+    auto& resting = Make<EffectPlayer::BlurInst>(b);
+    for (int i = 0; i < 10; ++i)
+        resting.Draw(0.05f * i, 0.05f, nullptr);
+    EXPECT_EQ(resting.Samples().size(), 1u);
+    EXPECT_TRUE(resting.V.empty());
+}
+
+TEST_F(Insts, SpritesTurnCapAndScaleWithTheCamera)
+{
+    SequenceProp r;
+    r.Texture = "practice_spark.tga";
+    r.Size = testbed::Flat(8);
+    r.Alpha = testbed::Flat(1);
+    auto& upright = Make<EffectPlayer::SeqInst>(r);
+    upright.Draw(0.5f, 0.1f, nullptr);
+    ASSERT_EQ(upright.V.size(), 4u);
+    EXPECT_EQ(upright.V[1] - upright.V[2], Vec3(4, 4, 0)); // half side min(90, 0.5 x 4) on the world axes
+
+    r.Flags = SequenceProp::UseTexRotate;
+    auto& turned = Make<EffectPlayer::SeqInst>(r);
+    turned.Draw(0, 0.1f, nullptr);
+    // At angle 0 the corners lie on the axes, h = 4 from the centre: a square turned by 45 degrees.
+    EXPECT_NEAR(glm::length(turned.V[0]), 4, 1e-4f);
+    EXPECT_NEAR(std::abs(turned.V[0].x) + std::abs(turned.V[0].y), 4, 1e-4f);
+
+    r.Flags = 0;
+    r.Size = testbed::Flat(100);
+    Owner().BodyAura = true;
+    auto& aura = Make<EffectPlayer::SeqInst>(r);
+    aura.Draw(0.5f, 0.1f, nullptr);
+    EXPECT_NEAR(aura.V[1].x - aura.V[0].x, 32, 1e-4f);
+    Owner().BodyAura = false;
+
+    r.Flags = SequenceProp::UseDynamicScale;
+    r.Size = testbed::Flat(8);
+    auto& dynamic = Make<EffectPlayer::SeqInst>(r);
+    const auto width = [&](float distance) {
+        dynamic.World = glm::translate(Mat4(1), Camera::Main()->Object().Position() +
+                                                    Camera::Main()->Object().Forward() * distance);
+        dynamic.Draw(0.5f, 0.1f, Camera::Main());
+        return glm::distance(dynamic.V[0], dynamic.V[1]);
+    };
+    EXPECT_NEAR(width(20) / width(10), 2, 1e-3f);
+
+    r.Texture = "";
+    auto& bare = Make<EffectPlayer::SeqInst>(r);
+    bare.Draw(0.5f, 0.1f, nullptr);
+    EXPECT_TRUE(bare.V.empty());
+}
+
+TEST_F(Insts, GroundQuadsFloatAboveTheirNodeWithinTheCap)
+{
+    GroundProp r;
+    r.Texture = "practice_ring.tga";
+    r.Size = testbed::Flat(400);
+    r.Alpha = testbed::Flat(1);
+    auto& ring = Make<EffectPlayer::GroundInst>(r);
+    ring.World = glm::translate(Mat4(1), {1, 2, 3});
+    ring.Draw(0.5f, 0.1f, nullptr);
+    ASSERT_EQ(ring.V.size(), 4u);
+    EXPECT_NEAR((ring.V[0].y + ring.V[3].y) / 2, 2.3f, 1e-4f);
+    EXPECT_NEAR(ring.V[1].x - ring.V[0].x, 180, 1e-3f); // each half axis shortened to 90
+    r.Alpha = testbed::Flat(0);
+    auto& faded = Make<EffectPlayer::GroundInst>(r);
+    faded.Draw(0.5f, 0.1f, nullptr);
+    EXPECT_TRUE(faded.V.empty());
+}
+
+TEST_F(Insts, NumbersThatAreNotNumbersDrawNothingAndSayNothing)
+{
+    testbed::LogCapture log;
+    SequenceProp r;
+    r.Texture = "practice_spark.tga";
+    r.Size = testbed::Flat(8);
+    r.Alpha = testbed::Flat(1);
+    r.Velocity = {std::numeric_limits<float>::quiet_NaN(), 0, 0};
+    auto& sprite = Make<EffectPlayer::SeqInst>(r);
+    LightningProp l;
+    l.Flags = LightningProp::UseIn | LightningProp::UseOut | LightningProp::UseRandomRotate;
+    l.Alpha = testbed::Flat(1);
+    l.Velocity = std::numeric_limits<float>::infinity();
+    auto& bolt = Make<EffectPlayer::LightningInst>(l);
+    for (int i = 0; i < 3; ++i) {
+        sprite.Draw(0.5f, 0.1f, nullptr);
+        bolt.Draw(0.5f, 0.1f, nullptr);
+    }
+    EXPECT_TRUE(sprite.Mesh->Vertices().empty());
+    EXPECT_TRUE(bolt.Mesh->Vertices().empty());
+    EXPECT_TRUE(bolt.OuterMesh()->Vertices().empty());
+    EXPECT_EQ(log.Count("[GFX]"), 0);
+}
+
+} // namespace
+} // namespace qel::test

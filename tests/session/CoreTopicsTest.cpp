@@ -1,0 +1,174 @@
+#include "base/ByteWriter.h"
+#include "net/NetConstants.h"
+#include "session/core/CharJoinMessage.h"
+#include "session/core/CharacterJoin.h"
+#include "session/core/MovementSync.h"
+#include "session/core/PingKeepAlive.h"
+#include "testbed/server/game/JoinBurst.h"
+#include "testbed/server/game/Wire.h"
+#include "testbed/support/LogCapture.h"
+#include "tests/session/SessionRig.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace qel {
+namespace {
+
+using testing_session::SessionRig;
+namespace wire = testbed::wire;
+
+testbed::JoinBurst Burst(size_t lead = 0)
+{
+    testbed::JoinBurst burst;
+    burst.Name = "Ayla";
+    burst.Lead = lead;
+    burst.SkillQuick[0] = 0x00020001;
+    burst.ActionQuick[5] = 0x00070003;
+    return burst;
+}
+
+TEST(CharJoinMessage, FindsTheFieldsFromTheNameInBothMoneyAlignments)
+{
+    // The front part's length decides whether the money lies 32 or 36 bytes behind the class flags.
+    for (const size_t lead : {size_t{0}, size_t{2}, size_t{4}, size_t{6}}) {
+        SCOPED_TRACE(lead);
+        const testbed::JoinBurst burst = Burst(lead);
+        const auto join = CharJoinMessage::Parse(burst.JoinMessage(), "Ayla");
+        ASSERT_TRUE(join && join->Gauge && join->Quick);
+        EXPECT_EQ(join->GaeaId, 7001u);
+        EXPECT_EQ(join->Position, Vec3(100, 5, -40));
+        EXPECT_EQ(join->ClassIndex(), 3);
+        EXPECT_EQ(join->InvenLines, 1);
+        EXPECT_EQ(join->Look->Face, 4);
+        EXPECT_EQ(join->Stand->Level, 42);
+        EXPECT_EQ(join->Stand->Money, 123456789);
+        EXPECT_EQ(join->Stat->Stats[5], 15);
+        EXPECT_EQ(join->Exp->Max, 5000);
+        EXPECT_EQ(join->Exp->SkillPoints, 9);
+        EXPECT_EQ(join->Gauge->HpMax, 3500);
+        EXPECT_EQ(join->Gauge->SpMax, 100);
+        EXPECT_EQ(join->Quick->Skills[0], 0x00020001u);
+        EXPECT_EQ(join->Quick->Actions[0], 0xFFFFFFFFu);
+        EXPECT_EQ(join->Quick->Actions[5], 0x00070003u);
+    }
+}
+
+TEST(CharJoinMessage, ClassFlagsAndMissingParts)
+{
+    struct Case {
+        uint32_t Flags;
+        std::optional<int32_t> Class;
+    };
+    for (const Case c : {Case{1u << 3, 3}, Case{9, 0}, Case{0, std::nullopt}, Case{1u << 16, std::nullopt}}) {
+        testbed::JoinBurst burst = Burst();
+        burst.ClassFlags = c.Flags;
+        EXPECT_EQ(CharJoinMessage::Parse(burst.JoinMessage(), "Ayla")->ClassIndex(), c.Class) << c.Flags;
+    }
+
+    const Bytes whole = Burst().JoinMessage();
+    EXPECT_FALSE(CharJoinMessage::Parse(ByteSpan(whole).first(52), "Ayla"));
+    const auto unnamed = CharJoinMessage::Parse(whole, "Brannoch");
+    EXPECT_FALSE(unnamed->NameAt || unnamed->ClassFlags);
+    // Cut behind the gauges: everything but the quick slots at the end.
+    const auto cut = CharJoinMessage::Parse(ByteSpan(whole).first(305), "Ayla");
+    EXPECT_TRUE(cut->Gauge);
+    EXPECT_FALSE(cut->Quick);
+
+    testbed::JoinBurst nowhere = Burst();
+    nowhere.Position[1] = std::nanf("");
+    EXPECT_THROW(CharJoinMessage::Parse(nowhere.JoinMessage(), "Ayla"), InvalidData);
+}
+
+TEST(CharacterJoin, FillsTheStateAndStartsTheRoutineAFrameLater)
+{
+    SessionRig rig;
+    std::vector<std::string> loading;
+    int ready = 0;
+    rig.session.Loading().Connect([&](std::string_view text, float) { loading.emplace_back(text); });
+    rig.session.WorldReady().Connect([&] { ++ready; });
+    for (const Bytes& message : Burst().Messages())
+        rig.Context().Messages.Feed(message);
+    const PlayerState& state = rig.Context().State;
+    EXPECT_EQ(state.Name, "Ayla");
+    EXPECT_EQ(state.ClassIndex, 3);
+    EXPECT_EQ(state.Money, 123456789);
+    EXPECT_TRUE(rig.Context().Join().Joined());
+
+    rig.Frame();
+    EXPECT_EQ(loading, std::vector<std::string>{"Loading world data"});
+    rig.Frame();
+    rig.Frame();
+    rig.Frame();
+    EXPECT_TRUE(rig.session.IsWorldReady());
+    EXPECT_EQ(ready, 1);
+    EXPECT_EQ(loading.back(), "Entering the world");
+}
+
+TEST(CharacterJoin, ARepeatedBagBurstReplacesTheCell)
+{
+    SessionRig rig;
+    const testbed::JoinBurst burst;
+    rig.Context().Messages.Feed(burst.ItemMessage({.X = 2, .Y = 1, .Id = 0x00010005, .Count = 3}));
+    rig.Context().Messages.Feed(burst.ItemMessage({.X = 2, .Y = 1, .Id = 0x00010005, .Count = 4}));
+    rig.Context().Messages.Feed(burst.ItemMessage({.X = 3, .Y = 1, .Id = 0x00020005, .Count = 1}));
+    const ItemList& bag = rig.Context().State.Inventory;
+    ASSERT_EQ(bag.size(), 2u);
+    EXPECT_EQ(bag[0]->Count, 4);
+}
+
+TEST(CharacterJoin, WornSlotsOutsideTheTableAreIgnored)
+{
+    SessionRig rig;
+    for (const int32_t slot : {3, 21, -1}) {
+        rig.Context().Messages.Feed(wire::Message(NetConstants::LobbyCharPutonEx, [&](ByteWriter& w) {
+            w.I32(slot).U32(0x00040002).U32(0).At(12 + 37).U8(7).At(12 + 74);
+        }));
+    }
+    ASSERT_TRUE(rig.Context().Worn.Occupied(3));
+    EXPECT_EQ(rig.Context().Worn.At(3)->Grade, 7);
+    EXPECT_EQ(rig.Context().Worn.At(3)->Raw->size(), 74u);
+}
+
+TEST(MovementSync, TheEstimateWalksTowardsTheGoal)
+{
+    SessionRig rig;
+    MovementSync& sync = rig.Context().Movement();
+    EXPECT_EQ(sync.ServerDistTo({5, 0, 0}, std::nullopt), 0);
+    sync.ResetServerPos(Vec3{0, 0, 0});
+    EXPECT_EQ(sync.ServerDistTo({3, 9, 4}, std::nullopt), 5);
+
+    // No field link: the goto is not sent, and the estimate stays.
+    sync.SendGotoTracked({0, 0, 0}, {100, 0, 0});
+    rig.Frame(0.1f);
+    EXPECT_EQ(sync.ServerPos(), Vec3(0, 0, 0));
+}
+
+TEST(PingKeepAlive, SmoothsAnswersAndGivesUpAfterSixSeconds)
+{
+    SessionLinks links;
+    links.Field = std::make_unique<FieldClient>();
+    SessionRig rig(std::move(links));
+    PingKeepAlive& ping = rig.Context().Ping();
+    const auto answer = [&] { rig.Context().Messages.Feed(PacketIO::WithHeader(PingKeepAlive::PingAnswer)); };
+    rig.Frame(); // sends
+    rig.clock.NextFrame(0.1f);
+    answer();
+    EXPECT_EQ(ping.PingMs(), 100);
+    rig.Frame(1.9f); // sends again, 2 s after the first
+    rig.clock.NextFrame(0.2f);
+    answer();
+    EXPECT_EQ(ping.PingMs(), 150);
+    answer(); // a stray answer changes nothing
+    EXPECT_EQ(ping.PingMs(), 150);
+
+    rig.Frame(2); // a ping that is never answered
+    rig.Frame(6);
+    EXPECT_EQ(ping.PingMs(), 150);
+    rig.Frame(0.1f);
+    EXPECT_EQ(ping.PingMs(), -1);
+    EXPECT_EQ(ping.NetTag(), "TCP");
+}
+
+} // namespace
+} // namespace qel

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/scene/Scene.h"
+#include "session/LiveSession.h"
+#include "session/SessionHost.h"
+#include "testbed/support/ManualClock.h"
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace qel::testing_session {
+
+/// Stands in for the front end: remembers how the session left.
+struct RecordingHost : SessionHost {
+    void LeaveWorld(HandOver record) override { Left.push_back(std::move(record)); }
+    void Quit() override { ++Quits; }
+    int32_t ServerPick() const override { return 1; }
+
+    std::vector<HandOver> Left;
+    int Quits = 0;
+};
+
+/// A scene with one live session on it, and frames to run it.
+struct SessionRig {
+    explicit SessionRig(SessionLinks links = {}, std::string name = "Ayla")
+        : session(SceneObject::Create("FrontEnd").Add<LiveSession>(std::move(links), std::move(name), host))
+    {
+    }
+
+    SessionContext& Context() { return session.Context(); }
+
+    void Frame(float seconds = testbed::ManualClock::FrameSeconds)
+    {
+        clock.NextFrame(seconds);
+        scene.Update();
+        scene.EndFrame();
+    }
+
+    /// Frames until `done`, letting the servers' threads answer; false after `frames`.
+    template <class Done>
+    bool FramesUntil(Done done, int frames = 2000, float seconds = testbed::ManualClock::FrameSeconds)
+    {
+        for (int i = 0; i < frames; ++i) {
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            Frame(seconds);
+        }
+        return done();
+    }
+
+    testbed::ManualClock clock;
+    Scene scene;
+    RecordingHost host;
+    LiveSession& session;
+};
+
+} // namespace qel::testing_session
