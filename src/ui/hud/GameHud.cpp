@@ -14,7 +14,10 @@
 #include "platform/Folders.h"
 #include "platform/ImageCodec.h"
 #include "ui/hud/BuffRow.h"
+#include "ui/hud/ChatDock.h"
+#include "ui/hud/InfoFrames.h"
 #include "ui/hud/PlayerFrame.h"
+#include "ui/hud/Prompts.h"
 #include "ui/kit/UiKit.h"
 
 #include <fmt/format.h>
@@ -45,12 +48,18 @@ const Color GameHud::PartyBadgeText = UiKit::Hex("0C110E");
 const Color GameHud::HeadHp = UiKit::Hex("4CD964");
 const Color GameHud::HeadHpBack{0.05f, 0.2f, 0.07f, 0.9f};
 
-GameHud::GameHud(SceneObject& object) : Component(object), _player(std::make_unique<PlayerFrame>(*this))
+GameHud::GameHud(SceneObject& object)
+    : Component(object),
+      _player(std::make_unique<PlayerFrame>(*this)),
+      _info(std::make_unique<InfoFrames>(*this)),
+      _chat(std::make_unique<ChatDock>(*this)),
+      _prompts(std::make_unique<Prompts>(_modals))
 {
     instance = this;
     OnLate(LateStep::OwnSchoolBadge, [this] { _player->UpdateOwnSchoolBadge(); });
     OnLate(LateStep::PortraitRetry, [this] { _player->RetryPortrait(); });
     OnLate(LateStep::SafeArea, [this] { UpdateSafeArea(); });
+    OnLate(LateStep::ChatKeyboard, [this] { _chat->UpdateChatKeyboard(); });
     OnLate(LateStep::FrameRate, [this] { UpdateFrameRate(); });
     OnLate(LateStep::OwnNameplate, [this] { PlaceOwnNameplate(); });
     EachFrame(Phase::LateWidgets, [this] { RunLate(); });
@@ -89,17 +98,30 @@ void GameHud::Build()
     _buffs = std::make_unique<BuffRow>(safe);
 
     _player->BuildFrame(safe);
+    _info->BuildParty(safe);
+    _info->BuildBanners(safe);
     _player->BuildStatusStrip(safe);
     _player->BuildFuel(safe);
+    _info->BuildTarget(safe);
 
     // The frame-rate and ping line heads the top-right block; the driver below writes it.
     TextLabel& fps = Shadowed(UiKit::Label(safe, "Fps", "", 8, UiKit::Green, TextAnchor::MiddleLeft, true));
     UiKit::Place(fps.Layout(), TL, 218, 5, 170, 12);
     _fps = fps;
+    _info->BuildBonusTime(safe);
     _player->BuildClock(safe);
     OnHalfSecond([this] { _player->RefreshClock(); });
     _player->BuildVumPoints(safe);
+    _info->BuildQuestCard(safe);
+    _chat->BuildDock(safe);
+    _info->BuildWarMarks(safe);
+    _chat->BuildToggle(safe);
 
+    _info->SetPartyVisible(false);
+    _info->SetEvent("");
+    _info->SetQItem("");
+    _info->SetTarget("", 0, 0, false);
+    _info->SetQuest("", "", 0);
     _buffs->SetBuffsVisible(false);
     _player->SetAutoPotion("");
 
@@ -109,6 +131,16 @@ void GameHud::Build()
     OnLate(LateStep::Popups, [this] { _popups->Update(); });
     _questionTexts = std::make_unique<QuestionTexts>(safe);
     OnLate(LateStep::QuestionText, [this] { _questionTexts->Tick(); });
+}
+
+void GameHud::AddChat(std::string_view channel, std::string_view text, Color tint, std::function<void()> onTap)
+{
+    _chat->AddChat(channel, text, tint, std::move(onTap));
+}
+
+void GameHud::AddSystem(std::string_view text)
+{
+    _chat->AddSystem(text);
 }
 
 void GameHud::TickStatus()

@@ -26,8 +26,11 @@
 namespace qel {
 
 class BuffRow;
+class ChatDock;
+class InfoFrames;
 class Graphic;
 class PlayerFrame;
+class Prompts;
 class RawImageWidget;
 class RectTransform;
 class TextLabel;
@@ -151,6 +154,16 @@ public:
     // The widget groups, each with its own setters.
     PlayerFrame& Player() { return *_player; }
     BuffRow& Buffs() { return *_buffs; }
+    InfoFrames& Info() { return *_info; }
+    ChatDock& Chat() { return *_chat; }
+    /// Yes or no, one field, action lists and the rules form, under the modal root.
+    Prompts& Ask() { return *_prompts; }
+
+    /// A line in the chat log: "[channel] text" with the channel's name in `tint`, or the bare text without a
+    /// channel. The text is markup as it stands; escape what came from outside.
+    void AddChat(std::string_view channel, std::string_view text, Color tint, std::function<void()> onTap = {});
+    /// A notice to the player, on the "System" channel.
+    void AddSystem(std::string_view text);
 
     /// The session's status upkeep, once a frame: the buff times, then the security-check countdown.
     void TickStatus();
@@ -230,14 +243,17 @@ private:
     void UpdateFrameRate();
     void PlaceOwnNameplate();
 
+    ModalStack _modals;
     Handle<RectTransform> _safeRoot;
     std::unique_ptr<PlayerFrame> _player;
     std::unique_ptr<BuffRow> _buffs;
+    std::unique_ptr<InfoFrames> _info;
+    std::unique_ptr<ChatDock> _chat;
+    std::unique_ptr<Prompts> _prompts;
     std::unique_ptr<HudProjector> _projector;
     std::unique_ptr<LootList> _loot;
     std::unique_ptr<DamagePopups> _popups;
     std::unique_ptr<QuestionTexts> _questionTexts;
-    ModalStack _modals;
     ItemInfoWindow _itemInfo{_modals};
     ItemPicker _picker{_modals};
     AutoPotionWindow _autoPotion{_modals};

@@ -1,0 +1,94 @@
+#include "ui/hud/BuffRow.h"
+#include "ui/hud/ChatDock.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/InfoFrames.h"
+#include "ui/hud/PlayerFrame.h"
+#include "ui/hud/Prompts.h"
+
+#include "base/Time.h"
+#include "engine/widgets/RectTransform.h"
+#include "testbed/driver/Driver.h"
+#include "ui/kit/UiKit.h"
+
+#include <gmock/gmock.h>
+
+namespace qel {
+namespace {
+
+/// Fills the HUD with what a player in a party, with a target and a quest, sees.
+void FillHud(GameHud& hud)
+{
+    hud.PingMs = 48;
+    hud.NetTag = "TCP";
+    hud.ServerLabel = "Iron Vale";
+    PlayerFrame& player = hud.Player();
+    player.SetPlayer("Lira", 2, "Mystic Order", 57);
+    player.SetHp(8420, 10200);
+    player.SetMp(3100, 4000);
+    player.SetSp(900, 1200);
+    player.SetExp(0.4375f);
+    player.SetAutoPotion("AUTO-POTION HP<50% · MP<30%");
+    player.SetPeriod("Night");
+    player.SetWeather("Rain");
+    player.SetGather("Mining 3/5");
+    InfoFrames& info = hud.Info();
+    const InfoFrames::Member party[] = {{"Lira", 0.92f}, {"Doran", 0.65f}, {"Vess", 0.95f}};
+    info.SetParty(party);
+    info.SetEvent("School War begins in 04:32");
+    info.SetQItem("Fury 0:42");
+    info.SetTarget("Ruin Wraith", 54, 0.6f, false);
+    info.SetBonusTime(true, true, 0.4f);
+    info.SetQuestTrackerShown(true);
+    info.SetQuest("Shadows Over Iron Vale", "Defeat Ruin Wraiths (3/8)", 2);
+    const float now = Time::Game();
+    const BuffRow::Buff buffs[] = {{nullptr, BuffRow::Lasting}, {nullptr, now + 95}};
+    const BuffRow::Blow blows[] = {{2, now + 4}, {7, now + 30}};
+    hud.Buffs().SetBuffs(buffs, blows);
+    hud.AddChat("Party", "Lira: focus the healer", UiKit::Blue);
+    hud.AddSystem("Welcome to Iron Vale.");
+}
+
+struct HudLayoutTest : testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(HudLayoutTest, EveryFrameLiesOnTheScreen)
+{
+    const auto [width, height] = GetParam();
+    testbed::Driver driver({.Width = width, .Height = height});
+    GameHud& hud = GameHud::Create();
+    FillHud(hud);
+    driver.Frames(31);
+    const Vec2 screen = driver.ScreenSize();
+    for (const char* name : {"PlayerFrame", "Party", "Event", "QItem", "Target", "StatusStrip", "Fps", "BonusTime",
+                             "Clock", "Quest", "Buffs", "ChatDock", "ShowChat"}) {
+        const auto corners = driver.Find(name).Get<RectTransform>()->ScreenCorners();
+        for (Vec2 corner : corners) {
+            EXPECT_GE(corner.x, -0.5f) << name;
+            EXPECT_GE(corner.y, -0.5f) << name;
+            EXPECT_LE(corner.x, screen.x + 0.5f) << name;
+            EXPECT_LE(corner.y, screen.y + 0.5f) << name;
+        }
+    }
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(Path(folder) / fmt::format("hud-{}x{}.png", width, height));
+
+    // The prompts stand inside the screen above everything else.
+    hud.Ask().ShowConfirm("Sell the ring?", "Sell Ring of Embers for 4,200 gold? This cannot be undone.", {});
+    std::vector<Prompts::Action> actions;
+    for (const char* label : {"Trade", "Whisper", "Invite to party", "Inspect"})
+        actions.push_back({label, {}});
+    hud.Ask().ShowActions("Vess", actions);
+    driver.Frames(1);
+    for (const char* name : {"Confirm", "Actions"}) {
+        const auto corners =
+            hud.ModalRoot().Object().FindDescendant(name)->FindDescendant("Box")->Get<RectTransform>()->ScreenCorners();
+        EXPECT_GE(corners[0].y, 0) << name;
+        EXPECT_LE(corners[2].y, screen.y) << name;
+    }
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(Path(folder) / fmt::format("prompts-{}x{}.png", width, height));
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, HudLayoutTest, testing::Values(std::pair(1600, 1200), std::pair(2520, 1080)));
+
+} // namespace
+} // namespace qel
