@@ -131,6 +131,7 @@ void GameHud::Build()
     OnLate(LateStep::Popups, [this] { _popups->Update(); });
     _questionTexts = std::make_unique<QuestionTexts>(safe);
     OnLate(LateStep::QuestionText, [this] { _questionTexts->Tick(); });
+    _statUpgrade = std::make_unique<StatUpgradeWindow>(_modals, *_prompts);
 }
 
 void GameHud::AddChat(std::string_view channel, std::string_view text, Color tint, std::function<void()> onTap)

@@ -14,6 +14,7 @@
 #include "ui/hud/ModalStack.h"
 #include "ui/hud/OwnNameplate.h"
 #include "ui/hud/QuestionTexts.h"
+#include "ui/hud/StatUpgradeWindow.h"
 #include "ui/kit/UiIcons.h"
 
 #include <array>
@@ -143,6 +144,16 @@ public:
     void SetQuestionKeep(int type) { _questionTexts->SetKeep(type); }
     const QuestionTexts& QuestionWords() const { return *_questionTexts; }
 
+    /// The stat upgrade window for `freePoints` free points over the current `totals`; `raise` hears the
+    /// confirmed draft. Nothing without free points.
+    void ShowStatUpgrade(int freePoints, StatUpgradeWindow::Amounts totals,
+                         std::function<void(const StatUpgradeWindow::Amounts&)> raise)
+    {
+        _statUpgrade->Show(freePoints, totals, std::move(raise));
+    }
+    void HideStatUpgrade() { _statUpgrade->Hide(); }
+    const StatUpgradeWindow& StatUpgrade() const { return *_statUpgrade; }
+
     /// The drops near the player; its rows raise LootPicked and LootTakeAll.
     LootList& Loot() { return *_loot; }
     /// World to HUD placement for every world-anchored widget.
@@ -254,6 +265,7 @@ private:
     std::unique_ptr<LootList> _loot;
     std::unique_ptr<DamagePopups> _popups;
     std::unique_ptr<QuestionTexts> _questionTexts;
+    std::unique_ptr<StatUpgradeWindow> _statUpgrade;
     ItemInfoWindow _itemInfo{_modals};
     ItemPicker _picker{_modals};
     AutoPotionWindow _autoPotion{_modals};

@@ -200,6 +200,12 @@ TEST_P(WindowShots, EveryWindowFitsItsBox)
     driver.Frames(10);
     driver.Screenshot(folder / fmt::format("auto-potion-{}.png", GetParam().Name));
     hud.HideAutoPotion();
+    hud.ShowStatUpgrade(4, {120, 85, 40, 1530, 0, 66}, {});
+    driver.Tap(*driver.Find("StatUpgrade").FindDescendant("P0"));
+    driver.Tap(*driver.Find("StatUpgrade").FindDescendant("P3"));
+    driver.Frames(10);
+    driver.Screenshot(folder / fmt::format("stat-upgrade-{}.png", GetParam().Name));
+    hud.HideStatUpgrade();
 
     Files::Write(Root() / "Textures" / "Gui" / "number.png", testbed::PracticeDigitSheet());
     AssetPaths::Reset();
