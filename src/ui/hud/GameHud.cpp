@@ -1,5 +1,7 @@
 #include "ui/hud/GameHud.h"
 
+#include "settings/GameSettings.h"
+
 #include "base/Log.h"
 #include "base/Math.h"
 #include "base/Time.h"
@@ -127,6 +129,8 @@ void GameHud::Build()
 
     _loot = std::make_unique<LootList>(
         safe, [this](uint64_t key) { LootPicked(key); }, [this] { LootTakeAll(); });
+    _plates = std::make_unique<NamePlates>(root, *_projector);
+    OnLate(LateStep::NamePlates, [this] { _plates->Update(GameSettings::ShowNameplates()); });
     _popups = std::make_unique<DamagePopups>(root, *_projector);
     OnLate(LateStep::Popups, [this] { _popups->Update(); });
     _questionTexts = std::make_unique<QuestionTexts>(safe);

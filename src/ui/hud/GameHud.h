@@ -12,6 +12,7 @@
 #include "ui/hud/ItemPicker.h"
 #include "ui/hud/LootList.h"
 #include "ui/hud/ModalStack.h"
+#include "ui/hud/NamePlates.h"
 #include "ui/hud/OwnNameplate.h"
 #include "ui/hud/QuestionTexts.h"
 #include "ui/hud/StatUpgradeWindow.h"
@@ -154,6 +155,11 @@ public:
     void HideStatUpgrade() { _statUpgrade->Hide(); }
     const StatUpgradeWindow& StatUpgrade() const { return *_statUpgrade; }
 
+    using Plate = NamePlates::Plate;
+    /// The other actors' name plates from the next late pass on; the session hands a fresh list every frame.
+    void SetPlates(std::vector<Plate> plates) { _plates->Set(std::move(plates)); }
+    const NamePlates& Plates() const { return *_plates; }
+
     /// The drops near the player; its rows raise LootPicked and LootTakeAll.
     LootList& Loot() { return *_loot; }
     /// World to HUD placement for every world-anchored widget.
@@ -264,6 +270,7 @@ private:
     std::unique_ptr<HudProjector> _projector;
     std::unique_ptr<LootList> _loot;
     std::unique_ptr<DamagePopups> _popups;
+    std::unique_ptr<NamePlates> _plates;
     std::unique_ptr<QuestionTexts> _questionTexts;
     std::unique_ptr<StatUpgradeWindow> _statUpgrade;
     ItemInfoWindow _itemInfo{_modals};
