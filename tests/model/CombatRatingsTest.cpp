@@ -11,40 +11,6 @@
 namespace qel {
 namespace {
 
-/// A class file body: 19 factors, 4 start values, 4 growths, 6 start stats and 6 stat growths, then no looks.
-Bytes ClassBody()
-{
-    ByteWriter out;
-    const float factors[19] = {10,
-                               36,
-                               0,
-                               0,
-                               0,
-                               /*hit, avoid, defence*/ 2,
-                               1,
-                               1,
-                               /*pa*/ 0.5f,
-                               0,
-                               /*sa*/ 0,
-                               1,
-                               0,
-                               0,
-                               0,
-                               /*conv ap, dp, pa, sa*/ 1,
-                               1,
-                               1,
-                               1};
-    for (const float f : factors)
-        out.F32(f);
-    out.U16(10).U16(2).U16(5).U16(3).F32(2).F32(0).F32(1).F32(0);
-    for (const uint16_t s : {10, 0, 0, 4, 0, 0})
-        out.U16(s);
-    for (const float g : {1.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.0f})
-        out.F32(g);
-    out.U32(0).U32(0);
-    return out.Take();
-}
-
 class Ratings : public test::ModelPack {
 protected:
     Ratings()
@@ -53,11 +19,6 @@ protected:
         _player.Level = 5;
         _player.Stats = {2, 0, 0, 1, 0, 0};
     }
-    void InstallClass()
-    {
-        WriteGlogic("CLASSA.classconst", testbed::PcContainer("CLASS", 255, ClassBody(), &Keys().GetTable("OLD")));
-    }
-
     PlayerState _player;
 };
 

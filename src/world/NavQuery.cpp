@@ -1,0 +1,316 @@
+#include "world/NavQuery.h"
+
+#include <cmath>
+#include <set>
+
+namespace qel {
+
+std::shared_ptr<const NavMesh> NavQuery::Current;
+
+namespace {
+
+constexpr float EdgeTolerance = 0.001f;
+constexpr float NearbyCell = 24;
+constexpr int MostCellsWalked = 256;
+constexpr int MostMoveSteps = 64;
+constexpr float StepInside = 0.05f;
+constexpr float OffMeshPull = 2;
+constexpr int SmoothingLookAhead = 12;
+
+float Distance3(Vec3 a, Vec3 b)
+{
+    return glm::length(b - a);
+}
+
+/// Moves p toward `target` by `distance` in 3D, onto it when it is that close.
+Vec3 Toward(Vec3 p, Vec3 target, float distance)
+{
+    const Vec3 d = target - p;
+    const float length = glm::length(d);
+    return length <= distance ? target : p + d / length * distance;
+}
+
+} // namespace
+
+float NavQuery::Side(Vec3 a, Vec3 b, Vec3 p)
+{
+    return (b.x - a.x) * (p.z - a.z) - (b.z - a.z) * (p.x - a.x);
+}
+
+bool NavQuery::SegmentHit(Vec3 p, Vec3 q, Vec3 a, Vec3 b, float& t)
+{
+    const Vec3 d = q - p, e = b - a;
+    const float den = d.x * e.z - d.z * e.x;
+    if (std::abs(den) < 1e-9f) {
+        t = 0;
+        return false;
+    }
+    t = ((a.x - p.x) * e.z - (a.z - p.z) * e.x) / den;
+    const float u = ((a.x - p.x) * d.z - (a.z - p.z) * d.x) / den;
+    return t >= 0 && t <= 1 && u >= -0.0001f && u <= 1.0001f;
+}
+
+Vec3 NavQuery::Corner(const NavMesh& mesh, int cell, int k)
+{
+    return mesh.Vertices[static_cast<size_t>(mesh.CellVerts[static_cast<size_t>(3 * cell + k)])];
+}
+
+Vec3 NavQuery::Centre(const NavMesh& mesh, int cell)
+{
+    return (Corner(mesh, cell, 0) + Corner(mesh, cell, 1) + Corner(mesh, cell, 2)) / 3.0f;
+}
+
+bool NavQuery::Contains(const NavMesh& mesh, int cell, Vec3 p)
+{
+    const Vec3 q0 = Corner(mesh, cell, 0), q1 = Corner(mesh, cell, 1), q2 = Corner(mesh, cell, 2);
+    const float s0 = Side(q0, q1, p), s1 = Side(q1, q2, p), s2 = Side(q2, q0, p);
+    return (s0 >= -EdgeTolerance && s1 >= -EdgeTolerance && s2 >= -EdgeTolerance) ||
+           (s0 <= EdgeTolerance && s1 <= EdgeTolerance && s2 <= EdgeTolerance);
+}
+
+float NavQuery::HeightIn(const NavMesh& mesh, int cell, Vec3 p)
+{
+    const Vec3 q0 = Corner(mesh, cell, 0), q1 = Corner(mesh, cell, 1), q2 = Corner(mesh, cell, 2);
+    const Vec3 n = glm::cross(q1 - q0, q2 - q0);
+    if (std::abs(n.y) < 1e-6f)
+        return (q0.y + q1.y + q2.y) / 3.0f;
+    return q0.y - ((p.x - q0.x) * n.x + (p.z - q0.z) * n.z) / n.y;
+}
+
+int NavQuery::FindCell(const NavMesh& mesh, Vec3 p)
+{
+    const auto square = mesh.Grid.find(NavMesh::GridKey(NavMesh::Square(p.x), NavMesh::Square(p.z)));
+    if (square == mesh.Grid.end())
+        return -1;
+    int best = -1;
+    float bestGap = Infinity;
+    for (const int32_t cell : square->second) {
+        if (!Contains(mesh, cell, p))
+            continue;
+        const float gap = std::abs(HeightIn(mesh, cell, p) - p.y);
+        if (best < 0 || gap < bestGap) {
+            best = cell;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
+int NavQuery::FindNearest(const NavMesh& mesh, Vec3 p, float maxDist)
+{
+    if (const int cell = FindCell(mesh, p); cell >= 0)
+        return cell;
+    const int r = std::max(1, static_cast<int>(std::ceil(maxDist / NavMesh::GridSize)));
+    const int32_t cx = NavMesh::Square(p.x), cz = NavMesh::Square(p.z);
+    int best = -1;
+    float bestDistance = maxDist * maxDist;
+    for (int32_t gx = cx - r; gx <= cx + r; ++gx) {
+        for (int32_t gz = cz - r; gz <= cz + r; ++gz) {
+            const auto square = mesh.Grid.find(NavMesh::GridKey(gx, gz));
+            if (square == mesh.Grid.end())
+                continue;
+            for (const int32_t cell : square->second) {
+                const Vec3 c = Centre(mesh, cell);
+                const float dx = c.x - p.x, dz = c.z - p.z;
+                const float distance = dx * dx + dz * dz;
+                if (distance < bestDistance) {
+                    bestDistance = distance;
+                    best = cell;
+                }
+            }
+        }
+    }
+    return best;
+}
+
+int NavQuery::CellAt(const NavMesh& mesh, Vec3 p)
+{
+    const int cell = FindCell(mesh, p);
+    return cell >= 0 ? cell : FindNearest(mesh, p, NearbyCell);
+}
+
+NavQuery::EdgeHit NavQuery::ExitEdge(const NavMesh& mesh, int cell, Vec3 p, Vec3 q)
+{
+    EdgeHit exit;
+    for (int k = 0; k < 3; ++k) {
+        float t = 0;
+        if (SegmentHit(p, q, Corner(mesh, cell, k), Corner(mesh, cell, (k + 1) % 3), t) && t > 0.0001f &&
+            (exit.Edge < 0 || t < exit.T))
+            exit = {k, t};
+    }
+    return exit;
+}
+
+bool NavQuery::CanWalk(const NavMesh& mesh, Vec3 a, Vec3 b)
+{
+    int cell = CellAt(mesh, a);
+    if (cell < 0)
+        return false;
+    for (int walked = 0; walked < MostCellsWalked; ++walked) {
+        if (Contains(mesh, cell, b))
+            return true;
+        const EdgeHit exit = ExitEdge(mesh, cell, a, b);
+        if (exit.Edge < 0)
+            return false;
+        cell = mesh.CellLinks[static_cast<size_t>(3 * cell + exit.Edge)];
+        if (cell < 0)
+            return false;
+        a = a + (b - a) * std::clamp(exit.T, 0.0f, 1.0f);
+    }
+    return false;
+}
+
+Vec3 NavQuery::Move(const NavMesh& mesh, Vec3 from, Vec3 to, int& cell)
+{
+    if (cell < 0 || cell >= mesh.CellCount() || !Contains(mesh, cell, from))
+        cell = FindCell(mesh, from);
+    if (cell < 0) {
+        cell = FindNearest(mesh, from, NearbyCell);
+        if (cell < 0) {
+            // Far from any walkable surface movement is free.
+            cell = FindCell(mesh, to);
+            return to;
+        }
+    }
+    if (!Contains(mesh, cell, from)) {
+        from = Toward(from, Centre(mesh, cell), OffMeshPull);
+        from.y = HeightIn(mesh, cell, from);
+    }
+    bool slid = false;
+    for (int step = 0; !Contains(mesh, cell, to); ++step) {
+        if (step >= MostMoveSteps) {
+            to = from;
+            break;
+        }
+        const EdgeHit exit = ExitEdge(mesh, cell, from, to);
+        if (exit.Edge < 0) {
+            to = from;
+            break;
+        }
+        from = from + (to - from) * std::clamp(exit.T, 0.0f, 1.0f);
+        const int next = mesh.CellLinks[static_cast<size_t>(3 * cell + exit.Edge)];
+        if (next >= 0) {
+            cell = next;
+            continue;
+        }
+        const Vec3 toCentre = Centre(mesh, cell) - from;
+        const float away = glm::length(toCentre);
+        const Vec3 inside = away <= 1e-5f ? from : from + toCentre / away * StepInside;
+        if (slid) {
+            to = inside;
+            break;
+        }
+        Vec3 e = Corner(mesh, cell, (exit.Edge + 1) % 3) - Corner(mesh, cell, exit.Edge);
+        e.y = 0;
+        const float lengthSq = e.x * e.x + e.z * e.z;
+        if (lengthSq < 1e-6f) {
+            to = inside;
+            break;
+        }
+        // Keep only the part of the remaining motion that runs along the wall.
+        const float s = glm::dot(to - from, e) / lengthSq;
+        to = inside + e * s;
+        from = inside;
+        slid = true;
+    }
+    return {to.x, HeightIn(mesh, cell, to), to.z};
+}
+
+std::optional<std::vector<Vec3>> NavQuery::FindPath(const NavMesh& mesh, Vec3 from, Vec3 to, int maxExpand)
+{
+    const int start = CellAt(mesh, from), goal = CellAt(mesh, to);
+    if (start < 0 || goal < 0)
+        return std::nullopt;
+    if (start == goal || CanWalk(mesh, from, to))
+        return std::vector<Vec3>{to};
+
+    // Tables by cell index: a search touches a good share of a map's cells, so flat arrays beat hashing.
+    const auto cells = static_cast<size_t>(mesh.CellCount());
+    const Vec3 goalCentre = Centre(mesh, goal);
+    std::vector<float> cost(cells, Infinity);
+    std::vector<int> cameFrom(cells, -1);
+    std::vector<float> guess(cells, -1);
+    const auto heuristic = [&](int cell) {
+        float& h = guess[static_cast<size_t>(cell)];
+        if (h < 0)
+            h = Distance3(Centre(mesh, cell), goalCentre);
+        return h;
+    };
+    cost[static_cast<size_t>(start)] = 0;
+    std::set<std::pair<float, int>> open{{0.0f, start}};
+
+    bool reached = false;
+    for (int taken = 0; taken < std::max(0, maxExpand) && !open.empty(); ++taken) {
+        const int cell = open.begin()->second;
+        open.erase(open.begin());
+        if (cell == goal) {
+            reached = true;
+            break;
+        }
+        const Vec3 centre = Centre(mesh, cell);
+        for (int k = 0; k < 3; ++k) {
+            const int next = mesh.CellLinks[static_cast<size_t>(3 * cell + k)];
+            if (next < 0)
+                continue;
+            const auto at = static_cast<size_t>(next);
+            const float g = cost[static_cast<size_t>(cell)] + Distance3(centre, Centre(mesh, next));
+            if (cost[at] != Infinity) {
+                if (g >= cost[at])
+                    continue;
+                open.erase({cost[at] + heuristic(next), next});
+            }
+            cost[at] = g;
+            cameFrom[at] = cell;
+            open.insert({g + heuristic(next), next});
+        }
+    }
+    if (!reached)
+        return std::nullopt;
+
+    std::vector<int> chain;
+    for (int cell = goal; cell >= 0; cell = cameFrom[static_cast<size_t>(cell)])
+        chain.push_back(cell);
+    std::reverse(chain.begin(), chain.end());
+
+    // Each crossing sits at its edge's middle, drawn toward the line between the two centres so that the path
+    // keeps off the walls' corners.
+    std::vector<Vec3> raw{from};
+    for (size_t i = 0; i + 1 < chain.size(); ++i) {
+        const int a = chain[i], b = chain[i + 1];
+        for (int k = 0; k < 3; ++k) {
+            if (mesh.CellLinks[static_cast<size_t>(3 * a + k)] != b)
+                continue;
+            const Vec3 m = (Corner(mesh, a, k) + Corner(mesh, a, (k + 1) % 3)) * 0.5f;
+            const Vec3 c = (Centre(mesh, a) + Centre(mesh, b)) * 0.5f;
+            Vec2 d{c.x - m.x, c.z - m.z};
+            Vec2 crossing{m.x, m.z};
+            const float lengthSq = d.x * d.x + d.y * d.y;
+            if (lengthSq > 1e-6f) {
+                const float length = std::sqrt(lengthSq);
+                const Vec2 unit = length <= 1e-5f ? Vec2(0) : d / length;
+                crossing += unit * std::min(0.35f * length, 2.5f);
+            }
+            const Vec3 point{crossing.x, 0, crossing.y};
+            raw.push_back({point.x, HeightIn(mesh, a, point), point.z});
+            break;
+        }
+    }
+    raw.push_back(to);
+
+    std::vector<Vec3> path;
+    const size_t last = raw.size() - 1;
+    for (size_t i = 0; i < last;) {
+        size_t next = i + 1;
+        for (size_t j = std::min(last, i + SmoothingLookAhead); j >= i + 2; --j) {
+            if (CanWalk(mesh, raw[i], raw[j])) {
+                next = j;
+                break;
+            }
+        }
+        path.push_back(raw[next]);
+        i = next;
+    }
+    return path;
+}
+
+} // namespace qel

@@ -1,0 +1,365 @@
+#include "testbed/pack/maps/PracticeMaps.h"
+
+#include "base/ByteWriter.h"
+#include "base/Image.h"
+#include "base/Random.h"
+#include "platform/Files.h"
+#include "platform/ImageCodec.h"
+#include "testbed/pack/OggWriter.h"
+#include "testbed/pack/map/WldWriter.h"
+#include "testbed/pack/maps/NavGrid.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace qel::testbed {
+
+namespace {
+
+using namespace PracticeMaps;
+
+// Pictures -------------------------------------------------------------------------------------------------------
+
+using Painter = std::function<Color32(int x, int y, Random& random)>;
+
+void WritePicture(const Path& folder, std::string_view stem, int size, const Painter& paint)
+{
+    Random random(std::hash<std::string_view>{}(stem));
+    Image image(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            image.At(x, y) = paint(x, y, random);
+    Files::Write(folder / (std::string(stem) + ".png"), ImageCodec::EncodePng(image));
+}
+
+uint8_t Channel(float value)
+{
+    return static_cast<uint8_t>(std::clamp(value, 0.0f, 255.0f));
+}
+
+Color32 Shade(Color32 base, float factor)
+{
+    return {Channel(base.R * factor), Channel(base.G * factor), Channel(base.B * factor), 255};
+}
+
+void WriteTextures(const Path& folder)
+{
+    WritePicture(folder, "grass", 64, [](int, int, Random& r) {
+        return Shade({70, 140, 50, 255}, r.Range(0.75f, 1.15f));
+    });
+    WritePicture(folder, "meadow", 64, [](int x, int y, Random& r) {
+        const bool flower = r.Range(0, 200) == 0;
+        return flower ? Color32{240, 220, 90, 255}
+                      : Shade({120, 160, 60, 255}, r.Range(0.8f, 1.1f) + 0.05f * std::sin(x * 0.3f + y * 0.2f));
+    });
+    WritePicture(folder, "cobble", 64, [](int x, int y, Random& r) {
+        const bool joint = x % 16 == 0 || (y + (x / 16 % 2) * 8) % 16 == 0;
+        return joint ? Color32{70, 70, 72, 255} : Shade({150, 148, 140, 255}, r.Range(0.85f, 1.05f));
+    });
+    WritePicture(folder, "brick", 64, [](int x, int y, Random& r) {
+        const int row = y / 8;
+        const bool mortar = y % 8 == 0 || (x + (row % 2) * 8) % 16 == 0;
+        return mortar ? Color32{200, 195, 180, 255} : Shade({150, 60, 45, 255}, r.Range(0.85f, 1.1f));
+    });
+    WritePicture(folder, "roof", 64, [](int, int y, Random& r) {
+        return Shade({90, 50, 40, 255}, (y % 8 < 2 ? 0.6f : 1.0f) * r.Range(0.9f, 1.05f));
+    });
+    WritePicture(folder, "plaster", 64, [](int, int y, Random& r) {
+        // A darker plinth along the bottom rows shows which way up the wall stands.
+        return Shade(y < 12 ? Color32{120, 110, 95, 255} : Color32{215, 205, 180, 255}, r.Range(0.92f, 1.04f));
+    });
+    WritePicture(folder, "bark", 32, [](int x, int, Random& r) {
+        return Shade({95, 65, 40, 255}, (x % 6 < 2 ? 0.7f : 1.0f) * r.Range(0.85f, 1.1f));
+    });
+    WritePicture(folder, "leaves", 32, [](int, int, Random& r) {
+        return Shade({40, 110, 40, 255}, r.Range(0.6f, 1.2f));
+    });
+    WritePicture(folder, "marble", 64, [](int x, int y, Random& r) {
+        const bool seam = x % 32 == 0 || y % 32 == 0;
+        const float vein = 0.93f + 0.07f * std::sin((x + 2 * y) * 0.2f);
+        return seam ? Color32{120, 115, 125, 255} : Shade({225, 222, 230, 255}, vein * r.Range(0.97f, 1.0f));
+    });
+    // The sky: deep blue overhead (the top rows) to pale at the horizon, with soft clouds.
+    WritePicture(folder, "Fractal", 128, [](int x, int y, Random& r) {
+        const float up = static_cast<float>(y) / 127.0f;
+        const float cloud = std::max(0.0f, std::sin(x * 0.09f) * std::sin(y * 0.21f + x * 0.03f)) * 0.6f;
+        const Color32 sky{Channel(200 - 120 * up), Channel(225 - 90 * up), 250, 255};
+        return Color32{Channel(sky.R + (255 - sky.R) * cloud), Channel(sky.G + (255 - sky.G) * cloud),
+                       Channel(sky.B + (255 - sky.B) * cloud * r.Range(0.9f, 1.0f)), 255};
+    });
+}
+
+void WriteTune(const Path& file, float seconds, std::initializer_list<float> notes)
+{
+    constexpr int Rate = 22050;
+    std::vector<float> samples(static_cast<size_t>(seconds * Rate));
+    const std::vector<float> melody(notes);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const float t = static_cast<float>(i) / Rate;
+        const size_t note = static_cast<size_t>(t * 2) % melody.size();
+        const float inNote = std::fmod(t * 2, 1.0f);
+        samples[i] = 0.25f * std::sin(2 * 3.14159265f * melody[note] * t) * (1 - inNote);
+    }
+    Files::Write(file, OggVorbis(samples, 1, Rate));
+}
+
+// Geometry -------------------------------------------------------------------------------------------------------
+
+/// Collects quads by texture into one mesh, a material a texture, textures repeating every `repeat` units.
+class MeshBuilder {
+public:
+    explicit MeshBuilder(std::string name) : _name(std::move(name)) {}
+
+    /// A quad from `o` along `u` and `v`; it faces the side from which u runs right when v runs up, which is
+    /// where the map's front faces look.
+    void Quad(const std::string& texture, Vec3 o, Vec3 u, Vec3 v, float repeat = 20)
+    {
+        auto& part = _parts[texture];
+        const auto base = static_cast<uint16_t>(part.Positions.size());
+        const float du = glm::length(u) / repeat, dv = glm::length(v) / repeat;
+        part.Positions.insert(part.Positions.end(), {o, o + v, o + u + v, o + u});
+        // Stored with v turned over, as the files keep it.
+        part.Uvs.insert(part.Uvs.end(), {{0, 0}, {0, -dv}, {du, -dv}, {du, 0}});
+        part.Indices.insert(part.Indices.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2),
+                                                 uint16_t(base + 3)});
+    }
+
+    /// A box between two corners, all six faces outwards, side textures upright.
+    void Box(const std::string& sides, const std::string& top, Vec3 low, Vec3 high, float repeat = 20)
+    {
+        const Vec3 s = high - low;
+        const Vec3 X{s.x, 0, 0}, Y{0, s.y, 0}, Z{0, 0, s.z};
+        Quad(top, low + Y, X, Z, repeat);        // top
+        Quad(top, low, Z, X, repeat);            // bottom
+        Quad(sides, low, X, Y, repeat);          // facing -z
+        Quad(sides, low + X + Z, -X, Y, repeat); // facing +z
+        Quad(sides, low + Z, -Z, Y, repeat);     // facing -x
+        Quad(sides, low + X, Z, Y, repeat);      // facing +x
+    }
+
+    WldMesh Build() const
+    {
+        WldMesh mesh{.Name = _name};
+        uint32_t attribute = 0;
+        for (const auto& [texture, part] : _parts) {
+            const auto base = static_cast<uint16_t>(mesh.Positions.size());
+            mesh.Positions.insert(mesh.Positions.end(), part.Positions.begin(), part.Positions.end());
+            mesh.Uvs.insert(mesh.Uvs.end(), part.Uvs.begin(), part.Uvs.end());
+            const auto firstFace = static_cast<uint32_t>(mesh.Indices.size() / 3);
+            for (const uint16_t index : part.Indices)
+                mesh.Indices.push_back(static_cast<uint16_t>(base + index));
+            mesh.Diffuse.push_back(Color::White);
+            mesh.Textures.push_back(texture);
+            mesh.Ranges.push_back({attribute++, firstFace, static_cast<uint32_t>(part.Indices.size() / 3)});
+        }
+        return mesh;
+    }
+
+private:
+    struct Part {
+        std::vector<Vec3> Positions;
+        std::vector<Vec2> Uvs;
+        std::vector<uint16_t> Indices;
+    };
+    std::string _name;
+    std::map<std::string, Part> _parts;
+};
+
+struct Footprint {
+    float MinX, MinZ, MaxX, MaxZ;
+    bool Covers(float x, float z) const { return x > MinX && x < MaxX && z > MinZ && z < MaxZ; }
+};
+
+/// Ground of `size` x `size` in squares of 20 units; squares for which `path` says true get the path's texture.
+WldMesh Ground(float size, const std::string& texture, const std::string& pathTexture,
+               const std::function<bool(int, int)>& path)
+{
+    MeshBuilder ground("ground");
+    const int squares = static_cast<int>(size / 20);
+    for (int row = 0; row < squares; ++row)
+        for (int column = 0; column < squares; ++column)
+            ground.Quad(path(column, row) ? pathTexture : texture, {column * 20.0f, 0, row * 20.0f}, {20, 0, 0},
+                        {0, 0, 20});
+    return ground.Build();
+}
+
+void Tree(std::vector<WldMesh>& meshes, Vec3 foot, float height)
+{
+    MeshBuilder tree("tree");
+    tree.Box("bark.dds", "bark.dds", foot + Vec3(-2, 0, -2), foot + Vec3(2, height, 2), 10);
+    tree.Box("leaves.dds", "leaves.dds", foot + Vec3(-9, height - 4, -9), foot + Vec3(9, height + 12, 9), 10);
+    meshes.push_back(tree.Build());
+}
+
+/// A gate record (version 259) laid out by its offsets: one exit to map `toMap` (sub 0), gate `toGate` there.
+void WriteGate(ByteWriter& out, std::string_view name, uint32_t id, uint16_t toMap, uint32_t toGate, Vec3 min, Vec3 max)
+{
+    const size_t d = out.Size() + 4;
+    out.U32(1);
+    out.At(d).U32(259).U32(796).CStr(name, 65);
+    out.At(d + 140).U32(id).U32(2).U32(0);
+    out.At(d + 152).CStr(fmt::format("{}_EXIT", name), 65);
+    out.At(d + 672).I32(0);
+    out.At(d + 704).U16(toMap).U16(0);
+    out.At(d + 736).U32(toGate);
+    out.At(d + 768).U32(1);
+    out.At(d + 780).V3(min).V3(max);
+}
+
+/// Fog block of version 0x107 from `start` to `end` in `day`, with or without the sky dome.
+Bytes Fog(float start, float end, uint32_t dayArgb, bool sky)
+{
+    ByteWriter fog;
+    fog.U32(0).U32(1).U32(0x107).U32(28).I32(1).I32(1).F32(start).F32(end).U32(dayArgb).U32(dayArgb).U32(0);
+    fog.U32(1).U32(0).U32(8).I32(sky ? 1 : 0).I32(0);
+    return fog.Take();
+}
+
+WldNav Nav(float size, const std::vector<Footprint>& blocked, std::function<float(float, float)> height)
+{
+    const int squares = static_cast<int>(size / 10);
+    return MakeNavGrid({.Columns = squares,
+                        .Rows = squares,
+                        .Size = 10,
+                        .Open =
+                            [blocked](int column, int row) {
+                                const float x = column * 10.0f + 5, z = row * 10.0f + 5;
+                                return std::none_of(blocked.begin(), blocked.end(),
+                                                    [&](const Footprint& f) { return f.Covers(x, z); });
+                            },
+                        .Height = std::move(height)});
+}
+
+float CampusHeight(float x, float z)
+{
+    if (z < 20 || z > 100)
+        return 0;
+    if (x <= SlopeTopX)
+        return PlatformHeight;
+    if (x < SlopeFootX)
+        return PlatformHeight * (SlopeFootX - x) / (SlopeFootX - SlopeTopX);
+    return 0;
+}
+
+WldFile CampusMap(const PackKeys& keys)
+{
+    std::vector<WldMesh> meshes;
+    meshes.push_back(Ground(400, "grass.dds", "cobble.dds",
+                            [](int column, int row) { return column == 9 || column == 10 || row == 9 || row == 10; }));
+    std::vector<Footprint> blocked;
+    const auto building = [&](Vec3 low, Vec3 high) {
+        MeshBuilder walls("building");
+        walls.Box("brick.dds", "roof.dds", low, high);
+        walls.Box("roof.dds", "roof.dds", {low.x - 3, high.y, low.z - 3}, {high.x + 3, high.y + 4, high.z + 3});
+        meshes.push_back(walls.Build());
+        blocked.push_back({low.x - 4, low.z - 4, high.x + 4, high.z + 4});
+    };
+    building({40, 0, 260}, {120, 60, 330});
+    building({270, 0, 290}, {340, 50, 350});
+    building({290, 0, 40}, {350, 40, 120});
+
+    MeshBuilder wall("wall");
+    wall.Box("plaster.dds", "plaster.dds", {WallFromX, 0, WallZ - 2}, {WallToX, 14, WallZ + 2});
+    meshes.push_back(wall.Build());
+    blocked.push_back({WallFromX - 3, WallZ - 6, WallToX + 3, WallZ + 6});
+
+    // The platform and its slope, running down from x = 40 to x = 100.
+    MeshBuilder rise("platform");
+    rise.Box("plaster.dds", "cobble.dds", {0, 0, 20}, {SlopeTopX, PlatformHeight, 100});
+    rise.Quad("cobble.dds", {SlopeTopX, PlatformHeight, 20}, {SlopeFootX - SlopeTopX, -PlatformHeight, 0}, {0, 0, 80});
+    meshes.push_back(rise.Build());
+
+    for (const Vec3 foot : {Vec3{160, 0, 60}, Vec3{240, 0, 60}, Vec3{150, 0, 250}, Vec3{250, 0, 250}, Vec3{160, 0, 340},
+                            Vec3{370, 0, 200}, Vec3{30, 0, 200}, Vec3{240, 0, 160}}) {
+        Tree(meshes, foot, 24);
+        blocked.push_back({foot.x - 3, foot.z - 3, foot.x + 3, foot.z + 3});
+    }
+
+    // The gate to the field: an arch over the path where it leaves the campus to the north.
+    MeshBuilder arch("gate");
+    arch.Box("cobble.dds", "cobble.dds", {176, 0, 384}, {184, 36, 392}, 10);
+    arch.Box("cobble.dds", "cobble.dds", {216, 0, 384}, {224, 36, 392}, 10);
+    arch.Box("cobble.dds", "cobble.dds", {176, 36, 384}, {224, 44, 392}, 10);
+    meshes.push_back(arch.Build());
+    blocked.push_back({175, 383, 185, 393});
+    blocked.push_back({215, 383, 225, 393});
+
+    ByteWriter gates;
+    WriteGate(gates, "CAMPUS_NORTH", 1, FieldMapId, 1, {184, 0, 380}, {216, 30, 400});
+    gates.U32(0);
+    ByteWriter trailer;
+    trailer.Raw("music\\campus.ogg").U8(0);
+
+    WldFile file{.MapId = CampusMapId, .Name = "Campus"};
+    for (WldMesh& mesh : meshes)
+        file.Frames.push_back({.Name = mesh.Name, .Meshes = {std::move(mesh)}});
+    file.Nav = Nav(400, blocked, CampusHeight);
+    file.Fog = Fog(300, 1400, 0xFFC8DCF0, true);
+    file.Gates = gates.Take();
+    file.Trailer = trailer.Take();
+    file.Table = &keys.GetTable("Wld1Else");
+    return file;
+}
+
+WldFile FieldMap(const PackKeys& keys)
+{
+    std::vector<WldMesh> meshes{Ground(400, "meadow.dds", "meadow.dds", [](int, int) { return false; })};
+    std::vector<Footprint> blocked;
+    for (const Vec3 foot : {Vec3{80, 0, 90}, Vec3{300, 0, 120}, Vec3{200, 0, 280}, Vec3{60, 0, 330}}) {
+        Tree(meshes, foot, 30);
+        blocked.push_back({foot.x - 3, foot.z - 3, foot.x + 3, foot.z + 3});
+    }
+    ByteWriter gates;
+    WriteGate(gates, "FIELD_SOUTH", 1, CampusMapId, 1, {184, 0, 0}, {216, 30, 20});
+    gates.U32(0);
+    WldFile file{.MapId = FieldMapId, .Name = "Field"};
+    for (WldMesh& mesh : meshes)
+        file.Frames.push_back({.Name = mesh.Name, .Meshes = {std::move(mesh)}});
+    file.Nav = Nav(400, blocked, [](float, float) { return 0.0f; });
+    file.Fog = Fog(200, 900, 0xFFB4BEA0, false);
+    file.Gates = gates.Take();
+    file.Table = &keys.GetTable("Wld1Else");
+    return file;
+}
+
+WldFile SelectMap(const PackKeys& keys)
+{
+    std::vector<WldMesh> meshes{
+        Ground(120, "marble.dds", "cobble.dds", [](int column, int) { return column == 2 || column == 3; })};
+    MeshBuilder pillars("pillars");
+    std::vector<Footprint> blocked;
+    for (const float z : {20.0f, 50.0f, 80.0f})
+        for (const float x : {20.0f, 100.0f}) {
+            pillars.Box("marble.dds", "marble.dds", {x - 4, 0, z - 4}, {x + 4, 40, z + 4}, 16);
+            blocked.push_back({x - 5, z - 5, x + 5, z + 5});
+        }
+    meshes.push_back(pillars.Build());
+    ByteWriter gates;
+    WriteGate(gates, "SELECT_WEST", 1, CampusMapId, 1, {0, 0, 40}, {10, 30, 80});
+    WriteGate(gates, "SELECT_EAST", 2, FieldMapId, 1, {110, 0, 40}, {120, 30, 80});
+    gates.U32(0);
+    WldFile file{.Name = "Select"};
+    for (WldMesh& mesh : meshes)
+        file.Frames.push_back({.Name = mesh.Name, .Meshes = {std::move(mesh)}});
+    file.Nav = Nav(120, blocked, [](float, float) { return 0.0f; });
+    file.Fog = Fog(200, 1200, 0xFFD2D7E6, true);
+    file.Gates = gates.Take();
+    file.Table = &keys.GetTable("Wld1Else");
+    return file;
+}
+
+} // namespace
+
+void WritePracticeMaps(const Path& root, const PackKeys& keys)
+{
+    const Path maps = root / "Data" / "map";
+    Files::Write(maps / std::string(Campus), WriteWld(CampusMap(keys)));
+    Files::Write(maps / std::string(Field), WriteWld(FieldMap(keys)));
+    Files::Write(maps / std::string(Select), WriteWld(SelectMap(keys)));
+    WriteTextures(root / "Textures");
+    WriteTune(root / "Sounds" / "bgm" / "campus.ogg", 8, {392, 440, 494, 523, 494, 440, 392, 330});
+    WriteTune(root / "Sounds" / "bgm" / "vevozi.ogg", 6, {262, 330, 392, 330, 294, 349});
+}
+
+} // namespace qel::testbed

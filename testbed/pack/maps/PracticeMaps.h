@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Folders.h"
+#include "testbed/pack/PackKeys.h"
+
+#include <string_view>
+
+namespace qel::testbed {
+
+/// The practice world's maps, written under `root` (its "Data/map", "Textures" and "Sounds/bgm" folders):
+/// - "campus.wld": a textured campus of 400 x 400 units with three buildings, a long wall to walk round, a
+///   platform reached by a slope, trees, fog, a sky, its own music and a gate on its north edge to the field;
+/// - "field.wld": an open meadow with a few trees, fog without sky, the stock tune, and a gate back;
+/// - "cha_select.wld": the character-select plaza with pillars, a sky and two gates.
+/// Each carries a navigation mesh that leaves out what stands on the ground. Maps are enciphered with the
+/// keys' "Wld1Else" table.
+void WritePracticeMaps(const Path& root, const PackKeys& keys);
+
+/// The practice maps' names and places, for the tests that walk them.
+namespace PracticeMaps {
+constexpr std::string_view Campus = "campus.wld", Field = "field.wld", Select = "cha_select.wld";
+constexpr int CampusMapId = 2, FieldMapId = 3;
+/// The platform's top, and the slope's foot and head along x (it runs along z from 20 to 100).
+constexpr float PlatformHeight = 16, SlopeTopX = 40, SlopeFootX = 100;
+/// The wall runs along x at this z, from WallFromX to WallToX.
+constexpr float WallZ = 120, WallFromX = 100, WallToX = 260;
+} // namespace PracticeMaps
+
+} // namespace qel::testbed
