@@ -1,17 +1,8 @@
 #pragma once
 
-#include <cstdint>
+#include "model/MenuTab.h"
 
 namespace qel {
-
-/// The menu's tabs that the session opens by name.
-enum class MenuTab : int32_t {
-    Character = 0,
-    Inventory = 2,
-    Quests = 4,
-    Social = 5,
-    Settings = 23,
-};
 
 /// What the session asks of the full-screen menu, which stands above it. The menu implements it and hands itself
 /// to the session when it is made.

@@ -17,9 +17,14 @@
 #include "platform/ImageCodec.h"
 #include "ui/hud/BuffRow.h"
 #include "ui/hud/ChatDock.h"
+#include "ui/hud/GatePrompt.h"
+#include "ui/hud/HeadChats.h"
 #include "ui/hud/InfoFrames.h"
+#include "ui/hud/NpcTalk.h"
 #include "ui/hud/PlayerFrame.h"
 #include "ui/hud/Prompts.h"
+#include "ui/hud/SecurityCheck.h"
+#include "ui/hud/TimedPanels.h"
 #include "ui/kit/UiKit.h"
 
 #include <fmt/format.h>
@@ -55,8 +60,13 @@ GameHud::GameHud(SceneObject& object)
       _player(std::make_unique<PlayerFrame>(*this)),
       _info(std::make_unique<InfoFrames>(*this)),
       _chat(std::make_unique<ChatDock>(*this)),
-      _prompts(std::make_unique<Prompts>(_modals))
+      _prompts(std::make_unique<Prompts>(_modals)),
+      _timed(std::make_unique<TimedPanels>(*this)),
+      _security(std::make_unique<SecurityCheck>(object)),
+      _talk(std::make_unique<NpcTalk>(*this))
 {
+    OnLate(LateStep::TalkButton, [this] { _talk->TickNpcInteract(); });
+    OnLate(LateStep::Countdown, [this] { _timed->TickCountdown(); });
     instance = this;
     OnLate(LateStep::OwnSchoolBadge, [this] { _player->UpdateOwnSchoolBadge(); });
     OnLate(LateStep::PortraitRetry, [this] { _player->RetryPortrait(); });
@@ -94,10 +104,13 @@ void GameHud::Build()
 {
     RectTransform& root = *Object().Get<RectTransform>();
     _projector = std::make_unique<HudProjector>(root);
+    _bubbles = std::make_unique<HeadChats>(root, *_projector);
+    OnLate(LateStep::Bubbles, [this] { _bubbles->UpdateHeadChats(); });
     _safeRoot = UiKit::Fill(UiKit::Rect("Safe", root));
     ApplySafeArea();
     RectTransform& safe = *_safeRoot;
     _buffs = std::make_unique<BuffRow>(safe);
+    _gate = std::make_unique<GatePrompt>(safe);
 
     _player->BuildFrame(safe);
     _info->BuildParty(safe);
@@ -117,6 +130,7 @@ void GameHud::Build()
     _info->BuildQuestCard(safe);
     _chat->BuildDock(safe);
     _info->BuildWarMarks(safe);
+    _talk->BuildNpcInteract();
     _chat->BuildToggle(safe);
 
     _info->SetPartyVisible(false);
@@ -151,6 +165,7 @@ void GameHud::AddSystem(std::string_view text)
 void GameHud::TickStatus()
 {
     _buffs->TickBuffTimes();
+    _security->UpdateCaptchaTimer();
 }
 
 void GameHud::ApplySafeArea()
@@ -224,7 +239,12 @@ void GameHud::PlaceOwnNameplate()
         plate->Object().SetActive(false);
         return;
     }
-    // 18 units above the head point.
+    // 18 units above the head point, unless the player's own line is showing there.
+    const TextLabel* name = OwnPlate.Name.Get();
+    if (name && _bubbles->HeadChatShowing(name->Text())) {
+        plate->Object().SetActive(false);
+        return;
+    }
     _projector->Place(*plate, target->Position() + Vec3(0, OwnPlate.HeadHeight, 0), {0, 18});
 }
 

@@ -29,10 +29,15 @@ namespace qel {
 
 class BuffRow;
 class ChatDock;
+class GatePrompt;
+class HeadChats;
 class InfoFrames;
+class NpcTalk;
 class Graphic;
 class PlayerFrame;
 class Prompts;
+class SecurityCheck;
+class TimedPanels;
 class RawImageWidget;
 class RectTransform;
 class TextLabel;
@@ -175,6 +180,13 @@ public:
     ChatDock& Chat() { return *_chat; }
     /// Yes or no, one field, action lists and the rules form, under the modal root.
     Prompts& Ask() { return *_prompts; }
+    HeadChats& Bubbles() { return *_bubbles; }
+    /// The countdown box and the death panel.
+    TimedPanels& Timed() { return *_timed; }
+    GatePrompt& Gate() { return *_gate; }
+    SecurityCheck& Security() { return *_security; }
+    /// The NPC dialogue panel and the talk button.
+    NpcTalk& Talk() { return *_talk; }
 
     /// A line in the chat log: "[channel] text" with the channel's name in `tint`, or the bare text without a
     /// channel. The text is markup as it stands; escape what came from outside.
@@ -267,6 +279,11 @@ private:
     std::unique_ptr<InfoFrames> _info;
     std::unique_ptr<ChatDock> _chat;
     std::unique_ptr<Prompts> _prompts;
+    std::unique_ptr<HeadChats> _bubbles;
+    std::unique_ptr<TimedPanels> _timed;
+    std::unique_ptr<GatePrompt> _gate;
+    std::unique_ptr<SecurityCheck> _security;
+    std::unique_ptr<NpcTalk> _talk;
     std::unique_ptr<HudProjector> _projector;
     std::unique_ptr<LootList> _loot;
     std::unique_ptr<DamagePopups> _popups;

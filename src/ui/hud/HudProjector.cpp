@@ -19,6 +19,21 @@ std::optional<Vec2> HudProjector::Project(Vec3 world, Vec2 offset) const
     return *local + offset;
 }
 
+std::optional<Vec2> HudProjector::ProjectOnScreen(Vec3 world, Vec2 offset) const
+{
+    const Camera* camera = Camera::Main();
+    if (!camera || !_root)
+        return std::nullopt;
+    const Vec3 screen = camera->WorldToScreenPoint(world);
+    const Vec2 size = camera->PixelSize();
+    if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x > size.x || screen.y > size.y)
+        return std::nullopt;
+    const std::optional<Vec2> local = FromScreen({screen.x, screen.y});
+    if (!local)
+        return std::nullopt;
+    return *local + offset;
+}
+
 std::optional<Vec2> HudProjector::FromScreen(Vec2 screen) const
 {
     RectTransform* root = _root.Get();

@@ -21,6 +21,9 @@ public:
     /// the root is gone, or the point lies behind the camera (depth <= 0).
     std::optional<Vec2> Project(Vec3 world, Vec2 offset = {}) const;
 
+    /// The same, but also none when the point falls outside the screen.
+    std::optional<Vec2> ProjectOnScreen(Vec3 world, Vec2 offset = {}) const;
+
     /// A window point, pixels from the bottom left, in the same units. None when the root is gone.
     std::optional<Vec2> FromScreen(Vec2 screen) const;
 

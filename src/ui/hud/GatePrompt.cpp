@@ -1,0 +1,82 @@
+#include "ui/hud/GatePrompt.h"
+
+#include "engine/widgets/Button.h"
+#include "engine/widgets/ImageWidget.h"
+#include "engine/widgets/Mask.h"
+#include "engine/widgets/ScrollView.h"
+#include "engine/widgets/TextLabel.h"
+#include "ui/hud/GameHud.h"
+#include "ui/kit/UiKit.h"
+
+#include <fmt/format.h>
+
+namespace qel {
+
+void GatePrompt::ShowGatePrompt(std::string_view text, std::vector<Exit> exits)
+{
+    if (text.empty() || exits.empty()) {
+        if (RectTransform* panel = _panel.Get())
+            panel->Object().SetActive(false);
+        return;
+    }
+    if (!_panel) {
+        if (!_root)
+            return;
+        RectTransform& panel = UiKit::Panel(*_root, "Gate", 8);
+        TextLabel& label = UiKit::Label(panel, "Text", "", 13, UiKit::TextMain, TextAnchor::MiddleCenter);
+        label.SetWrap(true);
+        UiKit::Place(label.Layout(), GameHud::TL, 10, 10, 280, 30);
+        _panel = panel;
+        _text = label;
+    }
+    for (const Handle<RectTransform>& old : _built) {
+        if (RectTransform* rt = old.Get())
+            rt->Object().Destroy();
+    }
+    _built.clear();
+    _text->SetText(std::string(text));
+
+    RectTransform& panel = *_panel;
+    const size_t n = exits.size();
+    const float listHeight = 32.f * n;
+    const bool scrolls = n > 1 && listHeight > 220.5f;
+    RectTransform* list = &panel;
+    float visible = std::min(listHeight, 220.f);
+    if (scrolls) {
+        ImageWidget& view = UiKit::Image(panel, "GateView", nullptr, Color::Black.WithAlpha(0.003f), true);
+        UiKit::Place(view.Layout(), GameHud::TL, 10, 46, 280, 220);
+        view.Object().Add<RectMask>();
+        RectTransform& content = UiKit::Rect("GateList", view.Layout());
+        content.SetAnchors({0, 1}, {1, 1});
+        content.SetPivot({0.5f, 1});
+        content.SetAnchoredPosition({});
+        content.SetSizeDelta({0, listHeight});
+        ScrollView& scroll = view.Object().Add<ScrollView>();
+        scroll.SetContent(&content);
+        scroll.SetAxes(false, true);
+        scroll.SetWheelSensitivity(24);
+        _built.emplace_back(view.Layout());
+        list = &content;
+        visible = 220;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Button& button = UiKit::GoldButton(*list, fmt::format("Move{}", i), n == 1 ? "MOVE" : exits[i].Name, 11);
+        RectTransform& rt = *button.Object().Get<RectTransform>();
+        if (n == 1)
+            UiKit::Place(rt, GameHud::TL, 100, 46, 100, 26);
+        else if (scrolls)
+            UiKit::Place(rt, GameHud::TL, 0, 32.f * i, 280, 26);
+        else
+            UiKit::Place(rt, GameHud::TL, 20, 46 + 32.f * i, 260, 26);
+        button.Clicked.Connect([go = std::move(exits[i].Go)] {
+            if (go)
+                go();
+        });
+        if (!scrolls)
+            _built.emplace_back(rt);
+    }
+    UiKit::Place(panel, GameHud::TC, (UiKit::Reference.x - 300) / 2, 120, 300, visible + 46 + 6);
+    panel.Object().SetActive(true);
+}
+
+} // namespace qel

@@ -1,0 +1,103 @@
+#include "ui/hud/NpcTalk.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/Prompts.h"
+
+#include "engine/render/Camera.h"
+#include "engine/widgets/TextLabel.h"
+#include "testbed/driver/Driver.h"
+
+#include <gmock/gmock.h>
+
+namespace qel {
+namespace {
+
+struct NpcTalkTest : testing::Test {
+    testbed::Driver driver;
+    GameHud& hud = GameHud::Create();
+    NpcTalk& talk = hud.Talk();
+    SceneObject& npc = SceneObject::Create("Npc");
+
+    NpcTalkTest()
+    {
+        Camera::Main()->Object().SetPosition({0, 0, 0});
+        Camera::Main()->Object().SetRotation(Quat(1, 0, 0, 0));
+        npc.SetPosition({0, -10, 60});
+    }
+
+    std::vector<NpcTalk::Option> Options(int n, int* ran = nullptr)
+    {
+        std::vector<NpcTalk::Option> options;
+        for (int i = 0; i < n; ++i)
+            options.push_back({fmt::format("Answer {}", i), [ran, i] {
+                                   if (ran)
+                                       *ran = i;
+                               }});
+        return options;
+    }
+    RectTransform& Box() const { return *driver.Find("Talk").FindDescendant("Box")->Get<RectTransform>(); }
+    RectTransform& Button() const { return *hud.Object().FindDescendant("NpcInteract")->Get<RectTransform>(); }
+};
+
+TEST_F(NpcTalkTest, TheBoxGrowsWithItsOptionsAndScrollsFromSeven)
+{
+    talk.ShowTalk("Guard", "Halt!", Options(6));
+    EXPECT_EQ(Box().Size().y, 342);
+    EXPECT_EQ(Box().Object().FindDescendant("Close")->Get<RectTransform>()->AnchoredPosition().y, -300);
+    talk.ShowTalk("Guard", "Halt!", Options(7));
+    driver.Frames(1);
+    EXPECT_EQ(Box().Size().y, 354);
+    EXPECT_NE(Box().Object().FindDescendant("OptView"), nullptr);
+    int closes = 0;
+    for (SceneObject* child : Box().Object().Children())
+        closes += child->Name() == "Close";
+    EXPECT_EQ(closes, 1);
+    talk.ShowTalk("", "", {});
+    driver.Frames(1);
+    EXPECT_EQ(Box().Size().y, 174);
+}
+
+TEST_F(NpcTalkTest, AnOptionRunsAndLeavesThePanelOpenUntilClose)
+{
+    int ran = -1;
+    talk.ShowTalk("Smith", "What will it be?", Options(3, &ran));
+    driver.Tap(*Box().Object().FindDescendant("Option1"));
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(talk.TalkOpen());
+    driver.Tap(*Box().Object().FindDescendant("Close"));
+    EXPECT_FALSE(talk.TalkOpen());
+
+    // A confirm opened from the dialogue lies above it.
+    talk.ShowTalk("Smith", "Sure?", Options(1));
+    bool yes = false;
+    hud.Ask().ShowConfirm("Buy?", "", [&](bool answer) { yes = answer; });
+    driver.Tap(hud.ModalRoot().Object().FindDescendant("Yes")->Get<RectTransform>()->Object());
+    EXPECT_TRUE(yes);
+    EXPECT_TRUE(talk.TalkOpen());
+}
+
+TEST_F(NpcTalkTest, TheTalkButtonFollowsTheNpcInsideTheScreen)
+{
+    int pressed = 0;
+    hud.NpcInteractPressed.Connect([&] { ++pressed; });
+    talk.SetNpcInteract("Guard", &npc, 20);
+    EXPECT_FALSE(Button().Object().IsActiveSelf()); // from the next frame
+    driver.Frames(1);
+    ASSERT_TRUE(Button().Object().IsActiveSelf());
+    driver.Tap(Button().Object());
+    EXPECT_EQ(pressed, 1);
+
+    npc.SetPosition({-500, 500, 60}); // far up and to the left
+    driver.Frames(1);
+    const Vec2 size = hud.Object().Get<RectTransform>()->Size();
+    EXPECT_EQ(Button().AnchoredPosition(), Vec2(26, size.y - 52));
+    npc.SetPosition({0, 0, -60});
+    driver.Frames(1);
+    EXPECT_FALSE(Button().Object().IsActiveSelf());
+    npc.SetPosition({0, -10, 60});
+    talk.SetNpcInteract("", &npc, 20);
+    driver.Frames(1);
+    EXPECT_FALSE(Button().Object().IsActiveSelf());
+}
+
+} // namespace
+} // namespace qel
