@@ -41,17 +41,17 @@ void AutoPotionWindow::Hide()
 void AutoPotionWindow::Show(float hp, float mp, float sp, Apply apply)
 {
     if (!_panel)
-        Build();
+        BuildAutoPotion();
     // NaN clamps to the floor of the range rather than leaking through.
     _value = {Threshold(std::isnan(hp) ? 1 : hp), Threshold(std::isnan(mp) ? 1 : mp),
               Threshold(std::isnan(sp) ? 1 : sp)};
     _apply = std::move(apply);
     for (int row = 0; row < 3; ++row)
-        RefreshRow(row);
+        RefreshAutoPotionRow(row);
     _modals.Open(*_panel);
 }
 
-void AutoPotionWindow::Build()
+void AutoPotionWindow::BuildAutoPotion()
 {
     RectTransform& panel = _modals.MakePanel("AutoPotion", {.ShadeAlpha = 0.35f});
     _panel = panel;
@@ -92,7 +92,7 @@ void AutoPotionWindow::Build()
         knob.Layout().SetSizeDelta({12, 16});
         track.Object().Add<ThresholdSlider>().Init(*bar.Root, [this, i](float fraction) {
             _value[static_cast<size_t>(i)] = Threshold(100 * fraction);
-            RefreshRow(i);
+            RefreshAutoPotionRow(i);
         });
 
         RectTransform& value = UiKit::Panel(settings, "Value" + name, 3, UiKit::PanelFill, UiKit::GoldLineFaint);
@@ -113,7 +113,7 @@ void AutoPotionWindow::Build()
     close.Clicked.Connect([this] { Hide(); });
 }
 
-void AutoPotionWindow::RefreshRow(int row)
+void AutoPotionWindow::RefreshAutoPotionRow(int row)
 {
     ImageWidget* fill = _fill[static_cast<size_t>(row)].Get();
     if (!fill)

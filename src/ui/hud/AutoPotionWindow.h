@@ -30,8 +30,8 @@ public:
     float Value(int row) const { return _value[static_cast<size_t>(row)]; }
 
 private:
-    void Build();
-    void RefreshRow(int row);
+    void BuildAutoPotion();
+    void RefreshAutoPotionRow(int row);
 
     ModalStack& _modals;
     Handle<RectTransform> _panel;

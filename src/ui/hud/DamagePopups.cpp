@@ -135,10 +135,10 @@ void DamagePopups::Show(Vec3 world, std::string text, Color color, float size, b
     }
 
     _popups.push_back({root, fade, world, Time::Unscaled(), Random::Shared().Range(-MaxDrift, MaxDrift)});
-    Place(_popups.back());
+    PlacePopup(_popups.back());
 }
 
-void DamagePopups::Place(Popup& popup) const
+void DamagePopups::PlacePopup(Popup& popup) const
 {
     RectTransform* root = popup.Root.Get();
     if (!root)
@@ -152,7 +152,7 @@ void DamagePopups::Place(Popup& popup) const
         fade->SetAlpha(std::clamp(FadeFactor - FadeFactor * t, 0.f, 1.f));
 }
 
-void DamagePopups::Update()
+void DamagePopups::UpdatePopups()
 {
     const float now = Time::Unscaled();
     for (size_t i = _popups.size(); i-- > 0;) {
@@ -164,7 +164,7 @@ void DamagePopups::Update()
             _popups.erase(_popups.begin() + static_cast<ptrdiff_t>(i));
             continue;
         }
-        Place(popup);
+        PlacePopup(popup);
     }
 }
 

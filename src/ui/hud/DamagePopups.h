@@ -33,7 +33,7 @@ public:
     /// Spawns one popup at `world` and places it at once. A critical text loses a trailing "!".
     void Show(Vec3 world, std::string text, Color color, float size, bool critical);
     /// Places every live popup and removes those older than Life; the late driver's pass.
-    void Update();
+    void UpdatePopups();
     size_t Count() const { return _popups.size(); }
 
     /// The characters 0..9 of `text`, in order.
@@ -50,7 +50,7 @@ private:
 
     static bool TryBuildDamageArt(RectTransform& root, std::string_view text, bool critical, bool incoming);
     static void StyleDamageShadow(Graphic& graphic, bool critical);
-    void Place(Popup& popup) const;
+    void PlacePopup(Popup& popup) const;
 
     Handle<RectTransform> _root;
     const HudProjector& _projector;

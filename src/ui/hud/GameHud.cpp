@@ -144,11 +144,11 @@ void GameHud::Build()
     _loot = std::make_unique<LootList>(
         safe, [this](uint64_t key) { LootPicked(key); }, [this] { LootTakeAll(); });
     _plates = std::make_unique<NamePlates>(root, *_projector);
-    OnLate(LateStep::NamePlates, [this] { _plates->Update(GameSettings::ShowNameplates()); });
+    OnLate(LateStep::NamePlates, [this] { _plates->UpdatePlates(GameSettings::ShowNameplates()); });
     _popups = std::make_unique<DamagePopups>(root, *_projector);
-    OnLate(LateStep::Popups, [this] { _popups->Update(); });
+    OnLate(LateStep::Popups, [this] { _popups->UpdatePopups(); });
     _questionTexts = std::make_unique<QuestionTexts>(safe);
-    OnLate(LateStep::QuestionText, [this] { _questionTexts->Tick(); });
+    OnLate(LateStep::QuestionText, [this] { _questionTexts->TickQText(); });
     _statUpgrade = std::make_unique<StatUpgradeWindow>(_modals, *_prompts);
 }
 

@@ -165,6 +165,9 @@ public:
     void SetPlates(std::vector<Plate> plates) { _plates->Set(std::move(plates)); }
     const NamePlates& Plates() const { return *_plates; }
 
+    using LootEntry = LootList::Entry;
+    /// Shows the drops near the player, or hides the box when there are none.
+    void SetLootList(const std::vector<LootEntry>& rows) { _loot->Set(rows); }
     /// The drops near the player; its rows raise LootPicked and LootTakeAll.
     LootList& Loot() { return *_loot; }
     /// World to HUD placement for every world-anchored widget.

@@ -76,7 +76,7 @@ void LootList::Grow(size_t count)
         name.SetWrap(true);
         name.SetTruncate(true);
         UiKit::Place(name.Layout(), GameHud::TL, 31, 0, 108, RowH);
-        UiKit::Clickable(row, [this, k] { OnRowTap(k); });
+        UiKit::Clickable(row, [this, k] { OnLootRowTap(k); });
         _rows.push_back({row, icon, name});
     }
 }
@@ -113,7 +113,7 @@ void LootList::Set(const std::vector<Entry>& rows)
     _title->SetText(n <= static_cast<size_t>(Visible) ? std::string("LOOT") : fmt::format("LOOT · {}", n));
 }
 
-void LootList::OnRowTap(int index)
+void LootList::OnLootRowTap(int index)
 {
     if (index < 0 || static_cast<size_t>(index) >= _keys.size() || !_picked)
         return;

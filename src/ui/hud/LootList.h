@@ -42,7 +42,7 @@ public:
     /// Shows the rows, or hides the box when there are none.
     void Set(const std::vector<Entry>& rows);
     /// Hands back the key of row `index`; nothing for a row that is not shown.
-    void OnRowTap(int index);
+    void OnLootRowTap(int index);
 
     bool Shown() const;
     size_t RowCount() const { return _keys.size(); }

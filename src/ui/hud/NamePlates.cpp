@@ -88,7 +88,7 @@ void NamePlates::HideFrom(size_t index)
             root->Object().SetActive(false);
 }
 
-void NamePlates::Update(bool enabled)
+void NamePlates::UpdatePlates(bool enabled)
 {
     if (!enabled || !Camera::Main() || !_root) {
         HideFrom(0);

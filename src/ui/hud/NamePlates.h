@@ -51,7 +51,7 @@ public:
     void Set(std::vector<Plate> plates) { _data = std::move(plates); }
     /// Places one plate per entry whose head can be seen and hides the rest; hides them all while `enabled` is
     /// off or there is no camera.
-    void Update(bool enabled);
+    void UpdatePlates(bool enabled);
     size_t PoolSize() const { return _pool.size(); }
 
 private:

@@ -21,7 +21,7 @@ SpritePtr Word(int type)
 
 } // namespace
 
-void QuestionTexts::Ensure()
+void QuestionTexts::EnsureQText()
 {
     RectTransform* parent = _parent.Get();
     if (!parent || _keep)
@@ -36,7 +36,7 @@ void QuestionTexts::Ensure()
     _keep = keep;
 }
 
-void QuestionTexts::PlaceWord(ImageWidget& image, const SpritePtr& sprite, float ratio) const
+void QuestionTexts::QtPlace(ImageWidget& image, const SpritePtr& sprite, float ratio) const
 {
     image.SetSprite(sprite);
     RectTransform& rt = image.Layout();
@@ -51,14 +51,14 @@ void QuestionTexts::Show(int type)
     const SpritePtr sprite = Word(type);
     if (!sprite)
         return;
-    Ensure();
+    EnsureQText();
     if (!_keep)
         return;
     _start = Time::Unscaled();
     _playing = true;
     for (size_t i = 0; i < _layers.size(); ++i) {
         ImageWidget& layer = *_layers[i];
-        PlaceWord(layer, sprite, GameHud::QtRatio[i]);
+        QtPlace(layer, sprite, GameHud::QtRatio[i]);
         layer.Object().SetActive(false);
     }
     _keep->Object().SetActive(false);
@@ -75,16 +75,16 @@ void QuestionTexts::SetKeep(int type)
     const SpritePtr sprite = Word(type);
     if (!sprite)
         return;
-    Ensure();
+    EnsureQText();
     if (!_keep)
         return;
     _keepType = type;
-    PlaceWord(*_keep, sprite, 1);
+    QtPlace(*_keep, sprite, 1);
     _keep->SetColor(Color::White.WithAlpha(KeepAlpha));
     _keep->Object().SetActive(!_playing);
 }
 
-void QuestionTexts::Tick()
+void QuestionTexts::TickQText()
 {
     if (!_playing || !_keep)
         return;

@@ -30,14 +30,14 @@ public:
     /// Keeps the faint word of `type` on screen while no animation plays; 0 takes it away.
     void SetKeep(int type);
     /// The per-frame animation step.
-    void Tick();
+    void TickQText();
 
     bool Playing() const { return _playing; }
     int KeepType() const { return _keepType; }
 
 private:
-    void Ensure();
-    void PlaceWord(ImageWidget& image, const SpritePtr& sprite, float ratio) const;
+    void EnsureQText();
+    void QtPlace(ImageWidget& image, const SpritePtr& sprite, float ratio) const;
 
     Handle<RectTransform> _parent;
     std::array<Handle<ImageWidget>, 3> _layers;

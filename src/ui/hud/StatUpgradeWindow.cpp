@@ -28,7 +28,7 @@ void StatUpgradeWindow::Hide()
         ModalStack::Close(*panel);
 }
 
-int StatUpgradeWindow::DraftSpent() const
+int StatUpgradeWindow::StatDraftSpent() const
 {
     return std::accumulate(_draft.begin(), _draft.end(), 0);
 }
@@ -80,7 +80,7 @@ void StatUpgradeWindow::Show(int freePoints, Amounts totals, std::function<void(
         minus.Clicked.Connect([this, e] {
             if (_draft[e] > 0) {
                 --_draft[e];
-                Refresh();
+                RefreshStatUpgradeUi();
             }
         });
         TextLabel& add =
@@ -90,9 +90,9 @@ void StatUpgradeWindow::Show(int freePoints, Amounts totals, std::function<void(
         Button& plus = UiKit::GoldButton(box, fmt::format("P{}", r), "+", 14);
         UiKit::Place(*plus.Object().Get<RectTransform>(), GameHud::TL, 262, y + 1, 40, 26);
         plus.Clicked.Connect([this, e] {
-            if (DraftSpent() < _free) {
+            if (StatDraftSpent() < _free) {
                 ++_draft[e];
-                Refresh();
+                RefreshStatUpgradeUi();
             }
         });
     }
@@ -104,19 +104,20 @@ void StatUpgradeWindow::Show(int freePoints, Amounts totals, std::function<void(
     };
     button("Reset", 16, [this] {
         _draft = {};
-        Refresh();
+        RefreshStatUpgradeUi();
     });
     button("Cancel", 152, [this] { Hide(); });
     button("Apply", 256, [this] { Confirm(); });
 
-    Refresh();
+    RefreshStatUpgradeUi();
     _modals.Open(panel);
 }
 
-void StatUpgradeWindow::Refresh()
+void StatUpgradeWindow::RefreshStatUpgradeUi()
 {
     if (TextLabel* remain = _remain.Get())
-        remain->SetText(fmt::format("Left  <color=#E8C26A>{}</color> / {}", std::max(0, _free - DraftSpent()), _free));
+        remain->SetText(
+            fmt::format("Left  <color=#E8C26A>{}</color> / {}", std::max(0, _free - StatDraftSpent()), _free));
     for (size_t r = 0; r < GameHud::StatRaiseRows.size(); ++r) {
         const auto e = static_cast<size_t>(GameHud::StatRaiseRows[r].Stat);
         if (TextLabel* label = _rowValues[r].Get())
@@ -127,7 +128,7 @@ void StatUpgradeWindow::Refresh()
 
 void StatUpgradeWindow::Confirm()
 {
-    const int spent = DraftSpent();
+    const int spent = StatDraftSpent();
     if (spent == 0)
         return;
     std::string summary;

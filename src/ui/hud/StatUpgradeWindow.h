@@ -30,11 +30,11 @@ public:
     void Hide();
     bool Shown() const;
     /// The sum of the draft.
-    int DraftSpent() const;
+    int StatDraftSpent() const;
     const Amounts& Draft() const { return _draft; }
 
 private:
-    void Refresh();
+    void RefreshStatUpgradeUi();
     void Confirm();
 
     ModalStack& _modals;

@@ -63,8 +63,8 @@ TEST_F(LootListTest, AShorterListReusesRowsAndHandsBackItsOwnKeys)
     EXPECT_THROW(driver.Find("Row2"), std::runtime_error);
     driver.Tap(driver.FindText("Drop 1"));
     EXPECT_THAT(picked, ElementsAre(501u));
-    hud.Loot().OnRowTap(2);
-    hud.Loot().OnRowTap(-1);
+    hud.Loot().OnLootRowTap(2);
+    hud.Loot().OnLootRowTap(-1);
     EXPECT_EQ(picked.size(), 1u);
 
     hud.Loot().Set({});

@@ -63,7 +63,7 @@ TEST_F(StatUpgradeTest, ApplyAsksFirstAndSendsTheDraftAsItWas)
 
     // Opening again starts from nothing; one point is spoken of in the singular.
     Open(5);
-    EXPECT_EQ(hud.StatUpgrade().DraftSpent(), 0);
+    EXPECT_EQ(hud.StatUpgrade().StatDraftSpent(), 0);
     Tap("P2");
     Tap("Apply");
     EXPECT_NO_THROW(driver.FindText("Spend 1 point: INT +1?"));
