@@ -1,5 +1,7 @@
 #include "ui/hud/GameHud.h"
 
+#include "settings/GameSettings.h"
+
 #include "base/Log.h"
 #include "base/Math.h"
 #include "base/Time.h"
@@ -138,6 +140,16 @@ void GameHud::Build()
     _info->SetQuest("", "", 0);
     _buffs->SetBuffsVisible(false);
     _player->SetAutoPotion("");
+
+    _loot = std::make_unique<LootList>(
+        safe, [this](uint64_t key) { LootPicked(key); }, [this] { LootTakeAll(); });
+    _plates = std::make_unique<NamePlates>(root, *_projector);
+    OnLate(LateStep::NamePlates, [this] { _plates->UpdatePlates(GameSettings::ShowNameplates()); });
+    _popups = std::make_unique<DamagePopups>(root, *_projector);
+    OnLate(LateStep::Popups, [this] { _popups->UpdatePopups(); });
+    _questionTexts = std::make_unique<QuestionTexts>(safe);
+    OnLate(LateStep::QuestionText, [this] { _questionTexts->TickQText(); });
+    _statUpgrade = std::make_unique<StatUpgradeWindow>(_modals, *_prompts);
 }
 
 void GameHud::AddChat(std::string_view channel, std::string_view text, Color tint, std::function<void()> onTap)

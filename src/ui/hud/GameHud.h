@@ -5,9 +5,17 @@
 #include "base/Signal.h"
 #include "engine/scene/Component.h"
 #include "model/MenuTab.h"
+#include "ui/hud/AutoPotionWindow.h"
+#include "ui/hud/DamagePopups.h"
 #include "ui/hud/HudProjector.h"
+#include "ui/hud/ItemInfoWindow.h"
+#include "ui/hud/ItemPicker.h"
+#include "ui/hud/LootList.h"
 #include "ui/hud/ModalStack.h"
+#include "ui/hud/NamePlates.h"
 #include "ui/hud/OwnNameplate.h"
+#include "ui/hud/QuestionTexts.h"
+#include "ui/hud/StatUpgradeWindow.h"
 #include "ui/kit/UiIcons.h"
 
 #include <array>
@@ -104,6 +112,64 @@ public:
     /// Parent of every modal prompt and window; made on first use and again after a scene reload.
     ModalStack& Modals() { return _modals; }
     RectTransform& ModalRoot() { return _modals.Root(); }
+    /// The item detail window over everything else; nothing for no item. `player` reddens unmet requirements.
+    void ShowItemInfo(std::shared_ptr<const InvItem> item, ItemInfoWindow::Actions actions,
+                      const PlayerState* player = nullptr)
+    {
+        _itemInfo.Show(std::move(item), std::move(actions), player);
+    }
+    void HideItemInfo() { _itemInfo.Hide(); }
+    /// The card picker; with no cards it hides instead.
+    void ShowItemPicker(std::string title, std::string subtitle, std::vector<PickCard> cards,
+                        std::function<void()> onClear = {})
+    {
+        _picker.Show(std::move(title), std::move(subtitle), std::move(cards), std::move(onClear));
+    }
+    void HideItemPicker() { _picker.Hide(); }
+    const ItemInfoWindow& ItemWindow() const { return _itemInfo; }
+    const ItemPicker& Picker() const { return _picker; }
+
+    /// The auto-potion thresholds window, opened with the current HP, MP and SP thresholds (percent).
+    void ShowAutoPotion(float hp, float mp, float sp, AutoPotionWindow::Apply apply)
+    {
+        _autoPotion.Show(hp, mp, sp, std::move(apply));
+    }
+    void HideAutoPotion() { _autoPotion.Hide(); }
+    const AutoPotionWindow& AutoPotion() const { return _autoPotion; }
+
+    /// A floating number or word over `world` (see DamagePopups), in `color` at font size `size` when the digit
+    /// sheet cannot draw it.
+    void ShowDamage(Vec3 world, std::string text, Color color, float size, bool critical)
+    {
+        _popups->Show(world, std::move(text), color, size, critical);
+    }
+    const DamagePopups& Popups() const { return *_popups; }
+
+    /// The power-up word of a picked-up question item, and the faint word of a lasting one (0: none).
+    void ShowQuestionText(int type) { _questionTexts->Show(type); }
+    void SetQuestionKeep(int type) { _questionTexts->SetKeep(type); }
+    const QuestionTexts& QuestionWords() const { return *_questionTexts; }
+
+    /// The stat upgrade window for `freePoints` free points over the current `totals`; `raise` hears the
+    /// confirmed draft. Nothing without free points.
+    void ShowStatUpgrade(int freePoints, StatUpgradeWindow::Amounts totals,
+                         std::function<void(const StatUpgradeWindow::Amounts&)> raise)
+    {
+        _statUpgrade->Show(freePoints, totals, std::move(raise));
+    }
+    void HideStatUpgrade() { _statUpgrade->Hide(); }
+    const StatUpgradeWindow& StatUpgrade() const { return *_statUpgrade; }
+
+    using Plate = NamePlates::Plate;
+    /// The other actors' name plates from the next late pass on; the session hands a fresh list every frame.
+    void SetPlates(std::vector<Plate> plates) { _plates->Set(std::move(plates)); }
+    const NamePlates& Plates() const { return *_plates; }
+
+    using LootEntry = LootList::Entry;
+    /// Shows the drops near the player, or hides the box when there are none.
+    void SetLootList(const std::vector<LootEntry>& rows) { _loot->Set(rows); }
+    /// The drops near the player; its rows raise LootPicked and LootTakeAll.
+    LootList& Loot() { return *_loot; }
     /// World to HUD placement for every world-anchored widget.
     const HudProjector& Projector() const { return *_projector; }
 
@@ -222,6 +288,14 @@ private:
     std::unique_ptr<SecurityCheck> _security;
     std::unique_ptr<NpcTalk> _talk;
     std::unique_ptr<HudProjector> _projector;
+    std::unique_ptr<LootList> _loot;
+    std::unique_ptr<DamagePopups> _popups;
+    std::unique_ptr<NamePlates> _plates;
+    std::unique_ptr<QuestionTexts> _questionTexts;
+    std::unique_ptr<StatUpgradeWindow> _statUpgrade;
+    ItemInfoWindow _itemInfo{_modals};
+    ItemPicker _picker{_modals};
+    AutoPotionWindow _autoPotion{_modals};
     std::array<std::vector<std::function<void()>>, LateStepCount> _late;
     std::vector<std::function<void()>> _halfSecond;
 

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "base/Color.h"
+#include "base/Handle.h"
+#include "ui/kit/UiKit.h"
+
+#include <string>
+#include <vector>
+
+namespace qel {
+
+class HudProjector;
+class ImageWidget;
+class RectTransform;
+class SceneObject;
+class TextLabel;
+
+/// The labels over the heads of other actors: one pooled plate per entry of the list that the session hands
+/// over each frame, placed over its actor's head, the rest hidden. A plate carries no identity: plates are
+/// reused by position in the list. After warm-up a frame makes no widgets, and builds a plate's text only when
+/// its level or name changed. Main thread only.
+class NamePlates {
+public:
+    /// One labelled actor, as the session fills it.
+    struct Plate {
+        Handle<SceneObject> Target;
+        /// Head height above the target's origin, world units.
+        float Height = 0;
+        std::string Name;
+        /// Shown as a prefix when above 0.
+        int Level = 0;
+        /// 0..1.
+        float Hp = 1;
+        bool Npc = false;
+        bool Selected = false;
+        bool ShowHp = false;
+        bool NoHp = false;
+        bool Pc = false;
+        bool Duel = false;
+        /// An alpha of 0.01 or less takes the default of the actor's kind.
+        Color NameColor{0, 0, 0, 0};
+        int SchoolPlus1 = 0;
+        int ClassPlus1 = 0;
+    };
+
+    static constexpr float Width = 140, Height = 22, Lift = 18, SelectedScale = 1.15f;
+
+    NamePlates(RectTransform& hudRoot, const HudProjector& projector) : _root(hudRoot), _projector(projector) {}
+
+    /// Replaces the list shown from the next pass on.
+    void Set(std::vector<Plate> plates) { _data = std::move(plates); }
+    /// Places one plate per entry whose head can be seen and hides the rest; hides them all while `enabled` is
+    /// off or there is no camera.
+    void UpdatePlates(bool enabled);
+    size_t PoolSize() const { return _pool.size(); }
+
+private:
+    struct PlateUi {
+        Handle<RectTransform> Root;
+        Handle<TextLabel> Name;
+        UiKit::Bar Hp;
+        Handle<RectTransform> HpRoot;
+        Handle<ImageWidget> HpFill, HpBack, School, Class, Back;
+        bool GreenNow = false;
+        int ShownLevel = -1;
+        std::string ShownName;
+        std::string ShownClass, ShownSchool;
+        float NameWidth = 0;
+    };
+
+    PlateUi& NewPlate();
+    void HideFrom(size_t index);
+
+    Handle<RectTransform> _root;
+    const HudProjector& _projector;
+    Handle<RectTransform> _container;
+    std::vector<PlateUi> _pool;
+    std::vector<Plate> _data;
+};
+
+} // namespace qel

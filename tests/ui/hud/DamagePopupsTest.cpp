@@ -1,0 +1,116 @@
+#include "ui/hud/DamagePopups.h"
+
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/widgets/CanvasGroup.h"
+#include "engine/widgets/ImageWidget.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/TextLabel.h"
+#include "platform/Files.h"
+#include "testbed/driver/Driver.h"
+#include "testbed/pack/hud-windows/DigitSheet.h"
+#include "testbed/support/TempFolder.h"
+#include "tests/gamedata/GameDataPack.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/PcDamageDisplay.h"
+
+#include <gmock/gmock.h>
+
+namespace qel {
+namespace {
+
+class Popups : public test::GameDataPack {
+protected:
+    Popups()
+    {
+        PcDamageDisplay::ClearCuts();
+        SceneObject& eye = SceneObject::Create("Eye");
+        eye.Add<Camera>().IsMain = true;
+        eye.LookAt(Axis::Forward);
+    }
+    ~Popups() override { PcDamageDisplay::ClearCuts(); }
+
+    void InstallSheet(int side = 256)
+    {
+        Files::Write(Root() / "Textures" / "Gui" / "number.png", testbed::PracticeDigitSheet(side));
+        AssetPaths::Reset();
+    }
+    SceneObject& Last() const { return *hud.Object().Children().back(); }
+    std::vector<std::string> Pieces() const
+    {
+        std::vector<std::string> names;
+        for (const SceneObject* child : Last().Children())
+            names.push_back(child->Name());
+        return names;
+    }
+
+    testbed::Driver driver;
+    GameHud& hud = GameHud::Create();
+    const Vec3 ahead = Axis::Forward * 50.f;
+};
+
+TEST_F(Popups, NumbersUseTheDigitSheetAndEverythingElseIsText)
+{
+    InstallSheet();
+    hud.ShowDamage(ahead, "1,234", Color::White, 22, false);
+    EXPECT_THAT(Pieces(), testing::ElementsAre("D0", "D1", "D2", "D3"));
+    EXPECT_EQ(Last().FindChild("D0")->Get<ImageWidget>()->GetSprite(), PcDamageDisplay::RedDigit(1));
+
+    hud.ShowDamage(ahead, "-120", Color::White, 20, false);
+    EXPECT_EQ(Last().FindChild("D2")->Get<ImageWidget>()->GetSprite(), PcDamageDisplay::BlueDigit(0));
+
+    hud.ShowDamage(ahead, "987!", Color::White, 30, true);
+    EXPECT_THAT(Pieces(), testing::ElementsAre("Crit", "D0", "D1", "D2"));
+    EXPECT_EQ(Last().FindChild("Crit")->Get<RectTransform>()->SizeDelta(), Vec2(69, 20.5f));
+
+    for (const char* text : {"+50", "MISS", "LEVEL UP!", ""}) {
+        hud.ShowDamage(ahead, text, Color{0.5f, 1, 0.5f, 1}, 16, false);
+        const TextLabel* label = Last().FindChild("Damage")->Get<TextLabel>();
+        EXPECT_EQ(label->Text(), text);
+        EXPECT_EQ(label->GetColor(), (Color{0.5f, 1, 0.5f, 1}));
+    }
+    EXPECT_EQ(PcDamageDisplay::LoadAttempts(), 1);
+}
+
+TEST_F(Popups, AMissingSheetIsLookedForOnceUntilTheDataChanges)
+{
+    const int before = PcDamageDisplay::LoadAttempts();
+    for (int i = 0; i < 5; ++i)
+        hud.ShowDamage(ahead, "77", Color::White, 22, true);
+    EXPECT_EQ(PcDamageDisplay::LoadAttempts(), before + 1);
+    EXPECT_EQ(_log.Count("[DMGDISP] missing"), 1);
+    EXPECT_EQ(_log.Count("[DMGDISP] digit art unavailable"), 1);
+    EXPECT_EQ(Last().FindChild("CritWord")->Get<TextLabel>()->Text(), "CRITICAL");
+
+    InstallSheet(512);
+    hud.ShowDamage(ahead, "77", Color::White, 22, false);
+    EXPECT_EQ(PcDamageDisplay::LoadAttempts(), before + 2);
+    EXPECT_THAT(Pieces(), testing::ElementsAre("D0", "D1"));
+    // A sheet twice the size gives sprites twice the pixels, shown at the same size.
+    EXPECT_EQ(Last().FindChild("D0")->Get<RectTransform>()->SizeDelta(), PcDamageDisplay::RedDigitSize(7) * 0.4f);
+}
+
+TEST_F(Popups, APopupRisesDriftsFadesAndGoes)
+{
+    hud.ShowDamage(ahead, "MISS", Color::White, 16, false);
+    RectTransform& root = *Last().Get<RectTransform>();
+    const Vec2 start = root.AnchoredPosition();
+    EXPECT_FLOAT_EQ(root.Scale().x, 1.6f);
+    driver.Frames(18); // 0.3 s
+    EXPECT_FLOAT_EQ(Last().Get<CanvasGroup>()->Alpha(), 1);
+    driver.Frames(36); // 0.9 s
+    EXPECT_NEAR(root.AnchoredPosition().y - start.y, 25.5f, 0.6f);
+    EXPECT_FLOAT_EQ(root.Scale().x, 1);
+    EXPECT_NEAR(Last().Get<CanvasGroup>()->Alpha(), 0.55f, 0.04f);
+    driver.Frames(19);
+    EXPECT_EQ(hud.Popups().Count(), 0u);
+
+    // Behind the camera a popup hides and still goes on time.
+    hud.ShowDamage(-ahead, "5", Color::White, 16, false);
+    EXPECT_FALSE(Last().IsActiveSelf());
+    driver.Frames(80);
+    EXPECT_EQ(hud.Popups().Count(), 0u);
+}
+
+} // namespace
+} // namespace qel
