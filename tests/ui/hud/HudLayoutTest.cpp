@@ -1,9 +1,13 @@
 #include "ui/hud/BuffRow.h"
 #include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
+#include "ui/hud/GatePrompt.h"
 #include "ui/hud/InfoFrames.h"
+#include "ui/hud/NpcTalk.h"
 #include "ui/hud/PlayerFrame.h"
 #include "ui/hud/Prompts.h"
+#include "ui/hud/SecurityCheck.h"
+#include "ui/hud/TimedPanels.h"
 
 #include "base/Time.h"
 #include "engine/widgets/RectTransform.h"
@@ -86,6 +90,50 @@ TEST_P(HudLayoutTest, EveryFrameLiesOnTheScreen)
     }
     if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
         driver.Screenshot(Path(folder) / fmt::format("prompts-{}x{}.png", width, height));
+}
+
+TEST_P(HudLayoutTest, TheHudOwnPanelsLieOnTheScreen)
+{
+    const auto [width, height] = GetParam();
+    testbed::Driver driver({.Width = width, .Height = height});
+    GameHud& hud = GameHud::Create();
+    FillHud(hud);
+    hud.Gate().ShowGatePrompt("The road to Iron Vale", {{"Iron Vale", {}}, {"Ruin Fields", {}}});
+    hud.Timed().ShowCountdown("Transmitting", 10, {});
+    driver.Frames(2);
+    const Vec2 screen = driver.ScreenSize();
+    const auto onScreen = [&](const RectTransform& rt, std::string_view name) {
+        for (Vec2 corner : rt.ScreenCorners()) {
+            EXPECT_GE(corner.x, -0.5f) << name;
+            EXPECT_GE(corner.y, -0.5f) << name;
+            EXPECT_LE(corner.x, screen.x + 0.5f) << name;
+            EXPECT_LE(corner.y, screen.y + 0.5f) << name;
+        }
+    };
+    onScreen(*driver.Find("Gate").Get<RectTransform>(), "Gate");
+    onScreen(*driver.Find("Countdown").Get<RectTransform>(), "Countdown");
+    const char* folder = std::getenv("QEL_SCREENSHOTS");
+    if (folder)
+        driver.Screenshot(Path(folder) / fmt::format("gate-{}x{}.png", width, height));
+
+    std::vector<NpcTalk::Option> options;
+    for (const char* label : {"Buy and sell", "Repair my gear", "Tell me about the war", "Goodbye"})
+        options.push_back({label, {}});
+    hud.Talk().ShowTalk("Smith Harrow", "Steel does not forge itself, traveller. What brings you to my anvil?",
+                        std::move(options));
+    driver.Frames(1);
+    onScreen(*driver.Find("Talk").FindDescendant("Box")->Get<RectTransform>(), "Talk");
+    if (folder)
+        driver.Screenshot(Path(folder) / fmt::format("talk-{}x{}.png", width, height));
+    hud.Talk().HideTalk();
+
+    hud.Timed().ShowDeath(true);
+    hud.Security().ShowCaptcha(4096, 30, {});
+    driver.Frames(1);
+    onScreen(*driver.Find("Death").FindDescendant("Box")->Get<RectTransform>(), "Death");
+    onScreen(*driver.Find("Captcha").FindDescendant("Box")->Get<RectTransform>(), "Captcha");
+    if (folder)
+        driver.Screenshot(Path(folder) / fmt::format("captcha-{}x{}.png", width, height));
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, HudLayoutTest, testing::Values(std::pair(1600, 1200), std::pair(2520, 1080)));
