@@ -4,6 +4,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/scene/Scene.h"
 #include "settings/GameSettings.h"
+#include "world/ThirdPersonFollowCamera.h"
 
 namespace qel {
 namespace {
@@ -17,6 +18,10 @@ void ApplyToEngine(const AppliedSettings& applied)
     QualitySettings::SetShadows(applied.EngineShadows ? ShadowQuality::Soft : ShadowQuality::Disabled);
     QualitySettings::SetVSync(false);
     QualitySettings::SetTargetFrameRate(applied.TargetFrameRate);
+    if (Scene::Exists()) {
+        for (ThirdPersonFollowCamera* camera : Scene::Current().FindAll<ThirdPersonFollowCamera>(Inactive::Include))
+            camera->InvertPitch = applied.InvertCameraPitch;
+    }
 }
 
 void ApplyToDirectionalLights(bool on)

@@ -3,7 +3,7 @@
 namespace qel {
 
 /// Carries the player's options into the engine whenever they are applied: the detail level, the shadows, the
-/// frame rate and screen sleep. Call once at start-up.
+/// frame rate, screen sleep and the follow camera's pitch. Call once at start-up.
 void ConnectSettingsToEngine();
 
 } // namespace qel

@@ -4,6 +4,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/scene/Scene.h"
 #include "settings/GameSettings.h"
+#include "world/ThirdPersonFollowCamera.h"
 
 #include "testbed/support/TempFolder.h"
 
@@ -19,6 +20,7 @@ TEST(EngineSettings, TheOptionsReachTheEngineWhenApplied)
     Scene scene;
     Light& sun = SceneObject::Create("sun").Add<Light>(LightKind::Directional);
     Light& lamp = SceneObject::Create("lamp").Add<Light>(LightKind::Point);
+    auto& follow = SceneObject::Create("camera").Add<ThirdPersonFollowCamera>();
 
     GameSettings::Load();
     EXPECT_EQ(QualitySettings::Level(), GameSettings::QualityLevels[1]);
@@ -37,6 +39,9 @@ TEST(EngineSettings, TheOptionsReachTheEngineWhenApplied)
     EXPECT_EQ(sun.Shadows, ShadowQuality::Disabled);
     EXPECT_EQ(lamp.Shadows, ShadowQuality::Disabled); // Only directional lights follow the option.
     EXPECT_FALSE(QualitySettings::KeepScreenOn());
+
+    GameSettings::SetInvertCameraPitch(true);
+    EXPECT_TRUE(follow.InvertPitch);
 
     GameSettings::SetShadowsEnabled(true);
     EXPECT_EQ(QualitySettings::Shadows(), ShadowQuality::Soft);
