@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <string_view>
 
 namespace qel::bench {
@@ -31,6 +32,25 @@ double MeanMilliseconds(benchmark::State& state, Work&& work)
             work();
     });
     return total / static_cast<double>(state.iterations());
+}
+
+/// CPU time of the calling thread. The software GL driver draws on threads of its own, which a phone's GPU
+/// would take over, so for drawing this says more than wall time.
+inline double ThreadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+/// Runs the benchmark's loop over `work` and gives the mean thread CPU milliseconds of one round.
+template <class Work>
+double MeanThreadMilliseconds(benchmark::State& state, Work&& work)
+{
+    const double start = ThreadMilliseconds();
+    for (auto round : state)
+        work();
+    return (ThreadMilliseconds() - start) / static_cast<double>(state.iterations());
 }
 
 } // namespace qel::bench

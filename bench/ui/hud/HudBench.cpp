@@ -9,27 +9,8 @@
 
 #include <fmt/format.h>
 
-#include <ctime>
-
 namespace qel::bench {
 namespace {
-
-/// CPU time of the calling thread: the software GL driver draws on threads of its own.
-double ThreadMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-template <class Work>
-double MeanThreadMilliseconds(benchmark::State& state, Work&& work)
-{
-    const double start = ThreadMilliseconds();
-    for (auto round : state)
-        work();
-    return (ThreadMilliseconds() - start) / static_cast<double>(state.iterations());
-}
 
 struct Crowd {
     std::vector<SceneObject*> Actors;

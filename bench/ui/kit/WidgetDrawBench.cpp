@@ -7,28 +7,8 @@
 #include "engine/widgets/TextLabel.h"
 #include "testbed/driver/Driver.h"
 
-#include <ctime>
-
 namespace qel::bench {
 namespace {
-
-/// CPU time of the calling thread: the software GL driver draws on threads of its own, which a phone's GPU
-/// would take over, so wall time here says little about the widgets.
-double ThreadMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-template <class Work>
-double MeanThreadMilliseconds(benchmark::State& state, Work&& work)
-{
-    const double start = ThreadMilliseconds();
-    for (auto round : state)
-        work();
-    return (ThreadMilliseconds() - start) / static_cast<double>(state.iterations());
-}
 
 /// Allocations of one frame of the engine with nothing on the screen, which the widgets are not charged for.
 double BaselineAllocations(testbed::Driver& driver)
