@@ -7,6 +7,7 @@
 #include "net/FieldClient.h"
 #include "net/LoginClient.h"
 #include "session/MessageTable.h"
+#include "world/ActorRegistry.h"
 
 #include <memory>
 #include <string>
@@ -63,6 +64,8 @@ public:
     MapId Map;
     /// The items the character wears.
     WornTable Worn;
+    /// Every other actor in view; the own avatar is its `Avatar`.
+    ActorRegistry Actors;
     /// The avatar must be rebuilt because what it wears changed.
     bool EquipDirty = false;
     /// The skills offered on the HUD's skill bar, in the order they were learned.
