@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "engine/scene/Scene.h"
+#include "session/combat/CombatTopics.h"
 #include "session/core/AppFocus.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/CombinedMessages.h"
@@ -24,14 +25,16 @@ struct LiveSession::Topics {
           Links(session),
           Ping(session),
           Privacy(session),
-          Focus(session)
+          Focus(session),
+          Combat(session)
     {
         session.Topics = {.Join = &Join,
                           .Links = &Links,
                           .Movement = &Movement,
                           .Ping = &Ping,
                           .Privacy = &Privacy,
-                          .Gauges = &Gauges};
+                          .Gauges = &Gauges,
+                          .Combat = &Combat};
     }
 
     CombinedMessages Combined;
@@ -42,6 +45,7 @@ struct LiveSession::Topics {
     PingKeepAlive Ping;
     PrivateStats Privacy;
     AppFocus Focus;
+    CombatTopics Combat;
 };
 
 LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string characterName, SessionHost& host)
@@ -80,7 +84,11 @@ void LiveSession::Tick()
     // While a join is pending nothing else may run: the world it needs is not there yet.
     if (_topics->Join.BeginFinishJoin())
         return;
+    CombatTopics& combat = _topics->Combat;
+    combat.Status.UpdateStatus();
+    combat.Hunt.UpdateAutoHunt();
     _topics->Movement.UpdateServerPos();
+    combat.Melee.UpdateCombat();
     _topics->Privacy.FlushPrivateStats();
     _topics->Ping.UpdatePing();
 }

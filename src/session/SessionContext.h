@@ -19,6 +19,7 @@ class MenuPort;
 class SessionHost;
 
 class CharacterJoin;
+struct CombatTopics;
 class LinkWatch;
 class MovementSync;
 class PingKeepAlive;
@@ -89,6 +90,7 @@ public:
     PingKeepAlive& Ping() const { return *Topics.Ping; }
     PrivateStats& Privacy() const { return *Topics.Privacy; }
     Vitals& Gauges() const { return *Topics.Gauges; }
+    CombatTopics& Combat() const { return *Topics.Combat; }
 
     /// Filled by the session once, right after this context; the topics live exactly as long.
     struct TopicSet {
@@ -98,6 +100,7 @@ public:
         PingKeepAlive* Ping = nullptr;
         PrivateStats* Privacy = nullptr;
         Vitals* Gauges = nullptr;
+        CombatTopics* Combat = nullptr;
     } Topics;
 
     /// Closes the field link, then the agent link; neither close may stop the way out.

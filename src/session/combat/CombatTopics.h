@@ -1,0 +1,36 @@
+#pragma once
+
+#include "session/combat/AutoHunt.h"
+#include "session/combat/AutoPotion.h"
+#include "session/combat/CharacterExtras.h"
+#include "session/combat/CombatReplies.h"
+#include "session/combat/CombatState.h"
+#include "session/combat/DeathRevive.h"
+#include "session/combat/MeleeLoop.h"
+#include "session/combat/PkSwitch.h"
+#include "session/combat/StatusMessages.h"
+#include "session/combat/StatusUpkeep.h"
+
+namespace qel {
+
+class SessionContext;
+
+/// The session's fighting: the shared combat state and one topic for each part of it, built in this order
+/// (each registers its messages as it is built). The session's tick calls the per-frame steps in the order
+/// that the frame needs them.
+struct CombatTopics {
+    explicit CombatTopics(SessionContext& session);
+
+    CombatState State;
+    MeleeLoop Melee;
+    StatusUpkeep Status;
+    StatusMessages StatusNews;
+    DeathRevive Death;
+    CombatReplies Replies;
+    PkSwitch Pk;
+    CharacterExtras Extras;
+    AutoPotion Potion;
+    AutoHunt Hunt;
+};
+
+} // namespace qel
