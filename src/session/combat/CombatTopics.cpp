@@ -5,6 +5,7 @@ namespace qel {
 CombatTopics::CombatTopics(SessionContext& session)
     : State(session),
       Melee(session, State),
+      Skills(session, State, Melee),
       Status(session, State, Melee),
       StatusNews(session, State, Melee),
       Death(session, State, Melee, Status, StatusNews),
@@ -14,6 +15,7 @@ CombatTopics::CombatTopics(SessionContext& session)
       Potion(session),
       Hunt(session, State, Melee)
 {
+    Melee.SetSkills(Skills);
     Status.SetMessages(StatusNews);
 }
 

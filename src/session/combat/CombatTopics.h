@@ -8,6 +8,7 @@
 #include "session/combat/DeathRevive.h"
 #include "session/combat/MeleeLoop.h"
 #include "session/combat/PkSwitch.h"
+#include "session/combat/SkillUse.h"
 #include "session/combat/StatusMessages.h"
 #include "session/combat/StatusUpkeep.h"
 
@@ -23,6 +24,7 @@ struct CombatTopics {
 
     CombatState State;
     MeleeLoop Melee;
+    SkillUse Skills;
     StatusUpkeep Status;
     StatusMessages StatusNews;
     DeathRevive Death;

@@ -14,6 +14,7 @@
 #include "net/PacketIO.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatState.h"
+#include "session/combat/SkillUse.h"
 #include "session/core/MovementSync.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/InfoFrames.h"
@@ -229,7 +230,18 @@ void MeleeLoop::UpdateCombat()
             Face(fight->Object().Position());
         return;
     }
-    // The cast of a pending skill belongs to the cast step, which waits here until it is in reach.
+    if (const SkillInfo* pending = _combat.PendingSkill) {
+        if (Live(fight)) {
+            const ItemInfo* right = _combat.RightHand();
+            if (!Approach(*fight, CombatReach::SkillClientReach(pending, right),
+                          CombatReach::SkillServerReach(pending, right, fight->Info ? &*fight->Info : nullptr)))
+                return;
+        }
+        _combat.PendingSkill = nullptr;
+        if (_skills)
+            _skills->CastSkill(*pending);
+        return;
+    }
     if (_combat.Attacking) {
         if (Live(fight) && _combat.IsFoe(fight)) {
             const float reach = CombatReach::AttackReach(_combat.RightHand(), fight->Info ? &*fight->Info : nullptr);

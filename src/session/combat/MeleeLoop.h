@@ -8,6 +8,7 @@ namespace qel {
 class CombatState;
 class CrowActor;
 class SessionContext;
+class SkillUse;
 
 /// The melee driver: the attack button, the battle and peace stance, and once a frame the walk into reach of
 /// the fight target (round walls, leading a moving one), the swings and one attack request per swing. The
@@ -15,6 +16,9 @@ class SessionContext;
 class MeleeLoop {
 public:
     MeleeLoop(SessionContext& session, CombatState& combat);
+
+    /// Set once skill use exists; the tick hands it the pending skill once in reach.
+    void SetSkills(SkillUse& skills) { _skills = &skills; }
 
     static constexpr uint32_t EmActRun = 1;
     static constexpr uint32_t EmActPeaceMode = 4;
@@ -53,6 +57,7 @@ private:
 
     SessionContext& _session;
     CombatState& _combat;
+    SkillUse* _skills = nullptr;
 };
 
 } // namespace qel
