@@ -1,0 +1,106 @@
+#include "base/Time.h"
+#include "net/NetConstants.h"
+#include "testbed/support/LogCapture.h"
+#include "tests/session/CombatRig.h"
+
+#include <gmock/gmock.h>
+
+namespace qel {
+namespace {
+
+using testing_session::CombatRig;
+
+class MeleeLoopTest : public CombatRig {
+protected:
+    MeleeLoop& Melee() { return Combat().Melee; }
+};
+
+TEST_F(MeleeLoopTest, TheAttackButtonPicksTheNearestFoeOrSaysWhyNot)
+{
+    Melee().OnAttackPressed();
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("No monster nearby."));
+
+    AddCrow(ActorRegistry::PcKey(9), {5, 0, 0}, CrowKind::Pc, 9);
+    CrowActor& far = AddCrow(41, {150, 0, 0});
+    CrowActor& near = AddCrow(42, {0, 0, 120});
+    CrowActor& tie = AddCrow(43, {0, 0, -120});
+    AddCrow(44, {250, 0, 0});
+    Melee().OnAttackPressed();
+    EXPECT_EQ(State().FightTarget.Get(), &near) << "the first of two at the same distance, not the peaceful player";
+    EXPECT_EQ(State().Target.Get(), &near);
+    EXPECT_TRUE(State().Attacking);
+    EXPECT_TRUE(State().AttackMode);
+    (void)far;
+    (void)tie;
+
+    Context().Map = {1, 0};
+    State().Target = nullptr;
+    Melee().OnAttackPressed();
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("You can't fight in a peaceful zone."));
+}
+
+TEST_F(MeleeLoopTest, AnNpcIsWalkedToAndTalkedToWithoutAnAttack)
+{
+    CrowActor& keeper = AddCrow(50, {100, 0, 0}, CrowKind::Npc);
+    State().Target = keeper;
+    Melee().OnAttackPressed();
+    EXPECT_EQ(State().TalkTarget.Get(), &keeper);
+    EXPECT_FALSE(State().Attacking);
+    driver.Frames(200);
+    EXPECT_FALSE(State().TalkTarget) << "arrived within talking reach";
+    EXPECT_LE(CrowActor::HorizontalDist(avatar.Position(), keeper.Object().Position()), MeleeLoop::TalkReach);
+}
+
+TEST_F(MeleeLoopTest, TheChaseEndsInReachAndSwingsWaitASecondWithoutAClip)
+{
+    CrowActor& moth = AddCrow(42, {100, 0, 0});
+    Melee().BeginAttack(moth);
+    driver.Frames(1);
+    EXPECT_TRUE(State().Chasing);
+    EXPECT_GT(avatar.Position().x, 0);
+    EXPECT_LT(avatar.Position().x, 100);
+    driver.Frames(200);
+    EXPECT_FALSE(State().Chasing);
+    // Weapon reach 4 + both bodies 4 + 4 + 2.
+    EXPECT_LE(CrowActor::HorizontalDist(avatar.Position(), moth.Object().Position()), 14.01f);
+    EXPECT_TRUE(State().Attacking);
+
+    // Without an animator no swing is played; the tick waits for one.
+    EXPECT_EQ(State().Swings.Unanswered(), 0);
+}
+
+TEST_F(MeleeLoopTest, AStunStopsTheChase)
+{
+    CrowActor& moth = AddCrow(42, {100, 0, 0});
+    Melee().BeginAttack(moth);
+    driver.Frames(2);
+    ASSERT_TRUE(State().Chasing);
+    State().Status.Stunned = true;
+    driver.Frames(1);
+    EXPECT_FALSE(State().Chasing);
+}
+
+TEST_F(MeleeLoopTest, AZeroReplyShrinksTheReachOfTheNextApproach)
+{
+    CrowActor& moth = AddCrow(42, {13, 0, 0});
+    EXPECT_TRUE(Melee().Approach(moth, 14, 19));
+    State().TightenReach = true;
+    State().ArrivedTarget = nullptr;
+    EXPECT_FALSE(Melee().Approach(moth, 14, 19)) << "14 x 0.72 is short of 13";
+}
+
+TEST_F(MeleeLoopTest, AStopAfterTheChaseEndsItAndForgetsThePendingSkill)
+{
+    CrowActor& moth = AddCrow(42, {100, 0, 0});
+    Melee().BeginAttack(moth);
+    driver.Frames(2);
+    Melee().StopAttack();
+    EXPECT_FALSE(State().Attacking);
+    EXPECT_FALSE(State().Chasing);
+    EXPECT_EQ(State().PendingSkill, nullptr);
+}
+
+} // namespace
+} // namespace qel
