@@ -26,6 +26,7 @@ struct PracticeMap {
     std::string Level;
     bool Peace = false;
     bool PkZone = false;
+    bool FreePk = false;
     bool ResetSkillDelayOnDie = false;
 };
 
@@ -38,7 +39,7 @@ inline Bytes MapsList(const std::vector<PracticeMap>& maps)
     for (const PracticeMap& m : maps) {
         out.U32(545).U8(1).I32(static_cast<int32_t>(m.Level.size() + 1)).Raw(m.Level).U8(0);
         out.U16(m.Main).U16(m.Sub).Zeros(4);
-        out.U8(m.Peace).U8(0).U8(m.PkZone).U8(0).Zeros(3).U8(1).U8(0).U8(1).U8(0);
+        out.U8(m.Peace).U8(0).U8(m.PkZone).U8(m.FreePk).Zeros(3).U8(1).U8(0).U8(1).U8(0);
         out.I32(5).Raw("Map ").U8(0).I32(0).I32(8).Raw("load.jpg");
         for (int i = 0; i <= 34; ++i)
             out.U8(i == 33 ? m.ResetSkillDelayOnDie : 0);
@@ -47,8 +48,8 @@ inline Bytes MapsList(const std::vector<PracticeMap>& maps)
     return out.Take();
 }
 
-/// A live session with the HUD, an avatar and two maps: 1/0 peaceful, 2/0 a hunting ground whose deaths reset
-/// the skill delays. No links: the topics' local effects are what is looked at.
+/// A live session with the HUD, an avatar and three maps: 1/0 peaceful, 2/0 a hunting ground whose deaths reset
+/// the skill delays, 3/0 a free-PK zone. No links: the topics' local effects are what is looked at.
 struct CombatRig : test::CombatPack {
     static constexpr uint32_t MyId = 7001;
 
@@ -57,7 +58,8 @@ struct CombatRig : test::CombatPack {
         WriteGlogic("mapslist.mst",
                     testbed::PcContainer("MAPS", 514,
                                          MapsList({{.Main = 1, .Level = "harbor.lev", .Peace = true},
-                                                   {.Main = 2, .Level = "field.lev", .ResetSkillDelayOnDie = true}}),
+                                                   {.Main = 2, .Level = "field.lev", .ResetSkillDelayOnDie = true},
+                                                   {.Main = 3, .Level = "arena.lev", .PkZone = true, .FreePk = true}}),
                                          &Keys().GetTable("V2021_4196_COXD_RDGL_W5_BuildChy")));
         Context().Map = {2, 0};
         Context().Actors.MyGaeaId = MyId;
