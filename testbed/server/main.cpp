@@ -2,6 +2,7 @@
 #include "testbed/server/game/AgentServer.h"
 #include "testbed/server/game/FieldServer.h"
 #include "testbed/server/game/LoginServer.h"
+#include "testbed/server/game/PracticeCombat.h"
 #include "testbed/server/game/TunnelRelay.h"
 
 #include <csignal>
@@ -61,6 +62,8 @@ try {
     const wire::Secrets secrets = ReadSecrets(config);
     FieldServer field(secrets);
     field.Start();
+    // Monsters fight back; the agent names the joined character by its default gaea id.
+    PracticeCombat combat(field, AgentServer::FieldAddress{}.GaeaId);
     AgentServer agent(secrets, {{.User = "practice",
                                  .Password = "practice",
                                  .Pin = "0000",

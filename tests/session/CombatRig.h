@@ -1,6 +1,11 @@
 #pragma once
 
 #include "base/ByteWriter.h"
+#include "character/CharacterAnimator.h"
+#include "character/CharacterAssembler.h"
+#include "character/CharacterPreview.h"
+#include "character/CharacterRig.h"
+#include "character/PieceFxSink.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
@@ -8,6 +13,7 @@
 #include "session/combat/CombatTopics.h"
 #include "testbed/driver/Driver.h"
 #include "testbed/pack/PcContainer.h"
+#include "testbed/pack/cast/PracticeCast.h"
 #include "testbed/server/game/Wire.h"
 #include "tests/combat/CombatPack.h"
 #include "tests/session/SessionRig.h"
@@ -48,6 +54,14 @@ inline Bytes MapsList(const std::vector<PracticeMap>& maps)
     return out.Take();
 }
 
+/// Builds characters without their piece effects.
+struct NoPieceFx : PieceFxSink {
+    void AddPiece(SceneObject&, const CpsData&, TracePoints&, Renderer*, int, std::shared_ptr<const EffSkin>) override
+    {
+    }
+    void SetAura(SceneObject&, std::string_view) override {}
+};
+
 /// A live session with the HUD, an avatar and three maps: 1/0 peaceful, 2/0 a hunting ground whose deaths reset
 /// the skill delays, 3/0 a free-PK zone. No links: the topics' local effects are what is looked at.
 struct CombatRig : test::CombatPack {
@@ -61,14 +75,31 @@ struct CombatRig : test::CombatPack {
                                                    {.Main = 2, .Level = "field.lev", .ResetSkillDelayOnDie = true},
                                                    {.Main = 3, .Level = "arena.lev", .PkZone = true, .FreePk = true}}),
                                          &Keys().GetTable("V2021_4196_COXD_RDGL_W5_BuildChy")));
-        Context().Map = {2, 0};
-        Context().Actors.MyGaeaId = MyId;
-        Context().Actors.Avatar = avatar;
-        Context().State.HpNow = Context().State.HpMax = 500;
+        Stand();
         driver.Frames(2);
     }
 
-    SessionContext& Context() { return session.Context(); }
+    /// Replaces the session by one on these links, standing where the first one stood.
+    void Connect(SessionLinks links)
+    {
+        live->Object().Destroy();
+        live = &SceneObject::Create("Session").Add<LiveSession>(std::move(links), "Ayla", host);
+        Stand();
+    }
+
+    /// The practice cast's body under the avatar, with its clips, drawn for a fight.
+    CharacterAnimator& Animate()
+    {
+        testbed::PracticeCast::Write(Root());
+        SceneObject& body = CharacterAssembler::Build(testbed::PracticeCast::Male, &avatar, {}, {}, {}, nullptr, noFx);
+        LegacyAnimator* player = CharacterPreview::SetUpAnimation(body);
+        CharacterAnimator& anim = CharacterAnimator::Attach(body, *player, body.Get<CharacterRig>()->Chf);
+        anim.WeaponSub = anim.AttackSub = 1;
+        anim.Peace = false;
+        return anim;
+    }
+
+    SessionContext& Context() { return live->Context(); }
     CombatTopics& Combat() { return Context().Combat(); }
     CombatState& State() { return Combat().State; }
 
@@ -107,8 +138,18 @@ struct CombatRig : test::CombatPack {
     testbed::Driver driver{{.Width = 959, .Height = 438}};
     GameHud& hud = GameHud::Create();
     RecordingHost host;
-    LiveSession& session = SceneObject::Create("Session").Add<LiveSession>(SessionLinks{}, "Ayla", host);
+    LiveSession* live = &SceneObject::Create("Session").Add<LiveSession>(SessionLinks{}, "Ayla", host);
     SceneObject& avatar = SceneObject::Create("Avatar");
+    NoPieceFx noFx;
+
+private:
+    void Stand()
+    {
+        Context().Map = {2, 0};
+        Context().Actors.MyGaeaId = MyId;
+        Context().Actors.Avatar = avatar;
+        Context().State.HpNow = Context().State.HpMax = 500;
+    }
 };
 
 } // namespace qel::testing_session

@@ -1,5 +1,8 @@
 #include "session/combat/CombatTopics.h"
 
+#include "engine/widgets/RectTransform.h"
+#include "ui/hud/GameHud.h"
+
 namespace qel {
 
 CombatTopics::CombatTopics(SessionContext& session)
@@ -17,6 +20,20 @@ CombatTopics::CombatTopics(SessionContext& session)
 {
     Melee.SetSkills(Skills);
     Status.SetMessages(StatusNews);
+}
+
+void CombatTopics::BindHud(GameHud& hud)
+{
+    hud.AttackPressed.Connect(*this, [this] { Melee.OnAttackPressed(); });
+    hud.SkillSlotPressed.Connect(*this, [this](int slot) { Skills.OnSkillPressed(slot); });
+    hud.PkToggled.Connect(*this, [this] { Pk.OnPkToggled(); });
+    hud.RevivePressed.Connect(*this, [this] { Death.RequestRevive(); });
+    hud.MenuPressed.Connect(*this, [this](const std::string& id) {
+        if (id == "auto")
+            Potion.OpenAutoMenu();
+    });
+    Pk.RefreshPkToggleUi();
+    Pk.RefreshOwnPkVisuals();
 }
 
 } // namespace qel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Handle.h"
 #include "session/combat/AutoHunt.h"
 #include "session/combat/AutoPotion.h"
 #include "session/combat/CharacterExtras.h"
@@ -14,13 +15,18 @@
 
 namespace qel {
 
+class GameHud;
 class SessionContext;
 
 /// The session's fighting: the shared combat state and one topic for each part of it, built in this order
 /// (each registers its messages as it is built). The session's tick calls the per-frame steps in the order
-/// that the frame needs them.
-struct CombatTopics {
+/// that the frame needs them. The HUD's subscriptions are cut when the topics go.
+struct CombatTopics : Tracked {
     explicit CombatTopics(SessionContext& session);
+
+    /// Hears the HUD's attack, skill, PK, revive and auto-potion controls, and brings the PK switch and the own
+    /// name's colour up to date. Once per HUD, when the session binds it.
+    void BindHud(GameHud& hud);
 
     CombatState State;
     MeleeLoop Melee;
