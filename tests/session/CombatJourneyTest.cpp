@@ -84,6 +84,9 @@ TEST_F(CombatJourney, OneAttackFromThePressToTheKill)
 
     Combat().BindHud(hud);
     hud.AttackPressed();
+    ASSERT_TRUE(Until([&] { return moth.HpNow < 120; }));
+    driver.Frames(6);
+    Shot("combat-first-hit");
     ASSERT_TRUE(Until([&] { return moth.Dead; }));
     EXPECT_EQ(moth.HpNow, 0);
     ASSERT_FALSE(actStates.empty());

@@ -6,6 +6,7 @@
 #include "character/CharacterPreview.h"
 #include "character/CharacterRig.h"
 #include "character/PieceFxSink.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
@@ -20,6 +21,8 @@
 #include "ui/hud/GameHud.h"
 #include "world/CrowActor.h"
 
+#include <cstdlib>
+#include <fmt/format.h>
 #include <functional>
 #include <string>
 
@@ -133,6 +136,19 @@ struct CombatRig : test::CombatPack {
         } catch (const std::exception&) {
             return false;
         }
+    }
+
+    /// With QEL_SCREENSHOTS set, a picture of the frame into that folder, the main camera behind the avatar.
+    void Shot(std::string_view name)
+    {
+        const char* folder = std::getenv("QEL_SCREENSHOTS");
+        if (!folder)
+            return;
+        if (Camera* camera = Camera::Main()) {
+            camera->Object().SetPosition(avatar.Position() + Vec3{-10, 35, -70});
+            camera->Object().LookAt(avatar.Position() + Vec3{20, 10, 0});
+        }
+        driver.Screenshot(Path(folder) / fmt::format("{}.png", name));
     }
 
     testbed::Driver driver{{.Width = 959, .Height = 438}};

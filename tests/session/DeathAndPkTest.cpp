@@ -39,6 +39,7 @@ TEST_F(DeathAndPkTest, DeathHappensOnceAndClearsSkillDelaysWhereTheMapSaysSo)
     EXPECT_EQ(SaidCount("You have fallen."), 1);
     EXPECT_EQ(State().SkillCool.Left(77, CombatState::Now()), 0);
     EXPECT_NO_THROW(driver.Find("Death")) << "the death panel is up";
+    Shot("combat-death");
 
     Combat().Melee.OnAttackPressed();
     driver.Frames(1);

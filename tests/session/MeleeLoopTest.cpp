@@ -71,6 +71,42 @@ TEST_F(MeleeLoopTest, TheChaseEndsInReachAndSwingsWaitASecondWithoutAClip)
     EXPECT_EQ(State().Swings.Unanswered(), 0);
 }
 
+TEST_F(MeleeLoopTest, AMonsterThatNeverAnswersIsClearedAfterTenSwingsAndFiveSeconds)
+{
+    Animate();
+    CrowActor& moth = AddCrow(42, {8, 0, 0});
+    State().Target = moth;
+    Combat().Melee.BeginAttack(moth);
+    testbed::LogCapture log;
+    float firstSwing = -1;
+    while (Context().Actors.Contains(42) && CombatState::Now() < 30) {
+        driver.Frames(1);
+        if (firstSwing < 0 && State().Swings.Unanswered() == 1)
+            firstSwing = CombatState::Now();
+    }
+    EXPECT_FALSE(Context().Actors.Contains(42));
+    EXPECT_GE(CombatState::Now() - firstSwing, SwingWatch::ClearSeconds);
+    EXPECT_TRUE(log.Has("[LIVE] ghost mob cleared: Moth id=42"));
+    EXPECT_FALSE(State().Attacking);
+    EXPECT_FALSE(State().Target);
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("That monster wasn't really there -- cleared."));
+}
+
+TEST_F(MeleeLoopTest, AnAnsweredSwingKeepsTheMonster)
+{
+    Animate();
+    CrowActor& moth = AddCrow(42, {8, 0, 0});
+    Combat().Melee.BeginAttack(moth);
+    for (int i = 0; i < 60 * 12; ++i) {
+        driver.Frames(1);
+        if (State().Swings.Unanswered() > 0)
+            Feed(NetConstants::GctrlAttackAvoid, [](ByteWriter& w) { w.I32(2).U32(42); });
+    }
+    EXPECT_TRUE(Context().Actors.Contains(42));
+    EXPECT_TRUE(State().Attacking);
+}
+
 TEST_F(MeleeLoopTest, AStunStopsTheChase)
 {
     CrowActor& moth = AddCrow(42, {100, 0, 0});
