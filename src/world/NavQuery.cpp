@@ -37,19 +37,6 @@ float NavQuery::Side(Vec3 a, Vec3 b, Vec3 p)
     return (b.x - a.x) * (p.z - a.z) - (b.z - a.z) * (p.x - a.x);
 }
 
-bool NavQuery::SegmentHit(Vec3 p, Vec3 q, Vec3 a, Vec3 b, float& t)
-{
-    const Vec3 d = q - p, e = b - a;
-    const float den = d.x * e.z - d.z * e.x;
-    if (std::abs(den) < 1e-9f) {
-        t = 0;
-        return false;
-    }
-    t = ((a.x - p.x) * e.z - (a.z - p.z) * e.x) / den;
-    const float u = ((a.x - p.x) * d.z - (a.z - p.z) * d.x) / den;
-    return t >= 0 && t <= 1 && u >= -0.0001f && u <= 1.0001f;
-}
-
 Vec3 NavQuery::Corner(const NavMesh& mesh, int cell, int k)
 {
     return mesh.Vertices[static_cast<size_t>(mesh.CellVerts[static_cast<size_t>(3 * cell + k)])];
