@@ -2,6 +2,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/SkillHash.h"
 #include "gamedata/SkillInfo.h"
+#include "model/InvItem.h"
 #include "net/NetConstants.h"
 #include "testbed/server/game/PracticeCombat.h"
 #include "testbed/support/Await.h"
@@ -143,6 +144,106 @@ TEST_F(CombatJourney, AutoPotionThresholdsGoOutAtLeastOne)
             EXPECT_EQ(request.F32(4), 1);
             EXPECT_EQ(request.F32(8), 120);
         }
+}
+
+class QuickSlotJourney : public CombatJourney {
+protected:
+    QuickSlotJourney()
+    {
+        InstallItems({{.Main = 3, .Sub = 1, .Type = 4, .NameKey = "IN_003_001"},
+                      {.Main = 3, .Sub = 2, .Type = 4, .NameKey = "IN_003_002"},
+                      {.Main = 4, .Sub = 1, .Type = 3, .NameKey = "IN_004_001"}});
+        for (const auto& [x, id] : std::vector<std::pair<int32_t, uint32_t>>{{0, Tonic}, {1, Elixir}, {2, Rock}}) {
+            auto item = std::make_shared<InvItem>();
+            item->X = x;
+            item->Id = id;
+            item->Count = 3;
+            Context().State.Inventory.push_back(item);
+        }
+    }
+    std::vector<wire::Request> Sent(int32_t type) const
+    {
+        std::vector<wire::Request> out;
+        for (const wire::Request& request : world.field.Requests())
+            if (request.Type == type)
+                out.push_back(request);
+        return out;
+    }
+    const InvItem& Bagged(uint32_t id) const
+    {
+        for (const auto& item : const_cast<QuickSlotJourney*>(this)->Context().State.Inventory)
+            if (item->Id == id)
+                return *item;
+        throw std::runtime_error("not in the bag");
+    }
+    QuickSlots& Quick() { return Combat().Quick; }
+
+    static constexpr uint32_t Tonic = 3 | 1 << 16, Elixir = 3 | 2 << 16, Rock = 4 | 1 << 16;
+};
+
+TEST_F(QuickSlotJourney, ASkillSlotIsSetOrClearedByTheServersAnswer)
+{
+    const SkillInfo* ember = GameData::FindSkill(2, 1);
+    const LearnedSkill learned{.Info = ember, .Level = 0};
+    const uint32_t before = Context().State.SkillQuick[3];
+    Quick().SetSkillQuick(3, &learned);
+    Context().State.SkillQuick[4] = Ember;
+    Quick().SetSkillQuick(4, &learned);
+    Quick().SetSkillQuick(40, &learned);
+    ASSERT_TRUE(Until([&] { return world.field.Count(nc::GctrlReqSkillQReset) == 1; }));
+    ASSERT_EQ(Sent(nc::GctrlReqSkillQSet).size(), 1u);
+    EXPECT_EQ(Sent(nc::GctrlReqSkillQSet)[0].U16(0), 3);
+    EXPECT_EQ(Sent(nc::GctrlReqSkillQSet)[0].U32(2), Ember);
+    EXPECT_EQ(Sent(nc::GctrlReqSkillQReset)[0].U16(0), 4);
+    EXPECT_EQ(Context().State.SkillQuick[3], before) << "nothing changes before the answer";
+
+    Feed(nc::GctrlReqSkillQFb, [](ByteWriter& w) { w.U16(3).U32(Ember); });
+    EXPECT_EQ(Context().State.SkillQuick[3], Ember);
+    Feed(nc::GctrlReqActionQFb, [](ByteWriter& w) { w.U16(1).U16(0).U16(0).U32(Tonic); });
+    EXPECT_EQ(Context().State.ActionQuick[1], PlayerState::EmptySlot) << "a clear flag empties the slot";
+}
+
+TEST_F(QuickSlotJourney, AnActionSlotIsSetThroughTheCursorAndOnlyTheLastOfASlotGoesOut)
+{
+    Quick().SetActionQuick(0, &Bagged(Tonic));
+    Quick().SetActionQuick(2, &Bagged(Tonic));
+    Quick().SetActionQuick(2, &Bagged(Elixir));
+    EXPECT_EQ(Context().State.ActionQuick[2], Elixir) << "shown at once";
+    Quick().SetActionQuick(3, &Bagged(Rock));
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("That item can't go on a quick slot."));
+    EXPECT_EQ(Context().State.ActionQuick[3], PlayerState::EmptySlot);
+
+    ASSERT_TRUE(Until([&] { return !Quick().Draining(); }));
+    ASSERT_TRUE(Until([&] { return Sent(nc::GctrlReqActionQSet).size() == 2; }));
+    const auto sets = Sent(nc::GctrlReqActionQSet);
+    EXPECT_EQ(sets[0].U16(0), 0);
+    EXPECT_EQ(sets[1].U16(0), 2);
+    const auto picks = Sent(nc::GctrlReqInvenToHold);
+    ASSERT_EQ(picks.size(), 2u);
+    EXPECT_EQ(picks[1].U16(0), 1) << "the elixir's cell, not the tonic's";
+    EXPECT_EQ(Sent(nc::GctrlReqHoldToInven).size(), 2u) << "the cursor is emptied into a free cell first";
+}
+
+TEST_F(QuickSlotJourney, AnItemThatIsGoneLeavesTheSlotAsItWasAndAClearedSlotStaysClear)
+{
+    Context().State.ActionQuick[1] = Elixir;
+    Quick().SetActionQuick(0, &Bagged(Tonic));
+    InvItem ghost;
+    ghost.Id = Elixir;
+    auto& bag = Context().State.Inventory;
+    std::erase_if(bag, [](const auto& item) { return item->Id == Elixir; });
+    Quick().SetActionQuick(1, &ghost);
+    ghost.Id = Tonic;
+    Quick().SetActionQuick(4, &ghost);
+    Quick().ClearActionQuick(4);
+    ASSERT_TRUE(Until([&] { return !Quick().Draining(); }));
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("Couldn't find that item in your bag."));
+    EXPECT_EQ(Context().State.ActionQuick[1], Elixir) << "the server was never asked";
+    EXPECT_EQ(Context().State.ActionQuick[4], PlayerState::EmptySlot);
+    ASSERT_TRUE(Until([&] { return world.field.Count(nc::GctrlReqActionQReset) == 1; }));
+    EXPECT_EQ(Sent(nc::GctrlReqActionQSet).size(), 1u) << "only slot 0 was set";
 }
 
 } // namespace

@@ -16,7 +16,8 @@ CombatTopics::CombatTopics(SessionContext& session)
       Pk(session, State, Melee),
       Extras(session, Pk),
       Potion(session),
-      Hunt(session, State, Melee)
+      Hunt(session, State, Melee),
+      Quick(session)
 {
     Melee.SetSkills(Skills);
     Status.SetMessages(StatusNews);

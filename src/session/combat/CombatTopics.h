@@ -9,6 +9,7 @@
 #include "session/combat/DeathRevive.h"
 #include "session/combat/MeleeLoop.h"
 #include "session/combat/PkSwitch.h"
+#include "session/combat/QuickSlots.h"
 #include "session/combat/SkillUse.h"
 #include "session/combat/StatusMessages.h"
 #include "session/combat/StatusUpkeep.h"
@@ -39,6 +40,7 @@ struct CombatTopics : Tracked {
     CharacterExtras Extras;
     AutoPotion Potion;
     AutoHunt Hunt;
+    QuickSlots Quick;
 };
 
 } // namespace qel
