@@ -24,11 +24,6 @@ constexpr int32_t VerdictOff = 0;
 constexpr int32_t VerdictOn = 2;
 constexpr int32_t VerdictMapRefused = 3;
 
-float FlatDistance(Vec3 a, Vec3 b)
-{
-    return std::hypot(b.x - a.x, b.z - a.z);
-}
-
 } // namespace
 
 AutoHunt::AutoHunt(SessionContext& session, CombatState& combat, MeleeLoop& melee)
@@ -109,13 +104,14 @@ void AutoHunt::UpdateAutoHunt()
 
     CrowActor* monster = _combat.FightTarget.Get();
     const bool keep = CombatState::Alive(monster) && CombatState::IsMob(monster) &&
-                      FlatDistance(monster->Object().Position(), _autoAnchor) <= _autoRange + KeepSlack;
+                      CrowActor::HorizontalDist(monster->Object().Position(), _autoAnchor) <= _autoRange + KeepSlack;
     if (!keep) {
         const CombatState::Views views = _combat.Crows();
         monster = views.At(FoeSearch::NearestMobTo(views.Combat, _autoAnchor, _autoRange));
     }
     if (!monster) {
-        if (FlatDistance(avatar->Position(), _autoAnchor) > ReturnDistance && !_combat.Chasing && !_combat.WalkPoint) {
+        if (CrowActor::HorizontalDist(avatar->Position(), _autoAnchor) > ReturnDistance && !_combat.Chasing &&
+            !_combat.WalkPoint) {
             _combat.WalkPoint = _autoAnchor;
             _combat.WalkQuiet = true;
         }

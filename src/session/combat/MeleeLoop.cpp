@@ -27,21 +27,6 @@
 #include <cmath>
 
 namespace qel {
-namespace {
-
-float FlatDistance(Vec3 a, Vec3 b)
-{
-    return std::hypot(b.x - a.x, b.z - a.z);
-}
-
-// A target destroyed between ticks reads as none.
-bool Live(const CrowActor* actor)
-{
-    return actor && !actor->Dead;
-}
-
-} // namespace
-
 MeleeLoop::MeleeLoop(SessionContext& session, CombatState& combat) : _session(session), _combat(combat) {}
 
 void MeleeLoop::OnAttackPressed()
@@ -58,7 +43,7 @@ void MeleeLoop::OnAttackPressed()
         return;
     }
     CrowActor* target = selected;
-    if (!Live(target) || !_combat.IsFoe(target)) {
+    if (!CombatState::Alive(target) || !_combat.IsFoe(target)) {
         const CombatState::Views views = _combat.Crows();
         target = views.At(
             FoeSearch::NearestFoe(views.Combat, _combat.Avatar()->Position(), CombatReach::AttackAutoPickRange));
@@ -226,12 +211,12 @@ void MeleeLoop::UpdateCombat()
     CrowActor* fight = _combat.FightTarget.Get();
     if (anim && anim->Busy()) {
         EndChase();
-        if (Live(fight))
+        if (CombatState::Alive(fight))
             Face(fight->Object().Position());
         return;
     }
     if (const SkillInfo* pending = _combat.PendingSkill) {
-        if (Live(fight)) {
+        if (CombatState::Alive(fight)) {
             const ItemInfo* right = _combat.RightHand();
             if (!Approach(*fight, CombatReach::SkillClientReach(pending, right),
                           CombatReach::SkillServerReach(pending, right, fight->Info ? &*fight->Info : nullptr)))
@@ -243,7 +228,7 @@ void MeleeLoop::UpdateCombat()
         return;
     }
     if (_combat.Attacking) {
-        if (Live(fight) && _combat.IsFoe(fight)) {
+        if (CombatState::Alive(fight) && _combat.IsFoe(fight)) {
             const float reach = CombatReach::AttackReach(_combat.RightHand(), fight->Info ? &*fight->Info : nullptr);
             if (!Approach(*fight, reach, reach + CombatReach::ServerAttackSlack))
                 return;
@@ -288,7 +273,7 @@ bool MeleeLoop::Approach(CrowActor& target, float reach, float serverReach)
     const float now = CombatState::Now();
     const Vec3 from = avatar->Position();
     const Vec3 to = target.Object().Position();
-    const float d = FlatDistance(from, to);
+    const float d = CrowActor::HorizontalDist(from, to);
     reach = ChaseRules::EffectiveReach(reach, _combat.TightenReach);
     const ChaseRules::Arrival arrival{.Distance = d,
                                       .Reach = reach,
