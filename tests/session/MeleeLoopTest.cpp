@@ -2,6 +2,8 @@
 #include "net/NetConstants.h"
 #include "testbed/support/LogCapture.h"
 #include "tests/session/CombatRig.h"
+#include "tests/world/WorldNav.h"
+#include "world/NavQuery.h"
 
 #include <gmock/gmock.h>
 
@@ -105,6 +107,28 @@ TEST_F(MeleeLoopTest, AnAnsweredSwingKeepsTheMonster)
     }
     EXPECT_TRUE(Context().Actors.Contains(42));
     EXPECT_TRUE(State().Attacking);
+}
+
+TEST_F(MeleeLoopTest, TheChaseGoesRoundAWall)
+{
+    // Six by six squares of 10 units; column 3 is missing below z = 40, a wall between x = 30 and x = 40.
+    NavQuery::Current = std::make_shared<NavMesh>(ReadNav(
+        {.Columns = 6, .Rows = 6, .Size = 10, .Open = [](int column, int row) { return column != 3 || row >= 4; }}));
+    avatar.SetPosition({25, 0, 5});
+    CrowActor& moth = AddCrow(42, {55, 0, 5});
+    Melee().BeginAttack(moth);
+    float highest = 0;
+    bool throughTheWall = false;
+    for (int i = 0; i < 600 && (State().Chasing || i < 2); ++i) {
+        driver.Frames(1);
+        const Vec3 at = avatar.Position();
+        highest = std::max(highest, at.z);
+        throughTheWall = throughTheWall || (at.x > 30 && at.x < 40 && at.z < 40);
+    }
+    NavQuery::Current.reset();
+    EXPECT_FALSE(throughTheWall);
+    EXPECT_GT(highest, 40) << "round by the open rows";
+    EXPECT_LE(CrowActor::HorizontalDist(avatar.Position(), moth.Object().Position()), 14.01f);
 }
 
 TEST_F(MeleeLoopTest, AStunStopsTheChase)
