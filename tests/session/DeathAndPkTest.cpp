@@ -75,6 +75,16 @@ TEST_F(DeathAndPkTest, ReviveStandsTheCharacterUpWhereTheServerSaysAndKeepsItOnA
     EXPECT_EQ(avatar.Position(), Vec3(40, 0, -20)) << "a short answer is ignored";
 }
 
+TEST_F(DeathAndPkTest, GaugesBackAboveZeroEndTheDeadState)
+{
+    Combat().Death.Die();
+    Feed(nc::GctrlUpdateState, [](ByteWriter& w) { w.U16(0).U16(500).U16(0).U16(100).U16(0).U16(100); });
+    EXPECT_TRUE(State().Dead);
+    Feed(nc::GctrlUpdateState, [](ByteWriter& w) { w.U16(120).U16(500).U16(0).U16(100).U16(0).U16(100); });
+    EXPECT_FALSE(State().Dead);
+    EXPECT_EQ(Context().State.HpNow, 120);
+}
+
 TEST_F(DeathAndPkTest, ThePkSwitchFollowsTheMap)
 {
     struct Case {

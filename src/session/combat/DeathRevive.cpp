@@ -34,6 +34,14 @@ DeathRevive::DeathRevive(SessionContext& session, CombatState& combat, MeleeLoop
     session.Messages.On(NetConstants::GctrlReqRebirthFb, this, &DeathRevive::OnRebirthFb);
     session.Messages.On(NetConstants::GctrlPvpCdmReviveFb, this, &DeathRevive::OnRebirthFb);
     session.Messages.On(NetConstants::GctrlPvpPbgReviveFb, this, &DeathRevive::OnRebirthFb);
+    session.Messages.Observe(NetConstants::GctrlUpdateState, this, &DeathRevive::OnUpdateState);
+}
+
+void DeathRevive::OnUpdateState(ByteSpan message)
+{
+    // Heard before the gauges take it, so the HP is read from the message: u16 at 8.
+    if (_combat.Dead && message.size() >= 10 && ByteReader(message).U16At(8) > 0)
+        ClearDeadState();
 }
 
 void DeathRevive::Die()

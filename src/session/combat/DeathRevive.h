@@ -27,6 +27,8 @@ public:
 
 private:
     void OnRebirthFb(ByteSpan message);
+    /// The gauges' update: HP back above 0 ends the dead state.
+    void OnUpdateState(ByteSpan message);
 
     SessionContext& _session;
     CombatState& _combat;
