@@ -15,6 +15,8 @@
 namespace qel {
 
 class Component;
+class CrowActor;
+class GameHud;
 class MenuPort;
 class SessionHost;
 
@@ -73,6 +75,15 @@ public:
     std::vector<const SkillInfo*> SkillBar;
     /// Set by the join routine once the character stands in the built map; never cleared.
     bool IsWorldReady = false;
+    /// The HUD, from the first bind on; none before.
+    Handle<GameHud> Hud;
+    /// The selected actor, and an NPC the player wants to talk to.
+    Handle<CrowActor> Target;
+    Handle<CrowActor> TalkTarget;
+    /// The player chose battle over rest.
+    bool AttackMode = false;
+    /// The own character is dead.
+    bool Dead = false;
 
     /// Progress of the join or of a map change: a text and a fraction 0..1.
     Signal<std::string_view, float> Loading;

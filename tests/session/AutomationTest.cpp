@@ -29,7 +29,7 @@ TEST_F(AutomationTest, AutoHuntFightsWithinItsRangeWalksBackAndStopsOnDeath)
     driver.Frames(30);
     EXPECT_EQ(State().FightTarget.Get(), &near);
     EXPECT_TRUE(State().Attacking);
-    EXPECT_EQ(State().Target.Get(), &near);
+    EXPECT_EQ(Context().Target.Get(), &near);
 
     Kill(41);
     driver.Frames(30);

@@ -21,7 +21,7 @@ protected:
 TEST_F(CombatRepliesTest, MeleeDamageShowsNumbersAndAZeroReplyTightensTheReach)
 {
     CrowActor& moth = AddCrow(40, {30, 0, 0});
-    State().Target = moth;
+    Context().Target = moth;
 
     Damage(40, 0, 0);
     EXPECT_TRUE(State().TightenReach);
@@ -53,7 +53,7 @@ TEST_F(CombatRepliesTest, ShortRepliesAndGoneActorsDoNoHarm)
     EXPECT_EQ(moth.HpNow, 240);
     EXPECT_FALSE(moth.Dead);
     EXPECT_EQ(Context().State.HpNow, 500);
-    EXPECT_FALSE(State().Dead);
+    EXPECT_FALSE(Context().Dead);
 }
 
 TEST_F(CombatRepliesTest, SkillEffectsHealAndHurtThePlayerWithinItsMaximum)
@@ -89,12 +89,12 @@ TEST_F(CombatRepliesTest, ThePlayerDiesOnlyOnceItsHpIsGone)
         Feed(nc::GctrlActionBrd, [&](ByteWriter& w) { w.I32(0).U32(MyId).I32(qel::CombatReplies::GlatDie); });
     };
     died();
-    EXPECT_FALSE(State().Dead) << "HP is still above 0";
+    EXPECT_FALSE(Context().Dead) << "HP is still above 0";
     Feed(nc::GctrlCrowDamage, [&](ByteWriter& w) { w.U32(40).I32(0).U32(MyId).I32(800).U32(0); });
     EXPECT_EQ(Context().State.HpNow, 0);
-    EXPECT_TRUE(State().AttackMode) << "a monster's hit draws the weapons";
+    EXPECT_TRUE(Context().AttackMode) << "a monster's hit draws the weapons";
     died();
-    EXPECT_TRUE(State().Dead);
+    EXPECT_TRUE(Context().Dead);
 }
 
 TEST_F(CombatRepliesTest, SkillResultsSayWhy)

@@ -164,6 +164,7 @@ private:
         Context().Map = {2, 0};
         Context().Actors.MyGaeaId = MyId;
         Context().Actors.Avatar = avatar;
+        Context().Hud = hud;
         Context().State.HpNow = Context().State.HpMax = 500;
     }
 };

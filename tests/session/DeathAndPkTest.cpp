@@ -33,7 +33,7 @@ TEST_F(DeathAndPkTest, DeathHappensOnceAndClearsSkillDelaysWhereTheMapSaysSo)
     Combat().Death.Die();
     Combat().Death.Die();
     driver.Frames(1);
-    EXPECT_TRUE(State().Dead);
+    EXPECT_TRUE(Context().Dead);
     EXPECT_FALSE(State().Attacking);
     EXPECT_EQ(Context().State.HpNow, 0);
     EXPECT_EQ(SaidCount("You have fallen."), 1);
@@ -57,19 +57,19 @@ TEST_F(DeathAndPkTest, ReviveStandsTheCharacterUpWhereTheServerSaysAndKeepsItOnA
 
     Revive(1, {40, 0, -20});
     driver.Frames(1);
-    EXPECT_FALSE(State().Dead);
+    EXPECT_FALSE(Context().Dead);
     EXPECT_EQ(avatar.Position(), Vec3(40, 0, -20));
     EXPECT_EQ(Context().State.HpNow, 250);
     EXPECT_EQ(Context().State.MpNow, 40);
     EXPECT_EQ(State().ItemCoolByType.Left(4, CombatState::Now()), 0);
     EXPECT_FALSE(State().Status.Stunned) << "the blows went with the dead state";
-    EXPECT_FALSE(State().AttackMode);
+    EXPECT_FALSE(Context().AttackMode);
     EXPECT_TRUE(Shows("You have been revived."));
     EXPECT_THROW(driver.Find("Death"), std::runtime_error);
 
     Combat().Death.Die();
     Revive(1, {std::nanf(""), 0, 0});
-    EXPECT_FALSE(State().Dead);
+    EXPECT_FALSE(Context().Dead);
     EXPECT_EQ(avatar.Position(), Vec3(40, 0, -20));
     Feed(nc::GctrlReqRebirthFb, [](ByteWriter& w) { w.U16(1).U16(0).At(29); });
     EXPECT_EQ(avatar.Position(), Vec3(40, 0, -20)) << "a short answer is ignored";
@@ -79,9 +79,9 @@ TEST_F(DeathAndPkTest, GaugesBackAboveZeroEndTheDeadState)
 {
     Combat().Death.Die();
     Feed(nc::GctrlUpdateState, [](ByteWriter& w) { w.U16(0).U16(500).U16(0).U16(100).U16(0).U16(100); });
-    EXPECT_TRUE(State().Dead);
+    EXPECT_TRUE(Context().Dead);
     Feed(nc::GctrlUpdateState, [](ByteWriter& w) { w.U16(120).U16(500).U16(0).U16(100).U16(0).U16(100); });
-    EXPECT_FALSE(State().Dead);
+    EXPECT_FALSE(Context().Dead);
     EXPECT_EQ(Context().State.HpNow, 120);
 }
 
@@ -103,12 +103,12 @@ TEST_F(DeathAndPkTest, ThePkSwitchFollowsTheMap)
         EXPECT_EQ(hud.PkOn, c.Allowed);
         EXPECT_TRUE(Shows(c.Line));
     }
-    EXPECT_TRUE(State().AttackMode);
+    EXPECT_TRUE(Context().AttackMode);
     hud.PkOn = false;
     Combat().Pk.OnPkToggled();
     driver.Frames(1);
     EXPECT_TRUE(Shows("PK off — other players are safe."));
-    EXPECT_FALSE(State().AttackMode);
+    EXPECT_FALSE(Context().AttackMode);
 
     hud.PkOn = true;
     Context().Map = {2, 0};

@@ -30,14 +30,14 @@ TEST_F(MeleeLoopTest, TheAttackButtonPicksTheNearestFoeOrSaysWhyNot)
     AddCrow(44, {250, 0, 0});
     Melee().OnAttackPressed();
     EXPECT_EQ(State().FightTarget.Get(), &near) << "the first of two at the same distance, not the peaceful player";
-    EXPECT_EQ(State().Target.Get(), &near);
+    EXPECT_EQ(Context().Target.Get(), &near);
     EXPECT_TRUE(State().Attacking);
-    EXPECT_TRUE(State().AttackMode);
+    EXPECT_TRUE(Context().AttackMode);
     (void)far;
     (void)tie;
 
     Context().Map = {1, 0};
-    State().Target = nullptr;
+    Context().Target = nullptr;
     Melee().OnAttackPressed();
     driver.Frames(1);
     EXPECT_TRUE(Shows("You can't fight in a peaceful zone."));
@@ -46,12 +46,12 @@ TEST_F(MeleeLoopTest, TheAttackButtonPicksTheNearestFoeOrSaysWhyNot)
 TEST_F(MeleeLoopTest, AnNpcIsWalkedToAndTalkedToWithoutAnAttack)
 {
     CrowActor& keeper = AddCrow(50, {100, 0, 0}, CrowKind::Npc);
-    State().Target = keeper;
+    Context().Target = keeper;
     Melee().OnAttackPressed();
-    EXPECT_EQ(State().TalkTarget.Get(), &keeper);
+    EXPECT_EQ(Context().TalkTarget.Get(), &keeper);
     EXPECT_FALSE(State().Attacking);
     driver.Frames(200);
-    EXPECT_FALSE(State().TalkTarget) << "arrived within talking reach";
+    EXPECT_FALSE(Context().TalkTarget) << "arrived within talking reach";
     EXPECT_LE(CrowActor::HorizontalDist(avatar.Position(), keeper.Object().Position()), MeleeLoop::TalkReach);
 }
 
@@ -77,7 +77,7 @@ TEST_F(MeleeLoopTest, AMonsterThatNeverAnswersIsClearedAfterTenSwingsAndFiveSeco
 {
     Animate();
     CrowActor& moth = AddCrow(42, {8, 0, 0});
-    State().Target = moth;
+    Context().Target = moth;
     Combat().Melee.BeginAttack(moth);
     testbed::LogCapture log;
     float firstSwing = -1;
@@ -90,7 +90,7 @@ TEST_F(MeleeLoopTest, AMonsterThatNeverAnswersIsClearedAfterTenSwingsAndFiveSeco
     EXPECT_GE(CombatState::Now() - firstSwing, SwingWatch::ClearSeconds);
     EXPECT_TRUE(log.Has("[LIVE] ghost mob cleared: Moth id=42"));
     EXPECT_FALSE(State().Attacking);
-    EXPECT_FALSE(State().Target);
+    EXPECT_FALSE(Context().Target);
     driver.Frames(1);
     EXPECT_TRUE(Shows("That monster wasn't really there -- cleared."));
 }

@@ -134,20 +134,20 @@ TEST_F(StatusMessagesTest, EveryMessageHasItsEffect)
          [&] { return !News().CaptchaOpen() && Shows("Verified. Thank you."); }},
         {"revive answer",
          [&] {
-             State().Dead = true;
+             Context().Dead = true;
              Feed(nc::GctrlPvpCdmReviveFb, [](ByteWriter& w) {
                  w.U16(2).U16(0).V3({5, 0, 5}).U16(100).U16(50).U16(20);
              });
          },
-         [&] { return !State().Dead && Context().State.HpNow == 100; }},
+         [&] { return !Context().Dead && Context().State.HpNow == 100; }},
         {"event revive answer",
          [&] {
-             State().Dead = true;
+             Context().Dead = true;
              Feed(nc::GctrlPvpPbgReviveFb, [](ByteWriter& w) {
                  w.U16(2).U16(0).V3({6, 0, 6}).U16(90).U16(50).U16(20);
              });
          },
-         [&] { return !State().Dead && Context().State.HpNow == 90; }},
+         [&] { return !Context().Dead && Context().State.HpNow == 90; }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Name);

@@ -39,7 +39,7 @@ void AutoHunt::SetAutoHunt(bool on, float range)
     if (!avatar)
         return;
     if (on && _combat.MapPeace()) {
-        CombatState::Say("You can't hunt in a peaceful zone.");
+        _combat.Say("You can't hunt in a peaceful zone.");
         return;
     }
     _autoRange = range;
@@ -51,14 +51,14 @@ void AutoHunt::SetAutoHunt(bool on, float range)
         if (field)
             field->SendRaw(
                 PacketIO::WithHeader(NetConstants::GctrlReqAutoPilotSet, ByteWriter().I32(1).F32(range).Take()));
-        CombatState::Say(fmt::format("Auto-hunt on (range {}). Move the joystick to take over; tap AUTO to stop.",
-                                     FormatFixed(range, 0)));
+        _combat.Say(fmt::format("Auto-hunt on (range {}). Move the joystick to take over; tap AUTO to stop.",
+                                FormatFixed(range, 0)));
         return;
     }
     if (field)
         field->SendRaw(PacketIO::WithHeader(NetConstants::GctrlReqAutoPilotReset, ByteWriter().I32(0).Take()));
     _melee.StopAttack();
-    CombatState::Say("Auto-hunt off.");
+    _combat.Say("Auto-hunt off.");
 }
 
 void AutoHunt::OnAutoPilotFb(ByteSpan message)
@@ -69,8 +69,8 @@ void AutoHunt::OnAutoPilotFb(ByteSpan message)
     if (result == VerdictOn || result < VerdictOff || result > VerdictMapRefused)
         return;
     if (_autoHunt)
-        CombatState::Say(result == VerdictMapRefused ? "Auto-hunt isn't allowed on this map."
-                                                     : "The server turned auto-hunt off.");
+        _combat.Say(result == VerdictMapRefused ? "Auto-hunt isn't allowed on this map."
+                                                : "The server turned auto-hunt off.");
     _autoHunt = false;
 }
 
@@ -86,7 +86,7 @@ void AutoHunt::UpdateAutoHunt()
     SceneObject* avatar = _combat.Avatar();
     if (!_autoHunt || !avatar)
         return;
-    if (_combat.Dead || _session.Map.Mid != _autoMap.Mid || _session.Map.Sid != _autoMap.Sid) {
+    if (_session.Dead || _session.Map.Mid != _autoMap.Mid || _session.Map.Sid != _autoMap.Sid) {
         SetAutoHunt(false, _autoRange);
         return;
     }
@@ -98,7 +98,7 @@ void AutoHunt::UpdateAutoHunt()
     const CharacterLocomotion* move = _combat.Locomotion();
     const CharacterAnimator* anim = _combat.PlayerAnim();
     // Loot walks belong to the loot topic, which auto-hunt will wait for once it exists.
-    if ((move && move->IsMoving()) || _combat.Status.Stunned || _combat.PendingSkill || _combat.TalkTarget ||
+    if ((move && move->IsMoving()) || _combat.Status.Stunned || _combat.PendingSkill || _session.TalkTarget ||
         (anim && anim->Busy()))
         return;
 

@@ -46,7 +46,7 @@ AutoPotion::AutoPotion(SessionContext& session) : _session(session)
 
 void AutoPotion::OpenAutoMenu()
 {
-    if (GameHud* hud = GameHud::Instance())
+    if (GameHud* hud = _session.Hud.Get())
         hud->ShowAutoPotion(OrDefault(Hp, 50), OrDefault(Mp, 30), OrDefault(Sp, 30),
                             [this](float hp, float mp, float sp) { SetAutoPotion(hp, mp, sp); });
 }
@@ -61,7 +61,7 @@ void AutoPotion::SetAutoPotion(float hp, float mp, float sp)
 
 void AutoPotion::OnAutoPotionFb(ByteSpan message)
 {
-    GameHud* hud = GameHud::Instance();
+    GameHud* hud = _session.Hud.Get();
     if (message.size() < 24 || !hud)
         return;
     const ByteReader r(message);

@@ -25,12 +25,6 @@ constexpr size_t WeatherEntries = 32;
 constexpr size_t WeatherEntrySize = 32;
 constexpr size_t WeatherCountAt = 1032;
 
-void Line(std::string_view text)
-{
-    if (GameHud* hud = GameHud::Instance())
-        hud->AddSystem(text);
-}
-
 ByteReader Reader(ByteSpan message)
 {
     return ByteReader(message);
@@ -94,9 +88,15 @@ CharacterExtras::CharacterExtras(SessionContext& session, PkSwitch& pk) : _sessi
     t.On(NetConstants::GctrlVumPointsDailyLimit, this, &Self::OnVumPointsDailyLimit);
 }
 
+void CharacterExtras::Line(std::string_view text) const
+{
+    if (GameHud* hud = _session.Hud.Get())
+        hud->AddSystem(text);
+}
+
 void CharacterExtras::RefreshPoints()
 {
-    if (GameHud* hud = GameHud::Instance())
+    if (GameHud* hud = _session.Hud.Get())
         hud->Player().SetPoints();
     _session.RefreshMenu();
 }
@@ -208,7 +208,7 @@ void CharacterExtras::OnPeriod(ByteSpan message)
         return;
     _period = period;
     const std::string_view name = PeriodNames[static_cast<size_t>(period)];
-    if (GameHud* hud = GameHud::Instance())
+    if (GameHud* hud = _session.Hud.Get())
         hud->Player().SetPeriod(name);
     Line(fmt::format("Time of day: {}.", name));
 }
@@ -249,7 +249,7 @@ void CharacterExtras::OnConsumed(ByteSpan) {}
 void CharacterExtras::OnGatheringResult(ByteSpan message)
 {
     Gathering = false;
-    if (GameHud* hud = GameHud::Instance())
+    if (GameHud* hud = _session.Hud.Get())
         hud->Player().SetGather("");
     Line(message.size() >= 12 && Reader(message).I32At(8) == GatheringDone ? "Gathering complete."
                                                                            : "Gathering finished.");
@@ -258,7 +258,7 @@ void CharacterExtras::OnGatheringResult(ByteSpan message)
 void CharacterExtras::OnGatheringCancel(ByteSpan)
 {
     Gathering = false;
-    if (GameHud* hud = GameHud::Instance())
+    if (GameHud* hud = _session.Hud.Get())
         hud->Player().SetGather("");
 }
 
@@ -347,7 +347,7 @@ void CharacterExtras::OnUpdatePlayTime(ByteSpan message)
     if (message.size() < 12)
         return;
     _session.State.PlayTimeSeconds = Reader(message).U32At(8);
-    if (GameHud* hud = GameHud::Instance())
+    if (GameHud* hud = _session.Hud.Get())
         hud->Player().SetPoints();
 }
 

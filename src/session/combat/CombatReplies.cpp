@@ -62,13 +62,13 @@ CombatReplies::CombatReplies(SessionContext& session, CombatState& combat, Melee
 
 void CombatReplies::ShowOver(const CrowActor& actor, std::string text, Color color, float size, bool critical) const
 {
-    if (GameHud* hud = CombatState::Hud())
+    if (GameHud* hud = _combat.Hud())
         hud->ShowDamage(ActorRegistry::HeadOf(actor, 0.8f * actor.Height), std::move(text), color, size, critical);
 }
 
 void CombatReplies::ShowOverPlayer(std::string text, Color color, float size) const
 {
-    GameHud* hud = CombatState::Hud();
+    GameHud* hud = _combat.Hud();
     SceneObject* avatar = _combat.Avatar();
     if (hud && avatar)
         hud->ShowDamage(avatar->Position() + Vec3{0, PlayerHead, 0}, std::move(text), color, size, false);
@@ -76,15 +76,15 @@ void CombatReplies::ShowOverPlayer(std::string text, Color color, float size) co
 
 void CombatReplies::RefreshTargetFrame(const CrowActor& actor) const
 {
-    if (_combat.Target == &actor)
-        _melee.SelectTarget(_combat.Target.Get());
+    if (_session.Target == &actor)
+        _melee.SelectTarget(_session.Target.Get());
 }
 
 void CombatReplies::SetPlayerHp(int64_t hp)
 {
     PlayerState& state = _session.State;
     state.HpNow = hp;
-    if (GameHud* hud = CombatState::Hud())
+    if (GameHud* hud = _combat.Hud())
         hud->Player().SetHp(state.HpNow, state.HpMax);
 }
 
@@ -199,7 +199,7 @@ void CombatReplies::OnCrowDamage(ByteSpan message)
     if (!_combat.Attacking && !_combat.Chasing)
         if (CharacterAnimator* anim = _combat.PlayerAnim())
             anim->PlayShock();
-    if (!_combat.MapPeace() && !_combat.AttackMode)
+    if (!_combat.MapPeace() && !_session.AttackMode)
         _melee.SetAttackMode(true);
     // Death comes with the action broadcast, never from the HP alone.
 }
@@ -233,8 +233,8 @@ void CombatReplies::OnActionBrd(ByteSpan message)
     if (!actor)
         return;
     actor->Kill();
-    if (_combat.Target == actor)
-        if (GameHud* hud = CombatState::Hud(); hud && actor->Info)
+    if (_session.Target == actor)
+        if (GameHud* hud = _combat.Hud(); hud && actor->Info)
             hud->Info().SetTarget(actor->Info->Name(), actor->Info->Level, 0, actor->Info->Kind == CrowKind::Npc);
     if (_combat.FightTarget == actor) {
         _combat.Attacking = false;
@@ -253,7 +253,7 @@ void CombatReplies::OnSkillFb(ByteSpan message)
         if (CharacterAnimator* anim = _combat.PlayerAnim(); anim && anim->Busy() && !anim->Attacking())
             anim->CancelOneShot();
     // The cast preview of a refused buff is cleared by the lasting-effects topic once it exists.
-    CombatState::Say("Skill " + SkillReadiness::CheckText(result) + ".");
+    _combat.Say("Skill " + SkillReadiness::CheckText(result) + ".");
 }
 
 void CombatReplies::OnAttackDamageBrd(ByteSpan message)

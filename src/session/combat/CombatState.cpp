@@ -22,12 +22,12 @@ float CombatState::Now()
     return Time::Game();
 }
 
-GameHud* CombatState::Hud()
+GameHud* CombatState::Hud() const
 {
-    return GameHud::Instance();
+    return _session.Hud.Get();
 }
 
-void CombatState::Say(std::string_view text)
+void CombatState::Say(std::string_view text) const
 {
     if (GameHud* hud = Hud())
         hud->AddSystem(text);

@@ -25,16 +25,14 @@ struct ItemInfo;
 struct MapInfo;
 struct SkillInfo;
 
-/// What the combat topics share: who is targeted and fought, the swing pacing, the stance, the dead state, the
-/// status model and the cool-downs, and the facts of who may be attacked. Also the small views of the scene
-/// that every topic needs (the avatar, its animator and locomotion, the HUD). Times are game seconds. Main
-/// thread only.
+/// What the combat topics share besides the session's own target, stance and dead state: who is fought, the swing
+/// pacing, the stance, the dead state, the status model and the cool-downs, and the facts of who may be attacked. Also
+/// the small views of the scene that every topic needs (the avatar, its animator and locomotion, the HUD). Times are
+/// game seconds. Main thread only.
 class CombatState {
 public:
     explicit CombatState(SessionContext& session);
 
-    /// The selected target, shown in the HUD's target frame.
-    Handle<CrowActor> Target;
     /// The actor being attacked, or the target of the pending skill.
     Handle<CrowActor> FightTarget;
     bool Attacking = false;
@@ -49,13 +47,9 @@ public:
     bool Chasing = false;
     /// What the last action-state request told the server; it starts in peace.
     bool ServerPeace = true;
-    bool Dead = false;
     /// To cast once in reach.
     const SkillInfo* PendingSkill = nullptr;
     SwingWatch Swings;
-    Handle<CrowActor> TalkTarget;
-    /// The battle stance the player chose.
-    bool AttackMode = false;
     /// The point to walk to, and whether its arrival goes without a word; walked by the walk-point mover and
     /// cancelled by an attack, a pending skill, death or the joystick.
     std::optional<Vec3> WalkPoint;
@@ -71,9 +65,10 @@ public:
     PvpState Pvp;
 
     static float Now();
-    static GameHud* Hud();
+    /// The bound HUD; null before the first bind.
+    GameHud* Hud() const;
     /// A system line on the HUD; nothing without one.
-    static void Say(std::string_view text);
+    void Say(std::string_view text) const;
 
     SceneObject* Avatar() const;
     CharacterAnimator* PlayerAnim() const;

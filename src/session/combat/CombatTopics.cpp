@@ -17,7 +17,7 @@ CombatTopics::CombatTopics(SessionContext& session)
       Extras(session, Pk),
       Potion(session),
       Hunt(session, State, Melee),
-      Quick(session)
+      Quick(session, State)
 {
     Melee.SetSkills(Skills);
     Status.SetMessages(StatusNews);

@@ -40,19 +40,19 @@ DeathRevive::DeathRevive(SessionContext& session, CombatState& combat, MeleeLoop
 void DeathRevive::OnUpdateState(ByteSpan message)
 {
     // Heard before the gauges take it, so the HP is read from the message: u16 at 8.
-    if (_combat.Dead && message.size() >= 10 && ByteReader(message).U16At(8) > 0)
+    if (_session.Dead && message.size() >= 10 && ByteReader(message).U16At(8) > 0)
         ClearDeadState();
 }
 
 void DeathRevive::Die()
 {
-    if (_combat.Dead)
+    if (_session.Dead)
         return;
-    _combat.Dead = true;
+    _session.Dead = true;
     _melee.StopAttack();
     PlayerState& state = _session.State;
     state.HpNow = 0;
-    GameHud* hud = CombatState::Hud();
+    GameHud* hud = _combat.Hud();
     if (hud)
         hud->Player().SetHp(0, state.HpMax);
     if (CharacterAnimator* anim = _combat.PlayerAnim())
@@ -77,8 +77,8 @@ void DeathRevive::RequestRevive()
 
 void DeathRevive::ClearDeadState()
 {
-    _combat.Dead = false;
-    if (GameHud* hud = CombatState::Hud())
+    _session.Dead = false;
+    if (GameHud* hud = _combat.Hud())
         hud->Timed().ShowDeath(false);
     if (CharacterAnimator* anim = _combat.PlayerAnim())
         anim->SetDead(false);
@@ -124,7 +124,7 @@ void DeathRevive::OnRebirthFb(ByteSpan message)
             move->ResetNav();
     }
     _melee.SetAttackMode(false);
-    if (GameHud* hud = CombatState::Hud()) {
+    if (GameHud* hud = _combat.Hud()) {
         hud->Player().SetHp(state.HpNow, state.HpMax);
         hud->Player().SetMp(state.MpNow, state.MpMax);
         hud->Player().SetSp(state.SpNow, state.SpMax);
@@ -133,7 +133,7 @@ void DeathRevive::OnRebirthFb(ByteSpan message)
         login->SendAgent(PacketIO::WithHeader(NetConstants::GctrlReqLandin));
         login->SendAgent(PacketIO::WithHeader(NetConstants::GctrlReqReady));
     }
-    CombatState::Say("You have been revived.");
+    _combat.Say("You have been revived.");
 }
 
 } // namespace qel

@@ -31,15 +31,15 @@ MeleeLoop::MeleeLoop(SessionContext& session, CombatState& combat) : _session(se
 
 void MeleeLoop::OnAttackPressed()
 {
-    if (!_combat.Avatar() || _combat.Dead)
+    if (!_combat.Avatar() || _session.Dead)
         return;
-    CrowActor* selected = _combat.Target.Get();
+    CrowActor* selected = _session.Target.Get();
     if (selected && selected->Info && selected->Info->Kind == CrowKind::Npc) {
         TalkTo(*selected);
         return;
     }
     if (_combat.MapPeace()) {
-        CombatState::Say("You can't fight in a peaceful zone.");
+        _combat.Say("You can't fight in a peaceful zone.");
         return;
     }
     CrowActor* target = selected;
@@ -48,8 +48,8 @@ void MeleeLoop::OnAttackPressed()
         target = views.At(
             FoeSearch::NearestFoe(views.Combat, _combat.Avatar()->Position(), CombatReach::AttackAutoPickRange));
         if (!target) {
-            const GameHud* hud = CombatState::Hud();
-            CombatState::Say(hud && hud->PkOn ? "No target nearby." : "No monster nearby.");
+            const GameHud* hud = _combat.Hud();
+            _combat.Say(hud && hud->PkOn ? "No target nearby." : "No monster nearby.");
             return;
         }
         SelectTarget(target);
@@ -102,7 +102,7 @@ void MeleeLoop::CancelWalkPoint()
 
 void MeleeLoop::EnterBattle()
 {
-    if (!_combat.AttackMode)
+    if (!_session.AttackMode)
         SetAttackMode(true);
     if (_combat.ServerPeace)
         SendActState(false);
@@ -110,7 +110,7 @@ void MeleeLoop::EnterBattle()
 
 void MeleeLoop::SetAttackMode(bool on)
 {
-    _combat.AttackMode = on;
+    _session.AttackMode = on;
     if (CharacterAnimator* anim = _combat.PlayerAnim())
         anim->Peace = !on || _combat.MapPeace();
     if (!on && !_combat.ServerPeace && _session.Login())
@@ -120,7 +120,7 @@ void MeleeLoop::SetAttackMode(bool on)
 void MeleeLoop::SendActState(bool peace)
 {
     if (LoginClient* login = _session.Login()) {
-        const GameHud* hud = CombatState::Hud();
+        const GameHud* hud = _combat.Hud();
         uint32_t bits = peace ? EmActPeaceMode : 0;
         if (!hud || hud->RunOn)
             bits |= EmActRun;
@@ -142,8 +142,8 @@ void MeleeLoop::SendAttack(const CrowActor& target, int aniSel)
 
 void MeleeLoop::SelectTarget(CrowActor* actor)
 {
-    _combat.Target = actor;
-    GameHud* hud = CombatState::Hud();
+    _session.Target = actor;
+    GameHud* hud = _combat.Hud();
     if (!hud)
         return;
     if (!actor || !actor->Info)
@@ -156,7 +156,7 @@ void MeleeLoop::SelectTarget(CrowActor* actor)
 void MeleeLoop::TalkTo(CrowActor& actor)
 {
     StopAttack();
-    _combat.TalkTarget = actor;
+    _session.TalkTarget = actor;
 }
 
 void MeleeLoop::Face(Vec3 point)
@@ -186,7 +186,7 @@ void MeleeLoop::UpdateCombat()
     CharacterAnimator* anim = _combat.PlayerAnim();
     if (move && !_combat.PendingSkill)
         move->SetHoldStill(false);
-    if (_combat.Dead || _combat.Status.Stunned) {
+    if (_session.Dead || _combat.Status.Stunned) {
         EndChase();
         return;
     }
@@ -197,12 +197,12 @@ void MeleeLoop::UpdateCombat()
         StopAttack();
         return;
     }
-    if (moving && _combat.TalkTarget) {
-        _combat.TalkTarget = nullptr;
+    if (moving && _session.TalkTarget) {
+        _session.TalkTarget = nullptr;
         EndChase();
         return;
     }
-    if (_combat.TalkTarget) {
+    if (_session.TalkTarget) {
         UpdateTalk();
         return;
     }
@@ -251,16 +251,16 @@ void MeleeLoop::UpdateCombat()
 
 void MeleeLoop::UpdateTalk()
 {
-    CrowActor* talk = _combat.TalkTarget.Get();
+    CrowActor* talk = _session.TalkTarget.Get();
     CharacterLocomotion* move = _combat.Locomotion();
     if (!talk || (move && move->IsMoving())) {
-        _combat.TalkTarget = nullptr;
+        _session.TalkTarget = nullptr;
         EndChase();
         return;
     }
     if (!Approach(*talk, TalkReach, ChaseRules::TalkServerReach))
         return;
-    _combat.TalkTarget = nullptr;
+    _session.TalkTarget = nullptr;
     Face(talk->Object().Position());
     // Opening the player menu or the NPC's talk belongs to the social and NPC topics.
 }
@@ -366,11 +366,11 @@ bool MeleeLoop::GhostCheck(CrowActor& target)
     _combat.Swings.Reset();
     _combat.Attacking = false;
     _combat.FightTarget = nullptr;
-    if (_combat.Target == &target)
+    if (_session.Target == &target)
         SelectTarget(nullptr);
     EndChase();
     _session.Actors.RemoveCrow(target.GlobId, true);
-    CombatState::Say("That monster wasn't really there -- cleared.");
+    _combat.Say("That monster wasn't really there -- cleared.");
     return true;
 }
 

@@ -27,8 +27,8 @@ bool PkSwitch::CanPkToggle() const
 
 void PkSwitch::OnPkToggled()
 {
-    GameHud* hud = CombatState::Hud();
-    if (!hud || !_combat.Avatar() || _combat.Dead)
+    GameHud* hud = _combat.Hud();
+    if (!hud || !_combat.Avatar() || _session.Dead)
         return;
     if (!CanPkToggle()) {
         hud->PkOn = false;
@@ -49,7 +49,7 @@ void PkSwitch::OnPkToggled()
 
 void PkSwitch::RefreshPkToggleUi()
 {
-    GameHud* hud = CombatState::Hud();
+    GameHud* hud = _combat.Hud();
     if (!hud)
         return;
     const bool allowed = CanPkToggle();
@@ -64,13 +64,13 @@ void PkSwitch::RefreshPkToggleUi()
 void PkSwitch::RefreshOwnPkVisuals()
 {
     const int32_t bright = _session.State.Bright;
-    GameHud* hud = CombatState::Hud();
+    GameHud* hud = _combat.Hud();
     if (hud) {
         const auto rgba = PkLogic::GetPkColor(bright);
         hud->Player().SetOwnPkNameColor(Color{rgba[0], rgba[1], rgba[2], rgba[3]});
     }
     if (_tier.Update(bright))
-        CombatState::Say(PkTierWatch::StatusLine(bright));
+        _combat.Say(PkTierWatch::StatusLine(bright));
 }
 
 } // namespace qel

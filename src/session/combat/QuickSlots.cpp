@@ -23,7 +23,7 @@ constexpr float SetTimeout = 2;
 
 } // namespace
 
-QuickSlots::QuickSlots(SessionContext& session) : _session(session)
+QuickSlots::QuickSlots(SessionContext& session, CombatState& combat) : _session(session), _combat(combat)
 {
     session.Messages.On(NetConstants::GctrlReqSkillQFb, this, &QuickSlots::OnSkillQuickFb);
     session.Messages.On(NetConstants::GctrlReqActionQFb, this, &QuickSlots::OnActionQuickFb);
@@ -93,7 +93,7 @@ void QuickSlots::SetActionQuick(int32_t slot, const InvItem* item)
     if (!info)
         return;
     if (!ActionQuickQueue::CanActionQuick(info)) {
-        CombatState::Say("That item can't go on a quick slot.");
+        _combat.Say("That item can't go on a quick slot.");
         return;
     }
     const uint32_t previous = quick[static_cast<size_t>(slot)];
@@ -141,7 +141,7 @@ Task<> QuickSlots::SendActionQuickSet(ActionQuickQueue::Change change)
             break;
         }
     if (!found) {
-        CombatState::Say("Couldn't find that item in your bag.");
+        _combat.Say("Couldn't find that item in your bag.");
         // The server was never asked: the slot shows what it held before.
         auto& quick = _session.State.ActionQuick;
         if (quick[static_cast<size_t>(change.Slot)] == change.ItemId)

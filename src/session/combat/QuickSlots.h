@@ -8,6 +8,7 @@
 
 namespace qel {
 
+class CombatState;
 class SessionContext;
 struct InvItem;
 struct LearnedSkill;
@@ -18,7 +19,7 @@ struct LearnedSkill;
 /// cannot be found.
 class QuickSlots {
 public:
-    explicit QuickSlots(SessionContext& session);
+    QuickSlots(SessionContext& session, CombatState& combat);
 
     /// Puts a learned skill in a skill slot, or clears the slot when it already holds that skill.
     void SetSkillQuick(int32_t slot, const LearnedSkill* skill);
@@ -36,6 +37,7 @@ private:
     bool InBag(uint32_t itemId) const;
 
     SessionContext& _session;
+    CombatState& _combat;
     ActionQuickQueue _queue;
     bool _draining = false;
 };

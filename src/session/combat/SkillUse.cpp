@@ -49,28 +49,28 @@ bool SkillUse::WeaponFits(const SkillInfo& skill) const
 void SkillUse::OnSkillPressed(int slot)
 {
     const SkillInfo* skill = _combat.SkillInSlot(slot);
-    if (!skill || !_combat.Avatar() || _combat.Dead)
+    if (!skill || !_combat.Avatar() || _session.Dead)
         return;
     const SkillReadiness::Press press{.Player = _session.State,
                                       .Status = _combat.Status,
                                       .MapPeace = _combat.MapPeace(),
                                       .CooldownLeft = SkillCooldownLeft(skill->Id())};
     if (const auto refusal = SkillReadiness::PressRefusal(*skill, press)) {
-        CombatState::Say(*refusal);
+        _combat.Say(*refusal);
         return;
     }
 
     CrowActor* chosen = nullptr;
     const bool enemy = SkillReadiness::NeedsEnemyTarget(skill);
     if (enemy) {
-        chosen = _combat.Target.Get();
+        chosen = _session.Target.Get();
         if (!CombatState::Alive(chosen) || !_combat.IsFoe(chosen)) {
             const CombatState::Views views = _combat.Crows();
             chosen = views.At(FoeSearch::NearestFoe(views.Combat, _combat.Avatar()->Position(),
                                                     CombatReach::SkillPickRange(skill, _combat.RightHand())));
         }
         if (!chosen) {
-            CombatState::Say("No target for " + skill->Name() + ".");
+            _combat.Say("No target for " + skill->Name() + ".");
             return;
         }
         _melee.SelectTarget(chosen);
@@ -80,8 +80,8 @@ void SkillUse::OnSkillPressed(int slot)
                                           .OwnId = _session.Actors.MyGaeaId,
                                           .Actors = views.Combat,
                                           .Party = _session.State.Party};
-        const CombatActor selected = _combat.Target ? _combat.View(*_combat.Target) : CombatActor{};
-        chosen = views.At(SkillTargeting(scene).ResolvePartyTarget(_combat.Target ? &selected : nullptr));
+        const CombatActor selected = _session.Target ? _combat.View(*_session.Target) : CombatActor{};
+        chosen = views.At(SkillTargeting(scene).ResolvePartyTarget(_session.Target ? &selected : nullptr));
         if (chosen)
             _melee.SelectTarget(chosen);
     }
@@ -101,27 +101,27 @@ void SkillUse::CastSkill(const SkillInfo& skill)
 {
     const std::string name = skill.Name();
     if (_combat.MapPeace()) {
-        CombatState::Say("You can't use skills in a peaceful zone.");
+        _combat.Say("You can't use skills in a peaceful zone.");
         return;
     }
     const std::string* digest = SkillHash::For(skill.Id());
     if (!digest) {
-        CombatState::Say(name + ": no skill data hash (skill.ssf).");
+        _combat.Say(name + ": no skill data hash (skill.ssf).");
         return;
     }
     if (!WeaponFits(skill)) {
-        CombatState::Say(name + ": needs a different weapon.");
+        _combat.Say(name + ": needs a different weapon.");
         return;
     }
     const LearnedSkill* learned = _session.State.FindSkill(skill.Id());
     const int32_t level = learned ? learned->Level : 0;
     SkillLevel row = SkillHash::LevelFor(skill.Id(), level).value_or(SkillLevel{.PierceNum = 1, .TarNum = 1});
     if (const auto ammo = SkillReadiness::MissingAmmo(row, _session.Worn.InfoAt(WeaponRules::LSlot(_session.Worn)))) {
-        CombatState::Say(*ammo);
+        _combat.Say(*ammo);
         return;
     }
     if (const auto cost = SkillReadiness::SkillCostShort(row, _session.State)) {
-        CombatState::Say(name + ": " + std::string(*cost) + ".");
+        _combat.Say(name + ": " + std::string(*cost) + ".");
         return;
     }
 
@@ -139,7 +139,7 @@ void SkillUse::CastSkill(const SkillInfo& skill)
             fightView = &views.Combat[i];
     const SkillTargetPick pick = targeting.SelectSkillTargets(skill, row, fightView);
     if (!pick.Found) {
-        CombatState::Say("No target for " + name + ".");
+        _combat.Say("No target for " + name + ".");
         return;
     }
     const std::vector<const CombatActor*> hits = targeting.ResolveSkillHitActors(pick.Targets, fightView);
@@ -168,7 +168,7 @@ void SkillUse::CastSkill(const SkillInfo& skill)
     // The skill's effects are played by the effect playback once it exists.
     SendReqSkill(skill, *digest, pick.Position, pick.Targets);
     StartSkillCooldown(skill, level);
-    CombatState::Say(name);
+    _combat.Say(name);
     if (_combat.ResumeAttack && CombatState::Alive(fight) && enemySide) {
         _combat.Attacking = true;
         _combat.NextSwing = CombatState::Now() + (clip ? clipSeconds : NoClipResume);

@@ -148,7 +148,7 @@ void StatusMessages::OnSkillExpire(ByteSpan message)
         return;
     const uint32_t id = ByteReader(message).U32At(8);
     const SkillInfo* skill = GameData::FindSkill(id & 0xFFFF, id >> 16);
-    CombatState::Say(skill ? skill->Name() + " has expired." : std::string("A skill has expired."));
+    _combat.Say(skill ? skill->Name() + " has expired." : std::string("A skill has expired."));
 }
 
 void StatusMessages::OnSkillConsume(ByteSpan message)
@@ -162,7 +162,7 @@ void StatusMessages::OnSkillConsume(ByteSpan message)
     state.SpNow = r.U16At(14);
     if (message.size() >= 18)
         state.CombatPoints = r.U16At(16);
-    if (GameHud* hud = CombatState::Hud()) {
+    if (GameHud* hud = _combat.Hud()) {
         hud->Player().SetHp(state.HpNow, state.HpMax);
         hud->Player().SetMp(state.MpNow, state.MpMax);
         hud->Player().SetSp(state.SpNow, state.SpMax);
@@ -199,12 +199,12 @@ void StatusMessages::OnItemCooltime(ByteSpan message)
 
 void StatusMessages::OnItemCooltimeError(ByteSpan)
 {
-    CombatState::Say("That item is still cooling down.");
+    _combat.Say("That item is still cooling down.");
 }
 
 void StatusMessages::OnDeathTimer(ByteSpan)
 {
-    CombatState::Say("No revive time left.");
+    _combat.Say("No revive time left.");
 }
 
 void StatusMessages::ScaleCooldown(uint32_t skillId, float factor)
@@ -282,7 +282,7 @@ void StatusMessages::OnCaptchaShow(ByteSpan message)
 
 void StatusMessages::ShowCaptcha()
 {
-    if (GameHud* hud = CombatState::Hud())
+    if (GameHud* hud = _combat.Hud())
         hud->Security().ShowCaptcha(_captchaShown, _captchaEndsAt,
                                     [this](const std::string& typed) { AnswerCaptcha(typed); });
 }
@@ -293,7 +293,7 @@ void StatusMessages::AnswerCaptcha(const std::string& typed)
     uint32_t number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        CombatState::Say("Type the numbers shown.");
+        _combat.Say("Type the numbers shown.");
         ShowCaptcha();
         return;
     }
@@ -308,14 +308,14 @@ void StatusMessages::OnCaptchaFb(ByteSpan message)
         // A verdict that comes after the prompt closed must not open a prompt that nothing would close.
         if (!_captchaOpen)
             return;
-        CombatState::Say("Wrong code -- try again.");
+        _combat.Say("Wrong code -- try again.");
         ShowCaptcha();
         return;
     }
     _captchaOpen = false;
-    if (GameHud* hud = CombatState::Hud())
+    if (GameHud* hud = _combat.Hud())
         hud->Security().HideCaptcha();
-    CombatState::Say(result == CaptchaVerified ? "Verified. Thank you." : "Captcha failed.");
+    _combat.Say(result == CaptchaVerified ? "Verified. Thank you." : "Captcha failed.");
 }
 
 void StatusMessages::ExpireCaptcha()
@@ -324,7 +324,7 @@ void StatusMessages::ExpireCaptcha()
         return;
     _captchaOpen = false;
     _captchaShown = 0;
-    if (GameHud* hud = CombatState::Hud())
+    if (GameHud* hud = _combat.Hud())
         hud->Security().HideCaptcha();
 }
 

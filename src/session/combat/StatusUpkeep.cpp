@@ -115,7 +115,7 @@ void StatusUpkeep::OnStateBlow(ByteSpan message)
         return;
     if (blow == StatusModel::BlowStun) {
         _melee.StopAttack();
-        CombatState::Say("You are stunned.");
+        _combat.Say("You are stunned.");
     }
     RefreshBuffs();
 }
@@ -149,7 +149,7 @@ void StatusUpkeep::ApplyBlows()
 void StatusUpkeep::RefreshBuffs()
 {
     ApplyBlows();
-    GameHud* hud = CombatState::Hud();
+    GameHud* hud = _combat.Hud();
     if (!hud)
         return;
     std::vector<BuffRow::Buff> buffs;
@@ -189,7 +189,7 @@ void StatusUpkeep::UpdateStatus()
         _messages->UpdateCooldownHud();
         _messages->ExpireCaptcha();
     }
-    if (GameHud* hud = CombatState::Hud())
+    if (GameHud* hud = _combat.Hud())
         hud->TickStatus();
 }
 
