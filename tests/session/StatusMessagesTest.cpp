@@ -190,6 +190,7 @@ TEST_F(StatusMessagesTest, TheCaptchaOfCodeZeroTimesOutAndALateWrongVerdictStays
     Feed(nc::GctrlCaptchaInputFb, [](ByteWriter& w) { w.I32(1); });
     driver.Frames(1);
     EXPECT_TRUE(Shows("Wrong code -- try again."));
+    Shot("combat-captcha");
     EXPECT_TRUE(hud.Security().IsShown());
     News().AnswerCaptcha("12a4");
     driver.Frames(1);

@@ -57,6 +57,8 @@ TEST_F(StatusTopicsTest, AStunLocksStopsTheAttackAndExpires)
     driver.Frames(1);
     EXPECT_TRUE(Shows("You are stunned."));
     EXPECT_TRUE(Status().Stunned) << "a stun lasts at least a tenth of a second";
+    Hold(2, 2 | 1 << 16);
+    Shot("combat-stunned");
     driver.Frames(6);
     EXPECT_FALSE(Status().Stunned);
     EXPECT_EQ(Status().MoveScale, 1);
