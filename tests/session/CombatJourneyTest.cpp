@@ -102,6 +102,24 @@ TEST_F(CombatJourney, OneAttackFromThePressToTheKill)
     (void)anim;
 }
 
+TEST_F(CombatJourney, AutoHuntKillsWalksBackAndStopsOnDeath)
+{
+    Animate();
+    avatar.SetPosition({0, 0, 0});
+    CrowActor& moth = AddCrow(40, {50, 0, 0});
+    fights.AddMonster(40, 120);
+    Combat().Hunt.SetAutoHunt(true, 80);
+    ASSERT_TRUE(Until([&] { return world.field.Count(nc::GctrlReqAutoPilotSet) == 1; }));
+    ASSERT_TRUE(Until([&] { return moth.Dead; })) << "the hunt found the moth and the stand-in let it die";
+    ASSERT_TRUE(Until([&] { return State().WalkPoint.has_value(); })) << "nothing left: back to the anchor";
+    EXPECT_EQ(*State().WalkPoint, Vec3(0, 0, 0));
+
+    Feed(nc::GctrlCrowDamage, [](ByteWriter& w) { w.U32(40).I32(0).U32(MyId).I32(5000).U32(0); });
+    Feed(nc::GctrlActionBrd, [](ByteWriter& w) { w.I32(0).U32(MyId).I32(qel::CombatReplies::GlatDie); });
+    ASSERT_TRUE(Until([&] { return world.field.Count(nc::GctrlReqAutoPilotReset) == 1; }));
+    EXPECT_FALSE(Combat().Hunt.AutoHunting());
+}
+
 TEST_F(CombatJourney, TheSkillRequestIsTheOneBuiltByHand)
 {
     const SkillInfo* record = GameData::FindSkill(2, 1);
