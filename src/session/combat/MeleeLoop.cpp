@@ -350,6 +350,8 @@ Vec3 MeleeLoop::ChaseWaypoint(Vec3 from, Vec3 aim, bool& corner) const
 bool MeleeLoop::GhostCheck(CrowActor& target)
 {
     const float now = CombatState::Now();
+    // A clear needs many swings at this same target, so the count before this one is its own.
+    const int swings = _combat.Swings.Unanswered() + 1;
     switch (_combat.Swings.Swing(target.GlobId, CombatState::IsMob(&target), now)) {
     case SwingWatch::Verdict::Keep:
         return false;
@@ -362,7 +364,7 @@ bool MeleeLoop::GhostCheck(CrowActor& target)
         break;
     }
     Log::Warning("[LIVE] ghost mob cleared: {} id={} ({} swings, no reply)", target.Info ? target.Info->Name() : "",
-                 target.GlobId, SwingWatch::ClearAfter);
+                 target.GlobId, swings);
     _combat.Swings.Reset();
     _combat.Attacking = false;
     _combat.FightTarget = nullptr;
