@@ -120,6 +120,31 @@ TEST_F(CombatJourney, AutoHuntKillsWalksBackAndStopsOnDeath)
     EXPECT_FALSE(Combat().Hunt.AutoHunting());
 }
 
+TEST_F(CombatJourney, KilledByAMonsterAndRevivedByTheButton)
+{
+    Animate();
+    Combat().BindHud(hud);
+    fights.CounterDamage = 5000;
+    fights.AnswerRevives(world.agent, 2, 0, -30, 0, 12);
+    CrowActor& moth = AddCrow(40, {20, 0, 0});
+    fights.AddMonster(40, 120);
+    hud.AttackPressed();
+    ASSERT_TRUE(Until([&] { return Context().Dead; }));
+    EXPECT_EQ(Context().State.HpNow, 0);
+    EXPECT_FALSE(State().Attacking);
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("You have fallen."));
+
+    driver.Tap(driver.Find("Revive"));
+    ASSERT_TRUE(Until([&] { return !Context().Dead; }));
+    EXPECT_EQ(world.agent.Count(nc::GctrlReqRebirth), 1);
+    EXPECT_EQ(avatar.Position(), Vec3(-30, 0, 12));
+    EXPECT_EQ(Context().State.HpNow, 3240);
+    EXPECT_FALSE(Context().AttackMode);
+    EXPECT_TRUE(Until([&] { return world.agent.Count(nc::GctrlReqReady) >= 2; })) << "landed again";
+    (void)moth;
+}
+
 TEST_F(CombatJourney, TheSkillRequestIsTheOneBuiltByHand)
 {
     const SkillInfo* record = GameData::FindSkill(2, 1);

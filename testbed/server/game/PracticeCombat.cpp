@@ -9,6 +9,8 @@ enum Type : int32_t {
     AttackDamage = 3160,
     ActionBroadcast = 3162,
     UpdateExp = 3164,
+    Revive = 3389,
+    Revived = 3390,
     SkillRequest = 3420,
     SkillResult = 3421,
     SkillFact = 3423,
@@ -16,6 +18,7 @@ enum Type : int32_t {
     MonsterDamage = 3623,
 };
 
+constexpr int32_t PlayerKind = 0;
 constexpr int32_t MonsterKind = 2;
 constexpr int32_t Died = 12;
 constexpr uint32_t Shock = 1;
@@ -39,6 +42,35 @@ int32_t PracticeCombat::HpOf(uint32_t id) const
     const std::lock_guard lock(_mutex);
     const auto found = _monsters.find(id);
     return found == _monsters.end() ? 0 : found->second.Hp;
+}
+
+void PracticeCombat::AnswerRevives(StandInServer& agent, uint16_t mid, uint16_t sid, float x, float y, float z)
+{
+    {
+        const std::lock_guard lock(_mutex);
+        _spawnMid = mid;
+        _spawnSid = sid;
+        _spawn[0] = x, _spawn[1] = y, _spawn[2] = z;
+    }
+    agent.On(Revive, [this](Peer& peer, const wire::Request&) { OnRevive(peer); });
+}
+
+void PracticeCombat::OnRevive(Peer& peer)
+{
+    const std::lock_guard lock(_mutex);
+    if (_playerHp > 0)
+        return;
+    _playerHp = PlayerHpMax;
+    peer.Send(wire::Message(Revived, [&](ByteWriter& w) {
+        w.U16(_spawnMid).U16(_spawnSid).F32(_spawn[0]).F32(_spawn[1]).F32(_spawn[2]);
+        w.U16(static_cast<uint16_t>(_playerHp)).U16(100).U16(100);
+    }));
+}
+
+int64_t PracticeCombat::PlayerHp() const
+{
+    const std::lock_guard lock(_mutex);
+    return _playerHp;
 }
 
 int64_t PracticeCombat::Exp() const
@@ -81,6 +113,8 @@ void PracticeCombat::OnAttack(Peer& peer, const wire::Request& request)
     peer.Send(wire::Message(MonsterAttack, [&](ByteWriter& w) { w.U32(id).I32(0).U32(_player); }));
     peer.Send(
         wire::Message(MonsterDamage, [&](ByteWriter& w) { w.U32(id).I32(0).U32(_player).I32(CounterDamage).U32(0); }));
+    if (_playerHp == 0)
+        peer.Send(wire::Message(ActionBroadcast, [&](ByteWriter& w) { w.I32(PlayerKind).U32(_player).I32(Died); }));
 }
 
 void PracticeCombat::OnSkill(Peer& peer, const wire::Request& request)
