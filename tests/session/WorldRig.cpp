@@ -1,0 +1,108 @@
+#include "tests/session/WorldRig.h"
+
+#include "data/AssetPaths.h"
+#include "gamedata/GameData.h"
+#include "platform/Files.h"
+#include "testbed/pack/PcContainer.h"
+#include "testbed/pack/cast/PracticeCast.h"
+#include "testbed/pack/fx/FxPack.h"
+#include "testbed/pack/tables/CrowWriter.h"
+#include "testbed/pack/tables/ItemWriter.h"
+#include "testbed/pack/tables/PracticeTables.h"
+#include "testbed/pack/tables/TaggedBody.h"
+
+namespace qel::testing_session {
+namespace {
+
+const testbed::PackKeys::Table& Table(const testbed::PackKeys& keys, std::string_view kind)
+{
+    return keys.GetTable(fmt::format("V2021_{}_BuildCh", kind));
+}
+
+Bytes CrowTable(const testbed::PackKeys& keys)
+{
+    using testbed::PracticeCrow;
+    const PracticeCrow crows[] = {
+        {.Main = 1, .Sub = 1, .NameKey = "CN_001_001", .Skin = std::string(testbed::PracticeCast::Npc)},
+        {.Main = 2,
+         .Sub = 1,
+         .Kind = 2,
+         .NameKey = "CN_002_001",
+         .Level = 3,
+         .MaxHp = 1000,
+         .Skin = std::string(testbed::PracticeCast::Golem),
+         .Talk = "",
+         .Sales = {"", "", ""},
+         .Shop = ""},
+        {.Main = 2,
+         .Sub = 2,
+         .Kind = 2,
+         .NameKey = "CN_002_002",
+         .MaxHp = 500,
+         .Skin = "gone_for_good.chf",
+         .Talk = "",
+         .Sales = {"", "", ""},
+         .Shop = ""},
+        {.Main = 57,
+         .Sub = 5,
+         .Kind = 2,
+         .NameKey = "CN_057_005",
+         .MaxHp = 90000,
+         .Skin = std::string(testbed::PracticeCast::Crab),
+         .Talk = "",
+         .Sales = {"", "", ""},
+         .Shop = ""},
+    };
+    testbed::TaggedBody body(true);
+    for (const auto& crow : crows)
+        body.Record()
+            .Block(1, 1, testbed::CrowBasicBlock(crow))
+            .Block(2, 1, testbed::CrowActionBlock(crow))
+            .EndRecord();
+    return testbed::PcContainer("CROW", 515, body.Build(), &Table(keys, "0437_GJMY_C2"));
+}
+
+Bytes ItemTable(const testbed::PackKeys& keys)
+{
+    testbed::PracticeItem blade{.Main = 1, .Sub = 1, .Type = 0, .NameKey = "IN_001_001", .Suit = 5, .Attack = 1};
+    blade.WearRight.fill(std::string(testbed::PracticeCast::Sword));
+    testbed::PracticeItem coat{.Main = 2, .Sub = 1, .NameKey = "IN_002_001", .Suit = 1, .Defense = 12};
+    coat.WearRight.fill(std::string(testbed::PracticeCast::ArmourTop));
+    testbed::TaggedBody body;
+    for (const auto& item : {blade, coat})
+        body.Record()
+            .Block(1, 545, testbed::ItemBasicBlock(item))
+            .Block(2, 513, testbed::ItemSuitBlock(item))
+            .EndRecord();
+    return testbed::PcContainer("ITEM", 515, body.Build(), &Table(keys, "6390_NLDY_Q2"));
+}
+
+} // namespace
+
+WorldRig::WorldRig()
+{
+    const Path& root = data.Path();
+    AssetPaths::SetDataRoot(root);
+    testbed::WritePracticeTables(root, Keys());
+    testbed::WritePracticeFx(root);
+    testbed::PracticeCast::Write(root);
+    const Path glogic = root / "Data" / "glogic";
+    Files::Write(glogic / "crow.mnsf", CrowTable(Keys()));
+    Files::Write(glogic / "item.isf", ItemTable(Keys()));
+    const Path objects = root / "Data" / "skinobject";
+    Files::Write(objects / "o_m.chf", Files::Read(objects / std::string(testbed::PracticeCast::Male)));
+    Files::Write(objects / "o_w.chf", Files::Read(objects / std::string(testbed::PracticeCast::Female)));
+    AssetPaths::Reset();
+    GameData::Reset();
+    session = &SceneObject::Create("FrontEnd").Add<LiveSession>(SessionLinks{}, "Ayla", host);
+}
+
+WorldRig::~WorldRig()
+{
+    driver.GetEngine().GetScene().Clear();
+    AssetPaths::SetDataRoot({});
+    AssetPaths::Reset();
+    GameData::Reset();
+}
+
+} // namespace qel::testing_session

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "base/Bytes.h"
+#include "session/LiveSession.h"
+#include "testbed/driver/Driver.h"
+#include "testbed/support/LogCapture.h"
+#include "testbed/support/TempFolder.h"
+#include "tests/data/TestKeys.h"
+#include "tests/session/SessionRig.h"
+
+namespace qel::testing_session {
+
+/// A live session in a window, over a data root with the practice tables, effects and cast. Its crow and item
+/// tables name the cast's bodies and pieces: NPC (1, 1), monsters (2, 1) with 1000 HP, (2, 2) whose body is
+/// missing and (57, 5); the blade (1, 1) and the coat (2, 1), worn as the cast's sword and armour. Both class
+/// bodies are the cast's man and woman.
+class WorldRig : public test::WithTestKeys {
+protected:
+    WorldRig();
+    ~WorldRig() override;
+
+    SessionContext& Context() { return session->Context(); }
+    /// Feeds one message through the session's failure boundary.
+    void Feed(ByteSpan message) { Context().Messages.Feed(message); }
+    /// What the join routine would do once the character stands in the map.
+    void Ready() { Context().IsWorldReady = true; }
+    void Frames(int count = 1, float seconds = testbed::ManualClock::FrameSeconds) { driver.Frames(count, seconds); }
+
+    testbed::TempFolder data;
+    testbed::Driver driver{{.Width = 640, .Height = 360}};
+    RecordingHost host;
+    LiveSession* session = nullptr;
+    testbed::LogCapture log;
+};
+
+} // namespace qel::testing_session
