@@ -79,30 +79,43 @@ Bytes ItemTable(const testbed::PackKeys& keys)
 
 } // namespace
 
-WorldRig::WorldRig()
+WorldPack::WorldPack()
 {
+    const testbed::PackKeys& keys = testbed::PackKeys::Standard();
     const Path& root = data.Path();
     AssetPaths::SetDataRoot(root);
-    testbed::WritePracticeTables(root, Keys());
+    testbed::WritePracticeTables(root, keys);
     testbed::WritePracticeFx(root);
     testbed::PracticeCast::Write(root);
     const Path glogic = root / "Data" / "glogic";
-    Files::Write(glogic / "crow.mnsf", CrowTable(Keys()));
-    Files::Write(glogic / "item.isf", ItemTable(Keys()));
+    Files::Write(glogic / "crow.mnsf", CrowTable(keys));
+    Files::Write(glogic / "item.isf", ItemTable(keys));
     const Path objects = root / "Data" / "skinobject";
     Files::Write(objects / "o_m.chf", Files::Read(objects / std::string(testbed::PracticeCast::Male)));
     Files::Write(objects / "o_w.chf", Files::Read(objects / std::string(testbed::PracticeCast::Female)));
+    // The class looks name a head and a hair piece per class.
+    for (int c = 0; c < 4; ++c) {
+        const std::string_view sex = c < 2 ? "m" : "w";
+        for (const std::string_view piece : {"head", "hair"})
+            Files::Write(objects / fmt::format("{}_{:02}.cps", piece, c),
+                         Files::Read(objects / fmt::format("cast_{}_{}.cps", sex, piece)));
+    }
     AssetPaths::Reset();
     GameData::Reset();
-    session = &SceneObject::Create("FrontEnd").Add<LiveSession>(SessionLinks{}, "Ayla", host);
 }
+
+WorldPack::~WorldPack()
+{
+    AssetPaths::SetDataRoot({});
+    AssetPaths::Reset();
+    GameData::Reset();
+}
+
+WorldRig::WorldRig() : session(&SceneObject::Create("FrontEnd").Add<LiveSession>(SessionLinks{}, "Ayla", host)) {}
 
 WorldRig::~WorldRig()
 {
     driver.GetEngine().GetScene().Clear();
-    AssetPaths::SetDataRoot({});
-    AssetPaths::Reset();
-    GameData::Reset();
 }
 
 } // namespace qel::testing_session

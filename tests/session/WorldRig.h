@@ -10,10 +10,20 @@
 
 namespace qel::testing_session {
 
-/// A live session in a window, over a data root with the practice tables, effects and cast. Its crow and item
-/// tables name the cast's bodies and pieces: NPC (1, 1), monsters (2, 1) with 1000 HP, (2, 2) whose body is
-/// missing and (57, 5); the blade (1, 1) and the coat (2, 1), worn as the cast's sword and armour. Both class
-/// bodies are the cast's man and woman.
+/// A data root with the practice tables, effects and cast, installed while it lives. Its crow and item tables
+/// name the cast's bodies and pieces: NPC (1, 1), monsters (2, 1) with 1000 HP, (2, 2) whose body is missing
+/// and (57, 5); the blade (1, 1) and the coat (2, 1), worn as the cast's sword and armour. Both class bodies are
+/// the cast's man and woman, with their heads and hair for classes 0 to 3. Needs the test keys installed.
+struct WorldPack {
+    WorldPack();
+    ~WorldPack();
+    WorldPack(const WorldPack&) = delete;
+    WorldPack& operator=(const WorldPack&) = delete;
+
+    testbed::TempFolder data;
+};
+
+/// A live session without links in a window, over the world pack.
 class WorldRig : public test::WithTestKeys {
 protected:
     WorldRig();
@@ -26,7 +36,8 @@ protected:
     void Ready() { Context().IsWorldReady = true; }
     void Frames(int count = 1, float seconds = testbed::ManualClock::FrameSeconds) { driver.Frames(count, seconds); }
 
-    testbed::TempFolder data;
+    WorldPack pack;
+    const testbed::TempFolder& data = pack.data;
     testbed::Driver driver{{.Width = 640, .Height = 360}};
     RecordingHost host;
     LiveSession* session = nullptr;
