@@ -74,12 +74,10 @@ public:
     ActorRegistry Actors;
     /// The avatar must be rebuilt because what it wears changed.
     bool EquipDirty = false;
-    /// The own character holds its second weapon set.
-    bool UseArmSub = false;
     /// The own character's model scale.
     float MyScale = 1;
-    /// Null until the HUD is bound.
-    GameHud* Hud = nullptr;
+    /// The HUD, from the first bind on; none before.
+    Handle<GameHud> Hud;
     /// The actor the player has selected; none when nothing is.
     Handle<CrowActor> Target;
     /// The skills offered on the HUD's skill bar, in the order they were learned.

@@ -352,7 +352,7 @@ TEST_F(OtherPlayersTest, TheOwnCharacterHearsItsWeaponSetLooksAndName)
     GameHud& hud = GameHud::Create();
     Context().Hud = &hud;
     Send(NetConstants::GctrlPutonChange, [](ByteWriter& w) { w.I32(1); });
-    EXPECT_TRUE(Context().UseArmSub);
+    EXPECT_TRUE(Context().Worn.UseArmSub);
     EXPECT_TRUE(Context().EquipDirty);
     Context().EquipDirty = false;
     Send(NetConstants::GctrlInvenHairChangeBrd, [](ByteWriter& w) { w.U32(7001).U32(6); });

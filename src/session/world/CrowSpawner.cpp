@@ -386,9 +386,9 @@ void CrowSpawner::RegenCrowHp()
     // Entries of actors that have gone are dropped now and then, not every frame.
     if (_regen.size() > 2 * _session.Actors.Size() + 16)
         std::erase_if(_regen, [](const auto& entry) { return !entry.second.Actor.Get(); });
-    if (targetChanged && target->Info && _session.Hud)
-        _session.Hud->Info().SetTarget(target->Info->Name(), target->Info->Level, target->HpFraction(),
-                                       target->Info->Kind == CrowKind::Npc);
+    if (GameHud* hud = _session.Hud.Get(); targetChanged && target->Info && hud)
+        hud->Info().SetTarget(target->Info->Name(), target->Info->Level, target->HpFraction(),
+                              target->Info->Kind == CrowKind::Npc);
 }
 
 std::string_view CrowSpawner::GuessPetSkin(std::string_view name)

@@ -83,8 +83,8 @@ bool PlayerBroadcasts::IsMe(uint32_t gaeaId) const
 
 void PlayerBroadcasts::RefreshTarget(const CrowActor& actor) const
 {
-    if (_session.Target.Get() == &actor && _session.Hud && actor.Info)
-        _session.Hud->Info().SetTarget(actor.Info->Name(), actor.Info->Level, actor.HpFraction(), false);
+    if (GameHud* hud = _session.Hud.Get(); _session.Target.Get() == &actor && hud && actor.Info)
+        hud->Info().SetTarget(actor.Info->Name(), actor.Info->Level, actor.HpFraction(), false);
 }
 
 void PlayerBroadcasts::SwapWeaponSet()
@@ -246,11 +246,11 @@ void PlayerBroadcasts::OnPutonChange(ByteSpan message)
 {
     if (Short(message, 12))
         return;
-    _session.UseArmSub = ByteReader(message).I32At(8) != 0;
+    _session.Worn.UseArmSub = ByteReader(message).I32At(8) != 0;
     _session.EquipDirty = true;
-    if (_session.Hud)
-        _session.Hud->AddSystem(_session.UseArmSub ? "Switched to your second weapon set."
-                                                   : "Switched to your main weapon set.");
+    if (GameHud* hud = _session.Hud.Get())
+        hud->AddSystem(_session.Worn.UseArmSub ? "Switched to your second weapon set."
+                                               : "Switched to your main weapon set.");
 }
 
 void PlayerBroadcasts::OnPutonChangeBrd(ByteSpan message)
@@ -282,8 +282,8 @@ void PlayerBroadcasts::OnLevelUpBrd(ByteSpan message)
         return;
     if (actor->Info)
         actor->Info->Level = level;
-    if (_session.Hud)
-        _session.Hud->ShowDamage(ActorRegistry::HeadOf(*actor, actor->Height + 4), "LEVEL UP!", UiGold, 18, false);
+    if (GameHud* hud = _session.Hud.Get())
+        hud->ShowDamage(ActorRegistry::HeadOf(*actor, actor->Height + 4), "LEVEL UP!", UiGold, 18, false);
     RefreshTarget(*actor);
 }
 
@@ -357,8 +357,8 @@ void PlayerBroadcasts::OnRenameBrd(ByteSpan message)
     const uint32_t id = in.U32At(8);
     const std::string name = PacketIO::ReadCString(message, 12, RenameBytes);
     if (IsMe(id)) {
-        if (_session.Hud)
-            _session.Hud->AddSystem("Your name is now " + RichText::Escape(name) + ".");
+        if (GameHud* hud = _session.Hud.Get())
+            hud->AddSystem("Your name is now " + RichText::Escape(name) + ".");
         return;
     }
     // A player still waiting to be built is built with the new name.

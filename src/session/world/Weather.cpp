@@ -38,7 +38,7 @@ std::string Weather::NameOf(uint32_t flags)
 void Weather::ApplyWeather(uint32_t flags)
 {
     _weatherFlags = flags;
-    GameHud* hud = _session.Hud;
+    GameHud* hud = _session.Hud.Get();
     if (!hud)
         return;
     const std::string name = NameOf(flags);
