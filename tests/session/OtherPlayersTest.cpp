@@ -6,6 +6,8 @@
 #include "net/NetConstants.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/MovementSync.h"
+#include "session/world/PcLooks.h"
+#include "testbed/pack/cast/PracticeCast.h"
 #include "testbed/server/game/Crowd.h"
 #include "testbed/server/game/Wire.h"
 #include "tests/session/WorldRig.h"
@@ -13,6 +15,7 @@
 #include "ui/hud/GameHud.h"
 #include "world/CrowActor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -100,6 +103,37 @@ TEST_F(OtherPlayersTest, PlayersOfBothLayoutsAreBuiltDressedOneAFrame)
     EXPECT_FALSE(corrin.Anim->Peace);
     EXPECT_FALSE(Wears(Pc(8102)->Object(), "armour"));
     EXPECT_TRUE(Wears(Pc(8102)->Object(), "sword"));
+}
+
+TEST_F(OtherPlayersTest, ARiderStandsOnTheBoardAndTheSecondSetIsInTheHands)
+{
+    PendingPc rider{.ClassIndex = 1, .Vehicle = true};
+    rider.Worn = {{5, {.Id = Blade}}, {11, {.Id = Coat}}, {13, {.Id = 0x00010004}}};
+    const auto pieces = PcLooks::PcEquipment(rider, nullptr);
+    EXPECT_TRUE(std::ranges::count(pieces, std::pair<int, std::string>(9, std::string(testbed::PracticeCast::Board))));
+    EXPECT_TRUE(std::ranges::count(pieces, std::pair<int, std::string>(4, std::string(testbed::PracticeCast::Sword))));
+    rider.UseArmSub = true;
+    rider.Vehicle = false;
+    const auto swapped = PcLooks::PcEquipment(rider, nullptr);
+    EXPECT_FALSE(
+        std::ranges::count(swapped, std::pair<int, std::string>(4, std::string(testbed::PracticeCast::Sword))));
+    EXPECT_FALSE(std::ranges::count_if(swapped, [](const auto& piece) { return piece.first == 9; }));
+
+    Ready();
+    Crowd::Player riding = Corrin();
+    riding.Worn[13] = 0x00010004;
+    Bytes message = Crowd::DropPc(riding);
+    // Non-zero but no item id: a flag of 1 would read as one at the end of a list shifted by one entry.
+    const int32_t on = 0x10000;
+    std::memcpy(message.data() + 244 + 560, &on, sizeof on);
+    Feed(message);
+    Frames(1);
+    ASSERT_TRUE(Pc(8101));
+    EXPECT_TRUE(Record(8101)->Vehicle);
+    EXPECT_TRUE(Wears(Pc(8101)->Object(), "hoverboard"));
+    ASSERT_TRUE(Pc(8101)->Anim.Get());
+    EXPECT_TRUE(Pc(8101)->Anim->BoardRiding);
+    EXPECT_EQ(Pc(8101)->Anim->WeaponSub, CharacterAnimator::AniSubHoverboard);
 }
 
 TEST_F(OtherPlayersTest, ARepeatedDropMovesTheSamePlayerAndOtherLooksRebuildIt)

@@ -68,8 +68,10 @@ Bytes ItemTable(const testbed::PackKeys& keys)
     blade.WearRight.fill(std::string(testbed::PracticeCast::Sword));
     testbed::PracticeItem coat{.Main = 2, .Sub = 1, .NameKey = "IN_002_001", .Suit = 1, .Defense = 12};
     coat.WearRight.fill(std::string(testbed::PracticeCast::ArmourTop));
+    testbed::PracticeItem board{.Main = 4, .Sub = 1, .NameKey = "IN_004_001"};
+    board.WearRight.fill(std::string(testbed::PracticeCast::Board));
     testbed::TaggedBody body;
-    for (const auto& item : {blade, coat})
+    for (const auto& item : {blade, coat, board})
         body.Record()
             .Block(1, 545, testbed::ItemBasicBlock(item))
             .Block(2, 513, testbed::ItemSuitBlock(item))
