@@ -123,13 +123,15 @@ TEST_F(OtherPlayersTest, ARiderStandsOnTheBoardAndTheSecondSetIsInTheHands)
     Crowd::Player riding = Corrin();
     riding.Worn[13] = 0x00010004;
     Bytes message = Crowd::DropPc(riding);
-    // Non-zero but no item id: a flag of 1 would read as one at the end of a list shifted by one entry.
-    const int32_t on = 0x10000;
+    // The flag reads as an item id too, at the end of a list begun an entry late, which must not win.
+    const int32_t on = 1;
     std::memcpy(message.data() + 244 + 560, &on, sizeof on);
     Feed(message);
     Frames(1);
     ASSERT_TRUE(Pc(8101));
     EXPECT_TRUE(Record(8101)->Vehicle);
+    EXPECT_EQ(Record(8101)->Worn.at(1).Id, Coat);
+    EXPECT_TRUE(log.Has("putOn@244 worn=3"));
     EXPECT_TRUE(Wears(Pc(8101)->Object(), "hoverboard"));
     ASSERT_TRUE(Pc(8101)->Anim.Get());
     EXPECT_TRUE(Pc(8101)->Anim->BoardRiding);

@@ -19,7 +19,18 @@ constexpr float PlausibleReach = 200'000;
 
 enum class Entry { Empty, Known, Unknown, Impossible };
 
-Entry EntryAt(const ByteReader& in, int64_t at)
+/// Head and body pieces: each suit has exactly the slot of its own number.
+constexpr uint32_t BodySlots = 5;
+
+/// A known head or body piece outside its own slot, or another item in one of theirs: the list is misread.
+bool Misplaced(const ItemInfo& item, int32_t slot)
+{
+    const bool bodySuit = item.Suit < BodySlots;
+    const bool bodySlot = slot >= 0 && static_cast<uint32_t>(slot) < BodySlots;
+    return (bodySuit || bodySlot) && item.Suit != static_cast<uint32_t>(slot);
+}
+
+Entry EntryAt(const ByteReader& in, int64_t at, int32_t slot)
 {
     const uint32_t id = in.U32At(at);
     if (id == NoItem)
@@ -28,7 +39,10 @@ Entry EntryAt(const ByteReader& in, int64_t at)
     const uint32_t sub = id >> 16;
     if (main < 1 || main > MaxItemId || sub > MaxItemId)
         return Entry::Impossible;
-    return GameData::FindItem(main, sub) ? Entry::Known : Entry::Unknown;
+    const ItemInfo* item = GameData::FindItem(main, sub);
+    if (!item)
+        return Entry::Unknown;
+    return Misplaced(*item, slot) ? Entry::Impossible : Entry::Known;
 }
 
 bool Holds(ByteSpan message, int64_t offset, int64_t length)
@@ -126,7 +140,7 @@ bool DropPcMessage::LooksLikePutOn(ByteSpan message, int32_t offset)
     int known = 0;
     int unknown = 0;
     for (int32_t slot = 0; slot < PutOnSlots; ++slot) {
-        switch (EntryAt(in, int64_t{offset} + slot * ItemClientSize)) {
+        switch (EntryAt(in, int64_t{offset} + slot * ItemClientSize, slot)) {
         case Entry::Impossible:
             return false;
         case Entry::Known:
@@ -147,7 +161,7 @@ int DropPcMessage::PutOnScore(ByteSpan message, int32_t offset)
     const ByteReader in(message);
     int score = 0;
     for (int32_t slot = 0; slot < PutOnSlots; ++slot) {
-        const Entry entry = EntryAt(in, int64_t{offset} + slot * ItemClientSize);
+        const Entry entry = EntryAt(in, int64_t{offset} + slot * ItemClientSize, slot);
         if (entry != Entry::Known && entry != Entry::Unknown)
             continue;
         const bool known = entry == Entry::Known;

@@ -50,7 +50,9 @@ struct DropPcMessage {
 
     /// The best-scoring offset from `from` on, in steps of 4, that looks like a put-on list; -1 for none.
     static int32_t FindPutOnItems(ByteSpan message, int32_t from);
-    /// Every id is empty or a plausible item id, and at least one is known or four are unknown.
+    /// Every id is empty or a plausible item id, and at least one is known or four are unknown. A known head or
+    /// body piece outside its own slot, or another known item in one of theirs, shows a list read from the wrong
+    /// place: the riding flag behind the list reads as one more item of a list begun an entry late.
     static bool LooksLikePutOn(ByteSpan message, int32_t offset);
     /// Body armour weighs most, then any known item, then the head and the right hand once more.
     static int PutOnScore(ByteSpan message, int32_t offset);
