@@ -87,7 +87,13 @@ protected:
         session = &SceneObject::Create("FrontEnd")
                        .Add<LiveSession>(SessionLinks{std::move(login), std::move(field)}, "Ayla", host);
     }
-    ~CrowdJourney() override { driver.GetEngine().GetScene().Clear(); }
+    ~CrowdJourney() override
+    {
+        // The log is captured, so a fault in a frame step would pass unseen.
+        EXPECT_FALSE(log.Has("[FAULT]"));
+        EXPECT_FALSE(log.Has("[LIVE] tick failed"));
+        driver.GetEngine().GetScene().Clear();
+    }
 
     SessionContext& Context() { return session->Context(); }
     CrowActor* Actor(uint32_t key) { return Context().Actors.Find(key); }

@@ -117,6 +117,9 @@ WorldRig::WorldRig() : session(&SceneObject::Create("FrontEnd").Add<LiveSession>
 
 WorldRig::~WorldRig()
 {
+    // The log is captured, so a fault in a frame step would pass unseen.
+    EXPECT_FALSE(log.Has("[FAULT]"));
+    EXPECT_FALSE(log.Has("[LIVE] tick failed"));
     driver.GetEngine().GetScene().Clear();
 }
 
