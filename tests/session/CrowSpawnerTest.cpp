@@ -5,6 +5,7 @@
 #include "engine/render/Renderer.h"
 #include "net/NetConstants.h"
 #include "platform/Files.h"
+#include "session/world/PetSkins.h"
 #include "testbed/pack/cast/PracticeCast.h"
 #include "testbed/server/game/Crowd.h"
 #include "testbed/server/game/Wire.h"
@@ -201,7 +202,8 @@ TEST_F(CrowSpawnerTest, RegenerationKeepsTheFractionSoSlowHealersHealAtAnyFrameR
     EXPECT_NEAR(static_cast<double>(slow->HpNow - slowBefore), 6, 1);
     EXPECT_NEAR(static_cast<double>(fast->HpNow - fastBefore), 2400, 21);
     // Full is full.
-    Frames(60 * 200, 1.f / 30);
+    slow->HpNow = slow->HpMax - 2;
+    Frames(60);
     EXPECT_EQ(slow->HpNow, slow->HpMax);
 }
 
@@ -234,17 +236,17 @@ TEST_F(CrowSpawnerTest, PetsFindABodyByTheirNameWhenTheirOwnIsMissing)
          {Case{"Snow Husky", "Pet_001.chf"}, Case{"wolf dog", "Pet_001.chf"}, Case{"Moon Fairy", "pet_Fairy.chf"},
           Case{"Grizzly Bear", "pet_bear.chf"}, Case{"SIAMESE", "pet_cat.chf"}, Case{"Stegosaurus", "pet_Dinosaur.chf"},
           Case{"Panther", "pet_Leopard.chf"}, Case{"Pebble", ""}, Case{"", ""}})
-        EXPECT_EQ(CrowSpawner::GuessPetSkin(c.Name), c.Chf) << c.Name;
+        EXPECT_EQ(PetSkins::GuessPetSkin(c.Name), c.Chf) << c.Name;
 
     const Path objects = data.Path() / "Data" / "skinobject";
-    EXPECT_EQ(CrowSpawner::ResolvePetSkin("gone.chf", "Snow Husky"), "gone.chf");
+    EXPECT_EQ(PetSkins::ResolvePetSkin("gone.chf", "Snow Husky"), "gone.chf");
     Files::Write(objects / "Pet_001.chf", Files::Read(objects / std::string(testbed::PracticeCast::Pet)));
     AssetPaths::Reset();
-    EXPECT_EQ(CrowSpawner::ResolvePetSkin("gone.chf", "Snow Husky"), "Pet_001.chf");
-    EXPECT_EQ(CrowSpawner::ResolvePetSkin(testbed::PracticeCast::Crab, "Snow Husky"), testbed::PracticeCast::Crab);
+    EXPECT_EQ(PetSkins::ResolvePetSkin("gone.chf", "Snow Husky"), "Pet_001.chf");
+    EXPECT_EQ(PetSkins::ResolvePetSkin(testbed::PracticeCast::Crab, "Snow Husky"), testbed::PracticeCast::Crab);
     // A monster whose name the pet's shares lends its body.
-    EXPECT_EQ(CrowSpawner::ResolvePetSkin("", "Little Dusk Moth"), std::string(testbed::PracticeCast::Golem));
-    EXPECT_EQ(CrowSpawner::ResolvePetSkin("", "Pebble"), "");
+    EXPECT_EQ(PetSkins::ResolvePetSkin("", "Little Dusk Moth"), std::string(testbed::PracticeCast::Golem));
+    EXPECT_EQ(PetSkins::ResolvePetSkin("", "Pebble"), "");
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "session/world/ActorBodies.h"
 #include "session/world/ActorWire.h"
 #include "session/world/OtherPlayers.h"
+#include "session/world/PetSkins.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/InfoFrames.h"
 #include "world/CrowActor.h"
@@ -54,21 +55,6 @@ struct Regen {
 };
 constexpr std::array<Regen, 3> FixedRegen{{{57, 5, 1200}, {40, 29, 1000}, {13, 41, 800}}};
 constexpr float RegenShare = 0.003f;
-
-struct PetGuess {
-    std::array<std::string_view, 5> Words;
-    std::string_view Chf;
-};
-const std::array<PetGuess, 8> PetGuesses{{
-    {{"husky", "malamute", "samoyed", "wolfdog", "wolf dog"}, "Pet_001.chf"},
-    {{"pixie", "fairy"}, "pet_Fairy.chf"},
-    {{"bear"}, "pet_bear.chf"},
-    {{"fox"}, "pet_Fox.chf"},
-    {{"cat", "persian", "siamese"}, "pet_cat.chf"},
-    {{"tiger"}, "Pet_002.chf"},
-    {{"leopard", "panther"}, "pet_Leopard.chf"},
-    {{"dinosaur", "saurus"}, "pet_Dinosaur.chf"},
-}};
 
 constexpr Color NpcStandIn{0.55f, 0.62f, 0.45f, 1};
 constexpr Color MobStandIn{0.65f, 0.35f, 0.32f, 1};
@@ -136,7 +122,7 @@ CrowInfo PetRecord(const ActorRegistry::PendingCrow& pending, const CrowInfo* fo
         pet.SubId = found->SubId;
         pet.WalkVelo = found->WalkVelo;
         pet.RunVelo = found->RunVelo;
-        pet.SkinChf = CrowSpawner::ResolvePetSkin(found->SkinChf, found->Name());
+        pet.SkinChf = PetSkins::ResolvePetSkin(found->SkinChf, found->Name());
         pet.LiteralName = found->LiteralName && !found->LiteralName->empty() ? *found->LiteralName : "Pet";
         pet.MaxHp = found->MaxHp < 2 ? 1 : found->MaxHp;
         pet.BodyRadius = found->BodyRadius == 0 ? 4 : found->BodyRadius;
@@ -144,7 +130,7 @@ CrowInfo PetRecord(const ActorRegistry::PendingCrow& pending, const CrowInfo* fo
         pet.MainId = pending.Mid;
         pet.SubId = pending.Sid;
         pet.LiteralName = "Pet";
-        pet.SkinChf = CrowSpawner::ResolvePetSkin({}, *pet.LiteralName);
+        pet.SkinChf = PetSkins::ResolvePetSkin({}, *pet.LiteralName);
         pet.MaxHp = 1;
         pet.BodyRadius = 4;
     }
@@ -289,7 +275,7 @@ void CrowSpawner::Build(const PendingCrow& pending)
     SceneObject* model = TryBuild(record.SkinChf, root, pending.Summon, failure);
     if (!model) {
         const std::string alternative =
-            pending.Summon ? ResolvePetSkin({}, record.LiteralName.value_or(record.NameKey)) : std::string();
+            pending.Summon ? PetSkins::ResolvePetSkin({}, record.LiteralName.value_or(record.NameKey)) : std::string();
         if (alternative.empty() || EqualsIgnoreCase(alternative, record.SkinChf) || !Exists(alternative)) {
             Log::Warning("[LIVE] crow {} ({}) using stand-in: {}", record.NameKey, record.SkinChf, failure);
         } else {
@@ -389,43 +375,6 @@ void CrowSpawner::RegenCrowHp()
     if (GameHud* hud = _session.Hud.Get(); targetChanged && target->Info && hud)
         hud->Info().SetTarget(target->Info->Name(), target->Info->Level, target->HpFraction(),
                               target->Info->Kind == CrowKind::Npc);
-}
-
-std::string_view CrowSpawner::GuessPetSkin(std::string_view name)
-{
-    for (const PetGuess& guess : PetGuesses) {
-        for (const std::string_view word : guess.Words) {
-            if (!word.empty() && ContainsIgnoreCase(name, word))
-                return guess.Chf;
-        }
-    }
-    return {};
-}
-
-std::string CrowSpawner::ResolvePetSkin(std::string_view crowSkin, std::string_view displayName)
-{
-    if (Exists(crowSkin))
-        return std::string(crowSkin);
-    const std::string_view guess = GuessPetSkin(displayName);
-    if (Exists(guess))
-        return std::string(guess);
-    if (const CrowTable::Map* crows = GameData::Crows(); crows && !displayName.empty()) {
-        // The table has no order of its own; by id, so that the same name always finds the same body.
-        std::vector<const CrowInfo*> records;
-        records.reserve(crows->size());
-        for (const auto& [id, record] : *crows)
-            records.push_back(&record);
-        std::ranges::sort(records, {}, &CrowInfo::Id);
-        for (const CrowInfo* record : records) {
-            if (record->SkinChf.empty() || (record->Kind != CrowKind::Other && record->Kind != CrowKind::Mob))
-                continue;
-            const std::string name = record->Name();
-            if (!name.empty() && (ContainsIgnoreCase(displayName, name) || ContainsIgnoreCase(name, displayName)) &&
-                Exists(record->SkinChf))
-                return record->SkinChf;
-        }
-    }
-    return std::string(crowSkin.empty() ? guess : crowSkin);
 }
 
 SceneObject& CrowSpawner::CrowStandIn(const CrowInfo& record, SceneObject& parent)

@@ -38,11 +38,6 @@ public:
 
     /// HP a second: a few monsters by table, any other 0.3 % of its maximum; 0 without a record.
     static float CrowHpRegenPerSec(const CrowInfo* record);
-    /// The character file of a pet: its own when it exists, else a guess by its name, else a monster's whose
-    /// name it shares; the first that exists, else the first that was named. Empty for none.
-    static std::string ResolvePetSkin(std::string_view crowSkin, std::string_view displayName);
-    /// A character file by what a pet's name says it is; empty when it says nothing known.
-    static std::string_view GuessPetSkin(std::string_view name);
     /// The coloured capsule that stands in for a body that cannot be built, under `parent`.
     static SceneObject& CrowStandIn(const CrowInfo& record, SceneObject& parent);
 
