@@ -10,6 +10,7 @@
 #include "testbed/server/game/Crowd.h"
 #include "testbed/server/game/Wire.h"
 #include "tests/session/WorldRig.h"
+#include "ui/hud/GameHud.h"
 #include "world/CrowActor.h"
 
 #include <cmath>
@@ -205,6 +206,21 @@ TEST_F(CrowSpawnerTest, RegenerationKeepsTheFractionSoSlowHealersHealAtAnyFrameR
     slow->HpNow = slow->HpMax - 2;
     Frames(60);
     EXPECT_EQ(slow->HpNow, slow->HpMax);
+}
+
+TEST_F(CrowSpawnerTest, TheSelectedMonstersFrameFollowsItsHealing)
+{
+    GameHud& hud = GameHud::Create();
+    Ready();
+    Feed(Drop(62, 57, 5, Vec3(0), 0, 100));
+    Frames(1);
+    Context().Target = Actor(62);
+    // Before the HUD is bound nothing is shown.
+    Frames(1);
+    EXPECT_THROW(driver.FindText("CN_057_005"), std::runtime_error);
+    Context().Hud = &hud;
+    Frames(2);
+    EXPECT_NO_THROW(driver.FindText("CN_057_005"));
 }
 
 TEST_F(CrowSpawnerTest, PositionsThatAreNotPointsAreIgnoredAndBadDirectionsOrScalesCountAsUnsent)

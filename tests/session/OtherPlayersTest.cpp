@@ -360,6 +360,13 @@ TEST_F(OtherPlayersTest, MovesStopsAndJumps)
     Send(NetConstants::GctrlUpdateStateBrd, [](ByteWriter& w) { w.U32(8101).U16(40).U16(0); });
     EXPECT_EQ(corrin.HpNow, 40);
     EXPECT_EQ(corrin.HpMax, 1);
+
+    // The selected player's frame follows.
+    Context().Hud = &GameHud::Create();
+    Context().Target = &corrin;
+    Send(NetConstants::GctrlUpdateStateBrd, [](ByteWriter& w) { w.U32(8101).U16(40).U16(80); });
+    Frames(1);
+    EXPECT_NO_THROW(driver.FindText("Corrin"));
 }
 
 TEST_F(OtherPlayersTest, AnAttackCancelCutsASwingWhileAStopStopsInstead)
