@@ -1,5 +1,6 @@
 #include "ui/hud/ActionBar.h"
 
+#include "base/NumberFormat.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/Mask.h"
@@ -30,7 +31,7 @@ void DiscAndRing(RectTransform& button)
 /// What a cool-down's label reads: whole seconds, rounded up, from 10 on; tenths below.
 std::string CooldownText(float seconds)
 {
-    return seconds >= 10 ? fmt::format("{}", static_cast<int>(std::ceil(seconds))) : fmt::format("{:.1f}", seconds);
+    return seconds >= 10 ? fmt::format("{}", static_cast<int>(std::ceil(seconds))) : FormatFixed(seconds, 1);
 }
 
 void ShowIcon(ImageWidget& icon, SpritePtr sprite, Color color, float size)
