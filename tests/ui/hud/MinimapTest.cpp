@@ -1,0 +1,195 @@
+#include "ui/hud/Minimap.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/MapWindow.h"
+#include "ui/hud/MinimapCamera.h"
+#include "ui/hud/MinimapMap.h"
+
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Texture.h"
+#include "engine/widgets/ImageWidget.h"
+#include "engine/widgets/RawImageWidget.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/TextLabel.h"
+#include "testbed/driver/Driver.h"
+#include "testbed/driver/Frames.h"
+
+#include <gmock/gmock.h>
+
+namespace qel {
+namespace {
+
+/// A level picture of `width` x `height` whose northern half (top rows) is red and the rest blue, covering the
+/// world from (startX, startZ) over sizeX by sizeZ.
+std::shared_ptr<MinimapMap> HalfAndHalf(int width, int height, float startX, float startZ, float sizeX, float sizeZ)
+{
+    Image picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.At(x, y) = y >= height / 2 ? Color32{255, 0, 0, 255} : Color32{0, 0, 255, 255};
+    auto map = std::make_shared<MinimapMap>();
+    map->Picture = Texture::FromImage(picture);
+    map->TexW = static_cast<float>(width);
+    map->TexH = static_cast<float>(height);
+    map->StartX = startX;
+    map->StartY = startZ;
+    map->SizeX = sizeX;
+    map->SizeY = sizeZ;
+    return map;
+}
+
+struct MinimapTest : testing::Test {
+    testbed::Driver driver;
+    GameHud& hud = GameHud::Create();
+    Minimap& minimap = hud.Mini();
+
+    RectTransform& Blips() const { return *minimap.Root()->Object().FindDescendant("Blips")->Get<RectTransform>(); }
+    std::vector<Vec2> ShownDots() const
+    {
+        std::vector<Vec2> dots;
+        for (SceneObject* child : Blips().Object().Children())
+            if (child->Name() == "Blip" && child->IsActiveSelf())
+                dots.push_back(child->Get<RectTransform>()->AnchoredPosition());
+        return dots;
+    }
+    RawImageWidget& Picture() const { return *minimap.Root()->Object().FindDescendant("Map")->Get<RawImageWidget>(); }
+};
+
+TEST_F(MinimapTest, DotsShareOneScaleAndStopAtTheEdge)
+{
+    EXPECT_EQ(Blips().Size(), Vec2(117, 77));
+    const Minimap::Blip blips[] = {
+        {{0, 160}, Color::White}, {{240, 0}, Color::White}, {{250, 0}, Color::White}, {{0, -161}, Color::White}};
+    minimap.SetMinimapBlips(blips, 160);
+    EXPECT_THAT(ShownDots(), testing::ElementsAre(Vec2(0, 36.5f), Vec2(54.75f, 0)));
+
+    std::vector<Minimap::Blip> many(15, {{1, 1}, Color::White});
+    minimap.SetMinimapBlips(many, 160);
+    minimap.SetMinimapBlips(std::span(many).first(5), 160);
+    EXPECT_EQ(ShownDots().size(), 5u);
+    const size_t pool = Blips().Object().Children().size();
+    minimap.SetMinimapBlips(many, 160);
+    EXPECT_EQ(ShownDots().size(), 15u);
+    EXPECT_EQ(Blips().Object().Children().size(), pool) << "the hidden dots are reused";
+}
+
+TEST_F(MinimapTest, PartyMembersBeyondTheEdgeSitOnItFaded)
+{
+    const Minimap::PartyMarker markers[] = {{{400, 0, 100}, "2", false}, {{10, 0, 0}, "1", true}};
+    minimap.SetPartyMapMarkers(markers, {0, 0, 0}, 160);
+    SceneObject& far = *Blips().Object().FindDescendant("PartyBlip0");
+    EXPECT_NEAR(far.Get<RectTransform>()->AnchoredPosition().x, 50, 1e-3f);
+    EXPECT_NEAR(far.Get<RectTransform>()->AnchoredPosition().y, 12.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(far.Get<ImageWidget>()->GetColor().A, 0.78f);
+    SceneObject& near = *Blips().Object().FindDescendant("PartyBlip1");
+    EXPECT_EQ(near.Get<ImageWidget>()->GetColor(), GameHud::PartyLeaderBadge);
+    EXPECT_EQ(near.FindDescendant("T")->Get<TextLabel>()->Text(), "1");
+
+    minimap.SetPartyMapMarkers({}, {0, 0, 0}, 0);
+    EXPECT_FALSE(far.IsActiveSelf());
+    EXPECT_FALSE(near.IsActiveSelf());
+}
+
+TEST_F(MinimapTest, WithoutAPictureATapGrowsTheMapAboveItsNeighbours)
+{
+    RectTransform& root = *minimap.Root();
+    driver.Tap(root.Object());
+    EXPECT_TRUE(minimap.IsBig());
+    EXPECT_EQ(root.Object().SiblingIndex(), static_cast<int>(hud.SafeRoot().Object().Children().size()) - 1);
+    driver.Frames(2);
+    EXPECT_GT(root.SizeDelta().x, GameHud::MinimapSmall.x);
+    EXPECT_LT(root.SizeDelta().x, GameHud::MinimapBig.x);
+    driver.Frames(60);
+    EXPECT_EQ(root.SizeDelta(), GameHud::MinimapBig);
+    driver.Tap(root.Object());
+    driver.Frames(60);
+    EXPECT_EQ(root.SizeDelta(), GameHud::MinimapSmall);
+    EXPECT_FALSE(hud.Map().IsOpen());
+}
+
+TEST_F(MinimapTest, APictureOpensTheWindowAndLosingItShowsTheCameraAgain)
+{
+    minimap.SetMinimapMap(HalfAndHalf(512, 512, -2000, -2000, 4000, 4000));
+    EXPECT_TRUE(Picture().IsEnabled());
+    EXPECT_EQ(Picture().GetColor(), Color::White);
+    driver.Tap(minimap.Root()->Object());
+    EXPECT_TRUE(hud.Map().IsOpen());
+    EXPECT_FALSE(minimap.Root()->Object().IsActiveSelf()) << "the window takes the minimap's place";
+    EXPECT_FALSE(minimap.IsBig());
+
+    minimap.SetMinimapMap(nullptr);
+    EXPECT_FALSE(hud.Map().IsOpen());
+    EXPECT_TRUE(minimap.Root()->Object().IsActiveSelf());
+    EXPECT_FALSE(Picture().IsEnabled()) << "no camera picture yet";
+    EXPECT_EQ(Picture().UvRect(), (Rect{0, 0, 1, 1}));
+    minimap.SetMinimapTexture(Texture::White());
+    EXPECT_TRUE(Picture().IsEnabled());
+    EXPECT_EQ(Picture().GetTexture(), Texture::White());
+}
+
+TEST_F(MinimapTest, ThePictureWindowWidensToTheWidgetsShape)
+{
+    auto map = HalfAndHalf(512, 512, -2000, -2000, 4000, 4000);
+    minimap.SetMinimapMap(map);
+    minimap.SetMinimapCenter({0, 0, 0}, {0, 0, 1});
+    const Rect view = map->ViewRect(0, 0);
+    const Vec2 size = Picture().Layout().Size();
+    const float width = view.Width * size.x / size.y;
+    EXPECT_FLOAT_EQ(Picture().UvRect().Width, width);
+    EXPECT_FLOAT_EQ(Picture().UvRect().Height, view.Height);
+    EXPECT_FLOAT_EQ(Picture().UvRect().X + width / 2, view.X + view.Width / 2) << "round the same centre";
+    EXPECT_EQ(minimap.WeatherAnchor(), Vec3(0, 0, 0));
+}
+
+/// The screen row, from the bottom, where the minimap turns from red (north) to blue at its middle column.
+int Boundary(const Image& frame, Vec2 centre, float halfHeight)
+{
+    const int x = static_cast<int>(centre.x);
+    for (int y = static_cast<int>(centre.y + halfHeight); y > static_cast<int>(centre.y - halfHeight); --y) {
+        const Color32 p = frame.At(x, y);
+        if (p.B > 150 && p.R < 100)
+            return y;
+    }
+    return -1;
+}
+
+TEST_F(MinimapTest, WalkingNorthMovesAnUnevenPictureDownTheMinimap)
+{
+    // A picture twice as wide as high, over a world rectangle away from the origin.
+    minimap.SetMinimapMap(HalfAndHalf(512, 256, -100, 50, 800, 400));
+    const Vec2 centre = driver.CentreOf(minimap.Root()->Object());
+    const float half = minimap.Root()->ScreenCorners()[1].y - centre.y;
+    int last = -1;
+    for (float z : {220.f, 240.f, 260.f, 280.f}) { // the halves meet at z 250
+        minimap.SetMinimapCenter({300, 0, z}, {0, 0, 1});
+        const int row = Boundary(driver.Capture(), centre, half * 0.9f);
+        ASSERT_GE(row, 0) << z;
+        if (last >= 0) {
+            EXPECT_LT(row, last) << "the line lies further south of the player, so lower on the map, at z " << z;
+        }
+        last = row;
+    }
+    // At z 240 the player stands south of the line: north of the centre is red, the centre blue.
+    minimap.SetMinimapCenter({300, 0, 240}, {0, 0, 1});
+    const Image frame = driver.Capture();
+    EXPECT_GT(frame.At(static_cast<int>(centre.x + 8), static_cast<int>(centre.y + half * 0.6f)).R, 150);
+    EXPECT_GT(frame.At(static_cast<int>(centre.x + 8), static_cast<int>(centre.y - half * 0.6f)).B, 150);
+}
+
+TEST_F(MinimapTest, ALevelWithoutAPictureShowsTheCameraView)
+{
+    SceneObject& ground = Primitives::Create(PrimitiveKind::Plane, "Ground");
+    ground.SetLocalScale(Vec3(100));
+    ground.Get<MeshRenderer>()->SetMaterial(testbed::FlatMaterial("QEL/CharacterUnlit", Color{0, 1, 0, 1}));
+    SceneObject& avatar = SceneObject::Create("Avatar");
+    MinimapCamera& camera = MinimapCamera::Create(avatar, Minimap::DefaultRange);
+    EXPECT_EQ(Picture().GetTexture(), camera.GetTexture());
+    driver.Frames(15);
+    const Vec2 centre = driver.CentreOf(minimap.Root()->Object());
+    const Color32 seen = driver.Capture().At(static_cast<int>(centre.x) + 10, static_cast<int>(centre.y) + 6);
+    EXPECT_GT(seen.G, 150) << "the green ground under the player";
+    EXPECT_LT(seen.R, 80);
+}
+
+} // namespace
+} // namespace qel
