@@ -158,6 +158,9 @@ void HoldMenuButton::TickAnimation()
         if (std::abs(_selfScale - target) > 0.0005f) {
             _selfScale += (target - _selfScale) * Clamp01f(1 - std::exp(-18 * dt));
             self->SetScale(Vec2(_selfScale));
+            // The fan keeps its own size: grown with the button, MENU's last item would leave a short screen.
+            if (RectTransform* fan = _fan.Get())
+                fan->SetScale(Vec2(1 / _selfScale));
         }
     }
     RectTransform* fan = _fan.Get();
