@@ -4,6 +4,7 @@
 #include "ui/hud/MinimapCamera.h"
 #include "ui/hud/MinimapMap.h"
 
+#include "data/AssetPaths.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Texture.h"
@@ -13,6 +14,8 @@
 #include "engine/widgets/TextLabel.h"
 #include "testbed/driver/Driver.h"
 #include "testbed/driver/Frames.h"
+#include "testbed/pack/hud/MinimapWriter.h"
+#include "testbed/support/TempFolder.h"
 
 #include <gmock/gmock.h>
 
@@ -189,6 +192,47 @@ TEST_F(MinimapTest, ALevelWithoutAPictureShowsTheCameraView)
     const Color32 seen = driver.Capture().At(static_cast<int>(centre.x) + 10, static_cast<int>(centre.y) + 6);
     EXPECT_GT(seen.G, 150) << "the green ground under the player";
     EXPECT_LT(seen.R, 80);
+}
+
+TEST_F(MinimapTest, ThePracticeCampusHasAPictureAndTheFieldHasNone)
+{
+    testbed::TempFolder data;
+    testbed::WritePracticeMinimaps(data.Path());
+    AssetPaths::SetDataRoot(data.Path());
+    const std::shared_ptr<const MinimapMap> campus = MinimapMap::Load("campus.wld");
+    const std::shared_ptr<const MinimapMap> field = MinimapMap::Load("field.wld");
+    AssetPaths::SetDataRoot({});
+    ASSERT_NE(campus, nullptr);
+    EXPECT_EQ(field, nullptr);
+    EXPECT_EQ(Vec2(campus->TexW, campus->TexH), Vec2(512, 448));
+
+    // The wall along x at z 120 lies north of a player at z 100, so above the minimap's centre, and south of one
+    // at z 140; the building east of the wall shows on the right.
+    minimap.SetMinimapMap(campus);
+    const Vec2 centre = driver.CentreOf(minimap.Root()->Object());
+    const float unit = (minimap.Root()->ScreenCorners()[1].y - centre.y) / 40;
+    const auto wallRow = [&](float z) {
+        minimap.SetMinimapCenter({180, 0, z}, {0, 0, 1});
+        const Image frame = driver.Capture();
+        for (int dy = -35; dy <= 35; ++dy) {
+            const Color32 p = frame.At(static_cast<int>(centre.x), static_cast<int>(centre.y + dy * unit));
+            if (p.R > 190 && p.G > 180 && p.B > 160)
+                return dy;
+        }
+        return 999;
+    };
+    EXPECT_GT(wallRow(100), 0);
+    EXPECT_LT(wallRow(140), 0);
+    EXPECT_EQ(wallRow(300), 999) << "out of sight";
+
+    minimap.SetMinimapCenter({250, 0, 80}, {0, 0, 1});
+    const Image frame = driver.Capture();
+    const Color32 east = frame.At(static_cast<int>(centre.x + 45 * unit), static_cast<int>(centre.y));
+    const Color32 west = frame.At(static_cast<int>(centre.x - 45 * unit), static_cast<int>(centre.y));
+    EXPECT_GT(east.R, east.G) << "the roof to the east";
+    EXPECT_GT(west.G, west.R) << "the meadow to the west";
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(Path(folder) / "minimap-campus.png");
 }
 
 } // namespace
