@@ -4,6 +4,7 @@
 #include "base/Geometry.h"
 #include "base/Signal.h"
 #include "engine/scene/Component.h"
+#include "engine/widgets/RectTransform.h"
 #include "model/MenuTab.h"
 #include "ui/hud/AutoPotionWindow.h"
 #include "ui/hud/DamagePopups.h"
