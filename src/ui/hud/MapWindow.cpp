@@ -1,6 +1,7 @@
 #include "ui/hud/MapWindow.h"
 
 #include "base/Log.h"
+#include "base/RichText.h"
 #include "base/Time.h"
 #include "data/AssetPaths.h"
 #include "data/texture/DdsLoader.h"
@@ -193,7 +194,7 @@ void MapWindow::UpdateMapPartyMarkers()
         root.SetAnchors(at, at);
         root.SetAnchoredPosition({});
         _badgeDiscs[i]->SetColor(markers[i].Leader ? GameHud::PartyLeaderBadge : GameHud::PartyMemberBadge);
-        _badgeLabels[i]->SetText(markers[i].Label);
+        _badgeLabels[i]->SetText(RichText::Escape(markers[i].Label));
     }
     for (size_t i = markers.size(); i < _badgeRoots.size(); ++i)
         _badgeRoots[i]->Object().SetActive(false);

@@ -1,5 +1,6 @@
 #include "ui/hud/Minimap.h"
 
+#include "base/RichText.h"
 #include "base/Time.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/ImageWidget.h"
@@ -155,7 +156,7 @@ void Minimap::SetPartyMapMarkers(std::span<const PartyMarker> markers, Vec3 play
             badge.Root->SetAnchoredPosition(p);
             const Color tint = marker.Leader ? GameHud::PartyLeaderBadge : GameHud::PartyMemberBadge;
             badge.Disc->SetColor(tint.WithAlpha(clamped ? 0.78f : 1));
-            badge.Label->SetText(marker.Label);
+            badge.Label->SetText(RichText::Escape(marker.Label));
         }
     }
     for (size_t i = used; i < _badges.size(); ++i)

@@ -4,6 +4,7 @@
 #include "ui/hud/MinimapCamera.h"
 #include "ui/hud/MinimapMap.h"
 
+#include "base/RichText.h"
 #include "data/AssetPaths.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
@@ -78,7 +79,7 @@ TEST_F(MinimapTest, DotsShareOneScaleAndStopAtTheEdge)
 
 TEST_F(MinimapTest, PartyMembersBeyondTheEdgeSitOnItFaded)
 {
-    const Minimap::PartyMarker markers[] = {{{400, 0, 100}, "2", false}, {{10, 0, 0}, "1", true}};
+    const Minimap::PartyMarker markers[] = {{{400, 0, 100}, "2", false}, {{10, 0, 0}, "<b>1", true}};
     minimap.SetPartyMapMarkers(markers, {0, 0, 0}, 160);
     SceneObject& far = *Blips().Object().FindDescendant("PartyBlip0");
     EXPECT_NEAR(far.Get<RectTransform>()->AnchoredPosition().x, 50, 1e-3f);
@@ -86,7 +87,7 @@ TEST_F(MinimapTest, PartyMembersBeyondTheEdgeSitOnItFaded)
     EXPECT_FLOAT_EQ(far.Get<ImageWidget>()->GetColor().A, 0.78f);
     SceneObject& near = *Blips().Object().FindDescendant("PartyBlip1");
     EXPECT_EQ(near.Get<ImageWidget>()->GetColor(), GameHud::PartyLeaderBadge);
-    EXPECT_EQ(near.FindDescendant("T")->Get<TextLabel>()->Text(), "1");
+    EXPECT_EQ(near.FindDescendant("T")->Get<TextLabel>()->Text(), RichText::Escape("<b>1")) << "no markup from outside";
 
     minimap.SetPartyMapMarkers({}, {0, 0, 0}, 0);
     EXPECT_FALSE(far.IsActiveSelf());
