@@ -119,7 +119,9 @@ void MenuButtons::BuildQuickButtons(RectTransform& safe)
     _qLockImg = lock;
 
     RectTransform& gauge = UiKit::PlaceCenter(UiKit::Rect("Quick_qbox_gauge", safe), GameHud::TR, 827, 120, 5, 35);
-    gauge.Object().Add<ImageWidget>().SetColor({0.05f, 0.05f, 0.05f, 0.9f});
+    auto& back = gauge.Object().Add<ImageWidget>();
+    back.SetColor({0.05f, 0.05f, 0.05f, 0.9f});
+    back.SetRaycastTarget(false);
     // Fills from the bottom: its top anchor is the share left.
     ImageWidget& fill = UiKit::Image(gauge, "Fill", nullptr, {0.55f, 0.85f, 0.2f, 1});
     UiKit::Fill(fill.Layout());

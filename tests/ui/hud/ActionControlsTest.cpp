@@ -4,6 +4,7 @@
 #include "ui/hud/MenuButtons.h"
 #include "ui/hud/Minimap.h"
 #include "ui/hud/ModeButtons.h"
+#include "ui/hud/Prompts.h"
 
 #include "engine/widgets/RectTransform.h"
 #include "testbed/driver/Driver.h"
@@ -129,6 +130,33 @@ TEST_P(ActionControlsTest, TheFanOpensAndItsShadeClosesIt)
     driver.Tap(*Widget(hud, "Menu_more").FindDescendant("Item3"));
     EXPECT_TRUE(heard.Take().empty());
     EXPECT_TRUE(hud.Info().QuestTrackerShown());
+}
+
+TEST_P(ActionControlsTest, ALongActionListScrollsWithoutFiring)
+{
+    int fired = -1;
+    std::vector<Prompts::Action> actions;
+    for (int i = 0; i < 14; ++i)
+        actions.push_back({fmt::format("Action {}", i), [&fired, i] { fired = i; }});
+    hud.Ask().ShowActions("Vess", std::move(actions));
+    driver.Frames(1);
+    SceneObject& panel = *hud.ModalRoot().Object().FindDescendant("Actions");
+    RectTransform& list = *panel.FindDescendant("List")->Get<RectTransform>();
+    const Vec2 from = driver.CentreOf(*panel.FindDescendant("A4"));
+    // A drag over the rows scrolls the list and fires nothing.
+    driver.Drag(from, from + Vec2(0, 150));
+    EXPECT_EQ(fired, -1);
+    EXPECT_GT(list.AnchoredPosition().y, 0);
+    driver.Frames(30);
+    // The last row is now on the screen and answers a tap.
+    SceneObject& last = *panel.FindDescendant("A13");
+    const Vec2 at = driver.CentreOf(last);
+    EXPECT_GT(at.y, 0);
+    EXPECT_LT(at.y, driver.ScreenSize().y);
+    driver.Drag(from, from + Vec2(0, 400));
+    driver.Frames(30);
+    driver.Tap(*panel.FindDescendant("A13"));
+    EXPECT_EQ(fired, 13);
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, ActionControlsTest, testing::Values(std::pair(1600, 1200), std::pair(2520, 1080)));
