@@ -15,8 +15,9 @@
 namespace qel {
 namespace {
 
-struct MapWindowTest : testing::Test {
-    testbed::Driver driver;
+/// At 4:3 and 21:9.
+struct MapWindowTest : testing::TestWithParam<std::pair<int, int>> {
+    testbed::Driver driver{{.Width = GetParam().first, .Height = GetParam().second}};
     GameHud& hud = GameHud::Create();
     MapWindow& window = hud.Map();
     std::shared_ptr<MinimapMap> map = std::make_shared<MinimapMap>();
@@ -48,7 +49,7 @@ struct MapWindowTest : testing::Test {
     float Unit() const { return hud.Object().Get<Canvas>()->ScaleFactor(); }
 };
 
-TEST_F(MapWindowTest, ThePictureFollowsThePlayerButNeverShowsItsMargin)
+TEST_P(MapWindowTest, ThePictureFollowsThePlayerButNeverShowsItsMargin)
 {
     EXPECT_EQ(Part("View").Get<RectTransform>()->Size(), Vec2(284, 184));
     StandAt({0.5f, 0.5f});
@@ -62,7 +63,7 @@ TEST_F(MapWindowTest, ThePictureFollowsThePlayerButNeverShowsItsMargin)
     EXPECT_NEAR((me.x - view.x) / Unit(), 116.4f, 0.01f);
 }
 
-TEST_F(MapWindowTest, ZoomStopsAtItsBoundsAndASmallPictureStaysCentred)
+TEST_P(MapWindowTest, ZoomStopsAtItsBoundsAndASmallPictureStaysCentred)
 {
     for (int i = 0; i < 7; ++i)
         driver.Tap(Part("ZoomIn"));
@@ -82,7 +83,7 @@ TEST_F(MapWindowTest, ZoomStopsAtItsBoundsAndASmallPictureStaysCentred)
     EXPECT_TRUE(walks.empty());
 }
 
-TEST_F(MapWindowTest, ATapAsksToWalkToTheWorldPointUnderIt)
+TEST_P(MapWindowTest, ATapAsksToWalkToTheWorldPointUnderIt)
 {
     StandAt({0, 1});
     // The picture's top-left corner sits in the view's top-left corner; tap just inside it.
@@ -93,7 +94,7 @@ TEST_F(MapWindowTest, ATapAsksToWalkToTheWorldPointUnderIt)
     EXPECT_NEAR(walks[0].y, map->StartY + map->SizeY, 8);
 }
 
-TEST_F(MapWindowTest, DragsPanInLayoutUnitsAndTheViewGlidesBack)
+TEST_P(MapWindowTest, DragsPanInLayoutUnitsAndTheViewGlidesBack)
 {
     StandAt({0.5f, 0.5f});
     const Vec2 view = driver.CentreOf(Part("View"));
@@ -128,7 +129,7 @@ TEST_F(MapWindowTest, DragsPanInLayoutUnitsAndTheViewGlidesBack)
     EXPECT_EQ(Content().AnchoredPosition(), Vec2(0)) << "Center returns at once";
 }
 
-TEST_F(MapWindowTest, TheArrowTurnsWithTheCameraAndTheWindowHidesTheMinimap)
+TEST_P(MapWindowTest, TheArrowTurnsWithTheCameraAndTheWindowHidesTheMinimap)
 {
     EXPECT_FALSE(hud.Mini().Root()->Object().IsActiveSelf());
     Camera::Main()->Object().SetRotation(LookRotation({1, 0, 0}));
@@ -161,6 +162,8 @@ TEST(MapIconUv, PixelBoxesBecomeUvRectsFromTheBottom)
     EXPECT_EQ(MapWindow::IconUv(73, 26, 20, 20), (Rect{0.5703125f, 0.640625f, 0.15625f, 0.15625f}));
     EXPECT_EQ(MapWindow::IconUv(0, 0, 128, 128), (Rect{0, 0, 1, 1}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Aspects, MapWindowTest, testing::Values(std::pair(1600, 1200), std::pair(2520, 1080)));
 
 } // namespace
 } // namespace qel

@@ -18,6 +18,7 @@
 #include "testbed/pack/hud/MinimapWriter.h"
 #include "testbed/support/TempFolder.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace qel {
@@ -42,8 +43,9 @@ std::shared_ptr<MinimapMap> HalfAndHalf(int width, int height, float startX, flo
     return map;
 }
 
-struct MinimapTest : testing::Test {
-    testbed::Driver driver;
+/// At 4:3 and 21:9.
+struct MinimapTest : testing::TestWithParam<std::pair<int, int>> {
+    testbed::Driver driver{{.Width = GetParam().first, .Height = GetParam().second}};
     GameHud& hud = GameHud::Create();
     Minimap& minimap = hud.Mini();
 
@@ -59,7 +61,7 @@ struct MinimapTest : testing::Test {
     RawImageWidget& Picture() const { return *minimap.Root()->Object().FindDescendant("Map")->Get<RawImageWidget>(); }
 };
 
-TEST_F(MinimapTest, DotsShareOneScaleAndStopAtTheEdge)
+TEST_P(MinimapTest, DotsShareOneScaleAndStopAtTheEdge)
 {
     EXPECT_EQ(Blips().Size(), Vec2(117, 77));
     const Minimap::Blip blips[] = {
@@ -77,7 +79,7 @@ TEST_F(MinimapTest, DotsShareOneScaleAndStopAtTheEdge)
     EXPECT_EQ(Blips().Object().Children().size(), pool) << "the hidden dots are reused";
 }
 
-TEST_F(MinimapTest, PartyMembersBeyondTheEdgeSitOnItFaded)
+TEST_P(MinimapTest, PartyMembersBeyondTheEdgeSitOnItFaded)
 {
     const Minimap::PartyMarker markers[] = {{{400, 0, 100}, "2", false}, {{10, 0, 0}, "<b>1", true}};
     minimap.SetPartyMapMarkers(markers, {0, 0, 0}, 160);
@@ -94,7 +96,7 @@ TEST_F(MinimapTest, PartyMembersBeyondTheEdgeSitOnItFaded)
     EXPECT_FALSE(near.IsActiveSelf());
 }
 
-TEST_F(MinimapTest, WithoutAPictureATapGrowsTheMapAboveItsNeighbours)
+TEST_P(MinimapTest, WithoutAPictureATapGrowsTheMapAboveItsNeighbours)
 {
     RectTransform& root = *minimap.Root();
     driver.Tap(root.Object());
@@ -111,7 +113,7 @@ TEST_F(MinimapTest, WithoutAPictureATapGrowsTheMapAboveItsNeighbours)
     EXPECT_FALSE(hud.Map().IsOpen());
 }
 
-TEST_F(MinimapTest, APictureOpensTheWindowAndLosingItShowsTheCameraAgain)
+TEST_P(MinimapTest, APictureOpensTheWindowAndLosingItShowsTheCameraAgain)
 {
     minimap.SetMinimapMap(HalfAndHalf(512, 512, -2000, -2000, 4000, 4000));
     EXPECT_TRUE(Picture().IsEnabled());
@@ -131,7 +133,7 @@ TEST_F(MinimapTest, APictureOpensTheWindowAndLosingItShowsTheCameraAgain)
     EXPECT_EQ(Picture().GetTexture(), Texture::White());
 }
 
-TEST_F(MinimapTest, ThePictureWindowWidensToTheWidgetsShape)
+TEST_P(MinimapTest, ThePictureWindowWidensToTheWidgetsShape)
 {
     auto map = HalfAndHalf(512, 512, -2000, -2000, 4000, 4000);
     minimap.SetMinimapMap(map);
@@ -157,7 +159,7 @@ int Boundary(const Image& frame, Vec2 centre, float halfHeight)
     return -1;
 }
 
-TEST_F(MinimapTest, WalkingNorthMovesAnUnevenPictureDownTheMinimap)
+TEST_P(MinimapTest, WalkingNorthMovesAnUnevenPictureDownTheMinimap)
 {
     // A picture twice as wide as high, over a world rectangle away from the origin.
     minimap.SetMinimapMap(HalfAndHalf(512, 256, -100, 50, 800, 400));
@@ -180,7 +182,7 @@ TEST_F(MinimapTest, WalkingNorthMovesAnUnevenPictureDownTheMinimap)
     EXPECT_GT(frame.At(static_cast<int>(centre.x + 8), static_cast<int>(centre.y - half * 0.6f)).B, 150);
 }
 
-TEST_F(MinimapTest, ALevelWithoutAPictureShowsTheCameraView)
+TEST_P(MinimapTest, ALevelWithoutAPictureShowsTheCameraView)
 {
     SceneObject& ground = Primitives::Create(PrimitiveKind::Plane, "Ground");
     ground.SetLocalScale(Vec3(100));
@@ -195,13 +197,14 @@ TEST_F(MinimapTest, ALevelWithoutAPictureShowsTheCameraView)
     EXPECT_LT(seen.R, 80);
 }
 
-TEST_F(MinimapTest, ThePracticeCampusHasAPictureAndTheFieldHasNone)
+TEST_P(MinimapTest, ThePracticeCampusHasAPictureAndTheFieldHasNone)
 {
     testbed::TempFolder data;
     testbed::WritePracticeMinimaps(data.Path());
     AssetPaths::SetDataRoot(data.Path());
-    const std::shared_ptr<const MinimapMap> campus = MinimapMap::Load("campus.wld");
-    const std::shared_ptr<const MinimapMap> field = MinimapMap::Load("field.wld");
+    // Read past the process's cache, whose pictures belong to the first test's drawing context.
+    const std::shared_ptr<const MinimapMap> campus = MinimapMap::Read("campus.wld");
+    const std::shared_ptr<const MinimapMap> field = MinimapMap::Read("field.wld");
     AssetPaths::SetDataRoot({});
     ASSERT_NE(campus, nullptr);
     EXPECT_EQ(field, nullptr);
@@ -233,8 +236,10 @@ TEST_F(MinimapTest, ThePracticeCampusHasAPictureAndTheFieldHasNone)
     EXPECT_GT(east.R, east.G) << "the roof to the east";
     EXPECT_GT(west.G, west.R) << "the meadow to the west";
     if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
-        driver.Screenshot(Path(folder) / "minimap-campus.png");
+        driver.Screenshot(Path(folder) / fmt::format("minimap-campus-{}x{}.png", GetParam().first, GetParam().second));
 }
+
+INSTANTIATE_TEST_SUITE_P(Aspects, MinimapTest, testing::Values(std::pair(1600, 1200), std::pair(2520, 1080)));
 
 } // namespace
 } // namespace qel
