@@ -197,6 +197,19 @@ TEST_P(MinimapTest, ALevelWithoutAPictureShowsTheCameraView)
     EXPECT_LT(seen.R, 80);
 }
 
+TEST_P(MinimapTest, TheExpandGlyphShowsOnlyWhenItsPictureLoads)
+{
+    const RawImageWidget& glyph = *minimap.Root()->Object().FindDescendant("Expand")->Get<RawImageWidget>();
+    ASSERT_NE(glyph.GetTexture(), nullptr) << "the app carries its own picture";
+    EXPECT_EQ(glyph.GetColor(), Color::White.WithAlpha(0.9f));
+    EXPECT_FALSE(glyph.RaycastTarget());
+    EXPECT_EQ(glyph.Layout().AnchorMin(), Vec2(0.85f, 0.03f));
+    const RawImageWidget& missing =
+        GameHud::PcPart(*minimap.Root(), "Missing", "PcUi/no_such_picture", {0, 0}, {1, 1}, 0.9f);
+    EXPECT_EQ(missing.GetTexture(), nullptr);
+    EXPECT_EQ(missing.GetColor(), Color::Clear);
+}
+
 TEST_P(MinimapTest, ThePracticeCampusHasAPictureAndTheFieldHasNone)
 {
     testbed::TempFolder data;
