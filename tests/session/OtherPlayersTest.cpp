@@ -2,8 +2,10 @@
 #include "base/ByteWriter.h"
 #include "base/Text.h"
 #include "character/CharacterAnimator.h"
+#include "data/AssetPaths.h"
 #include "engine/scene/SceneObject.h"
 #include "net/NetConstants.h"
+#include "platform/Files.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/MovementSync.h"
 #include "session/world/PcLooks.h"
@@ -136,6 +138,27 @@ TEST_F(OtherPlayersTest, ARiderStandsOnTheBoardAndTheSecondSetIsInTheHands)
     ASSERT_TRUE(Pc(8101)->Anim.Get());
     EXPECT_TRUE(Pc(8101)->Anim->BoardRiding);
     EXPECT_EQ(Pc(8101)->Anim->WeaponSub, CharacterAnimator::AniSubHoverboard);
+}
+
+TEST_F(OtherPlayersTest, AFailedBuildIsLoggedAndTheNextLooksChangeTriesAgain)
+{
+    const Path body = data.Path() / "Data" / "skinobject" / "o_m.chf";
+    const Bytes kept = Files::Read(body);
+    std::filesystem::remove(body);
+    AssetPaths::Reset();
+    Ready();
+    Feed(Crowd::DropPc(Corrin()));
+    Frames(1);
+    EXPECT_FALSE(Pc(8101));
+    EXPECT_TRUE(log.Has("[LIVE] player 'Corrin' (o_m.chf) build failed: "));
+    EXPECT_TRUE(Record(8101));
+    EXPECT_EQ(Context().Players().PendingCount(), 0u);
+
+    Files::Write(body, kept);
+    AssetPaths::Reset();
+    Send(NetConstants::GctrlInvenFaceChangeBrd, [](ByteWriter& w) { w.U32(8101).U32(1); });
+    Frames(1);
+    EXPECT_TRUE(Pc(8101));
 }
 
 TEST_F(OtherPlayersTest, ARepeatedDropMovesTheSamePlayerAndOtherLooksRebuildIt)
