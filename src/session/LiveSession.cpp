@@ -11,6 +11,10 @@
 #include "session/core/PingKeepAlive.h"
 #include "session/core/PrivateStats.h"
 #include "session/core/Vitals.h"
+#include "session/world/CrowSpawner.h"
+#include "session/world/OtherPlayers.h"
+#include "session/world/PlayerBroadcasts.h"
+#include "session/world/Weather.h"
 #include "settings/GameSettings.h"
 
 namespace qel {
@@ -26,6 +30,10 @@ struct LiveSession::Topics {
           Ping(session),
           Privacy(session),
           Focus(session),
+          Spawner(session),
+          Players(session),
+          Broadcasts(session),
+          Sky(session),
           Combat(session)
     {
         session.Topics = {.Join = &Join,
@@ -35,6 +43,7 @@ struct LiveSession::Topics {
                           .Privacy = &Privacy,
                           .Gauges = &Gauges,
                           .Combat = &Combat};
+        session.World = {.Spawner = &Spawner, .Players = &Players, .Broadcasts = &Broadcasts, .Sky = &Sky};
     }
 
     CombinedMessages Combined;
@@ -45,6 +54,10 @@ struct LiveSession::Topics {
     PingKeepAlive Ping;
     PrivateStats Privacy;
     AppFocus Focus;
+    CrowSpawner Spawner;
+    OtherPlayers Players;
+    PlayerBroadcasts Broadcasts;
+    Weather Sky;
     CombatTopics Combat;
 };
 
@@ -84,6 +97,9 @@ void LiveSession::Tick()
     // While a join is pending nothing else may run: the world it needs is not there yet.
     if (_topics->Join.BeginFinishJoin())
         return;
+    // Monsters first: the players' builder runs after them in the same tick.
+    _topics->Spawner.BuildPendingCrows();
+    _topics->Players.BuildPendingPcs();
     CombatTopics& combat = _topics->Combat;
     combat.Status.UpdateStatus();
     combat.Hunt.UpdateAutoHunt();
@@ -91,6 +107,7 @@ void LiveSession::Tick()
     combat.Melee.UpdateCombat();
     _topics->Privacy.FlushPrivateStats();
     _topics->Ping.UpdatePing();
+    _topics->Spawner.RegenCrowHp();
 }
 
 void LiveSession::OnDestroy()

@@ -1,5 +1,6 @@
 // qel-testbed: the stand-in servers of the practice world, for playing the client by hand or from scripts.
 #include "testbed/server/game/AgentServer.h"
+#include "testbed/server/game/Crowd.h"
 #include "testbed/server/game/FieldServer.h"
 #include "testbed/server/game/LoginServer.h"
 #include "testbed/server/game/PracticeCombat.h"
@@ -61,6 +62,9 @@ try {
     using namespace qel::testbed;
     const wire::Secrets secrets = ReadSecrets(config);
     FieldServer field(secrets);
+    // Whoever joins finds the practice map full of monsters, NPCs and other players.
+    const Crowd crowd = Crowd::Practice();
+    field.On(wire::FieldIdentity, [&crowd](Peer& peer, const wire::Request&) { crowd.Enter(peer); });
     field.Start();
     // Monsters fight back; the agent names the joined character by its default gaea id.
     PracticeCombat combat(field, AgentServer::FieldAddress{}.GaeaId);
