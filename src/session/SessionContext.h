@@ -16,7 +16,6 @@ namespace qel {
 
 class Component;
 class CrowActor;
-class GameHud;
 class MenuPort;
 class SessionHost;
 
@@ -87,10 +86,7 @@ public:
     std::vector<const SkillInfo*> SkillBar;
     /// Set by the join routine once the character stands in the built map; never cleared.
     bool IsWorldReady = false;
-    /// The HUD, from the first bind on; none before.
-    Handle<GameHud> Hud;
-    /// The selected actor, and an NPC the player wants to talk to.
-    Handle<CrowActor> Target;
+    /// An NPC or player the player wants to talk to.
     Handle<CrowActor> TalkTarget;
     /// The player chose battle over rest.
     bool AttackMode = false;

@@ -1,4 +1,5 @@
 #include "net/NetConstants.h"
+#include "session/world/Weather.h"
 #include "tests/session/CombatRig.h"
 
 #include <gmock/gmock.h>
@@ -48,12 +49,12 @@ TEST_F(CharacterExtrasTest, EveryMessageHasItsEffect)
          [&] { return Player().Friends[0].Name == "<b>Bran</b>" && Shows("Brannoch is now ‹b>Bran‹/b>."); }},
         {nc::GctrlPeriod, [](ByteWriter& w) { w.At(16).U32(18); },
          [&] { return Extras().Period() == 3 && Shows("Time of day: Night."); }},
-        {nc::GctrlWeather, [](ByteWriter& w) { w.U32(5); }, [&] { return Extras().WeatherFlags() == 5; }},
-        {nc::GctrlServerCtrlWeather, [](ByteWriter& w) { w.U32(6); }, [&] { return Extras().WeatherFlags() == 6; }},
-        {nc::GctrlServerCtrlWeather2, [](ByteWriter& w) { w.U32(7); }, [&] { return Extras().WeatherFlags() == 7; }},
+        {nc::GctrlWeather, [](ByteWriter& w) { w.U32(5); }, [&] { return Context().Sky().Flags() == 5; }},
+        {nc::GctrlServerCtrlWeather, [](ByteWriter& w) { w.U32(6); }, [&] { return Context().Sky().Flags() == 6; }},
+        {nc::GctrlServerCtrlWeather2, [](ByteWriter& w) { w.U32(7); }, [&] { return Context().Sky().Flags() == 7; }},
         {nc::GctrlMapWeather,
          [](ByteWriter& w) { w.U32(1).At(16).U16(1).U16(0).At(40).U32(9).At(48).U16(2).U16(0).At(1032).U32(2); },
-         [&] { return Extras().WeatherFlags() == 9; }},
+         [&] { return Context().Sky().Flags() == 9; }},
         {nc::GctrlSkillReviveFailed, {}, said("Revive skill failed.")},
         {nc::ReqGatheringResult, [](ByteWriter& w) { w.I32(1); },
          [&] { return !Extras().Gathering && Shows("Gathering complete."); }},
@@ -118,7 +119,7 @@ TEST_F(CharacterExtrasTest, ShortMessagesChangeNothing)
     EXPECT_EQ(Player().LivingPoints, 7);
     EXPECT_EQ(Player().Bright, 2);
     EXPECT_EQ(Player().Stats, (std::array<int32_t, 6>{}));
-    EXPECT_EQ(Extras().WeatherFlags(), 0u);
+    EXPECT_EQ(Context().Sky().Flags(), 0u);
 }
 
 TEST_F(CharacterExtrasTest, ThePeriodIsAnnouncedOnlyWhenItChanges)

@@ -7,6 +7,7 @@
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
 #include "session/combat/PkSwitch.h"
+#include "session/world/Weather.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/PlayerFrame.h"
 #include "world/CrowActor.h"
@@ -215,9 +216,8 @@ void CharacterExtras::OnPeriod(ByteSpan message)
 
 void CharacterExtras::OnWeather(ByteSpan message)
 {
-    // Applying the weather to the scene belongs to the map's weather, which reads these flags.
     if (message.size() >= 12)
-        _weatherFlags = Reader(message).U32At(8);
+        _session.Sky().ApplyWeather(Reader(message).U32At(8));
 }
 
 void CharacterExtras::OnMapWeather(ByteSpan message)
@@ -233,7 +233,7 @@ void CharacterExtras::OnMapWeather(ByteSpan message)
         if (!r.Holds(at, 12))
             break;
         if (r.U16At(at + 8) == _session.Map.Mid && r.U16At(at + 10) == _session.Map.Sid) {
-            _weatherFlags = r.U32At(at);
+            _session.Sky().ApplyWeather(r.U32At(at));
             break;
         }
     }

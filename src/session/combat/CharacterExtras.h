@@ -26,7 +26,6 @@ public:
 
     /// The day period on show, -1 before the first.
     int32_t Period() const { return _period; }
-    uint32_t WeatherFlags() const { return _weatherFlags; }
     /// A gathering is under way; the gathering reply starts it, its result and cancel end it.
     bool Gathering = false;
 
@@ -79,7 +78,6 @@ private:
     SessionContext& _session;
     PkSwitch& _pk;
     int32_t _period = -1;
-    uint32_t _weatherFlags = 0;
 };
 
 } // namespace qel

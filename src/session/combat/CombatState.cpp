@@ -66,16 +66,6 @@ const ItemInfo* CombatState::RightHand() const
     return _session.Worn.InfoAt(WeaponRules::RSlot(_session.Worn));
 }
 
-bool CombatState::SanePos(Vec3 point)
-{
-    // NaN fails every comparison, so it is refused too.
-    constexpr float Limit = 10'000'000;
-    for (const float v : {point.x, point.y, point.z})
-        if (!(v > -Limit && v < Limit))
-            return false;
-    return true;
-}
-
 bool CombatState::Alive(const CrowActor* actor)
 {
     return actor && !actor->Dead;

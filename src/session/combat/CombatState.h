@@ -79,8 +79,6 @@ public:
     /// The record of the item in the right hand of the weapon set in use.
     const ItemInfo* RightHand() const;
 
-    /// A point the server may put an actor at: every coordinate finite and within 10,000,000.
-    static bool SanePos(Vec3 point);
     static bool Alive(const CrowActor* actor);
     static bool IsMob(const CrowActor* actor);
     bool IsHostilePlayer(const CrowActor* actor) const;

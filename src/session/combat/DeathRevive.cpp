@@ -14,6 +14,7 @@
 #include "session/combat/StatusMessages.h"
 #include "session/combat/StatusUpkeep.h"
 #include "session/core/MovementSync.h"
+#include "session/world/ActorWire.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/PlayerFrame.h"
 #include "ui/hud/TimedPanels.h"
@@ -113,7 +114,7 @@ void DeathRevive::OnRebirthFb(ByteSpan message)
     SceneObject* avatar = _combat.Avatar();
     if (avatar) {
         // A broken position keeps the avatar where it stands rather than losing it to NaN.
-        if (CombatState::SanePos(position))
+        if (ActorWire::SanePos(position))
             avatar->SetPosition(Ground::Snap(position));
         else
             Log::Warning("[LIVE] revive position refused: {} {} {}", position.x, position.y, position.z);

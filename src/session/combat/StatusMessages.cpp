@@ -15,6 +15,7 @@
 #include "session/combat/CombatState.h"
 #include "session/combat/MeleeLoop.h"
 #include "session/core/MovementSync.h"
+#include "session/world/ActorWire.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/PlayerFrame.h"
 #include "ui/hud/SecurityCheck.h"
@@ -85,7 +86,7 @@ void StatusMessages::Move(ByteSpan message, bool teleport)
     const uint32_t id = r.U32At(12);
     const Vec3 wanted = r.V3At(16);
     // A destination that is not finite would leave the actor nowhere.
-    if (!CombatState::SanePos(wanted))
+    if (!ActorWire::SanePos(wanted))
         return;
     const Vec3 destination = Ground::Snap(wanted);
     const float speed = !teleport && message.size() >= MoveSpeedSize ? r.F32At(28) : 0;
