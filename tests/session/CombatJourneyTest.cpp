@@ -77,14 +77,14 @@ protected:
     std::vector<ActState> actStates;
 };
 
-TEST_F(CombatJourney, OneAttackFromThePressToTheKill)
+TEST_F(CombatJourney, OneAttackFromATapToTheKill)
 {
     CharacterAnimator& anim = Animate();
     CrowActor& moth = AddCrow(40, {60, 0, 0});
     fights.AddMonster(40, 120, 30);
 
     Combat().BindHud(hud);
-    hud.AttackPressed();
+    driver.Tap(driver.Find("Attack"));
     ASSERT_TRUE(Until([&] { return moth.HpNow < 120; }));
     driver.Frames(6);
     Shot("combat-first-hit");

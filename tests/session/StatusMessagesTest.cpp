@@ -211,6 +211,10 @@ TEST_F(StatusMessagesTest, SkillSlotsSweepTheirCooldowns)
     EXPECT_NEAR(sweep.SecondsLeft, 6, 0.05f);
     EXPECT_NEAR(sweep.Fraction, 0.75f, 0.01f);
     EXPECT_EQ(News().SkillSweeps()[1].SecondsLeft, 0);
+    const SceneObject* label = driver.Find("Skill2").FindDescendant("CoolText");
+    ASSERT_NE(label, nullptr) << "the slot shows its sweep";
+    EXPECT_EQ(label->Get<TextLabel>()->Text(), "6.0");
+    EXPECT_EQ(driver.Find("Skill1").FindDescendant("CoolText"), nullptr);
 }
 
 } // namespace

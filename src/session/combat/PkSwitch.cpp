@@ -6,6 +6,7 @@
 #include "session/combat/CombatState.h"
 #include "session/combat/MeleeLoop.h"
 #include "ui/hud/GameHud.h"
+#include "ui/hud/ModeButtons.h"
 #include "ui/hud/PlayerFrame.h"
 
 namespace qel {
@@ -31,7 +32,7 @@ void PkSwitch::OnPkToggled()
     if (!hud || !_combat.Avatar() || _session.Dead)
         return;
     if (!CanPkToggle()) {
-        hud->PkOn = false;
+        hud->Modes().SetPkOn(false);
         hud->AddSystem(_combat.MapPeace()
                            ? "PK is off in peaceful maps."
                            : "PK is only available in PK zones (outdoor campus Free PK, PK time, or war maps).");
@@ -54,11 +55,11 @@ void PkSwitch::RefreshPkToggleUi()
         return;
     const bool allowed = CanPkToggle();
     if (!allowed && hud->PkOn) {
-        hud->PkOn = false;
+        hud->Modes().SetPkOn(false);
         _melee.StopAttack();
         _melee.SetAttackMode(false);
     }
-    // Greying the PK button waits for its setter on the HUD.
+    hud->Modes().SetPkAllowed(allowed);
 }
 
 void PkSwitch::RefreshOwnPkVisuals()

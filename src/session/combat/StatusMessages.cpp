@@ -16,6 +16,7 @@
 #include "session/combat/MeleeLoop.h"
 #include "session/core/MovementSync.h"
 #include "session/world/ActorWire.h"
+#include "ui/hud/ActionBar.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/PlayerFrame.h"
 #include "ui/hud/SecurityCheck.h"
@@ -265,7 +266,16 @@ void StatusMessages::UpdateCooldownHud()
         if (entry)
             _itemSweeps[slot] = {.Fraction = left / std::max(0.01f, entry->End - entry->Start), .SecondsLeft = left};
     }
-    // The slots' sweeps are drawn by the HUD's action buttons once they take them.
+    if (GameHud* hud = _combat.Hud()) {
+        for (int slot = 0; slot < static_cast<int>(_skillSweeps.size()); ++slot) {
+            const SlotCooldown& sweep = _skillSweeps[static_cast<size_t>(slot)];
+            hud->Actions().SetSkillCooldown(slot, sweep.Fraction, sweep.SecondsLeft);
+        }
+        for (int slot = 0; slot < static_cast<int>(_itemSweeps.size()); ++slot) {
+            const SlotCooldown& sweep = _itemSweeps[static_cast<size_t>(slot)];
+            hud->Actions().SetItemCooldown(slot, sweep.Fraction, sweep.SecondsLeft);
+        }
+    }
 }
 
 void StatusMessages::OnCaptchaShow(ByteSpan message)

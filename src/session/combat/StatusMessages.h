@@ -20,7 +20,7 @@ class SessionContext;
 
 /// The server's word on skill state: forced moves (push, pull, dash, shift, teleport) and the slides that walk
 /// them, cancelled and expired skills, skill costs paid, item cool-downs and the scaling of skill cool-downs,
-/// and the security check's prompt. It also works out the cool-down sweeps of the skill and action slots.
+/// and the security check's prompt. It also draws the cool-down sweeps of the skill and action slots.
 class StatusMessages {
 public:
     StatusMessages(SessionContext& session, CombatState& combat, MeleeLoop& melee);
@@ -41,7 +41,7 @@ public:
     bool Sliding() const { return !_slides.empty(); }
     /// Stretches what is left of a skill's cool-down.
     void ScaleCooldown(uint32_t skillId, float factor);
-    /// Works out the sweeps of the ten skill slots and the six action slots.
+    /// Works out the sweeps of the ten skill slots and the six action slots and draws them on the HUD.
     void UpdateCooldownHud();
     const std::array<SlotCooldown, 10>& SkillSweeps() const { return _skillSweeps; }
     const std::array<SlotCooldown, 6>& ItemSweeps() const { return _itemSweeps; }
