@@ -1,4 +1,5 @@
 #include "combat/SkillExecution.h"
+#include "engine/widgets/ImageWidget.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SkillHash.h"
 #include "gamedata/SkillInfo.h"
@@ -242,6 +243,12 @@ TEST_F(QuickSlotJourney, ASkillSlotIsSetOrClearedByTheServersAnswer)
 
     Feed(nc::GctrlReqSkillQFb, [](ByteWriter& w) { w.U16(3).U32(Ember); });
     EXPECT_EQ(Context().State.SkillQuick[3], Ember);
+    // The practice pack has no icon sheets: the skill shows the flame, an item nothing at all.
+    const ImageWidget* skillIcon = driver.Find("Skill3").FindDescendant("Icon")->Get<ImageWidget>();
+    EXPECT_TRUE(skillIcon->IsEnabled());
+    EXPECT_EQ(skillIcon->GetColor(), Color::FromRgb(0xE07A55));
+    Quick().SetActionQuick(0, &Bagged(Tonic));
+    EXPECT_FALSE(driver.Find("Item0").FindDescendant("Icon")->Get<ImageWidget>()->IsEnabled());
     Feed(nc::GctrlReqActionQFb, [](ByteWriter& w) { w.U16(1).U16(0).U16(0).U32(Tonic); });
     EXPECT_EQ(Context().State.ActionQuick[1], PlayerState::EmptySlot) << "a clear flag empties the slot";
 }

@@ -35,6 +35,7 @@ void CombatTopics::BindHud(GameHud& hud)
     });
     Pk.RefreshPkToggleUi();
     Pk.RefreshOwnPkVisuals();
+    Quick.RefreshSkillBar();
 }
 
 } // namespace qel

@@ -25,8 +25,8 @@ class SessionContext;
 struct CombatTopics : Tracked {
     explicit CombatTopics(SessionContext& session);
 
-    /// Hears the HUD's attack, skill, PK, revive and auto-potion controls, and brings the PK switch and the own
-    /// name's colour up to date. Once per HUD, when the session binds it.
+    /// Hears the HUD's attack, skill, PK, revive and auto-potion controls, and brings the PK switch, the own
+    /// name's colour and the slots up to date. Once per HUD, when the session binds it.
     void BindHud(GameHud& hud);
 
     CombatState State;

@@ -2,7 +2,9 @@
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
+#include "base/Color.h"
 #include "base/Time.h"
+#include "engine/widgets/RectTransform.h"
 #include "gamedata/GameData.h"
 #include "gamedata/ItemInfo.h"
 #include "gamedata/SkillInfo.h"
@@ -12,6 +14,10 @@
 #include "net/PacketIO.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatState.h"
+#include "ui/hud/ActionBar.h"
+#include "ui/hud/GameHud.h"
+#include "ui/kit/IconAtlas.h"
+#include "ui/kit/UiIcons.h"
 
 namespace qel {
 namespace {
@@ -20,6 +26,8 @@ constexpr size_t SkillFbSize = 14;
 constexpr size_t ActionFbSize = 18;
 /// How long the routine waits for the server to put the item back into the bag.
 constexpr float SetTimeout = 2;
+/// A skill whose icon cannot be found shows a flame in this colour.
+constexpr Color NoIconSkill = Color::FromRgb(0xE07A55);
 
 } // namespace
 
@@ -41,6 +49,34 @@ bool QuickSlots::InBag(uint32_t itemId) const
         if (item && item->Id == itemId)
             return true;
     return false;
+}
+
+void QuickSlots::RefreshSkillBar()
+{
+    GameHud* hud = _combat.Hud();
+    if (!hud)
+        return;
+    ActionBar& bar = hud->Actions();
+    for (int slot = 0; slot < ActionBar::SkillSlots; ++slot) {
+        const SkillInfo* skill = _combat.SkillInSlot(slot);
+        if (!skill)
+            bar.SetSkillSlot(slot, std::nullopt, Color::White, false);
+        else if (SpritePtr sprite = IconAtlas::ForSkill(skill))
+            bar.SetSkillSlotSprite(slot, std::move(sprite), false);
+        else
+            bar.SetSkillSlot(slot, UiIcon::Flame, NoIconSkill, false);
+    }
+    const auto& quick = _session.State.ActionQuick;
+    for (int slot = 0; slot < ActionBar::ItemSlots; ++slot) {
+        const uint32_t id =
+            static_cast<size_t>(slot) < quick.size() ? quick[static_cast<size_t>(slot)] : PlayerState::EmptySlot;
+        const ItemInfo* item = id == PlayerState::EmptySlot ? nullptr : GameData::FindItem(id & 0xFFFF, id >> 16);
+        // An item without an icon leaves the slot empty, whatever the slot holds.
+        if (SpritePtr sprite = item ? IconAtlas::ForItem(item) : nullptr)
+            bar.SetItemSlotSprite(slot, std::move(sprite), _session.State.CountOf(id));
+        else
+            bar.SetItemSlot(slot, std::nullopt, Color::White, 0);
+    }
 }
 
 void QuickSlots::SetSkillQuick(int32_t slot, const LearnedSkill* skill)
@@ -67,6 +103,7 @@ void QuickSlots::OnSkillQuickFb(ByteSpan message)
         return;
     quick[slot] = r.U32At(10);
     _session.State.HasQuickSlots = true;
+    RefreshSkillBar();
     _session.RefreshMenu();
 }
 
@@ -81,6 +118,7 @@ void QuickSlots::OnActionQuickFb(ByteSpan message)
         return;
     quick[slot] = r.U16At(10) != 0 ? r.U32At(14) : PlayerState::EmptySlot;
     _session.State.HasQuickSlots = true;
+    RefreshSkillBar();
     _session.RefreshMenu();
 }
 
@@ -99,6 +137,7 @@ void QuickSlots::SetActionQuick(int32_t slot, const InvItem* item)
     const uint32_t previous = quick[static_cast<size_t>(slot)];
     _session.State.HasQuickSlots = true;
     quick[static_cast<size_t>(slot)] = item->Id;
+    RefreshSkillBar();
     _session.RefreshMenu();
     _queue.Push({.Slot = slot, .ItemId = item->Id, .Previous = previous});
     if (!_draining) {
@@ -113,6 +152,7 @@ void QuickSlots::ClearActionQuick(int32_t slot)
     if (slot < 0 || static_cast<size_t>(slot) >= quick.size())
         return;
     quick[static_cast<size_t>(slot)] = PlayerState::EmptySlot;
+    RefreshSkillBar();
     // A set still waiting for this slot would fill it again.
     _queue.RemoveSlot(slot);
     Send(NetConstants::GctrlReqActionQReset, ByteWriter().U16(static_cast<uint16_t>(slot)).Take());
@@ -146,6 +186,7 @@ Task<> QuickSlots::SendActionQuickSet(ActionQuickQueue::Change change)
         auto& quick = _session.State.ActionQuick;
         if (quick[static_cast<size_t>(change.Slot)] == change.ItemId)
             quick[static_cast<size_t>(change.Slot)] = change.Previous;
+        RefreshSkillBar();
         co_return;
     }
     Send(NetConstants::GctrlReqInvenToHold,

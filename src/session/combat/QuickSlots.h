@@ -25,6 +25,8 @@ public:
     void SetSkillQuick(int32_t slot, const LearnedSkill* skill);
     void SetActionQuick(int32_t slot, const InvItem* item);
     void ClearActionQuick(int32_t slot);
+    /// Puts the tray page's skills and the action slots' items on the HUD's slots; nothing without a HUD.
+    void RefreshSkillBar();
     /// Changes waiting to be sent.
     bool Draining() const { return _draining; }
 
