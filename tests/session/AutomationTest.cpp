@@ -102,7 +102,7 @@ TEST_F(AutomationTest, AutoPotionKeepsOnlyWhatTheServerConfirms)
         driver.Frames(1);
         EXPECT_TRUE(Shows(line));
     }
-    EXPECT_EQ(Combat().Potion.Hp, 40);
+    EXPECT_EQ(Combat().Potion.AutoPotionHp, 40);
     EXPECT_TRUE(Shows("AUTO-POTION HP<40% · MP<25%"));
 }
 

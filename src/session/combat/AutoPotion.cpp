@@ -47,7 +47,7 @@ AutoPotion::AutoPotion(SessionContext& session) : _session(session)
 void AutoPotion::OpenAutoMenu()
 {
     if (GameHud* hud = _session.Hud.Get())
-        hud->ShowAutoPotion(OrDefault(Hp, 50), OrDefault(Mp, 30), OrDefault(Sp, 30),
+        hud->ShowAutoPotion(OrDefault(AutoPotionHp, 50), OrDefault(AutoPotionMp, 30), OrDefault(AutoPotionSp, 30),
                             [this](float hp, float mp, float sp) { SetAutoPotion(hp, mp, sp); });
 }
 
@@ -67,11 +67,13 @@ void AutoPotion::OnAutoPotionFb(ByteSpan message)
     const ByteReader r(message);
     switch (r.I32At(8)) {
     case Accepted:
-        Hp = r.F32At(12);
-        Mp = r.F32At(16);
-        Sp = r.F32At(20);
-        hud->Player().SetAutoPotion(fmt::format("AUTO-POTION HP<{}% · MP<{}%", Whole(Hp), Whole(Mp)));
-        hud->AddSystem(fmt::format("Auto-potion set: HP {}%, MP {}%, SP {}%.", Whole(Hp), Whole(Mp), Whole(Sp)));
+        AutoPotionHp = r.F32At(12);
+        AutoPotionMp = r.F32At(16);
+        AutoPotionSp = r.F32At(20);
+        hud->Player().SetAutoPotion(
+            fmt::format("AUTO-POTION HP<{}% · MP<{}%", Whole(AutoPotionHp), Whole(AutoPotionMp)));
+        hud->AddSystem(fmt::format("Auto-potion set: HP {}%, MP {}%, SP {}%.", Whole(AutoPotionHp), Whole(AutoPotionMp),
+                                   Whole(AutoPotionSp)));
         break;
     case MapRefused:
         hud->AddSystem("Auto-potion isn't allowed on this map.");

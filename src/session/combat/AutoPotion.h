@@ -12,9 +12,10 @@ class AutoPotion {
 public:
     explicit AutoPotion(SessionContext& session);
 
-    float Hp = 0;
-    float Mp = 0;
-    float Sp = 0;
+    /// The thresholds last confirmed, percent; 0 until then.
+    float AutoPotionHp = 0;
+    float AutoPotionMp = 0;
+    float AutoPotionSp = 0;
 
     /// The HUD's auto-potion window with the confirmed thresholds, or 50, 30 and 30 where none is set.
     void OpenAutoMenu();
