@@ -26,9 +26,9 @@ struct MapInfo;
 struct SkillInfo;
 
 /// What the combat topics share besides the session's own target, stance and dead state: who is fought, the swing
-/// pacing, the stance, the dead state, the status model and the cool-downs, and the facts of who may be attacked. Also
-/// the small views of the scene that every topic needs (the avatar, its animator and locomotion, the HUD). Times are
-/// game seconds. Main thread only.
+/// pacing, the status model and the cool-downs, and the facts of who may be attacked. Also the small views of the
+/// scene that every topic needs (the avatar, its animator and locomotion, the HUD). Times are game seconds. Main
+/// thread only.
 class CombatState {
 public:
     explicit CombatState(SessionContext& session);
