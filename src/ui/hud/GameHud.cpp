@@ -150,6 +150,18 @@ void GameHud::Build()
     _questionTexts = std::make_unique<QuestionTexts>(safe);
     OnLate(LateStep::QuestionText, [this] { _questionTexts->TickQText(); });
     _statUpgrade = std::make_unique<StatUpgradeWindow>(_modals, *_prompts);
+    _notices = std::make_unique<Notices>(*this, safe, _modals);
+    OnLate(LateStep::Notice, [this] { _notices->UpdateNotice(); });
+    OnLate(LateStep::Toasts, [this] { _notices->TickToast(); });
+    _warBoard = std::make_unique<WarBoard>(safe);
+    _weather = std::make_unique<WeatherFx>(safe);
+    OnLate(LateStep::Weather, [this] { _weather->TickWeatherFx(); });
+}
+
+void GameHud::OnDestroy()
+{
+    // The weather object outlives map loads, but not its HUD: each reconnect would leave one more behind.
+    _weather.reset();
 }
 
 void GameHud::AddChat(std::string_view channel, std::string_view text, Color tint, std::function<void()> onTap)
