@@ -156,6 +156,9 @@ void GameHud::Build()
     _warBoard = std::make_unique<WarBoard>(safe);
     _weather = std::make_unique<WeatherFx>(safe);
     OnLate(LateStep::Weather, [this] { _weather->TickWeatherFx(); });
+    _drawLots = std::make_unique<DrawLots>(
+        root, [this](std::string_view line) { AddSystem(line); }, [this] { _prompts->HideActions(); });
+    OnLate(LateStep::DrawLots, [this] { _drawLots->UpdateDrawLotsSpin(); });
 }
 
 void GameHud::OnDestroy()

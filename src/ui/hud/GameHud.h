@@ -7,6 +7,7 @@
 #include "model/MenuTab.h"
 #include "ui/hud/AutoPotionWindow.h"
 #include "ui/hud/DamagePopups.h"
+#include "ui/hud/DrawLots.h"
 #include "ui/hud/HudProjector.h"
 #include "ui/hud/ItemInfoWindow.h"
 #include "ui/hud/ItemPicker.h"
@@ -203,6 +204,9 @@ public:
     void TriggerLightningFlash() { _weather->TriggerLightningFlash(); }
     WeatherFx& Weather() { return *_weather; }
 
+    /// The lottery window and its wheel (see DrawLots).
+    DrawLots& Lots() { return *_drawLots; }
+
     /// World to HUD placement for every world-anchored widget.
     const HudProjector& Projector() const { return *_projector; }
 
@@ -332,6 +336,7 @@ private:
     std::unique_ptr<Notices> _notices;
     std::unique_ptr<WarBoard> _warBoard;
     std::unique_ptr<WeatherFx> _weather;
+    std::unique_ptr<DrawLots> _drawLots;
     ItemInfoWindow _itemInfo{_modals};
     ItemPicker _picker{_modals};
     AutoPotionWindow _autoPotion{_modals};
