@@ -159,6 +159,9 @@ void GameHud::Build()
     _drawLots = std::make_unique<DrawLots>(
         root, [this](std::string_view line) { AddSystem(line); }, [this] { _prompts->HideActions(); });
     OnLate(LateStep::DrawLots, [this] { _drawLots->UpdateDrawLotsSpin(); });
+    _inspect = std::make_unique<InspectWindow>(
+        _modals, [this](std::string_view name) { _chat->WhisperTo(name); },
+        [this](std::shared_ptr<const InvItem> item) { ShowItemInfo(std::move(item), {}); });
 }
 
 void GameHud::OnDestroy()

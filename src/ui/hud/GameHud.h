@@ -9,6 +9,7 @@
 #include "ui/hud/DamagePopups.h"
 #include "ui/hud/DrawLots.h"
 #include "ui/hud/HudProjector.h"
+#include "ui/hud/InspectWindow.h"
 #include "ui/hud/ItemInfoWindow.h"
 #include "ui/hud/ItemPicker.h"
 #include "ui/hud/LootList.h"
@@ -204,6 +205,16 @@ public:
     void TriggerLightningFlash() { _weather->TriggerLightningFlash(); }
     WeatherFx& Weather() { return *_weather; }
 
+    /// Another player's sheet compared with `mine`; `actions` are the befriend, invite and refresh buttons.
+    void ShowInspect(const InspectInfo& sheet, InspectWindow::Mine mine, InspectWindow::Actions actions)
+    {
+        _inspect->ShowInspect(sheet, std::move(mine), std::move(actions));
+    }
+    /// Rebuilds an open inspect window with fresh own values, where it lies among the modal windows.
+    void RefreshInspectIfOpen(InspectWindow::Mine mine) { _inspect->RefreshInspectIfOpen(std::move(mine)); }
+    void HideInspect() { _inspect->HideInspect(); }
+    const InspectWindow& Inspect() const { return *_inspect; }
+
     /// The lottery window and its wheel (see DrawLots).
     DrawLots& Lots() { return *_drawLots; }
 
@@ -337,6 +348,7 @@ private:
     std::unique_ptr<WarBoard> _warBoard;
     std::unique_ptr<WeatherFx> _weather;
     std::unique_ptr<DrawLots> _drawLots;
+    std::unique_ptr<InspectWindow> _inspect;
     ItemInfoWindow _itemInfo{_modals};
     ItemPicker _picker{_modals};
     AutoPotionWindow _autoPotion{_modals};
