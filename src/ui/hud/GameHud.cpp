@@ -141,9 +141,10 @@ void GameHud::Build()
     _buffs->SetBuffsVisible(false);
     _player->SetAutoPotion("");
 
-    _loot = std::make_unique<LootList>(
-        safe, [this](uint64_t key) { LootPicked(key); }, [this] { LootTakeAll(); });
-    _plates = std::make_unique<NamePlates>(root, *_projector);
+    _loot = std::make_unique<LootList>([this](uint64_t key) { LootPicked(key); }, [this] { LootTakeAll(); });
+    _loot->BuildLootList(safe);
+    _plates = std::make_unique<NamePlates>(root, *_projector, *_bubbles);
+    NamePlates::BuildNameplate(root, OwnPlate);
     OnLate(LateStep::NamePlates, [this] { _plates->UpdatePlates(GameSettings::ShowNameplates()); });
     _popups = std::make_unique<DamagePopups>(root, *_projector);
     OnLate(LateStep::Popups, [this] { _popups->UpdatePopups(); });

@@ -250,6 +250,12 @@ public:
 
     /// The own nameplate's widgets, handed in by its builder.
     OwnNameplate OwnPlate;
+    /// The avatar that the own nameplate follows, `headHeight` world units above its origin.
+    void SetNameplateTarget(SceneObject& target, float headHeight)
+    {
+        OwnPlate.Target = target;
+        OwnPlate.HeadHeight = headHeight;
+    }
 
     /// Hooks `step` into the late driver at its place; it runs each frame while the HUD lives. Steps of one
     /// place run in the order they were added.
