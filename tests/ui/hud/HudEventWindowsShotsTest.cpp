@@ -62,7 +62,7 @@ TEST_P(EventWindowShots, EachDisplayStandsOnTheScreen)
                                      {"Tide Callers", "410", false},  {"Old Oaks", "95", false}};
     hud.War().SetWarBoard("Keep War  12:41", "Clubs", board, "Your club: 2nd · 1,105", {}, {});
     hud.ShowNotice("The keep war begins: Iron Wolves hold the gate!");
-    hud.ShowToast("Refine success", "Blade of Embers is now +7", 0.05f, false);
+    hud.ShowToast("Refine success", "Blade of Embers is now +7", 0.1f, false);
     Shoot(driver, "war-board-notice-toast", &driver.Find("WarBoard"));
 
     const std::vector<std::string> headers{"#", "Club", "Kills", "Deaths", "Score"};
