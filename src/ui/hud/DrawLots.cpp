@@ -434,7 +434,7 @@ void DrawLots::RefreshDrawLots(const PlayerState& state)
     const bool gold = _lotsKind == 1;
     const bool spinning = DrawLotsSpinning();
     const int64_t made = std::max<int64_t>(state.DrawLotsSpinCount, 0);
-    _lotsInfo->SetText(fmt::format("{}  ·  spin #{}", gold ? "Gold draw" : "EP draw", made + 1));
+    _lotsInfo->SetText(fmt::format("{}{}", gold ? "Gold draw  ·  spin #" : "EP draw  ·  spin #", made + 1));
 
     const int64_t spent = EpCost(0, made);
     _lotsDaily.Set(std::min(static_cast<float>(spent) / DailyEp, 1.f));

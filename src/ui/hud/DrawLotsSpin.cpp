@@ -49,7 +49,7 @@ void DrawLotsSpin::Begin(std::vector<Draw> plan)
     _index = 0;
     _pause = 0;
     _spinning = true;
-    StartDraw();
+    StartLotsSpin();
 }
 
 void DrawLotsSpin::Skip(std::vector<Draw> plan)
@@ -65,7 +65,7 @@ void DrawLotsSpin::Skip(std::vector<Draw> plan)
     _angle = static_cast<float>(_win) * SlotAngle;
 }
 
-void DrawLotsSpin::StartDraw()
+void DrawLotsSpin::StartLotsSpin()
 {
     const Draw& draw = _plan[_index];
     _win = draw.Slot;
@@ -86,7 +86,7 @@ DrawLotsSpin::Step DrawLotsSpin::Update(float seconds)
             return Step::Idle;
         _pause = 0;
         ++_index;
-        StartDraw();
+        StartLotsSpin();
         return Step::Started;
     }
     _elapsed += seconds;

@@ -67,7 +67,7 @@ public:
     bool Several() const { return _plan.size() > 1; }
 
 private:
-    void StartDraw();
+    void StartLotsSpin();
 
     std::vector<Draw> _plan;
     size_t _index = 0;
