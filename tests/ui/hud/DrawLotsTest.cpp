@@ -78,7 +78,8 @@ TEST(DrawLotsRules, EpPricesSumInClosedFormAndGoldIsShortened)
 }
 
 struct DrawLotsTest : testing::Test {
-    testbed::Driver driver;
+    // A small window: the wheel runs for hundreds of frames.
+    testbed::Driver driver{{.Width = 959, .Height = 438}};
     GameHud& hud = GameHud::Create();
     DrawLots& lots = hud.Lots();
     PlayerState state;
@@ -170,7 +171,7 @@ TEST_F(DrawLotsTest, TenDrawsLandOnTheirSlotsOneAfterAnother)
     std::vector<int> landed;
     std::string lastLine;
     while (lots.DrawLotsSpinning()) {
-        driver.Frames(1, 0.05f);
+        driver.Frames(1, 0.1f);
         const std::string line = Text("Result");
         if (line.starts_with("You won") && line != lastLine)
             landed.push_back(lots.RingedSlot());
@@ -180,8 +181,8 @@ TEST_F(DrawLotsTest, TenDrawsLandOnTheirSlotsOneAfterAnother)
     EXPECT_EQ(landed, (std::vector<int>{3, 0, 7, 1, 1, 5, 2, 6, 4, 3}));
     EXPECT_EQ(Text("Result"), "You won: Prize 11   (10/10)");
     EXPECT_EQ(done, 1);
-    // Ten spins of 1.8 s with nine pauses of 0.45 s between.
-    EXPECT_NEAR(Time::Unscaled(), 10 * 1.8f + 9 * 0.45f, 1.1f);
+    // Ten spins of 1.8 s with nine pauses of 0.45 s between, give or take a frame of 0.1 s each.
+    EXPECT_NEAR(Time::Unscaled(), 10 * 1.8f + 9 * 0.45f, 2.1f);
     Tap("X5");
     EXPECT_EQ(spins, (std::vector<int>{5}));
 }

@@ -65,6 +65,8 @@ TEST_F(WeatherFxTest, ThunderKeepsItsScheduleAndFlashesFade)
     hud.SetWeatherFx(WeatherFx::Thunder | WeatherFx::Rain);
     EXPECT_EQ(weather.NextThunderAt(), at);
 
+    while (Time::Unscaled() < at - 0.2f)
+        driver.Frames(1, 0.1f);
     while (Time::Unscaled() < at)
         driver.Frames();
     driver.Frames();
