@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "data/AssetPaths.h"
 #include "engine/scene/Scene.h"
+#include "ui/hud/GameHud.h"
 
 namespace qel {
 namespace {
@@ -34,6 +35,8 @@ void BootstrapDriver::Start()
         AssetPaths::SetDataRoot(_settings.DataRoot);
     if (_settings.LiveWorld)
         return;
+    // The development path shows the HUD filled with its samples, for looking at without a server.
+    GameHud::Create().ShowDesignSamples();
     if (_settings.RunLogin) {
         _login = std::make_unique<LoginClient>();
         _login->Host = _settings.LoginHost;

@@ -1,5 +1,6 @@
 // qel-testbed: the stand-in servers of the practice world, for playing the client by hand or from scripts.
 #include "testbed/server/game/AgentServer.h"
+#include "testbed/server/game/Crowd.h"
 #include "testbed/server/game/FieldServer.h"
 #include "testbed/server/game/LoginServer.h"
 #include "testbed/server/game/TunnelRelay.h"
@@ -60,6 +61,9 @@ try {
     using namespace qel::testbed;
     const wire::Secrets secrets = ReadSecrets(config);
     FieldServer field(secrets);
+    // Whoever joins finds the practice map full of monsters, NPCs and other players.
+    const Crowd crowd = Crowd::Practice();
+    field.On(wire::FieldIdentity, [&crowd](Peer& peer, const wire::Request&) { crowd.Enter(peer); });
     field.Start();
     AgentServer agent(secrets, {{.User = "practice",
                                  .Password = "practice",
