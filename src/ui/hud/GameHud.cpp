@@ -178,7 +178,7 @@ void GameHud::Build()
     OnLate(LateStep::Notice, [this] { _notices->UpdateNotice(); });
     OnLate(LateStep::Toasts, [this] { _notices->TickToast(); });
     _warBoard = std::make_unique<WarBoard>(safe);
-    _weather = std::make_unique<WeatherFx>(safe);
+    _weather = std::make_unique<WeatherFx>(safe, [this] { return _minimap->WeatherAnchor(); });
     OnLate(LateStep::Weather, [this] { _weather->TickWeatherFx(); });
     _drawLots = std::make_unique<DrawLots>(
         root, [this](std::string_view line) { AddSystem(line); }, [this] { _prompts->HideActions(); });

@@ -316,8 +316,8 @@ void WeatherFx::TickWeatherFx()
 {
     SceneObject* object = _weatherRoot.Get();
     if (ParticleSystem* main = Main(); object && main && main->IsPlaying()) {
-        if (_hasWeatherAnchor) {
-            object->SetPosition(_weatherAnchor);
+        if (const std::optional<Vec3> anchor = _anchor ? _anchor() : std::nullopt) {
+            object->SetPosition(*anchor);
         } else if (const Camera* camera = Camera::Main()) {
             const SceneObject& eye = camera->Object();
             object->SetPosition(eye.Position() + eye.Forward() * AheadOfCamera);

@@ -5,7 +5,9 @@
 #include "base/Image.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace qel {
 
@@ -25,8 +27,11 @@ public:
     /// The server's weather bits. One particle kind plays at a time, by this priority; thunder goes with any.
     enum Flag : uint32_t { Rain = 1, Snow = 2, Leaves = 4, Spores = 8, Thunder = 16 };
 
+    /// Where the weather falls: the point that the minimap centres on, none until it has one.
+    using Anchor = std::function<std::optional<Vec3>()>;
+
     /// The flash goes under `safeRoot`, behind every other HUD widget.
-    explicit WeatherFx(RectTransform& safeRoot) : _safeRoot(safeRoot) {}
+    WeatherFx(RectTransform& safeRoot, Anchor anchor) : _safeRoot(safeRoot), _anchor(std::move(anchor)) {}
     WeatherFx(const WeatherFx&) = delete;
     WeatherFx& operator=(const WeatherFx&) = delete;
     /// Destroys the weather object.
@@ -36,14 +41,9 @@ public:
     void SetWeatherFx(uint32_t flags);
     /// One flash now.
     void TriggerLightningFlash();
-    /// The late driver's step: follow the anchor, schedule thunder, fade the flash.
+    /// The late driver's step: follow the anchor (or, without one, fall ahead of the camera), schedule thunder,
+    /// fade the flash.
     void TickWeatherFx();
-    /// The world point that the weather follows from now on.
-    void SetAnchor(Vec3 world)
-    {
-        _weatherAnchor = world;
-        _hasWeatherAnchor = true;
-    }
 
     uint32_t Flags() const { return _weatherFxFlags; }
     /// Unscaled time of the next flash; 0 while thunder is off.
@@ -76,8 +76,7 @@ private:
     Handle<ParticleSystem> _weatherFx, _rainSplashFx;
     std::shared_ptr<Material> _weatherMat, _rainSplashMat;
     std::shared_ptr<Texture> _weatherSoftTex, _weatherRainTex, _rainSplashTex;
-    Vec3 _weatherAnchor{};
-    bool _hasWeatherAnchor = false;
+    Anchor _anchor;
 };
 
 } // namespace qel

@@ -8,6 +8,7 @@
 #include "testbed/support/TempFolder.h"
 #include "tests/model/ModelPack.h"
 #include "ui/hud/GameHud.h"
+#include "ui/hud/Minimap.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -139,7 +140,7 @@ TEST_P(EventWindowShots, EachDisplayStandsOnTheScreen)
     eye.Add<Camera>().IsMain = true;
     eye.SetPosition({0, 6, 0});
     eye.LookAt({0, 4, 40});
-    hud.Weather().SetAnchor({0, 0, 40});
+    hud.Mini().SetMinimapCenter({0, 0, 40}, {0, 0, 1});
     hud.SetWeatherFx(WeatherFx::Rain | WeatherFx::Thunder);
     driver.Frames(90);
     Shoot(driver, "weather-rain");

@@ -8,6 +8,7 @@
 #include "engine/scene/SceneObject.h"
 #include "testbed/driver/Driver.h"
 #include "ui/hud/GameHud.h"
+#include "ui/hud/Minimap.h"
 
 #include <gmock/gmock.h>
 
@@ -86,7 +87,7 @@ TEST_F(WeatherFxTest, ThunderKeepsItsScheduleAndFlashesFade)
     EXPECT_EQ(hud.SafeRoot().Object().Children().front()->Name(), "LightningFlash");
 }
 
-TEST_F(WeatherFxTest, TheWeatherFollowsItsAnchorOrFallsAheadOfTheCamera)
+TEST_F(WeatherFxTest, TheWeatherFollowsTheMinimapCentreOrFallsAheadOfTheCamera)
 {
     while (Camera* camera = Camera::Main())
         camera->IsMain = false;
@@ -101,7 +102,7 @@ TEST_F(WeatherFxTest, TheWeatherFollowsItsAnchorOrFallsAheadOfTheCamera)
     eye.LookAt({10, 0, 1});
     driver.Frames();
     EXPECT_NEAR(glm::distance(weather.Object()->Position(), Vec3(10, 0, 45)), 0, 1e-3f);
-    weather.SetAnchor({-5, 0, 7});
+    hud.Mini().SetMinimapCenter({-5, 0, 7}, {0, 0, 1});
     driver.Frames();
     EXPECT_EQ(weather.Object()->Position(), (Vec3{-5, 0, 7}));
 }
