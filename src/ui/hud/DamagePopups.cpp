@@ -43,13 +43,25 @@ std::string DamagePopups::ExtractDigits(std::string_view text)
 
 void DamagePopups::StyleDamageShadow(Graphic& graphic, bool critical)
 {
-    Shadow& outline = graphic.Object().Add<Shadow>();
-    outline.SetOutline(true);
-    outline.SetColor(Color::Black.WithAlpha(critical ? 0.95f : 0.85f));
-    outline.SetDistance(critical ? Vec2{1.6f, -1.6f} : Vec2{1.2f, -1.2f});
+    // One dark copy, as strong as an outline and as far as one reaches. An outline under a drop shadow would
+    // draw every piece ten times (the shadow copies the outline's copies too), and fifty popups over a crowd
+    // then cost more than the rest of the HUD.
     Shadow& drop = graphic.Object().Add<Shadow>();
-    drop.SetColor(Color::Black.WithAlpha(critical ? 0.75f : 0.65f));
-    drop.SetDistance(critical ? Vec2{2.8f, -2.8f} : Vec2{2.2f, -2.2f});
+    drop.SetColor(Color::Black.WithAlpha(critical ? 0.95f : 0.85f));
+    drop.SetDistance(critical ? Vec2{1.6f, -1.6f} : Vec2{1.2f, -1.2f});
+}
+
+ImageWidget& DamagePopups::PlaceDamageSprite(RectTransform& root, std::string name, SpritePtr sprite, float width,
+                                             float height, float x)
+{
+    ImageWidget& image = UiKit::Image(root, std::move(name), std::move(sprite), Color::White);
+    RectTransform& rt = image.Layout();
+    // Left-middle on the row, so that pieces of any height share one centre line.
+    rt.SetAnchors({0, 0.5f}, {0, 0.5f});
+    rt.SetPivot({0, 0.5f});
+    rt.SetSizeDelta({width, height});
+    rt.SetAnchoredPosition({x, 0});
+    return image;
 }
 
 bool DamagePopups::TryBuildDamageArt(RectTransform& root, std::string_view text, bool critical, bool incoming)
@@ -76,12 +88,7 @@ bool DamagePopups::TryBuildDamageArt(RectTransform& root, std::string_view text,
     std::vector<ImageWidget*> pieces;
     float x = 0, height = 0;
     const auto piece = [&](std::string name, SpritePtr sprite, Vec2 size) -> float {
-        ImageWidget& image = UiKit::Image(root, std::move(name), std::move(sprite), Color::White);
-        RectTransform& rt = image.Layout();
-        rt.SetAnchors({0, 0.5f}, {0, 0.5f});
-        rt.SetPivot({0, 0.5f});
-        rt.SetSizeDelta(size);
-        rt.SetAnchoredPosition({x, 0});
+        ImageWidget& image = PlaceDamageSprite(root, std::move(name), std::move(sprite), size.x, size.y, x);
         StyleDamageShadow(image, critical);
         pieces.push_back(&image);
         height = std::max(height, size.y);
