@@ -43,12 +43,13 @@ std::string DamagePopups::ExtractDigits(std::string_view text)
 
 void DamagePopups::StyleDamageShadow(Graphic& graphic, bool critical)
 {
-    // One dark copy, as strong as an outline and as far as one reaches. An outline under a drop shadow would
-    // draw every piece ten times (the shadow copies the outline's copies too), and fifty popups over a crowd
-    // then cost more than the rest of the HUD.
+    Shadow& outline = graphic.Object().Add<Shadow>();
+    outline.SetOutline(true);
+    outline.SetColor(Color::Black.WithAlpha(critical ? 0.95f : 0.85f));
+    outline.SetDistance(critical ? Vec2{1.6f, -1.6f} : Vec2{1.2f, -1.2f});
     Shadow& drop = graphic.Object().Add<Shadow>();
-    drop.SetColor(Color::Black.WithAlpha(critical ? 0.95f : 0.85f));
-    drop.SetDistance(critical ? Vec2{1.6f, -1.6f} : Vec2{1.2f, -1.2f});
+    drop.SetColor(Color::Black.WithAlpha(critical ? 0.75f : 0.65f));
+    drop.SetDistance(critical ? Vec2{2.8f, -2.8f} : Vec2{2.2f, -2.2f});
 }
 
 ImageWidget& DamagePopups::PlaceDamageSprite(RectTransform& root, std::string name, SpritePtr sprite, float width,

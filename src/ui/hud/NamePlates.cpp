@@ -89,11 +89,10 @@ NamePlates::PlateUi& NamePlates::NewPlate()
 
     TextLabel& name = UiKit::Label(root, "Name", "", 9.5f, Color::White, TextAnchor::MiddleCenter, true);
     At(name.Layout(), 0, 0, Width, 14);
-    // One dark copy 0.8 units right and down. A four-way outline would draw every glyph five times, and with a
-    // hundred plates on screen the glyphs are most of what the HUD draws.
-    Shadow& shadow = name.Object().Add<Shadow>();
-    shadow.SetColor(Color::Black.WithAlpha(0.9f));
-    shadow.SetDistance({0.8f, -0.8f});
+    Shadow& outline = name.Object().Add<Shadow>();
+    outline.SetOutline(true);
+    outline.SetColor(Color::Black.WithAlpha(0.9f));
+    outline.SetDistance({0.8f, -0.8f});
     ui.Name = name;
 
     ui.Hp = UiKit::MakeBar(root, "HP", {.Fill = UiKit::Hp, .Back = UiKit::HpBack, .Radius = 2});
