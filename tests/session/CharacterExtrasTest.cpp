@@ -1,6 +1,8 @@
 #include "net/NetConstants.h"
 #include "session/world/Weather.h"
 #include "tests/session/CombatRig.h"
+#include "ui/hud/Notices.h"
+#include "ui/hud/WeatherFx.h"
 
 #include <gmock/gmock.h>
 
@@ -107,6 +109,46 @@ TEST_F(CharacterExtrasTest, EveryMessageHasItsEffect)
          {nc::ReqGatheringBrd, nc::ReqGatheringResultBrd, nc::ReqGatheringCancelBrd, nc::GctrlInvenItemColorChangeBrd,
           nc::GctrlWhimsical, nc::GctrlMaxLevelNoticeClient, nc::ReqGatheringCancel, nc::GctrlPkStreakKill})
         EXPECT_TRUE(Context().Messages.HasOwner(type)) << type;
+}
+
+TEST_F(CharacterExtrasTest, AnnouncementsReachTheBannerTheToastAndTheSky)
+{
+    struct Row {
+        const char* Name;
+        int32_t Type;
+        std::function<void(ByteWriter&)> Body;
+        bool Banner;
+        bool Toast;
+    };
+    const std::vector<Row> rows = {
+        {"combo with a title", nc::GctrlUpdatePkCombo, [](ByteWriter& w) { w.I32(1).U32(0).U32(2); }, true, true},
+        {"combo without a title, once", nc::GctrlUpdatePkCombo, [](ByteWriter& w) { w.I32(25).U32(0).U32(1); }, false,
+         false},
+        {"combo without a title, thrice", nc::GctrlUpdatePkCombo, [](ByteWriter& w) { w.I32(25).U32(0).U32(3); }, true,
+         false},
+        {"streak", nc::GctrlPkStreak, [](ByteWriter& w) { Name(w, 8, "Vex").At(41).U32(3); }, true, true},
+        {"streak ended", nc::GctrlPkStreakKill,
+         [](ByteWriter& w) { Name(Name(w, 8, "Vex"), 41, "Mira").At(74).U32(5); }, true, true},
+        {"max level", nc::GctrlMaxLevelNoticeClient, [](ByteWriter& w) { Name(w, 8, "Mira").At(41); }, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        driver.Frames(60 * 6, 1.f / 60);
+        ASSERT_FALSE(hud.Notice().NoticeShown());
+        ASSERT_FALSE(hud.Notice().ToastShown());
+        Feed(row.Type, row.Body);
+        driver.Frames(1);
+        EXPECT_EQ(hud.Notice().NoticeShown(), row.Banner);
+        EXPECT_EQ(hud.Notice().ToastShown(), row.Toast);
+    }
+    EXPECT_TRUE(Shows("Mira reached max level!"));
+
+    Feed(nc::GctrlWhimsical, [](ByteWriter& w) { w.U32(0x01); });
+    driver.Frames(1);
+    EXPECT_EQ(hud.Weather().LightningAlpha(), 0);
+    Feed(nc::GctrlWhimsical, [](ByteWriter& w) { w.U32(0x10); });
+    driver.Frames(1);
+    EXPECT_GT(hud.Weather().LightningAlpha(), 0);
 }
 
 TEST_F(CharacterExtrasTest, ShortMessagesChangeNothing)

@@ -10,6 +10,7 @@
 #include "session/world/Weather.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/PlayerFrame.h"
+#include "ui/kit/UiKit.h"
 #include "world/CrowActor.h"
 
 #include <fmt/format.h>
@@ -17,6 +18,7 @@
 namespace qel {
 namespace {
 
+constexpr uint32_t LightningBit = 0x10;
 constexpr int32_t HairColourChanged = 1;
 constexpr int32_t BlockUpdated = 1;
 constexpr int32_t ItemColourChanged = 1;
@@ -59,9 +61,8 @@ CharacterExtras::CharacterExtras(SessionContext& session, PkSwitch& pk) : _sessi
     for (const int32_t type : {NetConstants::ReqGatheringBrd, NetConstants::ReqGatheringResultBrd,
                                NetConstants::ReqGatheringCancelBrd, NetConstants::GctrlInvenItemColorChangeBrd})
         t.On(type, this, &Self::OnConsumed);
-    // The lightning flash and the max-level banner wait for the HUD's weather overlays and notices.
-    t.On(NetConstants::GctrlWhimsical, this, &Self::OnConsumed);
-    t.On(NetConstants::GctrlMaxLevelNoticeClient, this, &Self::OnConsumed);
+    t.On(NetConstants::GctrlWhimsical, this, &Self::OnWhimsical);
+    t.On(NetConstants::GctrlMaxLevelNoticeClient, this, &Self::OnMaxLevelNotice);
     t.On(NetConstants::ReqGatheringResult, this, &Self::OnGatheringResult);
     t.On(NetConstants::ReqGatheringCancel, this, &Self::OnGatheringCancel);
     t.On(NetConstants::GctrlUpdateCp, this, &Self::OnUpdateCp);
@@ -116,9 +117,31 @@ bool CharacterExtras::Counter(ByteSpan message, uint32_t& into, std::string_view
 
 void CharacterExtras::Announce(const PkAnnouncer::Announcement& announcement)
 {
-    // The banner and the toast wait for the HUD's notices; the line is shown now.
+    GameHud* hud = _session.Hud.Get();
+    if (!hud)
+        return;
+    if (announcement.Banner)
+        hud->ShowNotice(*announcement.Banner, UiKit::Yellow);
+    if (const auto& toast = announcement.Toast)
+        hud->ShowToast(toast->Title, toast->Body, PkAnnouncer::ToastSeconds, toast->Confetti);
     if (announcement.Line)
-        Line(*announcement.Line);
+        hud->AddSystem(*announcement.Line);
+}
+
+void CharacterExtras::OnWhimsical(ByteSpan message)
+{
+    if (message.size() < 12 || (Reader(message).U32At(8) & LightningBit) == 0)
+        return;
+    if (GameHud* hud = _session.Hud.Get())
+        hud->TriggerLightningFlash();
+}
+
+void CharacterExtras::OnMaxLevelNotice(ByteSpan message)
+{
+    if (message.size() < 41)
+        return;
+    if (GameHud* hud = _session.Hud.Get())
+        hud->ShowNotice(NameAt(message, 8) + " reached max level!", UiKit::Gold);
 }
 
 void CharacterExtras::OnFriendBlockFb(ByteSpan message)

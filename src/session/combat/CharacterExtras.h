@@ -40,6 +40,8 @@ private:
     void OnPeriod(ByteSpan message);
     void OnWeather(ByteSpan message);
     void OnMapWeather(ByteSpan message);
+    void OnWhimsical(ByteSpan message);
+    void OnMaxLevelNotice(ByteSpan message);
     void OnSkillReviveFailed(ByteSpan message);
     void OnConsumed(ByteSpan message);
     void OnGatheringResult(ByteSpan message);
