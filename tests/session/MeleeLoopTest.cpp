@@ -3,6 +3,7 @@
 #include "testbed/support/LogCapture.h"
 #include "tests/session/CombatRig.h"
 #include "tests/world/WorldNav.h"
+#include "ui/hud/ModeButtons.h"
 #include "world/NavQuery.h"
 
 #include <gmock/gmock.h>
@@ -33,6 +34,7 @@ TEST_F(MeleeLoopTest, TheAttackButtonPicksTheNearestFoeOrSaysWhyNot)
     EXPECT_EQ(Context().Target.Get(), &near);
     EXPECT_TRUE(State().Attacking);
     EXPECT_TRUE(Context().AttackMode);
+    EXPECT_TRUE(hud.Modes().StanceAttack()) << "the stance button shows the battle stance";
     (void)far;
     (void)tie;
 

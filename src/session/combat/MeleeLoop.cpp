@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/Time.h"
 #include "character/CharacterAnimator.h"
+#include "character/WeaponMount.h"
 #include "combat/ChaseRules.h"
 #include "combat/CombatReach.h"
 #include "combat/FoeSearch.h"
@@ -18,6 +19,7 @@
 #include "session/core/MovementSync.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/InfoFrames.h"
+#include "ui/hud/ModeButtons.h"
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
 #include "world/Ground.h"
@@ -111,8 +113,14 @@ void MeleeLoop::EnterBattle()
 void MeleeLoop::SetAttackMode(bool on)
 {
     _session.AttackMode = on;
+    // Weapons are drawn only in battle stance and never on a peaceful map.
+    const bool drawn = on && !_combat.MapPeace();
+    if (SceneObject* avatar = _combat.Avatar())
+        WeaponMount::SetAttackMode(*avatar, drawn);
     if (CharacterAnimator* anim = _combat.PlayerAnim())
-        anim->Peace = !on || _combat.MapPeace();
+        anim->Peace = !drawn;
+    if (GameHud* hud = _combat.Hud())
+        hud->Modes().SetStance(drawn);
     if (!on && !_combat.ServerPeace && _session.Login())
         SendActState(true);
 }
