@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "data/AssetPaths.h"
 #include "engine/scene/Scene.h"
+#include "ui/frontend/FrontEndHost.h"
 
 namespace qel {
 namespace {
@@ -32,8 +33,10 @@ void BootstrapDriver::Start()
 {
     if (!_settings.DataRoot.empty())
         AssetPaths::SetDataRoot(_settings.DataRoot);
-    if (_settings.LiveWorld)
+    if (_settings.LiveWorld) {
+        FrontEndHost::Start(_settings.FrontEnd);
         return;
+    }
     if (_settings.RunLogin) {
         _login = std::make_unique<LoginClient>();
         _login->Host = _settings.LoginHost;
