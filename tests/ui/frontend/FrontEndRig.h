@@ -59,10 +59,8 @@ public:
         NetSettings net = testing_net::PracticeSettings();
         net.DefaultLoginPort = login.Port();
         NetConstants::Configure(net);
-        settings = {.Host = "127.0.0.1",
-                    .Port = login.Port(),
-                    .RegisterUrl = registration.Url(),
-                    .DevDataFolder = data.Path()};
+        settings = {
+            .Host = "127.0.0.1", .Port = login.Port(), .RegisterUrl = registration.Url(), .DevDataFolder = data.Path()};
         FrontEnd::PendingReconnect.reset();
         FrontEnd::PendingCharSelect.reset();
         FrontEnd::LastServerPick = 0;
@@ -120,8 +118,9 @@ public:
 
     bool Showing(std::string_view screen) const
     {
-        const SceneObject* found = Scene::Current().Find(screen);
-        return found && found->IsActive() && found->Parent() && found->Parent()->Name() == "Safe";
+        const FrontEnd* current = FrontEnd::Current();
+        const SceneObject* found = current ? current->Safe().Object().FindChild(screen) : nullptr;
+        return found && found->IsActive();
     }
 
     std::string TextOf(const TextLabel* label) const { return label ? label->Text() : ""; }

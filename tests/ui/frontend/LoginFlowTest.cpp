@@ -7,7 +7,6 @@
 #include "ui/frontend/ServersScreen.h"
 #include "ui/kit/UiKit.h"
 
-
 namespace qel::testing_frontend {
 namespace {
 
@@ -91,9 +90,7 @@ TEST_F(LoginFlow, SeveralServersOpenTheListAndContinueUsesTheChosenRow)
     ASSERT_TRUE(Showing("Servers"));
     const ServersScreen& servers = Front().Servers();
     ASSERT_EQ(servers.Rows.size(), 3u);
-    const auto name = [&](size_t i) {
-        return servers.Rows[i]->Object().FindChild("Name")->Get<TextLabel>()->Text();
-    };
+    const auto name = [&](size_t i) { return servers.Rows[i]->Object().FindChild("Name")->Get<TextLabel>()->Text(); };
     EXPECT_EQ(name(0), "Tevaron I");
     EXPECT_EQ(name(1), "Tevaron II");
     EXPECT_EQ(name(2), "Tevaron X");
