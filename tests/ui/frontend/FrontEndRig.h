@@ -137,7 +137,7 @@ public:
 
     testbed::FreshDevice device;
     testbed::TempFolder data;
-    testbed::Driver driver{{.Width = 959 * 2, .Height = 438 * 2}};
+    testbed::Driver driver{{.Width = 959, .Height = 438}};
     testbed::FieldServer field{Secrets()};
     testbed::AgentServer agent{Secrets(), Accounts()};
     testbed::LoginServer login{Secrets(), {}};
