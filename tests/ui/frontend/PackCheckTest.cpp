@@ -3,13 +3,12 @@
 
 #include "delivery/AssetDownloader.h"
 #include "delivery/DeliveryConfig.h"
+#include "testbed/server/http/PackPublisher.h"
 #include "testbed/server/http/PatchServer.h"
 #include "ui/frontend/CharacterEdit.h"
 #include "ui/frontend/CreateWizard.h"
 #include "ui/frontend/LoadingScreen.h"
 #include "ui/frontend/LobbyScene.h"
-
-#include <zlib.h>
 
 namespace qel::testing_frontend {
 namespace {
@@ -21,24 +20,7 @@ public:
     {
         settings.DevDataFolder.clear();
         PracticeData::Write(source.Path());
-        std::string list = "# path\tzip\tsize\tcrc32\r\n";
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(source.Path())) {
-            if (!entry.is_regular_file())
-                continue;
-            const std::string relative = std::filesystem::relative(entry.path(), source.Path()).generic_string();
-            const Bytes content = Files::Read(entry.path());
-            uLongf length = compressBound(static_cast<uLong>(content.size()));
-            Bytes zipped(length);
-            compress2(zipped.data(), &length, content.data(), static_cast<uLong>(content.size()), 6);
-            zipped.resize(length);
-            const std::string zip = "files/" + relative + ".zlib";
-            served.Write("patch/mobile/" + zip, zipped);
-            std::string pcPath = relative;
-            std::ranges::replace(pcPath, '/', '\\');
-            list += fmt::format("{}\t{}\t{}\t{}\r\n", pcPath, zip, content.size(),
-                                crc32(0, content.data(), static_cast<uInt>(content.size())));
-        }
-        served.Write("patch/mobile/mobile-files.log", list);
+        testbed::PublishPack(source.Path(), served.Path());
         DeliveryConfig::Set({.PatchServer = patch.Url("")});
     }
     ~PackCheckRig() override
