@@ -124,8 +124,10 @@ TEST_F(WorldEntering, AResumeThatCannotWorkEndsOnTheLoginScreen)
     for (const Case& c : cases) {
         const FrontEnd* before = &Front();
         host->LeaveWorld(c.Record);
-        ASSERT_TRUE(FramesUntil(
-            [&] { return FrontEnd::Current() && FrontEnd::Current() != before && Showing("Login") && !Front().Busy; }));
+        ASSERT_TRUE(FramesUntil([&] {
+            return FrontEnd::Current() && FrontEnd::Current() != before && Front().Ready && !Front().Busy &&
+                   !FrontEnd::PendingReconnect && Showing("Login");
+        }));
         EXPECT_EQ(TextOf(Front().Login().Error), c.Error);
         EXPECT_EQ(Front().Login().User->Text(), "ayla");
         EXPECT_FALSE(FrontEnd::PendingReconnect);
