@@ -55,10 +55,10 @@ CharactersScreen::CharactersScreen(FrontEnd& frontEnd)
     UiKit::Clickable(*Info);
 
     Pager = &UiKit::Place(UiKit::Rect("Pager", screen), BL, 20, 340, 140, 24);
-    Arrow(*Pager, "Prev", 0, 0, 28, 24, 4, 14, true, [&frontEnd] { Page(frontEnd, -1); });
+    PagerArrow(*Pager, "Prev", 0, true, [&frontEnd] { Page(frontEnd, -1); });
     PagerText = &Shadowed(UiKit::Label(*Pager, "Count", "", 10, UiKit::Hex("C8D9D0"), TextAnchor::MiddleCenter, true));
     UiKit::Place(PagerText->Layout(), TL, 28, 0, 84, 24);
-    Arrow(*Pager, "Next", 112, 0, 28, 24, 4, 14, false, [&frontEnd] { Page(frontEnd, +1); });
+    PagerArrow(*Pager, "Next", 112, false, [&frontEnd] { Page(frontEnd, +1); });
     Pager->Object().SetActive(false);
 
     RectTransform& divider = UiKit::Image(screen, "Divider", nullptr, UiKit::GoldLineFaint).Layout();

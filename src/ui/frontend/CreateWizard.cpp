@@ -160,10 +160,10 @@ RectTransform& CreateWizard::StyleRow(RectTransform& panel, const std::string& n
         if (!_frontEnd.Busy)
             ShiftLook(look, direction);
     };
-    Arrow(row, name + "Prev", 112, 6, 44, 34, 6, 16, true, [shift] { shift(-1); });
+    LookArrow(row, name + "Prev", 112, 6, true, [shift] { shift(-1); });
     value = &UiKit::Label(row, name + "V", "1", 13, UiKit::Gold, TextAnchor::MiddleCenter, true);
     UiKit::Place(value->Layout(), TL, 156, 0, 76, 46);
-    Arrow(row, name + "Next", 236, 6, 44, 34, 6, 16, false, [shift] { shift(+1); });
+    LookArrow(row, name + "Next", 236, 6, false, [shift] { shift(+1); });
     return row;
 }
 
@@ -430,12 +430,9 @@ void CreateWizard::ResetLooks()
 
 void CreateWizard::ApplyCreateSelection()
 {
-    for (size_t i = 0; i < _schoolChips.size(); ++i)
-        PaintCard(*_schoolChips[i], static_cast<int>(i) == School);
-    for (size_t i = 0; i < _classChips.size(); ++i)
-        PaintCard(*_classChips[i], static_cast<int>(i) == Class);
-    for (size_t i = 0; i < _sexChips.size(); ++i)
-        PaintCard(*_sexChips[i], static_cast<int>(i) == (Sex == 1 ? 0 : 1));
+    PaintChips(_schoolChips, School);
+    PaintChips(_classChips, Class);
+    PaintChips(_sexChips, Sex == 1 ? 0 : 1);
     // The data-driven parts are read now, not when the screen was built: the pack may have arrived since.
     for (size_t i = 0; i < _schoolBadges.size(); ++i) {
         SpritePtr badge = PcMenuIcons::Get(fmt::format("School{}", i));
@@ -464,6 +461,12 @@ void CreateWizard::ApplyCreateSelection()
         _classDesc->SetText(text);
     }
     PaintStyle();
+}
+
+void CreateWizard::PaintChips(std::span<RectTransform* const> chips, int selected)
+{
+    for (size_t i = 0; i < chips.size(); ++i)
+        PaintCard(*chips[i], static_cast<int>(i) == selected);
 }
 
 void CreateWizard::PaintStyle()

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,8 @@ public:
     void ClampLooks();
     void ResetLooks();
     void ApplyCreateSelection();
+    /// The selected chip in tan, the others plain; -1 selects none.
+    static void PaintChips(std::span<RectTransform* const> chips, int selected);
     void PaintStyle();
     void PaintNav();
     void PaintSummary();

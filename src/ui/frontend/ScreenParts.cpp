@@ -164,6 +164,19 @@ RectTransform& Arrow(RectTransform& parent, std::string name, float x, float y, 
     return arrow;
 }
 
+RectTransform& PagerArrow(RectTransform& parent, std::string name, float x, bool left, std::function<void()> onTap)
+{
+    RectTransform& arrow = Arrow(parent, std::move(name), x, 0, 28, 24, 4, 14, left, std::move(onTap));
+    arrow.Object().FindChild("Fill")->Get<ImageWidget>()->SetColor(UiKit::PanelFill);
+    return arrow;
+}
+
+RectTransform& LookArrow(RectTransform& parent, std::string name, float x, float y, bool left,
+                         std::function<void()> onTap)
+{
+    return Arrow(parent, std::move(name), x, y, 44, 34, 6, 16, left, std::move(onTap));
+}
+
 TextLabel& Wrapped(RectTransform& parent, std::string name, float size, Color color, bool centred)
 {
     TextLabel& text = UiKit::Label(parent, std::move(name), "", size, color,

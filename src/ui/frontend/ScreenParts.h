@@ -51,6 +51,11 @@ RectTransform& Chip(RectTransform& parent, std::string name, std::string label, 
 /// A small arrow button: "Fill", "Line" and a chevron "Icon", mirrored when it points left.
 RectTransform& Arrow(RectTransform& parent, std::string name, float x, float y, float w, float h, int radius,
                      float iconSize, bool left, std::function<void()> onTap);
+/// The pager's 28 x 24 arrow at x.
+RectTransform& PagerArrow(RectTransform& parent, std::string name, float x, bool left, std::function<void()> onTap);
+/// The wizard's 44 x 34 look arrow.
+RectTransform& LookArrow(RectTransform& parent, std::string name, float x, float y, bool left,
+                         std::function<void()> onTap);
 /// An empty label that wraps, truncates below its box and spaces its lines by 1.08.
 TextLabel& Wrapped(RectTransform& parent, std::string name, float size, Color color, bool centred = false);
 /// Paints a card selected (tan, gold line) or plain.
