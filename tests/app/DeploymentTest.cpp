@@ -104,6 +104,29 @@ TEST(Deployment, ThePatchServerIsAnHttpAddressWithoutATrailingSlash)
     EXPECT_THAT(load("http://patch.example.org/"), HasSubstr("\"delivery.patchServer\" must not end with /"));
 }
 
+TEST(Deployment, TheFrontEndTalksToTheDeploymentsServers)
+{
+    const testbed::TempFolder folder;
+    const auto load = [&](std::string_view frontEnd) {
+        return Deployment::Load(folder.Write("deployment.json", fmt::format(R"({{
+            "net": {{"loginHost": "10.0.0.7", "loginPort": 6000, "passPhrase": "p", "versionKey": 1,
+                     "paddings": ["a", "b", "c"]}},
+            "delivery": {{"patchServer": "https://patch.example.org"}}, "frontend": {}}})",
+                                                                            frontEnd)));
+    };
+    const FrontEndSettings plain = load("{}").Driver.FrontEnd;
+    EXPECT_EQ(plain.Host, "10.0.0.7");
+    EXPECT_EQ(plain.Port, 6000);
+    EXPECT_EQ(plain.RegistrationAddress(), "http://10.0.0.7:3080/api/launcher/register");
+    EXPECT_EQ(plain.AppVersionUrl, "https://patch.example.org/patch/mobile/app-version.json");
+    const FrontEndSettings secure =
+        load(R"({"registerUrl": "https://accounts.example.org/register", "versionGate": true})").Driver.FrontEnd;
+    EXPECT_EQ(secure.RegistrationAddress(), "https://accounts.example.org/register");
+    EXPECT_TRUE(secure.VersionGate);
+    EXPECT_THAT(FailureOf([&] { load(R"({"registerUrl": "ftp://x"})"); }),
+                HasSubstr("\"frontend.registerUrl\" must start with http://"));
+}
+
 TEST(DeploymentSection, ReadsTypedEntriesFromNestedSections)
 {
     const testbed::TempFolder folder;

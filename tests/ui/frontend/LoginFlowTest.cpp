@@ -30,6 +30,19 @@ TEST_F(LoginFlow, OneServerGoesStraightToTheCharacterList)
     EXPECT_EQ(TextOf(chars.InfoSub), UiKit::Spaced("LV. 1 · BRAWLER · SACRED GATE", 1));
 }
 
+TEST_F(LoginFlow, APlayerTypesAndTapsIntoTheCharacterList)
+{
+    Boot();
+    driver.Tap(driver.Find("Username"));
+    driver.Type("ayla");
+    driver.Tap(driver.Find("Password"));
+    driver.Type("river-stone-7");
+    driver.Tap(driver.Find("LogIn"));
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Showing("Characters"));
+    EXPECT_EQ(agent.LastLogin()->User, "ayla");
+}
+
 TEST_F(LoginFlow, EveryFailureGivesItsTextAndTheButtonBack)
 {
     struct Case {
