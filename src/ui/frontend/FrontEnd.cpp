@@ -206,7 +206,11 @@ bool FrontEnd::TryLoadAutoLogin(std::span<const std::string> arguments, std::str
         const Path file = AutoLoginFilePath();
         if (!Files::IsFile(file))
             return false;
-        const auto lines = Split(Files::ReadText(file), "\n");
+        const std::string text = Files::ReadText(file);
+        auto lines = Split(text, "\n");
+        // A last line break ends the last line; it does not start another.
+        if (!lines.empty() && lines.back().empty())
+            lines.pop_back();
         if (lines.size() < 2)
             return false;
         user = Trim(lines[0]);
