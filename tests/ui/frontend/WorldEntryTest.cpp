@@ -36,8 +36,8 @@ public:
 
 TEST_F(WorldEntering, EnterDropTheLinkAndComeBackUnattended)
 {
-    // QEL_ROUNDS=20 for the long run; each round builds a whole front end.
-    const int Rounds = std::getenv("QEL_ROUNDS") ? std::atoi(std::getenv("QEL_ROUNDS")) : 4;
+    // Each round builds a whole front end; QEL_ROUNDS makes the run shorter or longer.
+    const int Rounds = std::getenv("QEL_ROUNDS") ? std::atoi(std::getenv("QEL_ROUNDS")) : 20;
     Boot();
     LogIn();
     Enter();
