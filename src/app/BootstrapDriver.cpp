@@ -4,6 +4,7 @@
 #include "data/AssetPaths.h"
 #include "engine/scene/Scene.h"
 #include "ui/frontend/FrontEndHost.h"
+#include "ui/hud/GameHud.h"
 
 namespace qel {
 namespace {
@@ -37,6 +38,8 @@ void BootstrapDriver::Start()
         FrontEndHost::Start(_settings.FrontEnd);
         return;
     }
+    // The development path shows the HUD filled with its samples, for looking at without a server.
+    GameHud::Create().ShowDesignSamples();
     if (_settings.RunLogin) {
         _login = std::make_unique<LoginClient>();
         _login->Host = _settings.LoginHost;

@@ -10,6 +10,10 @@
 #include "session/core/PingKeepAlive.h"
 #include "session/core/PrivateStats.h"
 #include "session/core/Vitals.h"
+#include "session/world/CrowSpawner.h"
+#include "session/world/OtherPlayers.h"
+#include "session/world/PlayerBroadcasts.h"
+#include "session/world/Weather.h"
 #include "settings/GameSettings.h"
 
 namespace qel {
@@ -24,7 +28,11 @@ struct LiveSession::Topics {
           Links(session),
           Ping(session),
           Privacy(session),
-          Focus(session)
+          Focus(session),
+          Spawner(session),
+          Players(session),
+          Broadcasts(session),
+          Sky(session)
     {
         session.Topics = {.Join = &Join,
                           .Links = &Links,
@@ -32,6 +40,7 @@ struct LiveSession::Topics {
                           .Ping = &Ping,
                           .Privacy = &Privacy,
                           .Gauges = &Gauges};
+        session.World = {.Spawner = &Spawner, .Players = &Players, .Broadcasts = &Broadcasts, .Sky = &Sky};
     }
 
     CombinedMessages Combined;
@@ -42,6 +51,10 @@ struct LiveSession::Topics {
     PingKeepAlive Ping;
     PrivateStats Privacy;
     AppFocus Focus;
+    CrowSpawner Spawner;
+    OtherPlayers Players;
+    PlayerBroadcasts Broadcasts;
+    Weather Sky;
 };
 
 LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string characterName, SessionHost& host)
@@ -80,9 +93,13 @@ void LiveSession::Tick()
     // While a join is pending nothing else may run: the world it needs is not there yet.
     if (_topics->Join.BeginFinishJoin())
         return;
+    // Monsters first: the players' builder runs after them in the same tick.
+    _topics->Spawner.BuildPendingCrows();
+    _topics->Players.BuildPendingPcs();
     _topics->Movement.UpdateServerPos();
     _topics->Privacy.FlushPrivateStats();
     _topics->Ping.UpdatePing();
+    _topics->Spawner.RegenCrowHp();
 }
 
 void LiveSession::OnDestroy()

@@ -25,6 +25,12 @@ class PingKeepAlive;
 class PrivateStats;
 class Vitals;
 
+class CrowSpawner;
+class OtherPlayers;
+class PlayerBroadcasts;
+class Weather;
+class GameHud;
+
 /// The two links of a stay in the world, handed to the session by whoever joined the character. Either may be
 /// missing; a missing link counts as up and is never pumped.
 struct SessionLinks {
@@ -68,6 +74,12 @@ public:
     ActorRegistry Actors;
     /// The avatar must be rebuilt because what it wears changed.
     bool EquipDirty = false;
+    /// The own character's model scale.
+    float MyScale = 1;
+    /// The HUD, from the first bind on; none before.
+    Handle<GameHud> Hud;
+    /// The actor the player has selected; none when nothing is.
+    Handle<CrowActor> Target;
     /// The skills offered on the HUD's skill bar, in the order they were learned.
     std::vector<const SkillInfo*> SkillBar;
     /// Set by the join routine once the character stands in the built map; never cleared.
@@ -99,6 +111,19 @@ public:
         PrivateStats* Privacy = nullptr;
         Vitals* Gauges = nullptr;
     } Topics;
+
+    CrowSpawner& Spawner() const { return *World.Spawner; }
+    OtherPlayers& Players() const { return *World.Players; }
+    PlayerBroadcasts& Broadcasts() const { return *World.Broadcasts; }
+    Weather& Sky() const { return *World.Sky; }
+
+    /// The topics of the actors in view and the weather, filled alongside Topics.
+    struct WorldTopicSet {
+        CrowSpawner* Spawner = nullptr;
+        OtherPlayers* Players = nullptr;
+        PlayerBroadcasts* Broadcasts = nullptr;
+        Weather* Sky = nullptr;
+    } World;
 
     /// Closes the field link, then the agent link; neither close may stop the way out.
     void CloseLinks();

@@ -4,6 +4,7 @@
 #include "testbed/pack/maps/PracticeMaps.h"
 #include "testbed/pack/tables/PracticeTables.h"
 #include "testbed/server/game/AgentServer.h"
+#include "testbed/server/game/Crowd.h"
 #include "testbed/server/game/FieldServer.h"
 #include "testbed/server/game/LoginServer.h"
 #include "testbed/server/game/TunnelRelay.h"
@@ -105,6 +106,9 @@ try {
     using namespace qel::testbed;
     const wire::Secrets secrets = ReadSecrets(config);
     FieldServer field(secrets);
+    // Whoever joins finds the practice map full of monsters, NPCs and other players.
+    const Crowd crowd = Crowd::Practice();
+    field.On(wire::FieldIdentity, [&crowd](Peer& peer, const wire::Request&) { crowd.Enter(peer); });
     field.Start();
     AgentServer agent(secrets, {{.User = "practice",
                                  .Password = "practice",

@@ -1,9 +1,11 @@
 #include "app/BootstrapDriver.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/TextLabel.h"
 #include "testbed/support/LogCapture.h"
 #include "tests/net/PracticeWorld.h"
 #include "ui/frontend/FrontEnd.h"
 #include "ui/frontend/FrontEndHost.h"
+#include "ui/hud/GameHud.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,19 @@ TEST(BootstrapDriver, OneDriverThatOutlivesReloads)
     EXPECT_FALSE(driver.Login());
     EXPECT_EQ(scene.FindAll<FrontEndHost>().size(), 1u);
     EXPECT_EQ(scene.FindAll<FrontEnd>().size(), 1u);
+}
+
+TEST(BootstrapDriver, TheDevelopmentPathShowsTheSampleHud)
+{
+    testbed::ManualClock clock;
+    Scene scene;
+    BootstrapDriver::AutoWire(scene, {.RunLogin = false, .LiveWorld = false});
+    scene.Update();
+    ASSERT_TRUE(GameHud::Instance());
+    SceneObject* banner = scene.Find("Event");
+    ASSERT_TRUE(banner && banner->IsActive());
+    EXPECT_EQ(banner->FindDescendant("Text")->Get<TextLabel>()->Text(), "School War begins in 04:32");
+    scene.EndFrame();
 }
 
 TEST(BootstrapDriver, TheDevelopmentLoginReportsItsResults)
