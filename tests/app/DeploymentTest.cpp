@@ -31,6 +31,9 @@ TEST(CommandLine, TakesAConfigFileAndRefusesAnythingElse)
     const std::string failure = FailureOf([&] { CommandLine::Parse(unknown); });
     EXPECT_THAT(failure, HasSubstr("unknown switch --password"));
     EXPECT_THAT(failure, testing::Not(HasSubstr("hunter2"))); // A value may be a secret.
+    // The development auto-login is the front end's to read.
+    const std::vector<std::string_view> autoLogin{"-qelAutoLogin=ayla:secret", "--config", "mine.json"};
+    EXPECT_EQ(CommandLine::Parse(autoLogin).Config, "mine.json");
     const std::vector<std::string_view> dangling{"--config"};
     EXPECT_THAT(FailureOf([&] { CommandLine::Parse(dangling); }), HasSubstr("--config needs a file"));
 }
