@@ -5,10 +5,16 @@
 #include "session/core/AppFocus.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/CombinedMessages.h"
+#include "session/core/GateWatch.h"
+#include "session/core/HudBinding.h"
 #include "session/core/LinkWatch.h"
+#include "session/core/MapTravel.h"
 #include "session/core/MovementSync.h"
+#include "session/core/OwnAvatar.h"
+#include "session/core/Picking.h"
 #include "session/core/PingKeepAlive.h"
 #include "session/core/PrivateStats.h"
+#include "session/core/Stance.h"
 #include "session/core/Vitals.h"
 #include "settings/GameSettings.h"
 
@@ -24,14 +30,26 @@ struct LiveSession::Topics {
           Links(session),
           Ping(session),
           Privacy(session),
-          Focus(session)
+          Focus(session),
+          Travel(session),
+          Avatar(session),
+          HudBind(session),
+          Gates(session),
+          Posture(session),
+          Pick(session)
     {
         session.Topics = {.Join = &Join,
                           .Links = &Links,
                           .Movement = &Movement,
                           .Ping = &Ping,
                           .Privacy = &Privacy,
-                          .Gauges = &Gauges};
+                          .Gauges = &Gauges,
+                          .Travel = &Travel,
+                          .Avatar = &Avatar,
+                          .HudBind = &HudBind,
+                          .Gates = &Gates,
+                          .Posture = &Posture,
+                          .Pick = &Pick};
     }
 
     CombinedMessages Combined;
@@ -42,6 +60,12 @@ struct LiveSession::Topics {
     PingKeepAlive Ping;
     PrivateStats Privacy;
     AppFocus Focus;
+    MapTravel Travel;
+    OwnAvatar Avatar;
+    HudBinding HudBind;
+    GateWatch Gates;
+    Stance Posture;
+    Picking Pick;
 };
 
 LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string characterName, SessionHost& host)
@@ -80,9 +104,12 @@ void LiveSession::Tick()
     // While a join is pending nothing else may run: the world it needs is not there yet.
     if (_topics->Join.BeginFinishJoin())
         return;
+    _topics->Avatar.RespawnIfDirty();
     _topics->Movement.UpdateServerPos();
+    _topics->Gates.UpdateGates();
     _topics->Privacy.FlushPrivateStats();
     _topics->Ping.UpdatePing();
+    _topics->HudBind.UpdateHud();
 }
 
 void LiveSession::OnDestroy()

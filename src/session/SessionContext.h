@@ -15,14 +15,23 @@
 namespace qel {
 
 class Component;
+class CrowActor;
+class GameHud;
 class MenuPort;
+class SceneObject;
 class SessionHost;
 
 class CharacterJoin;
+class GateWatch;
+class HudBinding;
 class LinkWatch;
+class MapTravel;
 class MovementSync;
+class OwnAvatar;
+class Picking;
 class PingKeepAlive;
 class PrivateStats;
+class Stance;
 class Vitals;
 
 /// The two links of a stay in the world, handed to the session by whoever joined the character. Either may be
@@ -72,12 +81,23 @@ public:
     std::vector<const SkillInfo*> SkillBar;
     /// Set by the join routine once the character stands in the built map; never cleared.
     bool IsWorldReady = false;
+    /// The HUD, from the first bind on; none before.
+    Handle<GameHud> Hud;
+    /// The selected actor, and an NPC the player wants to talk to.
+    Handle<CrowActor> Target;
+    Handle<CrowActor> TalkTarget;
+    /// The player chose battle over rest.
+    bool AttackMode = false;
+    /// The own character is dead.
+    bool Dead = false;
 
     /// Progress of the join or of a map change: a text and a fraction 0..1.
     Signal<std::string_view, float> Loading;
     /// Raised once per join when the character stands in the built map.
     Signal<> WorldReady;
 
+    /// The object the session sits on.
+    SceneObject& Object() const;
     /// Runs a frame-stepped task on the session; it dies with the session.
     TaskHandle StartTask(Task<> task);
     /// Asks the open menu to rebuild its screen; nothing without a menu.
@@ -89,6 +109,12 @@ public:
     PingKeepAlive& Ping() const { return *Topics.Ping; }
     PrivateStats& Privacy() const { return *Topics.Privacy; }
     Vitals& Gauges() const { return *Topics.Gauges; }
+    MapTravel& Travel() const { return *Topics.Travel; }
+    OwnAvatar& Avatar() const { return *Topics.Avatar; }
+    HudBinding& HudBind() const { return *Topics.HudBind; }
+    GateWatch& Gates() const { return *Topics.Gates; }
+    Stance& Posture() const { return *Topics.Posture; }
+    Picking& Pick() const { return *Topics.Pick; }
 
     /// Filled by the session once, right after this context; the topics live exactly as long.
     struct TopicSet {
@@ -98,6 +124,12 @@ public:
         PingKeepAlive* Ping = nullptr;
         PrivateStats* Privacy = nullptr;
         Vitals* Gauges = nullptr;
+        MapTravel* Travel = nullptr;
+        OwnAvatar* Avatar = nullptr;
+        HudBinding* HudBind = nullptr;
+        GateWatch* Gates = nullptr;
+        Stance* Posture = nullptr;
+        Picking* Pick = nullptr;
     } Topics;
 
     /// Closes the field link, then the agent link; neither close may stop the way out.
