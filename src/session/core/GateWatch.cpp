@@ -239,8 +239,9 @@ void GateWatch::UpdateGates()
     const uint32_t chosen = gate ? gate->Id : NoGate;
     if (chosen == _shownGate)
         return;
-    _shownGate = chosen;
+    // Noted once shown, so that a prompt that could not be built is tried again.
     ShowGate(gate);
+    _shownGate = chosen;
 }
 
 void GateWatch::ShowGate(const LandGate* gate)
