@@ -14,6 +14,8 @@
 #include "fx/CharacterBuild.h"
 #include "fx/PremiumAuras.h"
 #include "gamedata/GameData.h"
+#include "model/InvItem.h"
+#include "session/CameraZoomDebugButtons.h"
 #include "session/SessionContext.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/HudBinding.h"
@@ -34,9 +36,16 @@ OwnAvatar::OwnAvatar(SessionContext& session) : _session(session) {}
 
 EquipmentLooks::Equipment OwnAvatar::ResolveEquipment(WornFx* fx) const
 {
+    // With the second weapon set in use, its two slots stand in the hands, and an empty one leaves that hand empty.
+    const WornTable& table = _session.Worn;
     std::vector<std::pair<int, WornItem>> worn;
     for (int slot = 0; slot < WornTable::SlotCount; ++slot) {
-        if (const WornItem* item = _session.Worn.At(slot))
+        int from = slot;
+        if (table.UseArmSub && (slot == 5 || slot == 6))
+            from = slot + 6;
+        else if (table.UseArmSub && (slot == 11 || slot == 12))
+            continue;
+        if (const WornItem* item = table.At(from))
             worn.emplace_back(slot, *item);
     }
     const CharacterJoin& join = _session.Join();
@@ -95,8 +104,8 @@ bool OwnAvatar::SpawnPlayer()
     if (auto* rig = avatar.Get<CharacterRig>(); player && rig) {
         animator = &CharacterAnimator::Attach(avatar, *player, rig->Chf);
         animator->Locomotion = locomotion;
-        const ItemInfo* right = _session.Worn.InfoAt(5);
-        const ItemInfo* left = _session.Worn.InfoAt(6);
+        const ItemInfo* right = WornItemInfo(_session.Worn.UseArmSub ? 11 : 5);
+        const ItemInfo* left = WornItemInfo(ActiveLeftSlot());
         animator->BoardRiding = false;
         animator->WeaponSub = CharacterAnimator::CheckAniSub(right, left);
         animator->AttackSub = CharacterAnimator::CheckAttackAniSub(right, left);
@@ -126,8 +135,10 @@ void OwnAvatar::SetUpCamera(SceneObject& avatar)
         return;
     SceneObject& object = camera->Object();
     auto* follow = object.Get<ThirdPersonFollowCamera>();
-    if (!follow)
+    if (!follow) {
         follow = &object.Add<ThirdPersonFollowCamera>();
+        CameraZoomDebugButtons::Create(follow);
+    }
     follow->Target = avatar;
     follow->InvertPitch = GameSettings::InvertCameraPitch();
     follow->SnapToTarget();
@@ -144,6 +155,52 @@ void OwnAvatar::RespawnIfDirty()
     _session.EquipDirty = false;
     if (_session.Join().Joined())
         SpawnPlayer();
+}
+
+void OwnAvatar::RebuildPlayer()
+{
+    if (_session.Join().Joined())
+        SpawnPlayer();
+}
+
+int OwnAvatar::ActiveLeftSlot() const
+{
+    return _session.Worn.UseArmSub ? 12 : 6;
+}
+
+const ItemInfo* OwnAvatar::WornItemInfo(int slot) const
+{
+    const WornItem* item = _session.Worn.At(slot);
+    return item && item->Id != EquipmentLooks::NoItem ? _session.Worn.InfoAt(slot) : nullptr;
+}
+
+std::shared_ptr<InvItem> OwnAvatar::WornInvItem(int slot) const
+{
+    const WornItem* worn = _session.Worn.At(slot);
+    if (!worn || worn->Id == 0 || worn->Id == EquipmentLooks::NoItem)
+        return nullptr;
+    auto item = std::make_shared<InvItem>();
+    item->Id = worn->Id;
+    item->Disguise = worn->Disguise;
+    item->Count = 1;
+    item->DamageGrade = item->DefenseGrade = worn->Grade;
+    if (worn->Raw) {
+        const Bytes& raw = *worn->Raw;
+        item->Raw = raw;
+        if (raw.size() > 33)
+            item->Count = std::max(1, raw[32] | raw[33] << 8);
+        if (raw.size() > 38) {
+            item->DamageGrade = raw[37];
+            item->DefenseGrade = raw[38];
+        }
+    }
+    return item;
+}
+
+int OwnAvatar::WornGrade(int slot) const
+{
+    const WornItem* worn = _session.Worn.At(slot);
+    return worn && worn->Id != 0 && worn->Id != EquipmentLooks::NoItem ? worn->Grade : 0;
 }
 
 } // namespace qel

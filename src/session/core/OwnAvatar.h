@@ -3,9 +3,13 @@
 #include "base/Handle.h"
 #include "character/EquipmentLooks.h"
 
+#include <memory>
+
 namespace qel {
 
 class PremiumFeetAura;
+struct InvItem;
+struct ItemInfo;
 class SceneObject;
 class SessionContext;
 struct WornFx;
@@ -27,6 +31,17 @@ public:
     bool SpawnPlayer();
     /// A step of the tick: rebuilds once what the avatar wears has changed and it is not busy with a one-shot.
     void RespawnIfDirty();
+    /// Rebuilds at once, once the character has joined.
+    void RebuildPlayer();
+
+    /// The slot of the left hand in use: that of the second weapon set while it is in use.
+    int ActiveLeftSlot() const;
+    /// The record of what a worn slot holds; none for an empty slot.
+    const ItemInfo* WornItemInfo(int slot) const;
+    /// What a worn slot holds as a bag item for the menus; none for an empty slot.
+    std::shared_ptr<InvItem> WornInvItem(int slot) const;
+    /// The worn item's grade; 0 for an empty slot.
+    int WornGrade(int slot) const;
 
     /// The avatar's model scale.
     float MyScale = 1;
