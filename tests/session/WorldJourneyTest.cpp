@@ -393,10 +393,11 @@ TEST_F(WorldJourney, TheGateAnswersRefusalsInThePlayersWordsAndRestsABadGate)
     // Refused for bad gate data, the gate rests for 6 s although the avatar stands in it.
     StandAt((L::CampusNorthMin + L::CampusNorthMax) * 0.5f);
     ASSERT_TRUE(FramesUntil([&] { return session.Gates().ShownGate() == L::CampusNorth; }, 300));
-    session.Gates().RequestGateOut(L::CampusNorth, 0);
-    session.Gates().RequestGateOut(L::CampusNorth, 0);
     _world.field.On(NetConstants::GctrlReqGateOutReq,
                     [](testbed::Peer& peer, const wire::Request&) { peer.Send(GateOutFb(5)); });
+    // A second tap while the first waits sends nothing.
+    session.Gates().RequestGateOut(L::CampusNorth, 0);
+    session.Gates().RequestGateOut(L::CampusNorth, 0);
     ASSERT_TRUE(
         FramesUntil([&] { return Shows(_driver, "Gate data error (map 2/0). Relog if you still can't move."); }));
     EXPECT_EQ(_world.field.Count(NetConstants::GctrlReqGateOutReq), 1);

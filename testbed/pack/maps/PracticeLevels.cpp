@@ -67,8 +67,10 @@ void WritePracticeLevels(const Path& root, const PackKeys& keys, std::string_vie
                                        FieldSouthMin, FieldSouthMax);
                  }));
     const Path objects = root / "Data" / "skinobject";
-    Files::Write(objects / "o_m.chf", Files::Read(objects / std::string(PracticeCast::Male)));
-    Files::Write(objects / "o_w.chf", Files::Read(objects / std::string(PracticeCast::Female)));
+    for (const auto& [stock, cast] : {std::pair{"o_m.chf", PracticeCast::Male}, {"o_w.chf", PracticeCast::Female}}) {
+        if (Files::IsFile(objects / std::string(cast)))
+            Files::Write(objects / stock, Files::Read(objects / std::string(cast)));
+    }
 }
 
 } // namespace qel::testbed
