@@ -1,10 +1,11 @@
 find_package(PkgConfig REQUIRED)
 
 # Each becomes the target PkgConfig::<name>.
-foreach(name IN ITEMS
-        fmt zlib lzo2 libcrypto libssl libcurl libpng libjpeg libwebp
-        sdl2 glesv2 freetype2 fontconfig bullet openal vorbisfile
-        gmock benchmark vorbisenc vorbis ogg assimp)
+set(packages fmt zlib lzo2 libcrypto libssl libcurl libpng libjpeg libwebp gmock vorbisenc vorbis ogg assimp)
+if(NOT QEL_WINDOWLESS)
+    list(APPEND packages sdl2 glesv2 freetype2 fontconfig bullet openal vorbisfile benchmark)
+endif()
+foreach(name IN LISTS packages)
     pkg_check_modules(${name} REQUIRED QUIET IMPORTED_TARGET ${name})
 endforeach()
 

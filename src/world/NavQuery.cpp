@@ -37,19 +37,6 @@ float NavQuery::Side(Vec3 a, Vec3 b, Vec3 p)
     return (b.x - a.x) * (p.z - a.z) - (b.z - a.z) * (p.x - a.x);
 }
 
-bool NavQuery::SegmentHit(Vec3 p, Vec3 q, Vec3 a, Vec3 b, float& t)
-{
-    const Vec3 d = q - p, e = b - a;
-    const float den = d.x * e.z - d.z * e.x;
-    if (std::abs(den) < 1e-9f) {
-        t = 0;
-        return false;
-    }
-    t = ((a.x - p.x) * e.z - (a.z - p.z) * e.x) / den;
-    const float u = ((a.x - p.x) * d.z - (a.z - p.z) * d.x) / den;
-    return t >= 0 && t <= 1 && u >= -0.0001f && u <= 1.0001f;
-}
-
 Vec3 NavQuery::Corner(const NavMesh& mesh, int cell, int k)
 {
     return mesh.Vertices[static_cast<size_t>(mesh.CellVerts[static_cast<size_t>(3 * cell + k)])];
@@ -131,11 +118,21 @@ int NavQuery::CellAt(const NavMesh& mesh, Vec3 p)
 
 NavQuery::EdgeHit NavQuery::ExitEdge(const NavMesh& mesh, int cell, Vec3 p, Vec3 q)
 {
+    const Vec3 c[3] = {Corner(mesh, cell, 0), Corner(mesh, cell, 1), Corner(mesh, cell, 2)};
+    const float winding = Side(c[0], c[1], c[2]);
+    if (std::abs(winding) < 1e-9f)
+        return {};
+    // The cell is convex, so the segment leaves it where it first crosses the line of an edge that it runs out
+    // through. Judging by sides rather than by hits lets a walk that starts on an edge or a corner leave through it.
+    const float inward = winding > 0 ? 1.0f : -1.0f;
     EdgeHit exit;
     for (int k = 0; k < 3; ++k) {
-        float t = 0;
-        if (SegmentHit(p, q, Corner(mesh, cell, k), Corner(mesh, cell, (k + 1) % 3), t) && t > 0.0001f &&
-            (exit.Edge < 0 || t < exit.T))
+        const float sp = inward * Side(c[k], c[(k + 1) % 3], p);
+        const float sq = inward * Side(c[k], c[(k + 1) % 3], q);
+        if (sq >= 0 || sp <= sq)
+            continue;
+        const float t = std::clamp(sp / (sp - sq), 0.0f, 1.0f);
+        if (exit.Edge < 0 || t < exit.T)
             exit = {k, t};
     }
     return exit;

@@ -28,8 +28,6 @@ public:
 
     /// The cross product of a→b and a→p in x-z: positive when p lies to the left of a→b seen from above.
     static float Side(Vec3 a, Vec3 b, Vec3 p);
-    /// Whether the segment p→q crosses the edge a→b in x-z; `t` (along p→q) is given even without a hit.
-    static bool SegmentHit(Vec3 p, Vec3 q, Vec3 a, Vec3 b, float& t);
 
     static Vec3 Corner(const NavMesh& mesh, int cell, int k);
     /// The mean of the cell's three corners.

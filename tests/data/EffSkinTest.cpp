@@ -308,7 +308,7 @@ TEST(EffSkinTest, EveryCutEndsInASetOrAnError)
     EXPECT_EQ(EffSkin::Load(whole).Paths.size(), 1u);
 }
 
-TEST(EffSkinFind, ReadsOnceAndRemembersMisses)
+TEST(EffSkinFind, ReadsOnceAndRemembersMissesUntilTheDataChanges)
 {
     const testbed::TempFolder folder;
     AssetPaths::SetDataRoot(folder.Path());
@@ -328,6 +328,13 @@ TEST(EffSkinFind, ReadsOnceAndRemembersMisses)
     EXPECT_EQ(EffSkin::Find("broken.effskin"), nullptr);
     EXPECT_TRUE(log.Has("[EFFSKIN] broken.effskin: "));
     EXPECT_EQ(EffSkin::Find("missing.effskin"), nullptr);
+
+    // What was read or missed is forgotten once the installed data changes.
+    folder.Write(Path("Data") / "effect" / "char" / "missing.effskin", testbed::WriteEffSkin({{.Records = {tint}}}));
+    EXPECT_EQ(EffSkin::Find("missing.effskin"), nullptr);
+    AssetPaths::Reset();
+    EXPECT_NE(EffSkin::Find("missing.effskin"), nullptr);
+    EXPECT_EQ(EffSkin::Find("aura.effskin"), nullptr);
     AssetPaths::SetDataRoot({});
 }
 

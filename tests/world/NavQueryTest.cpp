@@ -108,6 +108,24 @@ TEST(NavQueryTest, WalksSlideAlongTheFirstWallAndStopAtTheSecond)
     EXPECT_EQ(Q::Move(field, {500, 7, 500}, {510, 7, 510}, cell), Vec3(510, 7, 510));
 }
 
+TEST(NavQueryTest, WalksThatStartOnAnEdgeOrACornerLeaveThroughIt)
+{
+    const NavMesh field = WalledField();
+    // From points on the line between two squares, on a square's diagonal and on a corner, in each direction.
+    const struct {
+        Vec3 From, To;
+    } cases[] = {
+        {{10, 0, 5}, {15, 0, 5}},   {{10, 0, 5}, {5, 0, 5}},    {{10, 0, 5}, {10, 0, 15}}, {{5, 0, 5}, {8, 0, 8}},
+        {{15, 0, 15}, {12, 0, 18}}, {{10, 0, 10}, {15, 0, 15}}, {{10, 0, 10}, {5, 0, 15}}, {{20, 0, 20}, {11, 0, 29}},
+    };
+    for (const auto& c : cases) {
+        int cell = -1;
+        EXPECT_EQ(Q::Move(field, c.From, c.To, cell), c.To) << c.From.x << "," << c.From.z;
+        EXPECT_TRUE(Q::Contains(field, cell, c.To));
+        EXPECT_TRUE(Q::CanWalk(field, c.From, c.To));
+    }
+}
+
 TEST(NavQueryTest, PathsGoRoundWallsAndEndAtTheTarget)
 {
     const NavMesh field = WalledField();

@@ -658,14 +658,22 @@ bool Decode(EffSkin& set, const Block& block, uint32_t type, uint32_t version, i
     }
 }
 
-using SetCache = CaseBlindMap<std::shared_ptr<const EffSkin>>;
+/// Sets by file name, misses included, for as long as the installed data stays the same.
+struct SetCache {
+    CaseBlindMap<std::shared_ptr<const EffSkin>> Sets;
+    uint64_t DataGeneration = 0;
+};
 
 std::shared_ptr<const EffSkin> FindIn(SetCache& cache, std::string_view file, EffSkin (*load)(ByteSpan),
                                       std::string_view what)
 {
     if (file.empty())
         return nullptr;
-    if (const auto found = cache.find(file); found != cache.end())
+    if (const uint64_t generation = AssetPaths::Generation(); generation != cache.DataGeneration) {
+        cache.Sets.clear();
+        cache.DataGeneration = generation;
+    }
+    if (const auto found = cache.Sets.find(file); found != cache.Sets.end())
         return found->second;
     std::shared_ptr<const EffSkin> set;
     if (const Path path = AssetPaths::FindFile(file, {AssetPaths::EffectChar()}); !path.empty()) {
@@ -675,7 +683,7 @@ std::shared_ptr<const EffSkin> FindIn(SetCache& cache, std::string_view file, Ef
             Log::Warning("[EFFSKIN] {}{}: {}", what, file, error.what());
         }
     }
-    cache.emplace(std::string(file), set);
+    cache.Sets.emplace(std::string(file), set);
     return set;
 }
 
