@@ -466,5 +466,34 @@ TEST_F(WorldJourney, ATickThatFailsEveryFrameStillLeavesTheWorldWhenTheLinkDrops
     _world.field.DropAll();
     EXPECT_TRUE(FramesUntil([&] { return !_host.Left.empty(); }, 300));
 }
+TEST_F(WorldJourney, AFailedRebuildKeepsTheAvatarWhereItStood)
+{
+    ASSERT_TRUE(InWorld());
+    SessionContext& session = Context();
+    const Vec3 moved{150, 0, 250};
+    StandAt(moved);
+    const Handle<SceneObject> before = Avatar();
+    const Path skin = _data.Path() / "Data" / "skinobject" / "o_w.chf";
+    const Bytes kept = Files::Read(skin);
+    Files::Remove(skin);
+    AssetPaths::Reset();
+    testbed::LogCapture log;
+    session.EquipDirty = true;
+    _driver.Frames(2);
+    EXPECT_TRUE(log.Has("[LIVE] player build failed (o_w.chf): CHF not found: o_w.chf"));
+    ASSERT_TRUE(before);
+    EXPECT_EQ(session.Actors.Avatar.Get(), before.Get());
+
+    // What it wears changes again once the file is back: the new avatar takes the old one's place.
+    Files::Write(skin, kept);
+    AssetPaths::Reset();
+    session.EquipDirty = true;
+    _driver.Frames(2);
+    EXPECT_FALSE(before);
+    EXPECT_NEAR(Avatar().Position().x, moved.x, 0.01f);
+    EXPECT_NEAR(Avatar().Position().z, moved.z, 0.01f);
+    EXPECT_EQ(Hud().OwnPlate.Target.Get(), &Avatar());
+}
+
 } // namespace
 } // namespace qel
