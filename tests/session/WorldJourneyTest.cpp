@@ -495,5 +495,29 @@ TEST_F(WorldJourney, AFailedRebuildKeepsTheAvatarWhereItStood)
     EXPECT_EQ(Hud().OwnPlate.Target.Get(), &Avatar());
 }
 
+TEST_F(WorldJourney, ABusStopNearTheAvatarOffersTheGateItStandsIn)
+{
+    ASSERT_TRUE(InWorld());
+    SessionContext& session = Context();
+    // The stop stands in the north gate; the avatar waits across the path from it, outside the gate.
+    const Vec3 stopAt = Ground::Snap({200, 0, 390});
+    SceneObject& object = SceneObject::Create("BusStop", &session.Actors.CrowRoot());
+    object.SetPosition(stopAt);
+    auto& stop = object.Add<CrowActor>();
+    stop.Info = CrowInfo{.MainId = 9, .SubId = 51, .Kind = CrowKind::Npc};
+    session.Actors.Register(51, &stop);
+    testbed::LogCapture log;
+    session.Gates().RefreshBusBuggyMarkers();
+    EXPECT_TRUE(log.Has("[LIVE] buggy world_gate LandEffects: carts=1"));
+
+    StandAt(stopAt + Vec3(0, 0, -28));
+    _driver.Frames(240);
+    EXPECT_EQ(session.Gates().ShownGate(), GateWatch::NoGate);
+    StandAt(stopAt + Vec3(0, 0, -27));
+    EXPECT_TRUE(FramesUntil([&] { return session.Gates().ShownGate() == L::CampusNorth; }, 10));
+    stop.Dead = true;
+    EXPECT_TRUE(FramesUntil([&] { return session.Gates().ShownGate() == GateWatch::NoGate; }, 10));
+}
+
 } // namespace
 } // namespace qel
