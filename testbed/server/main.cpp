@@ -1,6 +1,8 @@
 // qel-testbed: the stand-in servers of the practice world, for playing the client by hand or from scripts.
+#include "testbed/pack/maps/PracticeMaps.h"
 #include "testbed/server/game/AgentServer.h"
 #include "testbed/server/game/FieldServer.h"
+#include "testbed/server/game/GateAnswers.h"
 #include "testbed/server/game/LoginServer.h"
 #include "testbed/server/game/TunnelRelay.h"
 
@@ -60,6 +62,7 @@ try {
     using namespace qel::testbed;
     const wire::Secrets secrets = ReadSecrets(config);
     FieldServer field(secrets);
+    AnswerGates(field, PracticeMaps::CampusMapId, PracticeGateRoutes());
     field.Start();
     AgentServer agent(secrets, {{.User = "practice",
                                  .Password = "practice",

@@ -75,9 +75,7 @@ protected:
         burst.MapMid = mid;
         burst.Position = {Spawn.x, Spawn.y, Spawn.z};
         _world.agent.SetJoinBurst(101, burst);
-        testbed::AnswerGates(_world.field, 2,
-                             {{.FromMid = 2, .Gate = L::CampusNorth, .Mid = 3, .Arrive = L::FieldArrival},
-                              {.FromMid = 3, .Gate = L::FieldSouth, .Mid = 2, .Arrive = L::CampusArrival}});
+        testbed::AnswerGates(_world.field, 2, testbed::PracticeGateRoutes());
 
         auto login = std::make_unique<LoginClient>();
         login->UserId = "ayla";

@@ -1,6 +1,8 @@
 #include "testbed/server/game/GateAnswers.h"
 
 #include "base/ByteWriter.h"
+#include "testbed/pack/maps/PracticeLevels.h"
+#include "testbed/pack/maps/PracticeMaps.h"
 
 #include <algorithm>
 #include <memory>
@@ -29,6 +31,15 @@ void AnswerGates(StandInServer& field, uint16_t startMid, std::vector<GateRoute>
         peer.Send(wire::Message(GateOutAnswer,
                                 [&](ByteWriter& w) { w.I32(0).U16(route->Mid).U16(route->Sid).V3(route->Arrive); }));
     });
+}
+
+std::vector<GateRoute> PracticeGateRoutes()
+{
+    namespace L = PracticeLevels;
+    constexpr auto campus = static_cast<uint16_t>(PracticeMaps::CampusMapId);
+    constexpr auto field = static_cast<uint16_t>(PracticeMaps::FieldMapId);
+    return {{.FromMid = campus, .Gate = L::CampusNorth, .Mid = field, .Arrive = L::FieldArrival},
+            {.FromMid = field, .Gate = L::FieldSouth, .Mid = campus, .Arrive = L::CampusArrival}};
 }
 
 } // namespace qel::testbed

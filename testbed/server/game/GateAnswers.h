@@ -24,4 +24,7 @@ struct GateRoute {
 /// result 1. The character starts on map `startMid`.
 void AnswerGates(StandInServer& field, uint16_t startMid, std::vector<GateRoute> routes);
 
+/// Through the practice campus's north gate to the field, and back through the field's south gate.
+std::vector<GateRoute> PracticeGateRoutes();
+
 } // namespace qel::testbed
