@@ -4,7 +4,9 @@
 #include "model/InvItem.h"
 #include "net/NetConstants.h"
 #include "session/core/GateWatch.h"
+#include "session/core/HudBinding.h"
 #include "session/core/MapTravel.h"
+#include "session/core/MinimapFeed.h"
 #include "session/core/OwnAvatar.h"
 #include "session/core/Picking.h"
 #include "testbed/pack/maps/PracticeLevels.h"
@@ -13,6 +15,8 @@
 #include "testbed/support/LogCapture.h"
 #include "tests/gamedata/GameDataPack.h"
 #include "tests/session/SessionRig.h"
+#include "ui/kit/UiKit.h"
+#include "world/CrowActor.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +132,69 @@ TEST(OwnAvatar, WornSlotsReadAsTheMenusNeedThem)
     EXPECT_EQ(avatar.ActiveLeftSlot(), 6);
     session.Worn.UseArmSub = true;
     EXPECT_EQ(avatar.ActiveLeftSlot(), 12);
+}
+
+TEST(MinimapFeed, PartyMembersAreMarkedAndEveryOtherActorIsABlip)
+{
+    SessionRig rig;
+    SessionContext& session = rig.Context();
+    SceneObject& me = SceneObject::Create("Player_Ayla");
+    me.SetPosition({100, 0, 100});
+    session.Actors.Avatar = me;
+    session.Actors.MyGaeaId = 7;
+    session.Map = {2, 0};
+    const auto actor = [&](uint32_t key, uint32_t id, CrowKind kind, Vec3 at) {
+        SceneObject& object = SceneObject::Create("Crow");
+        object.SetPosition(at);
+        auto& crow = object.Add<CrowActor>();
+        crow.GlobId = id;
+        crow.Info = CrowInfo{.Kind = kind};
+        session.Actors.Register(key, &crow);
+        return &crow;
+    };
+    actor(ActorRegistry::PcKey(30), 30, CrowKind::Pc, {110, 0, 90});
+    actor(ActorRegistry::PcKey(50), 50, CrowKind::Pc, {90, 0, 100});
+    actor(5, 5, CrowKind::Npc, {100, 0, 130});
+    CrowActor* moth = actor(6, 6, CrowKind::Mob, {70, 0, 100});
+    session.Target = moth;
+
+    PlayerState& state = session.State;
+    state.PartyId = 1;
+    state.PartyMasterId = 20;
+    // In list order: the leader, the own character, a member in view, one on another map, one whose map is unknown.
+    state.Party = {{.GaeaId = 20, .MapMid = 2, .MapSid = 0, .PosX = 1, .PosZ = 2, .HasPos = true},
+                   {.GaeaId = 7},
+                   {.GaeaId = 30},
+                   {.GaeaId = 40, .MapMid = 3, .MapSid = 0, .PosX = 5, .PosZ = 5, .HasPos = true},
+                   {.GaeaId = 41, .PosX = 8, .PosZ = 9, .HasPos = true}};
+    MinimapFeed feed(session);
+    feed.Rebuild();
+    const auto& markers = feed.Markers();
+    ASSERT_EQ(markers.size(), 3u);
+    EXPECT_EQ(markers[0].Label, "P");
+    EXPECT_TRUE(markers[0].Leader);
+    EXPECT_EQ(markers[0].Position, Vec3(1, 0, 2));
+    EXPECT_EQ(markers[1].Label, "3");
+    EXPECT_EQ(markers[1].Position, Vec3(110, 0, 90));
+    EXPECT_EQ(markers[2].Label, "5");
+    EXPECT_EQ(markers[2].Position, Vec3(8, 0, 9));
+
+    // The member in view is a marker, not a blip; the target is white, NPCs blue, players gold, the rest red.
+    const auto& blips = feed.Blips();
+    ASSERT_EQ(blips.size(), 3u);
+    EXPECT_EQ(blips[0].Dx, -10);
+    EXPECT_EQ(blips[0].Tint, UiKit::Gold);
+    EXPECT_EQ(blips[1].Dz, 30);
+    EXPECT_EQ(blips[1].Tint, UiKit::Blue);
+    EXPECT_EQ(blips[2].Tint, Color::White);
+    session.Target = nullptr;
+    feed.Rebuild();
+    EXPECT_EQ(feed.Blips()[2].Tint, UiKit::Red);
+
+    // Outside a party there are no markers.
+    state.PartyId = 0;
+    feed.Rebuild();
+    EXPECT_TRUE(feed.Markers().empty());
 }
 
 } // namespace

@@ -34,7 +34,7 @@ std::optional<float> RenderedTop(const SceneObject& avatar)
 
 } // namespace
 
-HudBinding::HudBinding(SessionContext& session) : _session(session) {}
+HudBinding::HudBinding(SessionContext& session) : _session(session), _minimap(session) {}
 
 void HudBinding::BindHud()
 {
@@ -146,6 +146,7 @@ void HudBinding::UpdateHud()
     }
     _session.Pick().UpdateSelectRing();
     _session.Pick().HandleTap();
+    _minimap.Refresh();
 }
 
 } // namespace qel

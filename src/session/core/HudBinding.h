@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/core/MinimapFeed.h"
+
 #include <string>
 
 namespace qel {
@@ -26,6 +28,8 @@ public:
     void RefreshBars();
 
     float PlayerTop() const { return _playerTop; }
+    /// The minimap's blips and party markers, as UpdateHud last rebuilt them.
+    const MinimapFeed& Minimap() const { return _minimap; }
 
 private:
     void Subscribe();
@@ -33,6 +37,7 @@ private:
     void OnRunToggled(bool run);
 
     SessionContext& _session;
+    MinimapFeed _minimap;
     float _playerTop = DefaultPlayerTop;
 };
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "base/Color.h"
+#include "base/Math.h"
+
+#include <string>
+#include <vector>
+
+namespace qel {
+
+class SessionContext;
+
+/// What the minimap shows round the avatar: a blip for every actor in view and a marker for every party member,
+/// rebuilt at most five times a second. The HUD's minimap reads them.
+class MinimapFeed {
+public:
+    /// An actor's place relative to the avatar across the ground.
+    struct Blip {
+        float Dx = 0;
+        float Dz = 0;
+        Color Tint;
+    };
+    /// A party member's place; "P" for the leader, else a running number.
+    struct Marker {
+        Vec3 Position{};
+        std::string Label;
+        bool Leader = false;
+    };
+
+    static constexpr float RefreshSeconds = 0.2f;
+    /// The world range of the minimap without a drawn map.
+    static constexpr float DefaultRange = 160;
+
+    explicit MinimapFeed(SessionContext& session);
+
+    /// Rebuilds both lists when their time has come; nothing without an avatar.
+    void Refresh();
+    /// Both lists now.
+    void Rebuild();
+
+    const std::vector<Blip>& Blips() const { return _blips; }
+    const std::vector<Marker>& Markers() const { return _markers; }
+
+private:
+    SessionContext& _session;
+    float _nextBlips = 0;
+    std::vector<Blip> _blips;
+    std::vector<Marker> _markers;
+};
+
+} // namespace qel
