@@ -172,8 +172,22 @@ protected:
 TEST_F(WorldJourney, TheJoinStandsTheCharacterInTheBuiltMapUnderTheHud)
 {
     testbed::LogCapture log;
-    ASSERT_TRUE(InWorld());
+    Join();
+    using Step = std::pair<std::string, float>;
+    std::vector<Step> progress;
+    _session->Loading().Connect([&](std::string_view text, float fraction) { progress.emplace_back(text, fraction); });
+    ASSERT_TRUE(FramesUntil([&] { return _session->IsWorldReady(); }));
     SessionContext& session = Context();
+    // The map's build reports within its share of the bar, between the join's own steps.
+    ASSERT_GE(progress.size(), 4u);
+    EXPECT_EQ(progress.front(), (Step("Loading world data", 0.6f)));
+    EXPECT_EQ(progress.back(), (Step("Entering the world", 1)));
+    EXPECT_EQ(progress[progress.size() - 2], (Step("Preparing your character", 0.9f)));
+    for (size_t i = 1; i + 2 < progress.size(); ++i) {
+        EXPECT_GE(progress[i].second, 0.6f);
+        EXPECT_LE(progress[i].second, 0.88f);
+        EXPECT_GE(progress[i].second, progress[i - 1].second);
+    }
     ASSERT_NE(session.Travel().Root(), nullptr);
     EXPECT_EQ(session.Map.Mid, 2);
     EXPECT_EQ(session.Travel().Wld(), testbed::PracticeMaps::Campus);
