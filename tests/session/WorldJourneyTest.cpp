@@ -124,7 +124,7 @@ protected:
     bool InWorld(uint16_t mid = 2)
     {
         Join(mid);
-        return FramesUntil([&] { return _session->IsWorldReady(); });
+        return FramesUntil([&] { return _session->IsWorldReady(); }, 3000);
     }
 
     /// The music's file, once it plays.
@@ -176,7 +176,7 @@ TEST_F(WorldJourney, TheJoinStandsTheCharacterInTheBuiltMapUnderTheHud)
     using Step = std::pair<std::string, float>;
     std::vector<Step> progress;
     _session->Loading().Connect([&](std::string_view text, float fraction) { progress.emplace_back(text, fraction); });
-    ASSERT_TRUE(FramesUntil([&] { return _session->IsWorldReady(); }));
+    ASSERT_TRUE(FramesUntil([&] { return _session->IsWorldReady(); }, 3000));
     SessionContext& session = Context();
     // The map's build reports within its share of the bar, between the join's own steps.
     ASSERT_GE(progress.size(), 4u);
