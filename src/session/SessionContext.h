@@ -96,8 +96,10 @@ public:
     /// Raised once per join when the character stands in the built map.
     Signal<> WorldReady;
 
-    /// The object the session sits on.
+    /// The object the session sits on, and the session's component: callbacks that reach the topics subscribe
+    /// with it, so that they end with the session.
     SceneObject& Object() const;
+    Component& Owner() const { return _owner; }
     /// Runs a frame-stepped task on the session; it dies with the session.
     TaskHandle StartTask(Task<> task);
     /// Asks the open menu to rebuild its screen; nothing without a menu.

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "base/Time.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/widgets/RectTransform.h"
@@ -256,7 +257,12 @@ void GateWatch::ShowGate(const LandGate* gate)
     std::vector<GatePrompt::Exit> exits;
     for (size_t i = 0; i < gate->Exits.size(); ++i) {
         const auto exit = static_cast<int>(i);
-        exits.push_back({ExitName(*gate, exit), [this, id = gate->Id, exit] { RequestGateOut(id, exit); }});
+        // The prompt may outlive the session; its buttons then reach nothing.
+        exits.push_back(
+            {ExitName(*gate, exit), [this, life = Handle<Component>(_session.Owner()), id = gate->Id, exit] {
+                 if (life)
+                     RequestGateOut(id, exit);
+             }});
     }
     const std::string text =
         exits.size() == 1 ? exits[0].Name + ": Move to the area." : std::string("Where would you like to go?");

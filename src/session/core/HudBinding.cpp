@@ -74,19 +74,21 @@ void HudBinding::BindHud()
 void HudBinding::Subscribe()
 {
     GameHud& hud = *_session.Hud;
-    hud.PortraitPressed.Connect(hud, [this] {
+    // The HUD may outlive the session; its buttons must then reach nothing.
+    const Component& life = _session.Owner();
+    hud.PortraitPressed.Connect(life, [this] {
         if (_session.Menu)
             _session.Menu->Open(MenuTab::Character);
     });
-    hud.WindowRequested.Connect(hud, [this](MenuTab tab) {
+    hud.WindowRequested.Connect(life, [this](MenuTab tab) {
         if (_session.Menu)
             _session.Menu->Open(tab);
     });
-    hud.MenuPressed.Connect(hud, [this](const std::string& id) { OnMenuPressed(id); });
-    hud.TargetCleared.Connect(hud, [this] { _session.Target = nullptr; });
-    hud.SkillTrayCyclePressed.Connect(hud, [this] { _session.Posture().CycleSkillTray(); });
-    hud.RunToggled.Connect(hud, [this](bool run) { OnRunToggled(run); });
-    hud.StancePressed.Connect(hud, [this] { _session.Posture().ToggleStance(); });
+    hud.MenuPressed.Connect(life, [this](const std::string& id) { OnMenuPressed(id); });
+    hud.TargetCleared.Connect(life, [this] { _session.Target = nullptr; });
+    hud.SkillTrayCyclePressed.Connect(life, [this] { _session.Posture().CycleSkillTray(); });
+    hud.RunToggled.Connect(life, [this](bool run) { OnRunToggled(run); });
+    hud.StancePressed.Connect(life, [this] { _session.Posture().ToggleStance(); });
 }
 
 void HudBinding::OnMenuPressed(const std::string& id)
