@@ -79,6 +79,10 @@ void BootstrapDriver::ShowDevelopmentScene()
             Log::Error("[BOOT] character load failed: {}", error.what());
         }
     }
+    // The HUD filled with its samples, for looking at without a server; over a map and a character it also follows
+    // a sample player.
+    GameHud& hud = GameHud::Create();
+    hud.ShowDesignSamples();
     if (!map || !character)
         return;
     DevCharacterPreview::FrameOverview(character, map);
@@ -90,7 +94,6 @@ void BootstrapDriver::ShowDevelopmentScene()
         follow.SnapToTarget();
         CameraZoomDebugButtons::Create(&follow);
     }
-    GameHud& hud = GameHud::Create();
     hud.Player().SetPlayer("Catalyst_Hero", 1, "Sacred Gate", 42);
     hud.Player().SetHp(3240, 3500);
     hud.Player().SetMp(980, 1200);

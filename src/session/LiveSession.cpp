@@ -16,6 +16,10 @@
 #include "session/core/PrivateStats.h"
 #include "session/core/Stance.h"
 #include "session/core/Vitals.h"
+#include "session/world/CrowSpawner.h"
+#include "session/world/OtherPlayers.h"
+#include "session/world/PlayerBroadcasts.h"
+#include "session/world/Weather.h"
 #include "settings/GameSettings.h"
 
 namespace qel {
@@ -36,7 +40,11 @@ struct LiveSession::Topics {
           HudBind(session),
           Gates(session),
           Posture(session),
-          Pick(session)
+          Pick(session),
+          Spawner(session),
+          Players(session),
+          Broadcasts(session),
+          Sky(session)
     {
         session.Topics = {.Join = &Join,
                           .Links = &Links,
@@ -50,6 +58,7 @@ struct LiveSession::Topics {
                           .Gates = &Gates,
                           .Posture = &Posture,
                           .Pick = &Pick};
+        session.World = {.Spawner = &Spawner, .Players = &Players, .Broadcasts = &Broadcasts, .Sky = &Sky};
     }
 
     CombinedMessages Combined;
@@ -66,6 +75,10 @@ struct LiveSession::Topics {
     GateWatch Gates;
     Stance Posture;
     Picking Pick;
+    CrowSpawner Spawner;
+    OtherPlayers Players;
+    PlayerBroadcasts Broadcasts;
+    Weather Sky;
 };
 
 LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string characterName, SessionHost& host)
@@ -105,10 +118,14 @@ void LiveSession::Tick()
     if (_topics->Join.BeginFinishJoin())
         return;
     _topics->Avatar.RespawnIfDirty();
+    // Monsters first: the players' builder runs after them in the same tick.
+    _topics->Spawner.BuildPendingCrows();
+    _topics->Players.BuildPendingPcs();
     _topics->Movement.UpdateServerPos();
     _topics->Gates.UpdateGates();
     _topics->Privacy.FlushPrivateStats();
     _topics->Ping.UpdatePing();
+    _topics->Spawner.RegenCrowHp();
     _topics->HudBind.UpdateHud();
 }
 

@@ -34,6 +34,12 @@ class PrivateStats;
 class Stance;
 class Vitals;
 
+class CrowSpawner;
+class OtherPlayers;
+class PlayerBroadcasts;
+class Weather;
+class GameHud;
+
 /// The two links of a stay in the world, handed to the session by whoever joined the character. Either may be
 /// missing; a missing link counts as up and is never pumped.
 struct SessionLinks {
@@ -77,14 +83,17 @@ public:
     ActorRegistry Actors;
     /// The avatar must be rebuilt because what it wears changed.
     bool EquipDirty = false;
+    /// The own character's model scale.
+    float MyScale = 1;
+    /// The HUD, from the first bind on; none before.
+    Handle<GameHud> Hud;
+    /// The actor the player has selected; none when nothing is.
+    Handle<CrowActor> Target;
     /// The skills offered on the HUD's skill bar, in the order they were learned.
     std::vector<const SkillInfo*> SkillBar;
     /// Set by the join routine once the character stands in the built map; never cleared.
     bool IsWorldReady = false;
-    /// The HUD, from the first bind on; none before.
-    Handle<GameHud> Hud;
-    /// The selected actor, and an NPC the player wants to talk to.
-    Handle<CrowActor> Target;
+    /// An NPC the player wants to talk to.
     Handle<CrowActor> TalkTarget;
     /// The player chose battle over rest.
     bool AttackMode = false;
@@ -133,6 +142,19 @@ public:
         Stance* Posture = nullptr;
         Picking* Pick = nullptr;
     } Topics;
+
+    CrowSpawner& Spawner() const { return *World.Spawner; }
+    OtherPlayers& Players() const { return *World.Players; }
+    PlayerBroadcasts& Broadcasts() const { return *World.Broadcasts; }
+    Weather& Sky() const { return *World.Sky; }
+
+    /// The topics of the actors in view and the weather, filled alongside Topics.
+    struct WorldTopicSet {
+        CrowSpawner* Spawner = nullptr;
+        OtherPlayers* Players = nullptr;
+        PlayerBroadcasts* Broadcasts = nullptr;
+        Weather* Sky = nullptr;
+    } World;
 
     /// Closes the field link, then the agent link; neither close may stop the way out.
     void CloseLinks();

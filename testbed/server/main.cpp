@@ -1,6 +1,7 @@
 // qel-testbed: the stand-in servers of the practice world, for playing the client by hand or from scripts.
 #include "testbed/pack/maps/PracticeMaps.h"
 #include "testbed/server/game/AgentServer.h"
+#include "testbed/server/game/Crowd.h"
 #include "testbed/server/game/FieldServer.h"
 #include "testbed/server/game/GateAnswers.h"
 #include "testbed/server/game/LoginServer.h"
@@ -62,6 +63,9 @@ try {
     using namespace qel::testbed;
     const wire::Secrets secrets = ReadSecrets(config);
     FieldServer field(secrets);
+    // Whoever joins finds the practice map full of monsters, NPCs and other players, and can walk its gates.
+    const Crowd crowd = Crowd::Practice();
+    field.On(wire::FieldIdentity, [&crowd](Peer& peer, const wire::Request&) { crowd.Enter(peer); });
     AnswerGates(field, PracticeMaps::CampusMapId, PracticeGateRoutes());
     field.Start();
     AgentServer agent(secrets, {{.User = "practice",

@@ -1,7 +1,9 @@
 #include "app/BootstrapDriver.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/TextLabel.h"
 #include "testbed/support/LogCapture.h"
 #include "tests/net/PracticeWorld.h"
+#include "ui/hud/GameHud.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,19 @@ TEST(BootstrapDriver, OneDriverThatOutlivesReloads)
     ASSERT_TRUE(scene.Find("BootstrapDriver"));
     // The normal start makes no client of its own.
     EXPECT_FALSE(driver.Login());
+}
+
+TEST(BootstrapDriver, TheDevelopmentPathShowsTheSampleHud)
+{
+    testbed::ManualClock clock;
+    Scene scene;
+    BootstrapDriver::AutoWire(scene, {.RunLogin = false, .LiveWorld = false});
+    scene.Update();
+    ASSERT_TRUE(GameHud::Instance());
+    SceneObject* banner = scene.Find("Event");
+    ASSERT_TRUE(banner && banner->IsActive());
+    EXPECT_EQ(banner->FindDescendant("Text")->Get<TextLabel>()->Text(), "School War begins in 04:32");
+    scene.EndFrame();
 }
 
 TEST(BootstrapDriver, TheDevelopmentLoginReportsItsResults)

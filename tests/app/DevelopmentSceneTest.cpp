@@ -85,7 +85,7 @@ TEST_F(DevelopmentScene, ShowsTheMapAndTheCharacterUnderASampleHudWithZoomButton
         Files::Write(Path(kept) / "dev-scene.png", ImageCodec::EncodePng(frame));
 }
 
-TEST_F(DevelopmentScene, AMissingCharacterIsLoggedAndTheMapStaysWithoutTheSampleHud)
+TEST_F(DevelopmentScene, AMissingCharacterIsLoggedAndTheMapStaysWithoutTheSamplePlayer)
 {
     testbed::LogCapture log;
     DriverSettings settings = Settings();
@@ -93,7 +93,8 @@ TEST_F(DevelopmentScene, AMissingCharacterIsLoggedAndTheMapStaysWithoutTheSample
     BootstrapDriver::AutoWire(_driver.GetEngine().GetScene(), settings);
     _driver.Frames(2);
     EXPECT_TRUE(log.Has("[BOOT] character load failed: CHF not found: absent.chf"));
-    EXPECT_EQ(GameHud::Instance(), nullptr);
+    ASSERT_NE(GameHud::Instance(), nullptr);
+    EXPECT_THROW(_driver.FindText("Catalyst_Hero"), std::runtime_error);
     EXPECT_NE(_driver.GetEngine().GetScene().Find("Map_campus"), nullptr);
 }
 

@@ -54,6 +54,7 @@ void CharacterJoin::OnCharJoin(ByteSpan message)
         return;
     PlayerState& state = _session.State;
     _gaeaId = join->GaeaId;
+    _session.Actors.MyGaeaId = _gaeaId;
     _spawn = join->Position;
     if (join->InvenLines)
         state.InvenLines = *join->InvenLines;

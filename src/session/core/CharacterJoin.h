@@ -29,6 +29,10 @@ public:
     int32_t Hair() const { return _hair; }
     int32_t HairColor() const { return _hairColor; }
     int32_t Face() const { return _face; }
+    /// The looks change later too; the avatar is then rebuilt.
+    void SetHair(int32_t hair) { _hair = hair; }
+    void SetHairColor(int32_t color) { _hairColor = color; }
+    void SetFace(int32_t face) { _face = face; }
 
     /// The first step of every tick: while a join is pending it counts frames and starts the join routine in
     /// the frame after the join message, and gives true, for nothing else in the tick may run.

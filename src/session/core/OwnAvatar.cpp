@@ -89,8 +89,8 @@ bool OwnAvatar::SpawnPlayer()
     avatar.SetName("Player_" + _session.CharacterName);
     avatar.SetPosition(position);
     avatar.SetRotation(rotation);
-    if (std::abs(MyScale - 1) > 0.001f)
-        avatar.SetLocalScale(avatar.LocalScale() * MyScale);
+    if (std::abs(_session.MyScale - 1) > 0.001f)
+        avatar.SetLocalScale(avatar.LocalScale() * _session.MyScale);
 
     GameHud* hud = _session.Hud.Get();
     LegacyAnimator* player = CharacterPreview::SetUpAnimation(avatar);

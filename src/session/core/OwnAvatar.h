@@ -43,9 +43,6 @@ public:
     /// The worn item's grade; 0 for an empty slot.
     int WornGrade(int slot) const;
 
-    /// The avatar's model scale.
-    float MyScale = 1;
-
 private:
     void SetUpCamera(SceneObject& avatar);
 

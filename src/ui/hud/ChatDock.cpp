@@ -12,6 +12,7 @@
 #include "engine/widgets/TextLabel.h"
 #include "platform/Preferences.h"
 #include "ui/hud/GameHud.h"
+#include "ui/hud/MenuButtons.h"
 #include "ui/kit/UiKit.h"
 
 #include <fmt/format.h>
@@ -196,6 +197,8 @@ void ChatDock::SetChatBig(bool big)
     _scroll->SetAxes(false, big);
     if (big)
         _stickBottom = true;
+    // The large log covers the party button's place; back to small it shows again while in a party.
+    _hud.Menus().SetPartyButtonCovered(big);
     RefreshChatPanel();
 }
 

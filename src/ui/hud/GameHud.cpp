@@ -15,11 +15,16 @@
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/ImageCodec.h"
+#include "ui/hud/ActionBar.h"
 #include "ui/hud/BuffRow.h"
 #include "ui/hud/ChatDock.h"
 #include "ui/hud/GatePrompt.h"
 #include "ui/hud/HeadChats.h"
 #include "ui/hud/InfoFrames.h"
+#include "ui/hud/MapWindow.h"
+#include "ui/hud/MenuButtons.h"
+#include "ui/hud/Minimap.h"
+#include "ui/hud/ModeButtons.h"
 #include "ui/hud/NpcTalk.h"
 #include "ui/hud/PlayerFrame.h"
 #include "ui/hud/Prompts.h"
@@ -63,8 +68,15 @@ GameHud::GameHud(SceneObject& object)
       _prompts(std::make_unique<Prompts>(_modals)),
       _timed(std::make_unique<TimedPanels>(*this)),
       _security(std::make_unique<SecurityCheck>(object)),
-      _talk(std::make_unique<NpcTalk>(*this))
+      _talk(std::make_unique<NpcTalk>(*this)),
+      _actions(std::make_unique<ActionBar>(*this)),
+      _modes(std::make_unique<ModeButtons>(*this)),
+      _menus(std::make_unique<MenuButtons>(*this)),
+      _minimap(std::make_unique<Minimap>(*this)),
+      _mapWindow(std::make_unique<MapWindow>(*this))
 {
+    OnLate(LateStep::MinimapSize, [this] { _minimap->TickMinimapSize(); });
+    OnLate(LateStep::LootButton, [this] { _modes->TickLootButton(); });
     OnLate(LateStep::TalkButton, [this] { _talk->TickNpcInteract(); });
     OnLate(LateStep::Countdown, [this] { _timed->TickCountdown(); });
     instance = this;
@@ -126,12 +138,22 @@ void GameHud::Build()
     _info->BuildBonusTime(safe);
     _player->BuildClock(safe);
     OnHalfSecond([this] { _player->RefreshClock(); });
+    _minimap->BuildMinimap(safe);
+    _mapWindow->BuildMapWindow(safe);
     _player->BuildVumPoints(safe);
     _info->BuildQuestCard(safe);
+    _menus->BuildHoldMenus(safe);
     _chat->BuildChatDock(safe);
     _info->BuildWarMarks(safe);
+    _actions->BuildActionButtons(safe);
+    _modes->BuildRideAndLoot(safe, root);
     _talk->BuildNpcInteract();
+    _actions->BuildSlots(safe);
     _chat->BuildToggle(safe);
+    _modes->BuildRunButton(safe);
+    _modes->BuildStanceButton(safe);
+    _modes->BuildPkButton(safe);
+    _modes->DockMapSideButtons(_minimap->Root(), _menus->BagButton(), _menus->PartyButton());
 
     _info->SetPartyVisible(false);
     _info->SetEvent("");
@@ -140,6 +162,7 @@ void GameHud::Build()
     _info->SetQuest("", "", 0);
     _buffs->SetBuffsVisible(false);
     _player->SetAutoPotion("");
+    _actions->SetSkillTrayTab(0);
 
     _loot = std::make_unique<LootList>(
         safe, [this](uint64_t key) { LootPicked(key); }, [this] { LootTakeAll(); });
@@ -150,6 +173,37 @@ void GameHud::Build()
     _questionTexts = std::make_unique<QuestionTexts>(safe);
     OnLate(LateStep::QuestionText, [this] { _questionTexts->TickQText(); });
     _statUpgrade = std::make_unique<StatUpgradeWindow>(_modals, *_prompts);
+}
+
+void GameHud::ShowDesignSamples()
+{
+    _info->SetEvent("School War begins in 04:32");
+    const InfoFrames::Member party[] = {{"Lira", 0.92f}, {"Doran", 0.65f}, {"Vess", 0.95f}};
+    _info->SetParty(party);
+    _info->SetQuest("Shadows Over Iron Vale", "Defeat Ruin Wraiths (3/8)", 2);
+    _buffs->SetBuffs({}, {});
+    _buffs->SetBuffsVisible(true);
+    _player->SetAutoPotion("AUTO-POTION HP<50% · MP<30%");
+    struct Sample {
+        UiIcon Icon;
+        std::string_view Tint;
+        int Count = 0;
+    };
+    const Sample items[] = {{UiIcon::Flame, "E07A55"}, {UiIcon::Ring, "FFFFFF", 3},  {UiIcon::Plus, "8FE3A0"},
+                            {UiIcon::Bolt, "B9A0F5"},  {UiIcon::Ring, "FFFFFF", 12}, {UiIcon::ArrowUpRight, "E07A55"}};
+    for (int i = 0; i < 6; ++i)
+        _actions->SetItemSlot(i, items[i].Icon, UiKit::Hex(items[i].Tint), items[i].Count);
+    const std::pair<UiIcon, Color> skills[] = {{UiIcon::Flask, UiKit::Hex("E07A55")},
+                                               {UiIcon::Flask, UiKit::Hex("9DC4E8")},
+                                               {UiIcon::Square, Color::White},
+                                               {UiIcon::Ring, UiKit::Gold},
+                                               {UiIcon::Star, UiKit::Gold},
+                                               {UiIcon::Flask, UiKit::Hex("8FE3A0")},
+                                               {UiIcon::Diamond, UiKit::Hex("B9A0F5")},
+                                               {UiIcon::ArrowUpRight, Color::White}};
+    for (int i = 0; i < 8; ++i)
+        _actions->SetSkillSlot(i, skills[i].first, skills[i].second, false);
+    AddChat("Party", "Lira: focus the healer", UiKit::Blue);
 }
 
 void GameHud::AddChat(std::string_view channel, std::string_view text, Color tint, std::function<void()> onTap)

@@ -4,6 +4,7 @@
 #include "base/Geometry.h"
 #include "base/Signal.h"
 #include "engine/scene/Component.h"
+#include "engine/widgets/RectTransform.h"
 #include "model/MenuTab.h"
 #include "ui/hud/AutoPotionWindow.h"
 #include "ui/hud/DamagePopups.h"
@@ -27,11 +28,16 @@
 
 namespace qel {
 
+class ActionBar;
 class BuffRow;
 class ChatDock;
 class GatePrompt;
 class HeadChats;
 class InfoFrames;
+class MapWindow;
+class MenuButtons;
+class Minimap;
+class ModeButtons;
 class NpcTalk;
 class Graphic;
 class PlayerFrame;
@@ -190,6 +196,17 @@ public:
     SecurityCheck& Security() { return *_security; }
     /// The NPC dialogue panel and the talk button.
     NpcTalk& Talk() { return *_talk; }
+    /// The attack button, the skill and item slots and the pet's skills.
+    ActionBar& Actions() { return *_actions; }
+    /// Run, stance, PK, ride and loot.
+    ModeButtons& Modes() { return *_modes; }
+    /// The hold menus, the quick buttons and the question-item box.
+    MenuButtons& Menus() { return *_menus; }
+    Minimap& Mini() { return *_minimap; }
+    MapWindow& Map() { return *_mapWindow; }
+
+    /// Sample content for the development start: a party, a quest, an event, buffs, filled slots and a chat line.
+    void ShowDesignSamples();
 
     /// A line in the chat log: "[channel] text" with the channel's name in `tint`, or the bare text without a
     /// channel. The text is markup as it stands; escape what came from outside.
@@ -287,6 +304,11 @@ private:
     std::unique_ptr<GatePrompt> _gate;
     std::unique_ptr<SecurityCheck> _security;
     std::unique_ptr<NpcTalk> _talk;
+    std::unique_ptr<ActionBar> _actions;
+    std::unique_ptr<ModeButtons> _modes;
+    std::unique_ptr<MenuButtons> _menus;
+    std::unique_ptr<Minimap> _minimap;
+    std::unique_ptr<MapWindow> _mapWindow;
     std::unique_ptr<HudProjector> _projector;
     std::unique_ptr<LootList> _loot;
     std::unique_ptr<DamagePopups> _popups;

@@ -98,7 +98,8 @@ void InfoFrames::BuildBonusTime(RectTransform& root)
 void InfoFrames::BuildQuestCard(RectTransform& root)
 {
     RectTransform& quest = UiKit::Panel(root, "Quest", 8);
-    UiKit::Place(quest, GameHud::TR, 574, 24, 176, 44);
+    // Below the buttons docked left of the minimap, clear of the event banner and the target frame.
+    UiKit::Place(quest, GameHud::TR, 574, 104, 176, 44);
     RectTransform& arrow = UiKit::Place(UiKit::Rect("Arrow", quest), GameHud::TL, 8, 7, 11, 11);
     UiKit::Icon(arrow, "Icon", UiIcon::ArrowUpRight, UiKit::Gold, 10);
     TextLabel& title = UiKit::Label(quest, "Title", "", 9, UiKit::Gold, TextAnchor::MiddleLeft, true);

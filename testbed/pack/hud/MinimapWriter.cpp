@@ -1,7 +1,11 @@
 #include "testbed/pack/hud/MinimapWriter.h"
 
+#include "base/Image.h"
+#include "platform/Files.h"
 #include "testbed/pack/hud/DdsWriter.h"
+#include "testbed/pack/maps/PracticeMaps.h"
 
+#include <cmath>
 #include <fmt/format.h>
 
 namespace qel::testbed {
@@ -13,6 +17,57 @@ void WriteMinimap(const TempFolder& folder, const Path& root, std::string_view l
     if (!picture.empty())
         folder.Write(root / "Textures" / "Gui" / "Minimap" / std::string(picture),
                      WriteDdsRgba(CoordinatePicture(width, height)));
+}
+
+namespace {
+
+/// A box on the ground, world x and z.
+struct Patch {
+    float X0, Z0, X1, Z1;
+    Color32 Tint;
+
+    bool Covers(float x, float z) const { return x >= X0 && x <= X1 && z >= Z0 && z <= Z1; }
+};
+
+/// The campus seen from above, as its map file builds it: the writer keeps its own copy of the layout, so that
+/// a change on one side shows in the tests.
+Image CampusPicture()
+{
+    using namespace PracticeMinimap;
+    namespace P = PracticeMaps;
+    const Color32 outside{28, 30, 26, 255}, meadow{82, 128, 60, 255}, roof{150, 88, 66, 255}, stone{168, 164, 152, 255},
+        plaster{214, 206, 188, 255}, tree{34, 78, 36, 255};
+    const Patch patches[] = {
+        {40, 260, 120, 330, roof},          {270, 290, 340, 350, roof},
+        {290, 40, 350, 120, roof},          {P::WallFromX, P::WallZ - 2, P::WallToX, P::WallZ + 2, plaster},
+        {0, 20, P::SlopeFootX, 100, stone}, {176, 384, 224, 392, stone},
+    };
+    const Vec2 trees[] = {{160, 60}, {240, 60}, {150, 250}, {250, 250}, {160, 340}, {370, 200}, {30, 200}, {240, 160}};
+    Image picture(Width, Height);
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            const float wx = StartX + static_cast<float>(x) + 0.5f;
+            const float wz = StartZ + static_cast<float>(y) + 0.5f;
+            Color32 colour = wx < 0 || wx > 400 || wz < 0 || wz > 400 ? outside : meadow;
+            for (const Patch& patch : patches)
+                colour = patch.Covers(wx, wz) ? patch.Tint : colour;
+            for (const Vec2 foot : trees)
+                colour = std::hypot(wx - foot.x, wz - foot.y) <= 7 ? tree : colour;
+            picture.At(x, y) = colour;
+        }
+    }
+    return picture;
+}
+
+} // namespace
+
+void WritePracticeMinimaps(const Path& root)
+{
+    using namespace PracticeMinimap;
+    const std::string descriptor = fmt::format("// practice campus\nMINIMAPNAME {}\nMAPSIZE_X {} {}\nMAPSIZE_Y {} {}\n",
+                                               Picture, Width, StartX, Height, StartZ);
+    Files::Write(root / "Data" / "map" / "campus.mmp", AsBytes(descriptor));
+    Files::Write(root / "Textures" / "Gui" / "Minimap" / std::string(Picture), WriteDdsRgba(CampusPicture()));
 }
 
 std::string SquareDescriptor(std::string_view picture, float size, float origin)

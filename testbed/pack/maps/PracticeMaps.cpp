@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/ImageCodec.h"
 #include "testbed/pack/OggWriter.h"
+#include "testbed/pack/hud/MinimapWriter.h"
 #include "testbed/pack/map/GateWriter.h"
 #include "testbed/pack/map/WldWriter.h"
 #include "testbed/pack/maps/NavGrid.h"
@@ -344,6 +345,7 @@ void WritePracticeMaps(const Path& root, const PackKeys& keys)
     Files::Write(maps / std::string(Field), WriteWld(FieldMap(keys)));
     Files::Write(maps / std::string(Select), WriteWld(SelectMap(keys)));
     WriteTextures(root / "Textures");
+    WritePracticeMinimaps(root);
     WriteTune(root / "Sounds" / "bgm" / "campus.ogg", 8, {392, 440, 494, 523, 494, 440, 392, 330});
     WriteTune(root / "Sounds" / "bgm" / "vevozi.ogg", 6, {262, 330, 392, 330, 294, 349});
 }

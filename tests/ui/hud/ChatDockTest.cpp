@@ -1,6 +1,7 @@
 #include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
 
+#include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextField.h"
 #include "engine/widgets/TextLabel.h"
 #include "platform/Preferences.h"
@@ -159,6 +160,30 @@ TEST_F(ChatDockTest, TheToggleHidesTheDockAndRemembersIt)
     chat.OpenChat();
     EXPECT_TRUE(chat.IsShown());
     EXPECT_EQ(Preferences::Shared().GetInt(ChatDock::ShownKey), 1);
+}
+
+} // namespace
+} // namespace qel
+
+namespace qel {
+namespace {
+
+TEST_F(ChatDockTest, TypingTakesTheLargeLogBackToTheInputRow)
+{
+    RectTransform& dock = *Dock().Get<RectTransform>();
+    const Vec2 small = dock.AnchoredPosition();
+    chat.SetChatBig(true);
+    driver.Frames(1);
+    EXPECT_TRUE(chat.IsBig());
+    EXPECT_NE(dock.AnchoredPosition(), small);
+    // Focusing the message field shrinks the log so that the field stays where the keyboard leaves room.
+    Field("Msg").Focus();
+    driver.Frames(1);
+    EXPECT_FALSE(chat.IsBig());
+    EXPECT_EQ(dock.AnchoredPosition(), small) << "without an on-screen keyboard the dock keeps its place";
+    driver.Type("on my way");
+    EXPECT_EQ(chat.ChatDraft(), "on my way");
+    EXPECT_FALSE(chat.IsBig());
 }
 
 } // namespace

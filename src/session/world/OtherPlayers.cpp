@@ -1,0 +1,220 @@
+#include "session/world/OtherPlayers.h"
+
+#include "base/Log.h"
+#include "character/CharacterAnimator.h"
+#include "character/CharacterMaterials.h"
+#include "character/CharacterPreview.h"
+#include "character/CharacterRig.h"
+#include "character/WeaponMount.h"
+#include "character/WornFx.h"
+#include "engine/scene/SceneObject.h"
+#include "fx/CharacterBuild.h"
+#include "fx/PremiumAuras.h"
+#include "gamedata/GameData.h"
+#include "net/NetConstants.h"
+#include "session/SessionContext.h"
+#include "session/core/MovementSync.h"
+#include "session/world/ActorBodies.h"
+#include "session/world/DropPcMessage.h"
+#include "session/world/PcLooks.h"
+#include "world/CrowActor.h"
+#include "world/Ground.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+namespace qel {
+namespace {
+
+/// A walking player is placed where the drop says when its body stands farther off than this.
+constexpr float DropSnapDist = 30;
+
+uint32_t WornId(const PendingPc& pc, WornSlot slot)
+{
+    const auto entry = pc.Worn.find(static_cast<int>(slot));
+    return entry == pc.Worn.end() ? EquipmentLooks::NoItem : entry->second.Id;
+}
+
+std::string BodySummary(const PendingPc& pc)
+{
+    std::string summary;
+    for (int slot = 1; slot <= 4; ++slot) {
+        if (const auto entry = pc.Worn.find(slot); entry != pc.Worn.end())
+            summary += fmt::format(" {}:{}/{}", slot, entry->second.Id & 0xFFFF, entry->second.Id >> 16);
+    }
+    return summary;
+}
+
+bool SameLooks(const PendingPc& a, const PendingPc& b)
+{
+    return PcLooks::SameWorn(a.Worn, b.Worn) && a.Hair == b.Hair && a.Face == b.Face && a.HairColor == b.HairColor &&
+           a.ClassIndex == b.ClassIndex && a.UseArmSub == b.UseArmSub && a.Vehicle == b.Vehicle;
+}
+
+} // namespace
+
+OtherPlayers::OtherPlayers(SessionContext& session) : _session(session)
+{
+    session.Messages.On(NetConstants::GctrlDropPc, this, &OtherPlayers::OnDropPc);
+}
+
+PendingPc* OtherPlayers::Record(uint32_t gaeaId)
+{
+    const auto record = _pcData.find(gaeaId);
+    return record == _pcData.end() ? nullptr : &record->second;
+}
+
+const PcAllegiance* OtherPlayers::Allegiance(uint32_t gaeaId) const
+{
+    const auto entry = _pcAllegiance.find(gaeaId);
+    return entry == _pcAllegiance.end() ? nullptr : &entry->second;
+}
+
+bool OtherPlayers::PeaceMap() const
+{
+    const MapInfo* map = GameData::FindMap(_session.Map.Mid, _session.Map.Sid);
+    return map && map->PeaceZone;
+}
+
+void OtherPlayers::OnDropPc(ByteSpan message)
+{
+    if (message.size() < DropPcMessage::MinLength)
+        return;
+    const DropLayout* layout = DropPcMessage::LayoutOf(message);
+    if (!layout) {
+        Log::Warning("[LIVE] DROP_PC len={}: layout not recognised", message.size());
+        return;
+    }
+    DropPcMessage drop = DropPcMessage::Read(message, *layout);
+    PendingPc& pc = drop.Pc;
+    _pcAllegiance[pc.GaeaId] = drop.Allegiance;
+    if (pc.GaeaId == _session.Actors.MyGaeaId)
+        return;
+    Log::Info("[LIVE] DROP_PC '{}' gaea={} class={} lv={} layout={} putOn@{} worn={} body=[{}] len={}", pc.Name,
+              pc.GaeaId, pc.ClassIndex, pc.Level, drop.IsPacked ? "packed" : "aligned", drop.PutOnAt, pc.Worn.size(),
+              BodySummary(pc), message.size());
+
+    const uint32_t id = pc.GaeaId;
+    CrowActor* actor = _session.Actors.Pc(id);
+    const PendingPc* kept = Record(id);
+    // A player who lay dead and is reported alive must stand up again, even in the same clothes.
+    const bool revived = actor && actor->Dead && !pc.Dead;
+    const bool rebuild = !kept || !SameLooks(*kept, pc) || revived;
+    // The drop does not tell the size; a change of it stays.
+    if (kept)
+        pc.Scale = kept->Scale;
+    _pcData[id] = std::move(pc);
+    if (actor) {
+        actor->Teleport(Ground::Snap(_pcData[id].Pos));
+        if (rebuild)
+            Requeue(id, true);
+        return;
+    }
+    _pendingPcs.push_back(id);
+}
+
+void OtherPlayers::BuildPendingPcs()
+{
+    if (!_session.IsWorldReady)
+        return;
+    for (int built = 0; built < PcBuildsPerFrame && !_pendingPcs.empty(); ++built) {
+        const uint32_t id = _pendingPcs.front();
+        _pendingPcs.pop_front();
+        const PendingPc* record = Record(id);
+        if (!record || _session.Actors.Pc(id))
+            return;
+        const PendingPc& pc = *record;
+        const std::string& chf = GameData::ClassSkin(pc.ClassIndex);
+        SceneObject& root = _session.Actors.PcRoot();
+        WornFx fx;
+        const EquipmentLooks::Equipment equipment = PcLooks::PcEquipment(pc, &fx);
+        SceneObject* model = nullptr;
+        try {
+            model = &CharacterBuild::Build(chf, &root, {}, equipment, CharacterMaterials::HairTint(pc.HairColor), &fx);
+        } catch (const std::exception& error) {
+            Log::Warning("[LIVE] player '{}' ({}) build failed: {}", pc.Name, chf, error.what());
+            return;
+        }
+        SceneObject& body = *model;
+        body.SetName("PC_" + pc.Name);
+        body.SetPosition(Ground::Snap(pc.Pos));
+        ActorBodies::FaceAlong(body, pc.Dir);
+        if (std::abs(pc.Scale - 1) > 0.001f)
+            body.SetLocalScale(body.LocalScale() * pc.Scale);
+        ActorBodies::AddPickCollider(body);
+
+        auto& actor = body.Add<CrowActor>();
+        actor.Height = ActorBodies::ModelHeight(body);
+        CrowInfo info;
+        info.Kind = CrowKind::Pc;
+        info.LiteralName = pc.Name;
+        info.Level = pc.Level;
+        info.WalkVelo = MovementSync::WalkSpeed();
+        info.RunVelo = MovementSync::RunSpeed();
+        actor.Info = std::move(info);
+        actor.GlobId = id;
+        actor.ClassIndex = pc.ClassIndex;
+        actor.HpNow = actor.HpMax = 1;
+        actor.Bright = pc.Bright;
+
+        LegacyAnimator* player = CharacterPreview::SetUpAnimation(body);
+        if (const auto* rig = body.Get<CharacterRig>(); player && rig) {
+            CharacterAnimator& anim = CharacterAnimator::Attach(body, *player, rig->Chf);
+            const int ci = std::clamp(pc.ClassIndex, 0, 15);
+            const ItemInfo* right =
+                EquipmentLooks::Lookup(WornId(pc, pc.UseArmSub ? WornSlot::WeaponSub : WornSlot::Weapon), ci);
+            const ItemInfo* left =
+                EquipmentLooks::Lookup(WornId(pc, pc.UseArmSub ? WornSlot::AmmoSub : WornSlot::Ammo), ci);
+            const uint32_t rideId = WornId(pc, WornSlot::Vehicle);
+            const ItemInfo* ride =
+                rideId != 0 && rideId != EquipmentLooks::NoItem ? EquipmentLooks::Lookup(rideId, ci) : nullptr;
+            const bool board = pc.Vehicle && PcLooks::IsBoardVehicle(ride, -1);
+            anim.BoardRiding = board;
+            anim.WeaponSub = board ? CharacterAnimator::AniSubHoverboard : CharacterAnimator::CheckAniSub(right, left);
+            anim.AttackSub = CharacterAnimator::CheckAttackAniSub(right, left);
+            anim.Peace = PeaceMap() || (pc.ActState & PendingPc::StatePeace) != 0;
+            anim.Running = (pc.ActState & PendingPc::StateRunning) != 0;
+            WeaponMount::SetAttackMode(body, !anim.Peace && !pc.Vehicle);
+            actor.Anim = &anim;
+        }
+        if (pc.PremiumTier > 0)
+            ApplyPcPremiumAura(&body, pc.PremiumTier);
+        _session.Actors.Register(ActorRegistry::PcKey(id), &actor);
+
+        if (pc.Dead)
+            actor.Kill();
+        else if (pc.Action == PendingPc::ActionMoving && glm::distance(pc.TarPos, pc.Pos) > 1)
+            actor.MoveTo(pc.Pos, Ground::Snap(pc.TarPos), (pc.ActState & PendingPc::StateRunning) != 0, DropSnapDist);
+    }
+}
+
+void OtherPlayers::RebuildPc(uint32_t gaeaId)
+{
+    Requeue(gaeaId, false);
+}
+
+void OtherPlayers::Requeue(uint32_t gaeaId, bool fromReport)
+{
+    PendingPc* record = Record(gaeaId);
+    if (gaeaId == _session.Actors.MyGaeaId || !record)
+        return;
+    if (CrowActor* actor = _session.Actors.Pc(gaeaId)) {
+        if (!fromReport) {
+            record->Pos = record->TarPos = actor->Object().Position();
+            record->Dir = actor->Object().Forward();
+            record->Dead = actor->Dead;
+        }
+        _session.Actors.RemoveCrow(ActorRegistry::PcKey(gaeaId), false);
+    }
+    _pendingPcs.push_back(gaeaId);
+}
+
+void OtherPlayers::RemovePc(uint32_t gaeaId)
+{
+    _pcData.erase(gaeaId);
+    std::erase(_pendingPcs, gaeaId);
+    _session.Actors.RemoveCrow(ActorRegistry::PcKey(gaeaId), true);
+}
+
+} // namespace qel

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "base/Bytes.h"
+#include "model/PcAllegiance.h"
+#include "session/world/PendingPc.h"
+
+#include <cstdint>
+#include <deque>
+#include <unordered_map>
+
+namespace qel {
+
+class SessionContext;
+
+/// The other players in view: each one's last known appearance, kept from the drop message (3132) for as long
+/// as the player is in view, and a body built from it, one a frame once the world is ready, and built again
+/// when the looks change. Also whom each player sides with, which the hostility rules read.
+class OtherPlayers {
+public:
+    /// Each body loads several piece files.
+    static constexpr int PcBuildsPerFrame = 1;
+
+    explicit OtherPlayers(SessionContext& session);
+
+    /// The kept record of a player; null when the player is not in view.
+    PendingPc* Record(uint32_t gaeaId);
+    /// Of every player reported, the own one included; null when unknown.
+    const PcAllegiance* Allegiance(uint32_t gaeaId) const;
+    /// How many builds wait.
+    size_t PendingCount() const { return _pendingPcs.size(); }
+
+    /// The current map is a peace zone, where players carry their weapons at rest.
+    bool PeaceMap() const;
+
+    /// Builds the next waiting player; nothing until the world is ready.
+    void BuildPendingPcs();
+    /// Builds the player again from the kept record on a later frame, where its body stands now and facing as
+    /// it faces; nothing for the own character or a player not in view.
+    void RebuildPc(uint32_t gaeaId);
+    /// The player left view: the record and its waiting builds go, and the body fades out.
+    void RemovePc(uint32_t gaeaId);
+
+private:
+    void OnDropPc(ByteSpan message);
+    /// Takes the body down and queues the player. A looks change keeps where the body stands, how it faces and
+    /// whether it lies dead; a new report (`fromReport`) says all of that for itself.
+    void Requeue(uint32_t gaeaId, bool fromReport);
+
+    SessionContext& _session;
+    std::unordered_map<uint32_t, PendingPc> _pcData;
+    /// Gaea ids; the build reads the record as it is then.
+    std::deque<uint32_t> _pendingPcs;
+    std::unordered_map<uint32_t, PcAllegiance> _pcAllegiance;
+};
+
+} // namespace qel

@@ -1,0 +1,73 @@
+#include "session/world/PetSkins.h"
+
+#include "base/Text.h"
+#include "data/AssetPaths.h"
+#include "gamedata/GameData.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace qel {
+namespace {
+
+struct PetGuess {
+    std::array<std::string_view, 5> Words;
+    std::string_view Chf;
+};
+const std::array<PetGuess, 8> PetGuesses{{
+    {{"husky", "malamute", "samoyed", "wolfdog", "wolf dog"}, "Pet_001.chf"},
+    {{"pixie", "fairy"}, "pet_Fairy.chf"},
+    {{"bear"}, "pet_bear.chf"},
+    {{"fox"}, "pet_Fox.chf"},
+    {{"cat", "persian", "siamese"}, "pet_cat.chf"},
+    {{"tiger"}, "Pet_002.chf"},
+    {{"leopard", "panther"}, "pet_Leopard.chf"},
+    {{"dinosaur", "saurus"}, "pet_Dinosaur.chf"},
+}};
+
+bool Exists(std::string_view chf)
+{
+    return !chf.empty() && !AssetPaths::FindChf(chf).empty();
+}
+
+} // namespace
+
+std::string_view PetSkins::GuessPetSkin(std::string_view name)
+{
+    for (const PetGuess& guess : PetGuesses) {
+        for (const std::string_view word : guess.Words) {
+            if (!word.empty() && ContainsIgnoreCase(name, word))
+                return guess.Chf;
+        }
+    }
+    return {};
+}
+
+std::string PetSkins::ResolvePetSkin(std::string_view crowSkin, std::string_view displayName)
+{
+    if (Exists(crowSkin))
+        return std::string(crowSkin);
+    const std::string_view guess = GuessPetSkin(displayName);
+    if (Exists(guess))
+        return std::string(guess);
+    if (const CrowTable::Map* crows = GameData::Crows(); crows && !displayName.empty()) {
+        // The table has no order of its own; by id, so that the same name always finds the same body.
+        std::vector<const CrowInfo*> records;
+        records.reserve(crows->size());
+        for (const auto& [id, record] : *crows)
+            records.push_back(&record);
+        std::ranges::sort(records, {}, &CrowInfo::Id);
+        for (const CrowInfo* record : records) {
+            if (record->SkinChf.empty() || (record->Kind != CrowKind::Other && record->Kind != CrowKind::Mob))
+                continue;
+            const std::string name = record->Name();
+            if (!name.empty() && (ContainsIgnoreCase(displayName, name) || ContainsIgnoreCase(name, displayName)) &&
+                Exists(record->SkinChf))
+                return record->SkinChf;
+        }
+    }
+    return std::string(crowSkin.empty() ? guess : crowSkin);
+}
+
+} // namespace qel

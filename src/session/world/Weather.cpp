@@ -1,0 +1,50 @@
+#include "session/world/Weather.h"
+
+#include "engine/widgets/RectTransform.h"
+#include "session/SessionContext.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/PlayerFrame.h"
+
+#include <array>
+#include <string_view>
+
+namespace qel {
+namespace {
+
+struct Kind {
+    uint32_t Bit;
+    std::string_view Name;
+};
+/// Only one of these is named, the first that is set.
+constexpr std::array<Kind, 4> Kinds{
+    {{Weather::Rain, "Rain"}, {Weather::Snow, "Snow"}, {Weather::Leaves, "Leaves"}, {Weather::Spores, "Spores"}}};
+
+} // namespace
+
+std::string Weather::NameOf(uint32_t flags)
+{
+    std::string name;
+    for (const Kind& kind : Kinds) {
+        if (flags & kind.Bit) {
+            name = kind.Name;
+            break;
+        }
+    }
+    if (flags & Thunder)
+        name = name.empty() ? "Thunder" : name + " \u00B7 Thunder";
+    return name;
+}
+
+void Weather::ApplyWeather(uint32_t flags)
+{
+    _weatherFlags = flags;
+    GameHud* hud = _session.Hud.Get();
+    if (!hud)
+        return;
+    const std::string name = NameOf(flags);
+    hud->Player().SetWeather(name);
+    if (!name.empty())
+        hud->AddSystem("Weather: " + name + ".");
+}
+
+} // namespace qel

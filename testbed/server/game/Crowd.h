@@ -1,0 +1,84 @@
+#pragma once
+
+#include "base/Bytes.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qel::testbed {
+
+class Peer;
+
+/// Who fills the practice map on the field server: monsters that wander about where they were put, NPCs that
+/// stand, and other players, told in either of the two layouts that the server's drop message comes in, who
+/// walk, change gear and leave. Every message is written from the server's own structures, not the client's
+/// offsets.
+class Crowd {
+public:
+    using Point = std::array<float, 3>;
+
+    struct Crow {
+        uint32_t GlobId = 0;
+        uint16_t Main = 0, Sub = 0;
+        Point Pos{};
+        /// 0: full.
+        uint32_t Hp = 0;
+        /// Wanders around Pos within this; 0 stands still.
+        float Roam = 0;
+    };
+    struct Player {
+        uint32_t GaeaId = 0;
+        std::string Name;
+        uint32_t ClassIndex = 0;
+        uint16_t Level = 1;
+        Point Pos{};
+        /// The server's packed structure instead of its aligned one.
+        bool Packed = false;
+        /// Item ids by equipment slot 0..19; all ones is empty.
+        std::array<uint32_t, 20> Worn = Empty();
+        uint16_t Hair = 0, HairColor = 0, Face = 0;
+        float Roam = 0;
+
+        static std::array<uint32_t, 20> Empty()
+        {
+            std::array<uint32_t, 20> none;
+            none.fill(0xFFFFFFFF);
+            return none;
+        }
+    };
+    /// A message sent a while after the crowd came in.
+    struct Later {
+        float Seconds = 0;
+        Bytes Message;
+    };
+
+    std::vector<Crow> Crows;
+    std::vector<Player> Players;
+    /// Seconds between steps of the wandering; 0: nobody moves.
+    float StepSeconds = 2;
+    /// After this, every player puts on or takes off the item `GearItem` in `GearSlot`; 0: never.
+    float GearSeconds = 0;
+    int32_t GearSlot = 1;
+    uint32_t GearItem = 0xFFFFFFFF;
+    /// After this, every player leaves view; 0: never.
+    float LeaveSeconds = 0;
+    std::vector<Later> Script;
+
+    /// The crowd of the practice map: two NPCs, a few monsters and three players in both layouts.
+    static Crowd Practice();
+
+    /// Sends everyone to a client that has joined, and from then on moves them on the peer's own timers.
+    void Enter(Peer& peer) const;
+
+    static Bytes DropCrow(const Crow& crow);
+    static Bytes DropPc(const Player& player);
+    static Bytes CrowMoveTo(uint32_t globId, Point from, Point to, bool running);
+    static Bytes GotoBrd(uint32_t gaeaId, Point from, Point to, bool running);
+    static Bytes PutOnUpdate(uint32_t gaeaId, int32_t slot, uint32_t item);
+    /// A leave-view message of (crow type, id) entries.
+    static Bytes DropOut(const std::vector<std::pair<uint16_t, uint16_t>>& entries);
+};
+
+} // namespace qel::testbed

@@ -1,0 +1,436 @@
+#include "session/world/OtherPlayers.h"
+#include "base/ByteWriter.h"
+#include "base/Text.h"
+#include "character/CharacterAnimator.h"
+#include "data/AssetPaths.h"
+#include "engine/scene/SceneObject.h"
+#include "net/NetConstants.h"
+#include "platform/Files.h"
+#include "session/core/CharacterJoin.h"
+#include "session/core/MovementSync.h"
+#include "session/world/PcLooks.h"
+#include "testbed/pack/cast/PracticeCast.h"
+#include "testbed/server/game/Crowd.h"
+#include "testbed/server/game/Wire.h"
+#include "tests/session/WorldRig.h"
+#include "ui/hud/DamagePopups.h"
+#include "ui/hud/GameHud.h"
+#include "world/CrowActor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace qel {
+namespace {
+
+using testbed::Crowd;
+namespace wire = testbed::wire;
+
+constexpr uint32_t Coat = 0x00010002;
+constexpr uint32_t Blade = 0x00010001;
+
+Crowd::Player Corrin(bool packed = false)
+{
+    Crowd::Player player{
+        .GaeaId = 8101, .Name = "Corrin", .ClassIndex = 1, .Level = 30, .Pos = {20, 0, 10}, .Packed = packed};
+    player.Worn[1] = Coat;
+    player.Worn[5] = Blade;
+    return player;
+}
+
+bool Wears(const SceneObject& body, std::string_view piece)
+{
+    bool found = false;
+    body.ForEachInChildren<Renderer>(
+        [&](Renderer& renderer) { found |= ContainsIgnoreCase(renderer.Object().Name(), piece); }, Inactive::Include);
+    return found;
+}
+
+class OtherPlayersTest : public testing_session::WorldRig {
+protected:
+    OtherPlayersTest() { Context().Actors.MyGaeaId = 7001; }
+
+    CrowActor* Pc(uint32_t id) { return Context().Actors.Pc(id); }
+    PendingPc* Record(uint32_t id) { return Context().Players().Record(id); }
+    /// A built Corrin.
+    CrowActor& Built(bool packed = false)
+    {
+        Ready();
+        Feed(Crowd::DropPc(Corrin(packed)));
+        Frames(1);
+        EXPECT_TRUE(Pc(8101));
+        return *Pc(8101);
+    }
+
+public:
+    template <class Body>
+    void Send(int32_t type, Body body)
+    {
+        Feed(wire::Message(type, body));
+    }
+};
+
+TEST_F(OtherPlayersTest, PlayersOfBothLayoutsAreBuiltDressedOneAFrame)
+{
+    Crowd::Player tamsin{
+        .GaeaId = 8102, .Name = "Tamsin", .ClassIndex = 2, .Level = 12, .Pos = {40, 0, 0}, .Packed = true};
+    tamsin.Worn[5] = Blade;
+    Feed(Crowd::DropPc(Corrin()));
+    Feed(Crowd::DropPc(tamsin));
+    Frames(2);
+    EXPECT_FALSE(Pc(8101));
+    Ready();
+    Frames(1);
+    ASSERT_TRUE(Pc(8101));
+    EXPECT_FALSE(Pc(8102));
+    Frames(1);
+    ASSERT_TRUE(Pc(8102));
+    EXPECT_TRUE(
+        log.Has("[LIVE] DROP_PC 'Corrin' gaea=8101 class=1 lv=30 layout=aligned putOn@244 worn=2 body=[ 1:2/1]"));
+    EXPECT_TRUE(log.Has("[LIVE] DROP_PC 'Tamsin' gaea=8102 class=2 lv=12 layout=packed putOn@231 worn=1 body=[]"));
+
+    const CrowActor& corrin = *Pc(8101);
+    EXPECT_EQ(corrin.Object().Name(), "PC_Corrin");
+    EXPECT_EQ(corrin.Object().Parent()->Name(), "Players");
+    EXPECT_EQ(corrin.Info->Kind, CrowKind::Pc);
+    EXPECT_EQ(corrin.Info->Level, 30);
+    EXPECT_EQ(corrin.ClassIndex, 1);
+    EXPECT_EQ(corrin.HpMax, 1);
+    EXPECT_EQ(corrin.Object().Position(), Vec3(20, 0, 10));
+    EXPECT_TRUE(Wears(corrin.Object(), "armour"));
+    EXPECT_TRUE(Wears(corrin.Object(), "sword"));
+    ASSERT_TRUE(corrin.Anim.Get());
+    EXPECT_FALSE(corrin.Anim->Peace);
+    EXPECT_FALSE(Wears(Pc(8102)->Object(), "armour"));
+    EXPECT_TRUE(Wears(Pc(8102)->Object(), "sword"));
+}
+
+TEST_F(OtherPlayersTest, ARiderStandsOnTheBoardAndTheSecondSetIsInTheHands)
+{
+    PendingPc rider{.ClassIndex = 1, .Vehicle = true};
+    rider.Worn = {{5, {.Id = Blade}}, {11, {.Id = Coat}}, {13, {.Id = 0x00010004}}};
+    const auto pieces = PcLooks::PcEquipment(rider, nullptr);
+    EXPECT_TRUE(std::ranges::count(pieces, std::pair<int, std::string>(9, std::string(testbed::PracticeCast::Board))));
+    EXPECT_TRUE(std::ranges::count(pieces, std::pair<int, std::string>(4, std::string(testbed::PracticeCast::Sword))));
+    rider.UseArmSub = true;
+    rider.Vehicle = false;
+    const auto swapped = PcLooks::PcEquipment(rider, nullptr);
+    EXPECT_FALSE(
+        std::ranges::count(swapped, std::pair<int, std::string>(4, std::string(testbed::PracticeCast::Sword))));
+    EXPECT_FALSE(std::ranges::count_if(swapped, [](const auto& piece) { return piece.first == 9; }));
+
+    Ready();
+    Crowd::Player riding = Corrin();
+    riding.Worn[13] = 0x00010004;
+    Bytes message = Crowd::DropPc(riding);
+    // The flag reads as an item id too, at the end of a list begun an entry late, which must not win.
+    const int32_t on = 1;
+    std::memcpy(message.data() + 244 + 560, &on, sizeof on);
+    Feed(message);
+    Frames(1);
+    ASSERT_TRUE(Pc(8101));
+    EXPECT_TRUE(Record(8101)->Vehicle);
+    EXPECT_EQ(Record(8101)->Worn.at(1).Id, Coat);
+    EXPECT_TRUE(log.Has("putOn@244 worn=3"));
+    EXPECT_TRUE(Wears(Pc(8101)->Object(), "hoverboard"));
+    ASSERT_TRUE(Pc(8101)->Anim.Get());
+    EXPECT_TRUE(Pc(8101)->Anim->BoardRiding);
+    EXPECT_EQ(Pc(8101)->Anim->WeaponSub, CharacterAnimator::AniSubHoverboard);
+}
+
+TEST_F(OtherPlayersTest, AFailedBuildIsLoggedAndTheNextLooksChangeTriesAgain)
+{
+    const Path body = data.Path() / "Data" / "skinobject" / "o_m.chf";
+    const Bytes kept = Files::Read(body);
+    std::filesystem::remove(body);
+    AssetPaths::Reset();
+    Ready();
+    Feed(Crowd::DropPc(Corrin()));
+    Frames(1);
+    EXPECT_FALSE(Pc(8101));
+    EXPECT_TRUE(log.Has("[LIVE] player 'Corrin' (o_m.chf) build failed: "));
+    EXPECT_TRUE(Record(8101));
+    EXPECT_EQ(Context().Players().PendingCount(), 0u);
+
+    Files::Write(body, kept);
+    AssetPaths::Reset();
+    Send(NetConstants::GctrlInvenFaceChangeBrd, [](ByteWriter& w) { w.U32(8101).U32(1); });
+    Frames(1);
+    EXPECT_TRUE(Pc(8101));
+}
+
+TEST_F(OtherPlayersTest, ARepeatedDropMovesTheSamePlayerAndOtherLooksRebuildIt)
+{
+    CrowActor* first = &Built();
+    Crowd::Player moved = Corrin();
+    moved.Pos = {30, 0, 12};
+    Feed(Crowd::DropPc(moved));
+    Frames(1);
+    EXPECT_EQ(Pc(8101), first);
+    EXPECT_EQ(first->Object().Position(), Vec3(30, 0, 12));
+
+    moved.HairColor = 0x03E0;
+    Feed(Crowd::DropPc(moved));
+    EXPECT_FALSE(Pc(8101));
+    Frames(1);
+    ASSERT_TRUE(Pc(8101));
+    EXPECT_NE(Pc(8101), first);
+    EXPECT_EQ(Record(8101)->HairColor, 0x03E0);
+}
+
+TEST_F(OtherPlayersTest, AQueuedPlayerIsBuiltFromItsLatestDrop)
+{
+    Feed(Crowd::DropPc(Corrin()));
+    Crowd::Player later = Corrin();
+    later.Level = 31;
+    later.Worn[1] = 0xFFFFFFFF;
+    Feed(Crowd::DropPc(later));
+    Ready();
+    Frames(3);
+    ASSERT_TRUE(Pc(8101));
+    EXPECT_EQ(Pc(8101)->Info->Level, 31);
+    EXPECT_FALSE(Wears(Pc(8101)->Object(), "armour"));
+    EXPECT_EQ(Context().Players().PendingCount(), 0u);
+}
+
+TEST_F(OtherPlayersTest, ADeadPlayerReportedAliveStandsUpAgain)
+{
+    Ready();
+    const Bytes dead = [] {
+        Bytes message = Crowd::DropPc(Corrin());
+        const int32_t action = 12;
+        std::memcpy(message.data() + 216, &action, sizeof action);
+        return message;
+    }();
+    Feed(dead);
+    Frames(1);
+    ASSERT_TRUE(Pc(8101));
+    EXPECT_TRUE(Pc(8101)->Dead);
+    Feed(Crowd::DropPc(Corrin()));
+    Frames(1);
+    ASSERT_TRUE(Pc(8101));
+    EXPECT_FALSE(Pc(8101)->Dead);
+}
+
+TEST_F(OtherPlayersTest, TheOwnDropOnlyTellsTheAllegianceAndUnreadableDropsAreLogged)
+{
+    Ready();
+    Crowd::Player me = Corrin();
+    me.GaeaId = 7001;
+    Feed(Crowd::DropPc(me));
+    Frames(1);
+    EXPECT_FALSE(Record(7001));
+    ASSERT_TRUE(Context().Players().Allegiance(7001));
+    EXPECT_EQ(Context().Players().Allegiance(7001)->CharId, 107001u);
+
+    Crowd::Player nobody = Corrin();
+    nobody.Level = 0;
+    const Bytes unreadable = Crowd::DropPc(nobody);
+    Feed(unreadable);
+    EXPECT_TRUE(log.Has(fmt::format("[LIVE] DROP_PC len={}: layout not recognised", unreadable.size())));
+    Feed(ByteSpan(Crowd::DropPc(Corrin())).first(259));
+    EXPECT_FALSE(Record(8101));
+}
+
+TEST_F(OtherPlayersTest, LeavingViewFadesTheBodyAndForgetsTheRecord)
+{
+    const Handle<CrowActor> corrin = &Built();
+    Crowd::Player tamsin{.GaeaId = 8102, .Name = "Tamsin", .Level = 2, .Pos = {40, 0, 0}};
+    Feed(Crowd::DropPc(tamsin));
+    Feed(Crowd::DropOut({{0, 8101}, {0, 8102}}));
+    EXPECT_FALSE(Pc(8101));
+    EXPECT_FALSE(Record(8101));
+    EXPECT_FALSE(Record(8102));
+    EXPECT_EQ(Context().Players().PendingCount(), 0u);
+    EXPECT_TRUE(corrin->Dead);
+    Frames(150);
+    EXPECT_FALSE(corrin.Get());
+}
+
+TEST_F(OtherPlayersTest, LooksBroadcastsChangeTheRecordAndRebuildThePlayer)
+{
+    Built();
+    struct Case {
+        const char* What;
+        std::function<void(OtherPlayersTest&)> Send;
+        std::function<bool(const PendingPc&)> Holds;
+    };
+    const auto entry = [](ByteWriter& w, uint32_t id, uint32_t disguise, std::optional<uint8_t> grade) {
+        w.U32(id).U32(disguise);
+        if (grade)
+            w.At(40).U8(*grade);
+    };
+    const Case cases[] = {
+        {"release",
+         [](auto& t) { t.Send(NetConstants::GctrlPutonReleaseBrd, [](ByteWriter& w) { w.U32(8101).I32(1); }); },
+         [](const PendingPc& pc) { return !pc.Worn.contains(1); }},
+        {"update of 40 bytes",
+         [&](auto& t) {
+             t.Send(NetConstants::GctrlPutonUpdateBrd, [&](ByteWriter& w) {
+                 w.U32(8101).I32(25).I32(3);
+                 entry(w, 0x00050005, 7, std::nullopt);
+                 w.At(40);
+             });
+         },
+         [](const PendingPc& pc) { return pc.Worn.at(3).Id == 0x00050005 && pc.Worn.at(3).Grade == 0; }},
+        {"update of 41 bytes",
+         [&](auto& t) {
+             t.Send(NetConstants::GctrlPutonUpdateBrd, [&](ByteWriter& w) {
+                 w.U32(8101).I32(3).I32(4);
+                 entry(w, 0x00060006, 0, 9);
+             });
+         },
+         [](const PendingPc& pc) { return !pc.Worn.contains(3) && pc.Worn.at(4).Grade == 9; }},
+        {"update that empties",
+         [&](auto& t) {
+             t.Send(NetConstants::GctrlPutonUpdateBrd, [&](ByteWriter& w) {
+                 w.U32(8101).I32(25).I32(4);
+                 entry(w, 0xFFFFFFFF, 0, std::nullopt);
+             });
+         },
+         [](const PendingPc& pc) { return !pc.Worn.contains(4); }},
+        {"second set",
+         [](auto& t) { t.Send(NetConstants::GctrlPutonChangeBrd, [](ByteWriter& w) { w.U32(8101).I32(1); }); },
+         [](const PendingPc& pc) { return pc.UseArmSub; }},
+        {"hair",
+         [](auto& t) { t.Send(NetConstants::GctrlInvenHairChangeBrd, [](ByteWriter& w) { w.U32(8101).U32(3); }); },
+         [](const PendingPc& pc) { return pc.Hair == 3; }},
+        {"face",
+         [](auto& t) { t.Send(NetConstants::GctrlInvenFaceChangeBrd, [](ByteWriter& w) { w.U32(8101).U32(5); }); },
+         [](const PendingPc& pc) { return pc.Face == 5; }},
+        {"hair colour",
+         [](auto& t) {
+             t.Send(NetConstants::GctrlInvenHairColorChangeBrd, [](ByteWriter& w) { w.U32(8101).U16(0x001F); });
+         },
+         [](const PendingPc& pc) { return pc.HairColor == 0x001F; }},
+        {"scale above the top",
+         [](auto& t) { t.Send(NetConstants::GctrlInvenScaleChangeBrd, [](ByteWriter& w) { w.U32(8101).F32(10); }); },
+         [](const PendingPc& pc) { return pc.Scale == 5; }},
+        {"scale below the bottom",
+         [](auto& t) { t.Send(NetConstants::GctrlInvenScaleChangeBrd, [](ByteWriter& w) { w.U32(8101).F32(0.1f); }); },
+         [](const PendingPc& pc) { return pc.Scale == 0.2f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const CrowActor* before = Pc(8101);
+        ASSERT_TRUE(before);
+        c.Send(*this);
+        EXPECT_TRUE(c.Holds(*Record(8101)));
+        EXPECT_FALSE(Pc(8101));
+        Frames(1);
+        EXPECT_TRUE(Pc(8101));
+    }
+    // A scale that is no number changes nothing.
+    const CrowActor* before = Pc(8101);
+    Send(NetConstants::GctrlInvenScaleChangeBrd, [](ByteWriter& w) { w.U32(8101).F32(std::nanf("")); });
+    EXPECT_EQ(Pc(8101), before);
+    EXPECT_EQ(Record(8101)->Scale, 0.2f);
+}
+
+TEST_F(OtherPlayersTest, RenameAndLevelUpOfAQueuedPlayerReachItsBody)
+{
+    Feed(Crowd::DropPc(Corrin()));
+    Send(NetConstants::GctrlInvenRenameBrd, [](ByteWriter& w) { w.U32(8101).CStr("Corwen", 33); });
+    Send(NetConstants::GctrlReqLevelUpBrd, [](ByteWriter& w) { w.U32(8101).U16(44); });
+    Ready();
+    Frames(1);
+    ASSERT_TRUE(Pc(8101));
+    EXPECT_EQ(Pc(8101)->Object().Name(), "PC_Corwen");
+    EXPECT_EQ(Pc(8101)->Info->Level, 44);
+
+    GameHud& hud = GameHud::Create();
+    Context().Hud = &hud;
+    Send(NetConstants::GctrlReqLevelUpBrd, [](ByteWriter& w) { w.U32(8101).U16(45); });
+    EXPECT_EQ(Pc(8101)->Info->Level, 45);
+    EXPECT_EQ(hud.Popups().Count(), 1u);
+    Send(NetConstants::GctrlInvenRenameBrd, [](ByteWriter& w) { w.U32(8101).CStr("Cor", 33); });
+    EXPECT_EQ(Pc(8101)->Object().Name(), "PC_Cor");
+    EXPECT_EQ(*Pc(8101)->Info->LiteralName, "Cor");
+}
+
+TEST_F(OtherPlayersTest, MovesStopsAndJumps)
+{
+    CrowActor& corrin = Built();
+    const auto go = [&](Vec3 from, Vec3 to) {
+        Send(NetConstants::GctrlGotoBrd, [&](ByteWriter& w) { w.U32(8101).U32(1).V3(from).V3(to); });
+    };
+    go(Vec3(20, 0, 10), Vec3(60, 0, 10));
+    EXPECT_TRUE(corrin.Moving());
+    EXPECT_NEAR(corrin.Path().back().x, 60, 0.01f);
+    // A target half a unit from the sent position is a stop there.
+    go(Vec3(40, 0, 10), Vec3(40.5f, 0, 10));
+    EXPECT_NEAR(corrin.Boost(), 1.6f, 1e-5f);
+    EXPECT_NEAR(corrin.Path().back().x, 40, 0.01f);
+    // A position that is no point is refused whole.
+    go(Vec3(std::nanf(""), 0, 10), Vec3(80, 0, 10));
+    EXPECT_NEAR(corrin.Path().back().x, 40, 0.01f);
+    EXPECT_TRUE(log.Has("[LIVE] message 3152 (40 bytes): position is not a sane point"));
+
+    Send(NetConstants::GctrlSkillGoToIdleBrd, [](ByteWriter& w) { w.U32(8101); });
+    EXPECT_FALSE(corrin.Moving());
+
+    Send(NetConstants::GctrlJumpPosBrd, [](ByteWriter& w) { w.U32(8101).V3(Vec3(-30, 0, -30)); });
+    EXPECT_EQ(corrin.Object().Position(), Vec3(-30, 0, -30));
+
+    SceneObject& avatar = SceneObject::Create("Avatar");
+    Context().Actors.Avatar = &avatar;
+    Send(NetConstants::GctrlJumpPosBrd, [](ByteWriter& w) { w.U32(7001).V3(Vec3(5, 0, 6)); });
+    EXPECT_EQ(avatar.Position(), Vec3(5, 0, 6));
+    EXPECT_EQ(Context().Movement().ServerPos(), Vec3(5, 0, 6));
+
+    Send(NetConstants::GctrlUpdateStateBrd, [](ByteWriter& w) { w.U32(8101).U16(40).U16(0); });
+    EXPECT_EQ(corrin.HpNow, 40);
+    EXPECT_EQ(corrin.HpMax, 1);
+
+    // The selected player's frame follows.
+    Context().Hud = &GameHud::Create();
+    Context().Target = &corrin;
+    Send(NetConstants::GctrlUpdateStateBrd, [](ByteWriter& w) { w.U32(8101).U16(40).U16(80); });
+    Frames(1);
+    EXPECT_NO_THROW(driver.FindText("Corrin"));
+}
+
+TEST_F(OtherPlayersTest, AnAttackCancelCutsASwingWhileAStopStopsInstead)
+{
+    CrowActor& corrin = Built();
+    ASSERT_TRUE(corrin.Anim.Get());
+    Send(NetConstants::GctrlAttackBrd, [](ByteWriter& w) { w.U32(8101).I32(0).U32(7001); });
+    ASSERT_TRUE(corrin.Anim->Busy());
+    Send(NetConstants::GctrlAttackCancelBrd, [](ByteWriter& w) { w.U32(8101); });
+    EXPECT_FALSE(corrin.Anim->Busy());
+
+    Send(NetConstants::GctrlGotoBrd, [](ByteWriter& w) { w.U32(8101).U32(0).V3(Vec3(20, 0, 10)).V3(Vec3(0, 0, 40)); });
+    Send(NetConstants::GctrlAttackBrd, [](ByteWriter& w) { w.U32(8101).I32(2).U32(99); });
+    Send(NetConstants::GctrlSkillGoToIdleBrd, [](ByteWriter& w) { w.U32(8101); });
+    EXPECT_TRUE(corrin.Anim->Busy());
+    EXPECT_FALSE(corrin.Moving());
+
+    // Gestures are for players at peace.
+    corrin.Anim->CancelOneShot();
+    Send(NetConstants::GctrlReqGestureBrd, [](ByteWriter& w) { w.U32(8101).I32(0); });
+    EXPECT_FALSE(corrin.Anim->Busy());
+}
+
+TEST_F(OtherPlayersTest, TheOwnCharacterHearsItsWeaponSetLooksAndName)
+{
+    GameHud& hud = GameHud::Create();
+    Context().Hud = &hud;
+    Send(NetConstants::GctrlPutonChange, [](ByteWriter& w) { w.I32(1); });
+    EXPECT_TRUE(Context().Worn.UseArmSub);
+    EXPECT_TRUE(Context().EquipDirty);
+    Context().EquipDirty = false;
+    Send(NetConstants::GctrlInvenHairChangeBrd, [](ByteWriter& w) { w.U32(7001).U32(6); });
+    EXPECT_EQ(Context().Join().Hair(), 6);
+    EXPECT_TRUE(Context().EquipDirty);
+    Send(NetConstants::GctrlInvenScaleChangeBrd, [](ByteWriter& w) { w.U32(7001).F32(3); });
+    EXPECT_EQ(Context().MyScale, 3);
+    Send(NetConstants::GctrlInvenRenameBrd, [](ByteWriter& w) { w.U32(7001).CStr("A<b>yla", 33); });
+    Frames(1);
+    EXPECT_NO_THROW(driver.FindText("Switched to your second weapon set."));
+    EXPECT_NO_THROW(driver.FindText("Your name is now A"));
+}
+
+} // namespace
+} // namespace qel

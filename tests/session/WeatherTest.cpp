@@ -1,0 +1,41 @@
+#include "session/world/Weather.h"
+#include "tests/session/WorldRig.h"
+#include "ui/hud/GameHud.h"
+
+#include <gtest/gtest.h>
+
+namespace qel {
+namespace {
+
+TEST(Weather, NamesTheFirstKindAndThunderAfterIt)
+{
+    struct Case {
+        uint32_t Flags;
+        std::string_view Name;
+    };
+    for (const Case c : {Case{0, ""}, Case{1, "Rain"}, Case{3, "Rain"}, Case{12, "Leaves"}, Case{8, "Spores"},
+                         Case{18, "Snow \u00B7 Thunder"}, Case{16, "Thunder"}, Case{32, ""}})
+        EXPECT_EQ(Weather::NameOf(c.Flags), c.Name) << c.Flags;
+}
+
+class WeatherTest : public testing_session::WorldRig {};
+
+TEST_F(WeatherTest, TheHudShowsItAndTheChatSaysSo)
+{
+    Weather& sky = Context().Sky();
+    // Without a HUD the flags are only kept.
+    sky.ApplyWeather(1);
+    EXPECT_EQ(sky.Flags(), 1u);
+
+    GameHud& hud = GameHud::Create();
+    Context().Hud = &hud;
+    sky.ApplyWeather(18);
+    Frames(1);
+    EXPECT_NO_THROW(driver.FindText("Weather: Snow \u00B7 Thunder."));
+    sky.ApplyWeather(0);
+    Frames(1);
+    EXPECT_EQ(sky.Flags(), 0u);
+}
+
+} // namespace
+} // namespace qel
