@@ -173,18 +173,18 @@ TEST(MinimapFeed, PartyMembersAreMarkedAndEveryOtherActorIsABlip)
     ASSERT_EQ(markers.size(), 3u);
     EXPECT_EQ(markers[0].Label, "P");
     EXPECT_TRUE(markers[0].Leader);
-    EXPECT_EQ(markers[0].Position, Vec3(1, 0, 2));
+    EXPECT_EQ(markers[0].World, Vec3(1, 0, 2));
     EXPECT_EQ(markers[1].Label, "3");
-    EXPECT_EQ(markers[1].Position, Vec3(110, 0, 90));
+    EXPECT_EQ(markers[1].World, Vec3(110, 0, 90));
     EXPECT_EQ(markers[2].Label, "5");
-    EXPECT_EQ(markers[2].Position, Vec3(8, 0, 9));
+    EXPECT_EQ(markers[2].World, Vec3(8, 0, 9));
 
     // The member in view is a marker, not a blip; the target is white, NPCs blue, players gold, the rest red.
     const auto& blips = feed.Blips();
     ASSERT_EQ(blips.size(), 3u);
-    EXPECT_EQ(blips[0].Dx, -10);
+    EXPECT_EQ(blips[0].Offset.x, -10);
     EXPECT_EQ(blips[0].Tint, UiKit::Gold);
-    EXPECT_EQ(blips[1].Dz, 30);
+    EXPECT_EQ(blips[1].Offset.y, 30);
     EXPECT_EQ(blips[1].Tint, UiKit::Blue);
     EXPECT_EQ(blips[2].Tint, Color::White);
     session.Target = nullptr;

@@ -30,6 +30,8 @@
 #include "tests/net/PracticeWorld.h"
 #include "tests/session/SessionRig.h"
 #include "ui/hud/GameHud.h"
+#include "ui/hud/Minimap.h"
+#include "ui/hud/MinimapCamera.h"
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
 #include "world/Ground.h"
@@ -203,6 +205,7 @@ TEST_F(WorldJourney, TheJoinStandsTheCharacterInTheBuiltMapUnderTheHud)
 
     // The HUD shows the burst's character, and the first map's label reached it although it came later.
     EXPECT_EQ(Hud().ServerLabel, "Old Campus");
+    EXPECT_TRUE(Hud().Mini().HasMinimapMap());
     EXPECT_NO_THROW(_driver.FindText("Ayla"));
     EXPECT_NO_THROW(_driver.FindText("Lv. 42"));
     EXPECT_NO_THROW(_driver.FindText("3,240"));
@@ -253,6 +256,11 @@ TEST_F(WorldJourney, AGateOffersItsExitAfterThreeSecondsAndCarriesTheCharacterTo
     EXPECT_NEAR(Avatar().Position().x, L::FieldArrival.x, 0.01f);
     EXPECT_NEAR(Avatar().Position().z, L::FieldArrival.z, 0.01f);
     EXPECT_EQ(Hud().ServerLabel, "Wide Field");
+    // The field has no drawn minimap: the minimap camera's picture shows instead.
+    EXPECT_FALSE(Hud().Mini().HasMinimapMap());
+    _driver.Frames();
+    ASSERT_NE(_driver.GetEngine().GetScene().Find<MinimapCamera>(), nullptr);
+    EXPECT_TRUE(_driver.GetEngine().GetScene().Find<MinimapCamera>()->IsEnabled());
     EXPECT_TRUE(log.Has("[LIVE] map 3/0: 1 gates"));
     EXPECT_TRUE(FramesUntil([&] { return Music() == "vevozi.ogg"; }, 200));
     EXPECT_TRUE(testbed::Eventually([&] {

@@ -12,7 +12,12 @@
 #include "session/core/MovementSync.h"
 #include "session/core/Picking.h"
 #include "session/core/Stance.h"
+#include "ui/hud/ActionBar.h"
 #include "ui/hud/GameHud.h"
+#include "ui/hud/Minimap.h"
+#include "ui/hud/MinimapCamera.h"
+#include "ui/hud/MinimapMap.h"
+#include "ui/hud/ModeButtons.h"
 #include "ui/hud/PlayerFrame.h"
 #include "world/CrowActor.h"
 
@@ -44,7 +49,10 @@ void HudBinding::BindHud()
     if (!hud) {
         hud = &GameHud::Create();
         _session.Hud = *hud;
+        hud->Mini().SetMinimapMap(MinimapMap::Load(_session.Travel().Level()));
         Subscribe();
+        hud->Actions().SetSkillTrayTab(_session.Posture().SkillTrayTab());
+        hud->Modes().SetStance(_session.Posture().Drawn());
         hud->AddSystem("Welcome, " + _session.CharacterName + ".");
         // The first map was entered before the HUD existed: its label and its notice come now.
         const MapTravel& travel = _session.Travel();
@@ -62,12 +70,17 @@ void HudBinding::BindHud()
     hud->Player().SetPlayer(_session.CharacterName, state.ClassIndex, school, std::max(state.Level, 1));
     hud->Player().SetPremium(state.Premium);
     hud->Player().SetVumPointsPool(state.VumPointsPoolTotal, state.VumPointsPoolFound, state.VumPointsDropActive);
+    hud->Modes().SetRide(state.VehicleActive);
     RefreshBars();
     if (SceneObject* avatar = _session.Actors.Avatar.Get()) {
         const auto top = RenderedTop(*avatar);
         _playerTop = top ? *top - avatar->Position().y + 1.5f : DefaultPlayerTop;
         hud->OwnPlate.Target = *avatar;
         hud->OwnPlate.HeadHeight = _playerTop;
+        if (MinimapCamera* camera = _minimapCamera.Get())
+            camera->Target = *avatar;
+        else
+            _minimapCamera = MinimapCamera::Create(*avatar, MinimapFeed::DefaultRange);
     }
 }
 
@@ -140,6 +153,11 @@ void HudBinding::UpdateHud()
     const SceneObject* avatar = _session.Actors.Avatar.Get();
     if (!hud || !avatar)
         return;
+    Minimap& minimap = hud->Mini();
+    minimap.SetMinimapCenter(avatar->Position(), avatar->Forward());
+    // A drawn minimap replaces the camera's picture.
+    if (MinimapCamera* camera = _minimapCamera.Get())
+        camera->SetEnabled(!minimap.HasMinimapMap());
     if (const CrowActor* target = _session.Target.Get()) {
         const bool goneDead = target->Dead && target->Info && target->Info->Kind != CrowKind::Npc;
         const Vec3 d = target->Object().Position() - avatar->Position();
@@ -148,7 +166,11 @@ void HudBinding::UpdateHud()
     }
     _session.Pick().UpdateSelectRing();
     _session.Pick().HandleTap();
-    _minimap.Refresh();
+    if (_minimap.Refresh()) {
+        const float range = minimap.MinimapRange(MinimapFeed::DefaultRange);
+        minimap.SetMinimapBlips(_minimap.Blips(), range);
+        minimap.SetPartyMapMarkers(_minimap.Markers(), avatar->Position(), range);
+    }
 }
 
 } // namespace qel

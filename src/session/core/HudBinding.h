@@ -1,11 +1,13 @@
 #pragma once
 
+#include "base/Handle.h"
 #include "session/core/MinimapFeed.h"
 
 #include <string>
 
 namespace qel {
 
+class MinimapCamera;
 class SessionContext;
 
 /// The session's side of the HUD: makes it when the character first stands in the world, hears its buttons,
@@ -29,7 +31,7 @@ public:
 
     float PlayerTop() const { return _playerTop; }
     /// The minimap's blips and party markers, as UpdateHud last rebuilt them.
-    const MinimapFeed& Minimap() const { return _minimap; }
+    const MinimapFeed& Feed() const { return _minimap; }
 
 private:
     void Subscribe();
@@ -38,6 +40,7 @@ private:
 
     SessionContext& _session;
     MinimapFeed _minimap;
+    Handle<MinimapCamera> _minimapCamera;
     float _playerTop = DefaultPlayerTop;
 };
 

@@ -14,6 +14,8 @@
 #include "session/core/PrivateStats.h"
 #include "session/core/Stance.h"
 #include "ui/hud/GameHud.h"
+#include "ui/hud/Minimap.h"
+#include "ui/hud/MinimapMap.h"
 #include "ui/hud/NpcTalk.h"
 #include "world/CharacterLocomotion.h"
 #include "world/Ground.h"
@@ -126,6 +128,8 @@ void MapTravel::EnterMap(uint16_t mid, uint16_t sid)
 void MapTravel::FinishEnterMap(const MapInfo& info, uint16_t mid, uint16_t sid, const std::string& wld)
 {
     _mapLevel = info.LevelFile;
+    if (GameHud* hud = _session.Hud.Get())
+        hud->Mini().SetMinimapMap(MinimapMap::Load(_mapLevel));
     _mapWld = wld;
     _session.Map = {mid, sid};
     _mapPeace = info.PeaceZone;

@@ -13,15 +13,16 @@ namespace qel {
 
 MinimapFeed::MinimapFeed(SessionContext& session) : _session(session) {}
 
-void MinimapFeed::Refresh()
+bool MinimapFeed::Refresh()
 {
     if (!_session.Actors.Avatar)
-        return;
+        return false;
     const float now = Time::Unscaled();
     if (now < _nextBlips)
-        return;
+        return false;
     _nextBlips = now + RefreshSeconds;
     Rebuild();
+    return true;
 }
 
 void MinimapFeed::Rebuild()
@@ -72,7 +73,7 @@ void MinimapFeed::Rebuild()
         else if (kind == CrowKind::Pc)
             tint = UiKit::Gold;
         const Vec3 at = crow->Object().Position();
-        _blips.push_back({at.x - centre.x, at.z - centre.z, tint});
+        _blips.push_back({{at.x - centre.x, at.z - centre.z}, tint});
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "base/Color.h"
-#include "base/Math.h"
+#include "ui/hud/Minimap.h"
 
 #include <string>
 #include <vector>
@@ -14,18 +13,10 @@ class SessionContext;
 /// rebuilt at most five times a second. The HUD's minimap reads them.
 class MinimapFeed {
 public:
-    /// An actor's place relative to the avatar across the ground.
-    struct Blip {
-        float Dx = 0;
-        float Dz = 0;
-        Color Tint;
-    };
+    /// An actor's place relative to the avatar across the ground (x and z).
+    using Blip = Minimap::Blip;
     /// A party member's place; "P" for the leader, else a running number.
-    struct Marker {
-        Vec3 Position{};
-        std::string Label;
-        bool Leader = false;
-    };
+    using Marker = Minimap::PartyMarker;
 
     static constexpr float RefreshSeconds = 0.2f;
     /// The world range of the minimap without a drawn map.
@@ -33,8 +24,8 @@ public:
 
     explicit MinimapFeed(SessionContext& session);
 
-    /// Rebuilds both lists when their time has come; nothing without an avatar.
-    void Refresh();
+    /// Rebuilds both lists when their time has come; gives whether it did. Nothing without an avatar.
+    bool Refresh();
     /// Both lists now.
     void Rebuild();
 

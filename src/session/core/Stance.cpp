@@ -6,7 +6,9 @@
 #include "engine/widgets/RectTransform.h"
 #include "session/SessionContext.h"
 #include "session/core/MapTravel.h"
+#include "ui/hud/ActionBar.h"
 #include "ui/hud/GameHud.h"
+#include "ui/hud/ModeButtons.h"
 
 namespace qel {
 
@@ -26,6 +28,8 @@ void Stance::ApplyPeace()
     WeaponMount::SetAttackMode(*avatar, drawn);
     if (auto* animator = avatar->Get<CharacterAnimator>())
         animator->Peace = !drawn;
+    if (GameHud* hud = _session.Hud.Get())
+        hud->Modes().SetStance(drawn);
 }
 
 void Stance::SetAttackMode(bool on)
@@ -63,6 +67,8 @@ void Stance::ToggleStance()
 void Stance::CycleSkillTray()
 {
     _skillTrayTab = (_skillTrayTab + 1) % TrayPages;
+    if (GameHud* hud = _session.Hud.Get())
+        hud->Actions().SetSkillTrayTab(_skillTrayTab);
 }
 
 } // namespace qel
