@@ -21,6 +21,7 @@
 #include "session/core/HudBinding.h"
 #include "session/core/MapTravel.h"
 #include "session/core/MovementSync.h"
+#include "session/world/PcLooks.h"
 #include "settings/GameSettings.h"
 #include "ui/hud/GameHud.h"
 #include "ui/kit/VirtualJoystick.h"
@@ -36,18 +37,14 @@ OwnAvatar::OwnAvatar(SessionContext& session) : _session(session) {}
 
 EquipmentLooks::Equipment OwnAvatar::ResolveEquipment(WornFx* fx) const
 {
-    // With the second weapon set in use, its two slots stand in the hands, and an empty one leaves that hand empty.
-    const WornTable& table = _session.Worn;
-    std::vector<std::pair<int, WornItem>> worn;
+    PcLooks::Worn table;
     for (int slot = 0; slot < WornTable::SlotCount; ++slot) {
-        int from = slot;
-        if (table.UseArmSub && (slot == 5 || slot == 6))
-            from = slot + 6;
-        else if (table.UseArmSub && (slot == 11 || slot == 12))
-            continue;
-        if (const WornItem* item = table.At(from))
-            worn.emplace_back(slot, *item);
+        if (const WornItem* item = _session.Worn.At(slot))
+            table.emplace(slot, *item);
     }
+    if (_session.Worn.UseArmSub)
+        table = PcLooks::WithArmSub(table);
+    const std::vector<std::pair<int, WornItem>> worn(table.begin(), table.end());
     const CharacterJoin& join = _session.Join();
     return EquipmentLooks::ResolveEquipment(worn, _session.State.ClassIndex, join.Hair(), join.Face(),
                                             _session.State.VehicleActive, fx);
@@ -106,13 +103,15 @@ bool OwnAvatar::SpawnPlayer()
         animator->Locomotion = locomotion;
         const ItemInfo* right = WornItemInfo(_session.Worn.UseArmSub ? 11 : 5);
         const ItemInfo* left = WornItemInfo(ActiveLeftSlot());
-        animator->BoardRiding = false;
-        animator->WeaponSub = CharacterAnimator::CheckAniSub(right, left);
+        const bool board =
+            _session.State.VehicleActive && PcLooks::IsBoardVehicle(WornItemInfo(13), _session.State.VehicleType);
+        animator->BoardRiding = board;
+        animator->WeaponSub = board ? CharacterAnimator::AniSubHoverboard : CharacterAnimator::CheckAniSub(right, left);
         animator->AttackSub = CharacterAnimator::CheckAttackAniSub(right, left);
         animator->Running = !hud || hud->RunOn;
         animator->Peace = peace;
         Log::Info("[LIVE] animations: {} slots, weapon sub {}, board {}, peace {}", rig->Chf.Animations.size(),
-                  animator->WeaponSub, false, peace);
+                  animator->WeaponSub, board, peace);
     }
     WeaponMount::SetAttackMode(avatar, !peace && !_session.State.VehicleActive);
     if (_session.State.PremiumTier > 0)
