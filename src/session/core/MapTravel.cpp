@@ -71,9 +71,10 @@ bool MapTravel::TryBeginEnterMap(uint16_t mid, uint16_t sid, const MapInfo*& inf
     if (_map && wld == _mapWld && mid == _session.Map.Mid && sid == _session.Map.Sid)
         return false;
     mapChange = static_cast<bool>(_map);
-    // The first map of a session keeps the actors that were announced before it existed.
-    _session.Actors.ClearCrows(mapChange);
+    // The first map of a session keeps the actors that were announced before it existed, built or not: the server
+    // does not announce them again.
     if (mapChange) {
+        _session.Actors.ClearCrows(true);
         _map->Destroy();
         _map = nullptr;
     }
