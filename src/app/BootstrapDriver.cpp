@@ -8,6 +8,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/widgets/RectTransform.h"
 #include "session/CameraZoomDebugButtons.h"
+#include "ui/frontend/FrontEndHost.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/PlayerFrame.h"
 #include "world/MapAssembler.h"
@@ -41,8 +42,10 @@ void BootstrapDriver::Start()
 {
     if (!_settings.DataRoot.empty())
         AssetPaths::SetDataRoot(_settings.DataRoot);
-    if (_settings.LiveWorld)
+    if (_settings.LiveWorld) {
+        FrontEndHost::Start(_settings.FrontEnd);
         return;
+    }
     ShowDevelopmentScene();
     if (_settings.RunLogin) {
         _login = std::make_unique<LoginClient>();
