@@ -10,6 +10,7 @@
 #include "session/core/PingKeepAlive.h"
 #include "session/core/PrivateStats.h"
 #include "session/core/Vitals.h"
+#include "session/social/Chat.h"
 #include "session/world/CrowSpawner.h"
 #include "session/world/OtherPlayers.h"
 #include "session/world/PlayerBroadcasts.h"
@@ -32,7 +33,8 @@ struct LiveSession::Topics {
           Spawner(session),
           Players(session),
           Broadcasts(session),
-          Sky(session)
+          Sky(session),
+          Chats(session)
     {
         session.Topics = {.Join = &Join,
                           .Links = &Links,
@@ -41,6 +43,7 @@ struct LiveSession::Topics {
                           .Privacy = &Privacy,
                           .Gauges = &Gauges};
         session.World = {.Spawner = &Spawner, .Players = &Players, .Broadcasts = &Broadcasts, .Sky = &Sky};
+        session.Social = {.Chats = &Chats};
     }
 
     CombinedMessages Combined;
@@ -55,6 +58,7 @@ struct LiveSession::Topics {
     OtherPlayers Players;
     PlayerBroadcasts Broadcasts;
     Weather Sky;
+    Chat Chats;
 };
 
 LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string characterName, SessionHost& host)

@@ -31,6 +31,8 @@ class PlayerBroadcasts;
 class Weather;
 class GameHud;
 
+class Chat;
+
 /// The two links of a stay in the world, handed to the session by whoever joined the character. Either may be
 /// missing; a missing link counts as up and is never pumped.
 struct SessionLinks {
@@ -124,6 +126,13 @@ public:
         PlayerBroadcasts* Broadcasts = nullptr;
         Weather* Sky = nullptr;
     } World;
+
+    Chat& Chats() const { return *Social.Chats; }
+
+    /// The social topics: chat, party, friends, quests, clubs, pets and the rest, filled alongside Topics.
+    struct SocialTopicSet {
+        Chat* Chats = nullptr;
+    } Social;
 
     /// Closes the field link, then the agent link; neither close may stop the way out.
     void CloseLinks();
