@@ -11,6 +11,7 @@
 #include "session/core/PrivateStats.h"
 #include "session/core/Vitals.h"
 #include "session/social/Chat.h"
+#include "session/social/Party.h"
 #include "session/world/CrowSpawner.h"
 #include "session/world/OtherPlayers.h"
 #include "session/world/PlayerBroadcasts.h"
@@ -34,7 +35,8 @@ struct LiveSession::Topics {
           Players(session),
           Broadcasts(session),
           Sky(session),
-          Chats(session)
+          Chats(session),
+          Group(session)
     {
         session.Topics = {.Join = &Join,
                           .Links = &Links,
@@ -43,7 +45,7 @@ struct LiveSession::Topics {
                           .Privacy = &Privacy,
                           .Gauges = &Gauges};
         session.World = {.Spawner = &Spawner, .Players = &Players, .Broadcasts = &Broadcasts, .Sky = &Sky};
-        session.Social = {.Chats = &Chats};
+        session.Social = {.Chats = &Chats, .Group = &Group};
     }
 
     CombinedMessages Combined;
@@ -59,6 +61,7 @@ struct LiveSession::Topics {
     PlayerBroadcasts Broadcasts;
     Weather Sky;
     Chat Chats;
+    Party Group;
 };
 
 LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string characterName, SessionHost& host)

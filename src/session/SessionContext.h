@@ -32,6 +32,7 @@ class Weather;
 class GameHud;
 
 class Chat;
+class Party;
 
 /// The two links of a stay in the world, handed to the session by whoever joined the character. Either may be
 /// missing; a missing link counts as up and is never pumped.
@@ -91,6 +92,8 @@ public:
     Signal<std::string_view, float> Loading;
     /// Raised once per join when the character stands in the built map.
     Signal<> WorldReady;
+    /// The party, friends, quests or club changed: whatever shows them redraws.
+    Signal<> SocialChanged;
 
     /// Runs a frame-stepped task on the session; it dies with the session.
     TaskHandle StartTask(Task<> task);
@@ -128,10 +131,12 @@ public:
     } World;
 
     Chat& Chats() const { return *Social.Chats; }
+    Party& Group() const { return *Social.Group; }
 
     /// The social topics: chat, party, friends, quests, clubs, pets and the rest, filled alongside Topics.
     struct SocialTopicSet {
         Chat* Chats = nullptr;
+        Party* Group = nullptr;
     } Social;
 
     /// Closes the field link, then the agent link; neither close may stop the way out.

@@ -13,7 +13,7 @@
 #include "testbed/server/game/Wire.h"
 #include "testbed/support/LogCapture.h"
 #include "tests/net/PracticeWorld.h"
-#include "tests/session/SessionRig.h"
+#include "tests/session/SocialJourney.h"
 #include "tests/session/WorldRig.h"
 #include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
@@ -27,8 +27,7 @@ namespace qel {
 namespace {
 
 using testbed::Crowd;
-using testing_net::Drive;
-using testing_net::PracticeWorld;
+using testing_session::SocialJourney;
 using Verdict = ChatFloodGuard::Verdict;
 namespace wire = testbed::wire;
 
@@ -261,80 +260,7 @@ TEST_F(ChatTest, ServerNoticesAndResultsBecomeSystemLines)
     EXPECT_NO_THROW(driver.FindText("You can't chat right now (chat blocked)."));
 }
 
-/// The joined character among other players, with the practice world's chat answering.
-class ChatJourney : public test::WithTestKeys {
-protected:
-    ChatJourney()
-    {
-        testbed::JoinBurst burst;
-        burst.Name = "Ayla";
-        burst.Money = 6000;
-        world.agent.SetJoinBurst(101, burst);
-        Crowd::Player corrin{.GaeaId = 8101, .Name = "Corrin", .ClassIndex = 1, .Level = 30, .Pos = {10, 0, 12}};
-        crowd.Players = {corrin};
-        world.field.On(wire::FieldIdentity, [this](testbed::Peer& peer, const wire::Request&) { crowd.Enter(peer); });
-        testbed::Social::Serve(world.agent, world.field, "Corrin");
-
-        auto login = std::make_unique<LoginClient>();
-        login->UserId = "ayla";
-        login->Password = "river-stone-7";
-        login->JoinCharacterId = 101;
-        Drive(driver.Clock(), login->Run());
-        EXPECT_TRUE(login->FieldReady) << login->LastError;
-        auto field = std::make_unique<FieldClient>();
-        field->Host = login->FieldIp;
-        field->Port = login->FieldPort;
-        field->GaeaId = login->FieldGaeaId;
-        field->SlotFieldAgent = login->FieldSlotAgent;
-        field->JoinType = login->FieldJoinType;
-        Drive(driver.Clock(), field->Run());
-        EXPECT_TRUE(field->Joined) << field->LastError;
-        session = &SceneObject::Create("FrontEnd")
-                       .Add<LiveSession>(SessionLinks{std::move(login), std::move(field)}, "Ayla", host);
-        Context().Hud = &GameHud::Create();
-    }
-    ~ChatJourney() override
-    {
-        EXPECT_FALSE(log.Has("[LIVE] tick failed"));
-        driver.GetEngine().GetScene().Clear();
-    }
-
-    SessionContext& Context() { return session->Context(); }
-    GameHud& Hud() { return *Context().Hud; }
-
-    template <class Done>
-    bool FramesUntil(Done done, int frames = 3000)
-    {
-        for (int i = 0; i < frames; ++i) {
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            driver.Frames(1);
-        }
-        return done();
-    }
-
-    bool Shows(std::string_view text)
-    {
-        try {
-            driver.FindText(text);
-            return true;
-        } catch (const std::runtime_error&) {
-            return false;
-        }
-    }
-
-    Crowd crowd;
-    PracticeWorld world;
-    testing_session::WorldPack pack;
-    // Made after the world, so that its clock is the one that runs.
-    testbed::Driver driver{{.Width = 960, .Height = 540}};
-    testing_session::RecordingHost host;
-    LiveSession* session = nullptr;
-    testbed::LogCapture log;
-};
-
-TEST_F(ChatJourney, EachChannelLeavesOnItsLinkAndComesBackLabelledWithItsBubble)
+TEST_F(SocialJourney, EachChannelLeavesOnItsLinkAndComesBackLabelledWithItsBubble)
 {
     ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady() && Context().Actors.Pc(8101); }));
     struct Case {
@@ -373,7 +299,7 @@ TEST_F(ChatJourney, EachChannelLeavesOnItsLinkAndComesBackLabelledWithItsBubble)
         driver.Screenshot(std::filesystem::path(folder) / "chat-channels.png");
 }
 
-TEST_F(ChatJourney, FloodingHaltsThePublicChannelsOnly)
+TEST_F(SocialJourney, FloodingHaltsThePublicChannelsOnly)
 {
     ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady(); }));
     for (int line = 1; line <= 8; ++line)
@@ -387,7 +313,7 @@ TEST_F(ChatJourney, FloodingHaltsThePublicChannelsOnly)
     EXPECT_EQ(world.agent.Requests().back().Text(38, 106), "party still works");
 }
 
-TEST_F(ChatJourney, ALinkedItemTravelsWithTheLineAndOpensFromTheEcho)
+TEST_F(SocialJourney, ALinkedItemTravelsWithTheLineAndOpensFromTheEcho)
 {
     ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady(); }));
     InvItem blade;

@@ -8,9 +8,18 @@ namespace qel::testbed {
 
 /// The practice world's social side: the agent server hands every chat line back as the room would hear it,
 /// and the field server answers a shout with its success and the shout itself. `speaker` is the name the lines
-/// come back under, as the server knows the character.
+/// come back under.
+///
+/// The speaker also leads a party: whispered "party?", it invites the player (gaea id `playerId`, named
+/// `playerName`); once the player accepts, the server sends the whole party, and then the speaker's HP falls
+/// by a tenth every HpStepSeconds, five times.
 struct Social {
-    static void Serve(StandInServer& agent, StandInServer& field, std::string speaker);
+    static constexpr uint32_t PartyId = 77;
+    static constexpr uint32_t SpeakerId = 8101;
+    static constexpr float HpStepSeconds = 0.2f;
+
+    static void Serve(StandInServer& agent, StandInServer& field, std::string speaker, uint32_t playerId = 7001,
+                      std::string playerName = "Ayla");
 };
 
 } // namespace qel::testbed
