@@ -11,6 +11,7 @@
 #include "session/core/PrivateStats.h"
 #include "session/core/Vitals.h"
 #include "session/social/Chat.h"
+#include "session/social/Friends.h"
 #include "session/social/Party.h"
 #include "session/world/CrowSpawner.h"
 #include "session/world/OtherPlayers.h"
@@ -36,7 +37,8 @@ struct LiveSession::Topics {
           Broadcasts(session),
           Sky(session),
           Chats(session),
-          Group(session)
+          Group(session),
+          Buddies(session)
     {
         session.Topics = {.Join = &Join,
                           .Links = &Links,
@@ -45,7 +47,7 @@ struct LiveSession::Topics {
                           .Privacy = &Privacy,
                           .Gauges = &Gauges};
         session.World = {.Spawner = &Spawner, .Players = &Players, .Broadcasts = &Broadcasts, .Sky = &Sky};
-        session.Social = {.Chats = &Chats, .Group = &Group};
+        session.Social = {.Chats = &Chats, .Group = &Group, .Buddies = &Buddies};
     }
 
     CombinedMessages Combined;
@@ -62,6 +64,7 @@ struct LiveSession::Topics {
     Weather Sky;
     Chat Chats;
     Party Group;
+    Friends Buddies;
 };
 
 LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string characterName, SessionHost& host)

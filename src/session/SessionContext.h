@@ -33,6 +33,7 @@ class GameHud;
 
 class Chat;
 class Party;
+class Friends;
 
 /// The two links of a stay in the world, handed to the session by whoever joined the character. Either may be
 /// missing; a missing link counts as up and is never pumped.
@@ -132,11 +133,13 @@ public:
 
     Chat& Chats() const { return *Social.Chats; }
     Party& Group() const { return *Social.Group; }
+    Friends& Buddies() const { return *Social.Buddies; }
 
     /// The social topics: chat, party, friends, quests, clubs, pets and the rest, filled alongside Topics.
     struct SocialTopicSet {
         Chat* Chats = nullptr;
         Party* Group = nullptr;
+        Friends* Buddies = nullptr;
     } Social;
 
     /// Closes the field link, then the agent link; neither close may stop the way out.
