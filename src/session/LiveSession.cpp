@@ -11,6 +11,7 @@
 #include "session/core/PrivateStats.h"
 #include "session/core/Vitals.h"
 #include "session/social/Chat.h"
+#include "session/social/Follow.h"
 #include "session/social/Friends.h"
 #include "session/social/Party.h"
 #include "session/world/CrowSpawner.h"
@@ -38,7 +39,8 @@ struct LiveSession::Topics {
           Sky(session),
           Chats(session),
           Group(session),
-          Buddies(session)
+          Buddies(session),
+          Trail(session)
     {
         session.Topics = {.Join = &Join,
                           .Links = &Links,
@@ -47,7 +49,7 @@ struct LiveSession::Topics {
                           .Privacy = &Privacy,
                           .Gauges = &Gauges};
         session.World = {.Spawner = &Spawner, .Players = &Players, .Broadcasts = &Broadcasts, .Sky = &Sky};
-        session.Social = {.Chats = &Chats, .Group = &Group, .Buddies = &Buddies};
+        session.Social = {.Chats = &Chats, .Group = &Group, .Buddies = &Buddies, .Trail = &Trail};
     }
 
     CombinedMessages Combined;
@@ -65,6 +67,7 @@ struct LiveSession::Topics {
     Chat Chats;
     Party Group;
     Friends Buddies;
+    Follow Trail;
 };
 
 LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string characterName, SessionHost& host)
@@ -107,6 +110,7 @@ void LiveSession::Tick()
     _topics->Spawner.BuildPendingCrows();
     _topics->Players.BuildPendingPcs();
     _topics->Movement.UpdateServerPos();
+    _topics->Trail.UpdateFollow();
     _topics->Privacy.FlushPrivateStats();
     _topics->Ping.UpdatePing();
     _topics->Spawner.RegenCrowHp();

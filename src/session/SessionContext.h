@@ -34,6 +34,7 @@ class GameHud;
 class Chat;
 class Party;
 class Friends;
+class Follow;
 
 /// The two links of a stay in the world, handed to the session by whoever joined the character. Either may be
 /// missing; a missing link counts as up and is never pumped.
@@ -134,12 +135,14 @@ public:
     Chat& Chats() const { return *Social.Chats; }
     Party& Group() const { return *Social.Group; }
     Friends& Buddies() const { return *Social.Buddies; }
+    Follow& Trail() const { return *Social.Trail; }
 
     /// The social topics: chat, party, friends, quests, clubs, pets and the rest, filled alongside Topics.
     struct SocialTopicSet {
         Chat* Chats = nullptr;
         Party* Group = nullptr;
         Friends* Buddies = nullptr;
+        Follow* Trail = nullptr;
     } Social;
 
     /// Closes the field link, then the agent link; neither close may stop the way out.

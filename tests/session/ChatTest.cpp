@@ -122,7 +122,7 @@ TEST_F(ChatTest, ALinkCarriesTheItemAndItsLabel)
     ASSERT_TRUE(link);
     EXPECT_EQ(link->Label, "< +3 " + blade.Info()->Name() + " >");
     EXPECT_EQ(link->Data[ChatLink::FlagAt], 0);
-    const auto back = ChatLink::ItemOf(link->Data);
+    const auto back = ChatLink::ItemFromLink(link->Data);
     EXPECT_EQ(back->Raw, blade.Raw);
     EXPECT_EQ(back->Id, Blade);
     EXPECT_EQ(back->Disguise, 0x00050007u);

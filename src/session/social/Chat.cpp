@@ -254,7 +254,7 @@ std::function<void()> Chat::LinkTap(const std::optional<ChatLink::Record>& link,
     const std::string label = ChatLink::LabelOf(*link);
     if (label.empty() || text.find(label) == std::string_view::npos)
         return {};
-    std::shared_ptr<const InvItem> item = ChatLink::ItemOf(*link);
+    std::shared_ptr<const InvItem> item = ChatLink::ItemFromLink(*link);
     Handle<GameHud> hud = _session.Hud;
     return [hud, item] {
         if (GameHud* shown = hud.Get())

@@ -46,7 +46,7 @@ std::string ChatLink::LabelOf(ByteSpan record)
     return GameEncoding::DecodeToNul(record.subspan(LabelAt, LabelWidth));
 }
 
-std::shared_ptr<InvItem> ChatLink::ItemOf(ByteSpan record)
+std::shared_ptr<InvItem> ChatLink::ItemFromLink(ByteSpan record)
 {
     if (record.size() < Size)
         return nullptr;

@@ -34,7 +34,7 @@ struct ChatLink {
     /// The label written in a record.
     static std::string LabelOf(ByteSpan record);
     /// The item rebuilt from a record; its bag cell stays at the defaults.
-    static std::shared_ptr<InvItem> ItemOf(ByteSpan record);
+    static std::shared_ptr<InvItem> ItemFromLink(ByteSpan record);
 };
 
 } // namespace qel
