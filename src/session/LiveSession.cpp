@@ -13,6 +13,7 @@
 #include "session/social/Chat.h"
 #include "session/social/Follow.h"
 #include "session/social/Friends.h"
+#include "session/social/Inspect.h"
 #include "session/social/Party.h"
 #include "session/world/CrowSpawner.h"
 #include "session/world/OtherPlayers.h"
@@ -40,7 +41,8 @@ struct LiveSession::Topics {
           Chats(session),
           Group(session),
           Buddies(session),
-          Trail(session)
+          Trail(session),
+          Looks(session)
     {
         session.Topics = {.Join = &Join,
                           .Links = &Links,
@@ -49,7 +51,7 @@ struct LiveSession::Topics {
                           .Privacy = &Privacy,
                           .Gauges = &Gauges};
         session.World = {.Spawner = &Spawner, .Players = &Players, .Broadcasts = &Broadcasts, .Sky = &Sky};
-        session.Social = {.Chats = &Chats, .Group = &Group, .Buddies = &Buddies, .Trail = &Trail};
+        session.Social = {.Chats = &Chats, .Group = &Group, .Buddies = &Buddies, .Trail = &Trail, .Looks = &Looks};
     }
 
     CombinedMessages Combined;
@@ -68,6 +70,7 @@ struct LiveSession::Topics {
     Party Group;
     Friends Buddies;
     Follow Trail;
+    Inspect Looks;
 };
 
 LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string characterName, SessionHost& host)
@@ -94,6 +97,8 @@ void LiveSession::FrameStep()
     // leave the world.
     try {
         Tick();
+        // After the tick, so that it sees this frame's requests.
+        _topics->Looks.TickSelfStats();
     } catch (const std::exception& error) {
         Log::Error("[LIVE] tick failed: {}", error.what());
     }

@@ -35,6 +35,7 @@ class Chat;
 class Party;
 class Friends;
 class Follow;
+class Inspect;
 
 /// The two links of a stay in the world, handed to the session by whoever joined the character. Either may be
 /// missing; a missing link counts as up and is never pumped.
@@ -136,6 +137,7 @@ public:
     Party& Group() const { return *Social.Group; }
     Friends& Buddies() const { return *Social.Buddies; }
     Follow& Trail() const { return *Social.Trail; }
+    Inspect& Looks() const { return *Social.Looks; }
 
     /// The social topics: chat, party, friends, quests, clubs, pets and the rest, filled alongside Topics.
     struct SocialTopicSet {
@@ -143,6 +145,7 @@ public:
         Party* Group = nullptr;
         Friends* Buddies = nullptr;
         Follow* Trail = nullptr;
+        Inspect* Looks = nullptr;
     } Social;
 
     /// Closes the field link, then the agent link; neither close may stop the way out.

@@ -2,6 +2,9 @@
 
 #include "base/ByteWriter.h"
 
+#include <chrono>
+#include <memory>
+
 namespace qel::testbed {
 namespace {
 
@@ -11,6 +14,21 @@ constexpr int32_t ShoutChannel = 6, WhisperChannel = 4;
 constexpr size_t LinkBytes = 184;
 // The party family.
 constexpr int32_t PartyInvitation = 3471, PartyAnswer = 3472, WholeParty = 3480, MemberHp = 3483;
+// Character information.
+constexpr int32_t CharInfoAsk = 4979, CharInfoAnswer = 4982;
+constexpr int32_t InfoGiven = 3, InfoCoolingDown = 2;
+
+Bytes CharInfo(uint32_t id, const std::string& name, uint16_t level)
+{
+    return wire::Message(CharInfoAnswer, [&](ByteWriter& w) {
+        w.I32(InfoGiven).Zeros(4).U32(id).CStr(name, 36).U32(1u << 2).U16(1).Zeros(6).U16(level).U16(0);
+        w.CStr("Lanterns", 36).U16(40).U16(55).U16(900).U16(300).U16(200).Zeros(6);
+        // Worn slot 5: a blade of grade 4.
+        w.Zeros(5 * 80).U32(0x00010001).Zeros(33).U8(4).Zeros(42).Zeros(14 * 80);
+        w.U16(10).U16(20).U16(30).U16(40).U16(50).U16(60).U16(70).U16(80).U16(90);
+        w.I16(1).I16(2).I16(3).I16(4).I16(5).I32(120).I32(88).I32(66).U8(0).U8(0).CStr("Hero", 38);
+    });
+}
 
 void MemberRecord(ByteWriter& w, uint32_t id, const std::string& name, uint32_t classBit)
 {
@@ -71,6 +89,26 @@ void Social::Serve(StandInServer& agent, StandInServer& field, std::string speak
             MemberRecord(w, playerId, playerName, 3);
         }));
         FallingHp(peer, 1);
+    });
+    using Clock = std::chrono::steady_clock;
+    auto lastAsk = std::make_shared<Clock::time_point>();
+    auto cooled = std::make_shared<bool>(false);
+    agent.On(CharInfoAsk, [=](Peer& peer, const wire::Request& request) {
+        const uint32_t id = request.U32(0);
+        if (id == playerId) {
+            peer.Send(CharInfo(playerId, playerName, 42));
+            return;
+        }
+        const Clock::time_point now = Clock::now();
+        const bool tooSoon = now - *lastAsk < std::chrono::duration<float>(Social::CoolDownSeconds);
+        *lastAsk = now;
+        if (tooSoon && !*cooled) {
+            *cooled = true;
+            peer.Send(wire::Message(CharInfoAnswer, [](ByteWriter& w) { w.I32(InfoCoolingDown).Zeros(8); }));
+            return;
+        }
+        *cooled = false;
+        peer.Send(CharInfo(id, speaker, 30));
     });
     field.On(Loudspeaker, [speaker](Peer& peer, const wire::Request& request) {
         peer.Send(wire::Message(LoudspeakerAnswer, [](ByteWriter& w) { w.I32(1); }));

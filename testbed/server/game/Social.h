@@ -13,10 +13,14 @@ namespace qel::testbed {
 /// The speaker also leads a party: whispered "party?", it invites the player (gaea id `playerId`, named
 /// `playerName`); once the player accepts, the server sends the whole party, and then the speaker's HP falls
 /// by a tenth every HpStepSeconds, five times.
+///
+/// Character information: the speaker's is refused with a cool-down the first time it is asked for within
+/// CoolDownSeconds of the one before, as the server does; the player's own is always given.
 struct Social {
     static constexpr uint32_t PartyId = 77;
     static constexpr uint32_t SpeakerId = 8101;
     static constexpr float HpStepSeconds = 0.2f;
+    static constexpr float CoolDownSeconds = 1;
 
     static void Serve(StandInServer& agent, StandInServer& field, std::string speaker, uint32_t playerId = 7001,
                       std::string playerName = "Ayla");
