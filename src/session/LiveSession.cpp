@@ -11,6 +11,7 @@
 #include "session/core/PrivateStats.h"
 #include "session/core/Vitals.h"
 #include "session/social/Chat.h"
+#include "session/social/Club.h"
 #include "session/social/Follow.h"
 #include "session/social/Friends.h"
 #include "session/social/Inspect.h"
@@ -42,7 +43,8 @@ struct LiveSession::Topics {
           Group(session),
           Buddies(session),
           Trail(session),
-          Looks(session)
+          Looks(session),
+          Clubs(session)
     {
         session.Topics = {.Join = &Join,
                           .Links = &Links,
@@ -51,7 +53,8 @@ struct LiveSession::Topics {
                           .Privacy = &Privacy,
                           .Gauges = &Gauges};
         session.World = {.Spawner = &Spawner, .Players = &Players, .Broadcasts = &Broadcasts, .Sky = &Sky};
-        session.Social = {.Chats = &Chats, .Group = &Group, .Buddies = &Buddies, .Trail = &Trail, .Looks = &Looks};
+        session.Social = {
+            .Chats = &Chats, .Group = &Group, .Buddies = &Buddies, .Trail = &Trail, .Looks = &Looks, .Clubs = &Clubs};
     }
 
     CombinedMessages Combined;
@@ -71,6 +74,7 @@ struct LiveSession::Topics {
     Friends Buddies;
     Follow Trail;
     Inspect Looks;
+    Club Clubs;
 };
 
 LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string characterName, SessionHost& host)

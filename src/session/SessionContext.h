@@ -36,6 +36,7 @@ class Party;
 class Friends;
 class Follow;
 class Inspect;
+class Club;
 
 /// The two links of a stay in the world, handed to the session by whoever joined the character. Either may be
 /// missing; a missing link counts as up and is never pumped.
@@ -138,6 +139,7 @@ public:
     Friends& Buddies() const { return *Social.Buddies; }
     Follow& Trail() const { return *Social.Trail; }
     Inspect& Looks() const { return *Social.Looks; }
+    Club& Clubs() const { return *Social.Clubs; }
 
     /// The social topics: chat, party, friends, quests, clubs, pets and the rest, filled alongside Topics.
     struct SocialTopicSet {
@@ -146,6 +148,7 @@ public:
         Friends* Buddies = nullptr;
         Follow* Trail = nullptr;
         Inspect* Looks = nullptr;
+        Club* Clubs = nullptr;
     } Social;
 
     /// Closes the field link, then the agent link; neither close may stop the way out.

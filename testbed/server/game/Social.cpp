@@ -14,6 +14,9 @@ constexpr int32_t ShoutChannel = 6, WhisperChannel = 4;
 constexpr size_t LinkBytes = 184;
 // The party family.
 constexpr int32_t PartyInvitation = 3471, PartyAnswer = 3472, WholeParty = 3480, MemberHp = 3483;
+// The club family.
+constexpr int32_t ClubInvitation = 3765, ClubAnswer = 3766, ClubRecord = 3741, ClubMembers = 3743;
+constexpr int32_t NoticeSave = 3830, NoticeSaved = 3831, NoticeTold = 3833, Leave = 3778, Left = 3779;
 // Character information.
 constexpr int32_t CharInfoAsk = 4979, CharInfoAnswer = 4982;
 constexpr int32_t InfoGiven = 3, InfoCoolingDown = 2;
@@ -70,6 +73,11 @@ void Social::Serve(StandInServer& agent, StandInServer& field, std::string speak
 {
     agent.On(ChatLine, [speaker](Peer& peer, const wire::Request& request) {
         const int32_t channel = request.I32(0);
+        if (channel == WhisperChannel && request.Text(38, 106) == "club?") {
+            peer.Send(wire::Message(ClubInvitation,
+                                    [&](ByteWriter& w) { w.U32(SpeakerId).CStr("Lanterns", 33).CStr(speaker, 33); }));
+            return;
+        }
         if (channel == WhisperChannel && request.Text(38, 106) == "party?") {
             peer.Send(wire::Message(PartyInvitation, [&](ByteWriter& w) {
                 w.U32(PartyId).U32(SpeakerId).I32(2).I32(3).U8(1).Zeros(3).CStr(speaker, 33).Zeros(8);
@@ -90,6 +98,23 @@ void Social::Serve(StandInServer& agent, StandInServer& field, std::string speak
         }));
         FallingHp(peer, 1);
     });
+    field.On(ClubAnswer, [speaker, playerName](Peer& peer, const wire::Request& request) {
+        if (request.U32(0) != SpeakerId || request.Body.size() < 5 || request.Body[4] != 1)
+            return;
+        peer.Send(wire::Message(ClubRecord, [&](ByteWriter& w) {
+            w.U32(ClubId).CStr("Lanterns", 33).CStr("LNT", 33).U32(5001).CStr(speaker, 33).Zeros(4).U32(2).Zeros(20);
+            w.CStr("Welcome", 419);
+        }));
+        peer.Send(wire::Message(ClubMembers, [&](ByteWriter& w) {
+            w.U32(2).U32(5001).U32(0).CStr(speaker, 33).U32(101).U32(0).CStr(playerName, 33);
+        }));
+    });
+    agent.On(NoticeSave, [](Peer& peer, const wire::Request& request) {
+        peer.Send(wire::Message(NoticeSaved, [](ByteWriter& w) { w.I32(1); }));
+        peer.Send(wire::Message(NoticeTold, [&](ByteWriter& w) { w.CStr(request.Text(0, 419), 419); }));
+    });
+    agent.On(Leave,
+             [](Peer& peer, const wire::Request&) { peer.Send(wire::Message(Left, [](ByteWriter& w) { w.I32(1); })); });
     using Clock = std::chrono::steady_clock;
     auto lastAsk = std::make_shared<Clock::time_point>();
     auto cooled = std::make_shared<bool>(false);

@@ -14,6 +14,9 @@ namespace qel::testbed {
 /// `playerName`); once the player accepts, the server sends the whole party, and then the speaker's HP falls
 /// by a tenth every HpStepSeconds, five times.
 ///
+/// The speaker also runs a club: whispered "club?", he invites the player; once the player accepts, the club
+/// record and its members follow. The club saves a notice and tells it back, and lets the player leave.
+///
 /// Character information: the speaker's is refused with a cool-down the first time it is asked for within
 /// CoolDownSeconds of the one before, as the server does; the player's own is always given.
 struct Social {
@@ -21,6 +24,7 @@ struct Social {
     static constexpr uint32_t SpeakerId = 8101;
     static constexpr float HpStepSeconds = 0.2f;
     static constexpr float CoolDownSeconds = 1;
+    static constexpr uint32_t ClubId = 31;
 
     static void Serve(StandInServer& agent, StandInServer& field, std::string speaker, uint32_t playerId = 7001,
                       std::string playerName = "Ayla");
