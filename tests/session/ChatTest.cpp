@@ -239,9 +239,12 @@ TEST_F(ChatTest, ServerNoticesAndResultsBecomeSystemLines)
     Frames(1);
     EXPECT_NE(LastLine("restarts").find("server ‹b>restarts‹/b>"), std::string::npos);
     const size_t before = hud.Chat().HistorySize();
-    Feed(general(0, 1, 3, "banner only"));
+    Feed(general(0, 1, 3, "banner <b>only</b>"));
     Feed(general(0, 0, 0, ""));
     EXPECT_EQ(hud.Chat().HistorySize(), before);
+    Frames(1);
+    EXPECT_EQ(driver.FindText("banner").Get<TextLabel>()->Text(), "banner ‹b>only‹/b>");
+    EXPECT_EQ(Chat::BannerColor(3), (Color{0.35f, 0.95f, 0.45f, 1}));
 
     struct Case {
         int32_t Result;

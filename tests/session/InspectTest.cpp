@@ -7,6 +7,7 @@
 #include "testbed/server/game/Wire.h"
 #include "tests/session/SocialJourney.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace qel {
@@ -71,6 +72,10 @@ TEST_F(SocialJourney, TheOwnStatsArriveAndAnInspectMeetsTheCoolDownAndRetries)
     ASSERT_TRUE(FramesUntil([&] { return !looks.InspectPending(); }));
     ASSERT_TRUE(looks.Inspected());
     EXPECT_EQ(looks.Inspected()->Name, "Corrin");
+    EXPECT_TRUE(Hud().Inspect().Shown());
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(std::filesystem::path(folder) / "inspect.png");
+    Hud().HideInspect();
 
     // Asked again at once, the server says wait; the client tries again once, and then gets it.
     const int asked = world.agent.Count(NetConstants::GctrlReqCharInfoGaea);
@@ -80,6 +85,7 @@ TEST_F(SocialJourney, TheOwnStatsArriveAndAnInspectMeetsTheCoolDownAndRetries)
     ASSERT_TRUE(FramesUntil([&] { return !looks.InspectPending(); }, 6000));
     EXPECT_EQ(world.agent.Count(NetConstants::GctrlReqCharInfoGaea), asked + 2);
     EXPECT_EQ(looks.Inspected()->Level, 30);
+    EXPECT_TRUE(Hud().Inspect().Shown());
     EXPECT_FALSE(Shows("Wait a moment before inspecting again."));
 }
 

@@ -348,10 +348,37 @@ void Chat::OnServerGeneralChat(ByteSpan msg)
     const std::string filtered = GameData::ChatFilter(raw);
     if (Trim(filtered).empty())
         return;
+    const std::string shown = RichText::Escape(filtered);
     // Banner kinds 1, 3, 7, 9 and 11 are shown only as the banner.
     const bool bannerOnly = banner && (kind == 1 || kind == 3 || kind == 7 || kind == 9 || kind == 11);
     if (!bannerOnly)
-        System(RichText::Escape(filtered));
+        System(shown);
+    if (GameHud* hud = _session.Hud.Get(); hud && banner)
+        hud->ShowNotice(shown, BannerColor(kind));
+}
+
+Color Chat::BannerColor(int32_t kind)
+{
+    switch (kind) {
+    case 3:
+    case 4:
+        return {0.35f, 0.95f, 0.45f, 1};
+    case 5:
+    case 6:
+    case 7:
+    case 13:
+        return {0.45f, 0.9f, 0.95f, 1};
+    case 8:
+        return {0.75f, 0.75f, 0.78f, 1};
+    case 9:
+    case 10:
+        return {1.0f, 0.55f, 0.2f, 1};
+    case 11:
+    case 12:
+        return {1.0f, 0.9f, 0.35f, 1};
+    default:
+        return Color::White;
+    }
 }
 
 CrowActor* Chat::FindPc(std::string_view name) const

@@ -46,6 +46,8 @@ public:
 
     /// The colour of a channel's lines.
     static Color ChatColor(int channel);
+    /// The colour of a server banner by its kind.
+    static Color BannerColor(int32_t kind);
     /// The colour of a player's name over a speech bubble: party green, else the PK colour of the player's
     /// brightness, else a pale gold for a name seen nowhere.
     Color NameColor(std::string_view name) const;

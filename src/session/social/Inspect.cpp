@@ -12,6 +12,8 @@
 #include "net/NetConstants.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
+#include "session/social/Friends.h"
+#include "session/social/Party.h"
 #include "ui/hud/GameHud.h"
 #include "world/CrowActor.h"
 
@@ -299,11 +301,28 @@ void Inspect::Show(std::shared_ptr<InspectInfo> info)
 {
     _inspected = std::move(info);
     _session.RefreshMenu();
+    GameHud* hud = _session.Hud.Get();
+    if (!hud)
+        return;
+    InspectWindow::Actions actions{
+        .AddFriend = [this](const std::string& name) { _session.Buddies().AddFriend(name); },
+        .InviteParty = [this](uint32_t gaeaId) { _session.Group().InviteParty(gaeaId); },
+        .Refresh = [this](uint32_t gaeaId) { RefreshInspect(gaeaId); },
+    };
+    hud->ShowInspect(*_inspected, MineNow(), std::move(actions));
+}
+
+InspectWindow::Mine Inspect::MineNow() const
+{
+    return InspectWindow::Mine::From(&_session.State, &_session.Worn,
+                                     _self ? std::optional<InspectInfo>(*_self) : std::nullopt);
 }
 
 void Inspect::Refresh() const
 {
     _session.RefreshMenu();
+    if (GameHud* hud = _session.Hud.Get())
+        hud->RefreshInspectIfOpen(MineNow());
 }
 
 void Inspect::System(std::string_view text) const

@@ -4,6 +4,7 @@
 #include "base/Task.h"
 #include "base/TaskRunner.h"
 #include "model/PlayerRecords.h"
+#include "ui/hud/InspectWindow.h"
 
 #include <memory>
 #include <optional>
@@ -56,6 +57,8 @@ private:
     void Send(uint32_t gaeaId) const;
     void Show(std::shared_ptr<InspectInfo> info);
     void Refresh() const;
+    /// The player's own values for the inspect window to compare with.
+    InspectWindow::Mine MineNow() const;
     void System(std::string_view text) const;
 
     SessionContext& _session;

@@ -10,6 +10,7 @@
 #include "net/NetConstants.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
+#include "session/social/Inspect.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/InfoFrames.h"
 #include "ui/hud/MenuButtons.h"
@@ -421,6 +422,21 @@ Party::Place Party::PartyPlace(const PartyMember* member) const
     const int gy = (static_cast<int>(std::floor(at->y)) - static_cast<int>(std::floor(mini->StartY))) / GridUnits;
     place.Coord = fmt::format("{}/{}", gx, gy);
     return place;
+}
+
+void Party::InspectPartyMember(uint32_t gaeaId)
+{
+    if (gaeaId == 0)
+        return;
+    if (gaeaId == MyId()) {
+        if (_session.Menu)
+            _session.Menu->Open(MenuTab::Character);
+        return;
+    }
+    if (const CrowActor* pc = _session.Actors.Pc(gaeaId))
+        _session.Looks().RequestInspect(pc);
+    else
+        System("That player isn't nearby.");
 }
 
 void Party::RefreshPartyHud() const

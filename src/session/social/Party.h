@@ -55,6 +55,8 @@ public:
     };
     Place PartyPlace(const PartyMember* member) const;
 
+    /// Inspects a member who is in sight; the own entry opens the character screen.
+    void InspectPartyMember(uint32_t gaeaId);
     /// Redraws the HUD party frames and the party button.
     void RefreshPartyHud() const;
     /// The record at `offset`; none when the message does not hold it whole or its name is empty.
