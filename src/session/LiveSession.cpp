@@ -10,12 +10,14 @@
 #include "session/core/PingKeepAlive.h"
 #include "session/core/PrivateStats.h"
 #include "session/core/Vitals.h"
+#include "session/social/Account.h"
 #include "session/social/Chat.h"
 #include "session/social/Club.h"
 #include "session/social/Follow.h"
 #include "session/social/Friends.h"
 #include "session/social/Inspect.h"
 #include "session/social/Party.h"
+#include "session/social/PartyFinder.h"
 #include "session/world/CrowSpawner.h"
 #include "session/world/OtherPlayers.h"
 #include "session/world/PlayerBroadcasts.h"
@@ -44,7 +46,9 @@ struct LiveSession::Topics {
           Buddies(session),
           Trail(session),
           Looks(session),
-          Clubs(session)
+          Clubs(session),
+          Accounts(session),
+          Finder(session)
     {
         session.Topics = {.Join = &Join,
                           .Links = &Links,
@@ -53,8 +57,13 @@ struct LiveSession::Topics {
                           .Privacy = &Privacy,
                           .Gauges = &Gauges};
         session.World = {.Spawner = &Spawner, .Players = &Players, .Broadcasts = &Broadcasts, .Sky = &Sky};
-        session.Social = {
-            .Chats = &Chats, .Group = &Group, .Buddies = &Buddies, .Trail = &Trail, .Looks = &Looks, .Clubs = &Clubs};
+        session.Social = {.Chats = &Chats,
+                          .Group = &Group,
+                          .Buddies = &Buddies,
+                          .Trail = &Trail,
+                          .Looks = &Looks,
+                          .Clubs = &Clubs,
+                          .Accounts = &Accounts};
     }
 
     CombinedMessages Combined;
@@ -75,6 +84,8 @@ struct LiveSession::Topics {
     Follow Trail;
     Inspect Looks;
     Club Clubs;
+    Account Accounts;
+    PartyFinder Finder;
 };
 
 LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string characterName, SessionHost& host)

@@ -37,6 +37,8 @@ class Friends;
 class Follow;
 class Inspect;
 class Club;
+class Account;
+class PartyFinder;
 
 /// The two links of a stay in the world, handed to the session by whoever joined the character. Either may be
 /// missing; a missing link counts as up and is never pumped.
@@ -140,6 +142,7 @@ public:
     Follow& Trail() const { return *Social.Trail; }
     Inspect& Looks() const { return *Social.Looks; }
     Club& Clubs() const { return *Social.Clubs; }
+    Account& Accounts() const { return *Social.Accounts; }
 
     /// The social topics: chat, party, friends, quests, clubs, pets and the rest, filled alongside Topics.
     struct SocialTopicSet {
@@ -149,6 +152,7 @@ public:
         Follow* Trail = nullptr;
         Inspect* Looks = nullptr;
         Club* Clubs = nullptr;
+        Account* Accounts = nullptr;
     } Social;
 
     /// Closes the field link, then the agent link; neither close may stop the way out.
