@@ -18,6 +18,7 @@
 #include "session/social/Inspect.h"
 #include "session/social/Party.h"
 #include "session/social/PartyFinder.h"
+#include "session/social/PlayerMenu.h"
 #include "session/world/CrowSpawner.h"
 #include "session/world/OtherPlayers.h"
 #include "session/world/PlayerBroadcasts.h"
@@ -48,7 +49,8 @@ struct LiveSession::Topics {
           Looks(session),
           Clubs(session),
           Accounts(session),
-          Finder(session)
+          Finder(session),
+          PlayerActions(session)
     {
         session.Topics = {.Join = &Join,
                           .Links = &Links,
@@ -63,7 +65,8 @@ struct LiveSession::Topics {
                           .Trail = &Trail,
                           .Looks = &Looks,
                           .Clubs = &Clubs,
-                          .Accounts = &Accounts};
+                          .Accounts = &Accounts,
+                          .PlayerActions = &PlayerActions};
     }
 
     CombinedMessages Combined;
@@ -86,6 +89,7 @@ struct LiveSession::Topics {
     Club Clubs;
     Account Accounts;
     PartyFinder Finder;
+    PlayerMenu PlayerActions;
 };
 
 LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string characterName, SessionHost& host)

@@ -39,6 +39,7 @@ class Inspect;
 class Club;
 class Account;
 class PartyFinder;
+class PlayerMenu;
 
 /// The two links of a stay in the world, handed to the session by whoever joined the character. Either may be
 /// missing; a missing link counts as up and is never pumped.
@@ -143,6 +144,7 @@ public:
     Inspect& Looks() const { return *Social.Looks; }
     Club& Clubs() const { return *Social.Clubs; }
     Account& Accounts() const { return *Social.Accounts; }
+    PlayerMenu& PlayerActions() const { return *Social.PlayerActions; }
 
     /// The social topics: chat, party, friends, quests, clubs, pets and the rest, filled alongside Topics.
     struct SocialTopicSet {
@@ -153,6 +155,7 @@ public:
         Inspect* Looks = nullptr;
         Club* Clubs = nullptr;
         Account* Accounts = nullptr;
+        PlayerMenu* PlayerActions = nullptr;
     } Social;
 
     /// Closes the field link, then the agent link; neither close may stop the way out.

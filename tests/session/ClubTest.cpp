@@ -3,6 +3,8 @@
 #include "base/ByteWriter.h"
 #include "net/NetConstants.h"
 #include "session/social/Chat.h"
+#include "session/social/Follow.h"
+#include "session/social/PlayerMenu.h"
 #include "testbed/server/game/Wire.h"
 #include "tests/session/SocialJourney.h"
 #include "tests/session/WorldRig.h"
@@ -117,6 +119,28 @@ TEST_F(SocialJourney, JoinAClubEditItsNoticeAndLeave)
     ASSERT_TRUE(FramesUntil([&] { return Shows("You left the club."); }));
     EXPECT_FALSE(Context().State.Club);
     EXPECT_EQ(Context().State.ClubId, 0u);
+}
+
+TEST_F(SocialJourney, ThePlayerMenuOffersTheClubInviteOnlyToTheMaster)
+{
+    ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady() && Context().Actors.Pc(8101); }));
+    CrowActor* corrin = Context().Actors.Pc(8101);
+    Context().PlayerActions().OpenPlayerMenu(corrin);
+    driver.Frames(1);
+    for (const std::string_view button : {"Whisper", "Party invite", "Add friend", "Inspect", "Follow"})
+        EXPECT_TRUE(Shows(button)) << button;
+    EXPECT_FALSE(Shows("Invite to club"));
+    driver.Tap(driver.FindText("Follow"));
+    driver.Frames(1);
+    EXPECT_TRUE(Context().Trail().Following());
+
+    auto club = std::make_shared<ClubInfo>();
+    club->Id = 31;
+    club->MasterId = 101; // the joined character's id
+    Context().State.Club = club;
+    Context().PlayerActions().OpenPlayerMenu(corrin);
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("Invite to club"));
 }
 
 } // namespace
