@@ -19,6 +19,7 @@
 #include "session/social/Party.h"
 #include "session/social/PartyFinder.h"
 #include "session/social/PlayerMenu.h"
+#include "session/social/Vehicle.h"
 #include "session/world/CrowSpawner.h"
 #include "session/world/OtherPlayers.h"
 #include "session/world/PlayerBroadcasts.h"
@@ -50,7 +51,8 @@ struct LiveSession::Topics {
           Clubs(session),
           Accounts(session),
           Finder(session),
-          PlayerActions(session)
+          PlayerActions(session),
+          Ride(session)
     {
         session.Topics = {.Join = &Join,
                           .Links = &Links,
@@ -66,7 +68,8 @@ struct LiveSession::Topics {
                           .Looks = &Looks,
                           .Clubs = &Clubs,
                           .Accounts = &Accounts,
-                          .PlayerActions = &PlayerActions};
+                          .PlayerActions = &PlayerActions,
+                          .Ride = &Ride};
     }
 
     CombinedMessages Combined;
@@ -90,6 +93,7 @@ struct LiveSession::Topics {
     Account Accounts;
     PartyFinder Finder;
     PlayerMenu PlayerActions;
+    Vehicle Ride;
 };
 
 LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string characterName, SessionHost& host)

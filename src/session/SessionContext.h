@@ -40,6 +40,7 @@ class Club;
 class Account;
 class PartyFinder;
 class PlayerMenu;
+class Vehicle;
 
 /// The two links of a stay in the world, handed to the session by whoever joined the character. Either may be
 /// missing; a missing link counts as up and is never pumped.
@@ -145,6 +146,7 @@ public:
     Club& Clubs() const { return *Social.Clubs; }
     Account& Accounts() const { return *Social.Accounts; }
     PlayerMenu& PlayerActions() const { return *Social.PlayerActions; }
+    Vehicle& Ride() const { return *Social.Ride; }
 
     /// The social topics: chat, party, friends, quests, clubs, pets and the rest, filled alongside Topics.
     struct SocialTopicSet {
@@ -156,6 +158,7 @@ public:
         Club* Clubs = nullptr;
         Account* Accounts = nullptr;
         PlayerMenu* PlayerActions = nullptr;
+        Vehicle* Ride = nullptr;
     } Social;
 
     /// Closes the field link, then the agent link; neither close may stop the way out.
