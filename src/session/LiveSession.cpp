@@ -20,6 +20,7 @@
 #include "session/social/Party.h"
 #include "session/social/PartyFinder.h"
 #include "session/social/PlayerMenu.h"
+#include "session/social/Summons.h"
 #include "session/social/Vehicle.h"
 #include "session/world/CrowSpawner.h"
 #include "session/world/OtherPlayers.h"
@@ -54,7 +55,8 @@ struct LiveSession::Topics {
           Accounts(session),
           Finder(session),
           PlayerActions(session),
-          Ride(session)
+          Ride(session),
+          Summoned(session)
     {
         session.Topics = {.Join = &Join,
                           .Links = &Links,
@@ -72,7 +74,8 @@ struct LiveSession::Topics {
                           .Clubs = &Clubs,
                           .Accounts = &Accounts,
                           .PlayerActions = &PlayerActions,
-                          .Ride = &Ride};
+                          .Ride = &Ride,
+                          .Summoned = &Summoned};
     }
 
     CombinedMessages Combined;
@@ -98,6 +101,7 @@ struct LiveSession::Topics {
     PartyFinder Finder;
     PlayerMenu PlayerActions;
     Vehicle Ride;
+    Summons Summoned;
 };
 
 LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string characterName, SessionHost& host)

@@ -43,6 +43,7 @@ class Account;
 class PartyFinder;
 class PlayerMenu;
 class Vehicle;
+class Summons;
 
 /// The two links of a stay in the world, handed to the session by whoever joined the character. Either may be
 /// missing; a missing link counts as up and is never pumped.
@@ -157,6 +158,7 @@ public:
     Account& Accounts() const { return *Social.Accounts; }
     PlayerMenu& PlayerActions() const { return *Social.PlayerActions; }
     Vehicle& Ride() const { return *Social.Ride; }
+    Summons& Summoned() const { return *Social.Summoned; }
 
     /// The social topics: chat, party, friends, quests, clubs, pets and the rest, filled alongside Topics.
     struct SocialTopicSet {
@@ -169,6 +171,7 @@ public:
         Account* Accounts = nullptr;
         PlayerMenu* PlayerActions = nullptr;
         Vehicle* Ride = nullptr;
+        Summons* Summoned = nullptr;
     } Social;
 
     /// Closes the field link, then the agent link; neither close may stop the way out.
