@@ -13,6 +13,9 @@
 #include "session/core/MovementSync.h"
 #include "session/core/Picking.h"
 #include "session/core/Stance.h"
+#include "session/social/Chat.h"
+#include "session/social/Friends.h"
+#include "session/social/Vehicle.h"
 #include "ui/hud/ActionBar.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Minimap.h"
@@ -71,13 +74,16 @@ void HudBinding::BindHud()
     hud->Player().SetPlayer(_session.CharacterName, state.ClassIndex, school, std::max(state.Level, 1));
     hud->Player().SetPremium(state.Premium);
     hud->Player().SetVumPointsPool(state.VumPointsPoolTotal, state.VumPointsPoolFound, state.VumPointsDropActive);
+    _session.Ride().RefreshRideButton();
     hud->Modes().SetRide(state.VehicleActive);
     RefreshBars();
+    _session.Buddies().RequestFriends();
     if (SceneObject* avatar = _session.Actors.Avatar.Get()) {
         const auto top = RenderedTop(*avatar);
         _playerTop = top ? *top - avatar->Position().y + 1.5f : DefaultPlayerTop;
         hud->OwnPlate.Target = *avatar;
         hud->OwnPlate.HeadHeight = _playerTop;
+        _session.Chats().SetPlayerTop(_playerTop);
         if (MinimapCamera* camera = _minimapCamera.Get())
             camera->Target = *avatar;
         else
@@ -103,6 +109,10 @@ void HudBinding::Subscribe()
     hud.SkillTrayCyclePressed.Connect(life, [this] { _session.Posture().CycleSkillTray(); });
     hud.RunToggled.Connect(life, [this](bool run) { OnRunToggled(run); });
     hud.StancePressed.Connect(life, [this] { _session.Posture().ToggleStance(); });
+    hud.RidePressed.Connect(life, [this] { _session.Ride().ToggleVehicle(); });
+    hud.ChatSend.Connect(life, [this](int channel, const std::string& to, const std::string& text) {
+        _session.Chats().SendChat(channel, to, text);
+    });
     _session.Combat().BindHud(hud);
 }
 
@@ -127,6 +137,7 @@ void HudBinding::OnMenuPressed(const std::string& id)
 void HudBinding::OnRunToggled(bool run)
 {
     _session.Movement().SetWalking(!run);
+    _session.Ride().ApplyMoveSpeed(run);
     if (SceneObject* avatar = _session.Actors.Avatar.Get()) {
         if (auto* animator = avatar->Get<CharacterAnimator>())
             animator->Running = run;
