@@ -10,6 +10,13 @@
 #include "session/core/PingKeepAlive.h"
 #include "session/core/PrivateStats.h"
 #include "session/core/Vitals.h"
+#include "session/items/BagSync.h"
+#include "session/items/Equipping.h"
+#include "session/items/GroundLootTable.h"
+#include "session/items/ItemMoves.h"
+#include "session/items/SplitDrop.h"
+#include "session/items/Trade.h"
+#include "session/items/WornSync.h"
 #include "session/world/CrowSpawner.h"
 #include "session/world/OtherPlayers.h"
 #include "session/world/PlayerBroadcasts.h"
@@ -32,7 +39,14 @@ struct LiveSession::Topics {
           Spawner(session),
           Players(session),
           Broadcasts(session),
-          Sky(session)
+          Sky(session),
+          Bag(session),
+          Wear(session),
+          Moves(session),
+          Equip(session),
+          Splits(session),
+          Trading(session),
+          Loot(session)
     {
         session.Topics = {.Join = &Join,
                           .Links = &Links,
@@ -41,6 +55,13 @@ struct LiveSession::Topics {
                           .Privacy = &Privacy,
                           .Gauges = &Gauges};
         session.World = {.Spawner = &Spawner, .Players = &Players, .Broadcasts = &Broadcasts, .Sky = &Sky};
+        session.Items = {.Bag = &Bag,
+                         .Wear = &Wear,
+                         .Moves = &Moves,
+                         .Equip = &Equip,
+                         .Splits = &Splits,
+                         .Trading = &Trading,
+                         .Loot = &Loot};
     }
 
     CombinedMessages Combined;
@@ -55,6 +76,13 @@ struct LiveSession::Topics {
     OtherPlayers Players;
     PlayerBroadcasts Broadcasts;
     Weather Sky;
+    BagSync Bag;
+    WornSync Wear;
+    ItemMoves Moves;
+    Equipping Equip;
+    SplitDrop Splits;
+    Trade Trading;
+    GroundLootTable Loot;
 };
 
 LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string characterName, SessionHost& host)
@@ -100,6 +128,8 @@ void LiveSession::Tick()
     _topics->Privacy.FlushPrivateStats();
     _topics->Ping.UpdatePing();
     _topics->Spawner.RegenCrowHp();
+    _topics->Loot.UpdateLoot();
+    _topics->Loot.UpdateLootList();
 }
 
 void LiveSession::OnDestroy()

@@ -31,6 +31,14 @@ class PlayerBroadcasts;
 class Weather;
 class GameHud;
 
+class BagSync;
+class WornSync;
+class ItemMoves;
+class Equipping;
+class SplitDrop;
+class Trade;
+class GroundLootTable;
+
 /// The two links of a stay in the world, handed to the session by whoever joined the character. Either may be
 /// missing; a missing link counts as up and is never pumped.
 struct SessionLinks {
@@ -124,6 +132,30 @@ public:
         PlayerBroadcasts* Broadcasts = nullptr;
         Weather* Sky = nullptr;
     } World;
+
+    BagSync& Bag() const { return *Items.Bag; }
+    WornSync& Wear() const { return *Items.Wear; }
+    ItemMoves& Moves() const { return *Items.Moves; }
+    Equipping& Equip() const { return *Items.Equip; }
+    SplitDrop& Splits() const { return *Items.Splits; }
+    Trade& Trading() const { return *Items.Trading; }
+    GroundLootTable& Loot() const { return *Items.Loot; }
+
+    /// The topics of the bag, the worn slots and what the character does with items, filled alongside Topics.
+    struct ItemTopicSet {
+        BagSync* Bag = nullptr;
+        WornSync* Wear = nullptr;
+        ItemMoves* Moves = nullptr;
+        Equipping* Equip = nullptr;
+        SplitDrop* Splits = nullptr;
+        Trade* Trading = nullptr;
+        GroundLootTable* Loot = nullptr;
+    } Items;
+
+    /// A one-line notice in the HUD's system chat; nothing before the HUD exists.
+    void Say(std::string_view text) const;
+    /// Sends a request on the field link; nothing without the link. Gives whether there was a link.
+    bool SendField(int32_t type, ByteSpan body = {}) const;
 
     /// Closes the field link, then the agent link; neither close may stop the way out.
     void CloseLinks();
