@@ -1,15 +1,53 @@
 #include "tests/session/ItemsRig.h"
 
+#include "data/AssetPaths.h"
 #include "engine/scene/Scene.h"
+#include "gamedata/GameData.h"
 #include "model/InvItem.h"
+#include "platform/Files.h"
+#include "testbed/pack/PcContainer.h"
+#include "testbed/pack/cast/PracticeCast.h"
+#include "testbed/pack/tables/ItemWriter.h"
+#include "testbed/pack/tables/TaggedBody.h"
 #include "ui/hud/GameHud.h"
 
 #include <gtest/gtest.h>
 
 namespace qel::testing_session {
+namespace {
+
+/// May be sold, traded and dropped.
+constexpr uint32_t FreeItem = 0b111;
+
+/// The world pack's blade, coat and board, all free to sell, trade and drop, and a scroll that may not leave the
+/// bag.
+Bytes ItemTable()
+{
+    const testbed::PackKeys& keys = testbed::PackKeys::Standard();
+    testbed::PracticeItem blade{
+        .Main = 1, .Sub = 1, .Type = 0, .NameKey = "IN_001_001", .Flags = FreeItem, .Suit = 5, .Attack = 1};
+    blade.WearRight.fill(std::string(testbed::PracticeCast::Sword));
+    testbed::PracticeItem coat{
+        .Main = 2, .Sub = 1, .NameKey = "IN_002_001", .Flags = FreeItem, .Suit = 1, .Defense = 12};
+    coat.WearRight.fill(std::string(testbed::PracticeCast::ArmourTop));
+    testbed::PracticeItem board{.Main = 4, .Sub = 1, .NameKey = "IN_004_001", .Flags = FreeItem};
+    testbed::PracticeItem scroll{.Main = 5, .Sub = 1, .Type = 3, .NameKey = "IN_005_001"};
+    testbed::TaggedBody body;
+    for (const auto& item : {blade, coat, board, scroll})
+        body.Record()
+            .Block(1, 545, testbed::ItemBasicBlock(item))
+            .Block(2, 513, testbed::ItemSuitBlock(item))
+            .EndRecord();
+    return testbed::PcContainer("ITEM", 515, body.Build(), &keys.GetTable("V2021_6390_NLDY_Q2_BuildCh"));
+}
+
+} // namespace
 
 ItemsRig::ItemsRig()
 {
+    Files::Write(pack.data.Path() / "Data" / "glogic" / "item.isf", ItemTable());
+    AssetPaths::Reset();
+    GameData::Reset();
     field.Start();
     auto client = std::make_unique<FieldClient>();
     client->Host = "127.0.0.1";

@@ -25,13 +25,13 @@ protected:
     void Frames(int count = 1, float seconds = testbed::ManualClock::FrameSeconds) { driver.Frames(count, seconds); }
     /// Frames until `done`, letting the server's thread answer; false after `frames`.
     template <class Done>
-    bool FramesUntil(Done done, int frames = 600)
+    bool FramesUntil(Done done, int frames = 600, float seconds = testbed::ManualClock::FrameSeconds)
     {
         for (int i = 0; i < frames; ++i) {
             if (done())
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            Frames();
+            Frames(1, seconds);
         }
         return done();
     }

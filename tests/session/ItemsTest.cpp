@@ -150,3 +150,160 @@ TEST_F(ItemsTest, ThingsThatCannotBeWornAreRefusedWithAReason)
 
 } // namespace
 } // namespace qel
+
+namespace qel {
+namespace {
+
+class LootTest : public ItemsTest {
+protected:
+    GroundLootTable& Loot() { return Context().Loot(); }
+    /// The drop announced for `globalId`, once the session has it.
+    GroundLoot* Drop(uint32_t globalId)
+    {
+        for (GroundLoot* drop : Loot().Loot())
+            if (drop->GlobId == globalId)
+                return drop;
+        return nullptr;
+    }
+    /// The client attacks; the desk answers with the drop the monster leaves.
+    uint32_t Kill(ItemDesk::Item item, std::array<float, 3> at)
+    {
+        const uint32_t id = desk.DropOnNext(NetConstants::GctrlAttack, item, at);
+        Context().SendField(NetConstants::GctrlAttack, Bytes(8));
+        EXPECT_TRUE(FramesUntil([&] { return Drop(id) != nullptr; }));
+        return id;
+    }
+};
+
+TEST_F(LootTest, KillTapTheDropWalkObtainedAndWearIt)
+{
+    const uint32_t id = Kill({Blade, 1}, {40, 0, 0});
+    GroundLoot* drop = Drop(id);
+    EXPECT_EQ(drop->Crow, GroundLootTable::CrowItem);
+    EXPECT_EQ(drop->Object().Name(), "Item_" + std::to_string(id));
+    Frames(2);
+    // The HUD's list shows the drop; a tap on its row makes it the target.
+    hud->LootPicked(GroundLootTable::LootKey(GroundLootTable::CrowItem, id));
+    EXPECT_EQ(Loot().Target(), drop);
+    // The avatar walks until it is in reach, and only then asks.
+    Frames(1, 0.1f);
+    EXPECT_GT(avatar->Position().x, 0);
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqFieldToInven), 0);
+    ASSERT_TRUE(FramesUntil([&] { return !ClientBag().empty(); }, 2000, 0.1f));
+    EXPECT_LE(40 - avatar->Position().x, GroundLootTable::PickupReach + 0.01f);
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqFieldToInven), 1);
+    EXPECT_TRUE(Says("Obtained"));
+    ASSERT_TRUE(FramesUntil([&] { return Loot().Count() == 0; }));
+
+    Context().Equip().EquipItem(At(0, 0));
+    ASSERT_TRUE(FramesUntil([&] { return Context().Worn.At(WeaponSlot) != nullptr; }));
+    EXPECT_TRUE(Context().EquipDirty);
+    EXPECT_EQ(desk.WornAt(WeaponSlot), (ItemDesk::Item{Blade, 1}));
+}
+
+TEST_F(LootTest, TakeAllPassesARefusedDropAndEveryRefusalIsSkippedForAWhile)
+{
+    int asked = 0;
+    for (const int32_t code : {1, 3, 4}) {
+        SCOPED_TRACE(code);
+        const uint32_t refused = Kill({Coat, 1}, {5, 0, 0});
+        const uint32_t wanted = Kill({Blade, 1}, {10, 0, 0});
+        desk.RefusePickup(refused, code);
+        const size_t bag = ClientBag().size();
+        Loot().OnLootTakeAll();
+        EXPECT_TRUE(Loot().Sweeping());
+        ASSERT_TRUE(FramesUntil([&] { return ClientBag().size() == bag + 1; }));
+        EXPECT_EQ(ClientBag().at({static_cast<uint16_t>(bag), 0}).Id, Blade);
+        // The refused one is left on the ground and not asked for again.
+        ASSERT_TRUE(FramesUntil([&] { return !Loot().Sweeping(); }));
+        EXPECT_TRUE(Drop(refused));
+        EXPECT_FALSE(Drop(wanted));
+        EXPECT_EQ(Loot().NearestLoot(), nullptr);
+        // Each drop was asked for once.
+        asked += 2;
+        EXPECT_EQ(field.Count(NetConstants::GctrlReqFieldToInven), asked);
+        Loot().ClearLoot();
+    }
+}
+
+TEST_F(LootTest, TheWalkStopsWhenTheCharacterFallsAndASweepEndsOnAFullBag)
+{
+    const uint32_t id = Kill({Blade, 1}, {60, 0, 0});
+    Loot().PickUp(Drop(id));
+    Frames(3, 0.1f);
+    Context().State.HpMax = 100;
+    Context().State.HpNow = 0;
+    Frames(1);
+    EXPECT_EQ(Loot().Target(), nullptr);
+    const float stopped = avatar->Position().x;
+    Frames(20, 0.1f);
+    EXPECT_EQ(avatar->Position().x, stopped);
+    Loot().LootNearest(true);
+    EXPECT_EQ(Loot().Target(), nullptr);
+
+    Context().State.HpNow = 100;
+    Feed(wire::Message(NetConstants::GctrlReqTakeFb, [](ByteWriter& w) { w.U32(0).I32(2); }));
+    EXPECT_TRUE(Says("Your bag is full."));
+}
+
+} // namespace
+} // namespace qel
+
+namespace qel {
+namespace {
+
+constexpr uint32_t Scroll = 0x00010005;
+
+class DropTest : public LootTest {
+protected:
+    void Answer(bool yes) { driver.Tap(driver.Find(yes ? "Yes" : "No")); }
+};
+
+TEST_F(DropTest, ADropThatIsRefusedComesBackAndOnlyADropOfThatItemCountsAsDone)
+{
+    Own({0, 0}, {Blade, 1});
+    desk.RefuseDrop(true);
+    // Somebody else's drop lands nearby meanwhile; it says nothing about ours.
+    desk.DropOnNext(NetConstants::GctrlReqHoldToField, {Coat, 1}, {3, 0, 0});
+    Context().Splits().DropItem(At(0, 0));
+    EXPECT_TRUE(Says(" on the ground?"));
+    Answer(true);
+    ASSERT_TRUE(FramesUntil([&] { return Loot().Count() == 1; }));
+    ASSERT_TRUE(FramesUntil([&] { return Says("Drop failed — item returned to your bag."); }, 400));
+    EXPECT_EQ(ClientBag().size(), 1u);
+    EXPECT_EQ(desk.Bag(), ClientBag());
+    EXPECT_TRUE(HandEmpty());
+}
+
+TEST_F(DropTest, ADropGoesToTheGroundAndWhatMayNotLeaveTheBagIsRefused)
+{
+    Own({0, 0}, {Blade, 1});
+    Own({1, 0}, {Scroll, 1});
+    Context().Splits().DropItem(At(1, 0));
+    EXPECT_TRUE(Says("That can't be dropped."));
+    Context().Splits().DropItem(At(0, 0));
+    Answer(true);
+    ASSERT_TRUE(FramesUntil([&] { return Loot().Count() == 1; }));
+    Pass(SplitDrop::DropWaitSeconds + 0.2f);
+    EXPECT_EQ(desk.Ground().size(), 1u);
+    EXPECT_EQ(ClientBag().size(), 1u);
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqHoldToInven), 0);
+    EXPECT_FALSE(Says("Drop failed"));
+}
+
+TEST_F(DropTest, WhenTheBagChangesUnderTheOpenPromptNothingIsDroppedByMistake)
+{
+    Own({0, 0}, {Blade, 1});
+    Context().Splits().DropItem(At(0, 0));
+    // The blade goes away and a coat takes its cell while the player reads the question.
+    Feed(wire::Message(NetConstants::GctrlInvenDelete, [](ByteWriter& w) { w.U16(0).U16(0); }));
+    Own({0, 0}, {Coat, 1});
+    Answer(true);
+    EXPECT_TRUE(Says("That can't be dropped."));
+    Frames(5);
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqInvenToHold), 0);
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqHoldToField), 0);
+}
+
+} // namespace
+} // namespace qel
