@@ -307,3 +307,132 @@ TEST_F(DropTest, WhenTheBagChangesUnderTheOpenPromptNothingIsDroppedByMistake)
 
 } // namespace
 } // namespace qel
+
+namespace qel {
+namespace {
+
+constexpr uint32_t Me = 7001;
+constexpr uint32_t Partner = 7100;
+constexpr uint32_t Stranger = 7200;
+
+class TradeTest : public ItemsTest {
+protected:
+    TradeTest()
+    {
+        // The join tells the session who it is.
+        Context().Actors.MyGaeaId = Me;
+    }
+    Trade& Trading() { return Context().Trading(); }
+    void Begin()
+    {
+        Feed(wire::Message(NetConstants::GctrlTradeFb, [](ByteWriter& w) { w.U32(Partner).I32(0); }));
+    }
+    Bytes Money(uint32_t side, int64_t gold)
+    {
+        return wire::Message(NetConstants::GctrlTradeMoneyTar, [&](ByteWriter& w) { w.U32(side).I64(gold); });
+    }
+    Bytes Added(uint32_t side, ItemDesk::Cell tradeCell, ItemDesk::Item item)
+    {
+        return wire::Message(NetConstants::GctrlTradeItemRegistTar,
+                             [&](ByteWriter& w) { w.U32(side).Raw(ItemDesk::Entry(tradeCell, item)); });
+    }
+    Bytes Locked(uint32_t side)
+    {
+        return wire::Message(NetConstants::GctrlTradeLockTar, [&](ByteWriter& w) { w.U32(side).I32(0); });
+    }
+};
+
+TEST_F(TradeTest, ATradeCompletes)
+{
+    Own({0, 0}, {Blade, 1});
+    Context().State.Money = 500;
+    Begin();
+    EXPECT_TRUE(Context().State.Trading);
+    EXPECT_TRUE(Says("Trade started."));
+    Trading().TradeAdd(At(0, 0));
+    Trading().TradeSetMoney(9000);
+    EXPECT_EQ(Context().State.TradeMoney, 500);
+    ASSERT_EQ(Context().State.TradeOurs.size(), 1u);
+    EXPECT_EQ(Context().State.TradeOurs[0].BagX, 0);
+    Feed(Added(Partner, {0, 0}, {Coat, 1}));
+    Trading().TradeLock();
+    Feed(Locked(Partner));
+    EXPECT_TRUE(Context().State.TradeTheyLocked);
+    Pass(Trade::BlockSeconds + 0.1f);
+    Trading().TradeAgree();
+    EXPECT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlTradeAgree) == 1; }));
+    EXPECT_TRUE(testbed::Eventually([&] {
+        return field.Count(NetConstants::GctrlTradeItemRegist) == 1 &&
+               field.Count(NetConstants::GctrlTradeMoney) == 1 && field.Count(NetConstants::GctrlTradeLock) == 1;
+    }));
+    Feed(wire::Message(NetConstants::GctrlTradeCompleteTar));
+    EXPECT_FALSE(Context().State.Trading);
+    EXPECT_TRUE(Context().State.TradeTheirs.empty());
+    EXPECT_TRUE(Says("Trade complete."));
+}
+
+TEST_F(TradeTest, APartnersChangeBlocksAgreeingForThreeSeconds)
+{
+    Begin();
+    Trading().TradeLock();
+    Pass(Trade::BlockSeconds + 0.1f);
+    Feed(Money(Partner, 250));
+    EXPECT_EQ(Context().State.TradeTheirMoney, 250);
+    Pass(Trade::BlockSeconds - 0.5f);
+    Trading().TradeAgree();
+    EXPECT_TRUE(Says("The trade just changed. Wait a moment before agreeing."));
+    Pass(0.6f);
+    EXPECT_EQ(Trading().TradeAgreeWait(), 0);
+    Trading().TradeAgree();
+    EXPECT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlTradeAgree) == 1; }));
+}
+
+TEST_F(TradeTest, BroadcastsAboutAnyoneButTheTwoTradersAreIgnored)
+{
+    // Outside a trade nothing is applied, not even about the own side.
+    Feed(Money(Me, 10));
+    Feed(Added(Partner, {0, 0}, {Coat, 1}));
+    EXPECT_EQ(Context().State.TradeMoney, 0);
+    EXPECT_TRUE(Context().State.TradeTheirs.empty());
+
+    Begin();
+    Feed(Money(Stranger, 999));
+    Feed(Added(Stranger, {1, 0}, {Blade, 1}));
+    Feed(Locked(Stranger));
+    EXPECT_EQ(Context().State.TradeTheirMoney, 0);
+    EXPECT_TRUE(Context().State.TradeTheirs.empty());
+    EXPECT_FALSE(Context().State.TradeTheyLocked);
+    Feed(Money(Partner, 30));
+    Feed(Money(Me, 40));
+    EXPECT_EQ(Context().State.TradeTheirMoney, 30);
+    EXPECT_EQ(Context().State.TradeMoney, 40);
+}
+
+TEST_F(TradeTest, RefusalsSayWhyAndSendNothing)
+{
+    for (uint16_t x = 0; x < 5; ++x)
+        for (uint16_t y = 0; y < 3; ++y)
+            Own({x, y}, {Blade, 1});
+    Own({0, 4}, {Scroll, 1});
+    Begin();
+    Trading().TradeAdd(At(0, 4));
+    EXPECT_TRUE(Says("That item cannot be traded."));
+    Trading().TradeAdd(At(0, 0));
+    Trading().TradeAdd(At(0, 0));
+    EXPECT_TRUE(Says("That item is already in the trade."));
+    for (uint16_t x = 1; x < 5; ++x)
+        for (uint16_t y = 0; y < 2; ++y)
+            Trading().TradeAdd(At(x, y));
+    Trading().TradeAdd(At(1, 2));
+    Trading().TradeAdd(At(2, 2));
+    EXPECT_TRUE(Says("Trade box is full."));
+    EXPECT_EQ(Context().State.TradeOurs.size(), 10u);
+    EXPECT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlTradeItemRegist) == 10; }));
+
+    Feed(wire::Message(NetConstants::GctrlTradeCancelTar, [](ByteWriter& w) { w.I32(2); }));
+    EXPECT_TRUE(Says("Trade cancelled: your bag is full."));
+    EXPECT_TRUE(Context().State.TradeOurs.empty());
+}
+
+} // namespace
+} // namespace qel

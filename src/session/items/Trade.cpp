@@ -14,7 +14,6 @@
 #include "net/NetConstants.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
-#include "session/core/CharacterJoin.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
 #include "world/CrowActor.h"
@@ -248,7 +247,7 @@ Trade::Cell Trade::FindTradeSlot() const
 std::vector<TradeSlot>* Trade::SideOf(uint32_t character, bool& own)
 {
     PlayerState& state = _session.State;
-    own = character == _session.Join().GaeaId();
+    own = character == _session.Actors.MyGaeaId;
     if (!state.Trading)
         return nullptr;
     if (own)
