@@ -10,6 +10,7 @@ enum class MenuTab : int32_t {
     Skills = 1,
     Inventory = 2,
     Trade = 3,
+    Shop = 6,
     Quests = 4,
     Social = 5,
     ItemBank = 8,

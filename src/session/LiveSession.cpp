@@ -14,6 +14,7 @@
 #include "session/items/Equipping.h"
 #include "session/items/GroundLootTable.h"
 #include "session/items/ItemMoves.h"
+#include "session/items/SellQueue.h"
 #include "session/items/SplitDrop.h"
 #include "session/items/Trade.h"
 #include "session/items/WornSync.h"
@@ -46,7 +47,8 @@ struct LiveSession::Topics {
           Equip(session),
           Splits(session),
           Trading(session),
-          Loot(session)
+          Loot(session),
+          Selling(session)
     {
         session.Topics = {.Join = &Join,
                           .Links = &Links,
@@ -61,7 +63,8 @@ struct LiveSession::Topics {
                          .Equip = &Equip,
                          .Splits = &Splits,
                          .Trading = &Trading,
-                         .Loot = &Loot};
+                         .Loot = &Loot,
+                         .Selling = &Selling};
     }
 
     CombinedMessages Combined;
@@ -83,6 +86,7 @@ struct LiveSession::Topics {
     SplitDrop Splits;
     Trade Trading;
     GroundLootTable Loot;
+    SellQueue Selling;
 };
 
 LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string characterName, SessionHost& host)
@@ -128,6 +132,7 @@ void LiveSession::Tick()
     _topics->Privacy.FlushPrivateStats();
     _topics->Ping.UpdatePing();
     _topics->Spawner.RegenCrowHp();
+    _topics->Selling.UpdateSellQueue();
     _topics->Loot.UpdateLoot();
     _topics->Loot.UpdateLootList();
 }

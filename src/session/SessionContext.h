@@ -38,6 +38,7 @@ class Equipping;
 class SplitDrop;
 class Trade;
 class GroundLootTable;
+class SellQueue;
 
 /// The two links of a stay in the world, handed to the session by whoever joined the character. Either may be
 /// missing; a missing link counts as up and is never pumped.
@@ -140,6 +141,7 @@ public:
     SplitDrop& Splits() const { return *Items.Splits; }
     Trade& Trading() const { return *Items.Trading; }
     GroundLootTable& Loot() const { return *Items.Loot; }
+    SellQueue& Selling() const { return *Items.Selling; }
 
     /// The topics of the bag, the worn slots and what the character does with items, filled alongside Topics.
     struct ItemTopicSet {
@@ -150,6 +152,7 @@ public:
         SplitDrop* Splits = nullptr;
         Trade* Trading = nullptr;
         GroundLootTable* Loot = nullptr;
+        SellQueue* Selling = nullptr;
     } Items;
 
     /// A one-line notice in the HUD's system chat; nothing before the HUD exists.

@@ -1,5 +1,6 @@
 #include "tests/session/ItemsRig.h"
 
+#include "base/ByteWriter.h"
 #include "data/AssetPaths.h"
 #include "engine/scene/Scene.h"
 #include "gamedata/GameData.h"
@@ -32,12 +33,17 @@ Bytes ItemTable()
     coat.WearRight.fill(std::string(testbed::PracticeCast::ArmourTop));
     testbed::PracticeItem board{.Main = 4, .Sub = 1, .NameKey = "IN_004_001", .Flags = FreeItem};
     testbed::PracticeItem scroll{.Main = 5, .Sub = 1, .Type = 3, .NameKey = "IN_005_001"};
+    testbed::PracticeItem potion{.Main = 6, .Sub = 1, .Type = 2, .NameKey = "IN_006_001", .Flags = FreeItem};
     testbed::TaggedBody body;
     for (const auto& item : {blade, coat, board, scroll})
         body.Record()
             .Block(1, 545, testbed::ItemBasicBlock(item))
             .Block(2, 513, testbed::ItemSuitBlock(item))
             .EndRecord();
+    // The potion piles up to 30: an HP drug, its own stack kind.
+    ByteWriter drug;
+    drug.U32(1).I32(1).I64(0).I32(0).U16(30).U16(100);
+    body.Record().Block(1, 545, testbed::ItemBasicBlock(potion)).Block(3, 258, drug.Data()).EndRecord();
     return testbed::PcContainer("ITEM", 515, body.Build(), &keys.GetTable("V2021_6390_NLDY_Q2_BuildCh"));
 }
 

@@ -1,10 +1,12 @@
 #include "base/ByteWriter.h"
 #include "model/InvItem.h"
 #include "net/NetConstants.h"
+#include "session/MenuPort.h"
 #include "session/items/BagSync.h"
 #include "session/items/Equipping.h"
 #include "session/items/GroundLootTable.h"
 #include "session/items/ItemMoves.h"
+#include "session/items/SellQueue.h"
 #include "session/items/SplitDrop.h"
 #include "session/items/Trade.h"
 #include "session/items/WornSync.h"
@@ -13,6 +15,7 @@
 #include "tests/session/ItemsRig.h"
 #include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
+#include "world/CrowActor.h"
 #include "world/GroundLoot.h"
 
 #include <gtest/gtest.h>
@@ -432,6 +435,104 @@ TEST_F(TradeTest, RefusalsSayWhyAndSendNothing)
     Feed(wire::Message(NetConstants::GctrlTradeCancelTar, [](ByteWriter& w) { w.I32(2); }));
     EXPECT_TRUE(Says("Trade cancelled: your bag is full."));
     EXPECT_TRUE(Context().State.TradeOurs.empty());
+}
+
+} // namespace
+} // namespace qel
+
+namespace qel {
+namespace {
+
+constexpr uint32_t Potion = 0x00010006;
+
+/// The menu, open on whatever tab the test says.
+struct OpenMenu : MenuPort {
+    void Open(MenuTab tab) override { Tab = tab; }
+    void Close() override {}
+    bool IsOpen() const override { return true; }
+    MenuTab CurrentTab() const override { return Tab; }
+    void Refresh() override { ++Refreshes; }
+    MenuTab Tab = MenuTab::Shop;
+    int Refreshes = 0;
+};
+
+class SellTest : public ItemsTest {
+protected:
+    SellTest()
+    {
+        Context().Menu = &menu;
+        SceneObject& npc = SceneObject::Create("Merchant");
+        npc.SetPosition({20, 0, 0});
+        auto& actor = npc.Add<CrowActor>();
+        actor.Info = CrowInfo{.MainId = 1, .SubId = 1};
+        actor.GlobId = 77;
+        Selling().ShopNpc = actor;
+        Selling().ShopActive = true;
+        desk.Money(1000);
+        desk.SalePrice(250);
+        Context().State.Money = 1000;
+    }
+    ~SellTest() override { Context().Menu = nullptr; }
+    SellQueue& Selling() { return Context().Selling(); }
+
+    OpenMenu menu;
+};
+
+TEST_F(SellTest, SellThreeOfTen)
+{
+    Own({0, 0}, {Potion, 10});
+    const size_t lines = hud->Chat().HistorySize();
+    Selling().SellDirect(At(0, 0), 3);
+    ASSERT_TRUE(FramesUntil([&] { return field.Count(NetConstants::GctrlReqSaleToNpcBulk) == 1; }));
+    ASSERT_TRUE(FramesUntil([&] { return !Selling().SellBusy(); }));
+    // The split's stack of 3 arrived silently and was the one sold; 7 stay.
+    EXPECT_EQ(ClientBag(), (std::map<ItemDesk::Cell, ItemDesk::Item>{{{0, 0}, {Potion, 7}}}));
+    EXPECT_EQ(desk.Bag(), ClientBag());
+    EXPECT_EQ(Context().State.Money, 1250);
+    EXPECT_TRUE(Says("+250 gold"));
+    // "Selling item…" and the gain: the new stack's insert said nothing.
+    EXPECT_EQ(hud->Chat().HistorySize(), lines + 2);
+}
+
+TEST_F(SellTest, AQueuedCellThatNowHoldsAnotherItemIsNotSold)
+{
+    Own({0, 0}, {Coat, 1});
+    Own({1, 0}, {Blade, 1});
+    Selling().SellQueueToggle(At(0, 0));
+    Selling().SellQueueToggle(At(1, 0));
+    EXPECT_EQ(Selling().SellQueueCount(), 2u);
+    // The coat leaves the bag and a scroll, which merchants refuse, lands in its cell.
+    Feed(wire::Message(NetConstants::GctrlInvenDelInsert, [](ByteWriter& w) {
+        w.U16(0).U16(0).U32(0).Raw(ItemDesk::Entry({0, 0}, {Scroll, 1}));
+    }));
+    EXPECT_TRUE(Selling().IsQueuedForSell(*At(0, 0)));
+    Selling().SellQueueConfirm();
+    ASSERT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlReqSaleToNpcBulk) == 1; }));
+    const auto sale = field.Requests().back();
+    EXPECT_EQ(sale.Type, NetConstants::GctrlReqSaleToNpcBulk);
+    EXPECT_EQ(sale.U32(0), 0x00010001u);
+    EXPECT_EQ(sale.U32(4), 77u);
+    EXPECT_EQ(sale.U16(8), 1);
+    EXPECT_EQ(sale.U16(10), 1);
+    ASSERT_TRUE(FramesUntil([&] { return !Selling().SellBusy(); }));
+    EXPECT_EQ(ClientBag(), (std::map<ItemDesk::Cell, ItemDesk::Item>{{{0, 0}, {Scroll, 1}}}));
+}
+
+TEST_F(SellTest, ALostAnswerTimesOutAndAFarMerchantCannotBuy)
+{
+    Own({0, 0}, {Blade, 1});
+    field.Silence(true);
+    Selling().SellDirect(At(0, 0), 1);
+    EXPECT_TRUE(Selling().SellBusy());
+    EXPECT_TRUE(Selling().IsSellHidden(*At(0, 0)));
+    Pass(SellQueue::ResultSeconds + 0.1f);
+    EXPECT_FALSE(Selling().SellBusy());
+    EXPECT_TRUE(Says("Sale timed out."));
+
+    Selling().ShopNpc->Object().SetPosition({80, 0, 0});
+    Selling().SellQueueToggle(At(0, 0));
+    EXPECT_TRUE(Says("Talk to a merchant and open Trade to sell."));
+    EXPECT_EQ(Selling().SellQueueCount(), 0u);
 }
 
 } // namespace
