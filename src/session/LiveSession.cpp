@@ -14,6 +14,7 @@
 #include "session/items/Equipping.h"
 #include "session/items/GroundLootTable.h"
 #include "session/items/ItemMoves.h"
+#include "session/items/ItemUse.h"
 #include "session/items/SellQueue.h"
 #include "session/items/SplitDrop.h"
 #include "session/items/Trade.h"
@@ -48,7 +49,8 @@ struct LiveSession::Topics {
           Splits(session),
           Trading(session),
           Loot(session),
-          Selling(session)
+          Selling(session),
+          Use(session)
     {
         session.Topics = {.Join = &Join,
                           .Links = &Links,
@@ -64,7 +66,8 @@ struct LiveSession::Topics {
                          .Splits = &Splits,
                          .Trading = &Trading,
                          .Loot = &Loot,
-                         .Selling = &Selling};
+                         .Selling = &Selling,
+                         .Use = &Use};
     }
 
     CombinedMessages Combined;
@@ -87,6 +90,7 @@ struct LiveSession::Topics {
     Trade Trading;
     GroundLootTable Loot;
     SellQueue Selling;
+    ItemUse Use;
 };
 
 LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string characterName, SessionHost& host)
@@ -132,6 +136,8 @@ void LiveSession::Tick()
     _topics->Privacy.FlushPrivateStats();
     _topics->Ping.UpdatePing();
     _topics->Spawner.RegenCrowHp();
+    // The HUD's item events reach their topics from the first frame it is bound.
+    _topics->Use.BindHud();
     _topics->Selling.UpdateSellQueue();
     _topics->Loot.UpdateLoot();
     _topics->Loot.UpdateLootList();

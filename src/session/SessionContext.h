@@ -39,6 +39,7 @@ class SplitDrop;
 class Trade;
 class GroundLootTable;
 class SellQueue;
+class ItemUse;
 
 /// The two links of a stay in the world, handed to the session by whoever joined the character. Either may be
 /// missing; a missing link counts as up and is never pumped.
@@ -142,6 +143,7 @@ public:
     Trade& Trading() const { return *Items.Trading; }
     GroundLootTable& Loot() const { return *Items.Loot; }
     SellQueue& Selling() const { return *Items.Selling; }
+    ItemUse& Use() const { return *Items.Use; }
 
     /// The topics of the bag, the worn slots and what the character does with items, filled alongside Topics.
     struct ItemTopicSet {
@@ -153,6 +155,7 @@ public:
         Trade* Trading = nullptr;
         GroundLootTable* Loot = nullptr;
         SellQueue* Selling = nullptr;
+        ItemUse* Use = nullptr;
     } Items;
 
     /// A one-line notice in the HUD's system chat; nothing before the HUD exists.

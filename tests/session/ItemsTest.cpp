@@ -1,4 +1,6 @@
 #include "base/ByteWriter.h"
+#include "base/Time.h"
+#include "gamedata/ItemInfo.h"
 #include "model/InvItem.h"
 #include "net/NetConstants.h"
 #include "session/MenuPort.h"
@@ -6,6 +8,7 @@
 #include "session/items/Equipping.h"
 #include "session/items/GroundLootTable.h"
 #include "session/items/ItemMoves.h"
+#include "session/items/ItemUse.h"
 #include "session/items/SellQueue.h"
 #include "session/items/SplitDrop.h"
 #include "session/items/Trade.h"
@@ -533,6 +536,82 @@ TEST_F(SellTest, ALostAnswerTimesOutAndAFarMerchantCannotBuy)
     Selling().SellQueueToggle(At(0, 0));
     EXPECT_TRUE(Says("Talk to a merchant and open Trade to sell."));
     EXPECT_EQ(Selling().SellQueueCount(), 0u);
+}
+
+} // namespace
+} // namespace qel
+
+namespace qel {
+namespace {
+
+class UseTest : public ItemsTest {
+protected:
+    ItemUse& Use() { return Context().Use(); }
+};
+
+TEST_F(UseTest, APotionAtFullHpIsRefusedFromTheBagButSentFromAQuickSlot)
+{
+    Own({3, 0}, {Potion, 5});
+    PlayerState& state = Context().State;
+    state.HpNow = state.HpMax = 100;
+    Use().UseItem(At(3, 0));
+    EXPECT_TRUE(Says("HP is already full."));
+    state.ActionQuick[2] = Potion;
+    hud->ItemSlotPressed(2);
+    ASSERT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlReqInvenDrug) == 1; }));
+    EXPECT_EQ(field.Requests().back().U16(0), 3);
+
+    // Stats not yet received count as not full; cool-downs by kind and by id, the later one counts.
+    state.HpMax = 0;
+    Use().CoolByType[ItemUse::ItemTypeDrug] = {0, Time::Game() + 4.26f};
+    Use().CoolById[Potion] = {0, Time::Game() + 2};
+    Use().UseItem(At(3, 0));
+    EXPECT_TRUE(Says("is cooling down (4.3s)."));
+    Use().CoolByType.clear();
+    Use().CoolById.clear();
+    Use().UseItem(At(3, 0));
+    ASSERT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlReqInvenDrug) == 2; }));
+
+    hud->ItemSlotPressed(4);
+    EXPECT_TRUE(Says("Empty quick slot."));
+    state.ActionQuick[4] = Coat;
+    hud->ItemSlotPressed(4);
+    EXPECT_TRUE(Says("None left in your bag."));
+    Use().UseItem(At(3, 0));
+    state.HpNow = 0;
+    state.HpMax = 100;
+    Use().UseItem(At(3, 0));
+    EXPECT_TRUE(Says("You can't use items while fallen."));
+}
+
+TEST_F(UseTest, WhatNeedsWhat)
+{
+    struct Case {
+        uint32_t Drug;
+        bool HpFull, MpFull, SpFull;
+        bool Needed;
+    };
+    const Case cases[] = {
+        {ItemUse::DrugHp, true, false, false, false},  {ItemUse::DrugMp, false, true, false, false},
+        {ItemUse::DrugMpSp, false, true, false, true}, {ItemUse::DrugMpSp, false, true, true, false},
+        {ItemUse::DrugHpMp, true, true, false, false}, {ItemUse::DrugHpMpSp, true, true, false, true},
+        {ItemUse::DrugCp, true, true, true, true},
+    };
+    PlayerState& state = Context().State;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Drug);
+        state.HpMax = state.MpMax = state.SpMax = 100;
+        state.HpNow = c.HpFull ? 100 : 50;
+        state.MpNow = c.MpFull ? 100 : 50;
+        state.SpNow = c.SpFull ? 100 : 50;
+        ItemInfo info;
+        info.ItemType = ItemUse::ItemTypeDrug;
+        info.Drug = c.Drug;
+        EXPECT_EQ(Use().DrugNeeded(info), c.Needed);
+    }
+    ItemInfo mpSp;
+    mpSp.Drug = ItemUse::DrugMpSp;
+    EXPECT_EQ(ItemUse::DrugFullMessage(mpSp), "MP is already full.");
 }
 
 } // namespace
