@@ -1,3 +1,4 @@
+#include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "base/Time.h"
 #include "gamedata/ItemInfo.h"
@@ -572,6 +573,17 @@ TEST_F(UseTest, APotionAtFullHpIsRefusedFromTheBagButSentFromAQuickSlot)
     Use().UseItem(At(3, 0));
     ASSERT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlReqInvenDrug) == 2; }));
 
+    // A duel's limit blocks the quick slot too; no limit never does.
+    state.Dueling = true;
+    Use().DuelRecoverUsed = 3;
+    Use().DuelRecoverMax = 3;
+    hud->ItemSlotPressed(2);
+    EXPECT_TRUE(Says("You can't recover any more in this duel."));
+    Use().DuelRecoverMax = ItemUse::NoDuelLimit;
+    hud->ItemSlotPressed(2);
+    ASSERT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlReqInvenDrug) == 3; }));
+    state.Dueling = false;
+
     hud->ItemSlotPressed(4);
     EXPECT_TRUE(Says("Empty quick slot."));
     state.ActionQuick[4] = Coat;
@@ -612,6 +624,71 @@ TEST_F(UseTest, WhatNeedsWhat)
     ItemInfo mpSp;
     mpSp.Drug = ItemUse::DrugMpSp;
     EXPECT_EQ(ItemUse::DrugFullMessage(mpSp), "MP is already full.");
+}
+
+} // namespace
+} // namespace qel
+
+namespace qel {
+namespace {
+
+Bytes PutOnUpdate(int32_t from, int32_t to, ItemDesk::Item item)
+{
+    return wire::Message(NetConstants::GctrlPutonUpdate,
+                         [&](ByteWriter& w) { w.I32(from).I32(to).Raw(ItemDesk::Record(item)); });
+}
+
+TEST_F(ItemsTest, PutOnMessagesMoveTheHandAndTheSlots)
+{
+    OpenMenu menu;
+    Context().Menu = &menu;
+    WornSync& wear = Context().Wear();
+    // Bag to hand and hand to bag change only the hand.
+    Feed(PutOnUpdate(-1, 20, {Blade, 1}));
+    EXPECT_TRUE(wear.HoldActive());
+    Feed(PutOnUpdate(20, -1, {}));
+    EXPECT_FALSE(wear.HoldActive());
+    EXPECT_EQ(menu.Refreshes, 0);
+
+    Feed(PutOnUpdate(20, WeaponSlot, {Blade, 1}));
+    EXPECT_EQ(Context().Worn.At(WeaponSlot)->Id, Blade);
+    Feed(PutOnUpdate(WeaponSlot, 20, {Blade, 1}));
+    EXPECT_FALSE(Context().Worn.At(WeaponSlot));
+    EXPECT_TRUE(wear.HoldActive());
+    EXPECT_GT(menu.Refreshes, 0);
+    Feed(wire::Message(NetConstants::GctrlPutonRelease, [](ByteWriter& w) { w.I32(20); }));
+    EXPECT_FALSE(wear.HoldActive());
+
+    // The necklace's charges are written into its record.
+    Feed(PutOnUpdate(-5, 7, {0x00010009, 10}));
+    Feed(wire::Message(NetConstants::GctrlPutonDrugUpdate, [](ByteWriter& w) { w.I32(7).U16(3); }));
+    EXPECT_EQ(ByteReader(*Context().Worn.At(7)->Raw).U16At(32), 3);
+    Context().Menu = nullptr;
+}
+
+TEST_F(ItemsTest, AStrandedItemWaitsForRoomAndAskedCellsAreNotAskedAgain)
+{
+    // The hand holds an item the server never lets go of; one bag cell is free.
+    for (uint16_t y = 0; y < 10; ++y)
+        for (uint16_t x = 0; x < 5; ++x)
+            if (x != 4 || y != 9)
+                Feed(wire::Message(NetConstants::GctrlInvenInsert, [&](ByteWriter& w) {
+                    w.Raw(ItemDesk::Entry({x, y}, {Coat, 1}));
+                }));
+    Feed(PutOnUpdate(-1, 20, {Blade, 1}));
+    const size_t lines = hud->Chat().HistorySize();
+    session->StartTask(Context().Moves().ReturnHoldCo());
+    Pass(ItemMoves::ReturnWaitSeconds * ItemMoves::ReturnAttempts + 1);
+    // The free cell first, then the bag counts as full: one warning, and the cell is tried again after it.
+    EXPECT_EQ(hud->Chat().HistorySize(), lines + 1);
+    EXPECT_TRUE(Says("Your bag is full -- free a space to put the item away."));
+    const auto requests = field.Requests();
+    std::vector<uint16_t> asked;
+    for (const auto& request : requests)
+        if (request.Type == NetConstants::GctrlReqHoldToInven)
+            asked.push_back(request.U16(0) * 100 + request.U16(2));
+    EXPECT_EQ(asked, (std::vector<uint16_t>{409, 409, 409}));
+    EXPECT_FALSE(Context().Moves().LastReturnCell());
 }
 
 } // namespace

@@ -123,6 +123,8 @@ std::optional<std::string> ItemUse::PotionBlocked(const ItemInfo& info) const
 {
     if (info.Drug == 0)
         return std::nullopt;
+    if (_session.State.Dueling && DuelRecoverMax != NoDuelLimit && DuelRecoverUsed >= DuelRecoverMax)
+        return "You can't recover any more in this duel.";
     if (ProhibitPotion && IsPotion(info.Drug))
         return "You can't use potions right now.";
     if (PkLogic::BlocksDrug(_session.State.Bright))

@@ -71,6 +71,10 @@ public:
     std::unordered_map<uint32_t, Cool> CoolByType;
     /// An effect forbids potions.
     bool ProhibitPotion = false;
+    /// A duel's recovery items: the limit (NoDuelLimit for none) and how many were used; set by the duel.
+    static constexpr uint32_t NoDuelLimit = 0xFFFF;
+    uint32_t DuelRecoverMax = NoDuelLimit;
+    uint32_t DuelRecoverUsed = 0;
 
 private:
     /// The fallen, cool-down and potion checks that the menu and the quick slots share; false with a line said.
