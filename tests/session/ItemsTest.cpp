@@ -1,6 +1,7 @@
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "base/Time.h"
+#include "engine/render/Camera.h"
 #include "gamedata/ItemInfo.h"
 #include "model/InvItem.h"
 #include "net/NetConstants.h"
@@ -184,11 +185,19 @@ protected:
 
 TEST_F(LootTest, KillTapTheDropWalkObtainedAndWearIt)
 {
+    SceneObject& eye = SceneObject::Create("Eye");
+    eye.Add<Camera>().IsMain = true;
+    eye.SetPosition({20, 25, -45});
+    eye.LookAt({30, 0, 0});
     const uint32_t id = Kill({Blade, 1}, {40, 0, 0});
     GroundLoot* drop = Drop(id);
     EXPECT_EQ(drop->Crow, GroundLootTable::CrowItem);
     EXPECT_EQ(drop->Object().Name(), "Item_" + std::to_string(id));
     Frames(2);
+    // The loot list names the drop.
+    EXPECT_TRUE(Says("Harbor Blade"));
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(Path(folder) / "loot-drop.png");
     // The HUD's list shows the drop; a tap on its row makes it the target.
     hud->LootPicked(GroundLootTable::LootKey(GroundLootTable::CrowItem, id));
     EXPECT_EQ(Loot().Target(), drop);
@@ -201,6 +210,8 @@ TEST_F(LootTest, KillTapTheDropWalkObtainedAndWearIt)
     EXPECT_EQ(field.Count(NetConstants::GctrlReqFieldToInven), 1);
     EXPECT_TRUE(Says("Obtained"));
     ASSERT_TRUE(FramesUntil([&] { return Loot().Count() == 0; }));
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(Path(folder) / "loot-obtained.png");
 
     Context().Equip().EquipItem(At(0, 0));
     ASSERT_TRUE(FramesUntil([&] { return Context().Worn.At(WeaponSlot) != nullptr; }));
