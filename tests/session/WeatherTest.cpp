@@ -1,4 +1,5 @@
 #include "session/world/Weather.h"
+#include "engine/particles/ParticleSystem.h"
 #include "tests/session/WorldRig.h"
 #include "ui/hud/GameHud.h"
 
@@ -32,9 +33,15 @@ TEST_F(WeatherTest, TheHudShowsItAndTheChatSaysSo)
     sky.ApplyWeather(18);
     Frames(1);
     EXPECT_NO_THROW(driver.FindText("Weather: Snow \u00B7 Thunder."));
+    // The HUD plays it too.
+    EXPECT_EQ(hud.Weather().Flags(), 18u);
+    ASSERT_TRUE(hud.Weather().Main());
+    EXPECT_TRUE(hud.Weather().Main()->IsPlaying());
+    EXPECT_GT(hud.Weather().NextThunderAt(), 0);
     sky.ApplyWeather(0);
     Frames(1);
     EXPECT_EQ(sky.Flags(), 0u);
+    EXPECT_FALSE(hud.Weather().Main()->IsPlaying());
 }
 
 } // namespace

@@ -43,6 +43,7 @@ void Weather::ApplyWeather(uint32_t flags)
         return;
     const std::string name = NameOf(flags);
     hud->Player().SetWeather(name);
+    hud->SetWeatherFx(flags);
     if (!name.empty())
         hud->AddSystem("Weather: " + name + ".");
 }

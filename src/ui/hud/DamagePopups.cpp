@@ -52,6 +52,19 @@ void DamagePopups::StyleDamageShadow(Graphic& graphic, bool critical)
     drop.SetDistance(critical ? Vec2{2.8f, -2.8f} : Vec2{2.2f, -2.2f});
 }
 
+ImageWidget& DamagePopups::PlaceDamageSprite(RectTransform& root, std::string name, SpritePtr sprite, float width,
+                                             float height, float x)
+{
+    ImageWidget& image = UiKit::Image(root, std::move(name), std::move(sprite), Color::White);
+    RectTransform& rt = image.Layout();
+    // Left-middle on the row, so that pieces of any height share one centre line.
+    rt.SetAnchors({0, 0.5f}, {0, 0.5f});
+    rt.SetPivot({0, 0.5f});
+    rt.SetSizeDelta({width, height});
+    rt.SetAnchoredPosition({x, 0});
+    return image;
+}
+
 bool DamagePopups::TryBuildDamageArt(RectTransform& root, std::string_view text, bool critical, bool incoming)
 {
     const std::string digits = ExtractDigits(text);
@@ -76,12 +89,7 @@ bool DamagePopups::TryBuildDamageArt(RectTransform& root, std::string_view text,
     std::vector<ImageWidget*> pieces;
     float x = 0, height = 0;
     const auto piece = [&](std::string name, SpritePtr sprite, Vec2 size) -> float {
-        ImageWidget& image = UiKit::Image(root, std::move(name), std::move(sprite), Color::White);
-        RectTransform& rt = image.Layout();
-        rt.SetAnchors({0, 0.5f}, {0, 0.5f});
-        rt.SetPivot({0, 0.5f});
-        rt.SetSizeDelta(size);
-        rt.SetAnchoredPosition({x, 0});
+        ImageWidget& image = PlaceDamageSprite(root, std::move(name), std::move(sprite), size.x, size.y, x);
         StyleDamageShadow(image, critical);
         pieces.push_back(&image);
         height = std::max(height, size.y);

@@ -3,6 +3,7 @@
 #include "base/Color.h"
 #include "base/Geometry.h"
 #include "base/Handle.h"
+#include "engine/widgets/Sprite.h"
 
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@ namespace qel {
 class CanvasGroup;
 class Graphic;
 class HudProjector;
+class ImageWidget;
 class RectTransform;
 
 /// Floating numbers and words over the world: damage dealt and taken, heals, misses, level-ups. Each pops, rises,
@@ -48,6 +50,9 @@ private:
         float Drift = 0;
     };
 
+    /// A plain image of `sprite`, `width` x `height`, with its left-middle at `x` on the popup's row.
+    static ImageWidget& PlaceDamageSprite(RectTransform& root, std::string name, SpritePtr sprite, float width,
+                                          float height, float x);
     static bool TryBuildDamageArt(RectTransform& root, std::string_view text, bool critical, bool incoming);
     static void StyleDamageShadow(Graphic& graphic, bool critical);
     void PlacePopup(Popup& popup) const;

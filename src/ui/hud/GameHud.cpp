@@ -164,15 +164,34 @@ void GameHud::Build()
     _player->SetAutoPotion("");
     _actions->SetSkillTrayTab(0);
 
-    _loot = std::make_unique<LootList>(
-        safe, [this](uint64_t key) { LootPicked(key); }, [this] { LootTakeAll(); });
-    _plates = std::make_unique<NamePlates>(root, *_projector);
+    _loot = std::make_unique<LootList>([this](uint64_t key) { LootPicked(key); }, [this] { LootTakeAll(); });
+    _loot->BuildLootList(safe);
+    _plates = std::make_unique<NamePlates>(root, *_projector, *_bubbles);
+    NamePlates::BuildNameplate(root, OwnPlate);
     OnLate(LateStep::NamePlates, [this] { _plates->UpdatePlates(GameSettings::ShowNameplates()); });
     _popups = std::make_unique<DamagePopups>(root, *_projector);
     OnLate(LateStep::Popups, [this] { _popups->UpdatePopups(); });
     _questionTexts = std::make_unique<QuestionTexts>(safe);
     OnLate(LateStep::QuestionText, [this] { _questionTexts->TickQText(); });
     _statUpgrade = std::make_unique<StatUpgradeWindow>(_modals, *_prompts);
+    _notices = std::make_unique<Notices>(*this, safe, _modals);
+    OnLate(LateStep::Notice, [this] { _notices->UpdateNotice(); });
+    OnLate(LateStep::Toasts, [this] { _notices->TickToast(); });
+    _warBoard = std::make_unique<WarBoard>(safe);
+    _weather = std::make_unique<WeatherFx>(safe, [this] { return _minimap->WeatherAnchor(); });
+    OnLate(LateStep::Weather, [this] { _weather->TickWeatherFx(); });
+    _drawLots = std::make_unique<DrawLots>(
+        root, [this](std::string_view line) { AddSystem(line); }, [this] { _prompts->HideActions(); });
+    OnLate(LateStep::DrawLots, [this] { _drawLots->UpdateDrawLotsSpin(); });
+    _inspect = std::make_unique<InspectWindow>(
+        _modals, [this](std::string_view name) { _chat->WhisperTo(name); },
+        [this](std::shared_ptr<const InvItem> item) { ShowItemInfo(std::move(item), {}); });
+}
+
+void GameHud::OnDestroy()
+{
+    // The weather object outlives map loads, but not its HUD: each reconnect would leave one more behind.
+    _weather.reset();
 }
 
 void GameHud::ShowDesignSamples()

@@ -8,20 +8,27 @@
 #include "model/MenuTab.h"
 #include "ui/hud/AutoPotionWindow.h"
 #include "ui/hud/DamagePopups.h"
+#include "ui/hud/DrawLots.h"
 #include "ui/hud/HudProjector.h"
+#include "ui/hud/InspectWindow.h"
 #include "ui/hud/ItemInfoWindow.h"
 #include "ui/hud/ItemPicker.h"
 #include "ui/hud/LootList.h"
 #include "ui/hud/ModalStack.h"
 #include "ui/hud/NamePlates.h"
+#include "ui/hud/Notices.h"
 #include "ui/hud/OwnNameplate.h"
 #include "ui/hud/QuestionTexts.h"
 #include "ui/hud/StatUpgradeWindow.h"
+#include "ui/hud/WarBoard.h"
+#include "ui/hud/WeatherFx.h"
 #include "ui/kit/UiIcons.h"
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -176,6 +183,47 @@ public:
     void SetLootList(const std::vector<LootEntry>& rows) { _loot->Set(rows); }
     /// The drops near the player; its rows raise LootPicked and LootTakeAll.
     LootList& Loot() { return *_loot; }
+    /// The banner at the top centre for 5 s, in gold unless `color` says otherwise; nothing for an empty text.
+    void ShowNotice(std::string_view text, std::optional<Color> color = std::nullopt)
+    {
+        _notices->ShowNotice(text, color);
+    }
+    /// The toast below the screen's centre for `seconds`, with confetti when it `celebrate`s.
+    void ShowToast(std::string_view title, std::string_view body, float seconds, bool celebrate)
+    {
+        _notices->ShowToast(title, body, seconds, celebrate);
+    }
+    Notices& Notice() { return *_notices; }
+
+    /// The war event's score board at the left; no rows hide it (see WarBoard).
+    WarBoard& War() { return *_warBoard; }
+    /// A war score table over the HUD, on top of the one before.
+    RectTransform& ShowWarTable(std::string_view title, std::string_view subtitle, std::span<const std::string> headers,
+                                std::span<const float> widths, std::span<const std::vector<std::string>> rows,
+                                int highlight)
+    {
+        return WarBoard::BuildWarTable(*Object().Get<RectTransform>(), title, subtitle, headers, widths, rows,
+                                       highlight);
+    }
+
+    /// The map's weather bits (see WeatherFx), and a single thunder flash.
+    void SetWeatherFx(uint32_t flags) { _weather->SetWeatherFx(flags); }
+    void TriggerLightningFlash() { _weather->TriggerLightningFlash(); }
+    WeatherFx& Weather() { return *_weather; }
+
+    /// Another player's sheet compared with `mine`; `actions` are the befriend, invite and refresh buttons.
+    void ShowInspect(const InspectInfo& sheet, InspectWindow::Mine mine, InspectWindow::Actions actions)
+    {
+        _inspect->ShowInspect(sheet, std::move(mine), std::move(actions));
+    }
+    /// Rebuilds an open inspect window with fresh own values, where it lies among the modal windows.
+    void RefreshInspectIfOpen(InspectWindow::Mine mine) { _inspect->RefreshInspectIfOpen(std::move(mine)); }
+    void HideInspect() { _inspect->HideInspect(); }
+    const InspectWindow& Inspect() const { return *_inspect; }
+
+    /// The lottery window and its wheel (see DrawLots).
+    DrawLots& Lots() { return *_drawLots; }
+
     /// World to HUD placement for every world-anchored widget.
     const HudProjector& Projector() const { return *_projector; }
 
@@ -219,6 +267,12 @@ public:
 
     /// The own nameplate's widgets, handed in by its builder.
     OwnNameplate OwnPlate;
+    /// The avatar that the own nameplate follows, `headHeight` world units above its origin.
+    void SetNameplateTarget(SceneObject& target, float headHeight)
+    {
+        OwnPlate.Target = target;
+        OwnPlate.HeadHeight = headHeight;
+    }
 
     /// Hooks `step` into the late driver at its place; it runs each frame while the HUD lives. Steps of one
     /// place run in the order they were added.
@@ -284,6 +338,9 @@ public:
     Signal<uint64_t> LootPicked;
     Signal<> LootTakeAll;
 
+protected:
+    void OnDestroy() override;
+
 private:
     static void AddShadow(Graphic& graphic);
     void Build();
@@ -315,6 +372,11 @@ private:
     std::unique_ptr<NamePlates> _plates;
     std::unique_ptr<QuestionTexts> _questionTexts;
     std::unique_ptr<StatUpgradeWindow> _statUpgrade;
+    std::unique_ptr<Notices> _notices;
+    std::unique_ptr<WarBoard> _warBoard;
+    std::unique_ptr<WeatherFx> _weather;
+    std::unique_ptr<DrawLots> _drawLots;
+    std::unique_ptr<InspectWindow> _inspect;
     ItemInfoWindow _itemInfo{_modals};
     ItemPicker _picker{_modals};
     AutoPotionWindow _autoPotion{_modals};

@@ -15,12 +15,13 @@
 
 namespace qel {
 
-LootList::LootList(RectTransform& parent, std::function<void(uint64_t)> picked, std::function<void()> takeAll)
-    : _picked(std::move(picked)), _takeAll(std::move(takeAll))
+void LootList::BuildLootList(RectTransform& parent)
 {
+    if (_box)
+        return;
     // Between the grown minimap (down to y 134) and the skill ring (from y 245), so that it covers no button.
     RectTransform& box = UiKit::Panel(parent, "LootBox", 6, Color{0.04f, 0.04f, 0.035f, 0.82f}, UiKit::GoldLine);
-    UiKit::Place(box, GameHud::TR, 801, 136, Width, HeadH + RowH * Visible + 3);
+    UiKit::Place(box, GameHud::TR, 801, 136, LootW, LootHeadH + LootRowH * LootVisible + 3);
     _box = box;
 
     TextLabel& title =
@@ -37,7 +38,7 @@ LootList::LootList(RectTransform& parent, std::function<void(uint64_t)> picked, 
     });
 
     RectTransform& view = UiKit::Rect("View", box);
-    UiKit::Place(view, GameHud::TL, 3, HeadH, 144, RowH * Visible);
+    UiKit::Place(view, GameHud::TL, 3, LootHeadH, 144, LootRowH * LootVisible);
     view.Object().Add<ImageWidget>().SetColor({0, 0, 0, 0.003f});
     view.Object().Add<RectMask>();
     RectTransform& list = UiKit::Rect("List", view);
@@ -75,7 +76,7 @@ void LootList::Grow(size_t count)
         TextLabel& name = GameHud::Shadowed(UiKit::Label(row, "Name", "", 8, UiKit::TextMain, TextAnchor::MiddleLeft));
         name.SetWrap(true);
         name.SetTruncate(true);
-        UiKit::Place(name.Layout(), GameHud::TL, 31, 0, 108, RowH);
+        UiKit::Place(name.Layout(), GameHud::TL, 31, 0, 108, LootRowH);
         UiKit::Clickable(row, [this, k] { OnLootRowTap(k); });
         _rows.push_back({row, icon, name});
     }
@@ -102,15 +103,15 @@ void LootList::Set(const std::vector<Entry>& rows)
         _keys.push_back(entry.Key);
         row.Root->SetAnchors({0, 1}, {1, 1});
         row.Root->SetPivot({0.5f, 1});
-        row.Root->SetSizeDelta({0, RowH});
-        row.Root->SetAnchoredPosition({0, -RowH * static_cast<float>(k)});
+        row.Root->SetSizeDelta({0, LootRowH});
+        row.Root->SetAnchoredPosition({0, -LootRowH * static_cast<float>(k)});
         row.Icon->SetSprite(entry.Icon);
         row.Icon->SetEnabled(entry.Icon != nullptr);
         row.Name->SetText(RichText::Escape(entry.Name));
         row.Name->SetColor(entry.Money ? UiKit::Gold : UiKit::TextMain);
     }
-    _list->SetSizeDelta({0, RowH * static_cast<float>(n)});
-    _title->SetText(n <= static_cast<size_t>(Visible) ? std::string("LOOT") : fmt::format("LOOT · {}", n));
+    _list->SetSizeDelta({0, LootRowH * static_cast<float>(n)});
+    _title->SetText(n <= static_cast<size_t>(LootVisible) ? std::string("LOOT") : fmt::format("LOOT · {}", n));
 }
 
 void LootList::OnLootRowTap(int index)

@@ -30,14 +30,22 @@ public:
         bool Money = false;
     };
 
-    /// Rows shown at once; more scroll, and the title then counts them.
-    static constexpr int Visible = 3;
-    static constexpr float RowH = 28;
-    static constexpr float Width = 150;
-    static constexpr float HeadH = 20;
+    /// Rows shown at once; more scroll, and the title then counts them. Three, not four, so that the box fits
+    /// between the grown minimap and the skill ring and covers no button.
+    static constexpr int LootVisible = 3;
+    static constexpr float LootRowH = 28;
+    static constexpr float LootW = 150;
+    /// The list starts below the head.
+    static constexpr float LootHeadH = 20;
 
-    /// Builds the box under `parent`, hidden. `picked` hears a row's key, `takeAll` the chip.
-    LootList(RectTransform& parent, std::function<void(uint64_t)> picked, std::function<void()> takeAll);
+    /// `picked` hears a row's key, `takeAll` the chip.
+    LootList(std::function<void(uint64_t)> picked, std::function<void()> takeAll)
+        : _picked(std::move(picked)), _takeAll(std::move(takeAll))
+    {
+    }
+
+    /// Builds the box under `parent`, hidden; until then Set does nothing.
+    void BuildLootList(RectTransform& parent);
 
     /// Shows the rows, or hides the box when there are none.
     void Set(const std::vector<Entry>& rows);

@@ -8,6 +8,7 @@
 #include "engine/widgets/Shadow.h"
 #include "engine/widgets/TextLabel.h"
 #include "ui/hud/GameHud.h"
+#include "ui/hud/HeadChats.h"
 #include "ui/hud/HudProjector.h"
 #include "ui/kit/PcMenuIcons.h"
 
@@ -31,6 +32,40 @@ const Color SelectedName = UiKit::Hex("FFD2C8");
 const Color OtherName = UiKit::Hex("FF8A7A");
 
 } // namespace
+
+void NamePlates::BuildNameplate(RectTransform& hudRoot, OwnNameplate& own)
+{
+    RectTransform& root = UiKit::Rect("Nameplate", hudRoot);
+    root.SetAnchors({0, 0}, {0, 0});
+    root.SetPivot({0.5f, 0});
+    root.SetSizeDelta({Width, 46});
+    own.Root = root;
+
+    RectTransform& chevron = UiKit::Rect("Chevron", root);
+    At(chevron, 64, 0, 12, 8);
+    UiKit::Icon(chevron, "Icon", UiIcon::ChevronDown, UiKit::Gold, 12);
+    TextLabel& name =
+        GameHud::Shadowed(UiKit::Label(root, "Name", "", 9, UiKit::TextMain, TextAnchor::MiddleCenter, true));
+    At(name.Layout(), 0, 12, Width, 12);
+    own.Name = name;
+    // The player frame's setters show it when the account has the service.
+    TextLabel& premium = GameHud::Shadowed(
+        UiKit::Label(root, "Premium", "PREMIUM SERVICE", 8, UiKit::Gold, TextAnchor::MiddleCenter, true));
+    At(premium.Layout(), 0, 23, Width, 12);
+    premium.Object().SetActive(false);
+    own.Premium = premium;
+    ImageWidget& school = UiKit::Image(root, "School", nullptr, Color::White);
+    At(school.Layout(), 0, 12.5f, 16, 11);
+    school.Object().SetActive(false);
+    own.School = school;
+    const UiKit::Bar hp = UiKit::MakeBar(root, "HP", {.Fill = GameHud::HeadHp, .Back = GameHud::HeadHpBack});
+    At(*hp.Root, 48, 40, 44, 3);
+    own.Hp = *hp.Root;
+    own.HpFill = *hp.Fill;
+    if (SceneObject* back = hp.Root->Object().FindChild("Back"))
+        own.HpBack = back->Get<ImageWidget>();
+    root.Object().SetActive(false);
+}
 
 NamePlates::PlateUi& NamePlates::NewPlate()
 {
@@ -97,7 +132,11 @@ void NamePlates::UpdatePlates(bool enabled)
     size_t next = 0;
     for (const Plate& plate : _data) {
         const SceneObject* target = plate.Target.Get();
-        if (!target)
+        // Bubbles are keyed by the name as their label shows it; only a name with a "<" can differ.
+        const bool bubble = plate.Name.find('<') == std::string::npos
+                                ? _bubbles.HeadChatShowing(plate.Name)
+                                : _bubbles.HeadChatShowing(RichText::Escape(plate.Name));
+        if (!target || bubble)
             continue;
         const std::optional<Vec2> at = _projector.Project(target->Position() + Axis::Up * plate.Height, {0, Lift});
         if (!at)

@@ -9,7 +9,9 @@
 
 namespace qel {
 
+class HeadChats;
 class HudProjector;
+struct OwnNameplate;
 class ImageWidget;
 class RectTransform;
 class SceneObject;
@@ -45,7 +47,14 @@ public:
 
     static constexpr float Width = 140, Height = 22, Lift = 18, SelectedScale = 1.15f;
 
-    NamePlates(RectTransform& hudRoot, const HudProjector& projector) : _root(hudRoot), _projector(projector) {}
+    /// `bubbles` tells whose head-chat bubble shows: the bubble takes the plate's place.
+    NamePlates(RectTransform& hudRoot, const HudProjector& projector, const HeadChats& bubbles)
+        : _root(hudRoot), _projector(projector), _bubbles(bubbles)
+    {
+    }
+
+    /// Builds the player's own nameplate under `hudRoot`, hidden, and hands its widgets to `own`.
+    static void BuildNameplate(RectTransform& hudRoot, OwnNameplate& own);
 
     /// Replaces the list shown from the next pass on.
     void Set(std::vector<Plate> plates) { _data = std::move(plates); }
@@ -73,6 +82,7 @@ private:
 
     Handle<RectTransform> _root;
     const HudProjector& _projector;
+    const HeadChats& _bubbles;
     Handle<RectTransform> _container;
     std::vector<PlateUi> _pool;
     std::vector<Plate> _data;

@@ -6,6 +6,8 @@
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
+#include "model/CombatRatings.h"
+#include "model/PlayerRecords.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/ModalStack.h"
 #include "ui/hud/Prompts.h"
@@ -16,6 +18,29 @@
 #include <numeric>
 
 namespace qel {
+
+int StatUpgradeWindow::StatTotal(const PlayerState& state, const WornTable* worn, const InspectInfo* selfStats, int e)
+{
+    if (const InspectInfo* s = selfStats; s && !s->StatsPrivate) {
+        const int64_t sum = int64_t{s->Pow} + s->Str + s->Spi + s->Dex + s->Int + s->Sta;
+        if (sum > 0) {
+            const std::array<int32_t, 6> byIndex{s->Pow, s->Str, s->Spi, s->Dex, s->Int, s->Sta};
+            return byIndex[static_cast<size_t>(std::clamp(e, 0, 5))];
+        }
+    }
+    if (e < 0 || e >= 6)
+        return 0;
+    return CombatRatings::For(state, worn).Stats[static_cast<size_t>(e)];
+}
+
+StatUpgradeWindow::Amounts StatUpgradeWindow::StatTotals(const PlayerState& state, const WornTable* worn,
+                                                         const InspectInfo* selfStats)
+{
+    Amounts totals{};
+    for (int e = 0; e < static_cast<int>(totals.size()); ++e)
+        totals[static_cast<size_t>(e)] = StatTotal(state, worn, selfStats, e);
+    return totals;
+}
 
 bool StatUpgradeWindow::Shown() const
 {

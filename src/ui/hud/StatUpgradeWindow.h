@@ -9,6 +9,9 @@
 namespace qel {
 
 class ModalStack;
+class WornTable;
+struct InspectInfo;
+struct PlayerState;
 class Prompts;
 class RectTransform;
 class TextLabel;
@@ -21,6 +24,12 @@ class StatUpgradeWindow {
 public:
     /// Six amounts by stat index (4 is never raised here).
     using Amounts = std::array<int, 6>;
+
+    /// The stat shown now for stat index `e`: the player's own sheet's when it was fetched, is public and holds
+    /// any stats, else the combat ratings' total worked out from the state and the worn items.
+    static int StatTotal(const PlayerState& state, const WornTable* worn, const InspectInfo* selfStats, int e);
+    /// The same for every index, as Show takes them.
+    static Amounts StatTotals(const PlayerState& state, const WornTable* worn, const InspectInfo* selfStats);
 
     StatUpgradeWindow(ModalStack& modals, Prompts& prompts) : _modals(modals), _prompts(prompts) {}
 

@@ -8,6 +8,8 @@
 #include "settings/GameSettings.h"
 #include "testbed/driver/Driver.h"
 #include "ui/hud/GameHud.h"
+#include "ui/hud/HeadChats.h"
+#include "ui/hud/PlayerFrame.h"
 #include "ui/kit/UiKit.h"
 
 #include <fmt/format.h>
@@ -117,6 +119,36 @@ TEST_F(NamePlatesTest, NamesColoursAndBarsFollowTheKindOfActor)
     hud.SetPlates(plates);
     driver.Frames(1);
     EXPECT_EQ(Shown()[3]->FindChild("HP")->FindChild("Fill")->Get<ImageWidget>()->GetColor(), GameHud::HeadHp);
+}
+
+TEST_F(NamePlatesTest, ABubbleTakesThePlatesPlaceAndTheOthersMoveUp)
+{
+    hud.SetPlates({Entry(0), Entry(1), Entry(2)});
+    hud.Bubbles().ShowHeadChat(actors[0], 2, "Name0", Color::White, "hello there");
+    driver.Frames(2);
+    const auto shown = Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(Name(shown[0]).Text(), "Name1");
+    EXPECT_EQ(Name(shown[1]).Text(), "Name2");
+}
+
+TEST_F(NamePlatesTest, TheOwnNameplateFollowsItsTargetAndHidesBehindTheCamera)
+{
+    SceneObject& avatar = *actors[4];
+    EXPECT_FALSE(driver.Find("GameHud").FindChild("Nameplate")->IsActiveSelf()); // built hidden
+    hud.SetNameplateTarget(avatar, 2);
+    hud.Player().SetPlayer("Lira", 2, "Sacred Gate", 40);
+    driver.Frames(2);
+    SceneObject& plate = driver.Find("Nameplate");
+    EXPECT_EQ(plate.FindChild("Name")->Get<TextLabel>()->Text(), "Lira");
+    const Vec2 above = driver.CentreOf(plate);
+    avatar.SetLocalPosition({-3, 0, -40});
+    driver.Frames(2);
+    EXPECT_FALSE(plate.IsActiveSelf());
+    avatar.SetLocalPosition({-3, -10, 80});
+    driver.Frames(2);
+    EXPECT_TRUE(plate.IsActiveSelf());
+    EXPECT_NEAR(driver.CentreOf(plate).x, above.x, 1);
 }
 
 } // namespace
