@@ -46,11 +46,6 @@ Vec3 DropPoint(const ByteReader& in, int64_t offset)
     return point;
 }
 
-float Flat(Vec3 a, Vec3 b)
-{
-    return glm::length(Vec2(a.x - b.x, a.z - b.z));
-}
-
 } // namespace
 
 GroundLootTable::GroundLootTable(SessionContext& session) : _session(session)
@@ -279,7 +274,7 @@ void GroundLootTable::UpdateLoot()
         return;
     const Vec3 me = avatar->Position();
     const Vec3 there = drop->Object().Position();
-    const float d = Flat(me, there);
+    const float d = glm::length(Flat(me - there));
     if (d <= PickupReach) {
         EndWalk();
         _lootTarget = nullptr;

@@ -24,11 +24,6 @@ constexpr size_t FbMin = 12;
 constexpr size_t FbWithMoney = 24;
 constexpr std::string_view NoMerchant = "Talk to a merchant and open Trade to sell.";
 
-float Flat(Vec3 a, Vec3 b)
-{
-    return glm::length(Vec2(a.x - b.x, a.z - b.z));
-}
-
 } // namespace
 
 SellQueue::SellQueue(SessionContext& session) : _session(session)
@@ -42,7 +37,7 @@ bool SellQueue::CanSell() const
     const SceneObject* avatar = _session.Actors.Avatar.Get();
     const MenuPort* menu = _session.Menu;
     return npc && avatar && CurrentShopMode == 0 && menu && menu->IsOpen() && menu->CurrentTab() == MenuTab::Shop &&
-           Flat(npc->Object().Position(), avatar->Position()) <= SellReach;
+           glm::length(Flat(npc->Object().Position() - avatar->Position())) <= SellReach;
 }
 
 std::optional<std::string> SellQueue::NpcSellRefusal(const InvItem* item) const
