@@ -15,6 +15,7 @@
 #include "session/items/GroundLootTable.h"
 #include "session/items/ItemMoves.h"
 #include "session/items/ItemUse.h"
+#include "session/items/PinLock.h"
 #include "session/items/SellQueue.h"
 #include "session/items/SplitDrop.h"
 #include "session/items/Trade.h"
@@ -50,7 +51,8 @@ struct LiveSession::Topics {
           Trading(session),
           Loot(session),
           Selling(session),
-          Use(session)
+          Use(session),
+          Pins(session)
     {
         session.Topics = {.Join = &Join,
                           .Links = &Links,
@@ -67,7 +69,8 @@ struct LiveSession::Topics {
                          .Trading = &Trading,
                          .Loot = &Loot,
                          .Selling = &Selling,
-                         .Use = &Use};
+                         .Use = &Use,
+                         .Pins = &Pins};
     }
 
     CombinedMessages Combined;
@@ -91,6 +94,7 @@ struct LiveSession::Topics {
     GroundLootTable Loot;
     SellQueue Selling;
     ItemUse Use;
+    PinLock Pins;
 };
 
 LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string characterName, SessionHost& host)

@@ -40,6 +40,7 @@ class Trade;
 class GroundLootTable;
 class SellQueue;
 class ItemUse;
+class PinLock;
 
 /// The two links of a stay in the world, handed to the session by whoever joined the character. Either may be
 /// missing; a missing link counts as up and is never pumped.
@@ -144,6 +145,7 @@ public:
     GroundLootTable& Loot() const { return *Items.Loot; }
     SellQueue& Selling() const { return *Items.Selling; }
     ItemUse& Use() const { return *Items.Use; }
+    PinLock& Pins() const { return *Items.Pins; }
 
     /// The topics of the bag, the worn slots and what the character does with items, filled alongside Topics.
     struct ItemTopicSet {
@@ -156,6 +158,7 @@ public:
         GroundLootTable* Loot = nullptr;
         SellQueue* Selling = nullptr;
         ItemUse* Use = nullptr;
+        PinLock* Pins = nullptr;
     } Items;
 
     /// A one-line notice in the HUD's system chat; nothing before the HUD exists.

@@ -2,6 +2,7 @@
 #include "base/ByteWriter.h"
 #include "base/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/widgets/TextField.h"
 #include "gamedata/ItemInfo.h"
 #include "model/InvItem.h"
 #include "net/NetConstants.h"
@@ -11,6 +12,7 @@
 #include "session/items/GroundLootTable.h"
 #include "session/items/ItemMoves.h"
 #include "session/items/ItemUse.h"
+#include "session/items/PinLock.h"
 #include "session/items/SellQueue.h"
 #include "session/items/SplitDrop.h"
 #include "session/items/Trade.h"
@@ -700,6 +702,122 @@ TEST_F(ItemsTest, AStrandedItemWaitsForRoomAndAskedCellsAreNotAskedAgain)
             asked.push_back(request.U16(0) * 100 + request.U16(2));
     EXPECT_EQ(asked, (std::vector<uint16_t>{409, 409, 409}));
     EXPECT_FALSE(Context().Moves().LastReturnCell());
+}
+
+} // namespace
+} // namespace qel
+
+namespace qel {
+namespace {
+
+class PinTest : public DropTest {
+protected:
+    /// The character's lock states as the server reports them: equipment, bag, locker.
+    void Locks(bool equipment, bool bag, bool locker)
+    {
+        Feed(wire::Message(NetConstants::LobbyCharInfoPersonalLock,
+                           [&](ByteWriter& w) { w.U8(equipment).At(16).U8(bag).At(24).U8(locker).U8(0); }));
+    }
+    void Type(std::string_view text)
+    {
+        driver.Type(text);
+        driver.Tap(driver.Find("Ok"));
+    }
+    PinLock& Pins() { return Context().Pins(); }
+};
+
+TEST_F(PinTest, EveryGuardedActionAsksForThePinAndDoesNothingElse)
+{
+    Own({0, 0}, {Blade, 1});
+    Own({1, 0}, {Potion, 5});
+    Context().Wear().SetWorn(ArmorSlot, Coat, 0, 0, ItemDesk::Record({Coat, 1}));
+    Feed(wire::Message(NetConstants::GctrlTradeFb, [](ByteWriter& w) { w.U32(Partner).I32(0); }));
+    Locks(true, true, false);
+    struct Case {
+        std::string_view Lock;
+        std::function<void()> Act;
+    };
+    const Case cases[] = {
+        {"equipment", [&] { Context().Equip().EquipItem(At(0, 0)); }},
+        {"equipment", [&] { Context().Equip().UnequipSlot(ArmorSlot); }},
+        {"bag", [&] { Context().Use().UseItem(At(1, 0)); }},
+        {"bag", [&] { Context().Splits().SplitInventory(At(1, 0), 2); }},
+        {"bag", [&] { Context().Splits().DropItem(At(0, 0)); }},
+        {"bag", [&] { Context().Trading().TradeAdd(At(0, 0)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Lock);
+        c.Act();
+        EXPECT_TRUE(Says("Your " + std::string(c.Lock) + " is PIN-locked. Unlock it?"));
+        Answer(false);
+    }
+    hud->ItemSlotPressed(0);
+    Context().State.ActionQuick[0] = Potion;
+    hud->ItemSlotPressed(0);
+    EXPECT_TRUE(Says("Your bag is PIN-locked. Unlock it?"));
+    Answer(false);
+    Pass(0.3f);
+    for (const int32_t type :
+         {NetConstants::GctrlReqInvenToHold, NetConstants::GctrlReqSlotToHold, NetConstants::GctrlReqInvenDrug,
+          NetConstants::GctrlReqInvenSplit, NetConstants::GctrlTradeItemRegist, NetConstants::GctrlPersonalLockRequest})
+        EXPECT_EQ(field.Count(type), 0) << type;
+    EXPECT_TRUE(Context().State.TradeOurs.empty());
+}
+
+TEST_F(PinTest, UnlockingAsksForAMaskedPinAndSendsItsFirstFourCharacters)
+{
+    Own({1, 0}, {Potion, 5});
+    Locks(false, true, false);
+    Context().Use().UseItem(At(1, 0));
+    Answer(true);
+    ASSERT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlPersonalLockRequest) == 1; }));
+    EXPECT_EQ(field.Requests().back().I32(0), PinLock::BagLock);
+    Feed(wire::Message(NetConstants::GctrlPersonalLockRequestFb, [](ByteWriter& w) { w.I32(1).I32(5); }));
+    EXPECT_TRUE(Says("Enter your bag PIN"));
+    EXPECT_EQ(driver.Find("Field").Get<TextField>()->Content(), ContentType::Password);
+    Type(" 123456");
+    ASSERT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlPersonalLockInputPin) == 1; }));
+    const wire::Request pin = field.Requests().back();
+    ASSERT_EQ(pin.Body.size(), 9u);
+    EXPECT_EQ(pin.I32(0), 1);
+    EXPECT_EQ(std::string(pin.Body.begin() + 4, pin.Body.end()), std::string("1234\0", 5));
+    EXPECT_FALSE(log.Has("1234"));
+
+    Feed(wire::Message(NetConstants::GctrlPersonalLockInputPinFb, [](ByteWriter& w) { w.I32(1).I32(9).U8(0); }));
+    EXPECT_TRUE(Says("Your bag is unlocked."));
+    EXPECT_FALSE(Pins().IsClosed(PinLock::BagLock));
+    Context().Use().UseItem(At(1, 0));
+    ASSERT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlReqInvenDrug) == 1; }));
+}
+
+TEST_F(PinTest, RepliesSetTheLocksAndSayWhatHappened)
+{
+    // Created with the kind out of range: the text names the locker, no state changes.
+    Feed(wire::Message(NetConstants::GctrlPersonalLockCreatePinFb, [](ByteWriter& w) { w.I32(7).I32(9); }));
+    EXPECT_TRUE(Says("PIN set; your locker is locked."));
+    EXPECT_FALSE(Pins().IsClosed(PinLock::Locker));
+    // A failed reset still carries all three states.
+    Feed(wire::Message(NetConstants::GctrlPersonalLockResetPinFb,
+                       [](ByteWriter& w) { w.I32(0).I32(4).U8(1).U8(0).U8(1); }));
+    EXPECT_TRUE(Says("You don't have the reset card."));
+    EXPECT_TRUE(Pins().IsClosed(PinLock::Equipment));
+    EXPECT_FALSE(Pins().IsClosed(PinLock::BagLock));
+    EXPECT_TRUE(Pins().IsClosed(PinLock::Locker));
+    Feed(wire::Message(NetConstants::GctrlPersonalLockRecoverPinFb, [](ByteWriter& w) { w.I32(0).I32(5).At(31); }));
+    EXPECT_TRUE(Says("No PINs are set."));
+    Answer(true);
+    Feed(wire::Message(NetConstants::GctrlPersonalLockChangePinFb, [](ByteWriter& w) { w.I32(0).I32(-2); }));
+    EXPECT_TRUE(Says("The PIN couldn't be changed."));
+
+    // The create chain asks twice and sends both as typed.
+    Feed(wire::Message(NetConstants::GctrlPersonalLockRequestFb, [](ByteWriter& w) { w.I32(0).I32(4); }));
+    EXPECT_TRUE(Says("New equipment PIN (4 digits)"));
+    Type("4411");
+    EXPECT_TRUE(Says("Type the PIN again"));
+    Type("4412");
+    ASSERT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlPersonalLockCreatePin) == 1; }));
+    const wire::Request create = field.Requests().back();
+    EXPECT_EQ(std::string(create.Body.begin() + 4, create.Body.end()), std::string("4411\0004412\0", 10));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "model/WornTable.h"
 #include "session/SessionContext.h"
 #include "session/items/ItemMoves.h"
+#include "session/items/PinLock.h"
 
 namespace qel {
 namespace {
@@ -25,6 +26,8 @@ void Equipping::EquipItem(const std::shared_ptr<InvItem>& item, int preferred)
         _session.Say("That isn't something you can wear.");
         return;
     }
+    if (_session.Pins().PinLocked(PinLock::Equipment))
+        return;
     if (const auto refusal = WearRefusal(*info, _session.State)) {
         _session.Say(*refusal);
         return;
@@ -56,7 +59,7 @@ void Equipping::UnequipSlot(int slot)
 {
     ItemMoves& moves = _session.Moves();
     const WornTable& worn = _session.Worn;
-    if (!worn.Occupied(slot) || moves.UnequipBusy)
+    if (_session.Pins().PinLocked(PinLock::Equipment) || !worn.Occupied(slot) || moves.UnequipBusy)
         return;
     if (!Bag::FreeCell(_session.State)) {
         _session.Say("Your bag is full.");

@@ -12,6 +12,7 @@
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
 #include "session/items/Equipping.h"
+#include "session/items/PinLock.h"
 #include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
 
@@ -56,6 +57,10 @@ bool ItemUse::IsUsable(const ItemInfo* info)
     case ItemTypeRandomItem:
     case ItemTypePetCard:
     case ItemTypeVehicle:
+    case PinLock::CardCreate:
+    case PinLock::CardReset:
+    case PinLock::CardChange:
+    case PinLock::CardRecover:
         return true;
     default:
         return false;
@@ -135,13 +140,15 @@ std::optional<std::string> ItemUse::PotionBlocked(const ItemInfo& info) const
     return std::nullopt;
 }
 
-bool ItemUse::MayUseNow(const ItemInfo& info) const
+bool ItemUse::MayUseNow(const ItemInfo& info)
 {
     const PlayerState& state = _session.State;
     if (state.HpMax > 0 && state.HpNow <= 0) {
         _session.Say("You can't use items while fallen.");
         return false;
     }
+    if (_session.Pins().PinLocked(PinLock::BagLock))
+        return false;
     if (const float left = ItemCooldownLeft(&info); left > 0) {
         _session.Say(fmt::format("{} is cooling down ({:.1f}s).", info.Name(), left));
         return false;
@@ -179,6 +186,9 @@ void ItemUse::UseItem(const std::shared_ptr<InvItem>& item)
         _session.Say(DrugFullMessage(*info));
         return;
     }
+    // The cards come first: a lock card is used through its lock.
+    if (_session.Pins().UseLockCard(item))
+        return;
     switch (info->ItemType) {
     case ItemTypeLoudspeaker:
         if (_session.Menu)

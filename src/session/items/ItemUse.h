@@ -77,8 +77,9 @@ public:
     uint32_t DuelRecoverUsed = 0;
 
 private:
-    /// The fallen, cool-down and potion checks that the menu and the quick slots share; false with a line said.
-    bool MayUseNow(const ItemInfo& info) const;
+    /// The fallen, PIN lock, cool-down and potion checks that the menu and the quick slots share; false with a line
+    /// said.
+    bool MayUseNow(const ItemInfo& info);
     void SendAtCell(int32_t type, const InvItem& item, bool withLevel) const;
 
     SessionContext& _session;

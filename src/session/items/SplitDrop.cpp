@@ -10,6 +10,7 @@
 #include "session/items/BagSync.h"
 #include "session/items/GroundLootTable.h"
 #include "session/items/ItemMoves.h"
+#include "session/items/PinLock.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
 #include "world/Ground.h"
@@ -39,7 +40,7 @@ std::shared_ptr<InvItem> SplitDrop::Refind(int32_t x, int32_t y, uint32_t itemId
 
 void SplitDrop::SplitInventory(const std::shared_ptr<InvItem>& item, int32_t amount)
 {
-    if (!item || !_session.Field())
+    if (!item || !_session.Field() || _session.Pins().PinLocked(PinLock::BagLock))
         return;
     if (!CanSplitInventory(item.get())) {
         _session.Say("That stack can't be split.");
@@ -73,7 +74,8 @@ bool SplitDrop::CanDrop(const InvItem* item) const
 void SplitDrop::DropItem(const std::shared_ptr<InvItem>& item)
 {
     GameHud* hud = _session.Hud.Get();
-    if (!item || !_session.Field() || !_session.Actors.Avatar.Get() || !hud)
+    if (!item || !_session.Field() || !_session.Actors.Avatar.Get() || !hud ||
+        _session.Pins().PinLocked(PinLock::BagLock))
         return;
     if (!CanDrop(item.get())) {
         _session.Say("That can't be dropped.");

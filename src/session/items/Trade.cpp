@@ -14,6 +14,7 @@
 #include "net/NetConstants.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
+#include "session/items/PinLock.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
 #include "world/CrowActor.h"
@@ -76,7 +77,7 @@ void Trade::RequestTrade(uint32_t globalId)
 void Trade::TradeAdd(const std::shared_ptr<InvItem>& item)
 {
     PlayerState& state = _session.State;
-    if (!state.Trading || !item || state.TradeLocked)
+    if (!state.Trading || !item || state.TradeLocked || _session.Pins().PinLocked(PinLock::BagLock))
         return;
     const ItemInfo* info = item->Info();
     if (!TradeRights::Of(item.get()).Trade) {
