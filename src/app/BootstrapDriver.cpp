@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "data/AssetPaths.h"
 #include "engine/scene/Scene.h"
+#include "ui/frontend/FrontEndHost.h"
 #include "ui/hud/GameHud.h"
 
 namespace qel {
@@ -33,8 +34,10 @@ void BootstrapDriver::Start()
 {
     if (!_settings.DataRoot.empty())
         AssetPaths::SetDataRoot(_settings.DataRoot);
-    if (_settings.LiveWorld)
+    if (_settings.LiveWorld) {
+        FrontEndHost::Start(_settings.FrontEnd);
         return;
+    }
     // The development path shows the HUD filled with its samples, for looking at without a server.
     GameHud::Create().ShowDesignSamples();
     if (_settings.RunLogin) {

@@ -3,6 +3,7 @@
 #include "engine/scene/Component.h"
 #include "net/FieldClient.h"
 #include "net/LoginClient.h"
+#include "ui/frontend/FrontEndSettings.h"
 
 #include <memory>
 #include <string>
@@ -34,10 +35,13 @@ struct DriverSettings {
     bool UseFollowCamera = true;
     /// The normal start (the front end); false takes the development path.
     bool LiveWorld = true;
+    /// The normal start's servers and services.
+    FrontEndSettings FrontEnd;
 };
 
-/// What the app runs at start-up. In the normal configuration it points the data lookup at its folder and hands
-/// over to the front end; the development configuration runs a login and a field join without screens.
+/// What the app runs at start-up. In the normal configuration it points the data lookup at its folder and starts
+/// the front end, whose host then puts a new front end on every load of the scene; the development configuration runs a
+/// login and a field join without screens.
 ///
 /// Its object survives scene reloads, so that there is one driver for the life of the app.
 class BootstrapDriver : public Component {

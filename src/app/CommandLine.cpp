@@ -11,6 +11,8 @@ CommandLine CommandLine::Parse(std::span<const std::string_view> arguments)
         const std::string_view name = arguments[i].substr(0, arguments[i].find('=')); // A value may be a secret.
         if (arguments[i] == "--help")
             parsed.Help = true;
+        else if (arguments[i].starts_with(AutoLoginSwitch))
+            continue; // The front end's, read by development builds only.
         else if (arguments[i] != "--config")
             throw std::runtime_error(fmt::format("unknown switch {} ({})", name, Usage));
         else if (++i < arguments.size())

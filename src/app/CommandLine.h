@@ -9,6 +9,8 @@ namespace qel {
 
 struct CommandLine {
     static constexpr std::string_view Usage = "usage: qel [--config FILE]";
+    /// Left to the front end: "-qelAutoLogin=user:password" logs in unattended in development builds.
+    static constexpr std::string_view AutoLoginSwitch = "-qelAutoLogin=";
 
     Path Config = Folders::Assets() / "deployment.json";
     bool Help = false;

@@ -61,6 +61,21 @@ DriverSettings LoadDriver(const DeploymentSection& driver, const NetSettings& ne
     return settings;
 }
 
+FrontEndSettings LoadFrontEnd(const DeploymentSection& frontEnd, const NetSettings& net, const DeliveryConfig& delivery)
+{
+    FrontEndSettings settings;
+    settings.Host = net.DefaultLoginHost;
+    settings.Port = net.DefaultLoginPort;
+    settings.RegisterUrl = frontEnd.Get<std::string>("registerUrl", "");
+    if (!settings.RegisterUrl.empty() && !settings.RegisterUrl.starts_with("http://") &&
+        !settings.RegisterUrl.starts_with("https://"))
+        frontEnd.Fail("registerUrl", "must start with http:// or https://");
+    settings.AppVersionUrl = delivery.PatchServer + "/patch/mobile/app-version.json";
+    settings.VersionGate = frontEnd.Get<bool>("versionGate", settings.VersionGate);
+    settings.DevDataFolder = frontEnd.GetPath("devDataFolder");
+    return settings;
+}
+
 } // namespace
 
 Deployment Deployment::Load(const Path& file)
@@ -79,6 +94,7 @@ Deployment Deployment::Load(const Path& file)
     deployment.Net.TrustRoot = deployment.ExtraTrustRoot;
     deployment.Delivery = LoadDelivery(top.Section("delivery"));
     deployment.Driver = LoadDriver(top.Section("driver"), deployment.Net);
+    deployment.Driver.FrontEnd = LoadFrontEnd(top.Section("frontend"), deployment.Net, deployment.Delivery);
     return deployment;
 }
 

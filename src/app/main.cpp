@@ -4,6 +4,7 @@
 #include "app/EngineSettings.h"
 #include "engine/Engine.h"
 #include "engine/widgets/EventSystem.h"
+#include "ui/frontend/FrontEnd.h"
 
 #include <csignal>
 #include <cstdio>
@@ -20,6 +21,7 @@ try {
     const auto deployment = qel::Deployment::Load(commandLine.Config);
     deployment.Apply();
     qel::ConnectSettingsToEngine();
+    qel::FrontEnd::Arguments.assign(argv + 1, argv + argc);
     std::signal(SIGPIPE, SIG_IGN); // A peer that hangs up is an error code, not the end of the app.
 
     qel::Engine engine;

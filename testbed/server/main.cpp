@@ -1,9 +1,18 @@
 // qel-testbed: the stand-in servers of the practice world, for playing the client by hand or from scripts.
+#include "testbed/pack/PackKeys.h"
+#include "testbed/pack/cast/PracticeCast.h"
+#include "testbed/pack/maps/PracticeMaps.h"
+#include "testbed/pack/tables/PracticeTables.h"
 #include "testbed/server/game/AgentServer.h"
 #include "testbed/server/game/Crowd.h"
 #include "testbed/server/game/FieldServer.h"
 #include "testbed/server/game/LoginServer.h"
 #include "testbed/server/game/TunnelRelay.h"
+#include "testbed/server/http/PackPublisher.h"
+#include "testbed/server/http/PatchServer.h"
+#include "testbed/server/http/RegistrationEndpoint.h"
+
+#include <filesystem>
 
 #include <csignal>
 #include <cstdlib>
@@ -15,8 +24,9 @@
 namespace {
 
 constexpr std::string_view Usage =
-    "usage: qel-testbed [--config DEPLOYMENT_FILE] [--login-port N] [--certificate FILE]\n"
-    "Serves login, agent and field servers and the tunnel on 127.0.0.1 until stopped.";
+    "usage: qel-testbed [--config DEPLOYMENT_FILE] [--login-port N] [--certificate FILE] [--play FOLDER]\n"
+    "Serves login, agent and field servers and the tunnel on 127.0.0.1 until stopped. With --play it also\n"
+    "serves the practice data pack and the registration service, and writes FOLDER/deployment.json for the client.";
 
 volatile std::sig_atomic_t stopping = 0;
 
@@ -32,6 +42,38 @@ qel::testbed::wire::Secrets ReadSecrets(const std::string& file)
             net["versionKey"].get<uint32_t>()};
 }
 
+/// The practice pack under `root`: tables, maps and the cast, whose two humans stand in for the class skins.
+void WritePracticePack(const std::filesystem::path& root)
+{
+    using namespace qel::testbed;
+    WritePracticeTables(root, PackKeys::Standard());
+    WritePracticeMaps(root, PackKeys::Standard());
+    PracticeCast::Write(root);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string name = entry.path().filename().string();
+        if (name == PracticeCast::Male || name == PracticeCast::Female)
+            std::filesystem::copy_file(
+                entry.path(), entry.path().parent_path() / (name == PracticeCast::Male ? "o_m.chf" : "o_w.chf"),
+                std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+/// The client's deployment for a local play: the given one, pointed at the stand-ins.
+void WritePlayDeployment(const std::string& config, const std::filesystem::path& folder, uint16_t loginPort,
+                         const std::string& patchServer, const std::string& registerUrl)
+{
+    std::ifstream in(config);
+    nlohmann::json deployment = nlohmann::json::parse(in);
+    std::ofstream(folder / "keys.json") << qel::testbed::PackKeys::Standard().ToJson();
+    deployment["keyFile"] = "keys.json";
+    deployment["net"]["loginPort"] = loginPort;
+    deployment["delivery"]["patchServer"] = patchServer;
+    deployment["frontend"]["registerUrl"] = registerUrl;
+    const auto written = folder / "deployment.json.part";
+    std::ofstream(written) << deployment.dump(2);
+    std::filesystem::rename(written, folder / "deployment.json");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -39,6 +81,7 @@ try {
     std::string config = "assets/deployment.json";
     std::string certificate = "qel-testbed-tunnel.pem";
     uint16_t loginPort = 0;
+    std::string play;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help") {
@@ -54,6 +97,8 @@ try {
             loginPort = static_cast<uint16_t>(std::stoi(value));
         else if (argument == "--certificate")
             certificate = value;
+        else if (argument == "--play")
+            play = value;
         else
             throw std::runtime_error(fmt::format("unknown option {}\n{}", argument, Usage));
     }
@@ -77,6 +122,29 @@ try {
     TunnelRelay relay({{"login", login.Port()}, {"agent", agent.Port()}, {"field", field.Port()}});
     relay.Start();
     std::ofstream(certificate) << relay.CertificatePem();
+    // Every character enters the world, also one made while playing.
+    agent.SetDefaultJoinBurst(JoinBurst{});
+
+    std::optional<PatchServer> patch;
+    std::optional<RegistrationEndpoint> registration;
+    if (!play.empty()) {
+        const std::filesystem::path folder = play;
+        const auto source = folder / "pack", served = folder / "patch";
+        if (!std::filesystem::exists(served / "patch/mobile/mobile-files.log")) {
+            std::filesystem::remove_all(source);
+            WritePracticePack(source);
+            PublishPack(source, served);
+        }
+        patch.emplace(served);
+        registration.emplace();
+        registration->Registered = [&agent](const std::string& user, const std::string& password,
+                                            const std::string& pin) {
+            agent.AddAccount({.User = user, .Password = password, .Pin = pin});
+        };
+        WritePlayDeployment(config, folder, login.Port(), patch->Url(""), registration->Url());
+        fmt::print("patch {}\nregistration {}\nclient deployment {}\n", patch->Url(""), registration->Url(),
+                   (folder / "deployment.json").string());
+    }
 
     fmt::print("login 127.0.0.1:{}\nagent 127.0.0.1:{}\nfield 127.0.0.1:{}\ntunnel localhost:{} (trust {})\n",
                login.Port(), agent.Port(), field.Port(), relay.Port(), certificate);

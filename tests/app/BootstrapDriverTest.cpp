@@ -3,6 +3,8 @@
 #include "engine/widgets/TextLabel.h"
 #include "testbed/support/LogCapture.h"
 #include "tests/net/PracticeWorld.h"
+#include "ui/frontend/FrontEnd.h"
+#include "ui/frontend/FrontEndHost.h"
 #include "ui/hud/GameHud.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +35,10 @@ TEST(BootstrapDriver, OneDriverThatOutlivesReloads)
     scene.EndFrame();
     EXPECT_EQ(scene.FindAll<BootstrapDriver>().size(), 1u);
     ASSERT_TRUE(scene.Find("BootstrapDriver"));
-    // The normal start makes no client of its own.
+    // The normal start makes no client of its own: it starts the front end, one on every load of the scene.
     EXPECT_FALSE(driver.Login());
+    EXPECT_EQ(scene.FindAll<FrontEndHost>().size(), 1u);
+    EXPECT_EQ(scene.FindAll<FrontEnd>().size(), 1u);
 }
 
 TEST(BootstrapDriver, TheDevelopmentPathShowsTheSampleHud)

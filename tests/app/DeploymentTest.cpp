@@ -31,6 +31,9 @@ TEST(CommandLine, TakesAConfigFileAndRefusesAnythingElse)
     const std::string failure = FailureOf([&] { CommandLine::Parse(unknown); });
     EXPECT_THAT(failure, HasSubstr("unknown switch --password"));
     EXPECT_THAT(failure, testing::Not(HasSubstr("hunter2"))); // A value may be a secret.
+    // The development auto-login is the front end's to read.
+    const std::vector<std::string_view> autoLogin{"-qelAutoLogin=ayla:secret", "--config", "mine.json"};
+    EXPECT_EQ(CommandLine::Parse(autoLogin).Config, "mine.json");
     const std::vector<std::string_view> dangling{"--config"};
     EXPECT_THAT(FailureOf([&] { CommandLine::Parse(dangling); }), HasSubstr("--config needs a file"));
 }
@@ -102,6 +105,29 @@ TEST(Deployment, ThePatchServerIsAnHttpAddressWithoutATrailingSlash)
     EXPECT_EQ(load("https://patch.example.org"), "no failure");
     EXPECT_THAT(load("ftp://patch.example.org"), HasSubstr("\"delivery.patchServer\" must start with http://"));
     EXPECT_THAT(load("http://patch.example.org/"), HasSubstr("\"delivery.patchServer\" must not end with /"));
+}
+
+TEST(Deployment, TheFrontEndTalksToTheDeploymentsServers)
+{
+    const testbed::TempFolder folder;
+    const auto load = [&](std::string_view frontEnd) {
+        return Deployment::Load(folder.Write("deployment.json", fmt::format(R"({{
+            "net": {{"loginHost": "10.0.0.7", "loginPort": 6000, "passPhrase": "p", "versionKey": 1,
+                     "paddings": ["a", "b", "c"]}},
+            "delivery": {{"patchServer": "https://patch.example.org"}}, "frontend": {}}})",
+                                                                            frontEnd)));
+    };
+    const FrontEndSettings plain = load("{}").Driver.FrontEnd;
+    EXPECT_EQ(plain.Host, "10.0.0.7");
+    EXPECT_EQ(plain.Port, 6000);
+    EXPECT_EQ(plain.RegistrationAddress(), "http://10.0.0.7:3080/api/launcher/register");
+    EXPECT_EQ(plain.AppVersionUrl, "https://patch.example.org/patch/mobile/app-version.json");
+    const FrontEndSettings secure =
+        load(R"({"registerUrl": "https://accounts.example.org/register", "versionGate": true})").Driver.FrontEnd;
+    EXPECT_EQ(secure.RegistrationAddress(), "https://accounts.example.org/register");
+    EXPECT_TRUE(secure.VersionGate);
+    EXPECT_THAT(FailureOf([&] { load(R"({"registerUrl": "ftp://x"})"); }),
+                HasSubstr("\"frontend.registerUrl\" must start with http://"));
 }
 
 TEST(DeploymentSection, ReadsTypedEntriesFromNestedSections)

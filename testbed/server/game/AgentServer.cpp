@@ -21,6 +21,18 @@ void AgentServer::SetJoinBurst(uint32_t charId, JoinBurst burst)
     _bursts.insert_or_assign(charId, std::move(burst));
 }
 
+void AgentServer::SetDefaultJoinBurst(std::optional<JoinBurst> burst)
+{
+    const std::lock_guard lock(_stateMutex);
+    _defaultBurst = std::move(burst);
+}
+
+void AgentServer::AddAccount(Account account)
+{
+    const std::lock_guard lock(_stateMutex);
+    _accounts.push_back(std::move(account));
+}
+
 void AgentServer::ForceLoginResult(std::optional<uint16_t> result)
 {
     const std::lock_guard lock(_stateMutex);
@@ -148,14 +160,24 @@ void AgentServer::Handle(Peer& peer, const wire::Request& request)
         break;
     }
     case wire::Join: {
-        if (!AccountOf(peer))
+        const Account* account = AccountOf(peer);
+        if (!account)
             return peer.Drop();
         const FieldAddress field = _field;
         peer.Send(wire::Message(wire::FieldAddress, [&](ByteWriter& w) {
             w.I32(field.JoinType).U32(field.GaeaId).U32(field.SlotAgent).I32(field.Port).CStr(field.Ip, 21);
         }));
-        if (const auto burst = _bursts.find(request.U32(0)); burst != _bursts.end()) {
+        const uint32_t charId = request.U32(0);
+        if (const auto burst = _bursts.find(charId); burst != _bursts.end()) {
             for (const Bytes& message : burst->second.Messages())
+                peer.Send(message);
+        } else if (_defaultBurst) {
+            // Characters made while playing enter the world with the default burst, under their own name.
+            JoinBurst named = *_defaultBurst;
+            if (const auto c = std::ranges::find(account->Characters, charId, &Character::Id);
+                c != account->Characters.end())
+                named.Name = c->Name;
+            for (const Bytes& message : named.Messages())
                 peer.Send(message);
         }
         break;

@@ -44,6 +44,10 @@ public:
     /// After naming the field server for a join of `charId`, sends this burst, as the server does once the
     /// character enters the world.
     void SetJoinBurst(uint32_t charId, JoinBurst burst);
+    /// Sent for a join of a character without a burst of its own, named after the character.
+    void SetDefaultJoinBurst(std::optional<JoinBurst> burst);
+    /// An account made while the server runs, as the registration service does.
+    void AddAccount(Account account);
     /// Answers every login with this result, as a full channel (15) would.
     void ForceLoginResult(std::optional<uint16_t> result);
     /// The account's characters as the server now has them.
@@ -69,6 +73,7 @@ private:
     FieldAddress _field;
     std::optional<uint16_t> _forcedResult;
     std::map<uint32_t, JoinBurst> _bursts;
+    std::optional<JoinBurst> _defaultBurst;
     std::optional<LoginSeen> _lastLogin;
     uint32_t _nextId = 500;
 };

@@ -63,6 +63,8 @@ HttpReply RegistrationEndpoint::Register(const HttpExchange& request)
     if (std::ranges::find(_accounts, name) != _accounts.end())
         return Refuse(409, "That user ID is taken.");
     _accounts.push_back(name);
+    if (Registered)
+        Registered(name, body["password"].get<std::string>(), body["password2"].get<std::string>());
     return {.Body = R"({"ok":true})"};
 }
 

@@ -18,6 +18,8 @@ public:
     void AddAccount(std::string name);
     /// Bodies as they came, oldest first.
     std::vector<std::string> Bodies() const;
+    /// Hears of every account that it creates: user name, password, PIN. Set before the first request.
+    std::function<void(const std::string&, const std::string&, const std::string&)> Registered;
     /// From now on every request gets this answer instead.
     void Answer(HttpReply reply);
 

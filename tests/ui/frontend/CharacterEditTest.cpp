@@ -1,0 +1,161 @@
+#include "tests/ui/frontend/FrontEndRig.h"
+#include "tests/ui/frontend/PracticeData.h"
+
+#include "engine/render/Camera.h"
+#include "ui/frontend/CharacterEdit.h"
+#include "ui/frontend/CreateWizard.h"
+#include "ui/frontend/DeleteScreen.h"
+#include "ui/frontend/LobbyScene.h"
+
+namespace qel::testing_frontend {
+namespace {
+
+class CharacterEditing : public FrontEndRig {
+public:
+    CharacterEditing() { AssetPaths::SetDataRoot(data.Path()); }
+    ~CharacterEditing() override { AssetPaths::SetDataRoot({}); }
+
+    void Tap(std::string_view name)
+    {
+        driver.Tap(driver.Find(name));
+        driver.Frames(2);
+    }
+
+    PracticeData pack{data.Path()};
+};
+
+TEST_F(CharacterEditing, AFemaleArcherIsMadePickedInTheLobbyAndDeletedWithThePin)
+{
+    Boot();
+    LogIn();
+    ASSERT_TRUE(Showing("Characters"));
+    Shot("characters");
+    Tap("Create");
+    ASSERT_TRUE(Showing("Create")) << TextOf(Front().Characters().Error) << " remain "
+                                   << Front().CurrentClient()->ChaRemain;
+    CreateWizard& wizard = Front().Create();
+    Shot("create-school-none");
+
+    Tap("StepNext");
+    EXPECT_EQ(TextOf(wizard.Error), "Select a school");
+    EXPECT_EQ(wizard.Step, 0);
+    Tap("School2");
+    Shot("create-school");
+    Tap("StepNext");
+    ASSERT_EQ(wizard.Step, 1);
+    Tap("Female");
+    Tap("Class2");
+    EXPECT_EQ(wizard.CreateClassIndex(), 2);
+    Shot("create-class");
+    Tap("StepNext");
+    ASSERT_EQ(wizard.Step, CreateWizard::StyleStep);
+    Tap("HairNext");
+    Tap("HairNext");
+    Tap("FaceNext");
+    Shot("create-style");
+    EXPECT_EQ(wizard.Hair, 2 % GameData::ClassHairChoices(2));
+    const int hair = wizard.Hair, face = wizard.Face, color = wizard.HairColor;
+    Tap("StepNext");
+    ASSERT_EQ(wizard.Step, CreateWizard::NameStep);
+    wizard.Name->SetText("  Sylvie ");
+    Shot("create-name");
+    Tap("StepNext");
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Showing("Characters")) << TextOf(wizard.Error);
+
+    const auto made = agent.CharactersOf("ayla");
+    ASSERT_EQ(made.size(), 3u);
+    EXPECT_EQ(made[2].Name, "Sylvie");
+    EXPECT_EQ(made[2].ClassIndex, 2);
+    EXPECT_EQ(made[2].School, 2);
+    EXPECT_EQ(made[2].Sex, 0);
+    EXPECT_EQ(made[2].Hair, hair);
+    EXPECT_EQ(made[2].Face, face);
+    EXPECT_EQ(made[2].HairColor, GameData::HairColor(2, color));
+    EXPECT_EQ(wizard.Name->Text(), "");
+
+    // Her figure in the lobby takes the tap.
+    LobbyScene& lobby = Front().Lobby();
+    ASSERT_EQ(lobby.CharacterCount(), 3);
+    ASSERT_NE(lobby.CharacterAt(2), nullptr);
+    driver.Frames(2);
+    const Vec3 at = Camera::Main()->WorldToScreenPoint(lobby.CharacterAt(2)->Position() + Vec3{0, 8, 0});
+    driver.Tap(Vec2{at.x, at.y});
+    driver.Frames(2);
+    EXPECT_EQ(Front().SelectedChar, 2);
+    EXPECT_EQ(TextOf(Front().Characters().InfoName), "Sylvie");
+    Shot("lobby-picked");
+
+    Tap("DeleteOpen");
+    ASSERT_TRUE(Showing("Delete"));
+    DeleteScreen& del = Front().Delete();
+    EXPECT_EQ(TextOf(del.Name), "Sylvie");
+    Front().Edit().OnConfirmDelete();
+    EXPECT_EQ(TextOf(del.Error), "Enter your PIN code.");
+    del.Pin->SetText("0000");
+    Shot("delete");
+    Front().Edit().OnConfirmDelete();
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Showing("Delete"));
+    EXPECT_EQ(TextOf(del.Error), "Could not delete that character. Check the PIN.");
+    EXPECT_EQ(del.Pin->Text(), "0000");
+    EXPECT_EQ(agent.CharactersOf("ayla").size(), 3u);
+
+    del.Pin->SetText("4411");
+    Front().Edit().OnConfirmDelete();
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Showing("Characters"));
+    EXPECT_EQ(agent.CharactersOf("ayla").size(), 2u);
+    // The last of the list went: the selection moves to the new last one.
+    EXPECT_EQ(Front().SelectedChar, 1);
+    EXPECT_EQ(TextOf(Front().Characters().InfoName), "Brannoch");
+}
+
+TEST_F(CharacterEditing, DeletingTheOnlyCharacterEmptiesTheInfoPanel)
+{
+    agent.CharactersOf("ayla");
+    Boot();
+    LogIn();
+    Front().Accounts().SelectCharacter(1);
+    for (int i = 0; i < 2; ++i) {
+        Front().Edit().OpenDelete();
+        Front().Delete().Pin->SetText("4411");
+        Front().Edit().OnConfirmDelete();
+        ASSERT_TRUE(Settle());
+    }
+    const CharactersScreen& chars = Front().Characters();
+    EXPECT_EQ(TextOf(chars.InfoName), "");
+    EXPECT_EQ(TextOf(chars.InfoSub), "");
+    EXPECT_FALSE(chars.EnterButton->Interactable());
+    EXPECT_FALSE(chars.DeleteButton->Interactable());
+    EXPECT_NO_THROW(driver.FindText("This account has no characters yet."));
+    Shot("characters-empty");
+    Front().Edit().OpenDelete();
+    EXPECT_EQ(TextOf(chars.Error), "Select a character first.");
+}
+
+TEST_F(CharacterEditing, WhileARequestRunsTheWizardAndTheCardIgnoreTaps)
+{
+    Boot();
+    LogIn();
+    Front().Edit().OpenCreate();
+    CreateWizard& wizard = Front().Create();
+    wizard.OnCreateSchool(0);
+    wizard.OnCreateClass(1);
+    wizard.Name->SetText("Quickstep");
+    wizard.SetStep(CreateWizard::NameStep, false);
+    wizard.OnCreateNext();
+    driver.Frames(1);
+    ASSERT_TRUE(Front().Busy);
+    EXPECT_FALSE(wizard.NextButton->Interactable());
+    wizard.OnCreateSchool(2);
+    wizard.OnCreateBack();
+    wizard.ShiftLook(0, 1);
+    EXPECT_EQ(wizard.School, 0);
+    EXPECT_EQ(wizard.Step, CreateWizard::NameStep);
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Showing("Characters"));
+}
+
+} // namespace
+} // namespace qel::testing_frontend

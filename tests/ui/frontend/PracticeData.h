@@ -1,0 +1,47 @@
+#pragma once
+
+#include "data/AssetPaths.h"
+#include "data/KeyFile.h"
+#include "gamedata/GameData.h"
+#include "platform/Files.h"
+#include "testbed/pack/PackKeys.h"
+#include "testbed/pack/cast/PracticeCast.h"
+#include "testbed/pack/maps/PracticeMaps.h"
+#include "testbed/pack/tables/PracticeTables.h"
+
+#include <filesystem>
+
+namespace qel::testing_frontend {
+
+/// The practice pack under `root`: tables, maps with the select plaza, and the cast, whose two humans stand in
+/// for the class skins of both sexes. The standard keys stay installed while it lives.
+class PracticeData {
+public:
+    explicit PracticeData(const Path& root) : _keysBefore(KeyFile::Current())
+    {
+        static const KeyFile standard = KeyFile::Parse(testbed::PackKeys::Standard().ToJson(), "test keys");
+        KeyFile::Install(standard);
+        Write(root);
+        AssetPaths::Reset();
+        GameData::Reset();
+    }
+    ~PracticeData() { KeyFile::Install(_keysBefore); }
+
+    static void Write(const Path& root)
+    {
+        testbed::WritePracticeTables(root, testbed::PackKeys::Standard());
+        testbed::WritePracticeMaps(root, testbed::PackKeys::Standard());
+        testbed::PracticeCast::Write(root);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            const std::string name = entry.path().filename().string();
+            if (name == testbed::PracticeCast::Male || name == testbed::PracticeCast::Female)
+                std::filesystem::copy_file(entry.path(),
+                                           entry.path().parent_path() / (name == "cast_m.chf" ? "o_m.chf" : "o_w.chf"));
+        }
+    }
+
+private:
+    KeyFile _keysBefore;
+};
+
+} // namespace qel::testing_frontend

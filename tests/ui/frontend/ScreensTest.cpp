@@ -1,0 +1,102 @@
+#include "tests/ui/frontend/FrontEndRig.h"
+
+#include "engine/widgets/ImageWidget.h"
+#include "ui/frontend/ArtBackdrop.h"
+#include "ui/frontend/CreateWizard.h"
+#include "ui/frontend/LoadingScreen.h"
+#include "ui/frontend/RegisterScreen.h"
+#include "ui/frontend/Registration.h"
+#include "ui/frontend/ScreenParts.h"
+#include "ui/frontend/ServersScreen.h"
+
+namespace qel::testing_frontend {
+namespace {
+
+using Screens = FrontEndRig;
+
+TEST_F(Screens, OnlyTheLoginScreenShowsAtFirstAndEachScreenHasItsLook)
+{
+    login.SetAgents({{.Port = agent.Port(), .Number = 0, .Current = 10, .Max = 100},
+                     {.Port = agent.Port(), .Number = 1, .Current = 100, .Max = 100}});
+    Boot();
+    FrontEnd& fe = Front();
+    int shown = 0;
+    for (const char* screen : {"Login", "Register", "Servers", "Characters", "Create", "Delete", "Loading"})
+        shown += Showing(screen) ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(Showing("Login"));
+    EXPECT_TRUE(fe.Art().Object().IsActive());
+    FramesUntil([&] { return TextOf(fe.Login().Status) == "Connected to login server"; });
+    Shot("screen-login");
+
+    fe.Registrar().OpenRegister();
+    fe.Register().User->SetText("wayfarer");
+    fe.Register().Error->SetText("Enter a valid email address.");
+    Shot("screen-register");
+
+    fe.Show(*fe.Login().Root);
+    LogIn();
+    ASSERT_TRUE(Showing("Servers"));
+    const auto& row = fe.Servers().Rows[1]->Object();
+    EXPECT_EQ(row.FindChild("Status/Text")->Get<TextLabel>()->Text(), "Full");
+    EXPECT_EQ(row.FindChild("Pop")->Get<TextLabel>()->Text(), "Population: High");
+    Shot("screen-servers");
+
+    fe.Entry().SetLoading("Loading world data", 0.72f);
+    fe.Loading().Tip->SetText(std::string(LoadingScreen::Tips[1]));
+    fe.Show(*fe.Loading().Root);
+    Shot("screen-loading");
+}
+
+TEST_F(Screens, FadeSpritesRunFromOpaqueToClear)
+{
+    const Image& top = ScreenParts::Fade(true)->Pixels();
+    const Image& bottom = ScreenParts::Fade(false)->Pixels();
+    ASSERT_EQ(top.Height, 64);
+    EXPECT_EQ(top.At(0, 63).A, 255);
+    EXPECT_EQ(top.At(0, 0).A, 0);
+    EXPECT_EQ(bottom.At(0, 0).A, 255);
+    EXPECT_EQ(bottom.At(0, 63).A, 0);
+    EXPECT_EQ(ScreenParts::Fade(true), ScreenParts::Fade(true));
+}
+
+TEST_F(Screens, LetterBoxBarsAreCutOff)
+{
+    Image picture(64, 300, Color32{0, 0, 0, 255});
+    for (int y = 20; y < 280; ++y)
+        for (int x = 0; x < 64; ++x)
+            picture.At(x, y) = Color32{static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y % 200), 30, 255};
+    const Rect trimmed = ArtBackdrop::TrimBars(picture);
+    EXPECT_FLOAT_EQ(trimmed.Y, 20.f / 300);
+    EXPECT_FLOAT_EQ(trimmed.Height, 260.f / 300);
+    const Rect flat = ArtBackdrop::TrimBars(Image(64, 300, Color32{9, 9, 9, 255}));
+    EXPECT_FLOAT_EQ(flat.Y, 100.f / 300);
+    EXPECT_FLOAT_EQ(flat.Height, 101.f / 300);
+}
+
+TEST_F(Screens, ClassIconsAndWizardTables)
+{
+    EXPECT_EQ(CreateWizard::ClassIcon(2), UiIcon::Bow);
+    EXPECT_EQ(CreateWizard::ClassIcon(13), UiIcon::Star);
+    EXPECT_EQ(CreateWizard::ClassIcon(14), UiIcon::Ring);
+    EXPECT_EQ(CreateWizard::ClassIcon(-1), UiIcon::Ring);
+    Boot();
+    CreateWizard& wizard = Front().Create();
+    wizard.OnCreateClass(2);
+    EXPECT_EQ(wizard.CreateClassIndex(), 8);
+    wizard.OnCreateSex(0);
+    EXPECT_EQ(wizard.CreateClassIndex(), 2);
+    wizard.ShiftLook(2, -1);
+    EXPECT_EQ(wizard.HairColor, 19);
+    wizard.ShiftLook(2, +1);
+    EXPECT_EQ(wizard.HairColor, 0);
+    std::string error;
+    wizard.Name->SetText(" Abcd ");
+    EXPECT_TRUE(wizard.StepValid(CreateWizard::NameStep, error));
+    wizard.Name->SetText("Ab cd");
+    EXPECT_FALSE(wizard.StepValid(CreateWizard::NameStep, error));
+    EXPECT_EQ(error, "Name must be at least 4 characters with no spaces.");
+}
+
+} // namespace
+} // namespace qel::testing_frontend

@@ -1,0 +1,100 @@
+#include "tests/ui/frontend/FrontEndRig.h"
+
+#include "base/Text.h"
+#include "engine/Engine.h"
+#include "ui/frontend/VersionGate.h"
+#include "ui/kit/UiKit.h"
+
+namespace qel::testing_frontend {
+namespace {
+
+class Gate : public FrontEndRig {
+public:
+    void Offer(std::string entry)
+    {
+        manifest = R"({"android":)" + entry + "}";
+        settings.VersionGate = true;
+        settings.AppVersionUrl = patch.Url("/patch/mobile/app-version.json");
+        host = &FrontEndHost::Start(settings);
+        ASSERT_TRUE(FramesUntil([this] { return Front().Gate().IsShown(); }));
+    }
+
+    std::string Caption(std::string_view button) const
+    {
+        return driver.Find(button).FindChild("Text")->Get<TextLabel>()->Text();
+    }
+
+    std::string manifest;
+    testbed::HttpStandIn patch{[this](const testbed::HttpExchange&) { return testbed::HttpReply{.Body = manifest}; }};
+};
+
+TEST_F(Gate, ASoftUpdateCanWaitAndTheLoginWaitsForIt)
+{
+    Offer(R"({"build":5,"apk":"http://127.0.0.1:1/app.apk","notes":"Faster maps."})");
+    VersionGate& gate = Front().Gate();
+    EXPECT_EQ(TextOf(gate.Body()), "A new version is available (build 5; you have 0).\nFaster maps.");
+    EXPECT_EQ(Caption("Secondary"), UiKit::Spaced("LATER", 1));
+    EXPECT_EQ(Caption("Primary"), UiKit::Spaced("UPDATE", 1));
+    EXPECT_TRUE(patch.Requests()[0].Target.starts_with("/patch/mobile/app-version.json?t="));
+    Shot("version-gate-soft");
+
+    // Nothing logs in, nor registers, ahead of the gate and the pack check.
+    Front().Login().User->SetText("ayla");
+    Front().Login().Pass->SetText("river-stone-7");
+    Front().Accounts().OnLogin();
+    driver.Frames(3);
+    EXPECT_FALSE(Front().Busy);
+    EXPECT_TRUE(Showing("Login"));
+
+    driver.Tap(driver.Find("Secondary"));
+    ASSERT_TRUE(FramesUntil([this] { return Front().Ready; }));
+    EXPECT_FALSE(gate.IsShown());
+    LogIn();
+    EXPECT_TRUE(Showing("Characters"));
+}
+
+TEST_F(Gate, QuitOnAMandatoryUpdateRunsNothingAfter)
+{
+    Offer(R"({"build":9,"minBuild":3,"enforcement":"soft","apk":"http://127.0.0.1:1/app.apk"})");
+    EXPECT_EQ(TextOf(Front().Gate().Body()),
+              "This version (build 0) is no longer supported. Update to build 9 to keep playing.");
+    EXPECT_EQ(Caption("Secondary"), UiKit::Spaced("QUIT", 1));
+    Shot("version-gate-hard");
+    driver.Tap(driver.Find("Secondary"));
+    driver.Frames(30);
+    EXPECT_TRUE(Engine::Current().IsQuitting());
+    EXPECT_FALSE(Front().Ready);
+    EXPECT_EQ(TextOf(Front().Login().Status), "Checking servers…");
+}
+
+TEST_F(Gate, AFailedDownloadBringsTheCardBackWithItsReason)
+{
+    Offer(R"({"build":5,"enforcement":"hard","apk":"http://127.0.0.1:1/app.apk"})");
+    driver.Tap(driver.Find("Primary"));
+    ASSERT_TRUE(FramesUntil([this] { return Contains(TextOf(Front().Gate().Body()), "Download failed: "); }));
+    EXPECT_TRUE(TextOf(Front().Gate().Body()).ends_with(" Check your connection and tap UPDATE to retry."));
+    EXPECT_TRUE(driver.Find("Primary").Get<Button>()->Interactable());
+    EXPECT_FALSE(Front().Ready);
+}
+
+TEST_F(Gate, NoCardWithoutANewerBuildOrAnAnswer)
+{
+    struct Stay : SessionHost {
+        void LeaveWorld(HandOver) override {}
+        void Quit() override {}
+        int32_t ServerPick() const override { return 0; }
+    } stay;
+    for (const std::string entry : {R"({"build":0,"apk":"x"})", R"({"build":5})", R"(not json)"}) {
+        manifest = R"({"android":)" + entry + "}";
+        settings.VersionGate = true;
+        settings.AppVersionUrl = patch.Url("/patch/mobile/app-version.json");
+        FrontEnd& fe = FrontEnd::Create(settings, stay);
+        ASSERT_TRUE(FramesUntil([&] { return fe.Ready; }));
+        EXPECT_FALSE(fe.Gate().IsShown());
+        fe.Object().Destroy();
+        driver.Frames(1);
+    }
+}
+
+} // namespace
+} // namespace qel::testing_frontend

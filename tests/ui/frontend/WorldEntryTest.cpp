@@ -1,0 +1,164 @@
+#include "tests/ui/frontend/FrontEndRig.h"
+
+#include "engine/widgets/Canvas.h"
+#include "testbed/server/game/JoinBurst.h"
+#include "ui/frontend/LoadingScreen.h"
+#include "ui/frontend/ServersScreen.h"
+
+namespace qel::testing_frontend {
+namespace {
+
+class WorldEntering : public FrontEndRig {
+public:
+    WorldEntering()
+    {
+        // Brannoch gets no burst until a test gives him one: the server never sends his character.
+        testbed::JoinBurst burst;
+        burst.Name = "Ayla";
+        agent.SetJoinBurst(101, burst);
+    }
+
+    std::vector<LiveSession*> Sessions() const { return Scene::Current().FindAll<LiveSession>(Inactive::Include); }
+
+    bool InTheWorld()
+    {
+        const auto sessions = Sessions();
+        return sessions.size() == 1 && sessions[0]->IsWorldReady() && !Front().GetCanvas().IsEnabled();
+    }
+
+    void Enter(int character = 0)
+    {
+        Front().Accounts().SelectCharacter(character);
+        Front().Entry().OnEnterWorld();
+        ASSERT_TRUE(FramesUntil([this] { return InTheWorld(); })) << TextOf(Front().Characters().Error);
+    }
+};
+
+TEST_F(WorldEntering, EnterDropTheLinkAndComeBackUnattended)
+{
+    // Each round builds a whole front end; QEL_ROUNDS makes the run shorter or longer.
+    const int Rounds = std::getenv("QEL_ROUNDS") ? std::atoi(std::getenv("QEL_ROUNDS")) : 20;
+    Boot();
+    LogIn();
+    Enter();
+    EXPECT_FALSE(Front().Busy);
+    size_t objects = 0;
+    for (int round = 1; round <= Rounds; ++round) {
+        SCOPED_TRACE(round);
+        const FrontEnd* before = &Front();
+        field.DropAll();
+        ASSERT_TRUE(FramesUntil([&] { return FrontEnd::Current() && FrontEnd::Current() != before; }, 600, 0.05f));
+        if (round == 1)
+            Shot("loading-reconnect");
+        ASSERT_TRUE(FramesUntil([this] { return InTheWorld(); }));
+        EXPECT_EQ(Sessions()[0]->Context().CharacterName, "Ayla");
+        EXPECT_EQ(host->FrontEnds(), round + 1);
+        driver.Frames(3);
+        // The same scene every round: nothing is left behind by the front ends and sessions that went.
+        if (round == 2)
+            objects = Scene::Current().ObjectCount();
+        else if (round > 2)
+            EXPECT_EQ(Scene::Current().ObjectCount(), objects);
+    }
+}
+
+TEST_F(WorldEntering, ATimeOutThenARetryLeavesExactlyOneSession)
+{
+    Boot();
+    LogIn();
+    Front().Accounts().SelectCharacter(1);
+    Front().Entry().OnEnterWorld();
+    driver.Frames(2);
+    Shot("loading-enter");
+    ASSERT_TRUE(FramesUntil([this] { return !Front().Busy; }, 3000, 0.1f));
+    ASSERT_TRUE(Showing("Characters"));
+    EXPECT_EQ(TextOf(Front().Characters().Error), "The server didn't send your character. Please try again.");
+    // The late session stays, should the world still come.
+    EXPECT_EQ(Sessions().size(), 1u);
+    EXPECT_TRUE(Front().Characters().EnterButton->Interactable());
+
+    testbed::JoinBurst burst;
+    burst.Name = "Brannoch";
+    agent.SetJoinBurst(102, burst);
+    Front().Entry().OnEnterWorld();
+    ASSERT_TRUE(FramesUntil([this] { return InTheWorld(); }));
+    EXPECT_EQ(Sessions().size(), 1u);
+    EXPECT_EQ(Sessions()[0]->Context().CharacterName, "Brannoch");
+}
+
+TEST_F(WorldEntering, ReturnToCharacterSelectFillsTheListAndTheServerRows)
+{
+    login.SetAgents({{.Port = agent.Port(), .Number = 0}, {.Port = agent.Port(), .Number = 1}});
+    Boot();
+    LogIn();
+    Front().Accounts().OnContinue();
+    ASSERT_TRUE(Settle());
+    Enter();
+    const FrontEnd* before = &Front();
+    host->LeaveWorld(CharSelectResume{.User = "ayla", .Pass = "river-stone-7", .ServerPick = 1});
+    ASSERT_TRUE(FramesUntil([&] {
+        return FrontEnd::Current() && FrontEnd::Current() != before && Showing("Characters") && !Front().Busy;
+    }));
+    EXPECT_TRUE(Sessions().empty());
+    EXPECT_EQ(FrontEnd::LastServerPick, 1);
+    EXPECT_EQ(Front().Servers().Rows.size(), 2u);
+    EXPECT_EQ(TextOf(Front().Characters().InfoName), "Ayla");
+    // Back leads to a server list that holds its rows.
+    driver.Tap(driver.Find("Back"));
+    EXPECT_TRUE(Showing("Servers"));
+}
+
+TEST_F(WorldEntering, AResumeThatCannotWorkEndsOnTheLoginScreen)
+{
+    struct Case {
+        ReconnectInfo Record;
+        std::string Error;
+    };
+    const std::vector<Case> cases = {
+        {{.User = "ayla", .Pass = "wrong-one", .CharId = 101},
+         "Couldn't sign back in: Incorrect username or password."},
+        {{.User = "ayla", .Pass = "river-stone-7", .ServerPick = 7, .CharId = 999},
+         "Couldn't reconnect: Your character wasn't found on the server."},
+    };
+    Boot();
+    for (const Case& c : cases) {
+        const FrontEnd* before = &Front();
+        host->LeaveWorld(c.Record);
+        ASSERT_TRUE(FramesUntil([&] {
+            return FrontEnd::Current() && FrontEnd::Current() != before && Front().Ready && !Front().Busy &&
+                   !FrontEnd::PendingReconnect && Showing("Login");
+        }));
+        EXPECT_EQ(TextOf(Front().Login().Error), c.Error);
+        EXPECT_EQ(Front().Login().User->Text(), "ayla");
+        EXPECT_FALSE(FrontEnd::PendingReconnect);
+    }
+}
+
+TEST_F(WorldEntering, TheLoadingScreenFollowsTheSession)
+{
+    Boot();
+    struct Case {
+        std::string_view Text;
+        float Fraction;
+        std::string Pct, Sub;
+    };
+    const std::vector<Case> cases = {
+        {"Loading world data", 0.72f, "Loading world data — 72%", UiKit::Spaced("LOADING THE MAP", 2)},
+        {"campus.wld", 0.72f, "Loading world — 72%", "campus.wld"},
+        {"Reading game data", 0.125f, "Reading game data — 12%", UiKit::Spaced("READING GAME DATA", 1)},
+        {"Almost there", 0.375f, "Almost there — 38%", UiKit::Spaced("READING GAME DATA", 1)},
+    };
+    for (const Case& c : cases) {
+        Front().Entry().SetLoading(c.Text, c.Fraction);
+        EXPECT_EQ(TextOf(Front().Loading().Pct), c.Pct);
+        EXPECT_EQ(TextOf(Front().Loading().Sub), c.Sub);
+    }
+    EXPECT_TRUE(WorldEntry::IsLoadingAssetName("Ground tiles"));
+    EXPECT_TRUE(WorldEntry::IsLoadingAssetName("maps/a"));
+    EXPECT_TRUE(WorldEntry::IsLoadingAssetName("hill terrain"));
+    EXPECT_FALSE(WorldEntry::IsLoadingAssetName(""));
+    EXPECT_FALSE(WorldEntry::IsLoadingAssetName("Joining the game server"));
+}
+
+} // namespace
+} // namespace qel::testing_frontend

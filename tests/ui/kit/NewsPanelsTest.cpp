@@ -1,0 +1,79 @@
+#include "ui/kit/NewsPanels.h"
+
+#include "data/AssetPaths.h"
+#include "engine/scene/Scene.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/ImageWidget.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/TextLabel.h"
+#include "platform/ImageCodec.h"
+#include "testbed/driver/Driver.h"
+#include "testbed/support/TempFolder.h"
+#include "ui/kit/UiKit.h"
+
+#include <gtest/gtest.h>
+
+namespace qel {
+namespace {
+
+class News : public testing::Test {
+public:
+    News()
+    {
+        AssetPaths::SetDataRoot(data.Path());
+        SceneObject& object = SceneObject::Create("Hud");
+        object.Add<Canvas>();
+        root = object.Get<RectTransform>();
+    }
+    ~News() override
+    {
+        driver.GetEngine().GetScene().Clear();
+        AssetPaths::SetDataRoot({});
+    }
+
+    void Picture(int n)
+    {
+        data.Write(fmt::format("Textures/newsguide{}.png", n),
+                   ImageCodec::EncodePng(Image(7, 5, Color32{9, 80, 60, 255})));
+        AssetPaths::Reset();
+    }
+
+    testbed::TempFolder data;
+    testbed::Driver driver{{.Width = 959, .Height = 438}};
+    RectTransform* root = nullptr;
+};
+
+TEST_F(News, PagesFollowThePictureNumbersAndTheShadeCloses)
+{
+    EXPECT_EQ(NewsPanels::ShowNews(*root), nullptr);
+    Picture(1);
+    Picture(3);
+    Picture(7);
+    data.Write("Textures/newsguide2.dds", "not this one");
+    AssetPaths::Reset();
+    RectTransform* window = NewsPanels::ShowNews(*root);
+    ASSERT_NE(window, nullptr);
+    const SceneObject& box = *window->Object().FindChild("Box");
+    EXPECT_EQ(box.Get<RectTransform>()->SizeDelta().x, 622);
+    for (const auto& [chip, title] : {std::pair{"Tab0", "Page 1"}, {"Tab1", "Page 3"}, {"Tab2", "Page 7"}})
+        EXPECT_EQ(box.FindChild(std::string(chip) + "/T")->Get<TextLabel>()->Text(), title);
+    EXPECT_FALSE(box.FindChild("Tab3"));
+    driver.Frames(2);
+    driver.Tap(*box.FindChild("Tab1"));
+    // A tap inside the box opens its page and leaves the window open.
+    ASSERT_NE(Scene::Current().Find("News"), nullptr);
+    EXPECT_EQ(box.FindChild("Tab1/Line")->Get<ImageWidget>()->GetColor(), UiKit::Gold);
+    EXPECT_EQ(box.FindChild("Tab0/Line")->Get<ImageWidget>()->GetColor(), UiKit::GoldLineFaint);
+    driver.Tap(Vec2{10, 10});
+    driver.Frames(2);
+    EXPECT_EQ(Scene::Current().Find("News"), nullptr);
+}
+
+TEST_F(News, AnnouncementBodyKeepsItsLines)
+{
+    EXPECT_EQ(NewsPanels::ShowAnnouncement(*root), nullptr);
+    EXPECT_EQ(NewsPanels::AnnouncementBody({"Welcome", " . ", "Have fun  "}), "Welcome\n\nHave fun");
+}
+
+} // namespace
+} // namespace qel
