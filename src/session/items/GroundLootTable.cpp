@@ -190,7 +190,7 @@ void GroundLootTable::PickUp(GroundLoot* drop)
 void GroundLootTable::BindLootList()
 {
     GameHud* hud = _session.Hud.Get();
-    if (!hud || _boundHud == hud)
+    if (!hud || _boundHud.Get() == hud)
         return;
     _boundHud = hud;
     hud->LootPicked.Connect(*this, [this](uint64_t key) {

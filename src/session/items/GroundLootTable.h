@@ -15,6 +15,7 @@
 
 namespace qel {
 
+class GameHud;
 class GroundLoot;
 class SceneObject;
 class SessionContext;
@@ -101,7 +102,8 @@ private:
     float _nextAutoLoot = 0;
     float _nextLootList = 0;
     float _nextChaseGoto = 0;
-    const void* _boundHud = nullptr;
+    /// The HUD whose events are subscribed; a new HUD is subscribed again.
+    Handle<GameHud> _boundHud;
 };
 
 } // namespace qel

@@ -249,7 +249,7 @@ void ItemUse::OnItemSlotPressed(int slot)
 void ItemUse::BindHud()
 {
     GameHud* hud = _session.Hud.Get();
-    if (!hud || _boundHud == hud)
+    if (!hud || _boundHud.Get() == hud)
         return;
     _boundHud = hud;
     hud->ItemSlotPressed.Connect(*this, [this](int slot) { OnItemSlotPressed(slot); });

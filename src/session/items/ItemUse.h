@@ -11,6 +11,7 @@
 
 namespace qel {
 
+class GameHud;
 class SessionContext;
 struct InvItem;
 struct ItemInfo;
@@ -83,7 +84,8 @@ private:
     void SendAtCell(int32_t type, const InvItem& item, bool withLevel) const;
 
     SessionContext& _session;
-    const void* _boundHud = nullptr;
+    /// The HUD whose events are subscribed; a new HUD is subscribed again.
+    Handle<GameHud> _boundHud;
 };
 
 } // namespace qel
