@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "engine/scene/Scene.h"
+#include "session/combat/CombatTopics.h"
 #include "session/core/AppFocus.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/CombinedMessages.h"
@@ -43,6 +44,7 @@ struct LiveSession::Topics {
           Players(session),
           Broadcasts(session),
           Sky(session),
+          Combat(session),
           Bag(session),
           Wear(session),
           Moves(session),
@@ -59,7 +61,8 @@ struct LiveSession::Topics {
                           .Movement = &Movement,
                           .Ping = &Ping,
                           .Privacy = &Privacy,
-                          .Gauges = &Gauges};
+                          .Gauges = &Gauges,
+                          .Combat = &Combat};
         session.World = {.Spawner = &Spawner, .Players = &Players, .Broadcasts = &Broadcasts, .Sky = &Sky};
         session.Items = {.Bag = &Bag,
                          .Wear = &Wear,
@@ -85,6 +88,7 @@ struct LiveSession::Topics {
     OtherPlayers Players;
     PlayerBroadcasts Broadcasts;
     Weather Sky;
+    CombatTopics Combat;
     BagSync Bag;
     WornSync Wear;
     ItemMoves Moves;
@@ -136,7 +140,11 @@ void LiveSession::Tick()
     // Monsters first: the players' builder runs after them in the same tick.
     _topics->Spawner.BuildPendingCrows();
     _topics->Players.BuildPendingPcs();
+    CombatTopics& combat = _topics->Combat;
+    combat.Status.UpdateStatus();
+    combat.Hunt.UpdateAutoHunt();
     _topics->Movement.UpdateServerPos();
+    combat.Melee.UpdateCombat();
     _topics->Privacy.FlushPrivateStats();
     _topics->Ping.UpdatePing();
     _topics->Spawner.RegenCrowHp();

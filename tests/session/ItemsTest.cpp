@@ -251,8 +251,7 @@ TEST_F(LootTest, TheWalkStopsWhenTheCharacterFallsAndASweepEndsOnAFullBag)
     const uint32_t id = Kill({Blade, 1}, {60, 0, 0});
     Loot().PickUp(Drop(id));
     Frames(3, 0.1f);
-    Context().State.HpMax = 100;
-    Context().State.HpNow = 0;
+    Context().Dead = true;
     Frames(1);
     EXPECT_EQ(Loot().Target(), nullptr);
     const float stopped = avatar->Position().x;
@@ -261,7 +260,7 @@ TEST_F(LootTest, TheWalkStopsWhenTheCharacterFallsAndASweepEndsOnAFullBag)
     Loot().LootNearest(true);
     EXPECT_EQ(Loot().Target(), nullptr);
 
-    Context().State.HpNow = 100;
+    Context().Dead = false;
     Feed(wire::Message(NetConstants::GctrlReqTakeFb, [](ByteWriter& w) { w.U32(0).I32(2); }));
     EXPECT_TRUE(Says("Your bag is full."));
 }
@@ -602,11 +601,10 @@ TEST_F(UseTest, APotionAtFullHpIsRefusedFromTheBagButSentFromAQuickSlot)
     state.ActionQuick[4] = Coat;
     hud->ItemSlotPressed(4);
     EXPECT_TRUE(Says("None left in your bag."));
-    Use().UseItem(At(3, 0));
-    state.HpNow = 0;
-    state.HpMax = 100;
+    Context().Dead = true;
     Use().UseItem(At(3, 0));
     EXPECT_TRUE(Says("You can't use items while fallen."));
+    Context().Dead = false;
 }
 
 TEST_F(UseTest, WhatNeedsWhat)

@@ -136,9 +136,7 @@ GroundLoot* GroundLootTable::Target() const
 
 bool GroundLootTable::Fallen() const
 {
-    // The character is down while the server reports no HP left of a known maximum.
-    const PlayerState& state = _session.State;
-    return state.HpMax > 0 && state.HpNow <= 0;
+    return _session.Dead;
 }
 
 GroundLoot* GroundLootTable::NearestLoot() const

@@ -142,8 +142,7 @@ std::optional<std::string> ItemUse::PotionBlocked(const ItemInfo& info) const
 
 bool ItemUse::MayUseNow(const ItemInfo& info)
 {
-    const PlayerState& state = _session.State;
-    if (state.HpMax > 0 && state.HpNow <= 0) {
+    if (_session.Dead) {
         _session.Say("You can't use items while fallen.");
         return false;
     }
