@@ -9,6 +9,8 @@ enum class MenuTab : int32_t {
     Character = 0,
     Skills = 1,
     Inventory = 2,
+    Trade = 3,
+    Shop = 6,
     Quests = 4,
     Social = 5,
     ItemBank = 8,

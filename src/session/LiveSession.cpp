@@ -17,6 +17,16 @@
 #include "session/core/PrivateStats.h"
 #include "session/core/Stance.h"
 #include "session/core/Vitals.h"
+#include "session/items/BagSync.h"
+#include "session/items/Equipping.h"
+#include "session/items/GroundLootTable.h"
+#include "session/items/ItemMoves.h"
+#include "session/items/ItemUse.h"
+#include "session/items/PinLock.h"
+#include "session/items/SellQueue.h"
+#include "session/items/SplitDrop.h"
+#include "session/items/Trade.h"
+#include "session/items/WornSync.h"
 #include "session/social/Account.h"
 #include "session/social/Chat.h"
 #include "session/social/Club.h"
@@ -68,7 +78,17 @@ struct LiveSession::Topics {
           Finder(session),
           PlayerActions(session),
           Ride(session),
-          Summoned(session)
+          Summoned(session),
+          Bag(session),
+          Wear(session),
+          Moves(session),
+          Equip(session),
+          Splits(session),
+          Trading(session),
+          Loot(session),
+          Selling(session),
+          Use(session),
+          Pins(session)
     {
         session.Topics = {.Join = &Join,
                           .Links = &Links,
@@ -94,6 +114,16 @@ struct LiveSession::Topics {
                           .PlayerActions = &PlayerActions,
                           .Ride = &Ride,
                           .Summoned = &Summoned};
+        session.Items = {.Bag = &Bag,
+                         .Wear = &Wear,
+                         .Moves = &Moves,
+                         .Equip = &Equip,
+                         .Splits = &Splits,
+                         .Trading = &Trading,
+                         .Loot = &Loot,
+                         .Selling = &Selling,
+                         .Use = &Use,
+                         .Pins = &Pins};
     }
 
     CombinedMessages Combined;
@@ -126,6 +156,16 @@ struct LiveSession::Topics {
     PlayerMenu PlayerActions;
     Vehicle Ride;
     Summons Summoned;
+    BagSync Bag;
+    WornSync Wear;
+    ItemMoves Moves;
+    Equipping Equip;
+    SplitDrop Splits;
+    Trade Trading;
+    GroundLootTable Loot;
+    SellQueue Selling;
+    ItemUse Use;
+    PinLock Pins;
 };
 
 LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string characterName, SessionHost& host)
@@ -177,9 +217,14 @@ void LiveSession::Tick()
     combat.Melee.UpdateCombat();
     _topics->Trail.UpdateFollow();
     _topics->Gates.UpdateGates();
+    _topics->Selling.UpdateSellQueue();
     _topics->Privacy.FlushPrivateStats();
+    _topics->Loot.UpdateLoot();
     _topics->Ping.UpdatePing();
     _topics->Spawner.RegenCrowHp();
+    _topics->Loot.UpdateLootList();
+    // A HUD that the session did not bind itself reaches the item quick slots too.
+    _topics->Use.BindHud();
     _topics->HudBind.UpdateHud();
 }
 

@@ -1,7 +1,9 @@
 #include "session/SessionContext.h"
 
 #include "engine/scene/Component.h"
+#include "net/PacketIO.h"
 #include "session/MenuPort.h"
+#include "ui/hud/GameHud.h"
 
 namespace qel {
 
@@ -26,6 +28,21 @@ void SessionContext::RefreshMenu() const
 {
     if (Menu)
         Menu->Refresh();
+}
+
+void SessionContext::Say(std::string_view text) const
+{
+    if (GameHud* hud = Hud.Get())
+        hud->AddSystem(text);
+}
+
+bool SessionContext::SendField(int32_t type, ByteSpan body) const
+{
+    FieldClient* field = Field();
+    if (!field)
+        return false;
+    field->SendRaw(PacketIO::WithHeader(type, body));
+    return true;
 }
 
 void SessionContext::PumpAndFeed()

@@ -52,6 +52,16 @@ class PartyFinder;
 class PlayerMenu;
 class Vehicle;
 class Summons;
+class BagSync;
+class WornSync;
+class ItemMoves;
+class Equipping;
+class SplitDrop;
+class Trade;
+class GroundLootTable;
+class SellQueue;
+class ItemUse;
+class PinLock;
 
 /// The two links of a stay in the world, handed to the session by whoever joined the character. Either may be
 /// missing; a missing link counts as up and is never pumped.
@@ -197,6 +207,35 @@ public:
         Vehicle* Ride = nullptr;
         Summons* Summoned = nullptr;
     } Social;
+    BagSync& Bag() const { return *Items.Bag; }
+    WornSync& Wear() const { return *Items.Wear; }
+    ItemMoves& Moves() const { return *Items.Moves; }
+    Equipping& Equip() const { return *Items.Equip; }
+    SplitDrop& Splits() const { return *Items.Splits; }
+    Trade& Trading() const { return *Items.Trading; }
+    GroundLootTable& Loot() const { return *Items.Loot; }
+    SellQueue& Selling() const { return *Items.Selling; }
+    ItemUse& Use() const { return *Items.Use; }
+    PinLock& Pins() const { return *Items.Pins; }
+
+    /// The topics of the bag, the worn slots and what the character does with items, filled alongside Topics.
+    struct ItemTopicSet {
+        BagSync* Bag = nullptr;
+        WornSync* Wear = nullptr;
+        ItemMoves* Moves = nullptr;
+        Equipping* Equip = nullptr;
+        SplitDrop* Splits = nullptr;
+        Trade* Trading = nullptr;
+        GroundLootTable* Loot = nullptr;
+        SellQueue* Selling = nullptr;
+        ItemUse* Use = nullptr;
+        PinLock* Pins = nullptr;
+    } Items;
+
+    /// A one-line notice in the HUD's system chat; nothing before the HUD exists.
+    void Say(std::string_view text) const;
+    /// Sends a request on the field link; nothing without the link. Gives whether there was a link.
+    bool SendField(int32_t type, ByteSpan body = {}) const;
 
     /// Closes the field link, then the agent link; neither close may stop the way out.
     void CloseLinks();

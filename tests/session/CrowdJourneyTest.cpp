@@ -45,9 +45,10 @@ Crowd FieldCrowd()
     tamsin.Worn[5] = Blade;
     crowd.Players = {corrin, tamsin};
     crowd.StepSeconds = 0.3f;
-    crowd.GearSeconds = 2.5f;
+    // Long enough for the join and the map build, under the sanitizers too, to be over before the gear changes.
+    crowd.GearSeconds = 10;
     crowd.GearSlot = 1;
-    crowd.LeaveSeconds = 5;
+    crowd.LeaveSeconds = 14;
     crowd.Script = {{.Seconds = 1, .Message = Crowd::CrowMoveTo(602, {30, 0, -5}, {std::nanf(""), 0, 0}, false)}};
     return crowd;
 }

@@ -13,6 +13,7 @@
 #include "session/core/MovementSync.h"
 #include "session/core/Picking.h"
 #include "session/core/Stance.h"
+#include "session/items/ItemUse.h"
 #include "session/social/Chat.h"
 #include "session/social/Friends.h"
 #include "session/social/Vehicle.h"
@@ -114,6 +115,7 @@ void HudBinding::Subscribe()
         _session.Chats().SendChat(channel, to, text);
     });
     _session.Combat().BindHud(hud);
+    _session.Use().BindHud();
 }
 
 void HudBinding::OnMenuPressed(const std::string& id)

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "base/Bytes.h"
+
+namespace qel {
+
+class SessionContext;
+
+/// Mirrors the bag from the field server's bag messages; nothing else changes the bag list. Also asks the server
+/// to sort the bag.
+class BagSync {
+public:
+    /// The split request is answered by the new stack as an insert; for this long (real seconds) the next insert
+    /// is added without its "Obtained" line. A refused split sends no insert, so the silence must not outlive
+    /// the split's own wait and swallow the next real line.
+    static constexpr float SilenceSeconds = 1.2f;
+    /// A sort update reads at most this many entries.
+    static constexpr int SortEntriesMax = 20;
+
+    explicit BagSync(SessionContext& session);
+
+    /// Asks the server to sort the bag; it answers with a result line and the new contents.
+    void SortBag();
+    /// The next insert within SilenceSeconds says nothing.
+    void SilenceNextInsert();
+    /// Redraws what shows the bag: the menu (and with it the quick slots' counts).
+    void BagChanged();
+
+private:
+    void OnInvenInsert(ByteSpan message);
+    void OnInvenDelete(ByteSpan message);
+    void OnInvenDelInsert(ByteSpan message);
+    void OnInvenDrugUpdate(ByteSpan message);
+    void OnInvenItemUpdate(ByteSpan message);
+    void OnSortUpdate(ByteSpan message);
+
+    void RemoveAt(int32_t x, int32_t y);
+
+    SessionContext& _session;
+    /// Real time until which the next insert is silent; below zero when none is expected.
+    float _silentUntil = -1;
+};
+
+} // namespace qel

@@ -1,0 +1,374 @@
+#include "session/items/GroundLootTable.h"
+
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
+#include "base/NumberFormat.h"
+#include "base/Time.h"
+#include "engine/scene/SceneObject.h"
+#include "gamedata/GameData.h"
+#include "gamedata/ItemInfo.h"
+#include "net/NetConstants.h"
+#include "session/SessionContext.h"
+#include "session/core/MovementSync.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/ModeButtons.h"
+#include "ui/kit/IconAtlas.h"
+#include "ui/tooltip/ItemTooltip.h"
+#include "world/CharacterLocomotion.h"
+#include "world/FieldMeshes.h"
+#include "world/Ground.h"
+#include "world/GroundLoot.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace qel {
+namespace {
+
+constexpr size_t DropItemMin = 52;
+constexpr size_t DropMoneyMin = 36;
+constexpr size_t PickupMoneyMin = 24;
+constexpr size_t TakeFbMin = 16;
+constexpr size_t DropOutMin = 10;
+
+/// The pick-up refusals, by result code.
+constexpr std::array<std::string_view, 5> TakeFbText = {"", "Someone else has the right to that item for now.",
+                                                        "Your bag is full.", "You can't carry more event items.",
+                                                        "You're too far away."};
+constexpr int TakeFbBagFull = 2;
+
+/// A drop's place as the server sent it; a point that is not a number would poison every distance.
+Vec3 DropPoint(const ByteReader& in, int64_t offset)
+{
+    const Vec3 point = in.V3At(offset);
+    if (!IsFinite(point))
+        throw InvalidData("drop position is not finite");
+    return point;
+}
+
+} // namespace
+
+GroundLootTable::GroundLootTable(SessionContext& session) : _session(session)
+{
+    MessageTable& table = session.Messages;
+    table.On(NetConstants::GctrlDropItem, this, &GroundLootTable::OnDropItem);
+    table.On(NetConstants::GctrlDropMoney, this, &GroundLootTable::OnDropMoney);
+    table.On(NetConstants::GctrlPickupMoney, this, &GroundLootTable::OnPickupMoney);
+    table.On(NetConstants::GctrlPickupItem, this, &GroundLootTable::OnPickupItem);
+    table.On(NetConstants::GctrlReqTakeFb, this, &GroundLootTable::OnTakeFb);
+    // The actors' topic owns the drop-out; the drops it names are ours.
+    table.Observe(NetConstants::GctrlDropOut, this, &GroundLootTable::OnDropOut);
+}
+
+void GroundLootTable::AddLoot(int kind, uint32_t globalId, Vec3 serverPos, SpritePtr icon, Color tint,
+                              std::string label, const std::string& fieldFile, uint32_t itemId)
+{
+    if (!_session.IsWorldReady)
+        return;
+    RemoveLoot(kind, globalId);
+    if (!_lootRoot.Get())
+        _lootRoot = SceneObject::Create("Loot");
+    SceneObject& object =
+        SceneObject::Create(fmt::format("{}{}", kind == CrowMoney ? "Gold_" : "Item_", globalId), _lootRoot.Get());
+    object.SetPosition(Ground::Snap(serverPos) + Vec3(0, 1, 0));
+    auto& drop = object.Add<GroundLoot>();
+    drop.Label = std::move(label);
+    drop.Crow = kind;
+    drop.GlobId = globalId;
+    drop.ItemId = itemId;
+    drop.Born = Time::Game();
+    drop.NameColor = kind == CrowMoney ? MoneyName : Color::White;
+    drop.Build(icon ? std::move(icon) : GroundLoot::MakeCoin(), tint, fieldFile, fieldFile);
+    _loot[LootKey(kind, globalId)] = drop;
+    if (kind == CrowItem)
+        ++_dropsById[itemId];
+    _nextLootList = 0;
+}
+
+bool GroundLootTable::RemoveLoot(int kind, uint32_t globalId)
+{
+    const auto found = _loot.find(LootKey(kind, globalId));
+    if (found == _loot.end())
+        return false;
+    if (GroundLoot* drop = found->second.Get()) {
+        if (_lootTarget.Get() == drop)
+            _lootTarget = nullptr;
+        drop->Object().Destroy();
+    }
+    _loot.erase(found);
+    _nextLootList = 0;
+    return true;
+}
+
+void GroundLootTable::ClearLoot()
+{
+    for (auto& [key, drop] : _loot)
+        if (GroundLoot* live = drop.Get())
+            live->Object().Destroy();
+    _loot.clear();
+    _lootTarget = nullptr;
+    _lootAsked = nullptr;
+    _lootSweep = false;
+    _nextLootList = 0;
+    if (GameHud* hud = _session.Hud.Get())
+        hud->Modes().SetLootTarget(nullptr);
+}
+
+std::vector<GroundLoot*> GroundLootTable::Loot() const
+{
+    std::vector<GroundLoot*> live;
+    for (const auto& [key, drop] : _loot)
+        if (GroundLoot* found = drop.Get())
+            live.push_back(found);
+    return live;
+}
+
+uint64_t GroundLootTable::DropsOf(uint32_t itemId) const
+{
+    const auto found = _dropsById.find(itemId);
+    return found == _dropsById.end() ? 0 : found->second;
+}
+
+GroundLoot* GroundLootTable::Target() const
+{
+    return _lootTarget.Get();
+}
+
+bool GroundLootTable::Fallen() const
+{
+    return _session.Dead;
+}
+
+GroundLoot* GroundLootTable::NearestLoot() const
+{
+    const SceneObject* avatar = _session.Actors.Avatar.Get();
+    if (!avatar)
+        return nullptr;
+    const Vec3 me = avatar->Position();
+    const float now = Time::Game();
+    GroundLoot* best = nullptr;
+    float bestDistance = LootSweepRange;
+    for (GroundLoot* drop : Loot()) {
+        if ((drop->QItem && !QBoxEnabled) || drop->SkipUntil > now)
+            continue;
+        const float d = glm::distance(me, drop->Object().Position());
+        if (d < bestDistance) {
+            best = drop;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+void GroundLootTable::LootNearest(bool sweep)
+{
+    if (!_session.Actors.Avatar.Get() || Fallen())
+        return;
+    GroundLoot* nearest = NearestLoot();
+    if (!nearest) {
+        _session.Say("Nothing to loot nearby.");
+        return;
+    }
+    PickUp(nearest);
+    _lootSweep = sweep;
+}
+
+void GroundLootTable::PickUp(GroundLoot* drop)
+{
+    if (!drop || Fallen())
+        return;
+    if (drop->QItem && !QBoxEnabled) {
+        _session.Say("Q box is locked. Tap Q to unlock it first.");
+        return;
+    }
+    _lootTarget = drop;
+    _lootSweep = false;
+}
+
+void GroundLootTable::BindLootList()
+{
+    GameHud* hud = _session.Hud.Get();
+    if (!hud || _boundHud.Get() == hud)
+        return;
+    _boundHud = hud;
+    hud->LootPicked.Connect(*this, [this](uint64_t key) {
+        const auto found = _loot.find(key);
+        if (found != _loot.end())
+            PickUp(found->second.Get());
+    });
+    hud->LootTakeAll.Connect(*this, [this] { OnLootTakeAll(); });
+    hud->LootPressed.Connect(*this, [this] { OnLootPressed(); });
+}
+
+void GroundLootTable::UpdateLootList()
+{
+    GameHud* hud = _session.Hud.Get();
+    const SceneObject* avatar = _session.Actors.Avatar.Get();
+    const float now = Time::Game();
+    if (!hud || !avatar || now < _nextLootList)
+        return;
+    BindLootList();
+    _nextLootList = now + ListInterval;
+    const Vec3 me = avatar->Position();
+    std::vector<std::pair<float, uint64_t>> near;
+    for (const auto& [key, handle] : _loot)
+        if (const GroundLoot* drop = handle.Get())
+            if (const float d = glm::distance(me, drop->Object().Position()); d <= LootListRange)
+                near.emplace_back(d, key);
+    std::ranges::stable_sort(near, {}, &std::pair<float, uint64_t>::first);
+    std::vector<GameHud::LootEntry> rows;
+    for (const auto& [distance, key] : near) {
+        if (rows.size() >= static_cast<size_t>(LootListMax))
+            break;
+        const GroundLoot* drop = _loot.at(key).Get();
+        rows.push_back({.Key = key, .Icon = drop->Icon, .Name = drop->Label, .Money = drop->Crow == CrowMoney});
+    }
+    hud->SetLootList(rows);
+    GroundLoot* nearest = Fallen() ? nullptr : NearestLoot();
+    hud->Modes().SetLootTarget(nearest ? &nearest->Object() : nullptr);
+}
+
+void GroundLootTable::EndWalk()
+{
+    if (!_walking)
+        return;
+    _walking = false;
+    if (const SceneObject* avatar = _session.Actors.Avatar.Get())
+        _session.Movement().SendGotoTracked(avatar->Position(), avatar->Position());
+}
+
+void GroundLootTable::UpdateLoot()
+{
+    SceneObject* avatar = _session.Actors.Avatar.Get();
+    if (!avatar)
+        return;
+    const float now = Time::Game();
+    // A fallen character stops walking and sweeping; nothing is asked for until it stands again.
+    if (Fallen()) {
+        _lootTarget = nullptr;
+        _lootSweep = false;
+        EndWalk();
+        return;
+    }
+    if (!_lootTarget.Get() && _lootSweep && now >= _nextAutoLoot) {
+        _lootTarget = NearestLoot();
+        if (!_lootTarget.Get())
+            _lootSweep = false;
+    }
+    if (!_lootTarget.Get()) {
+        EndWalk();
+        return;
+    }
+    GroundLoot* drop = _lootTarget.Get();
+    auto* locomotion = avatar->Get<CharacterLocomotion>();
+    if (locomotion && locomotion->IsMoving()) {
+        _lootTarget = nullptr;
+        _lootSweep = false;
+        EndWalk();
+        return;
+    }
+    // Stunned: the walk waits where it is and goes on when the stun ends.
+    if (locomotion && locomotion->Locked)
+        return;
+    const Vec3 me = avatar->Position();
+    const Vec3 there = drop->Object().Position();
+    const float d = glm::length(Flat(me - there));
+    if (d <= PickupReach) {
+        EndWalk();
+        _lootTarget = nullptr;
+        _lootAsked = drop;
+        _nextAutoLoot = now + SweepPause;
+        ByteWriter body;
+        body.I32(drop->Crow).U32(drop->GlobId).U8(0);
+        _session.SendField(NetConstants::GctrlReqFieldToInven, body.Data());
+        return;
+    }
+    const MovementSync& movement = _session.Movement();
+    const float speed =
+        locomotion ? locomotion->MoveSpeed * locomotion->SpeedScale : MovementSync::RunSpeed() * movement.MoveScale;
+    const float step = std::min(std::max(1.0f, speed) * Time::Delta(), d);
+    const Vec3 direction = glm::normalize(Vec3(there.x - me.x, 0, there.z - me.z));
+    const Vec3 next = me + direction * step;
+    if (locomotion)
+        locomotion->MoveTo(next);
+    else
+        avatar->SetPosition(Ground::Snap(next));
+    avatar->SetRotation(LookRotation(direction));
+    _walking = true;
+    if (now >= _nextChaseGoto && _session.Field()) {
+        _session.Movement().SendGotoTracked(avatar->Position(), there);
+        _nextChaseGoto = now + movement.GotoInterval;
+    }
+}
+
+void GroundLootTable::OnDropItem(ByteSpan message)
+{
+    if (message.size() < DropItemMin)
+        return;
+    const ByteReader in(message);
+    const uint32_t itemId = in.U32At(8);
+    const ItemInfo* info = GameData::FindItem(itemId & 0xFFFF, itemId >> 16);
+    const uint32_t globalId = in.U32At(36);
+    AddLoot(CrowItem, globalId, DropPoint(in, 40), IconAtlas::ForItem(info), Color::White,
+            info ? info->Name() : std::string("Item"), info ? info->FieldFile : std::string(), itemId);
+    const auto found = _loot.find(LootKey(CrowItem, globalId));
+    if (found == _loot.end())
+        return;
+    if (GroundLoot* drop = found->second.Get()) {
+        drop->QItem = info && info->ItemType == ItemTypeQItem;
+        drop->NameColor = info ? ItemTooltip::LevelColor(info) : Color::White;
+    }
+}
+
+void GroundLootTable::OnDropMoney(ByteSpan message)
+{
+    if (message.size() < DropMoneyMin)
+        return;
+    const ByteReader in(message);
+    const int64_t amount = in.I64At(28);
+    AddLoot(CrowMoney, in.U32At(12), DropPoint(in, 16), nullptr, Gold, FormatGrouped(amount) + " gold",
+            FieldMeshes::MoneyFile(amount));
+}
+
+void GroundLootTable::OnDropOut(ByteSpan message)
+{
+    if (message.size() < DropOutMin)
+        return;
+    const ByteReader in(message);
+    const uint8_t count = in.U8At(8);
+    for (size_t k = 0; k < count && message.size() >= 14 + 4 * k; ++k) {
+        const int kind = in.U16At(static_cast<int64_t>(10 + 4 * k));
+        if (kind == CrowItem || kind == CrowMoney)
+            RemoveLoot(kind, in.U16At(static_cast<int64_t>(12 + 4 * k)));
+    }
+}
+
+void GroundLootTable::OnPickupMoney(ByteSpan message)
+{
+    if (message.size() < PickupMoneyMin)
+        return;
+    const ByteReader in(message);
+    _session.State.Money = in.I64At(8);
+    _session.Say("Picked up " + FormatGrouped(in.I64At(16)) + " gold.");
+    _session.RefreshMenu();
+}
+
+void GroundLootTable::OnPickupItem(ByteSpan) {}
+
+void GroundLootTable::OnTakeFb(ByteSpan message)
+{
+    if (message.size() < TakeFbMin)
+        return;
+    const int32_t code = ByteReader(message).I32At(12);
+    if (code < 1)
+        return;
+    if (code < static_cast<int32_t>(TakeFbText.size()))
+        _session.Say(TakeFbText[static_cast<size_t>(code)]);
+    // Every refusal keeps the sweep and auto-hunt from asking for the same drop again at once.
+    if (GroundLoot* asked = _lootAsked.Get())
+        asked->SkipUntil = Time::Game() + SkipSeconds;
+    if (code == TakeFbBagFull)
+        _lootSweep = false;
+}
+
+} // namespace qel

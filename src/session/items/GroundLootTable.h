@@ -1,0 +1,109 @@
+#pragma once
+
+#include "base/Bytes.h"
+#include "base/Color.h"
+#include "base/Handle.h"
+#include "base/Math.h"
+#include "engine/widgets/Sprite.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace qel {
+
+class GameHud;
+class GroundLoot;
+class SceneObject;
+class SessionContext;
+
+/// Items and money lying on the ground: one pick-up object per drop the field server announced, the HUD's loot
+/// list of the nearest ones, and the pick-up itself. A tap makes a drop the loot target; the avatar walks to it
+/// and, within reach, asks for it. A take-all sweep does this for every drop nearby in turn.
+class GroundLootTable : public Tracked {
+public:
+    static constexpr int CrowItem = 3;
+    static constexpr int CrowMoney = 4;
+    /// Horizontal pick-up distance.
+    static constexpr float PickupReach = 18;
+    static constexpr float LootListRange = 60;
+    static constexpr int LootListMax = 40;
+    /// The nearest-drop choice looks this far.
+    static constexpr float LootSweepRange = 80;
+    /// A refused drop is passed over by the automatic choice for this long (game seconds).
+    static constexpr float SkipSeconds = 15;
+    /// After a pick-up request the sweep waits this long before choosing the next drop.
+    static constexpr float SweepPause = 0.35f;
+    static constexpr float ListInterval = 0.25f;
+    static constexpr uint32_t ItemTypeQItem = 26;
+    static inline const Color Gold{0.91f, 0.76f, 0.42f, 1};
+    static inline const Color MoneyName{1, 0.85f, 0.35f, 1};
+
+    explicit GroundLootTable(SessionContext& session);
+
+    static uint64_t LootKey(int kind, uint32_t globalId) { return static_cast<uint64_t>(kind) << 32 | globalId; }
+
+    /// Makes the pick-up object of a drop, replacing one of the same key; nothing before the world is ready.
+    void AddLoot(int kind, uint32_t globalId, Vec3 serverPos, SpritePtr icon, Color tint, std::string label,
+                 const std::string& fieldFile, uint32_t itemId = 0);
+    /// True when the drop existed.
+    bool RemoveLoot(int kind, uint32_t globalId);
+    /// On a map change: every drop goes, and the walk and the sweep end.
+    void ClearLoot();
+
+    /// The drops that still exist, in table order.
+    std::vector<GroundLoot*> Loot() const;
+    size_t Count() const { return _loot.size(); }
+    /// How many drops of that item id were announced so far; a drop routine watches it for its own item.
+    uint64_t DropsOf(uint32_t itemId) const;
+
+    /// The nearest pickable drop within LootSweepRange (3D), or none.
+    GroundLoot* NearestLoot() const;
+    void LootNearest(bool sweep);
+    /// Makes the drop the loot target.
+    void PickUp(GroundLoot* drop);
+    void OnLootPressed() { LootNearest(false); }
+    void OnLootTakeAll() { LootNearest(true); }
+    /// Subscribes the HUD's loot list and loot button; once per HUD.
+    void BindLootList();
+    /// At most every ListInterval: the HUD's list of the nearest drops and its loot button.
+    void UpdateLootList();
+    /// Once a frame: the sweep's next choice, the walk to the target and the pick-up request.
+    void UpdateLoot();
+
+    GroundLoot* Target() const;
+    bool Sweeping() const { return _lootSweep; }
+    /// Q-box items may be picked up.
+    bool QBoxEnabled = true;
+
+private:
+    void OnDropItem(ByteSpan message);
+    void OnDropMoney(ByteSpan message);
+    void OnDropOut(ByteSpan message);
+    void OnPickupMoney(ByteSpan message);
+    void OnPickupItem(ByteSpan message);
+    void OnTakeFb(ByteSpan message);
+
+    /// Stops the walk: no forced moving, and the server hears where the avatar stands.
+    void EndWalk();
+    bool Fallen() const;
+
+    SessionContext& _session;
+    Handle<SceneObject> _lootRoot;
+    std::map<uint64_t, Handle<GroundLoot>> _loot;
+    std::unordered_map<uint32_t, uint64_t> _dropsById;
+    Handle<GroundLoot> _lootTarget;
+    Handle<GroundLoot> _lootAsked;
+    bool _lootSweep = false;
+    bool _walking = false;
+    float _nextAutoLoot = 0;
+    float _nextLootList = 0;
+    float _nextChaseGoto = 0;
+    /// The HUD whose events are subscribed; a new HUD is subscribed again.
+    Handle<GameHud> _boundHud;
+};
+
+} // namespace qel

@@ -1,0 +1,185 @@
+#include "session/items/ItemMoves.h"
+
+#include "base/ByteWriter.h"
+#include "net/NetConstants.h"
+#include "session/SessionContext.h"
+#include "session/items/WornSync.h"
+
+#include <set>
+
+namespace qel {
+
+ItemMoves::ItemMoves(SessionContext& session) : _session(session) {}
+
+bool ItemMoves::HoldActive() const
+{
+    return _session.Wear().HoldActive();
+}
+
+bool ItemMoves::Linked() const
+{
+    return _session.Field() != nullptr;
+}
+
+Bytes ItemMoves::Cell(Bag::Cell cell)
+{
+    ByteWriter body;
+    body.U16(static_cast<uint16_t>(cell.X)).U16(static_cast<uint16_t>(cell.Y));
+    return body.Take();
+}
+
+Bytes ItemMoves::HoldToInvenBody(Bag::Cell cell)
+{
+    ByteWriter body;
+    body.U16(static_cast<uint16_t>(cell.X)).U16(static_cast<uint16_t>(cell.Y)).U32(0);
+    return body.Take();
+}
+
+void ItemMoves::SendSlot(int32_t type, int slot)
+{
+    ByteWriter body;
+    body.I32(slot);
+    _session.SendField(type, body.Data());
+}
+
+void ItemMoves::InvenToHold(Bag::Cell cell)
+{
+    _session.SendField(NetConstants::GctrlReqInvenToHold, Cell(cell));
+}
+
+void ItemMoves::InvenExHold(Bag::Cell cell)
+{
+    _session.SendField(NetConstants::GctrlReqInvenExHold, Cell(cell));
+}
+
+void ItemMoves::SlotToHold(int slot)
+{
+    SendSlot(NetConstants::GctrlReqSlotToHold, slot);
+}
+
+void ItemMoves::SlotExHold(int slot)
+{
+    SendSlot(NetConstants::GctrlReqSlotExHold, slot);
+}
+
+void ItemMoves::HoldToField(Vec3 serverPoint)
+{
+    ByteWriter body;
+    body.V3(serverPoint).U32(0);
+    _session.SendField(NetConstants::GctrlReqHoldToField, body.Data());
+}
+
+void ItemMoves::HoldToInven(Bag::Cell cell)
+{
+    _session.SendField(NetConstants::GctrlReqHoldToInven, HoldToInvenBody(cell));
+}
+
+void ItemMoves::HoldToSlot(int slot)
+{
+    SendSlot(NetConstants::GctrlReqHoldToSlot, slot);
+}
+
+void ItemMoves::InvenSplit(Bag::Cell cell, uint16_t amount)
+{
+    ByteWriter body;
+    body.Raw(Cell(cell)).U16(amount);
+    _session.SendField(NetConstants::GctrlReqInvenSplit, body.Data());
+}
+
+void ItemMoves::EquipFromCell(Bag::Cell cell, int slot)
+{
+    if (!Linked())
+        return;
+    InvenToHold(cell);
+    HoldToSlot(slot);
+    _session.StartTask(HoldToSlotGuardCo(slot));
+}
+
+void ItemMoves::SwapIntoSlot(Bag::Cell cell, int slot)
+{
+    InvenToHold(cell);
+    SlotExHold(slot);
+    HoldToInven(cell);
+}
+
+void ItemMoves::MoveInBag(Bag::Cell from, Bag::Cell to)
+{
+    InvenToHold(from);
+    if (Bag::ItemAt(_session.State, to.X, to.Y))
+        InvenExHold(to);
+    else
+        HoldToInven(to);
+    HoldToInven(from);
+}
+
+Task<> ItemMoves::HoldToSlotGuardCo(int slot)
+{
+    co_await WaitRealSeconds(HoldGuardSeconds);
+    if (!Linked() || _session.Worn.Occupied(slot) || !HoldActive() || UnequipBusy)
+        co_return;
+    co_await ReturnHoldCo();
+}
+
+Task<> ItemMoves::ReturnHoldCo()
+{
+    _lastReturnCell.reset();
+    std::set<Bag::Cell> tried;
+    bool warned = false;
+    for (int attempt = 0; attempt < ReturnAttempts; ++attempt) {
+        if (!HoldActive() || !Linked())
+            co_return;
+        const std::optional<Bag::Cell> cell = Bag::FreeCell(_session.State, tried);
+        if (cell) {
+            // A cell the server refused is not asked for again until the bag was found full once.
+            tried.insert(*cell);
+            HoldToInven(*cell);
+            co_await WaitUntil([this] { return !HoldActive(); }, ReturnWaitSeconds);
+            if (!HoldActive()) {
+                _lastReturnCell = cell;
+                co_return;
+            }
+            continue;
+        }
+        if (!warned) {
+            _session.Say("Your bag is full -- free a space to put the item away.");
+            warned = true;
+        }
+        co_await WaitUntil([this] { return !HoldActive(); }, ReturnWaitSeconds);
+        tried.clear();
+    }
+}
+
+Task<> ItemMoves::TakeOffToBagCo(int slot)
+{
+    _takeOffCell.reset();
+    if (HoldActive())
+        co_await ReturnHoldCo();
+    if (!Linked())
+        co_return;
+    if (HoldActive()) {
+        _session.Say("Free a bag space first -- an item is still on hold.");
+        co_return;
+    }
+    if (!_session.Worn.Occupied(slot))
+        co_return;
+    SlotToHold(slot);
+    if (!co_await WaitUntil([this] { return HoldActive(); }, HoldGuardSeconds))
+        co_return; // The server did not move the item.
+    co_await NextFrame();
+    co_await ReturnHoldCo();
+    if (!HoldActive())
+        _takeOffCell = _lastReturnCell;
+}
+
+Task<> ItemMoves::UnequipCo(int slot)
+{
+    // Cleared however the routine ends, also when the session stops it.
+    struct Busy {
+        bool& Flag;
+        explicit Busy(bool& flag) : Flag(flag) { Flag = true; }
+        ~Busy() { Flag = false; }
+    } busy(UnequipBusy);
+    co_await TakeOffToBagCo(slot);
+}
+
+} // namespace qel

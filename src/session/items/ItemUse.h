@@ -1,0 +1,91 @@
+#pragma once
+
+#include "base/Handle.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+namespace qel {
+
+class GameHud;
+class SessionContext;
+struct InvItem;
+struct ItemInfo;
+
+/// Using a bag item, from the menu or from one of the HUD's six item quick slots: what can be used now is
+/// decided here, and the use goes to the server as a request; its effects come back as ordinary messages.
+class ItemUse : public Tracked {
+public:
+    // Recovery kinds (ItemInfo::Drug of a kind-2 item).
+    static constexpr uint32_t DrugHp = 1;
+    static constexpr uint32_t DrugMp = 2;
+    static constexpr uint32_t DrugSp = 3;
+    static constexpr uint32_t DrugHpMp = 4;
+    static constexpr uint32_t DrugMpSp = 5;
+    static constexpr uint32_t DrugHpMpSp = 6;
+    static constexpr uint32_t DrugCure = 7;
+    static constexpr uint32_t DrugHpCure = 12;
+    static constexpr uint32_t DrugHpMpSpCure = 13;
+    static constexpr uint32_t DrugCp = 15;
+
+    // Item kinds with a use of their own.
+    static constexpr uint32_t ItemTypeDrug = 2;
+    static constexpr uint32_t ItemTypeBox = 12;
+    static constexpr uint32_t ItemTypeLoudspeaker = 14;
+    static constexpr uint32_t ItemTypePremiumSet = 20;
+    static constexpr uint32_t ItemTypePrivateMarket = 21;
+    static constexpr uint32_t ItemTypeRandomItem = 22;
+    static constexpr uint32_t ItemTypePetCard = 35;
+    static constexpr uint32_t ItemTypeVehicle = 45;
+    /// The chat channel of the loudspeaker.
+    static constexpr int LoudspeakerChannel = 6;
+
+    /// A cool-down in game seconds.
+    struct Cool {
+        float Start = 0;
+        float End = 0;
+    };
+
+    explicit ItemUse(SessionContext& session);
+
+    static bool IsUsable(const ItemInfo* info);
+    /// Whether a recovery item would do anything now.
+    bool DrugNeeded(const ItemInfo& info) const;
+    static std::string_view DrugFullMessage(const ItemInfo& info);
+    /// Seconds until the item may be used again; 0 without a cool-down.
+    float ItemCooldownLeft(const ItemInfo* info) const;
+    /// Why a recovery item may not be used now, or none.
+    std::optional<std::string> PotionBlocked(const ItemInfo& info) const;
+
+    void UseItem(const std::shared_ptr<InvItem>& item);
+    /// The HUD's item quick slot 0..5.
+    void OnItemSlotPressed(int slot);
+    /// Subscribes the HUD's item quick slots; once per HUD.
+    void BindHud();
+
+    /// By item id and by item kind; filled by the cool-down notice, emptied by a rebirth.
+    std::unordered_map<uint32_t, Cool> CoolById;
+    std::unordered_map<uint32_t, Cool> CoolByType;
+    /// An effect forbids potions.
+    bool ProhibitPotion = false;
+    /// A duel's recovery items: the limit (NoDuelLimit for none) and how many were used; set by the duel.
+    static constexpr uint32_t NoDuelLimit = 0xFFFF;
+    uint32_t DuelRecoverMax = NoDuelLimit;
+    uint32_t DuelRecoverUsed = 0;
+
+private:
+    /// The fallen, PIN lock, cool-down and potion checks that the menu and the quick slots share; false with a line
+    /// said.
+    bool MayUseNow(const ItemInfo& info);
+    void SendAtCell(int32_t type, const InvItem& item, bool withLevel) const;
+
+    SessionContext& _session;
+    /// The HUD whose events are subscribed; a new HUD is subscribed again.
+    Handle<GameHud> _boundHud;
+};
+
+} // namespace qel

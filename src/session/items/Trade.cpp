@@ -1,0 +1,419 @@
+#include "session/items/Trade.h"
+
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
+#include "base/Log.h"
+#include "base/Time.h"
+#include "gamedata/GameData.h"
+#include "gamedata/ItemInfo.h"
+#include "gamedata/MapInfo.h"
+#include "model/Bag.h"
+#include "model/InvItem.h"
+#include "model/TradeRights.h"
+#include "model/WornTable.h"
+#include "net/NetConstants.h"
+#include "session/MenuPort.h"
+#include "session/SessionContext.h"
+#include "session/items/PinLock.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/Prompts.h"
+#include "world/CrowActor.h"
+
+#include <algorithm>
+
+namespace qel {
+namespace {
+
+constexpr size_t FbMin = 16;
+constexpr size_t TarMin = 12;
+constexpr size_t AgreeTarMin = 16;
+constexpr size_t RegistTarMin = 60;
+constexpr size_t RemoveTarMin = 16;
+constexpr size_t MoneyTarMin = 20;
+constexpr size_t LockTarMin = 16;
+constexpr size_t CancelTarFull = 12;
+
+/// A registered vehicle's record holds its database id here.
+constexpr int64_t VehicleDbId = 60;
+
+void RemoveAt(std::vector<TradeSlot>& slots, int32_t x, int32_t y)
+{
+    std::erase_if(slots, [x, y](const TradeSlot& slot) { return slot.X == x && slot.Y == y; });
+}
+
+} // namespace
+
+Trade::Trade(SessionContext& session) : _session(session)
+{
+    MessageTable& table = session.Messages;
+    table.On(NetConstants::GctrlTradeFb, this, &Trade::OnTradeFb);
+    table.On(NetConstants::GctrlTradeTar, this, &Trade::OnTradeTar);
+    table.On(NetConstants::GctrlTradeAgreeTar, this, &Trade::OnAgreeTar);
+    table.On(NetConstants::GctrlTradeItemRegistTar, this, &Trade::OnItemRegistTar);
+    table.On(NetConstants::GctrlTradeItemRemoveTar, this, &Trade::OnItemRemoveTar);
+    table.On(NetConstants::GctrlTradeMoneyTar, this, &Trade::OnMoneyTar);
+    table.On(NetConstants::GctrlTradeCompleteTar, this, &Trade::OnCompleteTar);
+    table.On(NetConstants::GctrlTradeCancel, this, &Trade::OnCancel);
+    table.On(NetConstants::GctrlTradeCancelTar, this, &Trade::OnCancelTar);
+    table.On(NetConstants::GctrlTradeLockTar, this, &Trade::OnLockTar);
+}
+
+void Trade::RequestTrade(uint32_t globalId)
+{
+    if (_session.State.MyShopOpen) {
+        _session.Say("You can't trade while your shop is open.");
+        return;
+    }
+    if (const MapInfo* map = GameData::FindMap(_session.Map.Mid, _session.Map.Sid); map && map->TradeRestricted) {
+        _session.Say("Trading isn't allowed on this map.");
+        return;
+    }
+    ByteWriter body;
+    body.U32(globalId);
+    _session.SendField(NetConstants::GctrlTrade, body.Data());
+    _session.Say("Trade request sent.");
+}
+
+void Trade::TradeAdd(const std::shared_ptr<InvItem>& item)
+{
+    PlayerState& state = _session.State;
+    if (!state.Trading || !item || state.TradeLocked || _session.Pins().PinLocked(PinLock::BagLock))
+        return;
+    const ItemInfo* info = item->Info();
+    if (!TradeRights::Of(item.get()).Trade) {
+        _session.Say("That item cannot be traded.");
+        return;
+    }
+    if (info->ItemType == WornTable::ItemTypeVehicle && InvItem::RawU32(item.get(), VehicleDbId) != 0) {
+        _session.Say("A registered vehicle can't be traded.");
+        return;
+    }
+    if (std::ranges::any_of(state.TradeOurs,
+                            [&](const TradeSlot& slot) { return slot.BagX == item->X && slot.BagY == item->Y; })) {
+        _session.Say("That item is already in the trade.");
+        return;
+    }
+    const Cell cell = FindTradeSlot();
+    if (cell.X < 0) {
+        _session.Say("Trade box is full.");
+        return;
+    }
+    ByteWriter body;
+    body.U16(static_cast<uint16_t>(cell.X)).U16(static_cast<uint16_t>(cell.Y));
+    body.U16(static_cast<uint16_t>(item->X)).U16(static_cast<uint16_t>(item->Y));
+    _session.SendField(NetConstants::GctrlTradeItemRegist, body.Data());
+    RemoveAt(state.TradeOurs, cell.X, cell.Y);
+    state.TradeOurs.push_back(
+        {.ItemId = item->Id, .Count = item->Count, .X = cell.X, .Y = cell.Y, .BagX = item->X, .BagY = item->Y});
+    ClearAgree();
+    _session.RefreshMenu();
+}
+
+void Trade::TradeRemove(const TradeSlot& slot)
+{
+    PlayerState& state = _session.State;
+    if (!state.Trading || state.TradeLocked)
+        return;
+    ByteWriter body;
+    body.U16(static_cast<uint16_t>(slot.X)).U16(static_cast<uint16_t>(slot.Y));
+    _session.SendField(NetConstants::GctrlTradeItemRemove, body.Data());
+    RemoveAt(state.TradeOurs, slot.X, slot.Y);
+    ClearAgree();
+    _session.RefreshMenu();
+}
+
+void Trade::TradeSetMoney(int64_t gold)
+{
+    PlayerState& state = _session.State;
+    if (!state.Trading || state.TradeLocked)
+        return;
+    gold = std::clamp<int64_t>(gold, 0, std::max<int64_t>(state.Money, 0));
+    ByteWriter body;
+    body.I64(gold);
+    _session.SendField(NetConstants::GctrlTradeMoney, body.Data());
+    state.TradeMoney = gold;
+    ClearAgree();
+    _session.RefreshMenu();
+}
+
+void Trade::TradeLock()
+{
+    if (!_session.State.Trading)
+        return;
+    _session.SendField(NetConstants::GctrlTradeLock);
+    _session.State.TradeLocked = true;
+    _session.Say("Trade locked. Agree when they lock too.");
+    _session.RefreshMenu();
+}
+
+void Trade::TradeAgree()
+{
+    const PlayerState& state = _session.State;
+    if (!state.Trading || !state.TradeLocked) {
+        _session.Say("Lock the trade first.");
+        return;
+    }
+    if (TradeAgreeWait() > 0) {
+        _session.Say("The trade just changed. Wait a moment before agreeing.");
+        return;
+    }
+    // Each incoming item needs a cell; the own outgoing ones free theirs.
+    const size_t room = state.TradeOurs.size() + static_cast<size_t>(Bag::FreeCellCount(state));
+    if (room < state.TradeTheirs.size()) {
+        _session.Say("Your bag doesn't have room for their items.");
+        return;
+    }
+    _session.SendField(NetConstants::GctrlTradeAgree);
+    _session.RefreshMenu();
+}
+
+void Trade::TradeCancel()
+{
+    if (!_session.State.Trading)
+        return;
+    _session.SendField(NetConstants::GctrlTradeCancel);
+    Log::Info("[TRADE] cancel sent partner={}", _session.State.TradePartner);
+    EndTrade("You cancelled the trade.");
+}
+
+float Trade::TradeAgreeWait() const
+{
+    if (!_session.State.Trading)
+        return 0;
+    return std::max(0.0f, _tradeAgreeableAt - Time::Game());
+}
+
+std::string Trade::TradePartnerName() const
+{
+    const std::string name = PcName(_session.State.TradePartner);
+    return name.empty() ? "Player" : name;
+}
+
+std::string Trade::PcName(uint32_t globalId) const
+{
+    const CrowActor* actor = _session.Actors.Pc(globalId);
+    return actor && actor->Info ? actor->Info->Name() : std::string();
+}
+
+void Trade::BeginTrade(uint32_t partner)
+{
+    PlayerState& state = _session.State;
+    state.Trading = true;
+    state.TradePartner = partner;
+    state.TradeMoney = state.TradeTheirMoney = 0;
+    state.TradeLocked = state.TradeTheyLocked = state.TradeAgreed = state.TradeTheyAgreed = false;
+    state.TradeOurs.clear();
+    state.TradeTheirs.clear();
+    _tradeAgreeableAt = Time::Game() + BlockSeconds;
+    const std::string name = PcName(partner);
+    _session.Say(name.empty() ? std::string("Trade started.") : "Trade with " + name + ".");
+    if (_session.Menu)
+        _session.Menu->Open(MenuTab::Trade);
+}
+
+void Trade::EndTrade(const std::string& text)
+{
+    PlayerState& state = _session.State;
+    state.Trading = false;
+    state.TradePartner = 0;
+    state.TradeMoney = state.TradeTheirMoney = 0;
+    state.TradeLocked = state.TradeTheyLocked = state.TradeAgreed = state.TradeTheyAgreed = false;
+    state.TradeOurs.clear();
+    state.TradeTheirs.clear();
+    if (!text.empty())
+        _session.Say(text);
+    MenuPort* menu = _session.Menu;
+    if (menu && menu->IsOpen() && menu->CurrentTab() == MenuTab::Trade)
+        menu->Open(MenuTab::Inventory);
+    else
+        _session.RefreshMenu();
+}
+
+void Trade::ClearAgree()
+{
+    _session.State.TradeAgreed = _session.State.TradeTheyAgreed = false;
+    _tradeAgreeableAt = Time::Game() + BlockSeconds;
+}
+
+Trade::Cell Trade::FindTradeSlot() const
+{
+    const std::vector<TradeSlot>& ours = _session.State.TradeOurs;
+    for (int32_t y = 0; y < Rows; ++y)
+        for (int32_t x = 0; x < Columns; ++x)
+            if (std::ranges::none_of(ours, [x, y](const TradeSlot& slot) { return slot.X == x && slot.Y == y; }))
+                return {x, y};
+    return {};
+}
+
+std::vector<TradeSlot>* Trade::SideOf(uint32_t character, bool& own)
+{
+    PlayerState& state = _session.State;
+    own = character == _session.Actors.MyGaeaId;
+    if (!state.Trading)
+        return nullptr;
+    if (own)
+        return &state.TradeOurs;
+    return character == state.TradePartner ? &state.TradeTheirs : nullptr;
+}
+
+void Trade::OnTradeFb(ByteSpan message)
+{
+    if (message.size() < FbMin)
+        return;
+    const ByteReader in(message);
+    const uint32_t partner = in.U32At(8);
+    if (in.I32At(12) == 0) {
+        BeginTrade(partner);
+        return;
+    }
+    const std::string name = PcName(partner);
+    _session.Say((name.empty() ? std::string("They") : name) + " refused the trade.");
+}
+
+void Trade::OnTradeTar(ByteSpan message)
+{
+    if (message.size() < TarMin)
+        return;
+    const uint32_t asker = ByteReader(message).U32At(8);
+    const std::string name = PcName(asker);
+    GameHud* hud = _session.Hud.Get();
+    if (!hud)
+        return;
+    // The prompt holds the asker's id, never a reference into the session's state.
+    Prompts& ask = hud->Ask();
+    ask.ShowConfirm("Trade", (name.empty() ? std::string("A player") : name) + " wants to trade.",
+                    [this, asker](bool yes) {
+                        ByteWriter body;
+                        body.U32(asker).I32(yes ? 0 : 1);
+                        _session.SendField(NetConstants::GctrlTradeTarAns, body.Data());
+                        if (yes)
+                            BeginTrade(asker);
+                    });
+}
+
+void Trade::OnAgreeTar(ByteSpan message)
+{
+    if (message.size() < AgreeTarMin)
+        return;
+    const ByteReader in(message);
+    bool own = false;
+    if (!SideOf(in.U32At(8), own))
+        return;
+    PlayerState& state = _session.State;
+    switch (in.I32At(12)) {
+    case 0:
+        (own ? state.TradeAgreed : state.TradeTheyAgreed) = true;
+        break;
+    case 1:
+        (own ? state.TradeAgreed : state.TradeTheyAgreed) = false;
+        break;
+    case 2:
+        _session.Say("The trade just changed. Wait a moment before agreeing.");
+        break;
+    default:
+        break;
+    }
+    _session.RefreshMenu();
+}
+
+void Trade::OnLockTar(ByteSpan message)
+{
+    if (message.size() < LockTarMin)
+        return;
+    const ByteReader in(message);
+    bool own = false;
+    if (!SideOf(in.U32At(8), own))
+        return;
+    (own ? _session.State.TradeLocked : _session.State.TradeTheyLocked) = in.I32At(12) == 0;
+    _session.RefreshMenu();
+}
+
+void Trade::OnMoneyTar(ByteSpan message)
+{
+    if (message.size() < MoneyTarMin)
+        return;
+    const ByteReader in(message);
+    bool own = false;
+    if (!SideOf(in.U32At(8), own))
+        return;
+    (own ? _session.State.TradeMoney : _session.State.TradeTheirMoney) = in.I64At(12);
+    ClearAgree();
+    _session.RefreshMenu();
+}
+
+void Trade::OnItemRegistTar(ByteSpan message)
+{
+    if (message.size() < RegistTarMin)
+        return;
+    const ByteReader in(message);
+    bool own = false;
+    std::vector<TradeSlot>* side = SideOf(in.U32At(8), own);
+    if (!side)
+        return;
+    const std::shared_ptr<InvItem> item = InvItem::FromEntry(message, 12);
+    TradeSlot slot{.ItemId = item->Id, .Count = item->Count, .X = item->X, .Y = item->Y};
+    const auto there =
+        std::ranges::find_if(*side, [&](const TradeSlot& held) { return held.X == slot.X && held.Y == slot.Y; });
+    if (there != side->end()) {
+        slot.BagX = there->BagX;
+        slot.BagY = there->BagY;
+    } else if (own) {
+        const ItemList& bag = _session.State.Inventory;
+        const auto same = std::ranges::find_if(bag, [&](const auto& held) { return held->Id == slot.ItemId; });
+        if (same != bag.end()) {
+            slot.BagX = (*same)->X;
+            slot.BagY = (*same)->Y;
+        }
+    }
+    RemoveAt(*side, slot.X, slot.Y);
+    side->push_back(slot);
+    ClearAgree();
+    _session.RefreshMenu();
+}
+
+void Trade::OnItemRemoveTar(ByteSpan message)
+{
+    if (message.size() < RemoveTarMin)
+        return;
+    const ByteReader in(message);
+    bool own = false;
+    std::vector<TradeSlot>* side = SideOf(in.U32At(8), own);
+    if (!side)
+        return;
+    RemoveAt(*side, in.U16At(12), in.U16At(14));
+    ClearAgree();
+    _session.RefreshMenu();
+}
+
+void Trade::OnCompleteTar(ByteSpan)
+{
+    EndTrade("Trade complete.");
+}
+
+void Trade::OnCancel(ByteSpan)
+{
+    EndTrade("Trade cancelled.");
+}
+
+void Trade::OnCancelTar(ByteSpan message)
+{
+    const int32_t reason = message.size() < CancelTarFull ? 1 : ByteReader(message).I32At(8);
+    const bool wasTrading = _session.State.Trading;
+    Log::Info("[TRADE] cancel_tar emCancel={} trading={}", reason, wasTrading);
+    switch (reason) {
+    case 0:
+        EndTrade(wasTrading ? "Trade cancelled." : "");
+        break;
+    case 2:
+        EndTrade("Trade cancelled: your bag is full.");
+        break;
+    case 3:
+        EndTrade("Trade cancelled: their bag is full.");
+        break;
+    default:
+        EndTrade("The other player cancelled the trade.");
+        break;
+    }
+}
+
+} // namespace qel

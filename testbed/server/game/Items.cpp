@@ -1,0 +1,328 @@
+#include "testbed/server/game/Items.h"
+
+#include "base/ByteWriter.h"
+
+namespace qel::testbed {
+namespace {
+
+// The protocol's numbers, written out here on their own.
+enum Type : int32_t {
+    DropItem = 3129,
+    DropOut = 3136,
+    InvenInsert = 3209,
+    InvenDelete = 3210,
+    PutonRelease = 3212,
+    PutonUpdate = 3214,
+    InvenDrugUpdate = 3216,
+    TakeFb = 3309,
+    FieldToInven = 3310,
+    InvenToHold = 3312,
+    SlotToHoldReq = 3314,
+    SlotExHoldReq = 3315,
+    HoldToFieldReq = 3316,
+    HoldToInvenReq = 3317,
+    HoldToSlotReq = 3318,
+    InvenSplit = 3322,
+    SaleBulk = 3361,
+    SaleBulkFb = 3362,
+};
+constexpr int HandSlot = 20;
+constexpr uint16_t Columns = 5;
+constexpr uint16_t Rows = 10;
+
+Bytes PutOn(int32_t from, int32_t to, ItemDesk::Item item)
+{
+    return wire::Message(PutonUpdate, [&](ByteWriter& w) { w.I32(from).I32(to).Raw(ItemDesk::Record(item)); });
+}
+
+Bytes Delete(ItemDesk::Cell cell)
+{
+    return wire::Message(InvenDelete, [&](ByteWriter& w) { w.U16(cell.first).U16(cell.second); });
+}
+
+} // namespace
+
+ItemDesk::ItemDesk(StandInServer& server) : _server(server)
+{
+    const auto route = [this](int32_t type, Reply (ItemDesk::*method)(const wire::Request&)) {
+        _server.On(type, [this, method](Peer& peer, const wire::Request& request) {
+            Reply reply;
+            {
+                std::scoped_lock lock(_mutex);
+                reply = (this->*method)(request);
+            }
+            Answer(peer, std::move(reply));
+        });
+    };
+    route(InvenToHold, &ItemDesk::ToHold);
+    route(HoldToSlotReq, &ItemDesk::HoldToSlot);
+    route(SlotExHoldReq, &ItemDesk::SlotExHold);
+    route(SlotToHoldReq, &ItemDesk::SlotToHold);
+    route(HoldToInvenReq, &ItemDesk::HoldToInven);
+    route(HoldToFieldReq, &ItemDesk::HoldToField);
+    route(InvenSplit, &ItemDesk::Split);
+    route(FieldToInven, &ItemDesk::Pickup);
+    route(SaleBulk, &ItemDesk::Sale);
+}
+
+Bytes ItemDesk::Record(Item item)
+{
+    ByteWriter w;
+    w.U32(item.Id).U32(0).At(32).U16(item.Count).At(74);
+    return w.Take();
+}
+
+Bytes ItemDesk::Entry(Cell cell, Item item)
+{
+    ByteWriter w;
+    w.U16(cell.first).U16(cell.second).U32(0).Raw(Record(item));
+    return w.Take();
+}
+
+void ItemDesk::Answer(Peer& peer, Reply reply) const
+{
+    float delay = 0;
+    {
+        std::scoped_lock lock(_mutex);
+        delay = _delay;
+    }
+    const auto send = [reply = std::move(reply)](Peer& to) {
+        for (const Bytes& message : reply)
+            to.Send(message);
+    };
+    if (delay > 0)
+        peer.After(delay, send);
+    else
+        send(peer);
+}
+
+std::optional<ItemDesk::Cell> ItemDesk::FreeCell() const
+{
+    for (uint16_t y = 0; y < Rows; ++y)
+        for (uint16_t x = 0; x < Columns; ++x)
+            if (!_bag.contains({x, y}))
+                return Cell{x, y};
+    return std::nullopt;
+}
+
+ItemDesk::Reply ItemDesk::Insert(Cell cell, Item item)
+{
+    _bag[cell] = item;
+    return {wire::Message(InvenInsert, [&](ByteWriter& w) { w.Raw(Entry(cell, item)); })};
+}
+
+ItemDesk::Reply ItemDesk::ToHold(const wire::Request& request)
+{
+    const Cell cell{request.U16(0), request.U16(2)};
+    const auto found = _bag.find(cell);
+    if (found == _bag.end() || _hand)
+        return {};
+    _hand = found->second;
+    _bag.erase(found);
+    return {Delete(cell), PutOn(-1, HandSlot, *_hand)};
+}
+
+ItemDesk::Reply ItemDesk::HoldToSlot(const wire::Request& request)
+{
+    const int slot = request.I32(0);
+    if (!_hand || _refuseWear || _worn.contains(slot))
+        return {};
+    const Item item = *_hand;
+    _worn[slot] = item;
+    _hand.reset();
+    return {PutOn(HandSlot, slot, item)};
+}
+
+ItemDesk::Reply ItemDesk::SlotExHold(const wire::Request& request)
+{
+    const int slot = request.I32(0);
+    const auto worn = _worn.find(slot);
+    if (!_hand || _refuseWear || worn == _worn.end())
+        return {};
+    const Item old = worn->second;
+    worn->second = *_hand;
+    _hand = old;
+    return {PutOn(HandSlot, slot, worn->second), PutOn(-1, HandSlot, old)};
+}
+
+ItemDesk::Reply ItemDesk::SlotToHold(const wire::Request& request)
+{
+    const int slot = request.I32(0);
+    const auto worn = _worn.find(slot);
+    if (_hand || worn == _worn.end())
+        return {};
+    _hand = worn->second;
+    _worn.erase(worn);
+    return {PutOn(slot, HandSlot, *_hand)};
+}
+
+ItemDesk::Reply ItemDesk::HoldToInven(const wire::Request& request)
+{
+    const Cell cell{request.U16(0), request.U16(2)};
+    if (!_hand || _bag.contains(cell) || cell.first >= Columns || cell.second >= Rows)
+        return {};
+    Reply reply = Insert(cell, *_hand);
+    _hand.reset();
+    reply.push_back(PutOn(HandSlot, -1, {}));
+    return reply;
+}
+
+ItemDesk::Reply ItemDesk::HoldToField(const wire::Request& request)
+{
+    if (!_hand || _refuseDrop)
+        return {};
+    const uint32_t id = _nextGlobalId++;
+    const Item item = *_hand;
+    _ground[id] = item;
+    _hand.reset();
+    const float x = request.F32(0), y = request.F32(4), z = request.F32(8);
+    return {wire::Message(PutonRelease, [](ByteWriter& w) { w.I32(HandSlot); }),
+            wire::Message(DropItem, [&](ByteWriter& w) { w.U32(item.Id).At(36).U32(id).F32(x).F32(y).F32(z); })};
+}
+
+ItemDesk::Reply ItemDesk::Split(const wire::Request& request)
+{
+    const Cell cell{request.U16(0), request.U16(2)};
+    const uint16_t amount = request.U16(4);
+    const auto found = _bag.find(cell);
+    const std::optional<Cell> free = FreeCell();
+    if (found == _bag.end() || amount == 0 || amount >= found->second.Count || !free)
+        return {};
+    found->second.Count = static_cast<uint16_t>(found->second.Count - amount);
+    const uint16_t left = found->second.Count;
+    Reply reply{
+        wire::Message(InvenDrugUpdate, [&](ByteWriter& w) { w.U16(cell.first).U16(cell.second).At(16).U16(left); })};
+    Reply insert = Insert(*free, {found->second.Id, amount});
+    reply.insert(reply.end(), insert.begin(), insert.end());
+    return reply;
+}
+
+ItemDesk::Reply ItemDesk::Pickup(const wire::Request& request)
+{
+    const int32_t kind = request.I32(0);
+    const uint32_t id = request.U32(4);
+    const auto refusal = _pickupRefusals.find(id);
+    if (refusal != _pickupRefusals.end())
+        return {wire::Message(TakeFb, [&](ByteWriter& w) { w.U32(0).I32(refusal->second); })};
+    const auto found = _ground.find(id);
+    const std::optional<Cell> free = FreeCell();
+    if (found == _ground.end())
+        return {};
+    if (!free)
+        return {wire::Message(TakeFb, [](ByteWriter& w) { w.U32(0).I32(2); })};
+    Reply reply = Insert(*free, found->second);
+    _ground.erase(found);
+    reply.push_back(wire::Message(DropOut, [&](ByteWriter& w) {
+        w.U8(1).U8(0).U16(static_cast<uint16_t>(kind)).U16(static_cast<uint16_t>(id));
+    }));
+    return reply;
+}
+
+ItemDesk::Reply ItemDesk::Sale(const wire::Request& request)
+{
+    const uint16_t count = request.U16(8);
+    Reply reply;
+    for (uint16_t i = 0; i < count; ++i) {
+        const Cell cell{request.U16(10 + 4u * i), request.U16(12 + 4u * i)};
+        if (_bag.erase(cell)) {
+            reply.push_back(Delete(cell));
+            _money += _salePrice;
+        }
+    }
+    reply.push_back(wire::Message(SaleBulkFb, [&](ByteWriter& w) { w.I32(0).U32(0).I64(_money); }));
+    return reply;
+}
+
+void ItemDesk::Put(Cell cell, Item item)
+{
+    std::scoped_lock lock(_mutex);
+    _bag[cell] = item;
+}
+
+void ItemDesk::Wear(int slot, Item item)
+{
+    std::scoped_lock lock(_mutex);
+    _worn[slot] = item;
+}
+
+void ItemDesk::RefuseWear(bool refuse)
+{
+    std::scoped_lock lock(_mutex);
+    _refuseWear = refuse;
+}
+
+void ItemDesk::RefuseDrop(bool refuse)
+{
+    std::scoped_lock lock(_mutex);
+    _refuseDrop = refuse;
+}
+
+void ItemDesk::RefusePickup(uint32_t globalId, int32_t code)
+{
+    std::scoped_lock lock(_mutex);
+    _pickupRefusals[globalId] = code;
+}
+
+void ItemDesk::Delay(float seconds)
+{
+    std::scoped_lock lock(_mutex);
+    _delay = seconds;
+}
+
+void ItemDesk::SalePrice(int64_t gold)
+{
+    std::scoped_lock lock(_mutex);
+    _salePrice = gold;
+}
+
+void ItemDesk::Money(int64_t gold)
+{
+    std::scoped_lock lock(_mutex);
+    _money = gold;
+}
+
+uint32_t ItemDesk::DropOnNext(int32_t triggerType, Item item, std::array<float, 3> at)
+{
+    uint32_t id = 0;
+    {
+        std::scoped_lock lock(_mutex);
+        id = _nextGlobalId++;
+    }
+    _server.On(triggerType, [this, id, item, at](Peer& peer, const wire::Request&) {
+        {
+            std::scoped_lock lock(_mutex);
+            _ground[id] = item;
+        }
+        Answer(peer, {wire::Message(DropItem, [&](ByteWriter& w) {
+                   w.U32(item.Id).At(36).U32(id).F32(at[0]).F32(at[1]).F32(at[2]);
+               })});
+    });
+    return id;
+}
+
+std::map<ItemDesk::Cell, ItemDesk::Item> ItemDesk::Bag() const
+{
+    std::scoped_lock lock(_mutex);
+    return _bag;
+}
+
+std::optional<ItemDesk::Item> ItemDesk::Hand() const
+{
+    std::scoped_lock lock(_mutex);
+    return _hand;
+}
+
+std::optional<ItemDesk::Item> ItemDesk::WornAt(int slot) const
+{
+    std::scoped_lock lock(_mutex);
+    const auto found = _worn.find(slot);
+    return found == _worn.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::map<uint32_t, ItemDesk::Item> ItemDesk::Ground() const
+{
+    std::scoped_lock lock(_mutex);
+    return _ground;
+}
+
+} // namespace qel::testbed

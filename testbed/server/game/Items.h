@@ -1,0 +1,89 @@
+#pragma once
+
+#include "testbed/server/game/StandInServer.h"
+
+#include <array>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <utility>
+
+namespace qel::testbed {
+
+/// The item side of the stand-in field server: a real bag, hand and worn slots, which change only as the
+/// client's requests ask, answered with the same bag and put-on messages a field server sends. It can refuse a
+/// wear, a drop or a pick-up, answer late, and drop loot on the ground.
+///
+/// Its message layouts are written here on their own, from the protocol, so that a slip on either side fails.
+class ItemDesk {
+public:
+    struct Item {
+        uint32_t Id = 0;
+        uint16_t Count = 1;
+        bool operator==(const Item&) const = default;
+    };
+    using Cell = std::pair<uint16_t, uint16_t>;
+
+    /// Installs its handlers on `server`, which must outlive it.
+    explicit ItemDesk(StandInServer& server);
+
+    // Set before the client asks, or between its requests; all guarded.
+    void Put(Cell cell, Item item);
+    void Wear(int slot, Item item);
+    /// Refuse to wear the hand's item in any slot.
+    void RefuseWear(bool refuse);
+    /// Refuse to drop the hand's item on the ground.
+    void RefuseDrop(bool refuse);
+    /// Answer a pick-up of that drop with this refusal code instead of handing it over.
+    void RefusePickup(uint32_t globalId, int32_t code);
+    /// Seconds before each answer goes out.
+    void Delay(float seconds);
+    /// Announces `item` as a ground drop at the next request of `triggerType`, for instance the client's attack
+    /// on a monster; the drop's global id is returned.
+    uint32_t DropOnNext(int32_t triggerType, Item item, std::array<float, 3> at);
+    /// What the merchant pays for one sold stack.
+    void SalePrice(int64_t gold);
+    void Money(int64_t gold);
+
+    std::map<Cell, Item> Bag() const;
+    std::optional<Item> Hand() const;
+    std::optional<Item> WornAt(int slot) const;
+    std::map<uint32_t, Item> Ground() const;
+
+    static Bytes Record(Item item);
+    static Bytes Entry(Cell cell, Item item);
+
+private:
+    using Reply = std::vector<Bytes>;
+
+    void Answer(Peer& peer, Reply reply) const;
+    std::optional<Cell> FreeCell() const;
+    Reply Insert(Cell cell, Item item);
+
+    Reply ToHold(const wire::Request& request);
+    Reply HoldToSlot(const wire::Request& request);
+    Reply SlotExHold(const wire::Request& request);
+    Reply SlotToHold(const wire::Request& request);
+    Reply HoldToInven(const wire::Request& request);
+    Reply HoldToField(const wire::Request& request);
+    Reply Split(const wire::Request& request);
+    Reply Pickup(const wire::Request& request);
+    Reply Sale(const wire::Request& request);
+
+    StandInServer& _server;
+    mutable std::mutex _mutex;
+    std::map<Cell, Item> _bag;
+    std::optional<Item> _hand;
+    std::map<int, Item> _worn;
+    std::map<uint32_t, Item> _ground;
+    std::map<uint32_t, int32_t> _pickupRefusals;
+    bool _refuseWear = false;
+    bool _refuseDrop = false;
+    float _delay = 0;
+    int64_t _salePrice = 0;
+    int64_t _money = 0;
+    uint32_t _nextGlobalId = 500;
+};
+
+} // namespace qel::testbed

@@ -1,0 +1,112 @@
+#include "tests/session/ItemsRig.h"
+
+#include "base/ByteWriter.h"
+#include "data/AssetPaths.h"
+#include "engine/scene/Scene.h"
+#include "gamedata/GameData.h"
+#include "model/InvItem.h"
+#include "platform/Files.h"
+#include "testbed/pack/PcContainer.h"
+#include "testbed/pack/cast/PracticeCast.h"
+#include "testbed/pack/tables/ItemWriter.h"
+#include "testbed/pack/tables/TaggedBody.h"
+#include "ui/hud/GameHud.h"
+
+#include <gtest/gtest.h>
+
+namespace qel::testing_session {
+namespace {
+
+/// May be sold, traded and dropped.
+constexpr uint32_t FreeItem = 0b111;
+
+/// The world pack's blade, coat and board, all free to sell, trade and drop, and a scroll that may not leave the
+/// bag.
+Bytes ItemTable()
+{
+    const testbed::PackKeys& keys = testbed::PackKeys::Standard();
+    testbed::PracticeItem blade{
+        .Main = 1, .Sub = 1, .Type = 0, .NameKey = "IN_001_001", .Flags = FreeItem, .Suit = 5, .Attack = 1};
+    blade.WearRight.fill(std::string(testbed::PracticeCast::Sword));
+    testbed::PracticeItem coat{
+        .Main = 2, .Sub = 1, .NameKey = "IN_002_001", .Flags = FreeItem, .Suit = 1, .Defense = 12};
+    coat.WearRight.fill(std::string(testbed::PracticeCast::ArmourTop));
+    testbed::PracticeItem board{.Main = 4, .Sub = 1, .NameKey = "IN_004_001", .Flags = FreeItem};
+    testbed::PracticeItem scroll{.Main = 5, .Sub = 1, .Type = 3, .NameKey = "IN_005_001"};
+    testbed::PracticeItem potion{.Main = 6, .Sub = 1, .Type = 2, .NameKey = "IN_006_001", .Flags = FreeItem};
+    testbed::TaggedBody body;
+    for (const auto& item : {blade, coat, board, scroll})
+        body.Record()
+            .Block(1, 545, testbed::ItemBasicBlock(item))
+            .Block(2, 513, testbed::ItemSuitBlock(item))
+            .EndRecord();
+    // The potion piles up to 30: an HP drug, its own stack kind.
+    ByteWriter drug;
+    drug.U32(1).I32(1).I64(0).I32(0).U16(30).U16(100);
+    body.Record().Block(1, 545, testbed::ItemBasicBlock(potion)).Block(3, 258, drug.Data()).EndRecord();
+    return testbed::PcContainer("ITEM", 515, body.Build(), &keys.GetTable("V2021_6390_NLDY_Q2_BuildCh"));
+}
+
+} // namespace
+
+ItemsRig::ItemsRig()
+{
+    Files::Write(pack.data.Path() / "Data" / "glogic" / "item.isf", ItemTable());
+    AssetPaths::Reset();
+    GameData::Reset();
+    field.Start();
+    auto client = std::make_unique<FieldClient>();
+    client->Host = "127.0.0.1";
+    client->Port = field.Port();
+    Task<> run = client->Run();
+    for (int step = 0; run.Step() && step < 400; ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        driver.Frames(1, 0.05f);
+    }
+    EXPECT_TRUE(client->Joined) << client->LastError;
+    session = &SceneObject::Create("FrontEnd").Add<LiveSession>(SessionLinks{nullptr, std::move(client)}, "Ayla", host);
+    hud = &GameHud::Create();
+    Context().Hud = hud;
+    avatar = &SceneObject::Create("Avatar");
+    Context().Actors.Avatar = avatar;
+    Context().IsWorldReady = true;
+}
+
+ItemsRig::~ItemsRig()
+{
+    EXPECT_FALSE(log.Has("[FAULT]"));
+    EXPECT_FALSE(log.Has("[LIVE] tick failed"));
+    driver.GetEngine().GetScene().Clear();
+}
+
+void ItemsRig::Pass(float seconds)
+{
+    const int frames = static_cast<int>(seconds / testbed::ManualClock::FrameSeconds) + 1;
+    for (int i = 0; i < frames; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Frames();
+    }
+}
+
+bool ItemsRig::Says(std::string_view text)
+{
+    // The chat lays its lines out in the frame's late steps.
+    Frames();
+    try {
+        driver.FindText(text);
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
+std::map<testbed::ItemDesk::Cell, testbed::ItemDesk::Item> ItemsRig::ClientBag() const
+{
+    std::map<testbed::ItemDesk::Cell, testbed::ItemDesk::Item> bag;
+    for (const auto& item : session->Context().State.Inventory)
+        bag[{static_cast<uint16_t>(item->X), static_cast<uint16_t>(item->Y)}] = {item->Id,
+                                                                                 static_cast<uint16_t>(item->Count)};
+    return bag;
+}
+
+} // namespace qel::testing_session

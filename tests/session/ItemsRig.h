@@ -1,0 +1,57 @@
+#pragma once
+
+#include "net/FieldClient.h"
+#include "session/LiveSession.h"
+#include "testbed/driver/Driver.h"
+#include "testbed/server/game/FieldServer.h"
+#include "testbed/server/game/Items.h"
+#include "testbed/support/LogCapture.h"
+#include "tests/data/TestKeys.h"
+#include "tests/net/NetTestSettings.h"
+#include "tests/net/PracticeWorld.h"
+#include "tests/session/WorldRig.h"
+
+namespace qel::testing_session {
+
+/// A live session in a window over the world pack, joined to a stand-in field server that keeps a real bag,
+/// hand and worn slots. The HUD is bound and the avatar stands at the origin of a world that is ready.
+class ItemsRig : public test::WithTestKeys {
+protected:
+    ItemsRig();
+    ~ItemsRig() override;
+
+    SessionContext& Context() { return session->Context(); }
+    void Feed(ByteSpan message) { Context().Messages.Feed(message); }
+    void Frames(int count = 1, float seconds = testbed::ManualClock::FrameSeconds) { driver.Frames(count, seconds); }
+    /// Frames until `done`, letting the server's thread answer; false after `frames`.
+    template <class Done>
+    bool FramesUntil(Done done, int frames = 600, float seconds = testbed::ManualClock::FrameSeconds)
+    {
+        for (int i = 0; i < frames; ++i) {
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            Frames(1, seconds);
+        }
+        return done();
+    }
+    /// Frames for `seconds` of clock time, letting the server answer in between.
+    void Pass(float seconds);
+    /// Whether the chat shows a line containing `text`.
+    bool Says(std::string_view text);
+    /// The bag the client mirrors: cell to (id, count).
+    std::map<testbed::ItemDesk::Cell, testbed::ItemDesk::Item> ClientBag() const;
+
+    testing_net::PracticeNet net;
+    WorldPack pack;
+    testbed::Driver driver{{.Width = 640, .Height = 360}};
+    testbed::FieldServer field{testing_net::SecretsOf(testing_net::PracticeSettings())};
+    testbed::ItemDesk desk{field};
+    RecordingHost host;
+    LiveSession* session = nullptr;
+    GameHud* hud = nullptr;
+    SceneObject* avatar = nullptr;
+    testbed::LogCapture log;
+};
+
+} // namespace qel::testing_session

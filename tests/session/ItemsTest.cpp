@@ -1,0 +1,820 @@
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
+#include "base/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/widgets/TextField.h"
+#include "gamedata/ItemInfo.h"
+#include "model/InvItem.h"
+#include "net/NetConstants.h"
+#include "session/MenuPort.h"
+#include "session/items/BagSync.h"
+#include "session/items/Equipping.h"
+#include "session/items/GroundLootTable.h"
+#include "session/items/ItemMoves.h"
+#include "session/items/ItemUse.h"
+#include "session/items/PinLock.h"
+#include "session/items/SellQueue.h"
+#include "session/items/SplitDrop.h"
+#include "session/items/Trade.h"
+#include "session/items/WornSync.h"
+#include "testbed/server/game/Wire.h"
+#include "testbed/support/Await.h"
+#include "tests/session/ItemsRig.h"
+#include "ui/hud/ChatDock.h"
+#include "ui/hud/GameHud.h"
+#include "world/CrowActor.h"
+#include "world/GroundLoot.h"
+
+#include <gtest/gtest.h>
+
+namespace qel {
+namespace {
+
+using testbed::ItemDesk;
+namespace wire = testbed::wire;
+
+constexpr uint32_t Blade = 0x00010001;
+constexpr uint32_t Coat = 0x00010002;
+constexpr int WeaponSlot = 5;
+constexpr int ArmorSlot = 1;
+
+class ItemsTest : public testing_session::ItemsRig {
+protected:
+    /// Puts an item into both bags, the server's and the client's, as the join would.
+    void Own(ItemDesk::Cell cell, ItemDesk::Item item)
+    {
+        desk.Put(cell, item);
+        Feed(wire::Message(NetConstants::GctrlInvenInsert, [&](ByteWriter& w) { w.Raw(ItemDesk::Entry(cell, item)); }));
+    }
+    std::shared_ptr<InvItem> At(uint16_t x, uint16_t y) const
+    {
+        for (const auto& item : session->Context().State.Inventory)
+            if (item->X == x && item->Y == y)
+                return item;
+        return nullptr;
+    }
+    bool HandEmpty() { return !desk.Hand() && !Context().Wear().HoldActive(); }
+};
+
+TEST_F(ItemsTest, AnInsertSaysWhatCameAndASplitsInsertIsSilentOnlyWhileItIsDue)
+{
+    Own({0, 0}, {Blade, 3});
+    EXPECT_TRUE(Says("Obtained"));
+    EXPECT_TRUE(Says(" x3."));
+    const size_t before = hud->Chat().HistorySize();
+
+    Context().Bag().SilenceNextInsert();
+    Own({1, 0}, {Blade, 1});
+    EXPECT_EQ(hud->Chat().HistorySize(), before);
+    // A refused split sends no insert; once its wait is over the next real one speaks again.
+    Context().Bag().SilenceNextInsert();
+    Pass(BagSync::SilenceSeconds + 0.1f);
+    Own({2, 0}, {Coat, 1});
+    EXPECT_EQ(hud->Chat().HistorySize(), before + 1);
+    EXPECT_EQ(ClientBag().size(), 3u);
+}
+
+TEST_F(ItemsTest, SortUpdatesReadTheirEntriesByStride)
+{
+    Own({0, 0}, {Coat, 1});
+    const auto sort = [](int32_t clear, int32_t count, size_t length) {
+        return wire::Message(NetConstants::GctrlInvenItemSortUpdate, [&](ByteWriter& w) {
+            w.I32(clear).I32(count);
+            for (int32_t i = 0; i < count && w.Size() + 82 <= length; ++i)
+                w.Raw(ItemDesk::Entry({static_cast<uint16_t>(i), 4}, {Blade, static_cast<uint16_t>(i + 1)}));
+            w.At(length - 8);
+        });
+    };
+    Feed(sort(1, 3, 262));
+    EXPECT_EQ(ClientBag(), (std::map<ItemDesk::Cell, ItemDesk::Item>{
+                               {{0, 4}, {Blade, 1}}, {{1, 4}, {Blade, 2}}, {{2, 4}, {Blade, 3}}}));
+    // Entries 42 bytes apart cannot be entries: nothing is read, but the clear still empties the bag.
+    Feed(sort(1, 2, 100));
+    EXPECT_TRUE(ClientBag().empty());
+    Feed(sort(0, 25, 16 + 25 * 82));
+    EXPECT_EQ(ClientBag().size(), 20u);
+}
+
+TEST_F(ItemsTest, WearingGoesThroughTheHandAndARefusedWearReturnsToTheBag)
+{
+    Own({2, 1}, {Blade, 1});
+    Context().Equip().EquipItem(At(2, 1));
+    ASSERT_TRUE(FramesUntil([&] { return Context().Worn.At(WeaponSlot) != nullptr; }));
+    EXPECT_EQ(Context().Worn.At(WeaponSlot)->Id, Blade);
+    EXPECT_TRUE(ClientBag().empty());
+    EXPECT_TRUE(HandEmpty());
+
+    desk.RefuseWear(true);
+    Own({0, 3}, {Coat, 1});
+    Context().Equip().EquipItem(At(0, 3));
+    ASSERT_TRUE(FramesUntil([&] { return Context().Wear().HoldActive(); }));
+    EXPECT_TRUE(ClientBag().empty());
+    Pass(ItemMoves::HoldGuardSeconds + 0.5f);
+    ASSERT_TRUE(FramesUntil([&] { return !ClientBag().empty(); }));
+    // Back in the first free cell, and nothing is left in the hand.
+    EXPECT_EQ(ClientBag(), (std::map<ItemDesk::Cell, ItemDesk::Item>{{{0, 0}, {Coat, 1}}}));
+    EXPECT_EQ(desk.Bag(), ClientBag());
+    EXPECT_TRUE(HandEmpty());
+    EXPECT_FALSE(Context().Worn.At(ArmorSlot));
+}
+
+TEST_F(ItemsTest, WearingOverAnItemSwapsInOneFrameAndTakingOffLandsInTheBag)
+{
+    desk.Wear(WeaponSlot, {Blade, 1});
+    Context().Wear().SetWorn(WeaponSlot, Blade, 0, 0, ItemDesk::Record({Blade, 1}));
+    Own({4, 0}, {Blade, 2});
+    Context().Equip().EquipItem(At(4, 0));
+    EXPECT_TRUE(testbed::Eventually([&] {
+        return field.Count(NetConstants::GctrlReqInvenToHold) == 1 &&
+               field.Count(NetConstants::GctrlReqSlotExHold) == 1 &&
+               field.Count(NetConstants::GctrlReqHoldToInven) == 1;
+    }));
+    // The one taken off lands in the cell the new one left.
+    ASSERT_TRUE(FramesUntil([&] { return HandEmpty() && ClientBag().at({4, 0}) == ItemDesk::Item{Blade, 1}; }));
+    EXPECT_EQ(desk.Bag(), ClientBag());
+    EXPECT_EQ(desk.WornAt(WeaponSlot), (ItemDesk::Item{Blade, 2}));
+
+    Context().Equip().UnequipSlot(WeaponSlot);
+    EXPECT_TRUE(Context().Moves().UnequipBusy);
+    // A second take-off while the first runs does nothing.
+    Context().Equip().UnequipSlot(WeaponSlot);
+    ASSERT_TRUE(FramesUntil([&] { return !Context().Moves().UnequipBusy; }));
+    EXPECT_FALSE(Context().Worn.At(WeaponSlot));
+    EXPECT_EQ(Context().Moves().TakeOffCell(), (Bag::Cell{0, 0}));
+    EXPECT_EQ(desk.Bag(), ClientBag());
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqSlotToHold), 1);
+}
+
+TEST_F(ItemsTest, ThingsThatCannotBeWornAreRefusedWithAReason)
+{
+    Own({0, 0}, {0x00010004, 1});
+    Context().Equip().EquipItem(At(0, 0));
+    EXPECT_TRUE(Says("That isn't something you can wear."));
+    Own({1, 0}, {Coat, 1});
+    Context().Equip().EquipItem(At(1, 0), WeaponSlot);
+    EXPECT_TRUE(Says("That doesn't go in that slot."));
+    Frames(2);
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqInvenToHold), 0);
+}
+
+} // namespace
+} // namespace qel
+
+namespace qel {
+namespace {
+
+class LootTest : public ItemsTest {
+protected:
+    GroundLootTable& Loot() { return Context().Loot(); }
+    /// The drop announced for `globalId`, once the session has it.
+    GroundLoot* Drop(uint32_t globalId)
+    {
+        for (GroundLoot* drop : Loot().Loot())
+            if (drop->GlobId == globalId)
+                return drop;
+        return nullptr;
+    }
+    /// The client attacks; the desk answers with the drop the monster leaves.
+    uint32_t Kill(ItemDesk::Item item, std::array<float, 3> at)
+    {
+        const uint32_t id = desk.DropOnNext(NetConstants::GctrlAttack, item, at);
+        Context().SendField(NetConstants::GctrlAttack, Bytes(8));
+        EXPECT_TRUE(FramesUntil([&] { return Drop(id) != nullptr; }));
+        return id;
+    }
+};
+
+TEST_F(LootTest, KillTapTheDropWalkObtainedAndWearIt)
+{
+    SceneObject& eye = SceneObject::Create("Eye");
+    eye.Add<Camera>().IsMain = true;
+    eye.SetPosition({20, 25, -45});
+    eye.LookAt({30, 0, 0});
+    const uint32_t id = Kill({Blade, 1}, {40, 0, 0});
+    GroundLoot* drop = Drop(id);
+    EXPECT_EQ(drop->Crow, GroundLootTable::CrowItem);
+    EXPECT_EQ(drop->Object().Name(), "Item_" + std::to_string(id));
+    Frames(2);
+    // The loot list names the drop.
+    EXPECT_TRUE(Says("Harbor Blade"));
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(Path(folder) / "loot-drop.png");
+    // The HUD's list shows the drop; a tap on its row makes it the target.
+    hud->LootPicked(GroundLootTable::LootKey(GroundLootTable::CrowItem, id));
+    EXPECT_EQ(Loot().Target(), drop);
+    // The avatar walks until it is in reach, and only then asks.
+    Frames(1, 0.1f);
+    EXPECT_GT(avatar->Position().x, 0);
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqFieldToInven), 0);
+    ASSERT_TRUE(FramesUntil([&] { return !ClientBag().empty(); }, 2000, 0.1f));
+    EXPECT_LE(40 - avatar->Position().x, GroundLootTable::PickupReach + 0.01f);
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqFieldToInven), 1);
+    EXPECT_TRUE(Says("Obtained"));
+    ASSERT_TRUE(FramesUntil([&] { return Loot().Count() == 0; }));
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(Path(folder) / "loot-obtained.png");
+
+    Context().Equip().EquipItem(At(0, 0));
+    ASSERT_TRUE(FramesUntil([&] { return Context().Worn.At(WeaponSlot) != nullptr; }));
+    EXPECT_EQ(desk.WornAt(WeaponSlot), (ItemDesk::Item{Blade, 1}));
+}
+
+TEST_F(LootTest, TakeAllPassesARefusedDropAndEveryRefusalIsSkippedForAWhile)
+{
+    int asked = 0;
+    for (const int32_t code : {1, 3, 4}) {
+        SCOPED_TRACE(code);
+        const uint32_t refused = Kill({Coat, 1}, {5, 0, 0});
+        const uint32_t wanted = Kill({Blade, 1}, {10, 0, 0});
+        desk.RefusePickup(refused, code);
+        const size_t bag = ClientBag().size();
+        Loot().OnLootTakeAll();
+        EXPECT_TRUE(Loot().Sweeping());
+        ASSERT_TRUE(FramesUntil([&] { return ClientBag().size() == bag + 1; }));
+        EXPECT_EQ(ClientBag().at({static_cast<uint16_t>(bag), 0}).Id, Blade);
+        // The refused one is left on the ground and not asked for again.
+        ASSERT_TRUE(FramesUntil([&] { return !Loot().Sweeping(); }));
+        EXPECT_TRUE(Drop(refused));
+        EXPECT_FALSE(Drop(wanted));
+        EXPECT_EQ(Loot().NearestLoot(), nullptr);
+        // Each drop was asked for once.
+        asked += 2;
+        EXPECT_EQ(field.Count(NetConstants::GctrlReqFieldToInven), asked);
+        Loot().ClearLoot();
+    }
+}
+
+TEST_F(LootTest, TheWalkStopsWhenTheCharacterFallsAndASweepEndsOnAFullBag)
+{
+    const uint32_t id = Kill({Blade, 1}, {60, 0, 0});
+    Loot().PickUp(Drop(id));
+    Frames(3, 0.1f);
+    Context().Dead = true;
+    Frames(1);
+    EXPECT_EQ(Loot().Target(), nullptr);
+    const float stopped = avatar->Position().x;
+    Frames(20, 0.1f);
+    EXPECT_EQ(avatar->Position().x, stopped);
+    Loot().LootNearest(true);
+    EXPECT_EQ(Loot().Target(), nullptr);
+
+    Context().Dead = false;
+    Feed(wire::Message(NetConstants::GctrlReqTakeFb, [](ByteWriter& w) { w.U32(0).I32(2); }));
+    EXPECT_TRUE(Says("Your bag is full."));
+}
+
+} // namespace
+} // namespace qel
+
+namespace qel {
+namespace {
+
+constexpr uint32_t Scroll = 0x00010005;
+
+class DropTest : public LootTest {
+protected:
+    void Answer(bool yes) { driver.Tap(driver.Find(yes ? "Yes" : "No")); }
+};
+
+TEST_F(DropTest, ADropThatIsRefusedComesBackAndOnlyADropOfThatItemCountsAsDone)
+{
+    Own({0, 0}, {Blade, 1});
+    desk.RefuseDrop(true);
+    // Somebody else's drop lands nearby meanwhile; it says nothing about ours.
+    desk.DropOnNext(NetConstants::GctrlReqHoldToField, {Coat, 1}, {3, 0, 0});
+    Context().Splits().DropItem(At(0, 0));
+    EXPECT_TRUE(Says(" on the ground?"));
+    Answer(true);
+    ASSERT_TRUE(FramesUntil([&] { return Loot().Count() == 1; }));
+    ASSERT_TRUE(FramesUntil([&] { return Says("Drop failed — item returned to your bag."); }, 400));
+    EXPECT_EQ(ClientBag().size(), 1u);
+    EXPECT_EQ(desk.Bag(), ClientBag());
+    EXPECT_TRUE(HandEmpty());
+}
+
+TEST_F(DropTest, ADropGoesToTheGroundAndWhatMayNotLeaveTheBagIsRefused)
+{
+    Own({0, 0}, {Blade, 1});
+    Own({1, 0}, {Scroll, 1});
+    Context().Splits().DropItem(At(1, 0));
+    EXPECT_TRUE(Says("That can't be dropped."));
+    Context().Splits().DropItem(At(0, 0));
+    Answer(true);
+    ASSERT_TRUE(FramesUntil([&] { return Loot().Count() == 1; }));
+    Pass(SplitDrop::DropWaitSeconds + 0.2f);
+    EXPECT_EQ(desk.Ground().size(), 1u);
+    EXPECT_EQ(ClientBag().size(), 1u);
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqHoldToInven), 0);
+    EXPECT_FALSE(Says("Drop failed"));
+}
+
+TEST_F(DropTest, WhenTheBagChangesUnderTheOpenPromptNothingIsDroppedByMistake)
+{
+    Own({0, 0}, {Blade, 1});
+    Context().Splits().DropItem(At(0, 0));
+    // The blade goes away and a coat takes its cell while the player reads the question.
+    Feed(wire::Message(NetConstants::GctrlInvenDelete, [](ByteWriter& w) { w.U16(0).U16(0); }));
+    Own({0, 0}, {Coat, 1});
+    Answer(true);
+    EXPECT_TRUE(Says("That can't be dropped."));
+    Frames(5);
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqInvenToHold), 0);
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqHoldToField), 0);
+}
+
+} // namespace
+} // namespace qel
+
+namespace qel {
+namespace {
+
+constexpr uint32_t Me = 7001;
+constexpr uint32_t Partner = 7100;
+constexpr uint32_t Stranger = 7200;
+
+class TradeTest : public ItemsTest {
+protected:
+    TradeTest()
+    {
+        // The join tells the session who it is.
+        Context().Actors.MyGaeaId = Me;
+    }
+    Trade& Trading() { return Context().Trading(); }
+    void Begin()
+    {
+        Feed(wire::Message(NetConstants::GctrlTradeFb, [](ByteWriter& w) { w.U32(Partner).I32(0); }));
+    }
+    Bytes Money(uint32_t side, int64_t gold)
+    {
+        return wire::Message(NetConstants::GctrlTradeMoneyTar, [&](ByteWriter& w) { w.U32(side).I64(gold); });
+    }
+    Bytes Added(uint32_t side, ItemDesk::Cell tradeCell, ItemDesk::Item item)
+    {
+        return wire::Message(NetConstants::GctrlTradeItemRegistTar,
+                             [&](ByteWriter& w) { w.U32(side).Raw(ItemDesk::Entry(tradeCell, item)); });
+    }
+    Bytes Locked(uint32_t side)
+    {
+        return wire::Message(NetConstants::GctrlTradeLockTar, [&](ByteWriter& w) { w.U32(side).I32(0); });
+    }
+};
+
+TEST_F(TradeTest, ATradeCompletes)
+{
+    Own({0, 0}, {Blade, 1});
+    Context().State.Money = 500;
+    Begin();
+    EXPECT_TRUE(Context().State.Trading);
+    EXPECT_TRUE(Says("Trade started."));
+    Trading().TradeAdd(At(0, 0));
+    Trading().TradeSetMoney(9000);
+    EXPECT_EQ(Context().State.TradeMoney, 500);
+    ASSERT_EQ(Context().State.TradeOurs.size(), 1u);
+    EXPECT_EQ(Context().State.TradeOurs[0].BagX, 0);
+    Feed(Added(Partner, {0, 0}, {Coat, 1}));
+    Trading().TradeLock();
+    Feed(Locked(Partner));
+    EXPECT_TRUE(Context().State.TradeTheyLocked);
+    Pass(Trade::BlockSeconds + 0.1f);
+    Trading().TradeAgree();
+    EXPECT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlTradeAgree) == 1; }));
+    EXPECT_TRUE(testbed::Eventually([&] {
+        return field.Count(NetConstants::GctrlTradeItemRegist) == 1 &&
+               field.Count(NetConstants::GctrlTradeMoney) == 1 && field.Count(NetConstants::GctrlTradeLock) == 1;
+    }));
+    Feed(wire::Message(NetConstants::GctrlTradeCompleteTar));
+    EXPECT_FALSE(Context().State.Trading);
+    EXPECT_TRUE(Context().State.TradeTheirs.empty());
+    EXPECT_TRUE(Says("Trade complete."));
+}
+
+TEST_F(TradeTest, APartnersChangeBlocksAgreeingForThreeSeconds)
+{
+    Begin();
+    Trading().TradeLock();
+    Pass(Trade::BlockSeconds + 0.1f);
+    Feed(Money(Partner, 250));
+    EXPECT_EQ(Context().State.TradeTheirMoney, 250);
+    Pass(Trade::BlockSeconds - 0.5f);
+    Trading().TradeAgree();
+    EXPECT_TRUE(Says("The trade just changed. Wait a moment before agreeing."));
+    Pass(0.6f);
+    EXPECT_EQ(Trading().TradeAgreeWait(), 0);
+    Trading().TradeAgree();
+    EXPECT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlTradeAgree) == 1; }));
+}
+
+TEST_F(TradeTest, BroadcastsAboutAnyoneButTheTwoTradersAreIgnored)
+{
+    // Outside a trade nothing is applied, not even about the own side.
+    Feed(Money(Me, 10));
+    Feed(Added(Partner, {0, 0}, {Coat, 1}));
+    EXPECT_EQ(Context().State.TradeMoney, 0);
+    EXPECT_TRUE(Context().State.TradeTheirs.empty());
+
+    Begin();
+    Feed(Money(Stranger, 999));
+    Feed(Added(Stranger, {1, 0}, {Blade, 1}));
+    Feed(Locked(Stranger));
+    EXPECT_EQ(Context().State.TradeTheirMoney, 0);
+    EXPECT_TRUE(Context().State.TradeTheirs.empty());
+    EXPECT_FALSE(Context().State.TradeTheyLocked);
+    Feed(Money(Partner, 30));
+    Feed(Money(Me, 40));
+    EXPECT_EQ(Context().State.TradeTheirMoney, 30);
+    EXPECT_EQ(Context().State.TradeMoney, 40);
+}
+
+TEST_F(TradeTest, RefusalsSayWhyAndSendNothing)
+{
+    for (uint16_t x = 0; x < 5; ++x)
+        for (uint16_t y = 0; y < 3; ++y)
+            Own({x, y}, {Blade, 1});
+    Own({0, 4}, {Scroll, 1});
+    Begin();
+    Trading().TradeAdd(At(0, 4));
+    EXPECT_TRUE(Says("That item cannot be traded."));
+    Trading().TradeAdd(At(0, 0));
+    Trading().TradeAdd(At(0, 0));
+    EXPECT_TRUE(Says("That item is already in the trade."));
+    for (uint16_t x = 1; x < 5; ++x)
+        for (uint16_t y = 0; y < 2; ++y)
+            Trading().TradeAdd(At(x, y));
+    Trading().TradeAdd(At(1, 2));
+    Trading().TradeAdd(At(2, 2));
+    EXPECT_TRUE(Says("Trade box is full."));
+    EXPECT_EQ(Context().State.TradeOurs.size(), 10u);
+    EXPECT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlTradeItemRegist) == 10; }));
+
+    Feed(wire::Message(NetConstants::GctrlTradeCancelTar, [](ByteWriter& w) { w.I32(2); }));
+    EXPECT_TRUE(Says("Trade cancelled: your bag is full."));
+    EXPECT_TRUE(Context().State.TradeOurs.empty());
+}
+
+} // namespace
+} // namespace qel
+
+namespace qel {
+namespace {
+
+constexpr uint32_t Potion = 0x00010006;
+
+/// The menu, open on whatever tab the test says.
+struct OpenMenu : MenuPort {
+    void Open(MenuTab tab) override { Tab = tab; }
+    void Close() override {}
+    bool IsOpen() const override { return true; }
+    MenuTab CurrentTab() const override { return Tab; }
+    void Refresh() override { ++Refreshes; }
+    MenuTab Tab = MenuTab::Shop;
+    int Refreshes = 0;
+};
+
+class SellTest : public ItemsTest {
+protected:
+    SellTest()
+    {
+        Context().Menu = &menu;
+        SceneObject& npc = SceneObject::Create("Merchant");
+        npc.SetPosition({20, 0, 0});
+        auto& actor = npc.Add<CrowActor>();
+        actor.Info = CrowInfo{.MainId = 1, .SubId = 1};
+        actor.GlobId = 77;
+        Selling().ShopNpc = actor;
+        Selling().ShopActive = true;
+        desk.Money(1000);
+        desk.SalePrice(250);
+        Context().State.Money = 1000;
+    }
+    ~SellTest() override { Context().Menu = nullptr; }
+    SellQueue& Selling() { return Context().Selling(); }
+
+    OpenMenu menu;
+};
+
+TEST_F(SellTest, SellThreeOfTen)
+{
+    Own({0, 0}, {Potion, 10});
+    const size_t lines = hud->Chat().HistorySize();
+    Selling().SellDirect(At(0, 0), 3);
+    ASSERT_TRUE(FramesUntil([&] { return field.Count(NetConstants::GctrlReqSaleToNpcBulk) == 1; }));
+    ASSERT_TRUE(FramesUntil([&] { return !Selling().SellBusy(); }));
+    // The split's stack of 3 arrived silently and was the one sold; 7 stay.
+    EXPECT_EQ(ClientBag(), (std::map<ItemDesk::Cell, ItemDesk::Item>{{{0, 0}, {Potion, 7}}}));
+    EXPECT_EQ(desk.Bag(), ClientBag());
+    EXPECT_EQ(Context().State.Money, 1250);
+    EXPECT_TRUE(Says("+250 gold"));
+    // "Selling item…" and the gain: the new stack's insert said nothing.
+    EXPECT_EQ(hud->Chat().HistorySize(), lines + 2);
+}
+
+TEST_F(SellTest, AQueuedCellThatNowHoldsAnotherItemIsNotSold)
+{
+    Own({0, 0}, {Coat, 1});
+    Own({1, 0}, {Blade, 1});
+    Selling().SellQueueToggle(At(0, 0));
+    Selling().SellQueueToggle(At(1, 0));
+    EXPECT_EQ(Selling().SellQueueCount(), 2u);
+    // The coat leaves the bag and a scroll, which merchants refuse, lands in its cell.
+    Feed(wire::Message(NetConstants::GctrlInvenDelInsert, [](ByteWriter& w) {
+        w.U16(0).U16(0).U32(0).Raw(ItemDesk::Entry({0, 0}, {Scroll, 1}));
+    }));
+    EXPECT_TRUE(Selling().IsQueuedForSell(*At(0, 0)));
+    Selling().SellQueueConfirm();
+    ASSERT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlReqSaleToNpcBulk) == 1; }));
+    const auto sale = field.Requests().back();
+    EXPECT_EQ(sale.Type, NetConstants::GctrlReqSaleToNpcBulk);
+    EXPECT_EQ(sale.U32(0), 0x00010001u);
+    EXPECT_EQ(sale.U32(4), 77u);
+    EXPECT_EQ(sale.U16(8), 1);
+    EXPECT_EQ(sale.U16(10), 1);
+    ASSERT_TRUE(FramesUntil([&] { return !Selling().SellBusy(); }));
+    EXPECT_EQ(ClientBag(), (std::map<ItemDesk::Cell, ItemDesk::Item>{{{0, 0}, {Scroll, 1}}}));
+}
+
+TEST_F(SellTest, ALostAnswerTimesOutAndAFarMerchantCannotBuy)
+{
+    Own({0, 0}, {Blade, 1});
+    field.Silence(true);
+    Selling().SellDirect(At(0, 0), 1);
+    EXPECT_TRUE(Selling().SellBusy());
+    EXPECT_TRUE(Selling().IsSellHidden(*At(0, 0)));
+    Pass(SellQueue::ResultSeconds + 0.1f);
+    EXPECT_FALSE(Selling().SellBusy());
+    EXPECT_TRUE(Says("Sale timed out."));
+
+    Selling().ShopNpc->Object().SetPosition({80, 0, 0});
+    Selling().SellQueueToggle(At(0, 0));
+    EXPECT_TRUE(Says("Talk to a merchant and open Trade to sell."));
+    EXPECT_EQ(Selling().SellQueueCount(), 0u);
+}
+
+} // namespace
+} // namespace qel
+
+namespace qel {
+namespace {
+
+class UseTest : public ItemsTest {
+protected:
+    ItemUse& Use() { return Context().Use(); }
+};
+
+TEST_F(UseTest, APotionAtFullHpIsRefusedFromTheBagButSentFromAQuickSlot)
+{
+    Own({3, 0}, {Potion, 5});
+    PlayerState& state = Context().State;
+    state.HpNow = state.HpMax = 100;
+    Use().UseItem(At(3, 0));
+    EXPECT_TRUE(Says("HP is already full."));
+    state.ActionQuick[2] = Potion;
+    hud->ItemSlotPressed(2);
+    ASSERT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlReqInvenDrug) == 1; }));
+    EXPECT_EQ(field.Requests().back().U16(0), 3);
+
+    // Stats not yet received count as not full; cool-downs by kind and by id, the later one counts.
+    state.HpMax = 0;
+    Use().CoolByType[ItemUse::ItemTypeDrug] = {0, Time::Game() + 4.26f};
+    Use().CoolById[Potion] = {0, Time::Game() + 2};
+    Use().UseItem(At(3, 0));
+    EXPECT_TRUE(Says("is cooling down (4.3s)."));
+    Use().CoolByType.clear();
+    Use().CoolById.clear();
+    Use().UseItem(At(3, 0));
+    ASSERT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlReqInvenDrug) == 2; }));
+
+    // A duel's limit blocks the quick slot too; no limit never does.
+    state.Dueling = true;
+    Use().DuelRecoverUsed = 3;
+    Use().DuelRecoverMax = 3;
+    hud->ItemSlotPressed(2);
+    EXPECT_TRUE(Says("You can't recover any more in this duel."));
+    Use().DuelRecoverMax = ItemUse::NoDuelLimit;
+    hud->ItemSlotPressed(2);
+    ASSERT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlReqInvenDrug) == 3; }));
+    state.Dueling = false;
+
+    hud->ItemSlotPressed(4);
+    EXPECT_TRUE(Says("Empty quick slot."));
+    state.ActionQuick[4] = Coat;
+    hud->ItemSlotPressed(4);
+    EXPECT_TRUE(Says("None left in your bag."));
+    Context().Dead = true;
+    Use().UseItem(At(3, 0));
+    EXPECT_TRUE(Says("You can't use items while fallen."));
+    Context().Dead = false;
+}
+
+TEST_F(UseTest, WhatNeedsWhat)
+{
+    struct Case {
+        uint32_t Drug;
+        bool HpFull, MpFull, SpFull;
+        bool Needed;
+    };
+    const Case cases[] = {
+        {ItemUse::DrugHp, true, false, false, false},  {ItemUse::DrugMp, false, true, false, false},
+        {ItemUse::DrugMpSp, false, true, false, true}, {ItemUse::DrugMpSp, false, true, true, false},
+        {ItemUse::DrugHpMp, true, true, false, false}, {ItemUse::DrugHpMpSp, true, true, false, true},
+        {ItemUse::DrugCp, true, true, true, true},
+    };
+    PlayerState& state = Context().State;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Drug);
+        state.HpMax = state.MpMax = state.SpMax = 100;
+        state.HpNow = c.HpFull ? 100 : 50;
+        state.MpNow = c.MpFull ? 100 : 50;
+        state.SpNow = c.SpFull ? 100 : 50;
+        ItemInfo info;
+        info.ItemType = ItemUse::ItemTypeDrug;
+        info.Drug = c.Drug;
+        EXPECT_EQ(Use().DrugNeeded(info), c.Needed);
+    }
+    ItemInfo mpSp;
+    mpSp.Drug = ItemUse::DrugMpSp;
+    EXPECT_EQ(ItemUse::DrugFullMessage(mpSp), "MP is already full.");
+}
+
+} // namespace
+} // namespace qel
+
+namespace qel {
+namespace {
+
+Bytes PutOnUpdate(int32_t from, int32_t to, ItemDesk::Item item)
+{
+    return wire::Message(NetConstants::GctrlPutonUpdate,
+                         [&](ByteWriter& w) { w.I32(from).I32(to).Raw(ItemDesk::Record(item)); });
+}
+
+TEST_F(ItemsTest, PutOnMessagesMoveTheHandAndTheSlots)
+{
+    OpenMenu menu;
+    Context().Menu = &menu;
+    WornSync& wear = Context().Wear();
+    // Bag to hand and hand to bag change only the hand.
+    Feed(PutOnUpdate(-1, 20, {Blade, 1}));
+    EXPECT_TRUE(wear.HoldActive());
+    Feed(PutOnUpdate(20, -1, {}));
+    EXPECT_FALSE(wear.HoldActive());
+    EXPECT_EQ(menu.Refreshes, 0);
+
+    Feed(PutOnUpdate(20, WeaponSlot, {Blade, 1}));
+    EXPECT_EQ(Context().Worn.At(WeaponSlot)->Id, Blade);
+    Feed(PutOnUpdate(WeaponSlot, 20, {Blade, 1}));
+    EXPECT_FALSE(Context().Worn.At(WeaponSlot));
+    EXPECT_TRUE(wear.HoldActive());
+    EXPECT_GT(menu.Refreshes, 0);
+    Feed(wire::Message(NetConstants::GctrlPutonRelease, [](ByteWriter& w) { w.I32(20); }));
+    EXPECT_FALSE(wear.HoldActive());
+
+    // The necklace's charges are written into its record.
+    Feed(PutOnUpdate(-5, 7, {0x00010009, 10}));
+    Feed(wire::Message(NetConstants::GctrlPutonDrugUpdate, [](ByteWriter& w) { w.I32(7).U16(3); }));
+    EXPECT_EQ(ByteReader(*Context().Worn.At(7)->Raw).U16At(32), 3);
+    Context().Menu = nullptr;
+}
+
+TEST_F(ItemsTest, AStrandedItemWaitsForRoomAndAskedCellsAreNotAskedAgain)
+{
+    // The hand holds an item the server never lets go of; one bag cell is free.
+    for (uint16_t y = 0; y < 10; ++y)
+        for (uint16_t x = 0; x < 5; ++x)
+            if (x != 4 || y != 9)
+                Feed(wire::Message(NetConstants::GctrlInvenInsert, [&](ByteWriter& w) {
+                    w.Raw(ItemDesk::Entry({x, y}, {Coat, 1}));
+                }));
+    Feed(PutOnUpdate(-1, 20, {Blade, 1}));
+    const size_t lines = hud->Chat().HistorySize();
+    session->StartTask(Context().Moves().ReturnHoldCo());
+    Pass(ItemMoves::ReturnWaitSeconds * ItemMoves::ReturnAttempts + 1);
+    // The free cell first, then the bag counts as full: one warning, and the cell is tried again after it.
+    EXPECT_EQ(hud->Chat().HistorySize(), lines + 1);
+    EXPECT_TRUE(Says("Your bag is full -- free a space to put the item away."));
+    const auto requests = field.Requests();
+    std::vector<uint16_t> asked;
+    for (const auto& request : requests)
+        if (request.Type == NetConstants::GctrlReqHoldToInven)
+            asked.push_back(request.U16(0) * 100 + request.U16(2));
+    EXPECT_EQ(asked, (std::vector<uint16_t>{409, 409, 409}));
+    EXPECT_FALSE(Context().Moves().LastReturnCell());
+}
+
+} // namespace
+} // namespace qel
+
+namespace qel {
+namespace {
+
+class PinTest : public DropTest {
+protected:
+    /// The character's lock states as the server reports them: equipment, bag, locker.
+    void Locks(bool equipment, bool bag, bool locker)
+    {
+        Feed(wire::Message(NetConstants::LobbyCharInfoPersonalLock,
+                           [&](ByteWriter& w) { w.U8(equipment).At(16).U8(bag).At(24).U8(locker).U8(0); }));
+    }
+    void Type(std::string_view text)
+    {
+        driver.Type(text);
+        driver.Tap(driver.Find("Ok"));
+    }
+    PinLock& Pins() { return Context().Pins(); }
+};
+
+TEST_F(PinTest, EveryGuardedActionAsksForThePinAndDoesNothingElse)
+{
+    Own({0, 0}, {Blade, 1});
+    Own({1, 0}, {Potion, 5});
+    Context().Wear().SetWorn(ArmorSlot, Coat, 0, 0, ItemDesk::Record({Coat, 1}));
+    Feed(wire::Message(NetConstants::GctrlTradeFb, [](ByteWriter& w) { w.U32(Partner).I32(0); }));
+    Locks(true, true, false);
+    struct Case {
+        std::string_view Lock;
+        std::function<void()> Act;
+    };
+    const Case cases[] = {
+        {"equipment", [&] { Context().Equip().EquipItem(At(0, 0)); }},
+        {"equipment", [&] { Context().Equip().UnequipSlot(ArmorSlot); }},
+        {"bag", [&] { Context().Use().UseItem(At(1, 0)); }},
+        {"bag", [&] { Context().Splits().SplitInventory(At(1, 0), 2); }},
+        {"bag", [&] { Context().Splits().DropItem(At(0, 0)); }},
+        {"bag", [&] { Context().Trading().TradeAdd(At(0, 0)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Lock);
+        c.Act();
+        EXPECT_TRUE(Says("Your " + std::string(c.Lock) + " is PIN-locked. Unlock it?"));
+        Answer(false);
+    }
+    hud->ItemSlotPressed(0);
+    Context().State.ActionQuick[0] = Potion;
+    hud->ItemSlotPressed(0);
+    EXPECT_TRUE(Says("Your bag is PIN-locked. Unlock it?"));
+    Answer(false);
+    Pass(0.3f);
+    for (const int32_t type :
+         {NetConstants::GctrlReqInvenToHold, NetConstants::GctrlReqSlotToHold, NetConstants::GctrlReqInvenDrug,
+          NetConstants::GctrlReqInvenSplit, NetConstants::GctrlTradeItemRegist, NetConstants::GctrlPersonalLockRequest})
+        EXPECT_EQ(field.Count(type), 0) << type;
+    EXPECT_TRUE(Context().State.TradeOurs.empty());
+}
+
+TEST_F(PinTest, UnlockingAsksForAMaskedPinAndSendsItsFirstFourCharacters)
+{
+    Own({1, 0}, {Potion, 5});
+    Locks(false, true, false);
+    Context().Use().UseItem(At(1, 0));
+    Answer(true);
+    ASSERT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlPersonalLockRequest) == 1; }));
+    EXPECT_EQ(field.Requests().back().I32(0), PinLock::BagLock);
+    Feed(wire::Message(NetConstants::GctrlPersonalLockRequestFb, [](ByteWriter& w) { w.I32(1).I32(5); }));
+    EXPECT_TRUE(Says("Enter your bag PIN"));
+    EXPECT_EQ(driver.Find("Field").Get<TextField>()->Content(), ContentType::Password);
+    Type(" 123456");
+    ASSERT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlPersonalLockInputPin) == 1; }));
+    const wire::Request pin = field.Requests().back();
+    ASSERT_EQ(pin.Body.size(), 9u);
+    EXPECT_EQ(pin.I32(0), 1);
+    EXPECT_EQ(std::string(pin.Body.begin() + 4, pin.Body.end()), std::string("1234\0", 5));
+    EXPECT_FALSE(log.Has("1234"));
+
+    Feed(wire::Message(NetConstants::GctrlPersonalLockInputPinFb, [](ByteWriter& w) { w.I32(1).I32(9).U8(0); }));
+    EXPECT_TRUE(Says("Your bag is unlocked."));
+    EXPECT_FALSE(Pins().IsClosed(PinLock::BagLock));
+    Context().Use().UseItem(At(1, 0));
+    ASSERT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlReqInvenDrug) == 1; }));
+}
+
+TEST_F(PinTest, RepliesSetTheLocksAndSayWhatHappened)
+{
+    // Created with the kind out of range: the text names the locker, no state changes.
+    Feed(wire::Message(NetConstants::GctrlPersonalLockCreatePinFb, [](ByteWriter& w) { w.I32(7).I32(9); }));
+    EXPECT_TRUE(Says("PIN set; your locker is locked."));
+    EXPECT_FALSE(Pins().IsClosed(PinLock::Locker));
+    // A failed reset still carries all three states.
+    Feed(wire::Message(NetConstants::GctrlPersonalLockResetPinFb,
+                       [](ByteWriter& w) { w.I32(0).I32(4).U8(1).U8(0).U8(1); }));
+    EXPECT_TRUE(Says("You don't have the reset card."));
+    EXPECT_TRUE(Pins().IsClosed(PinLock::Equipment));
+    EXPECT_FALSE(Pins().IsClosed(PinLock::BagLock));
+    EXPECT_TRUE(Pins().IsClosed(PinLock::Locker));
+    Feed(wire::Message(NetConstants::GctrlPersonalLockRecoverPinFb, [](ByteWriter& w) { w.I32(0).I32(5).At(31); }));
+    EXPECT_TRUE(Says("No PINs are set."));
+    Answer(true);
+    Feed(wire::Message(NetConstants::GctrlPersonalLockChangePinFb, [](ByteWriter& w) { w.I32(0).I32(-2); }));
+    EXPECT_TRUE(Says("The PIN couldn't be changed."));
+
+    // The create chain asks twice and sends both as typed.
+    Feed(wire::Message(NetConstants::GctrlPersonalLockRequestFb, [](ByteWriter& w) { w.I32(0).I32(4); }));
+    EXPECT_TRUE(Says("New equipment PIN (4 digits)"));
+    Type("4411");
+    EXPECT_TRUE(Says("Type the PIN again"));
+    Type("4412");
+    ASSERT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlPersonalLockCreatePin) == 1; }));
+    const wire::Request create = field.Requests().back();
+    EXPECT_EQ(std::string(create.Body.begin() + 4, create.Body.end()), std::string("4411\0004412\0", 10));
+}
+
+} // namespace
+} // namespace qel
