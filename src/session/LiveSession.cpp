@@ -177,6 +177,7 @@ void LiveSession::Tick()
     combat.Melee.UpdateCombat();
     _topics->Trail.UpdateFollow();
     _topics->Gates.UpdateGates();
+    _topics->Movement.SyncMovement();
     _topics->Privacy.FlushPrivateStats();
     _topics->Ping.UpdatePing();
     _topics->Spawner.RegenCrowHp();
