@@ -220,6 +220,7 @@ void LiveSession::Tick()
     _topics->Selling.UpdateSellQueue();
     _topics->Privacy.FlushPrivateStats();
     _topics->Loot.UpdateLoot();
+    _topics->Movement.SyncMovement();
     _topics->Ping.UpdatePing();
     _topics->Spawner.RegenCrowHp();
     _topics->Loot.UpdateLootList();

@@ -5,7 +5,10 @@
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
 #include "session/SessionHost.h"
+#include "session/combat/CombatTopics.h"
 #include "session/core/CharacterJoin.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/Prompts.h"
 
 #include <cmath>
 
@@ -58,12 +61,64 @@ void LinkWatch::CheckConnection()
         return;
 
     _disconnectShown = true;
+    StopAttack();
     const std::string reason = Reason(fieldUp, agentUp);
     Log::Warning("[LIVE] server link lost: field={} agent={} {} ({} / {})", fieldUp ? "True" : "False",
                  agentUp ? "True" : "False", reason, field ? field->LastError : "", login ? login->LastError : "");
     if (TryBeginReconnect())
         return;
-    ReturnToLogin();
+    GameHud* hud = _session.Hud.Get();
+    if (!hud) {
+        ReturnToLogin();
+        return;
+    }
+    // Either answer leaves: there is no world left to stay in.
+    hud->Ask().ShowConfirm("Disconnected",
+                           "The connection to the server was lost.\n" + reason + "\nReturn to the login screen?",
+                           [this](bool) { ReturnToLogin(); });
+}
+
+void LinkWatch::StopAttack() const
+{
+    if (_session.Topics.Combat)
+        _session.Combat().Melee.StopAttack();
+}
+
+void LinkWatch::RequestCharacterSelect()
+{
+    GameHud* hud = _session.Hud.Get();
+    if (!hud)
+        return;
+    hud->Ask().ShowConfirm("Character select",
+                           "Leave the world and return to character select? Unsaved progress on the field will be "
+                           "saved by the server on disconnect.",
+                           [this](bool yes) {
+                               if (!yes)
+                                   return;
+                               // First, so that closing the links here is not taken for a lost link.
+                               _disconnectShown = true;
+                               StopAttack();
+                               HandOver record;
+                               const LoginClient* login = _session.Login();
+                               if (login && !login->UserId.empty() && !login->Password.empty())
+                                   record = CharSelectResume{.User = login->UserId,
+                                                             .Pass = login->Password,
+                                                             .ServerPick = _session.Host.ServerPick()};
+                               ReturnToLogin(std::move(record));
+                           });
+}
+
+void LinkWatch::RequestExitGame()
+{
+    GameHud* hud = _session.Hud.Get();
+    if (!hud)
+        return;
+    hud->Ask().ShowConfirm("Exit game", "Close QEL Devuro now?", [this](bool yes) {
+        if (!yes)
+            return;
+        _session.CloseLinks();
+        _session.Host.Quit();
+    });
 }
 
 std::string LinkWatch::Reason(bool fieldUp, bool agentUp) const

@@ -25,6 +25,12 @@ public:
     /// Closes both links and leaves with `record`.
     void ReturnToLogin(HandOver record = {});
 
+    /// Asks the player whether to leave for character select; on yes the session logs in again there. Nothing
+    /// without a HUD.
+    void RequestCharacterSelect();
+    /// Asks the player whether to quit; on yes both links close and the app ends. Nothing without a HUD.
+    void RequestExitGame();
+
     /// The session has decided to leave; nothing more is watched or resumed.
     bool Disconnected() const { return _disconnectShown; }
 
@@ -35,6 +41,7 @@ public:
 private:
     void OnDropOutForced(ByteSpan message);
     std::string Reason(bool fieldUp, bool agentUp) const;
+    void StopAttack() const;
 
     SessionContext& _session;
     float _linkDownSince = -1;

@@ -1,8 +1,16 @@
 #include "session/core/MovementSync.h"
 
+#include "base/ByteReader.h"
+#include "base/Log.h"
 #include "base/Time.h"
+#include "engine/scene/SceneObject.h"
 #include "gamedata/GameData.h"
+#include "net/NetConstants.h"
 #include "session/SessionContext.h"
+#include "session/social/Friends.h"
+#include "session/world/ActorWire.h"
+#include "world/CharacterLocomotion.h"
+#include "world/Ground.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,9 +23,16 @@ float FlatDistance(Vec3 a, Vec3 b)
     return std::hypot(b.x - a.x, b.z - a.z);
 }
 
+// A waiting buddy transmission survives a brief twitch of the stick.
+constexpr float FriendMoveGrace = 0.3f;
+constexpr size_t CorrectionSize = 20;
+
 } // namespace
 
-MovementSync::MovementSync(SessionContext& session) : _session(session) {}
+MovementSync::MovementSync(SessionContext& session) : _session(session)
+{
+    session.Messages.On(NetConstants::GctrlMove2GateFb, this, &MovementSync::OnPositionCorrection);
+}
 
 float MovementSync::WalkSpeed()
 {
@@ -63,6 +78,48 @@ void MovementSync::UpdateServerPos()
     }
     _srvPos.x += (_srvGoal.x - _srvPos.x) / distance * step;
     _srvPos.z += (_srvGoal.z - _srvPos.z) / distance * step;
+}
+
+void MovementSync::SyncMovement()
+{
+    SceneObject* avatar = _session.Actors.Avatar.Get();
+    if (!avatar || !_session.Field())
+        return;
+    const CharacterLocomotion* move = avatar->Get<CharacterLocomotion>();
+    const Vec3 here = avatar->Position();
+    if (!move || !move->IsMoving()) {
+        if (_wasMoving)
+            SendGotoTracked(ToServer(here), ToServer(here));
+        _wasMoving = false;
+        return;
+    }
+    const float now = Time::Game();
+    if (Friends* friends = _session.Social.Buddies;
+        friends && friends->FriendMoveWaiting() && now - friends->FriendMoveSince() > FriendMoveGrace)
+        friends->CancelFriendMove("Buddy transmission cancelled because you moved.");
+    if (now >= _nextGoto) {
+        const Vec3 ahead = here + avatar->Forward() * (move->MoveSpeed * GotoInterval * 2);
+        SendGotoTracked(ToServer(here), ToServer(ahead));
+        _nextGoto = now + GotoInterval;
+    }
+    _wasMoving = true;
+}
+
+void MovementSync::OnPositionCorrection(ByteSpan message)
+{
+    SceneObject* avatar = _session.Actors.Avatar.Get();
+    if (message.size() < CorrectionSize || !avatar)
+        return;
+    const ByteReader r(message);
+    const Vec3 position{r.F32At(8), r.F32At(12), r.F32At(16)};
+    // A broken point must never reach the ground ray or the navigation grid.
+    if (!ActorWire::SanePos(position))
+        throw InvalidData("position correction is not a sane point");
+    avatar->SetPosition(Ground::Snap(position));
+    ResetServerPos(avatar->Position());
+    if (CharacterLocomotion* move = avatar->Get<CharacterLocomotion>())
+        move->ResetNav();
+    Log::Info("[LIVE] server corrected our position to ({}, {}, {})", position.x, position.y, position.z);
 }
 
 float MovementSync::ServerDistTo(Vec3 point, std::optional<Vec3> avatar) const

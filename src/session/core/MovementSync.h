@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Bytes.h"
 #include "base/Math.h"
 
 #include <optional>
@@ -20,6 +21,9 @@ public:
     /// The speed factor of status effects; 1 is normal.
     float MoveScale = 1;
 
+    /// Server and world coordinates are the same.
+    static Vec3 ToServer(Vec3 position) { return position; }
+
     /// Units a second, from the class constants.
     static float WalkSpeed();
     static float RunSpeed();
@@ -39,16 +43,25 @@ public:
     /// The flat distance from `point` to the estimate; to the avatar when there is no estimate; else 0.
     float ServerDistTo(Vec3 point, std::optional<Vec3> avatar) const;
 
+    /// The per-frame report of the avatar's walking under the stick: a goto every GotoInterval while it moves,
+    /// aimed two intervals ahead, then one stop where it stands. Moving cancels a waiting buddy transmission.
+    void SyncMovement();
+
     bool ServerPosKnown() const { return _srvKnown; }
     Vec3 ServerPos() const { return _srvPos; }
 
 private:
+    /// The server puts the avatar somewhere else.
+    void OnPositionCorrection(ByteSpan message);
+
     SessionContext& _session;
     bool _walking = false;
     bool _srvKnown = false;
     Vec3 _srvPos{};
     Vec3 _srvGoal{};
     float _srvSpeed = 0;
+    float _nextGoto = 0;
+    bool _wasMoving = false;
 };
 
 } // namespace qel

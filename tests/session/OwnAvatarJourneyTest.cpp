@@ -1,0 +1,215 @@
+#include "engine/input/MoveInput.h"
+#include "net/NetConstants.h"
+#include "session/core/LinkWatch.h"
+#include "session/core/MovementSync.h"
+#include "session/social/Friends.h"
+#include "testbed/support/Await.h"
+#include "testbed/support/LogCapture.h"
+#include "tests/net/PracticeWorld.h"
+#include "tests/session/CombatRig.h"
+#include "world/CharacterLocomotion.h"
+
+#include <chrono>
+#include <cmath>
+#include <gmock/gmock.h>
+#include <limits>
+#include <thread>
+
+namespace qel {
+namespace {
+
+using testing_net::Drive;
+using testing_net::PracticeWorld;
+using testing_session::CombatRig;
+namespace nc = NetConstants;
+namespace wire = testbed::wire;
+
+/// A stick that the test pushes.
+class TestStick : public Component, public MoveInput {
+public:
+    explicit TestStick(SceneObject& object) : Component(object) {}
+    Vec2 MoveDirection() const override { return Push; }
+    Vec2 Push{};
+};
+
+float Flat(Vec3 a, Vec3 b)
+{
+    return std::hypot(b.x - a.x, b.z - a.z);
+}
+
+/// Ayla joined over the practice world's real sockets, her avatar able to walk.
+class OwnAvatarJourney : public CombatRig {
+protected:
+    OwnAvatarJourney()
+    {
+        testbed::JoinBurst burst;
+        burst.Name = "Ayla";
+        world.agent.SetJoinBurst(101, burst);
+        auto login = std::make_unique<LoginClient>();
+        login->UserId = "ayla";
+        login->Password = "river-stone-7";
+        login->JoinCharacterId = 101;
+        Drive(world.clock, login->Run());
+        auto field = std::make_unique<FieldClient>();
+        field->Host = login->FieldIp;
+        field->Port = login->FieldPort;
+        field->GaeaId = login->FieldGaeaId;
+        field->SlotFieldAgent = login->FieldSlotAgent;
+        field->JoinType = login->FieldJoinType;
+        Drive(world.clock, field->Run());
+        Connect({std::move(login), std::move(field)});
+        EXPECT_TRUE(Until([&] { return live->IsWorldReady(); }));
+        move = &avatar.Add<CharacterLocomotion>();
+        stick = &SceneObject::Create("Stick").Add<TestStick>();
+        move->Joystick = stick;
+    }
+
+    template <class Done>
+    bool Until(Done done, int frames = 3000)
+    {
+        for (int i = 0; i < frames && !done(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            world.clock.Advance(testbed::ManualClock::FrameSeconds);
+            driver.Frames(1);
+        }
+        return done();
+    }
+
+    /// Frames on the world's clock, which is the one the session reads.
+    void Run(int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            world.clock.Advance(testbed::ManualClock::FrameSeconds);
+            driver.Frames(1);
+        }
+    }
+
+    std::vector<wire::Request> Gotos() const
+    {
+        std::vector<wire::Request> gotos;
+        for (wire::Request& request : world.field.Requests())
+            if (request.Type == nc::GctrlGoto)
+                gotos.push_back(std::move(request));
+        return gotos;
+    }
+    static Vec3 From(const wire::Request& r) { return {r.F32(4), r.F32(8), r.F32(12)}; }
+    static Vec3 To(const wire::Request& r) { return {r.F32(16), r.F32(20), r.F32(24)}; }
+
+    PracticeWorld world;
+    CharacterLocomotion* move = nullptr;
+    TestStick* stick = nullptr;
+    testbed::LogCapture log;
+};
+
+TEST_F(OwnAvatarJourney, HoldingTheStickSendsAboutThreeGotosASecondThenOneStop)
+{
+    avatar.SetPosition({0, 0, 0});
+    const size_t before = Gotos().size();
+    stick->Push = {1, 0};
+    Run(60); // one second under the stick
+    stick->Push = {};
+    Run(5);
+    ASSERT_TRUE(Until([&] { return Gotos().size() >= before + 4; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::vector<wire::Request> gotos = Gotos();
+    const size_t walking = gotos.size() - before - 1;
+    EXPECT_THAT(walking, testing::AllOf(testing::Ge(3u), testing::Le(4u)));
+    const float ahead = move->MoveSpeed * Context().Movement().GotoInterval * 2;
+    for (size_t i = before; i + 1 < gotos.size(); ++i) {
+        EXPECT_EQ(gotos[i].U32(0), 1u) << "running unless the player walks";
+        EXPECT_NEAR(Flat(From(gotos[i]), To(gotos[i])), ahead, 0.01f) << "two intervals of movement ahead";
+    }
+    const wire::Request& stop = gotos.back();
+    EXPECT_EQ(From(stop), To(stop)) << "the stop stays where the avatar stands";
+    EXPECT_EQ(From(stop), avatar.Position());
+    Run(30);
+    EXPECT_EQ(Gotos().size(), gotos.size()) << "standing still sends nothing more";
+}
+
+TEST_F(OwnAvatarJourney, WalkingCancelsAWaitingBuddyTransmissionAfterATwitch)
+{
+    Feed(nc::Gctrl2FriendFb, [](ByteWriter& w) { w.I32(13); }); // the countdown begins
+    ASSERT_TRUE(Context().Buddies().FriendMoveWaiting());
+    stick->Push = {1, 0};
+    Run(12); // 0.2 s: a twitch of the stick is forgiven
+    EXPECT_TRUE(Context().Buddies().FriendMoveWaiting());
+    Run(12);
+    EXPECT_FALSE(Context().Buddies().FriendMoveWaiting());
+    EXPECT_TRUE(Shows("Buddy transmission cancelled because you moved."));
+}
+
+TEST_F(OwnAvatarJourney, ThePositionCorrectionSnapsBackAndABrokenOneCostsOnlyItself)
+{
+    avatar.SetPosition({80, 0, 40});
+    Context().Movement().SendGotoTracked({80, 0, 40}, {200, 0, 40});
+    Feed(nc::GctrlMove2GateFb, [](ByteWriter& w) { w.F32(12).F32(0).F32(-7); });
+    EXPECT_EQ(avatar.Position(), Vec3(12, 0, -7));
+    EXPECT_EQ(Context().Movement().ServerPos(), Vec3(12, 0, -7)) << "the estimate starts again there";
+    EXPECT_TRUE(log.Has("[LIVE] server corrected our position to (12, 0, -7)"));
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Vec3 broken : {Vec3(nan, 0, 0), Vec3(0, std::numeric_limits<float>::infinity(), 0)}) {
+        Feed(nc::GctrlMove2GateFb, [&](ByteWriter& w) { w.F32(broken.x).F32(broken.y).F32(broken.z); });
+        EXPECT_EQ(avatar.Position(), Vec3(12, 0, -7));
+    }
+    Feed(nc::GctrlMove2GateFb, [](ByteWriter& w) { w.F32(1).F32(2); }); // too short
+    EXPECT_EQ(avatar.Position(), Vec3(12, 0, -7));
+}
+
+TEST_F(OwnAvatarJourney, ALostLinkWithoutReconnectDataAsksAndEitherAnswerLeaves)
+{
+    Context().Login()->Password.clear();
+    world.field.DropAll();
+    ASSERT_TRUE(Until([&] { return Context().Links().Disconnected(); }));
+    EXPECT_TRUE(Shows("Disconnected"));
+    EXPECT_TRUE(Shows("The connection to the server was lost.\nField link (TCP) closed after"));
+    ;
+    EXPECT_TRUE(host.Left.empty()) << "nothing happens before the player answers";
+    driver.Tap(driver.Find("No"));
+    ASSERT_EQ(host.Left.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(host.Left[0])) << "the ordinary login screen";
+    EXPECT_FALSE(Context().Field()->Connected());
+}
+
+TEST_F(OwnAvatarJourney, CharacterSelectLeavesQuietlyWithTheLogin)
+{
+    LinkWatch& links = Context().Links();
+    links.RequestCharacterSelect();
+    EXPECT_TRUE(Shows("Character select"));
+    driver.Tap(driver.Find("No"));
+    EXPECT_TRUE(host.Left.empty());
+    EXPECT_FALSE(links.Disconnected());
+
+    links.RequestCharacterSelect();
+    driver.Tap(driver.Find("Yes"));
+    ASSERT_EQ(host.Left.size(), 1u);
+    const auto* resume = std::get_if<CharSelectResume>(&host.Left[0]);
+    ASSERT_NE(resume, nullptr);
+    EXPECT_EQ(resume->User, "ayla");
+    EXPECT_EQ(resume->Pass, "river-stone-7");
+    EXPECT_EQ(resume->ServerPick, 1);
+    EXPECT_TRUE(links.Disconnected());
+    Until([] { return false; }, 200);
+    EXPECT_EQ(host.Left.size(), 1u) << "the links closing here are not a lost link";
+    EXPECT_FALSE(Shows("Disconnected"));
+}
+
+TEST_F(OwnAvatarJourney, QuittingAnsweredNoKeepsTheSessionAndYesClosesBothLinks)
+{
+    LinkWatch& links = Context().Links();
+    links.RequestExitGame();
+    EXPECT_TRUE(Shows("Close QEL Devuro now?"));
+    driver.Tap(driver.Find("No"));
+    EXPECT_EQ(host.Quits, 0);
+    EXPECT_TRUE(Context().Field()->Connected());
+    EXPECT_TRUE(Context().Login()->AgentConnected());
+
+    links.RequestExitGame();
+    driver.Tap(driver.Find("Yes"));
+    EXPECT_EQ(host.Quits, 1);
+    EXPECT_FALSE(Context().Field()->Connected());
+    EXPECT_FALSE(Context().Login()->AgentConnected());
+}
+
+} // namespace
+} // namespace qel
