@@ -11,9 +11,9 @@
 #include "engine/widgets/Shadow.h"
 #include "engine/widgets/TextLabel.h"
 #include "model/PlayerState.h"
-#include "ui/hud/GameHud.h"
 #include "ui/kit/PcMenuIcons.h"
 #include "ui/kit/UiKit.h"
+#include "ui/menu/MenuParts.h"
 
 #include <fmt/format.h>
 
@@ -25,18 +25,6 @@ namespace {
 constexpr Vec2 TL{0, 1};
 const Color ChipText = UiKit::Hex("C9C0AE");
 const std::string_view Highlight = "#E8C26A";
-
-std::string_view SchoolNameOf(int32_t school)
-{
-    static constexpr std::array<std::string_view, 3> names{"Sacred Gate", "Mystic Peak", "Phoenix"};
-    return school >= 0 && school < static_cast<int32_t>(names.size()) ? names[school] : std::string_view{};
-}
-
-std::string_view ClassNameOf(int32_t index)
-{
-    const auto& names = GameHud::ClassNames;
-    return index >= 0 && index < static_cast<int32_t>(names.size()) ? names[index] : std::string_view{};
-}
 
 void AddShadow(TextLabel& label)
 {
@@ -258,10 +246,10 @@ void GameMenu::RefreshHeader()
             fmt::format("Skill Points <color={}>{}</color>", Highlight, FormatGrouped(_state.SkillPoints)));
         break;
     case Tab::Character:
-        _headerSub->SetText(fmt::format("{} · Lv.{} {}", _state.Name, _state.Level, ClassNameOf(_state.ClassIndex)));
+        _headerSub->SetText(fmt::format("{} · Lv.{} {}", _state.Name, _state.Level, MenuParts::ClassName(_state)));
         break;
     default:
-        _headerSub->SetText(fmt::format("{} School · {} / {} EXP", SchoolNameOf(_state.School),
+        _headerSub->SetText(fmt::format("{} School · {} / {} EXP", MenuParts::SchoolName(_state),
                                         FormatGrouped(_state.ExpNow), FormatGrouped(_state.ExpMax)));
         break;
     }
