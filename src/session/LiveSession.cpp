@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "engine/scene/Scene.h"
+#include "session/combat/CombatTopics.h"
 #include "session/core/AppFocus.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/CombinedMessages.h"
@@ -32,14 +33,16 @@ struct LiveSession::Topics {
           Spawner(session),
           Players(session),
           Broadcasts(session),
-          Sky(session)
+          Sky(session),
+          Combat(session)
     {
         session.Topics = {.Join = &Join,
                           .Links = &Links,
                           .Movement = &Movement,
                           .Ping = &Ping,
                           .Privacy = &Privacy,
-                          .Gauges = &Gauges};
+                          .Gauges = &Gauges,
+                          .Combat = &Combat};
         session.World = {.Spawner = &Spawner, .Players = &Players, .Broadcasts = &Broadcasts, .Sky = &Sky};
     }
 
@@ -55,6 +58,7 @@ struct LiveSession::Topics {
     OtherPlayers Players;
     PlayerBroadcasts Broadcasts;
     Weather Sky;
+    CombatTopics Combat;
 };
 
 LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string characterName, SessionHost& host)
@@ -96,7 +100,11 @@ void LiveSession::Tick()
     // Monsters first: the players' builder runs after them in the same tick.
     _topics->Spawner.BuildPendingCrows();
     _topics->Players.BuildPendingPcs();
+    CombatTopics& combat = _topics->Combat;
+    combat.Status.UpdateStatus();
+    combat.Hunt.UpdateAutoHunt();
     _topics->Movement.UpdateServerPos();
+    combat.Melee.UpdateCombat();
     _topics->Privacy.FlushPrivateStats();
     _topics->Ping.UpdatePing();
     _topics->Spawner.RegenCrowHp();

@@ -15,10 +15,12 @@
 namespace qel {
 
 class Component;
+class CrowActor;
 class MenuPort;
 class SessionHost;
 
 class CharacterJoin;
+struct CombatTopics;
 class LinkWatch;
 class MovementSync;
 class PingKeepAlive;
@@ -84,6 +86,12 @@ public:
     std::vector<const SkillInfo*> SkillBar;
     /// Set by the join routine once the character stands in the built map; never cleared.
     bool IsWorldReady = false;
+    /// An NPC or player the player wants to talk to.
+    Handle<CrowActor> TalkTarget;
+    /// The player chose battle over rest.
+    bool AttackMode = false;
+    /// The own character is dead.
+    bool Dead = false;
 
     /// Progress of the join or of a map change: a text and a fraction 0..1.
     Signal<std::string_view, float> Loading;
@@ -101,6 +109,7 @@ public:
     PingKeepAlive& Ping() const { return *Topics.Ping; }
     PrivateStats& Privacy() const { return *Topics.Privacy; }
     Vitals& Gauges() const { return *Topics.Gauges; }
+    CombatTopics& Combat() const { return *Topics.Combat; }
 
     /// Filled by the session once, right after this context; the topics live exactly as long.
     struct TopicSet {
@@ -110,6 +119,7 @@ public:
         PingKeepAlive* Ping = nullptr;
         PrivateStats* Privacy = nullptr;
         Vitals* Gauges = nullptr;
+        CombatTopics* Combat = nullptr;
     } Topics;
 
     CrowSpawner& Spawner() const { return *World.Spawner; }

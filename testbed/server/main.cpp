@@ -7,6 +7,7 @@
 #include "testbed/server/game/Crowd.h"
 #include "testbed/server/game/FieldServer.h"
 #include "testbed/server/game/LoginServer.h"
+#include "testbed/server/game/PracticeCombat.h"
 #include "testbed/server/game/TunnelRelay.h"
 #include "testbed/server/http/PackPublisher.h"
 #include "testbed/server/http/PatchServer.h"
@@ -110,6 +111,8 @@ try {
     const Crowd crowd = Crowd::Practice();
     field.On(wire::FieldIdentity, [&crowd](Peer& peer, const wire::Request&) { crowd.Enter(peer); });
     field.Start();
+    // Monsters fight back; the agent names the joined character by its default gaea id.
+    PracticeCombat combat(field, AgentServer::FieldAddress{}.GaeaId);
     AgentServer agent(secrets, {{.User = "practice",
                                  .Password = "practice",
                                  .Pin = "0000",

@@ -1,0 +1,153 @@
+#include "session/combat/CombatState.h"
+
+#include "base/Time.h"
+#include "character/CharacterAnimator.h"
+#include "combat/PvpRules.h"
+#include "combat/WeaponRules.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/widgets/RectTransform.h"
+#include "gamedata/GameData.h"
+#include "gamedata/SkillInfo.h"
+#include "session/SessionContext.h"
+#include "ui/hud/GameHud.h"
+#include "world/CharacterLocomotion.h"
+#include "world/CrowActor.h"
+
+namespace qel {
+
+CombatState::CombatState(SessionContext& session) : _session(session) {}
+
+float CombatState::Now()
+{
+    return Time::Game();
+}
+
+GameHud* CombatState::Hud() const
+{
+    return _session.Hud.Get();
+}
+
+void CombatState::Say(std::string_view text) const
+{
+    if (GameHud* hud = Hud())
+        hud->AddSystem(text);
+}
+
+SceneObject* CombatState::Avatar() const
+{
+    return _session.Actors.Avatar.Get();
+}
+
+CharacterAnimator* CombatState::PlayerAnim() const
+{
+    SceneObject* avatar = Avatar();
+    return avatar ? avatar->GetInChildren<CharacterAnimator>() : nullptr;
+}
+
+CharacterLocomotion* CombatState::Locomotion() const
+{
+    SceneObject* avatar = Avatar();
+    return avatar ? avatar->Get<CharacterLocomotion>() : nullptr;
+}
+
+const MapInfo* CombatState::CurrentMap() const
+{
+    return GameData::FindMap(_session.Map.Mid, _session.Map.Sid);
+}
+
+bool CombatState::MapPeace() const
+{
+    const MapInfo* map = CurrentMap();
+    return map && map->PeaceZone;
+}
+
+const ItemInfo* CombatState::RightHand() const
+{
+    return _session.Worn.InfoAt(WeaponRules::RSlot(_session.Worn));
+}
+
+bool CombatState::Alive(const CrowActor* actor)
+{
+    return actor && !actor->Dead;
+}
+
+bool CombatState::IsMob(const CrowActor* actor)
+{
+    return actor && actor->Info && actor->Info->Kind == CrowKind::Mob && !actor->IsSummon;
+}
+
+bool CombatState::IsHostilePlayer(const CrowActor* actor) const
+{
+    if (!actor)
+        return false;
+    const GameHud* hud = Hud();
+    const CombatActor view = View(*actor);
+    const PvpRules::Scene scene{.State = Pvp,
+                                .Player = _session.State,
+                                .Map = CurrentMap(),
+                                .MapPeace = MapPeace(),
+                                .PkSwitchOn = hud && hud->PkOn};
+    return PvpRules(scene).IsHostilePlayer(&view);
+}
+
+bool CombatState::IsDuelFoe(const CrowActor* actor) const
+{
+    if (!actor)
+        return false;
+    const CombatActor view = View(*actor);
+    const PvpRules::Scene scene{
+        .State = Pvp, .Player = _session.State, .Map = CurrentMap(), .MapPeace = MapPeace(), .PkSwitchOn = false};
+    return PvpRules(scene).IsDuelFoe(&view);
+}
+
+bool CombatState::IsFoe(const CrowActor* actor) const
+{
+    return IsMob(actor) || IsHostilePlayer(actor);
+}
+
+CombatActor CombatState::View(const CrowActor& actor) const
+{
+    CombatActor view;
+    view.Kind = static_cast<WireCrow>(ActorRegistry::CrowTypeOf(&actor));
+    view.Id = actor.GlobId;
+    view.Position = actor.Object().Position();
+    view.Dead = actor.Dead;
+    view.IsSummon = actor.IsSummon;
+    view.Info = actor.Info ? &*actor.Info : nullptr;
+    return view;
+}
+
+CombatState::Views CombatState::Crows() const
+{
+    Views views;
+    views.Actors = _session.Actors.Crows();
+    views.Combat.reserve(views.Actors.size());
+    for (CrowActor* actor : views.Actors) {
+        CombatActor view = View(*actor);
+        view.Foe = IsFoe(actor);
+        views.Combat.push_back(view);
+    }
+    return views;
+}
+
+SkillBar::Page CombatState::BarPage() const
+{
+    SkillBar::CanAnimate animates;
+    if (const CharacterAnimator* anim = PlayerAnim()) {
+        const Handle<CharacterAnimator> handle(const_cast<CharacterAnimator*>(anim));
+        animates = [handle](const SkillInfo& skill) {
+            const CharacterAnimator* live = handle.Get();
+            return !live || !live->Set || live->Set->Count(skill.AniMain, skill.AniSub) > 0;
+        };
+    }
+    return {.Player = _session.State, .Tab = SkillTrayTab, .Fallback = _session.SkillBar, .Animates = animates};
+}
+
+CrowActor* CombatState::Views::At(const CombatActor* found) const
+{
+    if (!found)
+        return nullptr;
+    return Actors[static_cast<size_t>(found - Combat.data())];
+}
+
+} // namespace qel

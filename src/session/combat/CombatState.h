@@ -1,0 +1,108 @@
+#pragma once
+
+#include "base/Handle.h"
+#include "base/Math.h"
+#include "combat/CombatActor.h"
+#include "combat/CooldownTable.h"
+#include "combat/SkillBar.h"
+#include "combat/StatusModel.h"
+#include "combat/SwingWatch.h"
+#include "model/PvpState.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace qel {
+
+class CharacterAnimator;
+class CharacterLocomotion;
+class CrowActor;
+class GameHud;
+class SceneObject;
+class SessionContext;
+struct ItemInfo;
+struct MapInfo;
+struct SkillInfo;
+
+/// What the combat topics share besides the session's own target, stance and dead state: who is fought, the swing
+/// pacing, the status model and the cool-downs, and the facts of who may be attacked. Also the small views of the
+/// scene that every topic needs (the avatar, its animator and locomotion, the HUD). Times are game seconds. Main
+/// thread only.
+class CombatState {
+public:
+    explicit CombatState(SessionContext& session);
+
+    /// The actor being attacked, or the target of the pending skill.
+    Handle<CrowActor> FightTarget;
+    bool Attacking = false;
+    float NextSwing = 0;
+    float NextChaseGoto = 0;
+    float ArrivedAt = 0;
+    Handle<CrowActor> ArrivedTarget;
+    /// The last melee answer carried no damage and no flags: the client reach shrinks.
+    bool TightenReach = false;
+    /// Swing again once the pending skill has been cast.
+    bool ResumeAttack = false;
+    bool Chasing = false;
+    /// What the last action-state request told the server; it starts in peace.
+    bool ServerPeace = true;
+    /// To cast once in reach.
+    const SkillInfo* PendingSkill = nullptr;
+    SwingWatch Swings;
+    /// The point to walk to, and whether its arrival goes without a word; walked by the walk-point mover and
+    /// cancelled by an attack, a pending skill, death or the joystick.
+    std::optional<Vec3> WalkPoint;
+    bool WalkQuiet = false;
+    /// The skill-bar tray page, 0..3.
+    int SkillTrayTab = 0;
+
+    StatusModel Status;
+    CooldownTable SkillCool;
+    CooldownTable ItemCoolById;
+    CooldownTable ItemCoolByType;
+    /// Written by the war-event, land-info, duel and appearance messages; read by the PvP rules.
+    PvpState Pvp;
+
+    static float Now();
+    /// The bound HUD; null before the first bind.
+    GameHud* Hud() const;
+    /// A system line on the HUD; nothing without one.
+    void Say(std::string_view text) const;
+
+    SceneObject* Avatar() const;
+    CharacterAnimator* PlayerAnim() const;
+    CharacterLocomotion* Locomotion() const;
+    /// The record of the current map; null when the table lacks it.
+    const MapInfo* CurrentMap() const;
+    bool MapPeace() const;
+    /// The record of the item in the right hand of the weapon set in use.
+    const ItemInfo* RightHand() const;
+
+    static bool Alive(const CrowActor* actor);
+    static bool IsMob(const CrowActor* actor);
+    bool IsHostilePlayer(const CrowActor* actor) const;
+    bool IsDuelFoe(const CrowActor* actor) const;
+    /// A monster or a hostile player.
+    bool IsFoe(const CrowActor* actor) const;
+    /// The actor as the combat rules see it.
+    CombatActor View(const CrowActor& actor) const;
+    /// Every live actor in registry order, with the views built from them, index for index.
+    struct Views {
+        std::vector<CrowActor*> Actors;
+        std::vector<CombatActor> Combat;
+        CrowActor* At(const CombatActor* found) const;
+    };
+    Views Crows() const;
+
+    /// The skill-bar page on show: the server's quick slots of the tray tab, or the learned skills that the
+    /// avatar has clips for.
+    SkillBar::Page BarPage() const;
+    /// The skill in slot 0..9 of the tray tab; null for an empty slot.
+    const SkillInfo* SkillInSlot(int slot) const { return SkillBar::SkillInSlot(BarPage(), slot); }
+
+private:
+    SessionContext& _session;
+};
+
+} // namespace qel

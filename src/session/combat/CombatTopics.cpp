@@ -1,0 +1,41 @@
+#include "session/combat/CombatTopics.h"
+
+#include "engine/widgets/RectTransform.h"
+#include "ui/hud/GameHud.h"
+
+namespace qel {
+
+CombatTopics::CombatTopics(SessionContext& session)
+    : State(session),
+      Melee(session, State),
+      Skills(session, State, Melee),
+      Status(session, State, Melee),
+      StatusNews(session, State, Melee),
+      Death(session, State, Melee, Status, StatusNews),
+      Replies(session, State, Melee, Death),
+      Pk(session, State, Melee),
+      Extras(session, Pk),
+      Potion(session),
+      Hunt(session, State, Melee),
+      Quick(session, State)
+{
+    Melee.SetSkills(Skills);
+    Status.SetMessages(StatusNews);
+}
+
+void CombatTopics::BindHud(GameHud& hud)
+{
+    hud.AttackPressed.Connect(*this, [this] { Melee.OnAttackPressed(); });
+    hud.SkillSlotPressed.Connect(*this, [this](int slot) { Skills.OnSkillPressed(slot); });
+    hud.PkToggled.Connect(*this, [this] { Pk.OnPkToggled(); });
+    hud.RevivePressed.Connect(*this, [this] { Death.RequestRevive(); });
+    hud.MenuPressed.Connect(*this, [this](const std::string& id) {
+        if (id == "auto")
+            Potion.OpenAutoMenu();
+    });
+    Pk.RefreshPkToggleUi();
+    Pk.RefreshOwnPkVisuals();
+    Quick.RefreshSkillBar();
+}
+
+} // namespace qel

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "base/Handle.h"
+#include "session/combat/AutoHunt.h"
+#include "session/combat/AutoPotion.h"
+#include "session/combat/CharacterExtras.h"
+#include "session/combat/CombatReplies.h"
+#include "session/combat/CombatState.h"
+#include "session/combat/DeathRevive.h"
+#include "session/combat/MeleeLoop.h"
+#include "session/combat/PkSwitch.h"
+#include "session/combat/QuickSlots.h"
+#include "session/combat/SkillUse.h"
+#include "session/combat/StatusMessages.h"
+#include "session/combat/StatusUpkeep.h"
+
+namespace qel {
+
+class GameHud;
+class SessionContext;
+
+/// The session's fighting: the shared combat state and one topic for each part of it, built in this order
+/// (each registers its messages as it is built). The session's tick calls the per-frame steps in the order
+/// that the frame needs them. The HUD's subscriptions are cut when the topics go.
+struct CombatTopics : Tracked {
+    explicit CombatTopics(SessionContext& session);
+
+    /// Hears the HUD's attack, skill, PK, revive and auto-potion controls, and brings the PK switch, the own
+    /// name's colour and the slots up to date. Once per HUD, when the session binds it.
+    void BindHud(GameHud& hud);
+
+    CombatState State;
+    MeleeLoop Melee;
+    SkillUse Skills;
+    StatusUpkeep Status;
+    StatusMessages StatusNews;
+    DeathRevive Death;
+    CombatReplies Replies;
+    PkSwitch Pk;
+    CharacterExtras Extras;
+    AutoPotion Potion;
+    AutoHunt Hunt;
+    QuickSlots Quick;
+};
+
+} // namespace qel

@@ -1,0 +1,140 @@
+#include "session/combat/DeathRevive.h"
+
+#include "base/ByteReader.h"
+#include "base/Log.h"
+#include "character/CharacterAnimator.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/widgets/RectTransform.h"
+#include "gamedata/MapInfo.h"
+#include "net/NetConstants.h"
+#include "net/PacketIO.h"
+#include "session/SessionContext.h"
+#include "session/combat/CombatState.h"
+#include "session/combat/MeleeLoop.h"
+#include "session/combat/StatusMessages.h"
+#include "session/combat/StatusUpkeep.h"
+#include "session/core/MovementSync.h"
+#include "session/world/ActorWire.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/PlayerFrame.h"
+#include "ui/hud/TimedPanels.h"
+#include "world/CharacterLocomotion.h"
+#include "world/Ground.h"
+
+namespace qel {
+namespace {
+
+constexpr size_t RebirthSize = 30;
+
+} // namespace
+
+DeathRevive::DeathRevive(SessionContext& session, CombatState& combat, MeleeLoop& melee, StatusUpkeep& status,
+                         StatusMessages& statusMessages)
+    : _session(session), _combat(combat), _melee(melee), _status(status), _statusMessages(statusMessages)
+{
+    session.Messages.On(NetConstants::GctrlReqRebirthFb, this, &DeathRevive::OnRebirthFb);
+    session.Messages.On(NetConstants::GctrlPvpCdmReviveFb, this, &DeathRevive::OnRebirthFb);
+    session.Messages.On(NetConstants::GctrlPvpPbgReviveFb, this, &DeathRevive::OnRebirthFb);
+    session.Messages.Observe(NetConstants::GctrlUpdateState, this, &DeathRevive::OnUpdateState);
+}
+
+void DeathRevive::OnUpdateState(ByteSpan message)
+{
+    // Heard before the gauges take it, so the HP is read from the message: u16 at 8.
+    if (_session.Dead && message.size() >= 10 && ByteReader(message).U16At(8) > 0)
+        ClearDeadState();
+}
+
+void DeathRevive::Die()
+{
+    if (_session.Dead)
+        return;
+    _session.Dead = true;
+    _melee.StopAttack();
+    PlayerState& state = _session.State;
+    state.HpNow = 0;
+    GameHud* hud = _combat.Hud();
+    if (hud)
+        hud->Player().SetHp(0, state.HpMax);
+    if (CharacterAnimator* anim = _combat.PlayerAnim())
+        anim->SetDead(true);
+    // The blow slots stay until the revive; only their visuals go, with the lasting-effects topic.
+    if (const MapInfo* map = _combat.CurrentMap(); map && map->ResetSkillDelayOnDie) {
+        _combat.SkillCool.Clear();
+        _statusMessages.UpdateCooldownHud();
+    }
+    if (hud) {
+        hud->Timed().ShowDeath(true);
+        hud->AddSystem("You have fallen.");
+    }
+}
+
+void DeathRevive::RequestRevive()
+{
+    // The war events' own revives are asked for by the event topic; here is the normal one.
+    if (LoginClient* login = _session.Login())
+        login->SendAgent(PacketIO::WithHeader(NetConstants::GctrlReqRebirth, Bytes(1, 0)));
+}
+
+void DeathRevive::ClearDeadState()
+{
+    _session.Dead = false;
+    if (GameHud* hud = _combat.Hud())
+        hud->Timed().ShowDeath(false);
+    if (CharacterAnimator* anim = _combat.PlayerAnim())
+        anim->SetDead(false);
+    _status.ClearStatus();
+    if (CharacterLocomotion* move = _combat.Locomotion()) {
+        move->Locked = false;
+        move->SpeedScale = _combat.Status.MoveScale > 0 ? _combat.Status.MoveScale : 1;
+    }
+}
+
+void DeathRevive::OnRebirthFb(ByteSpan message)
+{
+    if (message.size() < RebirthSize)
+        return;
+    const ByteReader r(message);
+    const uint16_t mid = r.U16At(8);
+    const uint16_t sid = r.U16At(10);
+    const Vec3 position = r.V3At(12);
+    PlayerState& state = _session.State;
+    state.HpNow = r.U16At(24);
+    state.MpNow = r.U16At(26);
+    state.SpNow = r.U16At(28);
+    ClearDeadState();
+    _combat.ItemCoolById.Clear();
+    _combat.ItemCoolByType.Clear();
+    _melee.StopAttack();
+    _melee.EndChase();
+    _melee.SelectTarget(nullptr);
+    // A revive onto another map is carried out by map entry, which owns the map change.
+    (void)mid;
+    (void)sid;
+    SceneObject* avatar = _combat.Avatar();
+    if (avatar) {
+        // A broken position keeps the avatar where it stands rather than losing it to NaN.
+        if (ActorWire::SanePos(position))
+            avatar->SetPosition(Ground::Snap(position));
+        else
+            Log::Warning("[LIVE] revive position refused: {} {} {}", position.x, position.y, position.z);
+        _session.Movement().ResetServerPos(avatar->Position());
+        if (CharacterAnimator* anim = _combat.PlayerAnim())
+            anim->SetDead(false);
+        if (CharacterLocomotion* move = _combat.Locomotion())
+            move->ResetNav();
+    }
+    _melee.SetAttackMode(false);
+    if (GameHud* hud = _combat.Hud()) {
+        hud->Player().SetHp(state.HpNow, state.HpMax);
+        hud->Player().SetMp(state.MpNow, state.MpMax);
+        hud->Player().SetSp(state.SpNow, state.SpMax);
+    }
+    if (LoginClient* login = _session.Login()) {
+        login->SendAgent(PacketIO::WithHeader(NetConstants::GctrlReqLandin));
+        login->SendAgent(PacketIO::WithHeader(NetConstants::GctrlReqReady));
+    }
+    _combat.Say("You have been revived.");
+}
+
+} // namespace qel

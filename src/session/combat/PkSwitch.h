@@ -1,0 +1,32 @@
+#pragma once
+
+#include "combat/PkLogic.h"
+
+namespace qel {
+
+class CombatState;
+class MeleeLoop;
+class SessionContext;
+
+/// The HUD's PK switch kept in step with the map, and the player's own name coloured by its PK level.
+class PkSwitch {
+public:
+    PkSwitch(SessionContext& session, CombatState& combat, MeleeLoop& melee);
+
+    /// The HUD's PK button, after the HUD has flipped its switch.
+    void OnPkToggled();
+    /// On HUD binding, map entry, land-info and PvP messages: PK goes off where it is not allowed.
+    void RefreshPkToggleUi();
+    /// On HUD binding, after the character's stats and on Bright updates.
+    void RefreshOwnPkVisuals();
+    /// PK may be switched on here: not a peaceful map, and a PvP one.
+    bool CanPkToggle() const;
+
+private:
+    SessionContext& _session;
+    CombatState& _combat;
+    MeleeLoop& _melee;
+    PkTierWatch _tier;
+};
+
+} // namespace qel

@@ -1,0 +1,213 @@
+#include "session/combat/SkillUse.h"
+
+#include "base/ByteWriter.h"
+#include "base/NumberFormat.h"
+#include "character/CharacterAnimator.h"
+#include "combat/CombatReach.h"
+#include "combat/CooldownTable.h"
+#include "combat/FoeSearch.h"
+#include "combat/SkillExecution.h"
+#include "combat/SkillExecutionController.h"
+#include "combat/SkillReadiness.h"
+#include "combat/WeaponRules.h"
+#include "engine/scene/SceneObject.h"
+#include "gamedata/SkillHash.h"
+#include "gamedata/SkillInfo.h"
+#include "net/NetConstants.h"
+#include "net/PacketIO.h"
+#include "session/SessionContext.h"
+#include "session/combat/CombatState.h"
+#include "session/combat/MeleeLoop.h"
+#include "world/CharacterLocomotion.h"
+#include "world/CrowActor.h"
+
+#include <algorithm>
+
+namespace qel {
+namespace {
+
+constexpr size_t DigestWidth = 32;
+constexpr uint16_t NoTarget = 0xFFFF;
+
+} // namespace
+
+SkillUse::SkillUse(SessionContext& session, CombatState& combat, MeleeLoop& melee)
+    : _session(session), _combat(combat), _melee(melee)
+{
+}
+
+float SkillUse::SkillCooldownLeft(uint32_t skillId) const
+{
+    return _combat.SkillCool.Left(skillId, CombatState::Now());
+}
+
+bool SkillUse::WeaponFits(const SkillInfo& skill) const
+{
+    return WeaponRules::WeaponFits(skill, _session.Worn);
+}
+
+void SkillUse::OnSkillPressed(int slot)
+{
+    const SkillInfo* skill = _combat.SkillInSlot(slot);
+    if (!skill || !_combat.Avatar() || _session.Dead)
+        return;
+    const SkillReadiness::Press press{.Player = _session.State,
+                                      .Status = _combat.Status,
+                                      .MapPeace = _combat.MapPeace(),
+                                      .CooldownLeft = SkillCooldownLeft(skill->Id())};
+    if (const auto refusal = SkillReadiness::PressRefusal(*skill, press)) {
+        _combat.Say(*refusal);
+        return;
+    }
+
+    CrowActor* chosen = nullptr;
+    const bool enemy = SkillReadiness::NeedsEnemyTarget(skill);
+    if (enemy) {
+        chosen = _session.Target.Get();
+        if (!CombatState::Alive(chosen) || !_combat.IsFoe(chosen)) {
+            const CombatState::Views views = _combat.Crows();
+            chosen = views.At(FoeSearch::NearestFoe(views.Combat, _combat.Avatar()->Position(),
+                                                    CombatReach::SkillPickRange(skill, _combat.RightHand())));
+        }
+        if (!chosen) {
+            _combat.Say("No target for " + skill->Name() + ".");
+            return;
+        }
+        _melee.SelectTarget(chosen);
+    } else if (SkillReadiness::CanTargetSelfAsAlly(*skill)) {
+        const CombatState::Views views = _combat.Crows();
+        const SkillTargeting::Scene scene{.Avatar = _combat.Avatar()->Position(),
+                                          .OwnId = _session.Actors.MyGaeaId,
+                                          .Actors = views.Combat,
+                                          .Party = _session.State.Party};
+        const CombatActor selected = _session.Target ? _combat.View(*_session.Target) : CombatActor{};
+        chosen = views.At(SkillTargeting(scene).ResolvePartyTarget(_session.Target ? &selected : nullptr));
+        if (chosen)
+            _melee.SelectTarget(chosen);
+    }
+
+    _melee.CancelWalkPoint();
+    _melee.EnterBattle();
+    _combat.ResumeAttack = _combat.Attacking && chosen && _combat.FightTarget == chosen;
+    _combat.Attacking = false;
+    _combat.FightTarget = chosen;
+    _combat.PendingSkill = skill;
+    if (!enemy)
+        if (CharacterLocomotion* move = _combat.Locomotion())
+            move->SetHoldStill(true);
+}
+
+void SkillUse::CastSkill(const SkillInfo& skill)
+{
+    const std::string name = skill.Name();
+    if (_combat.MapPeace()) {
+        _combat.Say("You can't use skills in a peaceful zone.");
+        return;
+    }
+    const std::string* digest = SkillHash::For(skill.Id());
+    if (!digest) {
+        _combat.Say(name + ": no skill data hash (skill.ssf).");
+        return;
+    }
+    if (!WeaponFits(skill)) {
+        _combat.Say(name + ": needs a different weapon.");
+        return;
+    }
+    const LearnedSkill* learned = _session.State.FindSkill(skill.Id());
+    const int32_t level = learned ? learned->Level : 0;
+    SkillLevel row = SkillHash::LevelFor(skill.Id(), level).value_or(SkillLevel{.PierceNum = 1, .TarNum = 1});
+    if (const auto ammo = SkillReadiness::MissingAmmo(row, _session.Worn.InfoAt(WeaponRules::LSlot(_session.Worn)))) {
+        _combat.Say(*ammo);
+        return;
+    }
+    if (const auto cost = SkillReadiness::SkillCostShort(row, _session.State)) {
+        _combat.Say(name + ": " + std::string(*cost) + ".");
+        return;
+    }
+
+    SceneObject* avatar = _combat.Avatar();
+    const CombatState::Views views = _combat.Crows();
+    const SkillTargeting::Scene scene{.Avatar = avatar ? std::optional(avatar->Position()) : std::nullopt,
+                                      .OwnId = _session.Actors.MyGaeaId,
+                                      .Actors = views.Combat,
+                                      .Party = _session.State.Party};
+    const SkillTargeting targeting(scene);
+    CrowActor* fight = _combat.FightTarget.Get();
+    const CombatActor* fightView = nullptr;
+    for (size_t i = 0; fight && i < views.Actors.size(); ++i)
+        if (views.Actors[i] == fight)
+            fightView = &views.Combat[i];
+    const SkillTargetPick pick = targeting.SelectSkillTargets(skill, row, fightView);
+    if (!pick.Found) {
+        _combat.Say("No target for " + name + ".");
+        return;
+    }
+    const std::vector<const CombatActor*> hits = targeting.ResolveSkillHitActors(pick.Targets, fightView);
+    const bool enemySide = skill.ImpactSide == SkillExecution::SideEnemy;
+    const CombatActor* primary = enemySide ? (fightView ? fightView : hits.empty() ? nullptr : hits.front()) : nullptr;
+    const SkillExecPlan plan = SkillExecution::Plan(&skill, false);
+    if (plan.SelfCenteredNoPrimaryTar)
+        primary = nullptr;
+    if (plan.FaceBeforeCast && avatar) {
+        const auto schedule = SkillExecutionController::Build(
+            {.Skill = &skill,
+             .Primary = primary,
+             .TargetPosition = pick.Position,
+             .CasterPose = SkillExecutionController::Caster{avatar->Position(), avatar->Forward()},
+             .HitActors = hits});
+        _melee.Face(SkillExecutionController::FaceLookPoint(schedule, hits, pick.Position));
+    }
+    _melee.CancelWalkPoint();
+
+    CharacterAnimator* anim = _combat.PlayerAnim();
+    const bool clip = anim && skill.AniMain >= 0 && anim->Set && anim->Set->Count(skill.AniMain, skill.AniSub) > 0 &&
+                      anim->PlaySkill(skill.AniMain, skill.AniSub, {});
+    const float clipSeconds = clip ? anim->OneShotSeconds() : 0;
+    if (CharacterLocomotion* move = _combat.Locomotion())
+        move->StandFor(clip ? clipSeconds : NoClipStand);
+    // The skill's effects are played by the effect playback once it exists.
+    SendReqSkill(skill, *digest, pick.Position, pick.Targets);
+    StartSkillCooldown(skill, level);
+    _combat.Say(name);
+    if (_combat.ResumeAttack && CombatState::Alive(fight) && enemySide) {
+        _combat.Attacking = true;
+        _combat.NextSwing = CombatState::Now() + (clip ? clipSeconds : NoClipResume);
+    }
+    _combat.ResumeAttack = false;
+}
+
+void SkillUse::SendReqSkill(const SkillInfo& skill, std::string_view digest, Vec3 target,
+                            std::span<const SkillTarget> list)
+{
+    FieldClient* field = _session.Field();
+    if (!field)
+        return;
+    ByteWriter w;
+    w.At(0).U32(skill.Id());
+    w.At(25 - 8).Raw(digest.substr(0, DigestWidth));
+    w.At(58 - 8).V3(target);
+    const size_t count = std::min(list.size(), size_t{RequestTargets});
+    w.At(82 - 8).U16(static_cast<uint16_t>(count));
+    w.At(86 - 8);
+    for (int i = 0; i < 2 * RequestTargets; ++i) {
+        if (static_cast<size_t>(i) < count) {
+            const SkillTarget& entry = list[static_cast<size_t>(i)];
+            w.U16(static_cast<uint16_t>(static_cast<int32_t>(entry.Kind) & 0xFFFF)).U16(entry.Id & 0xFFFF);
+        } else {
+            w.U16(0).U16(NoTarget);
+        }
+    }
+    field->SendRaw(PacketIO::WithHeader(NetConstants::GctrlReqSkill, w.Take()));
+}
+
+void SkillUse::StartSkillCooldown(const SkillInfo& skill, int32_t levelIndex)
+{
+    const float seconds = CooldownTable::SkillSeconds({.Row = SkillHash::LevelFor(skill.Id(), levelIndex),
+                                                       .LevelIndex = levelIndex,
+                                                       .Grade = skill.Grade,
+                                                       .CharacterLevel = _session.State.Level,
+                                                       .DelayScale = _combat.Status.DelayScale()});
+    _combat.SkillCool.Start(skill.Id(), seconds, CombatState::Now());
+}
+
+} // namespace qel

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "base/Bytes.h"
+
+#include <cstdint>
+
+namespace qel {
+
+class CombatState;
+class MeleeLoop;
+class SessionContext;
+class StatusMessages;
+
+/// The player's buffs and blows as the server's hold and blow messages fill them, expired once a frame, and
+/// what they add up to applied to the avatar: the stun lock, the move and attack speeds, and the HUD's strip.
+/// Other actors hit by a stopping blow stand still.
+class StatusUpkeep {
+public:
+    StatusUpkeep(SessionContext& session, CombatState& combat, MeleeLoop& melee);
+
+    /// Set once the status messages exist; the upkeep drives their slides and cool-down display.
+    void SetMessages(StatusMessages& messages) { _messages = &messages; }
+
+    /// Once a frame, before auto-hunt and combat.
+    void UpdateStatus();
+    /// Re-derives the flags and scales and applies them to the avatar.
+    void ApplyBlows();
+    /// ApplyBlows, then the HUD's strip.
+    void RefreshBuffs();
+    /// Empties the blow slots and the slides, as the dead state ends.
+    void ClearStatus();
+    /// Every map change: all buffs go; entering a peaceful map also ignores stale holds for a while.
+    void ClearBuffsOnMapChange(bool guardStaleHolds);
+
+private:
+    void OnSkillHold(ByteSpan message);
+    void OnSkillHoldReset(ByteSpan message);
+    void OnSkillHoldEx(ByteSpan message);
+    void OnBuffDuration(ByteSpan message);
+    void OnStateBlow(ByteSpan message);
+    void OnCureStateBlow(ByteSpan message);
+    bool Own(ByteSpan message) const;
+
+    SessionContext& _session;
+    CombatState& _combat;
+    MeleeLoop& _melee;
+    StatusMessages* _messages = nullptr;
+};
+
+} // namespace qel

@@ -1,0 +1,131 @@
+#include "testbed/server/game/PracticeCombat.h"
+
+namespace qel::testbed {
+namespace {
+
+// The message types of a fight, as the stand-in speaks them.
+enum Type : int32_t {
+    Attack = 3153,
+    AttackDamage = 3160,
+    ActionBroadcast = 3162,
+    UpdateExp = 3164,
+    Revive = 3389,
+    Revived = 3390,
+    SkillRequest = 3420,
+    SkillResult = 3421,
+    SkillFact = 3423,
+    MonsterAttack = 3621,
+    MonsterDamage = 3623,
+};
+
+constexpr int32_t PlayerKind = 0;
+constexpr int32_t MonsterKind = 2;
+constexpr int32_t Died = 12;
+constexpr uint32_t Shock = 1;
+
+} // namespace
+
+PracticeCombat::PracticeCombat(StandInServer& field, uint32_t playerGaeaId) : _player(playerGaeaId)
+{
+    field.On(Attack, [this](Peer& peer, const wire::Request& request) { OnAttack(peer, request); });
+    field.On(SkillRequest, [this](Peer& peer, const wire::Request& request) { OnSkill(peer, request); });
+}
+
+void PracticeCombat::AddMonster(uint32_t id, int32_t hp, int32_t exp)
+{
+    const std::lock_guard lock(_mutex);
+    _monsters[id] = {hp, exp};
+}
+
+int32_t PracticeCombat::HpOf(uint32_t id) const
+{
+    const std::lock_guard lock(_mutex);
+    const auto found = _monsters.find(id);
+    return found == _monsters.end() ? 0 : found->second.Hp;
+}
+
+void PracticeCombat::AnswerRevives(StandInServer& agent, uint16_t mid, uint16_t sid, float x, float y, float z)
+{
+    {
+        const std::lock_guard lock(_mutex);
+        _spawnMid = mid;
+        _spawnSid = sid;
+        _spawn[0] = x, _spawn[1] = y, _spawn[2] = z;
+    }
+    agent.On(Revive, [this](Peer& peer, const wire::Request&) { OnRevive(peer); });
+}
+
+void PracticeCombat::OnRevive(Peer& peer)
+{
+    const std::lock_guard lock(_mutex);
+    if (_playerHp > 0)
+        return;
+    _playerHp = PlayerHpMax;
+    peer.Send(wire::Message(Revived, [&](ByteWriter& w) {
+        w.U16(_spawnMid).U16(_spawnSid).F32(_spawn[0]).F32(_spawn[1]).F32(_spawn[2]);
+        w.U16(static_cast<uint16_t>(_playerHp)).U16(100).U16(100);
+    }));
+}
+
+int64_t PracticeCombat::PlayerHp() const
+{
+    const std::lock_guard lock(_mutex);
+    return _playerHp;
+}
+
+int64_t PracticeCombat::Exp() const
+{
+    const std::lock_guard lock(_mutex);
+    return _exp;
+}
+
+bool PracticeCombat::Hit(Peer& peer, uint32_t id, int32_t damage, bool skill)
+{
+    auto found = _monsters.find(id);
+    if (found == _monsters.end())
+        found = _monsters.emplace(id, Monster{DefaultHp}).first;
+    if (found->second.Hp <= 0)
+        return false;
+    Monster& monster = found->second;
+    monster.Hp = std::max(0, monster.Hp - damage);
+    if (skill)
+        peer.Send(wire::Message(SkillFact,
+                                [&](ByteWriter& w) { w.I32(MonsterKind).U32(id).U32(0).U32(Shock).I32(-damage); }));
+    else
+        peer.Send(
+            wire::Message(AttackDamage, [&](ByteWriter& w) { w.I32(MonsterKind).U32(id).I32(damage).U32(Shock); }));
+    if (monster.Hp > 0)
+        return true;
+    peer.Send(wire::Message(ActionBroadcast, [&](ByteWriter& w) { w.I32(MonsterKind).U32(id).I32(Died); }));
+    _exp += monster.Exp;
+    peer.Send(wire::Message(UpdateExp, [&](ByteWriter& w) { w.I64(_exp).I64(0); }));
+    return true;
+}
+
+void PracticeCombat::OnAttack(Peer& peer, const wire::Request& request)
+{
+    const std::lock_guard lock(_mutex);
+    const uint32_t id = request.U32(4);
+    if (!Hit(peer, id, SwingDamage, false) || _monsters[id].Hp <= 0 || _swings++ % 2 != 0)
+        return;
+    // The monster answers: its swing, then the damage it did.
+    _playerHp = std::max<int64_t>(0, _playerHp - CounterDamage);
+    peer.Send(wire::Message(MonsterAttack, [&](ByteWriter& w) { w.U32(id).I32(0).U32(_player); }));
+    peer.Send(
+        wire::Message(MonsterDamage, [&](ByteWriter& w) { w.U32(id).I32(0).U32(_player).I32(CounterDamage).U32(0); }));
+    if (_playerHp == 0)
+        peer.Send(wire::Message(ActionBroadcast, [&](ByteWriter& w) { w.I32(PlayerKind).U32(_player).I32(Died); }));
+}
+
+void PracticeCombat::OnSkill(Peer& peer, const wire::Request& request)
+{
+    const std::lock_guard lock(_mutex);
+    peer.Send(wire::Message(SkillResult, [](ByteWriter& w) { w.I32(0); }));
+    // Targets from byte 78 of the body: u16 kind, u16 id, as many as the count at 74 says.
+    const uint16_t count = request.U16(74);
+    for (uint16_t i = 0; i < count && i < 24; ++i)
+        if (request.U16(78 + 4 * i) == MonsterKind)
+            Hit(peer, request.U16(80 + 4 * i), SkillDamage, true);
+}
+
+} // namespace qel::testbed

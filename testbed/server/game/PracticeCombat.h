@@ -1,0 +1,61 @@
+#pragma once
+
+#include "testbed/server/game/StandInServer.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+
+namespace qel::testbed {
+
+/// The practice world's monsters as the field server plays them: each swing or attack skill at one of them
+/// takes HP off it, it hits back at the first swing that leaves it alive and every second one after, and a player
+/// brought to 0 HP dies, and at 0 HP it dies and the player gains experience. Installs its answers on a field server;
+/// the monsters themselves are shown to the client by whoever spawns them. Runs on the server's thread.
+class PracticeCombat {
+public:
+    PracticeCombat(StandInServer& field, uint32_t playerGaeaId);
+
+    struct Monster {
+        int32_t Hp = 0;
+        int32_t Exp = 30;
+    };
+
+    /// A monster that can be fought, by its global id. One struck before it was added starts at DefaultHp.
+    void AddMonster(uint32_t id, int32_t hp, int32_t exp = 30);
+    int32_t DefaultHp = 240;
+    /// Its HP now; 0 once dead or when it is unknown.
+    int32_t HpOf(uint32_t id) const;
+    /// Experience gained so far.
+    int64_t Exp() const;
+
+    /// Answers the agent link's revive requests: the player stands up at the spawn point of map (mid, sid) with
+    /// full HP.
+    void AnswerRevives(StandInServer& agent, uint16_t mid, uint16_t sid, float x, float y, float z);
+    /// The player's HP as the server keeps it.
+    int64_t PlayerHp() const;
+    int64_t PlayerHpMax = 3240;
+
+    /// HP a swing takes, and the HP the monster's answer takes from the player.
+    int32_t SwingDamage = 60;
+    int32_t SkillDamage = 90;
+    int32_t CounterDamage = 25;
+
+private:
+    void OnAttack(Peer& peer, const wire::Request& request);
+    void OnSkill(Peer& peer, const wire::Request& request);
+    void OnRevive(Peer& peer);
+    /// Takes HP off a monster and tells the client; false when it is not alive here.
+    bool Hit(Peer& peer, uint32_t id, int32_t damage, bool skill);
+
+    uint32_t _player;
+    mutable std::mutex _mutex;
+    std::map<uint32_t, Monster> _monsters;
+    int64_t _exp = 0;
+    int64_t _playerHp = 3240;
+    int _swings = 0;
+    uint16_t _spawnMid = 0, _spawnSid = 0;
+    float _spawn[3] = {};
+};
+
+} // namespace qel::testbed

@@ -1,0 +1,110 @@
+#include "net/NetConstants.h"
+#include "tests/session/CombatRig.h"
+
+#include <gmock/gmock.h>
+
+namespace qel {
+namespace {
+
+using testing_session::CombatRig;
+namespace nc = NetConstants;
+
+class AutomationTest : public CombatRig {
+protected:
+    AutoHunt& Hunt() { return Combat().Hunt; }
+    void Kill(uint32_t id)
+    {
+        Feed(nc::GctrlActionBrd, [&](ByteWriter& w) { w.I32(2).U32(id).I32(qel::CombatReplies::GlatDie); });
+    }
+};
+
+TEST_F(AutomationTest, AutoHuntFightsWithinItsRangeWalksBackAndStopsOnDeath)
+{
+    avatar.SetPosition({0, 0, 0});
+    CrowActor& near = AddCrow(41, {60, 0, 0});
+    CrowActor& outside = AddCrow(42, {-95, 0, 0});
+    Hunt().SetAutoHunt(true, 80);
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("Auto-hunt on (range 80). Move the joystick to take over; tap AUTO to stop."));
+    driver.Frames(30);
+    EXPECT_EQ(State().FightTarget.Get(), &near);
+    EXPECT_TRUE(State().Attacking);
+    EXPECT_EQ(Context().Target.Get(), &near);
+
+    Kill(41);
+    driver.Frames(30);
+    EXPECT_NE(State().FightTarget.Get(), &outside) << "beyond the range is not hunted";
+    EXPECT_FALSE(State().Attacking);
+    ASSERT_TRUE(State().WalkPoint) << "nothing left: back to the anchor";
+    EXPECT_EQ(*State().WalkPoint, Hunt().Anchor());
+    EXPECT_TRUE(State().WalkQuiet);
+
+    Combat().Death.Die();
+    driver.Frames(2);
+    EXPECT_FALSE(Hunt().AutoHunting());
+    EXPECT_TRUE(Shows("Auto-hunt off."));
+}
+
+TEST_F(AutomationTest, AStrayingTargetIsDroppedForOneWithinTheRange)
+{
+    avatar.SetPosition({0, 0, 0});
+    CrowActor& stray = AddCrow(41, {10, 0, 0});
+    Hunt().SetAutoHunt(true, 80);
+    driver.Frames(20);
+    ASSERT_EQ(State().FightTarget.Get(), &stray);
+    CrowActor& other = AddCrow(42, {0, 0, 70});
+    stray.Teleport({101, 0, 0});
+    driver.Frames(20);
+    EXPECT_EQ(State().FightTarget.Get(), &other);
+}
+
+TEST_F(AutomationTest, AutoHuntIsRefusedInPeaceAndFollowsTheServersVerdict)
+{
+    Context().Map = {1, 0};
+    Hunt().SetAutoHunt(true, 80);
+    driver.Frames(1);
+    EXPECT_FALSE(Hunt().AutoHunting());
+    EXPECT_TRUE(Shows("You can't hunt in a peaceful zone."));
+
+    Context().Map = {2, 0};
+    Hunt().SetAutoHunt(true, 80);
+    Feed(nc::GctrlReqAutoPilotSetFb, [](ByteWriter& w) { w.I32(2).U32(0); });
+    EXPECT_TRUE(Hunt().AutoHunting());
+    Feed(nc::GctrlReqAutoPilotSetFb, [](ByteWriter& w) { w.I32(0).U32(0); });
+    driver.Frames(1);
+    EXPECT_FALSE(Hunt().AutoHunting());
+    EXPECT_TRUE(Shows("The server turned auto-hunt off."));
+
+    Hunt().SetAutoHunt(true, 80);
+    Context().Map = {3, 0};
+    driver.Frames(1);
+    EXPECT_FALSE(Hunt().AutoHunting()) << "leaving the anchor map stops it";
+}
+
+TEST_F(AutomationTest, AutoPotionKeepsOnlyWhatTheServerConfirms)
+{
+    Combat().Potion.OpenAutoMenu();
+    driver.Frames(1);
+    ASSERT_TRUE(hud.AutoPotion().Shown());
+    EXPECT_EQ(hud.AutoPotion().Value(0), 50);
+    EXPECT_EQ(hud.AutoPotion().Value(1), 30);
+    EXPECT_EQ(hud.AutoPotion().Value(2), 30);
+
+    Feed(nc::GctrlReqAutoPotionFb, [](ByteWriter& w) { w.I32(2).F32(40).F32(25).F32(10); });
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("AUTO-POTION HP<40% · MP<25%"));
+    EXPECT_TRUE(Shows("Auto-potion set: HP 40%, MP 25%, SP 10%."));
+    for (const auto& [result, line] :
+         std::vector<std::pair<int32_t, const char*>>{{3, "Auto-potion isn't allowed on this map."},
+                                                      {1, "Those auto-potion values aren't allowed."},
+                                                      {0, "Auto-potion is off on this server."}}) {
+        Feed(nc::GctrlReqAutoPotionFb, [&](ByteWriter& w) { w.I32(result).F32(90).F32(90).F32(90); });
+        driver.Frames(1);
+        EXPECT_TRUE(Shows(line));
+    }
+    EXPECT_EQ(Combat().Potion.AutoPotionHp, 40);
+    EXPECT_TRUE(Shows("AUTO-POTION HP<40% · MP<25%"));
+}
+
+} // namespace
+} // namespace qel

@@ -1,0 +1,300 @@
+#include "combat/SkillExecution.h"
+#include "engine/widgets/ImageWidget.h"
+#include "gamedata/GameData.h"
+#include "gamedata/SkillHash.h"
+#include "gamedata/SkillInfo.h"
+#include "model/InvItem.h"
+#include "net/NetConstants.h"
+#include "testbed/server/game/PracticeCombat.h"
+#include "testbed/support/Await.h"
+#include "tests/net/PracticeWorld.h"
+#include "tests/session/CombatRig.h"
+
+#include <chrono>
+#include <gmock/gmock.h>
+#include <thread>
+
+namespace qel {
+namespace {
+
+using testing_net::Drive;
+using testing_net::PracticeWorld;
+using testing_session::CombatRig;
+namespace nc = NetConstants;
+namespace wire = testbed::wire;
+
+constexpr uint32_t Ember = 2 | 1 << 16;
+
+/// The whole road over real sockets: the practice world's servers, Ayla logged in and joined, and monsters
+/// that fight back.
+class CombatJourney : public CombatRig {
+protected:
+    CombatJourney()
+    {
+        InstallSkills({{.Main = 2, .Sub = 1, .Name = "Ember", .TarRange = 40}});
+        testbed::JoinBurst burst;
+        burst.Name = "Ayla";
+        world.agent.SetJoinBurst(101, burst);
+        // Whether the battle stance reached the agent before the first swing reached the field.
+        world.agent.On(nc::GctrlActState, [this](testbed::Peer&, const wire::Request& request) {
+            actStates.push_back({request.U32(0), world.field.Count(nc::GctrlAttack)});
+        });
+        auto login = std::make_unique<LoginClient>();
+        login->UserId = "ayla";
+        login->Password = "river-stone-7";
+        login->JoinCharacterId = 101;
+        Drive(world.clock, login->Run());
+        auto field = std::make_unique<FieldClient>();
+        field->Host = login->FieldIp;
+        field->Port = login->FieldPort;
+        field->GaeaId = login->FieldGaeaId;
+        field->SlotFieldAgent = login->FieldSlotAgent;
+        field->JoinType = login->FieldJoinType;
+        Drive(world.clock, field->Run());
+        Connect({std::move(login), std::move(field)});
+        EXPECT_TRUE(Until([&] { return live->IsWorldReady(); }));
+        Context().Map = {2, 0};
+        Context().State.HpNow = Context().State.HpMax = 500;
+    }
+
+    /// Frames until `done`, letting the servers answer; the world's clock is the one that runs.
+    template <class Done>
+    bool Until(Done done, int frames = 3000)
+    {
+        for (int i = 0; i < frames && !done(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            world.clock.Advance(testbed::ManualClock::FrameSeconds);
+            driver.Frames(1);
+        }
+        return done();
+    }
+
+    struct ActState {
+        uint32_t Bits;
+        int AttacksBefore;
+    };
+    PracticeWorld world;
+    testbed::PracticeCombat fights{world.field, MyId};
+    std::vector<ActState> actStates;
+};
+
+TEST_F(CombatJourney, OneAttackFromATapToTheKill)
+{
+    CharacterAnimator& anim = Animate();
+    CrowActor& moth = AddCrow(40, {60, 0, 0});
+    fights.AddMonster(40, 120, 30);
+
+    Combat().BindHud(hud);
+    driver.Tap(driver.Find("Attack"));
+    ASSERT_TRUE(Until([&] { return moth.HpNow < 120; }));
+    driver.Frames(6);
+    Shot("combat-first-hit");
+    ASSERT_TRUE(Until([&] { return moth.Dead; }));
+    EXPECT_EQ(moth.HpNow, 0);
+    ASSERT_FALSE(actStates.empty());
+    EXPECT_EQ(actStates[0].Bits & MeleeLoop::EmActPeaceMode, 0u) << "the battle stance, not peace";
+    EXPECT_EQ(actStates[0].AttacksBefore, 0) << "the stance goes before the first swing";
+    EXPECT_EQ(world.field.Count(nc::GctrlAttack), 2) << "two swings of 60 for 120 HP";
+    EXPECT_GE(hud.Popups().Count(), 1u);
+    EXPECT_LE(CrowActor::HorizontalDist(avatar.Position(), moth.Object().Position()), 14.01f);
+    EXPECT_TRUE(Until([&] { return Context().State.ExpNow == 30; })) << "the kill gives experience";
+    EXPECT_EQ(Context().State.HpNow, 475) << "the moth hit back once";
+    EXPECT_FALSE(State().Attacking);
+    (void)anim;
+}
+
+TEST_F(CombatJourney, AutoHuntKillsWalksBackAndStopsOnDeath)
+{
+    Animate();
+    avatar.SetPosition({0, 0, 0});
+    CrowActor& moth = AddCrow(40, {50, 0, 0});
+    fights.AddMonster(40, 120);
+    Combat().Hunt.SetAutoHunt(true, 80);
+    ASSERT_TRUE(Until([&] { return world.field.Count(nc::GctrlReqAutoPilotSet) == 1; }));
+    ASSERT_TRUE(Until([&] { return moth.Dead; })) << "the hunt found the moth and the stand-in let it die";
+    ASSERT_TRUE(Until([&] { return State().WalkPoint.has_value(); })) << "nothing left: back to the anchor";
+    EXPECT_EQ(*State().WalkPoint, Vec3(0, 0, 0));
+
+    Feed(nc::GctrlCrowDamage, [](ByteWriter& w) { w.U32(40).I32(0).U32(MyId).I32(5000).U32(0); });
+    Feed(nc::GctrlActionBrd, [](ByteWriter& w) { w.I32(0).U32(MyId).I32(qel::CombatReplies::GlatDie); });
+    ASSERT_TRUE(Until([&] { return world.field.Count(nc::GctrlReqAutoPilotReset) == 1; }));
+    EXPECT_FALSE(Combat().Hunt.AutoHunting());
+}
+
+TEST_F(CombatJourney, KilledByAMonsterAndRevivedByTheButton)
+{
+    Animate();
+    Combat().BindHud(hud);
+    fights.CounterDamage = 5000;
+    fights.AnswerRevives(world.agent, 2, 0, -30, 0, 12);
+    CrowActor& moth = AddCrow(40, {20, 0, 0});
+    fights.AddMonster(40, 120);
+    hud.AttackPressed();
+    ASSERT_TRUE(Until([&] { return Context().Dead; }));
+    EXPECT_EQ(Context().State.HpNow, 0);
+    EXPECT_FALSE(State().Attacking);
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("You have fallen."));
+
+    driver.Tap(driver.Find("Revive"));
+    ASSERT_TRUE(Until([&] { return !Context().Dead; }));
+    EXPECT_EQ(world.agent.Count(nc::GctrlReqRebirth), 1);
+    EXPECT_EQ(avatar.Position(), Vec3(-30, 0, 12));
+    EXPECT_EQ(Context().State.HpNow, 3240);
+    EXPECT_FALSE(Context().AttackMode);
+    EXPECT_TRUE(Until([&] { return world.agent.Count(nc::GctrlReqReady) >= 2; })) << "landed again";
+    (void)moth;
+}
+
+TEST_F(CombatJourney, TheSkillRequestIsTheOneBuiltByHand)
+{
+    const SkillInfo* record = GameData::FindSkill(2, 1);
+    ASSERT_NE(record, nullptr);
+    const std::string* digest = SkillHash::For(Ember);
+    ASSERT_NE(digest, nullptr);
+    SkillInfo skill = *record;
+    skill.ImpactSide = SkillExecution::SideEnemy;
+    skill.ImpactTar = SkillExecution::TarSpec;
+    skill.ImpactRealm = SkillExecution::RealmSelf;
+    CrowActor& moth = AddCrow(41, {20, 0, 0});
+    State().FightTarget = moth;
+    // The practice skill fires bullets from the left hand.
+    InstallItems({{.Main = 5, .Sub = 1, .Type = 57, .NameKey = "IN_005_001"}});
+    Context().Worn.Set(6, 5 | 1 << 16, 0, 0, std::nullopt);
+    Combat().Skills.CastSkill(skill);
+    ASSERT_TRUE(Until([&] { return world.field.Count(nc::GctrlReqSkill) == 1; }));
+
+    ByteWriter hand;
+    hand.U32(Ember).Zeros(13).Raw(*digest).At(50).V3(moth.Object().Position()).Zeros(12).U16(1).Zeros(2);
+    hand.U16(2).U16(41);
+    for (int i = 1; i < 48; ++i)
+        hand.U16(0).U16(0xFFFF);
+    Bytes sent;
+    for (const wire::Request& request : world.field.Requests())
+        if (request.Type == nc::GctrlReqSkill)
+            sent = request.Body;
+    EXPECT_EQ(sent, hand.Data());
+    EXPECT_GT(State().SkillCool.Left(Ember, CombatState::Now()), 0) << "the cool-down started";
+    EXPECT_TRUE(Until([&] { return moth.HpNow == 150; })) << "the stand-in's skill damage came back";
+}
+
+TEST_F(CombatJourney, AutoPotionThresholdsGoOutAtLeastOne)
+{
+    Combat().Potion.SetAutoPotion(0, 0.5f, 120);
+    ASSERT_TRUE(Until([&] { return world.field.Count(nc::GctrlReqAutoPotion) == 1; }));
+    for (const wire::Request& request : world.field.Requests())
+        if (request.Type == nc::GctrlReqAutoPotion) {
+            EXPECT_EQ(request.F32(0), 1);
+            EXPECT_EQ(request.F32(4), 1);
+            EXPECT_EQ(request.F32(8), 120);
+        }
+}
+
+class QuickSlotJourney : public CombatJourney {
+protected:
+    QuickSlotJourney()
+    {
+        InstallItems({{.Main = 3, .Sub = 1, .Type = 4, .NameKey = "IN_003_001"},
+                      {.Main = 3, .Sub = 2, .Type = 4, .NameKey = "IN_003_002"},
+                      {.Main = 4, .Sub = 1, .Type = 3, .NameKey = "IN_004_001"}});
+        for (const auto& [x, id] : std::vector<std::pair<int32_t, uint32_t>>{{0, Tonic}, {1, Elixir}, {2, Rock}}) {
+            auto item = std::make_shared<InvItem>();
+            item->X = x;
+            item->Id = id;
+            item->Count = 3;
+            Context().State.Inventory.push_back(item);
+        }
+    }
+    std::vector<wire::Request> Sent(int32_t type) const
+    {
+        std::vector<wire::Request> out;
+        for (const wire::Request& request : world.field.Requests())
+            if (request.Type == type)
+                out.push_back(request);
+        return out;
+    }
+    const InvItem& Bagged(uint32_t id) const
+    {
+        for (const auto& item : const_cast<QuickSlotJourney*>(this)->Context().State.Inventory)
+            if (item->Id == id)
+                return *item;
+        throw std::runtime_error("not in the bag");
+    }
+    QuickSlots& Quick() { return Combat().Quick; }
+
+    static constexpr uint32_t Tonic = 3 | 1 << 16, Elixir = 3 | 2 << 16, Rock = 4 | 1 << 16;
+};
+
+TEST_F(QuickSlotJourney, ASkillSlotIsSetOrClearedByTheServersAnswer)
+{
+    const SkillInfo* ember = GameData::FindSkill(2, 1);
+    const LearnedSkill learned{.Info = ember, .Level = 0};
+    const uint32_t before = Context().State.SkillQuick[3];
+    Quick().SetSkillQuick(3, &learned);
+    Context().State.SkillQuick[4] = Ember;
+    Quick().SetSkillQuick(4, &learned);
+    Quick().SetSkillQuick(40, &learned);
+    ASSERT_TRUE(Until([&] { return world.field.Count(nc::GctrlReqSkillQReset) == 1; }));
+    ASSERT_EQ(Sent(nc::GctrlReqSkillQSet).size(), 1u);
+    EXPECT_EQ(Sent(nc::GctrlReqSkillQSet)[0].U16(0), 3);
+    EXPECT_EQ(Sent(nc::GctrlReqSkillQSet)[0].U32(2), Ember);
+    EXPECT_EQ(Sent(nc::GctrlReqSkillQReset)[0].U16(0), 4);
+    EXPECT_EQ(Context().State.SkillQuick[3], before) << "nothing changes before the answer";
+
+    Feed(nc::GctrlReqSkillQFb, [](ByteWriter& w) { w.U16(3).U32(Ember); });
+    EXPECT_EQ(Context().State.SkillQuick[3], Ember);
+    // The practice pack has no icon sheets: the skill shows the flame, an item nothing at all.
+    const ImageWidget* skillIcon = driver.Find("Skill3").FindDescendant("Icon")->Get<ImageWidget>();
+    EXPECT_TRUE(skillIcon->IsEnabled());
+    EXPECT_EQ(skillIcon->GetColor(), Color::FromRgb(0xE07A55));
+    Quick().SetActionQuick(0, &Bagged(Tonic));
+    EXPECT_FALSE(driver.Find("Item0").FindDescendant("Icon")->Get<ImageWidget>()->IsEnabled());
+    Feed(nc::GctrlReqActionQFb, [](ByteWriter& w) { w.U16(1).U16(0).U16(0).U32(Tonic); });
+    EXPECT_EQ(Context().State.ActionQuick[1], PlayerState::EmptySlot) << "a clear flag empties the slot";
+}
+
+TEST_F(QuickSlotJourney, AnActionSlotIsSetThroughTheCursorAndOnlyTheLastOfASlotGoesOut)
+{
+    Quick().SetActionQuick(0, &Bagged(Tonic));
+    Quick().SetActionQuick(2, &Bagged(Tonic));
+    Quick().SetActionQuick(2, &Bagged(Elixir));
+    EXPECT_EQ(Context().State.ActionQuick[2], Elixir) << "shown at once";
+    Quick().SetActionQuick(3, &Bagged(Rock));
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("That item can't go on a quick slot."));
+    EXPECT_EQ(Context().State.ActionQuick[3], PlayerState::EmptySlot);
+
+    ASSERT_TRUE(Until([&] { return !Quick().Draining(); }));
+    ASSERT_TRUE(Until([&] { return Sent(nc::GctrlReqActionQSet).size() == 2; }));
+    const auto sets = Sent(nc::GctrlReqActionQSet);
+    EXPECT_EQ(sets[0].U16(0), 0);
+    EXPECT_EQ(sets[1].U16(0), 2);
+    const auto picks = Sent(nc::GctrlReqInvenToHold);
+    ASSERT_EQ(picks.size(), 2u);
+    EXPECT_EQ(picks[1].U16(0), 1) << "the elixir's cell, not the tonic's";
+    EXPECT_EQ(Sent(nc::GctrlReqHoldToInven).size(), 2u) << "the cursor is emptied into a free cell first";
+}
+
+TEST_F(QuickSlotJourney, AnItemThatIsGoneLeavesTheSlotAsItWasAndAClearedSlotStaysClear)
+{
+    Context().State.ActionQuick[1] = Elixir;
+    Quick().SetActionQuick(0, &Bagged(Tonic));
+    InvItem ghost;
+    ghost.Id = Elixir;
+    auto& bag = Context().State.Inventory;
+    std::erase_if(bag, [](const auto& item) { return item->Id == Elixir; });
+    Quick().SetActionQuick(1, &ghost);
+    ghost.Id = Tonic;
+    Quick().SetActionQuick(4, &ghost);
+    Quick().ClearActionQuick(4);
+    ASSERT_TRUE(Until([&] { return !Quick().Draining(); }));
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("Couldn't find that item in your bag."));
+    EXPECT_EQ(Context().State.ActionQuick[1], Elixir) << "the server was never asked";
+    EXPECT_EQ(Context().State.ActionQuick[4], PlayerState::EmptySlot);
+    ASSERT_TRUE(Until([&] { return world.field.Count(nc::GctrlReqActionQReset) == 1; }));
+    EXPECT_EQ(Sent(nc::GctrlReqActionQSet).size(), 1u) << "only slot 0 was set";
+}
+
+} // namespace
+} // namespace qel

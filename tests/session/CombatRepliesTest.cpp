@@ -1,0 +1,130 @@
+#include "net/NetConstants.h"
+#include "tests/session/CombatRig.h"
+#include "ui/hud/DamagePopups.h"
+
+#include <gmock/gmock.h>
+
+namespace qel {
+namespace {
+
+using testing_session::CombatRig;
+namespace nc = NetConstants;
+
+class CombatRepliesTest : public CombatRig {
+protected:
+    void Damage(uint32_t id, int32_t damage, uint32_t flags)
+    {
+        Feed(nc::GctrlAttackDamage, [&](ByteWriter& w) { w.I32(2).U32(id).I32(damage).U32(flags); });
+    }
+};
+
+TEST_F(CombatRepliesTest, MeleeDamageShowsNumbersAndAZeroReplyTightensTheReach)
+{
+    CrowActor& moth = AddCrow(40, {30, 0, 0});
+    Context().Target = moth;
+
+    Damage(40, 0, 0);
+    EXPECT_TRUE(State().TightenReach);
+    EXPECT_EQ(moth.HpNow, 240);
+    EXPECT_EQ(hud.Popups().Count(), 0u) << "a swing that reached nothing shows nothing";
+
+    Damage(40, 100, 1);
+    EXPECT_EQ(moth.HpNow, 140);
+    Damage(40, 1234, 4);
+    EXPECT_FALSE(State().TightenReach) << "a damaging reply restores the full reach";
+    EXPECT_EQ(moth.HpNow, 0) << "HP never goes below 0";
+    EXPECT_EQ(hud.Popups().Count(), 2u);
+}
+
+TEST_F(CombatRepliesTest, ShortRepliesAndGoneActorsDoNoHarm)
+{
+    CrowActor& moth = AddCrow(40, {30, 0, 0});
+    // Each reply one byte short of its layout, then whole but naming an actor that is not here.
+    const std::vector<std::pair<int32_t, size_t>> layouts = {
+        {nc::GctrlAttackDamage, 24},    {nc::GctrlAttackAvoid, 16},   {nc::GctrlSkillFactBrd, 28},
+        {nc::GctrlCrowAttack, 20},      {nc::GctrlCrowAvoid, 20},     {nc::GctrlCrowDamage, 28},
+        {nc::GctrlCrowSkill, 12},       {nc::GctrlActionBrd, 20},     {nc::GctrlReqSkillFb, 12},
+        {nc::GctrlAttackDamageBrd, 28}, {nc::GctrlAttackAvoidBrd, 20}};
+    for (const auto& [type, size] : layouts) {
+        SCOPED_TRACE(type);
+        Feed(type, [&](ByteWriter& w) { w.At(size - 1); });
+        Feed(type, [&](ByteWriter& w) { w.I32(2).U32(41).I32(2).U32(41).I32(500).U32(1).At(size); });
+    }
+    EXPECT_EQ(moth.HpNow, 240);
+    EXPECT_FALSE(moth.Dead);
+    EXPECT_EQ(Context().State.HpNow, 500);
+    EXPECT_FALSE(Context().Dead);
+}
+
+TEST_F(CombatRepliesTest, SkillEffectsHealAndHurtThePlayerWithinItsMaximum)
+{
+    Context().State.HpNow = 400;
+    const auto fact = [&](int32_t change) {
+        Feed(nc::GctrlSkillFactBrd, [&](ByteWriter& w) { w.I32(0).U32(MyId).U32(0).U32(0).I32(change); });
+    };
+    fact(50);
+    EXPECT_EQ(Context().State.HpNow, 450);
+    fact(500);
+    EXPECT_EQ(Context().State.HpNow, 500);
+    fact(-50);
+    EXPECT_EQ(Context().State.HpNow, 450);
+    fact(0);
+    EXPECT_EQ(hud.Popups().Count(), 3u) << "a zero change is ignored";
+}
+
+TEST_F(CombatRepliesTest, TheKillBroadcastKillsAndPausesTheNextSwing)
+{
+    CrowActor& moth = AddCrow(40, {30, 0, 0});
+    State().FightTarget = moth;
+    State().Attacking = true;
+    Feed(nc::GctrlActionBrd, [&](ByteWriter& w) { w.I32(2).U32(40).I32(qel::CombatReplies::GlatDie); });
+    EXPECT_TRUE(moth.Dead);
+    EXPECT_FALSE(State().Attacking);
+    EXPECT_NEAR(State().NextSwing, CombatState::Now() + 0.6f, 1e-4);
+}
+
+TEST_F(CombatRepliesTest, ThePlayerDiesOnlyOnceItsHpIsGone)
+{
+    const auto died = [&] {
+        Feed(nc::GctrlActionBrd, [&](ByteWriter& w) { w.I32(0).U32(MyId).I32(qel::CombatReplies::GlatDie); });
+    };
+    died();
+    EXPECT_FALSE(Context().Dead) << "HP is still above 0";
+    Feed(nc::GctrlCrowDamage, [&](ByteWriter& w) { w.U32(40).I32(0).U32(MyId).I32(800).U32(0); });
+    EXPECT_EQ(Context().State.HpNow, 0);
+    EXPECT_TRUE(Context().AttackMode) << "a monster's hit draws the weapons";
+    died();
+    EXPECT_TRUE(Context().Dead);
+}
+
+TEST_F(CombatRepliesTest, SkillResultsSayWhy)
+{
+    struct Case {
+        int32_t Result;
+        const char* Line;
+    };
+    for (const Case& c : {Case{2, "Skill still cooling down."}, Case{10, "Skill needs a rebirth."},
+                          Case{14, "Skill failed (14)."}, Case{-3, "Skill failed (-3)."}}) {
+        Feed(nc::GctrlReqSkillFb, [&](ByteWriter& w) { w.I32(c.Result); });
+        driver.Frames(1);
+        EXPECT_TRUE(Shows(c.Line)) << c.Line;
+    }
+}
+
+TEST_F(CombatRepliesTest, OthersHitsChangeHpOnlyWhenItsMaximumIsKnown)
+{
+    CrowActor& known = AddCrow(ActorRegistry::PcKey(9), {10, 0, 0}, CrowKind::Pc, 9);
+    CrowActor& unknown = AddCrow(ActorRegistry::PcKey(10), {12, 0, 0}, CrowKind::Pc, 10);
+    unknown.HpMax = 1;
+    unknown.HpNow = 1;
+    for (const uint32_t id : {9u, 10u})
+        Feed(nc::GctrlAttackDamageBrd, [&](ByteWriter& w) { w.U32(0).I32(0).U32(id).I32(40).U32(0); });
+    EXPECT_EQ(known.HpNow, 200);
+    EXPECT_EQ(unknown.HpNow, 1);
+    // A hit on the player from another player leaves its HP to the state update.
+    Feed(nc::GctrlAttackDamageBrd, [&](ByteWriter& w) { w.U32(0).I32(0).U32(MyId).I32(40).U32(0); });
+    EXPECT_EQ(Context().State.HpNow, 500);
+}
+
+} // namespace
+} // namespace qel

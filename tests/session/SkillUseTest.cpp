@@ -1,0 +1,125 @@
+#include "combat/CombatReach.h"
+#include "combat/SkillExecution.h"
+#include "gamedata/GameData.h"
+#include "gamedata/SkillInfo.h"
+#include "tests/session/CombatRig.h"
+#include "world/CharacterLocomotion.h"
+
+#include <gmock/gmock.h>
+
+namespace qel {
+namespace {
+
+using testing_session::CombatRig;
+
+constexpr uint32_t Ember = 2 | 1 << 16;
+
+class SkillUseTest : public CombatRig {
+protected:
+    SkillUseTest()
+    {
+        InstallSkills({{.Main = 2, .Sub = 1, .Name = "Ember", .TarRange = 30}});
+        InstallItems({{.Main = 5, .Sub = 1, .Type = 57, .NameKey = "IN_005_001"}});
+        attack = *GameData::FindSkill(2, 1);
+        attack.ImpactSide = SkillExecution::SideEnemy;
+        attack.ImpactTar = SkillExecution::TarSpec;
+        attack.ImpactRealm = SkillExecution::RealmSelf;
+    }
+    void Arm() { Context().Worn.Set(6, 5 | 1 << 16, 0, 0, std::nullopt); }
+    void Learn()
+    {
+        Context().State.Skills.push_back({.Info = GameData::FindSkill(2, 1), .Level = 0});
+        Context().State.MpNow = Context().State.MpMax = 500;
+    }
+
+    SkillInfo attack;
+};
+
+TEST_F(SkillUseTest, APendingSkillIsWalkedIntoReachCastAndTheAttackResumes)
+{
+    Arm();
+    Learn();
+    CrowActor& moth = AddCrow(42, {100, 0, 0});
+    State().FightTarget = moth;
+    State().PendingSkill = &attack;
+    State().ResumeAttack = true;
+    driver.Frames(1);
+    EXPECT_TRUE(State().Chasing);
+    for (int i = 0; i < 600 && State().SkillCool.Left(Ember, CombatState::Now()) == 0; ++i)
+        driver.Frames(1);
+    EXPECT_GT(State().SkillCool.Left(Ember, CombatState::Now()), 0) << "cast, and its cool-down started";
+    EXPECT_LE(CrowActor::HorizontalDist(avatar.Position(), moth.Object().Position()),
+              CombatReach::SkillClientReach(&attack, nullptr) + 0.01f);
+    EXPECT_EQ(State().PendingSkill, nullptr);
+    EXPECT_TRUE(State().Attacking) << "the interrupted attack goes on";
+    EXPECT_GT(State().NextSwing, CombatState::Now()) << "once the cast has had its time";
+    EXPECT_FALSE(State().ResumeAttack);
+}
+
+TEST_F(SkillUseTest, TheCastRefusesWithOneLineAndSendsNothing)
+{
+    CrowActor& moth = AddCrow(42, {10, 0, 0});
+    SkillInfo unknown = attack;
+    unknown.MainId = 9;
+    struct Case {
+        const char* Name;
+        std::function<void()> Set;
+        const SkillInfo* Skill;
+        const char* Line;
+    };
+    const std::vector<Case> cases = {
+        {"peace",
+         [&] {
+             Context().Map = {1, 0};
+         },
+         &attack, "You can't use skills in a peaceful zone."},
+        {"no digest",
+         [&] {
+             Context().Map = {2, 0};
+         },
+         &unknown, "no skill data hash (skill.ssf)."},
+        {"no bullets", [] {}, &attack, "Require bullet to use the skill."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Set();
+        State().FightTarget = moth;
+        Combat().Skills.CastSkill(*c.Skill);
+        driver.Frames(1);
+        EXPECT_TRUE(Shows(c.Line));
+        EXPECT_EQ(State().SkillCool.Left(c.Skill->Id(), CombatState::Now()), 0);
+    }
+}
+
+TEST_F(SkillUseTest, APressIsRefusedInTheOrderThePlayerShouldHear)
+{
+    Context().State.HasQuickSlots = true;
+    Context().State.SkillQuick[0] = Ember;
+    Combat().Skills.OnSkillPressed(0);
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("You haven't learned SN_002_001."));
+    Learn();
+    State().SkillCool.Start(Ember, 1.25f, CombatState::Now());
+    Combat().Skills.OnSkillPressed(0);
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("SN_002_001 is cooling down (1.3s)."));
+    EXPECT_EQ(State().PendingSkill, nullptr);
+    Combat().Skills.OnSkillPressed(5);
+    EXPECT_EQ(State().PendingSkill, nullptr) << "an empty slot does nothing";
+}
+
+TEST_F(SkillUseTest, TheJoystickStopsTheAttack)
+{
+    CharacterLocomotion& move = avatar.Add<CharacterLocomotion>();
+    CrowActor& moth = AddCrow(42, {100, 0, 0});
+    Combat().Melee.BeginAttack(moth);
+    driver.Frames(2);
+    ASSERT_TRUE(State().Chasing);
+    move.SetIsMoving(true);
+    driver.Frames(1);
+    EXPECT_FALSE(State().Attacking);
+    EXPECT_FALSE(State().Chasing);
+}
+
+} // namespace
+} // namespace qel

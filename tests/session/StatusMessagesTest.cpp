@@ -1,0 +1,221 @@
+#include "base/Time.h"
+#include "net/NetConstants.h"
+#include "tests/session/CombatRig.h"
+#include "ui/hud/SecurityCheck.h"
+
+#include <cmath>
+#include <gmock/gmock.h>
+
+namespace qel {
+namespace {
+
+using testing_session::CombatRig;
+namespace nc = NetConstants;
+
+constexpr uint32_t Ember = 2 | 1 << 16;
+
+// The rows below run 40 frames each, so that what is left of a delay has shrunk by two thirds of a second.
+bool Within(float value, float low, float high)
+{
+    return value >= low && value <= high;
+}
+
+class StatusMessagesTest : public CombatRig {
+protected:
+    StatusMessagesTest() { InstallSkills({{.Main = 2, .Sub = 1, .Name = "Ember"}}); }
+
+    void Move(int32_t type, uint32_t id, Vec3 to, std::optional<float> speed, int32_t crow = 2)
+    {
+        Feed(type, [&](ByteWriter& w) {
+            w.I32(crow).U32(id).V3(to);
+            if (speed)
+                w.F32(*speed);
+        });
+    }
+    StatusMessages& News() { return Combat().StatusNews; }
+};
+
+// Every message of the status family, each with what it must change.
+TEST_F(StatusMessagesTest, EveryMessageHasItsEffect)
+{
+    CrowActor& moth = AddCrow(42, {0, 0, 0});
+    const float now = CombatState::Now();
+    struct Row {
+        const char* Name;
+        std::function<void()> Send;
+        std::function<bool()> Done;
+    };
+    const std::vector<Row> rows = {
+        {"push slides",
+         [&] {
+             Move(nc::GctrlSkillPushBrd, 42, {30, 0, 0}, 60.f);
+         },
+         [&] { return std::abs(moth.Object().Position().x - 30) < 0.01f; }},
+        {"pull slides",
+         [&] {
+             Move(nc::GctrlSkillPullBrd, 42, {0, 0, 0}, 60.f);
+         },
+         [&] { return std::abs(moth.Object().Position().x) < 0.01f; }},
+        {"dash slides the player",
+         [&] {
+             Move(nc::GctrlSkillDashBrd, MyId, {0, 0, 20}, 60.f, 0);
+         },
+         [&] { return std::abs(avatar.Position().z - 20) < 0.01f; }},
+        {"shift slides",
+         [&] {
+             Move(nc::GctrlSkillPositionShiftBrd, 42, {0, 0, 15}, 60.f);
+         },
+         [&] { return std::abs(moth.Object().Position().z - 15) < 0.01f; }},
+        {"teleport jumps",
+         [&] {
+             Move(nc::GctrlSkillTeleportBrd, 42, {80, 0, 0}, 1.f);
+         },
+         [&] { return moth.Object().Position().x == 80; }},
+        {"expired skill", [&] { Feed(nc::GctrlSkillExpireFb, [](ByteWriter& w) { w.U32(0x00090009); }); },
+         [&] { return Shows("A skill has expired."); }},
+        {"hold",
+         [&] { Feed(nc::GctrlSkillHoldBrd, [](ByteWriter& w) { w.I32(0).U32(MyId).U32(Ember).U16(0).U16(4); }); },
+         [&] { return State().Status.Buffs[4].has_value(); }},
+        {"hold with duration",
+         [&] {
+             Feed(nc::GctrlSkillHoldExBrd,
+                  [](ByteWriter& w) { w.I32(0).U32(MyId).U16(5).U32(Ember).U16(0).At(26).F32(30); });
+         },
+         [&] { return State().Status.Buffs[5] && State().Status.Buffs[5]->EndsAt > now + 29; }},
+        {"durations extended",
+         [&] {
+             Feed(nc::GctrlBuffDurationBrd,
+                  [](ByteWriter& w) { w.I32(0).U32(MyId).At(16 + 5).U8(1).At(30 + 4 * 5).F32(100).At(86); });
+         },
+         [&] { return State().Status.Buffs[5]->EndsAt > now + 129; }},
+        {"holds reset",
+         [&] { Feed(nc::GctrlSkillHoldResetBrd, [](ByteWriter& w) { w.I32(0).U32(MyId).At(16 + 4).U8(1).At(30); }); },
+         [&] { return !State().Status.Buffs[4] && State().Status.Buffs[5]; }},
+        {"cost paid",
+         [&] { Feed(nc::GctrlSkillConsumeFb, [](ByteWriter& w) { w.U16(0).U16(321).U16(77).U16(12).U16(9); }); },
+         [&] {
+             const PlayerState& s = Context().State;
+             return s.HpNow == 321 && s.MpNow == 77 && s.SpNow == 12 && s.CombatPoints == 9;
+         }},
+        {"cancel", [&] { Feed(nc::GctrlSkillCancelBrd, [](ByteWriter& w) { w.U32(MyId); }); }, [] { return true; }},
+        {"blow",
+         [&] { Feed(nc::GctrlStateBlowBrd, [](ByteWriter& w) { w.I32(0).U32(MyId).I32(6).F32(20).F32(0).F32(0); }); },
+         [&] { return State().Status.Blows[1].Kind == 6; }},
+        {"blow cured", [&] { Feed(nc::GctrlCureStateBlowBrd, [](ByteWriter& w) { w.I32(0).U32(MyId).U32(1u << 5); }); },
+         [&] { return State().Status.Blows[1].Kind == 0; }},
+        {"item cool-down by type",
+         [&] { Feed(nc::GctrlItemCooltimeUpdate, [](ByteWriter& w) { w.U32(0).U32(4).I64(1000).I64(1012).I32(1); }); },
+         [&] { return Within(State().ItemCoolByType.Left(4, CombatState::Now()), 11, 12); }},
+        {"item cool-down by id",
+         [&] {
+             Feed(nc::GctrlItemCooltimeUpdate, [](ByteWriter& w) { w.U32(0).U32(0x00010003).I64(5).I64(9).I32(0); });
+         },
+         [&] { return Within(State().ItemCoolById.Left(0x00010003, CombatState::Now()), 3, 4); }},
+        {"item still cooling", [&] { Feed(nc::GctrlItemCooltimeError); },
+         [&] { return Shows("That item is still cooling down."); }},
+        {"no revive time (field)", [&] { Feed(nc::GctrlDeathTimerFbField); },
+         [&] { return Shows("No revive time left."); }},
+        {"no revive time (agent)", [&] { Feed(nc::GctrlDeathTimerFbAgent); },
+         [&] { return Shows("No revive time left."); }},
+        {"delay scaled",
+         [&] {
+             State().SkillCool.Start(Ember, 10, CombatState::Now());
+             Feed(nc::GctrlSkillDelayAdjust, [](ByteWriter& w) { w.U32(Ember).F32(0.5f); });
+         },
+         [&] { return Within(State().SkillCool.Left(Ember, CombatState::Now()), 4, 5); }},
+        {"delays scaled, the torn entry left out",
+         [&] {
+             Feed(nc::GctrlSkillDelayAdjustMulti, [](ByteWriter& w) { w.U16(2).U32(Ember).F32(2).U32(Ember).U16(0); });
+         },
+         [&] { return Within(State().SkillCool.Left(Ember, CombatState::Now()), 7.5f, 9); }},
+        {"captcha shown", [&] { Feed(nc::GctrlCaptchaShow, [](ByteWriter& w) { w.U32(0).F32(1); }); },
+         [&] { return News().CaptchaOpen() && hud.Security().IsShown(); }},
+        {"captcha verified", [&] { Feed(nc::GctrlCaptchaInputFb, [](ByteWriter& w) { w.I32(2); }); },
+         [&] { return !News().CaptchaOpen() && Shows("Verified. Thank you."); }},
+        {"revive answer",
+         [&] {
+             Context().Dead = true;
+             Feed(nc::GctrlPvpCdmReviveFb, [](ByteWriter& w) {
+                 w.U16(2).U16(0).V3({5, 0, 5}).U16(100).U16(50).U16(20);
+             });
+         },
+         [&] { return !Context().Dead && Context().State.HpNow == 100; }},
+        {"event revive answer",
+         [&] {
+             Context().Dead = true;
+             Feed(nc::GctrlPvpPbgReviveFb, [](ByteWriter& w) {
+                 w.U16(2).U16(0).V3({6, 0, 6}).U16(90).U16(50).U16(20);
+             });
+         },
+         [&] { return !Context().Dead && Context().State.HpNow == 90; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        row.Send();
+        driver.Frames(40);
+        EXPECT_TRUE(row.Done());
+    }
+}
+
+TEST_F(StatusMessagesTest, ASlideWithoutSpeedOrWithABrokenOneHappensAtOnce)
+{
+    CrowActor& moth = AddCrow(42, {0, 0, 0});
+    Move(nc::GctrlSkillPushBrd, 42, {30, 0, 0}, std::nullopt);
+    EXPECT_EQ(moth.Object().Position().x, 30) << "28 bytes carry no speed";
+    Move(nc::GctrlSkillPushBrd, 42, {60, 0, 0}, std::nanf(""));
+    EXPECT_EQ(moth.Object().Position().x, 60);
+    EXPECT_FALSE(News().Sliding());
+    Move(nc::GctrlSkillPushBrd, 42, {std::nanf(""), 0, 0}, 10.f);
+    EXPECT_EQ(moth.Object().Position().x, 60) << "a broken destination is refused";
+
+    Move(nc::GctrlSkillPushBrd, 42, {100, 0, 0}, 10.f);
+    Move(nc::GctrlSkillPushBrd, 42, {60, 0, 40}, 10.f);
+    driver.Frames(1);
+    EXPECT_GT(moth.Object().Position().z, 0) << "the second slide replaced the first";
+}
+
+TEST_F(StatusMessagesTest, TheCaptchaOfCodeZeroTimesOutAndALateWrongVerdictStaysClosed)
+{
+    Feed(nc::GctrlCaptchaShow, [](ByteWriter& w) { w.U32(0).F32(1); });
+    ASSERT_TRUE(hud.Security().IsShown());
+    driver.Frames(60 * 6);
+    EXPECT_TRUE(hud.Security().IsShown()) << "a deadline under 5 s is lengthened to 5, and 2 s of grace follow";
+    driver.Frames(60 * 2);
+    EXPECT_FALSE(hud.Security().IsShown());
+    EXPECT_FALSE(News().CaptchaOpen());
+    Feed(nc::GctrlCaptchaInputFb, [](ByteWriter& w) { w.I32(1); });
+    EXPECT_FALSE(hud.Security().IsShown()) << "a wrong verdict after the time-out opens nothing";
+
+    Feed(nc::GctrlCaptchaShow, [](ByteWriter& w) { w.U32(4821).F32(30); });
+    Feed(nc::GctrlCaptchaInputFb, [](ByteWriter& w) { w.I32(1); });
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("Wrong code -- try again."));
+    Shot("combat-captcha");
+    EXPECT_TRUE(hud.Security().IsShown());
+    News().AnswerCaptcha("12a4");
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("Type the numbers shown."));
+    Feed(nc::GctrlCaptchaInputFb, [](ByteWriter& w) { w.I32(7); });
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("Captcha failed."));
+    EXPECT_FALSE(hud.Security().IsShown());
+}
+
+TEST_F(StatusMessagesTest, SkillSlotsSweepTheirCooldowns)
+{
+    Context().State.HasQuickSlots = true;
+    Context().State.SkillQuick[2] = Ember;
+    State().SkillCool.Start(Ember, 8, CombatState::Now());
+    driver.Frames(60 * 2);
+    const auto& sweep = News().SkillSweeps()[2];
+    EXPECT_NEAR(sweep.SecondsLeft, 6, 0.05f);
+    EXPECT_NEAR(sweep.Fraction, 0.75f, 0.01f);
+    EXPECT_EQ(News().SkillSweeps()[1].SecondsLeft, 0);
+    const SceneObject* label = driver.Find("Skill2").FindDescendant("CoolText");
+    ASSERT_NE(label, nullptr) << "the slot shows its sweep";
+    EXPECT_EQ(label->Get<TextLabel>()->Text(), "6.0");
+    EXPECT_EQ(driver.Find("Skill1").FindDescendant("CoolText"), nullptr);
+}
+
+} // namespace
+} // namespace qel
