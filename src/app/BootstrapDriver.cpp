@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "ui/frontend/FrontEndHost.h"
 #include "ui/hud/GameHud.h"
+#include "ui/menu/GameMenu.h"
 
 namespace qel {
 namespace {
@@ -35,7 +36,8 @@ void BootstrapDriver::Start()
     if (!_settings.DataRoot.empty())
         AssetPaths::SetDataRoot(_settings.DataRoot);
     if (_settings.LiveWorld) {
-        FrontEndHost::Start(_settings.FrontEnd);
+        FrontEndHost::Start(_settings.FrontEnd,
+                            [](PlayerState& state) -> MenuPort& { return GameMenu::Create(state); });
         return;
     }
     // The development path shows the HUD filled with its samples, for looking at without a server.
