@@ -14,6 +14,7 @@
 #include "ui/kit/PcMenuIcons.h"
 #include "ui/kit/UiKit.h"
 #include "ui/menu/MenuParts.h"
+#include "ui/menu/SettingsScreen.h"
 
 #include <fmt/format.h>
 
@@ -50,6 +51,7 @@ GameMenu& GameMenu::Create(PlayerState& state)
     RectTransform& root = UiKit::Fill(UiKit::Rect("GameMenu", *canvasObject.Get<RectTransform>()));
     GameMenu& menu = root.Object().Add<GameMenu>(state);
     menu.BuildFrame(root);
+    menu.SetScreen(Tab::Settings, std::make_unique<SettingsScreen>(menu));
     menu.Close();
     return menu;
 }
