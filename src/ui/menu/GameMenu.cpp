@@ -15,6 +15,7 @@
 #include "ui/kit/UiKit.h"
 #include "ui/menu/MenuParts.h"
 #include "ui/menu/SettingsScreen.h"
+#include "ui/menu/StatsScreen.h"
 
 #include <fmt/format.h>
 
@@ -52,6 +53,7 @@ GameMenu& GameMenu::Create(PlayerState& state)
     GameMenu& menu = root.Object().Add<GameMenu>(state);
     menu.BuildFrame(root);
     menu.SetScreen(Tab::Settings, std::make_unique<SettingsScreen>(menu));
+    menu.SetScreen(Tab::Stats, std::make_unique<StatsScreen>(state));
     menu.Close();
     return menu;
 }

@@ -53,7 +53,7 @@ TEST_F(MenuPartsTest, AGridOfSixColumnsPicksTheRecordItWasGiven)
 
 TEST_F(MenuPartsTest, StatRowsAndButtons)
 {
-    menu.OpenTab(MenuTabs::Tab::Stats);
+    menu.OpenTab(MenuTabs::Tab::Games);
     const MenuParts::StatRow rows[] = {{"Gold", "12"}, {"Attack", "340"}};
     MenuParts::StatColumn(content, "A", 10, 20, 200, 22, rows);
     EXPECT_EQ(driver.Find("SVA0").Get<TextLabel>()->FontSize(), 8);
