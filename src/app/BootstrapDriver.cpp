@@ -1,11 +1,19 @@
 #include "app/BootstrapDriver.h"
 
+#include "app/DevCharacterPreview.h"
 #include "base/Log.h"
 #include "data/AssetPaths.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/widgets/RectTransform.h"
+#include "session/CameraZoomDebugButtons.h"
 #include "ui/frontend/FrontEndHost.h"
 #include "ui/hud/GameHud.h"
+#include "ui/hud/PlayerFrame.h"
 #include "ui/menu/GameMenu.h"
+#include "world/MapAssembler.h"
+#include "world/ThirdPersonFollowCamera.h"
 
 namespace qel {
 namespace {
@@ -40,8 +48,7 @@ void BootstrapDriver::Start()
                             [](PlayerState& state) -> MenuPort& { return GameMenu::Create(state); });
         return;
     }
-    // The development path shows the HUD filled with its samples, for looking at without a server.
-    GameHud::Create().ShowDesignSamples();
+    ShowDevelopmentScene();
     if (_settings.RunLogin) {
         _login = std::make_unique<LoginClient>();
         _login->Host = _settings.LoginHost;
@@ -54,6 +61,51 @@ void BootstrapDriver::Start()
         _login->JoinFirstCharacter = _settings.LiveWorld;
         StartTask(RunAndMaybeExit());
     }
+}
+
+void BootstrapDriver::ShowDevelopmentScene()
+{
+    SceneObject* map = nullptr;
+    if (_settings.LoadMap) {
+        try {
+            map = &MapAssembler::Build(_settings.WldFile);
+        } catch (const std::exception& error) {
+            Log::Error("[BOOT] map load failed: {}", error.what());
+        }
+    }
+    SceneObject* character = nullptr;
+    if (_settings.LoadCharacter) {
+        auto& preview = Object().Add<DevCharacterPreview>();
+        preview.DataRoot = _settings.DataRoot;
+        preview.ChfFile = _settings.ChfFile;
+        try {
+            character = &preview.Spawn();
+        } catch (const std::exception& error) {
+            Log::Error("[BOOT] character load failed: {}", error.what());
+        }
+    }
+    // The HUD filled with its samples, for looking at without a server; over a map and a character it also follows
+    // a sample player.
+    GameHud& hud = GameHud::Create();
+    hud.ShowDesignSamples();
+    if (!map || !character)
+        return;
+    DevCharacterPreview::FrameOverview(character, map);
+    if (!_settings.UseFollowCamera)
+        return;
+    if (Camera* camera = Camera::Main()) {
+        auto& follow = camera->Object().GetOrAdd<ThirdPersonFollowCamera>();
+        follow.Target = *character;
+        follow.SnapToTarget();
+        CameraZoomDebugButtons::Create(&follow);
+    }
+    hud.Player().SetPlayer("Catalyst_Hero", 1, "Sacred Gate", 42);
+    hud.Player().SetHp(3240, 3500);
+    hud.Player().SetMp(980, 1200);
+    hud.Player().SetExp(0.64f);
+    hud.AddSystem("You gained 120 EXP");
+    hud.OwnPlate.Target = *character;
+    hud.OwnPlate.HeadHeight = 24;
 }
 
 Task<> BootstrapDriver::RunAndMaybeExit()

@@ -58,6 +58,8 @@ public:
 
 private:
     void Start() override;
+    /// The development path's map, character and sample HUD.
+    void ShowDevelopmentScene();
     Task<> RunAndMaybeExit();
 
     DriverSettings _settings;

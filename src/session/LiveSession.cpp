@@ -6,10 +6,16 @@
 #include "session/core/AppFocus.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/CombinedMessages.h"
+#include "session/core/GateWatch.h"
+#include "session/core/HudBinding.h"
 #include "session/core/LinkWatch.h"
+#include "session/core/MapTravel.h"
 #include "session/core/MovementSync.h"
+#include "session/core/OwnAvatar.h"
+#include "session/core/Picking.h"
 #include "session/core/PingKeepAlive.h"
 #include "session/core/PrivateStats.h"
+#include "session/core/Stance.h"
 #include "session/core/Vitals.h"
 #include "session/world/CrowSpawner.h"
 #include "session/world/OtherPlayers.h"
@@ -30,6 +36,12 @@ struct LiveSession::Topics {
           Ping(session),
           Privacy(session),
           Focus(session),
+          Travel(session),
+          Avatar(session),
+          HudBind(session),
+          Gates(session),
+          Posture(session),
+          Pick(session),
           Spawner(session),
           Players(session),
           Broadcasts(session),
@@ -42,7 +54,13 @@ struct LiveSession::Topics {
                           .Ping = &Ping,
                           .Privacy = &Privacy,
                           .Gauges = &Gauges,
-                          .Combat = &Combat};
+                          .Combat = &Combat,
+                          .Travel = &Travel,
+                          .Avatar = &Avatar,
+                          .HudBind = &HudBind,
+                          .Gates = &Gates,
+                          .Posture = &Posture,
+                          .Pick = &Pick};
         session.World = {.Spawner = &Spawner, .Players = &Players, .Broadcasts = &Broadcasts, .Sky = &Sky};
     }
 
@@ -54,6 +72,12 @@ struct LiveSession::Topics {
     PingKeepAlive Ping;
     PrivateStats Privacy;
     AppFocus Focus;
+    MapTravel Travel;
+    OwnAvatar Avatar;
+    HudBinding HudBind;
+    GateWatch Gates;
+    Stance Posture;
+    Picking Pick;
     CrowSpawner Spawner;
     OtherPlayers Players;
     PlayerBroadcasts Broadcasts;
@@ -97,6 +121,7 @@ void LiveSession::Tick()
     // While a join is pending nothing else may run: the world it needs is not there yet.
     if (_topics->Join.BeginFinishJoin())
         return;
+    _topics->Avatar.RespawnIfDirty();
     // Monsters first: the players' builder runs after them in the same tick.
     _topics->Spawner.BuildPendingCrows();
     _topics->Players.BuildPendingPcs();
@@ -105,9 +130,11 @@ void LiveSession::Tick()
     combat.Hunt.UpdateAutoHunt();
     _topics->Movement.UpdateServerPos();
     combat.Melee.UpdateCombat();
+    _topics->Gates.UpdateGates();
     _topics->Privacy.FlushPrivateStats();
     _topics->Ping.UpdatePing();
     _topics->Spawner.RegenCrowHp();
+    _topics->HudBind.UpdateHud();
 }
 
 void LiveSession::OnDestroy()

@@ -12,6 +12,11 @@ SessionContext::SessionContext(Component& owner, SessionLinks links, std::string
 
 SessionContext::~SessionContext() = default;
 
+SceneObject& SessionContext::Object() const
+{
+    return _owner.Object();
+}
+
 TaskHandle SessionContext::StartTask(Task<> task)
 {
     return _owner.StartTask(std::move(task));

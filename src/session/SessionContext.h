@@ -16,15 +16,23 @@ namespace qel {
 
 class Component;
 class CrowActor;
+class GameHud;
 class MenuPort;
+class SceneObject;
 class SessionHost;
 
 class CharacterJoin;
 struct CombatTopics;
+class GateWatch;
+class HudBinding;
 class LinkWatch;
+class MapTravel;
 class MovementSync;
+class OwnAvatar;
+class Picking;
 class PingKeepAlive;
 class PrivateStats;
+class Stance;
 class Vitals;
 
 class CrowSpawner;
@@ -98,6 +106,10 @@ public:
     /// Raised once per join when the character stands in the built map.
     Signal<> WorldReady;
 
+    /// The object the session sits on, and the session's component: callbacks that reach the topics subscribe
+    /// with it, so that they end with the session.
+    SceneObject& Object() const;
+    Component& Owner() const { return _owner; }
     /// Runs a frame-stepped task on the session; it dies with the session.
     TaskHandle StartTask(Task<> task);
     /// Asks the open menu to rebuild its screen; nothing without a menu.
@@ -110,6 +122,12 @@ public:
     PrivateStats& Privacy() const { return *Topics.Privacy; }
     Vitals& Gauges() const { return *Topics.Gauges; }
     CombatTopics& Combat() const { return *Topics.Combat; }
+    MapTravel& Travel() const { return *Topics.Travel; }
+    OwnAvatar& Avatar() const { return *Topics.Avatar; }
+    HudBinding& HudBind() const { return *Topics.HudBind; }
+    GateWatch& Gates() const { return *Topics.Gates; }
+    Stance& Posture() const { return *Topics.Posture; }
+    Picking& Pick() const { return *Topics.Pick; }
 
     /// Filled by the session once, right after this context; the topics live exactly as long.
     struct TopicSet {
@@ -120,6 +138,12 @@ public:
         PrivateStats* Privacy = nullptr;
         Vitals* Gauges = nullptr;
         CombatTopics* Combat = nullptr;
+        MapTravel* Travel = nullptr;
+        OwnAvatar* Avatar = nullptr;
+        HudBinding* HudBind = nullptr;
+        GateWatch* Gates = nullptr;
+        Stance* Posture = nullptr;
+        Picking* Pick = nullptr;
     } Topics;
 
     CrowSpawner& Spawner() const { return *World.Spawner; }

@@ -6,6 +6,7 @@
 #include "testbed/server/game/AgentServer.h"
 #include "testbed/server/game/Crowd.h"
 #include "testbed/server/game/FieldServer.h"
+#include "testbed/server/game/GateAnswers.h"
 #include "testbed/server/game/LoginServer.h"
 #include "testbed/server/game/PracticeCombat.h"
 #include "testbed/server/game/TunnelRelay.h"
@@ -107,9 +108,10 @@ try {
     using namespace qel::testbed;
     const wire::Secrets secrets = ReadSecrets(config);
     FieldServer field(secrets);
-    // Whoever joins finds the practice map full of monsters, NPCs and other players.
+    // Whoever joins finds the practice map full of monsters, NPCs and other players, and can walk its gates.
     const Crowd crowd = Crowd::Practice();
     field.On(wire::FieldIdentity, [&crowd](Peer& peer, const wire::Request&) { crowd.Enter(peer); });
+    AnswerGates(field, PracticeMaps::CampusMapId, PracticeGateRoutes());
     field.Start();
     // Monsters fight back; the agent names the joined character by its default gaea id.
     PracticeCombat combat(field, AgentServer::FieldAddress{}.GaeaId);

@@ -1,9 +1,11 @@
+#include "engine/widgets/WidgetRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/CanvasGroup.h"
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/Mask.h"
 #include "engine/widgets/RawImageWidget.h"
+#include "engine/widgets/Shadow.h"
 #include "engine/widgets/TextLabel.h"
 
 #include "testbed/driver/Driver.h"
@@ -94,6 +96,38 @@ TEST_F(WidgetRendererTest, RawImagesShowTheirTexturesOnEveryCanvas)
     later.Add<Canvas>().SetSortingOrder(1);
     Box(later, {100, 100, 10, 10}, Color::White);
     EXPECT_EQ(driver.Capture().At(20, 20), (Color32{255, 0, 0, 255}));
+}
+
+TEST_F(WidgetRendererTest, AChangeOnOneCanvasBuildsOnlyThatCanvas)
+{
+    Box(canvas, {10, 10, 40, 40}, {1, 0, 0, 1});
+    auto& label = canvas.CreateChild("Label").Add<TextLabel>();
+    label.Layout().SetAnchoredPosition({0, 100});
+    label.Layout().SetSizeDelta({300, 40});
+    label.SetFontSize(30);
+    label.SetText("Elixir");
+    label.Object().Add<Shadow>().SetOutline(true);
+    SceneObject& other = SceneObject::Create("Other");
+    other.Add<Canvas>().SetSortingOrder(1);
+    ImageWidget& moving = Box(other, {100, 10, 40, 40}, {0, 0, 1, 1});
+    WidgetRenderer& renderer = driver.GetEngine().GetWidgetRenderer();
+    const Image before = driver.Capture();
+
+    const uint64_t builds = renderer.CanvasBuilds();
+    moving.Layout().SetAnchoredPosition({200, 10});
+    Image after = driver.Capture();
+    EXPECT_EQ(renderer.CanvasBuilds(), builds + 1);
+    EXPECT_EQ(after.At(220, 30), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(after.At(120, 30), before.At(900, 400));
+
+    moving.Layout().SetAnchoredPosition({100, 10});
+    after = driver.Capture();
+    EXPECT_EQ(renderer.CanvasBuilds(), builds + 2);
+    EXPECT_TRUE(after.Pixels == before.Pixels); // the first canvas, text and all, draws as it did
+
+    label.SetText("Elixirs"); // and a change on the first builds the first alone
+    driver.Frames(1);
+    EXPECT_EQ(renderer.CanvasBuilds(), builds + 3);
 }
 
 } // namespace

@@ -44,8 +44,7 @@ TEST_F(CharacterExtrasTest, EveryMessageHasItsEffect)
         {nc::GctrlUpdateBrightBrd, [](ByteWriter& w) { w.U32(MyId).I32(3); }, [&] { return Player().Bright == 3; }},
         {nc::GctrlUpdateStats, [](ByteWriter& w) { w.I32(1).I32(2).I32(3).I32(4).I32(5).I32(6); },
          [&] { return Player().Stats == std::array<int32_t, 6>{1, 2, 3, 4, 5, 6}; }},
-        {nc::GctrlInvenHairColorChangeFb, [](ByteWriter& w) { w.I32(1).U16(31); },
-         [&] { return Shows("Hair colour changed (31).") && Context().EquipDirty; }},
+        {nc::GctrlInvenHairColorChangeFb, [](ByteWriter& w) { w.I32(1).U16(31); }, said("Hair colour changed (31).")},
         {nc::GctrlInvenHairColorChangeFb, [](ByteWriter& w) { w.I32(0); }, said("Hair colour change failed.")},
         {nc::GctrlFriendRenameClt, [](ByteWriter& w) { Name(Name(w, 8, "Brannoch"), 41, "<b>Bran</b>").At(74); },
          [&] { return Player().Friends[0].Name == "<b>Bran</b>" && Shows("Brannoch is now ‹b>Bran‹/b>."); }},
@@ -104,6 +103,9 @@ TEST_F(CharacterExtrasTest, EveryMessageHasItsEffect)
         driver.Frames(1);
         EXPECT_TRUE(row.Done());
     }
+    // A new hair colour asks for the avatar to be built again, which the next tick does.
+    Feed(nc::GctrlInvenHairColorChangeFb, [](ByteWriter& w) { w.I32(1).U16(32); });
+    EXPECT_TRUE(Context().EquipDirty);
     // The family's other members are taken without a word.
     for (const int32_t type :
          {nc::ReqGatheringBrd, nc::ReqGatheringResultBrd, nc::ReqGatheringCancelBrd, nc::GctrlInvenItemColorChangeBrd,

@@ -50,6 +50,32 @@ bool Canvas::IsRoot() const
     return !parent || !parent->GetInParents<Canvas>(Inactive::Include);
 }
 
+Canvas& Canvas::Root()
+{
+    Canvas* root = this;
+    for (const SceneObject* parent = root->Object().Parent(); parent; parent = root->Object().Parent()) {
+        Canvas* above = parent->GetInParents<Canvas>(Inactive::Include);
+        if (!above)
+            break;
+        root = above;
+    }
+    return *root;
+}
+
+bool Canvas::MarkChanged(const SceneObject& object)
+{
+    Canvas* canvas = object.GetInParents<Canvas>(Inactive::Include);
+    if (!canvas)
+        return false;
+    ++canvas->Root()._changeStamp;
+    return true;
+}
+
+uint64_t Canvas::ChangeStamp()
+{
+    return Root()._changeStamp;
+}
+
 const std::vector<Canvas*>& Canvas::DrawOrder()
 {
     return drawOrder;

@@ -51,6 +51,12 @@ public:
     static Vec2 ScreenSize();
     static void SetScreenSizeOverride(std::optional<Vec2> size);
 
+    /// Notes a change of look or layout at `object` on its root canvas; false when no canvas holds it.
+    static bool MarkChanged(const SceneObject& object);
+    /// Of its root canvas: rises with every change below it.
+    uint64_t ChangeStamp();
+    Canvas& Root();
+
     /// Live draw roots, in drawing order. Valid until a canvas comes, goes or changes its order.
     static const std::vector<Canvas*>& DrawOrder();
 
@@ -77,6 +83,7 @@ private:
     int _sortingOrder = 0;
     bool _overrideSorting = false;
     uint64_t _sequence;
+    uint64_t _changeStamp = 0;
     std::vector<RectTransform*> _maskStack;
 };
 

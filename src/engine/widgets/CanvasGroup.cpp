@@ -10,7 +10,7 @@ void CanvasGroup::SetAlpha(float alpha)
     alpha = Clamp01(alpha);
     if (_alpha != alpha) {
         _alpha = alpha;
-        Graphic::TouchLook();
+        Graphic::TouchLook(Object());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/widgets/Graphic.h"
 
+#include "engine/widgets/Canvas.h"
+
 namespace qel {
 namespace {
 
@@ -17,13 +19,19 @@ void Graphic::TouchLook()
     ++lookStamp;
 }
 
+void Graphic::TouchLook(const SceneObject& where)
+{
+    if (!Canvas::MarkChanged(where))
+        ++lookStamp;
+}
+
 Graphic::Graphic(SceneObject& object) : Component(object), _rect(object.GetOrAdd<RectTransform>()) {}
 
 void Graphic::SetColor(Color color)
 {
     if (_color != color) {
         _color = color;
-        TouchLook();
+        TouchLook(Object());
     }
 }
 
@@ -31,7 +39,7 @@ void Graphic::SetTint(Color tint)
 {
     if (_tint != tint) {
         _tint = tint;
-        TouchLook();
+        TouchLook(Object());
     }
 }
 

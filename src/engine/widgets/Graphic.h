@@ -50,15 +50,17 @@ public:
     /// text is rasterised at its shown size.
     virtual void Build(UiGeometry& out, float pixelsPerUnit) = 0;
 
-    /// Rises with every change of any graphic's look, so that drawing knows when to build again.
+    /// Rises with every change of a look that no one canvas holds, so that drawing knows to build all again.
     static uint64_t LookStamp();
     static void TouchLook();
+    /// A change of the look of what lies at `where`: only its canvas is built again.
+    static void TouchLook(const SceneObject& where);
 
 protected:
     /// The colour after the tint, as bytes.
     Color32 VertexColor() const { return (_color * _tint).ToBytes(); }
-    void OnEnable() override { TouchLook(); }
-    void OnDisable() override { TouchLook(); }
+    void OnEnable() override { TouchLook(Object()); }
+    void OnDisable() override { TouchLook(Object()); }
 
 private:
     RectTransform& _rect;

@@ -22,44 +22,44 @@ void ImageWidget::SetSprite(SpritePtr sprite)
 {
     if (_sprite != sprite) {
         _sprite = std::move(sprite);
-        TouchLook();
+        TouchLook(Object());
     }
 }
 
 void ImageWidget::SetType(ImageType type)
 {
     _type = type;
-    TouchLook();
+    TouchLook(Object());
 }
 
 void ImageWidget::SetPixelsPerUnitMultiplier(float multiplier)
 {
     _ppuMultiplier = std::max(multiplier, 0.01f);
-    TouchLook();
+    TouchLook(Object());
 }
 
 void ImageWidget::SetPreserveAspect(bool on)
 {
     _preserveAspect = on;
-    TouchLook();
+    TouchLook(Object());
 }
 
 void ImageWidget::SetFillAmount(float amount)
 {
     _fillAmount = Clamp01(amount);
-    TouchLook();
+    TouchLook(Object());
 }
 
 void ImageWidget::SetFillClockwise(bool clockwise)
 {
     _clockwise = clockwise;
-    TouchLook();
+    TouchLook(Object());
 }
 
 void ImageWidget::SetFillOrigin(FillOrigin origin)
 {
     _origin = origin;
-    TouchLook();
+    TouchLook(Object());
 }
 
 void ImageWidget::Build(UiGeometry& out, float)

@@ -11,12 +11,12 @@ RectMask::RectMask(SceneObject& object) : Component(object)
 
 void RectMask::OnEnable()
 {
-    Graphic::TouchLook();
+    Graphic::TouchLook(Object());
 }
 
 void RectMask::OnDisable()
 {
-    Graphic::TouchLook();
+    Graphic::TouchLook(Object());
 }
 
 ShapeMask::ShapeMask(SceneObject& object) : Component(object)
@@ -27,17 +27,17 @@ ShapeMask::ShapeMask(SceneObject& object) : Component(object)
 void ShapeMask::SetShowsGraphic(bool show)
 {
     _showGraphic = show;
-    Graphic::TouchLook();
+    Graphic::TouchLook(Object());
 }
 
 void ShapeMask::OnEnable()
 {
-    Graphic::TouchLook();
+    Graphic::TouchLook(Object());
 }
 
 void ShapeMask::OnDisable()
 {
-    Graphic::TouchLook();
+    Graphic::TouchLook(Object());
 }
 
 } // namespace qel

@@ -8,13 +8,13 @@ namespace qel {
 void RawImageWidget::SetTexture(std::shared_ptr<Texture> texture)
 {
     _texture = std::move(texture);
-    TouchLook();
+    TouchLook(Object());
 }
 
 void RawImageWidget::SetUvRect(const Rect& uv)
 {
     _uv = uv;
-    TouchLook();
+    TouchLook(Object());
 }
 
 void RawImageWidget::Build(UiGeometry& out, float)

@@ -26,11 +26,17 @@ void RectTransform::TouchLayout()
     ++layoutStamp;
 }
 
+void RectTransform::TouchOwnLayout()
+{
+    if (!Canvas::MarkChanged(Object()))
+        ++layoutStamp;
+}
+
 void RectTransform::SetRotation(float degrees)
 {
     if (_rotation != degrees) {
         _rotation = degrees;
-        TouchLayout();
+        TouchOwnLayout();
     }
 }
 
@@ -39,7 +45,7 @@ void RectTransform::SetOffsetMin(Vec2 offset)
     const Vec2 max = OffsetMax();
     _sizeDelta = max - offset;
     _position = offset + _sizeDelta * _pivot;
-    TouchLayout();
+    TouchOwnLayout();
 }
 
 void RectTransform::SetOffsetMax(Vec2 offset)
@@ -47,7 +53,7 @@ void RectTransform::SetOffsetMax(Vec2 offset)
     const Vec2 min = OffsetMin();
     _sizeDelta = offset - min;
     _position = min + _sizeDelta * _pivot;
-    TouchLayout();
+    TouchOwnLayout();
 }
 
 RectTransform* RectTransform::ParentRect() const

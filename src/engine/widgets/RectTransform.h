@@ -60,7 +60,7 @@ public:
     /// The parent's box, or none at a canvas root.
     RectTransform* ParentRect() const;
 
-    /// Rises with every change of any widget's layout, so that drawing knows when to build again.
+    /// Rises with every change of layout that no one canvas holds, so that drawing knows to build all again.
     static uint64_t LayoutStamp();
     static void TouchLayout();
 
@@ -71,9 +71,11 @@ private:
     {
         if (field != value) {
             field = value;
-            TouchLayout();
+            TouchOwnLayout();
         }
     }
+    /// Only its canvas is built again.
+    void TouchOwnLayout();
     /// The size and the pivot's place in the parent's units.
     void Resolve(Vec2& size, Vec2& pivotInParent) const;
 

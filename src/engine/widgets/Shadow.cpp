@@ -7,19 +7,19 @@ namespace qel {
 void Shadow::SetColor(Color color)
 {
     _color = color;
-    Graphic::TouchLook();
+    Graphic::TouchLook(Object());
 }
 
 void Shadow::SetDistance(Vec2 distance)
 {
     _distance = distance;
-    Graphic::TouchLook();
+    Graphic::TouchLook(Object());
 }
 
 void Shadow::SetOutline(bool outline)
 {
     _outline = outline;
-    Graphic::TouchLook();
+    Graphic::TouchLook(Object());
 }
 
 void Shadow::Apply(UiGeometry& geometry, size_t first) const

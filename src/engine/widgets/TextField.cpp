@@ -63,7 +63,7 @@ TextField::TextField(SceneObject& object) : Selectable(object)
         HandleKeys();
         if (TextCaret* caret = _caretGraphic.Get(); caret && caret->CaretOn() != _caretWasOn) {
             _caretWasOn = !_caretWasOn;
-            Graphic::TouchLook();
+            Graphic::TouchLook(Object());
         }
     });
 }
@@ -132,13 +132,13 @@ void TextField::SetCharacterLimit(int limit)
 void TextField::SetCaretColor(Color color)
 {
     _caretColor = color;
-    Graphic::TouchLook();
+    Graphic::TouchLook(Object());
 }
 
 void TextField::SetSelectionColor(Color color)
 {
     _selectionColor = color;
-    Graphic::TouchLook();
+    Graphic::TouchLook(Object());
 }
 
 std::u32string TextField::Filter(std::u32string_view typed, size_t at) const
@@ -280,7 +280,7 @@ std::u32string TextField::Shown() const
 
 void TextField::Refresh()
 {
-    Graphic::TouchLook();
+    Graphic::TouchLook(Object());
     if (Graphic* placeholder = _placeholder.Get())
         placeholder->SetEnabled(_chars.empty());
     TextLabel* label = _label.Get();

@@ -13,7 +13,7 @@ TextLabel::TextLabel(SceneObject& object) : Graphic(object)
 void TextLabel::Changed()
 {
     _valid = false;
-    TouchLook();
+    TouchLook(Object());
 }
 
 void TextLabel::SetText(std::string text)

@@ -50,6 +50,11 @@ bool SameStencil(const StencilState& a, const StencilState& b)
     return a == b;
 }
 
+bool SameVertex(const UiVertex& a, const UiVertex& b)
+{
+    return a.Position == b.Position && a.Uv == b.Uv && a.Tint == b.Tint;
+}
+
 } // namespace
 
 WidgetRenderer::WidgetRenderer(RenderSystem& render) : _render(render)
@@ -59,43 +64,55 @@ WidgetRenderer::WidgetRenderer(RenderSystem& render) : _render(render)
 
 WidgetRenderer::~WidgetRenderer() = default;
 
-bool WidgetRenderer::NeedsRebuild()
+bool WidgetRenderer::NeedsFullRebuild()
 {
-    const uint64_t revision = Scene::Current().Revision();
     const Vec2 screen = Canvas::ScreenSize();
-    const size_t canvases = Canvas::DrawOrder().size();
-    if (_layoutStamp == RectTransform::LayoutStamp() && _lookStamp == Graphic::LookStamp() &&
-        _sceneRevision == revision && _screen == screen && _canvasCount == canvases)
+    if (_layoutStamp == RectTransform::LayoutStamp() && _lookStamp == Graphic::LookStamp() && _screen == screen)
         return false;
     _layoutStamp = RectTransform::LayoutStamp();
     _lookStamp = Graphic::LookStamp();
-    _sceneRevision = revision;
     _screen = screen;
-    _canvasCount = canvases;
     return true;
 }
 
-void WidgetRenderer::Rebuild()
+void WidgetRenderer::Rebuild(bool everything)
 {
-    ++_rebuilds;
-    _rawTextures.clear();
-    // Raw images may have changed their textures: their materials are made again as needed.
-    for (auto* materials : {&_materials, &_maskMaterials}) {
-        std::erase_if(*materials, [this](const auto& entry) {
-            return !_pages.contains(static_cast<const UiAtlasPage*>(entry.first));
-        });
-    }
     const auto& order = Canvas::DrawOrder();
+    bool counted = false;
+    const bool sameOrder = _canvases.size() == order.size();
     _canvases.resize(order.size());
     for (size_t i = 0; i < order.size(); ++i) {
         CanvasMesh& mesh = _canvases[i];
+        Canvas& root = order[i]->Root();
+        const uint64_t revision = root.Object().Revision(), stamp = root.ChangeStamp();
+        if (!everything && sameOrder && mesh.Owner.Get() == order[i] && mesh.Revision == revision &&
+            mesh.Stamp == stamp)
+            continue;
+        counted = true;
         mesh.Owner = order[i];
+        mesh.Revision = revision;
+        mesh.Stamp = stamp;
         if (!mesh.Shape) {
             mesh.Shape = Mesh::Create("Widgets");
             mesh.Shape->SetIndexFormat(IndexFormat::U32);
             mesh.Shape->MarkDynamic();
         }
+        ++_canvasBuilds;
         BuildCanvas(*order[i], mesh);
+    }
+    if (!counted)
+        return;
+    ++_rebuilds;
+    // Raw images may have changed their textures: the materials of those no longer drawn go.
+    _rawTextures.clear();
+    for (const CanvasMesh& mesh : _canvases)
+        for (const auto& texture : mesh.RawTextures)
+            _rawTextures[texture.get()] = texture;
+    for (auto* materials : {&_materials, &_maskMaterials}) {
+        std::erase_if(*materials, [this](const auto& entry) {
+            return !_pages.contains(static_cast<const UiAtlasPage*>(entry.first)) &&
+                   !_rawTextures.contains(entry.first);
+        });
     }
 }
 
@@ -106,7 +123,10 @@ void WidgetRenderer::BuildCanvas(Canvas& canvas, CanvasMesh& out)
     _colors.clear();
     _triangleTextures.clear();
     _triangleStencils.clear();
+    _indices.clear();
     _openMasks.clear();
+    out.RawTextures.clear();
+    _building = &out;
     const float ppu = canvas.ScaleFactor();
     const Canvas::Visitor visit = [this, ppu](Graphic& graphic, const WidgetContext& context) {
         AddGraphic(graphic, context, ppu);
@@ -137,12 +157,6 @@ void WidgetRenderer::BuildCanvas(Canvas& canvas, CanvasMesh& out)
                                    static_cast<uint32_t>(t), 0});
         ++out.Batches.back().Count;
     }
-    if (_indices.size() < _positions.size()) {
-        const size_t from = _indices.size();
-        _indices.resize(_positions.size());
-        for (size_t i = from; i < _indices.size(); ++i)
-            _indices[i] = static_cast<uint32_t>(i);
-    }
     Mesh& mesh = *out.Shape;
     mesh.SetSubMeshCount(0);
     mesh.SetVertices(_positions);
@@ -153,16 +167,31 @@ void WidgetRenderer::BuildCanvas(Canvas& canvas, CanvasMesh& out)
         mesh.SetTriangles(std::span(_indices).subspan(batch.First * 3, batch.Count * 3), batch.SubMesh);
 }
 
+uint32_t WidgetRenderer::EmitVertex(const UiVertex& vertex)
+{
+    _positions.emplace_back(vertex.Position, 0);
+    _uvs.push_back(vertex.Uv);
+    _colors.push_back(vertex.Tint);
+    return static_cast<uint32_t>(_positions.size() - 1);
+}
+
 void WidgetRenderer::EmitTriangle(const void* texture, const StencilState& stencil, const UiVertex& a,
                                   const UiVertex& b, const UiVertex& c)
 {
-    for (const UiVertex* v : {&a, &b, &c}) {
-        _positions.emplace_back(v->Position, 0);
-        _uvs.push_back(v->Uv);
-        _colors.push_back(v->Tint);
-    }
+    for (const UiVertex* v : {&a, &b, &c})
+        _indices.push_back(EmitVertex(*v));
     _triangleTextures.push_back(texture);
     _triangleStencils.push_back(stencil);
+}
+
+void WidgetRenderer::EmitQuad(const void* texture, const StencilState& stencil, const UiVertex* corners)
+{
+    // Two triangles (a, b, c) and (a, c, d) that share their diagonal: four vertices where six would do.
+    const uint32_t a = EmitVertex(corners[0]), b = EmitVertex(corners[1]), c = EmitVertex(corners[2]),
+                   d = EmitVertex(corners[5]);
+    _indices.insert(_indices.end(), {a, b, c, a, c, d});
+    _triangleTextures.insert(_triangleTextures.end(), {texture, texture});
+    _triangleStencils.insert(_triangleStencils.end(), {stencil, stencil});
 }
 
 void WidgetRenderer::AddGraphic(Graphic& graphic, const WidgetContext& context, float pixelsPerUnit)
@@ -176,7 +205,7 @@ void WidgetRenderer::AddGraphic(Graphic& graphic, const WidgetContext& context, 
     if (_local.Vertices.empty())
         return;
     if (const auto* raw = dynamic_cast<const RawImageWidget*>(&graphic); raw && raw->GetTexture())
-        _rawTextures[raw->GetTexture().get()] = raw->GetTexture();
+        _building->RawTextures.push_back(raw->GetTexture());
 
     const glm::mat3 toScreen = graphic.Layout().ToScreen();
     for (UiVertex& vertex : _local.Vertices) {
@@ -208,6 +237,12 @@ void WidgetRenderer::AddGraphic(Graphic& graphic, const WidgetContext& context, 
 
     for (size_t t = 0; t < _local.Textures.size(); ++t) {
         const UiVertex* corners = &_local.Vertices[t * 3];
+        if (!context.Clip && t + 1 < _local.Textures.size() && _local.Textures[t + 1] == _local.Textures[t] &&
+            SameVertex(corners[3], corners[0]) && SameVertex(corners[4], corners[2])) {
+            EmitQuad(_local.Textures[t], stencil, corners);
+            ++t;
+            continue;
+        }
         if (!context.Clip) {
             EmitTriangle(_local.Textures[t], stencil, corners[0], corners[1], corners[2]);
             continue;
@@ -253,8 +288,7 @@ void WidgetRenderer::Draw()
 {
     if (Canvas::DrawOrder().empty())
         return;
-    if (NeedsRebuild())
-        Rebuild();
+    Rebuild(NeedsFullRebuild());
 
     // The atlas pages go up to the GPU whenever sprites or glyphs have been added to them.
     const UiAtlas& atlas = UiAtlas::Shared();

@@ -18,9 +18,9 @@ struct UiAtlasPage;
 struct WidgetContext;
 
 /// Draws the live canvases over the frame, in their order. Each canvas is one dynamic mesh whose sub-meshes
-/// are runs of triangles that share a texture and a mask, so a screen of kit widgets draws in a call or two.
-/// The meshes are built again only after a widget has changed; a frame without changes builds nothing and
-/// allocates nothing. The engine owns the one instance.
+/// are runs of triangles that share a texture and a mask (a quad's two triangles share their corners), so a screen of
+/// kit widgets draws in a call or two. A canvas's mesh is built again only after a widget below its root canvas has
+/// changed; a frame without changes builds nothing and allocates nothing. The engine owns the one instance.
 class WidgetRenderer : public Tracked {
 public:
     explicit WidgetRenderer(RenderSystem& render);
@@ -28,8 +28,10 @@ public:
 
     /// Draw calls that the widgets took in the last frame.
     int LastDrawCalls() const { return _lastDrawCalls; }
-    /// How many times the meshes have been built.
+    /// How many times the meshes have been built: a build of any of them counts once a frame.
     uint64_t Rebuilds() const { return _rebuilds; }
+    /// How many times one canvas's mesh has been built.
+    uint64_t CanvasBuilds() const { return _canvasBuilds; }
 
 private:
     struct Batch {
@@ -40,8 +42,12 @@ private:
     };
     struct CanvasMesh {
         Handle<Canvas> Owner;
+        /// What it was built from: its root canvas's subtree revision and change stamp.
+        uint64_t Revision = 0, Stamp = 0;
         std::shared_ptr<Mesh> Shape;
         std::vector<Batch> Batches;
+        /// The raw images' textures that it draws.
+        std::vector<std::shared_ptr<Texture>> RawTextures;
     };
     struct PageTexture {
         std::shared_ptr<Texture> Gpu;
@@ -49,12 +55,16 @@ private:
     };
 
     void Draw();
-    bool NeedsRebuild();
-    void Rebuild();
+    /// Everything is built again after a change that no one canvas holds: the screen, the draw order.
+    bool NeedsFullRebuild();
+    void Rebuild(bool everything);
     void BuildCanvas(Canvas& canvas, CanvasMesh& out);
     void AddGraphic(Graphic& graphic, const WidgetContext& context, float pixelsPerUnit);
+    uint32_t EmitVertex(const UiVertex& vertex);
     void EmitTriangle(const void* texture, const StencilState& stencil, const UiVertex& a, const UiVertex& b,
                       const UiVertex& c);
+    /// Six corners of two triangles that share an edge, as UiGeometry::Quad makes them.
+    void EmitQuad(const void* texture, const StencilState& stencil, const UiVertex* corners);
     /// `mask`: for marking a mask's shape in the stencil, where transparent pixels must not count.
     const Material& MaterialFor(const void* texture, bool mask);
 
@@ -71,6 +81,7 @@ private:
         std::vector<const void*> Texture;
     };
     std::vector<OpenMask> _openMasks;
+    CanvasMesh* _building = nullptr;
     std::unordered_map<const void*, std::shared_ptr<Texture>> _rawTextures;
     std::vector<Vec3> _positions;
     std::vector<Vec2> _uvs;
@@ -79,10 +90,9 @@ private:
     std::vector<const void*> _triangleTextures;
     std::vector<StencilState> _triangleStencils;
 
-    uint64_t _layoutStamp = 0, _lookStamp = 0, _sceneRevision = 0;
+    uint64_t _layoutStamp = 0, _lookStamp = 0;
     Vec2 _screen{};
-    size_t _canvasCount = 0;
-    uint64_t _rebuilds = 0;
+    uint64_t _rebuilds = 0, _canvasBuilds = 0;
     int _lastDrawCalls = 0;
 };
 

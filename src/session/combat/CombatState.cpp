@@ -9,6 +9,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/SkillInfo.h"
 #include "session/SessionContext.h"
+#include "session/core/Stance.h"
 #include "ui/hud/GameHud.h"
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
@@ -140,7 +141,10 @@ SkillBar::Page CombatState::BarPage() const
             return !live || !live->Set || live->Set->Count(skill.AniMain, skill.AniSub) > 0;
         };
     }
-    return {.Player = _session.State, .Tab = SkillTrayTab, .Fallback = _session.SkillBar, .Animates = animates};
+    return {.Player = _session.State,
+            .Tab = _session.Posture().SkillTrayTab(),
+            .Fallback = _session.SkillBar,
+            .Animates = animates};
 }
 
 CrowActor* CombatState::Views::At(const CombatActor* found) const

@@ -54,8 +54,6 @@ public:
     /// cancelled by an attack, a pending skill, death or the joystick.
     std::optional<Vec3> WalkPoint;
     bool WalkQuiet = false;
-    /// The skill-bar tray page, 0..3.
-    int SkillTrayTab = 0;
 
     StatusModel Status;
     CooldownTable SkillCool;

@@ -17,6 +17,7 @@
 #include "session/combat/CombatState.h"
 #include "session/combat/SkillUse.h"
 #include "session/core/MovementSync.h"
+#include "session/core/Stance.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/InfoFrames.h"
 #include "ui/hud/ModeButtons.h"
@@ -113,14 +114,7 @@ void MeleeLoop::EnterBattle()
 void MeleeLoop::SetAttackMode(bool on)
 {
     _session.AttackMode = on;
-    // Weapons are drawn only in battle stance and never on a peaceful map.
-    const bool drawn = on && !_combat.MapPeace();
-    if (SceneObject* avatar = _combat.Avatar())
-        WeaponMount::SetAttackMode(*avatar, drawn);
-    if (CharacterAnimator* anim = _combat.PlayerAnim())
-        anim->Peace = !drawn;
-    if (GameHud* hud = _combat.Hud())
-        hud->Modes().SetStance(drawn);
+    _session.Posture().ApplyPeace();
     if (!on && !_combat.ServerPeace && _session.Login())
         SendActState(true);
 }

@@ -10,6 +10,9 @@
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
 #include "session/core/CharJoinMessage.h"
+#include "session/core/HudBinding.h"
+#include "session/core/MapTravel.h"
+#include "session/core/OwnAvatar.h"
 #include "session/core/PrivateStats.h"
 #include "settings/GameSettings.h"
 
@@ -224,8 +227,12 @@ bool CharacterJoin::BeginFinishJoin()
 
 Task<> CharacterJoin::FinishJoinRoutine()
 {
+    co_await _session.Travel().EnterMapAsync(_pendingMid, _pendingSid, 0.6f, 0.88f);
     _session.Loading("Preparing your character", 0.9f);
     co_await NextFrame();
+    // Also when the map entry built nothing: the character still stands somewhere, and the HUD says why.
+    _session.Avatar().SpawnPlayer();
+    _session.HudBind().BindHud();
     if (!_landinSent) {
         if (LoginClient* login = _session.Login())
             login->SendAgent(PacketIO::WithHeader(NetConstants::GctrlReqLandin));
@@ -234,6 +241,7 @@ Task<> CharacterJoin::FinishJoinRoutine()
         _landinSent = true;
         Log::Info("[LIVE] sent REQ_LANDIN + REQ_READY");
     }
+    _session.Travel().AfterLandReady();
     _session.IsWorldReady = true;
     GameSettings::ReloadAndApply();
     GameSettings::SetPlaying(true);

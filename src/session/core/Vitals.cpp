@@ -1,8 +1,12 @@
 #include "session/core/Vitals.h"
 
 #include "base/ByteReader.h"
+#include "base/NumberFormat.h"
+#include "engine/widgets/RectTransform.h"
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
+#include "session/core/HudBinding.h"
+#include "ui/hud/GameHud.h"
 
 namespace qel {
 namespace {
@@ -44,6 +48,7 @@ void Vitals::OnUpdateState(ByteSpan message)
     state.MpMax = r.U16();
     state.SpNow = r.U16();
     state.SpMax = r.U16();
+    _session.HudBind().RefreshBars();
 }
 
 void Vitals::OnUpdateExp(ByteSpan message)
@@ -51,14 +56,23 @@ void Vitals::OnUpdateExp(ByteSpan message)
     if (message.size() < ExpSize)
         return;
     // A loss (the death penalty) lowers the bar without a word; the maximum stays.
-    _session.State.ExpNow = Payload(message).I64();
+    const int64_t now = Payload(message).I64();
+    const int64_t gain = now - _session.State.ExpNow;
+    _session.State.ExpNow = now;
+    if (GameHud* hud = _session.Hud.Get(); hud && gain > 0)
+        hud->AddSystem("+" + FormatGrouped(gain) + " EXP");
+    _session.HudBind().RefreshBars();
 }
 
 void Vitals::OnUpdateMoney(ByteSpan message)
 {
     if (message.size() < MoneySize)
         return;
-    _session.State.Money = Payload(message).I64();
+    const int64_t now = Payload(message).I64();
+    const int64_t gain = now - _session.State.Money;
+    _session.State.Money = now;
+    if (GameHud* hud = _session.Hud.Get(); hud && gain > 0)
+        hud->AddSystem("+" + FormatGrouped(gain) + " gold");
     _session.RefreshMenu();
 }
 
@@ -67,6 +81,7 @@ void Vitals::OnUpdateSp(ByteSpan message)
     if (message.size() < SpSize)
         return;
     _session.State.SpNow = Payload(message).U16();
+    _session.HudBind().RefreshBars();
 }
 
 void Vitals::OnUpdateSkp(ByteSpan message)

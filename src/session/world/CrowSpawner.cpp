@@ -18,6 +18,7 @@
 #include "gamedata/GameData.h"
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
+#include "session/core/GateWatch.h"
 #include "session/world/ActorBodies.h"
 #include "session/world/ActorWire.h"
 #include "session/world/OtherPlayers.h"
@@ -317,6 +318,9 @@ void CrowSpawner::Build(const PendingCrow& pending)
     }
     actors.Register(pending.GlobId, &actor);
     actor.NoteServer(pending.Pos);
+    // A bus or buggy stop gets its gate pad at once.
+    if (GateWatch::IsBusBuggyNpc(*actor.Info))
+        _session.Gates().RefreshBusBuggyMarkers();
 
     if (pending.Dead) {
         actor.Kill();

@@ -22,4 +22,19 @@ void WriteGate259(ByteWriter& out, std::string_view name, uint32_t flags, uint32
     out.At(d + 804).Zeros(12 * trailing);
 }
 
+void WritePracticeGate(ByteWriter& out, std::string_view name, uint32_t id, uint16_t toMap, uint32_t toGate, Vec3 min,
+                       Vec3 max)
+{
+    const size_t d = out.Size() + 4;
+    out.U32(1);
+    out.At(d).U32(259).U32(796).CStr(name, 65);
+    out.At(d + 140).U32(id).U32(2).U32(0);
+    out.At(d + 152).CStr(fmt::format("{}_EXIT", name), 65);
+    out.At(d + 672).I32(0);
+    out.At(d + 704).U16(toMap).U16(0);
+    out.At(d + 736).U32(toGate);
+    out.At(d + 768).U32(1);
+    out.At(d + 780).V3(min).V3(max);
+}
+
 } // namespace qel::testbed

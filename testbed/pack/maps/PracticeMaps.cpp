@@ -7,6 +7,7 @@
 #include "platform/ImageCodec.h"
 #include "testbed/pack/OggWriter.h"
 #include "testbed/pack/hud/MinimapWriter.h"
+#include "testbed/pack/map/GateWriter.h"
 #include "testbed/pack/map/WldWriter.h"
 #include "testbed/pack/maps/NavGrid.h"
 
@@ -193,21 +194,6 @@ void Tree(std::vector<WldMesh>& meshes, Vec3 foot, float height)
     meshes.push_back(tree.Build());
 }
 
-/// A gate record (version 259) laid out by its offsets: one exit to map `toMap` (sub 0), gate `toGate` there.
-void WriteGate(ByteWriter& out, std::string_view name, uint32_t id, uint16_t toMap, uint32_t toGate, Vec3 min, Vec3 max)
-{
-    const size_t d = out.Size() + 4;
-    out.U32(1);
-    out.At(d).U32(259).U32(796).CStr(name, 65);
-    out.At(d + 140).U32(id).U32(2).U32(0);
-    out.At(d + 152).CStr(fmt::format("{}_EXIT", name), 65);
-    out.At(d + 672).I32(0);
-    out.At(d + 704).U16(toMap).U16(0);
-    out.At(d + 736).U32(toGate);
-    out.At(d + 768).U32(1);
-    out.At(d + 780).V3(min).V3(max);
-}
-
 /// Fog block of version 0x107 from `start` to `end` in `day`, with or without the sky dome.
 Bytes Fog(float start, float end, uint32_t dayArgb, bool sky)
 {
@@ -287,7 +273,7 @@ WldFile CampusMap(const PackKeys& keys)
     blocked.push_back({215, 383, 225, 393});
 
     ByteWriter gates;
-    WriteGate(gates, "CAMPUS_NORTH", 1, FieldMapId, 1, {184, 0, 380}, {216, 30, 400});
+    WritePracticeGate(gates, "CAMPUS_NORTH", 1, FieldMapId, 1, {184, 0, 380}, {216, 30, 400});
     gates.U32(0);
     ByteWriter trailer;
     trailer.Raw("music\\campus.ogg").U8(0);
@@ -312,7 +298,7 @@ WldFile FieldMap(const PackKeys& keys)
         blocked.push_back({foot.x - 3, foot.z - 3, foot.x + 3, foot.z + 3});
     }
     ByteWriter gates;
-    WriteGate(gates, "FIELD_SOUTH", 1, CampusMapId, 1, {184, 0, 0}, {216, 30, 20});
+    WritePracticeGate(gates, "FIELD_SOUTH", 1, CampusMapId, 1, {184, 0, 0}, {216, 30, 20});
     gates.U32(0);
     WldFile file{.MapId = FieldMapId, .Name = "Field"};
     for (WldMesh& mesh : meshes)
@@ -337,8 +323,8 @@ WldFile SelectMap(const PackKeys& keys)
         }
     meshes.push_back(pillars.Build());
     ByteWriter gates;
-    WriteGate(gates, "SELECT_WEST", 1, CampusMapId, 1, {0, 0, 40}, {10, 30, 80});
-    WriteGate(gates, "SELECT_EAST", 2, FieldMapId, 1, {110, 0, 40}, {120, 30, 80});
+    WritePracticeGate(gates, "SELECT_WEST", 1, CampusMapId, 1, {0, 0, 40}, {10, 30, 80});
+    WritePracticeGate(gates, "SELECT_EAST", 2, FieldMapId, 1, {110, 0, 40}, {120, 30, 80});
     gates.U32(0);
     WldFile file{.Name = "Select"};
     for (WldMesh& mesh : meshes)

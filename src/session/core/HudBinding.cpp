@@ -1,0 +1,182 @@
+#include "session/core/HudBinding.h"
+
+#include "character/CharacterAnimator.h"
+#include "combat/Progression.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/widgets/RectTransform.h"
+#include "session/LiveSession.h"
+#include "session/MenuPort.h"
+#include "session/SessionContext.h"
+#include "session/SessionHost.h"
+#include "session/combat/CombatTopics.h"
+#include "session/core/MapTravel.h"
+#include "session/core/MovementSync.h"
+#include "session/core/Picking.h"
+#include "session/core/Stance.h"
+#include "ui/hud/ActionBar.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/Minimap.h"
+#include "ui/hud/MinimapCamera.h"
+#include "ui/hud/MinimapMap.h"
+#include "ui/hud/ModeButtons.h"
+#include "ui/hud/PlayerFrame.h"
+#include "world/CrowActor.h"
+
+#include <algorithm>
+
+namespace qel {
+namespace {
+
+/// The top of everything drawn under the avatar; none without a renderer.
+std::optional<float> RenderedTop(const SceneObject& avatar)
+{
+    std::optional<float> top;
+    avatar.ForEachInChildren<Renderer>([&](const Renderer& renderer) {
+        const float y = renderer.WorldBounds().Max.y;
+        top = top ? std::max(*top, y) : y;
+    });
+    return top;
+}
+
+} // namespace
+
+HudBinding::HudBinding(SessionContext& session) : _session(session), _minimap(session) {}
+
+void HudBinding::BindHud()
+{
+    if (LiveSession* live = _session.Object().Get<LiveSession>())
+        live->Bind();
+    GameHud* hud = _session.Hud.Get();
+    if (!hud) {
+        hud = &GameHud::Create();
+        _session.Hud = *hud;
+        // The menu comes with the first HUD; the host makes it, as the menu stands above the session.
+        if (!_session.Menu)
+            _session.Menu = _session.Host.MakeMenu(_session.State);
+        hud->Mini().SetMinimapMap(MinimapMap::Load(_session.Travel().Level()));
+        Subscribe();
+        hud->Actions().SetSkillTrayTab(_session.Posture().SkillTrayTab());
+        hud->Modes().SetStance(_session.Posture().Drawn());
+        hud->AddSystem("Welcome, " + _session.CharacterName + ".");
+        // The first map was entered before the HUD existed: its label and its notice come now.
+        const MapTravel& travel = _session.Travel();
+        if (!travel.DisplayName().empty())
+            hud->ServerLabel = travel.DisplayName();
+        if (!travel.PendingNotice().empty()) {
+            hud->AddSystem(travel.PendingNotice());
+            _session.Travel().ClearPendingNotice();
+        }
+    }
+    const PlayerState& state = _session.State;
+    const auto& schools = Progression::SchoolNames;
+    const std::string_view school =
+        state.School >= 0 && static_cast<size_t>(state.School) < schools.size() ? schools[state.School] : "";
+    hud->Player().SetPlayer(_session.CharacterName, state.ClassIndex, school, std::max(state.Level, 1));
+    hud->Player().SetPremium(state.Premium);
+    hud->Player().SetVumPointsPool(state.VumPointsPoolTotal, state.VumPointsPoolFound, state.VumPointsDropActive);
+    hud->Modes().SetRide(state.VehicleActive);
+    RefreshBars();
+    if (SceneObject* avatar = _session.Actors.Avatar.Get()) {
+        const auto top = RenderedTop(*avatar);
+        _playerTop = top ? *top - avatar->Position().y + 1.5f : DefaultPlayerTop;
+        hud->OwnPlate.Target = *avatar;
+        hud->OwnPlate.HeadHeight = _playerTop;
+        if (MinimapCamera* camera = _minimapCamera.Get())
+            camera->Target = *avatar;
+        else
+            _minimapCamera = MinimapCamera::Create(*avatar, MinimapFeed::DefaultRange);
+    }
+}
+
+void HudBinding::Subscribe()
+{
+    GameHud& hud = *_session.Hud;
+    // The HUD may outlive the session; its buttons must then reach nothing.
+    const Component& life = _session.Owner();
+    hud.PortraitPressed.Connect(life, [this] {
+        if (_session.Menu)
+            _session.Menu->Open(MenuTab::Character);
+    });
+    hud.WindowRequested.Connect(life, [this](MenuTab tab) {
+        if (_session.Menu)
+            _session.Menu->Open(tab);
+    });
+    hud.MenuPressed.Connect(life, [this](const std::string& id) { OnMenuPressed(id); });
+    hud.TargetCleared.Connect(life, [this] { _session.Target = nullptr; });
+    hud.SkillTrayCyclePressed.Connect(life, [this] { _session.Posture().CycleSkillTray(); });
+    hud.RunToggled.Connect(life, [this](bool run) { OnRunToggled(run); });
+    hud.StancePressed.Connect(life, [this] { _session.Posture().ToggleStance(); });
+    _session.Combat().BindHud(hud);
+}
+
+void HudBinding::OnMenuPressed(const std::string& id)
+{
+    if (id == "mail") {
+        _session.Hud->AddSystem("Mail is at the post office NPC. The PC client never finished those packets.");
+        return;
+    }
+    if (!_session.Menu)
+        return;
+    if (id == "bag")
+        _session.Menu->Open(MenuTab::Inventory);
+    else if (id == "quest")
+        _session.Menu->Open(MenuTab::Quests);
+    else if (id == "settings")
+        _session.Menu->Open(MenuTab::Settings);
+    else if (id != "lots" && id != "auto" && id != "news")
+        _session.Menu->Open(MenuTab::Social);
+}
+
+void HudBinding::OnRunToggled(bool run)
+{
+    _session.Movement().SetWalking(!run);
+    if (SceneObject* avatar = _session.Actors.Avatar.Get()) {
+        if (auto* animator = avatar->Get<CharacterAnimator>())
+            animator->Running = run;
+    }
+}
+
+void HudBinding::RefreshBars()
+{
+    GameHud* hud = _session.Hud.Get();
+    if (!hud)
+        return;
+    const PlayerState& state = _session.State;
+    PlayerFrame& frame = hud->Player();
+    frame.SetHp(state.HpNow, state.HpMax);
+    frame.SetMp(state.MpNow, state.MpMax);
+    frame.SetSp(state.SpNow, state.SpMax);
+    frame.SetExp(state.ExpMax > 0
+                     ? static_cast<float>(static_cast<double>(state.ExpNow) / static_cast<double>(state.ExpMax))
+                     : 0.f);
+    frame.SetLevel(std::max(state.Level, 1));
+}
+
+void HudBinding::UpdateHud()
+{
+    GameHud* hud = _session.Hud.Get();
+    const SceneObject* avatar = _session.Actors.Avatar.Get();
+    if (!hud || !avatar)
+        return;
+    Minimap& minimap = hud->Mini();
+    minimap.SetMinimapCenter(avatar->Position(), avatar->Forward());
+    // A drawn minimap replaces the camera's picture.
+    if (MinimapCamera* camera = _minimapCamera.Get())
+        camera->SetEnabled(!minimap.HasMinimapMap());
+    if (const CrowActor* target = _session.Target.Get()) {
+        const bool goneDead = target->Dead && target->Info && target->Info->Kind != CrowKind::Npc;
+        const Vec3 d = target->Object().Position() - avatar->Position();
+        if (goneDead || LengthSquared(d) > TargetRange * TargetRange)
+            _session.Target = nullptr;
+    }
+    _session.Pick().UpdateSelectRing();
+    _session.Pick().HandleTap();
+    if (_minimap.Refresh()) {
+        const float range = minimap.MinimapRange(MinimapFeed::DefaultRange);
+        minimap.SetMinimapBlips(_minimap.Blips(), range);
+        minimap.SetPartyMapMarkers(_minimap.Markers(), avatar->Position(), range);
+    }
+}
+
+} // namespace qel

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "base/Handle.h"
+#include "session/core/MinimapFeed.h"
+
+#include <string>
+
+namespace qel {
+
+class MinimapCamera;
+class SessionContext;
+
+/// The session's side of the HUD: makes it when the character first stands in the world, hears its buttons,
+/// pushes the whole state whenever the avatar is (re)built and keeps the per-frame parts current.
+class HudBinding {
+public:
+    /// The name plate's height above the feet until the avatar is measured.
+    static constexpr float DefaultPlayerTop = 20;
+    /// A target farther than this is dropped.
+    static constexpr float TargetRange = 400;
+
+    explicit HudBinding(SessionContext& session);
+
+    /// Makes the HUD on the first call and subscribes to it; every call pushes the header, the bars and the
+    /// name plate's height anew.
+    void BindHud();
+    /// The last updater of the tick; nothing until both the HUD and the avatar exist.
+    void UpdateHud();
+    /// Pushes the gauges, the experience and the level; nothing without a HUD.
+    void RefreshBars();
+
+    float PlayerTop() const { return _playerTop; }
+    /// The minimap's blips and party markers, as UpdateHud last rebuilt them.
+    const MinimapFeed& Feed() const { return _minimap; }
+
+private:
+    void Subscribe();
+    void OnMenuPressed(const std::string& id);
+    void OnRunToggled(bool run);
+
+    SessionContext& _session;
+    MinimapFeed _minimap;
+    Handle<MinimapCamera> _minimapCamera;
+    float _playerTop = DefaultPlayerTop;
+};
+
+} // namespace qel

@@ -1,0 +1,227 @@
+#include "session/core/MapTravel.h"
+
+#include "base/ByteReader.h"
+#include "base/Log.h"
+#include "base/Time.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/widgets/RectTransform.h"
+#include "gamedata/GameData.h"
+#include "gamedata/MapInfo.h"
+#include "net/NetConstants.h"
+#include "session/SessionContext.h"
+#include "session/combat/CombatTopics.h"
+#include "session/core/GateWatch.h"
+#include "session/core/MovementSync.h"
+#include "session/core/PrivateStats.h"
+#include "session/core/Stance.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/Minimap.h"
+#include "ui/hud/MinimapMap.h"
+#include "ui/hud/NpcTalk.h"
+#include "world/CharacterLocomotion.h"
+#include "world/Ground.h"
+#include "world/MapAssembler.h"
+#include "world/MapMusic.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace qel {
+namespace {
+
+bool Finite(Vec3 p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+} // namespace
+
+MapTravel::MapTravel(SessionContext& session) : _session(session) {}
+
+std::string MapTravel::MakeDisplayName(const std::string& name, const std::string& wld)
+{
+    if (name.empty())
+        return std::filesystem::path(wld).stem().string();
+    std::string shown = name;
+    std::ranges::replace(shown, '_', ' ');
+    return shown;
+}
+
+void MapTravel::SystemLine(const std::string& text)
+{
+    if (GameHud* hud = _session.Hud.Get())
+        hud->AddSystem(text);
+}
+
+bool MapTravel::TryBeginEnterMap(uint16_t mid, uint16_t sid, const MapInfo*& info, std::string& wld, bool& mapChange)
+{
+    info = GameData::FindMap(mid, sid);
+    wld = info ? info->WldFile() : std::string();
+    mapChange = false;
+    if (wld.empty()) {
+        Log::Error("[LIVE] map {}/{} isn't in mapslist.mst (or its .lev names no .wld)", mid, sid);
+        const std::string notice =
+            fmt::format("Map {}/{} isn't in this game data yet (new map?). Update the game files to see it.", mid, sid);
+        // Before the HUD exists the line waits for it, so that the player learns why the world is empty.
+        if (_session.Hud)
+            SystemLine(notice);
+        else
+            _pendingNotice = notice;
+        return false;
+    }
+    if (_map && wld == _mapWld && mid == _session.Map.Mid && sid == _session.Map.Sid)
+        return false;
+    mapChange = static_cast<bool>(_map);
+    // The first map of a session keeps the actors that were announced before it existed, built or not: the server
+    // does not announce them again.
+    if (mapChange) {
+        _session.Actors.ClearCrows(true);
+        _map->Destroy();
+        _map = nullptr;
+    }
+    return true;
+}
+
+Task<> MapTravel::EnterMapAsync(uint16_t mid, uint16_t sid, float progressFrom, float progressTo)
+{
+    while (_building)
+        co_await NextFrame();
+    _building = true;
+    const MapInfo* info = nullptr;
+    std::string wld;
+    bool mapChange = false;
+    if (!TryBeginEnterMap(mid, sid, info, wld, mapChange)) {
+        _building = false;
+        co_return;
+    }
+    SceneObject* built = nullptr;
+    const auto progress = [this, progressFrom, progressTo, &wld](float t, const std::string& label) {
+        _session.Loading(label.empty() ? wld : label,
+                         progressFrom + (progressTo - progressFrom) * std::clamp(t, 0.f, 1.f));
+    };
+    co_await MapAssembler::BuildAsync(
+        wld, [&built](SceneObject& root) { built = &root; }, progress);
+    _map = built;
+    FinishEnterMap(*info, mid, sid, wld);
+    _building = false;
+}
+
+void MapTravel::EnterMap(uint16_t mid, uint16_t sid)
+{
+    if (Busy()) {
+        // A build is running: this becomes the place the running move ends in.
+        const Vec3 at = _session.Actors.Avatar ? _session.Actors.Avatar->Position() : Vec3{};
+        _target = Target{mid, sid, at};
+        if (!_moving)
+            _session.StartTask(MoveToMapRoutine());
+        return;
+    }
+    const MapInfo* info = nullptr;
+    std::string wld;
+    bool mapChange = false;
+    if (!TryBeginEnterMap(mid, sid, info, wld, mapChange))
+        return;
+    _building = true;
+    _map = &MapAssembler::Build(wld);
+    FinishEnterMap(*info, mid, sid, wld);
+    _building = false;
+}
+
+void MapTravel::FinishEnterMap(const MapInfo& info, uint16_t mid, uint16_t sid, const std::string& wld)
+{
+    _mapLevel = info.LevelFile;
+    if (GameHud* hud = _session.Hud.Get())
+        hud->Mini().SetMinimapMap(MinimapMap::Load(_mapLevel));
+    _mapWld = wld;
+    _session.Map = {mid, sid};
+    const bool mapChange = _mapEntered;
+    _mapEntered = true;
+    _mapPeace = info.PeaceZone;
+    _session.Posture().OnMapEntered();
+    CombatTopics& combat = _session.Combat();
+    combat.Pk.RefreshPkToggleUi();
+    // Buffs do not follow the character onto another map; a peaceful map also guards against holds that arrive late.
+    if (mapChange || _mapPeace)
+        combat.Status.ClearBuffsOnMapChange(_mapPeace);
+    _session.Gates().LoadGates(mid, sid);
+    _session.Object().GetOrAdd<MapMusic>().PlayMapBgm(MapAssembler::LastBgm);
+    _displayName = MakeDisplayName(info.Name, wld);
+    GameHud* hud = _session.Hud.Get();
+    if (hud && !_displayName.empty())
+        hud->ServerLabel = _displayName;
+    Log::Info("[LIVE] entered map {}/{} ({} -> {})", mid, sid, _mapLevel, wld);
+    SystemLine("Entered " + _displayName + ".");
+    if (_session.IsWorldReady)
+        _session.Privacy().SyncPrivateStats();
+}
+
+void MapTravel::AfterLandReady()
+{
+    if (_session.IsWorldReady)
+        _session.Privacy().SyncPrivateStats();
+}
+
+void MapTravel::MoveToMap(ByteSpan message)
+{
+    if (message.size() < MoveMinSize)
+        return;
+    const ByteReader r(message);
+    const uint16_t mid = r.U16At(12);
+    const uint16_t sid = r.U16At(14);
+    const Vec3 pos = r.V3At(16);
+    // A position that is not a number would reach the ground rays and the navigation mesh.
+    if (!Finite(pos))
+        throw InvalidData("map move position is not finite");
+    if (GameHud* hud = _session.Hud.Get())
+        hud->Talk().HideTalk();
+    CombatTopics& combat = _session.Combat();
+    combat.Melee.StopAttack();
+    combat.Melee.EndChase();
+    combat.Melee.SelectTarget(nullptr);
+    _session.TalkTarget = nullptr;
+    if (Busy() || mid != _session.Map.Mid || sid != _session.Map.Sid) {
+        // The newest answer wins: a move already under way ends where this one says.
+        _target = Target{mid, sid, pos};
+        if (!_moving)
+            _session.StartTask(MoveToMapRoutine());
+        return;
+    }
+    PlaceAvatar(pos);
+}
+
+void MapTravel::PlaceAvatar(Vec3 pos)
+{
+    SceneObject* avatar = _session.Actors.Avatar.Get();
+    if (!avatar)
+        return;
+    avatar->SetPosition(Ground::Snap(pos));
+    _session.Movement().ResetServerPos(avatar->Position());
+    if (auto* locomotion = avatar->Get<CharacterLocomotion>())
+        locomotion->ResetNav();
+}
+
+Task<> MapTravel::MoveToMapRoutine()
+{
+    _moving = true;
+    while (_target) {
+        const Target target = *_target;
+        _target.reset();
+        _session.Loading("Loading world data", 0.6f);
+        co_await EnterMapAsync(target.Mid, target.Sid, 0.6f, 0.92f);
+        // A newer answer came while this map was built: the character is no longer going here.
+        if (_target)
+            continue;
+        PlaceAvatar(target.Pos);
+        if (LoginClient* login = _session.Login()) {
+            login->SendAgent(PacketIO::WithHeader(NetConstants::GctrlReqLandin));
+            login->SendAgent(PacketIO::WithHeader(NetConstants::GctrlReqReady));
+        }
+        AfterLandReady();
+        Log::Info("[LIVE] moved to map {}/{} at ({:.2f}, {:.2f}, {:.2f}): sent REQ_LANDIN + REQ_READY", target.Mid,
+                  target.Sid, target.Pos.x, target.Pos.y, target.Pos.z);
+        _session.Loading("Entering the world", 1);
+    }
+    _moving = false;
+}
+
+} // namespace qel

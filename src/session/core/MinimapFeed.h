@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ui/hud/Minimap.h"
+
+#include <string>
+#include <vector>
+
+namespace qel {
+
+class SessionContext;
+
+/// What the minimap shows round the avatar: a blip for every actor in view and a marker for every party member,
+/// rebuilt at most five times a second. The HUD's minimap reads them.
+class MinimapFeed {
+public:
+    /// An actor's place relative to the avatar across the ground (x and z).
+    using Blip = Minimap::Blip;
+    /// A party member's place; "P" for the leader, else a running number.
+    using Marker = Minimap::PartyMarker;
+
+    static constexpr float RefreshSeconds = 0.2f;
+    /// The world range of the minimap without a drawn map.
+    static constexpr float DefaultRange = 160;
+
+    explicit MinimapFeed(SessionContext& session);
+
+    /// Rebuilds both lists when their time has come; gives whether it did. Nothing without an avatar.
+    bool Refresh();
+    /// Both lists now.
+    void Rebuild();
+
+    const std::vector<Blip>& Blips() const { return _blips; }
+    const std::vector<Marker>& Markers() const { return _markers; }
+
+private:
+    SessionContext& _session;
+    float _nextBlips = 0;
+    std::vector<Blip> _blips;
+    std::vector<Marker> _markers;
+};
+
+} // namespace qel

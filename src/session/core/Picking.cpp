@@ -1,0 +1,176 @@
+#include "session/core/Picking.h"
+
+#include "base/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/widgets/Sprite.h"
+#include "gamedata/CrowInfo.h"
+#include "session/SessionContext.h"
+#include "ui/kit/UiKit.h"
+#include "world/CrowActor.h"
+#include "world/Ground.h"
+#include "world/ThirdPersonFollowCamera.h"
+
+#include <algorithm>
+
+namespace qel {
+namespace {
+
+bool IsPerson(const CrowActor& actor)
+{
+    return actor.Info && (actor.Info->Kind == CrowKind::Npc || actor.Info->Kind == CrowKind::Pc);
+}
+
+} // namespace
+
+Picking::Picking(SessionContext& session) : _session(session) {}
+
+void Picking::UpdateSelectRing()
+{
+    const CrowActor* target = _session.Target.Get();
+    if (!target || target->Dead) {
+        if (SceneObject* ring = _ring.Get(); ring && ring->IsActiveSelf())
+            ring->SetActive(false);
+        return;
+    }
+    if (!_ring) {
+        SceneObject& ring = SceneObject::Create("SelectRing");
+        auto& sprite = ring.Add<SpriteRenderer>(Texture::FromImage(UiKit::Ring(2.4f)->Pixels()));
+        sprite.SetTint({1, 0.78f, 0.86f, 0.92f});
+        sprite.SortingOrder = 4;
+        ring.SetLayer(Ground::IgnoreRaycastLayer);
+        _ring = ring;
+    }
+    SceneObject& ring = *_ring;
+    ring.SetActive(true);
+    const Vec3 at = target->Object().Position();
+    ring.SetPosition({at.x, Ground::Snap(at).y + 0.12f, at.z});
+    ring.SetRotation(AngleAxis(90, {1, 0, 0}));
+    const float size = IsPerson(*target) ? PersonRing : OtherRing;
+    ring.SetLocalScale({size, size, size});
+}
+
+std::optional<Ray> Picking::PointerRay(Vec2 position) const
+{
+    const Camera* camera = Camera::Main();
+    if (!camera)
+        return std::nullopt;
+    return camera->ScreenPointToRay(position);
+}
+
+std::vector<CrowActor*> Picking::ActorsOnRay(const Ray& ray)
+{
+    const QueryFilter filter{
+        .MaxDistance = RayLength, .LayerMask = ~(1u << Ground::IgnoreRaycastLayer), .WithTriggers = Triggers::Include};
+    std::vector<CrowActor*> actors;
+    for (const RaycastHit& hit : Physics::RaycastAll(ray, filter)) {
+        CrowActor* actor = hit.Object().GetInParents<CrowActor>();
+        if (actor && std::ranges::find(actors, actor) == actors.end())
+            actors.push_back(actor);
+    }
+    return actors;
+}
+
+bool Picking::IsOtherPlayer(const CrowActor& actor) const
+{
+    return actor.Info && actor.Info->Kind == CrowKind::Pc && actor.GlobId != _session.Actors.MyGaeaId;
+}
+
+void Picking::HandleTap()
+{
+    if (!Input::Exists())
+        return;
+    const auto& pointers = Input::Current().Pointers();
+    if (pointers.empty()) {
+        OnPointer(Phase::None, Input::Current().MousePosition(), false, Time::Unscaled());
+        return;
+    }
+    const Pointer& pointer = pointers.front();
+    Phase phase = Phase::Held;
+    switch (pointer.Phase) {
+    case PointerPhase::Began:
+        phase = Phase::Began;
+        break;
+    case PointerPhase::Ended:
+        phase = Phase::Ended;
+        break;
+    case PointerPhase::Canceled:
+        phase = Phase::Canceled;
+        break;
+    default:
+        break;
+    }
+    const bool overUi = phase == Phase::Began && ThirdPersonFollowCamera::IsOverUi(pointer.Id);
+    OnPointer(phase, pointer.Position, overUi, Time::Unscaled());
+}
+
+void Picking::OnPointer(Phase phase, Vec2 position, bool overUi, float now)
+{
+    if (phase == Phase::Began) {
+        // A press that starts on a button belongs to the button.
+        if (overUi)
+            return;
+        _pressPos = position;
+        _pressing = true;
+        _pressTime = now;
+        return;
+    }
+    if (!_pressing)
+        return;
+    // A press the system took away ends without a tap, so that no long press can fire with no finger down.
+    if (phase == Phase::Canceled) {
+        _pressing = false;
+        return;
+    }
+    const Vec2 moved = position - _pressPos;
+    const bool still = moved.x * moved.x + moved.y * moved.y <= StillPixels * StillPixels;
+    if (phase == Phase::Ended) {
+        _pressing = false;
+        if (still && now - _pressTime <= TapSeconds)
+            Tap(position);
+        return;
+    }
+    if (now - _pressTime > LongPressSeconds && still && LongPress(position))
+        _pressing = false;
+}
+
+bool Picking::LongPress(Vec2 position)
+{
+    const auto ray = PointerRay(position);
+    if (!ray)
+        return false;
+    for (CrowActor* actor : ActorsOnRay(*ray)) {
+        if (IsOtherPlayer(*actor)) {
+            _session.Target = actor;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Picking::Tap(Vec2 position)
+{
+    const auto ray = PointerRay(position);
+    if (!ray)
+        return;
+    const auto actors = ActorsOnRay(*ray);
+    if (actors.empty())
+        return;
+    CrowActor* actor = actors.front();
+    const bool selected = _session.Target.Get() == actor;
+    if (selected && actor->Info && actor->Info->Kind == CrowKind::Npc) {
+        // The second tap on an NPC talks to it.
+        _session.TalkTarget = actor;
+        return;
+    }
+    if (selected && IsOtherPlayer(*actor))
+        return;
+    _session.Target = actor;
+}
+
+} // namespace qel

@@ -1,0 +1,45 @@
+#include "testbed/server/game/GateAnswers.h"
+
+#include "base/ByteWriter.h"
+#include "testbed/pack/maps/PracticeLevels.h"
+#include "testbed/pack/maps/PracticeMaps.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace qel::testbed {
+namespace {
+
+constexpr int32_t GateOutRequest = 3139;
+constexpr int32_t GateOutAnswer = 3141;
+
+} // namespace
+
+void AnswerGates(StandInServer& field, uint16_t startMid, std::vector<GateRoute> routes)
+{
+    auto on = std::make_shared<uint16_t>(startMid);
+    field.On(GateOutRequest, [on, routes = std::move(routes)](Peer& peer, const wire::Request& ask) {
+        const uint32_t gate = ask.U32(0);
+        const uint32_t exit = ask.U32(4);
+        const auto route = std::ranges::find_if(
+            routes, [&](const GateRoute& r) { return r.FromMid == *on && r.Gate == gate && r.Exit == exit; });
+        if (route == routes.end()) {
+            peer.Send(wire::Message(GateOutAnswer, [](ByteWriter& w) { w.I32(1); }));
+            return;
+        }
+        *on = route->Mid;
+        peer.Send(wire::Message(GateOutAnswer,
+                                [&](ByteWriter& w) { w.I32(0).U16(route->Mid).U16(route->Sid).V3(route->Arrive); }));
+    });
+}
+
+std::vector<GateRoute> PracticeGateRoutes()
+{
+    namespace L = PracticeLevels;
+    constexpr auto campus = static_cast<uint16_t>(PracticeMaps::CampusMapId);
+    constexpr auto field = static_cast<uint16_t>(PracticeMaps::FieldMapId);
+    return {{.FromMid = campus, .Gate = L::CampusNorth, .Mid = field, .Arrive = L::FieldArrival},
+            {.FromMid = field, .Gate = L::FieldSouth, .Mid = campus, .Arrive = L::CampusArrival}};
+}
+
+} // namespace qel::testbed

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "base/Math.h"
+#include "testbed/server/game/StandInServer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace qel::testbed {
+
+/// One way out of a map: leaving map `FromMid` by exit `Exit` of gate `Gate` puts the character on map (`Mid`,
+/// `Sid`) at `Arrive`.
+struct GateRoute {
+    uint16_t FromMid = 0;
+    uint32_t Gate = 0;
+    uint32_t Exit = 0;
+    uint16_t Mid = 0;
+    uint16_t Sid = 0;
+    Vec3 Arrive{};
+};
+
+/// Makes `field` answer gate-out requests as the real field server does: a known route moves the character
+/// (result 0 with the new map and position), and it is on that map from then on; an unknown gate is refused with
+/// result 1. The character starts on map `startMid`.
+void AnswerGates(StandInServer& field, uint16_t startMid, std::vector<GateRoute> routes);
+
+/// Through the practice campus's north gate to the field, and back through the field's south gate.
+std::vector<GateRoute> PracticeGateRoutes();
+
+} // namespace qel::testbed

@@ -1,0 +1,543 @@
+#include "base/ByteWriter.h"
+#include "character/CharacterAnimator.h"
+#include "character/CharacterRig.h"
+#include "data/AssetPaths.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "gamedata/CrowInfo.h"
+#include "gamedata/GameData.h"
+#include "net/NetConstants.h"
+#include "platform/Files.h"
+#include "platform/ImageCodec.h"
+#include "session/core/CharacterJoin.h"
+#include "session/core/GateWatch.h"
+#include "session/core/MapTravel.h"
+#include "session/core/Picking.h"
+#include "session/core/Stance.h"
+#include "testbed/driver/Driver.h"
+#include "testbed/pack/cast/PracticeCast.h"
+#include "testbed/pack/fx/FxPack.h"
+#include "testbed/pack/maps/PracticeLevels.h"
+#include "testbed/pack/maps/PracticeMaps.h"
+#include "testbed/pack/tables/PracticeTables.h"
+#include "testbed/server/game/GateAnswers.h"
+#include "testbed/support/Await.h"
+#include "testbed/support/LogCapture.h"
+#include "tests/data/TestKeys.h"
+#include "tests/net/PracticeWorld.h"
+#include "tests/session/SessionRig.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/Minimap.h"
+#include "ui/hud/MinimapCamera.h"
+#include "world/CharacterLocomotion.h"
+#include "world/CrowActor.h"
+#include "world/Ground.h"
+#include "world/MapAssembler.h"
+#include "world/MapMusic.h"
+#include "world/NavQuery.h"
+#include "world/ThirdPersonFollowCamera.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace qel {
+namespace {
+
+namespace L = testbed::PracticeLevels;
+namespace wire = testbed::wire;
+using testing_net::Drive;
+
+/// Ayla joins on the campus over real sockets, in a real window over the practice data, and walks its gates.
+class WorldJourney : public test::WithTestKeys {
+protected:
+    static constexpr Vec3 Spawn{200, 0, 300};
+
+    WorldJourney()
+    {
+        AssetPaths::SetDataRoot(_data.Path());
+        testbed::WritePracticeFx(_data.Path());
+        testbed::PracticeCast::Write(_data.Path());
+        testbed::WritePracticeTables(_data.Path(), Keys());
+        testbed::WritePracticeMaps(_data.Path(), Keys());
+        testbed::WritePracticeLevels(_data.Path(), Keys());
+        AssetPaths::Reset();
+        GameData::Reset();
+        MapAssembler::ForgetCaches();
+    }
+
+    /// Logs in, joins Ayla on map `mid` and hands both links to a new session.
+    void Join(uint16_t mid = 2)
+    {
+        testbed::JoinBurst burst;
+        burst.Name = "Ayla";
+        burst.MapMid = mid;
+        burst.Position = {Spawn.x, Spawn.y, Spawn.z};
+        _world.agent.SetJoinBurst(101, burst);
+        testbed::AnswerGates(_world.field, 2, testbed::PracticeGateRoutes());
+
+        auto login = std::make_unique<LoginClient>();
+        login->UserId = "ayla";
+        login->Password = "river-stone-7";
+        login->JoinCharacterId = 101;
+        Drive(_driver.Clock(), login->Run());
+        EXPECT_TRUE(login->FieldReady) << login->LastError;
+        auto field = std::make_unique<FieldClient>();
+        field->Host = login->FieldIp;
+        field->Port = login->FieldPort;
+        field->GaeaId = login->FieldGaeaId;
+        field->SlotFieldAgent = login->FieldSlotAgent;
+        field->JoinType = login->FieldJoinType;
+        Drive(_driver.Clock(), field->Run());
+        EXPECT_TRUE(field->Joined) << field->LastError;
+        _session = &SceneObject::Create("FrontEnd")
+                        .Add<LiveSession>(SessionLinks{std::move(login), std::move(field)}, "Ayla", _host);
+    }
+
+    ~WorldJourney() override
+    {
+        _driver.GetEngine().GetScene().Clear();
+        NavQuery::Current = nullptr;
+        AssetPaths::SetDataRoot({});
+        GameData::Reset();
+        MapAssembler::ForgetCaches();
+    }
+
+    SessionContext& Context() { return _session->Context(); }
+    SceneObject& Avatar() { return *Context().Actors.Avatar; }
+    GameHud& Hud() { return *Context().Hud; }
+
+    /// Frames until `done`, letting the servers' threads answer; false after `frames`.
+    template <class Done>
+    bool FramesUntil(Done done, int frames = 900)
+    {
+        for (int i = 0; i < frames; ++i) {
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            _driver.Frames();
+        }
+        return done();
+    }
+
+    bool InWorld(uint16_t mid = 2)
+    {
+        Join(mid);
+        return FramesUntil([&] { return _session->IsWorldReady(); }, 3000);
+    }
+
+    /// The music's file, once it plays.
+    std::string Music()
+    {
+        const auto* music = Context().Object().Get<MapMusic>();
+        const AudioSource* player = music ? music->Player() : nullptr;
+        return player && player->Clip ? player->Clip->Name() : "";
+    }
+
+    bool PromptShown(std::string_view text)
+    {
+        const SceneObject* gate = Hud().Object().FindDescendant("Gate");
+        if (!gate || !gate->IsActive())
+            return false;
+        try {
+            _driver.FindText(text);
+            return true;
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+    }
+
+    void StandAt(Vec3 point)
+    {
+        Avatar().SetPosition(Ground::Snap(point));
+        Avatar().Get<CharacterLocomotion>()->ResetNav();
+    }
+
+    void Shot(const std::string& name)
+    {
+        const Image frame = _driver.Capture();
+        if (const char* kept = std::getenv("QEL_SHOTS"))
+            Files::Write(Path(kept) / name, ImageCodec::EncodePng(frame));
+    }
+
+    testing_net::PracticeWorld _world;
+    testbed::TempFolder _data;
+    // After the servers' clock: the window's clock drives time from here on.
+    testbed::Driver _driver{{.Width = 959, .Height = 438}};
+    testing_session::RecordingHost _host;
+    LiveSession* _session = nullptr;
+};
+
+TEST_F(WorldJourney, TheJoinStandsTheCharacterInTheBuiltMapUnderTheHud)
+{
+    testbed::LogCapture log;
+    Join();
+    using Step = std::pair<std::string, float>;
+    std::vector<Step> progress;
+    _session->Loading().Connect([&](std::string_view text, float fraction) { progress.emplace_back(text, fraction); });
+    ASSERT_TRUE(FramesUntil([&] { return _session->IsWorldReady(); }, 3000));
+    SessionContext& session = Context();
+    // The map's build reports within its share of the bar, between the join's own steps.
+    ASSERT_GE(progress.size(), 4u);
+    EXPECT_EQ(progress.front(), (Step("Loading world data", 0.6f)));
+    EXPECT_EQ(progress.back(), (Step("Entering the world", 1)));
+    EXPECT_EQ(progress[progress.size() - 2], (Step("Preparing your character", 0.9f)));
+    for (size_t i = 1; i + 2 < progress.size(); ++i) {
+        EXPECT_GE(progress[i].second, 0.6f);
+        EXPECT_LE(progress[i].second, 0.88f);
+        EXPECT_GE(progress[i].second, progress[i - 1].second);
+    }
+    ASSERT_NE(session.Travel().Root(), nullptr);
+    EXPECT_EQ(session.Map.Mid, 2);
+    EXPECT_EQ(session.Travel().Wld(), testbed::PracticeMaps::Campus);
+    EXPECT_NE(NavQuery::Current, nullptr);
+
+    SceneObject& avatar = Avatar();
+    EXPECT_EQ(avatar.Name(), "Player_Ayla");
+    EXPECT_NE(avatar.Get<CharacterRig>(), nullptr);
+    EXPECT_NEAR(avatar.Position().x, Spawn.x, 0.01f);
+    EXPECT_NEAR(avatar.Position().z, Spawn.z, 0.01f);
+    EXPECT_NEAR(avatar.Position().y, Ground::Snap(Spawn).y, 0.01f);
+    EXPECT_EQ(Camera::Main()->Object().Get<ThirdPersonFollowCamera>()->Target.Get(), &avatar);
+
+    // The HUD shows the burst's character, and the first map's label reached it although it came later.
+    EXPECT_EQ(Hud().ServerLabel, "Old Campus");
+    EXPECT_TRUE(Hud().Mini().HasMinimapMap());
+    EXPECT_NO_THROW(_driver.FindText("Ayla"));
+    EXPECT_NO_THROW(_driver.FindText("Lv. 42"));
+    EXPECT_NO_THROW(_driver.FindText("3,240"));
+    EXPECT_EQ(Hud().OwnPlate.Target.Get(), &avatar);
+    EXPECT_GT(Hud().OwnPlate.HeadHeight, 1.5f);
+    EXPECT_NE(Hud().OwnPlate.HeadHeight, 20.f);
+    EXPECT_TRUE(log.Has("[LIVE] entered map 2/0 (campus.lev -> campus.wld)"));
+    EXPECT_TRUE(log.Has("[LIVE] map 2/0: 1 gates"));
+    EXPECT_TRUE(FramesUntil([&] { return Music() == "campus.ogg"; }, 200));
+
+    _driver.Frames(30);
+    Shot("journey-campus.png");
+}
+
+TEST_F(WorldJourney, AJoinOntoAnUnknownMapShowsWhyOnceTheHudExists)
+{
+    ASSERT_TRUE(InWorld(77));
+    EXPECT_EQ(Context().Travel().Root(), nullptr);
+    _driver.Frames(3);
+    Shot("journey-unknown.png");
+    EXPECT_NO_THROW(_driver.FindText("Map 77/0 isn't in this game data yet"));
+}
+
+TEST_F(WorldJourney, AGateOffersItsExitAfterThreeSecondsAndCarriesTheCharacterToTheField)
+{
+    ASSERT_TRUE(InWorld());
+    SessionContext& session = Context();
+    SceneObject* campus = session.Travel().Root();
+    SceneObject& strayObject = SceneObject::Create("Stray", &session.Actors.CrowRoot());
+    session.Actors.Register(9, &strayObject.Add<CrowActor>());
+    const Handle<SceneObject> stray = strayObject;
+    StandAt((L::CampusNorthMin + L::CampusNorthMax) * 0.5f);
+
+    // Quiet for the first three seconds of the map.
+    _driver.Frames(120);
+    EXPECT_FALSE(PromptShown("Wide Field: Move to the area."));
+    ASSERT_TRUE(FramesUntil([&] { return PromptShown("Wide Field: Move to the area."); }, 120));
+
+    testbed::LogCapture log;
+    _driver.Tap(_driver.Find("Move0"));
+    ASSERT_TRUE(FramesUntil([&] { return session.Map.Mid == 3 && !session.Travel().Busy(); }));
+    EXPECT_EQ(_world.field.Count(NetConstants::GctrlReqGateOutReq), 1);
+    EXPECT_TRUE(log.Has("[LIVE] GATEOUT_REQ gate=1 'CAMPUS_NORTH' to #0 (3/0) map=2/0"));
+    EXPECT_EQ(session.Travel().Wld(), testbed::PracticeMaps::Field);
+    EXPECT_NE(session.Travel().Root(), campus);
+    EXPECT_EQ(session.Actors.Size(), 0u);
+    EXPECT_FALSE(stray);
+    EXPECT_NEAR(Avatar().Position().x, L::FieldArrival.x, 0.01f);
+    EXPECT_NEAR(Avatar().Position().z, L::FieldArrival.z, 0.01f);
+    EXPECT_EQ(Hud().ServerLabel, "Wide Field");
+    // The field has no drawn minimap: the minimap camera's picture shows instead.
+    EXPECT_FALSE(Hud().Mini().HasMinimapMap());
+    _driver.Frames();
+    ASSERT_NE(_driver.GetEngine().GetScene().Find<MinimapCamera>(), nullptr);
+    EXPECT_TRUE(_driver.GetEngine().GetScene().Find<MinimapCamera>()->IsEnabled());
+    EXPECT_TRUE(log.Has("[LIVE] map 3/0: 1 gates"));
+    EXPECT_TRUE(FramesUntil([&] { return Music() == "vevozi.ogg"; }, 200));
+    EXPECT_TRUE(testbed::Eventually([&] {
+        return _world.agent.Count(NetConstants::GctrlReqLandin) == 2 &&
+               _world.agent.Count(NetConstants::GctrlReqReady) == 2;
+    }));
+    Shot("journey-field.png");
+
+    // And back through the field's gate, arriving off the campus gate so that it does not prompt again.
+    StandAt((L::FieldSouthMin + L::FieldSouthMax) * 0.5f);
+    ASSERT_TRUE(FramesUntil([&] { return PromptShown("Old_Campus: Move to the area."); }, 300));
+    _driver.Tap(_driver.Find("Move0"));
+    ASSERT_TRUE(FramesUntil([&] { return session.Map.Mid == 2 && !session.Travel().Busy(); }));
+    EXPECT_EQ(Hud().ServerLabel, "Old Campus");
+}
+
+TEST_F(WorldJourney, OfTwoMoveAnswersDuringOneBuildTheNewestWins)
+{
+    ASSERT_TRUE(InWorld());
+    SessionContext& session = Context();
+    // The server answers one request twice: to the field, then straight back to the campus elsewhere.
+    const Vec3 elsewhere{120, 0, 200};
+    _world.field.On(NetConstants::GctrlReqGateOutReq, [&](testbed::Peer& peer, const wire::Request&) {
+        for (const auto& [mid, at] : {std::pair<uint16_t, Vec3>{3, L::FieldArrival}, {2, elsewhere}}) {
+            peer.Send(wire::Message(NetConstants::GctrlReqGateOutFb,
+                                    [&](ByteWriter& w) { w.I32(0).U16(mid).U16(0).V3(at); }));
+        }
+    });
+    testbed::LogCapture log;
+    session.Gates().RequestGateOut(L::CampusNorth, 0);
+    ASSERT_TRUE(FramesUntil([&] { return log.Has("[LIVE] moved to map"); }));
+    _driver.Frames(5);
+    EXPECT_EQ(session.Map.Mid, 2);
+    EXPECT_EQ(log.Count("[LIVE] moved to map"), 1);
+    EXPECT_TRUE(log.Has("[LIVE] moved to map 2/0 at (120.00"));
+    EXPECT_NEAR(Avatar().Position().x, elsewhere.x, 0.01f);
+    EXPECT_NEAR(Avatar().Position().z, elsewhere.z, 0.01f);
+    // One map in the scene, the newest.
+    int maps = 0;
+    for (const SceneObject* root : _driver.GetEngine().GetScene().TopLevel())
+        maps += !root->IsDestroyed() && root->Name().starts_with("Map_") ? 1 : 0;
+    EXPECT_EQ(maps, 1);
+}
+
+TEST_F(WorldJourney, ATapPicksAnActorByARealRayAndAGatePromptNeverReturnsWhileAMapIsEntered)
+{
+    ASSERT_TRUE(InWorld());
+    SessionContext& session = Context();
+    _driver.Frames(5);
+    const auto place = [&](uint32_t key, CrowKind kind, Vec3 at) -> CrowActor& {
+        SceneObject& object = SceneObject::Create(fmt::format("Crow{}", key), &session.Actors.CrowRoot());
+        object.SetPosition(at);
+        object.Add<BoxCollider>(Vec3(6, 12, 6), Vec3(0, 6, 0));
+        auto& crow = object.Add<CrowActor>();
+        crow.Info = CrowInfo{.Kind = kind};
+        session.Actors.Register(key, &crow);
+        return crow;
+    };
+    const Vec3 ahead = Avatar().Position() + Flat(Camera::Main()->Object().Forward()) * 25.f;
+    CrowActor& moth = place(1, CrowKind::Mob, Ground::Snap(ahead));
+    _driver.Frames();
+    const Vec3 seen = Camera::Main()->WorldToViewportPoint(moth.Object().Position() + Vec3(0, 6, 0));
+    const Vec2 at = Vec2(seen) * _driver.ScreenSize();
+    _driver.Tap(at);
+    _driver.Frames();
+    ASSERT_EQ(session.Target.Get(), &moth);
+    ASSERT_NE(session.Pick().Ring(), nullptr);
+    EXPECT_TRUE(session.Pick().Ring()->IsActive());
+    EXPECT_FLOAT_EQ(session.Pick().Ring()->LocalScale().x, Picking::OtherRing);
+    _driver.Frames(2);
+    Shot("journey-target.png");
+
+    // A drag is no tap; a dead monster loses the selection and its ring.
+    session.Target = nullptr;
+    _driver.Drag(at, at + Vec2(15, 0), 2);
+    EXPECT_EQ(session.Target.Get(), nullptr);
+    session.Target = moth;
+    moth.Dead = true;
+    _driver.Frames();
+    EXPECT_EQ(session.Target.Get(), nullptr);
+    EXPECT_FALSE(session.Pick().Ring()->IsActive());
+
+    // Standing in the gate while a move is being built shows no prompt, not even after the quiet time.
+    StandAt((L::CampusNorthMin + L::CampusNorthMax) * 0.5f);
+    ASSERT_TRUE(FramesUntil([&] { return session.Gates().ShownGate() == L::CampusNorth; }, 300));
+    _world.field.On(NetConstants::GctrlReqGateOutReq, [](testbed::Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(NetConstants::GctrlReqGateOutFb,
+                                [](ByteWriter& w) { w.I32(0).U16(3).U16(0).V3(L::FieldArrival); }));
+    });
+    session.Gates().RequestGateOut(L::CampusNorth, 0);
+    ASSERT_TRUE(FramesUntil([&] { return session.Travel().Busy(); }));
+    while (session.Travel().Busy()) {
+        EXPECT_EQ(session.Gates().ShownGate(), GateWatch::NoGate);
+        _driver.Frames();
+    }
+}
+
+Bytes GateOutFb(int32_t result, uint16_t mid = 0, Vec3 at = {})
+{
+    return wire::Message(NetConstants::GctrlReqGateOutFb, [&](ByteWriter& w) {
+        w.I32(result);
+        if (result == 0)
+            w.U16(mid).U16(0).V3(at);
+    });
+}
+
+bool Shows(testbed::Driver& driver, std::string_view text)
+{
+    driver.Frames();
+    try {
+        driver.FindText(text);
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
+TEST_F(WorldJourney, UpdatesFromTheFieldServerMoveTheHudBars)
+{
+    ASSERT_TRUE(InWorld());
+    _world.field.On(5241, [](testbed::Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(NetConstants::GctrlUpdateState,
+                                [](ByteWriter& w) { w.U16(1750).U16(3500).U16(50).U16(1200).U16(7).U16(100); }));
+        peer.Send(wire::Message(NetConstants::GctrlUpdateExp, [](ByteWriter& w) { w.I64(2500); }));
+    });
+    Context().Field()->SendRaw(PacketIO::WithHeader(5241));
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.HpNow == 1750; }));
+    _driver.Frames();
+    EXPECT_TRUE(Shows(_driver, "1,750"));
+    EXPECT_TRUE(Shows(_driver, "50%"));
+    EXPECT_TRUE(Shows(_driver, "+1,500 EXP"));
+}
+
+TEST_F(WorldJourney, TheGateAnswersRefusalsInThePlayersWordsAndRestsABadGate)
+{
+    ASSERT_TRUE(InWorld());
+    SessionContext& session = Context();
+    const auto feed = [&](int32_t result) {
+        session.Messages.Feed(GateOutFb(result));
+        _driver.Frames();
+    };
+    feed(4);
+    EXPECT_TRUE(Shows(_driver, "Map data error."));
+    feed(13);
+    EXPECT_TRUE(Shows(_driver, "The move was refused (13)."));
+    feed(-1);
+    EXPECT_TRUE(Shows(_driver, "The move was refused (-1)."));
+    session.Messages.Feed(wire::Message(NetConstants::GctrlReqGateOutFb, [](ByteWriter& w) { w.U16(0); }));
+
+    // Refused for bad gate data, the gate rests for 6 s although the avatar stands in it.
+    StandAt((L::CampusNorthMin + L::CampusNorthMax) * 0.5f);
+    ASSERT_TRUE(FramesUntil([&] { return session.Gates().ShownGate() == L::CampusNorth; }, 300));
+    _world.field.On(NetConstants::GctrlReqGateOutReq,
+                    [](testbed::Peer& peer, const wire::Request&) { peer.Send(GateOutFb(5)); });
+    // A second tap while the first waits sends nothing.
+    session.Gates().RequestGateOut(L::CampusNorth, 0);
+    session.Gates().RequestGateOut(L::CampusNorth, 0);
+    ASSERT_TRUE(
+        FramesUntil([&] { return Shows(_driver, "Gate data error (map 2/0). Relog if you still can't move."); }));
+    EXPECT_EQ(_world.field.Count(NetConstants::GctrlReqGateOutReq), 1);
+    _driver.Frames(270);
+    EXPECT_EQ(session.Gates().ShownGate(), GateWatch::NoGate);
+    EXPECT_TRUE(FramesUntil([&] { return session.Gates().ShownGate() == L::CampusNorth; }, 120));
+    // A request that is never answered is given up after 8 s, and the prompt comes back.
+    _world.field.Silence(true);
+    session.Gates().RequestGateOut(L::CampusNorth, 0);
+    _driver.Frames(60 * 7);
+    EXPECT_EQ(session.Gates().ShownGate(), GateWatch::NoGate);
+    EXPECT_TRUE(FramesUntil([&] { return session.Gates().ShownGate() == L::CampusNorth; }, 120));
+}
+
+TEST_F(WorldJourney, TheStanceFollowsThePlayerAndThePeaceOfTheMap)
+{
+    ASSERT_TRUE(InWorld());
+    SessionContext& session = Context();
+    GameHud& hud = Hud();
+    hud.StancePressed();
+    EXPECT_TRUE(session.AttackMode);
+    EXPECT_TRUE(Shows(_driver, "Attack mode -- weapon drawn."));
+    EXPECT_FALSE(Avatar().Get<CharacterAnimator>()->Peace);
+    hud.StancePressed();
+    EXPECT_FALSE(session.AttackMode);
+    EXPECT_TRUE(Shows(_driver, "Rest mode -- weapon sheathed."));
+    session.Dead = true;
+    hud.StancePressed();
+    EXPECT_FALSE(session.AttackMode);
+    session.Dead = false;
+
+    for (const int page : {1, 2, 3, 0}) {
+        hud.SkillTrayCyclePressed();
+        EXPECT_EQ(session.Posture().SkillTrayTab(), page);
+    }
+
+    // Onto the peaceful harbour in attack mode: the weapon goes away and stays away.
+    hud.StancePressed();
+    session.Messages.Feed(GateOutFb(0, 1, {0, 0, 0}));
+    ASSERT_TRUE(FramesUntil([&] { return session.Map.Mid == 1 && !session.Travel().Busy(); }));
+    EXPECT_FALSE(session.AttackMode);
+    EXPECT_TRUE(Avatar().Get<CharacterAnimator>()->Peace);
+    hud.StancePressed();
+    EXPECT_FALSE(session.AttackMode);
+    EXPECT_TRUE(Shows(_driver, "Weapons stay sheathed in a peaceful zone."));
+    EXPECT_EQ(hud.ServerLabel, "Lantern Harbor");
+}
+
+TEST_F(WorldJourney, ATickThatFailsEveryFrameStillLeavesTheWorldWhenTheLinkDrops)
+{
+    ASSERT_TRUE(InWorld());
+    SessionContext& session = Context();
+    const Vec3 inGate = (L::CampusNorthMin + L::CampusNorthMax) * 0.5f;
+    StandAt(inGate);
+    ASSERT_TRUE(FramesUntil([&] { return session.Gates().ShownGate() == L::CampusNorth; }, 300));
+    StandAt(Spawn);
+    _driver.Frames();
+    // Something tears a widget out of the gate prompt: from now on every attempt to show it fails.
+    Hud().Object().FindDescendant("Gate")->FindChild("Text")->Destroy();
+    _driver.Frames();
+    StandAt(inGate);
+    testbed::LogCapture log;
+    _driver.Frames(10);
+    ASSERT_GE(log.Count("[LIVE] tick failed: "), 10);
+
+    _world.field.DropAll();
+    EXPECT_TRUE(FramesUntil([&] { return !_host.Left.empty(); }, 300));
+}
+TEST_F(WorldJourney, AFailedRebuildKeepsTheAvatarWhereItStood)
+{
+    ASSERT_TRUE(InWorld());
+    SessionContext& session = Context();
+    const Vec3 moved{150, 0, 250};
+    StandAt(moved);
+    const Handle<SceneObject> before = Avatar();
+    const Path skin = _data.Path() / "Data" / "skinobject" / "o_w.chf";
+    const Bytes kept = Files::Read(skin);
+    Files::Remove(skin);
+    AssetPaths::Reset();
+    testbed::LogCapture log;
+    session.EquipDirty = true;
+    _driver.Frames(2);
+    EXPECT_TRUE(log.Has("[LIVE] player build failed (o_w.chf): CHF not found: o_w.chf"));
+    ASSERT_TRUE(before);
+    EXPECT_EQ(session.Actors.Avatar.Get(), before.Get());
+
+    // What it wears changes again once the file is back: the new avatar takes the old one's place.
+    Files::Write(skin, kept);
+    AssetPaths::Reset();
+    session.EquipDirty = true;
+    _driver.Frames(2);
+    EXPECT_FALSE(before);
+    EXPECT_NEAR(Avatar().Position().x, moved.x, 0.01f);
+    EXPECT_NEAR(Avatar().Position().z, moved.z, 0.01f);
+    EXPECT_EQ(Hud().OwnPlate.Target.Get(), &Avatar());
+}
+
+TEST_F(WorldJourney, ABusStopNearTheAvatarOffersTheGateItStandsIn)
+{
+    ASSERT_TRUE(InWorld());
+    SessionContext& session = Context();
+    // The stop stands in the north gate; the avatar waits across the path from it, outside the gate.
+    const Vec3 stopAt = Ground::Snap({200, 0, 390});
+    SceneObject& object = SceneObject::Create("BusStop", &session.Actors.CrowRoot());
+    object.SetPosition(stopAt);
+    auto& stop = object.Add<CrowActor>();
+    stop.Info = CrowInfo{.MainId = 9, .SubId = 51, .Kind = CrowKind::Npc};
+    session.Actors.Register(51, &stop);
+    testbed::LogCapture log;
+    session.Gates().RefreshBusBuggyMarkers();
+    EXPECT_TRUE(log.Has("[LIVE] buggy world_gate LandEffects: carts=1"));
+
+    StandAt(stopAt + Vec3(0, 0, -28));
+    _driver.Frames(240);
+    EXPECT_EQ(session.Gates().ShownGate(), GateWatch::NoGate);
+    StandAt(stopAt + Vec3(0, 0, -27));
+    EXPECT_TRUE(FramesUntil([&] { return session.Gates().ShownGate() == L::CampusNorth; }, 10));
+    stop.Dead = true;
+    EXPECT_TRUE(FramesUntil([&] { return session.Gates().ShownGate() == GateWatch::NoGate; }, 10));
+}
+
+} // namespace
+} // namespace qel
