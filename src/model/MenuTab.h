@@ -15,6 +15,7 @@ enum class MenuTab : int32_t {
     ItemShop = 9,
     Rankings = 17,
     Settings = 23,
+    Stats = 26,
 };
 
 } // namespace qel

@@ -17,6 +17,17 @@
 #include "session/core/PrivateStats.h"
 #include "session/core/Stance.h"
 #include "session/core/Vitals.h"
+#include "session/social/Account.h"
+#include "session/social/Chat.h"
+#include "session/social/Club.h"
+#include "session/social/Follow.h"
+#include "session/social/Friends.h"
+#include "session/social/Inspect.h"
+#include "session/social/Party.h"
+#include "session/social/PartyFinder.h"
+#include "session/social/PlayerMenu.h"
+#include "session/social/Summons.h"
+#include "session/social/Vehicle.h"
 #include "session/world/CrowSpawner.h"
 #include "session/world/OtherPlayers.h"
 #include "session/world/PlayerBroadcasts.h"
@@ -46,7 +57,18 @@ struct LiveSession::Topics {
           Players(session),
           Broadcasts(session),
           Sky(session),
-          Combat(session)
+          Combat(session),
+          Chats(session),
+          Group(session),
+          Buddies(session),
+          Trail(session),
+          Looks(session),
+          Clubs(session),
+          Accounts(session),
+          Finder(session),
+          PlayerActions(session),
+          Ride(session),
+          Summoned(session)
     {
         session.Topics = {.Join = &Join,
                           .Links = &Links,
@@ -62,6 +84,16 @@ struct LiveSession::Topics {
                           .Posture = &Posture,
                           .Pick = &Pick};
         session.World = {.Spawner = &Spawner, .Players = &Players, .Broadcasts = &Broadcasts, .Sky = &Sky};
+        session.Social = {.Chats = &Chats,
+                          .Group = &Group,
+                          .Buddies = &Buddies,
+                          .Trail = &Trail,
+                          .Looks = &Looks,
+                          .Clubs = &Clubs,
+                          .Accounts = &Accounts,
+                          .PlayerActions = &PlayerActions,
+                          .Ride = &Ride,
+                          .Summoned = &Summoned};
     }
 
     CombinedMessages Combined;
@@ -83,6 +115,17 @@ struct LiveSession::Topics {
     PlayerBroadcasts Broadcasts;
     Weather Sky;
     CombatTopics Combat;
+    Chat Chats;
+    Party Group;
+    Friends Buddies;
+    Follow Trail;
+    Inspect Looks;
+    Club Clubs;
+    Account Accounts;
+    PartyFinder Finder;
+    PlayerMenu PlayerActions;
+    Vehicle Ride;
+    Summons Summoned;
 };
 
 LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string characterName, SessionHost& host)
@@ -109,6 +152,8 @@ void LiveSession::FrameStep()
     // leave the world.
     try {
         Tick();
+        // After the tick, so that it sees this frame's requests.
+        _topics->Looks.TickSelfStats();
     } catch (const std::exception& error) {
         Log::Error("[LIVE] tick failed: {}", error.what());
     }
@@ -130,6 +175,7 @@ void LiveSession::Tick()
     combat.Hunt.UpdateAutoHunt();
     _topics->Movement.UpdateServerPos();
     combat.Melee.UpdateCombat();
+    _topics->Trail.UpdateFollow();
     _topics->Gates.UpdateGates();
     _topics->Privacy.FlushPrivateStats();
     _topics->Ping.UpdatePing();

@@ -41,6 +41,18 @@ class PlayerBroadcasts;
 class Weather;
 class GameHud;
 
+class Chat;
+class Party;
+class Friends;
+class Follow;
+class Inspect;
+class Club;
+class Account;
+class PartyFinder;
+class PlayerMenu;
+class Vehicle;
+class Summons;
+
 /// The two links of a stay in the world, handed to the session by whoever joined the character. Either may be
 /// missing; a missing link counts as up and is never pumped.
 struct SessionLinks {
@@ -105,6 +117,8 @@ public:
     Signal<std::string_view, float> Loading;
     /// Raised once per join when the character stands in the built map.
     Signal<> WorldReady;
+    /// The party, friends, quests or club changed: whatever shows them redraws.
+    Signal<> SocialChanged;
 
     /// The object the session sits on, and the session's component: callbacks that reach the topics subscribe
     /// with it, so that they end with the session.
@@ -158,6 +172,31 @@ public:
         PlayerBroadcasts* Broadcasts = nullptr;
         Weather* Sky = nullptr;
     } World;
+
+    Chat& Chats() const { return *Social.Chats; }
+    Party& Group() const { return *Social.Group; }
+    Friends& Buddies() const { return *Social.Buddies; }
+    Follow& Trail() const { return *Social.Trail; }
+    Inspect& Looks() const { return *Social.Looks; }
+    Club& Clubs() const { return *Social.Clubs; }
+    Account& Accounts() const { return *Social.Accounts; }
+    PlayerMenu& PlayerActions() const { return *Social.PlayerActions; }
+    Vehicle& Ride() const { return *Social.Ride; }
+    Summons& Summoned() const { return *Social.Summoned; }
+
+    /// The social topics: chat, party, friends, quests, clubs, pets and the rest, filled alongside Topics.
+    struct SocialTopicSet {
+        Chat* Chats = nullptr;
+        Party* Group = nullptr;
+        Friends* Buddies = nullptr;
+        Follow* Trail = nullptr;
+        Inspect* Looks = nullptr;
+        Club* Clubs = nullptr;
+        Account* Accounts = nullptr;
+        PlayerMenu* PlayerActions = nullptr;
+        Vehicle* Ride = nullptr;
+        Summons* Summoned = nullptr;
+    } Social;
 
     /// Closes the field link, then the agent link; neither close may stop the way out.
     void CloseLinks();

@@ -1,0 +1,414 @@
+#include "session/social/Chat.h"
+
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
+#include "base/GameEncoding.h"
+#include "base/RichText.h"
+#include "base/Text.h"
+#include "base/Time.h"
+#include "combat/PkLogic.h"
+#include "gamedata/GameData.h"
+#include "gamedata/ItemInfo.h"
+#include "model/InvItem.h"
+#include "net/NetConstants.h"
+#include "session/SessionContext.h"
+#include "ui/hud/ChatDock.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/HeadChats.h"
+#include "world/CrowActor.h"
+
+#include <algorithm>
+#include <array>
+
+namespace qel {
+namespace {
+
+constexpr Color WhisperTint{0.9f, 0.56f, 0.84f, 1};
+constexpr Color PartyNameTint{0.68f, 1.0f, 0.18f, 1};
+constexpr Color UnknownNameTint{1.0f, 0.86f, 0.55f, 1};
+constexpr Color LoudspeakerTint{0.6f, 0.98f, 0.6f, 1};
+
+// Chat body: code, name, text and the link, after the header.
+constexpr size_t BodySize = 328;
+constexpr size_t BodyNameAt = 4, NameWidth = 34;
+constexpr size_t BodyTextAt = 38, TextWidth = 100;
+constexpr size_t BodyLinkAt = 144;
+
+// A received line: code at 8, name at 12, text from 46.
+constexpr size_t LineNameAt = 12, LineTextAt = 46;
+struct LineLayout {
+    size_t TextWidth;
+    size_t LinkAt;
+};
+constexpr LineLayout ShortLine{101, 152}, LongLine{982, 1032};
+
+// Loudspeaker body: the item's bag cell, the text, the link.
+constexpr size_t ShoutTextWidth = 101;
+
+/// The label of a received line, by channel; none for Normal and unknown codes.
+std::string_view LabelOf(int channel)
+{
+    switch (channel) {
+    case Chat::Notice:
+        return "Notice";
+    case Chat::Party:
+        return "Party";
+    case Chat::Club:
+        return "Club";
+    case Chat::Shout:
+        return "Shout";
+    case Chat::Alliance:
+        return "Alliance";
+    case Chat::Region:
+        return "Region";
+    default:
+        return {};
+    }
+}
+
+bool ShowsBubble(int channel)
+{
+    return channel == Chat::Normal || channel == Chat::Party || channel == Chat::Club || channel == Chat::Alliance ||
+           channel == Chat::Region;
+}
+
+Color FromArray(const std::array<float, 4>& rgba)
+{
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+/// Text of a received field: to its first NUL, the message end or the width.
+std::string FieldText(ByteSpan msg, size_t at, size_t width)
+{
+    if (msg.size() <= at)
+        return {};
+    return GameEncoding::DecodeToNul(msg.subspan(at, std::min(width, msg.size() - at)));
+}
+
+} // namespace
+
+Chat::Chat(SessionContext& session) : _session(session)
+{
+    session.Messages.On(NetConstants::ChatFb, this, &Chat::OnChatFb);
+    session.Messages.On(NetConstants::ChatCtrlFb, this, &Chat::OnChatFb);
+    session.Messages.On(NetConstants::ChatPrivateFail, this, &Chat::OnPrivateFail);
+    session.Messages.On(NetConstants::ChatLoudspeakerFb, this, &Chat::OnLoudspeakerFb);
+    session.Messages.On(NetConstants::ChatBlock, this, &Chat::OnChatBlock);
+    session.Messages.On(NetConstants::ServerGeneralChat, this, &Chat::OnServerGeneralChat);
+    session.Messages.On(NetConstants::ChatGeneralFail, this, &Chat::OnGeneralFail);
+}
+
+Color Chat::ChatColor(int channel)
+{
+    switch (channel) {
+    case Notice:
+        return {1.0f, 0.35f, 0.35f, 1};
+    case Party:
+        return {0.35f, 0.66f, 0.94f, 1};
+    case Whisper:
+        return WhisperTint;
+    case Club:
+    case Alliance:
+        return {0.36f, 0.8f, 0.43f, 1};
+    case Shout:
+        return {1.0f, 0.55f, 0.25f, 1};
+    case Region:
+        return {0.95f, 0.76f, 0.2f, 1};
+    default:
+        return {0.95f, 0.92f, 0.87f, 1};
+    }
+}
+
+void Chat::SendChat(int channel, const std::string& to, const std::string& typed)
+{
+    LoginClient* login = _session.Login();
+    const std::string text(Trim(typed));
+    if (!login || text.empty())
+        return;
+    if ((channel == Normal || channel == Shout || channel == Region) && Flooding(text))
+        return;
+    const std::optional<ChatLink::Record> link = TakeLink(text);
+    FieldClient* field = _session.Field();
+    if (channel == Region) {
+        if (_session.State.Money < RegionPrice) {
+            System("Unable to chat, not enough gold.");
+            return;
+        }
+        if (field && field->Connected()) {
+            ByteWriter pay;
+            pay.U32(RegionPrice);
+            field->SendRaw(PacketIO::WithHeader(NetConstants::GctrlRegionalChatPay, pay.Data()));
+        }
+    } else if (channel == Shout) {
+        SendLoudspeaker(text, link);
+        return;
+    }
+    const std::string& me = _session.CharacterName;
+    std::string_view name;
+    if (channel == Whisper)
+        name = to;
+    else if (channel == Normal)
+        name = me;
+    login->SendAgent(PacketIO::WithHeader(NetConstants::Chat, ChatBody(channel, name, text, link)));
+
+    GameHud* hud = _session.Hud.Get();
+    if (!hud)
+        return;
+    const std::string shown = RichText::Escape(GameData::ChatFilter(text));
+    auto tap = LinkTap(link, text);
+    if (channel == Whisper) {
+        hud->AddChat("To " + RichText::Escape(to), shown, WhisperTint, std::move(tap));
+    } else if (channel == Normal || channel == Party) {
+        const std::string own = me.empty() ? "You" : RichText::Escape(me);
+        hud->AddChat(channel == Party ? "Party" : "", RichText::Bold(own) + ": " + shown, ChatColor(channel),
+                     std::move(tap));
+        if (channel == Normal)
+            hud->Bubbles().ShowHeadChat(_session.Actors.Avatar.Get(), _playerTop, me, NameColor(me), shown);
+    }
+}
+
+bool Chat::Flooding(std::string_view text)
+{
+    switch (_flood.Judge(text, Time::Unscaled())) {
+    case ChatFloodGuard::Verdict::Pass:
+        return false;
+    case ChatFloodGuard::Verdict::Trip:
+        System("You are halted from chatting for 30 seconds due to flooding.");
+        break;
+    case ChatFloodGuard::Verdict::Halted:
+        break;
+    }
+    return true;
+}
+
+std::optional<ChatLink::Record> Chat::TakeLink(std::string_view text)
+{
+    std::optional<ChatLink> waiting = std::exchange(_chatLink, std::nullopt);
+    if (!waiting || waiting->Label.empty() || text.find(waiting->Label) == std::string_view::npos)
+        return std::nullopt;
+    waiting->Data[ChatLink::FlagAt] = 1;
+    return waiting->Data;
+}
+
+void Chat::SendLoudspeaker(std::string_view text, const std::optional<ChatLink::Record>& link)
+{
+    const auto& bag = _session.State.Inventory;
+    const auto speaker = std::ranges::find_if(bag, [](const auto& item) {
+        const ItemInfo* info = item ? item->Info() : nullptr;
+        return info && info->ItemType == LoudspeakerType;
+    });
+    if (speaker == bag.end()) {
+        System("You don't have loudspeaker.");
+        return;
+    }
+    FieldClient* field = _session.Field();
+    if (!field || !field->Connected())
+        return;
+    ByteWriter body;
+    body.I16(static_cast<int16_t>((*speaker)->X)).I16(static_cast<int16_t>((*speaker)->Y));
+    body.CStr(text, ShoutTextWidth);
+    if (link)
+        body.Raw(*link);
+    else
+        body.Zeros(ChatLink::Size);
+    field->SendRaw(PacketIO::WithHeader(NetConstants::ChatLoudspeaker, body.Data()));
+}
+
+Bytes Chat::ChatBody(int channel, std::string_view name, std::string_view text,
+                     const std::optional<ChatLink::Record>& link)
+{
+    ByteWriter body;
+    body.Zeros(BodySize);
+    body.At(0).I32(channel);
+    body.At(BodyNameAt).CStr(name, NameWidth);
+    body.At(BodyTextAt).CStr(text, TextWidth);
+    if (link)
+        body.At(BodyLinkAt).Raw(*link);
+    return body.Take();
+}
+
+void Chat::LinkItemInChat(const InvItem& item)
+{
+    std::optional<ChatLink> link = ChatLink::ToItem(item);
+    if (!link)
+        return;
+    GameHud* hud = _session.Hud.Get();
+    std::string draft = hud ? hud->Chat().ChatDraft() : std::string();
+    const size_t old = _chatLink && !_chatLink->Label.empty() ? draft.find(_chatLink->Label) : std::string::npos;
+    if (old != std::string::npos) {
+        draft.replace(old, _chatLink->Label.size(), link->Label);
+    } else {
+        if (!draft.empty() && !draft.ends_with(' '))
+            draft += ' ';
+        draft += link->Label;
+    }
+    _chatLink = std::move(link);
+    if (hud)
+        hud->Chat().OpenChatOn(-1, &draft);
+}
+
+std::function<void()> Chat::LinkTap(const std::optional<ChatLink::Record>& link, std::string_view text) const
+{
+    if (!link || (*link)[ChatLink::FlagAt] == 0)
+        return {};
+    const std::string label = ChatLink::LabelOf(*link);
+    if (label.empty() || text.find(label) == std::string_view::npos)
+        return {};
+    std::shared_ptr<const InvItem> item = ChatLink::ItemFromLink(*link);
+    Handle<GameHud> hud = _session.Hud;
+    return [hud, item] {
+        if (GameHud* shown = hud.Get())
+            shown->ShowItemInfo(item, {});
+    };
+}
+
+void Chat::OnChatFb(ByteSpan msg)
+{
+    if (msg.size() < LineTextAt)
+        return;
+    const LineLayout layout = ByteReader(msg).I32At(4) == NetConstants::ChatCtrlFb ? LongLine : ShortLine;
+    const int channel = ByteReader(msg).I32At(8);
+    const std::string sender = FieldText(msg, LineNameAt, NameWidth);
+    const std::string raw = FieldText(msg, LineTextAt, layout.TextWidth);
+    if (raw.empty())
+        return;
+    const std::optional<ChatLink::Record> link = ChatLink::Read(msg, layout.LinkAt);
+    GameHud* hud = _session.Hud.Get();
+    if (!hud)
+        return;
+    // Everything from outside is disarmed before our own tags go round it.
+    const std::string shown = RichText::Escape(GameData::ChatFilter(raw));
+    std::string label(LabelOf(channel));
+    std::string line;
+    if (channel == Notice) {
+        line = shown;
+    } else if (channel == Whisper) {
+        label = "From " + RichText::Escape(sender);
+        line = shown;
+    } else {
+        line = sender.empty() ? shown : RichText::Bold(RichText::Escape(sender)) + ": " + shown;
+    }
+    hud->AddChat(label, line, ChatColor(channel), LinkTap(link, raw));
+    if (!ShowsBubble(channel))
+        return;
+    if (CrowActor* speaker = FindPc(sender))
+        hud->Bubbles().ShowHeadChat(&speaker->Object(), speaker->Height + 6, sender, NameColor(sender), shown);
+}
+
+void Chat::OnPrivateFail(ByteSpan msg)
+{
+    const std::string target = FieldText(msg, 8, NameWidth);
+    if (GameHud* hud = _session.Hud.Get())
+        hud->AddChat("Whisper", RichText::Escape(target) + " isn't online.", WhisperTint);
+}
+
+void Chat::OnLoudspeakerFb(ByteSpan msg)
+{
+    static constexpr std::array<std::string_view, 6> Reasons = {
+        "",
+        "",
+        "You don't have loudspeaker.",
+        "You don't have the right to use loudspeaker.",
+        "LoudSpeaker Disabled! try again later.",
+        "Require account to be verfified before using the megaphone.",
+    };
+    const int result = msg.size() >= 12 ? ByteReader(msg).I32At(8) : 0;
+    if (result == 1) {
+        if (GameHud* hud = _session.Hud.Get())
+            hud->AddChat("System", "Loudspeaker used.", LoudspeakerTint);
+        return;
+    }
+    System(result >= 2 && result < static_cast<int>(Reasons.size()) ? Reasons[result]
+                                                                    : "Loudspeaker use failed due to common error!");
+}
+
+void Chat::OnChatBlock(ByteSpan)
+{
+    System("You can't chat right now (chat blocked).");
+}
+
+void Chat::OnGeneralFail(ByteSpan)
+{
+    System("You can't use that chat here.");
+}
+
+void Chat::OnServerGeneralChat(ByteSpan msg)
+{
+    constexpr size_t TextAt = 20;
+    if (msg.size() <= TextAt)
+        return;
+    ByteReader reader(msg);
+    const int32_t length = reader.I32At(8);
+    const bool banner = reader.I32At(12) != 0;
+    const int32_t kind = reader.I32At(16);
+    const size_t width = length > 0 ? static_cast<size_t>(length) : msg.size() - TextAt;
+    const std::string raw = FieldText(msg, TextAt, width);
+    if (Trim(raw).empty())
+        return;
+    const std::string filtered = GameData::ChatFilter(raw);
+    if (Trim(filtered).empty())
+        return;
+    const std::string shown = RichText::Escape(filtered);
+    // Banner kinds 1, 3, 7, 9 and 11 are shown only as the banner.
+    const bool bannerOnly = banner && (kind == 1 || kind == 3 || kind == 7 || kind == 9 || kind == 11);
+    if (!bannerOnly)
+        System(shown);
+    if (GameHud* hud = _session.Hud.Get(); hud && banner)
+        hud->ShowNotice(shown, BannerColor(kind));
+}
+
+Color Chat::BannerColor(int32_t kind)
+{
+    switch (kind) {
+    case 3:
+    case 4:
+        return {0.35f, 0.95f, 0.45f, 1};
+    case 5:
+    case 6:
+    case 7:
+    case 13:
+        return {0.45f, 0.9f, 0.95f, 1};
+    case 8:
+        return {0.75f, 0.75f, 0.78f, 1};
+    case 9:
+    case 10:
+        return {1.0f, 0.55f, 0.2f, 1};
+    case 11:
+    case 12:
+        return {1.0f, 0.9f, 0.35f, 1};
+    default:
+        return Color::White;
+    }
+}
+
+CrowActor* Chat::FindPc(std::string_view name) const
+{
+    if (name.empty())
+        return nullptr;
+    for (CrowActor* actor : _session.Actors.Crows()) {
+        if (actor && actor->Info && actor->Info->Kind == CrowKind::Pc && actor->Info->LiteralName &&
+            *actor->Info->LiteralName == name && actor->Object().IsActive())
+            return actor;
+    }
+    return nullptr;
+}
+
+Color Chat::NameColor(std::string_view name) const
+{
+    const PlayerState& state = _session.State;
+    if (std::ranges::any_of(state.Party, [&](const PartyMember& member) { return member.Name == name; }))
+        return PartyNameTint;
+    if (!state.Name.empty() && state.Name == name)
+        return FromArray(PkLogic::GetPkColor(state.Bright));
+    if (const CrowActor* actor = FindPc(name))
+        return FromArray(PkLogic::GetPkColor(actor->Bright));
+    return UnknownNameTint;
+}
+
+void Chat::System(std::string_view text) const
+{
+    if (GameHud* hud = _session.Hud.Get())
+        hud->AddSystem(text);
+}
+
+} // namespace qel

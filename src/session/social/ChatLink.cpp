@@ -1,0 +1,66 @@
+#include "session/social/ChatLink.h"
+
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
+#include "base/GameEncoding.h"
+#include "gamedata/ItemInfo.h"
+#include "model/InvItem.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace qel {
+
+std::optional<ChatLink> ChatLink::ToItem(const InvItem& item)
+{
+    const ItemInfo* info = item.Info();
+    if (item.Raw.size() < InvItem::RecordSize || !info)
+        return std::nullopt;
+    ChatLink link;
+    const int grade = item.Grade();
+    link.Label = fmt::format("< {}{} >", grade > 0 ? fmt::format("+{} ", grade) : "", info->Name());
+    ByteWriter out;
+    out.Zeros(Size);
+    out.At(HeadAt).Raw(ByteSpan(item.Raw).first(HeadSize));
+    out.At(TailAt).Raw(ByteSpan(item.Raw).subspan(HeadSize, InvItem::RecordSize - HeadSize));
+    out.At(LabelAt).CStr(link.Label, LabelWidth);
+    std::ranges::copy(out.Data(), link.Data.begin());
+    // What the record can hold is what the reader's text must contain.
+    link.Label = LabelOf(link.Data);
+    return link;
+}
+
+std::optional<ChatLink::Record> ChatLink::Read(ByteSpan message, size_t offset)
+{
+    if (message.size() < offset + Size || message[offset + FlagAt] == 0)
+        return std::nullopt;
+    Record record;
+    std::ranges::copy(message.subspan(offset, Size), record.begin());
+    return record;
+}
+
+std::string ChatLink::LabelOf(ByteSpan record)
+{
+    if (record.size() < Size)
+        return {};
+    return GameEncoding::DecodeToNul(record.subspan(LabelAt, LabelWidth));
+}
+
+std::shared_ptr<InvItem> ChatLink::ItemFromLink(ByteSpan record)
+{
+    if (record.size() < Size)
+        return nullptr;
+    auto item = std::make_shared<InvItem>();
+    item->Raw.assign(record.begin() + HeadAt, record.begin() + HeadAt + HeadSize);
+    item->Raw.insert(item->Raw.end(), record.begin() + TailAt,
+                     record.begin() + TailAt + (InvItem::RecordSize - HeadSize));
+    ByteReader raw(item->Raw);
+    item->Id = raw.U32At(0);
+    item->Disguise = raw.U32At(4);
+    item->Count = raw.U16At(32);
+    item->DamageGrade = raw.U8At(37);
+    item->DefenseGrade = raw.U8At(38);
+    return item;
+}
+
+} // namespace qel

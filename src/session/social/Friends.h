@@ -1,0 +1,62 @@
+#pragma once
+
+#include "base/Bytes.h"
+#include "base/Handle.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qel {
+
+class SessionContext;
+struct InvItem;
+
+/// The player's friend list from the server's friend messages, friend requests both ways, removals, and the
+/// buddy transmission: a move to a friend's side that takes a transmission card and ten seconds of standing
+/// still. Changes raise SessionContext::SocialChanged.
+class Friends : public Tracked {
+public:
+    /// The buddy transmission card's item type.
+    static constexpr uint32_t CardType = 28;
+    /// How long the server makes the player stand still, in seconds.
+    static constexpr float MoveWaitSeconds = 10;
+
+    explicit Friends(SessionContext& session);
+
+    /// Asks for the friend list, once a session.
+    void RequestFriends();
+    void AddFriend(std::string_view name);
+    void RemoveFriend(std::string_view name);
+    void RequestFriendMove(std::string_view name);
+    /// Cancels a waiting buddy transmission, telling `why` when given.
+    void CancelFriendMove(std::optional<std::string_view> why);
+    /// The first transmission card in the bag; none without one.
+    std::shared_ptr<InvItem> FriendCard() const;
+    bool FriendMoveWaiting() const { return _moveWaiting; }
+    /// Scaled game time when the countdown began.
+    float FriendMoveSince() const { return _moveSince; }
+
+    /// The text of a buddy transmission result.
+    static std::string FriendMoveFb(int32_t result);
+
+private:
+    void OnFriendLure(ByteSpan msg);
+    void OnFriendAddFb(ByteSpan msg);
+    void OnFriendDelFb(ByteSpan msg);
+    void OnFriendInfo(ByteSpan msg);
+    void OnFriendState(ByteSpan msg);
+    void On2FriendFb(ByteSpan msg);
+
+    bool SendAgent(int32_t type, ByteSpan body) const;
+    void HideCountdown() const;
+    void System(std::string_view text) const;
+
+    SessionContext& _session;
+    bool _requested = false;
+    bool _moveWaiting = false;
+    float _moveSince = 0;
+};
+
+} // namespace qel

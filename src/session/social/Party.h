@@ -1,0 +1,99 @@
+#pragma once
+
+#include "base/Bytes.h"
+#include "base/Handle.h"
+#include "model/PlayerRecords.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qel {
+
+class SessionContext;
+
+/// The player's party: who is in it, its rules, invitations both ways, the leader's requests, and the members'
+/// HP, level, map and place for the party frames and the Social screen. The server's party messages fill
+/// PlayerState::Party, PartyId and PartyMasterId; every change raises SessionContext::SocialChanged.
+class Party : public Tracked {
+public:
+    /// Item drop and gold share rules, by value; other values read as the first.
+    static constexpr std::array<std::string_view, 4> PartyItemLabels = {"Killer", "Free", "Leader", "Alternate"};
+    static constexpr std::array<std::string_view, 4> PartyMoneyLabels = {"Killer", "Free", "Leader", "Even Share"};
+    /// The rules block of the wire: item rule, gold rule, private flag and three bytes not read.
+    static constexpr size_t RulesSize = 12;
+    using RulesBlock = std::array<uint8_t, RulesSize>;
+    /// The member record inside party messages.
+    static constexpr size_t MemberSize = 52;
+    /// A new-party message lists at most this many members.
+    static constexpr uint32_t MaxListed = 8;
+
+    explicit Party(SessionContext& session);
+
+    void InviteParty(uint32_t gaeaId);
+    void LeaveParty();
+    void KickParty(uint32_t gaeaId);
+    void PassPartyLead(uint32_t gaeaId);
+    void DissolveParty();
+    /// The leader's rule change; rules are clamped to 0..3.
+    void SetPartyRules(int item, int money, bool isPrivate);
+
+    int PartyItemOption() const { return _itemOpt; }
+    int PartyMoneyOption() const { return _moneyOpt; }
+    bool PartyIsPrivate() const { return _private; }
+    bool IsLeader() const;
+    /// "Rules - Items: ... | Gold: ..." for the current rules.
+    std::string PartyRulesSummary() const;
+    static std::string PartyRulesText(int item, int money, bool isPrivate);
+    static std::string PartyRulesText(ByteSpan rules);
+
+    /// A member's map name and grid coordinate for the party list; either may be empty.
+    struct Place {
+        std::string Map;
+        std::string Coord;
+    };
+    Place PartyPlace(const PartyMember* member) const;
+
+    /// Inspects a member who is in sight; the own entry opens the character screen.
+    void InspectPartyMember(uint32_t gaeaId);
+    /// Redraws the HUD party frames and the party button.
+    void RefreshPartyHud() const;
+    /// The record at `offset`; none when the message does not hold it whole or its name is empty.
+    static std::optional<PartyMember> ReadPartyMember(ByteSpan msg, size_t offset);
+
+private:
+    void OnPartyNew(ByteSpan msg);
+    void OnPartyAdd(ByteSpan msg);
+    void OnPartyDel(ByteSpan msg);
+    void OnPartyDissolve(ByteSpan msg);
+    void OnPartyChangeOption(ByteSpan msg) { OnPartyOption(msg, 16); }
+    void OnPartyOptionToParty(ByteSpan msg) { OnPartyOption(msg, 12); }
+    void OnPartyOption(ByteSpan msg, size_t rulesAt);
+    void OnPartyLure(ByteSpan msg);
+    void OnPartyLureFb(ByteSpan msg);
+    void OnPartyAuthority(ByteSpan msg);
+    void OnPartyMasterRenew(ByteSpan msg);
+    void OnPartyRename(ByteSpan msg);
+    void OnPartyDetail(ByteSpan msg) { OnPartyMemberHp(msg, 24, 32); }
+    void OnPartyPoint(ByteSpan msg) { OnPartyMemberHp(msg, 12, std::nullopt); }
+    void OnPartyMemberHp(ByteSpan msg, size_t hpAt, std::optional<size_t> levelAt);
+    void OnPartyMoveMap(ByteSpan msg);
+
+    void ClearPartyLocal();
+    bool ApplyPartyOpt(ByteSpan msg, size_t offset);
+    void SendPartyLure(uint32_t gaeaId);
+    /// Sends on the agent link; false when there is no link to send on.
+    bool SendAgent(int32_t type, ByteSpan body) const;
+    void OnSocialChanged() const;
+    void RefreshSocialTab() const;
+    void System(std::string_view text) const;
+    uint32_t MyId() const;
+
+    SessionContext& _session;
+    int _itemOpt = 3;
+    int _moneyOpt = 3;
+    bool _private = false;
+};
+
+} // namespace qel

@@ -1,0 +1,44 @@
+#include "session/social/PlayerMenu.h"
+
+#include "base/Handle.h"
+#include "gamedata/CrowInfo.h"
+#include "session/SessionContext.h"
+#include "session/social/Club.h"
+#include "session/social/Follow.h"
+#include "session/social/Friends.h"
+#include "session/social/Inspect.h"
+#include "session/social/Party.h"
+#include "ui/hud/ChatDock.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/Prompts.h"
+#include "world/CrowActor.h"
+
+namespace qel {
+
+void PlayerMenu::OpenPlayerMenu(CrowActor* pc)
+{
+    GameHud* hud = _session.Hud.Get();
+    if (!pc || !pc->Info || !hud)
+        return;
+    const std::string name = pc->Info->Name();
+    const uint32_t gaeaId = pc->GlobId;
+    // The actions hold the actor weakly: it may leave view before a button is tapped.
+    const Handle<CrowActor> who = pc;
+    SessionContext& session = _session;
+    std::vector<Prompts::Action> actions = {
+        {"Whisper",
+         [&session, name] {
+             if (GameHud* shown = session.Hud.Get())
+                 shown->Chat().WhisperTo(name);
+         }},
+        {"Party invite", [&session, gaeaId] { session.Group().InviteParty(gaeaId); }},
+        {"Add friend", [&session, name] { session.Buddies().AddFriend(name); }},
+        {"Inspect", [&session, who] { session.Looks().RequestInspect(who.Get()); }},
+        {"Follow", [&session, who] { session.Trail().FollowPlayer(who.Get()); }},
+    };
+    if (_session.Clubs().IsClubMaster())
+        actions.push_back({"Invite to club", [&session, gaeaId] { session.Clubs().InviteToClub(gaeaId); }});
+    hud->Ask().ShowActions(name, std::move(actions));
+}
+
+} // namespace qel

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "base/Bytes.h"
+
+#include <optional>
+#include <string_view>
+
+namespace qel {
+
+class SessionContext;
+struct ItemInfo;
+
+/// Riding the vehicle worn in slot 13. Riding is the server's state: the ride button only asks, and the
+/// server's reply or broadcast switches it, which rebuilds the look, changes the move speed and lights the
+/// button. The first mount waits for the vehicle's data. All requests go on the field link.
+class Vehicle {
+public:
+    /// A vehicle's speed factor when its record gives none.
+    static constexpr float PlainFactor = 1.5f;
+    /// What the booster adds to the rate.
+    static constexpr float BoostRate = 0.45f;
+
+    explicit Vehicle(SessionContext& session);
+
+    /// The ride button: mounts or dismounts, fetching the vehicle's data first when needed.
+    void ToggleVehicle();
+    /// Asks for the worn vehicle's data.
+    void ReqGetVehicle();
+    void SendActiveVehicle(bool on);
+    /// Sets the avatar's move speed from the run choice (the HUD's when none) and the ride.
+    void ApplyMoveSpeed(std::optional<bool> run = std::nullopt);
+    void RefreshRideButton();
+    /// Whether a vehicle is worn in slot 13.
+    bool HasVehicle() const;
+
+    /// Units a second while riding the vehicle `info` at `runSpeed`.
+    static float RideSpeed(const ItemInfo* info, bool boosting, float runSpeed);
+
+private:
+    void OnVehicleFb(ByteSpan msg);
+    void OnActiveBrd(ByteSpan msg);
+    void OnGetVehicleFb(ByteSpan msg);
+    void OnUnget(ByteSpan msg);
+    void OnUngetBrd(ByteSpan msg);
+    void OnPartFb(ByteSpan msg);
+    void OnBattery(ByteSpan msg);
+    void OnGiveBatteryFb(ByteSpan msg);
+    void OnBoosterFb(ByteSpan msg);
+    void OnBoosterCharge(ByteSpan msg);
+    void OnBoosterStart(ByteSpan msg);
+    void OnBoosterStartBrd(ByteSpan msg);
+    void OnBoosterReset(ByteSpan msg);
+    void OnBoosterResetBrd(ByteSpan msg);
+    void OnColorFb(ByteSpan msg);
+
+    void SetBoosting(bool boosting);
+    bool MapAllows() const;
+    void ShowFuel() const;
+    void SetRide(bool on) const;
+    void System(std::string_view text) const;
+
+    SessionContext& _session;
+    bool _pendingMount = false;
+};
+
+} // namespace qel

@@ -1,0 +1,144 @@
+#include "testbed/server/game/Social.h"
+
+#include "base/ByteWriter.h"
+
+#include <chrono>
+#include <memory>
+
+namespace qel::testbed {
+namespace {
+
+// The chat family as the servers number and lay it out.
+constexpr int32_t ChatLine = 3109, ChatHeard = 3110, Loudspeaker = 3112, LoudspeakerAnswer = 3114;
+constexpr int32_t ShoutChannel = 6, WhisperChannel = 4;
+constexpr size_t LinkBytes = 184;
+// The party family.
+constexpr int32_t PartyInvitation = 3471, PartyAnswer = 3472, WholeParty = 3480, MemberHp = 3483;
+// The club family.
+constexpr int32_t ClubInvitation = 3765, ClubAnswer = 3766, ClubRecord = 3741, ClubMembers = 3743;
+constexpr int32_t NoticeSave = 3830, NoticeSaved = 3831, NoticeTold = 3833, Leave = 3778, Left = 3779;
+// Character information.
+constexpr int32_t CharInfoAsk = 4979, CharInfoAnswer = 4982;
+constexpr int32_t InfoGiven = 3, InfoCoolingDown = 2;
+
+Bytes CharInfo(uint32_t id, const std::string& name, uint16_t level)
+{
+    return wire::Message(CharInfoAnswer, [&](ByteWriter& w) {
+        w.I32(InfoGiven).Zeros(4).U32(id).CStr(name, 36).U32(1u << 2).U16(1).Zeros(6).U16(level).U16(0);
+        w.CStr("Lanterns", 36).U16(40).U16(55).U16(900).U16(300).U16(200).Zeros(6);
+        // Worn slot 5: a blade of grade 4.
+        w.Zeros(5 * 80).U32(0x00010001).Zeros(33).U8(4).Zeros(42).Zeros(14 * 80);
+        w.U16(10).U16(20).U16(30).U16(40).U16(50).U16(60).U16(70).U16(80).U16(90);
+        w.I16(1).I16(2).I16(3).I16(4).I16(5).I32(120).I32(88).I32(66).U8(0).U8(0).CStr("Hero", 38);
+    });
+}
+
+void MemberRecord(ByteWriter& w, uint32_t id, const std::string& name, uint32_t classBit)
+{
+    w.U32(id).CStr(name, 36).U32(1u << classBit).U16(0).U16(0).U16(1).U16(0);
+}
+
+void FallingHp(Peer& peer, int step)
+{
+    if (step > 5)
+        return;
+    peer.Send(wire::Message(MemberHp, [&](ByteWriter& w) {
+        w.U32(Social::SpeakerId).U16(static_cast<uint16_t>(1000 - 100 * step)).U16(1000);
+    }));
+    peer.After(Social::HpStepSeconds, [step](Peer& again) { FallingHp(again, step + 1); });
+}
+
+Bytes Heard(int32_t channel, const std::string& from, const std::string& text, ByteSpan link)
+{
+    return wire::Message(ChatHeard, [&](ByteWriter& w) {
+        w.I32(channel).CStr(from, 34).CStr(text, 106);
+        if (link.size() == LinkBytes)
+            w.Raw(link);
+        else
+            w.Zeros(LinkBytes);
+    });
+}
+
+ByteSpan LinkIn(const wire::Request& request, size_t offset)
+{
+    if (request.Body.size() < offset + LinkBytes)
+        return {};
+    return ByteSpan(request.Body).subspan(offset, LinkBytes);
+}
+
+} // namespace
+
+void Social::Serve(StandInServer& agent, StandInServer& field, std::string speaker, uint32_t playerId,
+                   std::string playerName)
+{
+    agent.On(ChatLine, [speaker](Peer& peer, const wire::Request& request) {
+        const int32_t channel = request.I32(0);
+        if (channel == WhisperChannel && request.Text(38, 106) == "club?") {
+            peer.Send(wire::Message(ClubInvitation,
+                                    [&](ByteWriter& w) { w.U32(SpeakerId).CStr("Lanterns", 33).CStr(speaker, 33); }));
+            return;
+        }
+        if (channel == WhisperChannel && request.Text(38, 106) == "party?") {
+            peer.Send(wire::Message(PartyInvitation, [&](ByteWriter& w) {
+                w.U32(PartyId).U32(SpeakerId).I32(2).I32(3).U8(1).Zeros(3).CStr(speaker, 33).Zeros(8);
+            }));
+            return;
+        }
+        // A whisper comes back as the target's answer, every other line as the room hears it.
+        const std::string from = channel == WhisperChannel ? request.Text(4, 34) : speaker;
+        peer.Send(Heard(channel, from, request.Text(38, 106), LinkIn(request, 144)));
+    });
+    agent.On(PartyAnswer, [speaker, playerId, playerName](Peer& peer, const wire::Request& request) {
+        if (request.I32(0) != 0 || request.U32(4) != PartyId)
+            return;
+        peer.Send(wire::Message(WholeParty, [&](ByteWriter& w) {
+            w.U32(PartyId).U32(SpeakerId).I32(2).I32(3).U8(1).Zeros(3).U32(2);
+            MemberRecord(w, SpeakerId, speaker, 1);
+            MemberRecord(w, playerId, playerName, 3);
+        }));
+        FallingHp(peer, 1);
+    });
+    field.On(ClubAnswer, [speaker, playerName](Peer& peer, const wire::Request& request) {
+        if (request.U32(0) != SpeakerId || request.Body.size() < 5 || request.Body[4] != 1)
+            return;
+        peer.Send(wire::Message(ClubRecord, [&](ByteWriter& w) {
+            w.U32(ClubId).CStr("Lanterns", 33).CStr("LNT", 33).U32(5001).CStr(speaker, 33).Zeros(4).U32(2).Zeros(20);
+            w.CStr("Welcome", 419);
+        }));
+        peer.Send(wire::Message(ClubMembers, [&](ByteWriter& w) {
+            w.U32(2).U32(5001).U32(0).CStr(speaker, 33).U32(101).U32(0).CStr(playerName, 33);
+        }));
+    });
+    agent.On(NoticeSave, [](Peer& peer, const wire::Request& request) {
+        peer.Send(wire::Message(NoticeSaved, [](ByteWriter& w) { w.I32(1); }));
+        peer.Send(wire::Message(NoticeTold, [&](ByteWriter& w) { w.CStr(request.Text(0, 419), 419); }));
+    });
+    agent.On(Leave,
+             [](Peer& peer, const wire::Request&) { peer.Send(wire::Message(Left, [](ByteWriter& w) { w.I32(1); })); });
+    using Clock = std::chrono::steady_clock;
+    auto lastAsk = std::make_shared<Clock::time_point>();
+    auto cooled = std::make_shared<bool>(false);
+    agent.On(CharInfoAsk, [=](Peer& peer, const wire::Request& request) {
+        const uint32_t id = request.U32(0);
+        if (id == playerId) {
+            peer.Send(CharInfo(playerId, playerName, 42));
+            return;
+        }
+        const Clock::time_point now = Clock::now();
+        const bool tooSoon = now - *lastAsk < std::chrono::duration<float>(Social::CoolDownSeconds);
+        *lastAsk = now;
+        if (tooSoon && !*cooled) {
+            *cooled = true;
+            peer.Send(wire::Message(CharInfoAnswer, [](ByteWriter& w) { w.I32(InfoCoolingDown).Zeros(8); }));
+            return;
+        }
+        *cooled = false;
+        peer.Send(CharInfo(id, speaker, 30));
+    });
+    field.On(Loudspeaker, [speaker](Peer& peer, const wire::Request& request) {
+        peer.Send(wire::Message(LoudspeakerAnswer, [](ByteWriter& w) { w.I32(1); }));
+        peer.Send(Heard(ShoutChannel, speaker, request.Text(4, 101), LinkIn(request, 105)));
+    });
+}
+
+} // namespace qel::testbed

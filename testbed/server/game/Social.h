@@ -1,0 +1,33 @@
+#pragma once
+
+#include "testbed/server/game/StandInServer.h"
+
+#include <string>
+
+namespace qel::testbed {
+
+/// The practice world's social side: the agent server hands every chat line back as the room would hear it,
+/// and the field server answers a shout with its success and the shout itself. `speaker` is the name the lines
+/// come back under.
+///
+/// The speaker also leads a party: whispered "party?", it invites the player (gaea id `playerId`, named
+/// `playerName`); once the player accepts, the server sends the whole party, and then the speaker's HP falls
+/// by a tenth every HpStepSeconds, five times.
+///
+/// The speaker also runs a club: whispered "club?", he invites the player; once the player accepts, the club
+/// record and its members follow. The club saves a notice and tells it back, and lets the player leave.
+///
+/// Character information: the speaker's is refused with a cool-down the first time it is asked for within
+/// CoolDownSeconds of the one before, as the server does; the player's own is always given.
+struct Social {
+    static constexpr uint32_t PartyId = 77;
+    static constexpr uint32_t SpeakerId = 8101;
+    static constexpr float HpStepSeconds = 0.2f;
+    static constexpr float CoolDownSeconds = 1;
+    static constexpr uint32_t ClubId = 31;
+
+    static void Serve(StandInServer& agent, StandInServer& field, std::string speaker, uint32_t playerId = 7001,
+                      std::string playerName = "Ayla");
+};
+
+} // namespace qel::testbed

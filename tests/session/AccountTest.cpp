@@ -1,0 +1,102 @@
+#include "session/social/Account.h"
+
+#include "base/ByteWriter.h"
+#include "net/NetConstants.h"
+#include "session/social/PartyFinder.h"
+#include "testbed/server/game/Wire.h"
+#include "tests/session/SocialJourney.h"
+#include "tests/session/WorldRig.h"
+#include "ui/hud/ChatDock.h"
+#include "ui/hud/GameHud.h"
+
+#include <gtest/gtest.h>
+
+namespace qel {
+namespace {
+
+using testing_session::SocialJourney;
+namespace wire = testbed::wire;
+
+TEST(AccountField, RefusesWhatItWouldHaveToCutOrCannotEncode)
+{
+    const std::optional<Bytes> pin = Account::AccStr("4411", 5);
+    ASSERT_TRUE(pin);
+    EXPECT_EQ(*pin, (Bytes{'4', '4', '1', '1', 0}));
+    EXPECT_FALSE(Account::AccStr("44110", 5));
+    EXPECT_EQ(Account::AccStr("Zoë", 5)->at(2), 0xEB);
+    EXPECT_FALSE(Account::AccStr("→", 33));
+    EXPECT_EQ(Account::AccStr("", 33)->size(), 33u);
+}
+
+class AccountTest : public testing_session::WorldRig {
+protected:
+    AccountTest() : hud(GameHud::Create()) { Context().Hud = &hud; }
+    bool Shows(std::string_view text)
+    {
+        Frames(1);
+        try {
+            driver.FindText(text);
+            return true;
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+    }
+    GameHud& hud;
+};
+
+TEST_F(AccountTest, RepliesAndFinderMessagesAreTold)
+{
+    struct Case {
+        Bytes Message;
+        std::string_view Text;
+    };
+    const auto result = [](int32_t type, int32_t value) {
+        return wire::Message(type, [&](ByteWriter& w) { w.I32(value); });
+    };
+    const Case cases[] = {
+        {wire::Message(NetConstants::LobbySelCharChangePinFb), "Account: Could not change the PIN."},
+        {result(NetConstants::LobbySelCharChangePassFb, 7), "Account: failed"},
+        {result(NetConstants::LobbySelCharChangeMailFb, 3), "Account: Email already used."},
+        {result(NetConstants::LobbySelCharTopupFb, 1), "Top-up accepted."},
+        {result(NetConstants::PartyFinderJoinFb, 12), "The request failed."},
+        {result(NetConstants::PartyFinderSearchFb, 3), "Wait a moment before searching again."},
+    };
+    for (const Case& c : cases) {
+        Feed(c.Message);
+        EXPECT_TRUE(Shows(c.Text)) << c.Text;
+    }
+    const size_t lines = hud.Chat().HistorySize();
+    Feed(result(NetConstants::PartyFinderSearchFb, 4));
+    const auto question = [](size_t size) {
+        Bytes msg = wire::Message(NetConstants::PartyFinderQuestion,
+                                  [](ByteWriter& w) { w.U32(77).U32(8102).Zeros(4).U16(12).CStr("Tamsin", 34); });
+        msg.resize(size);
+        return msg;
+    };
+    Feed(question(55));
+    EXPECT_EQ(hud.Chat().HistorySize(), lines);
+    EXPECT_FALSE(Shows("Tamsin (Lv 12) wants to join your party."));
+    Feed(question(56));
+    EXPECT_TRUE(Shows("Tamsin (Lv 12) wants to join your party."));
+}
+
+TEST_F(SocialJourney, AnOverlongSecretIsRefusedAndNothingLeaves)
+{
+    ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady(); }));
+    Account& account = Context().Accounts();
+    account.ChangeAccountPin("4411", "123456");
+    account.ChangePassword("river-stone-7", std::string(33, 'x'));
+    account.ChangeEmail("river-stone-7", "ayla→@example.org");
+    ASSERT_TRUE(FramesUntil([&] { return Shows("at most 4 letters"); }));
+    account.ChangeAccountPin("4411", "9876");
+    ASSERT_TRUE(FramesUntil([&] { return world.agent.Count(NetConstants::LobbySelCharChangePin) == 1; }));
+    EXPECT_EQ(world.agent.Count(NetConstants::LobbySelCharChangePass), 0);
+    EXPECT_EQ(world.agent.Count(NetConstants::LobbySelCharChangeMail), 0);
+    const auto sent = world.agent.Requests().back();
+    EXPECT_EQ(sent.Text(0, 5), "4411");
+    EXPECT_EQ(sent.Text(5, 5), "9876");
+    EXPECT_FALSE(log.Has("9876"));
+}
+
+} // namespace
+} // namespace qel

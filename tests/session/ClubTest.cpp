@@ -1,0 +1,147 @@
+#include "session/social/Club.h"
+
+#include "base/ByteWriter.h"
+#include "net/NetConstants.h"
+#include "session/social/Chat.h"
+#include "session/social/Follow.h"
+#include "session/social/PlayerMenu.h"
+#include "testbed/server/game/Wire.h"
+#include "tests/session/SocialJourney.h"
+#include "tests/session/WorldRig.h"
+#include "ui/hud/GameHud.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace qel {
+namespace {
+
+using testing_session::SocialJourney;
+namespace wire = testbed::wire;
+
+Bytes Record(uint32_t id)
+{
+    return wire::Message(NetConstants::GctrlClubInfo2Clt, [&](ByteWriter& w) {
+        w.U32(id).CStr("Lanterns", 33).CStr("LNT", 33).U32(5001).CStr("Corrin", 33).Zeros(4).U32(2).Zeros(20);
+        w.CStr("Welcome", 419);
+    });
+}
+
+class ClubTest : public testing_session::WorldRig {
+protected:
+    ClubTest() : hud(GameHud::Create()) { Context().Hud = &hud; }
+
+    PlayerState& State() { return Context().State; }
+    bool Shows(std::string_view text)
+    {
+        Frames(1);
+        try {
+            driver.FindText(text);
+            return true;
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+    }
+
+    GameHud& hud;
+};
+
+TEST_F(ClubTest, LosingTheClubAlsoForgetsItsId)
+{
+    for (const auto& lose : {Record(0xFFFFFFFF), wire::Message(NetConstants::GctrlClubDel2Clt),
+                             wire::Message(NetConstants::GctrlClubMemberSecedeFb, [](ByteWriter& w) { w.I32(1); })}) {
+        Feed(Record(31));
+        ASSERT_TRUE(State().Club);
+        EXPECT_EQ(State().ClubId, 31u);
+        EXPECT_EQ(State().Club->Notice, "Welcome");
+        EXPECT_EQ(State().Club->Rank, 2);
+        Feed(lose);
+        EXPECT_FALSE(State().Club);
+        EXPECT_EQ(State().ClubId, 0u);
+    }
+}
+
+TEST_F(ClubTest, MembersBeforeTheRecordAndCutListsAndUnknownMasters)
+{
+    State().ClubId = 44;
+    Feed(wire::Message(NetConstants::GctrlClubMember2Clt, [](ByteWriter& w) {
+        w.U32(3).U32(5001).U32(2).CStr("Corrin", 33).U32(101).U32(0).CStr("Ayla", 33).U32(7).U32(0).CStr("Cut", 10);
+    }));
+    ASSERT_TRUE(State().Club);
+    EXPECT_EQ(State().Club->Id, 44u);
+    EXPECT_EQ(State().Club->Name, "");
+    ASSERT_EQ(State().Club->Members.size(), 2u);
+    EXPECT_EQ(State().Club->Members[0].Flags, 2u);
+
+    State().Club->MasterName = "Corrin";
+    Feed(wire::Message(NetConstants::GctrlClubAuthorityBrd, [](ByteWriter& w) { w.U32(999); }));
+    EXPECT_TRUE(Shows("Club master changed: Corrin."));
+    Feed(wire::Message(NetConstants::GctrlClubAuthorityClt, [](ByteWriter& w) { w.U32(101); }));
+    EXPECT_TRUE(Shows("The club has a new master: Ayla."));
+
+    struct Case {
+        int32_t Type, Result;
+        std::string_view Text;
+    };
+    for (const Case& c : {Case{NetConstants::GctrlClubAllianceReqFb, 25, "Club: failed."},
+                          Case{NetConstants::GctrlClubAllianceReqFb, 7, "Club: they declined."},
+                          Case{NetConstants::GctrlClubDissolutionFb, 1, "The club will be disbanded."},
+                          Case{NetConstants::GctrlClubDissolutionFb, 1 - 2, "Club: failed."}}) {
+        Feed(wire::Message(c.Type, [&](ByteWriter& w) { w.I32(c.Result); }));
+        EXPECT_TRUE(Shows(c.Text)) << c.Text;
+    }
+    Feed(wire::Message(NetConstants::GctrlClubBattleReqAsk,
+                       [](ByteWriter& w) { w.U32(9).CStr("<b>Wolves</b>", 33).U16(30); }));
+    EXPECT_TRUE(Shows("The club ‹b>Wolves‹/b> declares a club battle on you (0 minutes). Accept?"));
+}
+
+TEST_F(SocialJourney, JoinAClubEditItsNoticeAndLeave)
+{
+    ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady(); }));
+    Context().Chats().SendChat(4, "Corrin", "club?");
+    ASSERT_TRUE(FramesUntil([&] { return Shows("Corrin invites you to join the club Lanterns."); }));
+    driver.Tap(driver.Find("Yes"));
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.Club && Context().State.Club->Members.size() == 2; }));
+    EXPECT_EQ(Context().State.ClubId, testbed::Social::ClubId);
+    EXPECT_EQ(Context().State.Club->Name, "Lanterns");
+    EXPECT_EQ(Context().State.Club->MasterName, "Corrin");
+
+    Context().Clubs().SetClubNotice("Meet at <b>dawn</b>");
+    ASSERT_TRUE(FramesUntil([&] { return Shows("Club notice: Meet at ‹b>dawn‹/b>"); }));
+    EXPECT_TRUE(Shows("Club notice saved."));
+    EXPECT_EQ(Context().State.Club->Notice, "Meet at <b>dawn</b>");
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(std::filesystem::path(folder) / "club-notice.png");
+
+    Context().Clubs().LeaveClub();
+    ASSERT_TRUE(FramesUntil([&] { return Shows("Leave your club?"); }));
+    driver.Tap(driver.Find("Yes"));
+    ASSERT_TRUE(FramesUntil([&] { return Shows("You left the club."); }));
+    EXPECT_FALSE(Context().State.Club);
+    EXPECT_EQ(Context().State.ClubId, 0u);
+}
+
+TEST_F(SocialJourney, ThePlayerMenuOffersTheClubInviteOnlyToTheMaster)
+{
+    ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady() && Context().Actors.Pc(8101); }));
+    CrowActor* corrin = Context().Actors.Pc(8101);
+    Context().PlayerActions().OpenPlayerMenu(corrin);
+    driver.Frames(1);
+    for (const std::string_view button : {"Whisper", "Party invite", "Add friend", "Inspect", "Follow"})
+        EXPECT_TRUE(Shows(button)) << button;
+    EXPECT_FALSE(Shows("Invite to club"));
+    driver.Tap(driver.FindText("Follow"));
+    driver.Frames(1);
+    EXPECT_TRUE(Context().Trail().Following());
+
+    auto club = std::make_shared<ClubInfo>();
+    club->Id = 31;
+    club->MasterId = 101; // the joined character's id
+    Context().State.Club = club;
+    Context().PlayerActions().OpenPlayerMenu(corrin);
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("Invite to club"));
+}
+
+} // namespace
+} // namespace qel

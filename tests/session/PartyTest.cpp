@@ -1,0 +1,212 @@
+#include "session/social/Party.h"
+
+#include "base/ByteWriter.h"
+#include "engine/widgets/TextLabel.h"
+#include "net/NetConstants.h"
+#include "session/social/Chat.h"
+#include "testbed/server/game/Wire.h"
+#include "tests/session/SocialJourney.h"
+#include "tests/session/WorldRig.h"
+#include "ui/hud/GameHud.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace qel {
+namespace {
+
+using testing_session::SocialJourney;
+namespace wire = testbed::wire;
+
+constexpr uint32_t Me = 7001;
+
+void Member(ByteWriter& w, uint32_t id, std::string_view name, uint32_t classFlags = 0x8)
+{
+    w.U32(id).CStr(name, 36).U32(classFlags).U16(2).U16(0).U16(3).U16(1);
+}
+
+/// A whole party led by 8101, announcing `count` members and holding `listed` of them.
+Bytes NewParty(uint32_t count, uint32_t listed)
+{
+    return wire::Message(NetConstants::GctrlPartyFNew, [&](ByteWriter& w) {
+        w.U32(77).U32(8101).I32(1).I32(3).U8(1).Zeros(3).U32(count);
+        for (uint32_t i = 0; i < listed; ++i)
+            Member(w, i == 1 ? Me : 8101 + i, i == 1 ? "Ayla" : "P" + std::to_string(i));
+    });
+}
+
+class PartyTest : public testing_session::WorldRig {
+protected:
+    PartyTest() : hud(GameHud::Create())
+    {
+        Context().Hud = &hud;
+        Context().Actors.MyGaeaId = Me;
+    }
+
+    PlayerState& State() { return Context().State; }
+    Party& Group() { return Context().Group(); }
+    bool Shows(std::string_view text)
+    {
+        try {
+            driver.FindText(text);
+            return true;
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+    }
+
+    GameHud& hud;
+};
+
+TEST_F(PartyTest, ANewPartyReadsAtMostEightMembersAndItsRules)
+{
+    int changes = 0;
+    Context().SocialChanged.Connect(*Context().Hud, [&] { ++changes; });
+    Feed(NewParty(12, 12));
+    ASSERT_EQ(State().Party.size(), 8u);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(State().PartyId, 77u);
+    EXPECT_EQ(State().PartyMasterId, 8101u);
+    EXPECT_EQ(State().Party[1].Name, "Ayla");
+    EXPECT_EQ(State().Party[0].ClassIndex, 3);
+    EXPECT_EQ(State().Party[0].School, 2);
+    EXPECT_EQ(State().Party[0].MapMid, 3);
+    EXPECT_EQ(Group().PartyRulesSummary(), "Rules - Items: Free  |  Gold: Even Share  |  Private");
+    EXPECT_FALSE(Group().IsLeader());
+    EXPECT_EQ(Party::PartyRulesText(9, -1, false), "Rules - Items: Killer  |  Gold: Killer");
+
+    // A record without a name, or one the message cuts short, is skipped.
+    ByteWriter cut;
+    Member(cut, 9, "");
+    EXPECT_FALSE(Party::ReadPartyMember(cut.Data(), 0));
+    EXPECT_FALSE(Party::ReadPartyMember(ByteSpan(cut.Data()).first(51), 0));
+}
+
+TEST_F(PartyTest, MembersComeAndGoAndTheLastOneOrTheOwnLeaveEndsTheParty)
+{
+    Feed(NewParty(3, 3));
+    Feed(wire::Message(NetConstants::GctrlPartyAdd, [](ByteWriter& w) {
+        w.U32(77);
+        Member(w, 8105, "<b>Bold</b>");
+    }));
+    Frames(1);
+    ASSERT_EQ(State().Party.size(), 4u);
+    EXPECT_EQ(driver.FindText("joined the party.").Get<TextLabel>()->Text(),
+              "<color=#" + driver.FindText("joined the party.").Get<TextLabel>()->Text().substr(8, 6) +
+                  ">[System]</color> ‹b>Bold‹/b> joined the party.");
+
+    const auto leave = [&](uint32_t id) {
+        Feed(wire::Message(NetConstants::GctrlPartyDel, [&](ByteWriter& w) { w.U32(77).U32(id); }));
+    };
+    leave(8105);
+    EXPECT_EQ(State().Party.size(), 3u);
+    leave(Me);
+    EXPECT_TRUE(State().Party.empty());
+    EXPECT_EQ(State().PartyId, 0u);
+    EXPECT_EQ(State().PartyMasterId, 0u);
+
+    // With only others left, the party ends when the list runs empty.
+    Feed(wire::Message(NetConstants::GctrlPartyFNew, [](ByteWriter& w) {
+        w.U32(78).U32(8101).I32(0).I32(0).U8(0).Zeros(3).U32(1);
+        Member(w, 8101, "Corrin");
+    }));
+    ASSERT_EQ(State().PartyId, 78u);
+    leave(8101);
+    EXPECT_EQ(State().PartyId, 0u);
+}
+
+TEST_F(PartyTest, MemberHpIsAFractionCappedAtFullAndAMapChangeDropsThePlace)
+{
+    Feed(NewParty(3, 3));
+    struct Case {
+        uint16_t Now, Max;
+        float Hp;
+    };
+    for (const Case& c : {Case{250, 1000, 0.25f}, Case{10, 0, 1}, Case{1200, 1000, 1}}) {
+        Feed(
+            wire::Message(NetConstants::GctrlPartyMbrPoint, [&](ByteWriter& w) { w.U32(8101).U16(c.Now).U16(c.Max); }));
+        EXPECT_FLOAT_EQ(State().Party[0].Hp, c.Hp) << c.Now << "/" << c.Max;
+    }
+    Feed(wire::Message(NetConstants::GctrlPartyMbrDetail,
+                       [](ByteWriter& w) { w.U32(8101).F32(120).F32(5).F32(-40).U16(500).U16(1000).U32(0).U16(31); }));
+    const PartyMember& corrin = State().Party[0];
+    EXPECT_FLOAT_EQ(corrin.Hp, 0.5f);
+    EXPECT_EQ(corrin.Level, 31);
+    EXPECT_TRUE(corrin.HasPos);
+    EXPECT_FLOAT_EQ(corrin.PosX, 120);
+    EXPECT_FLOAT_EQ(corrin.PosZ, -40);
+    Feed(wire::Message(NetConstants::GctrlPartyMbrMoveMap, [](ByteWriter& w) { w.U32(77).U32(8101).U16(9).U16(2); }));
+    EXPECT_FALSE(corrin.HasPos);
+    EXPECT_EQ(corrin.MapMid, 9);
+    EXPECT_EQ(corrin.MapSid, 2);
+    // A stranger's update changes nothing.
+    Feed(wire::Message(NetConstants::GctrlPartyMbrPoint, [](ByteWriter& w) { w.U32(4242).U16(1).U16(1000); }));
+    EXPECT_FLOAT_EQ(State().Party[0].Hp, 0.5f);
+}
+
+TEST_F(PartyTest, InvitationResultsAndRulesChangesAreTold)
+{
+    struct Case {
+        int32_t Result;
+        std::string_view Name, Text;
+    };
+    for (const Case& c : {Case{0, "Corrin", "Corrin joined the party."}, Case{1, "", "They refused the invite."},
+                          Case{7, "Corrin", "Party invite failed."}}) {
+        Feed(wire::Message(NetConstants::GctrlPartyLureFb,
+                           [&](ByteWriter& w) { w.U32(0).U32(0).CStr(c.Name, 33).I32(c.Result); }));
+        Frames(1);
+        EXPECT_TRUE(Shows(c.Text)) << c.Text;
+    }
+    Feed(wire::Message(NetConstants::GctrlPartyOptionToParty, [](ByteWriter& w) { w.U32(77).I32(2).I32(1).U8(0); }));
+    Frames(1);
+    EXPECT_TRUE(Shows("Party rules updated. Rules - Items: Leader  |  Gold: Free"));
+
+    // Without a link nothing leaves, so nothing claims that it did.
+    Group().InviteParty(8101);
+    Frames(1);
+    EXPECT_TRUE(Shows("Party Rules"));
+    driver.Tap(driver.Find("Ok"));
+    Frames(1);
+    EXPECT_FALSE(Shows("Party invite sent."));
+}
+
+TEST_F(SocialJourney, AnInvitationLeadsToPartyFramesWithMovingHp)
+{
+    ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady() && Context().Actors.Pc(8101); }));
+    Context().Actors.MyGaeaId = 7001;
+    Context().Chats().SendChat(4, "Corrin", "party?");
+    ASSERT_TRUE(FramesUntil([&] { return Shows("Corrin invited you to a party."); }));
+    EXPECT_TRUE(Shows("Rules - Items: Leader  |  Gold: Even Share  |  Private"));
+    driver.Tap(driver.Find("Yes"));
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.PartyId == testbed::Social::PartyId; }));
+    const auto answer = world.agent.Requests().back();
+    EXPECT_EQ(answer.Type, NetConstants::GctrlPartyLureTarAns);
+    EXPECT_EQ(answer.I32(0), 0);
+    EXPECT_EQ(answer.U32(8), testbed::Social::SpeakerId);
+    ASSERT_EQ(Context().State.Party.size(), 2u);
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("Corrin"));
+    float last = 1;
+    for (const float hp : {0.8f, 0.6f}) {
+        ASSERT_TRUE(FramesUntil([&] { return Context().State.Party[0].Hp <= hp + 0.001f; }));
+        EXPECT_LT(Context().State.Party[0].Hp, last);
+        last = Context().State.Party[0].Hp;
+    }
+    EXPECT_EQ(Context().Chats().NameColor("Corrin"), (Color{0.68f, 1.0f, 0.18f, 1}));
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(std::filesystem::path(folder) / "party-frames.png");
+
+    // The player is not the leader: a rule change sends nothing. Leaving says so at once.
+    const int changes = world.agent.Count(NetConstants::GctrlPartyChangeOption);
+    Context().Group().SetPartyRules(1, 1, false);
+    Context().Group().LeaveParty();
+    EXPECT_EQ(Context().State.PartyId, 0u);
+    ASSERT_TRUE(FramesUntil([&] { return world.agent.Count(NetConstants::GctrlPartySecede) == 1; }));
+    EXPECT_EQ(world.agent.Count(NetConstants::GctrlPartyChangeOption), changes);
+    const auto secede = world.agent.Requests().back();
+    EXPECT_EQ(secede.U32(0), testbed::Social::PartyId);
+    EXPECT_EQ(secede.U32(4), 7001u);
+}
+
+} // namespace
+} // namespace qel

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "net/NetConstants.h"
+#include "session/LiveSession.h"
+#include "testbed/server/game/Crowd.h"
+#include "testbed/server/game/Social.h"
+#include "testbed/server/game/Wire.h"
+#include "testbed/support/LogCapture.h"
+#include "tests/net/PracticeWorld.h"
+#include "tests/session/SessionRig.h"
+#include "tests/session/WorldRig.h"
+#include "ui/hud/GameHud.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace qel::testing_session {
+
+/// The joined character among other players, with the practice world's chat answering.
+class SocialJourney : public test::WithTestKeys {
+protected:
+    SocialJourney()
+    {
+        testbed::JoinBurst burst;
+        burst.Name = "Ayla";
+        burst.Money = 6000;
+        world.agent.SetJoinBurst(101, burst);
+        testbed::Crowd::Player corrin{
+            .GaeaId = 8101, .Name = "Corrin", .ClassIndex = 1, .Level = 30, .Pos = {10, 0, 12}};
+        crowd.Players = {corrin};
+        world.field.On(testbed::wire::FieldIdentity,
+                       [this](testbed::Peer& peer, const testbed::wire::Request&) { crowd.Enter(peer); });
+        testbed::Social::Serve(world.agent, world.field, "Corrin");
+
+        auto login = std::make_unique<LoginClient>();
+        login->UserId = "ayla";
+        login->Password = "river-stone-7";
+        login->JoinCharacterId = 101;
+        testing_net::Drive(driver.Clock(), login->Run());
+        EXPECT_TRUE(login->FieldReady) << login->LastError;
+        auto field = std::make_unique<FieldClient>();
+        field->Host = login->FieldIp;
+        field->Port = login->FieldPort;
+        field->GaeaId = login->FieldGaeaId;
+        field->SlotFieldAgent = login->FieldSlotAgent;
+        field->JoinType = login->FieldJoinType;
+        testing_net::Drive(driver.Clock(), field->Run());
+        EXPECT_TRUE(field->Joined) << field->LastError;
+        session = &SceneObject::Create("FrontEnd")
+                       .Add<LiveSession>(SessionLinks{std::move(login), std::move(field)}, "Ayla", host);
+        Context().Hud = &GameHud::Create();
+    }
+    ~SocialJourney() override
+    {
+        EXPECT_FALSE(log.Has("[LIVE] tick failed"));
+        driver.GetEngine().GetScene().Clear();
+    }
+
+    SessionContext& Context() { return session->Context(); }
+    GameHud& Hud() { return *Context().Hud; }
+
+    template <class Done>
+    bool FramesUntil(Done done, int frames = 3000)
+    {
+        for (int i = 0; i < frames; ++i) {
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            driver.Frames(1);
+        }
+        return done();
+    }
+
+    bool Shows(std::string_view text)
+    {
+        try {
+            driver.FindText(text);
+            return true;
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+    }
+
+    testbed::Crowd crowd;
+    testing_net::PracticeWorld world;
+    WorldPack pack;
+    // Made after the world, so that its clock is the one that runs.
+    testbed::Driver driver{{.Width = 960, .Height = 540}};
+    RecordingHost host;
+    LiveSession* session = nullptr;
+    testbed::LogCapture log;
+};
+
+} // namespace qel::testing_session

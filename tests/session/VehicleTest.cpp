@@ -1,0 +1,125 @@
+#include "session/social/Vehicle.h"
+
+#include "base/ByteWriter.h"
+#include "engine/scene/SceneObject.h"
+#include "gamedata/ItemInfo.h"
+#include "net/NetConstants.h"
+#include "session/core/MovementSync.h"
+#include "testbed/server/game/Wire.h"
+#include "tests/session/WorldRig.h"
+#include "ui/hud/ChatDock.h"
+#include "ui/hud/GameHud.h"
+#include "world/CharacterLocomotion.h"
+
+#include <gtest/gtest.h>
+
+namespace qel {
+namespace {
+
+namespace wire = testbed::wire;
+
+TEST(VehicleSpeed, PlainVehiclesRideAtOneAndAHalfAndABoosterNeverSlowsThem)
+{
+    const float run = 40;
+    ItemInfo plain;
+    ItemInfo rated;
+    rated.VarType = 5;
+    rated.VarValue = 0.2f;
+    ItemInfo flat;
+    flat.VolType = 5;
+    flat.VolValue = 10;
+    struct Case {
+        const ItemInfo* Info;
+        bool Boosting;
+        float Speed;
+    };
+    for (const Case& c : {Case{&plain, false, 60}, Case{&plain, true, 60}, Case{nullptr, false, 60},
+                          Case{&rated, false, 48}, Case{&rated, true, 66}, Case{&flat, false, 50}}) {
+        EXPECT_FLOAT_EQ(Vehicle::RideSpeed(c.Info, c.Boosting, run), c.Speed) << c.Boosting;
+    }
+}
+
+class VehicleTest : public testing_session::WorldRig {
+protected:
+    VehicleTest() : hud(GameHud::Create())
+    {
+        Context().Hud = &hud;
+        Context().Actors.MyGaeaId = 7001;
+        locomotion = &SceneObject::Create("Avatar").Add<CharacterLocomotion>();
+        Context().Actors.Avatar = &locomotion->Object();
+    }
+
+    Bytes MountReply(int32_t result, bool on)
+    {
+        return wire::Message(NetConstants::GctrlActiveVehicleFb, [&](ByteWriter& w) { w.I32(result).U8(on ? 1 : 0); });
+    }
+    bool Shows(std::string_view text)
+    {
+        Frames(1);
+        try {
+            driver.FindText(text);
+            return true;
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+    }
+
+    GameHud& hud;
+    CharacterLocomotion* locomotion = nullptr;
+};
+
+TEST_F(VehicleTest, MountingRebuildsTheLookAndRidesFasterAndARepeatChangesNothing)
+{
+    Context().Ride().ToggleVehicle();
+    EXPECT_TRUE(Shows("Wear a vehicle first."));
+    Context().Worn.Set(13, 0x00010004, 0, 0, std::nullopt);
+    Context().Ride().ToggleVehicle();
+    EXPECT_TRUE(Shows("Preparing vehicle…"));
+
+    // A data reply of exactly 28 bytes: type and fuel, no booster flag, no colours.
+    Feed(wire::Message(NetConstants::GctrlGetVehicleFb, [](ByteWriter& w) { w.I32(3).Zeros(12).I32(80).I32(0); }));
+    EXPECT_TRUE(Context().State.VehicleDataReady);
+    EXPECT_EQ(Context().State.VehicleType, 3);
+    EXPECT_EQ(Context().State.VehicleFuel, 80);
+    EXPECT_FALSE(Context().State.VehicleBooster);
+
+    Context().EquipDirty = false;
+    Feed(MountReply(1, true));
+    EXPECT_TRUE(Context().State.VehicleActive);
+    EXPECT_TRUE(Context().EquipDirty);
+    EXPECT_FLOAT_EQ(locomotion->MoveSpeed, Vehicle::PlainFactor * MovementSync::RunSpeed());
+    EXPECT_TRUE(Shows("Mounted."));
+    const size_t lines = hud.Chat().HistorySize();
+    Context().EquipDirty = false;
+    Feed(MountReply(1, true));
+    EXPECT_FALSE(Context().EquipDirty);
+    EXPECT_EQ(hud.Chat().HistorySize(), lines);
+
+    Feed(wire::Message(NetConstants::GctrlVehicleBoosterStateStart, [](ByteWriter& w) { w.U8(1); }));
+    EXPECT_TRUE(Context().State.VehicleBoosting);
+    EXPECT_FLOAT_EQ(locomotion->MoveSpeed, Vehicle::PlainFactor * MovementSync::RunSpeed());
+
+    Feed(MountReply(1, false));
+    EXPECT_FALSE(Context().State.VehicleActive);
+    EXPECT_FALSE(Context().State.VehicleBoosting);
+    EXPECT_FLOAT_EQ(locomotion->MoveSpeed, MovementSync::RunSpeed());
+    EXPECT_TRUE(Shows("Dismounted."));
+    Feed(MountReply(6, false));
+    EXPECT_TRUE(Shows("A skill knocked you off."));
+    Feed(MountReply(9, false));
+    EXPECT_TRUE(Shows("Vehicle failed (9)."));
+}
+
+TEST_F(VehicleTest, PuttingTheVehicleAwayForgetsItsData)
+{
+    Context().Worn.Set(13, 0x00010004, 0, 0, std::nullopt);
+    Context().Ride().ToggleVehicle();
+    Feed(wire::Message(NetConstants::GctrlUngetVehicleFb));
+    EXPECT_TRUE(Shows("Vehicle put away."));
+    EXPECT_EQ(Context().State.VehicleType, -1);
+    EXPECT_FALSE(Context().State.VehicleDataReady);
+    EXPECT_FALSE(Context().State.VehicleActive);
+}
+
+} // namespace
+} // namespace qel
