@@ -11,6 +11,7 @@
 #include "ui/frontend/FrontEndHost.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/PlayerFrame.h"
+#include "ui/menu/GameMenu.h"
 #include "world/MapAssembler.h"
 #include "world/ThirdPersonFollowCamera.h"
 
@@ -43,7 +44,8 @@ void BootstrapDriver::Start()
     if (!_settings.DataRoot.empty())
         AssetPaths::SetDataRoot(_settings.DataRoot);
     if (_settings.LiveWorld) {
-        FrontEndHost::Start(_settings.FrontEnd);
+        FrontEndHost::Start(_settings.FrontEnd,
+                            [](PlayerState& state) -> MenuPort& { return GameMenu::Create(state); });
         return;
     }
     ShowDevelopmentScene();

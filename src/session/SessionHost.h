@@ -4,6 +4,9 @@
 
 namespace qel {
 
+class MenuPort;
+struct PlayerState;
+
 /// What the session asks of whoever put it into the world (the front end, or the start-up driver). Held in memory
 /// only; the host outlives the session.
 class SessionHost {
@@ -17,6 +20,9 @@ public:
     virtual void Quit() = 0;
     /// The game server in use, as an index into the login server's list, for the hand-over records.
     virtual int32_t ServerPick() const = 0;
+    /// Makes the full-screen menu over `state`, once, when the session first binds the HUD; null where the app
+    /// has none. The menu stands above the session, so the app supplies it.
+    virtual MenuPort* MakeMenu(PlayerState&) { return nullptr; }
 };
 
 } // namespace qel

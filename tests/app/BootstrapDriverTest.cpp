@@ -1,6 +1,8 @@
 #include "app/BootstrapDriver.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/TextLabel.h"
+#include "model/PlayerState.h"
+#include "session/MenuPort.h"
 #include "testbed/support/LogCapture.h"
 #include "tests/net/PracticeWorld.h"
 #include "ui/frontend/FrontEnd.h"
@@ -39,6 +41,24 @@ TEST(BootstrapDriver, OneDriverThatOutlivesReloads)
     EXPECT_FALSE(driver.Login());
     EXPECT_EQ(scene.FindAll<FrontEndHost>().size(), 1u);
     EXPECT_EQ(scene.FindAll<FrontEnd>().size(), 1u);
+}
+
+TEST(BootstrapDriver, TheSessionsHostMakesTheGameMenu)
+{
+    testbed::ManualClock clock;
+    Scene scene;
+    BootstrapDriver::AutoWire(scene, {});
+    scene.Update();
+    const auto hosts = scene.FindAll<FrontEndHost>();
+    ASSERT_EQ(hosts.size(), 1u);
+    PlayerState state;
+    MenuPort* menu = hosts[0]->MakeMenu(state);
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(menu->IsOpen());
+    menu->Open(MenuTab::Settings);
+    EXPECT_TRUE(menu->IsOpen());
+    EXPECT_EQ(menu->CurrentTab(), MenuTab::Settings);
+    EXPECT_TRUE(scene.Find("GameMenuCanvas"));
 }
 
 TEST(BootstrapDriver, TheDevelopmentPathShowsTheSampleHud)

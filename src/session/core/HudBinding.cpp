@@ -8,6 +8,7 @@
 #include "session/LiveSession.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
+#include "session/SessionHost.h"
 #include "session/combat/CombatTopics.h"
 #include "session/core/MapTravel.h"
 #include "session/core/MovementSync.h"
@@ -54,6 +55,9 @@ void HudBinding::BindHud()
     if (!hud) {
         hud = &GameHud::Create();
         _session.Hud = *hud;
+        // The menu comes with the first HUD; the host makes it, as the menu stands above the session.
+        if (!_session.Menu)
+            _session.Menu = _session.Host.MakeMenu(_session.State);
         hud->Mini().SetMinimapMap(MinimapMap::Load(_session.Travel().Level()));
         Subscribe();
         hud->Actions().SetSkillTrayTab(_session.Posture().SkillTrayTab());

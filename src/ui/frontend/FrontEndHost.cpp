@@ -7,19 +7,19 @@
 
 namespace qel {
 
-FrontEndHost::FrontEndHost(SceneObject& object, FrontEndSettings settings)
-    : Component(object), _settings(std::move(settings))
+FrontEndHost::FrontEndHost(SceneObject& object, FrontEndSettings settings, MenuFactory menu)
+    : Component(object), _settings(std::move(settings)), _menu(std::move(menu))
 {
     Scene::Current().Reloaded.Connect(*this, [this] { MakeFrontEnd(); });
 }
 
-FrontEndHost& FrontEndHost::Start(FrontEndSettings settings)
+FrontEndHost& FrontEndHost::Start(FrontEndSettings settings, MenuFactory menu)
 {
     if (FrontEndHost* existing = Scene::Current().Find<FrontEndHost>(Inactive::Include))
         return *existing;
     SceneObject& object = SceneObject::Create("FrontEndHost");
     object.SurviveReloads();
-    FrontEndHost& host = object.Add<FrontEndHost>(std::move(settings));
+    FrontEndHost& host = object.Add<FrontEndHost>(std::move(settings), std::move(menu));
     host.MakeFrontEnd();
     return host;
 }

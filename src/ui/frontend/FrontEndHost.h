@@ -4,6 +4,8 @@
 #include "session/SessionHost.h"
 #include "ui/frontend/FrontEndSettings.h"
 
+#include <functional>
+
 namespace qel {
 
 class FrontEnd;
@@ -13,14 +15,18 @@ class FrontEnd;
 /// Its object survives reloads, so there is one host for the life of the app.
 class FrontEndHost : public Component, public SessionHost {
 public:
-    FrontEndHost(SceneObject& object, FrontEndSettings settings);
+    /// What makes the game menu; the app hands it down, as the menu stands above the front end.
+    using MenuFactory = std::function<MenuPort&(PlayerState&)>;
+
+    FrontEndHost(SceneObject& object, FrontEndSettings settings, MenuFactory menu = {});
 
     /// Adds the host on an object "FrontEndHost", unless there is one, and makes the first front end.
-    static FrontEndHost& Start(FrontEndSettings settings);
+    static FrontEndHost& Start(FrontEndSettings settings, MenuFactory menu = {});
 
     void LeaveWorld(HandOver record) override;
     void Quit() override;
     int32_t ServerPick() const override;
+    MenuPort* MakeMenu(PlayerState& state) override { return _menu ? &_menu(state) : nullptr; }
 
     /// How many front ends this host has made.
     int FrontEnds() const { return _made; }
@@ -29,6 +35,7 @@ private:
     void MakeFrontEnd();
 
     FrontEndSettings _settings;
+    MenuFactory _menu;
     int _made = 0;
 };
 

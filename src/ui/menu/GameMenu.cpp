@@ -1,0 +1,262 @@
+#include "ui/menu/GameMenu.h"
+
+#include "base/NumberFormat.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/EventSystem.h"
+#include "engine/widgets/ImageWidget.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/ScrollView.h"
+#include "engine/widgets/Shadow.h"
+#include "engine/widgets/TextLabel.h"
+#include "model/PlayerState.h"
+#include "ui/kit/PcMenuIcons.h"
+#include "ui/kit/UiKit.h"
+#include "ui/menu/MenuParts.h"
+#include "ui/menu/SettingsScreen.h"
+#include "ui/menu/StatsScreen.h"
+
+#include <fmt/format.h>
+
+namespace qel {
+
+namespace {
+
+/// Every position is given from the parent's top-left corner.
+constexpr Vec2 TL{0, 1};
+const Color ChipText = UiKit::Hex("C9C0AE");
+const std::string_view Highlight = "#E8C26A";
+
+void AddShadow(TextLabel& label)
+{
+    auto& shadow = label.Object().Add<Shadow>();
+    shadow.SetColor({0, 0, 0, 0.8f});
+    shadow.SetDistance({0.7f, -0.7f});
+}
+
+} // namespace
+
+GameMenu::GameMenu(SceneObject& object, PlayerState& state) : Component(object), _state(state)
+{
+    EachFrame(Phase::Logic, [this] { FrameStep(); });
+}
+
+GameMenu::~GameMenu() = default;
+
+GameMenu& GameMenu::Create(PlayerState& state)
+{
+    EventSystem::EnsureExists();
+    SceneObject& canvasObject = SceneObject::Create("GameMenuCanvas");
+    canvasObject.Add<Canvas>().SetSortingOrder(CanvasOrder);
+    RectTransform& root = UiKit::Fill(UiKit::Rect("GameMenu", *canvasObject.Get<RectTransform>()));
+    GameMenu& menu = root.Object().Add<GameMenu>(state);
+    menu.BuildFrame(root);
+    menu.SetScreen(Tab::Settings, std::make_unique<SettingsScreen>(menu));
+    menu.SetScreen(Tab::Stats, std::make_unique<StatsScreen>(state));
+    menu.Close();
+    return menu;
+}
+
+void GameMenu::SetScreen(Tab tab, std::unique_ptr<MenuScreen> screen)
+{
+    _screens[MenuTabs::Index(tab)] = std::move(screen);
+}
+
+void GameMenu::BuildFrame(RectTransform& root)
+{
+    _root = &root;
+    ImageWidget& dim = UiKit::Image(root, "Dim", nullptr, {0, 0, 0, 0.55f}, true);
+    UiKit::Fill(dim.Layout(), -400);
+    UiKit::Clickable(dim.Layout(), [this] { CloseByUser(); });
+
+    RectTransform& panel = UiKit::Panel(root, "Panel", 4, Color{0.1f, 0.1f, 0.11f, 0.94f}, UiKit::GoldLine);
+    UiKit::Place(panel, {0.5f, 0.5f}, (UiKit::Reference.x - PanelSize.x) / 2, (UiKit::Reference.y - PanelSize.y) / 2,
+                 PanelSize.x, PanelSize.y);
+    // Taps inside the panel never reach the backdrop.
+    UiKit::Fill(UiKit::Image(panel, "Catcher", nullptr, Color::Clear, true).Layout());
+    UiKit::TopBar(panel, 7);
+
+    _headerName = &UiKit::Label(panel, "Title", "", 15, UiKit::TextMain, TextAnchor::MiddleLeft, true);
+    UiKit::Place(_headerName->Layout(), TL, 14, 11, 360, 22);
+    AddShadow(*_headerName);
+    _headerSub = &UiKit::Label(panel, "Sub", "", 9.5f, UiKit::TextDim, TextAnchor::MiddleRight);
+    UiKit::Place(_headerSub->Layout(), TL, 380, 11, 336, 22);
+    _headerGoldIcon = &UiKit::Image(panel, "GoldIcon", PcMenuIcons::Get("Gold"), Color::White);
+    _headerGoldIcon->SetPreserveAspect(true);
+    UiKit::Place(_headerGoldIcon->Layout(), TL, 560, 14, 16, 16);
+    _headerGoldIcon->Object().SetActive(false);
+
+    Button& close = UiKit::CloseButton(panel, "Close", 28);
+    UiKit::PlaceCenter(*close.Object().Get<RectTransform>(), TL, 756, 22, 28, 26);
+    close.Clicked.Connect([this] { CloseByUser(); });
+
+    _subTabs = &UiKit::Place(UiKit::Rect("SubTabs", panel), TL, 10, 38, 760, 28);
+    UiKit::Place(UiKit::Image(panel, "HeaderLine", nullptr, UiKit::GoldLineFaint).Layout(), TL, 0, 69, 783, 1);
+    _content = &UiKit::Place(UiKit::Rect("Content", panel), TL, 1, 70, 781, 318);
+}
+
+bool GameMenu::IsOpen() const
+{
+    return _root && _root->Object().IsActiveSelf();
+}
+
+void GameMenu::OpenTab(Tab tab)
+{
+    if (tab != _tab)
+        if (MenuScreen* shown = ScreenOf(_tab); shown && IsOpen() && !shown->MayLeave())
+            return;
+    _root->Object().SetActive(true);
+    _root->Object().Parent()->SetAsLastSibling();
+    if (MenuScreen* screen = ScreenOf(tab))
+        screen->OnOpen();
+    Show(tab);
+}
+
+void GameMenu::Show(Tab tab)
+{
+    _pendingRefresh = false;
+    const bool redraw = _built && tab == _tab;
+    if (redraw)
+        _scrolls.Save(*_content, tab, _resetVerticalScroll);
+    else
+        _scrolls.Clear();
+    _resetVerticalScroll = false;
+    _tab = tab;
+    BuildSubTabs(MenuTabs::GroupOf(tab));
+    RefreshHeader();
+    ClearContent();
+    if (MenuScreen* screen = ScreenOf(tab))
+        screen->Build(*_content);
+    _built = true;
+    ++_rebuilds;
+    if (redraw)
+        _scrolls.Restore(*_content, tab);
+}
+
+void GameMenu::ClearContent()
+{
+    // Detached at once, so that the new screen's lists are the only ones the scroll memory finds.
+    const auto children = _content->Object().Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        (*it)->SetActive(false);
+        (*it)->SetParent(nullptr);
+        (*it)->Destroy();
+    }
+}
+
+void GameMenu::Close()
+{
+    if (MenuScreen* shown = ScreenOf(_tab); shown && IsOpen()) {
+        if (!shown->MayLeave())
+            return;
+        shown->OnClose();
+    }
+    _resetVerticalScroll = false;
+    _pendingRefresh = false;
+    _scrolls.Clear();
+    _root->Object().SetActive(false);
+}
+
+void GameMenu::Refresh()
+{
+    if (IsOpen())
+        _pendingRefresh = true;
+}
+
+bool GameMenu::IsListDragged() const
+{
+    bool dragged = false;
+    _content->Object().ForEachInChildren<ScrollView>([&](ScrollView& list) { dragged |= list.IsDragging(); });
+    return dragged;
+}
+
+void GameMenu::FrameStep()
+{
+    if (_pendingRefresh && IsOpen() && !IsListDragged())
+        Show(_tab);
+}
+
+bool GameMenu::ChipVisible(Tab tab) const
+{
+    switch (tab) {
+    case Tab::Trade:
+        return _state.Trading;
+    case Tab::MyShop:
+        // A permit's listing can only be opened from here while it has a title.
+        return _state.MyShopTitle.has_value();
+    case Tab::Market:
+        return false;
+    default:
+        if (const MenuScreen* screen = ScreenOf(tab))
+            return screen->ChipVisible();
+        return tab != Tab::Shop;
+    }
+}
+
+void GameMenu::BuildSubTabs(int group)
+{
+    _subTabs->Object().DestroyChildren();
+    std::vector<Tab> tabs(MenuTabs::Groups[group].begin(), MenuTabs::Groups[group].end());
+    // Items are listed for an own shop on the Inventory screen, so its chip stands in that row too.
+    if (group == MenuTabs::GroupOf(Tab::Inventory))
+        tabs.push_back(Tab::MyShop);
+    const auto visible = std::ranges::count_if(tabs, [this](Tab t) { return ChipVisible(t); });
+    if (visible <= 1)
+        return;
+    float x = 0;
+    for (const Tab tab : tabs) {
+        if (!ChipVisible(tab))
+            continue;
+        const std::string_view title = MenuTabs::NameOf(tab);
+        const float width = std::max(84.f, static_cast<float>(title.size()) * 7.2f + 26);
+        const bool current = tab == _tab;
+        RectTransform& chip =
+            UiKit::Panel(*_subTabs, fmt::format("Sub{}", MenuTabs::Ids[MenuTabs::Index(tab)]), 4,
+                         current ? UiKit::TanFill : UiKit::ChipFill, current ? UiKit::TanLine : UiKit::GoldLineFaint);
+        UiKit::Place(chip, TL, x, 0, width, 28);
+        TextLabel& label = UiKit::Label(chip, "Label", std::string(title), 10, current ? UiKit::TextMain : ChipText,
+                                        TextAnchor::MiddleCenter, current);
+        UiKit::Fill(label.Layout());
+        UiKit::Clickable(chip, [this, tab] { OpenTab(tab); });
+        x += width + 8;
+    }
+}
+
+void GameMenu::RefreshHeader()
+{
+    _headerName->SetText(std::string(MenuTabs::NameOf(_tab)));
+    _headerGoldIcon->Object().SetActive(_tab == Tab::Inventory);
+    RectTransform& sub = _headerSub->Layout();
+    if (_tab == Tab::Inventory) {
+        _headerSub->SetAlignment(TextAnchor::MiddleLeft);
+        UiKit::Place(sub, TL, 580, 11, 160, 22);
+        _headerSub->SetText(fmt::format("<color={}>{}</color>", Highlight, FormatGrouped(_state.Money)));
+        return;
+    }
+    _headerSub->SetAlignment(TextAnchor::MiddleRight);
+    if (_tab == Tab::Skills)
+        UiKit::Place(sub, TL, 520, 11, 196, 22);
+    else
+        UiKit::Place(sub, TL, 380, 11, 336, 22);
+    switch (_tab) {
+    case Tab::Trade:
+        _headerSub->SetText(_state.Trading
+                                ? fmt::format("Bag gold <color={}>{}</color>", Highlight, FormatGrouped(_state.Money))
+                                : "No trade in progress");
+        break;
+    case Tab::Skills:
+        _headerSub->SetText(
+            fmt::format("Skill Points <color={}>{}</color>", Highlight, FormatGrouped(_state.SkillPoints)));
+        break;
+    case Tab::Character:
+        _headerSub->SetText(fmt::format("{} · Lv.{} {}", _state.Name, _state.Level, MenuParts::ClassName(_state)));
+        break;
+    default:
+        _headerSub->SetText(fmt::format("{} School · {} / {} EXP", MenuParts::SchoolName(_state),
+                                        FormatGrouped(_state.ExpNow), FormatGrouped(_state.ExpMax)));
+        break;
+    }
+}
+
+} // namespace qel

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "session/MenuPort.h"
+#include "ui/menu/MenuScreen.h"
+#include "ui/menu/MenuTabs.h"
+#include "ui/menu/ScrollMemory.h"
+
+#include <array>
+#include <memory>
+
+namespace qel {
+
+class ImageWidget;
+class RectTransform;
+class TextLabel;
+struct PlayerState;
+
+/// The full-screen tabbed menu of the live session, on its own canvas above the HUD. The HUD's buttons, the
+/// session's NPC services and the menu's own chips open it on a screen; the session marks it stale after
+/// every change that a screen shows, and the menu rebuilds the shown screen at most once a frame, never
+/// while the player drags one of its lists. Main thread only.
+class GameMenu : public Component, public MenuPort {
+public:
+    using Tab = MenuTabs::Tab;
+
+    static constexpr int CanvasOrder = 30;
+    /// The panel in layout units, centred on the screen.
+    static constexpr Vec2 PanelSize{783, 396};
+
+    GameMenu(SceneObject& object, PlayerState& state);
+    ~GameMenu() override;
+
+    /// Builds the canvas and the frame, bound to `state`, and leaves the menu closed.
+    static GameMenu& Create(PlayerState& state);
+
+    /// Gives `tab` its screen; a tab without one shows an empty content area.
+    void SetScreen(Tab tab, std::unique_ptr<MenuScreen> screen);
+    MenuScreen* ScreenOf(Tab tab) const { return _screens[MenuTabs::Index(tab)].get(); }
+
+    // MenuPort
+    void Open(MenuTab tab) override { OpenTab(MenuTabs::From(tab)); }
+    void Close() override;
+    bool IsOpen() const override;
+    MenuTab CurrentTab() const override { return static_cast<MenuTab>(_tab); }
+    /// Marks the shown screen stale; the frame step rebuilds it once, after any list drag has ended.
+    void Refresh() override;
+
+    /// Opens the menu on `tab`, unless the shown screen refuses to be left.
+    void OpenTab(Tab tab);
+    /// Rebuilds the screen of `tab` without activating the menu or asking its screen's open request. A screen
+    /// that changes its page or filter calls ResetVerticalScroll first, so that its lists start at the top.
+    void Show(Tab tab);
+    void ResetVerticalScroll() { _resetVerticalScroll = true; }
+    /// What the backdrop and the close button call.
+    void CloseByUser() { Close(); }
+    Tab ShownTab() const { return _tab; }
+
+    /// Whether `tab` gets a chip in its group's row now.
+    bool ChipVisible(Tab tab) const;
+    /// Screens built since creation; refreshes that collapse into one rebuild count once.
+    int Rebuilds() const { return _rebuilds; }
+    /// Whether one of the shown screen's lists is under the finger.
+    bool IsListDragged() const;
+    RectTransform& Content() const { return *_content; }
+    PlayerState& State() const { return _state; }
+
+private:
+    void BuildFrame(RectTransform& root);
+    void BuildSubTabs(int group);
+    void RefreshHeader();
+    void ClearContent();
+    void FrameStep();
+
+    PlayerState& _state;
+    RectTransform* _root = nullptr;
+    RectTransform* _content = nullptr;
+    RectTransform* _subTabs = nullptr;
+    TextLabel* _headerName = nullptr;
+    TextLabel* _headerSub = nullptr;
+    ImageWidget* _headerGoldIcon = nullptr;
+    Tab _tab = Tab::Character;
+    std::array<std::unique_ptr<MenuScreen>, MenuTabs::Count> _screens;
+    ScrollMemory _scrolls;
+    bool _resetVerticalScroll = false;
+    bool _pendingRefresh = false;
+    bool _built = false;
+    int _rebuilds = 0;
+};
+
+} // namespace qel

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace qel {
+
+class RectTransform;
+struct ItemInfo;
+struct PlayerState;
+
+/// The pieces the menu's screens are built from. Positions are layout units from the parent's top-left
+/// corner, y down.
+struct MenuParts {
+    /// A label and its value.
+    using StatRow = std::pair<std::string, std::string>;
+
+    /// A gold button, or a grey panel that takes no taps when `enabled` is false.
+    static RectTransform& ActionButton(RectTransform& parent, std::string name, std::string text, float x, float y,
+                                       float w, float h, bool enabled, std::function<void()> onClick);
+    /// A column of label/value rows "SK{id}{i}", "SV{id}{i}", each underlined by "SL{id}{i}".
+    static void StatColumn(RectTransform& parent, std::string_view id, float x, float y, float w, float rowH,
+                           std::span<const StatRow> rows);
+    /// "99,999,999" in full; from 100 million on "100M", "1.25B", "2T".
+    static std::string FormatRichGold(int64_t amount);
+    /// The page of a screen that has nothing to list.
+    static void BuildEmpty(RectTransform& content, std::string title, std::string message);
+    /// The player's class and school, or "" when the index is out of the tables.
+    static std::string_view ClassName(const PlayerState& state);
+    static std::string_view SchoolName(const PlayerState& state);
+
+    /// A 6-column grid of item cells "Item{i}" in a list at (16, y), 480 x h; the selected record is told
+    /// by identity. Returns the list's viewport.
+    template <class T>
+    struct Grid {
+        std::span<const T> Items;
+        std::function<const ItemInfo*(const T&)> Info;
+        std::function<int(const T&)> Count;
+        const T* Selected = nullptr;
+        std::function<void(const T&)> Pick;
+    };
+    template <class T>
+    static RectTransform& ItemGrid(RectTransform& content, const Grid<T>& grid, float y, float h)
+    {
+        return ItemGrid(content, grid.Items.size(), y, h, [&](size_t i) {
+            const T& item = grid.Items[i];
+            return Cell{grid.Info(item), grid.Count(item), &item == grid.Selected,
+                        [pick = grid.Pick, &item] { pick(item); }};
+        });
+    }
+
+    static constexpr int GridColumns = 6;
+    static constexpr float GridPitch = 78, GridCell = 70;
+
+private:
+    struct Cell {
+        const ItemInfo* Info;
+        int Count;
+        bool Selected;
+        std::function<void()> Pick;
+    };
+    static RectTransform& ItemGrid(RectTransform& content, size_t count, float y, float h,
+                                   const std::function<Cell(size_t)>& cellOf);
+};
+
+} // namespace qel

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ui/menu/MenuScreen.h"
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace qel {
+
+class GameMenu;
+
+/// The stored options on three pages: Video, Audio and Game. Every change goes through the settings'
+/// setter, which saves and applies it, and the screen is rebuilt to show the new value; the current choice
+/// of a row stands out.
+class SettingsScreen : public MenuScreen {
+public:
+    enum class Page { Video, Audio, Game };
+
+    explicit SettingsScreen(GameMenu& menu) : _menu(menu) {}
+
+    void Build(RectTransform& content) override;
+    Page Shown() const { return _page; }
+
+    /// The volume as ten blocks, rounded half to even: 0.25 is 2, 0.35 is 4.
+    static int VolumeLevel(float volume);
+
+private:
+    void BuildVideo(RectTransform& page, float& y);
+    void BuildAudio(RectTransform& page, float& y);
+    void BuildGame(RectTransform& page, float& y);
+
+    void Choice(RectTransform& page, float& y, const std::string& name, std::string label,
+                std::span<const std::string_view> options, int current, std::function<void(int)> set);
+    void Toggle(RectTransform& page, float& y, const std::string& name, std::string label, bool on,
+                std::function<void(bool)> set);
+    void Volume(RectTransform& page, float& y, const std::string& name, std::string label, float value,
+                std::function<void(float)> set);
+    /// Runs `change` and rebuilds the screen to show it.
+    std::function<void()> Then(std::function<void()> change);
+
+    GameMenu& _menu;
+    Page _page = Page::Video;
+};
+
+} // namespace qel

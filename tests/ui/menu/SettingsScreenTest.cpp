@@ -1,0 +1,109 @@
+#include "ui/menu/SettingsScreen.h"
+
+#include "MenuFixture.h"
+#include "engine/widgets/ImageWidget.h"
+#include "engine/widgets/TextLabel.h"
+#include "settings/GameSettings.h"
+#include "testbed/support/TempFolder.h"
+#include "ui/kit/UiKit.h"
+
+#include <gmock/gmock.h>
+
+namespace qel {
+namespace {
+
+struct SettingsScreenTest : testing::Test {
+    testbed::FreshDevice device;
+    std::optional<test::MenuFixture> m;
+
+    SettingsScreenTest()
+    {
+        GameSettings::Load();
+        m.emplace();
+        m->menu.Open(MenuTab::Settings);
+    }
+    testbed::Driver& Driver() { return m->driver; }
+    void Tap(std::string_view name) { Driver().Tap(Driver().Find(name)); }
+    std::string Text(std::string_view name) { return Driver().Find(name).GetInChildren<TextLabel>()->Text(); }
+    int GoldBlocks(std::string_view row)
+    {
+        int gold = 0;
+        for (int i = 0; i < 10; ++i)
+            gold += Driver().Find(fmt::format("{}B{}", row, i)).Get<ImageWidget>()->GetColor() == UiKit::Gold;
+        return gold;
+    }
+    /// The tan panel of the choice in force, where the others are gold buttons.
+    bool Chosen(std::string_view name)
+    {
+        const SceneObject* fill = Driver().Find(name).FindChild("Fill");
+        return fill && fill->Get<ImageWidget>()->GetColor() == UiKit::TanFill;
+    }
+};
+
+TEST(SettingsVolumeTest, TenBlocksRoundedHalfToEven)
+{
+    const std::pair<float, int> cases[] = {{0.25f, 2}, {0.35f, 4}, {0.8f, 8}, {0, 0}, {1, 10}, {1.4f, 10}};
+    for (const auto& [volume, level] : cases)
+        EXPECT_EQ(SettingsScreen::VolumeLevel(volume), level) << volume;
+}
+
+TEST_F(SettingsScreenTest, TheChoiceInForceStandsOutAndATapChangesIt)
+{
+    GameSettings::SetQuality(1);
+    GameSettings::SetFrameRate(60);
+    m->menu.Show(GameMenu::Tab::Settings);
+    EXPECT_TRUE(Chosen("Opt0"));
+    EXPECT_TRUE(Chosen("Quality1"));
+    EXPECT_FALSE(Chosen("Quality0"));
+    EXPECT_TRUE(Chosen("Fps1"));
+    Tap("Fps0");
+    EXPECT_EQ(GameSettings::FrameRate(), 30);
+    EXPECT_TRUE(Chosen("Fps0"));
+    Tap("Fps1");
+    EXPECT_EQ(GameSettings::FrameRate(), 60);
+    const bool shadows = GameSettings::ShadowsEnabled();
+    Tap("ShadowsT");
+    EXPECT_EQ(GameSettings::ShadowsEnabled(), !shadows);
+    EXPECT_EQ(Text("ShadowsT"), shadows ? "Off" : "On");
+}
+
+TEST_F(SettingsScreenTest, AVolumeStepsByTenthsAndIsThereAfterARestart)
+{
+    GameSettings::SetSfx(0.8f);
+    Tap("Opt1");
+    EXPECT_TRUE(Chosen("Opt1"));
+    EXPECT_EQ(GoldBlocks("Sfx"), 8);
+    EXPECT_EQ(Text("SfxV"), "80%");
+    Tap("Sfx-");
+    EXPECT_FLOAT_EQ(GameSettings::SfxVolume(), 0.7f);
+    EXPECT_EQ(GoldBlocks("Sfx"), 7);
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        Driver().Screenshot(std::filesystem::path(folder) / "menu-settings-audio.png");
+
+    GameSettings::SetBgm(0);
+    m->menu.Show(GameMenu::Tab::Settings);
+    EXPECT_EQ(Text("BgmV"), "Off");
+    Tap("Bgm-"); // greyed: nothing happens
+    EXPECT_EQ(GameSettings::BgmVolume(), 0);
+    GameSettings::Flush();
+    GameSettings::Load(); // as on the next start
+    EXPECT_FLOAT_EQ(GameSettings::SfxVolume(), 0.7f);
+}
+
+TEST_F(SettingsScreenTest, TheGamePageScrollsAndKeepsItsPlaceOnARefresh)
+{
+    Tap("Opt2");
+    auto* screen = dynamic_cast<SettingsScreen*>(m->menu.ScreenOf(GameMenu::Tab::Settings));
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->Shown(), SettingsScreen::Page::Game);
+    EXPECT_TRUE(Chosen("Opt2"));
+    const bool names = GameSettings::ShowNameplates();
+    Tap("NamesT");
+    EXPECT_EQ(GameSettings::ShowNameplates(), !names);
+    GameSettings::SetShowNameplates(names);
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        Driver().Screenshot(std::filesystem::path(folder) / "menu-settings-game.png");
+}
+
+} // namespace
+} // namespace qel

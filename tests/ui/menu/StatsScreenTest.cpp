@@ -1,0 +1,46 @@
+#include "ui/menu/StatsScreen.h"
+
+#include "MenuFixture.h"
+#include "engine/widgets/TextLabel.h"
+
+#include <gmock/gmock.h>
+
+namespace qel {
+namespace {
+
+struct StatsScreenTest : testing::Test, test::MenuFixture {
+    std::string Text(std::string_view name) { return driver.Find(name).Get<TextLabel>()->Text(); }
+};
+
+TEST_F(StatsScreenTest, ReachedByItsChipAndFilledFromThePlayer)
+{
+    state.StatPoints = 12;
+    state.Stats = {40, 31, 22, 13, 4, 25};
+    state.HpNow = 1200;
+    state.HpMax = 15000;
+    state.SkillPoints = 7;
+    state.Money = 1'250'000'000;
+    menu.Open(MenuTab::Character);
+    driver.Tap(driver.Find("SubStats"));
+    ASSERT_EQ(menu.ShownTab(), GameMenu::Tab::Stats);
+    EXPECT_EQ(Text("StatPts"), "Stat Points  <color=#E8C26A>12</color>");
+    // Without class constants the base stats stand as they are, in POW, DEX, INT, VIT, STM order.
+    EXPECT_EQ(Text("SVA0"), "40");
+    EXPECT_EQ(Text("SVA1"), "13");
+    EXPECT_EQ(Text("SVA3"), "31");
+    EXPECT_EQ(Text("SVB5"), "1,200 / 15,000");
+    EXPECT_EQ(Text("SKC5"), "Energy Def.");
+    EXPECT_EQ(Text("SVC6"), "7");
+    EXPECT_EQ(Text("SVC7"), "1.25B");
+    EXPECT_EQ(Text("Note"), "Syncing stats from the server…");
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(std::filesystem::path(folder) / "menu-stats.png");
+
+    state.HpNow = 900;
+    menu.Refresh();
+    driver.Frames();
+    EXPECT_EQ(Text("SVB5"), "900 / 15,000");
+}
+
+} // namespace
+} // namespace qel
