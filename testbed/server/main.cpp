@@ -1,8 +1,7 @@
 // qel-testbed: the stand-in servers of the practice world, for playing the client by hand or from scripts.
 #include "testbed/pack/PackKeys.h"
-#include "testbed/pack/cast/PracticeCast.h"
+#include "testbed/pack/PracticePack.h"
 #include "testbed/pack/maps/PracticeMaps.h"
-#include "testbed/pack/tables/PracticeTables.h"
 #include "testbed/server/game/AgentServer.h"
 #include "testbed/server/game/Crowd.h"
 #include "testbed/server/game/FieldServer.h"
@@ -42,22 +41,6 @@ qel::testbed::wire::Secrets ReadSecrets(const std::string& file)
         throw std::runtime_error(fmt::format("{}: needs net.passPhrase, net.paddings and net.versionKey", file));
     return {net["passPhrase"].get<std::string>(), net["paddings"].get<std::vector<std::string>>(),
             net["versionKey"].get<uint32_t>()};
-}
-
-/// The practice pack under `root`: tables, maps and the cast, whose two humans stand in for the class skins.
-void WritePracticePack(const std::filesystem::path& root)
-{
-    using namespace qel::testbed;
-    WritePracticeTables(root, PackKeys::Standard());
-    WritePracticeMaps(root, PackKeys::Standard());
-    PracticeCast::Write(root);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        const std::string name = entry.path().filename().string();
-        if (name == PracticeCast::Male || name == PracticeCast::Female)
-            std::filesystem::copy_file(
-                entry.path(), entry.path().parent_path() / (name == PracticeCast::Male ? "o_m.chf" : "o_w.chf"),
-                std::filesystem::copy_options::overwrite_existing);
-    }
 }
 
 /// The client's deployment for a local play: the given one, pointed at the stand-ins.

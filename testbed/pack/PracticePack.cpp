@@ -1,0 +1,20 @@
+#include "testbed/pack/PracticePack.h"
+
+#include "testbed/pack/PackKeys.h"
+#include "testbed/pack/cast/PracticeCast.h"
+#include "testbed/pack/maps/PracticeLevels.h"
+#include "testbed/pack/maps/PracticeMaps.h"
+#include "testbed/pack/tables/PracticeTables.h"
+
+namespace qel::testbed {
+
+void WritePracticePack(const std::filesystem::path& root)
+{
+    WritePracticeTables(root, PackKeys::Standard());
+    WritePracticeMaps(root, PackKeys::Standard());
+    PracticeCast::Write(root);
+    // After the cast: the list names the campus and the field, and the stock skins are copies of the cast's.
+    WritePracticeLevels(root, PackKeys::Standard());
+}
+
+} // namespace qel::testbed

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <filesystem>
+
+namespace qel::testbed {
+
+/// Writes the whole practice pack under `root`, as the stand-in patch server publishes it: the tables, the
+/// maps with their list and levels, and the cast, whose two humans also stand in for the class skins.
+void WritePracticePack(const std::filesystem::path& root);
+
+} // namespace qel::testbed
