@@ -247,6 +247,7 @@ Task<> CharacterJoin::FinishJoinRoutine()
     GameSettings::SetPlaying(true);
     _session.Privacy().SyncPrivateStats();
     _session.Loading("Entering the world", 1);
+    Log::Info("[LIVE] world ready on map {}/{}", _pendingMid, _pendingSid);
     _session.WorldReady();
     _joinBuilding = false;
 }

@@ -76,6 +76,7 @@ Task<> PackCheck::EnsureGameData()
         fe.Show(*fe.Login().Root);
     }
     fe.Ready = true;
+    Log::Info("[LOGIN] version and game data checked; sign-in is open");
     co_await fe.Accounts().CheckServers();
     if (!fe.AutoLoginPending)
         co_return;

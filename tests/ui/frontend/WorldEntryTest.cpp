@@ -1,21 +1,40 @@
 #include "tests/ui/frontend/FrontEndRig.h"
 
+#include "data/AssetPaths.h"
+#include "data/KeyFile.h"
 #include "engine/widgets/Canvas.h"
+#include "gamedata/GameData.h"
+#include "testbed/pack/PackKeys.h"
+#include "testbed/pack/PracticePack.h"
 #include "testbed/server/game/JoinBurst.h"
 #include "ui/frontend/LoadingScreen.h"
 #include "ui/frontend/ServersScreen.h"
+#include "ui/hud/GameHud.h"
+#include "ui/kit/VirtualJoystick.h"
 
 namespace qel::testing_frontend {
 namespace {
 
 class WorldEntering : public FrontEndRig {
 public:
-    WorldEntering()
+    WorldEntering() : _keysBefore(KeyFile::Current())
     {
+        KeyFile::Install(KeyFile::Parse(testbed::PackKeys::Standard().ToJson(), "practice keys"));
+        // The practice pack, so that the character enters a real map with a body, a HUD and a stick.
+        testbed::WritePracticePack(data.Path());
+        AssetPaths::SetDataRoot(data.Path());
+        GameData::Reset();
         // Brannoch gets no burst until a test gives him one: the server never sends his character.
         testbed::JoinBurst burst;
         burst.Name = "Ayla";
         agent.SetJoinBurst(101, burst);
+    }
+
+    ~WorldEntering() override
+    {
+        AssetPaths::Reset();
+        GameData::Reset();
+        KeyFile::Install(_keysBefore);
     }
 
     std::vector<LiveSession*> Sessions() const { return Scene::Current().FindAll<LiveSession>(Inactive::Include); }
@@ -32,6 +51,9 @@ public:
         Front().Entry().OnEnterWorld();
         ASSERT_TRUE(FramesUntil([this] { return InTheWorld(); })) << TextOf(Front().Characters().Error);
     }
+
+private:
+    KeyFile _keysBefore;
 };
 
 TEST_F(WorldEntering, EnterDropTheLinkAndComeBackUnattended)
@@ -54,6 +76,9 @@ TEST_F(WorldEntering, EnterDropTheLinkAndComeBackUnattended)
         EXPECT_EQ(Sessions()[0]->Context().CharacterName, "Ayla");
         EXPECT_EQ(host->FrontEnds(), round + 1);
         driver.Frames(3);
+        // One HUD and one stick, however often the world was entered.
+        EXPECT_EQ(Scene::Current().FindAll<GameHud>(Inactive::Include).size(), 1u);
+        EXPECT_EQ(Scene::Current().FindAll<VirtualJoystick>(Inactive::Include).size(), 1u);
         // The same scene every round: nothing is left behind by the front ends and sessions that went.
         if (round == 2)
             objects = Scene::Current().ObjectCount();
