@@ -75,7 +75,21 @@ protected:
         driver.Release(end);
         Frames(2);
     }
-    std::string Text(std::string_view name) { return driver.Find(name).Get<TextLabel>()->Text(); }
+    /// The HUD's MENU fan, then its item: 0 Skills, 3 Social, 6 Settings.
+    void TapHudMenu(int item)
+    {
+        Tap("Menu_hold");
+        Frames(20);
+        Tap("Item" + std::to_string(item));
+        Frames(2);
+    }
+    std::string Text(std::string_view name)
+    {
+        const auto* label = driver.Find(name).Get<TextLabel>();
+        if (!label)
+            throw std::runtime_error(std::string(name) + " is no label");
+        return label->Text();
+    }
     bool Exists(std::string_view name)
     {
         try {
