@@ -83,6 +83,14 @@ protected:
         Tap("Item" + std::to_string(item));
         Frames(2);
     }
+    /// A widget of the shown screen, where the HUD has one of the same name.
+    SceneObject& InMenu(std::string_view name) const
+    {
+        SceneObject* found = menu->Content().Object().FindDescendant(name);
+        if (!found)
+            throw std::runtime_error("no " + std::string(name) + " on the screen");
+        return *found;
+    }
     std::string Text(std::string_view name)
     {
         const auto* label = driver.Find(name).Get<TextLabel>();
