@@ -59,11 +59,6 @@ std::string_view TradeScreen::StatusLine(bool locked, bool agreed)
     return agreed ? "Agreed" : locked ? "Locked — waiting to agree" : "Open";
 }
 
-bool TradeScreen::ChipVisible() const
-{
-    return _menu.State().Trading;
-}
-
 void TradeScreen::Build(RectTransform& content)
 {
     const PlayerState& state = _menu.State();

@@ -20,7 +20,6 @@ public:
     explicit TradeScreen(GameMenu& menu) : _menu(menu) {}
 
     void Build(RectTransform& content) override;
-    bool ChipVisible() const override;
 
     /// "Agreed", "Locked — waiting to agree" or "Open".
     static std::string_view StatusLine(bool locked, bool agreed);
