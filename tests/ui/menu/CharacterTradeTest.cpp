@@ -76,6 +76,13 @@ TEST_F(TradeScreenTest, ATradeIsFinishedFromTheScreen)
     Tap("Bag0");
     Tap("Act");
     ASSERT_TRUE(FramesUntil([&] { return Context().State.TradeOurs.size() == 1; }));
+    // The own offer's piece is taken back from its window, and offered again.
+    Tap("YouC0_0");
+    Tap("Act");
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.TradeOurs.empty(); }));
+    Tap("Bag0");
+    Tap("Act");
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.TradeOurs.size() == 1; }));
     Tap("Bag1");
     EXPECT_EQ(Text("No"), "×");
     // A piece that may not be traded is only read: its window offers nothing.

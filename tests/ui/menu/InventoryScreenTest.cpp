@@ -33,9 +33,13 @@ TEST_F(InventoryScreenTest, TheBagButtonOpensTheBagAndATapShowsWhatTheItemOffers
     EXPECT_EQ(menu->ShownTab(), GameMenu::Tab::Inventory);
     EXPECT_NO_THROW(driver.FindText("4 items · 10/50 rows (+1 Bag Line)"));
     EXPECT_EQ(Text("Empty"), "Tap an item in the bag\nto inspect, equip, use, or sell.\nDrag outside the bag to drop.");
-    // Rows past the tenth are locked: drawn, but no drop targets.
+    // Rows past the tenth are locked: drawn, but no drop targets, and what lies there is not shown.
+    Own({3, 11}, {Board, 1});
+    Frames(2);
     Tap("BagPage1");
     EXPECT_EQ(driver.Find("Slot_0_10").Get<ItemDropZone>(), nullptr);
+    EXPECT_EQ(driver.Find("Slot_3_11").FindChild("Icon"), nullptr);
+    EXPECT_EQ(driver.Find("Slot_3_11").FindChild("L")->Get<TextLabel>()->Text(), "·");
     Tap("BagPage0");
     EXPECT_NE(driver.Find("Slot_0_9").Get<ItemDropZone>(), nullptr);
 
