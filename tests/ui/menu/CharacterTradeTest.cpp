@@ -24,6 +24,14 @@ TEST_F(CharacterScreenTest, GearIsPutOnByDraggingOntoItsSlotAndTakenOffByDraggin
     ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Character);
     EXPECT_EQ(driver.Find("Equip_Weapon").Get<ItemDropZone>()->Id, WeaponSlot);
     EXPECT_EQ(driver.Find("Equip_Ammo").Get<ItemDropZone>()->Id, 6);
+    // With the second weapon set in hand the Ammo cell shows and takes its left hand.
+    Context().Worn.UseArmSub = true;
+    menu->Refresh();
+    Frames();
+    EXPECT_EQ(driver.Find("Equip_Ammo").Get<ItemDropZone>()->Id, 12);
+    Context().Worn.UseArmSub = false;
+    menu->Refresh();
+    Frames();
 
     DragOnto("B0_0", "Equip_Weapon");
     ASSERT_TRUE(FramesUntil([&] { return desk.WornAt(WeaponSlot) && !At(0, 0); }));
