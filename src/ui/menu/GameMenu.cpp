@@ -1,6 +1,7 @@
 #include "ui/menu/GameMenu.h"
 
 #include "base/NumberFormat.h"
+#include "base/RichText.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Canvas.h"
@@ -11,11 +12,19 @@
 #include "engine/widgets/Shadow.h"
 #include "engine/widgets/TextLabel.h"
 #include "model/PlayerState.h"
+#include "session/items/Trade.h"
+#include "ui/hud/Prompts.h"
 #include "ui/kit/PcMenuIcons.h"
 #include "ui/kit/UiKit.h"
+#include "ui/menu/CharacterScreen.h"
+#include "ui/menu/InventoryScreen.h"
+#include "ui/menu/MenuLive.h"
 #include "ui/menu/MenuParts.h"
 #include "ui/menu/SettingsScreen.h"
+#include "ui/menu/SkillsScreen.h"
+#include "ui/menu/SocialScreens.h"
 #include "ui/menu/StatsScreen.h"
+#include "ui/menu/TradeScreen.h"
 
 #include <fmt/format.h>
 
@@ -54,6 +63,13 @@ GameMenu& GameMenu::Create(PlayerState& state)
     menu.BuildFrame(root);
     menu.SetScreen(Tab::Settings, std::make_unique<SettingsScreen>(menu));
     menu.SetScreen(Tab::Stats, std::make_unique<StatsScreen>(state));
+    menu.SetScreen(Tab::Character, std::make_unique<CharacterScreen>(menu));
+    menu.SetScreen(Tab::Inventory, std::make_unique<InventoryScreen>(menu));
+    menu.SetScreen(Tab::Skills, std::make_unique<SkillsScreen>(menu));
+    menu.SetScreen(Tab::Trade, std::make_unique<TradeScreen>(menu));
+    menu.SetScreen(Tab::Social, std::make_unique<PartyScreen>(menu));
+    menu.SetScreen(Tab::Friends, std::make_unique<FriendsScreen>(menu));
+    menu.SetScreen(Tab::Club, std::make_unique<ClubScreen>(menu));
     menu.Close();
     return menu;
 }
@@ -158,6 +174,27 @@ void GameMenu::Close()
     _root->Object().SetActive(false);
 }
 
+void GameMenu::CloseByUser()
+{
+    const SessionContext* live = MenuLive::Session();
+    if (!_state.Trading || !live) {
+        Close();
+        return;
+    }
+    GameHud* hud = MenuLive::Hud();
+    if (!hud)
+        return;
+    hud->Ask().ShowConfirm("Cancel trade?",
+                           "Closing this window cancels the trade with " + live->Trading().TradePartnerName() + ".",
+                           [this](bool yes) {
+                               if (!yes)
+                                   return;
+                               if (SessionContext* now = MenuLive::Session())
+                                   now->Trading().TradeCancel();
+                               Close();
+                           });
+}
+
 void GameMenu::Refresh()
 {
     if (IsOpen())
@@ -241,9 +278,17 @@ void GameMenu::RefreshHeader()
         UiKit::Place(sub, TL, 380, 11, 336, 22);
     switch (_tab) {
     case Tab::Trade:
-        _headerSub->SetText(_state.Trading
-                                ? fmt::format("Bag gold <color={}>{}</color>", Highlight, FormatGrouped(_state.Money))
-                                : "No trade in progress");
+        if (!_state.Trading) {
+            _headerSub->SetText("No trade in progress");
+            break;
+        }
+        {
+            const SessionContext* live = MenuLive::Session();
+            // The partner's name is another player's choice: never read as markup.
+            const std::string partner = live ? live->Trading().TradePartnerName() : "Player";
+            _headerSub->SetText(fmt::format("Trading with <color={0}>{1}</color> · Bag gold <color={0}>{2}</color>",
+                                            Highlight, RichText::Escape(partner), FormatGrouped(_state.Money)));
+        }
         break;
     case Tab::Skills:
         _headerSub->SetText(

@@ -52,8 +52,8 @@ public:
     /// that changes its page or filter calls ResetVerticalScroll first, so that its lists start at the top.
     void Show(Tab tab);
     void ResetVerticalScroll() { _resetVerticalScroll = true; }
-    /// What the backdrop and the close button call.
-    void CloseByUser() { Close(); }
+    /// What the backdrop and the close button call: during a trade it asks first, since closing cancels it.
+    void CloseByUser();
     Tab ShownTab() const { return _tab; }
 
     /// Whether `tab` gets a chip in its group's row now.
@@ -63,6 +63,8 @@ public:
     /// Whether one of the shown screen's lists is under the finger.
     bool IsListDragged() const;
     RectTransform& Content() const { return *_content; }
+    /// The bag page shown, shared by the Inventory screen and the bag panel beside other screens.
+    int& BagPage() { return _bagPage; }
     PlayerState& State() const { return _state; }
 
 private:
@@ -86,6 +88,7 @@ private:
     bool _pendingRefresh = false;
     bool _built = false;
     int _rebuilds = 0;
+    int _bagPage = 0;
 };
 
 } // namespace qel

@@ -5,6 +5,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RectTransform.h"
+#include "engine/widgets/ScrollView.h"
 #include "engine/widgets/TextLabel.h"
 #include "model/PlayerState.h"
 #include "ui/hud/GameHud.h"
@@ -89,6 +90,16 @@ void MenuParts::BuildEmpty(RectTransform& content, std::string title, std::strin
     TextLabel& msg = UiKit::Label(content, "Msg", std::move(message), 10, UiKit::TextDim, TextAnchor::MiddleCenter);
     msg.SetWrap(true);
     UiKit::Place(msg.Layout(), TL, 60, 120, 660, 40);
+}
+
+void MenuParts::KeepOffset(RectTransform& view, RectTransform& list, float height, float& offset)
+{
+    list.SetSizeDelta({list.SizeDelta().x, height});
+    const float room = std::max(0.f, height - view.Size().y);
+    offset = std::clamp(offset, 0.f, room);
+    list.SetAnchoredPosition({list.AnchoredPosition().x, offset});
+    if (auto* scroll = view.Object().Get<ScrollView>())
+        scroll->Changed.Connect([&offset, &list](Vec2) { offset = list.AnchoredPosition().y; });
 }
 
 std::string_view MenuParts::ClassName(const PlayerState& state)

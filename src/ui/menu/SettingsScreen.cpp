@@ -1,11 +1,18 @@
 #include "ui/menu/SettingsScreen.h"
 
+#include "base/Text.h"
+#include "delivery/BuildInfo.h"
+#include "engine/Engine.h"
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
+#include "session/core/LinkWatch.h"
+#include "session/social/Account.h"
 #include "settings/GameSettings.h"
+#include "ui/hud/Prompts.h"
 #include "ui/kit/UiKit.h"
 #include "ui/menu/GameMenu.h"
+#include "ui/menu/MenuLive.h"
 #include "ui/menu/MenuParts.h"
 
 #include <cmath>
@@ -112,6 +119,56 @@ void SettingsScreen::BuildAudio(RectTransform& page, float& y)
     Volume(page, y, "Bgm", "BGM Volume", GameSettings::BgmVolume(), GameSettings::SetBgm);
 }
 
+std::optional<std::pair<std::string, std::string>> SettingsScreen::SplitPair(std::string_view answer)
+{
+    const size_t bar = answer.find('|');
+    if (bar == std::string_view::npos || answer.find('|', bar + 1) != std::string_view::npos)
+        return std::nullopt;
+    return std::pair{std::string(Trim(answer.substr(0, bar))), std::string(Trim(answer.substr(bar + 1)))};
+}
+
+void SettingsScreen::AccountButton(RectTransform& page, std::string name, std::string text, float x, float y, float w,
+                                   std::string title, std::string placeholder, bool masked,
+                                   std::function<void(SessionContext&, const std::string&, const std::string&)> send)
+{
+    MenuParts::ActionButton(
+        page, std::move(name), std::move(text), x, y, w, 26, true,
+        [title = std::move(title), placeholder = std::move(placeholder), masked, send = std::move(send)] {
+            GameHud* hud = MenuLive::Hud();
+            if (!hud)
+                return;
+            hud->Ask().ShowInput(
+                title, placeholder, false,
+                [placeholder, send](const std::string& answer) {
+                    const auto parts = SplitPair(answer);
+                    if (!parts) {
+                        // Cutting at every "|" would set a shorter password than the one typed: send nothing.
+                        MenuLive::Say(fmt::format("Type exactly two parts: {}.", placeholder));
+                        return;
+                    }
+                    if (SessionContext* live = MenuLive::Session())
+                        send(*live, parts->first, parts->second);
+                },
+                masked);
+        });
+}
+
+Task<> SettingsScreen::CheckStoreVersion()
+{
+    _versionChecked = true;
+    const std::string manifest = co_await BuildInfo::FetchVersionManifest(false);
+    if (manifest.empty())
+        co_return;
+    const BuildInfo::RemotePlatformVersion remote =
+        BuildInfo::ParsePlatform(manifest, BuildInfo::PlatformKeyForThisBuild());
+    if (!remote.Valid || !BuildInfo::IsOutdated(BuildInfo::AppVersion(), remote.Current))
+        co_return;
+    _remoteVersion = remote.Current;
+    _updateAvailable = true;
+    if (_menu.IsOpen() && _menu.ShownTab() == MenuTabs::Tab::Settings && _page == Page::Game)
+        _menu.Show(MenuTabs::Tab::Settings);
+}
+
 void SettingsScreen::BuildGame(RectTransform& page, float& y)
 {
     Toggle(page, y, "Priv", "Hide my stats", GameSettings::PrivateStats(), GameSettings::SetPrivateStats);
@@ -119,6 +176,65 @@ void SettingsScreen::BuildGame(RectTransform& page, float& y)
     Toggle(page, y, "Fx", "Hide Skill Eff (other players)", GameSettings::HideOtherSkillFx(),
            GameSettings::SetHideOtherSkillFx);
     Toggle(page, y, "Pets", "Hide Summons / pets", GameSettings::HideSummons(), GameSettings::SetHideSummons);
+
+    const auto header = [&](std::string name, std::string text) {
+        UiKit::Place(UiKit::Label(page, std::move(name), std::move(text), 11, UiKit::Gold, TextAnchor::MiddleLeft, true)
+                         .Layout(),
+                     TL, 20, y, 200, 18);
+    };
+    y += 8;
+    header("Acc", "Account");
+    y += 22;
+    AccountButton(
+        page, "ChPass", "Change password", 20, y, 140, "Change password (old|new)", "old|new", true,
+        [](SessionContext& s, const std::string& a, const std::string& b) { s.Accounts().ChangePassword(a, b); });
+    AccountButton(
+        page, "ChPin", "Change PIN", 170, y, 120, "Change PIN (old|new)", "old|new", true,
+        [](SessionContext& s, const std::string& a, const std::string& b) { s.Accounts().ChangeAccountPin(a, b); });
+    AccountButton(
+        page, "ChMail", "Change email", 300, y, 120, "Change email (pass|mail)", "password|email", true,
+        [](SessionContext& s, const std::string& a, const std::string& b) { s.Accounts().ChangeEmail(a, b); });
+    y += 34;
+    MenuParts::ActionButton(page, "TopUp", "Top-up code", 20, y, 140, 26, true, [] {
+        if (GameHud* hud = MenuLive::Hud())
+            hud->Ask().ShowInput("Top-up", "code", false, [](const std::string& code) {
+                if (SessionContext* live = MenuLive::Session())
+                    live->Accounts().TopUp(code);
+            });
+    });
+    AccountButton(
+        page, "Forgot", "Forgot password", 170, y, 140, "Forgot password (user|email)", "user|email", false,
+        [](SessionContext& s, const std::string& a, const std::string& b) { s.Accounts().ForgotPassword(a, b); });
+    y += 34;
+    header("Session", "Session");
+    y += 22;
+    MenuParts::ActionButton(page, "CharSel", "Character select", 20, y, 160, 28, MenuLive::Session() != nullptr, [] {
+        if (SessionContext* live = MenuLive::Session())
+            live->Links().RequestCharacterSelect();
+    });
+    MenuParts::ActionButton(page, "ExitGame", "Exit game", 190, y, 120, 28, true, [] {
+        if (SessionContext* live = MenuLive::Session())
+            live->Links().RequestExitGame();
+        else if (Engine::Exists())
+            Engine::Current().Quit();
+    });
+    y += 36;
+    header("Update", "App update");
+    y += 22;
+    const std::string version = BuildInfo::AppVersion();
+    MenuParts::ActionButton(page, "AppUpdate",
+                            _updateAvailable ? fmt::format("Update available (v{} · you v{})", _remoteVersion, version)
+                                             : fmt::format("Open store (v{})", version),
+                            20, y, 360, 28, true, {});
+    if (!_versionChecked)
+        _menu.StartTask(CheckStoreVersion());
+    y += 36;
+    TextLabel& note = UiKit::Label(page, "Note",
+                                   "OPTS on the HUD opens this screen. Character select returns to the character list; "
+                                   "Exit closes the app. App update opens the App Store or Play Store listing.",
+                                   8.5f, UiKit::TextDim);
+    UiKit::Place(note.Layout(), TL, 20, y, 740, 36);
+    y += 36;
 }
 
 void SettingsScreen::Choice(RectTransform& page, float& y, const std::string& name, std::string label,

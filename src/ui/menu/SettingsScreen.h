@@ -2,14 +2,19 @@
 
 #include "ui/menu/MenuScreen.h"
 
+#include "base/Task.h"
+
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace qel {
 
 class GameMenu;
+class SessionContext;
 
 /// The stored options on three pages: Video, Audio and Game. Every change goes through the settings'
 /// setter, which saves and applies it, and the screen is rebuilt to show the new value; the current choice
@@ -25,6 +30,11 @@ public:
 
     /// The volume as ten blocks, rounded half to even: 0.25 is 2, 0.35 is 4.
     static int VolumeLevel(float volume);
+    /// A two-field answer "a|b", each part trimmed; none unless there are exactly two parts, so that a
+    /// password holding "|" is never cut short.
+    static std::optional<std::pair<std::string, std::string>> SplitPair(std::string_view answer);
+
+    bool UpdateAvailable() const { return _updateAvailable; }
 
 private:
     void BuildVideo(RectTransform& page, float& y);
@@ -37,11 +47,19 @@ private:
                 std::function<void(bool)> set);
     void Volume(RectTransform& page, float& y, const std::string& name, std::string label, float value,
                 std::function<void(float)> set);
+    void AccountButton(RectTransform& page, std::string name, std::string text, float x, float y, float w,
+                       std::string title, std::string placeholder, bool masked,
+                       std::function<void(SessionContext&, const std::string&, const std::string&)> send);
+    Task<> CheckStoreVersion();
     /// Runs `change` and rebuilds the screen to show it.
     std::function<void()> Then(std::function<void()> change);
 
     GameMenu& _menu;
     Page _page = Page::Video;
+    /// The published app version is asked for once per menu, the first time the Game page is built.
+    bool _versionChecked = false;
+    bool _updateAvailable = false;
+    std::string _remoteVersion;
 };
 
 } // namespace qel

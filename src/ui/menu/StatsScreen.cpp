@@ -5,10 +5,15 @@
 #include "engine/widgets/TextLabel.h"
 #include "model/CombatRatings.h"
 #include "model/PlayerState.h"
+#include "session/core/OwnAvatar.h"
+#include "session/social/Inspect.h"
 #include "ui/kit/UiKit.h"
+#include "ui/menu/CharacterScreen.h"
+#include "ui/menu/MenuLive.h"
 #include "ui/menu/MenuParts.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 namespace qel {
 
@@ -31,33 +36,54 @@ void StatsScreen::Build(RectTransform& content)
         UiKit::TextMain, TextAnchor::MiddleLeft, true);
     UiKit::Place(points.Layout(), TL, 16, 2, 200, 20);
 
-    const CombatRatings r = CombatRatings::For(_state, nullptr);
+    SessionContext* live = MenuLive::Session();
+    const CombatRatings r = CombatRatings::For(_state, live ? &live->Worn : nullptr);
+    // The server's own report wins once it is there and not outdated by a change of gear; its six stats only
+    // when the player shows them and they are filled in.
+    const InspectInfo* ss = live ? live->Looks().SelfStats() : nullptr;
+    const bool stale = live && live->Looks().SelfStatsStale();
+    const bool useServer = ss && !stale;
+    const bool synced = useServer && !ss->StatsPrivate && ss->Pow + ss->Str + ss->Spi + ss->Dex + ss->Int + ss->Sta > 0;
     const bool hasStats = std::ranges::any_of(r.Stats, [](int32_t s) { return s != 0; });
-    const auto stat = [&](size_t k) { return FormatGrouped(hasStats ? r.Stats[k] : _state.Stats[k]); };
+    const auto stat = [&](size_t k) {
+        if (synced) {
+            const std::array<int32_t, 6> server{ss->Pow, ss->Str, ss->Spi, ss->Dex, ss->Int, ss->Sta};
+            return FormatGrouped(server[k]);
+        }
+        return FormatGrouped(hasStats ? r.Stats[k] : _state.Stats[k]);
+    };
     const auto n = [](int64_t v) { return FormatGrouped(v); };
+    const auto pick = [&](int32_t server, int32_t own) { return n(useServer ? server : own); };
+    const std::array<int32_t, 5> resist = useServer ? ss->Resist : r.Resist;
 
     const MenuParts::StatRow a[] = {
-        {"POW", stat(0)}, {"DEX", stat(3)},      {"INT", stat(2)},      {"VIT", stat(1)},
-        {"STM", stat(5)}, {"Fighting", n(r.Pa)}, {"Shooting", n(r.Sa)}, {"Energy", n(r.Ma)},
+        {"POW", stat(0)},
+        {"DEX", stat(3)},
+        {"INT", stat(2)},
+        {"VIT", stat(1)},
+        {"STM", stat(5)},
+        {"Fighting", pick(ss ? ss->Pa : 0, r.Pa)},
+        {"Shooting", pick(ss ? ss->Sa : 0, r.Sa)},
+        {"Energy", pick(ss ? ss->Ma : 0, r.Ma)},
     };
     const MenuParts::StatRow b[] = {
-        {"Attack Min", n(r.AttackMin)},
-        {"Attack Max", n(r.AttackMax)},
-        {"Defense", n(r.Defense)},
-        {"Hit Rate", n(r.Hit)},
-        {"Avoid", n(r.Avoid)},
+        {"Attack Min", pick(ss ? ss->DmgLow : 0, r.AttackMin)},
+        {"Attack Max", pick(ss ? ss->DmgHigh : 0, r.AttackMax)},
+        {"Defense", pick(ss ? ss->Def : 0, r.Defense)},
+        {"Hit Rate", pick(ss ? ss->Hit : 0, r.Hit)},
+        {"Avoid", pick(ss ? ss->Avoid : 0, r.Avoid)},
         {"HP", Gauge(_state.HpNow, _state.HpMax)},
         {"MP", Gauge(_state.MpNow, _state.MpMax)},
         {"SP", Gauge(_state.SpNow, _state.SpMax)},
     };
     const MenuParts::StatRow c[] = {
-        {"Fire", n(r.Resist[0])},
-        {"Cold", n(r.Resist[1])},
-        {"Electric", n(r.Resist[2])},
-        {"Poison", n(r.Resist[3])},
-        {"Spirit", n(r.Resist[4])},
+        {"Fire", n(resist[0])},
+        {"Cold", n(resist[1])},
+        {"Electric", n(resist[2])},
+        {"Poison", n(resist[3])},
+        {"Spirit", n(resist[4])},
         // Two numbers on purpose: the spirit resist and what graded armour adds are told apart.
-        {"Energy Def.", fmt::format("{} + {}", n(r.Resist[4]), n(r.EnergyDef))},
+        {"Energy Def.", fmt::format("{} + {}", n(resist[4]), n(r.EnergyDef))},
         {"Skill Points", n(_state.SkillPoints)},
         {"Gold", MenuParts::FormatRichGold(_state.Money)},
     };
@@ -65,8 +91,30 @@ void StatsScreen::Build(RectTransform& content)
     MenuParts::StatColumn(content, "B", 301.5f, ColumnY, ColumnW, RowH, b);
     MenuParts::StatColumn(content, "C", 495.5f, ColumnY, ColumnW, RowH, c);
 
-    TextLabel& note = UiKit::Label(content, "Note", "Syncing stats from the server…", 8, UiKit::TextDim);
-    UiKit::Place(note.Layout(), TL, 107.5f, 168, 566, 14);
+    float noteY = 168;
+    if (const std::optional<std::string> grind = WornGrind()) {
+        UiKit::Place(UiKit::Label(content, "Grind", *grind, 8, UiKit::Gold).Layout(), TL, 107.5f, 168, 566, 14);
+        noteY = 182;
+    }
+    const std::string_view text = !ss     ? "Syncing stats from the server…"
+                                  : stale ? "Updating stats after gear change…"
+                                          : "These are the server's own numbers, same as the PC.";
+    TextLabel& note = UiKit::Label(content, "Note", std::string(text), 8, UiKit::TextDim);
+    UiKit::Place(note.Layout(), TL, 107.5f, noteY, 566, 14);
+}
+
+std::optional<std::string> StatsScreen::WornGrind()
+{
+    const SessionContext* live = MenuLive::Session();
+    if (!live)
+        return std::nullopt;
+    std::vector<std::string> parts;
+    for (const CharacterScreen::Slot& slot : CharacterScreen::Slots)
+        if (const int grade = live->Avatar().WornGrade(slot.Worn); grade > 0)
+            parts.push_back(fmt::format("{} +{}", slot.Caption, grade));
+    if (parts.empty())
+        return std::nullopt;
+    return "Grind: " + fmt::format("{}", fmt::join(parts, " · "));
 }
 
 } // namespace qel

@@ -1,7 +1,9 @@
 #include "ui/menu/SettingsScreen.h"
 
 #include "MenuFixture.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/ImageWidget.h"
+#include "engine/widgets/ScrollView.h"
 #include "engine/widgets/TextLabel.h"
 #include "settings/GameSettings.h"
 #include "testbed/support/TempFolder.h"
@@ -103,6 +105,40 @@ TEST_F(SettingsScreenTest, TheGamePageScrollsAndKeepsItsPlaceOnARefresh)
     GameSettings::SetShowNameplates(names);
     if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
         Driver().Screenshot(std::filesystem::path(folder) / "menu-settings-game.png");
+}
+
+TEST(SettingsAccountAnswers, OnlyExactlyTwoPartsAreSentEachTrimmed)
+{
+    using Pair = std::optional<std::pair<std::string, std::string>>;
+    const std::pair<std::string_view, Pair> cases[] = {
+        {"old|new", Pair{{"old", "new"}}},
+        {"  old | new  ", Pair{{"old", "new"}}},
+        {"|new", Pair{{"", "new"}}},
+        // A new password holding "|" would be cut short: nothing is sent.
+        {"old|ne|w", std::nullopt},
+        {"oldnew", std::nullopt},
+    };
+    for (const auto& [answer, parts] : cases)
+        EXPECT_EQ(SettingsScreen::SplitPair(answer), parts) << answer;
+}
+
+TEST_F(SettingsScreenTest, EveryRowOfTheGamePageCanBeScrolledIntoReach)
+{
+    Tap("Opt2");
+    Driver().Frames();
+    EXPECT_EQ(Text("AppUpdate").rfind("Open store (v", 0), 0u);
+    EXPECT_EQ(Driver().Find("CharSel").Get<Button>(), nullptr);
+    ScrollView* list = Driver().Find("AppUpdate").GetInParents<ScrollView>();
+    ASSERT_TRUE(list);
+    list->SetNormalizedPosition({0, 0});
+    Driver().Frames();
+    // Lower left and upper right corners, in window pixels.
+    const auto view = list->Object().Get<RectTransform>()->ScreenCorners();
+    const auto button = Driver().Find("AppUpdate").Get<RectTransform>()->ScreenCorners();
+    EXPECT_GE(button[0].y, view[0].y);
+    EXPECT_LE(button[2].y, view[2].y);
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        Driver().Screenshot(std::filesystem::path(folder) / "menu-settings-game-end.png");
 }
 
 } // namespace

@@ -1,0 +1,72 @@
+#include "bench/Budget.h"
+#include "model/InvItem.h"
+#include "session/LiveSession.h"
+#include "session/SessionHost.h"
+#include "testbed/driver/Driver.h"
+#include "ui/menu/GameMenu.h"
+
+namespace qel::bench {
+namespace {
+
+struct NoHost : SessionHost {
+    void LeaveWorld(HandOver) override {}
+    void Quit() override {}
+    int32_t ServerPick() const override { return 0; }
+};
+
+/// The Inventory screen at its fullest: all 50 rows open, every cell of the bag holding a stack, one of them
+/// selected, all six quick slots set.
+struct FullBag {
+    testbed::Driver driver{{.Width = 1918, .Height = 876}};
+    NoHost host;
+    LiveSession& session = SceneObject::Create("Session").Add<LiveSession>(SessionLinks{}, "Ayla", host);
+    PlayerState& state = session.Context().State;
+    GameMenu* menu = nullptr;
+
+    FullBag()
+    {
+        session.Bind();
+        state.InvenLines = 40;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 5; ++x) {
+                auto item = std::make_shared<InvItem>();
+                item->X = x;
+                item->Y = y;
+                item->Id = 1 | static_cast<uint32_t>(1 + x) << 16;
+                item->Count = 1 + y;
+                state.Inventory.push_back(std::move(item));
+            }
+        state.ActionQuick.fill(state.Inventory.front()->Id);
+        menu = &GameMenu::Create(state);
+        menu->OpenTab(MenuTabs::Tab::Inventory);
+        driver.Frames(2);
+        driver.Tap(driver.Find("Slot_2_3"));
+        driver.Frames(2);
+    }
+};
+
+void FullInventoryRebuild(benchmark::State& state)
+{
+    FullBag bag;
+    const double ms = MeanMilliseconds(state, [&] { bag.menu->Show(MenuTabs::Tab::Inventory); });
+    AtMost(state, "ms to rebuild the fullest Inventory screen", ms, 4);
+}
+BENCHMARK(FullInventoryRebuild)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+void InventoryRefreshesInOneFrame(benchmark::State& state)
+{
+    FullBag bag;
+    double rebuilds = 0;
+    for (auto round : state) {
+        const int before = bag.menu->Rebuilds();
+        for (int i = 0; i < 250; ++i)
+            bag.menu->Refresh();
+        bag.driver.Frames();
+        rebuilds = bag.menu->Rebuilds() - before;
+    }
+    AtMost(state, "rebuilds of the Inventory screen for 250 refreshes in a frame", rebuilds, 1);
+}
+BENCHMARK(InventoryRefreshesInOneFrame)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace qel::bench

@@ -1,0 +1,132 @@
+#include "ui/menu/CharacterScreen.h"
+
+#include "engine/widgets/ImageWidget.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/TextLabel.h"
+#include "gamedata/ItemInfo.h"
+#include "model/InvItem.h"
+#include "model/WornTable.h"
+#include "session/core/OwnAvatar.h"
+#include "session/items/Equipping.h"
+#include "ui/kit/IconAtlas.h"
+#include "ui/kit/ItemDragSource.h"
+#include "ui/kit/ItemDropZone.h"
+#include "ui/kit/UiKit.h"
+#include "ui/menu/BagPanel.h"
+#include "ui/menu/GameMenu.h"
+#include "ui/menu/MenuLive.h"
+
+#include <fmt/format.h>
+
+namespace qel {
+
+namespace {
+
+constexpr Vec2 TL{0, 1};
+/// The charm that keeps gear from vanishing shows its charges like ammunition shows its rounds.
+constexpr uint32_t AntiDisappearType = 43;
+constexpr int LeftHand = 6;
+
+} // namespace
+
+const std::array<CharacterScreen::Slot, 18> CharacterScreen::Slots = {{
+    {"Head", 0, 212, 12},
+    {"Earring", 15, 306, 12},
+    {"Ammo", 6, 118, 12},
+    {"Ring R", 9, 24, 76},
+    {"Weapon", 5, 118, 76},
+    {"Armor", 1, 212, 76},
+    {"Wings", 19, 306, 76},
+    {"Ring L", 10, 24, 140},
+    {"Gloves", 3, 118, 140},
+    {"Pants", 2, 212, 140},
+    {"Necklace", 7, 306, 140},
+    {"Vehicle", 13, 24, 204},
+    {"Belt", 14, 118, 204},
+    {"Boots", 4, 212, 204},
+    {"Bracelet", 8, 306, 204},
+    {"Acc. R", 16, 400, 12},
+    {"Acc. L", 17, 400, 76},
+    {"Decor", 18, 400, 140},
+}};
+
+void CharacterScreen::Build(RectTransform& content)
+{
+    SessionContext* live = MenuLive::Session();
+    UiKit::Place(UiKit::Image(content, "Silhouette", UiKit::Rounded(30), {0.91f, 0.76f, 0.42f, 0.06f}).Layout(), TL,
+                 202, 70, 68, 188);
+    for (const Slot& entry : Slots) {
+        RectTransform& cell =
+            UiKit::Panel(content, fmt::format("Equip_{}", entry.Caption), 6, UiKit::SlotFill, UiKit::GoldLine);
+        UiKit::Place(cell, TL, entry.X, entry.Y, 48, 48);
+        const int slot = entry.Worn == LeftHand && live ? live->Avatar().ActiveLeftSlot() : entry.Worn;
+        const ItemInfo* info = live ? live->Avatar().WornItemInfo(slot) : nullptr;
+        SpritePtr icon = IconAtlas::ForItem(info);
+        if (icon) {
+            ImageWidget& image = UiKit::Image(cell, "Icon", icon, Color::White);
+            image.SetPreserveAspect(true);
+            UiKit::Fill(image.Layout(), 4);
+        }
+        if (live) {
+            if (const int grade = live->Avatar().WornGrade(slot); grade > 0)
+                UiKit::Place(
+                    UiKit::Label(cell, "Grade", fmt::format("+{}", grade), 8, UiKit::Gold, TextAnchor::UpperLeft, true)
+                        .Layout(),
+                    TL, 2, 1, 44, 12);
+            const std::shared_ptr<InvItem> worn = live->Avatar().WornInvItem(slot);
+            const ItemInfo* wornInfo = worn ? worn->Info() : nullptr;
+            if (wornInfo && (wornInfo->ItemType == AntiDisappearType || WornTable::IsAmmo(wornInfo)) && worn->Count > 0)
+                UiKit::Fill(UiKit::Label(cell, "Count", std::to_string(worn->Count), 8, UiKit::Hex("F1C232"),
+                                         TextAnchor::LowerRight, true)
+                                .Layout(),
+                            3);
+        }
+        UiKit::Place(UiKit::Label(content, fmt::format("Cap_{}", entry.Caption), std::string(entry.Caption), 8,
+                                  UiKit::Hex("D6D6D6"), TextAnchor::MiddleCenter)
+                         .Layout(),
+                     TL, entry.X - 10, entry.Y + 49, 68, 12);
+        ItemDropZone::Mark(cell, "equip", slot);
+        if (!info)
+            continue;
+        ItemDragSource::Bind(
+            cell, icon,
+            [slot] {
+                SessionContext* s = MenuLive::Session();
+                GameHud* hud = MenuLive::Hud();
+                const std::shared_ptr<InvItem> worn = s ? s->Avatar().WornInvItem(slot) : nullptr;
+                if (!hud || !worn)
+                    return;
+                hud->ShowItemInfo(worn,
+                                  {.ActionLabel = "Take off",
+                                   .OnAction =
+                                       [slot] {
+                                           if (SessionContext* now = MenuLive::Session())
+                                               now->Equip().UnequipSlot(slot);
+                                       }},
+                                  &s->State);
+            },
+            [slot](ItemDropZone& zone) {
+                if (zone.Kind != "bag" && zone.Kind != "bag_cell")
+                    return;
+                if (SessionContext* s = MenuLive::Session())
+                    s->Equip().UnequipSlot(slot);
+            },
+            {});
+    }
+    UiKit::Place(UiKit::Label(content, "DragHint", "Drag gear onto a slot. Drag a worn piece into the bag.", 7.5f,
+                              UiKit::TextDim)
+                     .Layout(),
+                 TL, 8, 292, 453, 18);
+    BagPanel::Build(_menu, content, 469, 4, 304, 308,
+                    {.OnDrop =
+                         [](const std::shared_ptr<InvItem>& item, ItemDropZone& zone) {
+                             if (zone.Kind != "equip")
+                                 return;
+                             if (SessionContext* s = MenuLive::Session())
+                                 s->Equip().EquipItem(item, zone.Id);
+                         },
+                     .OnTap = BagPanel::ShowItemActions,
+                     .Stretch = true});
+}
+
+} // namespace qel

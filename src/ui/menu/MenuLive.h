@@ -1,0 +1,25 @@
+#pragma once
+
+#include "session/LiveSession.h"
+#include "ui/hud/GameHud.h"
+
+namespace qel {
+
+/// What a screen reaches outside the menu: the bound session's context and the HUD, each null when absent.
+/// Screens read them at build time and again inside their callbacks, since a tap may outlive the session.
+struct MenuLive {
+    static SessionContext* Session()
+    {
+        LiveSession* live = LiveSession::Current();
+        return live ? &live->Context() : nullptr;
+    }
+    static GameHud* Hud() { return GameHud::Instance(); }
+    /// A system line in the HUD's chat; nothing without a HUD.
+    static void Say(std::string_view text)
+    {
+        if (GameHud* hud = Hud())
+            hud->AddSystem(text);
+    }
+};
+
+} // namespace qel

@@ -1,0 +1,129 @@
+#include "ui/menu/InventoryScreen.h"
+#include "LiveMenuRig.h"
+#include "engine/widgets/ScrollView.h"
+#include "session/combat/CombatTopics.h"
+#include "testbed/support/Await.h"
+#include "ui/hud/ChatDock.h"
+#include "ui/hud/GameHud.h"
+#include "ui/kit/ItemDropZone.h"
+
+#include <gtest/gtest.h>
+
+namespace qel {
+namespace {
+
+using testbed::ItemDesk;
+
+class InventoryScreenTest : public test::LiveMenuRig {
+protected:
+    InventoryScreenTest()
+    {
+        Own({0, 0}, {Blade, 1});
+        Own({1, 0}, {Potion, 10});
+        Own({2, 0}, {Scroll, 1});
+        Own({0, 9}, {Coat, 1});
+        Tap("Quick_bag");
+    }
+    float GridOffset() { return driver.Find("Slot_0_0").Get<RectTransform>()->ParentRect()->AnchoredPosition().y; }
+};
+
+TEST_F(InventoryScreenTest, TheBagButtonOpensTheBagAndATapShowsWhatTheItemOffers)
+{
+    ASSERT_TRUE(menu->IsOpen());
+    EXPECT_EQ(menu->ShownTab(), GameMenu::Tab::Inventory);
+    EXPECT_NO_THROW(driver.FindText("4 items · 10/50 rows (+1 Bag Line)"));
+    EXPECT_EQ(Text("Empty"), "Tap an item in the bag\nto inspect, equip, use, or sell.\nDrag outside the bag to drop.");
+    // Rows past the tenth are locked: drawn, but no drop targets, and what lies there is not shown.
+    Own({3, 11}, {Board, 1});
+    Frames(2);
+    Tap("BagPage1");
+    EXPECT_EQ(driver.Find("Slot_0_10").Get<ItemDropZone>(), nullptr);
+    EXPECT_EQ(driver.Find("Slot_3_11").FindChild("Icon"), nullptr);
+    EXPECT_EQ(driver.Find("Slot_3_11").FindChild("L")->Get<TextLabel>()->Text(), "·");
+    Tap("BagPage0");
+    EXPECT_NE(driver.Find("Slot_0_9").Get<ItemDropZone>(), nullptr);
+
+    Tap("Slot_1_0");
+    EXPECT_EQ(Text("DType"), "Consumable · x10");
+    // Drop, split and quick slot all apply: three wide buttons, the last one short.
+    EXPECT_NO_THROW(driver.FindText("Quick…"));
+    EXPECT_TRUE(Exists("Split"));
+    EXPECT_TRUE(Exists("Drop"));
+    Shot("menu-inventory.png");
+
+    Tap("Slot_0_0");
+    EXPECT_EQ(Text("DName"), At(0, 0)->DisplayName());
+    EXPECT_NO_THROW(driver.FindText("Equip"));
+}
+
+TEST_F(InventoryScreenTest, DraggingMovesInTheBagPutsOnAQuickSlotAndDropsOutside)
+{
+    DragOnto("Slot_2_0", "Slot_4_3");
+    ASSERT_TRUE(FramesUntil([&] { return desk.Bag().contains({4, 3}) && At(4, 3); }));
+    EXPECT_EQ(desk.Bag().at({4, 3}).Id, Scroll);
+
+    DragOnto("Slot_1_0", "ActionQ2");
+    EXPECT_EQ(Context().State.ActionQuick[2], Potion);
+    EXPECT_NO_THROW(driver.FindText("4 items · 10/50 rows (+1 Bag Line)"));
+    // What may not go on a quick slot is refused with a reason.
+    // A refresh under the finger would end the next gesture: let the slot change settle first.
+    ASSERT_TRUE(FramesUntil([&] { return !Context().Combat().Quick.Draining(); }));
+    DragOnto("Slot_0_0", "ActionQ3");
+    EXPECT_EQ(Context().State.ActionQuick[3], PlayerState::EmptySlot);
+    EXPECT_TRUE(Says("That item can't go on a quick slot."));
+
+    // Out of the bag, over the detail pane, which is no drop target: the session asks, then drops.
+    DragOnto("Slot_0_0", "DetailPane");
+    EXPECT_TRUE(Says(" on the ground?"));
+    Tap("Yes");
+    ASSERT_TRUE(FramesUntil([&] { return field.Count(NetConstants::GctrlReqHoldToField) == 1; }));
+    // The scroll may never leave the bag.
+    DragOnto("Slot_4_3", "DetailPane");
+    EXPECT_TRUE(Says("That can't be dropped."));
+    EXPECT_TRUE(desk.Bag().contains({4, 3}));
+}
+
+TEST_F(InventoryScreenTest, ASlowVerticalDragScrollsTheGridAndLiftsNothingAndARefreshKeepsThePlace)
+{
+    const Vec2 from = driver.CentreOf(driver.Find("Slot_1_2"));
+    driver.Drag(from, from + Vec2{0, 160}, 40);
+    Frames(30);
+    const float scrolled = GridOffset();
+    EXPECT_GT(scrolled, 20);
+    EXPECT_FALSE(Exists("DragGhost"));
+    EXPECT_EQ(desk.Bag().size(), 4u);
+    EXPECT_EQ(ClientBag().size(), 4u);
+
+    const int before = menu->Rebuilds();
+    for (int i = 0; i < 250; ++i)
+        menu->Refresh();
+    Frames();
+    EXPECT_EQ(menu->Rebuilds(), before + 1);
+    EXPECT_FLOAT_EQ(GridOffset(), scrolled);
+}
+
+TEST_F(InventoryScreenTest, SplittingProposesHalfAndRefusesWhatIsOutOfRange)
+{
+    EXPECT_EQ(InventoryScreen::SplitRangeOf(10).Proposal, 5);
+    EXPECT_EQ(InventoryScreen::SplitRangeOf(10).Max, 9);
+    EXPECT_EQ(InventoryScreen::SplitRangeOf(2).Proposal, 1);
+    EXPECT_EQ(InventoryScreen::SplitRangeOf(2).Max, 1);
+    EXPECT_EQ(InventoryScreen::SplitRangeOf(1).Max, 1);
+
+    Tap("Slot_1_0");
+    Tap("Split");
+    EXPECT_TRUE(Says("Split stack (1–9)"));
+    Tap("Ok");
+    ASSERT_TRUE(FramesUntil([&] { return desk.Bag().size() == 5; }));
+    EXPECT_EQ(desk.Bag().at({1, 0}).Count, 5);
+
+    Tap("Slot_1_0");
+    Tap("Split");
+    driver.Type("0");
+    Tap("Ok");
+    EXPECT_TRUE(Says("Enter 1 to 4."));
+    EXPECT_EQ(desk.Bag().size(), 5u);
+}
+
+} // namespace
+} // namespace qel
