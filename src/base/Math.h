@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 // Space is left-handed: +x right, +y up, +z forward. Angles are degrees unless a name says radians.
 // GLM leaves its types uninitialised: write `Vec3 position{}`, `Quat rotation = NoRotation`, `Mat4 matrix{1}`.
@@ -166,5 +167,14 @@ inline Vec3 TransformVector(const Mat4& matrix, Vec3 vector)
 
 /// A matrix that has no inverse gives the zero matrix.
 Mat4 Inverse(const Mat4& matrix);
+
+/// `a - b`, or nothing when the difference does not fit: for counters that come from outside.
+inline std::optional<int64_t> CheckedSub(int64_t a, int64_t b)
+{
+    int64_t difference = 0;
+    if (__builtin_sub_overflow(a, b, &difference))
+        return std::nullopt;
+    return difference;
+}
 
 } // namespace qel

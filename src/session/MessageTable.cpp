@@ -49,4 +49,13 @@ bool MessageTable::HasOwner(int32_t type) const
     return found != _entries.end() && found->second.Owner;
 }
 
+std::vector<int32_t> MessageTable::OwnedTypes() const
+{
+    std::vector<int32_t> types;
+    for (const auto& [type, entry] : _entries)
+        if (entry.Owner)
+            types.push_back(type);
+    return types;
+}
+
 } // namespace qel

@@ -42,6 +42,8 @@ public:
     void Feed(ByteSpan message) const;
 
     bool HasOwner(int32_t type) const;
+    /// Every type that has an owner, in no particular order.
+    std::vector<int32_t> OwnedTypes() const;
 
 private:
     struct Entry {

@@ -4,11 +4,12 @@
 #include <cstdlib>
 
 /// What the graphics driver, SDL, the font library and the loader keep for the life of the process is not ours to
-/// free.
+/// free. The crypto library keeps its per-thread error state in thread-local storage, which the check below does
+/// not walk.
 extern "C" const char* __lsan_default_suppressions() // NOLINT: the sanitizer chooses the name.
 {
     return "leak:_dri.so\nleak:libEGL\nleak:libLLVM\nleak:libfontconfig\nleak:libdbus\n"
-           "leak:libSDL2\nleak:add_to_global_resize\nleak:_dl_map_object_deps\n";
+           "leak:libSDL2\nleak:add_to_global_resize\nleak:_dl_map_object_deps\nleak:libcrypto\n";
 }
 
 /// The leak check's walk of the threads' local storage can trip over the graphics driver's and crash after a

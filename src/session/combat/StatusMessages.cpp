@@ -2,6 +2,7 @@
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
+#include "base/Math.h"
 #include "base/Text.h"
 #include "base/Time.h"
 #include "character/CharacterAnimator.h"
@@ -191,12 +192,13 @@ void StatusMessages::OnItemCooltime(ByteSpan message)
         return;
     const ByteReader r(message);
     const uint32_t key = r.U32At(12);
-    // Only the difference of the server's clock counts, as seconds.
-    const int64_t span = std::max<int64_t>(0, r.I64At(24) - r.I64At(16));
-    if (span == 0)
+    // Only the difference of the server's clock counts, as seconds. Clocks so far apart that the difference does
+    // not fit are nonsense, and start nothing.
+    const std::optional<int64_t> span = CheckedSub(r.I64At(24), r.I64At(16));
+    if (!span || *span <= 0)
         return;
     CooldownTable& table = r.I32At(32) == CooltimeByType ? _combat.ItemCoolByType : _combat.ItemCoolById;
-    table.Start(key, static_cast<float>(span), CombatState::Now());
+    table.Start(key, static_cast<float>(*span), CombatState::Now());
 }
 
 void StatusMessages::OnItemCooltimeError(ByteSpan)

@@ -1,6 +1,7 @@
 #include "session/core/Vitals.h"
 
 #include "base/ByteReader.h"
+#include "base/Math.h"
 #include "base/NumberFormat.h"
 #include "engine/widgets/RectTransform.h"
 #include "net/NetConstants.h"
@@ -57,10 +58,10 @@ void Vitals::OnUpdateExp(ByteSpan message)
         return;
     // A loss (the death penalty) lowers the bar without a word; the maximum stays.
     const int64_t now = Payload(message).I64();
-    const int64_t gain = now - _session.State.ExpNow;
+    const std::optional<int64_t> gain = CheckedSub(now, _session.State.ExpNow);
     _session.State.ExpNow = now;
-    if (GameHud* hud = _session.Hud.Get(); hud && gain > 0)
-        hud->AddSystem("+" + FormatGrouped(gain) + " EXP");
+    if (GameHud* hud = _session.Hud.Get(); hud && gain && *gain > 0)
+        hud->AddSystem("+" + FormatGrouped(*gain) + " EXP");
     _session.HudBind().RefreshBars();
 }
 
@@ -69,10 +70,10 @@ void Vitals::OnUpdateMoney(ByteSpan message)
     if (message.size() < MoneySize)
         return;
     const int64_t now = Payload(message).I64();
-    const int64_t gain = now - _session.State.Money;
+    const std::optional<int64_t> gain = CheckedSub(now, _session.State.Money);
     _session.State.Money = now;
-    if (GameHud* hud = _session.Hud.Get(); hud && gain > 0)
-        hud->AddSystem("+" + FormatGrouped(gain) + " gold");
+    if (GameHud* hud = _session.Hud.Get(); hud && gain && *gain > 0)
+        hud->AddSystem("+" + FormatGrouped(*gain) + " gold");
     _session.RefreshMenu();
 }
 
