@@ -6,6 +6,7 @@
 #include "gamedata/GameData.h"
 #include "model/InvItem.h"
 #include "platform/Files.h"
+#include "session/items/ItemUse.h"
 #include "testbed/pack/PcContainer.h"
 #include "testbed/pack/cast/PracticeCast.h"
 #include "testbed/pack/tables/ItemWriter.h"
@@ -67,6 +68,7 @@ ItemsRig::ItemsRig()
     session = &SceneObject::Create("FrontEnd").Add<LiveSession>(SessionLinks{nullptr, std::move(client)}, "Ayla", host);
     hud = &GameHud::Create();
     Context().Hud = hud;
+    Context().Use().BindHud();
     avatar = &SceneObject::Create("Avatar");
     Context().Actors.Avatar = avatar;
     Context().IsWorldReady = true;
