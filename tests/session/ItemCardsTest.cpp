@@ -17,6 +17,9 @@
 #include "tests/session/ItemsRig.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fmt/format.h>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -86,6 +89,12 @@ protected:
         }
     }
     ItemCards& Cards() { return Context().Cards(); }
+    /// Keeps a picture of the screen when QEL_SCREENSHOTS names a folder.
+    void Shot(std::string_view name)
+    {
+        if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+            driver.Screenshot(std::filesystem::path(folder) / fmt::format("{}.png", name));
+    }
     void Locks(bool equipment, bool bag)
     {
         Feed(wire::Message(N::LobbyCharInfoPersonalLock,
@@ -287,6 +296,8 @@ TEST_F(CardsTest, WhenTheBagChangesUnderAnOpenPromptNothingIsConsumedByMistake)
         Own({1, 0}, {i == 3 ? Costume : Card(cards[i]), 1});
         c.Open();
         Frames();
+        if (i == 3)
+            Shot("costume-chooser");
         // What the prompt is about leaves its cell, and something else takes it.
         const auto before = At(c.Cell.first, c.Cell.second);
         Replace(c.Cell, {Blade, 1});
@@ -379,6 +390,8 @@ TEST_F(RefineTest, WithANecklaceOnASlowLinkEveryEndingLeavesAnEmptyHandAndTheOld
         EXPECT_TRUE(Context().Refine().IsGrindBusy());
         for (int i = 0; i < 400 && Context().Refine().IsGrindBusy(); ++i)
             RealTime(0.02f);
+        if (c.Outcome == ItemDesk::Refine::Success)
+            Shot("refine-success");
         RealTime(0.7f);
         EXPECT_FALSE(Context().Refine().IsGrindBusy());
         EXPECT_TRUE(Says(c.Line));
