@@ -144,6 +144,11 @@ int32_t ItemCards::OppositeGenderClassIndex(int32_t classIndex)
     return classIndex >= 0 && classIndex < 16 ? other[static_cast<size_t>(classIndex)] : classIndex;
 }
 
+void ItemCards::QBoxLockedNotice() const
+{
+    _session.Say("Q box is locked. Tap Q to unlock it first.");
+}
+
 std::optional<std::string> ItemCards::PkRecallBlocked() const
 {
     if (PkLogic::BlocksRecall(_session.State.Bright))
@@ -159,7 +164,7 @@ bool ItemCards::UseCard(const std::shared_ptr<InvItem>& card)
     switch (info->ItemType) {
     case CardQBox:
         if (!_session.Loot().QBoxEnabled) {
-            _session.Say("Q box is locked. Tap Q to unlock it first.");
+            QBoxLockedNotice();
             return true;
         }
         break;

@@ -71,6 +71,8 @@ public:
     std::vector<Choice> LookChoices(bool hair) const;
     void BeginGenderChange(const std::shared_ptr<InvItem>& card);
     bool UseScaleCard(const std::shared_ptr<InvItem>& card);
+    /// Says that the Q box must be unlocked before its card works.
+    void QBoxLockedNotice() const;
     /// The text that forbids a recall at the character's PK level, or none.
     std::optional<std::string> PkRecallBlocked() const;
 

@@ -144,7 +144,7 @@ Task<> Refining::GrindUpgradeFlow(Bag::Cell gearCell, uint32_t gearId, Bag::Cell
 {
     if (!_session.Field()) {
         _session.Say("Not connected to the field server.");
-        co_await EndGrind();
+        co_await EndGrindBusy();
         co_return;
     }
     const PlayerState& state = _session.State;
@@ -161,7 +161,7 @@ Task<> Refining::GrindUpgradeFlow(Bag::Cell gearCell, uint32_t gearId, Bag::Cell
             neck = Bag::ItemAt(state, protectCell->X, protectCell->Y);
         if (!neck || !neck->Info() || neck->Info()->ItemType != ItemTypeNecklace) {
             _session.Say("Protection Necklace not found in bag — put it in Anti-destroy again.");
-            co_await EndGrind();
+            co_await EndGrindBusy();
             co_return;
         }
         const uint32_t prevId = WornNecklaceId();
@@ -174,7 +174,7 @@ Task<> Refining::GrindUpgradeFlow(Bag::Cell gearCell, uint32_t gearId, Bag::Cell
             co_await WaitUntil([this, neckId] { return WornNecklaceId() == neckId; }, ItemMoves::HoldGuardSeconds);
         if (!worn) {
             _session.Say("Couldn't use the Anti-destroy necklace. Try again.");
-            co_await EndGrind();
+            co_await EndGrindBusy();
             co_return;
         }
         _grindTempNeck = true;
@@ -194,13 +194,13 @@ Task<> Refining::GrindUpgradeFlow(Bag::Cell gearCell, uint32_t gearId, Bag::Cell
     if (!stone) {
         _session.Say("Couldn't find the refine stone in your bag.");
         co_await RestoreTempNeckIfNeeded();
-        co_await EndGrind();
+        co_await EndGrindBusy();
         co_return;
     }
     if (stone->Count < std::max(1, _grindNeedCount)) {
         _session.Say(fmt::format("Need {0} refine stone(s) — you only have {1}.", _grindNeedCount, stone->Count));
         co_await RestoreTempNeckIfNeeded();
-        co_await EndGrind();
+        co_await EndGrindBusy();
         co_return;
     }
     BeginGrindHoldReturn(stoneCell);
@@ -213,14 +213,14 @@ Task<> Refining::GrindUpgradeFlow(Bag::Cell gearCell, uint32_t gearId, Bag::Cell
         _session.Say("Couldn't hold the refine stone. Close other windows and try again.");
         co_await FlushGrindHoldBeforeNeckRestore();
         co_await RestoreTempNeckIfNeeded();
-        co_await EndGrind();
+        co_await EndGrindBusy();
         co_return;
     }
     if (!Bag::Refind(state, gearCell, gearId)) {
         _session.Say("Couldn't find the gear in your bag after holding the stone.");
         co_await FlushGrindHoldBeforeNeckRestore();
         co_await RestoreTempNeckIfNeeded();
-        co_await EndGrind();
+        co_await EndGrindBusy();
         co_return;
     }
     _session.SendField(NetConstants::GctrlInvenGrinding, ItemMoves::Cell(gearCell));
@@ -245,7 +245,7 @@ Task<> Refining::GrindUpgradeFlow(Bag::Cell gearCell, uint32_t gearId, Bag::Cell
         co_await NextFrame();
     }
     co_await RestoreTempNeckIfNeeded();
-    co_await EndGrind();
+    co_await EndGrindBusy();
 }
 
 void Refining::StartCardRefine(Bag::Cell stoneCell, const InvItem& gear, const InvItem& stone)
@@ -267,7 +267,7 @@ Task<> Refining::ApplyGrindCardAfterHold(Bag::Cell gearCell)
         co_await NextFrame();
     if (_grindHoldReturnPending)
         ReturnGrindHoldToBag();
-    co_await EndGrind();
+    co_await EndGrindBusy();
 }
 
 void Refining::BeginGrindHoldReturn(Bag::Cell stoneCell)
@@ -381,7 +381,7 @@ Task<> Refining::RestoreTempNeckIfNeeded()
     co_await TakeNecklaceOffTo(target);
 }
 
-Task<> Refining::EndGrind()
+Task<> Refining::EndGrindBusy()
 {
     // Whatever path the refine took, nothing it picked up may stay in the hand.
     if (_session.Wear().HoldActive() && _session.Field())

@@ -72,7 +72,7 @@ private:
     Task<> TakeNecklaceOffTo(Bag::Cell cell);
     void RebindProtectAt(Bag::Cell cell, bool arrived);
     /// Ends the refine; a hand still full goes back to the bag through the usual put-back.
-    Task<> EndGrind();
+    Task<> EndGrindBusy();
     void AnnounceGrind(std::string_view title, std::string_view body, bool success, std::string_view notice,
                        bool celebrate);
     void ApplyProtectNecklaceCharge();
