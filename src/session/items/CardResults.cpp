@@ -124,6 +124,8 @@ CardResults::CardResults(SessionContext& session) : _session(session)
     table.On(N::GctrlInvenRenameFb, this, &CardResults::OnRenameFb);
     table.On(N::GctrlInvenGenderChangeFb, this, &CardResults::OnGenderFb);
     table.On(N::GctrlReqTeleportFb, this, &CardResults::OnRecallFb);
+    // The recall card's answer; a recall asked for at an NPC is answered the same way.
+    table.On(N::GctrlReqRecallFb, this, &CardResults::OnRecallFb);
 }
 
 void CardResults::CardResultLine(const SessionContext& session, ByteSpan message, int64_t codeOffset, int32_t ok,

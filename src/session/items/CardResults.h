@@ -26,7 +26,7 @@ public:
     static void CardResultLine(const SessionContext& session, ByteSpan message, int64_t codeOffset, int32_t ok,
                                std::string_view success, std::span<const std::string_view> reasons);
 
-    /// Also the answer to a recall asked for at an NPC.
+    /// The answer to a recall or a teleport, by card or at an NPC.
     void OnRecallFb(ByteSpan message);
     /// Opens the locker from afar: no keeper, every page to be loaded again, the menu on its Locker tab.
     void OpenRemoteLocker();
