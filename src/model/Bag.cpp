@@ -29,6 +29,17 @@ std::shared_ptr<InvItem> ItemAt(const PlayerState& player, int32_t x, int32_t y)
     return found == player.Inventory.end() ? nullptr : *found;
 }
 
+std::shared_ptr<InvItem> Refind(const PlayerState& player, Cell cell, uint32_t itemId)
+{
+    std::shared_ptr<InvItem> now = ItemAt(player, cell.X, cell.Y);
+    return now && now->Id == itemId ? now : nullptr;
+}
+
+std::shared_ptr<InvItem> Refind(const PlayerState& player, const InvItem* item)
+{
+    return item ? Refind(player, {item->X, item->Y}, item->Id) : nullptr;
+}
+
 std::optional<Cell> FreeCell(const PlayerState& player, const std::set<Cell>& skip)
 {
     const int rows = UsableRows(player);

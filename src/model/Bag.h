@@ -31,6 +31,13 @@ int LinesRemaining(const PlayerState& player);
 void Put(PlayerState& player, std::shared_ptr<InvItem> item);
 /// The first entry at a cell, or null; entries outside the usable rows are found too.
 std::shared_ptr<InvItem> ItemAt(const PlayerState& player, int32_t x, int32_t y);
+/// The item at a cell, but only while it is still the item with that id; null when the cell is empty or holds
+/// another item. Whatever a prompt, a pending card or a queued request remembered (a cell and an id) is looked up
+/// through this right before the request goes out, so that a bag that changed meanwhile never makes the request
+/// act on another item.
+std::shared_ptr<InvItem> Refind(const PlayerState& player, Cell cell, uint32_t itemId);
+/// Refind at the item's own cell and id; null for no item.
+std::shared_ptr<InvItem> Refind(const PlayerState& player, const InvItem* item);
 /// The first usable cell without an entry, row by row; none when the bag is full.
 std::optional<Cell> FreeCell(const PlayerState& player, const std::set<Cell>& skip = {});
 int FreeCellCount(const PlayerState& player);

@@ -11,11 +11,13 @@ enum class MenuTab : int32_t {
     Inventory = 2,
     Trade = 3,
     Shop = 6,
+    Locker = 7,
     Quests = 4,
     Social = 5,
     ItemBank = 8,
     ItemShop = 9,
     Rankings = 17,
+    Friends = 25,
     Settings = 23,
     Stats = 26,
 };

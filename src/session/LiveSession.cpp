@@ -18,11 +18,17 @@
 #include "session/core/Stance.h"
 #include "session/core/Vitals.h"
 #include "session/items/BagSync.h"
+#include "session/items/CardResults.h"
+#include "session/items/Costumes.h"
 #include "session/items/Equipping.h"
 #include "session/items/GroundLootTable.h"
+#include "session/items/ItemCards.h"
 #include "session/items/ItemMoves.h"
+#include "session/items/ItemTools.h"
 #include "session/items/ItemUse.h"
 #include "session/items/PinLock.h"
+#include "session/items/Refining.h"
+#include "session/items/Remodel.h"
 #include "session/items/SellQueue.h"
 #include "session/items/SplitDrop.h"
 #include "session/items/Trade.h"
@@ -88,7 +94,13 @@ struct LiveSession::Topics {
           Loot(session),
           Selling(session),
           Use(session),
-          Pins(session)
+          Pins(session),
+          Cards(session),
+          Results(session),
+          Costume(session),
+          Refine(session),
+          Tools(session),
+          Remodels(session)
     {
         session.Topics = {.Join = &Join,
                           .Links = &Links,
@@ -123,7 +135,13 @@ struct LiveSession::Topics {
                          .Loot = &Loot,
                          .Selling = &Selling,
                          .Use = &Use,
-                         .Pins = &Pins};
+                         .Pins = &Pins,
+                         .Cards = &Cards,
+                         .Results = &Results,
+                         .Costume = &Costume,
+                         .Refine = &Refine,
+                         .Tools = &Tools,
+                         .Remodels = &Remodels};
     }
 
     CombinedMessages Combined;
@@ -166,6 +184,12 @@ struct LiveSession::Topics {
     SellQueue Selling;
     ItemUse Use;
     PinLock Pins;
+    ItemCards Cards;
+    CardResults Results;
+    Costumes Costume;
+    Refining Refine;
+    ItemTools Tools;
+    Remodel Remodels;
 };
 
 LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string characterName, SessionHost& host)
@@ -224,8 +248,6 @@ void LiveSession::Tick()
     _topics->Ping.UpdatePing();
     _topics->Spawner.RegenCrowHp();
     _topics->Loot.UpdateLootList();
-    // A HUD that the session did not bind itself reaches the item quick slots too.
-    _topics->Use.BindHud();
     _topics->HudBind.UpdateHud();
 }
 

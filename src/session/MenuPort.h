@@ -2,7 +2,11 @@
 
 #include "model/MenuTab.h"
 
+#include <memory>
+
 namespace qel {
+
+struct InvItem;
 
 /// What the session asks of the full-screen menu, which stands above it. The menu implements it and hands itself
 /// to the session when it is made.
@@ -17,6 +21,15 @@ public:
     /// Marks the open screen as stale; the menu rebuilds it at most once a frame, and not during a drag.
     /// Nothing when the menu is closed.
     virtual void Refresh() = 0;
+
+    // The Upgrade tab's slots follow a refine: the stone and the necklace come back to the bag in new entries, and
+    // the gear may be gone. A menu without that tab ignores them.
+    virtual void NotifyGrindGearDestroyed() {}
+    virtual void NotifyProtectCharge(int /*charges*/) {}
+    virtual void RebindUpgradeStone(const std::shared_ptr<InvItem>& /*stone*/) {}
+    virtual void RebindUpgradeProtect(const std::shared_ptr<InvItem>& /*necklace*/) {}
+    /// The option randomizer screen, opened by its card.
+    virtual void OpenRandomize(const std::shared_ptr<InvItem>& /*card*/) {}
 };
 
 } // namespace qel

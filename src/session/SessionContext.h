@@ -62,6 +62,12 @@ class GroundLootTable;
 class SellQueue;
 class ItemUse;
 class PinLock;
+class ItemCards;
+class CardResults;
+class Costumes;
+class Refining;
+class ItemTools;
+class Remodel;
 
 /// The two links of a stay in the world, handed to the session by whoever joined the character. Either may be
 /// missing; a missing link counts as up and is never pumped.
@@ -217,6 +223,12 @@ public:
     SellQueue& Selling() const { return *Items.Selling; }
     ItemUse& Use() const { return *Items.Use; }
     PinLock& Pins() const { return *Items.Pins; }
+    ItemCards& Cards() const { return *Items.Cards; }
+    CardResults& CardResult() const { return *Items.Results; }
+    Costumes& Costume() const { return *Items.Costume; }
+    Refining& Refine() const { return *Items.Refine; }
+    ItemTools& Tools() const { return *Items.Tools; }
+    Remodel& Remodels() const { return *Items.Remodels; }
 
     /// The topics of the bag, the worn slots and what the character does with items, filled alongside Topics.
     struct ItemTopicSet {
@@ -230,6 +242,12 @@ public:
         SellQueue* Selling = nullptr;
         ItemUse* Use = nullptr;
         PinLock* Pins = nullptr;
+        ItemCards* Cards = nullptr;
+        CardResults* Results = nullptr;
+        Costumes* Costume = nullptr;
+        Refining* Refine = nullptr;
+        ItemTools* Tools = nullptr;
+        Remodel* Remodels = nullptr;
     } Items;
 
     /// A one-line notice in the HUD's system chat; nothing before the HUD exists.

@@ -6,12 +6,14 @@
 #include "gamedata/GameData.h"
 #include "model/InvItem.h"
 #include "platform/Files.h"
+#include "session/items/ItemUse.h"
 #include "testbed/pack/PcContainer.h"
 #include "testbed/pack/cast/PracticeCast.h"
 #include "testbed/pack/tables/ItemWriter.h"
 #include "testbed/pack/tables/TaggedBody.h"
 #include "ui/hud/GameHud.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace qel::testing_session {
@@ -19,6 +21,8 @@ namespace {
 
 /// May be sold, traded and dropped.
 constexpr uint32_t FreeItem = 0b111;
+constexpr uint32_t TrashRight = 1u << 7;
+constexpr uint32_t CostumeFlag = 1u << 4;
 
 /// The world pack's blade, coat and board, all free to sell, trade and drop, and a scroll that may not leave the
 /// bag.
@@ -34,12 +38,30 @@ Bytes ItemTable()
     testbed::PracticeItem board{.Main = 4, .Sub = 1, .NameKey = "IN_004_001", .Flags = FreeItem};
     testbed::PracticeItem scroll{.Main = 5, .Sub = 1, .Type = 3, .NameKey = "IN_005_001"};
     testbed::PracticeItem potion{.Main = 6, .Sub = 1, .Type = 2, .NameKey = "IN_006_001", .Flags = FreeItem};
+    // A necklace that saves gear from a refine, and a plain one.
+    testbed::PracticeItem guard{.Main = 8, .Sub = 1, .Type = 43, .NameKey = "IN_008_001", .Flags = FreeItem, .Suit = 6};
+    testbed::PracticeItem necklace{.Main = 9, .Sub = 1, .NameKey = "IN_009_001", .Flags = FreeItem, .Suit = 6};
+    // A costume for tops, which the coat can wear.
+    testbed::PracticeItem costume{
+        .Main = 18, .Sub = 1, .NameKey = "IN_018_001", .Flags = FreeItem | CostumeFlag, .Suit = 1};
     testbed::TaggedBody body;
-    for (const auto& item : {blade, coat, board, scroll})
+    for (const auto& item : {blade, coat, board, scroll, guard, necklace, costume})
         body.Record()
             .Block(1, 545, testbed::ItemBasicBlock(item))
             .Block(2, 513, testbed::ItemSuitBlock(item))
             .EndRecord();
+    // Refine stones for any gear, of the fine level, that the trash can takes.
+    testbed::PracticeItem stone{
+        .Main = 7, .Sub = 1, .Type = 6, .NameKey = "IN_007_001", .Flags = FreeItem | TrashRight};
+    ByteWriter grind;
+    grind.I32(1).I32(-1).I32(-1);
+    body.Record().Block(1, 545, testbed::ItemBasicBlock(stone)).Block(5, 260, grind.Data()).EndRecord();
+    // Cards, by item kind: each main id names one.
+    for (const auto& [main, type] : CardKinds) {
+        const testbed::PracticeItem card{
+            .Main = main, .Sub = 1, .Type = type, .NameKey = fmt::format("IN_{:03}_001", main), .Flags = FreeItem};
+        body.Record().Block(1, 545, testbed::ItemBasicBlock(card)).EndRecord();
+    }
     // The potion piles up to 30: an HP drug, its own stack kind.
     ByteWriter drug;
     drug.U32(1).I32(1).I64(0).I32(0).U16(30).U16(100);
@@ -67,6 +89,7 @@ ItemsRig::ItemsRig()
     session = &SceneObject::Create("FrontEnd").Add<LiveSession>(SessionLinks{nullptr, std::move(client)}, "Ayla", host);
     hud = &GameHud::Create();
     Context().Hud = hud;
+    Context().Use().BindHud();
     avatar = &SceneObject::Create("Avatar");
     Context().Actors.Avatar = avatar;
     Context().IsWorldReady = true;

@@ -11,6 +11,7 @@
 #include "net/PacketIO.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/MeleeLoop.h"
+#include "session/items/GroundLootTable.h"
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
 
@@ -97,15 +98,20 @@ void AutoHunt::UpdateAutoHunt()
 
     const CharacterLocomotion* move = _combat.Locomotion();
     const CharacterAnimator* anim = _combat.PlayerAnim();
-    // Loot walks belong to the loot topic, which auto-hunt will wait for once it exists.
-    if ((move && move->IsMoving()) || _combat.Status.Stunned || _combat.PendingSkill || _session.TalkTarget ||
-        (anim && anim->Busy()))
+    GroundLootTable& loot = _session.Loot();
+    if ((move && move->IsMoving()) || _combat.Status.Stunned || _combat.PendingSkill || loot.Target() ||
+        _session.TalkTarget || (anim && anim->Busy()))
         return;
 
     CrowActor* monster = _combat.FightTarget.Get();
     const bool keep = CombatState::Alive(monster) && CombatState::IsMob(monster) &&
                       CrowActor::HorizontalDist(monster->Object().Position(), _autoAnchor) <= _autoRange + KeepSlack;
     if (!keep) {
+        // Drops nearby come first.
+        if (!loot.Sweeping() && loot.NearestLoot()) {
+            loot.LootNearest(true);
+            return;
+        }
         const CombatState::Views views = _combat.Crows();
         monster = views.At(FoeSearch::NearestMobTo(views.Combat, _autoAnchor, _autoRange));
     }

@@ -14,6 +14,7 @@
 #include "session/core/MapTravel.h"
 #include "session/core/OwnAvatar.h"
 #include "session/core/PrivateStats.h"
+#include "session/items/WornSync.h"
 #include "settings/GameSettings.h"
 
 #include <algorithm>
@@ -184,7 +185,7 @@ void CharacterJoin::OnPutOn(ByteSpan message)
         std::optional<Bytes> raw;
         if (record >= WornRecordWhole)
             raw = InvItem::RecordAt(message, static_cast<int64_t>(at));
-        _session.Worn.Set(static_cast<int>(slot), id, disguise, grade, std::move(raw));
+        _session.Wear().SetWorn(static_cast<int>(slot), id, disguise, grade, std::move(raw));
     }
     _session.EquipDirty = true;
 }
@@ -208,8 +209,8 @@ void CharacterJoin::OnPutOnEx(ByteSpan message)
     // The worn table has 21 slots; anything else names no place on the character.
     if (slot < 0 || slot >= WornTable::SlotCount)
         return;
-    _session.Worn.Set(slot, id, disguise, static_cast<uint8_t>(InvItem::CustomGrade(message, 12)),
-                      InvItem::RecordAt(message, 12));
+    _session.Wear().SetWorn(slot, id, disguise, static_cast<uint8_t>(InvItem::CustomGrade(message, 12)),
+                            InvItem::RecordAt(message, 12));
     _session.EquipDirty = true;
 }
 

@@ -72,6 +72,8 @@ void HudBinding::BindHud()
             _session.Travel().ClearPendingNotice();
         }
     }
+    // Also a HUD that the session did not make; once per HUD.
+    _session.Use().BindHud();
     const PlayerState& state = _session.State;
     const auto& schools = Progression::SchoolNames;
     const std::string_view school =
@@ -119,7 +121,6 @@ void HudBinding::Subscribe()
         _session.Chats().SendChat(channel, to, text);
     });
     _session.Combat().BindHud(hud);
-    _session.Use().BindHud();
 }
 
 void HudBinding::OnMenuPressed(const std::string& id)

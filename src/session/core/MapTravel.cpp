@@ -14,6 +14,7 @@
 #include "session/core/MovementSync.h"
 #include "session/core/PrivateStats.h"
 #include "session/core/Stance.h"
+#include "session/items/GroundLootTable.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Minimap.h"
 #include "ui/hud/MinimapMap.h"
@@ -76,6 +77,7 @@ bool MapTravel::TryBeginEnterMap(uint16_t mid, uint16_t sid, const MapInfo*& inf
     // does not announce them again.
     if (mapChange) {
         _session.Actors.ClearCrows(true);
+        _session.Loot().ClearLoot();
         _map->Destroy();
         _map = nullptr;
     }

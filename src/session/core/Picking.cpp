@@ -11,9 +11,11 @@
 #include "engine/widgets/Sprite.h"
 #include "gamedata/CrowInfo.h"
 #include "session/SessionContext.h"
+#include "session/items/GroundLootTable.h"
 #include "ui/kit/UiKit.h"
 #include "world/CrowActor.h"
 #include "world/Ground.h"
+#include "world/GroundLoot.h"
 #include "world/ThirdPersonFollowCamera.h"
 
 #include <algorithm>
@@ -63,12 +65,16 @@ std::optional<Ray> Picking::PointerRay(Vec2 position) const
     return camera->ScreenPointToRay(position);
 }
 
+QueryFilter Picking::TapFilter()
+{
+    return {
+        .MaxDistance = RayLength, .LayerMask = ~(1u << Ground::IgnoreRaycastLayer), .WithTriggers = Triggers::Include};
+}
+
 std::vector<CrowActor*> Picking::ActorsOnRay(const Ray& ray)
 {
-    const QueryFilter filter{
-        .MaxDistance = RayLength, .LayerMask = ~(1u << Ground::IgnoreRaycastLayer), .WithTriggers = Triggers::Include};
     std::vector<CrowActor*> actors;
-    for (const RaycastHit& hit : Physics::RaycastAll(ray, filter)) {
+    for (const RaycastHit& hit : Physics::RaycastAll(ray, TapFilter())) {
         CrowActor* actor = hit.Object().GetInParents<CrowActor>();
         if (actor && std::ranges::find(actors, actor) == actors.end())
             actors.push_back(actor);
@@ -158,6 +164,15 @@ void Picking::Tap(Vec2 position)
     const auto ray = PointerRay(position);
     if (!ray)
         return;
+    // A drop nearer than any actor is picked up.
+    for (const RaycastHit& hit : Physics::RaycastAll(*ray, TapFilter())) {
+        if (hit.Object().GetInParents<CrowActor>())
+            break;
+        if (GroundLoot* drop = hit.Object().GetInParents<GroundLoot>()) {
+            _session.Loot().PickUp(drop);
+            return;
+        }
+    }
     const auto actors = ActorsOnRay(*ray);
     if (actors.empty())
         return;

@@ -2,6 +2,7 @@
 
 #include "base/Handle.h"
 #include "base/Math.h"
+#include "engine/physics/Physics.h"
 
 #include <optional>
 #include <vector>
@@ -43,6 +44,8 @@ public:
 
     /// The actors that a ray meets, nearest first, each once.
     static std::vector<CrowActor*> ActorsOnRay(const Ray& ray);
+    /// What a tap's ray meets: everything but the ignored layer, triggers too.
+    static QueryFilter TapFilter();
 
 private:
     std::optional<Ray> PointerRay(Vec2 position) const;

@@ -7,6 +7,7 @@
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
 #include "session/core/HudBinding.h"
+#include "session/items/SellQueue.h"
 #include "ui/hud/GameHud.h"
 
 namespace qel {
@@ -70,6 +71,9 @@ void Vitals::OnUpdateMoney(ByteSpan message)
     if (message.size() < MoneySize)
         return;
     const int64_t now = Payload(message).I64();
+    // While a sale runs, the sale shows its own takings at its end.
+    if (_session.Selling().HoldMoney(now))
+        return;
     const std::optional<int64_t> gain = CheckedSub(now, _session.State.Money);
     _session.State.Money = now;
     if (GameHud* hud = _session.Hud.Get(); hud && gain && *gain > 0)

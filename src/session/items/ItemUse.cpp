@@ -12,6 +12,7 @@
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
 #include "session/items/Equipping.h"
+#include "session/items/ItemCards.h"
 #include "session/items/PinLock.h"
 #include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
@@ -63,7 +64,7 @@ bool ItemUse::IsUsable(const ItemInfo* info)
     case PinLock::CardRecover:
         return true;
     default:
-        return false;
+        return ItemCards::IsCard(info);
     }
 }
 
@@ -185,8 +186,8 @@ void ItemUse::UseItem(const std::shared_ptr<InvItem>& item)
         _session.Say(DrugFullMessage(*info));
         return;
     }
-    // The cards come first: a lock card is used through its lock.
-    if (_session.Pins().UseLockCard(item))
+    // The cards come first: a lock card is used through its lock, a tool card through its tool.
+    if (_session.Cards().UseCard(item))
         return;
     switch (info->ItemType) {
     case ItemTypeLoudspeaker:

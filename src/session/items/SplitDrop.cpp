@@ -34,8 +34,7 @@ bool SplitDrop::CanSplitInventory(const InvItem* item)
 
 std::shared_ptr<InvItem> SplitDrop::Refind(int32_t x, int32_t y, uint32_t itemId) const
 {
-    std::shared_ptr<InvItem> now = Bag::ItemAt(_session.State, x, y);
-    return now && now->Id == itemId ? now : nullptr;
+    return Bag::Refind(_session.State, {x, y}, itemId);
 }
 
 void SplitDrop::SplitInventory(const std::shared_ptr<InvItem>& item, int32_t amount)

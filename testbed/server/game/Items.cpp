@@ -25,6 +25,8 @@ enum Type : int32_t {
     InvenSplit = 3322,
     SaleBulk = 3361,
     SaleBulkFb = 3362,
+    Grinding = 3510,
+    GrindingFb = 3511,
 };
 constexpr int HandSlot = 20;
 constexpr uint16_t Columns = 5;
@@ -63,6 +65,7 @@ ItemDesk::ItemDesk(StandInServer& server) : _server(server)
     route(InvenSplit, &ItemDesk::Split);
     route(FieldToInven, &ItemDesk::Pickup);
     route(SaleBulk, &ItemDesk::Sale);
+    route(Grinding, &ItemDesk::Grind);
 }
 
 Bytes ItemDesk::Record(Item item)
@@ -231,6 +234,43 @@ ItemDesk::Reply ItemDesk::Sale(const wire::Request& request)
     }
     reply.push_back(wire::Message(SaleBulkFb, [&](ByteWriter& w) { w.I32(0).U32(0).I64(_money); }));
     return reply;
+}
+
+ItemDesk::Reply ItemDesk::Grind(const wire::Request& request)
+{
+    const Cell cell{request.U16(0), request.U16(2)};
+    const auto gear = _bag.find(cell);
+    if (!_hand || gear == _bag.end() || _refine == Refine::Silent)
+        return {};
+    Reply reply;
+    // One stone goes; the rest stays in the hand until the client puts it back.
+    if (--_hand->Count == 0) {
+        _hand.reset();
+        reply.push_back(wire::Message(PutonRelease, [](ByteWriter& w) { w.I32(HandSlot); }));
+    } else {
+        reply.push_back(PutOn(-1, HandSlot, *_hand));
+    }
+    const bool destroyed = _refine == Refine::Destroyed;
+    if (destroyed) {
+        _bag.erase(gear);
+        reply.push_back(Delete(cell));
+    }
+    reply.push_back(wire::Message(GrindingFb, [&](ByteWriter& w) {
+        w.U8(0).U8(destroyed ? 1 : 0).I32(_refine == Refine::Saved ? 2 : 0).I32(_refine == Refine::Success ? 1 : 0);
+    }));
+    return reply;
+}
+
+void ItemDesk::RefineOutcome(Refine outcome)
+{
+    std::scoped_lock lock(_mutex);
+    _refine = outcome;
+}
+
+void ItemDesk::AnswerWith(int32_t request, Bytes answer)
+{
+    _server.On(request,
+               [this, answer = std::move(answer)](Peer& peer, const wire::Request&) { Answer(peer, {answer}); });
 }
 
 void ItemDesk::Put(Cell cell, Item item)

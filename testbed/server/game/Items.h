@@ -24,6 +24,8 @@ public:
         bool operator==(const Item&) const = default;
     };
     using Cell = std::pair<uint16_t, uint16_t>;
+    /// How a refine of the gear with the stones in the hand ends.
+    enum class Refine { Success, Saved, Destroyed, Silent };
 
     /// Installs its handlers on `server`, which must outlive it.
     explicit ItemDesk(StandInServer& server);
@@ -44,6 +46,10 @@ public:
     uint32_t DropOnNext(int32_t triggerType, Item item, std::array<float, 3> at);
     /// What the merchant pays for one sold stack.
     void SalePrice(int64_t gold);
+    /// The outcome of every refine from now on; each used refine takes one stone from the hand.
+    void RefineOutcome(Refine outcome);
+    /// Answers every request of `request`'s type with `answer`, after the delay.
+    void AnswerWith(int32_t request, Bytes answer);
     void Money(int64_t gold);
 
     std::map<Cell, Item> Bag() const;
@@ -70,6 +76,7 @@ private:
     Reply Split(const wire::Request& request);
     Reply Pickup(const wire::Request& request);
     Reply Sale(const wire::Request& request);
+    Reply Grind(const wire::Request& request);
 
     StandInServer& _server;
     mutable std::mutex _mutex;
@@ -81,6 +88,7 @@ private:
     bool _refuseWear = false;
     bool _refuseDrop = false;
     float _delay = 0;
+    Refine _refine = Refine::Success;
     int64_t _salePrice = 0;
     int64_t _money = 0;
     uint32_t _nextGlobalId = 500;

@@ -1,0 +1,290 @@
+#include "session/items/CardResults.h"
+
+#include "base/ByteReader.h"
+#include "base/Log.h"
+#include "model/MenuTab.h"
+#include "net/NetConstants.h"
+#include "session/MenuPort.h"
+#include "session/SessionContext.h"
+#include "session/core/CharacterJoin.h"
+#include "session/core/MapTravel.h"
+#include "ui/hud/GameHud.h"
+
+#include <fmt/format.h>
+#include <vector>
+
+namespace qel {
+namespace {
+
+namespace N = NetConstants;
+using Reasons = std::vector<std::string_view>;
+
+/// A result decoded by the one line: its success code and texts.
+struct LineResult {
+    int32_t Type;
+    int32_t Ok;
+    std::string_view Success;
+    Reasons Why;
+};
+
+const std::vector<LineResult>& LineResults()
+{
+    static const std::vector<LineResult> results = {
+        {N::GctrlInvenDisguiseFb,
+         1,
+         "Costume applied.",
+         {"failed", "", "that isn't a costume", "doesn't fit that item", "wrong kind of item",
+          "it already has a costume"}},
+        {N::GctrlInvenCleanserFb, 1, "Cleaned.", {"failed", "", "that isn't a cleanser", "nothing to clean"}},
+        {N::GctrlInvenCharCardFb, 1, "A character slot was added.", {"failed"}},
+        {N::GctrlInvenDisjunctionFb,
+         1,
+         "The costume came off.",
+         {"failed", "", "your bag is full", "nothing to split off"}},
+        {N::GctrlInvenConsumeFoodFb,
+         1,
+         "Ate it.",
+         {"failed", "", "no free food slot", "not here", "still cooling down", "no food data"}},
+        {N::GctrlInvenUnlockFoodFb, 1, "A food slot was unlocked.", {"failed", "", "already unlocked"}},
+        {N::GctrlInvenRandomOptionChangeFb,
+         7,
+         "Option rerolled.",
+         {"invalid card", "invalid item", "it isn't equipment", "wrong kind of item", "it has no such option",
+          "already set", "option not free"}},
+        {N::GctrlInvenNonDropCardFb,
+         4,
+         "The item can no longer drop.",
+         {"invalid card", "invalid item", "it isn't equipment", "already non-drop"}},
+        {N::GctrlInvenWrapFb,
+         5,
+         "Wrapped.",
+         {"failed", "that can't be wrapped", "remove its costume first", "invalid wrapper", "that isn't a wrapper"}},
+        {N::GctrlInvenUnwrapFb, 2, "Unwrapped.", {"failed", "nothing to unwrap"}},
+        {N::GctrlInvenChangeSchoolFb,
+         7,
+         "You changed school. Relog to see it everywhere.",
+         {"failed", "no card", "no school chosen", "finish your school quests first", "leave your club first",
+          "your level is too high", "that's already your school"}},
+        {N::GctrlInvenItemSortFb,
+         2,
+         "Bag sorted.",
+         {"failed", "wait a moment before sorting again", "", "sorting is off on this server"}},
+        {N::GctrlInvenSetOptionInsertFb,
+         6,
+         "Set option added.",
+         {"failed", "invalid item", "invalid card", "it isn't equipment", "it has no set option",
+          "it already has one"}},
+        {N::GctrlInvenSetOptionRerollFb,
+         5,
+         "Set option rerolled.",
+         {"failed", "invalid item", "invalid card", "it isn't equipment", "it has no set option"}},
+    };
+    return results;
+}
+
+/// The reason of a code in a list, or "code N".
+std::string Reason(std::span<const std::string_view> reasons, int32_t code)
+{
+    if (code >= 0 && static_cast<size_t>(code) < reasons.size())
+        return std::string(reasons[static_cast<size_t>(code)]);
+    return fmt::format("code {}", code);
+}
+
+constexpr size_t RecallFbMin = 28;
+constexpr size_t LookFbMin = 16;
+constexpr size_t RenameFbMin = 12;
+constexpr size_t RenameWithName = 45;
+constexpr int64_t RenameNameField = 33;
+constexpr size_t ResetFbMin = 16;
+constexpr size_t GenderFbMin = 24;
+
+} // namespace
+
+const std::array<std::string_view, 8> CardResults::RecallFbText = {"",
+                                                                   "The move failed.",
+                                                                   "You don't have the item needed.",
+                                                                   "You can't move right now.",
+                                                                   "No previous position is saved.",
+                                                                   "Your PK level is too low.",
+                                                                   "You don't meet that map's entry requirements.",
+                                                                   "That area can't be entered."};
+
+CardResults::CardResults(SessionContext& session) : _session(session)
+{
+    MessageTable& table = session.Messages;
+    for (const LineResult& result : LineResults())
+        table.Own(result.Type, [this, &result](ByteSpan message) {
+            CardResultLine(_session, message, 8, result.Ok, result.Success, result.Why);
+        });
+    table.On(N::GctrlInvenInvenLineFb, this, &CardResults::OnInvenLineFb);
+    table.On(N::GctrlInvenStorageOpenFb, this, &CardResults::OnStorageOpenFb);
+    table.On(N::GctrlInvenResetSkstFb, this, &CardResults::OnResetFb);
+    table.Own(N::GctrlInvenHairChangeFb, [this](ByteSpan message) { OnLookChangeFb(message, true); });
+    table.Own(N::GctrlInvenFaceChangeFb, [this](ByteSpan message) { OnLookChangeFb(message, false); });
+    table.On(N::GctrlInvenRenameFb, this, &CardResults::OnRenameFb);
+    table.On(N::GctrlInvenGenderChangeFb, this, &CardResults::OnGenderFb);
+    table.On(N::GctrlReqTeleportFb, this, &CardResults::OnRecallFb);
+    // The recall card's answer; a recall asked for at an NPC is answered the same way.
+    table.On(N::GctrlReqRecallFb, this, &CardResults::OnRecallFb);
+}
+
+void CardResults::CardResultLine(const SessionContext& session, ByteSpan message, int64_t codeOffset, int32_t ok,
+                                 std::string_view success, std::span<const std::string_view> reasons)
+{
+    const ByteReader in(message);
+    if (!in.Holds(codeOffset, 4) || !session.Hud.Get())
+        return;
+    const int32_t code = in.I32At(codeOffset);
+    if (code == ok)
+        session.Say(success);
+    else
+        session.Say("Couldn't do that: " + Reason(reasons, code) + ".");
+}
+
+void CardResults::OnInvenLineFb(ByteSpan message)
+{
+    const ByteReader in(message);
+    if (message.size() > 11 && in.U16At(10) == 1) {
+        _session.State.InvenLines = in.U16At(8);
+        _session.RefreshMenu();
+    }
+    static const Reasons why = {"failed", "", "your bag is already at its largest"};
+    CardResultLine(_session, message, 10, 1, "Your bag gained a row.", why);
+}
+
+void CardResults::OnStorageOpenFb(ByteSpan message)
+{
+    const ByteReader in(message);
+    if (message.size() > 11 && in.I32At(8) == 1) {
+        OpenRemoteLocker();
+        return;
+    }
+    static const Reasons why = {"failed"};
+    // No code means success here: only code 1 opens, and it never reaches the line.
+    CardResultLine(_session, message, 8, 1, "", why);
+}
+
+void CardResults::OpenRemoteLocker()
+{
+    LockerNpc = 0;
+    LockerIsClub = false;
+    LockerRemote = true;
+    // Every page counts as not loaded until the server sends it again.
+    for (auto& page : _session.State.Storage)
+        page.reset();
+    if (_session.Menu)
+        _session.Menu->Open(MenuTab::Locker);
+    _session.Say("Remote locker opened.");
+}
+
+void CardResults::OnRecallFb(ByteSpan message)
+{
+    if (message.size() < RecallFbMin)
+        return;
+    const ByteReader in(message);
+    const int32_t code = in.I32At(8);
+    const uint16_t mid = in.U16At(12), sid = in.U16At(14);
+    const Vec3 pos = in.V3At(16);
+    Log::Info("[LIVE] RECALL_FB fb={0} map={1}/{2} pos={3}", code, mid, sid,
+              fmt::format("({}, {}, {})", pos.x, pos.y, pos.z));
+    if (code == 0)
+        _session.Travel().MoveToMap(message);
+    else if (code >= 1 && code <= 7)
+        _session.Say(RecallFbText[static_cast<size_t>(code)]);
+    else
+        _session.Say(fmt::format("The move was refused ({0}).", code));
+}
+
+void CardResults::OnLookChangeFb(ByteSpan message, bool hair)
+{
+    if (message.size() < LookFbMin)
+        return;
+    const ByteReader in(message);
+    const int32_t code = in.I32At(8);
+    if (code == 1) {
+        const auto index = static_cast<int32_t>(in.U32At(12));
+        if (hair)
+            _session.Join().SetHair(index);
+        else
+            _session.Join().SetFace(index);
+        _session.EquipDirty = true;
+        _session.Say(hair ? "New hairstyle!" : "New face!");
+        return;
+    }
+    _session.Say(std::string("Couldn't change your look") + (code == 4   ? ": wrong class for that card."
+                                                             : code == 5 ? ": still cooling down."
+                                                                         : "."));
+}
+
+void CardResults::OnRenameFb(ByteSpan message)
+{
+    if (message.size() < RenameFbMin)
+        return;
+    ByteReader in(message);
+    const int32_t code = in.I32At(8);
+    std::string name;
+    if (message.size() >= RenameWithName) {
+        in.Seek(12);
+        name = in.CStr(RenameNameField);
+    }
+    if (code == 1 || code == 5) {
+        _session.Say("You are now " + name + ".");
+        return;
+    }
+    static const Reasons why = {"failed",
+                                "",
+                                "you don't have the card",
+                                "that isn't a rename card",
+                                "the name is too long or too short",
+                                "",
+                                "that name is taken",
+                                "that name isn't allowed",
+                                "invalid letters",
+                                "invalid letters",
+                                "close your shop first",
+                                "close your shop first"};
+    _session.Say("Couldn't rename: " + Reason(why, code) + ".");
+}
+
+void CardResults::OnResetFb(ByteSpan message)
+{
+    if (message.size() < ResetFbMin)
+        return;
+    const ByteReader in(message);
+    const int32_t code = in.I32At(12);
+    if (code == 1 || code == 4) {
+        _session.State.StatPoints = in.U16At(10);
+        _session.Say("Skills and stats were reset. Spend your points from the Character and Skills tabs.");
+        _session.RefreshMenu();
+    } else {
+        _session.Say(code == 3 ? "Make room in your bag first." : "Couldn't reset.");
+    }
+}
+
+void CardResults::OnGenderFb(ByteSpan message)
+{
+    if (message.size() < GenderFbMin)
+        return;
+    const ByteReader in(message);
+    const int32_t code = in.I32At(8);
+    if (code != 1) {
+        static const Reasons why = {
+            "failed", "", "you don't have the card", "that isn't a gender card", "wrong class", "invalid face or hair"};
+        _session.Say("Couldn't change gender: " + Reason(why, code) + ".");
+        return;
+    }
+    CharacterJoin& join = _session.Join();
+    join.SetFace(in.U16At(12));
+    join.SetHair(in.U16At(14));
+    join.SetHairColor(in.U16At(16));
+    const uint32_t mask = in.U32At(18);
+    for (int32_t i = 0; i < 16; ++i)
+        if ((1u << i) == mask) {
+            _session.State.ClassIndex = i;
+            break;
+        }
+    _session.EquipDirty = true;
+    _session.Say("Your gender changed. Hair colour follows the chosen style (use a Hair Color Card to change it).");
+}
+
+} // namespace qel

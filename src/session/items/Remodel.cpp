@@ -1,0 +1,225 @@
+#include "session/items/Remodel.h"
+
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
+#include "base/NumberFormat.h"
+#include "gamedata/ItemInfo.h"
+#include "model/InvItem.h"
+#include "net/NetConstants.h"
+#include "session/SessionContext.h"
+#include "session/items/ItemMoves.h"
+#include "session/items/ItemTools.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/Prompts.h"
+
+#include <fmt/format.h>
+
+namespace qel {
+namespace {
+
+namespace N = NetConstants;
+
+constexpr size_t OpenFbMin = 12;
+constexpr size_t ResultMin = 16;
+constexpr size_t CostMin = 16;
+
+} // namespace
+
+Remodel::Remodel(SessionContext& session) : _session(session)
+{
+    MessageTable& table = session.Messages;
+    table.On(N::InvenRemodelOpenFb, this, &Remodel::OnOpenFb);
+    table.On(N::RebuildResult, this, &Remodel::OnResult);
+    table.On(N::RebuildCostMoney, this, &Remodel::OnCostMoney);
+    // Their answers carry nothing the client needs.
+    table.Own(N::RebuildMoveItem, [](ByteSpan) {});
+    table.Own(N::RebuildInputMoney, [](ByteSpan) {});
+}
+
+void Remodel::SendRebuildResult(int32_t step)
+{
+    ByteWriter body;
+    body.U32(_rebuildNpc).I32(step);
+    _session.SendField(N::RebuildResult, body.Data());
+}
+
+void Remodel::MoveRebuildItem(const std::shared_ptr<InvItem>& item)
+{
+    if (!item)
+        return;
+    _rebuildItem = Bag::Cell{item->X, item->Y};
+    _rebuildItemId = item->Id;
+    _session.SendField(N::RebuildMoveItem, ItemMoves::Cell(*_rebuildItem));
+}
+
+std::shared_ptr<InvItem> Remodel::RebuildItemNow() const
+{
+    return _rebuildItem ? Bag::Refind(_session.State, *_rebuildItem, _rebuildItemId) : nullptr;
+}
+
+void Remodel::OpenRebuild(uint32_t npcGlobalId)
+{
+    _randWindow = false;
+    _rebuildNpc = npcGlobalId;
+    _rebuildActive = true;
+    _rebuildItem.reset();
+    _randCost = -1;
+    SendRebuildResult(StepOpen);
+    _session.Tools().PickSuit("Remodel which item?", nullptr, {},
+                              [this](const std::shared_ptr<InvItem>& item) { MoveRebuildItem(item); });
+}
+
+void Remodel::RequestRandomize(const std::shared_ptr<InvItem>& card, const std::shared_ptr<InvItem>& gear)
+{
+    if (!card || !gear || !_session.Field() || _randBusy || _randCommit)
+        return;
+    _randWindow = true;
+    const bool same =
+        _rebuildItem && _rebuildItem->X == gear->X && _rebuildItem->Y == gear->Y && _rebuildItemId == gear->Id;
+    _rebuildItem = Bag::Cell{gear->X, gear->Y};
+    _rebuildItemId = gear->Id;
+    if (_rebuildActive) {
+        if (same && _randCost >= 0) {
+            CommitRandomize();
+            return;
+        }
+        _randCommit = true;
+        _randCost = -1;
+        MoveRebuildItem(gear);
+        return;
+    }
+    _randCommit = true;
+    _randCost = -1;
+    _session.SendField(N::InvenRemodelOpen, ItemMoves::Cell({card->X, card->Y}));
+}
+
+void Remodel::SendPrice(int64_t price)
+{
+    ByteWriter body;
+    body.I64(price);
+    _session.SendField(N::RebuildInputMoney, body.Data());
+}
+
+void Remodel::CommitRandomize()
+{
+    if (_randCost < 0)
+        return;
+    if (_session.State.Money < _randCost) {
+        _session.Say(fmt::format("Randomizing costs {0} gold; you don't have enough.", FormatGrouped(_randCost)));
+        _randCommit = false;
+        return;
+    }
+    SendPrice(_randCost);
+    SendRebuildResult(StepCommit);
+    _randCommit = false;
+    _randBusy = true;
+}
+
+void Remodel::CloseRebuild()
+{
+    if (!_rebuildActive)
+        return;
+    _rebuildActive = false;
+    _rebuildItem.reset();
+    _randWindow = _randCommit = _randBusy = false;
+    _randCost = -1;
+    SendRebuildResult(StepClose);
+}
+
+void Remodel::OnOpenFb(ByteSpan message)
+{
+    if (message.size() < OpenFbMin)
+        return;
+    const int32_t code = ByteReader(message).I32At(8);
+    if (code == 1 && _randWindow) {
+        _rebuildNpc = 0;
+        _rebuildActive = true;
+        _randCost = -1;
+        SendRebuildResult(StepOpen);
+        if (const auto item = RebuildItemNow())
+            MoveRebuildItem(item);
+        return;
+    }
+    if (code == 1) {
+        OpenRebuild(0);
+        return;
+    }
+    _randCommit = _randBusy = false;
+    _session.Say(code == 2 ? "You don't have the randomizer." : "Randomizing isn't available now.");
+}
+
+void Remodel::OnCostMoney(ByteSpan message)
+{
+    if (message.size() < CostMin || !_rebuildActive)
+        return;
+    const int64_t price = ByteReader(message).I64At(8);
+    _randCost = price;
+    if (_randWindow) {
+        if (_randCommit)
+            CommitRandomize();
+        else
+            _session.RefreshMenu();
+        return;
+    }
+    if (_session.State.Money < price) {
+        _session.Say(fmt::format("Remodeling costs {0} gold; you don't have enough.", FormatGrouped(price)));
+        CloseRebuild();
+        return;
+    }
+    SendPrice(price);
+    GameHud* hud = _session.Hud.Get();
+    if (!hud)
+        return;
+    const auto item = RebuildItemNow();
+    const std::string name = item ? item->DisplayName() : "this item";
+    hud->Ask().ShowConfirm("Remodel",
+                           fmt::format("Remodel {0} for {1} gold? Its random options are rerolled, and it may break.",
+                                       name, FormatGrouped(price)),
+                           [this](bool yes) {
+                               if (yes)
+                                   SendRebuildResult(StepCommit);
+                               else
+                                   CloseRebuild();
+                           });
+}
+
+void Remodel::OnResult(ByteSpan message)
+{
+    if (message.size() < ResultMin)
+        return;
+    const int32_t code = ByteReader(message).I32At(12);
+    if (code == 1) {
+        _session.RefreshMenu();
+        return;
+    }
+    switch (code) {
+    case 2:
+        _session.Say("Options rerolled.");
+        break;
+    case 3:
+        _session.Say("The item broke while being randomized.");
+        break;
+    case 4:
+        _session.Say("Not enough gold.");
+        break;
+    case 6:
+        _session.Say("That item can't be randomized.");
+        break;
+    case 7:
+        _session.Say("That item can't be randomized any more.");
+        break;
+    default:
+        break;
+    }
+    _randBusy = false;
+    if (code == 3 || code == 6 || code == 7) {
+        _rebuildItem.reset();
+        CloseRebuild();
+    } else if (_randWindow || code == 4) {
+        _session.RefreshMenu();
+    } else {
+        CloseRebuild();
+    }
+}
+
+} // namespace qel
