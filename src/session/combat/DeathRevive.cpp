@@ -10,6 +10,7 @@
 #include "net/PacketIO.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatState.h"
+#include "session/combat/CombatTopics.h"
 #include "session/combat/MeleeLoop.h"
 #include "session/combat/StatusMessages.h"
 #include "session/combat/StatusUpkeep.h"
@@ -58,7 +59,8 @@ void DeathRevive::Die()
         hud->Player().SetHp(0, state.HpMax);
     if (CharacterAnimator* anim = _combat.PlayerAnim())
         anim->SetDead(true);
-    // The blow slots stay until the revive; only their visuals go, with the lasting-effects topic.
+    // The blow slots stay until the revive; only their visuals go.
+    _session.Combat().Lasting.ClearBlowFxMask(0, _session.Actors.MyGaeaId, 0xFF);
     if (const MapInfo* map = _combat.CurrentMap(); map && map->ResetSkillDelayOnDie) {
         _combat.SkillCool.Clear();
         _statusMessages.UpdateCooldownHud();

@@ -91,11 +91,15 @@ Bytes Extension(const PracticeSkill& s)
         Strs(out.I32(-1).I32(0));
     out.U8(0);
     Strs(out, s.TargetFile);
-    for (int z = 0; z < 3; ++z)
-        Strs(out.I32(-1).I32(0));
-    Strs(out.I32(2), "fx_hit.egp");
+    for (int z = 0; z < 3; ++z) {
+        if (z == 0 && !s.LastingFile.empty())
+            Strs(out.I32(3).I32(0), s.LastingFile);
+        else
+            Strs(out.I32(-1).I32(0));
+    }
+    Strs(out.I32(2), s.HitFile);
     Strs(out.I32(-1));
-    Strs(out.I32(0), "fx_cast.egp");
+    Strs(out.I32(0), s.CastFile);
     out.U32(0).I32(0).U32(0).U32(0);
     return out.Take();
 }

@@ -43,6 +43,11 @@ struct PracticeSkill {
     uint16_t IconY = 7;
     std::string IconFile = "skill_icons.dds";
     std::string TargetFile = "fx_fire.egp";
+    /// Played on the target when the projectile lands, and on the caster at the cast.
+    std::string HitFile = "fx_hit.egp";
+    std::string CastFile = "fx_cast.egp";
+    /// When set, the first target zone holds this lasting effect, shown while the buff is held.
+    std::string LastingFile;
     float Delay4Damage = 0.25f;
     std::optional<uint32_t> SpecialVersion = 512;
 };
