@@ -21,6 +21,11 @@ struct PracticeSkill {
     uint32_t Grade = 1;
     int32_t Role = 0;
     uint16_t TarRange = 30;
+    /// The impact codes: side, target, realm, and the apply kind.
+    int32_t ImpactSide = 1;
+    int32_t ImpactTar = 2;
+    int32_t ImpactRealm = 0;
+    int32_t Apply = 0;
     int32_t UseL = 25;
     int32_t UseR = 25;
     /// None leaves the apply block out.
