@@ -1,10 +1,13 @@
 #include "combat/SkillExecution.h"
+#include "engine/scene/Scene.h"
 #include "engine/widgets/ImageWidget.h"
+#include "fx/EffectPlayer.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SkillHash.h"
 #include "gamedata/SkillInfo.h"
 #include "model/InvItem.h"
 #include "net/NetConstants.h"
+#include "testbed/pack/fx/FxPack.h"
 #include "testbed/server/game/PracticeCombat.h"
 #include "testbed/support/Await.h"
 #include "tests/net/PracticeWorld.h"
@@ -31,7 +34,29 @@ class CombatJourney : public CombatRig {
 protected:
     CombatJourney()
     {
-        InstallSkills({{.Main = 2, .Sub = 1, .Name = "Ember", .TarRange = 40}});
+        testbed::WritePracticeFx(Root());
+        InstallSkills({{.Main = 2, .Sub = 1, .Name = "Ember", .TarRange = 40},
+                       {.Main = 3,
+                        .Sub = 1,
+                        .Name = "Spark Bolt",
+                        .TarRange = 80,
+                        .ImpactTar = SkillExecution::TarSpec,
+                        .UseL = -1,
+                        .UseR = -1,
+                        .TargetFile = "practice_projectile.egp",
+                        .HitFile = "practice_hit.egp",
+                        .CastFile = ""},
+                       {.Main = 4,
+                        .Sub = 1,
+                        .Name = "Lantern Veil",
+                        .ImpactSide = SkillExecution::SideOur,
+                        .ImpactTar = SkillExecution::TarSelf,
+                        .UseL = -1,
+                        .UseR = -1,
+                        .TargetFile = "",
+                        .HitFile = "",
+                        .CastFile = "",
+                        .LastingFile = "practice_buff.egp"}});
         testbed::JoinBurst burst;
         burst.Name = "Ayla";
         world.agent.SetJoinBurst(101, burst);
@@ -176,6 +201,43 @@ TEST_F(CombatJourney, TheSkillRequestIsTheOneBuiltByHand)
     EXPECT_EQ(sent, hand.Data());
     EXPECT_GT(State().SkillCool.Left(Ember, CombatState::Now()), 0) << "the cool-down started";
     EXPECT_TRUE(Until([&] { return moth.HpNow == 150; })) << "the stand-in's skill damage came back";
+}
+
+TEST_F(CombatJourney, ABoltFliesFromTheHandToTheMonsterAndAVeilHoldsItsAura)
+{
+    const auto playing = [](std::string_view file) {
+        std::vector<EffectPlayer*> found;
+        for (EffectPlayer* player : Scene::Current().FindAll<EffectPlayer>())
+            if (player->Object().Name() == "Eff_" + std::string(file) && !player->Object().IsDestroyed())
+                found.push_back(player);
+        return found;
+    };
+    Animate();
+    InstallItems({{.Main = 5, .Sub = 1, .Type = 57, .NameKey = "IN_005_001"}});
+    Context().Worn.Set(6, 5 | 1 << 16, 0, 0, std::nullopt);
+    Context().State.MpNow = Context().State.MpMax = 500;
+    CrowActor& moth = AddCrow(41, {60, 0, 20});
+    fights.AddMonster(41, 400);
+    State().FightTarget = moth;
+    Combat().Skills.CastSkill(*GameData::FindSkill(3, 1));
+    ASSERT_TRUE(Until([&] { return !playing("practice_projectile.egp").empty(); })) << "the bolt leaves at the strike";
+    EffectPlayer& bolt = *playing("practice_projectile.egp").front();
+    EXPECT_EQ(bolt.Target(), &moth.Object());
+    driver.Frames(4);
+    Shot("skill-bolt-in-flight");
+    EXPECT_TRUE(Until([&] { return !playing("practice_hit.egp").empty(); })) << "the bolt landed with its hit";
+    EXPECT_TRUE(Until([&] { return moth.HpNow == 150; })) << "the stand-in's skill damage came back";
+
+    Combat().Skills.CastSkill(*GameData::FindSkill(4, 1));
+    ASSERT_TRUE(Until([&] { return Combat().Lasting.BuffFx(0) && !Combat().Lasting.BuffFx(0)->empty(); }))
+        << "the stand-in holds the veil and its aura shows";
+    EXPECT_TRUE(Combat().Lasting.Preview().empty()) << "the held buff took the cast preview's place";
+    const auto auras = playing("practice_buff.egp");
+    ASSERT_EQ(auras.size(), 1u);
+    EXPECT_EQ(auras.front()->Follow(), &avatar);
+    driver.Frames(40);
+    // Close by the feet, where the veil's ring turns and its motes circle.
+    Shot("skill-veil-aura", {-3, 16, -9}, {0, 0, 0});
 }
 
 TEST_F(CombatJourney, AutoPotionThresholdsGoOutAtLeastOne)
