@@ -240,6 +240,34 @@ TEST_F(CombatJourney, ABoltFliesFromTheHandToTheMonsterAndAVeilHoldsItsAura)
     Shot("skill-veil-aura", {-3, 16, -9}, {0, 0, 0});
 }
 
+TEST_F(CombatJourney, RaisesGoOutOnlyWhenTheyCanBeGranted)
+{
+    PlayerState& state = Context().State;
+    state.StatPoints = 1;
+    ProgressionMessages& progress = Combat().Progress;
+    progress.RaiseStatsModern(std::vector<int32_t>{2, 0, 0, 0, 0, 0});
+    progress.RaiseStatsModern(std::vector<int32_t>{1, 0, 0, 0, 0, 0});
+    progress.RaiseStat(6);
+    progress.RaiseStat(3);
+    state.Skills.push_back({.Info = GameData::FindSkill(2, 1), .Level = 8});
+    progress.UpgradeSkill(state.Skills.back());
+    state.Skills.back().Level = 0;
+    progress.UpgradeSkill(state.Skills.back());
+    ASSERT_TRUE(Until([&] { return world.field.Count(nc::GctrlReqSkillUp) == 1; }));
+    EXPECT_EQ(world.field.Count(nc::GctrlReqStatsUpModern), 1) << "two points asked with one free: nothing";
+    EXPECT_EQ(world.field.Count(nc::GctrlReqStatsUp), 1) << "stat 6 does not exist";
+    for (const wire::Request& request : world.field.Requests()) {
+        if (request.Type == nc::GctrlReqStatsUpModern)
+            EXPECT_EQ(request.Body, (Bytes{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+        if (request.Type == nc::GctrlReqStatsUp)
+            EXPECT_EQ(request.Body, (Bytes{3, 0, 0, 0}));
+        if (request.Type == nc::GctrlReqSkillUp)
+            EXPECT_EQ(request.Body, (Bytes{2, 0, 1, 0, 0, 0, 0, 0}));
+    }
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("SN_002_001 is already at its highest level."));
+}
+
 TEST_F(CombatJourney, AutoPotionThresholdsGoOutAtLeastOne)
 {
     Combat().Potion.SetAutoPotion(0, 0.5f, 120);
