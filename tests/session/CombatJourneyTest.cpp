@@ -171,6 +171,24 @@ TEST_F(CombatJourney, KilledByAMonsterAndRevivedByTheButton)
     (void)moth;
 }
 
+TEST_F(CombatJourney, ARevivedCharacterGoesToTheMapTheAnswerNames)
+{
+    Animate();
+    Combat().BindHud(hud);
+    fights.AnswerRevives(world.agent, 3, 0, 12, 0, -8);
+    fights.CounterDamage = 5000;
+    AddCrow(40, {20, 0, 0});
+    fights.AddMonster(40, 120);
+    hud.AttackPressed();
+    ASSERT_TRUE(Until([&] { return Context().Dead; }));
+    Combat().Death.RequestRevive();
+    ASSERT_TRUE(Until([&] { return !Context().Dead; }));
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("Map 3/0 isn't in this game data yet (new map?). Update the game files to see it."))
+        << "map entry was asked for the other map (whose world this pack lacks)";
+    EXPECT_EQ(avatar.Position(), Vec3(12, 0, -8)) << "and the avatar stands where the answer says";
+}
+
 TEST_F(CombatJourney, TheSkillRequestIsTheOneBuiltByHand)
 {
     const SkillInfo* record = GameData::FindSkill(2, 1);

@@ -1,4 +1,5 @@
 #include "session/combat/DeathRevive.h"
+#include "session/core/MapTravel.h"
 
 #include "base/ByteReader.h"
 #include "base/Log.h"
@@ -110,9 +111,10 @@ void DeathRevive::OnRebirthFb(ByteSpan message)
     _melee.StopAttack();
     _melee.EndChase();
     _melee.SelectTarget(nullptr);
-    // A revive onto another map is carried out by map entry, which owns the map change.
-    (void)mid;
-    (void)sid;
+    // Onto another map: that map is entered first; one missing from the data is refused there, and the avatar
+    // still stands up where the answer says.
+    if (mid != _session.Map.Mid || sid != _session.Map.Sid)
+        _session.Travel().EnterMap(mid, sid);
     SceneObject* avatar = _combat.Avatar();
     if (avatar) {
         // A broken position keeps the avatar where it stands rather than losing it to NaN.
