@@ -105,6 +105,25 @@ TEST_F(OthersCastsTest, BroadcastsThatAreShortOwnOrNameAGoneCasterDoNothing)
     for (int i = 0; i < 60; ++i)
         driver.Frames(1);
     EXPECT_TRUE(BoltTargets().empty());
+
+    GameSettings::SetHideOtherSkillFx(false);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Cast({nan, 0, nan}, {});
+    SceneObject* aim = nullptr;
+    for (int i = 0; i < 40 && !aim; ++i) {
+        driver.Frames(1);
+        aim = Scene::Current().Find("FxAim");
+    }
+    ASSERT_NE(aim, nullptr) << "the bolt flies to a point";
+    EXPECT_TRUE(IsFinite(aim->Position())) << "a broken aim is the caster's own place";
+    driver.Frames(30);
+    int bolts = 0;
+    for (EffectPlayer* player : Scene::Current().FindAll<EffectPlayer>())
+        if (player->Object().Name() == "Eff_practice_projectile.egp" && !player->Object().IsDestroyed()) {
+            ++bolts;
+            EXPECT_TRUE(IsFinite(player->RootPosition())) << "a broken aim is the caster's own place";
+        }
+    EXPECT_EQ(bolts, 1);
 }
 
 class PlateListTest : public CombatRig {

@@ -13,6 +13,7 @@
 #include "session/SessionContext.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/SkillEffects.h"
+#include "session/world/ActorWire.h"
 #include "settings/GameSettings.h"
 #include "world/CrowActor.h"
 
@@ -49,7 +50,11 @@ void OthersCasts::OnReqSkillBrd(ByteSpan message)
     if (!skill)
         return;
 
+    SceneObject& body = caster->Object();
+    // A broken aim from the wire would carry every effect of the cast off to nowhere: aim at the caster.
     Vec3 aim = r.V3At(22);
+    if (!ActorWire::SanePos(aim))
+        aim = body.Position();
     const int count = std::min<int>(r.U16At(46), MaxTargets);
     std::vector<CrowActor*> hits;
     CrowActor* candidate = nullptr;
@@ -73,7 +78,6 @@ void OthersCasts::OnReqSkillBrd(ByteSpan message)
     const SkillExecPlan plan = SkillExecution::Plan(skill, false);
     CrowActor* primary =
         !plan.SelfCenteredNoPrimaryTar && skill->ImpactSide == SkillExecution::SideEnemy ? candidate : nullptr;
-    SceneObject& body = caster->Object();
     if (plan.FaceBeforeCast) {
         std::vector<CombatActor> views;
         views.reserve(hits.size());
