@@ -5,6 +5,7 @@
 #include "gamedata/SkillHash.h"
 #include "gamedata/SkillInfo.h"
 #include "net/NetConstants.h"
+#include "testbed/pack/cast/PracticeCast.h"
 #include "testbed/pack/fx/FxPack.h"
 #include "tests/session/CombatRig.h"
 
@@ -103,6 +104,22 @@ TEST_F(SkillEffectsTest, TheBoltLeavesTheHandAtTheStrikeAndLandsWithItsHit)
     ASSERT_EQ(landed.size(), 1u) << "the hit plays once, when the bolt arrives";
     EXPECT_EQ(landed.front()->Follow(), &moth.Object()) << "on the body it hit";
     EXPECT_LT(glm::distance(landed.front()->RootPosition(), moth.Object().Position()), 1.f);
+}
+
+TEST_F(SkillEffectsTest, TheBoltWaitsForTheStrikeFrameOfTheCastClip)
+{
+    CharacterAnimator& anim = Animate();
+    ASSERT_TRUE(anim.PlaySkill(4, 1, {})) << "the cast's attack clip, struck at its strike tick";
+    const float strike = static_cast<float>(testbed::PracticeCast::StrikeTick) / SkillEffects::AnimTicksPerSecond;
+    EXPECT_THAT(SkillEffects::StrikeDelays(SkillHash::FxFor(bolt.Id()), &anim),
+                ::testing::ElementsAre(::testing::FloatNear(strike, 1e-4f)));
+    CrowActor& moth = AddCrow(42, {80, 0, 0});
+    CrowActor* hits[] = {&moth};
+    Effects().PlaySkillFx(bolt, &moth, moth.Object().Position(), hits);
+    RunFor(strike - 0.05f);
+    EXPECT_TRUE(Playing("practice_projectile.egp").empty()) << "not at the record's earlier damage delay";
+    RunFor(0.1f);
+    EXPECT_EQ(Playing("practice_projectile.egp").size(), 1u);
 }
 
 TEST_F(SkillEffectsTest, AnAreaSkillSendsOneBoltAtEachOtherActorAndNoneAtTheDead)
