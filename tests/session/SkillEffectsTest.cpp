@@ -161,6 +161,8 @@ TEST_F(SkillEffectsTest, AHeldBuffShowsItsAuraUntilItEndsAndFollowsARebuiltAvata
     ASSERT_EQ(auras.size(), 1u);
     EXPECT_EQ(auras.front()->Follow(), &avatar);
     EXPECT_TRUE(auras.front()->BodyAura);
+    EXPECT_FLOAT_EQ(auras.front()->SizeScale, SkillEffects::BuffFxSpriteScale);
+    EXPECT_FLOAT_EQ(auras.front()->AlphaScale, SkillEffects::BuffFxAlphaScale);
 
     // What the equipment change does: a new body, the old one gone.
     SceneObject& rebuilt = SceneObject::Create("Avatar2");
@@ -225,6 +227,14 @@ TEST_F(SkillEffectsTest, BlowVisualsShareASlotUpToFiveAndEndWithTheirTimeOrACure
     moth.Object().Destroy();
     driver.Frames(2);
     EXPECT_EQ(Lasting().BlowCount(), 0u) << "a gone actor takes its blow visuals";
+
+    Feed(nc::GctrlStateBlowBrd, [&](ByteWriter& w) { w.I32(0).U32(MyId).I32(2).F32(5).F32(0).F32(0); });
+    ASSERT_NE(Lasting().BlowFx(0, MyId, 2), nullptr) << "the own stun shows on the avatar";
+    Context().State.HpNow = 0;
+    Feed(nc::GctrlActionBrd, [](ByteWriter& w) { w.I32(0).U32(MyId).I32(qel::CombatReplies::GlatDie); });
+    ASSERT_TRUE(Context().Dead);
+    EXPECT_EQ(Lasting().BlowCount(), 0u) << "death takes the own blow visuals";
+    EXPECT_EQ(State().Status.Blows[0].Kind, 2) << "the slot itself stays until the revive";
 }
 
 } // namespace
