@@ -241,7 +241,8 @@ TEST_F(CombatJourney, ABoltFliesFromTheHandToTheMonsterAndAVeilHoldsItsAura)
     ASSERT_TRUE(Until([&] { return !playing("practice_projectile.egp").empty(); })) << "the bolt leaves at the strike";
     EffectPlayer& bolt = *playing("practice_projectile.egp").front();
     EXPECT_EQ(bolt.Target(), &moth.Object());
-    driver.Frames(4);
+    // The world's clock runs only while the servers are let answer.
+    Until([] { return false; }, 12);
     Shot("skill-bolt-in-flight");
     EXPECT_TRUE(Until([&] { return !playing("practice_hit.egp").empty(); })) << "the bolt landed with its hit";
     EXPECT_TRUE(Until([&] { return moth.HpNow == 150; })) << "the stand-in's skill damage came back";
@@ -253,7 +254,7 @@ TEST_F(CombatJourney, ABoltFliesFromTheHandToTheMonsterAndAVeilHoldsItsAura)
     const auto auras = playing("practice_buff.egp");
     ASSERT_EQ(auras.size(), 1u);
     EXPECT_EQ(auras.front()->Follow(), &avatar);
-    driver.Frames(40);
+    Until([] { return false; }, 40);
     // Close by the feet, where the veil's ring turns and its motes circle.
     Shot("skill-veil-aura", {-3, 16, -9}, {0, 0, 0});
 }
