@@ -140,6 +140,20 @@ TEST_F(SkillEffectsTest, AnAreaSkillSendsOneBoltAtEachOtherActorAndNoneAtTheDead
     EXPECT_THAT(aimed, ::testing::UnorderedElementsAre(&main.Object(), &second.Object(), &third.Object()));
 }
 
+TEST_F(SkillEffectsTest, ABoltAimedAtItsOwnStartLeavesAheadOfTheCaster)
+{
+    SceneObject& caster = SceneObject::Create("Caster");
+    caster.SetRotation(AngleAxis(90, Axis::Up));
+    const Vec3 forward = caster.Forward();
+    // Without anchors the strike point lies 4 ahead toward the impact, 11 up: here the impact point itself.
+    EffectPlayer* shot = Effects().LaunchProjectile("practice_projectile.egp", &caster, nullptr, {0, 11, 4}, false);
+    ASSERT_NE(shot, nullptr);
+    const Vec3 start = 11.f * Axis::Up + 4.f * forward;
+    EXPECT_LT(glm::distance(shot->RootPosition(), start), 0.01f) << "4 ahead along the caster's forward instead";
+    EXPECT_EQ(Effects().LaunchProjectile("", &caster, nullptr, {}, false), nullptr);
+    EXPECT_EQ(Effects().LaunchProjectile("practice_projectile.egp", nullptr, nullptr, {}, false), nullptr);
+}
+
 TEST_F(SkillEffectsTest, StrikeDelaysFallBackOnTheDamageDelay)
 {
     SkillFx fx;
