@@ -92,6 +92,9 @@ public:
     static const GameRules& Rules() { return GameRules::Current(); }
     /// The character file of a class; class 1's outside 0..15.
     static const std::string& ClassSkin(int classIndex) { return Rules().ClassSkin(classIndex); }
+    /// The effect files of a status blow kind 1..8 (on the ground, on the body); empty for a kind without one.
+    static std::string_view BlowEffect(int kind) { return BlowFile(Rules().BlowEffects, kind); }
+    static std::string_view BlowBodyEffect(int kind) { return BlowFile(Rules().BlowBodyEffects, kind); }
 
     /// A merchant's sale list and the price it gives an item (0 for none).
     static const std::vector<CrowTable::SaleEntry>& CrowSale(std::string_view file)
@@ -162,6 +165,13 @@ public:
     static std::string QuestFile(uint32_t questId);
     /// A quest's texts and steps from its quest file, or null.
     static const QuestText* QuestTextFor(uint32_t questId) { return QuestText::For(questId); }
+
+private:
+    static std::string_view BlowFile(const std::array<std::optional<std::string>, 9>& files, int kind)
+    {
+        return kind >= 1 && kind < static_cast<int>(files.size()) && files[kind] ? std::string_view(*files[kind])
+                                                                                 : std::string_view();
+    }
 };
 
 } // namespace qel

@@ -239,6 +239,7 @@ void LiveSession::Tick()
     combat.Hunt.UpdateAutoHunt();
     _topics->Movement.UpdateServerPos();
     combat.Melee.UpdateCombat();
+    combat.Effects.UpdateFx();
     _topics->Trail.UpdateFollow();
     _topics->Gates.UpdateGates();
     _topics->Selling.UpdateSellQueue();

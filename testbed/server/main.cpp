@@ -110,8 +110,11 @@ try {
     TunnelRelay relay({{"login", login.Port()}, {"agent", agent.Port()}, {"field", field.Port()}});
     relay.Start();
     std::ofstream(certificate) << relay.CertificatePem();
-    // Every character enters the world, also one made while playing.
-    agent.SetDefaultJoinBurst(JoinBurst{});
+    // Every character enters the world, also one made while playing, knowing the practice pack's attack skill,
+    // its bolt and its veil.
+    JoinBurst burst;
+    burst.Skills = {{.Main = 1, .Sub = 1}, {.Main = 1, .Sub = 3}, {.Main = 1, .Sub = 4}};
+    agent.SetDefaultJoinBurst(burst);
 
     std::optional<PatchServer> patch;
     std::optional<RegistrationEndpoint> registration;

@@ -1,10 +1,13 @@
 #include "combat/SkillExecution.h"
+#include "engine/scene/Scene.h"
 #include "engine/widgets/ImageWidget.h"
+#include "fx/EffectPlayer.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SkillHash.h"
 #include "gamedata/SkillInfo.h"
 #include "model/InvItem.h"
 #include "net/NetConstants.h"
+#include "testbed/pack/fx/FxPack.h"
 #include "testbed/server/game/PracticeCombat.h"
 #include "testbed/support/Await.h"
 #include "tests/net/PracticeWorld.h"
@@ -31,7 +34,29 @@ class CombatJourney : public CombatRig {
 protected:
     CombatJourney()
     {
-        InstallSkills({{.Main = 2, .Sub = 1, .Name = "Ember", .TarRange = 40}});
+        testbed::WritePracticeFx(Root());
+        InstallSkills({{.Main = 2, .Sub = 1, .Name = "Ember", .TarRange = 40},
+                       {.Main = 3,
+                        .Sub = 1,
+                        .Name = "Spark Bolt",
+                        .TarRange = 80,
+                        .ImpactTar = SkillExecution::TarSpec,
+                        .UseL = -1,
+                        .UseR = -1,
+                        .TargetFile = "practice_projectile.egp",
+                        .HitFile = "practice_hit.egp",
+                        .CastFile = ""},
+                       {.Main = 4,
+                        .Sub = 1,
+                        .Name = "Lantern Veil",
+                        .ImpactSide = SkillExecution::SideOur,
+                        .ImpactTar = SkillExecution::TarSelf,
+                        .UseL = -1,
+                        .UseR = -1,
+                        .TargetFile = "",
+                        .HitFile = "",
+                        .CastFile = "",
+                        .LastingFile = "practice_buff.egp"}});
         testbed::JoinBurst burst;
         burst.Name = "Ayla";
         world.agent.SetJoinBurst(101, burst);
@@ -146,6 +171,24 @@ TEST_F(CombatJourney, KilledByAMonsterAndRevivedByTheButton)
     (void)moth;
 }
 
+TEST_F(CombatJourney, ARevivedCharacterGoesToTheMapTheAnswerNames)
+{
+    Animate();
+    Combat().BindHud(hud);
+    fights.AnswerRevives(world.agent, 3, 0, 12, 0, -8);
+    fights.CounterDamage = 5000;
+    AddCrow(40, {20, 0, 0});
+    fights.AddMonster(40, 120);
+    hud.AttackPressed();
+    ASSERT_TRUE(Until([&] { return Context().Dead; }));
+    Combat().Death.RequestRevive();
+    ASSERT_TRUE(Until([&] { return !Context().Dead; }));
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("Map 3/0 isn't in this game data yet (new map?). Update the game files to see it."))
+        << "map entry was asked for the other map (whose world this pack lacks)";
+    EXPECT_EQ(avatar.Position(), Vec3(12, 0, -8)) << "and the avatar stands where the answer says";
+}
+
 TEST_F(CombatJourney, TheSkillRequestIsTheOneBuiltByHand)
 {
     const SkillInfo* record = GameData::FindSkill(2, 1);
@@ -176,6 +219,72 @@ TEST_F(CombatJourney, TheSkillRequestIsTheOneBuiltByHand)
     EXPECT_EQ(sent, hand.Data());
     EXPECT_GT(State().SkillCool.Left(Ember, CombatState::Now()), 0) << "the cool-down started";
     EXPECT_TRUE(Until([&] { return moth.HpNow == 150; })) << "the stand-in's skill damage came back";
+}
+
+TEST_F(CombatJourney, ABoltFliesFromTheHandToTheMonsterAndAVeilHoldsItsAura)
+{
+    const auto playing = [](std::string_view file) {
+        std::vector<EffectPlayer*> found;
+        for (EffectPlayer* player : Scene::Current().FindAll<EffectPlayer>())
+            if (player->Object().Name() == "Eff_" + std::string(file) && !player->Object().IsDestroyed())
+                found.push_back(player);
+        return found;
+    };
+    Animate();
+    InstallItems({{.Main = 5, .Sub = 1, .Type = 57, .NameKey = "IN_005_001"}});
+    Context().Worn.Set(6, 5 | 1 << 16, 0, 0, std::nullopt);
+    Context().State.MpNow = Context().State.MpMax = 500;
+    CrowActor& moth = AddCrow(41, {60, 0, 20});
+    fights.AddMonster(41, 400);
+    State().FightTarget = moth;
+    Combat().Skills.CastSkill(*GameData::FindSkill(3, 1));
+    ASSERT_TRUE(Until([&] { return !playing("practice_projectile.egp").empty(); })) << "the bolt leaves at the strike";
+    EffectPlayer& bolt = *playing("practice_projectile.egp").front();
+    EXPECT_EQ(bolt.Target(), &moth.Object());
+    // The world's clock runs only while the servers are let answer.
+    Until([] { return false; }, 12);
+    Shot("skill-bolt-in-flight");
+    EXPECT_TRUE(Until([&] { return !playing("practice_hit.egp").empty(); })) << "the bolt landed with its hit";
+    EXPECT_TRUE(Until([&] { return moth.HpNow == 150; })) << "the stand-in's skill damage came back";
+
+    Combat().Skills.CastSkill(*GameData::FindSkill(4, 1));
+    ASSERT_TRUE(Until([&] { return Combat().Lasting.BuffFx(0) && !Combat().Lasting.BuffFx(0)->empty(); }))
+        << "the stand-in holds the veil and its aura shows";
+    EXPECT_TRUE(Combat().Lasting.Preview().empty()) << "the held buff took the cast preview's place";
+    const auto auras = playing("practice_buff.egp");
+    ASSERT_EQ(auras.size(), 1u);
+    EXPECT_EQ(auras.front()->Follow(), &avatar);
+    Until([] { return false; }, 40);
+    // Close by the feet, where the veil's ring turns and its motes circle.
+    Shot("skill-veil-aura", {-3, 16, -9}, {0, 0, 0});
+}
+
+TEST_F(CombatJourney, RaisesGoOutOnlyWhenTheyCanBeGranted)
+{
+    PlayerState& state = Context().State;
+    state.StatPoints = 1;
+    ProgressionMessages& progress = Combat().Progress;
+    progress.RaiseStatsModern(std::vector<int32_t>{2, 0, 0, 0, 0, 0});
+    progress.RaiseStatsModern(std::vector<int32_t>{1, 0, 0, 0, 0, 0});
+    progress.RaiseStat(6);
+    progress.RaiseStat(3);
+    state.Skills.push_back({.Info = GameData::FindSkill(2, 1), .Level = 8});
+    progress.UpgradeSkill(state.Skills.back());
+    state.Skills.back().Level = 0;
+    progress.UpgradeSkill(state.Skills.back());
+    ASSERT_TRUE(Until([&] { return world.field.Count(nc::GctrlReqSkillUp) == 1; }));
+    EXPECT_EQ(world.field.Count(nc::GctrlReqStatsUpModern), 1) << "two points asked with one free: nothing";
+    EXPECT_EQ(world.field.Count(nc::GctrlReqStatsUp), 1) << "stat 6 does not exist";
+    for (const wire::Request& request : world.field.Requests()) {
+        if (request.Type == nc::GctrlReqStatsUpModern)
+            EXPECT_EQ(request.Body, (Bytes{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+        if (request.Type == nc::GctrlReqStatsUp)
+            EXPECT_EQ(request.Body, (Bytes{3, 0, 0, 0}));
+        if (request.Type == nc::GctrlReqSkillUp)
+            EXPECT_EQ(request.Body, (Bytes{2, 0, 1, 0, 0, 0, 0, 0}));
+    }
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("SN_002_001 is already at its highest level."));
 }
 
 TEST_F(CombatJourney, AutoPotionThresholdsGoOutAtLeastOne)

@@ -139,14 +139,14 @@ struct CombatRig : test::CombatPack {
     }
 
     /// With QEL_SCREENSHOTS set, a picture of the frame into that folder, the main camera behind the avatar.
-    void Shot(std::string_view name)
+    void Shot(std::string_view name, Vec3 from = {-10, 35, -70}, Vec3 at = {20, 10, 0})
     {
         const char* folder = std::getenv("QEL_SCREENSHOTS");
         if (!folder)
             return;
         if (Camera* camera = Camera::Main()) {
-            camera->Object().SetPosition(avatar.Position() + Vec3{-10, 35, -70});
-            camera->Object().LookAt(avatar.Position() + Vec3{20, 10, 0});
+            camera->Object().SetPosition(avatar.Position() + from);
+            camera->Object().LookAt(avatar.Position() + at);
         }
         driver.Screenshot(Path(folder) / fmt::format("{}.png", name));
     }

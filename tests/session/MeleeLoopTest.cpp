@@ -57,6 +57,26 @@ TEST_F(MeleeLoopTest, AnNpcIsWalkedToAndTalkedToWithoutAnAttack)
     EXPECT_LE(CrowActor::HorizontalDist(avatar.Position(), keeper.Object().Position()), MeleeLoop::TalkReach);
 }
 
+TEST_F(MeleeLoopTest, APlayerWalkedToGetsThePlayerMenu)
+{
+    CrowActor& ayla = AddCrow(ActorRegistry::PcKey(300), {60, 0, 0}, CrowKind::Pc, 300);
+    Context().TalkTarget = ayla;
+    driver.Frames(200);
+    EXPECT_FALSE(Context().TalkTarget);
+    EXPECT_TRUE(Shows("Party invite")) << "the player menu opened on arrival";
+}
+
+TEST_F(MeleeLoopTest, AFightBeginsOffTheVehicle)
+{
+    CrowActor& moth = AddCrow(42, {10, 0, 0});
+    Context().State.VehicleActive = Context().State.VehicleBoosting = true;
+    Melee().BeginAttack(moth);
+    EXPECT_FALSE(Context().State.VehicleActive);
+    EXPECT_FALSE(Context().State.VehicleBoosting);
+    EXPECT_TRUE(Context().EquipDirty) << "the avatar is rebuilt on foot";
+    EXPECT_TRUE(State().Attacking);
+}
+
 TEST_F(MeleeLoopTest, TheChaseEndsInReachAndSwingsWaitASecondWithoutAClip)
 {
     CrowActor& moth = AddCrow(42, {100, 0, 0});

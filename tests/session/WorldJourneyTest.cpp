@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
+#include "fx/EffectPlayer.h"
 #include "gamedata/CrowInfo.h"
 #include "gamedata/GameData.h"
 #include "net/NetConstants.h"
@@ -513,6 +514,33 @@ TEST_F(WorldJourney, AFailedRebuildKeepsTheAvatarWhereItStood)
     EXPECT_NEAR(Avatar().Position().x, moved.x, 0.01f);
     EXPECT_NEAR(Avatar().Position().z, moved.z, 0.01f);
     EXPECT_EQ(Hud().OwnPlate.Target.Get(), &Avatar());
+}
+
+TEST_F(WorldJourney, AHeldBuffsAuraGoesWithTheAvatarThroughAnEquipmentChange)
+{
+    ASSERT_TRUE(InWorld());
+    SessionContext& session = Context();
+    const auto auras = [] {
+        std::vector<EffectPlayer*> found;
+        for (EffectPlayer* player : Scene::Current().FindAll<EffectPlayer>())
+            if (player->Object().Name() == "Eff_practice_buff.egp" && !player->Object().IsDestroyed())
+                found.push_back(player);
+        return found;
+    };
+    // The practice pack's veil, held in slot 3 for a minute.
+    session.Messages.Feed(wire::Message(NetConstants::GctrlSkillHoldExBrd, [&](ByteWriter& w) {
+        w.I32(0).U32(session.Actors.MyGaeaId).U16(3).U32(1 | 4 << 16).U16(0).Zeros(2).F32(60);
+    }));
+    ASSERT_EQ(auras().size(), 1u);
+    const Handle<SceneObject> before = Avatar();
+    EXPECT_EQ(auras().front()->Follow(), before.Get());
+
+    session.EquipDirty = true;
+    _driver.Frames(2);
+    ASSERT_FALSE(before) << "rebuilt";
+    const auto after = auras();
+    ASSERT_EQ(after.size(), 1u) << "no aura left where the old body stood";
+    EXPECT_EQ(after.front()->Follow(), &Avatar()) << "the new body wears it";
 }
 
 TEST_F(WorldJourney, ABusStopNearTheAvatarOffersTheGateItStandsIn)

@@ -9,6 +9,7 @@
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatState.h"
+#include "session/combat/CombatTopics.h"
 #include "session/combat/DeathRevive.h"
 #include "session/combat/MeleeLoop.h"
 #include "ui/hud/GameHud.h"
@@ -249,10 +250,12 @@ void CombatReplies::OnSkillFb(ByteSpan message)
     const int32_t result = ByteReader(message).I32At(8);
     if (result == 0)
         return;
-    if (result != SkillReadiness::SkillCheckNotRebirth)
+    if (result != SkillReadiness::SkillCheckNotRebirth) {
         if (CharacterAnimator* anim = _combat.PlayerAnim(); anim && anim->Busy() && !anim->Attacking())
             anim->CancelOneShot();
-    // The cast preview of a refused buff is cleared by the lasting-effects topic once it exists.
+        // A refused buff never comes: its preview must not stay on the player.
+        _session.Combat().Lasting.ClearBuffFxPreview();
+    }
     _combat.Say("Skill " + SkillReadiness::CheckText(result) + ".");
 }
 

@@ -7,6 +7,8 @@ namespace qel {
 
 CombatTopics::CombatTopics(SessionContext& session)
     : State(session),
+      Effects(session, State),
+      Lasting(session, State, Effects),
       Melee(session, State),
       Skills(session, State, Melee),
       Status(session, State, Melee),
@@ -17,10 +19,20 @@ CombatTopics::CombatTopics(SessionContext& session)
       Extras(session, Pk),
       Potion(session),
       Hunt(session, State, Melee),
-      Quick(session, State)
+      Quick(session, State),
+      Progress(session, State, Status, Quick),
+      Others(session, State, Effects),
+      Plates(session, State)
 {
     Melee.SetSkills(Skills);
     Status.SetMessages(StatusNews);
+    Effects.SetLasting(Lasting);
+}
+
+void CombatTopics::AvatarRebuilt()
+{
+    Status.ApplyBlows();
+    Lasting.RestoreOwnFx();
 }
 
 void CombatTopics::BindHud(GameHud& hud)

@@ -7,9 +7,14 @@
 #include "session/combat/CombatReplies.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/DeathRevive.h"
+#include "session/combat/LastingEffects.h"
 #include "session/combat/MeleeLoop.h"
+#include "session/combat/OthersCasts.h"
 #include "session/combat/PkSwitch.h"
+#include "session/combat/PlateList.h"
+#include "session/combat/ProgressionMessages.h"
 #include "session/combat/QuickSlots.h"
+#include "session/combat/SkillEffects.h"
 #include "session/combat/SkillUse.h"
 #include "session/combat/StatusMessages.h"
 #include "session/combat/StatusUpkeep.h"
@@ -28,8 +33,12 @@ struct CombatTopics : Tracked {
     /// Hears the HUD's attack, skill, PK, revive and auto-potion controls, and brings the PK switch, the own
     /// name's colour and the slots up to date. Once per HUD, when the session binds it.
     void BindHud(GameHud& hud);
+    /// The avatar was built anew: its speeds, its lock and the visuals of what it holds go onto the new body.
+    void AvatarRebuilt();
 
     CombatState State;
+    SkillEffects Effects;
+    LastingEffects Lasting;
     MeleeLoop Melee;
     SkillUse Skills;
     StatusUpkeep Status;
@@ -41,6 +50,9 @@ struct CombatTopics : Tracked {
     AutoPotion Potion;
     AutoHunt Hunt;
     QuickSlots Quick;
+    ProgressionMessages Progress;
+    OthersCasts Others;
+    PlateList Plates;
 };
 
 } // namespace qel

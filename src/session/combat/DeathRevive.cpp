@@ -1,4 +1,5 @@
 #include "session/combat/DeathRevive.h"
+#include "session/core/MapTravel.h"
 
 #include "base/ByteReader.h"
 #include "base/Log.h"
@@ -10,6 +11,7 @@
 #include "net/PacketIO.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatState.h"
+#include "session/combat/CombatTopics.h"
 #include "session/combat/MeleeLoop.h"
 #include "session/combat/StatusMessages.h"
 #include "session/combat/StatusUpkeep.h"
@@ -58,7 +60,8 @@ void DeathRevive::Die()
         hud->Player().SetHp(0, state.HpMax);
     if (CharacterAnimator* anim = _combat.PlayerAnim())
         anim->SetDead(true);
-    // The blow slots stay until the revive; only their visuals go, with the lasting-effects topic.
+    // The blow slots stay until the revive; only their visuals go.
+    _session.Combat().Lasting.ClearBlowFxMask(0, _session.Actors.MyGaeaId, 0xFF);
     if (const MapInfo* map = _combat.CurrentMap(); map && map->ResetSkillDelayOnDie) {
         _combat.SkillCool.Clear();
         _statusMessages.UpdateCooldownHud();
@@ -108,9 +111,10 @@ void DeathRevive::OnRebirthFb(ByteSpan message)
     _melee.StopAttack();
     _melee.EndChase();
     _melee.SelectTarget(nullptr);
-    // A revive onto another map is carried out by map entry, which owns the map change.
-    (void)mid;
-    (void)sid;
+    // Onto another map: that map is entered first; one missing from the data is refused there, and the avatar
+    // still stands up where the answer says.
+    if (mid != _session.Map.Mid || sid != _session.Map.Sid)
+        _session.Travel().EnterMap(mid, sid);
     SceneObject* avatar = _combat.Avatar();
     if (avatar) {
         // A broken position keeps the avatar where it stands rather than losing it to NaN.

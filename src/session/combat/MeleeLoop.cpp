@@ -1,4 +1,7 @@
 #include "session/combat/MeleeLoop.h"
+#include "session/core/OwnAvatar.h"
+#include "session/social/PlayerMenu.h"
+#include "session/social/Vehicle.h"
 
 #include "base/ByteWriter.h"
 #include "base/Log.h"
@@ -63,12 +66,37 @@ void MeleeLoop::OnAttackPressed()
 void MeleeLoop::BeginAttack(CrowActor& target)
 {
     CancelWalkPoint();
-    // Leaving a vehicle before a fight belongs to the vehicle topic.
+    EnsureOffVehicleForCombat();
     _combat.FightTarget = target;
     _combat.Attacking = true;
     _combat.PendingSkill = nullptr;
     EnterBattle();
     _combat.NextSwing = std::max(_combat.NextSwing, CombatState::Now());
+}
+
+void MeleeLoop::EnsureOffVehicleForCombat()
+{
+    PlayerState& state = _session.State;
+    if (!state.VehicleActive)
+        return;
+    Vehicle& ride = _session.Ride();
+    ride.SendActiveVehicle(false);
+    state.VehicleActive = false;
+    state.VehicleBoosting = false;
+    _session.EquipDirty = true;
+    if (GameHud* hud = _combat.Hud())
+        hud->Modes().SetRide(false);
+    ride.RefreshRideButton();
+    ride.ApplyMoveSpeed();
+    if (CharacterAnimator* anim = _combat.PlayerAnim()) {
+        const ItemInfo* right = _combat.RightHand();
+        const ItemInfo* left = _session.Avatar().WornItemInfo(_session.Avatar().ActiveLeftSlot());
+        anim->BoardRiding = false;
+        anim->WeaponSub = CharacterAnimator::CheckAniSub(right, left);
+        anim->AttackSub = CharacterAnimator::CheckAttackAniSub(right, left);
+    }
+    if (SceneObject* avatar = _combat.Avatar())
+        WeaponMount::SetAttackMode(*avatar, !_combat.MapPeace() && _session.AttackMode);
 }
 
 void MeleeLoop::StopAttack()
@@ -264,7 +292,9 @@ void MeleeLoop::UpdateTalk()
         return;
     _session.TalkTarget = nullptr;
     Face(talk->Object().Position());
-    // Opening the player menu or the NPC's talk belongs to the social and NPC topics.
+    // Another player gets the player menu; an NPC's talk belongs to the NPC topic.
+    if (talk->Info && talk->Info->Kind == CrowKind::Pc)
+        _session.PlayerActions().OpenPlayerMenu(talk);
 }
 
 bool MeleeLoop::Approach(CrowActor& target, float reach, float serverReach)

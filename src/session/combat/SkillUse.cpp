@@ -17,6 +17,7 @@
 #include "net/PacketIO.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatState.h"
+#include "session/combat/CombatTopics.h"
 #include "session/combat/MeleeLoop.h"
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
@@ -165,7 +166,10 @@ void SkillUse::CastSkill(const SkillInfo& skill)
     const float clipSeconds = clip ? anim->OneShotSeconds() : 0;
     if (CharacterLocomotion* move = _combat.Locomotion())
         move->StandFor(clip ? clipSeconds : NoClipStand);
-    // The skill's effects are played by the effect playback once it exists.
+    std::vector<CrowActor*> hitBodies;
+    for (const CombatActor* hit : hits)
+        hitBodies.push_back(views.At(hit));
+    _session.Combat().Effects.PlaySkillFx(skill, views.At(primary), pick.Position, hitBodies);
     SendReqSkill(skill, *digest, pick.Position, pick.Targets);
     StartSkillCooldown(skill, level);
     _combat.Say(name);

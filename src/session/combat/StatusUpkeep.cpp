@@ -7,6 +7,7 @@
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatState.h"
+#include "session/combat/CombatTopics.h"
 #include "session/combat/MeleeLoop.h"
 #include "session/combat/StatusMessages.h"
 #include "session/core/MovementSync.h"
@@ -42,6 +43,11 @@ StatusUpkeep::StatusUpkeep(SessionContext& session, CombatState& combat, MeleeLo
     table.On(NetConstants::GctrlCureStateBlowBrd, this, &StatusUpkeep::OnCureStateBlow);
 }
 
+LastingEffects& StatusUpkeep::Lasting() const
+{
+    return _session.Combat().Lasting;
+}
+
 bool StatusUpkeep::Own(ByteSpan message) const
 {
     const ByteReader r(message);
@@ -56,8 +62,10 @@ void StatusUpkeep::OnSkillHold(ByteSpan message)
     if (_combat.Status.PeaceBuffGuard(_combat.MapPeace(), now))
         return;
     const ByteReader r(message);
-    if (_combat.Status.HoldBuff(r.U16At(22), r.U32At(16), r.U16At(20), now))
+    if (_combat.Status.HoldBuff(r.U16At(22), r.U32At(16), r.U16At(20), now)) {
+        Lasting().ApplyBuffFx(r.U16At(22), r.U32At(16));
         RefreshBuffs();
+    }
 }
 
 void StatusUpkeep::OnSkillHoldReset(ByteSpan message)
@@ -65,7 +73,8 @@ void StatusUpkeep::OnSkillHoldReset(ByteSpan message)
     if (message.size() < HoldResetSize || !Own(message))
         return;
     const ByteSpan flags = message.subspan(16, StatusModel::SkillFactSize);
-    _combat.Status.RemoveBuffs(flags);
+    for (int slot : _combat.Status.RemoveBuffs(flags))
+        Lasting().ClearBuffFx(slot);
     RefreshBuffs();
 }
 
@@ -77,8 +86,10 @@ void StatusUpkeep::OnSkillHoldEx(ByteSpan message)
     if (_combat.Status.PeaceBuffGuard(_combat.MapPeace(), now))
         return;
     const ByteReader r(message);
-    if (_combat.Status.HoldBuffFor(r.U16At(16), r.U32At(18), r.U16At(22), r.F32At(26), now))
+    if (_combat.Status.HoldBuffFor(r.U16At(16), r.U32At(18), r.U16At(22), r.F32At(26), now)) {
+        Lasting().ApplyBuffFx(r.U16At(16), r.U32At(18));
         RefreshBuffs();
+    }
 }
 
 void StatusUpkeep::OnBuffDuration(ByteSpan message)
@@ -103,7 +114,7 @@ void StatusUpkeep::OnStateBlow(ByteSpan message)
     const int32_t blow = r.I32At(16);
     if (blow < 1 || blow > StatusModel::BlowKindCount)
         return;
-    // The blow's visual on the actor belongs to the lasting-effects topic.
+    Lasting().ShowBlowFx(kind, id, blow, r.F32At(20));
     if (!_session.Actors.IsMe(kind, id)) {
         const bool stops =
             blow == StatusModel::BlowStun || blow == StatusModel::BlowStone || blow == StatusModel::BlowFrozen;
@@ -122,9 +133,13 @@ void StatusUpkeep::OnStateBlow(ByteSpan message)
 
 void StatusUpkeep::OnCureStateBlow(ByteSpan message)
 {
-    if (message.size() < CureSize || !Own(message))
+    if (message.size() < CureSize)
         return;
-    _combat.Status.CureBlows(ByteReader(message).U32At(16));
+    const ByteReader r(message);
+    Lasting().ClearBlowFxMask(r.I32At(8), r.U32At(12), r.U32At(16));
+    if (!Own(message))
+        return;
+    _combat.Status.CureBlows(r.U32At(16));
     RefreshBuffs();
 }
 
@@ -176,14 +191,18 @@ void StatusUpkeep::ClearBuffsOnMapChange(bool guardStaleHolds)
 {
     _combat.Status.GuardPeaceUntil(guardStaleHolds ? CombatState::Now() + StatusModel::PeaceGuardSeconds : 0);
     _combat.Status.ClearBuffs();
+    Lasting().ClearAllBuffFx();
     RefreshBuffs();
 }
 
 void StatusUpkeep::UpdateStatus()
 {
     const StatusModel::Expired expired = _combat.Status.Expire(CombatState::Now());
+    for (int slot : expired.BuffSlots)
+        Lasting().ClearBuffFx(slot);
     if (expired.Blow || !expired.BuffSlots.empty())
         RefreshBuffs();
+    Lasting().UpdateBlowFx();
     if (_messages) {
         _messages->UpdateSlides();
         _messages->UpdateCooldownHud();

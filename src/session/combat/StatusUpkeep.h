@@ -7,6 +7,7 @@
 namespace qel {
 
 class CombatState;
+class LastingEffects;
 class MeleeLoop;
 class SessionContext;
 class StatusMessages;
@@ -40,6 +41,7 @@ private:
     void OnStateBlow(ByteSpan message);
     void OnCureStateBlow(ByteSpan message);
     bool Own(ByteSpan message) const;
+    LastingEffects& Lasting() const;
 
     SessionContext& _session;
     CombatState& _combat;

@@ -191,6 +191,7 @@ void HudBinding::UpdateHud()
         minimap.SetMinimapBlips(_minimap.Blips(), range);
         minimap.SetPartyMapMarkers(_minimap.Markers(), avatar->Position(), range);
     }
+    _session.Combat().Plates.UpdatePlates();
 }
 
 } // namespace qel

@@ -76,6 +76,7 @@ bool MapTravel::TryBeginEnterMap(uint16_t mid, uint16_t sid, const MapInfo*& inf
     // The first map of a session keeps the actors that were announced before it existed, built or not: the server
     // does not announce them again.
     if (mapChange) {
+        _session.Combat().Lasting.ClearAllBlowFx();
         _session.Actors.ClearCrows(true);
         _session.Loot().ClearLoot();
         _map->Destroy();

@@ -1,4 +1,5 @@
 #include "session/core/OwnAvatar.h"
+#include "session/combat/CombatTopics.h"
 
 #include "base/Log.h"
 #include "character/CharacterAnimator.h"
@@ -120,6 +121,8 @@ bool OwnAvatar::SpawnPlayer()
         animator->SetDead(false);
     SetUpCamera(avatar);
     _session.Movement().ResetServerPos(avatar.Position());
+    if (_session.Topics.Combat)
+        _session.Combat().AvatarRebuilt();
     Log::Info("[LIVE] player {} with {} worn pieces at ({:.2f}, {:.2f}, {:.2f})", chf, equipment.size(), position.x,
               position.y, position.z);
     if (hud)

@@ -72,8 +72,26 @@ Bytes Crows(const PackKeys& keys, std::string_view variant)
 
 Bytes Skills(const PackKeys& keys, std::string_view variant)
 {
+    // A cut, a passive, a bolt that flies from the hand and a veil that lasts while it is held.
     const std::vector<PracticeSkill> skills = {{.Main = 1, .Sub = 1, .Name = "Ember Cut"},
-                                               {.Main = 1, .Sub = 2, .Name = "Moth Ward", .Role = 1}};
+                                               {.Main = 1, .Sub = 2, .Name = "Moth Ward", .Role = 1},
+                                               {.Main = 1,
+                                                .Sub = 3,
+                                                .Name = "Spark Bolt",
+                                                .TarRange = 80,
+                                                .ImpactTar = 1,
+                                                .TargetFile = "practice_projectile.egp",
+                                                .HitFile = "practice_hit.egp",
+                                                .CastFile = ""},
+                                               {.Main = 1,
+                                                .Sub = 4,
+                                                .Name = "Lantern Veil",
+                                                .ImpactSide = 0,
+                                                .ImpactTar = 0,
+                                                .TargetFile = "",
+                                                .HitFile = "",
+                                                .CastFile = "",
+                                                .LastingFile = "practice_buff.egp"}};
     return PcContainer("SKILL", 515, SkillBody(skills), &Table2021(keys, "1913_RYOZP_H4", variant));
 }
 
@@ -130,7 +148,9 @@ void WritePracticeTables(const Path& root, const PackKeys& keys, std::string_vie
                       "IN_002_001\tWick Coat\nIN_003_001\tEmber Tonic\n",
                       9));
     Files::Write(glogic / "CrowStrTable.txt", Text("CN_001_001\tLamp Keeper Ilse\nCN_002_001\tDusk Moth\n", 3));
-    Files::Write(glogic / "SkillStrTable.txt", Text("SN_001_001\tEmber Cut\nSN_001_002\tMoth Ward\n", 2));
+    Files::Write(
+        glogic / "SkillStrTable.txt",
+        Text("SN_001_001\tEmber Cut\nSN_001_002\tMoth Ward\nSN_001_003\tSpark Bolt\nSN_001_004\tLantern Veil\n", 2));
     Files::Write(glogic / "default.charclass",
                  Text("fRUNVELO = 38\ndwACCEPT_LOWERSTATS 4\n"
                       "SPLAYERKILL { 5, 255, 255, 255, 255, -20, \"Calm\", 120, 1, 10, 130, 90 }\n",

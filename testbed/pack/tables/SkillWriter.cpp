@@ -24,8 +24,8 @@ Bytes Basic(const PracticeSkill& s)
 {
     ByteWriter out;
     out.U16(s.Main).U16(s.Sub).U8(1).U8(0).U8(2).CStr(s.Name, 32).U8(0);
-    out.U32(s.MaxLevel).U32(s.Grade).I32(0).I32(s.Role).I32(1).U16(s.TarRange).U16(0);
-    out.I32(1).I32(2).I32(0).I32(s.UseL).I32(s.UseR).U32(77);
+    out.U32(s.MaxLevel).U32(s.Grade).I32(s.Apply).I32(s.Role).I32(1).U16(s.TarRange).U16(0);
+    out.I32(s.ImpactSide).I32(s.ImpactTar).I32(s.ImpactRealm).I32(s.UseL).I32(s.UseR).U32(77);
     if (s.BasicVersion == 513)
         out.U32(88);
     return out.Take();
@@ -91,11 +91,15 @@ Bytes Extension(const PracticeSkill& s)
         Strs(out.I32(-1).I32(0));
     out.U8(0);
     Strs(out, s.TargetFile);
-    for (int z = 0; z < 3; ++z)
-        Strs(out.I32(-1).I32(0));
-    Strs(out.I32(2), "fx_hit.egp");
+    for (int z = 0; z < 3; ++z) {
+        if (z == 0 && !s.LastingFile.empty())
+            Strs(out.I32(3).I32(0), s.LastingFile);
+        else
+            Strs(out.I32(-1).I32(0));
+    }
+    Strs(out.I32(2), s.HitFile);
     Strs(out.I32(-1));
-    Strs(out.I32(0), "fx_cast.egp");
+    Strs(out.I32(0), s.CastFile);
     out.U32(0).I32(0).U32(0).U32(0);
     return out.Take();
 }

@@ -21,6 +21,11 @@ struct PracticeSkill {
     uint32_t Grade = 1;
     int32_t Role = 0;
     uint16_t TarRange = 30;
+    /// The impact codes: side, target, realm, and the apply kind.
+    int32_t ImpactSide = 1;
+    int32_t ImpactTar = 2;
+    int32_t ImpactRealm = 0;
+    int32_t Apply = 0;
     int32_t UseL = 25;
     int32_t UseR = 25;
     /// None leaves the apply block out.
@@ -43,6 +48,11 @@ struct PracticeSkill {
     uint16_t IconY = 7;
     std::string IconFile = "skill_icons.dds";
     std::string TargetFile = "fx_fire.egp";
+    /// Played on the target when the projectile lands, and on the caster at the cast.
+    std::string HitFile = "fx_hit.egp";
+    std::string CastFile = "fx_cast.egp";
+    /// When set, the first target zone holds this lasting effect, shown while the buff is held.
+    std::string LastingFile;
     float Delay4Damage = 0.25f;
     std::optional<uint32_t> SpecialVersion = 512;
 };

@@ -14,6 +14,7 @@ enum Type : int32_t {
     SkillRequest = 3420,
     SkillResult = 3421,
     SkillFact = 3423,
+    SkillHoldEx = 3429,
     MonsterAttack = 3621,
     MonsterDamage = 3623,
 };
@@ -123,9 +124,22 @@ void PracticeCombat::OnSkill(Peer& peer, const wire::Request& request)
     peer.Send(wire::Message(SkillResult, [](ByteWriter& w) { w.I32(0); }));
     // Targets from byte 78 of the body: u16 kind, u16 id, as many as the count at 74 says.
     const uint16_t count = request.U16(74);
-    for (uint16_t i = 0; i < count && i < 24; ++i)
-        if (request.U16(78 + 4 * i) == MonsterKind)
-            Hit(peer, request.U16(80 + 4 * i), SkillDamage, true);
+    bool held = false;
+    for (uint16_t i = 0; i < count && i < 24; ++i) {
+        const uint16_t kind = request.U16(78 + 4 * i);
+        const uint16_t id = request.U16(80 + 4 * i);
+        if (kind == MonsterKind) {
+            Hit(peer, id, SkillDamage, true);
+        } else if (kind == PlayerKind && id == (_player & 0xFFFF) && !held) {
+            // A skill on the player itself is a buff: it holds in the next slot for a while.
+            held = true;
+            const uint32_t skill = request.U32(0);
+            const auto slot = static_cast<uint16_t>(_buffSlots++ % BuffSlots);
+            peer.Send(wire::Message(SkillHoldEx, [&](ByteWriter& w) {
+                w.I32(PlayerKind).U32(_player).U16(slot).U32(skill).U16(0).Zeros(2).F32(BuffSeconds);
+            }));
+        }
+    }
 }
 
 } // namespace qel::testbed

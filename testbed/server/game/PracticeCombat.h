@@ -10,7 +10,8 @@ namespace qel::testbed {
 
 /// The practice world's monsters as the field server plays them: each swing or attack skill at one of them
 /// takes HP off it, it hits back at the first swing that leaves it alive and every second one after, and a player
-/// brought to 0 HP dies, and at 0 HP it dies and the player gains experience. Installs its answers on a field server;
+/// brought to 0 HP dies, and at 0 HP it dies and the player gains experience. A skill that names the player itself
+/// holds as a buff. Installs its answers on a field server;
 /// the monsters themselves are shown to the client by whoever spawns them. Runs on the server's thread.
 class PracticeCombat {
 public:
@@ -40,6 +41,9 @@ public:
     int32_t SwingDamage = 60;
     int32_t SkillDamage = 90;
     int32_t CounterDamage = 25;
+    /// How long a buff that the player casts on itself holds.
+    float BuffSeconds = 30;
+    static constexpr int BuffSlots = 14;
 
 private:
     void OnAttack(Peer& peer, const wire::Request& request);
@@ -54,6 +58,7 @@ private:
     int64_t _exp = 0;
     int64_t _playerHp = 3240;
     int _swings = 0;
+    int _buffSlots = 0;
     uint16_t _spawnMid = 0, _spawnSid = 0;
     float _spawn[3] = {};
 };

@@ -1,0 +1,255 @@
+#include "combat/SkillExecution.h"
+#include "engine/scene/Scene.h"
+#include "fx/EffectPlayer.h"
+#include "gamedata/GameData.h"
+#include "gamedata/SkillHash.h"
+#include "gamedata/SkillInfo.h"
+#include "net/NetConstants.h"
+#include "testbed/pack/cast/PracticeCast.h"
+#include "testbed/pack/fx/FxPack.h"
+#include "tests/session/CombatRig.h"
+
+#include <gmock/gmock.h>
+
+namespace qel {
+namespace {
+
+using testing_session::CombatRig;
+namespace nc = NetConstants;
+
+constexpr uint32_t Ward = 3 | 1 << 16;
+constexpr float StrikeAt = 0.25f;
+
+/// The effect players of a file now in the scene.
+std::vector<EffectPlayer*> Playing(std::string_view file)
+{
+    std::vector<EffectPlayer*> found;
+    for (EffectPlayer* player : Scene::Current().FindAll<EffectPlayer>())
+        if (player->Group() && player->Object().Name() == "Eff_" + std::string(file) && !player->Object().IsDestroyed())
+            found.push_back(player);
+    return found;
+}
+
+/// A bolt that flies from the hand and lands with a hit, and a ward whose aura lasts while it is held.
+class SkillEffectsTest : public CombatRig {
+protected:
+    SkillEffectsTest()
+    {
+        testbed::WritePracticeFx(Root());
+        InstallSkills({{.Main = 2,
+                        .Sub = 1,
+                        .Name = "Bolt",
+                        .TargetFile = "practice_projectile.egp",
+                        .HitFile = "practice_hit.egp",
+                        .CastFile = "",
+                        .Delay4Damage = StrikeAt},
+                       {.Main = 3,
+                        .Sub = 1,
+                        .Name = "Ward",
+                        .TargetFile = "",
+                        .HitFile = "",
+                        .CastFile = "",
+                        .LastingFile = "practice_buff.egp"}});
+        bolt = *GameData::FindSkill(2, 1);
+        bolt.ImpactSide = SkillExecution::SideEnemy;
+        bolt.ImpactTar = SkillExecution::TarSpec;
+        bolt.ImpactRealm = SkillExecution::RealmSelf;
+        hand.SetLocalPosition({0, 12, 3});
+    }
+
+    void RunFor(float seconds)
+    {
+        const float until = CombatState::Now() + seconds;
+        while (CombatState::Now() < until)
+            driver.Frames(1);
+    }
+    void Hold(int slot, uint32_t skill)
+    {
+        Feed(nc::GctrlSkillHoldBrd,
+             [&](ByteWriter& w) { w.I32(0).U32(MyId).U32(skill).U16(0).U16(static_cast<uint16_t>(slot)); });
+    }
+
+    SkillEffects& Effects() { return Combat().Effects; }
+    LastingEffects& Lasting() { return Combat().Lasting; }
+
+    SkillInfo bolt;
+    SceneObject& hand = SceneObject::Create("Bip01 R Hand", &avatar);
+};
+
+TEST_F(SkillEffectsTest, TheBoltLeavesTheHandAtTheStrikeAndLandsWithItsHit)
+{
+    CrowActor& moth = AddCrow(42, {80, 0, 0});
+    CrowActor* hits[] = {&moth};
+    Effects().PlaySkillFx(bolt, &moth, moth.Object().Position(), hits);
+    EXPECT_EQ(Effects().PendingStrikes(), 1u);
+    RunFor(StrikeAt - 0.05f);
+    EXPECT_TRUE(Playing("practice_projectile.egp").empty()) << "nothing flies before the strike";
+
+    const Vec3 from = hand.Position();
+    EffectPlayer* shot = nullptr;
+    for (int i = 0; i < 30 && !shot; ++i) {
+        driver.Frames(1);
+        const auto flying = Playing("practice_projectile.egp");
+        shot = flying.empty() ? nullptr : flying.front();
+    }
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(Effects().PendingStrikes(), 0u);
+    EXPECT_EQ(shot->Target(), &moth.Object());
+    EXPECT_LT(glm::distance(shot->RootPosition(), from), 8.f) << "it starts at the hand, not at the feet or the target";
+    EXPECT_TRUE(Playing("practice_hit.egp").empty()) << "the hit waits for the landing";
+
+    for (int i = 0; i < 200 && Playing("practice_hit.egp").empty(); ++i)
+        driver.Frames(1);
+    const auto landed = Playing("practice_hit.egp");
+    ASSERT_EQ(landed.size(), 1u) << "the hit plays once, when the bolt arrives";
+    EXPECT_EQ(landed.front()->Follow(), &moth.Object()) << "on the body it hit";
+    EXPECT_LT(glm::distance(landed.front()->RootPosition(), moth.Object().Position()), 1.f);
+}
+
+TEST_F(SkillEffectsTest, TheBoltWaitsForTheStrikeFrameOfTheCastClip)
+{
+    CharacterAnimator& anim = Animate();
+    ASSERT_TRUE(anim.PlaySkill(4, 1, {})) << "the cast's attack clip, struck at its strike tick";
+    const float strike = static_cast<float>(testbed::PracticeCast::StrikeTick) / SkillEffects::AnimTicksPerSecond;
+    EXPECT_THAT(SkillEffects::StrikeDelays(SkillHash::FxFor(bolt.Id()), &anim),
+                ::testing::ElementsAre(::testing::FloatNear(strike, 1e-4f)));
+    CrowActor& moth = AddCrow(42, {80, 0, 0});
+    CrowActor* hits[] = {&moth};
+    Effects().PlaySkillFx(bolt, &moth, moth.Object().Position(), hits);
+    RunFor(strike - 0.05f);
+    EXPECT_TRUE(Playing("practice_projectile.egp").empty()) << "not at the record's earlier damage delay";
+    RunFor(0.1f);
+    EXPECT_EQ(Playing("practice_projectile.egp").size(), 1u);
+}
+
+TEST_F(SkillEffectsTest, AnAreaSkillSendsOneBoltAtEachOtherActorAndNoneAtTheDead)
+{
+    SkillInfo storm = bolt;
+    storm.ImpactTar = SkillExecution::TarZone;
+    CrowActor& main = AddCrow(42, {60, 0, 0});
+    CrowActor& second = AddCrow(43, {70, 0, 10});
+    CrowActor& third = AddCrow(44, {70, 0, -10});
+    CrowActor& dead = AddCrow(45, {65, 0, 0});
+    dead.Dead = true;
+    CrowActor* hits[] = {&main, &second, &dead, &third, &second};
+    Effects().PlaySkillFx(storm, &main, main.Object().Position(), hits);
+    RunFor(StrikeAt + 0.05f);
+    std::vector<SceneObject*> aimed;
+    for (EffectPlayer* shot : Playing("practice_projectile.egp"))
+        aimed.push_back(shot->Target());
+    EXPECT_THAT(aimed, ::testing::UnorderedElementsAre(&main.Object(), &second.Object(), &third.Object()));
+}
+
+TEST_F(SkillEffectsTest, ABoltAimedAtItsOwnStartLeavesAheadOfTheCaster)
+{
+    SceneObject& caster = SceneObject::Create("Caster");
+    caster.SetRotation(AngleAxis(90, Axis::Up));
+    const Vec3 forward = caster.Forward();
+    // Without anchors the strike point lies 4 ahead toward the impact, 11 up: here the impact point itself.
+    EffectPlayer* shot = Effects().LaunchProjectile("practice_projectile.egp", &caster, nullptr, {0, 11, 4}, false);
+    ASSERT_NE(shot, nullptr);
+    const Vec3 start = 11.f * Axis::Up + 4.f * forward;
+    EXPECT_LT(glm::distance(shot->RootPosition(), start), 0.01f) << "4 ahead along the caster's forward instead";
+    EXPECT_EQ(Effects().LaunchProjectile("", &caster, nullptr, {}, false), nullptr);
+    EXPECT_EQ(Effects().LaunchProjectile("practice_projectile.egp", nullptr, nullptr, {}, false), nullptr);
+}
+
+TEST_F(SkillEffectsTest, StrikeDelaysFallBackOnTheDamageDelay)
+{
+    SkillFx fx;
+    for (const auto& [damage, strike] :
+         std::vector<std::pair<float, float>>{{0.02f, 0.35f}, {3, 0.35f}, {0.5f, 0.5f}}) {
+        fx.Delay4Damage = damage;
+        EXPECT_THAT(SkillEffects::StrikeDelays(&fx, nullptr), ::testing::ElementsAre(strike)) << damage;
+    }
+    EXPECT_THAT(SkillEffects::StrikeDelays(nullptr, nullptr), ::testing::ElementsAre(0.35f));
+}
+
+TEST_F(SkillEffectsTest, AHeldBuffShowsItsAuraUntilItEndsAndFollowsARebuiltAvatar)
+{
+    Hold(4, Ward);
+    const KeepList* kept = Lasting().BuffFx(4);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(kept->size(), 1u);
+    auto auras = Playing("practice_buff.egp");
+    ASSERT_EQ(auras.size(), 1u);
+    EXPECT_EQ(auras.front()->Follow(), &avatar);
+    EXPECT_TRUE(auras.front()->BodyAura);
+    EXPECT_FLOAT_EQ(auras.front()->SizeScale, SkillEffects::BuffFxSpriteScale);
+    EXPECT_FLOAT_EQ(auras.front()->AlphaScale, SkillEffects::BuffFxAlphaScale);
+
+    // What the equipment change does: a new body, the old one gone.
+    SceneObject& rebuilt = SceneObject::Create("Avatar2");
+    rebuilt.SetPosition({30, 0, 30});
+    Context().Actors.Avatar = rebuilt;
+    avatar.Destroy();
+    Combat().AvatarRebuilt();
+    driver.Frames(2);
+    auras = Playing("practice_buff.egp");
+    ASSERT_EQ(auras.size(), 1u) << "the old aura does not hang where the old body stood";
+    EXPECT_EQ(auras.front()->Follow(), &rebuilt);
+
+    Feed(nc::GctrlSkillHoldResetBrd, [&](ByteWriter& w) {
+        w.I32(0).U32(MyId);
+        for (int slot = 0; slot < StatusModel::SkillFactSize; ++slot)
+            w.U8(slot == 4);
+    });
+    driver.Frames(2);
+    EXPECT_TRUE(Playing("practice_buff.egp").empty());
+}
+
+TEST_F(SkillEffectsTest, TheCastPreviewGoesWithARefusalOrTheConfirmedBuff)
+{
+    SkillInfo ward = *GameData::FindSkill(3, 1);
+    ward.ImpactSide = SkillExecution::SideOur;
+    ward.ImpactTar = SkillExecution::TarSelf;
+    Effects().PlaySkillFx(ward, nullptr, avatar.Position(), {});
+    EXPECT_EQ(Lasting().Preview().size(), 1u) << "the aura shows before the server confirms";
+    Feed(nc::GctrlReqSkillFb, [](ByteWriter& w) { w.I32(3); });
+    EXPECT_TRUE(Lasting().Preview().empty()) << "a refused buff leaves no false aura";
+
+    Effects().PlaySkillFx(ward, nullptr, avatar.Position(), {});
+    ASSERT_EQ(Lasting().Preview().size(), 1u);
+    Hold(2, Ward);
+    EXPECT_TRUE(Lasting().Preview().empty());
+    EXPECT_EQ(Lasting().BuffFx(2)->size(), 1u);
+}
+
+TEST_F(SkillEffectsTest, BlowVisualsShareASlotUpToFiveAndEndWithTheirTimeOrACure)
+{
+    WriteGlogic("default.charclass", "strBLOW_NUMB_EFFECT practice_hit.egp\nstrBLOW_STUN_EFFECT practice_buff.egp\n"
+                                     "strBLOW_POISON_EFFECT practice_hit.egp\nstrBLOW_CURSE_EFFECT practice_hit.egp\n");
+    CrowActor& moth = AddCrow(42, {20, 0, 0});
+    const auto blow = [&](int kind, float seconds) {
+        Feed(nc::GctrlStateBlowBrd, [&](ByteWriter& w) { w.I32(2).U32(42).I32(kind).F32(seconds).F32(0).F32(0); });
+    };
+    blow(1, 5);
+    blow(2, 5);
+    EXPECT_EQ(Lasting().BlowFx(2, 42, 1), nullptr) << "a stun replaces the numb";
+    ASSERT_NE(Lasting().BlowFx(2, 42, 2), nullptr);
+    blow(7, 5);
+    blow(8, 0);
+    EXPECT_EQ(Lasting().BlowCount(), 3u) << "poison and curse keep their own";
+    driver.Frames(8);
+    EXPECT_EQ(Lasting().BlowFx(2, 42, 8), nullptr) << "a blow of 0 s lasts 0.1 s";
+    Feed(nc::GctrlCureStateBlowBrd, [&](ByteWriter& w) { w.I32(2).U32(42).U32(0x42); });
+    EXPECT_EQ(Lasting().BlowCount(), 0u) << "the mask cures kinds 2 and 7";
+    blow(2, std::numeric_limits<float>::quiet_NaN());
+    blow(2, 5);
+    Feed(nc::GctrlStateBlowBrd, [](ByteWriter& w) { w.I32(2).U32(99).I32(2); });
+    EXPECT_EQ(Lasting().BlowCount(), 1u) << "a short message and an actor not in view leave nothing";
+    moth.Object().Destroy();
+    driver.Frames(2);
+    EXPECT_EQ(Lasting().BlowCount(), 0u) << "a gone actor takes its blow visuals";
+
+    Feed(nc::GctrlStateBlowBrd, [&](ByteWriter& w) { w.I32(0).U32(MyId).I32(2).F32(5).F32(0).F32(0); });
+    ASSERT_NE(Lasting().BlowFx(0, MyId, 2), nullptr) << "the own stun shows on the avatar";
+    Context().State.HpNow = 0;
+    Feed(nc::GctrlActionBrd, [](ByteWriter& w) { w.I32(0).U32(MyId).I32(qel::CombatReplies::GlatDie); });
+    ASSERT_TRUE(Context().Dead);
+    EXPECT_EQ(Lasting().BlowCount(), 0u) << "death takes the own blow visuals";
+    EXPECT_EQ(State().Status.Blows[0].Kind, 2) << "the slot itself stays until the revive";
+}
+
+} // namespace
+} // namespace qel
