@@ -239,12 +239,12 @@ void LiveSession::Tick()
     combat.Hunt.UpdateAutoHunt();
     _topics->Movement.UpdateServerPos();
     combat.Melee.UpdateCombat();
-    combat.Effects.UpdateFx();
     _topics->Trail.UpdateFollow();
     _topics->Gates.UpdateGates();
     _topics->Selling.UpdateSellQueue();
     _topics->Privacy.FlushPrivateStats();
     _topics->Loot.UpdateLoot();
+    combat.Effects.UpdateFx();
     _topics->Movement.SyncMovement();
     _topics->Ping.UpdatePing();
     _topics->Spawner.RegenCrowHp();
