@@ -18,6 +18,7 @@
 #include "session/combat/SkillUse.h"
 #include "session/core/MovementSync.h"
 #include "session/core/Stance.h"
+#include "session/social/Vehicle.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/InfoFrames.h"
 #include "ui/hud/ModeButtons.h"
@@ -63,7 +64,7 @@ void MeleeLoop::OnAttackPressed()
 void MeleeLoop::BeginAttack(CrowActor& target)
 {
     CancelWalkPoint();
-    // Leaving a vehicle before a fight belongs to the vehicle topic.
+    _session.Ride().EnsureOffVehicleForCombat();
     _combat.FightTarget = target;
     _combat.Attacking = true;
     _combat.PendingSkill = nullptr;

@@ -18,6 +18,7 @@
 #include "session/SessionContext.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/MeleeLoop.h"
+#include "session/social/Vehicle.h"
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
 
@@ -87,6 +88,7 @@ void SkillUse::OnSkillPressed(int slot)
     }
 
     _melee.CancelWalkPoint();
+    _session.Ride().EnsureOffVehicleForCombat();
     _melee.EnterBattle();
     _combat.ResumeAttack = _combat.Attacking && chosen && _combat.FightTarget == chosen;
     _combat.Attacking = false;
