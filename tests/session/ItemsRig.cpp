@@ -20,8 +20,8 @@ namespace {
 /// May be sold, traded and dropped.
 constexpr uint32_t FreeItem = 0b111;
 
-/// The world pack's blade, coat and board, all free to sell, trade and drop, and a scroll that may not leave the
-/// bag.
+/// The world pack's blade, coat and board, all free to sell, trade and drop, a scroll that may not leave the
+/// bag, and the pet's card and food.
 Bytes ItemTable()
 {
     const testbed::PackKeys& keys = testbed::PackKeys::Standard();
@@ -34,8 +34,10 @@ Bytes ItemTable()
     testbed::PracticeItem board{.Main = 4, .Sub = 1, .NameKey = "IN_004_001", .Flags = FreeItem};
     testbed::PracticeItem scroll{.Main = 5, .Sub = 1, .Type = 3, .NameKey = "IN_005_001"};
     testbed::PracticeItem potion{.Main = 6, .Sub = 1, .Type = 2, .NameKey = "IN_006_001", .Flags = FreeItem};
+    testbed::PracticeItem petCard{.Main = 7, .Sub = 1, .Type = 35, .NameKey = "IN_007_001"};
+    testbed::PracticeItem petFood{.Main = 8, .Sub = 1, .Type = 36, .NameKey = "IN_008_001"};
     testbed::TaggedBody body;
-    for (const auto& item : {blade, coat, board, scroll})
+    for (const auto& item : {blade, coat, board, scroll, petCard, petFood})
         body.Record()
             .Block(1, 545, testbed::ItemBasicBlock(item))
             .Block(2, 513, testbed::ItemSuitBlock(item))

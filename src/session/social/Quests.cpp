@@ -348,7 +348,8 @@ void Quests::RefreshQuestCard()
         return;
     }
     const auto open = std::ranges::count_if(_session.State.Quests, [](const QuestEntry& q) { return !q.Done; });
-    hud->Info().SetQuest(Title(quest->Id), RichText::Escape(FormatQuestTrackerDesc(*quest)), static_cast<int>(open));
+    // The card escapes what it shows.
+    hud->Info().SetQuest(GameData::QuestTitle(quest->Id), FormatQuestTrackerDesc(*quest), static_cast<int>(open));
 }
 
 void Quests::QuestsChanged()
