@@ -21,7 +21,7 @@ namespace {
 constexpr uint32_t FreeItem = 0b111;
 
 /// The world pack's blade, coat and board, all free to sell, trade and drop, a scroll that may not leave the
-/// bag, and the pet's card and food.
+/// bag, and the pet's card, food and rename card.
 Bytes ItemTable()
 {
     const testbed::PackKeys& keys = testbed::PackKeys::Standard();
@@ -36,8 +36,9 @@ Bytes ItemTable()
     testbed::PracticeItem potion{.Main = 6, .Sub = 1, .Type = 2, .NameKey = "IN_006_001", .Flags = FreeItem};
     testbed::PracticeItem petCard{.Main = 7, .Sub = 1, .Type = 35, .NameKey = "IN_007_001"};
     testbed::PracticeItem petFood{.Main = 8, .Sub = 1, .Type = 36, .NameKey = "IN_008_001"};
+    testbed::PracticeItem petRename{.Main = 9, .Sub = 1, .Type = 37, .NameKey = "IN_009_001"};
     testbed::TaggedBody body;
-    for (const auto& item : {blade, coat, board, scroll, petCard, petFood})
+    for (const auto& item : {blade, coat, board, scroll, petCard, petFood, petRename})
         body.Record()
             .Block(1, 545, testbed::ItemBasicBlock(item))
             .Block(2, 513, testbed::ItemSuitBlock(item))

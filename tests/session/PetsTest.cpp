@@ -262,6 +262,68 @@ TEST_F(PetsTest, PetItemsNeedThePetOut)
     EXPECT_TRUE(Sent(NetConstants::PetReqGiveFood).empty());
 }
 
+TEST_F(PetsTest, ARenameIsSentTrimmedAndAnOverlongOneIsRefused)
+{
+    Summon();
+    Stock({{{2, 0}, {0x00010009, 1}}});
+    for (const std::string_view typed : {"  Bramblethorn  ", "Bramblethorny"}) {
+        Context().Use().UseItem(ClientItem(2, 0));
+        Frames(2);
+        driver.Type(typed);
+        driver.Tap(driver.Find("Ok"));
+    }
+    EXPECT_TRUE(Says("Pet names are 1 to 12 letters."));
+    ASSERT_TRUE(FramesUntil([&] { return !Sent(NetConstants::PetReqRename).empty(); }));
+    const auto renames = Sent(NetConstants::PetReqRename);
+    ASSERT_EQ(renames.size(), 1u);
+    EXPECT_EQ(renames[0].Text(0, 13), "Bramblethorn");
+    EXPECT_EQ(renames[0].U16(13), 2);
+    EXPECT_EQ(renames[0].U16(15), 0);
+}
+
+TEST_F(PetsTest, ThePetsRepliesAndNewsAreTold)
+{
+    Summon();
+    struct Case {
+        Bytes Message;
+        std::string_view Line;
+    };
+    const auto result = [](int32_t type, int32_t code) {
+        return wire::Message(type, [code](ByteWriter& w) { w.I32(code); });
+    };
+    const Case cases[] = {
+        {wire::Message(NetConstants::PetReqRenameFb, [](ByteWriter& w) { w.I32(5).CStr("Moss", 13).Zeros(4); }),
+         "Your pet has a new name."},
+        {result(NetConstants::PetReqRenameFb, 9), "That name can't be used."},
+        {wire::Message(NetConstants::PetReqRenameBrd,
+                       [](ByteWriter& w) { w.U32(Desk::Guid).CStr("<b>Moss</b>", 13).Zeros(20); }),
+         "Pet renamed to ‹b>Moss‹/b>."},
+        {wire::Message(NetConstants::PetReqEnableDualSkillFb,
+                       [](ByteWriter& w) { w.U32(Desk::DbId).Zeros(4).I32(1).I32(0); }),
+         "Your pet can now use two skills at once."},
+        {result(NetConstants::PetReqChangeColorFb, 2), "Couldn't do that: summon the pet first."},
+        {result(NetConstants::PetReqChangeStyleFb, 7), "Couldn't do that: code 7."},
+        {result(NetConstants::PetReqSlotToHoldFb, 1), "Pet accessory change failed."},
+        {wire::Message(NetConstants::PetSad, [](ByteWriter& w) { w.U8(1); }), "Your pet looks sad. Feed it."},
+        {result(NetConstants::PetSkinPackOpenFb, 3), "The pet skin wore off."},
+        {result(NetConstants::PetReqLearnSkillFb, 4), "Couldn't do that: your pet already knows it."},
+        {result(NetConstants::PetReqLearnSkillFb, 1), "Your pet learned a new skill."},
+        {wire::Message(NetConstants::PetNotEnoughInven), "Your bag is full; your pet stopped picking up."},
+    };
+    for (const Case& c : cases) {
+        Feed(c.Message);
+        EXPECT_TRUE(Says(c.Line)) << c.Line;
+    }
+    EXPECT_EQ(pets().MyPet->Name, "<b>Moss</b>") << "stored raw, shown disarmed";
+    EXPECT_TRUE(pets().MyPet->Dual);
+    EXPECT_TRUE(Context().State.PetSad);
+    EXPECT_EQ(pets().MyPet->Skills.size(), 1u) << "a learned reply without a known skill adds none";
+    // The decoder leaves the accessory moves of the hand to others and owns the colour broadcast.
+    EXPECT_FALSE(Context().Messages.HasOwner(NetConstants::PetReqHoldToSlot));
+    EXPECT_FALSE(Context().Messages.HasOwner(NetConstants::PetReqSlotToHold));
+    EXPECT_TRUE(Context().Messages.HasOwner(NetConstants::PetReqChangeColorBrd));
+}
+
 TEST(PetRules, MedicineHealsOnlyWhatFitsAndPickupKindsFollowTheSkill)
 {
     ItemInfo potion;
