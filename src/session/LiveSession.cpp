@@ -41,7 +41,11 @@
 #include "session/social/Inspect.h"
 #include "session/social/Party.h"
 #include "session/social/PartyFinder.h"
+#include "session/social/PetBehaviour.h"
+#include "session/social/PetCards.h"
+#include "session/social/Pets.h"
 #include "session/social/PlayerMenu.h"
+#include "session/social/Quests.h"
 #include "session/social/Summons.h"
 #include "session/social/Vehicle.h"
 #include "session/world/CrowSpawner.h"
@@ -85,6 +89,10 @@ struct LiveSession::Topics {
           PlayerActions(session),
           Ride(session),
           Summoned(session),
+          Quest(session),
+          Pet(session),
+          PetMoves(session),
+          PetItems(session),
           Bag(session),
           Wear(session),
           Moves(session),
@@ -125,7 +133,11 @@ struct LiveSession::Topics {
                           .Accounts = &Accounts,
                           .PlayerActions = &PlayerActions,
                           .Ride = &Ride,
-                          .Summoned = &Summoned};
+                          .Summoned = &Summoned,
+                          .Quest = &Quest,
+                          .Pet = &Pet,
+                          .PetMoves = &PetMoves,
+                          .PetItems = &PetItems};
         session.Items = {.Bag = &Bag,
                          .Wear = &Wear,
                          .Moves = &Moves,
@@ -174,6 +186,10 @@ struct LiveSession::Topics {
     PlayerMenu PlayerActions;
     Vehicle Ride;
     Summons Summoned;
+    Quests Quest;
+    Pets Pet;
+    PetBehaviour PetMoves;
+    PetCards PetItems;
     BagSync Bag;
     WornSync Wear;
     ItemMoves Moves;
@@ -245,6 +261,7 @@ void LiveSession::Tick()
     _topics->Privacy.FlushPrivateStats();
     _topics->Loot.UpdateLoot();
     combat.Effects.UpdateFx();
+    _topics->PetMoves.UpdatePetFollow();
     _topics->Movement.SyncMovement();
     _topics->Ping.UpdatePing();
     _topics->Spawner.RegenCrowHp();

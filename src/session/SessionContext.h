@@ -52,6 +52,10 @@ class PartyFinder;
 class PlayerMenu;
 class Vehicle;
 class Summons;
+class Quests;
+class Pets;
+class PetBehaviour;
+class PetCards;
 class BagSync;
 class WornSync;
 class ItemMoves;
@@ -199,6 +203,10 @@ public:
     PlayerMenu& PlayerActions() const { return *Social.PlayerActions; }
     Vehicle& Ride() const { return *Social.Ride; }
     Summons& Summoned() const { return *Social.Summoned; }
+    Quests& Quest() const { return *Social.Quest; }
+    Pets& Pet() const { return *Social.Pet; }
+    PetBehaviour& PetMoves() const { return *Social.PetMoves; }
+    PetCards& PetItems() const { return *Social.PetItems; }
 
     /// The social topics: chat, party, friends, quests, clubs, pets and the rest, filled alongside Topics.
     struct SocialTopicSet {
@@ -212,6 +220,10 @@ public:
         PlayerMenu* PlayerActions = nullptr;
         Vehicle* Ride = nullptr;
         Summons* Summoned = nullptr;
+        Quests* Quest = nullptr;
+        Pets* Pet = nullptr;
+        PetBehaviour* PetMoves = nullptr;
+        PetCards* PetItems = nullptr;
     } Social;
     BagSync& Bag() const { return *Items.Bag; }
     WornSync& Wear() const { return *Items.Wear; }

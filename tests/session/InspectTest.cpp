@@ -3,6 +3,7 @@
 #include "base/ByteWriter.h"
 #include "model/InvItem.h"
 #include "net/NetConstants.h"
+#include "session/MenuPort.h"
 #include "session/social/Chat.h"
 #include "testbed/server/game/Wire.h"
 #include "tests/session/SocialJourney.h"
@@ -87,6 +88,40 @@ TEST_F(SocialJourney, TheOwnStatsArriveAndAnInspectMeetsTheCoolDownAndRetries)
     EXPECT_EQ(looks.Inspected()->Level, 30);
     EXPECT_TRUE(Hud().Inspect().Shown());
     EXPECT_FALSE(Shows("Wait a moment before inspecting again."));
+}
+
+/// The menu, open on whatever tab the test says.
+struct OpenMenu : MenuPort {
+    void Open(MenuTab tab) override { Tab = tab; }
+    void Close() override {}
+    bool IsOpen() const override { return true; }
+    MenuTab CurrentTab() const override { return Tab; }
+    void Refresh() override {}
+    MenuTab Tab = MenuTab::Inventory;
+};
+
+TEST_F(SocialJourney, TheOwnStatsAgeOutWhileTheCharacterOrTheStatsTabIsOpen)
+{
+    ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady(); }));
+    Context().Actors.MyGaeaId = 7001;
+    Inspect& looks = Context().Looks();
+    ASSERT_TRUE(FramesUntil([&] { return looks.SelfStats() != nullptr; }));
+    OpenMenu menu;
+    Context().Menu = &menu;
+    const auto asks = [&] { return world.agent.Count(NetConstants::GctrlReqCharInfoGaea); };
+    // Elsewhere in the menu an old record is left alone.
+    int asked = asks();
+    driver.Frames(25, 1);
+    EXPECT_EQ(asks(), asked);
+    for (const MenuTab tab : {MenuTab::Stats, MenuTab::Character}) {
+        menu.Tab = tab;
+        asked = asks();
+        EXPECT_TRUE(FramesUntil([&] { return asks() > asked; })) << static_cast<int>(tab);
+        ASSERT_TRUE(FramesUntil([&] { return !looks.SelfStatsStale(); }));
+        menu.Tab = MenuTab::Inventory;
+        driver.Frames(25, 1);
+    }
+    Context().Menu = nullptr;
 }
 
 } // namespace

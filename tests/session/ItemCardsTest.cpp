@@ -32,9 +32,9 @@ namespace N = NetConstants;
 
 constexpr uint32_t Blade = 0x00010001;
 constexpr uint32_t Coat = 0x00010002;
-constexpr uint32_t Stone = 0x00010007;
-constexpr uint32_t Guard = 0x00010008;
-constexpr uint32_t Necklace = 0x00010009;
+constexpr uint32_t Stone = 0x0001001C;
+constexpr uint32_t Guard = 0x0001001D;
+constexpr uint32_t Necklace = 0x0001001E;
 constexpr uint32_t Costume = 0x00010012;
 constexpr int NecklaceSlot = 7;
 constexpr int ArmorSlot = 1;

@@ -24,8 +24,8 @@ constexpr uint32_t FreeItem = 0b111;
 constexpr uint32_t TrashRight = 1u << 7;
 constexpr uint32_t CostumeFlag = 1u << 4;
 
-/// The world pack's blade, coat and board, all free to sell, trade and drop, and a scroll that may not leave the
-/// bag.
+/// The world pack's blade, coat and board, all free to sell, trade and drop, a scroll that may not leave the
+/// bag, and the pet's card, food and rename card.
 Bytes ItemTable()
 {
     const testbed::PackKeys& keys = testbed::PackKeys::Standard();
@@ -38,21 +38,25 @@ Bytes ItemTable()
     testbed::PracticeItem board{.Main = 4, .Sub = 1, .NameKey = "IN_004_001", .Flags = FreeItem};
     testbed::PracticeItem scroll{.Main = 5, .Sub = 1, .Type = 3, .NameKey = "IN_005_001"};
     testbed::PracticeItem potion{.Main = 6, .Sub = 1, .Type = 2, .NameKey = "IN_006_001", .Flags = FreeItem};
+    testbed::PracticeItem petCard{.Main = 7, .Sub = 1, .Type = 35, .NameKey = "IN_007_001"};
+    testbed::PracticeItem petFood{.Main = 8, .Sub = 1, .Type = 36, .NameKey = "IN_008_001"};
+    testbed::PracticeItem petRename{.Main = 9, .Sub = 1, .Type = 37, .NameKey = "IN_009_001"};
     // A necklace that saves gear from a refine, and a plain one.
-    testbed::PracticeItem guard{.Main = 8, .Sub = 1, .Type = 43, .NameKey = "IN_008_001", .Flags = FreeItem, .Suit = 6};
-    testbed::PracticeItem necklace{.Main = 9, .Sub = 1, .NameKey = "IN_009_001", .Flags = FreeItem, .Suit = 6};
+    testbed::PracticeItem guard{
+        .Main = 29, .Sub = 1, .Type = 43, .NameKey = "IN_029_001", .Flags = FreeItem, .Suit = 6};
+    testbed::PracticeItem necklace{.Main = 30, .Sub = 1, .NameKey = "IN_030_001", .Flags = FreeItem, .Suit = 6};
     // A costume for tops, which the coat can wear.
     testbed::PracticeItem costume{
         .Main = 18, .Sub = 1, .NameKey = "IN_018_001", .Flags = FreeItem | CostumeFlag, .Suit = 1};
     testbed::TaggedBody body;
-    for (const auto& item : {blade, coat, board, scroll, guard, necklace, costume})
+    for (const auto& item : {blade, coat, board, scroll, petCard, petFood, petRename, guard, necklace, costume})
         body.Record()
             .Block(1, 545, testbed::ItemBasicBlock(item))
             .Block(2, 513, testbed::ItemSuitBlock(item))
             .EndRecord();
     // Refine stones for any gear, of the fine level, that the trash can takes.
     testbed::PracticeItem stone{
-        .Main = 7, .Sub = 1, .Type = 6, .NameKey = "IN_007_001", .Flags = FreeItem | TrashRight};
+        .Main = 28, .Sub = 1, .Type = 6, .NameKey = "IN_028_001", .Flags = FreeItem | TrashRight};
     ByteWriter grind;
     grind.I32(1).I32(-1).I32(-1);
     body.Record().Block(1, 545, testbed::ItemBasicBlock(stone)).Block(5, 260, grind.Data()).EndRecord();

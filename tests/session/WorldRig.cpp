@@ -70,8 +70,10 @@ Bytes ItemTable(const testbed::PackKeys& keys)
     coat.WearRight.fill(std::string(testbed::PracticeCast::ArmourTop));
     testbed::PracticeItem board{.Main = 4, .Sub = 1, .NameKey = "IN_004_001"};
     board.WearRight.fill(std::string(testbed::PracticeCast::Board));
+    const testbed::PracticeItem petCard{.Main = 7, .Sub = 1, .Type = 35, .NameKey = "IN_007_001"};
+    const testbed::PracticeItem petFood{.Main = 8, .Sub = 1, .Type = 36, .NameKey = "IN_008_001"};
     testbed::TaggedBody body;
-    for (const auto& item : {blade, coat, board})
+    for (const auto& item : {blade, coat, board, petCard, petFood})
         body.Record()
             .Block(1, 545, testbed::ItemBasicBlock(item))
             .Block(2, 513, testbed::ItemSuitBlock(item))

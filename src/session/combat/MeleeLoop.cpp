@@ -1,7 +1,6 @@
 #include "session/combat/MeleeLoop.h"
 #include "session/core/OwnAvatar.h"
 #include "session/social/PlayerMenu.h"
-#include "session/social/Vehicle.h"
 
 #include "base/ByteWriter.h"
 #include "base/Log.h"
@@ -21,6 +20,7 @@
 #include "session/combat/SkillUse.h"
 #include "session/core/MovementSync.h"
 #include "session/core/Stance.h"
+#include "session/social/Vehicle.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/InfoFrames.h"
 #include "ui/hud/ModeButtons.h"
@@ -66,7 +66,7 @@ void MeleeLoop::OnAttackPressed()
 void MeleeLoop::BeginAttack(CrowActor& target)
 {
     CancelWalkPoint();
-    EnsureOffVehicleForCombat();
+    _session.Ride().EnsureOffVehicleForCombat();
     _combat.FightTarget = target;
     _combat.Attacking = true;
     _combat.PendingSkill = nullptr;
@@ -74,20 +74,8 @@ void MeleeLoop::BeginAttack(CrowActor& target)
     _combat.NextSwing = std::max(_combat.NextSwing, CombatState::Now());
 }
 
-void MeleeLoop::EnsureOffVehicleForCombat()
+void MeleeLoop::TakeStanceOnFoot()
 {
-    PlayerState& state = _session.State;
-    if (!state.VehicleActive)
-        return;
-    Vehicle& ride = _session.Ride();
-    ride.SendActiveVehicle(false);
-    state.VehicleActive = false;
-    state.VehicleBoosting = false;
-    _session.EquipDirty = true;
-    if (GameHud* hud = _combat.Hud())
-        hud->Modes().SetRide(false);
-    ride.RefreshRideButton();
-    ride.ApplyMoveSpeed();
     if (CharacterAnimator* anim = _combat.PlayerAnim()) {
         const ItemInfo* right = _combat.RightHand();
         const ItemInfo* left = _session.Avatar().WornItemInfo(_session.Avatar().ActiveLeftSlot());

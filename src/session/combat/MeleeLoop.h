@@ -28,8 +28,8 @@ public:
     /// The HUD's attack button.
     void OnAttackPressed();
     void BeginAttack(CrowActor& target);
-    /// Off the vehicle before a fight: the server is told, and the avatar is rebuilt on foot with its weapons.
-    void EnsureOffVehicleForCombat();
+    /// The avatar leaves the riding pose for the stance of its hands, weapons drawn where a fight may start.
+    void TakeStanceOnFoot();
     void StopAttack();
     void EndChase();
     /// Drops a pending walk-to point, ending the chase with it; nothing when none is pending.

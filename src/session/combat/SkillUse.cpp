@@ -19,6 +19,7 @@
 #include "session/combat/CombatState.h"
 #include "session/combat/CombatTopics.h"
 #include "session/combat/MeleeLoop.h"
+#include "session/social/Vehicle.h"
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
 
@@ -88,6 +89,7 @@ void SkillUse::OnSkillPressed(int slot)
     }
 
     _melee.CancelWalkPoint();
+    _session.Ride().EnsureOffVehicleForCombat();
     _melee.EnterBattle();
     _combat.ResumeAttack = _combat.Attacking && chosen && _combat.FightTarget == chosen;
     _combat.Attacking = false;

@@ -17,6 +17,8 @@
 #include "session/items/ItemUse.h"
 #include "session/social/Chat.h"
 #include "session/social/Friends.h"
+#include "session/social/PlayerMenu.h"
+#include "session/social/Quests.h"
 #include "session/social/Vehicle.h"
 #include "ui/hud/ActionBar.h"
 #include "ui/hud/GameHud.h"
@@ -84,6 +86,7 @@ void HudBinding::BindHud()
     _session.Ride().RefreshRideButton();
     hud->Modes().SetRide(state.VehicleActive);
     RefreshBars();
+    _session.Quest().RefreshQuestCard();
     _session.Buddies().RequestFriends();
     if (SceneObject* avatar = _session.Actors.Avatar.Get()) {
         const auto top = RenderedTop(*avatar);
@@ -111,8 +114,10 @@ void HudBinding::Subscribe()
         if (_session.Menu)
             _session.Menu->Open(tab);
     });
+    hud.QBoxPressed.Connect(life, [this] { _session.Quest().OnQBoxPressed(); });
     hud.MenuPressed.Connect(life, [this](const std::string& id) { OnMenuPressed(id); });
     hud.TargetCleared.Connect(life, [this] { _session.Target = nullptr; });
+    hud.TargetPressed.Connect(life, [this] { OnTargetPressed(); });
     hud.SkillTrayCyclePressed.Connect(life, [this] { _session.Posture().CycleSkillTray(); });
     hud.RunToggled.Connect(life, [this](bool run) { OnRunToggled(run); });
     hud.StancePressed.Connect(life, [this] { _session.Posture().ToggleStance(); });
@@ -121,6 +126,13 @@ void HudBinding::Subscribe()
         _session.Chats().SendChat(channel, to, text);
     });
     _session.Combat().BindHud(hud);
+}
+
+void HudBinding::OnTargetPressed()
+{
+    CrowActor* target = _session.Target.Get();
+    if (target && target->Info && target->Info->Kind == CrowKind::Pc && target->GlobId != _session.Actors.MyGaeaId)
+        _session.PlayerActions().OpenPlayerMenu(target);
 }
 
 void HudBinding::OnMenuPressed(const std::string& id)

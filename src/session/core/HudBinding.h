@@ -36,6 +36,8 @@ public:
 private:
     void Subscribe();
     void OnMenuPressed(const std::string& id);
+    /// The target frame: another player's menu.
+    void OnTargetPressed();
     void OnRunToggled(bool run);
 
     SessionContext& _session;

@@ -15,6 +15,8 @@
 #include "session/core/PrivateStats.h"
 #include "session/core/Stance.h"
 #include "session/items/GroundLootTable.h"
+#include "session/social/Pets.h"
+#include "session/social/Vehicle.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Minimap.h"
 #include "ui/hud/MinimapMap.h"
@@ -147,6 +149,8 @@ void MapTravel::FinishEnterMap(const MapInfo& info, uint16_t mid, uint16_t sid, 
     if (mapChange || _mapPeace)
         combat.Status.ClearBuffsOnMapChange(_mapPeace);
     _session.Gates().LoadGates(mid, sid);
+    _session.Pet().OnMapEntered();
+    _session.Ride().OnMapEntered();
     _session.Object().GetOrAdd<MapMusic>().PlayMapBgm(MapAssembler::LastBgm);
     _displayName = MakeDisplayName(info.Name, wld);
     GameHud* hud = _session.Hud.Get();

@@ -23,6 +23,8 @@ public:
     void SortBag();
     /// The next insert within SilenceSeconds says nothing.
     void SilenceNextInsert();
+    /// Ends that silence early: the move it was for will not come.
+    void EndSilence() { _silentUntil = -1; }
     /// Redraws what shows the bag: the menu (and with it the quick slots' counts).
     void BagChanged();
 

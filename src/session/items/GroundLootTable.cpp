@@ -114,6 +114,12 @@ void GroundLootTable::ClearLoot()
         hud->Modes().SetLootTarget(nullptr);
 }
 
+bool GroundLootTable::HasLoot(int kind, uint32_t globalId) const
+{
+    const auto found = _loot.find(LootKey(kind, globalId));
+    return found != _loot.end() && found->second.Get();
+}
+
 std::vector<GroundLoot*> GroundLootTable::Loot() const
 {
     std::vector<GroundLoot*> live;
@@ -178,7 +184,7 @@ void GroundLootTable::PickUp(GroundLoot* drop)
     if (!drop || Fallen())
         return;
     if (drop->QItem && !QBoxEnabled) {
-        _session.Say("Q box is locked. Tap Q to unlock it first.");
+        _session.Say(QBoxLockedNotice);
         return;
     }
     _lootTarget = drop;

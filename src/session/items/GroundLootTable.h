@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -56,6 +57,8 @@ public:
 
     /// The drops that still exist, in table order.
     std::vector<GroundLoot*> Loot() const;
+    /// Whether the drop still lies on the ground.
+    bool HasLoot(int kind, uint32_t globalId) const;
     size_t Count() const { return _loot.size(); }
     /// How many drops of that item id were announced so far; a drop routine watches it for its own item.
     uint64_t DropsOf(uint32_t itemId) const;
@@ -78,6 +81,7 @@ public:
     bool Sweeping() const { return _lootSweep; }
     /// Q-box items may be picked up.
     bool QBoxEnabled = true;
+    static constexpr std::string_view QBoxLockedNotice = "Q box is locked. Tap Q to unlock it first.";
 
 private:
     void OnDropItem(ByteSpan message);

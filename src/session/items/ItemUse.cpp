@@ -12,8 +12,10 @@
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
 #include "session/items/Equipping.h"
+#include "session/items/GroundLootTable.h"
 #include "session/items/ItemCards.h"
 #include "session/items/PinLock.h"
+#include "session/social/Pets.h"
 #include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
 
@@ -57,6 +59,12 @@ bool ItemUse::IsUsable(const ItemInfo* info)
     case ItemTypePrivateMarket:
     case ItemTypeRandomItem:
     case ItemTypePetCard:
+    case Pets::ItemTypeFood:
+    case Pets::ItemTypeRename:
+    case Pets::ItemTypeSkillBook:
+    case Pets::ItemTypeRevive:
+    case Pets::ItemTypeSkinPack:
+    case Pets::ItemTypeDualSkill:
     case ItemTypeVehicle:
     case PinLock::CardCreate:
     case PinLock::CardReset:
@@ -186,8 +194,14 @@ void ItemUse::UseItem(const std::shared_ptr<InvItem>& item)
         _session.Say(DrugFullMessage(*info));
         return;
     }
+    if (info->ItemType == ItemTypeQuestionBox && !_session.Loot().QBoxEnabled) {
+        _session.Say(GroundLootTable::QBoxLockedNotice);
+        return;
+    }
     // The cards come first: a lock card is used through its lock, a tool card through its tool.
     if (_session.Cards().UseCard(item))
+        return;
+    if (_session.Pet().UsePetItem(item))
         return;
     switch (info->ItemType) {
     case ItemTypeLoudspeaker:
@@ -207,9 +221,10 @@ void ItemUse::UseItem(const std::shared_ptr<InvItem>& item)
         return SendAtCell(NetConstants::GctrlInvenRandomBoxOpen, *item, true);
     case ItemTypePremiumSet:
         return SendAtCell(NetConstants::GctrlInvenPremiumSet, *item, true);
-    case ItemTypePrivateMarket:
     case ItemTypePetCard:
-        // Their own features (the private shop, the pet) take these; until they exist nothing is sent.
+        return _session.Pet().UsePetCard(*item);
+    case ItemTypePrivateMarket:
+        // The private shop takes these; until it exists nothing is sent.
         return;
     default:
         return SendAtCell(NetConstants::GctrlReqInvenDrug, *item, false);

@@ -39,6 +39,7 @@ public:
     static constexpr uint32_t ItemTypePremiumSet = 20;
     static constexpr uint32_t ItemTypePrivateMarket = 21;
     static constexpr uint32_t ItemTypeRandomItem = 22;
+    static constexpr uint32_t ItemTypeQuestionBox = 26;
     static constexpr uint32_t ItemTypePetCard = 35;
     static constexpr uint32_t ItemTypeVehicle = 45;
     /// The chat channel of the loudspeaker.

@@ -11,6 +11,7 @@
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
 #include "session/social/Inspect.h"
+#include "session/social/Quests.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/InfoFrames.h"
 #include "ui/hud/MenuButtons.h"
@@ -166,6 +167,8 @@ void Party::ClearPartyLocal()
     state.Party.clear();
     state.PartyId = 0;
     state.PartyMasterId = 0;
+    // Without a party nobody else decides over the question-item boxes.
+    _session.Quest().ReleaseQBox();
     _session.SocialChanged();
 }
 

@@ -3,6 +3,7 @@
 #include "base/Handle.h"
 #include "gamedata/CrowInfo.h"
 #include "session/SessionContext.h"
+#include "session/items/Trade.h"
 #include "session/social/Club.h"
 #include "session/social/Follow.h"
 #include "session/social/Friends.h"
@@ -26,6 +27,7 @@ void PlayerMenu::OpenPlayerMenu(CrowActor* pc)
     const Handle<CrowActor> who = pc;
     SessionContext& session = _session;
     std::vector<Prompts::Action> actions = {
+        {"Trade", [&session, gaeaId] { session.Trading().RequestTrade(gaeaId); }},
         {"Whisper",
          [&session, name] {
              if (GameHud* shown = session.Hud.Get())

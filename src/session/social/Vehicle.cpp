@@ -6,8 +6,11 @@
 #include "gamedata/GameData.h"
 #include "gamedata/ItemInfo.h"
 #include "gamedata/MapInfo.h"
+#include "gamedata/SkillInfo.h"
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
+#include "session/combat/CombatState.h"
+#include "session/combat/CombatTopics.h"
 #include "session/core/MovementSync.h"
 #include "session/world/OtherPlayers.h"
 #include "ui/hud/GameHud.h"
@@ -156,6 +159,41 @@ void Vehicle::RefreshRideButton()
         hud->Modes().SetRide(_session.State.VehicleActive && MapAllows());
 }
 
+void Vehicle::ApplyVehicleRideSideEffects()
+{
+    // Only the buffs that a skill grants to its caster's side survive getting on or off.
+    CombatTopics& combat = _session.Combat();
+    for (auto& buff : combat.State.Status.Buffs)
+        if (buff && (!buff->Info() || buff->Info()->ImpactSide != 1))
+            buff.reset();
+    combat.Status.RefreshBuffs();
+}
+
+void Vehicle::OnMapEntered()
+{
+    if (_session.State.VehicleActive && !MapAllows()) {
+        EnsureOffVehicleForCombat();
+        System("Can't ride here.");
+    }
+    RefreshRideButton();
+}
+
+void Vehicle::EnsureOffVehicleForCombat()
+{
+    PlayerState& state = _session.State;
+    if (!state.VehicleActive)
+        return;
+    _pendingMount = false;
+    SendActiveVehicle(false);
+    state.VehicleActive = state.VehicleBoosting = false;
+    _session.EquipDirty = true;
+    SetRide(false);
+    ShowFuel();
+    ApplyVehicleRideSideEffects();
+    ApplyMoveSpeed();
+    _session.Combat().Melee.TakeStanceOnFoot();
+}
+
 void Vehicle::OnVehicleFb(ByteSpan msg)
 {
     if (msg.size() < 13)
@@ -185,8 +223,10 @@ void Vehicle::OnVehicleFb(ByteSpan msg)
     SetRide(on);
     ShowFuel();
     ApplyMoveSpeed();
-    if (changed)
+    if (changed) {
+        ApplyVehicleRideSideEffects();
         System(on ? "Mounted." : "Dismounted.");
+    }
 }
 
 void Vehicle::OnActiveBrd(ByteSpan msg)
@@ -204,6 +244,7 @@ void Vehicle::OnActiveBrd(ByteSpan msg)
             state.VehicleBoosting = false;
         _session.EquipDirty = true;
         SetRide(on);
+        ApplyVehicleRideSideEffects();
         ApplyMoveSpeed();
         return;
     }

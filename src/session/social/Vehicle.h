@@ -30,6 +30,12 @@ public:
     /// Sets the avatar's move speed from the run choice (the HUD's when none) and the ride.
     void ApplyMoveSpeed(std::optional<bool> run = std::nullopt);
     void RefreshRideButton();
+    /// Getting on or off ends the buffs that do not belong to the rider's own side.
+    void ApplyVehicleRideSideEffects();
+    /// Before a fight: off the vehicle at once, without waiting for the server.
+    void EnsureOffVehicleForCombat();
+    /// On a map without vehicles the rider gets off at once; then the ride button follows the map.
+    void OnMapEntered();
     /// Whether a vehicle is worn in slot 13.
     bool HasVehicle() const;
 

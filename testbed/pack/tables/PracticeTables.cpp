@@ -6,6 +6,7 @@
 #include "testbed/pack/TextFileWriter.h"
 #include "testbed/pack/tables/CrowWriter.h"
 #include "testbed/pack/tables/ItemWriter.h"
+#include "testbed/pack/tables/QuestWriter.h"
 #include "testbed/pack/tables/SkillWriter.h"
 #include "testbed/pack/tables/TaggedBody.h"
 #include "testbed/pack/tables/TalkWriter.h"
@@ -39,8 +40,11 @@ Bytes Items(const PackKeys& keys, std::string_view variant)
     PracticeItem coat{.Main = 2, .Sub = 1, .NameKey = "IN_002_001", .Sell = 90, .Suit = 1, .Defense = 12};
     coat.GenSet = "Lantern Set";
     PracticeItem tonic{.Main = 3, .Sub = 1, .Type = 4, .NameKey = "IN_003_001", .Buy = 25, .Sell = 5};
+    // The practice pet: its card and its food.
+    PracticeItem petCard{.Main = 7, .Sub = 1, .Type = 35, .NameKey = "IN_007_001"};
+    PracticeItem petFood{.Main = 8, .Sub = 1, .Type = 36, .NameKey = "IN_008_001", .Buy = 10, .Sell = 2};
     TaggedBody body;
-    for (const auto& item : {blade, coat, tonic})
+    for (const auto& item : {blade, coat, tonic, petCard, petFood})
         body.Record().Block(1, 545, ItemBasicBlock(item)).Block(2, 513, ItemSuitBlock(item)).EndRecord();
     return PcContainer("ITEM", 515, body.Build(), &Table2021(keys, "6390_NLDY_Q2", variant));
 }
@@ -91,7 +95,9 @@ Bytes Skills(const PackKeys& keys, std::string_view variant)
                                                 .TargetFile = "",
                                                 .HitFile = "",
                                                 .CastFile = "",
-                                                .LastingFile = "practice_buff.egp"}};
+                                                .LastingFile = "practice_buff.egp"},
+                                               // The practice pet's: it fetches items.
+                                               {.Main = 1, .Sub = 5, .Name = "Fetch", .BasicType = 19}};
     return PcContainer("SKILL", 515, SkillBody(skills), &Table2021(keys, "1913_RYOZP_H4", variant));
 }
 
@@ -145,7 +151,8 @@ void WritePracticeTables(const Path& root, const PackKeys& keys, std::string_vie
         Files::Write(glogic / fmt::format("class{:X}.classconst", c), ClassFile(keys, variant, c));
     Files::Write(glogic / "ItemStrTable.txt",
                  Text("IN_001_001\tHarbor Blade\nID_001_001\tA blade forged from lantern iron.\n"
-                      "IN_002_001\tWick Coat\nIN_003_001\tEmber Tonic\n",
+                      "IN_002_001\tWick Coat\nIN_003_001\tEmber Tonic\nIN_007_001\tPip's Card\n"
+                      "IN_008_001\tMoth Biscuit\n",
                       9));
     Files::Write(glogic / "CrowStrTable.txt", Text("CN_001_001\tLamp Keeper Ilse\nCN_002_001\tDusk Moth\n", 3));
     Files::Write(
@@ -157,6 +164,13 @@ void WritePracticeTables(const Path& root, const PackKeys& keys, std::string_vie
                       10));
     Files::Write(glogic / "exptable_max.bin", Text("0\n150\n420\n900\n", 5));
     Files::Write(glogic / "Quest" / "quest.lst", Text("QUEST 1 lanterns01.qst // Light the Harbor\n", 1));
+    Files::Write(
+        glogic / "quest" / "lanterns01.qst",
+        PcContainer("QUEST", 1,
+                    QuestFileBody("Light the Harbor",
+                                  {{.Title = "Moths at the lamps", .Objective = "Drive off the moths", .MobNeed = 3},
+                                   {.Title = "Report to Ilse", .Objective = "Tell Ilse the lamps are safe"}}),
+                    &keys.GetTable("OLD")));
     Files::Write(glogic / "moblogic1.bin", Text("[CHAR]\ngloomrot\n", 7));
     Files::Write(glogic / "keeper_sale.txt", Text("cInventory 3 1 20 0 0 0 0 0 0 0 25\n", 4));
     Files::Write(glogic / "keeper_shop.ini",

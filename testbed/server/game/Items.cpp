@@ -340,6 +340,19 @@ uint32_t ItemDesk::DropOnNext(int32_t triggerType, Item item, std::array<float, 
     return id;
 }
 
+std::optional<std::vector<Bytes>> ItemDesk::EatFromHand(uint32_t itemId)
+{
+    std::scoped_lock lock(_mutex);
+    if (!_hand || _hand->Id != itemId)
+        return std::nullopt;
+    if (_hand->Count > 1) {
+        _hand->Count = static_cast<uint16_t>(_hand->Count - 1);
+        return std::vector<Bytes>{PutOn(-1, HandSlot, *_hand)};
+    }
+    _hand.reset();
+    return std::vector<Bytes>{PutOn(HandSlot, -1, {})};
+}
+
 std::map<ItemDesk::Cell, ItemDesk::Item> ItemDesk::Bag() const
 {
     std::scoped_lock lock(_mutex);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace qel::testbed {
 
@@ -52,6 +53,9 @@ public:
     void AnswerWith(int32_t request, Bytes answer);
     void Money(int64_t gold);
 
+    /// Uses up one of the hand's items when it holds `itemId` (a pet eating it): the hand's messages that follow,
+    /// or none when the hand holds something else.
+    std::optional<std::vector<Bytes>> EatFromHand(uint32_t itemId);
     std::map<Cell, Item> Bag() const;
     std::optional<Item> Hand() const;
     std::optional<Item> WornAt(int slot) const;

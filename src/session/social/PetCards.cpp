@@ -1,0 +1,198 @@
+#include "session/social/PetCards.h"
+
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
+#include "base/RichText.h"
+#include "base/Time.h"
+#include "gamedata/ItemInfo.h"
+#include "model/Bag.h"
+#include "model/InvItem.h"
+#include "net/NetConstants.h"
+#include "session/SessionContext.h"
+#include "session/items/BagSync.h"
+#include "session/items/ItemMoves.h"
+#include "session/social/Pets.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/Prompts.h"
+
+#include <fmt/format.h>
+
+namespace qel {
+namespace {
+
+Bag::Cell CellOf(const InvItem& item)
+{
+    return {item.X, item.Y};
+}
+
+} // namespace
+
+PetCards::PetCards(SessionContext& session) : _session(session)
+{
+    session.Messages.On(NetConstants::PetReqGiveFoodFb, this, &PetCards::OnPetFoodFb);
+}
+
+Bytes PetCards::PetCardBody(const InvItem& card, int32_t petType)
+{
+    ByteWriter w;
+    w.U16(static_cast<uint16_t>(card.X)).U16(static_cast<uint16_t>(card.Y)).I32(petType);
+    return w.Take();
+}
+
+void PetCards::ChooseCard(std::function<void(std::shared_ptr<InvItem>)> start)
+{
+    Pets& pets = _session.Pet();
+    std::vector<std::shared_ptr<InvItem>> cards = pets.CardsInBag();
+    if (cards.empty()) {
+        _session.Say("You need the pet's card in your bag.");
+        return;
+    }
+    if (cards.size() > 1 && pets.MyPet) {
+        const uint32_t dbId = pets.MyPet->DbId;
+        const auto mine =
+            std::ranges::find_if(cards, [dbId](const auto& card) { return Pets::CardHolds(*card, dbId); });
+        if (mine != cards.end())
+            cards = {*mine};
+    }
+    if (cards.size() == 1) {
+        start(cards.front());
+        return;
+    }
+    GameHud* hud = _session.Hud.Get();
+    if (!hud)
+        return;
+    std::vector<Prompts::Action> actions;
+    for (const auto& card : cards)
+        actions.push_back({RichText::Escape(card->DisplayName()), [start, card] { start(card); }});
+    hud->Ask().ShowActions("Which pet?", std::move(actions));
+}
+
+void PetCards::StartTask(Task<> task)
+{
+    _petOntoCardCo.Stop();
+    if (_holding) {
+        // The task was stopped between the hold and its request: the item goes back before the next is held.
+        _holding = false;
+        _petOntoCardCo = _session.StartTask(AfterStrandedHold(std::move(task)));
+        return;
+    }
+    _petOntoCardCo = _session.StartTask(std::move(task));
+}
+
+Task<> PetCards::AfterStrandedHold(Task<> next)
+{
+    co_await ReturnStrandedHold();
+    co_await std::move(next);
+}
+
+void PetCards::FeedPet(const std::shared_ptr<InvItem>& food)
+{
+    ChooseCard([this, food](std::shared_ptr<InvItem> card) { StartTask(FeedPetOne(food, std::move(card))); });
+}
+
+void PetCards::OntoPetCard(const std::shared_ptr<InvItem>& held, BodyBuilder builder, int32_t messageType,
+                           bool restoreHold)
+{
+    ChooseCard([this, held, builder = std::move(builder), messageType, restoreHold](std::shared_ptr<InvItem> card) {
+        StartTask(OntoPetCardAfterHold(held, std::move(card), builder, messageType, restoreHold));
+    });
+}
+
+Task<> PetCards::FeedPetOne(std::shared_ptr<InvItem> food, std::shared_ptr<InvItem> card)
+{
+    _petFoodReturn = false;
+    std::shared_ptr<InvItem> unit = food;
+    if (food->Count > 1) {
+        if (const std::optional<Bag::Cell> cell = Bag::FreeCell(_session.State)) {
+            _session.Bag().SilenceNextInsert();
+            _session.Moves().InvenSplit(CellOf(*food), 1);
+            const float since = Time::Real();
+            co_await NextFrame();
+            for (;;) {
+                const std::shared_ptr<InvItem> split = Bag::ItemAt(_session.State, cell->X, cell->Y);
+                if (split && split->Id == food->Id && split->Count == 1) {
+                    unit = split;
+                    break;
+                }
+                if (Time::Real() - since >= SplitWaitSeconds) {
+                    // Nothing was split off, so no insert is coming to take the silence.
+                    _session.Bag().EndSilence();
+                    _session.Say("Couldn't split one pet food off the stack.");
+                    _petOntoCardCo = {};
+                    co_return;
+                }
+                co_await NextFrame();
+            }
+        } else {
+            _petFoodReturn = true;
+            _petFoodX = food->X;
+            _petFoodY = food->Y;
+        }
+    }
+    _session.Moves().InvenToHold(CellOf(*unit));
+    _holding = true;
+    co_await NextFrame();
+    co_await NextFrame();
+    const Pets& pets = _session.Pet();
+    _session.SendField(NetConstants::PetReqGiveFood, PetCardBody(*card, pets.MyPet ? pets.MyPet->Type : 0));
+    _holding = false;
+    _petFoodHeld = !_petFoodReturn;
+    _petOntoCardCo = {};
+}
+
+Task<> PetCards::OntoPetCardAfterHold(std::shared_ptr<InvItem> held, std::shared_ptr<InvItem> card, BodyBuilder builder,
+                                      int32_t messageType, bool restoreHold)
+{
+    const Bag::Cell from = CellOf(*held);
+    _session.Moves().InvenToHold(from);
+    _holding = true;
+    co_await NextFrame();
+    co_await NextFrame();
+    _session.SendField(messageType, builder(*card));
+    _holding = false;
+    if (restoreHold)
+        _session.Moves().HoldToInven(from);
+    _petOntoCardCo = {};
+}
+
+Task<> PetCards::ReturnStrandedHold()
+{
+    ItemMoves& moves = _session.Moves();
+    if (co_await WaitUntil([&moves] { return moves.HoldActive(); }, ItemMoves::HoldGuardSeconds))
+        co_await moves.ReturnHoldCo();
+}
+
+Task<> PetCards::ReturnPetFoodHold(int32_t x, int32_t y)
+{
+    co_await NextFrame();
+    co_await NextFrame();
+    _session.Bag().SilenceNextInsert();
+    _session.Moves().HoldToInven({x, y});
+}
+
+void PetCards::OnPetFoodFb(ByteSpan msg)
+{
+    if (msg.size() < 24)
+        return;
+    ByteReader r(msg);
+    const int32_t full = r.I32At(16);
+    const int32_t result = r.I32At(20);
+    Pets& pets = _session.Pet();
+    if (pets.MyPet && pets.MyPet->DbId == r.U32At(8))
+        pets.MyPet->Full = full;
+    if (result != 0)
+        _session.Say("Your pet couldn't eat that.");
+    else
+        _session.Say(fmt::format("Your pet ate. Fullness {}%.", static_cast<float>(full) / 10));
+    if (_petFoodReturn) {
+        _petFoodReturn = false;
+        _session.StartTask(ReturnPetFoodHold(_petFoodX, _petFoodY));
+    } else if (_petFoodHeld && result != 0) {
+        // The refused single food is still in the hand.
+        _session.StartTask(_session.Moves().ReturnHoldCo());
+    }
+    _petFoodHeld = false;
+    _session.RefreshMenu();
+}
+
+} // namespace qel

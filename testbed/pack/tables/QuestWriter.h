@@ -1,0 +1,22 @@
+#pragma once
+
+#include "base/Bytes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qel::testbed {
+
+struct PracticeQuestStep {
+    std::string Title = "Step";
+    /// The step's first progress note; empty for none.
+    std::string Objective;
+    uint32_t MobNeed = 0;
+};
+
+/// A quest file's body in the layout the client reads: its title, a comment and the steps, each with one
+/// progress note and a monster count; no gifts.
+Bytes QuestFileBody(std::string_view title, const std::vector<PracticeQuestStep>& steps);
+
+} // namespace qel::testbed

@@ -1,0 +1,66 @@
+#include "testbed/server/game/QuestDesk.h"
+
+#include "base/ByteWriter.h"
+
+namespace qel::testbed {
+namespace {
+
+// The quest family as the field server numbers it.
+constexpr int32_t Start = 3655, Complete = 3683, CompleteFb = 3682, KillCount = 3672;
+constexpr int32_t FinishedList = 2454, CurrentList = 2455;
+constexpr int32_t Attack = 3153;
+constexpr uint32_t QuestRecord = 512;
+
+Bytes Record(int32_t list, uint32_t id, bool done, uint32_t step)
+{
+    return wire::Message(list, [&](ByteWriter& w) {
+        w.Zeros(4).U32(QuestRecord).U32(id).Zeros(12).U8(done ? 1 : 0).Zeros(4).U32(step).Zeros(8);
+    });
+}
+
+} // namespace
+
+QuestDesk::QuestDesk(StandInServer& field) : _field(field)
+{
+    _field.On(Start, [this](Peer& peer, const wire::Request& request) {
+        if (request.U32(8) != QuestId)
+            return;
+        {
+            std::scoped_lock lock(_mutex);
+            if (_taken)
+                return;
+            _taken = true;
+        }
+        peer.Send(Record(CurrentList, QuestId, false, 0));
+    });
+    _field.On(Attack, [this](Peer& peer, const wire::Request&) {
+        uint32_t kills = 0;
+        {
+            std::scoped_lock lock(_mutex);
+            if (!_taken || _done || _kills >= Kills)
+                return;
+            kills = ++_kills;
+        }
+        peer.Send(wire::Message(KillCount, [&](ByteWriter& w) { w.U32(QuestId).Zeros(5).U32(kills); }));
+    });
+    _field.On(Complete, [this](Peer& peer, const wire::Request& request) {
+        const uint32_t id = request.U32(0);
+        bool complete = false;
+        {
+            std::scoped_lock lock(_mutex);
+            complete = id == QuestId && _taken && !_done && _kills >= Kills;
+            _done = _done || complete;
+        }
+        peer.Send(wire::Message(CompleteFb, [&](ByteWriter& w) { w.U32(id).I32(complete ? 1 : 3); }));
+        if (complete)
+            peer.Send(Record(FinishedList, QuestId, true, 1));
+    });
+}
+
+uint32_t QuestDesk::KillsSoFar() const
+{
+    std::scoped_lock lock(_mutex);
+    return _kills;
+}
+
+} // namespace qel::testbed

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "testbed/server/game/StandInServer.h"
+
+#include <mutex>
+
+namespace qel::testbed {
+
+/// The practice world's quest on the stand-in field server, "Light the Harbor" (quest 1): asked to start it,
+/// the server sends its record; every attack request counts a defeated moth until Kills are reached; asked to
+/// complete it, it answers by the count and, once complete, sends the quest's finished record.
+///
+/// Its message layouts are written here on their own, from the protocol, so that a slip on either side fails.
+class QuestDesk {
+public:
+    static constexpr uint32_t QuestId = 1;
+    static constexpr uint32_t Kills = 3;
+
+    /// Installs its handlers on `field`, which must outlive it.
+    explicit QuestDesk(StandInServer& field);
+
+    uint32_t KillsSoFar() const;
+
+private:
+    StandInServer& _field;
+    mutable std::mutex _mutex;
+    bool _taken = false;
+    bool _done = false;
+    uint32_t _kills = 0;
+};
+
+} // namespace qel::testbed

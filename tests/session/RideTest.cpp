@@ -1,0 +1,61 @@
+#include "session/social/Vehicle.h"
+
+#include "engine/scene/SceneObject.h"
+#include "gamedata/CrowInfo.h"
+#include "net/NetConstants.h"
+#include "session/combat/CombatState.h"
+#include "session/combat/CombatTopics.h"
+#include "session/core/MovementSync.h"
+#include "testbed/server/game/RideDesk.h"
+#include "tests/session/ItemsRig.h"
+#include "world/CharacterLocomotion.h"
+#include "world/CrowActor.h"
+
+#include <gtest/gtest.h>
+
+namespace qel {
+namespace {
+
+/// The world pack's hover-board.
+constexpr uint32_t Board = 0x00010004;
+
+class RideTest : public testing_session::ItemsRig {
+protected:
+    RideTest() : locomotion(avatar->Add<CharacterLocomotion>()) { Context().Worn.Set(13, Board, 0, 0, std::nullopt); }
+
+    CharacterLocomotion& locomotion;
+    testbed::RideDesk ride{field};
+};
+
+TEST_F(RideTest, MountGoFasterAndGetOffToFight)
+{
+    PlayerState& state = Context().State;
+    // A buff from a skill the data does not know is not the rider's own.
+    StatusModel& status = Context().Combat().State.Status;
+    status.Buffs[0] = StatusModel::Buff{.SkillId = 0x00630063};
+
+    Context().Ride().ToggleVehicle();
+    EXPECT_TRUE(Says("Preparing vehicle…"));
+    ASSERT_TRUE(FramesUntil([&] { return state.VehicleActive; }));
+    EXPECT_TRUE(Says("Mounted."));
+    EXPECT_EQ(state.VehicleFuel, testbed::RideDesk::Fuel);
+    EXPECT_FLOAT_EQ(locomotion.MoveSpeed, 1.5f * MovementSync::RunSpeed());
+    EXPECT_FALSE(status.Buffs[0]);
+    EXPECT_TRUE(ride.Riding());
+
+    SceneObject& moth = SceneObject::Create("Moth");
+    moth.SetPosition({15, 0, 0});
+    CrowActor& actor = moth.Add<CrowActor>();
+    actor.Info = CrowInfo{.MainId = 2, .SubId = 1};
+    actor.GlobId = 601;
+    Context().Combat().Melee.BeginAttack(actor);
+    // Off at once, without waiting for the server.
+    EXPECT_FALSE(state.VehicleActive);
+    EXPECT_FLOAT_EQ(locomotion.MoveSpeed, MovementSync::RunSpeed());
+    EXPECT_TRUE(FramesUntil([&] { return !ride.Riding(); }));
+    EXPECT_EQ(field.Count(NetConstants::GctrlActiveVehicle), 2);
+    EXPECT_FALSE(state.VehicleActive) << "the server's confirmation changes nothing more";
+}
+
+} // namespace
+} // namespace qel
