@@ -17,15 +17,28 @@
 #include "session/core/PrivateStats.h"
 #include "session/core/Stance.h"
 #include "session/core/Vitals.h"
+#include "session/items/Attendance.h"
 #include "session/items/BagSync.h"
+#include "session/items/BusTravel.h"
 #include "session/items/Equipping.h"
 #include "session/items/GroundLootTable.h"
+#include "session/items/ItemBank.h"
 #include "session/items/ItemMoves.h"
 #include "session/items/ItemUse.h"
+#include "session/items/Lockers.h"
+#include "session/items/MarketSearch.h"
+#include "session/items/NpcDialogue.h"
+#include "session/items/NpcGames.h"
+#include "session/items/NpcServices.h"
+#include "session/items/NpcShops.h"
 #include "session/items/PinLock.h"
+#include "session/items/PrivateShop.h"
 #include "session/items/SellQueue.h"
+#include "session/items/SkillShop.h"
 #include "session/items/SplitDrop.h"
+#include "session/items/TaxiTravel.h"
 #include "session/items/Trade.h"
+#include "session/items/WalkPoint.h"
 #include "session/items/WornSync.h"
 #include "session/social/Account.h"
 #include "session/social/Chat.h"
@@ -88,7 +101,21 @@ struct LiveSession::Topics {
           Loot(session),
           Selling(session),
           Use(session),
-          Pins(session)
+          Pins(session),
+          Talk(session),
+          Services(session),
+          Wares(session),
+          MyShop(session),
+          Search(session),
+          Walk(session),
+          Locker(session),
+          Bank(session),
+          Calendar(session),
+          Games(session),
+          SkillBuy(session),
+          Gather(session),
+          Bus(session),
+          Taxi(session)
     {
         session.Topics = {.Join = &Join,
                           .Links = &Links,
@@ -124,6 +151,20 @@ struct LiveSession::Topics {
                          .Selling = &Selling,
                          .Use = &Use,
                          .Pins = &Pins};
+        session.Shops = {.Talk = &Talk,
+                         .Services = &Services,
+                         .Wares = &Wares,
+                         .MyShop = &MyShop,
+                         .Search = &Search,
+                         .Walk = &Walk,
+                         .Locker = &Locker,
+                         .Bank = &Bank,
+                         .Calendar = &Calendar,
+                         .Games = &Games,
+                         .SkillBuy = &SkillBuy,
+                         .Gather = &Gather,
+                         .Bus = &Bus,
+                         .Taxi = &Taxi};
     }
 
     CombinedMessages Combined;
@@ -166,6 +207,20 @@ struct LiveSession::Topics {
     SellQueue Selling;
     ItemUse Use;
     PinLock Pins;
+    NpcDialogue Talk;
+    NpcServices Services;
+    NpcShops Wares;
+    PrivateShop MyShop;
+    MarketSearch Search;
+    WalkPoint Walk;
+    Lockers Locker;
+    ItemBank Bank;
+    Attendance Calendar;
+    NpcGames Games;
+    SkillShop SkillBuy;
+    GatherBar Gather;
+    BusTravel Bus;
+    TaxiTravel Taxi;
 };
 
 LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string characterName, SessionHost& host)
@@ -217,8 +272,10 @@ void LiveSession::Tick()
     combat.Melee.UpdateCombat();
     _topics->Trail.UpdateFollow();
     _topics->Gates.UpdateGates();
+    _topics->Gather.UpdateParity();
     _topics->Selling.UpdateSellQueue();
     _topics->Privacy.FlushPrivateStats();
+    _topics->Walk.UpdateWalkPoint();
     _topics->Loot.UpdateLoot();
     _topics->Movement.SyncMovement();
     _topics->Ping.UpdatePing();
@@ -226,6 +283,7 @@ void LiveSession::Tick()
     _topics->Loot.UpdateLootList();
     // A HUD that the session did not bind itself reaches the item quick slots too.
     _topics->Use.BindHud();
+    _topics->Talk.BindNearby();
     _topics->HudBind.UpdateHud();
 }
 

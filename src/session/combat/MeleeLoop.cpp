@@ -18,6 +18,8 @@
 #include "session/combat/SkillUse.h"
 #include "session/core/MovementSync.h"
 #include "session/core/Stance.h"
+#include "session/items/NpcDialogue.h"
+#include "session/social/PlayerMenu.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/InfoFrames.h"
 #include "ui/hud/ModeButtons.h"
@@ -264,7 +266,10 @@ void MeleeLoop::UpdateTalk()
         return;
     _session.TalkTarget = nullptr;
     Face(talk->Object().Position());
-    // Opening the player menu or the NPC's talk belongs to the social and NPC topics.
+    if (talk->Info && talk->Info->Kind == CrowKind::Pc)
+        _session.PlayerActions().OpenPlayerMenu(talk);
+    else
+        _session.Talk().OpenTalk(*talk);
 }
 
 bool MeleeLoop::Approach(CrowActor& target, float reach, float serverReach)

@@ -17,7 +17,7 @@
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Minimap.h"
 #include "ui/hud/MinimapMap.h"
-#include "ui/hud/NpcTalk.h"
+#include "ui/hud/TalkPanel.h"
 #include "world/CharacterLocomotion.h"
 #include "world/Ground.h"
 #include "world/MapAssembler.h"
@@ -76,6 +76,7 @@ bool MapTravel::TryBeginEnterMap(uint16_t mid, uint16_t sid, const MapInfo*& inf
     // does not announce them again.
     if (mapChange) {
         _session.Actors.ClearCrows(true);
+        _session.MapLeft();
         _map->Destroy();
         _map = nullptr;
     }

@@ -13,6 +13,7 @@
 #include "session/SessionContext.h"
 #include "session/items/Equipping.h"
 #include "session/items/PinLock.h"
+#include "session/items/PrivateShop.h"
 #include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
 
@@ -207,8 +208,10 @@ void ItemUse::UseItem(const std::shared_ptr<InvItem>& item)
     case ItemTypePremiumSet:
         return SendAtCell(NetConstants::GctrlInvenPremiumSet, *item, true);
     case ItemTypePrivateMarket:
+        _session.MyShop().StartMyShop(item);
+        return;
     case ItemTypePetCard:
-        // Their own features (the private shop, the pet) take these; until they exist nothing is sent.
+        // The pet takes these; until it exists nothing is sent.
         return;
     default:
         return SendAtCell(NetConstants::GctrlReqInvenDrug, *item, false);

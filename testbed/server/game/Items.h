@@ -3,6 +3,7 @@
 #include "testbed/server/game/StandInServer.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -45,6 +46,9 @@ public:
     /// What the merchant pays for one sold stack.
     void SalePrice(int64_t gold);
     void Money(int64_t gold);
+
+    /// For the other desks of the same server: works on the bag, the hand and the gold under this desk's lock.
+    void Edit(const std::function<void(std::map<Cell, Item>& bag, std::optional<Item>& hand, int64_t& money)>& work);
 
     std::map<Cell, Item> Bag() const;
     std::optional<Item> Hand() const;
