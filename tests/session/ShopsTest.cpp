@@ -27,6 +27,8 @@
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
 
+#include <cstdlib>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <ranges>
 
@@ -194,6 +196,12 @@ protected:
         }
     }
     void Tap(std::string_view text) { driver.Tap(driver.FindText(text)); }
+    /// Saves the screen under QEL_SCREENSHOTS when that is set.
+    void Shot(std::string_view name)
+    {
+        if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+            driver.Screenshot(Path(folder) / fmt::format("{}.png", name));
+    }
     void Type(std::string_view text)
     {
         driver.Type(text);
@@ -239,6 +247,7 @@ TEST_F(ShopsTest, TheDialogueOffersWhatTheLevelAndTheQuestStepAllow)
     Context().State.Quests = {{.Id = Quest, .Step = 2}};
     Context().Talk().OpenTalk(sage);
     EXPECT_TRUE(Shows("\u2726 About the lanterns"));
+    Shot("shops-dialogue");
     Context().State.Quests = {{.Id = Quest, .Step = 2, .Done = true}};
     Context().Talk().OpenTalk(sage);
     EXPECT_FALSE(Shows("\u2726 About the lanterns"));
@@ -595,6 +604,7 @@ TEST_F(ShopsTest, RideTheBusWithATicketAndBeRefusedWithout)
     // Two maps; the prison line is not offered.
     EXPECT_TRUE(Shows("You need a Bus Ticket to ride."));
     EXPECT_FALSE(Shows("Old PRISON"));
+    Shot("shops-bus-villages");
     Tap("Lantern Harbor");
     EXPECT_TRUE(Shows("Lantern Harbor: pick a stop."));
     Tap("Lighthouse");
