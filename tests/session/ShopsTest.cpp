@@ -5,6 +5,7 @@
 #include "net/NetConstants.h"
 #include "platform/Files.h"
 #include "session/MenuPort.h"
+#include "session/combat/CombatTopics.h"
 #include "session/core/MapTravel.h"
 #include "session/items/BusTravel.h"
 #include "session/items/ItemBank.h"
@@ -22,10 +23,12 @@
 #include "testbed/server/game/NpcDesk.h"
 #include "testbed/server/game/Wire.h"
 #include "tests/session/ItemsRig.h"
+#include "tests/world/WorldNav.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/TalkPanel.h"
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
+#include "world/NavQuery.h"
 
 #include <cstdlib>
 #include <fmt/format.h>
@@ -640,6 +643,39 @@ TEST(BusRoutes, ALineNeedsSixPiecesAndNumbersAndHidesPrisons)
     EXPECT_EQ(stops[1].Mid, 7);
     EXPECT_EQ(stops[1].Sid, 1);
     EXPECT_EQ(stops[1].Map, "Hill");
+}
+
+} // namespace
+} // namespace qel
+
+namespace qel {
+namespace {
+
+TEST_F(ShopsTest, TheWalkToASellerGoesRoundAWallAndAMapTapOffTheMeshIsRefused)
+{
+    // Six by six squares of 10 units; column 3 is missing below z = 40, a wall between x = 30 and x = 40.
+    NavQuery::Current = std::make_shared<NavMesh>(ReadNav(
+        {.Columns = 6, .Rows = 6, .Size = 10, .Open = [](int column, int row) { return column != 3 || row >= 4; }}));
+    avatar->SetPosition({25, 0, 5});
+    Frames();
+    hud->MapWalkRequested(Vec2{500, 500});
+    EXPECT_TRUE(Says("You can't walk there."));
+    EXPECT_FALSE(Context().Walk().MapWalk());
+
+    const MarketSearch::SearchResult hit{.Shop = "Across", .Pos = {55, 0, 5}, .ItemId = Potion, .Price = 1};
+    Context().Walk().WalkToShop(&hit);
+    float highest = 0;
+    bool throughTheWall = false;
+    for (int i = 0; i < 600 && Context().Combat().State.WalkPoint; ++i) {
+        Frames();
+        const Vec3 at = avatar->Position();
+        highest = std::max(highest, at.z);
+        throughTheWall = throughTheWall || (at.x > 30 && at.x < 40 && at.z < 40);
+    }
+    NavQuery::Current.reset();
+    EXPECT_FALSE(throughTheWall);
+    EXPECT_GT(highest, 40) << "round by the open rows";
+    EXPECT_LT(CrowActor::HorizontalDist(avatar->Position(), hit.Pos), WalkPoint::ArriveRange);
 }
 
 } // namespace
