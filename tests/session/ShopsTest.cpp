@@ -275,12 +275,18 @@ TEST_F(ShopsTest, TheTalkButtonOffersTheNearestNpcWorthTalkingTo)
     Pass(NpcDialogue::ScanSeconds + 0.05f);
     EXPECT_EQ(Context().Talk().NearNpc(), nullptr);
 
-    CrowActor& sage = Sage({25, 0, 0});
+    CrowActor& sage = Sage({60, 0, 0});
     Pass(NpcDialogue::ScanSeconds + 0.05f);
     ASSERT_EQ(Context().Talk().NearNpc(), &sage);
+    // The avatar walks up to the sage and the dialogue opens on arrival.
     hud->NpcInteractPressed();
     EXPECT_TRUE(FramesUntil([&] { return hud->Talk().TalkOpen(); }));
     EXPECT_EQ(Context().Talk().TalkNpc(), &sage);
+    EXPECT_LE(CrowActor::HorizontalDist(avatar->Position(), sage.Object().Position()), 38.f);
+    // Walking off beyond 50 closes it.
+    avatar->SetPosition({0, 0, 0});
+    Frames(2);
+    EXPECT_FALSE(hud->Talk().TalkOpen());
 }
 
 TEST_F(ShopsTest, AMerchantSellsInTheGridAndTheWindowClosesOnWalkingOff)
