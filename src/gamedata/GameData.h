@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gamedata/BusRoutes.h"
 #include "gamedata/ClassRules.h"
 #include "gamedata/CrowTable.h"
 #include "gamedata/GameRules.h"
@@ -14,6 +15,7 @@
 #include "gamedata/TextFormat.h"
 #include "platform/Folders.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -138,6 +140,11 @@ public:
         return SetOptions::FullSetGen(worn);
     }
     /// The taxi stops by map and the base fare (0 until the file parses).
+    /// Either name contains "prison", in any letter case: a destination players are not offered.
+    static bool IsHiddenDestination(std::optional<std::string_view> map, std::optional<std::string_view> station)
+    {
+        return BusRoutes::IsHiddenDestination(map, station);
+    }
     static const std::vector<TaxiStations::Map>& TaxiMaps() { return TaxiStations::Current().Maps; }
     static uint32_t TaxiBasicCharge() { return TaxiStations::Current().BasicCharge; }
 

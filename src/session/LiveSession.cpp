@@ -17,21 +17,34 @@
 #include "session/core/PrivateStats.h"
 #include "session/core/Stance.h"
 #include "session/core/Vitals.h"
+#include "session/items/Attendance.h"
 #include "session/items/BagSync.h"
+#include "session/items/BusTravel.h"
 #include "session/items/CardResults.h"
 #include "session/items/Costumes.h"
 #include "session/items/Equipping.h"
 #include "session/items/GroundLootTable.h"
+#include "session/items/ItemBank.h"
 #include "session/items/ItemCards.h"
 #include "session/items/ItemMoves.h"
 #include "session/items/ItemTools.h"
 #include "session/items/ItemUse.h"
+#include "session/items/Lockers.h"
+#include "session/items/MarketSearch.h"
+#include "session/items/NpcDialogue.h"
+#include "session/items/NpcGames.h"
+#include "session/items/NpcServices.h"
+#include "session/items/NpcShops.h"
 #include "session/items/PinLock.h"
+#include "session/items/PrivateShop.h"
 #include "session/items/Refining.h"
 #include "session/items/Remodel.h"
 #include "session/items/SellQueue.h"
+#include "session/items/SkillShop.h"
 #include "session/items/SplitDrop.h"
+#include "session/items/TaxiTravel.h"
 #include "session/items/Trade.h"
+#include "session/items/WalkPoint.h"
 #include "session/items/WornSync.h"
 #include "session/social/Account.h"
 #include "session/social/Chat.h"
@@ -108,7 +121,21 @@ struct LiveSession::Topics {
           Costume(session),
           Refine(session),
           Tools(session),
-          Remodels(session)
+          Remodels(session),
+          Talk(session),
+          Services(session),
+          Wares(session),
+          MyShop(session),
+          Search(session),
+          Walk(session),
+          Locker(session),
+          Bank(session),
+          Calendar(session),
+          Games(session),
+          SkillBuy(session),
+          Gather(session),
+          Bus(session),
+          Taxi(session)
     {
         session.Topics = {.Join = &Join,
                           .Links = &Links,
@@ -154,6 +181,21 @@ struct LiveSession::Topics {
                          .Refine = &Refine,
                          .Tools = &Tools,
                          .Remodels = &Remodels};
+
+        session.Shops = {.Talk = &Talk,
+                         .Services = &Services,
+                         .Wares = &Wares,
+                         .MyShop = &MyShop,
+                         .Search = &Search,
+                         .Walk = &Walk,
+                         .Locker = &Locker,
+                         .Bank = &Bank,
+                         .Calendar = &Calendar,
+                         .Games = &Games,
+                         .SkillBuy = &SkillBuy,
+                         .Gather = &Gather,
+                         .Bus = &Bus,
+                         .Taxi = &Taxi};
     }
 
     CombinedMessages Combined;
@@ -206,6 +248,20 @@ struct LiveSession::Topics {
     Refining Refine;
     ItemTools Tools;
     Remodel Remodels;
+    NpcDialogue Talk;
+    NpcServices Services;
+    NpcShops Wares;
+    PrivateShop MyShop;
+    MarketSearch Search;
+    WalkPoint Walk;
+    Lockers Locker;
+    ItemBank Bank;
+    Attendance Calendar;
+    NpcGames Games;
+    SkillShop SkillBuy;
+    GatherBar Gather;
+    BusTravel Bus;
+    TaxiTravel Taxi;
 };
 
 LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string characterName, SessionHost& host)
@@ -253,12 +309,14 @@ void LiveSession::Tick()
     CombatTopics& combat = _topics->Combat;
     combat.Status.UpdateStatus();
     combat.Hunt.UpdateAutoHunt();
+    _topics->Gather.UpdateParity();
     _topics->Movement.UpdateServerPos();
     combat.Melee.UpdateCombat();
     _topics->Trail.UpdateFollow();
     _topics->Gates.UpdateGates();
     _topics->Selling.UpdateSellQueue();
     _topics->Privacy.FlushPrivateStats();
+    _topics->Walk.UpdateWalkPoint();
     _topics->Loot.UpdateLoot();
     combat.Effects.UpdateFx();
     _topics->PetMoves.UpdatePetFollow();
@@ -266,6 +324,8 @@ void LiveSession::Tick()
     _topics->Ping.UpdatePing();
     _topics->Spawner.RegenCrowHp();
     _topics->Loot.UpdateLootList();
+    // A HUD that the session did not bind itself reaches the talk button and the map walk too.
+    _topics->Talk.BindNearby();
     _topics->HudBind.UpdateHud();
 }
 

@@ -72,6 +72,20 @@ class Costumes;
 class Refining;
 class ItemTools;
 class Remodel;
+class NpcDialogue;
+class NpcServices;
+class NpcShops;
+class PrivateShop;
+class MarketSearch;
+class WalkPoint;
+class Lockers;
+class ItemBank;
+class Attendance;
+class NpcGames;
+class SkillShop;
+class GatherBar;
+class BusTravel;
+class TaxiTravel;
 
 /// The two links of a stay in the world, handed to the session by whoever joined the character. Either may be
 /// missing; a missing link counts as up and is never pumped.
@@ -261,6 +275,43 @@ public:
         ItemTools* Tools = nullptr;
         Remodel* Remodels = nullptr;
     } Items;
+
+    NpcDialogue& Talk() const { return *Shops.Talk; }
+    NpcServices& Services() const { return *Shops.Services; }
+    NpcShops& Wares() const { return *Shops.Wares; }
+    PrivateShop& MyShop() const { return *Shops.MyShop; }
+    MarketSearch& Search() const { return *Shops.Search; }
+    WalkPoint& Walk() const { return *Shops.Walk; }
+    Lockers& Locker() const { return *Shops.Locker; }
+    ItemBank& Bank() const { return *Shops.Bank; }
+    Attendance& Calendar() const { return *Shops.Calendar; }
+    NpcGames& Games() const { return *Shops.Games; }
+    SkillShop& SkillBuy() const { return *Shops.SkillBuy; }
+    GatherBar& Gather() const { return *Shops.Gather; }
+    BusTravel& Bus() const { return *Shops.Bus; }
+    TaxiTravel& Taxi() const { return *Shops.Taxi; }
+
+    /// The NPC dialogue and its services, the shops of NPCs and players, lockers, the item bank and travel,
+    /// filled alongside Topics.
+    struct ShopTopicSet {
+        NpcDialogue* Talk = nullptr;
+        NpcServices* Services = nullptr;
+        NpcShops* Wares = nullptr;
+        PrivateShop* MyShop = nullptr;
+        MarketSearch* Search = nullptr;
+        WalkPoint* Walk = nullptr;
+        Lockers* Locker = nullptr;
+        ItemBank* Bank = nullptr;
+        Attendance* Calendar = nullptr;
+        NpcGames* Games = nullptr;
+        SkillShop* SkillBuy = nullptr;
+        GatherBar* Gather = nullptr;
+        BusTravel* Bus = nullptr;
+        TaxiTravel* Taxi = nullptr;
+    } Shops;
+    /// Raised when the character leaves a map for another, right after the old map's actors are cleared: what
+    /// belongs to the old map (known shops, search hits, a pending walk) goes with them.
+    Signal<> MapLeft;
 
     /// A one-line notice in the HUD's system chat; nothing before the HUD exists.
     void Say(std::string_view text) const;

@@ -6,7 +6,9 @@
 #include "testbed/server/game/Crowd.h"
 #include "testbed/server/game/FieldServer.h"
 #include "testbed/server/game/GateAnswers.h"
+#include "testbed/server/game/Items.h"
 #include "testbed/server/game/LoginServer.h"
+#include "testbed/server/game/NpcDesk.h"
 #include "testbed/server/game/PracticeCombat.h"
 #include "testbed/server/game/TunnelRelay.h"
 #include "testbed/server/http/PackPublisher.h"
@@ -95,6 +97,13 @@ try {
     const Crowd crowd = Crowd::Practice();
     field.On(wire::FieldIdentity, [&crowd](Peer& peer, const wire::Request&) { crowd.Enter(peer); });
     AnswerGates(field, PracticeMaps::CampusMapId, PracticeGateRoutes());
+    // The keepers sell tonics and bus tickets, keep a locker and run the harbor bus.
+    ItemDesk items(field);
+    items.Money(1000);
+    NpcDesk npcs(field, items);
+    npcs.Sell(0, {0, 0}, {0x00010003, 1}, 25);
+    npcs.Sell(0, {1, 0}, {0x0001001F, 1}, 10);
+    npcs.BusTicket(0x0001001F);
     field.Start();
     // Monsters fight back; the agent names the joined character by its default gaea id.
     PracticeCombat combat(field, AgentServer::FieldAddress{}.GaeaId);

@@ -1,3 +1,4 @@
+#include "gamedata/BusRoutes.h"
 #include "gamedata/GameData.h"
 #include "gamedata/NpcTalk.h"
 #include "gamedata/SkillHash.h"
@@ -45,6 +46,17 @@ TEST_F(PracticeTables, EveryTableOfThePracticePackLoads)
     ASSERT_NE(talk, nullptr);
     EXPECT_TRUE(talk->Market);
     EXPECT_EQ(talk->Root()->Cases[0].Answers[0].Text, "Show me your wares");
+    // The locker keeper and the bus stop of the harbor, and the ticket the keeper sells.
+    const auto warden = NpcTalk::Find(GameData::FindCrow(3, 1)->TalkFile, GameData::GlogicDir() / "npctalk");
+    ASSERT_NE(warden, nullptr);
+    EXPECT_EQ(warden->Root()->Cases[0].Answers[0].ActionNo, 0u);
+    const auto stop = NpcTalk::Find(GameData::FindCrow(4, 1)->TalkFile, GameData::GlogicDir() / "npctalk");
+    ASSERT_NE(stop, nullptr);
+    const auto& route = BusRoutes::Find(stop->Root()->Cases[0].Answers[0].BusFile);
+    ASSERT_EQ(route.size(), 2u);
+    EXPECT_EQ(route[1].Station, "Lighthouse");
+    EXPECT_EQ(GameData::FindItem(7, 1)->ItemType, 8u);
+    EXPECT_EQ(CrowTable::CrowSalePrice("keeper_sale.txt", 7 | 1 << 16), 10);
     EXPECT_FALSE(_log.Has("[DATA]"));
     EXPECT_FALSE(_log.Has("[SKILL]"));
 }

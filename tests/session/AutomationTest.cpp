@@ -32,12 +32,18 @@ TEST_F(AutomationTest, AutoHuntFightsWithinItsRangeWalksBackAndStopsOnDeath)
     EXPECT_EQ(Context().Target.Get(), &near);
 
     Kill(41);
-    driver.Frames(30);
+    for (int frame = 0; frame < 30 && !State().WalkPoint; ++frame)
+        driver.Frames(1);
     EXPECT_NE(State().FightTarget.Get(), &outside) << "beyond the range is not hunted";
     EXPECT_FALSE(State().Attacking);
     ASSERT_TRUE(State().WalkPoint) << "nothing left: back to the anchor";
     EXPECT_EQ(*State().WalkPoint, Hunt().Anchor());
     EXPECT_TRUE(State().WalkQuiet);
+    // The walk-point mover takes the avatar there.
+    for (int frame = 0; frame < 300 && State().WalkPoint; ++frame)
+        driver.Frames(1);
+    EXPECT_FALSE(State().WalkPoint);
+    EXPECT_LT(CrowActor::HorizontalDist(avatar.Position(), Hunt().Anchor()), 12.f);
 
     Combat().Death.Die();
     driver.Frames(2);

@@ -20,6 +20,8 @@
 #include "session/combat/SkillUse.h"
 #include "session/core/MovementSync.h"
 #include "session/core/Stance.h"
+#include "session/items/NpcDialogue.h"
+#include "session/social/PlayerMenu.h"
 #include "session/social/Vehicle.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/InfoFrames.h"
@@ -280,9 +282,10 @@ void MeleeLoop::UpdateTalk()
         return;
     _session.TalkTarget = nullptr;
     Face(talk->Object().Position());
-    // Another player gets the player menu; an NPC's talk belongs to the NPC topic.
     if (talk->Info && talk->Info->Kind == CrowKind::Pc)
         _session.PlayerActions().OpenPlayerMenu(talk);
+    else
+        _session.Talk().OpenTalk(*talk);
 }
 
 bool MeleeLoop::Approach(CrowActor& target, float reach, float serverReach)

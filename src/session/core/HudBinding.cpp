@@ -15,6 +15,7 @@
 #include "session/core/Picking.h"
 #include "session/core/Stance.h"
 #include "session/items/ItemUse.h"
+#include "session/items/NpcDialogue.h"
 #include "session/social/Chat.h"
 #include "session/social/Friends.h"
 #include "session/social/PlayerMenu.h"
@@ -185,6 +186,9 @@ void HudBinding::UpdateHud()
     const SceneObject* avatar = _session.Actors.Avatar.Get();
     if (!hud || !avatar)
         return;
+    // The NPC windows first: which NPC the talk button offers, then those left out of reach.
+    _session.Talk().UpdateNearby();
+    _session.Talk().CloseNpcWindowsOutOfReach();
     Minimap& minimap = hud->Mini();
     minimap.SetMinimapCenter(avatar->Position(), avatar->Forward());
     // A drawn minimap replaces the camera's picture.

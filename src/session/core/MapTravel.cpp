@@ -20,7 +20,7 @@
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Minimap.h"
 #include "ui/hud/MinimapMap.h"
-#include "ui/hud/NpcTalk.h"
+#include "ui/hud/TalkPanel.h"
 #include "world/CharacterLocomotion.h"
 #include "world/Ground.h"
 #include "world/MapAssembler.h"
@@ -81,6 +81,7 @@ bool MapTravel::TryBeginEnterMap(uint16_t mid, uint16_t sid, const MapInfo*& inf
         _session.Combat().Lasting.ClearAllBlowFx();
         _session.Actors.ClearCrows(true);
         _session.Loot().ClearLoot();
+        _session.MapLeft();
         _map->Destroy();
         _map = nullptr;
     }

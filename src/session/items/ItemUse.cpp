@@ -15,6 +15,7 @@
 #include "session/items/GroundLootTable.h"
 #include "session/items/ItemCards.h"
 #include "session/items/PinLock.h"
+#include "session/items/PrivateShop.h"
 #include "session/social/Pets.h"
 #include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
@@ -224,7 +225,8 @@ void ItemUse::UseItem(const std::shared_ptr<InvItem>& item)
     case ItemTypePetCard:
         return _session.Pet().UsePetCard(*item);
     case ItemTypePrivateMarket:
-        // The private shop takes these; until it exists nothing is sent.
+        _session.MyShop().StartMyShop(item);
+        return;
         return;
     default:
         return SendAtCell(NetConstants::GctrlReqInvenDrug, *item, false);

@@ -3,6 +3,7 @@
 #include "base/Handle.h"
 #include "gamedata/CrowInfo.h"
 #include "session/SessionContext.h"
+#include "session/items/PrivateShop.h"
 #include "session/items/Trade.h"
 #include "session/social/Club.h"
 #include "session/social/Follow.h"
@@ -40,6 +41,11 @@ void PlayerMenu::OpenPlayerMenu(CrowActor* pc)
     };
     if (_session.Clubs().IsClubMaster())
         actions.push_back({"Invite to club", [&session, gaeaId] { session.Clubs().InviteToClub(gaeaId); }});
+    if (_session.MyShop().HasShop(pc))
+        actions.push_back({"Visit shop", [&session, who] {
+                               if (CrowActor* seller = who.Get())
+                                   session.MyShop().OpenPlayerShop(*seller);
+                           }});
     hud->Ask().ShowActions(name, std::move(actions));
 }
 

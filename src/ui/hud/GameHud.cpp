@@ -25,10 +25,10 @@
 #include "ui/hud/MenuButtons.h"
 #include "ui/hud/Minimap.h"
 #include "ui/hud/ModeButtons.h"
-#include "ui/hud/NpcTalk.h"
 #include "ui/hud/PlayerFrame.h"
 #include "ui/hud/Prompts.h"
 #include "ui/hud/SecurityCheck.h"
+#include "ui/hud/TalkPanel.h"
 #include "ui/hud/TimedPanels.h"
 #include "ui/kit/UiKit.h"
 
@@ -68,7 +68,7 @@ GameHud::GameHud(SceneObject& object)
       _prompts(std::make_unique<Prompts>(_modals)),
       _timed(std::make_unique<TimedPanels>(*this)),
       _security(std::make_unique<SecurityCheck>(object)),
-      _talk(std::make_unique<NpcTalk>(*this)),
+      _talk(std::make_unique<TalkPanel>(*this)),
       _actions(std::make_unique<ActionBar>(*this)),
       _modes(std::make_unique<ModeButtons>(*this)),
       _menus(std::make_unique<MenuButtons>(*this)),

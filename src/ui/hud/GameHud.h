@@ -45,7 +45,7 @@ class MapWindow;
 class MenuButtons;
 class Minimap;
 class ModeButtons;
-class NpcTalk;
+class TalkPanel;
 class Graphic;
 class PlayerFrame;
 class Prompts;
@@ -243,7 +243,7 @@ public:
     GatePrompt& Gate() { return *_gate; }
     SecurityCheck& Security() { return *_security; }
     /// The NPC dialogue panel and the talk button.
-    NpcTalk& Talk() { return *_talk; }
+    TalkPanel& Talk() { return *_talk; }
     /// The attack button, the skill and item slots and the pet's skills.
     ActionBar& Actions() { return *_actions; }
     /// Run, stance, PK, ride and loot.
@@ -360,7 +360,7 @@ private:
     std::unique_ptr<TimedPanels> _timed;
     std::unique_ptr<GatePrompt> _gate;
     std::unique_ptr<SecurityCheck> _security;
-    std::unique_ptr<NpcTalk> _talk;
+    std::unique_ptr<TalkPanel> _talk;
     std::unique_ptr<ActionBar> _actions;
     std::unique_ptr<ModeButtons> _modes;
     std::unique_ptr<MenuButtons> _menus;

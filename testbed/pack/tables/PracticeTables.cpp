@@ -43,8 +43,10 @@ Bytes Items(const PackKeys& keys, std::string_view variant)
     // The practice pet: its card and its food.
     PracticeItem petCard{.Main = 7, .Sub = 1, .Type = 35, .NameKey = "IN_007_001"};
     PracticeItem petFood{.Main = 8, .Sub = 1, .Type = 36, .NameKey = "IN_008_001", .Buy = 10, .Sell = 2};
+    // The bus takes these as its fare.
+    PracticeItem ticket{.Main = 31, .Sub = 1, .Type = 8, .NameKey = "IN_031_001", .Flags = 0b111, .Buy = 10};
     TaggedBody body;
-    for (const auto& item : {blade, coat, tonic, petCard, petFood})
+    for (const auto& item : {blade, coat, tonic, petCard, petFood, ticket})
         body.Record().Block(1, 545, ItemBasicBlock(item)).Block(2, 513, ItemSuitBlock(item)).EndRecord();
     return PcContainer("ITEM", 515, body.Build(), &Table2021(keys, "6390_NLDY_Q2", variant));
 }
@@ -69,7 +71,22 @@ Bytes Crows(const PackKeys& keys, std::string_view variant)
                             .Talk = "",
                             .Sales = {"", "", ""},
                             .Shop = ""};
-    for (const auto& crow : {keeper, moth})
+    // The harbor's locker keeper and its bus stop.
+    const PracticeCrow warden{.Main = 3,
+                              .Sub = 1,
+                              .NameKey = "CN_003_001",
+                              .Skin = "npc_keeper.chf",
+                              .Talk = "warden.ntk",
+                              .Sales = {"", "", ""},
+                              .Shop = ""};
+    const PracticeCrow driver{.Main = 4,
+                              .Sub = 1,
+                              .NameKey = "CN_004_001",
+                              .Skin = "npc_keeper.chf",
+                              .Talk = "busstop.ntk",
+                              .Sales = {"", "", ""},
+                              .Shop = ""};
+    for (const auto& crow : {keeper, moth, warden, driver})
         body.Record().Block(1, 1, CrowBasicBlock(crow)).Block(2, 1, CrowActionBlock(crow)).EndRecord();
     return PcContainer("CROW", 515, body.Build(), &Table2021(keys, "0437_GJMY_C2", variant));
 }
@@ -152,9 +169,11 @@ void WritePracticeTables(const Path& root, const PackKeys& keys, std::string_vie
     Files::Write(glogic / "ItemStrTable.txt",
                  Text("IN_001_001\tHarbor Blade\nID_001_001\tA blade forged from lantern iron.\n"
                       "IN_002_001\tWick Coat\nIN_003_001\tEmber Tonic\nIN_007_001\tPip's Card\n"
-                      "IN_008_001\tMoth Biscuit\n",
+                      "IN_008_001\tMoth Biscuit\nIN_031_001\tHarbor Bus Ticket\n",
                       9));
-    Files::Write(glogic / "CrowStrTable.txt", Text("CN_001_001\tLamp Keeper Ilse\nCN_002_001\tDusk Moth\n", 3));
+    Files::Write(glogic / "CrowStrTable.txt", Text("CN_001_001\tLamp Keeper Ilse\nCN_002_001\tDusk Moth\n"
+                                                   "CN_003_001\tWarden Bram\nCN_004_001\tFerry Pell\n",
+                                                   3));
     Files::Write(
         glogic / "SkillStrTable.txt",
         Text("SN_001_001\tEmber Cut\nSN_001_002\tMoth Ward\nSN_001_003\tSpark Bolt\nSN_001_004\tLantern Veil\n", 2));
@@ -172,7 +191,8 @@ void WritePracticeTables(const Path& root, const PackKeys& keys, std::string_vie
                                    {.Title = "Report to Ilse", .Objective = "Tell Ilse the lamps are safe"}}),
                     &keys.GetTable("OLD")));
     Files::Write(glogic / "moblogic1.bin", Text("[CHAR]\ngloomrot\n", 7));
-    Files::Write(glogic / "keeper_sale.txt", Text("cInventory 3 1 20 0 0 0 0 0 0 0 25\n", 4));
+    Files::Write(glogic / "keeper_sale.txt",
+                 Text("cInventory 3 1 20 0 0 0 0 0 0 0 25\ncInventory 7 1 1 0 0 0 0 0 0 0 10\n", 4));
     Files::Write(glogic / "keeper_shop.ini",
                  Text("SHOP_TITLE = Keeper's Wares\nSHOP_TYPE = 0, Tonics\nSHOP_ITEM = 0, 3, 1\n", 6));
     const std::vector<TalkDialogue> talk = {
@@ -181,6 +201,22 @@ void WritePracticeTables(const Path& root, const PackKeys& keys, std::string_vie
                     .Answers = {{.Id = 1, .Text = "Show me your wares", .Action = 1}}}}}};
     Files::Write(glogic / "npctalk" / "keeper.ntk",
                  TalkFile(0x210, TalkBody(0x210, talk, false, true), &Table2021(keys, "6884_DKR_QGOU_G2", variant)));
+    const std::vector<TalkDialogue> warden = {
+        {.Id = 1,
+         .Cases = {{.Text = "Your things are safe with me.",
+                    .Answers = {{.Id = 1, .Text = "Open my locker", .Action = 2, .ActionNo = 0}}}}}};
+    Files::Write(glogic / "npctalk" / "warden.ntk",
+                 TalkFile(0x210, TalkBody(0x210, warden, true), &Table2021(keys, "6884_DKR_QGOU_G2", variant)));
+    const std::vector<TalkDialogue> stop = {
+        {.Id = 1,
+         .Cases = {
+             {.Text = "The ferry bus leaves on the hour.",
+              .Answers = {{.Id = 1, .Text = "Ride the bus", .Action = 2, .ActionNo = 6, .BusFile = "harbor.bus"}}}}}};
+    Files::Write(glogic / "npctalk" / "busstop.ntk", TalkFile(0x210, TalkBody(0x210, stop, false, false, true),
+                                                              &Table2021(keys, "6884_DKR_QGOU_G2", variant)));
+    Files::Write(glogic / "harbor.bus", Text("Statin_Info = [1, 0, 0, 1201, Lantern Harbor, North Pier]\n"
+                                             "Statin_Info = [1, 0, 0, 1202, Lantern Harbor, Lighthouse]\n",
+                                             8));
     Files::Write(gui / "gameword.xml", AsBytes(R"(<WORDS><WORD Id="MENU_BAG"><VALUE>Satchel</VALUE></WORD></WORDS>)"));
     Files::Write(gui / "gameintext.xml",
                  AsBytes(R"(<TEXTS><SENTENSE Id="GOLD_GAINED"><VALUE>You found %d gold.</VALUE></SENTENSE></TEXTS>)"));

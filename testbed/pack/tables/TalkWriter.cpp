@@ -64,7 +64,7 @@ Bytes TalkBody(uint16_t version, const std::vector<TalkDialogue>& dialogues, boo
             for (const auto& a : c.Answers) {
                 out.U16(a.Version).U32(a.Id);
                 Text(out, a.Text);
-                out.I32(a.Action).U32(a.ActionNo).U32(0xFFFFFFFF).U32(a.Param2);
+                out.I32(a.Action).U32(a.ActionNo).U32(a.Param1).U32(a.Param2);
                 for (int i = 0; i < 5; ++i)
                     out.U32(0xFFFFFFFF).U32(0);
                 out.U32(a.FirstResult).U32(1);

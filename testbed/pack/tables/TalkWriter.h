@@ -37,6 +37,7 @@ struct TalkAnswer {
     std::string Text;
     int32_t Action = 0;
     uint32_t ActionNo = 0;
+    uint32_t Param1 = 0xFFFFFFFF;
     uint32_t Param2 = 0xFFFFFFFF;
     uint32_t FirstResult = 0xFFFFFFFF;
     std::string BusFile;

@@ -78,6 +78,8 @@ Crowd Crowd::Practice()
     Crowd crowd;
     crowd.Crows = {{.GlobId = 501, .Main = 1, .Sub = 1, .Pos = {112, 0, -30}},
                    {.GlobId = 502, .Main = 1, .Sub = 1, .Pos = {84, 0, -52}},
+                   {.GlobId = 503, .Main = 3, .Sub = 1, .Pos = {100, 0, -20}},
+                   {.GlobId = 504, .Main = 4, .Sub = 1, .Pos = {76, 0, -30}},
                    {.GlobId = 601, .Main = 2, .Sub = 1, .Pos = {130, 0, -10}, .Hp = 120, .Roam = 14},
                    {.GlobId = 602, .Main = 2, .Sub = 1, .Pos = {70, 0, -5}, .Roam = 10},
                    {.GlobId = 603, .Main = 2, .Sub = 1, .Pos = {95, 0, 10}, .Roam = 18}};

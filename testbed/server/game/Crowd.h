@@ -66,7 +66,8 @@ public:
     float LeaveSeconds = 0;
     std::vector<Later> Script;
 
-    /// The crowd of the practice map: two NPCs, a few monsters and three players in both layouts.
+    /// The crowd of the practice map: four NPCs (two merchants, a locker keeper and a bus stop), a few monsters and
+    /// three players in both layouts.
     static Crowd Practice();
 
     /// Sends everyone to a client that has joined, and from then on moves them on the peer's own timers.

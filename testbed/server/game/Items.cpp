@@ -68,6 +68,13 @@ ItemDesk::ItemDesk(StandInServer& server) : _server(server)
     route(Grinding, &ItemDesk::Grind);
 }
 
+void ItemDesk::Edit(
+    const std::function<void(std::map<Cell, Item>& bag, std::optional<Item>& hand, int64_t& money)>& work)
+{
+    std::scoped_lock lock(_mutex);
+    work(_bag, _hand, _money);
+}
+
 Bytes ItemDesk::Record(Item item)
 {
     ByteWriter w;

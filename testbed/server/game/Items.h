@@ -3,6 +3,7 @@
 #include "testbed/server/game/StandInServer.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -56,6 +57,10 @@ public:
     /// Uses up one of the hand's items when it holds `itemId` (a pet eating it): the hand's messages that follow,
     /// or none when the hand holds something else.
     std::optional<std::vector<Bytes>> EatFromHand(uint32_t itemId);
+
+    /// For the other desks of the same server: works on the bag, the hand and the gold under this desk's lock.
+    void Edit(const std::function<void(std::map<Cell, Item>& bag, std::optional<Item>& hand, int64_t& money)>& work);
+
     std::map<Cell, Item> Bag() const;
     std::optional<Item> Hand() const;
     std::optional<Item> WornAt(int slot) const;

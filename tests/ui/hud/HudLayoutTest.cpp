@@ -3,10 +3,10 @@
 #include "ui/hud/GameHud.h"
 #include "ui/hud/GatePrompt.h"
 #include "ui/hud/InfoFrames.h"
-#include "ui/hud/NpcTalk.h"
 #include "ui/hud/PlayerFrame.h"
 #include "ui/hud/Prompts.h"
 #include "ui/hud/SecurityCheck.h"
+#include "ui/hud/TalkPanel.h"
 #include "ui/hud/TimedPanels.h"
 
 #include "base/Time.h"
@@ -116,7 +116,7 @@ TEST_P(HudLayoutTest, TheHudOwnPanelsLieOnTheScreen)
     if (folder)
         driver.Screenshot(Path(folder) / fmt::format("gate-{}x{}.png", width, height));
 
-    std::vector<NpcTalk::Option> options;
+    std::vector<TalkPanel::Option> options;
     for (const char* label : {"Buy and sell", "Repair my gear", "Tell me about the war", "Goodbye"})
         options.push_back({label, {}});
     hud.Talk().ShowTalk("Smith Harrow", "Steel does not forge itself, traveller. What brings you to my anvil?",

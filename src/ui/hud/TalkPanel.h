@@ -17,14 +17,14 @@ class TextLabel;
 /// Talking to non-player characters: the speech-bubble button over the nearest one, which raises
 /// GameHud::NpcInteractPressed, and the dialogue panel with the speaker, the text and the answers. Both lie on
 /// the HUD's canvas, below every modal prompt. The session holds the dialogue; options only run their actions.
-class NpcTalk {
+class TalkPanel {
 public:
     struct Option {
         std::string Label;
         std::function<void()> Run;
     };
 
-    explicit NpcTalk(GameHud& hud) : _hud(hud) {}
+    explicit TalkPanel(GameHud& hud) : _hud(hud) {}
 
     void ShowTalk(std::string_view speaker, std::string_view text, std::vector<Option> options);
     void HideTalk();

@@ -1,4 +1,4 @@
-#include "ui/hud/NpcTalk.h"
+#include "ui/hud/TalkPanel.h"
 
 #include "engine/render/Camera.h"
 #include "engine/widgets/Button.h"
@@ -25,7 +25,7 @@ void SetShown(RectTransform& rt, bool on)
 
 } // namespace
 
-void NpcTalk::ShowTalk(std::string_view speaker, std::string_view text, std::vector<Option> options)
+void TalkPanel::ShowTalk(std::string_view speaker, std::string_view text, std::vector<Option> options)
 {
     RectTransform& hudRoot = *_hud.Object().Get<RectTransform>();
     if (!_panel) {
@@ -53,7 +53,7 @@ void NpcTalk::ShowTalk(std::string_view speaker, std::string_view text, std::vec
     _panel->Object().SetAsLastSibling();
 }
 
-void NpcTalk::LayoutTalk()
+void TalkPanel::LayoutTalk()
 {
     for (const Handle<RectTransform>& old : _built) {
         if (RectTransform* rt = old.Get())
@@ -98,8 +98,8 @@ void NpcTalk::LayoutTalk()
     UiKit::PlaceCenter(box, {0.5f, 0.5f}, UiKit::Reference.x / 2, UiKit::Reference.y / 2, 440, visible + 174);
 }
 
-void NpcTalk::AddTalkButton(std::string name, std::string text, float x, float y, bool enabled,
-                            std::function<void()> run)
+void TalkPanel::AddTalkButton(std::string name, std::string text, float x, float y, bool enabled,
+                              std::function<void()> run)
 {
     Button& button = UiKit::GoldButton(*_box, std::move(name), std::move(text), 11);
     RectTransform& rt = *button.Object().Get<RectTransform>();
@@ -109,19 +109,19 @@ void NpcTalk::AddTalkButton(std::string name, std::string text, float x, float y
     _built.emplace_back(rt);
 }
 
-void NpcTalk::HideTalk()
+void TalkPanel::HideTalk()
 {
     if (RectTransform* panel = _panel.Get())
         panel->Object().SetActive(false);
 }
 
-bool NpcTalk::TalkOpen() const
+bool TalkPanel::TalkOpen() const
 {
     const RectTransform* panel = _panel.Get();
     return panel && panel->Object().IsActiveSelf();
 }
 
-void NpcTalk::BuildNpcInteract()
+void TalkPanel::BuildNpcInteract()
 {
     RectTransform& button = UiKit::Rect("NpcInteract", *_hud.Object().Get<RectTransform>());
     button.SetAnchors({0, 0}, {0, 0});
@@ -145,7 +145,7 @@ void NpcTalk::BuildNpcInteract()
     SetNpcInteract("", nullptr, 0);
 }
 
-void NpcTalk::SetNpcInteract(std::string_view npcName, SceneObject* npc, float headHeight)
+void TalkPanel::SetNpcInteract(std::string_view npcName, SceneObject* npc, float headHeight)
 {
     _target = npcName.empty() ? nullptr : npc;
     _headHeight = headHeight;
@@ -153,7 +153,7 @@ void NpcTalk::SetNpcInteract(std::string_view npcName, SceneObject* npc, float h
         SetShown(*button, false);
 }
 
-void NpcTalk::TickNpcInteract()
+void TalkPanel::TickNpcInteract()
 {
     RectTransform* button = _button.Get();
     if (!button)

@@ -1,4 +1,4 @@
-#include "ui/hud/NpcTalk.h"
+#include "ui/hud/TalkPanel.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
 
@@ -11,22 +11,22 @@
 namespace qel {
 namespace {
 
-struct NpcTalkTest : testing::Test {
+struct TalkPanelTest : testing::Test {
     testbed::Driver driver;
     GameHud& hud = GameHud::Create();
-    NpcTalk& talk = hud.Talk();
+    TalkPanel& talk = hud.Talk();
     SceneObject& npc = SceneObject::Create("Npc");
 
-    NpcTalkTest()
+    TalkPanelTest()
     {
         Camera::Main()->Object().SetPosition({0, 0, 0});
         Camera::Main()->Object().SetRotation(Quat(1, 0, 0, 0));
         npc.SetPosition({0, -10, 60});
     }
 
-    std::vector<NpcTalk::Option> Options(int n, int* ran = nullptr)
+    std::vector<TalkPanel::Option> Options(int n, int* ran = nullptr)
     {
-        std::vector<NpcTalk::Option> options;
+        std::vector<TalkPanel::Option> options;
         for (int i = 0; i < n; ++i)
             options.push_back({fmt::format("Answer {}", i), [ran, i] {
                                    if (ran)
@@ -38,7 +38,7 @@ struct NpcTalkTest : testing::Test {
     RectTransform& Button() const { return *hud.Object().FindDescendant("NpcInteract")->Get<RectTransform>(); }
 };
 
-TEST_F(NpcTalkTest, TheBoxGrowsWithItsOptionsAndScrollsFromSeven)
+TEST_F(TalkPanelTest, TheBoxGrowsWithItsOptionsAndScrollsFromSeven)
 {
     talk.ShowTalk("Guard", "Halt!", Options(6));
     EXPECT_EQ(Box().Size().y, 342);
@@ -56,7 +56,7 @@ TEST_F(NpcTalkTest, TheBoxGrowsWithItsOptionsAndScrollsFromSeven)
     EXPECT_EQ(Box().Size().y, 174);
 }
 
-TEST_F(NpcTalkTest, AnOptionRunsAndLeavesThePanelOpenUntilClose)
+TEST_F(TalkPanelTest, AnOptionRunsAndLeavesThePanelOpenUntilClose)
 {
     int ran = -1;
     talk.ShowTalk("Smith", "What will it be?", Options(3, &ran));
@@ -75,7 +75,7 @@ TEST_F(NpcTalkTest, AnOptionRunsAndLeavesThePanelOpenUntilClose)
     EXPECT_TRUE(talk.TalkOpen());
 }
 
-TEST_F(NpcTalkTest, TheTalkButtonFollowsTheNpcInsideTheScreen)
+TEST_F(TalkPanelTest, TheTalkButtonFollowsTheNpcInsideTheScreen)
 {
     int pressed = 0;
     hud.NpcInteractPressed.Connect([&] { ++pressed; });

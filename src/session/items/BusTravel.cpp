@@ -1,0 +1,131 @@
+#include "session/items/BusTravel.h"
+
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
+#include "base/Log.h"
+#include "gamedata/ItemInfo.h"
+#include "model/InvItem.h"
+#include "net/NetConstants.h"
+#include "session/SessionContext.h"
+#include "session/items/NpcReply.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/TalkPanel.h"
+#include "world/CrowActor.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace qel {
+
+BusTravel::BusTravel(SessionContext& session) : _session(session)
+{
+    session.Messages.On(NetConstants::GctrlReqBusFb, this, &BusTravel::OnReqBusFb);
+}
+
+std::shared_ptr<InvItem> BusTravel::FindTicket() const
+{
+    for (const auto& item : _session.State.Inventory)
+        if (const ItemInfo* info = item->Info(); info && info->ItemType == ItemTypeBusTicket)
+            return item;
+    return nullptr;
+}
+
+std::string BusTravel::Speaker(const CrowActor& npc) const
+{
+    const std::string name = NpcReply::NameOf(&npc);
+    return name.empty() ? "Bus" : name;
+}
+
+void BusTravel::ShowBusVillages(CrowActor& npc, const std::string& busFile)
+{
+    const std::vector<BusStop>& stops = BusList(busFile);
+    if (stops.empty()) {
+        _session.Say("This bus route has no stops.");
+        return;
+    }
+    std::vector<std::string> villages;
+    for (const BusStop& stop : stops)
+        if (std::ranges::find(villages, stop.Map) == villages.end())
+            villages.push_back(stop.Map);
+    if (villages.size() == 1) {
+        ShowBusStops(npc, busFile, villages.front());
+        return;
+    }
+    GameHud* hud = _session.Hud.Get();
+    if (!hud)
+        return;
+    std::string text = "Where would you like to go?";
+    if (!FindTicket())
+        text += "\n<color=#E5534B>You need a Bus Ticket to ride.</color>";
+    std::vector<TalkPanel::Option> options;
+    const Handle<CrowActor> who(npc);
+    for (const std::string& village : villages)
+        options.push_back({village, NpcReply::Guard(_session, [this, who, busFile, village] {
+                               if (CrowActor* n = who.Get())
+                                   ShowBusStops(*n, busFile, village);
+                           })});
+    hud->Talk().ShowTalk(Speaker(npc), text, std::move(options));
+}
+
+void BusTravel::ShowBusStops(CrowActor& npc, const std::string& busFile, const std::string& village)
+{
+    GameHud* hud = _session.Hud.Get();
+    if (!hud)
+        return;
+    const Handle<CrowActor> who(npc);
+    std::vector<TalkPanel::Option> options;
+    for (const BusStop& stop : BusList(busFile))
+        if (stop.Map == village)
+            options.push_back(
+                {stop.Station, NpcReply::Guard(_session, [this, who, stop] { RideBus(who.Get(), stop); })});
+    options.push_back({"Back", NpcReply::Guard(_session, [this, who, busFile] {
+                           if (CrowActor* n = who.Get())
+                               ShowBusVillages(*n, busFile);
+                       })});
+    hud->Talk().ShowTalk(Speaker(npc), village + ": pick a stop.", std::move(options));
+}
+
+void BusTravel::RideBus(CrowActor* npc, const BusStop& stop)
+{
+    GameHud* hud = _session.Hud.Get();
+    const auto hide = [hud] {
+        if (hud)
+            hud->Talk().HideTalk();
+    };
+    if (!npc) {
+        hide();
+        return;
+    }
+    const std::shared_ptr<InvItem> ticket = FindTicket();
+    if (!ticket) {
+        _session.Say("You need a Bus Ticket to ride the bus.");
+        return;
+    }
+    if (NpcReply::Distance(_session, npc) > NpcReply::Reach) {
+        hide();
+        _session.Say("You've walked away from the bus stop.");
+        return;
+    }
+    ByteWriter body;
+    body.U16(static_cast<uint16_t>(ticket->X)).U16(static_cast<uint16_t>(ticket->Y)).U32(npc->GlobId).U32(stop.LinkId);
+    _session.SendField(NetConstants::GctrlReqBus, body.Data());
+    hide();
+    _session.Say("Taking the bus to " + stop.Map + " - " + stop.Station + "...");
+    Log::Info("[BUS] ride: npc {} link {} to {} - {}, ticket at {},{}", npc->GlobId, stop.LinkId, stop.Map,
+              stop.Station, ticket->X, ticket->Y);
+}
+
+void BusTravel::OnReqBusFb(ByteSpan message)
+{
+    if (message.size() < 12)
+        return;
+    const int32_t code = ByteReader(message).I32At(8);
+    Log::Info("[BUS] REQ_BUS_FB {}", code);
+    if (code == 1 || !_session.Hud)
+        return;
+    const bool listed = code >= 0 && code < 5 && !BusFbText[static_cast<size_t>(code)].empty();
+    _session.Say(listed ? std::string(BusFbText[static_cast<size_t>(code)])
+                        : fmt::format("The bus refused ({}).", code));
+}
+
+} // namespace qel

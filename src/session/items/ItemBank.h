@@ -1,0 +1,55 @@
+#pragma once
+
+#include "base/Bytes.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qel {
+
+class SessionContext;
+struct BankItem;
+struct ShopOffer;
+
+/// The item bank, where items bought with premium points wait until the player takes each into a free bag cell;
+/// the item shop's catalogue, fetched while its screen is open; and the two point balances that pay for it.
+class ItemBank {
+public:
+    static constexpr int SlotColumns = 6;
+    static constexpr int SlotRows = 32;
+    /// A catalogue is not fetched again sooner than this (game seconds).
+    static constexpr float RefetchSeconds = 5;
+    /// The menu redraws at most this often while catalogue rows stream in.
+    static constexpr float RowRefreshSeconds = 0.12f;
+
+    explicit ItemBank(SessionContext& session);
+
+    void RefreshItemBank();
+    void TakeFromBank(const BankItem* entry);
+    void OpenItemShop(bool quiet, bool forceRefresh);
+    void CloseItemShop();
+    void BuyFromItemShop(const ShopOffer* offer);
+    void SendItemShopOpen(bool open);
+    void AddBankItem(std::string_view purKey, uint32_t itemId);
+    /// Field 5776, empty: the point balances.
+    void RequestPoints() const;
+
+    bool ItemShopOpenSent() const { return _itemShopOpen; }
+
+private:
+    void OnChargeItem(ByteSpan message, int64_t keyOffset);
+    void OnChargedItemFromDb(ByteSpan message);
+    void OnChargedItemGetFb(ByteSpan message);
+    void OnChargedItemDel(ByteSpan message);
+    void OnItemShopOffer(ByteSpan message);
+    void OnItemShopBought(ByteSpan message);
+    void OnPointsFb(ByteSpan message);
+
+    SessionContext& _session;
+    bool _itemShopOpen = false;
+    float _itemShopRequested = -100;
+    float _itemShopUiAt = -100;
+};
+
+} // namespace qel

@@ -1,0 +1,190 @@
+#include "session/items/NpcGames.h"
+
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
+#include "base/NumberFormat.h"
+#include "base/Text.h"
+#include "model/Bag.h"
+#include "model/InvItem.h"
+#include "net/NetConstants.h"
+#include "session/SessionContext.h"
+#include "session/items/NpcReply.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/Prompts.h"
+#include "world/CrowActor.h"
+
+#include <cmath>
+#include <fmt/format.h>
+
+namespace qel {
+namespace {
+
+constexpr int32_t ChaosSuccess = 9;
+
+} // namespace
+
+NpcGames::NpcGames(SessionContext& session) : _session(session)
+{
+    MessageTable& t = session.Messages;
+    t.On(NetConstants::MGameOddEvenFb, this, &NpcGames::OnOddEvenFb);
+    t.On(NetConstants::InvenChaosMachineFb, this, &NpcGames::OnChaosFb);
+    t.On(NetConstants::GctrlInvenScaleChangeFb, this, &NpcGames::OnScaleChangeFb);
+}
+
+void NpcGames::SendOddEven(int32_t step, int32_t odd, uint32_t gold) const
+{
+    ByteWriter body;
+    body.U32(_gambleNpc).I32(step).I32(odd).U32(gold);
+    _session.SendField(NetConstants::MGameOddEven, body.Data());
+}
+
+void NpcGames::OpenOddEven(CrowActor& npc)
+{
+    _gambleNpc = npc.GlobId;
+    GameHud* hud = _session.Hud.Get();
+    if (!hud)
+        return;
+    hud->Ask().ShowInput("Odd or even: your bet (gold)", "Gold", true,
+                         NpcReply::Guard(_session, [this](const std::string& text) {
+                             const auto bet = ParseNumber<uint32_t>(Trim(text));
+                             if (!bet || *bet == 0) {
+                                 _session.Say("Enter how much gold to bet.");
+                                 return;
+                             }
+                             if (_session.State.Money < *bet) {
+                                 _session.Say("You don't have that much gold.");
+                                 return;
+                             }
+                             _gambleBet = *bet;
+                             SendOddEven(Bet, 0, *bet);
+                         }));
+}
+
+void NpcGames::AskOddEven()
+{
+    GameHud* hud = _session.Hud.Get();
+    if (!hud)
+        return;
+    const auto pick = [this](int32_t odd) {
+        return NpcReply::Guard(_session, [this, odd] {
+            SendOddEven(Pick, odd, 0);
+            SendOddEven(Confirm, 0, 0);
+        });
+    };
+    hud->Ask().ShowActions(fmt::format("Bet {} gold: odd or even?", FormatGrouped(_gambleBet)),
+                           {{"Odd", pick(1)}, {"Even", pick(0)}, {"Quit", NpcReply::Guard(_session, [this] {
+                                                                      SendOddEven(Quit, 0, 0);
+                                                                  })}});
+}
+
+void NpcGames::OnOddEvenFb(ByteSpan message)
+{
+    if (message.size() < 34)
+        return;
+    const ByteReader r(message);
+    const std::string_view outcome = r.I32At(12) == 1 ? "Odd" : "Even";
+    switch (r.I32At(8)) {
+    case 0:
+    case 7:
+        AskOddEven();
+        return;
+    case 2:
+        _session.Say("Not enough gold for that bet.");
+        return;
+    case 3:
+        _session.Say("That bet is over the limit.");
+        return;
+    case 4:
+        _session.Say("That's the last round; take your winnings.");
+        SendOddEven(Collect, 0, 0);
+        return;
+    case 5:
+        if (GameHud* hud = _session.Hud.Get())
+            hud->Ask().ShowActions(
+                fmt::format("{}! You win {} gold (round {}).", outcome, FormatGrouped(r.U64At(16)), r.U16At(32)),
+                {{"Double or nothing", NpcReply::Guard(_session, [this] { SendOddEven(Double, 0, 0); })},
+                 {"Take the gold", NpcReply::Guard(_session, [this] { SendOddEven(Collect, 0, 0); })}});
+        return;
+    case 6:
+        _session.Say(std::string(outcome) + ". You lost the bet.");
+        return;
+    case 8:
+        _session.Say("Winnings collected.");
+        return;
+    default:
+        _session.Say("The game can't be played right now.");
+        return;
+    }
+}
+
+void NpcGames::OpenChaosMachine(CrowActor& npc)
+{
+    GameHud* hud = _session.Hud.Get();
+    std::vector<Prompts::Action> choices;
+    const uint32_t record = NpcReply::RecordId(&npc);
+    for (const auto& item : _session.State.Inventory) {
+        if (!item->Info())
+            continue;
+        const std::string name = item->DisplayName();
+        choices.push_back(
+            {name, NpcReply::Guard(_session, [this, x = item->X, y = item->Y, id = item->Id, name, record] {
+                 GameHud* h = _session.Hud.Get();
+                 if (!h)
+                     return;
+                 h->Ask().ShowConfirm("Chaos machine", "Put " + name + " in the chaos machine?",
+                                      NpcReply::Guard(_session, [this, x, y, id, record](bool yes) {
+                                          if (!yes)
+                                              return;
+                                          // The bag may have changed while the box was open: the item must still
+                                          // lie in its cell, or another would go into the machine.
+                                          const auto now = Bag::ItemAt(_session.State, x, y);
+                                          if (!now || now->Id != id) {
+                                              _session.Say("That item is no longer in your bag.");
+                                              return;
+                                          }
+                                          ByteWriter body;
+                                          body.U16(static_cast<uint16_t>(x)).U16(static_cast<uint16_t>(y)).U32(record);
+                                          _session.SendField(NetConstants::InvenChaosMachine, body.Data());
+                                      }));
+             })});
+    }
+    if (choices.empty()) {
+        _session.Say("Your bag is empty.");
+        return;
+    }
+    if (hud)
+        hud->Ask().ShowActions("Chaos machine: which item?", std::move(choices));
+}
+
+void NpcGames::OnChaosFb(ByteSpan message)
+{
+    if (message.size() <= 11)
+        return;
+    const int32_t code = ByteReader(message).I32At(8);
+    if (code == ChaosSuccess)
+        _session.Say("Success! Check your bag.");
+    else if (code < 0 || code >= 10)
+        _session.Say("The machine failed.");
+    else
+        _session.Say(ChaosFbText[static_cast<size_t>(code)]);
+}
+
+void NpcGames::OnScaleChangeFb(ByteSpan message)
+{
+    if (message.size() <= 15)
+        return;
+    const ByteReader r(message);
+    switch (r.I32At(8)) {
+    case 1:
+        _session.Say("Size changed to " + FormatFixed(r.F32At(12) * 100, 0) + "%.");
+        return;
+    case 2:
+        _session.Say("You don't have the size card.");
+        return;
+    default:
+        _session.Say("Your size couldn't be changed.");
+        return;
+    }
+}
+
+} // namespace qel

@@ -1,0 +1,54 @@
+#include "session/items/NpcReply.h"
+
+#include "base/ByteReader.h"
+#include "base/Math.h"
+#include "engine/scene/SceneObject.h"
+#include "world/CrowActor.h"
+
+#include <fmt/format.h>
+#include <limits>
+
+namespace qel::NpcReply {
+
+int32_t Code(ByteSpan message, int32_t fallback)
+{
+    return message.size() < 12 ? fallback : ByteReader(message).I32At(8);
+}
+
+std::string Line(ByteSpan message, std::span<const std::string_view> texts)
+{
+    const int32_t code = Code(message);
+    if (code >= 0 && static_cast<size_t>(code) < texts.size() && !texts[static_cast<size_t>(code)].empty())
+        return std::string(texts[static_cast<size_t>(code)]);
+    return fmt::format("That didn't work ({}).", code);
+}
+
+void Fb(const SessionContext& session, ByteSpan message, std::span<const std::string_view> texts)
+{
+    session.Say(Line(message, texts));
+}
+
+float Distance(const SessionContext& session, const CrowActor* npc)
+{
+    const SceneObject* avatar = session.Actors.Avatar.Get();
+    if (!npc || !avatar)
+        return std::numeric_limits<float>::max();
+    return CrowActor::HorizontalDist(npc->Object().Position(), avatar->Position());
+}
+
+bool InReach(const SessionContext& session, const CrowActor* npc)
+{
+    return npc && !npc->Dead && Distance(session, npc) <= Reach;
+}
+
+std::string NameOf(const CrowActor* npc)
+{
+    return npc && npc->Info ? npc->Info->Name() : std::string();
+}
+
+uint32_t RecordId(const CrowActor* npc)
+{
+    return npc && npc->Info ? npc->Info->Id() : 0;
+}
+
+} // namespace qel::NpcReply

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "base/Bytes.h"
+#include "session/items/NpcShops.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace qel {
+
+class CrowActor;
+class SessionContext;
+struct InvItem;
+struct MyShopItem;
+
+/// Private shops: the own one (a title, listings from the bag, open while the seller stands still) and those of
+/// other players on the map, which the shop window browses and buys from. The server announces every shop that
+/// opens or closes, sends a browsed shop's wares one message each, broadcasts every change of stock and confirms
+/// each step of the seller; a listing exists only once the server has confirmed it.
+class PrivateShop {
+public:
+    static constexpr size_t MaxListings = 24;
+    static constexpr size_t TitleBytes = 100;
+
+    explicit PrivateShop(SessionContext& session);
+
+    // Seller.
+    /// From using a shop permit.
+    void StartMyShop(const std::shared_ptr<InvItem>& permit);
+    /// The inventory's list action while setting up.
+    void ListInMyShop(const std::shared_ptr<InvItem>& item);
+    void UnlistFromMyShop(const MyShopItem* listing);
+    void OpenMyShop();
+    void CloseMyShop();
+    /// A title is set and the shop is not open yet.
+    bool MyShopSettingUp() const;
+
+    /// May the item change hands: type 77 always, else its trade right.
+    static bool IsTradeable(const InvItem* item);
+
+    // Buyer.
+    /// The player has an open shop on this map.
+    bool HasShop(const CrowActor* player) const;
+    void OpenPlayerShop(CrowActor& player);
+    void BuyFromPlayerAsk(const NpcShops::ShopEntry* ware);
+    void BuyFromPlayer(const NpcShops::ShopEntry& ware, int32_t count);
+
+    /// Open shops on the map: owner's character id -> title.
+    const std::unordered_map<uint32_t, std::string>& MarketTitles() const { return _marketTitles; }
+    uint32_t ShopOwner() const { return _shopOwner; }
+
+private:
+    void OnTitleFb(ByteSpan message);
+    void OnRegItemFb(ByteSpan message);
+    void OnDisItemFb(ByteSpan message);
+    void OnMyShopOpenFb(ByteSpan message);
+    void OnOpenBrd(ByteSpan message);
+    void OnCloseBrd(ByteSpan message);
+    void OnPMarketBuyFb(ByteSpan message);
+    void OnPMarketItem(ByteSpan message);
+    void OnPMarketUpdate(ByteSpan message);
+    void OnCurrencyShopFb(ByteSpan message);
+    void OnMapLeft();
+    /// The shop window shows this owner's private shop.
+    bool Browsing(uint32_t owner) const;
+
+    SessionContext& _session;
+    /// The permit's bag cell, from StartMyShop until the shop is asked to open.
+    std::optional<std::pair<int32_t, int32_t>> _permit;
+    std::unordered_map<uint32_t, std::string> _marketTitles;
+    uint32_t _shopOwner = 0;
+};
+
+} // namespace qel

@@ -1,0 +1,145 @@
+#include "session/items/SkillShop.h"
+
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
+#include "base/NumberFormat.h"
+#include "base/Time.h"
+#include "gamedata/GameData.h"
+#include "model/CombatRatings.h"
+#include "net/NetConstants.h"
+#include "session/SessionContext.h"
+#include "session/combat/CombatTopics.h"
+#include "session/items/NpcReply.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/PlayerFrame.h"
+#include "ui/hud/Prompts.h"
+
+#include <array>
+#include <fmt/format.h>
+
+namespace qel {
+namespace {
+
+constexpr uint32_t NoSkill = 0xFFFFFFFF;
+constexpr std::array<std::string_view, 7> GatherFailText{
+    "Gathering failed.", "", "Too far.", "Already gathering.", "Wrong tool.", "Busy.", "That isn't gatherable."};
+
+} // namespace
+
+SkillShop::SkillShop(SessionContext& session) : _session(session)
+{
+    session.Messages.On(NetConstants::GctrlReqPurchaseSkillFb, this, &SkillShop::OnPurchaseSkillFb);
+}
+
+void SkillShop::BuySkill(const SkillInfo* skill, uint32_t price)
+{
+    if (!skill)
+        return;
+    const PlayerState& state = _session.State;
+    const std::string name = skill->Name();
+    if (state.Money < price) {
+        _session.Say("Not enough gold.");
+        return;
+    }
+    const int32_t level = skill->LearnLevels[0];
+    if (level > 0 && state.Level < level) {
+        _session.Say(fmt::format("{} needs character level {} (you are {}).", name, level, state.Level));
+        return;
+    }
+    if (state.SkillPoints < skill->LearnSkp[0]) {
+        _session.Say(fmt::format("You need {} skill point(s) to learn {}.", skill->LearnSkp[0], name));
+        return;
+    }
+    const CombatRatings ratings = CombatRatings::For(state, &_session.Worn);
+    for (size_t i = 0; i < StatLabels.size(); ++i) {
+        const int32_t need = skill->LearnStats[0][i];
+        if (need > 0 && ratings.Stats[i] < need) {
+            _session.Say(fmt::format("{} needs {} {} (you have {}).", name, StatLabels[i], need, ratings.Stats[i]));
+            return;
+        }
+    }
+    if (skill->LearnSkill != 0 && skill->LearnSkill != NoSkill) {
+        const int32_t needLevel = skill->LearnSkillLevel[0];
+        const LearnedSkill* known = state.FindSkill(skill->LearnSkill);
+        if (!known || known->Level < needLevel) {
+            const SkillInfo* pre = GameData::FindSkill(skill->LearnSkill & 0xFFFF, skill->LearnSkill >> 16);
+            _session.Say(fmt::format("{} needs {} at level {} first.", name, pre ? pre->Name() : "another skill",
+                                     needLevel + 1));
+            return;
+        }
+    }
+    GameHud* hud = _session.Hud.Get();
+    if (!hud)
+        return;
+    const std::string body =
+        price == 0 ? "Learn " + name + "?" : fmt::format("Learn {} for {} gold?", name, FormatGrouped(price));
+    hud->Ask().ShowConfirm("Learn skill", body, NpcReply::Guard(_session, [this, id = skill->Id()](bool yes) {
+                               if (!yes)
+                                   return;
+                               ByteWriter w;
+                               w.U32(id);
+                               _session.SendField(NetConstants::GctrlReqPurchaseSkill, w.Data());
+                           }));
+}
+
+void SkillShop::OnPurchaseSkillFb(ByteSpan message)
+{
+    if (message.size() <= 15)
+        return;
+    const int32_t code = ByteReader(message).I32At(12);
+    _session.Say(code >= 0 && code < 5 ? PurchaseSkillFbText[static_cast<size_t>(code)] : "Skill learned.");
+    _session.RefreshMenu();
+}
+
+GatherBar::GatherBar(SessionContext& session) : _session(session)
+{
+    session.Messages.On(NetConstants::ReqGatheringFb, this, &GatherBar::OnGatherFb);
+}
+
+void GatherBar::OnGatherFb(ByteSpan message)
+{
+    if (message.size() < 12)
+        return;
+    const ByteReader r(message);
+    const int32_t code = r.I32At(8);
+    GameHud* hud = _session.Hud.Get();
+    if (code != 0) {
+        const bool listed = code > 0 && code < 7 && !GatherFailText[static_cast<size_t>(code)].empty();
+        _session.Say(listed ? GatherFailText[static_cast<size_t>(code)] : GatherFailText[0]);
+        _session.Combat().Extras.Gathering = false;
+        if (hud)
+            hud->Player().SetGather("");
+        return;
+    }
+    const uint32_t ms = message.size() >= 16 ? r.U32At(12) : DefaultMilliseconds;
+    _session.Combat().Extras.Gathering = true;
+    const float seconds = static_cast<float>(ms) / 1000;
+    _gatherEndsAt = Time::Game() + seconds;
+    if (hud)
+        hud->Player().SetGather("Gathering\u2026 " + FormatFixed(seconds, 1) + "s");
+}
+
+void GatherBar::UpdateParity()
+{
+    if (!_session.Combat().Extras.Gathering || Time::Game() < _gatherEndsAt)
+        return;
+    if (GameHud* hud = _session.Hud.Get())
+        hud->Player().SetGather("Gathering\u2026");
+}
+
+void GatherBar::RefreshPointsHud(const char* notice)
+{
+    if (GameHud* hud = _session.Hud.Get())
+        hud->Player().SetPoints();
+    if (notice)
+        _session.RefreshMenu();
+}
+
+void GatherBar::DepositVumPoints(uint32_t amount) const
+{
+    ByteWriter body;
+    body.U32(amount);
+    _session.SendField(NetConstants::GctrlReqVumPointsDeposit, body.Data());
+}
+
+} // namespace qel

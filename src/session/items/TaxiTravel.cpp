@@ -1,0 +1,103 @@
+#include "session/items/TaxiTravel.h"
+
+#include "base/ByteReader.h"
+#include "base/ByteWriter.h"
+#include "base/NumberFormat.h"
+#include "gamedata/GameData.h"
+#include "model/InvItem.h"
+#include "net/NetConstants.h"
+#include "net/PacketIO.h"
+#include "session/SessionContext.h"
+#include "session/core/CharacterJoin.h"
+#include "session/items/NpcReply.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/Prompts.h"
+
+#include <fmt/format.h>
+
+namespace qel {
+
+TaxiTravel::TaxiTravel(SessionContext& session) : _session(session)
+{
+    session.Messages.On(NetConstants::GctrlReqTaxiFb, this, &TaxiTravel::OnTaxiFb);
+}
+
+void TaxiTravel::ShowTaxiMaps(const std::shared_ptr<InvItem>& card)
+{
+    const auto& maps = GameData::TaxiMaps();
+    if (maps.empty()) {
+        _session.Say("No taxi stations are set up.");
+        return;
+    }
+    GameHud* hud = _session.Hud.Get();
+    if (!hud)
+        return;
+    std::vector<Prompts::Action> actions;
+    for (size_t i = 0; i < maps.size(); ++i) {
+        // A hidden map keeps its place: the request names maps by their index in the whole table.
+        if (GameData::IsHiddenDestination(maps[i].Name, std::nullopt))
+            continue;
+        actions.push_back({maps[i].Name, NpcReply::Guard(_session, [this, card, i] { ShowTaxiStops(card, i); })});
+    }
+    hud->Ask().ShowActions("Taxi: pick a map", std::move(actions));
+}
+
+void TaxiTravel::ShowTaxiStops(const std::shared_ptr<InvItem>& card, size_t mapIndex)
+{
+    const auto& maps = GameData::TaxiMaps();
+    GameHud* hud = _session.Hud.Get();
+    if (mapIndex >= maps.size() || !hud)
+        return;
+    const TaxiStations::Map& map = maps[mapIndex];
+    std::vector<Prompts::Action> actions;
+    for (size_t i = 0; i < map.Stations.size(); ++i) {
+        const TaxiStations::Station& station = map.Stations[i];
+        if (GameData::IsHiddenDestination(map.Name, station.Name))
+            continue;
+        actions.push_back({fmt::format("{}  ({} gold)", station.Name, FormatGrouped(TaxiFare(station))),
+                           NpcReply::Guard(_session, [this, card, mapIndex, i] { RideTaxi(card, mapIndex, i); })});
+    }
+    actions.push_back({"Back", NpcReply::Guard(_session, [this, card] { ShowTaxiMaps(card); })});
+    hud->Ask().ShowActions("Taxi: " + map.Name, std::move(actions));
+}
+
+int64_t TaxiTravel::TaxiFare(const TaxiStations::Station& station) const
+{
+    const uint32_t here = uint32_t{_session.Map.Mid} | uint32_t{_session.Map.Sid} << 16;
+    return int64_t{GameData::TaxiBasicCharge()} + (station.MapId == here ? 0 : int64_t{station.MapCharge});
+}
+
+void TaxiTravel::RideTaxi(const std::shared_ptr<InvItem>& card, size_t mapIndex, size_t stopIndex)
+{
+    const auto& maps = GameData::TaxiMaps();
+    if (!card || mapIndex >= maps.size() || stopIndex >= maps[mapIndex].Stations.size())
+        return;
+    const TaxiStations::Station& station = maps[mapIndex].Stations[stopIndex];
+    if (_session.State.Money < TaxiFare(station)) {
+        _session.Say("You don't have enough gold for the taxi.");
+        return;
+    }
+    ByteWriter body;
+    body.U16(static_cast<uint16_t>(card->X))
+        .U16(static_cast<uint16_t>(card->Y))
+        .U32(static_cast<uint32_t>(mapIndex))
+        .U32(static_cast<uint32_t>(stopIndex))
+        .U32(_session.Join().GaeaId())
+        .Zeros(12);
+    if (LoginClient* login = _session.Login())
+        login->SendAgent(PacketIO::WithHeader(NetConstants::GctrlReqTaxi, body.Data()));
+    _session.Say("Taking a taxi to " + station.Map + " - " + station.Name + "...");
+}
+
+void TaxiTravel::OnTaxiFb(ByteSpan message)
+{
+    if (message.size() < 12 || !_session.Hud)
+        return;
+    const int32_t code = ByteReader(message).I32At(8);
+    if (code == 1)
+        return;
+    _session.Say(code >= 0 && code < 8 ? std::string(TaxiFbText[static_cast<size_t>(code)])
+                                       : fmt::format("The taxi refused ({}).", code));
+}
+
+} // namespace qel

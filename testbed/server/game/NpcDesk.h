@@ -1,0 +1,101 @@
+#pragma once
+
+#include "testbed/server/game/Items.h"
+
+#include <array>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qel::testbed {
+
+/// The NPC side of the stand-in field server, on top of the item desk's bag, hand and gold: a merchant's sale
+/// grid, the player's and the club's lockers, a bus stop that takes a ticket, a private shop to browse and buy
+/// from, the own shop's confirmations, the market search, the item bank and the item shop.
+///
+/// Its message layouts are written here on their own, from the protocol, so that a slip on either side fails.
+class NpcDesk {
+public:
+    using Cell = ItemDesk::Cell;
+    using Item = ItemDesk::Item;
+    struct Ware {
+        uint32_t SalePos = 0;
+        Item What;
+        int64_t Price = 0;
+    };
+    struct Hit {
+        std::string Shop;
+        std::array<float, 3> At{};
+        uint32_t ItemId = 0;
+        int64_t Price = 0;
+    };
+    struct Offer {
+        std::string Key;
+        uint32_t ItemId = 0;
+        uint16_t Price = 0;
+    };
+
+    /// Installs its handlers on `server`; both must outlive it.
+    NpcDesk(StandInServer& server, ItemDesk& items);
+
+    // Set before the client asks; all guarded.
+    /// What the merchant sells at a cell of one of its sale pages, for this much gold each.
+    void Sell(uint32_t page, Cell cell, Item item, int64_t price);
+    void Store(uint32_t page, Cell cell, Item item, bool club = false);
+    void LockerMoney(int64_t gold);
+    /// The item id that the bus takes as a ticket.
+    void BusTicket(uint32_t itemId);
+    /// A private shop of another player that a browser sees.
+    void SellerShop(uint32_t ownerId, std::vector<Ware> wares);
+    void SearchHits(std::vector<Hit> hits);
+    void Catalogue(std::vector<Offer> offers);
+    void Bank(std::vector<Offer> entries);
+
+    std::map<Cell, Item> Locker(uint32_t page, bool club = false) const;
+    int64_t LockerGold() const;
+    std::vector<Ware> SellerWares() const;
+
+private:
+    using Reply = std::vector<Bytes>;
+    using Pages = std::map<uint32_t, std::map<Cell, Item>>;
+
+    void Route(int32_t type, Reply (NpcDesk::*method)(const wire::Request&));
+    Reply Buy(const wire::Request& request);
+    Reply SendStorage(const wire::Request& request);
+    Reply PickFromStorage(const wire::Request& request, bool club);
+    Reply StoragePut(const wire::Request& request, bool club, bool swap);
+    Reply BagExHold(const wire::Request& request);
+    Reply Gold(const wire::Request& request, bool deposit);
+    Reply ClubStorage(const wire::Request& request);
+    Reply Bus(const wire::Request& request);
+    Reply ShopTitle(const wire::Request& request);
+    Reply ShopRegister(const wire::Request& request);
+    Reply ShopOpen(const wire::Request& request);
+    Reply ShopClose(const wire::Request& request);
+    Reply ShopBrowse(const wire::Request& request);
+    Reply ShopBuy(const wire::Request& request);
+    Reply Search(const wire::Request& request);
+    Reply ItemShop(const wire::Request& request);
+    Reply SellFromItemShop(const wire::Request& request);
+    Reply BankList(const wire::Request& request);
+    Reply BankTake(const wire::Request& request);
+
+    StandInServer& _server;
+    ItemDesk& _items;
+    mutable std::mutex _mutex;
+    std::map<std::pair<uint32_t, Cell>, std::pair<Item, int64_t>> _sale;
+    Pages _locker;
+    Pages _club;
+    int64_t _lockerMoney = 0;
+    uint32_t _ticket = 0;
+    uint32_t _seller = 0;
+    std::vector<Ware> _sellerWares;
+    std::vector<Hit> _hits;
+    std::vector<Offer> _catalogue;
+    std::vector<Offer> _bank;
+    uint32_t _ownerId = 0;
+};
+
+} // namespace qel::testbed

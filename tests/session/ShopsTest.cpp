@@ -1,0 +1,688 @@
+#include "base/ByteWriter.h"
+#include "data/AssetPaths.h"
+#include "gamedata/GameData.h"
+#include "model/InvItem.h"
+#include "net/NetConstants.h"
+#include "platform/Files.h"
+#include "session/MenuPort.h"
+#include "session/combat/CombatTopics.h"
+#include "session/core/MapTravel.h"
+#include "session/items/BusTravel.h"
+#include "session/items/ItemBank.h"
+#include "session/items/Lockers.h"
+#include "session/items/MarketSearch.h"
+#include "session/items/NpcDialogue.h"
+#include "session/items/NpcShops.h"
+#include "session/items/PrivateShop.h"
+#include "session/items/SellQueue.h"
+#include "session/items/WalkPoint.h"
+#include "testbed/pack/PcContainer.h"
+#include "testbed/pack/tables/ItemWriter.h"
+#include "testbed/pack/tables/TaggedBody.h"
+#include "testbed/pack/tables/TalkWriter.h"
+#include "testbed/server/game/NpcDesk.h"
+#include "testbed/server/game/Wire.h"
+#include "tests/session/ItemsRig.h"
+#include "tests/world/WorldNav.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/TalkPanel.h"
+#include "world/CharacterLocomotion.h"
+#include "world/CrowActor.h"
+#include "world/NavQuery.h"
+
+#include <cstdlib>
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <ranges>
+
+namespace qel {
+namespace {
+
+using testbed::ItemDesk;
+namespace wire = testbed::wire;
+
+constexpr uint32_t Blade = 0x00010001;
+constexpr uint32_t Scroll = 0x00010005;
+constexpr uint32_t Potion = 0x00010006;
+constexpr uint32_t Ticket = 0x00010007;
+constexpr uint32_t Permit = 0x00010008;
+/// Sold, traded, dropped and stored in both lockers.
+constexpr uint32_t Free = 0b111 | 1u << 11 | 1u << 16;
+constexpr uint32_t Quest = 7;
+
+struct OpenMenu : MenuPort {
+    void Open(MenuTab tab) override
+    {
+        Tab = tab;
+        Shown = true;
+    }
+    void Close() override { Shown = false; }
+    bool IsOpen() const override { return Shown; }
+    MenuTab CurrentTab() const override { return Tab; }
+    void Refresh() override {}
+    MenuTab Tab = MenuTab::Inventory;
+    bool Shown = false;
+};
+
+Bytes Items()
+{
+    const testbed::PackKeys& keys = testbed::PackKeys::Standard();
+    testbed::TaggedBody body;
+    const auto plain = [&](testbed::PracticeItem item) {
+        body.Record()
+            .Block(1, 545, testbed::ItemBasicBlock(item))
+            .Block(2, 513, testbed::ItemSuitBlock(item))
+            .EndRecord();
+    };
+    plain({.Main = 1, .Sub = 1, .NameKey = "IN_001_001", .Flags = Free, .Buy = 100});
+    plain({.Main = 5, .Sub = 1, .Type = 3, .NameKey = "IN_005_001"});
+    plain({.Main = 7, .Sub = 1, .Type = 8, .NameKey = "IN_007_001", .Flags = Free});
+    plain({.Main = 8, .Sub = 1, .Type = 21, .NameKey = "IN_008_001", .Flags = Free});
+    // The potion piles up to 10.
+    ByteWriter drug;
+    drug.U32(1).I32(1).I64(0).I32(0).U16(10).U16(100);
+    body.Record()
+        .Block(1, 545,
+               testbed::ItemBasicBlock({.Main = 6, .Sub = 1, .Type = 2, .NameKey = "IN_003_001", .Flags = Free}))
+        .Block(3, 258, drug.Data())
+        .EndRecord();
+    return testbed::PcContainer("ITEM", 515, body.Build(), &keys.GetTable("V2021_6390_NLDY_Q2_BuildCh"));
+}
+
+/// The sage's dialogue: what it offers depends on the level and on the step of quest 7.
+Bytes SageTalk()
+{
+    const testbed::PackKeys& keys = testbed::PackKeys::Standard();
+    const std::vector<testbed::TalkDialogue> talk = {
+        {.Id = 1,
+         .Cases = {{.Text = "Veterans may trade here.",
+                    .Condition = testbed::TalkCondition{.SignLevel = 4, .Level = 10},
+                    .Answers = {{.Id = 1, .Text = "Tell me more", .Action = 1, .ActionNo = 2},
+                                {.Id = 2, .Text = "About the lanterns", .Action = 4, .Param1 = Quest, .Param2 = 2},
+                                {.Id = 3, .Text = "  tell ME more ", .Action = 1, .ActionNo = 2},
+                                {.Id = 4, .Text = "A locker, please", .Action = 2, .ActionNo = 0},
+                                {.Id = 5, .Text = "Something new", .Action = 2, .ActionNo = 20}}},
+                   {.Text = "Come back when you are stronger.",
+                    .Answers = {{.Id = 6, .Text = "Tell me more", .Action = 1, .ActionNo = 2},
+                                {.Id = 7, .Text = "Nowhere", .Action = 1, .ActionNo = 99}}}}},
+        {.Id = 2, .Cases = {{.Text = "The harbor was built long ago."}}},
+    };
+    return testbed::TalkFile(0x210, testbed::TalkBody(0x210, talk, true),
+                             &keys.GetTable("V2021_6884_DKR_QGOU_G2_BuildCh"));
+}
+
+Bytes BusTalk()
+{
+    const testbed::PackKeys& keys = testbed::PackKeys::Standard();
+    const std::vector<testbed::TalkDialogue> talk = {
+        {.Id = 1,
+         .Cases = {
+             {.Text = "All aboard.",
+              .Answers = {{.Id = 1, .Text = "Ride the bus", .Action = 2, .ActionNo = 6, .BusFile = "harbor.bus"}}}}}};
+    return testbed::TalkFile(0x210, testbed::TalkBody(0x210, talk, false, false, true),
+                             &keys.GetTable("V2021_6884_DKR_QGOU_G2_BuildCh"));
+}
+
+class ShopsTest : public testing_session::ItemsRig {
+protected:
+    ShopsTest()
+    {
+        const Path glogic = pack.data.Path() / "Data" / "glogic";
+        Files::Write(glogic / "item.isf", Items());
+        Files::Write(glogic / "npctalk" / "sage.ntk", SageTalk());
+        Files::Write(glogic / "npctalk" / "stop.ntk", BusTalk());
+        // Blades in the grid's first cell at 40 gold; potions in fives at the item's own price.
+        Files::Write(glogic / "oda_sale.txt",
+                     AsBytes("cInventory 0 0 1 1 1 0 0 0 0 0 0 0 40\ncInventory 1 0 6 1 5 0 0 0 0 0 0 0 0\n"));
+        Files::Write(glogic / "oda_shop.ini", AsBytes("SHOP_TITLE = Oda's Cabinet\nSHOP_TYPE = 0, Blades\n"
+                                                      "SHOP_ITEM = 0, 1, 1\n"));
+        Files::Write(glogic / "harbor.bus",
+                     AsBytes("// the harbor line\nStatin_Info = [3, 0, 0, 1207, Lantern Harbor, Pier]\n"
+                             "statin_info = [3, 0, 0, 1208, Lantern Harbor, Lighthouse]\n"
+                             "Statin_Info = [4, 0, 0, 1300, Old PRISON, Gate]\n"
+                             "Statin_Info = [5, 1, 0, 1400, Ember Hill, Square]\n"));
+        AssetPaths::Reset();
+        GameData::Reset();
+        Context().Menu = &menu;
+        desk.Money(500);
+        Context().State.Money = 500;
+        Context().State.Level = 5;
+    }
+    ~ShopsTest() override { Context().Menu = nullptr; }
+
+    CrowActor& Npc(std::string name, CrowInfo info, Vec3 at, uint32_t globId)
+    {
+        SceneObject& object = SceneObject::Create(name);
+        object.SetPosition(at);
+        auto& actor = object.Add<CrowActor>();
+        info.LiteralName = std::move(name);
+        actor.Info = std::move(info);
+        actor.GlobId = globId;
+        Context().Actors.Register(globId, &actor);
+        return actor;
+    }
+    CrowActor& Merchant(Vec3 at = {20, 0, 0})
+    {
+        return Npc("Oda",
+                   {.MainId = 10,
+                    .SubId = 1,
+                    .Kind = CrowKind::Npc,
+                    .SaleFiles = {"oda_sale.txt", "", ""},
+                    .ShopFile = "oda_shop.ini"},
+                   at, 71);
+    }
+    CrowActor& Sage(Vec3 at = {20, 0, 0})
+    {
+        return Npc("Sage", {.MainId = 11, .SubId = 1, .Kind = CrowKind::Npc, .TalkFile = "sage.ntk"}, at, 72);
+    }
+    void Own(ItemDesk::Cell cell, ItemDesk::Item item)
+    {
+        desk.Put(cell, item);
+        Feed(wire::Message(NetConstants::GctrlInvenInsert, [&](ByteWriter& w) { w.Raw(ItemDesk::Entry(cell, item)); }));
+    }
+    std::shared_ptr<InvItem> At(int32_t x, int32_t y) const
+    {
+        for (const auto& item : session->Context().State.Inventory)
+            if (item->X == x && item->Y == y)
+                return item;
+        return nullptr;
+    }
+    /// Whether any widget shows exactly this text.
+    bool Shows(std::string_view text)
+    {
+        Frames();
+        try {
+            driver.FindText(text);
+            return true;
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+    }
+    void Tap(std::string_view text) { driver.Tap(driver.FindText(text)); }
+    /// Saves the screen under QEL_SCREENSHOTS when that is set.
+    void Shot(std::string_view name)
+    {
+        if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+            driver.Screenshot(Path(folder) / fmt::format("{}.png", name));
+    }
+    void Type(std::string_view text)
+    {
+        driver.Type(text);
+        driver.Tap(driver.Find("Ok"));
+    }
+    /// The last request of that type the server took.
+    wire::Request Last(int32_t type) const
+    {
+        const auto requests = field.Requests();
+        const auto found = std::ranges::find(requests | std::views::reverse, type, &wire::Request::Type);
+        EXPECT_NE(found, (requests | std::views::reverse).end()) << type;
+        return found != (requests | std::views::reverse).end() ? *found : wire::Request{};
+    }
+    bool Sent(int32_t type, int count = 1)
+    {
+        return FramesUntil([&] { return field.Count(type) >= count; });
+    }
+    NpcShops& Wares() { return Context().Wares(); }
+    SellQueue& Sale() { return Context().Selling(); }
+    Lockers& Locker() { return Context().Locker(); }
+
+    OpenMenu menu;
+    testbed::NpcDesk npcs{field, desk};
+};
+
+TEST_F(ShopsTest, TheDialogueOffersWhatTheLevelAndTheQuestStepAllow)
+{
+    CrowActor& sage = Sage();
+    Context().Talk().OpenTalk(sage);
+    EXPECT_TRUE(Shows("Come back when you are stronger."));
+    EXPECT_TRUE(Shows("Tell me more"));
+    // An answer whose next dialogue the file lacks is left out.
+    EXPECT_FALSE(Shows("Nowhere"));
+
+    Context().State.Level = 12;
+    Context().State.Quests = {{.Id = Quest, .Step = 1}};
+    Context().Talk().OpenTalk(sage);
+    EXPECT_TRUE(Shows("Veterans may trade here."));
+    EXPECT_FALSE(Shows("\u2726 About the lanterns"));
+    // A repeated label, in another case and with blanks, is one button.
+    EXPECT_FALSE(Shows("  tell ME more "));
+
+    Context().State.Quests = {{.Id = Quest, .Step = 2}};
+    Context().Talk().OpenTalk(sage);
+    EXPECT_TRUE(Shows("\u2726 About the lanterns"));
+    Shot("shops-dialogue");
+    Context().State.Quests = {{.Id = Quest, .Step = 2, .Done = true}};
+    Context().Talk().OpenTalk(sage);
+    EXPECT_FALSE(Shows("\u2726 About the lanterns"));
+
+    // An unknown service says so and keeps the panel; a locker answer opens the locker.
+    Tap("Something new");
+    EXPECT_TRUE(Says("That service isn't available on mobile yet."));
+    EXPECT_TRUE(hud->Talk().TalkOpen());
+    Tap("A locker, please");
+    EXPECT_FALSE(hud->Talk().TalkOpen());
+    EXPECT_EQ(menu.Tab, MenuTab::Locker);
+    EXPECT_TRUE(Sent(NetConstants::GctrlReqGetStorage, 5));
+}
+
+TEST_F(ShopsTest, TheTalkButtonOffersTheNearestNpcWorthTalkingTo)
+{
+    CrowActor& far = Merchant({79.9f, 0, 0});
+    Npc("Mute", {.MainId = 12, .SubId = 1, .Kind = CrowKind::Npc}, {10, 0, 0}, 73);
+    Frames(2);
+    EXPECT_EQ(Context().Talk().NearNpc(), &far);
+    far.Object().SetPosition({80, 0, 0});
+    Pass(NpcDialogue::ScanSeconds + 0.05f);
+    EXPECT_EQ(Context().Talk().NearNpc(), nullptr);
+
+    CrowActor& sage = Sage({60, 0, 0});
+    Pass(NpcDialogue::ScanSeconds + 0.05f);
+    ASSERT_EQ(Context().Talk().NearNpc(), &sage);
+    // The avatar walks up to the sage and the dialogue opens on arrival.
+    hud->NpcInteractPressed();
+    EXPECT_TRUE(FramesUntil([&] { return hud->Talk().TalkOpen(); }));
+    EXPECT_EQ(Context().Talk().TalkNpc(), &sage);
+    EXPECT_LE(CrowActor::HorizontalDist(avatar->Position(), sage.Object().Position()), 38.f);
+    // Walking off beyond 50 closes it.
+    avatar->SetPosition({0, 0, 0});
+    Frames(2);
+    EXPECT_FALSE(hud->Talk().TalkOpen());
+}
+
+TEST_F(ShopsTest, AMerchantSellsInTheGridAndTheWindowClosesOnWalkingOff)
+{
+    CrowActor& oda = Merchant();
+    Context().Talk().OpenTalk(oda);
+    ASSERT_TRUE(Sale().ShopActive);
+    EXPECT_EQ(menu.Tab, MenuTab::Shop);
+    ASSERT_EQ(Wares().ShopItems.size(), 2u);
+    // A listed price wins; an unlisted one falls back to the item's own.
+    EXPECT_EQ(Wares().ShopItems[0].Price, 40);
+    EXPECT_EQ(Wares().ShopItems[1].Count, 5);
+
+    npcs.Sell(0, {0, 0}, {Blade, 1}, 40);
+    Wares().BuyItem(&Wares().ShopItems[0], 0);
+    ASSERT_TRUE(FramesUntil([&] { return At(0, 0) != nullptr; }));
+    EXPECT_EQ(At(0, 0)->Id, Blade);
+    EXPECT_TRUE(FramesUntil([&] { return Context().State.Money == 460; }));
+    EXPECT_EQ(Last(NetConstants::GctrlReqBuyFromNpc).U16(16), 1) << "a count of 0 goes as 1";
+
+    avatar->SetPosition({70.2f, 0, 0});
+    Frames(2);
+    EXPECT_FALSE(Sale().ShopActive);
+    EXPECT_FALSE(menu.IsOpen());
+    Wares().BuyItem(&Wares().ShopItems[0], 1);
+    EXPECT_TRUE(Says("Talk to a merchant first."));
+}
+
+TEST_F(ShopsTest, EachKindOfShopSendsItsOwnPurchase)
+{
+    CrowActor& oda = Merchant();
+    Wares().OpenNpcShop(oda);
+    EXPECT_EQ(Wares().ShopTitle, "Oda's Cabinet");
+    EXPECT_EQ(Wares().ShopPageNames.at(0), "Blades");
+    ASSERT_EQ(Wares().ShopItems.size(), 1u);
+    Wares().BuyItem(&Wares().ShopItems[0], 1);
+    EXPECT_TRUE(Sent(NetConstants::GctrlNpcShopPurchaseMoney));
+
+    const auto special = [&](NpcShops::ShopMode mode, NpcShops::ShopEntry ware, int32_t type) {
+        Wares().BeginShop(&oda, mode, "t");
+        Wares().ShopItems = {std::move(ware)};
+        Wares().BuyItem(&Wares().ShopItems[0], 1);
+        return Sent(type);
+    };
+    EXPECT_TRUE(
+        special(NpcShops::ShopMode::Contribution, {.ItemId = Blade}, NetConstants::GctrlContributionShopPurchase));
+    EXPECT_TRUE(special(NpcShops::ShopMode::Currency, {.ItemId = Blade}, NetConstants::GctrlCurrencyShopPurchase));
+    // An exchange needs its items first; a pair of count 0 or 1 needs one.
+    Own({0, 0}, {Scroll, 1});
+    EXPECT_TRUE(special(NpcShops::ShopMode::Exchange, {.ExchangeId = 3, .Need = {{Scroll, 0}}},
+                        NetConstants::GctrlNpcItemExchangeTrade));
+    EXPECT_EQ(Last(NetConstants::GctrlNpcItemExchangeTrade).U16(4), 3);
+
+    // A recipe takes stacks of exactly its counts, by item id and count, and the NPC's id at the end.
+    Own({1, 0}, {Potion, 10});
+    Wares().BeginShop(&oda, NpcShops::ShopMode::Mix, "Item Combination");
+    Wares().ShopItems = {{.MixKey = 9, .Need = {{Potion, 5}}}};
+    Wares().BuyItem(&Wares().ShopItems[0], 1);
+    EXPECT_TRUE(Says("You need a stack of exactly 5 Ember Tonic (split your stack on PC)."));
+    Own({2, 0}, {Potion, 5});
+    Wares().ShopItems = {{.MixKey = 9, .Need = {{Potion, 5}, {Scroll, 1}}}};
+    Wares().BuyItem(&Wares().ShopItems[0], 1);
+    ASSERT_TRUE(Sent(NetConstants::GctrlInvenItemMix));
+    const wire::Request mix = Last(NetConstants::GctrlInvenItemMix);
+    EXPECT_EQ(mix.U32(0), 9u);
+    using Cell = ItemDesk::Cell;
+    EXPECT_EQ((Cell{mix.U16(4), mix.U16(6)}), (Cell{0, 0})) << "sorted by item id";
+    EXPECT_EQ((Cell{mix.U16(8), mix.U16(10)}), (Cell{2, 0}));
+    EXPECT_EQ(mix.I32(12), -1);
+    EXPECT_EQ(mix.U32(24), 71u);
+}
+
+TEST_F(ShopsTest, ASaleIsRefusedForPkGoldAndRoomBeforeAnythingIsSent)
+{
+    CrowActor& oda = Merchant();
+    Wares().OpenShop(oda);
+    const ItemInfo* potion = GameData::FindItem(6, 1);
+    const ItemInfo* blade = GameData::FindItem(1, 1);
+    ASSERT_TRUE(potion && blade);
+    struct Case {
+        const char* Name;
+        int64_t Money;
+        uint32_t Contribution;
+        int32_t Count;
+        NpcShops::ShopEntry Ware;
+        std::optional<std::string> Refusal;
+    };
+    for (int x = 0; x < 5; ++x)
+        for (int y = 0; y < 10; ++y)
+            if (x + y > 0)
+                Own({static_cast<uint16_t>(x), static_cast<uint16_t>(y)}, {Scroll, 1});
+    Own({0, 0}, {Potion, 7});
+    // One stack of 7 and no free cell: 3 fit.
+    const Case cases[] = {
+        {"three potions fit", 500, 0, 3, {.Item = potion, .ItemId = Potion, .Price = 10}, std::nullopt},
+        {"four do not", 500, 0, 4, {.Item = potion, .ItemId = Potion, .Price = 10}, "Your bag is full."},
+        {"gold", 29, 0, 3, {.Item = potion, .ItemId = Potion, .Price = 10}, "You don't have enough gold."},
+        {"count x price overflows",
+         500,
+         0,
+         2,
+         {.Item = potion, .ItemId = Potion, .Price = INT64_MAX / 2 + 1},
+         "You don't have enough gold."},
+        {"a blade needs a free cell", 500, 0, 1, {.Item = blade, .ItemId = Blade, .Price = 1}, "Your bag is full."},
+        {"no record is never refused", 0, 0, 9, {.ItemId = 99, .Price = 1000}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Context().State.Money = c.Money;
+        EXPECT_EQ(Wares().NpcBuyRefusal(c.Ware, c.Count), c.Refusal) << c.Name;
+    }
+}
+
+TEST_F(ShopsTest, StoreAndWithdrawInTheOwnLocker)
+{
+    CrowActor& keeper = Sage({10, 0, 0});
+    npcs.Store(0, {2, 3}, {Potion, 4});
+    npcs.LockerMoney(100);
+    Own({0, 0}, {Blade, 1});
+    Locker().OpenLocker(&keeper);
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.Storage[0] && Context().State.Storage[0]->size() == 1; }));
+    EXPECT_EQ(Context().State.StorageMoney, 100);
+
+    Locker().StoreInLocker(0, At(0, 0), -1, -1);
+    ASSERT_TRUE(FramesUntil([&] { return npcs.Locker(0).contains({0, 0}); }));
+    EXPECT_TRUE(FramesUntil([&] { return !At(0, 0) && Context().State.Storage[0]->size() == 2; }));
+
+    const auto potion =
+        std::ranges::find_if(*Context().State.Storage[0], [](const auto& i) { return i->Id == Potion; });
+    Locker().TakeFromLocker(0, *potion, -1, -1);
+    EXPECT_TRUE(FramesUntil([&] { return At(0, 0) && At(0, 0)->Id == Potion; }));
+    EXPECT_EQ(desk.Bag().at({0, 0}), (ItemDesk::Item{Potion, 4}));
+
+    // Deposits are cut to what the bag holds.
+    Locker().LockerGold(true, 1000);
+    EXPECT_TRUE(FramesUntil([&] { return Context().State.StorageMoney == 600; }));
+    EXPECT_EQ(Context().State.Money, 0);
+    const int deposits = field.Count(NetConstants::GctrlStorageSaveMoney);
+    Locker().LockerGold(true, 10);
+    Frames(3);
+    EXPECT_EQ(field.Count(NetConstants::GctrlStorageSaveMoney), deposits);
+
+    // Page 2 is not rented; the texts count pages from 1.
+    Own({1, 0}, {Blade, 1});
+    Locker().StoreInLocker(2, At(1, 0), -1, -1);
+    EXPECT_TRUE(Says("Locker 3 isn't available."));
+}
+
+TEST_F(ShopsTest, ASwapIntoTheBagChecksTheDisplacedItemsLockerRight)
+{
+    CrowActor& keeper = Sage({10, 0, 0});
+    npcs.Store(0, {0, 0}, {Potion, 4});
+    Own({0, 0}, {Scroll, 1});
+    Own({1, 0}, {Blade, 1});
+    Locker().OpenLocker(&keeper);
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.Storage[0] && Context().State.Storage[0]->size() == 1; }));
+    const auto stored = Context().State.Storage[0]->front();
+    const int picks = field.Count(NetConstants::GctrlReqStorageToHold);
+
+    // The scroll may not go into a locker, so it may not be swapped in either.
+    Locker().TakeFromLocker(0, stored, 0, 0);
+    EXPECT_TRUE(Says("That item can't go in the locker."));
+    Frames(3);
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqStorageToHold), picks);
+
+    Locker().TakeFromLocker(0, stored, 1, 0);
+    EXPECT_TRUE(FramesUntil([&] { return At(1, 0) && At(1, 0)->Id == Potion; }));
+    EXPECT_TRUE(FramesUntil([&] { return npcs.Locker(0).contains({0, 0}) && npcs.Locker(0).at({0, 0}).Id == Blade; }));
+}
+
+TEST_F(ShopsTest, TheClubAndRemoteLockersUseTheirOwnRequests)
+{
+    CrowActor& keeper = Sage({10, 0, 0});
+    npcs.Store(1, {1, 1}, {Blade, 1}, true);
+    Locker().OpenClubLocker(&keeper);
+    EXPECT_EQ(Locker().LockerRows(), 4);
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.ClubStorage[1]->size() == 1; }));
+    Locker().TakeFromLocker(1, Context().State.ClubStorage[1]->front(), -1, -1);
+    EXPECT_TRUE(FramesUntil([&] { return At(0, 0) && At(0, 0)->Id == Blade; }));
+    EXPECT_EQ(field.Count(NetConstants::GctrlClubStorageToHold), 1);
+
+    // A remote locker needs no keeper and survives walking away; a keeper's locker ends it first.
+    Locker().LockerRemote = true;
+    avatar->SetPosition({300, 0, 0});
+    EXPECT_TRUE(Locker().CanUseLocker());
+    Locker().OpenLocker(&keeper);
+    EXPECT_TRUE(Sent(NetConstants::GctrlInvenStorageClose));
+    EXPECT_FALSE(Locker().CanUseLocker());
+    Locker().StoreInLocker(0, At(0, 0), -1, -1);
+    EXPECT_TRUE(Says("Stand next to a locker keeper, or use a Locker Link card."));
+}
+
+TEST_F(ShopsTest, BuyInTheItemShopAndCollectFromTheBank)
+{
+    npcs.Catalogue({{.Key = "KEY-1", .ItemId = Blade, .Price = 30}});
+    Context().Bank().OpenItemShop(true, false);
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.ItemShopLoaded; }));
+    ASSERT_EQ(Context().State.ItemShop.size(), 1u);
+    Context().Bank().OpenItemShop(false, true);
+    EXPECT_TRUE(Says("Please wait a moment before refreshing the item shop."));
+
+    Context().Bank().BuyFromItemShop(&Context().State.ItemShop[0]);
+    EXPECT_TRUE(Shows("Buy Harbor Blade for 30 EP?\nIt will be delivered to your Item Bank."));
+    driver.Tap(driver.Find("Yes"));
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.ItemBank.size() == 1; }));
+    EXPECT_TRUE(Says("Purchase complete -- collect it from your Item Bank."));
+
+    Context().Bank().TakeFromBank(&Context().State.ItemBank[0]);
+    EXPECT_TRUE(FramesUntil([&] { return At(0, 0) && At(0, 0)->Id == Blade; }));
+    EXPECT_TRUE(FramesUntil([&] { return Context().State.ItemBank.empty(); }));
+}
+
+TEST_F(ShopsTest, AnOwnShopListsWhatTheServerConfirmsSellsAndClosesOnMoving)
+{
+    Own({0, 0}, {Permit, 1});
+    Own({1, 0}, {Potion, 4});
+    Own({2, 0}, {Potion, 3});
+    Own({3, 0}, {Scroll, 1});
+    Context().MyShop().StartMyShop(At(0, 0));
+    Type("  Harbor <b>Goods</b>  ");
+    ASSERT_TRUE(Sent(NetConstants::GctrlPMarketTitle));
+    EXPECT_EQ(Last(NetConstants::GctrlPMarketTitle).Text(0, 101), "Harbor <b>Goods</b>");
+    EXPECT_EQ(menu.Tab, MenuTab::MyShop);
+    EXPECT_TRUE(Context().MyShop().MyShopSettingUp());
+
+    Context().MyShop().ListInMyShop(At(3, 0));
+    EXPECT_TRUE(Says("That item can't be sold."));
+    // The prompt names the count that goes out: every potion in the bag.
+    Context().MyShop().ListInMyShop(At(1, 0));
+    EXPECT_TRUE(Shows("Price for Ember Tonic (each, x7)"));
+    Type("12");
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.MyShop.size() == 1; }));
+    EXPECT_EQ(Context().State.MyShop[0].Num, 7);
+    Context().MyShop().ListInMyShop(At(2, 0));
+    EXPECT_TRUE(Says("That item is already listed."));
+
+    Context().MyShop().OpenMyShop();
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.MyShopOpen; }));
+    EXPECT_TRUE(Says("Your shop is open. Moving closes it."));
+
+    // A sale: the buyer's name is another player's text and reaches the chat escaped.
+    const uint32_t pos = Context().State.MyShop[0].SalePos;
+    Feed(wire::Message(NetConstants::GctrlPMarketBuyFb,
+                       [&](ByteWriter& w) { w.I32(1).U32(0).U32(pos).U32(2).CStr("<color=red>Bo", 33); }));
+    EXPECT_TRUE(Says("bought 2 x Ember Tonic."));
+    EXPECT_FALSE(Says("<color=red>Bo"));
+
+    // Moving closes the shop and tells the server.
+    avatar->Add<CharacterLocomotion>().SetIsMoving(true);
+    EXPECT_TRUE(Sent(NetConstants::GctrlPMarketClose));
+    EXPECT_FALSE(Context().State.MyShopOpen);
+    EXPECT_FALSE(Context().State.MyShopTitle);
+}
+
+TEST_F(ShopsTest, SearchWalkToTheSellerAndBuyFromTheirShop)
+{
+    constexpr uint32_t Seller = 901;
+    npcs.SearchHits({{.Shop = "Bo's <i>stall</i>", .At = {40, 0, 5}, .ItemId = Potion, .Price = 9}});
+    npcs.SellerShop(Seller, {{.SalePos = 0x00020001, .What = {Potion, 6}, .Price = 9},
+                             {.SalePos = 0x00030001, .What = {Blade, 1}, .Price = 1000}});
+    Context().Search().SearchMarket("  tonic ");
+    ASSERT_TRUE(Sent(NetConstants::GctrlPMarketSearchItem));
+    EXPECT_EQ(Last(NetConstants::GctrlPMarketSearchItem).Text(0, 50), "tonic");
+    ASSERT_TRUE(FramesUntil([&] { return !Context().Search().SearchPending; }));
+    ASSERT_EQ(Context().Search().SearchResults.size(), 1u);
+
+    Context().Walk().WalkToShop(&Context().Search().SearchResults[0]);
+    EXPECT_TRUE(Says("Walking to Bo's "));
+    EXPECT_TRUE(FramesUntil([&] { return Says("You've arrived -- tap the seller twice to see their shop."); }, 400));
+    EXPECT_LT(glm::length(Flat(avatar->Position() - Vec3{40, 0, 5})), WalkPoint::ArriveRange);
+    EXPECT_GE(field.Count(NetConstants::GctrlGoto), 1);
+
+    Feed(wire::Message(NetConstants::GctrlPMarketOpenBrd, [&](ByteWriter& w) { w.U32(Seller).CStr("Tonics", 101); }));
+    CrowActor& bo = Npc("Bo", {.MainId = 0, .SubId = 0, .Kind = CrowKind::Pc}, {45, 0, 5}, Seller);
+    ASSERT_TRUE(Context().MyShop().HasShop(&bo));
+    Context().MyShop().OpenPlayerShop(bo);
+    EXPECT_EQ(Wares().ShopTitle, "Bo: Tonics");
+    ASSERT_TRUE(FramesUntil([&] { return Wares().ShopItems.size() == 2; }));
+    const auto potion = std::ranges::find(Wares().ShopItems, Potion, &NpcShops::ShopEntry::ItemId);
+    Context().MyShop().BuyFromPlayerAsk(&*potion);
+    EXPECT_TRUE(Shows("Buy how many? (1-6)"));
+    Type("4");
+    EXPECT_TRUE(FramesUntil([&] { return At(0, 0) && At(0, 0)->Id == Potion && At(0, 0)->Count == 4; }));
+    EXPECT_TRUE(FramesUntil([&] { return potion->Count == 2; }));
+    EXPECT_TRUE(Says("Purchased."));
+
+    // The blade costs more than the bag's gold; a shop that closes empties the window.
+    const auto blade = std::ranges::find(Wares().ShopItems, Blade, &NpcShops::ShopEntry::ItemId);
+    Context().MyShop().BuyFromPlayer(*blade, 1);
+    EXPECT_TRUE(Says("You don't have enough gold."));
+    Feed(wire::Message(NetConstants::GctrlPMarketCloseBrd, [&](ByteWriter& w) { w.U32(Seller); }));
+    EXPECT_TRUE(Wares().ShopItems.empty());
+    EXPECT_FALSE(Context().MyShop().HasShop(&bo));
+}
+
+TEST_F(ShopsTest, AMapTapWalksThereAndAMapChangeForgetsTheWalkTheShopsAndTheHits)
+{
+    Frames();
+    hud->MapWalkRequested(Vec2{0, 30});
+    ASSERT_TRUE(Context().Walk().MapWalk());
+    EXPECT_TRUE(FramesUntil([&] { return Says("You've arrived."); }, 400));
+    Frames();
+    EXPECT_FALSE(Context().Walk().MapWalk());
+
+    Feed(wire::Message(NetConstants::GctrlPMarketOpenBrd, [&](ByteWriter& w) { w.U32(5).CStr("Old stall", 101); }));
+    npcs.SearchHits({{.Shop = "Old stall", .At = {0, 0, 90}, .ItemId = Potion, .Price = 9}});
+    Context().Search().SearchMarket("tonic");
+    ASSERT_TRUE(FramesUntil([&] { return !Context().Search().SearchResults.empty(); }));
+    Context().Walk().WalkToShop(&Context().Search().SearchResults[0]);
+    Context().MapLeft();
+    EXPECT_TRUE(Context().Search().SearchResults.empty());
+    EXPECT_TRUE(Context().MyShop().MarketTitles().empty());
+    const Vec3 before = avatar->Position();
+    Frames(5);
+    EXPECT_EQ(avatar->Position(), before);
+}
+
+TEST_F(ShopsTest, RideTheBusWithATicketAndBeRefusedWithout)
+{
+    npcs.BusTicket(Ticket);
+    CrowActor& stop =
+        Npc("Stop", {.MainId = 13, .SubId = 1, .Kind = CrowKind::Npc, .TalkFile = "stop.ntk"}, {10, 0, 0}, 74);
+    Context().Talk().OpenTalk(stop);
+    Tap("Ride the bus");
+    // Two maps; the prison line is not offered.
+    EXPECT_TRUE(Shows("You need a Bus Ticket to ride."));
+    EXPECT_FALSE(Shows("Old PRISON"));
+    Shot("shops-bus-villages");
+    Tap("Lantern Harbor");
+    EXPECT_TRUE(Shows("Lantern Harbor: pick a stop."));
+    Tap("Lighthouse");
+    EXPECT_TRUE(Says("You need a Bus Ticket to ride the bus."));
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqBus), 0);
+
+    Own({0, 0}, {Blade, 1});
+    Own({1, 0}, {Ticket, 1});
+    Tap("Lighthouse");
+    ASSERT_TRUE(Sent(NetConstants::GctrlReqBus));
+    const wire::Request ride = Last(NetConstants::GctrlReqBus);
+    EXPECT_EQ((ItemDesk::Cell{ride.U16(0), ride.U16(2)}), (ItemDesk::Cell{1, 0}));
+    EXPECT_EQ(ride.U32(4), 74u);
+    EXPECT_EQ(ride.U32(8), 1208u);
+    EXPECT_TRUE(Says("Taking the bus to Lantern Harbor - Lighthouse..."));
+    EXPECT_TRUE(FramesUntil([&] { return !At(1, 0); }));
+
+    Feed(wire::Message(NetConstants::GctrlReqBusFb, [](ByteWriter& w) { w.I32(7); }));
+    EXPECT_TRUE(Says("The bus refused (7)."));
+}
+
+TEST(BusRoutes, ALineNeedsSixPiecesAndNumbersAndHidesPrisons)
+{
+    const auto stops = BusRoutes::Parse("Statin_Info = [3, 0, 0, 1207, Harbor, Pier]\n"
+                                        "  STATIN_INFO=\t7,\t1,x, 9 ,Hill,Top, extra\n"
+                                        "Statin_Info = [3, 0, 0, 1207, Harbor]\n"
+                                        "Statin_Info = [a, 0, 0, 1207, Harbor, Pier]\n"
+                                        "Statin_Info [3, 0, 0, 1207, Harbor, Pier]\n"
+                                        "Statin_Info = [3, 0, 0, 1207, Harbor, prisonyard]\n");
+    ASSERT_EQ(stops.size(), 2u);
+    EXPECT_EQ(stops[0].LinkId, 1207u);
+    EXPECT_EQ(stops[0].Station, "Pier");
+    EXPECT_EQ(stops[1].Mid, 7);
+    EXPECT_EQ(stops[1].Sid, 1);
+    EXPECT_EQ(stops[1].Map, "Hill");
+}
+
+} // namespace
+} // namespace qel
+
+namespace qel {
+namespace {
+
+TEST_F(ShopsTest, TheWalkToASellerGoesRoundAWallAndAMapTapOffTheMeshIsRefused)
+{
+    // Six by six squares of 10 units; column 3 is missing below z = 40, a wall between x = 30 and x = 40.
+    NavQuery::Current = std::make_shared<NavMesh>(ReadNav(
+        {.Columns = 6, .Rows = 6, .Size = 10, .Open = [](int column, int row) { return column != 3 || row >= 4; }}));
+    avatar->SetPosition({25, 0, 5});
+    Frames();
+    hud->MapWalkRequested(Vec2{500, 500});
+    EXPECT_TRUE(Says("You can't walk there."));
+    EXPECT_FALSE(Context().Walk().MapWalk());
+
+    const MarketSearch::SearchResult hit{.Shop = "Across", .Pos = {55, 0, 5}, .ItemId = Potion, .Price = 1};
+    Context().Walk().WalkToShop(&hit);
+    float highest = 0;
+    bool throughTheWall = false;
+    for (int i = 0; i < 600 && Context().Combat().State.WalkPoint; ++i) {
+        Frames();
+        const Vec3 at = avatar->Position();
+        highest = std::max(highest, at.z);
+        throughTheWall = throughTheWall || (at.x > 30 && at.x < 40 && at.z < 40);
+    }
+    NavQuery::Current.reset();
+    EXPECT_FALSE(throughTheWall);
+    EXPECT_GT(highest, 40) << "round by the open rows";
+    EXPECT_LT(CrowActor::HorizontalDist(avatar->Position(), hit.Pos), WalkPoint::ArriveRange);
+}
+
+} // namespace
+} // namespace qel
