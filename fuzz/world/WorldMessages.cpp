@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ByteWriter message;
         message.U32(static_cast<uint32_t>(8 + length)).I32(type).Raw(in.Take(static_cast<int64_t>(length)));
         session.Context().Messages.Feed(message.Data());
-        if (++messages % 4 == 0)
+        if (++messages % 8 == 0)
             world.Frame();
     }
     world.Frame();

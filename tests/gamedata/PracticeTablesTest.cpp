@@ -55,8 +55,8 @@ TEST_F(PracticeTables, EveryTableOfThePracticePackLoads)
     const auto& route = BusRoutes::Find(stop->Root()->Cases[0].Answers[0].BusFile);
     ASSERT_EQ(route.size(), 2u);
     EXPECT_EQ(route[1].Station, "Lighthouse");
-    EXPECT_EQ(GameData::FindItem(7, 1)->ItemType, 8u);
-    EXPECT_EQ(CrowTable::CrowSalePrice("keeper_sale.txt", 7 | 1 << 16), 10);
+    EXPECT_EQ(GameData::FindItem(31, 1)->ItemType, 8u);
+    EXPECT_EQ(CrowTable::CrowSalePrice("keeper_sale.txt", 31 | 1 << 16), 10);
     EXPECT_FALSE(_log.Has("[DATA]"));
     EXPECT_FALSE(_log.Has("[SKILL]"));
 }

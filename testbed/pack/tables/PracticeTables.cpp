@@ -192,7 +192,7 @@ void WritePracticeTables(const Path& root, const PackKeys& keys, std::string_vie
                     &keys.GetTable("OLD")));
     Files::Write(glogic / "moblogic1.bin", Text("[CHAR]\ngloomrot\n", 7));
     Files::Write(glogic / "keeper_sale.txt",
-                 Text("cInventory 3 1 20 0 0 0 0 0 0 0 25\ncInventory 7 1 1 0 0 0 0 0 0 0 10\n", 4));
+                 Text("cInventory 3 1 20 0 0 0 0 0 0 0 25\ncInventory 31 1 1 0 0 0 0 0 0 0 10\n", 4));
     Files::Write(glogic / "keeper_shop.ini",
                  Text("SHOP_TITLE = Keeper's Wares\nSHOP_TYPE = 0, Tonics\nSHOP_ITEM = 0, 3, 1\n", 6));
     const std::vector<TalkDialogue> talk = {
