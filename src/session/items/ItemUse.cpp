@@ -13,6 +13,7 @@
 #include "session/SessionContext.h"
 #include "session/items/Equipping.h"
 #include "session/items/PinLock.h"
+#include "session/social/MiniGames.h"
 #include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
 
@@ -187,6 +188,8 @@ void ItemUse::UseItem(const std::shared_ptr<InvItem>& item)
     }
     // The cards come first: a lock card is used through its lock.
     if (_session.Pins().UseLockCard(item))
+        return;
+    if (_session.Games().UseGacha(*item))
         return;
     switch (info->ItemType) {
     case ItemTypeLoudspeaker:

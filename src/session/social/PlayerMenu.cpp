@@ -4,6 +4,7 @@
 #include "gamedata/CrowInfo.h"
 #include "session/SessionContext.h"
 #include "session/social/Club.h"
+#include "session/social/Duel.h"
 #include "session/social/Follow.h"
 #include "session/social/Friends.h"
 #include "session/social/Inspect.h"
@@ -36,6 +37,9 @@ void PlayerMenu::OpenPlayerMenu(CrowActor* pc)
         {"Inspect", [&session, who] { session.Looks().RequestInspect(who.Get()); }},
         {"Follow", [&session, who] { session.Trail().FollowPlayer(who.Get()); }},
     };
+    actions.push_back({"Duel", [&session, who] { session.Duels().ChallengeDuel(who.Get(), false); }});
+    if (_session.Group().IsLeader())
+        actions.push_back({"Party duel", [&session, who] { session.Duels().ChallengeDuel(who.Get(), true); }});
     if (_session.Clubs().IsClubMaster())
         actions.push_back({"Invite to club", [&session, gaeaId] { session.Clubs().InviteToClub(gaeaId); }});
     hud->Ask().ShowActions(name, std::move(actions));
