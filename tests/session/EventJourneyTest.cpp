@@ -264,6 +264,27 @@ TEST_F(EventJourney, LotsMinesCodexTitleAndDailyReward)
     EXPECT_TRUE(Shows(" received."));
 }
 
+TEST_F(EventJourney, ARefusedReviveIsAskedAgainOnlyOncePerDeath)
+{
+    const auto refuse = [&] { Broadcast(nc::GctrlReviveFb, [](ByteWriter& w) { w.U8(0).I32(2); }); };
+    Context().Combat().Death.Die();
+    refuse();
+    refuse();
+    refuse();
+    EXPECT_TRUE(Waits("Revive failed."));
+    FramesUntil([&] { return world.agent.Count(nc::GctrlReqRebirth) == 1; }, 200);
+    FramesUntil([] { return false; }, 20);
+    EXPECT_EQ(world.agent.Count(nc::GctrlReqRebirth), 1);
+    Context().Combat().Death.ClearDeadState();
+    FramesUntil([] { return false; }, 5);
+    Context().Combat().Death.Die();
+    refuse();
+    refuse();
+    FramesUntil([&] { return world.agent.Count(nc::GctrlReqRebirth) == 2; }, 200);
+    FramesUntil([] { return false; }, 20);
+    EXPECT_EQ(world.agent.Count(nc::GctrlReqRebirth), 2);
+}
+
 TEST_F(EventJourney, EveryMessageOfTheseTopicsHasItsReader)
 {
     const MessageTable& table = Context().Messages;

@@ -400,10 +400,11 @@ void Wars::OnCertifying(ByteSpan msg)
     const std::string place = RichText::Escape(r.CStrAt(12, 33)), member = RichText::Escape(r.CStrAt(45, 33));
     const std::string club = RichText::Escape(r.CStrAt(78, 33)), alliance = RichText::Escape(r.CStrAt(111, 33));
     const std::string id = fmt::format("EMCDCERTIFY_ING_{}_EX", word);
+    const std::string allianceId = fmt::format("EMCDCERTIFY_ING_{}_EX_ALLI", word);
     _session.Say(
         alliance.empty()
             ? GameData::InText(id, "\"%s\" certification failed (club \"%s\", \"%s\").", Args({place, club, member}))
-            : GameData::InText(id + "_ALLI", "\"%s\" certification failed (alliance \"%s\", club \"%s\", \"%s\").",
+            : GameData::InText(allianceId, "\"%s\" certification failed (alliance \"%s\", club \"%s\", \"%s\").",
                                Args({place, alliance, club, member})));
 }
 
