@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/WarBoards.h"
+#include "session/social/EventRegistry.h"
 
 #include <array>
 #include <cstdint>
@@ -43,7 +44,8 @@ public:
     void OpenWarTable(const WarBoards& b) const;
     /// Asks the field server for the three boards of the Tyranny or club battle map.
     void RequestWarBoards();
-    /// The events screen's join button (Tyranny and Club Death Match only).
+    /// The events screen's join button (Tyranny and Club Death Match only; nothing for the others).
+    void JoinEventBattle(const EventRegistry::PvpEvent& e) { JoinEventBattle(e.Name); }
     void JoinEventBattle(std::string_view eventName);
     void LeaveEventMap();
     /// Seconds until the automatic revive; -1 when none applies.
