@@ -212,3 +212,32 @@ TEST_F(WarsTest, JoiningTyrannyNeedsAClub)
 
 } // namespace
 } // namespace qel
+
+namespace qel {
+namespace {
+
+class HostileBytesTest : public testing_session::EventsRig {};
+
+TEST_F(HostileBytesTest, EveryEventMessageStaysInsideItsBytes)
+{
+    // Each type at every length up to past its longest layout, filled with bytes that make counts and ids huge.
+    const int32_t types[] = {3554, 3555, 3556, 3557, 4639, 4643, 4648, 5518, 4774, 4820, 3584, 3784, 3786, 3788,
+                             3790, 3791, 4593, 4596, 4598, 4601, 4602, 4603, 4644, 4646, 4650, 4658, 4660, 4663,
+                             4665, 4668, 4672, 4674, 4727, 4734, 5016, 5029, 5031, 5033, 4756, 4796, 5516, 6210,
+                             4767, 4775, 4818, 4824, 5522, 6222, 6227, 3521, 3523, 3525, 3535, 3541, 3528, 3532,
+                             3144, 3585, 4418, 4421, 5743, 3467, 6312, 6350, 6352, 5764, 5767, 5770, 5824, 5828,
+                             5782, 5784, 5787, 2495, 2594, 4687, 4690, 4692, 5745, 5746, 5750, 5741, 5756, 5757};
+    for (const int32_t type : types)
+        for (size_t length : {8u, 9u, 12u, 13u, 17u, 24u, 45u, 53u, 60u, 62u, 88u, 130u, 188u, 222u, 260u, 454u, 900u})
+            for (const uint8_t fill : {uint8_t{0x00}, uint8_t{0xFF}, uint8_t{0x07}})
+                Feed(Msg(type, [&](ByteWriter& w) {
+                    for (size_t i = 8; i < length; ++i)
+                        w.U8(fill);
+                }));
+    Frames(3);
+    EXPECT_FALSE(log.Has("[LIVE] message"));
+    EXPECT_FALSE(log.Has("[LIVE] tick failed"));
+}
+
+} // namespace
+} // namespace qel

@@ -3,6 +3,7 @@
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "base/Log.h"
+#include "base/Math.h"
 #include "base/RichText.h"
 #include "base/Time.h"
 #include "base/Utf8.h"
@@ -186,7 +187,7 @@ void Duel::OnDuelAsk(ByteSpan msg)
 
 std::string Duel::DuelFbText(int32_t result, float seconds)
 {
-    const auto wait = static_cast<int64_t>(seconds);
+    const int64_t wait = ToInt<int64_t>(seconds);
     if (result == 6)
         return fmt::format("Duel: you dueled recently -- wait {}s.", wait);
     if (result == 5)
@@ -285,7 +286,7 @@ void Duel::DuelTick()
         DuelBeginFight();
         return;
     }
-    const auto n = static_cast<int32_t>(std::ceil(left));
+    const auto n = static_cast<int32_t>(std::min<int64_t>(CeilToInt<int64_t>(left), 6));
     if (n <= 5 && n != _duelShown) {
         _duelShown = n;
         if (GameHud* hud = _session.Hud.Get())

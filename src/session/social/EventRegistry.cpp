@@ -2,6 +2,7 @@
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
+#include "base/Math.h"
 #include "base/Time.h"
 #include "model/SpeedBonuses.h"
 #include "net/NetConstants.h"
@@ -317,8 +318,8 @@ void EventRegistry::RefreshEventBanner()
         return;
     }
     const float seconds = shown->SecondsLeft();
-    const auto minutes = static_cast<int>(std::floor(seconds / 60));
-    const auto rest = static_cast<int>(std::floor(std::fmod(seconds, 60.f)));
+    const int64_t whole = ToInt<int64_t>(seconds);
+    const int64_t minutes = whole / 60, rest = whole % 60;
     hud->Info().SetEvent(shown->State == State::Battle
                              ? fmt::format("{} · {}:{:02} left", shown->Name, minutes, rest)
                              : fmt::format("{} registration · {}:{:02}", shown->Name, minutes, rest));

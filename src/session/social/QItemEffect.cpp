@@ -1,6 +1,7 @@
 #include "session/social/QItemEffect.h"
 
 #include "base/ByteReader.h"
+#include "base/Math.h"
 #include "base/Time.h"
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
@@ -88,8 +89,8 @@ void QItemEffect::RefreshQItemBanner()
     }
     const float left = std::max(0.f, _qitemEndsAt - Time::Game());
     hud->Menus().SetQBoxEffect(_qitemType, _qitemLife > 0 ? left / _qitemLife : 0);
-    hud->Info().SetQItem(fmt::format("{} · {}:{:02}", NameOf(_qitemType), static_cast<int>(std::floor(left / 60)),
-                                     static_cast<int>(std::floor(std::fmod(left, 60.f)))));
+    hud->Info().SetQItem(
+        fmt::format("{} · {}:{:02}", NameOf(_qitemType), ToInt<int64_t>(left) / 60, ToInt<int64_t>(left) % 60));
 }
 
 bool QItemEffect::Lasting() const

@@ -1,6 +1,7 @@
 #include "session/social/Rankings.h"
 
 #include "base/ByteReader.h"
+#include "base/Math.h"
 #include "base/Time.h"
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
@@ -84,7 +85,7 @@ void Rankings::OnWait(ByteSpan msg)
         return;
     const float seconds = r.F32At(12);
     RankingWaitUntil = Time::Game() + seconds;
-    _session.Say(fmt::format("Rankings can be checked again in {} seconds.", static_cast<int64_t>(std::ceil(seconds))));
+    _session.Say(fmt::format("Rankings can be checked again in {} seconds.", CeilToInt<int64_t>(seconds)));
     _session.RefreshMenu();
     Changed();
 }

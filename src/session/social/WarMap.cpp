@@ -1,6 +1,7 @@
 #include "session/social/WarMap.h"
 
 #include "base/ByteWriter.h"
+#include "base/Math.h"
 #include "base/Time.h"
 #include "gamedata/GameData.h"
 #include "net/NetConstants.h"
@@ -51,7 +52,7 @@ std::string WarMap::ScheduleText(const std::optional<EventSchedule>& s)
 
 std::string WarMap::ClockText(float endsAt)
 {
-    const auto seconds = static_cast<int64_t>(std::max(0.f, std::floor(endsAt - Time::Game())));
+    const int64_t seconds = std::max<int64_t>(0, ToInt<int64_t>(std::floor(endsAt - Time::Game())));
     return fmt::format("{}:{:02}", seconds / 60, seconds % 60);
 }
 
@@ -339,7 +340,7 @@ bool WarMap::TryEventRevive()
     if (t < 0)
         return false;
     if (t > 0)
-        _session.Say(fmt::format("You'll be revived at your base in {}s.", static_cast<int>(std::ceil(t))));
+        _session.Say(fmt::format("You'll be revived at your base in {}s.", CeilToInt<int64_t>(t)));
     else
         SendEventRevive();
     return true;

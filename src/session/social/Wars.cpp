@@ -2,6 +2,7 @@
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
+#include "base/Math.h"
 #include "base/NumberFormat.h"
 #include "base/RichText.h"
 #include "base/Time.h"
@@ -579,7 +580,7 @@ void Wars::OnTowerCapture(ByteSpan msg)
     TyrannyTowerClub[tower] = club;
     if (club != 0)
         WarClubNames[club] = name;
-    const auto t = static_cast<int64_t>(r.F32At(55));
+    const int64_t t = ToInt<int64_t>(r.F32At(55));
     Announce(fmt::format("{} controller has been captured by {} guild as of {:02}:{:02}", TowerName(tower),
                          RichText::Escape(name), t / 60, t % 60));
     if (r.U16At(12) == 2) {
