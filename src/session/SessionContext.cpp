@@ -50,7 +50,7 @@ bool SessionContext::SendField(int32_t type, ByteSpan body) const
 bool SessionContext::SendAgent(int32_t type, ByteSpan body) const
 {
     LoginClient* login = Login();
-    if (!login)
+    if (!login || !login->AgentConnected())
         return false;
     login->SendAgent(PacketIO::WithHeader(type, body));
     return true;

@@ -282,7 +282,7 @@ public:
     void Say(std::string_view text) const;
     /// Sends a request on the field link; nothing without the link. Gives whether there was a link.
     bool SendField(int32_t type, ByteSpan body = {}) const;
-    /// Sends a request on the agent link; nothing without the link. Gives whether there was a link.
+    /// Sends a request on the agent link; nothing without the link or while it is down. Gives whether it went.
     bool SendAgent(int32_t type, ByteSpan body = {}) const;
     /// The joined character's id for requests: negative ids and no agent link give 0.
     uint32_t CharacterId() const;
