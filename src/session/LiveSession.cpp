@@ -47,20 +47,33 @@
 #include "session/items/WalkPoint.h"
 #include "session/items/WornSync.h"
 #include "session/social/Account.h"
+#include "session/social/BonusTime.h"
 #include "session/social/Chat.h"
 #include "session/social/Club.h"
+#include "session/social/Duel.h"
+#include "session/social/EventRegistry.h"
+#include "session/social/Extras.h"
+#include "session/social/FieldBosses.h"
 #include "session/social/Follow.h"
 #include "session/social/Friends.h"
 #include "session/social/Inspect.h"
+#include "session/social/LandRules.h"
+#include "session/social/MiniGames.h"
+#include "session/social/OpenWars.h"
 #include "session/social/Party.h"
 #include "session/social/PartyFinder.h"
 #include "session/social/PetBehaviour.h"
 #include "session/social/PetCards.h"
 #include "session/social/Pets.h"
 #include "session/social/PlayerMenu.h"
+#include "session/social/QItemEffect.h"
 #include "session/social/Quests.h"
+#include "session/social/Rankings.h"
+#include "session/social/Records.h"
 #include "session/social/Summons.h"
 #include "session/social/Vehicle.h"
+#include "session/social/WarMap.h"
+#include "session/social/Wars.h"
 #include "session/world/CrowSpawner.h"
 #include "session/world/OtherPlayers.h"
 #include "session/world/PlayerBroadcasts.h"
@@ -106,6 +119,19 @@ struct LiveSession::Topics {
           Pet(session),
           PetMoves(session),
           PetItems(session),
+          Registry(session),
+          QBox(session),
+          WarNews(session),
+          WarSide(session),
+          OpenWar(session),
+          Duels(session),
+          Land(session),
+          Bonus(session),
+          Bosses(session),
+          Extra(session),
+          Minigame(session),
+          Ranks(session),
+          Progress(session),
           Bag(session),
           Wear(session),
           Moves(session),
@@ -165,6 +191,20 @@ struct LiveSession::Topics {
                           .Pet = &Pet,
                           .PetMoves = &PetMoves,
                           .PetItems = &PetItems};
+
+        session.EventTopics = {.Events = &Registry,
+                               .QItems = &QBox,
+                               .WarNews = &WarNews,
+                               .WarSide = &WarSide,
+                               .OpenWar = &OpenWar,
+                               .Duels = &Duels,
+                               .Land = &Land,
+                               .Bonus = &Bonus,
+                               .Bosses = &Bosses,
+                               .Extra = &Extra,
+                               .Minigames = &Minigame,
+                               .Ranks = &Ranks,
+                               .Progress = &Progress};
         session.Items = {.Bag = &Bag,
                          .Wear = &Wear,
                          .Moves = &Moves,
@@ -232,6 +272,19 @@ struct LiveSession::Topics {
     Pets Pet;
     PetBehaviour PetMoves;
     PetCards PetItems;
+    EventRegistry Registry;
+    QItemEffect QBox;
+    Wars WarNews;
+    WarMap WarSide;
+    OpenWars OpenWar;
+    Duel Duels;
+    LandRules Land;
+    BonusTime Bonus;
+    FieldBosses Bosses;
+    Extras Extra;
+    MiniGames Minigame;
+    Rankings Ranks;
+    Records Progress;
     BagSync Bag;
     WornSync Wear;
     ItemMoves Moves;
@@ -302,13 +355,17 @@ void LiveSession::Tick()
     // While a join is pending nothing else may run: the world it needs is not there yet.
     if (_topics->Join.BeginFinishJoin())
         return;
+    _topics->Duels.DuelTick();
     _topics->Avatar.RespawnIfDirty();
     // Monsters first: the players' builder runs after them in the same tick.
     _topics->Spawner.BuildPendingCrows();
     _topics->Players.BuildPendingPcs();
+    _topics->Extra.FlushPendingSuryonAsk();
     CombatTopics& combat = _topics->Combat;
     combat.Status.UpdateStatus();
     combat.Hunt.UpdateAutoHunt();
+    _topics->Registry.UpdateEvents();
+    _topics->WarSide.UpdateWars();
     _topics->Gather.UpdateParity();
     _topics->Movement.UpdateServerPos();
     combat.Melee.UpdateCombat();
@@ -322,6 +379,7 @@ void LiveSession::Tick()
     _topics->PetMoves.UpdatePetFollow();
     _topics->Movement.SyncMovement();
     _topics->Ping.UpdatePing();
+    _topics->Bonus.UpdateBonusTime();
     _topics->Spawner.RegenCrowHp();
     _topics->Loot.UpdateLootList();
     // A HUD that the session did not bind itself reaches the talk button and the map walk too.

@@ -5,6 +5,8 @@
 #include "session/MenuPort.h"
 #include "ui/hud/GameHud.h"
 
+#include <algorithm>
+
 namespace qel {
 
 SessionContext::SessionContext(Component& owner, SessionLinks links, std::string characterName, SessionHost& host)
@@ -43,6 +45,21 @@ bool SessionContext::SendField(int32_t type, ByteSpan body) const
         return false;
     field->SendRaw(PacketIO::WithHeader(type, body));
     return true;
+}
+
+bool SessionContext::SendAgent(int32_t type, ByteSpan body) const
+{
+    LoginClient* login = Login();
+    if (!login || !login->AgentConnected())
+        return false;
+    login->SendAgent(PacketIO::WithHeader(type, body));
+    return true;
+}
+
+uint32_t SessionContext::CharacterId() const
+{
+    const LoginClient* login = Login();
+    return login ? static_cast<uint32_t>(std::max(0, login->JoinCharacterId)) : 0;
 }
 
 void SessionContext::PumpAndFeed()

@@ -87,6 +87,20 @@ class GatherBar;
 class BusTravel;
 class TaxiTravel;
 
+class EventRegistry;
+class QItemEffect;
+class Wars;
+class WarMap;
+class OpenWars;
+class Duel;
+class LandRules;
+class BonusTime;
+class FieldBosses;
+class Extras;
+class MiniGames;
+class Rankings;
+class Records;
+
 /// The two links of a stay in the world, handed to the session by whoever joined the character. Either may be
 /// missing; a missing link counts as up and is never pumped.
 struct SessionLinks {
@@ -313,10 +327,46 @@ public:
     /// belongs to the old map (known shops, search hits, a pending walk) goes with them.
     Signal<> MapLeft;
 
+    EventRegistry& Events() const { return *EventTopics.Events; }
+    QItemEffect& QItems() const { return *EventTopics.QItems; }
+    Wars& WarNews() const { return *EventTopics.WarNews; }
+    WarMap& WarSide() const { return *EventTopics.WarSide; }
+    OpenWars& OpenWar() const { return *EventTopics.OpenWar; }
+    Duel& Duels() const { return *EventTopics.Duels; }
+    LandRules& Land() const { return *EventTopics.Land; }
+    BonusTime& Bonus() const { return *EventTopics.Bonus; }
+    FieldBosses& Bosses() const { return *EventTopics.Bosses; }
+    Extras& Extra() const { return *EventTopics.Extra; }
+    MiniGames& Minigames() const { return *EventTopics.Minigames; }
+    Rankings& Ranks() const { return *EventTopics.Ranks; }
+    Records& Progress() const { return *EventTopics.Progress; }
+
+    /// The events, wars, duels, land rules, bonus time, extras, games, rankings and records, filled alongside
+    /// Topics.
+    struct EventTopicSet {
+        EventRegistry* Events = nullptr;
+        QItemEffect* QItems = nullptr;
+        Wars* WarNews = nullptr;
+        WarMap* WarSide = nullptr;
+        OpenWars* OpenWar = nullptr;
+        Duel* Duels = nullptr;
+        LandRules* Land = nullptr;
+        BonusTime* Bonus = nullptr;
+        FieldBosses* Bosses = nullptr;
+        Extras* Extra = nullptr;
+        MiniGames* Minigames = nullptr;
+        Rankings* Ranks = nullptr;
+        Records* Progress = nullptr;
+    } EventTopics;
+
     /// A one-line notice in the HUD's system chat; nothing before the HUD exists.
     void Say(std::string_view text) const;
     /// Sends a request on the field link; nothing without the link. Gives whether there was a link.
     bool SendField(int32_t type, ByteSpan body = {}) const;
+    /// Sends a request on the agent link; nothing without the link or while it is down. Gives whether it went.
+    bool SendAgent(int32_t type, ByteSpan body = {}) const;
+    /// The joined character's id for requests: negative ids and no agent link give 0.
+    uint32_t CharacterId() const;
 
     /// Closes the field link, then the agent link; neither close may stop the way out.
     void CloseLinks();

@@ -20,8 +20,10 @@
 #include "ui/hud/HeadChats.h"
 #include "ui/hud/ItemInfoWindow.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <ranges>
 
 namespace qel {
 namespace {
@@ -328,7 +330,10 @@ TEST_F(SocialJourney, ALinkedItemTravelsWithTheLineAndOpensFromTheEcho)
     ASSERT_EQ(draft, "< +3 " + blade.Info()->Name() + " >");
     Context().Chats().SendChat(2, "", "selling " + draft);
     ASSERT_TRUE(FramesUntil([&] { return Shows("Corrin: selling"); }));
-    const wire::Request request = world.agent.Requests().back();
+    // Other requests (the bonus-time state, for one) may follow the line on the agent link.
+    const std::vector<wire::Request> sent = world.agent.Requests();
+    const wire::Request request =
+        *std::ranges::find(sent | std::views::reverse, NetConstants::Chat, &wire::Request::Type);
     ASSERT_GE(request.Body.size(), 144u + ChatLink::Size);
     EXPECT_EQ(request.Body[144], 1);
     driver.Tap(driver.FindText("Corrin: selling"));

@@ -8,6 +8,7 @@
 #include "combat/StatusModel.h"
 #include "combat/SwingWatch.h"
 #include "model/PvpState.h"
+#include "model/SpeedBonuses.h"
 
 #include <optional>
 #include <string_view>
@@ -61,6 +62,8 @@ public:
     CooldownTable ItemCoolByType;
     /// Written by the war-event, land-info, duel and appearance messages; read by the PvP rules.
     PvpState Pvp;
+    /// Written by the question-item effect and the server's speed events; summed by the status model.
+    SpeedBonuses Speed;
 
     static float Now();
     /// The bound HUD; null before the first bind.

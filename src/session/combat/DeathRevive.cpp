@@ -16,6 +16,7 @@
 #include "session/combat/StatusMessages.h"
 #include "session/combat/StatusUpkeep.h"
 #include "session/core/MovementSync.h"
+#include "session/social/WarMap.h"
 #include "session/world/ActorWire.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/PlayerFrame.h"
@@ -74,7 +75,9 @@ void DeathRevive::Die()
 
 void DeathRevive::RequestRevive()
 {
-    // The war events' own revives are asked for by the event topic; here is the normal one.
+    // A war land's own revive comes first; the normal one only where none applies.
+    if (_session.WarSide().TryEventRevive())
+        return;
     if (LoginClient* login = _session.Login())
         login->SendAgent(PacketIO::WithHeader(NetConstants::GctrlReqRebirth, Bytes(1, 0)));
 }

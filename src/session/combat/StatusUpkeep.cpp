@@ -147,7 +147,7 @@ void StatusUpkeep::ApplyBlows()
 {
     const std::vector<const ItemInfo*> worn = StatusModel::SpeedItems(_session.Worn);
     const StatusModel::Inputs inputs{
-        .Player = _session.State, .WornItems = worn, .Bonuses = {}, .RunSpeed = MovementSync::RunSpeed()};
+        .Player = _session.State, .WornItems = worn, .Bonuses = _combat.Speed, .RunSpeed = MovementSync::RunSpeed()};
     StatusModel& status = _combat.Status;
     status.ApplyBlows(inputs);
     _session.Movement().MoveScale = status.MoveScale;

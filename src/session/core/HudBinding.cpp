@@ -17,6 +17,7 @@
 #include "session/items/ItemUse.h"
 #include "session/items/NpcDialogue.h"
 #include "session/social/Chat.h"
+#include "session/social/Extras.h"
 #include "session/social/Friends.h"
 #include "session/social/PlayerMenu.h"
 #include "session/social/Quests.h"
@@ -140,6 +141,10 @@ void HudBinding::OnMenuPressed(const std::string& id)
 {
     if (id == "mail") {
         _session.Hud->AddSystem("Mail is at the post office NPC. The PC client never finished those packets.");
+        return;
+    }
+    if (id == "lots") {
+        _session.Extra().OpenDrawLots(-1);
         return;
     }
     if (!_session.Menu)

@@ -15,6 +15,7 @@
 #include "session/core/PrivateStats.h"
 #include "session/core/Stance.h"
 #include "session/items/GroundLootTable.h"
+#include "session/social/Duel.h"
 #include "session/social/Pets.h"
 #include "session/social/Vehicle.h"
 #include "ui/hud/GameHud.h"
@@ -145,6 +146,9 @@ void MapTravel::FinishEnterMap(const MapInfo& info, uint16_t mid, uint16_t sid, 
     _mapPeace = info.PeaceZone;
     _session.Posture().OnMapEntered();
     CombatTopics& combat = _session.Combat();
+    // A new map ends any duel, and its war facts wait for its own land-info message.
+    _session.Duels().DuelReset();
+    combat.State.Pvp.War = {};
     combat.Pk.RefreshPkToggleUi();
     // Buffs do not follow the character onto another map; a peaceful map also guards against holds that arrive late.
     if (mapChange || _mapPeace)

@@ -205,4 +205,9 @@ int OwnAvatar::WornGrade(int slot) const
     return worn && worn->Id != 0 && worn->Id != EquipmentLooks::NoItem ? worn->Grade : 0;
 }
 
+void OwnAvatar::RefreshPremiumAura()
+{
+    ApplyPremiumAura(_premiumFeet, _session.Actors.Avatar.Get(), _session.State.PremiumTier);
+}
+
 } // namespace qel

@@ -42,6 +42,8 @@ public:
     std::shared_ptr<InvItem> WornInvItem(int slot) const;
     /// The worn item's grade; 0 for an empty slot.
     int WornGrade(int slot) const;
+    /// Puts the premium aura of the player's tier on the avatar, or takes it off for tier 0.
+    void RefreshPremiumAura();
 
 private:
     void SetUpCamera(SceneObject& avatar);

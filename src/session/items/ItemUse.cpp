@@ -16,6 +16,7 @@
 #include "session/items/ItemCards.h"
 #include "session/items/PinLock.h"
 #include "session/items/PrivateShop.h"
+#include "session/social/MiniGames.h"
 #include "session/social/Pets.h"
 #include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
@@ -203,6 +204,8 @@ void ItemUse::UseItem(const std::shared_ptr<InvItem>& item)
     if (_session.Cards().UseCard(item))
         return;
     if (_session.Pet().UsePetItem(item))
+        return;
+    if (_session.Minigames().UseGacha(*item))
         return;
     switch (info->ItemType) {
     case ItemTypeLoudspeaker:

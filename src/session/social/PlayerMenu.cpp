@@ -6,6 +6,7 @@
 #include "session/items/PrivateShop.h"
 #include "session/items/Trade.h"
 #include "session/social/Club.h"
+#include "session/social/Duel.h"
 #include "session/social/Follow.h"
 #include "session/social/Friends.h"
 #include "session/social/Inspect.h"
@@ -39,6 +40,9 @@ void PlayerMenu::OpenPlayerMenu(CrowActor* pc)
         {"Inspect", [&session, who] { session.Looks().RequestInspect(who.Get()); }},
         {"Follow", [&session, who] { session.Trail().FollowPlayer(who.Get()); }},
     };
+    actions.push_back({"Duel", [&session, who] { session.Duels().ChallengeDuel(who.Get(), false); }});
+    if (_session.Group().IsLeader())
+        actions.push_back({"Party duel", [&session, who] { session.Duels().ChallengeDuel(who.Get(), true); }});
     if (_session.Clubs().IsClubMaster())
         actions.push_back({"Invite to club", [&session, gaeaId] { session.Clubs().InviteToClub(gaeaId); }});
     if (_session.MyShop().HasShop(pc))

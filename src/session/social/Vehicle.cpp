@@ -12,6 +12,7 @@
 #include "session/combat/CombatState.h"
 #include "session/combat/CombatTopics.h"
 #include "session/core/MovementSync.h"
+#include "session/social/QItemEffect.h"
 #include "session/world/OtherPlayers.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/ModeButtons.h"
@@ -218,8 +219,11 @@ void Vehicle::OnVehicleFb(ByteSpan msg)
     state.VehicleActive = on;
     if (!on)
         state.VehicleBoosting = false;
-    if (changed)
+    if (changed) {
         _session.EquipDirty = true;
+        // Mounting or dismounting ends a question-item effect.
+        _session.QItems().ClearQItemFact();
+    }
     SetRide(on);
     ShowFuel();
     ApplyMoveSpeed();
@@ -243,6 +247,7 @@ void Vehicle::OnActiveBrd(ByteSpan msg)
         if (!on)
             state.VehicleBoosting = false;
         _session.EquipDirty = true;
+        _session.QItems().ClearQItemFact();
         SetRide(on);
         ApplyVehicleRideSideEffects();
         ApplyMoveSpeed();
@@ -295,6 +300,8 @@ void Vehicle::OnGetVehicleFb(ByteSpan msg)
 void Vehicle::OnUnget(ByteSpan)
 {
     PlayerState& state = _session.State;
+    if (state.VehicleActive)
+        _session.QItems().ClearQItemFact();
     state.VehicleActive = state.VehicleDataReady = state.VehicleBooster = state.VehicleBoosting = false;
     state.VehicleType = -1;
     state.VehicleFuel = 0;
@@ -312,6 +319,8 @@ void Vehicle::OnUngetBrd(ByteSpan msg)
         return;
     const uint32_t id = ByteReader(msg).U32At(8);
     if (id == _session.Actors.MyGaeaId) {
+        if (_session.State.VehicleActive)
+            _session.QItems().ClearQItemFact();
         _session.State.VehicleActive = false;
         _session.EquipDirty = true;
         SetRide(false);

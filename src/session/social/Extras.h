@@ -1,0 +1,50 @@
+#pragma once
+
+#include "base/Bytes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qel {
+
+class SessionContext;
+
+/// Small server features that share one decoder: the account's premium state and its foot aura, the offer to
+/// teleport to the Suryon event map, the pool of premium points that monsters drop, the PvP ranking line of
+/// the event banner, and the draw-lots wheel. Requests go on the field link. Times are unscaled seconds.
+class Extras {
+public:
+    static constexpr size_t MaxPrizes = 8;
+    static constexpr size_t PrizeBytes = 52;
+    /// The offer waits at least this long after it arrived, so that it does not land in the middle of a load.
+    static constexpr float SuryonDelay = 2.5f;
+
+    explicit Extras(SessionContext& session);
+
+    /// Shows a pending teleport offer once the HUD and the world are ready and its time has come.
+    void FlushPendingSuryonAsk();
+    /// Asks for the wheel's state; kind 1 is the Gold draw, 0 the EP draw, -1 keeps the current one.
+    void OpenDrawLots(int kind);
+    void RequestPoints();
+    void ShowDrawLots();
+    /// Spins 1..10 times when a spin is allowed.
+    void RequestDrawLotsSpin(int times);
+    /// What a wheel slot is called in texts.
+    std::string PrizeLabel(int slot) const;
+    /// The PvP ranking line of the event banner.
+    void OnRanking(ByteSpan msg);
+
+private:
+    void OnPremiumState(ByteSpan msg);
+    void OnSuryonAsk(ByteSpan msg);
+    void OnVumPointsPool(ByteSpan msg);
+    void OnDrawLotsInfo(ByteSpan msg);
+    void OnDrawLotsSpin(ByteSpan msg);
+
+    SessionContext& _session;
+    bool _pendingSuryonAsk = false;
+    float _suryonAskReadyAt = 0;
+};
+
+} // namespace qel

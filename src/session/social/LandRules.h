@@ -1,0 +1,35 @@
+#pragma once
+
+#include "base/Bytes.h"
+
+#include <cstdint>
+
+namespace qel {
+
+class SessionContext;
+
+/// What the land-info message says of the current map's wars, and the server-wide PK switches and PK list: it
+/// writes the PvP facts that the combat rules read, asks for a war land's boards on arrival and redraws the
+/// board and the PK toggle.
+class LandRules {
+public:
+    explicit LandRules(SessionContext& session);
+
+    /// Applies a land-info message of more than 16 bytes.
+    void OnLandInfo(ByteSpan msg);
+    /// The requests and lines of arriving on a war land; after every land-info message.
+    void OnWarLand();
+    /// The end of a club battle or club challenge forgets the players marked for PK.
+    void ClearPkHostiles();
+
+private:
+    void OnServerInfo(ByteSpan msg);
+    void OnPkAdd(ByteSpan msg);
+    void OnPkDel(ByteSpan msg);
+    void OnBrightEvent(ByteSpan msg);
+    void RefreshPk() const;
+
+    SessionContext& _session;
+};
+
+} // namespace qel

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "base/Bytes.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qel {
+
+class SessionContext;
+
+/// Question-item boxes: the effect that a pick-up gives. Instant effects are only told; a lasting one is kept
+/// with its parameters and end, shown in a banner and on the Q-box button, and feeds the status model's speed
+/// sums until its end (game time), its end message, or a mount or dismount.
+class QItemEffect {
+public:
+    static constexpr std::array<std::string_view, 13> QItemNames = {
+        "",     "Speed Up", "Crazy Time", "Power Up", "Exp Time", "Exp Get", "Lucky",
+        "Bomb", "Oh No",    "Speed Up",   "Madness",  "Power Up", "Heal"};
+
+    explicit QItemEffect(SessionContext& session);
+
+    /// The name used in texts: types outside the table, or nameless, read "Power Up".
+    static std::string_view NameOf(int32_t type);
+    static bool IsInstant(int32_t type) { return type == 5 || type == 7 || type == 8 || type == 12; }
+
+    bool Active() const { return _qitemType != 0; }
+    int32_t Type() const { return _qitemType; }
+    float EndsAt() const { return _qitemEndsAt; }
+
+    /// Ends the lasting effect; nothing when none lasts.
+    void ClearQItemFact();
+    /// The banner with the name and time left, and the Q-box share; hidden while riding.
+    void RefreshQItemBanner();
+    /// Fractions added to the movement and attack-speed scales while the effect lasts.
+    float QItemMoveBonus() const;
+    float QItemAttackBonus() const;
+
+private:
+    void OnFact(ByteSpan msg);
+    void OnFactEnd(ByteSpan msg);
+    /// Hands the bonuses to the status model and lets it sum the speeds again.
+    void ApplyBonuses();
+    bool Lasting() const;
+
+    SessionContext& _session;
+    int32_t _qitemType = 0;
+    int32_t _qitemParam1 = 0;
+    int32_t _qitemParam2 = 0;
+    float _qitemLife = 0;
+    float _qitemEndsAt = 0;
+};
+
+} // namespace qel

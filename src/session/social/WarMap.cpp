@@ -1,0 +1,379 @@
+#include "session/social/WarMap.h"
+
+#include "base/ByteWriter.h"
+#include "base/Math.h"
+#include "base/Time.h"
+#include "gamedata/GameData.h"
+#include "net/NetConstants.h"
+#include "session/SessionContext.h"
+#include "session/combat/CombatTopics.h"
+#include "session/social/EventRegistry.h"
+#include "session/social/Wars.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/TimedPanels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+namespace qel {
+namespace {
+
+using State = EventRegistry::EventState;
+using Row = WarBoard::Row;
+namespace nc = NetConstants;
+
+constexpr size_t BoardRows = WarBoard::WarBoardRows;
+
+std::vector<WarRank> ByRank(const std::map<int32_t, WarRank>& rows)
+{
+    std::vector<WarRank> sorted;
+    for (const auto& [key, row] : rows)
+        sorted.push_back(row);
+    std::ranges::stable_sort(sorted, {}, &WarRank::Rank);
+    return sorted;
+}
+
+bool Fighting(const EventRegistry::PvpEvent* e)
+{
+    return e && (e->State == State::Battle || e->State == State::Reward);
+}
+
+} // namespace
+
+WarMap::WarMap(SessionContext& session) : _session(session) {}
+
+std::string WarMap::ScheduleText(const std::optional<EventSchedule>& s)
+{
+    if (!s || s->Weekday < 1 || s->Weekday > 7)
+        return "";
+    return fmt::format("{} {:02}:{:02}", DayNames[static_cast<size_t>(s->Weekday - 1)], s->Hour, s->Minute);
+}
+
+std::string WarMap::ClockText(float endsAt)
+{
+    const int64_t seconds = std::max<int64_t>(0, ToInt<int64_t>(std::floor(endsAt - Time::Game())));
+    return fmt::format("{}:{:02}", seconds / 60, seconds % 60);
+}
+
+bool WarMap::InTyrannyMap() const
+{
+    return _session.Combat().State.Pvp.War.Tyranny;
+}
+
+bool WarMap::InCdmMap() const
+{
+    const LandWar& war = _session.Combat().State.Pvp.War;
+    return war.CdmBattle || war.CdmLobby;
+}
+
+bool WarMap::InClubBattleMap() const
+{
+    return IsClubBattleMap(_session.Map.Mid);
+}
+
+uint32_t WarMap::MapKey() const
+{
+    return static_cast<uint32_t>(_session.Map.Mid) | static_cast<uint32_t>(_session.Map.Sid) << 16;
+}
+
+void WarMap::SendMapKeyRequests(std::initializer_list<int32_t> types) const
+{
+    ByteWriter w;
+    w.U32(MapKey());
+    for (const int32_t type : types)
+        _session.SendField(type, w.Data());
+}
+
+void WarMap::RequestWarBoards()
+{
+    Wars& wars = _session.WarNews();
+    if (InTyrannyMap()) {
+        wars.TyrannyBoards.Requested = true;
+        SendMapKeyRequests(
+            {nc::GctrlTyrannyClubRankListReq, nc::GctrlTyrannyRankListReq, nc::GctrlTyrannyRankListResuReq});
+    } else if (InClubBattleMap()) {
+        wars.ClubWarBoards.Requested = true;
+        SendMapKeyRequests(
+            {nc::GctrlClubWarClubRankListReq, nc::GctrlClubWarRankListReq, nc::GctrlClubWarRankListResuReq});
+    }
+}
+
+void WarMap::RefreshWarBoard()
+{
+    GameHud* hud = _session.Hud.Get();
+    if (!hud)
+        return;
+    Wars& wars = _session.WarNews();
+    const PlayerState& me = _session.State;
+    const uint32_t myClub = me.ClubId;
+    const LandWar& war = _session.Combat().State.Pvp.War;
+    std::vector<Row> rows;
+    std::string title, mine;
+    if (InTyrannyMap() || InClubBattleMap()) {
+        const bool tyranny = InTyrannyMap();
+        WarBoards& b = tyranny ? wars.TyrannyBoards : wars.ClubWarBoards;
+        const int32_t n = tyranny ? 4 : 3;
+        WarTab = ((WarTab % n) + n) % n;
+        if (tyranny) {
+            const EventRegistry::PvpEvent* e = _session.Events().Tyranny();
+            title = e && e->State == State::Battle ? "Tyranny · " + ClockText(e->EndsAt) : "Tyranny";
+        } else {
+            title = "Club War";
+            for (const auto& [key, timer] : wars.ClubWarTimers)
+                if (timer.Started) {
+                    title = "Club War · " + ClockText(timer.EndsAt);
+                    break;
+                }
+        }
+        if (WarTab == 2) {
+            for (const WarRank& r : ByRank(b.Clubs)) {
+                if (rows.size() == BoardRows)
+                    break;
+                rows.push_back(
+                    {fmt::format("{}. {}", r.Rank, r.Name), fmt::format("{}/{}", r.Kills, r.Deaths), r.Id == myClub});
+            }
+            if (b.MyClub.Rank >= 1)
+                mine = fmt::format("My club #{}  {}K {}D", b.MyClub.Rank, b.MyClub.Kills, b.MyClub.Deaths);
+        } else if (WarTab == 3) {
+            int held = 0;
+            for (size_t i = 0; i < 3; ++i) {
+                const int32_t school = wars.TyrannyTowerSchool[i];
+                std::string right = "-";
+                if (school <= 2) {
+                    const auto named = wars.WarClubNames.find(wars.TyrannyTowerClub[i]);
+                    right = named != wars.WarClubNames.end() ? named->second : Wars::SchoolName(school);
+                }
+                if (school == me.School)
+                    ++held;
+                rows.push_back({Wars::TowerName(static_cast<int32_t>(i)), right, school == me.School});
+            }
+            mine = fmt::format("Your school holds {} of 3", held);
+        } else {
+            const bool heals = WarTab == 1;
+            const uint32_t myId = _session.CharacterId();
+            for (const WarRank& r : ByRank(heals ? b.Healers : b.Players)) {
+                if (rows.size() == BoardRows)
+                    break;
+                rows.push_back({fmt::format("{}. {}", r.Rank, r.Name),
+                                heals ? std::to_string(r.Resu) : fmt::format("{}/{}", r.Kills, r.Deaths),
+                                r.Id == myId});
+            }
+            const WarRank& r = heals ? b.MyHealer : b.MyPlayer;
+            if (r.Rank < 1)
+                mine = heals ? fmt::format("Me  {} revives", r.Resu) : fmt::format("Me  {}K {}D", r.Kills, r.Deaths);
+            else
+                mine = heals ? fmt::format("Me #{}  {} revives", r.Rank, r.Resu)
+                             : fmt::format("Me #{}  {}K {}D", r.Rank, r.Kills, r.Deaths);
+        }
+        const WarBoards* board = &b;
+        hud->War().SetWarBoard(
+            title, WarTabs[static_cast<size_t>(WarTab)], rows, mine,
+            [this] {
+                ++WarTab;
+                RefreshWarBoard();
+            },
+            [this, board] { OpenWarTable(*board); });
+        return;
+    }
+    if (war.CdmBattle || war.CdmLobby) {
+        const EventRegistry::PvpEvent* e = _session.Events().Cdm();
+        title = e && e->State == State::Battle ? "Club Death Match · " + ClockText(e->EndsAt) : "Club Death Match";
+        if (wars.CdmDoublePoint)
+            title += " ×2";
+        if (!wars.CdmClubs.empty()) {
+            std::vector<WarRank> ranked;
+            for (const auto& [id, r] : wars.CdmClubs)
+                if (r.Rank > 0)
+                    ranked.push_back(r);
+            std::ranges::stable_sort(ranked, {}, &WarRank::Rank);
+            for (const WarRank& r : ranked) {
+                if (rows.size() == BoardRows)
+                    break;
+                rows.push_back({fmt::format("{}. {}", r.Rank, r.Name), fmt::format("{} pts", r.Points),
+                                myClub != 0 && r.Id == myClub});
+            }
+        } else if (wars.CdmFirst && wars.CdmFirst->Rank > 0) {
+            rows.push_back({"1. " + wars.CdmFirst->Name, fmt::format("{} pts", wars.CdmFirst->Points),
+                            myClub != 0 && wars.CdmFirst->Id == myClub});
+        }
+        if (wars.CdmMine && wars.CdmMine->Rank > 0)
+            mine = fmt::format("My club #{}  {} pts  {}K {}D", wars.CdmMine->Rank, wars.CdmMine->Points,
+                               wars.CdmMine->Kills, wars.CdmMine->Deaths);
+        hud->War().SetWarBoard(title, "", rows, mine, {}, [this] { _session.WarNews().ShowCdmResults(); });
+        return;
+    }
+    if (war.ClubDeathMatch) {
+        title = wars.CdmOldOn && wars.CdmOldEndsAt > Time::Game() ? "Club Challenge · " + ClockText(wars.CdmOldEndsAt)
+                                                                  : "Club Challenge";
+        const std::string myClubName = me.Club ? me.Club->Name : "";
+        for (const WarRank& r : ByRank(wars.CdmOldBoards.Clubs)) {
+            if (rows.size() == BoardRows)
+                break;
+            rows.push_back(
+                {fmt::format("{}. {}", r.Rank, r.Name), fmt::format("{}/{}", r.Kills, r.Deaths), r.Name == myClubName});
+        }
+        const WarRank& r = wars.CdmOldBoards.MyClub;
+        if (r.Rank > 0 || r.Kills > 0 || r.Deaths > 0)
+            mine = fmt::format("My club #{}  {}K {}D", r.Rank, r.Kills, r.Deaths);
+        hud->War().SetWarBoard(title, "", rows, mine, {}, [this] { OpenWarTable(_session.WarNews().CdmOldBoards); });
+        return;
+    }
+    hud->War().SetWarBoard("", "", std::nullopt, "", {}, {});
+}
+
+void WarMap::OpenWarTable(const WarBoards& b) const
+{
+    GameHud* hud = _session.Hud.Get();
+    if (!hud)
+        return;
+    const std::string name = InTyrannyMap() ? "Tyranny" : InClubBattleMap() ? "Club War" : "Club Challenge";
+    const bool challenge = _session.Combat().State.Pvp.War.ClubDeathMatch;
+    std::vector<std::vector<std::string>> rows;
+    int highlight = -1;
+    if (challenge || WarTab == 2 || WarTab == 3) {
+        const uint32_t myClub = _session.State.ClubId;
+        const std::string myClubName = _session.State.Club ? _session.State.Club->Name : "";
+        int byName = -1;
+        for (const WarRank& r : ByRank(b.Clubs)) {
+            const int index = static_cast<int>(rows.size());
+            if (r.Id != 0 && r.Id == myClub)
+                highlight = index;
+            if (!myClubName.empty() && r.Name == myClubName)
+                byName = index;
+            rows.push_back({std::to_string(r.Rank), r.Name, std::to_string(r.Kills), std::to_string(r.Deaths),
+                            std::to_string(r.Resu)});
+        }
+        if (highlight < 0)
+            highlight = byName;
+        const std::vector<std::string> headers = {"#", "Club", "Kills", "Deaths", "Revives"};
+        const std::vector<float> widths = {50, 230, 80, 80, 80};
+        hud->ShowWarTable(name + " · Clubs", "", headers, widths, rows, highlight);
+        return;
+    }
+    const uint32_t myId = _session.CharacterId();
+    for (const WarRank& r : ByRank(WarTab == 1 ? b.Healers : b.Players)) {
+        if (r.Id == myId)
+            highlight = static_cast<int>(rows.size());
+        rows.push_back({std::to_string(r.Rank), r.Name, Wars::SchoolName(r.School), std::to_string(r.Kills),
+                        std::to_string(r.Deaths), std::to_string(r.Resu)});
+    }
+    const std::vector<std::string> headers = {"#", "Name", "School", "Kills", "Deaths", "Revives"};
+    const std::vector<float> widths = {40, 180, 90, 70, 70, 70};
+    hud->ShowWarTable(name + (WarTab == 1 ? " · Heals" : " · Kills"), "", headers, widths, rows, highlight);
+}
+
+void WarMap::JoinEventBattle(std::string_view eventName)
+{
+    EventRegistry& events = _session.Events();
+    ByteWriter id;
+    id.U32(_session.CharacterId());
+    if (eventName == "Tyranny") {
+        const EventRegistry::PvpEvent* e = events.Tyranny();
+        const uint32_t club = _session.State.ClubId;
+        if (InTyrannyMap()) {
+            _session.Say(GameData::InText("TYRANNY_REJOIN_FB_INBATTLE", "Player already in battle."));
+        } else if (club == 0 || club == 0xFFFFFFFF) {
+            _session.Say("You must be in a guild to rejoin Tyranny.");
+        } else if (e && e->Registered) {
+            _session.SendAgent(nc::GctrlTyrannyRejoinReq, id.Data());
+        } else {
+            ByteWriter w;
+            w.U32(_session.CharacterId()).I16(static_cast<int16_t>(std::clamp(_session.State.Level, 0, 0x7FFF)));
+            Bytes digest(128, 0);
+            const std::string& hash = EventRegistry::DeviceHash();
+            std::copy_n(hash.begin(), std::min<size_t>(hash.size(), 127), digest.begin());
+            w.Raw(digest);
+            _session.SendAgent(nc::GctrlTyrannyLateJoinReq, w.Data());
+        }
+    } else if (eventName == "Club Death Match") {
+        if (InCdmMap())
+            _session.Say(GameData::InText("PVP_CLUB_DEATH_MATCH_REJOIN_FB_INBATTLE", "Player already in battle."));
+        else
+            _session.SendAgent(nc::GctrlPvpCdmRejoinReq, id.Data());
+    }
+}
+
+void WarMap::LeaveEventMap()
+{
+    ByteWriter id;
+    id.U32(_session.CharacterId());
+    if (InTyrannyMap())
+        _session.SendAgent(nc::GctrlTyrannyMapExitReq, id.Data());
+    else if (InCdmMap())
+        _session.SendAgent(nc::GctrlPvpCdmMapExitReq, id.Data());
+}
+
+float WarMap::EventReviveIn() const
+{
+    if (!_session.Dead || _deadAt < 0)
+        return -1;
+    EventRegistry& events = _session.Events();
+    float end = 0;
+    if (InTyrannyMap() && Fighting(events.Tyranny())) {
+        const int32_t school = _session.State.School;
+        end = _deadAt + (school >= 0 && school <= 2
+                             ? static_cast<float>(_session.WarNews().TyrannyRebirth[static_cast<size_t>(school)])
+                             : OtherSchoolReviveSeconds);
+    } else if (InCdmMap() && Fighting(events.Cdm())) {
+        end = _deadAt + CdmReviveSeconds;
+    } else {
+        return -1;
+    }
+    return std::max(0.f, end - Time::Game());
+}
+
+void WarMap::SendEventRevive()
+{
+    _eventReviveSent = Time::Game();
+    ByteWriter id;
+    id.U32(_session.CharacterId());
+    if (InTyrannyMap())
+        _session.SendField(nc::GctrlTyrannyReviveReq, id.Data());
+    else
+        _session.SendAgent(nc::GctrlPvpCdmReviveReq, id.Data());
+}
+
+bool WarMap::TryEventRevive()
+{
+    const float t = EventReviveIn();
+    if (t < 0)
+        return false;
+    if (t > 0)
+        _session.Say(fmt::format("You'll be revived at your base in {}s.", CeilToInt<int64_t>(t)));
+    else
+        SendEventRevive();
+    return true;
+}
+
+void WarMap::UpdateWars()
+{
+    const float now = Time::Game();
+    GameHud* hud = _session.Hud.Get();
+    if (_session.Dead && _deadAt < 0) {
+        _deadAt = now;
+    } else if (!_session.Dead && _deadAt >= 0) {
+        _deadAt = -1;
+        _session.WarNews().NoteAlive();
+        if (hud)
+            hud->Timed().SetDeathHint(nullptr);
+    }
+    if (const float t = EventReviveIn(); t >= 0) {
+        if (hud) {
+            std::string hint = GameData::InText(
+                InTyrannyMap() ? "TYRANNY_REBIRTH_TIMER" : "PVP_CLUB_DEATH_MATCH_REBIRTH_TIMER",
+                "Resurrected in %.2f second(s)", std::vector<FormatArg>{static_cast<double>(std::ceil(t))});
+            for (size_t at = hint.find(".00"); at != std::string::npos; at = hint.find(".00"))
+                hint.erase(at, 3);
+            hud->Timed().SetDeathHint(&hint);
+        }
+        if (t <= 0 && now - _eventReviveSent > ReviveRepeat)
+            SendEventRevive();
+    }
+    if (now >= _nextWarBoard) {
+        _nextWarBoard = now + 1;
+        RefreshWarBoard();
+    }
+}
+
+} // namespace qel

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "model/WarBoards.h"
+#include "session/social/EventRegistry.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qel {
+
+class SessionContext;
+struct WarBoards;
+
+/// The war lands seen from the HUD: the small score board of the Tyranny battle, a club battle, the Club Death
+/// Match or the club challenge, its full score table, the board requests, schedule texts, and the event-map
+/// actions: joining or rejoining a battle, leaving its map and the automatic revive with its countdown. Times
+/// are game seconds.
+class WarMap {
+public:
+    static constexpr std::array<std::string_view, 4> WarTabs = {"Kills", "Heals", "Clubs", "Towers"};
+    static constexpr std::array<std::string_view, 7> DayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    /// Seconds between repeats of the automatic revive while still dead.
+    static constexpr float ReviveRepeat = 5;
+    static constexpr float CdmReviveSeconds = 10;
+    static constexpr float OtherSchoolReviveSeconds = 20;
+
+    explicit WarMap(SessionContext& session);
+
+    static bool IsClubBattleMap(uint16_t mapMid) { return mapMid == 214 || mapMid == 204; }
+    /// "Sun 09:05"; "" without a schedule or for a weekday outside 1..7.
+    static std::string ScheduleText(const std::optional<EventSchedule>& s);
+    /// "m:ss" until `endsAt`, never below 0:00.
+    static std::string ClockText(float endsAt);
+
+    bool InTyrannyMap() const;
+    bool InCdmMap() const;
+    bool InClubBattleMap() const;
+
+    /// Rebuilds the HUD board for the land the player stands on; hides it elsewhere.
+    void RefreshWarBoard();
+    void OpenWarTable(const WarBoards& b) const;
+    /// Asks the field server for the three boards of the Tyranny or club battle map.
+    void RequestWarBoards();
+    /// The events screen's join button (Tyranny and Club Death Match only; nothing for the others).
+    void JoinEventBattle(const EventRegistry::PvpEvent& e) { JoinEventBattle(e.Name); }
+    void JoinEventBattle(std::string_view eventName);
+    void LeaveEventMap();
+    /// Seconds until the automatic revive; -1 when none applies.
+    float EventReviveIn() const;
+    void SendEventRevive();
+    /// The revive button's first step: true when an event revive applies (and was asked for or told).
+    bool TryEventRevive();
+    /// Once a frame: death tracking, the revive countdown, the board once a second.
+    void UpdateWars();
+
+    /// 0 kills, 1 heals, 2 clubs, 3 controllers.
+    int32_t WarTab = 0;
+
+private:
+    uint32_t MapKey() const;
+    void SendMapKeyRequests(std::initializer_list<int32_t> types) const;
+
+    SessionContext& _session;
+    float _deadAt = -1;
+    float _eventReviveSent = 0;
+    float _nextWarBoard = 0;
+};
+
+} // namespace qel

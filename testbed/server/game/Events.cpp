@@ -1,0 +1,154 @@
+#include "testbed/server/game/Events.h"
+
+#include "base/ByteWriter.h"
+
+#include <memory>
+#include <string>
+
+namespace qel::testbed {
+namespace {
+
+// The event family as the servers number it.
+constexpr int32_t TyrannyRegister = 4647, TyrannyRegistered = 4648, TyrannyQueueMoved = 4649;
+constexpr int32_t TyrannyClubBoard = 4735, TyrannyKillBoard = 4728, TyrannyHealBoard = 4731;
+constexpr int32_t TyrannyClubList = 4734, TyrannyKillList = 4727, TyrannyHealList = 4730;
+constexpr int32_t ClubWarClubBoard = 4246, ClubWarKillBoard = 4739, ClubWarHealBoard = 4242;
+constexpr int32_t ClubWarClubList = 4245, ClubWarKillList = 4738, ClubWarHealList = 4241;
+constexpr int32_t Confront = 3520, ConfrontStart = 3525;
+constexpr int32_t LotsInfoAsk = 6349, LotsInfo = 6350, LotsSpin = 6351, LotsSpun = 6352;
+constexpr int32_t MinesStart = 5825, MinesPick = 5826, MinesCashOut = 5827, MinesState = 5824;
+constexpr int32_t CodexRegister = 5749, CodexRegistered = 5750, CodexComplete = 5746;
+constexpr int32_t Badge = 4691, BadgeSet = 4692;
+constexpr int32_t DailyClaim = 5740, DailyClaimed = 5741;
+constexpr int32_t RankingAsk = 5781, PkBoard = 5784;
+
+struct Registration {
+    int32_t Ask;
+    int32_t Answer;
+    int32_t Registered;
+};
+// The code each reply table gives to "registered".
+constexpr Registration Registrations[] = {
+    {4757, 4758, 9}, {4797, 4798, 11}, {6211, 6212, 9}, {5018, 5019, 10}, {5517, 5518, 8}};
+
+void PlayerList(ByteWriter& w, uint32_t me, bool heals)
+{
+    w.U16(3);
+    const char* names[] = {"Corrin", "Ayla", "Brann"};
+    for (int i = 0; i < 3; ++i) {
+        const uint32_t id = i == 1 ? me : 9000 + static_cast<uint32_t>(i);
+        w.I32(i).U32(id).U16(static_cast<uint16_t>(i + 1)).U8(0).CStr(names[i], 21);
+        w.U16(heals ? 0 : static_cast<uint16_t>(9 - 3 * i)).U16(static_cast<uint16_t>(i)).U16(heals ? 5 - i : 0);
+        w.Zeros(4).U16(static_cast<uint16_t>(i % 3));
+    }
+}
+
+void ClubList(ByteWriter& w)
+{
+    w.U16(2);
+    w.I32(0).U32(31).U16(1).CStr("Lanterns", 11).Zeros(1).U16(12).U16(4).U16(3).Zeros(4);
+    w.I32(1).U32(32).U16(2).CStr("Ravens", 11).Zeros(1).U16(7).U16(9).U16(1).Zeros(4);
+}
+
+void Boards(StandInServer& field, int32_t clubAsk, int32_t killAsk, int32_t healAsk, int32_t clubList, int32_t killList,
+            int32_t healList, uint32_t me)
+{
+    field.On(clubAsk, [clubList](Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(clubList, [](ByteWriter& w) { ClubList(w); }));
+    });
+    field.On(killAsk, [killList, me](Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(killList, [me](ByteWriter& w) { PlayerList(w, me, false); }));
+    });
+    field.On(healAsk, [healList, me](Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(healList, [me](ByteWriter& w) { PlayerList(w, me, true); }));
+    });
+}
+
+Bytes Mines(int32_t code, uint16_t cell, int64_t win)
+{
+    return wire::Message(MinesState, [&](ByteWriter& w) {
+        w.I32(code).Zeros(4).U16(cell).I64(win);
+        for (int i = 0; i < 25; ++i)
+            w.I32(1);
+        w.Zeros(2).U16(1);
+    });
+}
+
+} // namespace
+
+void Events::Serve(StandInServer& agent, StandInServer& field, uint32_t foeId, uint32_t playerCharId)
+{
+    agent.On(TyrannyRegister, [](Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(TyrannyRegistered, [](ByteWriter& w) { w.I32(8).U16(5); }));
+        peer.After(0.2f, [](Peer& later) { later.Send(wire::Message(TyrannyQueueMoved)); });
+    });
+    for (const Registration& r : Registrations)
+        agent.On(r.Ask, [r](Peer& peer, const wire::Request&) {
+            peer.Send(wire::Message(r.Answer, [&](ByteWriter& w) { w.I32(r.Registered); }));
+        });
+    Boards(field, TyrannyClubBoard, TyrannyKillBoard, TyrannyHealBoard, TyrannyClubList, TyrannyKillList,
+           TyrannyHealList, playerCharId);
+    Boards(field, ClubWarClubBoard, ClubWarKillBoard, ClubWarHealBoard, ClubWarClubList, ClubWarKillList,
+           ClubWarHealList, playerCharId);
+
+    agent.On(Confront, [foeId](Peer& peer, const wire::Request& request) {
+        if (request.U32(4) != foeId)
+            return;
+        peer.Send(wire::Message(ConfrontStart, [&](ByteWriter& w) {
+            w.Zeros(4).U32(foeId).F32(10).F32(0).F32(12);
+            w.U8(0).U8(1).U16(PotionLimit).F32(1).F32(1).Zeros(4);
+        }));
+    });
+
+    field.On(LotsInfoAsk, [](Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(LotsInfo, [](ByteWriter& w) {
+            w.I32(1).I32(1).I32(0).U32(10).Zeros(16).I32(0).I32(0).I32(50).Zeros(4).I32(8);
+            for (uint16_t i = 0; i < 8; ++i) {
+                w.U16(1).U16(1).U16(i == 2 ? 3 : 1).U16(1).U16(1).Zeros(2).U32(i == 0 ? 5000 : 0).Zeros(4);
+                w.CStr(i == 0 ? "" : "Prize " + std::to_string(i), 32);
+            }
+        }));
+    });
+    field.On(LotsSpin, [](Peer& peer, const wire::Request& request) {
+        const int16_t times = static_cast<int16_t>(request.U16(2));
+        peer.Send(wire::Message(LotsSpun, [&](ByteWriter& w) {
+            w.U16(0).I32(times == 1 ? 3 : 0).Zeros(52).U16(static_cast<uint16_t>(times)).I32(times).I32(times % 50);
+            for (int i = 0; i < times; ++i)
+                w.I32(i % 8);
+        }));
+    });
+
+    auto win = std::make_shared<int64_t>(0);
+    field.On(MinesStart, [win](Peer& peer, const wire::Request&) {
+        *win = 0;
+        peer.Send(Mines(0, 0, 0));
+    });
+    field.On(MinesPick, [win](Peer& peer, const wire::Request& request) {
+        *win += MinesStep;
+        peer.Send(Mines(4, request.U16(0), *win));
+    });
+    field.On(MinesCashOut, [win](Peer& peer, const wire::Request&) { peer.Send(Mines(1, 0, *win)); });
+
+    field.On(CodexRegister, [](Peer& peer, const wire::Request& request) {
+        peer.Send(wire::Message(CodexRegistered, [](ByteWriter& w) { w.I32(1); }));
+        peer.Send(wire::Message(CodexComplete, [&](ByteWriter& w) {
+            w.U32(request.U32(4)).I32(1).Zeros(4).U32(1).U32(1);
+            w.U32(request.U32(0)).Zeros(16).U32(1).Zeros(16).U16(1).Zeros(8).Zeros(10);
+        }));
+    });
+    field.On(Badge, [](Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(BadgeSet, [](ByteWriter& w) { w.I32(2).CStr("Dragon Slayer", 33); }));
+    });
+    agent.On(DailyClaim, [](Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(DailyClaimed, [](ByteWriter& w) { w.U32(DailyItem).I32(5); }));
+    });
+    agent.On(RankingAsk, [](Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(PkBoard, [](ByteWriter& w) {
+            w.I32(2).Zeros(4);
+            w.U32(1).CStr("Corrin", 33).Zeros(1).U16(30).U32(1u << 2).U16(1).Zeros(2).I32(1).Zeros(4);
+            w.CStr("Lanterns", 33).Zeros(3).U32(12).U32(3);
+        }));
+    });
+}
+
+} // namespace qel::testbed

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "testbed/server/game/StandInServer.h"
+
+#include <cstdint>
+
+namespace qel::testbed {
+
+/// The practice world's events side. On the agent server: a Tyranny registration is queued (number 5) and
+/// moved into the battle a moment later; the other events register at once; a duel challenge starts a
+/// one-to-one duel round the player with a potion limit of two; the daily reward of any day is granted; the
+/// ranking boards answer with the PK board. On the field server: the war boards of the Tyranny and club battle
+/// maps fill, the draw-lots wheel offers eight prizes and spins, Mines deals safe cells worth 100 gold each
+/// and cashes out, and a codex registration completes its entry; a title is worn when asked.
+struct Events {
+    static constexpr uint32_t PotionLimit = 2;
+    static constexpr uint32_t MinesStep = 100;
+    static constexpr uint32_t DailyItem = 0x00010001;
+    static constexpr uint32_t CodexId = 7;
+
+    /// `foeId` is the gaea id of the duel's opponent, `playerCharId` the joined character's id.
+    static void Serve(StandInServer& agent, StandInServer& field, uint32_t foeId, uint32_t playerCharId);
+};
+
+} // namespace qel::testbed

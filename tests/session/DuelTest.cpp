@@ -1,0 +1,116 @@
+#include "session/social/Duel.h"
+
+#include "base/ByteReader.h"
+#include "combat/PvpRules.h"
+#include "net/NetConstants.h"
+#include "session/combat/CombatTopics.h"
+#include "session/items/ItemUse.h"
+#include "tests/session/EventsRig.h"
+
+#include <gtest/gtest.h>
+
+namespace qel {
+namespace {
+
+namespace nc = NetConstants;
+
+class DuelTest : public testing_session::EventsRig {
+protected:
+    Duel& Duels() { return Context().Duels(); }
+    const PvpState& Pvp() { return Context().Combat().State.Pvp; }
+    static void Rules(ByteWriter& w, uint16_t limit) { w.U8(0).U8(0).U16(limit).F32(1.5f).F32(2).Zeros(4); }
+    Bytes ClubStart(int32_t count, std::string_view name)
+    {
+        return Msg(nc::GctrlConfrontClbStart2Clt, [&](ByteWriter& w) {
+            w.Raw(name).Zeros(34 - name.size()).Zeros(408).I32(count);
+            for (uint32_t i = 0; i < 100; ++i)
+                w.U32(i == 3 ? 0xFFFFFFFF : 500 + i);
+            w.Zeros(12);
+            Rules(w, 6);
+        });
+    }
+};
+
+TEST_F(DuelTest, ChallengeRepliesAndQuestions)
+{
+    struct Case {
+        int32_t Result;
+        float Seconds;
+        std::string_view Line;
+    };
+    for (const Case& c : {Case{6, 12.7f, "Duel: you dueled recently -- wait 12s."},
+                          Case{5, 3, "Duel: too many duels in a row -- wait 3s."}, Case{2, 0, "Duel: they declined."},
+                          Case{20, 0, "Duel: failed."}, Case{-4, 0, "Duel: failed."}})
+        EXPECT_EQ(Duel::DuelFbText(c.Result, c.Seconds), c.Line);
+    Feed(Msg(nc::GctrlConfrontTar, [&](ByteWriter& w) {
+        w.I32(2).U32(8101);
+        Rules(w, 65535);
+    }));
+    EXPECT_TRUE(Shows("Someone challenges you to a party duel."));
+    EXPECT_TRUE(Shows("Rules - Potions: Unlimited  |  HP: 1.5x vs 2.0x"));
+}
+
+TEST_F(DuelTest, ChallengeIsToldOnlyWhenItLeft)
+{
+    Duels().SendConfrontReq(8101, "Corrin", true, 4, 1.5f, 3);
+    EXPECT_FALSE(Shows("Duel challenge sent to"));
+}
+
+TEST_F(DuelTest, CountdownThenFightThenEnd)
+{
+    Feed(Msg(nc::GctrlConfrontStart2Clt, [&](ByteWriter& w) {
+        w.Zeros(4).U32(8101).F32(0).F32(0).F32(0);
+        Rules(w, 2);
+    }));
+    EXPECT_TRUE(State().Dueling);
+    EXPECT_EQ(Context().Use().DuelRecoverMax, 2u);
+    EXPECT_TRUE(Shows("Duel with your opponent -- the fight starts in 5 seconds."));
+    const CombatActor foe{.Kind = WireCrow::Pc, .Id = 8101};
+    const PvpRules::Scene scene{.State = Pvp(), .Player = State()};
+    const PvpRules rules(scene);
+    EXPECT_FALSE(rules.IsDuelFoe(&foe));
+    EXPECT_TRUE(rules.IsDuelOpponent(&foe));
+    // One floating number a second, 5 to 1, then "FIGHT!".
+    int marks = 0;
+    size_t before = 0;
+    for (int frame = 0; frame < 400 && !Pvp().DuelFight; ++frame) {
+        Frames(1);
+        const size_t now = hud.Popups().Count();
+        marks += now > before ? static_cast<int>(now - before) : 0;
+        before = now;
+    }
+    EXPECT_TRUE(Pvp().DuelFight);
+    EXPECT_EQ(marks, 6);
+    EXPECT_TRUE(rules.IsDuelFoe(&foe));
+    EXPECT_TRUE(Shows("Fight!"));
+    Feed(Msg(nc::GctrlConfrontRecove, [](ByteWriter& w) { w.U16(2); }));
+    EXPECT_EQ(Context().Use().DuelRecoverUsed, 2u);
+
+    Feed(Msg(nc::GctrlConfrontEnd2Clt, [](ByteWriter& w) { w.I32(14); }));
+    EXPECT_TRUE(Shows("You won the duel against your opponent!"));
+    EXPECT_FALSE(State().Dueling);
+    EXPECT_FALSE(rules.IsDuelOpponent(&foe));
+    Feed(Msg(nc::GctrlConfrontEnd2Clt, [](ByteWriter& w) { w.I32(16); }));
+    EXPECT_FALSE(Shows("ran out of time")); // not dueling any more
+}
+
+TEST_F(DuelTest, ClubStartCapsItsFoesAndCleansTheName)
+{
+    std::string name = "R\xff"
+                       "avens";
+    name += '\0';
+    name += "junk";
+    Feed(ClubStart(250, name));
+    EXPECT_EQ(Pvp().DuelType, Duel::Club);
+    EXPECT_EQ(Pvp().DuelFoes.size(), 99u);
+    EXPECT_EQ(Duels().OpponentName(), "R\xEF\xBF\xBD"
+                                      "avens");
+    EXPECT_EQ(Context().Use().DuelRecoverMax, 6u);
+    Feed(Msg(nc::GctrlConfrontClbEnd2Clt, [](ByteWriter& w) { w.I32(16); }));
+    EXPECT_TRUE(Shows("The duel with R\xEF\xBF\xBD"
+                      "avens ran out of time."));
+    EXPECT_EQ(Duels().OpponentName(), "your opponent");
+}
+
+} // namespace
+} // namespace qel

@@ -1,0 +1,303 @@
+#include "base/ByteWriter.h"
+#include "net/NetConstants.h"
+#include "session/combat/CombatTopics.h"
+#include "session/items/ItemUse.h"
+#include "session/social/Duel.h"
+#include "session/social/EventRegistry.h"
+#include "session/social/Extras.h"
+#include "session/social/MiniGames.h"
+#include "session/social/OpenWars.h"
+#include "session/social/QItemEffect.h"
+#include "session/social/Records.h"
+#include "session/social/WarMap.h"
+#include "session/social/Wars.h"
+#include "testbed/server/game/Events.h"
+#include "tests/session/SocialJourney.h"
+#include "ui/hud/TimedPanels.h"
+#include "ui/hud/WarBoard.h"
+#include "world/CharacterLocomotion.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace qel {
+namespace {
+
+namespace nc = NetConstants;
+namespace wire = testbed::wire;
+using State = EventRegistry::EventState;
+
+/// The joined character among other players, with the practice world's event side answering.
+class EventJourney : public testing_session::SocialJourney {
+protected:
+    EventJourney()
+    {
+        testbed::Events::Serve(world.agent, world.field, 8101, 101);
+        EXPECT_TRUE(FramesUntil([&] { return session->IsWorldReady() && Context().Actors.Pc(8101); }));
+        Context().Actors.MyGaeaId = 7001;
+        Context().State.School = 1;
+        Context().State.ClubId = 31;
+    }
+    /// What a server broadcasts on its own, without a request.
+    void Broadcast(int32_t type, const std::function<void(ByteWriter&)>& body = {})
+    {
+        Context().Messages.Feed(wire::Message(type, body));
+    }
+    void Land(int flagByte)
+    {
+        Broadcast(nc::GctrlLandInfo, [&](ByteWriter& w) {
+            for (int at = 8; at < 70; ++at)
+                w.U8(at == flagByte ? 1 : 0);
+        });
+    }
+    bool Waits(std::string_view text)
+    {
+        return FramesUntil([&] { return Shows(text); });
+    }
+    EventRegistry& Events() { return Context().Events(); }
+    Wars& War() { return Context().WarNews(); }
+    WarMap& Map() { return Context().WarSide(); }
+    void Tap(std::string_view text) { driver.Tap(driver.FindText(text)); }
+    void Shoot(std::string_view name)
+    {
+        if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+            driver.Screenshot(std::filesystem::path(folder) / name);
+    }
+};
+
+TEST_F(EventJourney, TyrannyFromRegistrationToResults)
+{
+    Broadcast(4639, [](ByteWriter& w) { w.F32(300); });
+    EXPECT_TRUE(Waits("Tyranny registration · 4:5"));
+    Events().ToggleEventRegistration(*Events().Tyranny(), 0);
+    // The war decoder keeps the queue and the registry tells the reply; then the queue moves on.
+    EXPECT_TRUE(Waits("Queue number 5."));
+    EXPECT_TRUE(Shows("Tyranny: queued."));
+    EXPECT_TRUE(Waits("Player registered to battle."));
+    EXPECT_FALSE(War().TyrannyQueued);
+    EXPECT_TRUE(Events().Tyranny()->Registered);
+
+    Broadcast(4640, [](ByteWriter& w) { w.F32(600); });
+    Land(62);
+    EXPECT_TRUE(Waits("Tyranny · 9:5"));
+    EXPECT_TRUE(Waits("Your school holds 0 of 3"));
+    ASSERT_TRUE(FramesUntil([&] { return War().TyrannyBoards.Healers.size() == 3; }));
+    EXPECT_EQ(world.agent.Count(4659), 1);
+    Tap("Towers");
+    EXPECT_TRUE(Waits("1. Corrin"));
+    EXPECT_TRUE(Shows("9/0"));
+    Tap("Kills");
+    EXPECT_TRUE(Waits("2. Ayla"));
+    Tap("Heals");
+    EXPECT_TRUE(Waits("1. Lanterns"));
+    EXPECT_TRUE(Shows("12/4"));
+    Shoot("war-board-tyranny.png");
+    Land(62); // again on the same land: no second board request
+    FramesUntil([] { return false; }, 20);
+    EXPECT_EQ(world.field.Count(4728), 1);
+    EXPECT_EQ(world.agent.Count(4659), 2);
+
+    Context().Combat().Death.Die();
+    EXPECT_TRUE(Waits("Resurrected in 20 second(s)"));
+    ASSERT_TRUE(FramesUntil([&] { return world.field.Count(nc::GctrlTyrannyReviveReq) == 1; }, 3000));
+
+    Broadcast(4641, [](ByteWriter& w) { w.F32(60); });
+    Broadcast(nc::GctrlTyrannyRankingUpdate, [](ByteWriter& w) {
+        w.U16(1).U32(101).CStr("Ayla", 33).Zeros(1).U16(1).Zeros(2).U16(1).Zeros(2).U16(9).U16(1).Zeros(2);
+        w.U32(42000).U32(0).U16(2).Zeros(2).U32(1500).U16(3).Zeros(6);
+    });
+    Broadcast(nc::GctrlTyrannyTowerWinner, [](ByteWriter& w) { w.U16(1).I32(0); });
+    Broadcast(nc::GctrlTyrannyRankingEnd);
+    EXPECT_TRUE(Waits("Winner: Mystic Peak"));
+    EXPECT_TRUE(Shows("42,000"));
+    Shoot("war-results-tyranny.png");
+}
+
+TEST_F(EventJourney, ClubWarAndClubDeathMatchBoards)
+{
+    Context().Map = {214, 0};
+    Land(12);
+    EXPECT_TRUE(Waits("This is a free PK zone."));
+    ASSERT_TRUE(FramesUntil([&] { return War().ClubWarBoards.Players.size() == 3; }));
+    EXPECT_TRUE(Waits("1. Corrin"));
+    Tap("Kills");
+    Tap("Heals");
+    EXPECT_TRUE(Waits("2. Ravens"));
+
+    Events().ToggleEventRegistration(*Events().Cdm(), 0);
+    EXPECT_TRUE(Waits("Club Death Match: registered."));
+    Context().Map = {90, 0};
+    Broadcast(5010, [](ByteWriter& w) { w.F32(900); });
+    Land(65);
+    EXPECT_FALSE(Hud().War().Shown() && Shows("Club War"));
+    Broadcast(nc::GctrlPvpCdmRankUpdate, [](ByteWriter& w) {
+        w.Zeros(4).U16(2);
+        w.U32(31).CStr("Lanterns", 33).Zeros(39).U16(1).U16(40).U16(8).U16(2).U16(1).Zeros(2);
+        w.U32(32).CStr("Ravens", 33).Zeros(39).U16(2).U16(25).U16(5).U16(4).U16(0).Zeros(2);
+    });
+    EXPECT_TRUE(Waits("1. Lanterns"));
+    EXPECT_TRUE(Shows("40 pts"));
+    EXPECT_TRUE(Shows("My club #1  40 pts  8K 2D"));
+    Broadcast(nc::GctrlPvpCdmDoublePoint, [](ByteWriter& w) { w.I32(1); });
+    EXPECT_TRUE(Waits("Double points!"));
+    EXPECT_TRUE(Waits("Club Death Match · 14:"));
+    Shoot("war-board-cdm.png");
+
+    Context().Combat().Death.Die();
+    EXPECT_TRUE(Waits("Resurrected in 10 second(s)"));
+    ASSERT_TRUE(FramesUntil([&] { return world.agent.Count(nc::GctrlPvpCdmReviveReq) == 1; }, 3000));
+    Broadcast(nc::GctrlPvpCdmRankEnd, [](ByteWriter& w) { w.Zeros(4).I32(1); });
+    EXPECT_TRUE(Waits("1st: Lanterns"));
+}
+
+TEST_F(EventJourney, OpenWarsRegisterAndTakeTheirBattleInfo)
+{
+    for (const auto& [name, line] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+             {"School Wars", "School Wars: registered."},
+             {"Capture the Flag", "Capture the Flag: registered (team A)."},
+             {"War of Emperium", "War of Emperium: registered."},
+             {"PBG", "PBG: registered."}}) {
+        Events().ToggleEventRegistration(*Events().Find(name), 0);
+        EXPECT_TRUE(Waits(line)) << name;
+        EXPECT_TRUE(Events().Find(name)->Registered) << name;
+    }
+    Broadcast(nc::GctrlPbgBattleInfo, [](ByteWriter& w) {
+        w.Zeros(4).U16(3).U16(20).U16(0).Zeros(16).I32(2).F32(90).U16(30).Zeros(8).I32(0).I32(1).U16(7);
+    });
+    EXPECT_EQ(Events().Pbg()->State, State::Battle);
+    EXPECT_FALSE(Events().Pbg()->Registered);
+    EXPECT_TRUE(Context().OpenWar().PbgQueued);
+    EXPECT_EQ(Context().OpenWar().PbgQueueNum, 7);
+    EXPECT_TRUE(Waits("PBG · 1:2"));
+    Broadcast(5512); // PBG off: it stood later in the registry
+    Broadcast(nc::GctrlWoeBattleInfo, [](ByteWriter& w) { w.Zeros(26).I32(2).F32(30).U16(1).Zeros(6); });
+    EXPECT_EQ(Events().Woe()->State, State::Battle);
+    EXPECT_TRUE(Waits("War of Emperium · 0:"));
+    Broadcast(nc::GctrlSchoolWarsRejoinFb, [](ByteWriter& w) { w.I32(4); });
+    EXPECT_TRUE(Waits("Player already in battle."));
+    Broadcast(nc::GctrlCtfFlagHoldBrd, [](ByteWriter& w) { w.Zeros(4).CStr("", 33); });
+    EXPECT_TRUE(Waits("Flag dropped."));
+}
+
+TEST_F(EventJourney, ADuelFromRulesToResult)
+{
+    // The boundary marker: any effect that lives for ever will do.
+    const Path effects = pack.data.Path() / "Data" / "effect";
+    std::filesystem::copy_file(effects / "practice_buff.egp", effects / "confront.egp");
+    CrowActor* corrin = Context().Actors.Pc(8101);
+    ASSERT_TRUE(corrin);
+    Context().Duels().ChallengeDuel(corrin, false);
+    EXPECT_TRUE(Waits("Challenge Corrin"));
+    EXPECT_TRUE(Shows("Opponent HP"));
+    Tap("DUEL");
+    EXPECT_TRUE(Waits("Duel challenge sent to Corrin."));
+    EXPECT_TRUE(Waits("Duel with Corrin -- the fight starts in 5 seconds."));
+    EXPECT_EQ(Context().Duels().RingSize(), static_cast<size_t>(Duel::RingMarkers));
+    Shoot("duel-ring.png");
+    CombatState& combat = Context().Combat().State;
+    EXPECT_FALSE(combat.IsDuelFoe(corrin));
+    EXPECT_FALSE(combat.IsFoe(corrin));
+    EXPECT_TRUE(Waits("Fight!"));
+    EXPECT_TRUE(combat.IsDuelFoe(corrin));
+    EXPECT_TRUE(combat.IsFoe(corrin));
+    EXPECT_EQ(Context().Use().DuelRecoverMax, testbed::Events::PotionLimit);
+    Broadcast(nc::GctrlConfrontRecove, [](ByteWriter& w) { w.U16(2); });
+    EXPECT_EQ(Context().Use().DuelRecoverUsed, 2u);
+    Broadcast(nc::GctrlConfrontEnd2Clt, [](ByteWriter& w) { w.I32(2); });
+    EXPECT_TRUE(Waits("You lost the duel against Corrin."));
+    EXPECT_EQ(Context().Duels().RingSize(), 0u);
+    EXPECT_FALSE(combat.IsFoe(corrin));
+}
+
+TEST_F(EventJourney, ASpeedBoxSpeedsTheAvatarAndEndsOnTime)
+{
+    CharacterLocomotion* legs = Context().Combat().State.Locomotion();
+    ASSERT_TRUE(legs);
+    const float normal = legs->SpeedScale;
+    Broadcast(nc::GctrlQitemFactBrd, [](ByteWriter& w) { w.U32(7001).I32(1).F32(3).U16(50).U16(0); });
+    EXPECT_TRUE(Waits("Speed Up active!"));
+    EXPECT_NEAR(legs->SpeedScale, normal + 0.5f, 1e-3);
+    EXPECT_TRUE(Waits("Speed Up · 0:0"));
+    ASSERT_TRUE(FramesUntil([&] { return !Context().QItems().Active(); }));
+    EXPECT_NEAR(legs->SpeedScale, normal, 1e-3);
+}
+
+TEST_F(EventJourney, LotsMinesCodexTitleAndDailyReward)
+{
+    Context().Extra().OpenDrawLots(0);
+    ASSERT_TRUE(FramesUntil([&] { return Hud().Lots().Shown(); }));
+    EXPECT_EQ(Context().State.DrawLotsPrizes.size(), 8u);
+    Context().Extra().RequestDrawLotsSpin(10);
+    EXPECT_TRUE(Waits("You won 10×: 5,000 Gold, Prize 1, Prize 2 x3"));
+
+    MiniGames& games = Context().Minigames();
+    games.StartMines(0, 1);
+    EXPECT_TRUE(Waits("Mines: game started. Pick a cell."));
+    for (int cell : {3, 3, 7, 30}) {
+        games.PickMines(cell);
+        FramesUntil([] { return false; }, 30);
+    }
+    EXPECT_EQ(world.field.Count(nc::ReqPickMinesGame), 2);
+    EXPECT_EQ(games.MinesWin, 200);
+    games.CashOutMines();
+    EXPECT_TRUE(Waits("Mines: cashed out 200 gold."));
+
+    Records& records = Context().Progress();
+    Context().Messages.Feed(wire::Message(nc::GctrlCodexUpdate, [](ByteWriter& w) {
+        w.U32(testbed::Events::CodexId).I32(1).Zeros(4).U32(0).U32(1).U32(0x00010001).Zeros(36).U16(1).Zeros(18);
+    }));
+    auto blade = std::make_shared<InvItem>();
+    blade->Id = 0x00010001;
+    Context().State.Inventory.push_back(blade);
+    records.RegisterCodexItem(testbed::Events::CodexId, 0);
+    EXPECT_TRUE(Waits("Item registered to the codex."));
+    EXPECT_TRUE(Waits("Codex complete: "));
+    EXPECT_TRUE(records.CodexDone.contains(testbed::Events::CodexId));
+    EXPECT_FALSE(records.CodexProg.contains(testbed::Events::CodexId));
+
+    records.SetBadge(41);
+    EXPECT_TRUE(Waits("Title set: Dragon Slayer"));
+    EXPECT_EQ(records.Badge, "Dragon Slayer");
+    records.ClaimDailyReward(3);
+    EXPECT_TRUE(Waits("Daily reward: "));
+    EXPECT_TRUE(Shows(" received."));
+}
+
+TEST_F(EventJourney, ARefusedReviveIsAskedAgainOnlyOncePerDeath)
+{
+    const auto refuse = [&] { Broadcast(nc::GctrlReviveFb, [](ByteWriter& w) { w.U8(0).I32(2); }); };
+    Context().Combat().Death.Die();
+    refuse();
+    refuse();
+    refuse();
+    EXPECT_TRUE(Waits("Revive failed."));
+    FramesUntil([&] { return world.agent.Count(nc::GctrlReqRebirth) == 1; }, 200);
+    FramesUntil([] { return false; }, 20);
+    EXPECT_EQ(world.agent.Count(nc::GctrlReqRebirth), 1);
+    Context().Combat().Death.ClearDeadState();
+    FramesUntil([] { return false; }, 5);
+    Context().Combat().Death.Die();
+    refuse();
+    refuse();
+    FramesUntil([&] { return world.agent.Count(nc::GctrlReqRebirth) == 2; }, 200);
+    FramesUntil([] { return false; }, 20);
+    EXPECT_EQ(world.agent.Count(nc::GctrlReqRebirth), 2);
+}
+
+TEST_F(EventJourney, EveryMessageOfTheseTopicsHasItsReader)
+{
+    const MessageTable& table = Context().Messages;
+    for (const int32_t type :
+         {3554, 3555, 3556, 3557, 4639, 4643, 4648, 5518, 4774, 4820, 3584, 3784, 3791, 4244, 4603, 4646, 4649, 4668,
+          4734, 5730, 5016, 5034, 4754, 4776, 4803, 4825, 5521, 5534, 6210, 6237, 3521, 3523, 3525, 3535, 3541, 3526,
+          3528, 3537, 3543, 3532, 3144, 3145, 3585, 3586, 4010, 4416, 4417, 4418, 4419, 4421, 5743, 3467, 4775, 5251,
+          6312, 6350, 6352, 5764, 5766, 5767, 5769, 5770, 5772, 5824, 5828, 5782, 5784, 5801, 5812, 2495, 2496, 2594,
+          2595, 4687, 4688, 4690, 4692, 5745, 5746, 5748, 5750, 5736, 5739, 5741, 5755, 5756, 5757, 5759, 5761})
+        EXPECT_TRUE(table.HasOwner(type)) << type;
+    for (const int32_t type : {4765, 5526})
+        EXPECT_FALSE(table.HasOwner(type)) << type;
+}
+
+} // namespace
+} // namespace qel

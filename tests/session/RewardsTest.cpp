@@ -1,0 +1,214 @@
+#include "session/social/Records.h"
+
+#include "base/ByteReader.h"
+#include "base/Time.h"
+#include "net/NetConstants.h"
+#include "session/social/Extras.h"
+#include "session/social/MiniGames.h"
+#include "session/social/Rankings.h"
+#include "tests/session/EventsRig.h"
+
+#include <gtest/gtest.h>
+
+namespace qel {
+namespace {
+
+namespace nc = NetConstants;
+
+class RewardsTest : public testing_session::EventsRig {
+protected:
+    Extras& Extra() { return Context().Extra(); }
+    MiniGames& Games() { return Context().Minigames(); }
+    Rankings& Ranks() { return Context().Ranks(); }
+    Records& Progress() { return Context().Progress(); }
+    static void Prize(ByteWriter& w, uint16_t qty, uint32_t gold, std::string_view label)
+    {
+        w.U16(0).U16(0).U16(qty).U16(0).U16(0).Zeros(2).U32(gold).Zeros(4).CStr(label, 32);
+    }
+    Bytes LotsInfo()
+    {
+        return Msg(nc::GctrlDrawLotsInfoFb, [](ByteWriter& w) {
+            w.I32(1).I32(1).I32(0).U32(10).Zeros(16).I32(0).I32(0).I32(50).Zeros(4).I32(3);
+            Prize(w, 5, 2500, "");
+            Prize(w, 5, 0, "Potion x5");
+            w.U16(0).U16(0).U16(2).Zeros(14);
+            w.Raw(std::string_view("Elixir\0rubbish", 14)).Zeros(18);
+        });
+    }
+};
+
+TEST_F(RewardsTest, PremiumStateTiers)
+{
+    Feed(Msg(nc::GctrlPremiumState, [](ByteWriter& w) { w.U8(1); }));
+    EXPECT_TRUE(State().Premium);
+    EXPECT_EQ(State().PremiumTier, 1);
+    Feed(Msg(nc::GctrlPremiumState, [](ByteWriter& w) { w.U8(1).U8(3); }));
+    EXPECT_EQ(State().PremiumTier, 3);
+    Feed(Msg(nc::GctrlPremiumState));
+    EXPECT_FALSE(State().Premium);
+    EXPECT_EQ(State().PremiumTier, 0);
+}
+
+TEST_F(RewardsTest, SuryonOfferWaitsForTheWorldAndItsDelay)
+{
+    Context().IsWorldReady = false;
+    Feed(Msg(nc::GctrlSuryonEventAsk));
+    Frames(200);
+    EXPECT_FALSE(Shows("Teleport to the Suryon map?"));
+    Ready();
+    Frames(1);
+    EXPECT_TRUE(Shows("Teleport to the Suryon map?"));
+    EXPECT_TRUE(Shows("Suryon event is live — teleport offer."));
+}
+
+TEST_F(RewardsTest, PrizeLabelsAndSpinResults)
+{
+    Feed(LotsInfo());
+    ASSERT_EQ(State().DrawLotsPrizes.size(), 3u);
+    EXPECT_EQ(Extra().PrizeLabel(0), "2,500 Gold");
+    EXPECT_EQ(Extra().PrizeLabel(1), "Potion x5");
+    EXPECT_EQ(Extra().PrizeLabel(2), "Elixir x2");
+    EXPECT_EQ(Extra().PrizeLabel(9), "a prize");
+    Feed(Msg(nc::GctrlDrawLotsSpinFb, [](ByteWriter& w) {
+        w.U16(0).I32(0).Zeros(52).U16(10).I32(10).I32(4);
+        for (int32_t slot : {0, 1, 2, 9, 0, 0, 0, 0, 0, 0})
+            w.I32(slot);
+    }));
+    EXPECT_TRUE(Shows("You won 3×: 2,500 Gold, Potion x5, Elixir x2!"));
+    EXPECT_EQ(State().DrawLotsSpinCount, 10);
+    Feed(Msg(nc::GctrlDrawLotsSpinFb, [](ByteWriter& w) { w.U16(3).I32(0); }));
+    EXPECT_TRUE(Shows("Draw Lots: Not enough EP."));
+    Feed(Msg(nc::GctrlDrawLotsSpinFb, [](ByteWriter& w) { w.U16(12).I32(0); }));
+    EXPECT_TRUE(Shows("Draw Lots failed (12)."));
+    State().DrawLotsCanSpin = false;
+    Extra().RequestDrawLotsSpin(5);
+    EXPECT_TRUE(Shows("Can't spin right now."));
+}
+
+TEST_F(RewardsTest, RankingLineOfTheBanner)
+{
+    const auto ranking = [](std::initializer_list<std::string_view> names) {
+        return Msg(nc::GctrlCtfRankingUpdate, [&](ByteWriter& w) {
+            w.U16(static_cast<uint16_t>(names.size())).Zeros(4);
+            for (std::string_view name : names)
+                w.CStr(name, 33).Zeros(9).U16(name.empty() ? 0 : 3).Zeros(24);
+        });
+    };
+    // Past the event banner's first refresh, which hides a banner without an event.
+    Frames(2);
+    Feed(ranking({"", ""}));
+    EXPECT_TRUE(Shows("PvP ranking · 2"));
+    Feed(ranking({"Corrin", "", "Ayla"}));
+    EXPECT_TRUE(Shows("1. Corrin  3 kills  2. Ayla  3 kills"));
+    Feed(ranking({"A", "B", "C", "D"}));
+    EXPECT_TRUE(Shows("1. A  3 kills … +3"));
+}
+
+TEST_F(RewardsTest, PandoraAndMines)
+{
+    Feed(Msg(nc::PandoraBoxResult, [](ByteWriter& w) {
+        for (int i = 0; i < 10; ++i)
+            w.I32(i).U32(i < 3 ? 0x00010001u : 0xFFFFFFFFu).I64(i == 0 ? 100 : 0).U16(5).Zeros(2).F32(0.1f);
+        w.Zeros(4).F32(0).Zeros(4);
+    }));
+    EXPECT_EQ(Games().PandoraResults.size(), 3u);
+    EXPECT_EQ(Games().PandoraWaitUntil, 0);
+    Feed(Msg(nc::PandoraBoxClearResultsFb, [](ByteWriter& w) { w.I32(2); }));
+    EXPECT_EQ(Games().PandoraResults.size(), 3u);
+
+    const auto mines = [](int32_t code, uint16_t cell, int64_t win) {
+        return Msg(nc::GetMinesGameInfoFb, [&](ByteWriter& w) {
+            w.I32(code).Zeros(4).U16(cell).I64(win);
+            for (int i = 0; i < 25; ++i)
+                w.I32(i == 7 ? 0 : 1);
+            w.Zeros(2).U16(3);
+        });
+    };
+    Feed(mines(0, 0, 0));
+    EXPECT_TRUE(Games().MinesStarted);
+    EXPECT_EQ(Games().MinesBetLevel, 3);
+    Feed(mines(4, 30, 250));
+    EXPECT_EQ(Games().MinesWin, 250);
+    EXPECT_EQ(std::ranges::count(Games().MinesGrid, MiniGames::Safe), 0);
+    Feed(mines(4, 6, 300));
+    EXPECT_EQ(Games().MinesGrid[6], MiniGames::Safe);
+    Feed(mines(7, 0, 300));
+    EXPECT_EQ(Games().MinesGrid[7], MiniGames::Mine);
+    Feed(mines(1, 0, 1300));
+    EXPECT_TRUE(Shows("Mines: cashed out 1,300 gold."));
+    EXPECT_FALSE(Games().MinesStarted);
+    Feed(Msg(nc::MinesGameAnnounceBrd, [](ByteWriter& w) { w.CStr("<b>Corrin", 33).I64(12000); }));
+    EXPECT_TRUE(Shows("‹b>Corrin won 12,000 gold in Mines!"));
+}
+
+TEST_F(RewardsTest, RankingBoardsReadWholeRows)
+{
+    Feed(Msg(nc::GctrlReqGlobalRankingFb, [](ByteWriter& w) { w.I32(1).F32(2.2f); }));
+    EXPECT_TRUE(Shows("Rankings can be checked again in 3 seconds."));
+    Feed(Msg(nc::GctrlGlobalRankingSw, [](ByteWriter& w) {
+        w.I32(2).Zeros(4);
+        for (uint32_t i = 0; i < 5; ++i) {
+            w.U32(i == 2 ? 0 : 1).CStr("P" + std::to_string(i), 33).Zeros(1).U16(30).U32(i == 1 ? 0 : 1u << 4);
+            w.U16(1).Zeros(2).I32(1).Zeros(4).CStr("Club", 33).Zeros(3).U32(50 + i).U32(i);
+        }
+        w.Zeros(40);
+    }));
+    // Five whole rows, one empty; a sixth cut off.
+    const auto& board = Ranks().Board[6];
+    ASSERT_TRUE(board);
+    ASSERT_EQ(board->size(), 4u);
+    EXPECT_EQ((*board)[0].ClassIndex, 4);
+    EXPECT_EQ((*board)[1].ClassIndex, 1);
+    EXPECT_EQ((*board)[2].Name, "P3");
+    EXPECT_EQ((*board)[2].Value, 53);
+    Feed(Msg(nc::GctrlGlobalRankingKill, [](ByteWriter& w) { w.I32(1).Zeros(4); }));
+    EXPECT_FALSE(Ranks().Board[0]);
+}
+
+TEST_F(RewardsTest, RecordsCodexAndTitles)
+{
+    const auto activity = [](int32_t type, uint32_t id) {
+        return Msg(type, [&](ByteWriter& w) { w.U32(id).I32(1).Zeros(4).U32(3).U32(10); });
+    };
+    Feed(activity(nc::GctrlActivityUpdate, 41));
+    EXPECT_TRUE(Progress().ActivityProg.empty());
+    Feed(Msg(nc::GctrlCodexUpdate, [](ByteWriter& w) { w.U32(7).I32(2).Zeros(4).U32(0).U32(1).Zeros(60); }));
+    EXPECT_TRUE(Progress().CodexProg.contains(7));
+    Feed(Msg(nc::LobbyCharActivityProg, [](ByteWriter& w) {
+        w.U32(5);
+        for (uint32_t id : {41u, 42u, 43u})
+            w.U32(id).I32(1).Zeros(4).U32(1).U32(10);
+        w.Zeros(10);
+    }));
+    EXPECT_EQ(Progress().ActivityProg.size(), 3u);
+    Feed(activity(nc::GctrlActivityComplete, 42));
+    EXPECT_TRUE(Shows("Student record complete: #42"));
+    EXPECT_TRUE(Progress().ActivityDone.contains(42));
+    EXPECT_FALSE(Progress().ActivityProg.contains(42));
+
+    Progress().Badge = "Old";
+    Feed(Msg(nc::GctrlCharacterBadgeChangeFb, [](ByteWriter& w) { w.I32(2).CStr("Hero", 32); }));
+    EXPECT_TRUE(Progress().Badge.empty());
+    EXPECT_TRUE(Shows("Title removed."));
+    Feed(Msg(nc::GctrlRegisterCodexFb, [](ByteWriter& w) { w.I32(7); }));
+    EXPECT_TRUE(Shows("Couldn't do that: this entry is already complete."));
+    EXPECT_TRUE(Shows("Codex entry complete."));
+    Feed(Msg(nc::GctrlReqBattlePassRewardClaimFb, [](ByteWriter& w) { w.U32(0x00090009).I32(4); }));
+    EXPECT_TRUE(Shows("Battle pass reward: you need the premium pass."));
+    Feed(Msg(nc::GctrlReqDailyLoginRewardClaimFb, [](ByteWriter& w) { w.U32(0x00090009).I32(9); }));
+    EXPECT_TRUE(Shows("Daily reward: code 9."));
+    Feed(Msg(nc::GctrlActivityNotifyClient, [](ByteWriter& w) { w.CStr("<b>Corrin", 33).Raw("Dragon hunt"); }));
+    EXPECT_TRUE(Shows("‹b>Corrin completed Dragon hunt."));
+}
+
+TEST_F(RewardsTest, CodexRegistrationNeedsTheItemInTheBag)
+{
+    Feed(Msg(nc::GctrlCodexUpdate, [](ByteWriter& w) {
+        w.U32(7).I32(2).Zeros(4).U32(0).U32(1).U32(0x00010001).Zeros(36).U16(2).Zeros(8).U16(3).Zeros(8);
+    }));
+    Progress().RegisterCodexItem(7, 0);
+    EXPECT_TRUE(Shows("You don't have that item (with the grade and count needed) in your bag."));
+}
+
+} // namespace
+} // namespace qel

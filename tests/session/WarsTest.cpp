@@ -1,0 +1,243 @@
+#include "session/social/Wars.h"
+
+#include "base/ByteReader.h"
+#include "net/NetConstants.h"
+#include "session/combat/CombatTopics.h"
+#include "session/social/EventRegistry.h"
+#include "session/social/WarMap.h"
+#include "tests/session/EventsRig.h"
+#include "ui/hud/TimedPanels.h"
+#include "ui/hud/WarBoard.h"
+
+#include <gtest/gtest.h>
+
+namespace qel {
+namespace {
+
+namespace nc = NetConstants;
+using State = EventRegistry::EventState;
+
+void ResultRecord(ByteWriter& w, uint32_t id, std::string_view name, uint16_t rank)
+{
+    w.U32(id).CStr(name, 33).Zeros(1).U16(1).Zeros(2).U16(rank).Zeros(2).U16(4).U16(2).Zeros(2);
+    w.U32(12345).U32(600).U16(3).Zeros(2).U32(9876).U16(7).Zeros(6);
+}
+
+class WarsTest : public testing_session::EventsRig {
+protected:
+    Wars& War() { return Context().WarNews(); }
+    WarMap& Map() { return Context().WarSide(); }
+    EventRegistry::PvpEvent& Tyranny() { return *Context().Events().Tyranny(); }
+    /// The Tyranny battle info in `state` for `seconds`.
+    Bytes TyrannyInfo(int32_t state, float seconds, uint16_t rebirth1 = 20)
+    {
+        return Msg(nc::GctrlTyrannyBattleInfo, [&](ByteWriter& w) {
+            w.Zeros(4).U16(1).U16(9).U16(5).Zeros(170).I32(state).F32(seconds).U16(30).Zeros(2).U8(1).U8(0).U16(0);
+            w.Zeros(12).U16(20).U16(rebirth1).U16(20);
+        });
+    }
+};
+
+TEST_F(WarsTest, TheQueueReplyIsReadByBothDecoders)
+{
+    Feed(Msg(nc::GctrlTyrannyQueueUpdate, [](ByteWriter& w) { w.U16(3); }));
+    EXPECT_FALSE(War().TyrannyQueued);
+    Feed(Msg(nc::GctrlTyrannyRegisterFb, [](ByteWriter& w) { w.I32(8).U16(5); }));
+    EXPECT_TRUE(War().TyrannyQueued);
+    EXPECT_EQ(War().TyrannyQueueNum, 5);
+    EXPECT_TRUE(Shows("Queue number 5."));
+    EXPECT_TRUE(Shows("Tyranny: queued."));
+    EXPECT_TRUE(Tyranny().Registered);
+    Feed(Msg(nc::GctrlTyrannyQueueUpdate, [](ByteWriter& w) { w.U16(2); }));
+    EXPECT_EQ(War().TyrannyQueueNum, 2);
+    Feed(Msg(nc::GctrlTyrannyQueueMoved));
+    EXPECT_FALSE(War().TyrannyQueued);
+    EXPECT_TRUE(Shows("Player registered to battle."));
+}
+
+TEST_F(WarsTest, ResultTablesSortRankZeroLastAndCountOnlyWholeRecords)
+{
+    Feed(Msg(nc::GctrlTyrannyRankingUpdate, [](ByteWriter& w) {
+        w.U16(5);
+        ResultRecord(w, 0, "Brann", 2);
+        ResultRecord(w, 9, "Cato", 0);
+        ResultRecord(w, 8, "Dara", 1);
+        w.Zeros(40);
+    }));
+    ASSERT_EQ(War().TyrannyResults.size(), 3u);
+    War().TyrannyLastWinner = 3;
+    Feed(Msg(nc::GctrlTyrannyRankingEnd));
+    EXPECT_TRUE(Shows("No winner"));
+    const Vec2 dara = driver.CentreOf(driver.FindText("Dara"));
+    const Vec2 brann = driver.CentreOf(driver.FindText("Brann"));
+    const Vec2 cato = driver.CentreOf(driver.FindText("Cato"));
+    EXPECT_GT(dara.y, brann.y);
+    EXPECT_GT(brann.y, cato.y);
+    EXPECT_TRUE(Shows("12,345"));
+    Feed(TyrannyInfo(1, 60));
+    EXPECT_TRUE(War().TyrannyResults.empty());
+
+    Feed(Msg(nc::GctrlPvpCdmTopRank, [](ByteWriter& w) {
+        for (uint32_t id : {31u, 32u, 33u, 0u})
+            w.U32(id).CStr("Club" + std::to_string(id), 33).Zeros(39).U16(1).Zeros(10);
+    }));
+    EXPECT_EQ(War().CdmLastTop.size(), 3u);
+}
+
+TEST_F(WarsTest, ListsSkipNegativeKeysAndKeepOldRows)
+{
+    const auto list = [](std::initializer_list<int32_t> keys) {
+        return Msg(nc::GctrlTyrannyRankList, [&](ByteWriter& w) {
+            w.U16(static_cast<uint16_t>(keys.size()));
+            for (int32_t key : keys)
+                w.I32(key)
+                    .U32(100 + static_cast<uint32_t>(key))
+                    .U16(1)
+                    .U8(0)
+                    .CStr("P" + std::to_string(key), 21)
+                    .Zeros(12);
+        });
+    };
+    Feed(list({-1, 4}));
+    Feed(list({7}));
+    EXPECT_EQ(War().TyrannyBoards.Players.size(), 2u);
+    EXPECT_EQ(War().TyrannyBoards.Players.at(4).Name, "P4");
+}
+
+TEST_F(WarsTest, AnnouncementsDisarmNamesAndIgnoreUnknownReasons)
+{
+    Feed(Msg(nc::GctrlClubCdCertifyIngBrd,
+             [](ByteWriter& w) { w.I32(12).CStr("Gate", 33).CStr("Corrin", 33).CStr("Lanterns", 33).CStr("", 33); }));
+    EXPECT_FALSE(Shows("certification failed"));
+    Feed(Msg(nc::GctrlClubBattleStartBrd, [](ByteWriter& w) { w.I32(0).U32(5).CStr("<b>Ravens", 33); }));
+    EXPECT_TRUE(Shows("‹b>Ravens"));
+    Feed(Msg(nc::GctrlTyrannyTowerWinner, [](ByteWriter& w) { w.U16(3).I32(0); }));
+    EXPECT_EQ(War().TyrannyLastWinner, 3);
+    EXPECT_TRUE(Shows("Battle ended with no winner"));
+}
+
+TEST_F(WarsTest, RefusedReviveIsAskedAgainOncePerDeath)
+{
+    const auto refused = Msg(nc::GctrlReviveFb, [](ByteWriter& w) { w.U8(0).I32(0); });
+    Context().Dead = true;
+    Feed(refused);
+    EXPECT_TRUE(Shows("Revive failed."));
+    // Without a link nothing leaves, but the retry is spent: a second refusal of this death asks no more.
+    Feed(refused);
+    Feed(Msg(nc::GctrlReviveFb, [](ByteWriter& w) { w.U8(1).I32(1); }));
+    EXPECT_TRUE(Shows("Revived."));
+}
+
+TEST_F(WarsTest, BoardFollowsTheLandAndItsTabs)
+{
+    Feed(LandInfo(62));
+    EXPECT_EQ(Map().WarTab, 3);
+    Feed(Msg(nc::GctrlTyrannyTowerCapture,
+             [](ByteWriter& w) { w.U16(1).U16(0).U16(2).U32(31).Zeros(4).CStr("Lanterns", 33).F32(125.5f); }));
+    EXPECT_TRUE(Shows("controller has been captured by Lanterns guild as of 02:05"));
+    EXPECT_TRUE(Shows("Your school holds two controllers!"));
+    EXPECT_TRUE(Shows("Your school holds 1 of 3"));
+    EXPECT_TRUE(hud.War().Shown());
+    Map().WarTab = 3;
+    Context().Map = {214, 0};
+    Feed(LandInfo(12));
+    Map().WarTab = 3;
+    Map().RefreshWarBoard();
+    EXPECT_EQ(Map().WarTab, 0);
+    EXPECT_TRUE(Shows("Club War"));
+    EXPECT_TRUE(Shows("Waiting for scores"));
+    Context().Map = {3, 0};
+    Feed(LandInfo(0));
+    EXPECT_FALSE(hud.War().Shown());
+}
+
+TEST_F(WarsTest, LandInfoReadsOnlyTheBytesItHas)
+{
+    Feed(Msg(nc::GctrlLandInfo, [](ByteWriter& w) { w.Zeros(4).U8(1).U8(0).U8(1).U8(0).U8(1).Zeros(23); }));
+    const LandWar& war = Context().Combat().State.Pvp.War;
+    EXPECT_TRUE(war.HasLandInfo && war.ClubBattle && war.ClubDeathMatch && war.Pk);
+    EXPECT_FALSE(war.Tyranny || war.Woe);
+    Feed(Msg(nc::GctrlPlayerKillingAdd, [](ByteWriter& w) { w.U32(8101); }));
+    EXPECT_TRUE(Context().Combat().State.Pvp.PkHostiles.contains(8101));
+    Feed(Msg(nc::GctrlCdmEndBrd, [](ByteWriter& w) { w.CStr("A", 33).CStr("B", 33); }));
+    EXPECT_TRUE(Context().Combat().State.Pvp.PkHostiles.empty());
+    Context().Combat().State.Pvp.SchoolFreePk = true;
+    Feed(Msg(nc::GctrlServerInfo));
+    EXPECT_TRUE(Context().Combat().State.Pvp.SchoolFreePk);
+}
+
+TEST_F(WarsTest, ScheduleTexts)
+{
+    EXPECT_EQ(WarMap::ScheduleText(EventSchedule{1, 9, 5}), "Sun 09:05");
+    EXPECT_EQ(WarMap::ScheduleText(EventSchedule{7, 23, 0}), "Sat 23:00");
+    EXPECT_EQ(WarMap::ScheduleText(EventSchedule{0, 9, 5}), "");
+    EXPECT_EQ(WarMap::ScheduleText(EventSchedule{8, 9, 5}), "");
+    EXPECT_EQ(WarMap::ScheduleText(std::nullopt), "");
+}
+
+TEST_F(WarsTest, DeathOnTheTyrannyLandCountsDownToTheRevive)
+{
+    Feed(LandInfo(62));
+    Feed(TyrannyInfo(1, 60, 15)); // registration: no countdown
+    Context().Dead = true;
+    Frames(2);
+    EXPECT_EQ(Map().EventReviveIn(), -1);
+    Context().Dead = false;
+    Frames(1);
+    Feed(TyrannyInfo(2, 600, 15));
+    Context().Dead = true;
+    hud.Timed().ShowDeath(true);
+    Frames(2);
+    EXPECT_NEAR(Map().EventReviveIn(), 15, 0.1);
+    EXPECT_TRUE(Shows("Resurrected in 15 second(s)"));
+    EXPECT_TRUE(Map().TryEventRevive());
+    EXPECT_TRUE(Shows("You'll be revived at your base in 15s."));
+    Frames(70, 0.25f);
+    EXPECT_EQ(Map().EventReviveIn(), 0);
+    Context().Dead = false;
+    Frames(1);
+    EXPECT_EQ(Map().EventReviveIn(), -1);
+    EXPECT_FALSE(Shows("Resurrected in"));
+}
+
+TEST_F(WarsTest, JoiningTyrannyNeedsAClub)
+{
+    State().ClubId = 0;
+    Map().JoinEventBattle("Tyranny");
+    EXPECT_TRUE(Shows("You must be in a guild to rejoin Tyranny."));
+    Feed(LandInfo(65));
+    Map().JoinEventBattle("Club Death Match");
+    EXPECT_TRUE(Shows("Player already in battle."));
+}
+
+} // namespace
+} // namespace qel
+
+namespace qel {
+namespace {
+
+class HostileBytesTest : public testing_session::EventsRig {};
+
+TEST_F(HostileBytesTest, EveryEventMessageStaysInsideItsBytes)
+{
+    // Each type at every length up to past its longest layout, filled with bytes that make counts and ids huge.
+    const int32_t types[] = {3554, 3555, 3556, 3557, 4639, 4643, 4648, 5518, 4774, 4820, 3584, 3784, 3786, 3788,
+                             3790, 3791, 4593, 4596, 4598, 4601, 4602, 4603, 4644, 4646, 4650, 4658, 4660, 4663,
+                             4665, 4668, 4672, 4674, 4727, 4734, 5016, 5029, 5031, 5033, 4756, 4796, 5516, 6210,
+                             4767, 4775, 4818, 4824, 5522, 6222, 6227, 3521, 3523, 3525, 3535, 3541, 3528, 3532,
+                             3144, 3585, 4418, 4421, 5743, 3467, 6312, 6350, 6352, 5764, 5767, 5770, 5824, 5828,
+                             5782, 5784, 5787, 2495, 2594, 4687, 4690, 4692, 5745, 5746, 5750, 5741, 5756, 5757};
+    for (const int32_t type : types)
+        for (size_t length : {8u, 9u, 12u, 13u, 17u, 24u, 45u, 53u, 60u, 62u, 88u, 130u, 188u, 222u, 260u, 454u, 900u})
+            for (const uint8_t fill : {uint8_t{0x00}, uint8_t{0xFF}, uint8_t{0x07}})
+                Feed(Msg(type, [&](ByteWriter& w) {
+                    for (size_t i = 8; i < length; ++i)
+                        w.U8(fill);
+                }));
+    Frames(3);
+    EXPECT_FALSE(log.Has("[LIVE] message"));
+    EXPECT_FALSE(log.Has("[LIVE] tick failed"));
+}
+
+} // namespace
+} // namespace qel
