@@ -124,6 +124,7 @@ TEST_F(WorldEntering, ReturnToCharacterSelectFillsTheListAndTheServerRows)
     ASSERT_TRUE(FramesUntil([&] {
         return FrontEnd::Current() && FrontEnd::Current() != before && Showing("Characters") && !Front().Busy;
     }));
+    Shot("characters-returned");
     EXPECT_TRUE(Sessions().empty());
     EXPECT_EQ(FrontEnd::LastServerPick, 1);
     EXPECT_EQ(Front().Servers().Rows.size(), 2u);
