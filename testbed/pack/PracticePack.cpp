@@ -2,6 +2,7 @@
 
 #include "testbed/pack/PackKeys.h"
 #include "testbed/pack/cast/PracticeCast.h"
+#include "testbed/pack/hud/LoadingSlides.h"
 #include "testbed/pack/hud/MenuIconSheets.h"
 #include "testbed/pack/maps/PracticeLevels.h"
 #include "testbed/pack/maps/PracticeMaps.h"
@@ -15,6 +16,7 @@ void WritePracticePack(const std::filesystem::path& root)
     WritePracticeMaps(root, PackKeys::Standard());
     PracticeCast::Write(root);
     MenuIconSheets::Write(root);
+    LoadingSlides::Write(root);
     WritePracticeLevels(root, PackKeys::Standard());
 }
 

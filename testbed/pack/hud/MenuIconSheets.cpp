@@ -204,11 +204,12 @@ std::vector<Picture> MainPictures()
 std::vector<Layer> ClassEmblem(int kind)
 {
     switch (kind) {
-    case 0: // fist
-        return {{Rounded(9, 10, 21, 21, 3), Ink},
-                {Line(10.5f, 10, 19.5f, 10, 2.4f), Shadow},
-                {Line(10.5f, 13.5f, 19.5f, 13.5f, 0.8f), Shadow},
-                {Rounded(11, 20, 19, 25, 1.5f), Ink}};
+    case 0: // fist: four knuckles over the back of the hand, the thumb across
+        return {{Rounded(8.5f, 12, 21.5f, 23, 3), Ink},   {Disc(10.5f, 11.5f, 2.3f), Ink},
+                {Disc(13.5f, 10.5f, 2.3f), Ink},          {Disc(16.5f, 10.5f, 2.3f), Ink},
+                {Disc(19.5f, 11.5f, 2.3f), Ink},          {Line(12, 12.5f, 12, 15, 0.7f), Shadow},
+                {Line(15, 12, 15, 15, 0.7f), Shadow},     {Line(18, 12.5f, 18, 15, 0.7f), Shadow},
+                {Line(9.5f, 18, 16.5f, 16.5f, 1), Shadow}};
     case 1: // sword
         return {{Line(15, 5, 15, 20, 2.6f), Ink},
                 {Line(10, 20, 20, 20, 2.2f), GoldInk},

@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "testbed/pack/PackKeys.h"
 #include "testbed/pack/cast/PracticeCast.h"
+#include "testbed/pack/hud/LoadingSlides.h"
 #include "testbed/pack/hud/MenuIconSheets.h"
 #include "testbed/pack/maps/PracticeMaps.h"
 #include "testbed/pack/tables/PracticeTables.h"
@@ -15,7 +16,8 @@
 namespace qel::testing_frontend {
 
 /// The practice pack under `root`: tables, maps with the select plaza, the cast, whose two humans stand in
-/// for the class skins of both sexes, and the interface sheets. The standard keys stay installed while it lives.
+/// for the class skins of both sexes, the interface sheets and the loading pictures. The standard keys stay installed
+/// while it lives.
 class PracticeData {
 public:
     explicit PracticeData(const Path& root) : _keysBefore(KeyFile::Current())
@@ -34,6 +36,7 @@ public:
         testbed::WritePracticeMaps(root, testbed::PackKeys::Standard());
         testbed::PracticeCast::Write(root);
         testbed::MenuIconSheets::Write(root);
+        testbed::LoadingSlides::Write(root);
     }
 
 private:

@@ -64,6 +64,7 @@ TEST_F(WorldEntering, EnterDropTheLinkAndComeBackUnattended)
     LogIn();
     Enter();
     EXPECT_FALSE(Front().Busy);
+    Shot("world-entered");
     size_t objects = 0;
     for (int round = 1; round <= Rounds; ++round) {
         SCOPED_TRACE(round);
