@@ -2,6 +2,8 @@
 
 #include "testbed/pack/PackKeys.h"
 #include "testbed/pack/cast/PracticeCast.h"
+#include "testbed/pack/hud/LoadingSlides.h"
+#include "testbed/pack/hud/MenuIconSheets.h"
 #include "testbed/pack/maps/PracticeLevels.h"
 #include "testbed/pack/maps/PracticeMaps.h"
 #include "testbed/pack/tables/PracticeTables.h"
@@ -13,7 +15,8 @@ void WritePracticePack(const std::filesystem::path& root)
     WritePracticeTables(root, PackKeys::Standard());
     WritePracticeMaps(root, PackKeys::Standard());
     PracticeCast::Write(root);
-    // After the cast: the list names the campus and the field, and the stock skins are copies of the cast's.
+    MenuIconSheets::Write(root);
+    LoadingSlides::Write(root);
     WritePracticeLevels(root, PackKeys::Standard());
 }
 

@@ -3,6 +3,7 @@
 #include "gamedata/NpcTalk.h"
 #include "gamedata/SkillHash.h"
 
+#include "testbed/pack/cast/PracticeCast.h"
 #include "testbed/pack/tables/PracticeTables.h"
 #include "tests/gamedata/GameDataPack.h"
 
@@ -73,7 +74,10 @@ TEST_F(PracticeTables, EveryRuleFileLoadsInEveryBuildVariant)
         ASSERT_NE(GameData::FindMap(1, 0), nullptr) << variant;
         EXPECT_EQ(GameData::FindMap(1, 0)->WldFile(), "lanterns.wld") << variant;
         EXPECT_NE(GameData::ClassConstFor(0), nullptr) << variant;
-        EXPECT_EQ(ClassRules::LooksFor(0).Heads.size(), 1u) << variant;
+        EXPECT_EQ(ClassRules::LooksFor(0).Heads.size(), static_cast<size_t>(testbed::PracticeCast::FaceCount))
+            << variant;
+        EXPECT_EQ(ClassRules::LooksFor(3).Hairs.size(), static_cast<size_t>(testbed::PracticeCast::HairCount))
+            << variant;
     }
     EXPECT_FALSE(_log.Has("[DATA]"));
 }

@@ -104,7 +104,8 @@ TEST_F(PracticeMapsTest, TheFieldAndTheSelectPlazaBuildWithTheirGates)
     EXPECT_NEAR(SnappedHeight(20, 20), 40, 1e-3); // on a pillar's top
     const WldData wld = WldLoader::Load(AssetPaths::Map() / std::string(P::Select));
     ASSERT_TRUE(wld.Gates);
-    EXPECT_EQ(wld.Gates->size(), 2u);
+    // West and east, four character stands and the creation spot.
+    EXPECT_EQ(wld.Gates->size(), 7u);
     Shot("select.png", {60, 30, -20}, {60, 10, 60});
 }
 

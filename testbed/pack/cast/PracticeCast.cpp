@@ -10,6 +10,7 @@
 #include "testbed/pack/anim/AnimWriter.h"
 #include "testbed/pack/cast/MeshText.h"
 
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
@@ -160,28 +161,60 @@ struct Figure {
     Atlas Colours;
 };
 
-MeshSpec HeadMesh(const Figure& f, const std::vector<Mat4>& w)
+MeshSpec HeadMesh(const Figure& f, const std::vector<Mat4>& w, int face = 0)
 {
     MeshSpec mesh{.Name = "Face", .Texture = f.Colours.Name};
     const Vec3 head = At(w, Head, {0, 1.4f, 0});
-    Box(mesh, head, {2.4f, 2.8f, 2.4f}, Head, Skin);
+    // The third face is broader; every face keeps its own mark, so that a step through them shows.
+    const float width = face == 2 ? 2.9f : 2.4f;
+    Box(mesh, head, {width, 2.8f, 2.4f}, Head, Skin);
     Box(mesh, At(w, Neck, {0, 0.5f, 0}), {1.1f, 1.2f, 1.1f}, Neck, Skin);
     Box(mesh, head + Vec3(0.55f, 0.3f, -1.22f), {0.45f, 0.35f, 0.1f}, Head, Eye);
-    // A patch over the right eye.
-    Box(mesh, head + Vec3(-0.55f, 0.3f, -1.25f), {0.8f, 0.7f, 0.15f}, Head, Patch);
+    if (face == 0) {
+        // A patch over the right eye.
+        Box(mesh, head + Vec3(-0.55f, 0.3f, -1.25f), {0.8f, 0.7f, 0.15f}, Head, Patch);
+    } else {
+        Box(mesh, head + Vec3(-0.55f, 0.3f, -1.22f), {0.45f, 0.35f, 0.1f}, Head, Eye);
+    }
+    if (face == 1) {
+        // A beard for him, a scarf for her.
+        Box(mesh, head + Vec3(0, -1.05f, -0.9f), {2.2f, 0.9f, 0.8f}, Head, f.Female ? Trim : Leather);
+    } else if (face == 2) {
+        // A scar across the left cheek and heavy brows.
+        Box(mesh, head + Vec3(0.7f, -0.3f, -1.24f), {0.25f, 0.9f, 0.1f}, Head, Patch, {0, 0, 20});
+        Box(mesh, head + Vec3(0, 0.65f, -1.26f), {2.2f, 0.3f, 0.12f}, Head, Leather);
+    }
     Box(mesh, head + Vec3(0, -0.2f, -1.35f), {0.35f, 0.6f, 0.4f}, Head, Skin);
     return mesh;
 }
 
-MeshSpec HairMesh(const Figure& f, const std::vector<Mat4>& w)
+MeshSpec HairMesh(const Figure& f, const std::vector<Mat4>& w, int style = 0)
 {
     MeshSpec mesh{.Name = "Hair", .Texture = f.Colours.Name};
     const Vec3 head = At(w, Head, {0, 1.4f, 0});
     Box(mesh, head + Vec3(0, 1.45f, 0.15f), {2.7f, 0.5f, 2.7f}, Head, Hair);
-    Box(mesh, head + Vec3(0, 0.4f, 1.2f), {2.6f, 2.2f, 0.4f}, Head, Hair);
-    // A ponytail over the left shoulder; longer for her.
-    const float tail = f.Female ? 4 : 2;
-    Box(mesh, head + Vec3(1.1f, -tail / 2 + 0.6f, 1.3f), {0.6f, tail, 0.6f}, Head, Hair, {0, 0, -10});
+    switch (style) {
+    case 1:
+        // A crest, front to back.
+        Box(mesh, head + Vec3(0, 2.2f, 0.2f), {0.7f, 1.3f, 2.8f}, Head, Hair);
+        break;
+    case 2:
+        // Long and straight, down the back, with a fringe.
+        Box(mesh, head + Vec3(0, -0.6f, 1.3f), {2.7f, 4.4f, 0.5f}, Head, Hair);
+        Box(mesh, head + Vec3(0, 1.05f, -1.25f), {2.6f, 0.5f, 0.3f}, Head, Hair);
+        break;
+    case 3:
+        // A bun on the right side.
+        Box(mesh, head + Vec3(0, 0.4f, 1.2f), {2.6f, 2.2f, 0.4f}, Head, Hair);
+        Box(mesh, head + Vec3(-1.6f, 1, 0.5f), {1.1f, 1.1f, 1.1f}, Head, Hair);
+        break;
+    default: {
+        Box(mesh, head + Vec3(0, 0.4f, 1.2f), {2.6f, 2.2f, 0.4f}, Head, Hair);
+        // A ponytail over the left shoulder; longer for her.
+        const float tail = f.Female ? 4 : 2;
+        Box(mesh, head + Vec3(1.1f, -tail / 2 + 0.6f, 1.3f), {0.6f, tail, 0.6f}, Head, Hair, {0, 0, -10});
+    }
+    }
     return mesh;
 }
 
@@ -556,20 +589,31 @@ void WriteHumans(const Writer& out)
     for (const bool isFemale : {false, true}) {
         const Figure f{isFemale, 2.3f, isFemale ? female : male};
         const std::string sex = isFemale ? "w" : "m";
-        out.Piece("cast_" + sex + "_head.cps", frames, {{-1, HeadMesh(f, worlds)}}, 0);
-        out.Piece("cast_" + sex + "_hair.cps", frames, {{-1, HairMesh(f, worlds)}}, 7);
+        for (int look = 0; look < PracticeCast::FaceCount; ++look)
+            out.Piece(PracticeCast::FaceFile(isFemale, look), frames, {{-1, HeadMesh(f, worlds, look)}}, 0);
+        for (int look = 0; look < PracticeCast::HairCount; ++look)
+            out.Piece(PracticeCast::HairFile(isFemale, look), frames, {{-1, HairMesh(f, worlds, look)}}, 7);
         out.Piece("cast_" + sex + "_cloth.cps", frames, {{-1, UpperMesh(f, worlds, false)}}, 1);
         out.Piece("cast_" + sex + "_armour.cps", frames, {{-1, UpperMesh(f, worlds, true)}}, 1);
         out.Piece("cast_" + sex + "_pants.cps", frames, {{-1, LowerMesh(f, worlds)}}, 2);
         out.Piece("cast_" + sex + "_boots.cps", frames, {{-1, FootMesh(f, worlds)}}, 6);
         out.Character("cast_" + sex + ".chf", "cast_human.x",
-                      {{0, "cast_" + sex + "_head.cps"},
+                      {{0, PracticeCast::FaceFile(isFemale, 0)},
                        {1, "cast_" + sex + "_cloth.cps"},
                        {2, "cast_" + sex + "_pants.cps"},
                        {4, std::string(PracticeCast::Sword)},
                        {6, "cast_" + sex + "_boots.cps"},
-                       {7, "cast_" + sex + "_hair.cps"}},
+                       {7, PracticeCast::HairFile(isFemale, 0)}},
                       clips);
+        // The class skin that players are built from: the same figure at a player's height.
+        out.Character(isFemale ? PracticeCast::ClassSkinFemale : PracticeCast::ClassSkinMale, "cast_human.x",
+                      {{0, PracticeCast::FaceFile(isFemale, 0)},
+                       {1, "cast_" + sex + "_cloth.cps"},
+                       {2, "cast_" + sex + "_pants.cps"},
+                       {4, std::string(PracticeCast::Sword)},
+                       {6, "cast_" + sex + "_boots.cps"},
+                       {7, PracticeCast::HairFile(isFemale, 0)}},
+                      clips, PracticeCast::PlayerScale);
     }
 
     // The sword: a rigid mesh in the hand's frame, its blade along the forward axis, carried on the back.
@@ -678,6 +722,18 @@ void WriteCritters(const Writer& out)
 }
 
 } // namespace
+
+std::string PracticeCast::FaceFile(bool female, int look)
+{
+    const std::string stem = female ? "cast_w_head" : "cast_m_head";
+    return look == 0 ? stem + ".cps" : fmt::format("{}{}.cps", stem, look + 1);
+}
+
+std::string PracticeCast::HairFile(bool female, int look)
+{
+    const std::string stem = female ? "cast_w_hair" : "cast_m_hair";
+    return look == 0 ? stem + ".cps" : fmt::format("{}{}.cps", stem, look + 1);
+}
 
 void PracticeCast::Write(const Path& root)
 {

@@ -2,13 +2,14 @@
 
 #include "platform/Folders.h"
 
+#include <string>
 #include <string_view>
 
 namespace qel::testbed {
 
 /// The practice pack's cast, made by code and written in the PC formats under a data root: a human in both
-/// sexes (hair, two outfits, a sword worn on the back or in the hand), an NPC, two monsters, a pet and a
-/// hover-board, each with idle, walk, run, attack, skill, hit and death clips. Every figure is lopsided on
+/// sexes (three faces, four hair styles, two outfits, a sword worn on the back or in the hand), an NPC, two monsters, a
+/// pet and a hover-board, each with idle, walk, run, attack, skill, hit and death clips. Every figure is lopsided on
 /// purpose (a pauldron on the left, a pouch on the right, a patch on the right eye, one big claw), so that a
 /// mirrored build shows at a glance.
 class PracticeCast {
@@ -26,6 +27,23 @@ public:
     /// The attack's strike and its sound, in ticks.
     static constexpr unsigned StrikeTick = 2240;
     static constexpr std::string_view HitSound = "cast_hit.wav";
+    /// The class skins of both sexes: the humans at a player's height, about 16 units, where the cast's own
+    /// figures stand 21 units tall.
+    static constexpr std::string_view ClassSkinMale = "o_m.chf";
+    static constexpr std::string_view ClassSkinFemale = "o_w.chf";
+    static constexpr float PlayerScale = 0.75f;
+    /// Each sex has this many faces and hair styles, each its own piece: the first is the one the cast wears.
+    static constexpr int FaceCount = 3;
+    static constexpr int HairCount = 4;
+    static std::string FaceFile(bool female, int look);
+    /// Whether a game class (0 to 15) is a woman's, in the game's order of classes.
+    static constexpr bool IsFemaleClass(int classIndex)
+    {
+        constexpr bool Women[16] = {false, false, true,  true, false, true, true,  true,
+                                    false, false, false, true, false, true, false, true};
+        return classIndex >= 0 && classIndex < 16 && Women[classIndex];
+    }
+    static std::string HairFile(bool female, int look);
 
     /// Writes every file under `root` (its "Data", "Textures" and "Sounds" trees).
     static void Write(const Path& root);

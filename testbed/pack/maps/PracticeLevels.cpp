@@ -3,7 +3,6 @@
 #include "base/ByteWriter.h"
 #include "platform/Files.h"
 #include "testbed/pack/PcContainer.h"
-#include "testbed/pack/cast/PracticeCast.h"
 #include "testbed/pack/map/GateWriter.h"
 #include "testbed/pack/maps/PracticeMaps.h"
 
@@ -66,11 +65,6 @@ void WritePracticeLevels(const Path& root, const PackKeys& keys, std::string_vie
                      WritePracticeGate(out, "FIELD_SOUTH", FieldSouth, PracticeMaps::CampusMapId, CampusNorth,
                                        FieldSouthMin, FieldSouthMax);
                  }));
-    const Path objects = root / "Data" / "skinobject";
-    for (const auto& [stock, cast] : {std::pair{"o_m.chf", PracticeCast::Male}, {"o_w.chf", PracticeCast::Female}}) {
-        if (Files::IsFile(objects / std::string(cast)))
-            Files::Write(objects / stock, Files::Read(objects / std::string(cast)));
-    }
 }
 
 } // namespace qel::testbed

@@ -11,8 +11,7 @@ namespace qel::testbed {
 /// The practice maps as the game data lists them, for journeys that travel between them: a maps list of the
 /// harbour of the practice tables (1/0, peaceful), the campus (2/0, "Old_Campus") and the field (3/0, "Wide
 /// Field"), and level files that name the map files and carry their gates. Writes over the practice tables'
-/// maps list, so call it after WritePracticeTables. When the practice cast is written, its man and woman also stand
-/// in for the stock character files of the classes, so that any class is built from them.
+/// maps list, so call it after WritePracticeTables.
 void WritePracticeLevels(const Path& root, const PackKeys& keys, std::string_view variant = "BuildCh");
 
 namespace PracticeLevels {

@@ -9,7 +9,9 @@
 #include "testbed/pack/hud/MinimapWriter.h"
 #include "testbed/pack/map/GateWriter.h"
 #include "testbed/pack/map/WldWriter.h"
+
 #include "testbed/pack/maps/NavGrid.h"
+#include <fmt/format.h>
 
 #include <cmath>
 #include <functional>
@@ -321,10 +323,22 @@ WldFile SelectMap(const PackKeys& keys)
             pillars.Box("marble.dds", "marble.dds", {x - 4, 0, z - 4}, {x + 4, 40, z + 4}, 16);
             blocked.push_back({x - 5, z - 5, x + 5, z + 5});
         }
+    // A brick wall along the far edge with a hedge on it, so that the stands have a backdrop and not the open sky.
+    pillars.Box("brick.dds", "roof.dds", {0, 0, 0}, {120, 24, 6}, 16);
+    pillars.Box("leaves.dds", "leaves.dds", {-2, 24, -1}, {122, 34, 7}, 10);
+    blocked.push_back({0, 0, 120, 7});
     meshes.push_back(pillars.Build());
     ByteWriter gates;
     WritePracticeGate(gates, "SELECT_WEST", 1, CampusMapId, 1, {0, 0, 40}, {10, 30, 80});
     WritePracticeGate(gates, "SELECT_EAST", 2, FieldMapId, 1, {110, 0, 40}, {120, 30, 80});
+    // The stands of the account's characters, centred on the plaza between the middle pillars, and the
+    // creation spot nearer the front; the select screens only read where these boxes lie.
+    for (uint32_t stand = 0; stand < 4; ++stand) {
+        const float x = 45 + 10.f * static_cast<float>(stand);
+        WritePracticeGate(gates, fmt::format("character[{}]", stand), 10 + stand, 0, 0, {x - 2, 0, 48},
+                          {x + 2, 20, 52});
+    }
+    WritePracticeGate(gates, "Create_Char", 20, 0, 0, {67, 0, 38}, {71, 20, 42});
     gates.U32(0);
     WldFile file{.Name = "Select"};
     for (WldMesh& mesh : meshes)

@@ -11,7 +11,8 @@ namespace qel::testbed {
 /// - "campus.wld": a textured campus of 400 x 400 units with three buildings, a long wall to walk round, a
 ///   platform reached by a slope, trees, fog, a sky, its own music and a gate on its north edge to the field;
 /// - "field.wld": an open meadow with a few trees, fog without sky, the stock tune, and a gate back;
-/// - "cha_select.wld": the character-select plaza with pillars, a sky and two gates.
+/// - "cha_select.wld": the character-select plaza with pillars, a far wall, a sky, two gates, four character
+///   stands and the creation spot.
 /// Each carries a navigation mesh that leaves out what stands on the ground. Maps are enciphered with the
 /// keys' "Wld1Else" table.
 void WritePracticeMaps(const Path& root, const PackKeys& keys);

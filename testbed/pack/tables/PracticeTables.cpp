@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "testbed/pack/PcContainer.h"
 #include "testbed/pack/TextFileWriter.h"
+#include "testbed/pack/cast/PracticeCast.h"
 #include "testbed/pack/tables/CrowWriter.h"
 #include "testbed/pack/tables/ItemWriter.h"
 #include "testbed/pack/tables/QuestWriter.h"
@@ -144,13 +145,38 @@ Bytes ClassFile(const PackKeys& keys, std::string_view variant, int classIndex)
         out.U16(static_cast<uint16_t>(5 + i));
     for (int i = 0; i < 6; ++i)
         out.F32(0.5f);
-    out.U32(1).U32(1);
+    // The looks: every face and hair style of the cast figure of the class's sex.
+    const bool female = PracticeCast::IsFemaleClass(classIndex);
+    out.U32(PracticeCast::FaceCount).U32(PracticeCast::FaceCount);
     for (int i = 0; i < 20; ++i)
-        GameString(out, i == 0 ? fmt::format("head_{:02}.cps", classIndex) : "");
-    out.U32(1).U32(1);
+        GameString(out, i < PracticeCast::FaceCount ? PracticeCast::FaceFile(female, i) : "");
+    out.U32(PracticeCast::HairCount).U32(PracticeCast::HairCount);
     for (int i = 0; i < 20; ++i)
-        GameString(out, i == 0 ? fmt::format("hair_{:02}.cps", classIndex) : "");
+        GameString(out, i < PracticeCast::HairCount ? PracticeCast::HairFile(female, i) : "");
     return PcContainer("CLASS", 257, out.Data(), &Table2021(keys, "4785_PRSQA_NZDCU_E5", variant));
+}
+
+/// The extended texts of the creation wizard: each school's direction and story, each class's description.
+std::string PracticeExTexts()
+{
+    const auto sentence = [](std::string_view id, std::initializer_list<std::string_view> lines) {
+        std::string out = fmt::format(R"(<SENTENSE Id="{}">)", id);
+        for (std::string_view line : lines)
+            out += fmt::format("<VALUE>{}</VALUE>", line);
+        return out + "</SENTENSE>\n";
+    };
+    std::string text = "<TEXTS>\n";
+    text += sentence("NEW_CHAR_SELECT_SCHOOL_DEC0",
+                     {"Direction: West of the harbour", "Keepers of the old gate, sworn to guard the lamps."});
+    text += sentence("NEW_CHAR_SELECT_SCHOOL_DEC1",
+                     {"Direction: North, above the mist", "Scholars of the peak, who read the winds and stars."});
+    text += sentence("NEW_CHAR_SELECT_SCHOOL_DEC2",
+                     {"Direction: South, by the ember fields", "Children of the flame, quick to rise again."});
+    text += sentence("NEW_CHAR_SELECT_CLASS_DEC1", {"Fights bare-handed, close in.", "Strong and hard to fell."});
+    text += sentence("NEW_CHAR_SELECT_CLASS_DEC2", {"A blade and a steady guard.", "Holds the line for others."});
+    text += sentence("NEW_CHAR_SELECT_CLASS_DEC3", {"Strikes from afar with the bow.", "Swift on her feet."});
+    text += sentence("NEW_CHAR_SELECT_CLASS_DEC4", {"Calls on the spirits to heal and harm.", "Frail, but wise."});
+    return text + "</TEXTS>\n";
 }
 
 } // namespace
@@ -218,6 +244,7 @@ void WritePracticeTables(const Path& root, const PackKeys& keys, std::string_vie
                                              "Statin_Info = [1, 0, 0, 1202, Lantern Harbor, Lighthouse]\n",
                                              8));
     Files::Write(gui / "gameword.xml", AsBytes(R"(<WORDS><WORD Id="MENU_BAG"><VALUE>Satchel</VALUE></WORD></WORDS>)"));
+    Files::Write(gui / "gameextext.xml", AsBytes(PracticeExTexts()));
     Files::Write(gui / "gameintext.xml",
                  AsBytes(R"(<TEXTS><SENTENSE Id="GOLD_GAINED"><VALUE>You found %d gold.</VALUE></SENTENSE></TEXTS>)"));
 }

@@ -1,14 +1,21 @@
 #include "tests/ui/frontend/FrontEndRig.h"
 #include "tests/ui/frontend/PracticeData.h"
 
+#include "character/CharacterRig.h"
 #include "delivery/AssetDownloader.h"
 #include "delivery/DeliveryConfig.h"
+#include "engine/widgets/ImageWidget.h"
 #include "testbed/server/http/PackPublisher.h"
 #include "testbed/server/http/PatchServer.h"
+#include "testbed/support/LogCapture.h"
 #include "ui/frontend/CharacterEdit.h"
 #include "ui/frontend/CreateWizard.h"
 #include "ui/frontend/LoadingScreen.h"
 #include "ui/frontend/LobbyScene.h"
+#include "ui/kit/PcMenuIcons.h"
+
+#include <set>
+#include <tuple>
 
 namespace qel::testing_frontend {
 namespace {
@@ -50,13 +57,50 @@ TEST_F(PackCheckRig, AnEmptyDeviceDownloadsThePackAndTheWizardReadsItWithoutARes
 
     // The wizard opens on the installed data: the preview stands in the select plaza of the pack.
     LogIn();
+    testbed::LogCapture log;
     Front().Edit().OpenCreate();
     ASSERT_TRUE(Showing("Create"));
-    Front().Create().OnCreateSchool(1);
-    Front().Create().OnCreateClass(2);
+    CreateWizard& wizard = Front().Create();
+    wizard.OnCreateSchool(1);
+    wizard.OnCreateClass(2);
     driver.Frames(3);
     EXPECT_NE(Front().Lobby().Preview(), nullptr);
     Shot("create-after-download");
+
+    // Its sheets give every school badge and class icon, cut from where the client reads them.
+    for (int school = 0; school < 3; ++school) {
+        const auto* badge = driver.Find(fmt::format("School{}", school)).FindChild("Badge")->Get<ImageWidget>();
+        EXPECT_TRUE(badge->IsEnabled()) << school;
+        EXPECT_NE(badge->GetSprite(), nullptr);
+        EXPECT_EQ(badge->GetSprite(), PcMenuIcons::Get(fmt::format("School{}", school)));
+    }
+    wizard.SetStep(1, false);
+    for (int slot = 0; slot < 4; ++slot) {
+        const auto* icon = driver.Find(fmt::format("Class{}", slot)).FindChild("Icon")->Get<ImageWidget>();
+        const int classIndex = CreateWizard::ClassBySex[static_cast<size_t>(slot)][0];
+        EXPECT_NE(PcMenuIcons::Get(fmt::format("Class{}", classIndex)), nullptr) << classIndex;
+        EXPECT_EQ(icon->GetSprite(), PcMenuIcons::Get(fmt::format("Class{}", classIndex)));
+    }
+    // Each face and hair style is its own piece, and the preview wears it.
+    const auto worn = [this](int slot) {
+        const SceneObject* preview = Front().Lobby().Preview();
+        const auto* rig = preview ? preview->Get<CharacterRig>() : nullptr;
+        return rig ? rig->Chf.Pieces[static_cast<size_t>(slot)] : std::string();
+    };
+    const int classIndex = wizard.CreateClassIndex();
+    for (const auto& [look, slot, count] : {std::tuple{0, 0, GameData::ClassFaceChoices(classIndex)},
+                                            std::tuple{1, 7, GameData::ClassHairChoices(classIndex)}}) {
+        EXPECT_GE(count, 3) << look;
+        std::set<std::string> pieces;
+        for (int step = 0; step < count; ++step) {
+            pieces.insert(worn(slot));
+            wizard.ShiftLook(look, 1);
+        }
+        EXPECT_EQ(pieces.size(), static_cast<size_t>(count)) << look;
+        EXPECT_FALSE(pieces.contains("")) << look;
+    }
+    EXPECT_FALSE(log.Has("[CHAR] missing cps"));
+    EXPECT_FALSE(log.Has("[MENUICON]"));
     KeyFile::Install(keysBefore);
 }
 

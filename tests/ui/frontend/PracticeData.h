@@ -6,6 +6,8 @@
 #include "platform/Files.h"
 #include "testbed/pack/PackKeys.h"
 #include "testbed/pack/cast/PracticeCast.h"
+#include "testbed/pack/hud/LoadingSlides.h"
+#include "testbed/pack/hud/MenuIconSheets.h"
 #include "testbed/pack/maps/PracticeMaps.h"
 #include "testbed/pack/tables/PracticeTables.h"
 
@@ -13,8 +15,9 @@
 
 namespace qel::testing_frontend {
 
-/// The practice pack under `root`: tables, maps with the select plaza, and the cast, whose two humans stand in
-/// for the class skins of both sexes. The standard keys stay installed while it lives.
+/// The practice pack under `root`: tables, maps with the select plaza, the cast, whose two humans stand in
+/// for the class skins of both sexes, the interface sheets and the loading pictures. The standard keys stay installed
+/// while it lives.
 class PracticeData {
 public:
     explicit PracticeData(const Path& root) : _keysBefore(KeyFile::Current())
@@ -32,12 +35,8 @@ public:
         testbed::WritePracticeTables(root, testbed::PackKeys::Standard());
         testbed::WritePracticeMaps(root, testbed::PackKeys::Standard());
         testbed::PracticeCast::Write(root);
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-            const std::string name = entry.path().filename().string();
-            if (name == testbed::PracticeCast::Male || name == testbed::PracticeCast::Female)
-                std::filesystem::copy_file(entry.path(),
-                                           entry.path().parent_path() / (name == "cast_m.chf" ? "o_m.chf" : "o_w.chf"));
-        }
+        testbed::MenuIconSheets::Write(root);
+        testbed::LoadingSlides::Write(root);
     }
 
 private:

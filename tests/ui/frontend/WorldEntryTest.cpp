@@ -64,6 +64,7 @@ TEST_F(WorldEntering, EnterDropTheLinkAndComeBackUnattended)
     LogIn();
     Enter();
     EXPECT_FALSE(Front().Busy);
+    Shot("world-entered");
     size_t objects = 0;
     for (int round = 1; round <= Rounds; ++round) {
         SCOPED_TRACE(round);
@@ -124,6 +125,7 @@ TEST_F(WorldEntering, ReturnToCharacterSelectFillsTheListAndTheServerRows)
     ASSERT_TRUE(FramesUntil([&] {
         return FrontEnd::Current() && FrontEnd::Current() != before && Showing("Characters") && !Front().Busy;
     }));
+    Shot("characters-returned");
     EXPECT_TRUE(Sessions().empty());
     EXPECT_EQ(FrontEnd::LastServerPick, 1);
     EXPECT_EQ(Front().Servers().Rows.size(), 2u);

@@ -1,0 +1,322 @@
+#include "testbed/pack/hud/MenuIconSheets.h"
+
+#include "base/Text.h"
+#include "platform/Files.h"
+#include "testbed/pack/cast/PracticeCast.h"
+#include "testbed/pack/hud/DdsWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace qel::testbed::MenuIconSheets {
+namespace {
+
+constexpr int Scale = 2;
+
+/// A point in a picture's own design pixels, from its top left, y down.
+using Shape = std::function<bool(float x, float y)>;
+
+Shape Disc(float cx, float cy, float r)
+{
+    return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
+}
+
+Shape Ring(float cx, float cy, float r, float width)
+{
+    return [=](float x, float y) {
+        const float d = std::hypot(x - cx, y - cy);
+        return d <= r && d >= r - width;
+    };
+}
+
+Shape Box(float x0, float y0, float x1, float y1)
+{
+    return [=](float x, float y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; };
+}
+
+Shape Rounded(float x0, float y0, float x1, float y1, float r)
+{
+    return [=](float x, float y) {
+        const float dx = std::max({x0 + r - x, 0.f, x - (x1 - r)});
+        const float dy = std::max({y0 + r - y, 0.f, y - (y1 - r)});
+        return x >= x0 && x <= x1 && y >= y0 && y <= y1 && dx * dx + dy * dy <= r * r;
+    };
+}
+
+/// A stroke from a to b with round ends.
+Shape Line(float ax, float ay, float bx, float by, float width)
+{
+    return [=](float x, float y) {
+        const float vx = bx - ax, vy = by - ay;
+        const float t = std::clamp(((x - ax) * vx + (y - ay) * vy) / std::max(vx * vx + vy * vy, 1e-6f), 0.f, 1.f);
+        const float dx = x - (ax + t * vx), dy = y - (ay + t * vy);
+        return dx * dx + dy * dy <= width * width / 4;
+    };
+}
+
+Shape Triangle(float ax, float ay, float bx, float by, float cx, float cy)
+{
+    return [=](float x, float y) {
+        const auto side = [&](float px, float py, float qx, float qy) {
+            return (qx - px) * (y - py) - (qy - py) * (x - px);
+        };
+        const float a = side(ax, ay, bx, by), b = side(bx, by, cx, cy), c = side(cx, cy, ax, ay);
+        return (a >= 0 && b >= 0 && c >= 0) || (a <= 0 && b <= 0 && c <= 0);
+    };
+}
+
+Shape Both(Shape a, Shape b)
+{
+    return [=](float x, float y) { return a(x, y) && b(x, y); };
+}
+
+Shape Without(Shape a, Shape b)
+{
+    return [=](float x, float y) { return a(x, y) && !b(x, y); };
+}
+
+struct Layer {
+    Shape Where;
+    Color32 Colour;
+};
+
+struct Picture {
+    int X, Y, W, H;
+    std::vector<Layer> Layers;
+};
+
+constexpr Color32 Ink{245, 232, 196, 255};
+constexpr Color32 Shadow{20, 28, 26, 255};
+constexpr Color32 GoldInk{232, 188, 86, 255};
+
+/// A round plate with a rim, the ground of the menu pictures.
+std::vector<Layer> Plate(float side, Color32 fill)
+{
+    const float c = side / 2;
+    return {{Disc(c, c, c - 0.5f), Shadow}, {Disc(c, c, c - 1.5f), fill}, {Ring(c, c, c - 1.5f, 1.2f), GoldInk}};
+}
+
+std::vector<Layer> With(std::vector<Layer> layers, std::initializer_list<Layer> more)
+{
+    layers.insert(layers.end(), more.begin(), more.end());
+    return layers;
+}
+
+constexpr Color32 Teal{36, 92, 84, 255};
+
+std::vector<Picture> MainPictures()
+{
+    const auto at = [](int x, int y, int w, int h, std::vector<Layer> layers) {
+        return Picture{x, y, w, h, std::move(layers)};
+    };
+    const Color32 leaf{90, 170, 120, 255};
+    std::vector<Picture> pictures{
+        // A satchel with its flap and strap.
+        at(18, 278, 24, 24,
+           With(Plate(24, Teal), {{Rounded(6, 9, 18, 19, 2), Ink},
+                                  {Ring(12, 9, 4, 1.5f), Ink},
+                                  {Box(6, 9, 18, 12.5f), GoldInk},
+                                  {Disc(12, 12.5f, 1.3f), Shadow}})),
+        // A figure: head and shoulders.
+        at(43, 278, 24, 24,
+           With(Plate(24, Teal), {{Disc(12, 9, 3.5f), Ink}, {Both(Disc(12, 21, 7), Box(0, 0, 24, 19.5f)), Ink}})),
+        // A bolt.
+        at(68, 278, 24, 24,
+           With(Plate(24, Teal),
+                {{Triangle(14, 4, 7, 13.5f, 12.5f, 13.5f), GoldInk}, {Triangle(11.5f, 11, 17, 11, 10, 20), GoldInk}})),
+        // A scroll.
+        at(143, 278, 24, 24,
+           With(Plate(24, Teal), {{Box(7, 7, 17, 17), Ink},
+                                  {Disc(7, 12, 2.2f), GoldInk},
+                                  {Disc(17, 12, 2.2f), GoldInk},
+                                  {Line(9.5f, 10, 14.5f, 10, 1), Shadow},
+                                  {Line(9.5f, 13, 14.5f, 13, 1), Shadow}})),
+        // Two heads.
+        at(202, 339, 24, 24,
+           With(Plate(24, Teal), {{Disc(9, 9.5f, 2.8f), Ink},
+                                  {Both(Disc(9, 19, 5.5f), Box(0, 0, 24, 18)), Ink},
+                                  {Disc(15.5f, 10.5f, 2.5f), leaf},
+                                  {Both(Disc(15.5f, 19.5f, 5), Box(0, 0, 24, 18.5f)), leaf}})),
+        // A globe.
+        at(477, 447, 24, 24,
+           With(Plate(24, Teal), {{Ring(12, 12, 7, 1.4f), Ink},
+                                  {Both(Ring(12, 12, 7, 1.2f), Box(0, 0, 24, 24)), Ink},
+                                  {Line(5, 12, 19, 12, 1.2f), Ink},
+                                  {Line(12, 5, 12, 19, 1.2f), Ink},
+                                  {Without(Disc(12, 12, 3.5f), Disc(12, 12, 2.3f)), Ink}})),
+        // A chest with its lock.
+        at(477, 474, 24, 24,
+           With(Plate(24, Teal), {{Rounded(5.5f, 8, 18.5f, 18, 1.5f), GoldInk},
+                                  {Line(5.5f, 11.5f, 18.5f, 11.5f, 1.2f), Shadow},
+                                  {Box(10.5f, 10, 13.5f, 14), Ink}})),
+        // A stall under its awning.
+        at(305, 122, 24, 24,
+           With(Plate(24, Teal), {{Triangle(4.5f, 11, 19.5f, 11, 12, 5), GoldInk},
+                                  {Box(6.5f, 11, 17.5f, 18.5f), Ink},
+                                  {Box(10.5f, 13.5f, 13.5f, 18.5f), Shadow}})),
+        // Walk: two footprints.
+        at(263, 148, 24, 24,
+           With(Plate(24, Teal), {{Disc(9, 14, 2.6f), Ink},
+                                  {Disc(9, 9.5f, 1.1f), Ink},
+                                  {Disc(15, 10, 2.6f), Ink},
+                                  {Disc(15, 5.5f, 1.1f), Ink}})),
+        // Run: two chevrons.
+        at(257, 227, 24, 24,
+           With(Plate(24, Teal), {{Line(6.5f, 7, 11, 12, 2.2f), GoldInk},
+                                  {Line(11, 12, 6.5f, 17, 2.2f), GoldInk},
+                                  {Line(12, 7, 16.5f, 12, 2.2f), GoldInk},
+                                  {Line(16.5f, 12, 12, 17, 2.2f), GoldInk}})),
+        // Settings: a gear on a bar.
+        at(177, 280, 41, 20,
+           {{Rounded(0.5f, 0.5f, 40.5f, 19.5f, 5), Shadow},
+            {Rounded(1.5f, 1.5f, 39.5f, 18.5f, 4), Teal},
+            {Disc(20.5f, 10, 5.5f), Ink},
+            {Line(20.5f, 2.5f, 20.5f, 17.5f, 2.6f), Ink},
+            {Line(13, 10, 28, 10, 2.6f), Ink},
+            {Line(15.2f, 4.7f, 25.8f, 15.3f, 2.6f), Ink},
+            {Line(15.2f, 15.3f, 25.8f, 4.7f, 2.6f), Ink},
+            {Disc(20.5f, 10, 2.2f), Teal}}),
+        // A coin.
+        at(228, 92, 13, 13,
+           {{Disc(6.5f, 6.5f, 6.2f), Color32{150, 100, 30, 255}},
+            {Disc(6.5f, 6.5f, 5), GoldInk},
+            {Box(5.6f, 3.5f, 7.4f, 9.5f), Color32{150, 100, 30, 255}}}),
+    };
+    // The school badges: a banner in the school's colour with its emblem; a gate, a peak, a flame.
+    const Color32 banners[3] = {{168, 44, 40, 255}, {46, 84, 168, 255}, {214, 120, 30, 255}};
+    const std::vector<Layer> emblems[3] = {
+        {{Box(4.5f, 3, 6, 9), Ink}, {Box(10, 3, 11.5f, 9), Ink}, {Box(3.5f, 2, 12.5f, 3.5f), Ink}},
+        {{Triangle(3, 9, 8, 2, 13, 9), Ink}, {Triangle(6.5f, 4, 8, 2, 9.5f, 4), Color32{220, 235, 255, 255}}},
+        {{Triangle(5, 8.5f, 11, 8.5f, 8, 1.5f), GoldInk}, {Disc(8, 7, 2.6f), Ink}},
+    };
+    for (int school = 0; school < 3; ++school) {
+        std::vector<Layer> badge{{Rounded(0, 0, 16, 11, 2), Shadow},
+                                 {Rounded(0.8f, 0.8f, 15.2f, 10.2f, 1.6f), banners[school]}};
+        badge.insert(badge.end(), emblems[school].begin(), emblems[school].end());
+        pictures.push_back(at(182 + 17 * school, 474, 16, 11, std::move(badge)));
+    }
+    return pictures;
+}
+
+/// The emblem of a class, on a 30 x 30 plate: a fist, a sword, a bow, a staff, a bolt, a gun, a dagger or a star.
+std::vector<Layer> ClassEmblem(int kind)
+{
+    switch (kind) {
+    case 0: // fist: four knuckles over the back of the hand, the thumb across
+        return {{Rounded(8.5f, 12, 21.5f, 23, 3), Ink},   {Disc(10.5f, 11.5f, 2.3f), Ink},
+                {Disc(13.5f, 10.5f, 2.3f), Ink},          {Disc(16.5f, 10.5f, 2.3f), Ink},
+                {Disc(19.5f, 11.5f, 2.3f), Ink},          {Line(12, 12.5f, 12, 15, 0.7f), Shadow},
+                {Line(15, 12, 15, 15, 0.7f), Shadow},     {Line(18, 12.5f, 18, 15, 0.7f), Shadow},
+                {Line(9.5f, 18, 16.5f, 16.5f, 1), Shadow}};
+    case 1: // sword
+        return {{Line(15, 5, 15, 20, 2.6f), Ink},
+                {Line(10, 20, 20, 20, 2.2f), GoldInk},
+                {Line(15, 21, 15, 25, 2.2f), GoldInk}};
+    case 2: // bow and arrow
+        return {{Without(Ring(19, 15, 10, 1.8f), Box(19, 0, 30, 30)), Ink},
+                {Line(12, 6.5f, 12, 23.5f, 0.8f), Ink},
+                {Line(8, 15, 23, 15, 1.2f), GoldInk},
+                {Triangle(23, 12.5f, 23, 17.5f, 26, 15), GoldInk}};
+    case 3: // staff with an orb
+        return {{Line(12, 25, 17, 10, 2.2f), Color32{176, 120, 70, 255}},
+                {Disc(18, 8, 3.6f), Color32{120, 200, 240, 255}}};
+    case 4: // bolt
+        return {{Triangle(17, 4, 9, 16, 15, 16), GoldInk}, {Triangle(14, 14, 21, 14, 12, 26), GoldInk}};
+    case 5: // gun
+        return {{Box(7, 11, 23, 15), Ink},
+                {Rounded(8, 14, 13, 23, 1.5f), Color32{176, 120, 70, 255}},
+                {Box(21, 9.5f, 23, 11), Ink}};
+    case 6: // dagger
+        return {{Triangle(13, 18, 17, 18, 15, 5), Ink},
+                {Line(11, 18.5f, 19, 18.5f, 1.8f), GoldInk},
+                {Line(15, 19, 15, 24, 2), Shadow}};
+    default: // star
+        return {{Triangle(15, 5, 10, 22, 23, 11), GoldInk}, {Triangle(15, 5, 20, 22, 7, 11), GoldInk}};
+    }
+}
+
+/// Class index to emblem: brawlers, swordsmen, archers, shamans, the extreme, gunners, assassins, trickers.
+constexpr int EmblemOf[16] = {0, 1, 2, 3, 4, 4, 0, 1, 2, 3, 5, 5, 6, 6, 7, 7};
+
+std::vector<Layer> ClassBadge(int classIndex)
+{
+    const bool female = PracticeCast::IsFemaleClass(classIndex);
+    const Color32 ground = female ? Color32{128, 44, 74, 255} : Color32{36, 70, 120, 255};
+    std::vector<Layer> layers{
+        {Rounded(0.5f, 0.5f, 29.5f, 29.5f, 5), Shadow},
+        {Rounded(1.5f, 1.5f, 28.5f, 28.5f, 4), ground},
+        {Without(Rounded(1.5f, 1.5f, 28.5f, 28.5f, 4), Rounded(2.8f, 2.8f, 27.2f, 27.2f, 3)), GoldInk}};
+    for (Layer& layer : ClassEmblem(EmblemOf[classIndex]))
+        layers.push_back(std::move(layer));
+    return layers;
+}
+
+/// Where each class's badge lies on its sheet, in the PC layout.
+constexpr std::pair<int, int> ClassCells[12] = {{290, 294}, {230, 294}, {260, 324}, {320, 324}, {200, 294}, {200, 324},
+                                                {290, 324}, {230, 324}, {260, 294}, {320, 294}, {350, 294}, {350, 324}};
+
+void Paint(Image& sheet, const Picture& picture)
+{
+    constexpr int Samples = 4;
+    for (int py = 0; py < picture.H * Scale; ++py) {
+        for (int px = 0; px < picture.W * Scale; ++px) {
+            float r = 0, g = 0, b = 0, a = 0;
+            for (const Layer& layer : picture.Layers) {
+                int inside = 0;
+                for (int sy = 0; sy < Samples; ++sy)
+                    for (int sx = 0; sx < Samples; ++sx)
+                        inside +=
+                            layer.Where((px + (sx + 0.5f) / Samples) / Scale, (py + (sy + 0.5f) / Samples) / Scale);
+                const float c = static_cast<float>(inside) / (Samples * Samples) * layer.Colour.A / 255.f;
+                // Straight alpha, one layer over the last.
+                const float out = c + a * (1 - c);
+                if (out > 0) {
+                    r = (layer.Colour.R * c + r * a * (1 - c)) / out;
+                    g = (layer.Colour.G * c + g * a * (1 - c)) / out;
+                    b = (layer.Colour.B * c + b * a * (1 - c)) / out;
+                }
+                a = out;
+            }
+            const int x = picture.X * Scale + px;
+            const int row = sheet.Height - 1 - (picture.Y * Scale + py);
+            const auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0l, 255l)); };
+            sheet.At(x, row) = {byte(r), byte(g), byte(b), byte(a * 255)};
+        }
+    }
+}
+
+} // namespace
+
+Image Draw(std::string_view sheet)
+{
+    std::vector<Picture> pictures;
+    int side = 512;
+    if (EqualsIgnoreCase(sheet, Main)) {
+        pictures = MainPictures();
+    } else if (EqualsIgnoreCase(sheet, Character)) {
+        for (int c = 0; c < 12; ++c)
+            pictures.push_back({ClassCells[c].first, ClassCells[c].second, 30, 30, ClassBadge(c)});
+    } else if (EqualsIgnoreCase(sheet, CharacterLga)) {
+        side = 256;
+        for (int c = 12; c < 16; ++c)
+            pictures.push_back({100, 30 * (c - 12), 30, 30, ClassBadge(c)});
+    } else {
+        return {};
+    }
+    Image image(side * Scale, side * Scale);
+    for (const Picture& picture : pictures)
+        Paint(image, picture);
+    return image;
+}
+
+void Write(const Path& root)
+{
+    const Path gui = root / "Textures" / "Gui";
+    std::filesystem::create_directories(gui);
+    for (std::string_view sheet : {Main, Character, CharacterLga})
+        Files::Write(gui / std::string(sheet), WriteDdsRgba(Draw(sheet)));
+}
+
+} // namespace qel::testbed::MenuIconSheets

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "base/Image.h"
+#include "platform/Folders.h"
+
+#include <string_view>
+
+namespace qel::testbed {
+
+/// The practice pack's interface sheets, in the PC layout and our own drawing: the HUD's menu, run and walk,
+/// settings and gold pictures and the three school badges on "Interface_Main.dds", and a badge for each of
+/// the sixteen classes on "outgui_character.dds" (classes 0 to 11) and "outgui_character_lga.dds" (12 to 15).
+/// Each sheet is drawn at twice its design size.
+namespace MenuIconSheets {
+
+constexpr std::string_view Main = "Interface_Main.dds";
+constexpr std::string_view Character = "outgui_character.dds";
+constexpr std::string_view CharacterLga = "outgui_character_lga.dds";
+
+/// A sheet as its file holds it (row 0 the bottom row); empty for a name that is none of the three.
+Image Draw(std::string_view sheet);
+
+/// Writes the three sheets as DDS files under `root`'s "Textures/Gui".
+void Write(const Path& root);
+
+} // namespace MenuIconSheets
+} // namespace qel::testbed
