@@ -340,5 +340,15 @@ TEST(PetRules, MedicineHealsOnlyWhatFitsAndPickupKindsFollowTheSkill)
     EXPECT_EQ(Pets::PetTypeName(28), "Type 28");
 }
 
+TEST_F(PetsTest, ADuelSendsThePetHome)
+{
+    Summon();
+    Feed(wire::Message(NetConstants::GctrlConfrontStart2Clt, [](ByteWriter& w) {
+        w.Zeros(4).U32(8101).F32(0).F32(0).F32(0).U8(0).U8(0).U16(2).F32(1.5f).F32(2).Zeros(4);
+    }));
+    EXPECT_TRUE(FramesUntil([&] { return Sent(NetConstants::PetReqUnuseCard).size() == 1; }));
+    EXPECT_TRUE(FramesUntil([&] { return !pets().MyPet; }));
+}
+
 } // namespace
 } // namespace qel

@@ -15,6 +15,7 @@
 #include "session/combat/CombatTopics.h"
 #include "session/core/MapTravel.h"
 #include "session/items/ItemUse.h"
+#include "session/social/Pets.h"
 #include "session/social/Vehicle.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/PlayerFrame.h"
@@ -259,7 +260,7 @@ void Duel::OnDuelStart(ByteSpan msg, int32_t kind)
     _duelFightAt = Time::Game() + CountdownSeconds;
     _session.Say(fmt::format("{} with {} -- the fight starts in {} seconds.", KindTitle(kind),
                              RichText::Escape(_duelName), static_cast<int>(CountdownSeconds)));
-    // Pets are dismissed here once the pet topic exists.
+    _session.Pet().DismissPetRequest();
     if (_session.State.VehicleActive)
         _session.Ride().ToggleVehicle();
     _session.Combat().Melee.StopAttack();
@@ -304,6 +305,7 @@ void Duel::DuelBeginFight()
         hud->ShowDamage(HeadPoint(), "FIGHT!", UiGold, 32, false);
         hud->AddSystem("Fight!");
     }
+    _session.Pet().DismissPetRequest();
 }
 
 void Duel::OnDuelEnd(ByteSpan msg, int64_t at)
