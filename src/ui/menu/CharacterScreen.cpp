@@ -29,27 +29,6 @@ constexpr int LeftHand = 6;
 
 } // namespace
 
-const std::array<CharacterScreen::Slot, 18> CharacterScreen::Slots = {{
-    {"Head", 0, 212, 12},
-    {"Earring", 15, 306, 12},
-    {"Ammo", 6, 118, 12},
-    {"Ring R", 9, 24, 76},
-    {"Weapon", 5, 118, 76},
-    {"Armor", 1, 212, 76},
-    {"Wings", 19, 306, 76},
-    {"Ring L", 10, 24, 140},
-    {"Gloves", 3, 118, 140},
-    {"Pants", 2, 212, 140},
-    {"Necklace", 7, 306, 140},
-    {"Vehicle", 13, 24, 204},
-    {"Belt", 14, 118, 204},
-    {"Boots", 4, 212, 204},
-    {"Bracelet", 8, 306, 204},
-    {"Acc. R", 16, 400, 12},
-    {"Acc. L", 17, 400, 76},
-    {"Decor", 18, 400, 140},
-}};
-
 void CharacterScreen::Build(RectTransform& content)
 {
     SessionContext* live = MenuLive::Session();
@@ -57,9 +36,9 @@ void CharacterScreen::Build(RectTransform& content)
                  202, 70, 68, 188);
     for (const Slot& entry : Slots) {
         RectTransform& cell =
-            UiKit::Panel(content, fmt::format("Equip_{}", entry.Caption), 6, UiKit::SlotFill, UiKit::GoldLine);
+            UiKit::Panel(content, fmt::format("Equip_{}", entry.Label), 6, UiKit::SlotFill, UiKit::GoldLine);
         UiKit::Place(cell, TL, entry.X, entry.Y, 48, 48);
-        const int slot = entry.Worn == LeftHand && live ? live->Avatar().ActiveLeftSlot() : entry.Worn;
+        const int slot = entry.Slot == LeftHand && live ? live->Avatar().ActiveLeftSlot() : entry.Slot;
         const ItemInfo* info = live ? live->Avatar().WornItemInfo(slot) : nullptr;
         SpritePtr icon = IconAtlas::ForItem(info);
         if (icon) {
@@ -81,7 +60,7 @@ void CharacterScreen::Build(RectTransform& content)
                                 .Layout(),
                             3);
         }
-        UiKit::Place(UiKit::Label(content, fmt::format("Cap_{}", entry.Caption), std::string(entry.Caption), 8,
+        UiKit::Place(UiKit::Label(content, fmt::format("Cap_{}", entry.Label), std::string(entry.Label), 8,
                                   UiKit::Hex("D6D6D6"), TextAnchor::MiddleCenter)
                          .Layout(),
                      TL, entry.X - 10, entry.Y + 49, 68, 12);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/hud/InspectWindow.h"
 #include "ui/menu/MenuScreen.h"
 
 #include <array>
@@ -13,14 +14,10 @@ class GameMenu;
 /// onto a slot and taken off by dragging it into the bag.
 class CharacterScreen : public MenuScreen {
 public:
-    struct Slot {
-        std::string_view Caption;
-        int Worn;
-        float X, Y;
-    };
-    /// The worn slots as the screen lays them out. The second weapon set's hands (11 and 12) have no cell; the
-    /// "Ammo" cell shows the left hand in use.
-    static const std::array<Slot, 18> Slots;
+    using Slot = InspectWindow::EquipSlot;
+    /// The worn slots as the screen lays them out, the same as the inspect window's. The second weapon set's
+    /// hands (11 and 12) have no cell; the "Ammo" cell shows the left hand in use.
+    static constexpr const auto& Slots = InspectWindow::EquipSlots;
 
     explicit CharacterScreen(GameMenu& menu) : _menu(menu) {}
 

@@ -110,8 +110,8 @@ std::optional<std::string> StatsScreen::WornGrind()
         return std::nullopt;
     std::vector<std::string> parts;
     for (const CharacterScreen::Slot& slot : CharacterScreen::Slots)
-        if (const int grade = live->Avatar().WornGrade(slot.Worn); grade > 0)
-            parts.push_back(fmt::format("{} +{}", slot.Caption, grade));
+        if (const int grade = live->Avatar().WornGrade(slot.Slot); grade > 0)
+            parts.push_back(fmt::format("{} +{}", slot.Label, grade));
     if (parts.empty())
         return std::nullopt;
     return "Grind: " + fmt::format("{}", fmt::join(parts, " · "));
