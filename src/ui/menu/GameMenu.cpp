@@ -20,6 +20,7 @@
 #include "ui/menu/InventoryScreen.h"
 #include "ui/menu/MenuLive.h"
 #include "ui/menu/MenuParts.h"
+#include "ui/menu/QuestsScreen.h"
 #include "ui/menu/SettingsScreen.h"
 #include "ui/menu/SkillsScreen.h"
 #include "ui/menu/SocialScreens.h"
@@ -70,6 +71,7 @@ GameMenu& GameMenu::Create(PlayerState& state)
     menu.SetScreen(Tab::Social, std::make_unique<PartyScreen>(menu));
     menu.SetScreen(Tab::Friends, std::make_unique<FriendsScreen>(menu));
     menu.SetScreen(Tab::Club, std::make_unique<ClubScreen>(menu));
+    menu.SetScreen(Tab::Quests, std::make_unique<QuestsScreen>(menu));
     menu.Close();
     return menu;
 }
