@@ -12,6 +12,7 @@
 #include "engine/widgets/Shadow.h"
 #include "engine/widgets/TextLabel.h"
 #include "model/PlayerState.h"
+#include "session/items/Remodel.h"
 #include "session/items/Trade.h"
 #include "ui/hud/Prompts.h"
 #include "ui/kit/PcMenuIcons.h"
@@ -170,6 +171,9 @@ void GameMenu::Close()
             return;
         shown->OnClose();
     }
+    // An item rebuild window lasts no longer than the menu that was open with it.
+    if (SessionContext* live = MenuLive::Session())
+        live->Remodels().CloseRebuild();
     _resetVerticalScroll = false;
     _pendingRefresh = false;
     _scrolls.Clear();
