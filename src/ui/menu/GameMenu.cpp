@@ -12,6 +12,7 @@
 #include "engine/widgets/Shadow.h"
 #include "engine/widgets/TextLabel.h"
 #include "model/PlayerState.h"
+#include "session/items/Remodel.h"
 #include "session/items/Trade.h"
 #include "ui/hud/Prompts.h"
 #include "ui/kit/PcMenuIcons.h"
@@ -20,6 +21,7 @@
 #include "ui/menu/InventoryScreen.h"
 #include "ui/menu/MenuLive.h"
 #include "ui/menu/MenuParts.h"
+#include "ui/menu/QuestsScreen.h"
 #include "ui/menu/SettingsScreen.h"
 #include "ui/menu/SkillsScreen.h"
 #include "ui/menu/SocialScreens.h"
@@ -70,6 +72,7 @@ GameMenu& GameMenu::Create(PlayerState& state)
     menu.SetScreen(Tab::Social, std::make_unique<PartyScreen>(menu));
     menu.SetScreen(Tab::Friends, std::make_unique<FriendsScreen>(menu));
     menu.SetScreen(Tab::Club, std::make_unique<ClubScreen>(menu));
+    menu.SetScreen(Tab::Quests, std::make_unique<QuestsScreen>(menu));
     menu.Close();
     return menu;
 }
@@ -168,6 +171,9 @@ void GameMenu::Close()
             return;
         shown->OnClose();
     }
+    // An item rebuild window lasts no longer than the menu that was open with it.
+    if (SessionContext* live = MenuLive::Session())
+        live->Remodels().CloseRebuild();
     _resetVerticalScroll = false;
     _pendingRefresh = false;
     _scrolls.Clear();

@@ -9,6 +9,9 @@
 #include "model/CombatRatings.h"
 #include "model/PlayerState.h"
 #include "session/combat/CombatTopics.h"
+#include "session/items/SkillShop.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/Prompts.h"
 #include "ui/kit/IconAtlas.h"
 #include "ui/kit/UiKit.h"
 #include "ui/menu/GameMenu.h"
@@ -238,6 +241,8 @@ void SkillsScreen::Build(RectTransform& content)
             _selectedTree = skill;
             Reshow();
         });
+        if (active)
+            UiKit::Clickable(up, [this, skill] { Raise(*skill); });
     }
     MenuParts::KeepOffset(view, *list, std::max<float>(1, static_cast<float>(tree.size())) * RowPitch, _scrollY);
     if (tree.empty())
@@ -316,6 +321,24 @@ void SkillsScreen::BuildQuickStrip(RectTransform& content, float topY)
                     live->Combat().Quick.SetSkillQuick(slot, learned);
             });
     }
+}
+
+void SkillsScreen::Raise(const SkillInfo& skill)
+{
+    GameHud* hud = MenuLive::Hud();
+    const std::optional<Question> question = RaiseQuestion(skill, _menu.State().FindSkill(skill.Id()));
+    if (!hud || !question)
+        return;
+    hud->Ask().ShowConfirm(question->Title, question->Body, [this, &skill](bool yes) {
+        SessionContext* live = MenuLive::Session();
+        if (!yes || !live)
+            return;
+        // Looked up again: the answer may come after the skill list changed.
+        if (const LearnedSkill* learned = _menu.State().FindSkill(skill.Id()))
+            live->Combat().Progress.UpgradeSkill(*learned);
+        else if (const std::optional<uint32_t> price = PriceOf(skill))
+            live->SkillBuy().BuySkill(&skill, *price);
+    });
 }
 
 } // namespace qel

@@ -54,6 +54,9 @@ public:
     int TrayPage() const { return _trayPage; }
 
 private:
+    /// The "+" of a row: asks first, then raises a learned skill or buys an unlearned one through the session,
+    /// whose own checks say why not.
+    void Raise(const SkillInfo& skill);
     void BuildQuickStrip(RectTransform& content, float topY);
     void Reshow();
 

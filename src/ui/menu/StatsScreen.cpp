@@ -5,6 +5,7 @@
 #include "engine/widgets/TextLabel.h"
 #include "model/CombatRatings.h"
 #include "model/PlayerState.h"
+#include "session/combat/CombatTopics.h"
 #include "session/core/OwnAvatar.h"
 #include "session/social/Inspect.h"
 #include "ui/kit/UiKit.h"
@@ -43,6 +44,23 @@ void StatsScreen::Build(RectTransform& content)
     const InspectInfo* ss = live ? live->Looks().SelfStats() : nullptr;
     const bool stale = live && live->Looks().SelfStatsStale();
     const bool useServer = ss && !stale;
+
+    const bool canRaise = live && _state.StatPoints >= 1;
+    MenuParts::ActionButton(content, "StatUp", "Upgrade", 200, 1, 96, 22, canRaise, [this] {
+        SessionContext* s = MenuLive::Session();
+        GameHud* hud = MenuLive::Hud();
+        if (!s || !hud)
+            return;
+        hud->ShowStatUpgrade(_state.StatPoints, StatUpgradeWindow::StatTotals(_state, &s->Worn, s->Looks().SelfStats()),
+                             [](const StatUpgradeWindow::Amounts& amounts) {
+                                 if (SessionContext* now = MenuLive::Session())
+                                     now->Combat().Progress.RaiseStatsModern(amounts);
+                             });
+    });
+    if (!canRaise)
+        UiKit::Place(UiKit::Label(content, "StatHint", "No points to spend.", 8, UiKit::TextDim, TextAnchor::MiddleLeft)
+                         .Layout(),
+                     TL, 304, 4, 180, 16);
     const bool synced = useServer && !ss->StatsPrivate && ss->Pow + ss->Str + ss->Spi + ss->Dex + ss->Int + ss->Sta > 0;
     const bool hasStats = std::ranges::any_of(r.Stats, [](int32_t s) { return s != 0; });
     const auto stat = [&](size_t k) {

@@ -1,6 +1,7 @@
 #include "ui/menu/SkillsScreen.h"
 #include "LiveMenuRig.h"
 #include "data/AssetPaths.h"
+#include "engine/widgets/Button.h"
 #include "gamedata/GameData.h"
 #include "model/CombatRatings.h"
 #include "platform/Files.h"
@@ -81,6 +82,35 @@ TEST_F(SkillsScreenTest, TheTreeListsTheClassesCategoryAndTheSelectedSkillGoesOn
 
     Tap("SkillCat2");
     EXPECT_EQ(Text("Empty"), "No INT skills for your class.");
+}
+
+TEST_F(SkillsScreenTest, ThePlusAsksThenRaisesThroughTheSessionAndTheSkillGoesOnATray)
+{
+    auto& state = Context().State;
+    state.Stats.fill(30);
+    TapHudMenu(0);
+    SceneObject& up = *InMenu("Skill1").FindChild("Up");
+    ASSERT_NE(up.Get<Button>(), nullptr);
+    // A no sends nothing.
+    driver.Tap(up);
+    Frames();
+    EXPECT_NO_THROW(driver.FindText("Do you want to upgrade SN_004_002 to Lv 3?\nCost: 1 skill point."));
+    Tap("No");
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqSkillUp), 0);
+
+    driver.Tap(*InMenu("Skill1").FindChild("Up"));
+    Frames();
+    Tap("Yes");
+    ASSERT_TRUE(FramesUntil([&] { return field.Count(NetConstants::GctrlReqSkillUp) == 1; }));
+    EXPECT_EQ(field.Requests().back().U32(0), Id(4, 2));
+    // The tray takes the raised skill.
+    driver.Tap(InMenu("Skill1"));
+    Frames();
+    Tap("Set0");
+    ASSERT_TRUE(FramesUntil([&] { return field.Count(NetConstants::GctrlReqSkillQSet) == 1; }));
+    EXPECT_EQ(field.Requests().back().U32(2), Id(4, 2));
+
+    Shot("menu-skills-raise.png");
 }
 
 TEST(SkillsScreenRules, TreeBeginningsNeedsAndQuestions)

@@ -1,7 +1,10 @@
 #include "ui/menu/StatsScreen.h"
 
+#include "LiveMenuRig.h"
 #include "MenuFixture.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/TextLabel.h"
+#include "ui/hud/GameHud.h"
 
 #include <gmock/gmock.h>
 
@@ -40,6 +43,32 @@ TEST_F(StatsScreenTest, ReachedByItsChipAndFilledFromThePlayer)
     menu.Refresh();
     driver.Frames();
     EXPECT_EQ(Text("SVB5"), "900 / 15,000");
+}
+
+struct StatsRaiseTest : test::LiveMenuRig {};
+
+TEST_F(StatsRaiseTest, UpgradeOpensTheRaiseWindowWhichSendsTheDraftAndNoPointsSaySo)
+{
+    Context().State.StatPoints = 0;
+    Tap("Portrait");
+    Tap("SubStats");
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Stats);
+    EXPECT_EQ(driver.Find("StatUp").Get<Button>(), nullptr);
+    EXPECT_EQ(Text("StatHint"), "No points to spend.");
+
+    Context().State.StatPoints = 2;
+    menu->Refresh();
+    Frames();
+    EXPECT_FALSE(Exists("StatHint"));
+    Tap("StatUp");
+    ASSERT_TRUE(hud->StatUpgrade().Shown());
+    Tap("P0");
+    Tap("P0");
+    Tap("Apply");
+    Shot("menu-stats-raise.png");
+    Tap("Yes");
+    ASSERT_TRUE(FramesUntil([&] { return field.Count(NetConstants::GctrlReqStatsUpModern) == 1; }));
+    EXPECT_EQ(field.Requests().back().U32(0), 2u);
 }
 
 } // namespace
