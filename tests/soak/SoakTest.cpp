@@ -33,6 +33,7 @@
 #include "world/MapAssembler.h"
 #include "world/NavQuery.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -304,15 +305,26 @@ TEST_F(Soak, AnHourOfPlayLeavesNothingBehind)
     ASSERT_NO_FATAL_FAILURE(Minute());
     // The first session fills caches that every later one shares, so the count is taken after the second.
     std::optional<Counts> settled;
+    // A mesh gets its GL buffers when it is first drawn, so those counts follow what the camera happened to
+    // see: the last minute may not go above any earlier one.
+    std::array<int, static_cast<size_t>(GlDevice::Kind::Count)> most{};
+    Counts now;
     for (int minute = 2; minute <= minutes; ++minute) {
         ASSERT_NO_FATAL_FAILURE(Reconnect());
         ASSERT_NO_FATAL_FAILURE(Minute());
-        const Counts now = Counts::Now();
-        std::cout << "minute " << minute << ": " << now << "\n";
-        if (!settled)
+        if (minute > 2)
+            std::ranges::transform(most, now.Gl, most.begin(), [](int a, int b) { return std::max(a, b); });
+        now = Counts::Now();
+        std::cout << "minute " << minute << ": " << now << std::endl;
+        if (!settled) {
             settled = now;
+            most = now.Gl;
+        }
     }
-    EXPECT_EQ(Counts::Now(), *settled) << "after " << minutes << " minutes";
+    for (size_t kind = 0; kind < most.size(); ++kind)
+        EXPECT_LE(now.Gl[kind], most[kind]) << "GL objects of kind " << kind << " after " << minutes << " minutes";
+    now.Gl = settled->Gl;
+    EXPECT_EQ(now, *settled) << "after " << minutes << " minutes";
     EXPECT_TRUE(_host.Left.empty());
     EXPECT_FALSE(_log.Has("[FAULT]"));
     EXPECT_FALSE(_log.Has("[LIVE] tick failed"));
