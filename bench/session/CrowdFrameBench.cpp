@@ -165,7 +165,6 @@ public:
         for (Handle<EffectPlayer>& effect : _effects)
             if (!effect.Get())
                 PlayEffect(static_cast<int>(&effect - _effects.data()));
-        UpdatePlates();
         _driver.Frames();
         return ThreadMilliseconds() - start - _driver.GetEngine().LastDrawMilliseconds();
     }
@@ -177,7 +176,7 @@ public:
         return static_cast<size_t>(std::ranges::count_if(_session.Context().Actors.Crows(),
                                                          [](const CrowActor* actor) { return actor->Moving(); }));
     }
-    size_t Plates() const { return _plates.size(); }
+    size_t Plates() { return Context().Hud.Get() ? Context().Hud.Get()->Plates().Count() : 0; }
     bool Joined() const { return _session.IsWorldReady(); }
     /// Players whose body shows the coat and the blade.
     size_t Dressed() const
@@ -241,27 +240,6 @@ private:
         });
     }
 
-    /// The session hands the HUD a fresh list of plates every frame, one for each actor in view.
-    void UpdatePlates()
-    {
-        GameHud* hud = Context().Hud.Get();
-        if (!hud)
-            return;
-        _plates.clear();
-        for (CrowActor* actor : Context().Actors.Crows()) {
-            GameHud::Plate plate;
-            plate.Target = actor->Object();
-            plate.Height = actor->Height;
-            plate.Name = actor->ClassIndex >= 0 ? fmt::format("Wanderer{}", actor->GlobId - 9000) : "Moth";
-            plate.Level = actor->Info ? actor->Info->Level : 0;
-            plate.Hp = actor->HpFraction();
-            plate.Pc = actor->ClassIndex >= 0;
-            plate.ShowHp = true;
-            _plates.push_back(std::move(plate));
-        }
-        hud->SetPlates(_plates);
-    }
-
     const int _actors;
     CrowdPack _pack;
     testbed::Driver _driver{{.Width = 960, .Height = 540}};
@@ -269,7 +247,6 @@ private:
     LiveSession& _session = SceneObject::Create("Session").Add<LiveSession>(SessionLinks{}, "Ayla", _host);
     Vec3 _home;
     std::vector<Handle<EffectPlayer>> _effects;
-    std::vector<GameHud::Plate> _plates;
     double _owed = 0;
     int _sent = 0;
 };
