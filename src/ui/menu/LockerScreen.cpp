@@ -156,7 +156,7 @@ void LockerScreen::BuildLockerSide(RectTransform& content, int32_t page)
     for (const auto& item : *items)
         if (item && item->X >= 0 && item->Y >= 0)
             byCell[BagPanel::CellKey(item->X, item->Y)] = item;
-    UiKit::Place(UiKit::Label(side, "Count", fmt::format("{}/{}", items->size(), Lockers::Columns * rows), 7.5f,
+    UiKit::Place(UiKit::Label(side, "LockerCount", fmt::format("{}/{}", items->size(), Lockers::Columns * rows), 7.5f,
                               UiKit::TextDim, TextAnchor::MiddleRight)
                      .Layout(),
                  TL, 230, 3, 76, 18);

@@ -164,10 +164,10 @@ void TapBagItem(const std::shared_ptr<InvItem>& item)
 
 void Header(RectTransform& content, std::string title, float x, float w)
 {
-    UiKit::Place(
-        UiKit::Label(content, "Title", std::move(title), 12, UiKit::Gold, TextAnchor::MiddleLeft, true, UiKit::Serif())
-            .Layout(),
-        TL, x, 6, w, 22);
+    UiKit::Place(UiKit::Label(content, "ShopTitle", std::move(title), 12, UiKit::Gold, TextAnchor::MiddleLeft, true,
+                              UiKit::Serif())
+                     .Layout(),
+                 TL, x, 6, w, 22);
 }
 
 std::string TitleOf(const NpcShops& wares, const CrowActor& npc, std::string_view fallback)
@@ -528,7 +528,7 @@ void ShopScreen::BuildSellSide(RectTransform& content, SessionContext& live)
             queued.push_back(item);
             total += SaleValue(*item);
         }
-    UiKit::Place(UiKit::Label(side, "Count",
+    UiKit::Place(UiKit::Label(side, "SellCount",
                               queued.empty() ? std::string("Empty")
                                              : fmt::format("{} item{}", queued.size(), queued.size() == 1 ? "" : "s"),
                               8, UiKit::TextDim, TextAnchor::MiddleRight)
