@@ -1,10 +1,12 @@
 #include "LiveMenuRig.h"
 #include "data/AssetPaths.h"
+#include "engine/widgets/Button.h"
 #include "gamedata/GameData.h"
 #include "platform/Files.h"
 #include "session/items/Attendance.h"
 #include "session/items/Lockers.h"
 #include "session/items/NpcDialogue.h"
+#include "session/items/PrivateShop.h"
 #include "session/items/SellQueue.h"
 #include "testbed/server/game/NpcDesk.h"
 #include "ui/menu/ItemBankScreens.h"
@@ -182,6 +184,38 @@ TEST_F(ShopScreensTest, TheItemShopsChipsAndTheMyShopChip)
     EXPECT_EQ(menu->ShownTab(), GameMenu::Tab::MyShop);
     EXPECT_EQ(Text("Title").find("<b>"), std::string::npos);
     EXPECT_EQ(Text("Empty"), "Nothing listed yet.");
+}
+
+TEST_F(ShopScreensTest, AnItemListedFromTheInventoryOpensTheOwnShop)
+{
+    Own({0, 0}, {Blade, 1});
+    Own({3, 0}, {Board, 1});
+    // The permit's use starts the shop; the title prompt comes first.
+    Context().MyShop().StartMyShop(At(3, 0));
+    Frames(2);
+    driver.Type("Ayla's <i>Stall</i>");
+    Tap("Ok");
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.MyShopTitle.has_value(); }));
+    Frames(2);
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::MyShop);
+    EXPECT_EQ(InMenu("Open").Get<Button>(), nullptr) << "nothing listed yet";
+
+    // Back out to the HUD and into the bag, where items are listed.
+    menu->CloseByUser();
+    Tap("Quick_bag");
+    Tap("Slot_0_0");
+    driver.Tap(driver.FindText("List in My Shop"));
+    driver.Type("25");
+    Tap("Ok");
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.MyShop.size() == 1; }));
+    Tap("SubMyShop");
+    EXPECT_EQ(InMenu("M0").FindChild("Price")->Get<TextLabel>()->Text(), "25 gold each");
+    Shot("menu-myshop.png");
+    Tap("Open");
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.MyShopOpen; }));
+    Frames(2);
+    EXPECT_FALSE(Exists("Remove"));
+    EXPECT_NO_THROW(driver.FindText("Close Shop"));
 }
 
 } // namespace
