@@ -170,7 +170,9 @@ void ItemShopScreen::Build(RectTransform& content)
     }
     strip->SetSizeDelta({x, 24});
 
-    std::vector<ShopOffer> offers;
+    // Kept until the next build: the grid's cells refer to them.
+    std::vector<ShopOffer>& offers = _offers;
+    offers.clear();
     for (const ShopOffer& offer : state.ItemShop)
         if ((offer.Currency == 1 || offer.Currency == 2) && (_shopCategory == 0 || offer.Category == _shopCategory))
             offers.push_back(offer);

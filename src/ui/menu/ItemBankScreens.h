@@ -40,6 +40,8 @@ private:
     GameMenu& _menu;
     int32_t _shopCategory = 0;
     std::optional<ShopOffer> _selectedOffer;
+    /// The chosen category's offers in grid order, as the last build drew them.
+    std::vector<ShopOffer> _offers;
 };
 
 /// The item bank beside the bag: bought items wait there until dragged or taken into the bag.

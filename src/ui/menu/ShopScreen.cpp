@@ -305,7 +305,9 @@ void ShopScreen::BuildGeneric(RectTransform& content, SessionContext& live, cons
                 _menu.Show(GameMenu::Tab::Shop);
             });
         }
-    std::vector<Ware> shown;
+    // Kept until the next build: the grid's cells refer to them.
+    std::vector<Ware>& shown = _shown;
+    shown.clear();
     for (const Ware& ware : wares.ShopItems)
         if (ware.Page == _shopPage)
             shown.push_back(ware);

@@ -44,6 +44,8 @@ private:
     GameMenu& _menu;
     int32_t _shopPage = 0;
     std::optional<Ware> _selectedShop;
+    /// The shown page's wares in grid order, as the last build drew them.
+    std::vector<Ware> _shown;
 };
 
 } // namespace qel

@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "session/items/Attendance.h"
 #include "session/items/Lockers.h"
+#include "session/items/MarketSearch.h"
 #include "session/items/NpcDialogue.h"
 #include "session/items/PrivateShop.h"
 #include "session/items/SellQueue.h"
@@ -104,6 +105,47 @@ TEST_F(ShopScreensTest, PriceTagsAndTheGenericViewsLines)
     EXPECT_EQ(ShopScreen::PriceLine(Mode::PlayerShop, {.Count = 4, .Price = 10}), "10 gold each · 4 for sale");
     EXPECT_EQ(ShopScreen::BuyLabel(Mode::Exchange, {.ResultNum = 3}), "Exchange (x3)");
     EXPECT_EQ(ShopScreen::BuyLabel(Mode::Mix, {.ResultNum = 1}), "Combine");
+}
+
+TEST_F(ShopScreensTest, TheGenericViewShowsEachKindsLinesAndTheMarketPages)
+{
+    using Mode = ShopScreen::Mode;
+    CrowActor& oda = Merchant();
+    Context().Wares().BeginShop(&oda, Mode::Exchange, "Swap <b>");
+    // Listed out of order; an entry of id 0 draws no line and leaves no gap.
+    Context().Wares().ShopItems = {{.X = 1, .ItemId = Coat, .ResultNum = 3, .Need = {{0, 2}, {Potion, 2}}},
+                                   {.X = 0, .ItemId = Blade}};
+    menu->OpenTab(GameMenu::Tab::Shop);
+    Frames(2);
+    EXPECT_EQ(Text("ShopTitle").find("<b>"), std::string::npos);
+    EXPECT_NE(InMenu("Item0").Get<RectTransform>(), nullptr);
+    driver.Tap(InMenu("Item1"));
+    Frames();
+    EXPECT_NO_THROW(driver.FindText("Exchange (x3)"));
+    EXPECT_NE(Text("Need0").find(" x2 <color=#E5534B>(0)</color>"), std::string::npos);
+    EXPECT_FALSE(Exists("Need1"));
+    Shot("menu-shop-exchange.png");
+
+    // A private shop's ware: "Buy 1" greyed without the gold, "Buy..." for a stock of two or more.
+    Context().Wares().BeginShop(&oda, Mode::PlayerShop, "Stall");
+    Context().Wares().ShopItems = {{.ItemId = Blade, .Count = 4, .Price = 900}};
+    menu->Show(GameMenu::Tab::Shop);
+    EXPECT_EQ(InMenu("Buy").Get<Button>(), nullptr);
+    EXPECT_NE(InMenu("BuyMany").Get<Button>(), nullptr);
+
+    MarketSearch& search = Context().Search();
+    search.SearchResults = {{.Shop = "<color=red>Bo", .ItemId = Blade, .Price = 1200}};
+    search.SearchTotal = 25;
+    menu->OpenTab(GameMenu::Tab::Market);
+    Frames(2);
+    EXPECT_EQ(Text("Page"), "Page 1 · 25 found");
+    EXPECT_EQ(InMenu("Prev").Get<Button>(), nullptr);
+    EXPECT_NE(InMenu("Next").Get<Button>(), nullptr);
+    EXPECT_EQ(InMenu("R0").FindChild("Shop")->Get<TextLabel>()->Text().find("<color"), std::string::npos);
+    search.SearchPage = 2;
+    menu->Show(GameMenu::Tab::Market);
+    EXPECT_EQ(InMenu("Next").Get<Button>(), nullptr);
+    Shot("menu-market.png");
 }
 
 TEST_F(ShopScreensTest, ADragStoresInTheLockerAndGoldMovesByTheAmountField)
