@@ -17,6 +17,7 @@
 #include "ui/kit/PcMenuIcons.h"
 #include "ui/kit/UiKit.h"
 #include "ui/menu/CharacterScreen.h"
+#include "ui/menu/GamesScreen.h"
 #include "ui/menu/InventoryScreen.h"
 #include "ui/menu/MenuLive.h"
 #include "ui/menu/MenuParts.h"
@@ -70,6 +71,7 @@ GameMenu& GameMenu::Create(PlayerState& state)
     menu.SetScreen(Tab::Social, std::make_unique<PartyScreen>(menu));
     menu.SetScreen(Tab::Friends, std::make_unique<FriendsScreen>(menu));
     menu.SetScreen(Tab::Club, std::make_unique<ClubScreen>(menu));
+    menu.SetScreen(Tab::Games, std::make_unique<GamesScreen>(menu));
     menu.Close();
     return menu;
 }
