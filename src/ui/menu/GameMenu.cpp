@@ -17,6 +17,7 @@
 #include "ui/kit/PcMenuIcons.h"
 #include "ui/kit/UiKit.h"
 #include "ui/menu/CharacterScreen.h"
+#include "ui/menu/EventScreens.h"
 #include "ui/menu/GamesScreen.h"
 #include "ui/menu/InventoryScreen.h"
 #include "ui/menu/MenuLive.h"
@@ -72,6 +73,8 @@ GameMenu& GameMenu::Create(PlayerState& state)
     menu.SetScreen(Tab::Friends, std::make_unique<FriendsScreen>(menu));
     menu.SetScreen(Tab::Club, std::make_unique<ClubScreen>(menu));
     menu.SetScreen(Tab::Games, std::make_unique<GamesScreen>(menu));
+    menu.SetScreen(Tab::Events, std::make_unique<EventsScreen>(menu));
+    menu.SetScreen(Tab::Rewards, std::make_unique<RewardsScreen>(menu));
     menu.Close();
     return menu;
 }

@@ -1,7 +1,12 @@
+#include "ui/menu/EventScreens.h"
 #include "LiveMenuRig.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/ImageWidget.h"
+#include "session/social/EventRegistry.h"
 #include "session/social/MiniGames.h"
+#include "session/social/Records.h"
+#include "session/social/Wars.h"
+#include "ui/kit/UiKit.h"
 #include "ui/menu/GamesScreen.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +27,12 @@ protected:
         SceneObject* label = button.FindChild("Text");
         return (label ? label : button.FindChild("Label"))->Get<TextLabel>()->Text();
     }
+    std::string CaptionIn(std::string_view row, std::string_view button)
+    {
+        SceneObject& b = *driver.Find(row).FindChild(button);
+        SceneObject* label = b.FindChild("Text");
+        return (label ? label : b.FindChild("Label"))->Get<TextLabel>()->Text();
+    }
     std::string ChildText(std::string_view name, std::string_view child)
     {
         return driver.Find(name).FindChild(child)->Get<TextLabel>()->Text();
@@ -37,7 +48,114 @@ protected:
         });
     }
     MiniGames& Games() { return Context().Minigames(); }
+    /// An event's state message: Base + 0 opens registration, + 1 the battle, + 2 the rewards, + 3 ends it.
+    void EventState(int32_t type, float seconds)
+    {
+        Feed(Message(type, [&](ByteWriter& w) { w.F32(seconds); }));
+        Frames(2);
+    }
+    std::string Row(int i, std::string_view child) { return ChildText("E" + std::to_string(i), child); }
+    bool RowButton(int i, std::string_view child)
+    {
+        return driver.Find("E" + std::to_string(i)).FindChild(child) != nullptr;
+    }
+    bool RowEnabled(int i, std::string_view child)
+    {
+        return driver.Find("E" + std::to_string(i)).FindChild(child)->Get<Button>() != nullptr;
+    }
+    static constexpr int32_t TyrannyBase = 4639, SchoolWarsBase = 4749, CdmBase = 5009, PbgBase = 5509;
 };
+
+TEST_F(EventScreensTest, TheEventsScreenShowsEachEventsStateNotesAndTheButtonsItAllows)
+{
+    TapHudMenu(2);
+    Tap("SubEvents");
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Events);
+    EXPECT_EQ(InMenu("Title").Get<TextLabel>()->Text(), "PvP Events");
+    // Registry order, one row each, 50 apart.
+    const auto& events = Context().Events().Events();
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(Row(0, "N"), "Tyranny");
+    EXPECT_EQ(Row(4, "N"), "Club Death Match");
+
+    Wars& wars = Context().WarNews();
+    wars.TyrannyNext = EventSchedule{.Weekday = 1, .Hour = 9, .Minute = 5};
+    wars.TyrannyLastWinner = 1;
+    EventState(SchoolWarsBase, 90.9f);
+    EventState(TyrannyBase + 1, 725.9f);
+    EventState(CdmBase + 1, 300);
+    EventState(PbgBase + 2, 40);
+    // Battle and registration show minutes bare and seconds in two digits; rewards show no time.
+    EXPECT_EQ(Row(0, "S"), "In battle · 12:05 left");
+    EXPECT_EQ(Row(1, "S").rfind("Registration open · 1:30 left", 0), 0u);
+    EXPECT_EQ(Row(5, "S").rfind("Rewards", 0), 0u);
+    // Tyranny's battle may be joined by anyone, Club Death Match's only once registered.
+    EXPECT_TRUE(RowEnabled(0, "J"));
+    EXPECT_FALSE(RowEnabled(4, "J"));
+    EXPECT_TRUE(RowEnabled(1, "R"));
+    // Capture the Flag outside registration offers both teams, neither open.
+    EXPECT_FALSE(RowEnabled(2, "A") || RowEnabled(2, "B"));
+    Shot("menu-events.png");
+
+    // Off: the next run and the last winner; the last results once a table is known, never during a battle.
+    wars.TyrannyLastTop = {{.Name = "<b>Corrin</b>", .Rank = 1, .Kills = 9, .Deaths = 2, .School = 5, .Points = 1200}};
+    EventState(TyrannyBase + 3, 0);
+    EXPECT_EQ(Row(0, "S"), "Not running · next Sun 09:05 (server time) · last winner Mystic Peak");
+    EXPECT_FALSE(RowEnabled(0, "R"));
+    ASSERT_TRUE(RowButton(0, "T"));
+    EXPECT_FALSE(RowButton(4, "T"));
+    driver.Tap(*driver.Find("E0").FindChild("T"));
+    Frames(2);
+    // The table lies over the menu; a player's name reads as typed and an unknown school as "-".
+    EXPECT_NO_THROW(driver.FindText(UiKit::Spaced("TYRANNY · LAST BATTLE")));
+    EXPECT_NO_THROW(driver.FindText("‹b>Corrin‹/b>"));
+    EXPECT_NO_THROW(driver.FindText("1,200"));
+    Shot("menu-events-last.png");
+}
+
+TEST_F(EventScreensTest, TheRewardsScreenBuildsOnlyTheBattlePassLevelsInView)
+{
+    Records& rec = Context().Progress();
+    rec.DailyStreak = 40;
+    rec.BattlePassExp = 123456;
+    rec.BattlePassPremium = false;
+    // A level count as the server may send it, bad or not: the screen must stay quick.
+    rec.BattlePassLevel = 0x7FFFFFFF;
+    rec.BattlePassClaims[2] = {.Free = true, .Premium = false};
+    TapHudMenu(2);
+    Tap("SubRewards");
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Rewards);
+    EXPECT_EQ(Text("DS"), "Streak 40 day(s)");
+    EXPECT_TRUE(Exists("Day28"));
+    EXPECT_FALSE(Exists("Day29"));
+    EXPECT_EQ(Text("BS"), "Level 2147483647 · 123,456 EXP");
+    auto* screen = dynamic_cast<RewardsScreen*>(menu->ScreenOf(GameMenu::Tab::Rewards));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_LE(screen->EndBuilt() - screen->FirstBuilt(), 12);
+    EXPECT_EQ(CaptionIn("L2", "Nm"), "Claimed");
+    EXPECT_EQ(CaptionIn("L1", "Nm"), "Claim");
+    // Without premium no premium claim is open.
+    EXPECT_FALSE(driver.Find("L1").FindChild("Pr")->Get<Button>() != nullptr);
+    Shot("menu-rewards.png");
+
+    // A drag up the list brings later levels in and drops the ones that left.
+    // The finger lands between the buttons, on the row itself.
+    const Vec2 start = driver.CentreOf(driver.Find("L6")) - Vec2{90, 0};
+    driver.Drag(start, start + Vec2{0, 300}, 40);
+    Frames(30);
+    EXPECT_GT(screen->FirstBuilt(), 3);
+    EXPECT_FALSE(Exists("L1"));
+    EXPECT_LE(screen->EndBuilt() - screen->FirstBuilt(), 12);
+
+    // Streak 0 still offers day 1, closed; level 0 lists nothing.
+    rec.DailyStreak = 0;
+    rec.BattlePassLevel = 0;
+    menu->Refresh();
+    Frames(2);
+    EXPECT_FALSE(driver.Find("Day1").Get<Button>() != nullptr);
+    EXPECT_FALSE(Exists("Day2"));
+    EXPECT_FALSE(Exists("L1"));
+}
 
 TEST_F(EventScreensTest, TheGamesScreenDrawsPricesAndPrizesAndRunsTheMinesBoard)
 {
