@@ -27,6 +27,7 @@
 #include "ui/menu/SocialScreens.h"
 #include "ui/menu/StatsScreen.h"
 #include "ui/menu/TradeScreen.h"
+#include "ui/menu/WorldScreens.h"
 
 #include <fmt/format.h>
 
@@ -75,6 +76,9 @@ GameMenu& GameMenu::Create(PlayerState& state)
     menu.SetScreen(Tab::Games, std::make_unique<GamesScreen>(menu));
     menu.SetScreen(Tab::Events, std::make_unique<EventsScreen>(menu));
     menu.SetScreen(Tab::Rewards, std::make_unique<RewardsScreen>(menu));
+    menu.SetScreen(Tab::Rankings, std::make_unique<RankingsScreen>(menu));
+    menu.SetScreen(Tab::Records, std::make_unique<RecordsScreen>(menu));
+    menu.SetScreen(Tab::Bosses, std::make_unique<BossesScreen>(menu));
     menu.Close();
     return menu;
 }

@@ -3,11 +3,14 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/ImageWidget.h"
 #include "session/social/EventRegistry.h"
+#include "session/social/FieldBosses.h"
 #include "session/social/MiniGames.h"
+#include "session/social/Rankings.h"
 #include "session/social/Records.h"
 #include "session/social/Wars.h"
 #include "ui/kit/UiKit.h"
 #include "ui/menu/GamesScreen.h"
+#include "ui/menu/WorldScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +223,99 @@ TEST_F(EventScreensTest, TheGamesScreenDrawsPricesAndPrizesAndRunsTheMinesBoard)
     EXPECT_EQ(driver.Find("Cell8").Get<Button>(), nullptr);
     EXPECT_TRUE(Enabled("Bet0") && Enabled("Start"));
     Shot("menu-games-mines.png");
+}
+
+TEST_F(EventScreensTest, TheRankingsScreenAsksOnOpenAndShowsEachBoardsTable)
+{
+    Rankings& ranks = Context().Ranks();
+    ranks.Board[0] = std::vector<Rankings::RankRow>{};
+    TapHudMenu(5);
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Rankings);
+    // Opening asked the server again, which clears what was cached until the boards arrive.
+    EXPECT_EQ(Text("Wait"), "Loading...");
+
+    std::vector<Rankings::RankRow> rows;
+    for (int i = 0; i < 4; ++i)
+        rows.push_back({.Name = i == 0 ? "<b>Ayla" : "P" + std::to_string(i),
+                        .Guild = i == 0 ? "Owls" : "",
+                        .Level = 90 - i,
+                        .ClassIndex = i == 3 ? 99 : 1,
+                        .School = i == 3 ? 7 : 2,
+                        .Devuro = i == 0,
+                        .Value = 12345,
+                        .Value2 = 6});
+    ranks.Board[0] = rows;
+    ranks.Board[2] = std::vector<Rankings::RankRow>{{.Name = "Owls", .Devuro = true, .Value = 1200, .Value2 = 3}};
+    ranks.Board[4] = std::vector<Rankings::RankRow>{};
+    ranks.RankingWaitUntil = Time::Game() + 4.2f;
+    menu->Refresh();
+    Frames(2);
+    EXPECT_EQ(Text("H5"), "Kills / Deaths");
+    EXPECT_EQ(Text("R0C1"), "<color=#5CCB6E>●</color> ‹b>Ayla <color=#8C8270>[Owls]</color>");
+    EXPECT_EQ(Text("R0C3"), "PHX");
+    EXPECT_EQ(Text("R0C5"), "12,345 / 6");
+    // Unknown class and school leave their cells empty; the first three rows are gold.
+    EXPECT_EQ(Text("R3C2"), "");
+    EXPECT_EQ(Text("R3C3"), "");
+    EXPECT_EQ(driver.Find("R2C0").Get<TextLabel>()->GetColor(), UiKit::Gold);
+    EXPECT_EQ(driver.Find("R3C0").Get<TextLabel>()->GetColor(), UiKit::TextMain);
+    EXPECT_EQ(Caption("Refresh"), "Wait 5s");
+    EXPECT_FALSE(Enabled("Refresh"));
+    Shot("menu-rankings.png");
+
+    Tap("Board2");
+    EXPECT_EQ(Text("H2"), "Members on");
+    EXPECT_EQ(Text("H5"), "");
+    EXPECT_EQ(Text("R0C2"), "yes");
+    EXPECT_EQ(Text("R0C3"), "1,200");
+    Tap("Board4");
+    EXPECT_EQ(Text("None"), "No one is ranked here yet.");
+}
+
+TEST_F(EventScreensTest, TheRecordsScreenListsProgressTitlesAndCodexSlots)
+{
+    Records& rec = Context().Progress();
+    rec.ActivityProg[9] = {.Id = 9, .Now = 12, .Max = 10};
+    rec.ActivityDone[4] = {.Id = 4};
+    rec.CodexProg[30] = {.Id = 30,
+                         .Items = {{{.ItemId = Blade, .Value = 0, .Count = 3, .Grade = 2},
+                                    {.ItemId = 0xFFFFFFFF},
+                                    {.ItemId = Coat, .Value = 1, .Count = 1, .Grade = 0}}}};
+    Tap("Portrait");
+    Tap("SubRecords");
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Records);
+    EXPECT_EQ(InMenu("Count").Get<TextLabel>()->Text(), "1 done, 1 in progress");
+    // In progress before done; without a game-data entry the id stands as the title; progress never passes Max.
+    const SceneObject& list = InMenu("List");
+    ASSERT_GE(list.Children().size(), 2u);
+    EXPECT_EQ(list.Children()[0]->Name(), "R9");
+    EXPECT_EQ(ChildText("R9", "T"), "#9");
+    EXPECT_EQ(ChildText("R9", "P"), "10 / 10");
+    EXPECT_EQ(ChildText("R4", "T"), "#4  <color=#5CCB6E>done</color>");
+    EXPECT_FALSE(Exists("Badge"));
+
+    Tap("Kind1");
+    EXPECT_EQ(InMenu("Count").Get<TextLabel>()->Text(), "0 done, 1 in progress");
+    // Key 0 and 0xFFFFFFFF get no slot; grade and count show only when they say something.
+    EXPECT_TRUE(Exists("I0") && Exists("I2"));
+    EXPECT_FALSE(Exists("I1") || Exists("I3"));
+    EXPECT_EQ(ChildText("I0", "N").find(" +2 x3") != std::string::npos, true);
+    EXPECT_EQ(ChildText("I2", "N").find(" x") == std::string::npos, true);
+    EXPECT_EQ(ChildText("I0", "S"), "tap to register");
+    EXPECT_EQ(ChildText("I2", "S"), "registered");
+    EXPECT_NE(driver.Find("I0").Get<Button>(), nullptr);
+    EXPECT_EQ(driver.Find("I2").Get<Button>(), nullptr);
+    Shot("menu-records-codex.png");
+}
+
+TEST_F(EventScreensTest, TheBossesScreenSaysWhenNoMapIsSetUp)
+{
+    TapHudMenu(5);
+    Tap("SubBosses");
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Bosses);
+    // The practice pack's maps list marks no boss map.
+    EXPECT_NO_THROW(driver.FindText("No maps are set up for the boss viewer."));
+    Shot("menu-bosses.png");
 }
 
 } // namespace
