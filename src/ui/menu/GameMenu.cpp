@@ -22,6 +22,8 @@
 #include "ui/kit/PcMenuIcons.h"
 #include "ui/kit/UiKit.h"
 #include "ui/menu/CharacterScreen.h"
+#include "ui/menu/EventScreens.h"
+#include "ui/menu/GamesScreen.h"
 #include "ui/menu/InventoryScreen.h"
 #include "ui/menu/ItemBankScreens.h"
 #include "ui/menu/LockerScreen.h"
@@ -35,6 +37,7 @@
 #include "ui/menu/SocialScreens.h"
 #include "ui/menu/StatsScreen.h"
 #include "ui/menu/TradeScreen.h"
+#include "ui/menu/WorldScreens.h"
 
 #include <fmt/format.h>
 
@@ -88,6 +91,12 @@ GameMenu& GameMenu::Create(PlayerState& state)
     menu.SetScreen(Tab::Shop, std::make_unique<ShopScreen>(menu));
     menu.SetScreen(Tab::ItemShop, std::make_unique<ItemShopScreen>(menu));
     menu.SetScreen(Tab::ItemBank, std::make_unique<ItemBankScreen>(menu));
+    menu.SetScreen(Tab::Games, std::make_unique<GamesScreen>(menu));
+    menu.SetScreen(Tab::Events, std::make_unique<EventsScreen>(menu));
+    menu.SetScreen(Tab::Rewards, std::make_unique<RewardsScreen>(menu));
+    menu.SetScreen(Tab::Rankings, std::make_unique<RankingsScreen>(menu));
+    menu.SetScreen(Tab::Records, std::make_unique<RecordsScreen>(menu));
+    menu.SetScreen(Tab::Bosses, std::make_unique<BossesScreen>(menu));
     menu.Close();
     return menu;
 }

@@ -1,0 +1,326 @@
+#include "ui/menu/WorldScreens.h"
+
+#include "base/NumberFormat.h"
+#include "base/RichText.h"
+#include "base/Time.h"
+#include "engine/widgets/ImageWidget.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/TextLabel.h"
+#include "gamedata/CrowInfo.h"
+#include "gamedata/GameData.h"
+#include "gamedata/ItemInfo.h"
+#include "gamedata/MapInfo.h"
+#include "gamedata/RecordEntries.h"
+#include "session/social/FieldBosses.h"
+#include "session/social/Rankings.h"
+#include "session/social/Records.h"
+#include "ui/hud/GameHud.h"
+#include "ui/kit/UiKit.h"
+#include "ui/menu/GameMenu.h"
+#include "ui/menu/MenuLive.h"
+#include "ui/menu/MenuParts.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qel {
+
+namespace {
+
+constexpr Vec2 TL{0, 1};
+const Color ChipText = UiKit::Hex("C9C0AE");
+const Color Done = UiKit::Hex("5CCB6E");
+
+/// A chip as the three screens draw them: tan when chosen.
+RectTransform& Chip(RectTransform& parent, std::string name, std::string text, bool chosen, float size, float x,
+                    float y, float w, float h, std::function<void()> onTap)
+{
+    RectTransform& chip = UiKit::Panel(parent, std::move(name), 4, chosen ? UiKit::TanFill : UiKit::ChipFill,
+                                       chosen ? UiKit::TanLine : UiKit::GoldLineFaint);
+    UiKit::Place(chip, TL, x, y, w, h);
+    UiKit::Fill(
+        UiKit::Label(chip, "T", std::move(text), size, chosen ? UiKit::TextMain : ChipText, TextAnchor::MiddleCenter)
+            .Layout());
+    UiKit::Clickable(chip, std::move(onTap));
+    return chip;
+}
+
+void Note(RectTransform& content, std::string name, std::string text, float x, float y)
+{
+    UiKit::Place(UiKit::Label(content, std::move(name), std::move(text), 10, UiKit::TextDim).Layout(), TL, x, y, 400,
+                 20);
+}
+
+std::string ItemName(uint32_t key)
+{
+    const ItemInfo* info = GameData::FindItem(key & 0xFFFF, key >> 16);
+    return info ? info->Name() : std::string("Item");
+}
+
+} // namespace
+
+// ---- Rankings
+
+void RankingsScreen::OnOpen()
+{
+    if (SessionContext* s = MenuLive::Session(); s && Time::Game() >= s->Ranks().RankingWaitUntil)
+        s->Ranks().RequestRankings();
+}
+
+void RankingsScreen::Build(RectTransform& content)
+{
+    SessionContext* live = MenuLive::Session();
+    if (!live) {
+        MenuParts::BuildEmpty(content, "Rankings", "Server rankings show here once you're in the world.");
+        return;
+    }
+    const Rankings& ranks = live->Ranks();
+    for (int j = 0; j < static_cast<int>(Rankings::Boards); ++j)
+        Chip(content, fmt::format("Board{}", j), std::string(Rankings::RankBoards[static_cast<size_t>(j)]),
+             j == _rankBoard, 8.5f, 16 + 92.f * (j % 6), 8 + 26.f * (j / 6), 86, 22, [this, j] {
+                 _rankBoard = j;
+                 _menu.Show(GameMenu::Tab::Rankings);
+             });
+    const float now = Time::Game();
+    if (now < ranks.RankingWaitUntil)
+        MenuParts::ActionButton(content, "Refresh",
+                                fmt::format("Wait {}s", static_cast<int64_t>(std::ceil(ranks.RankingWaitUntil - now))),
+                                664, 8, 100, 48, false, {});
+    else
+        MenuParts::ActionButton(content, "Refresh", "Refresh", 664, 8, 100, 48, true, [this] {
+            if (SessionContext* s = MenuLive::Session())
+                s->Ranks().RequestRankings();
+            _menu.Show(GameMenu::Tab::Rankings);
+        });
+
+    constexpr float Columns[] = {20, 56, 250, 380, 460, 540};
+    const bool club = _rankBoard == Rankings::ClubBoard;
+    const bool kd = _rankBoard == 0 || _rankBoard >= 5;
+    const std::string_view last = kd ? "Kills / Deaths" : _rankBoard == 1 ? "Gold" : _rankBoard == 3 ? "Resets" : "MMR";
+    const std::array<std::string_view, 6> heads =
+        club ? std::array<std::string_view, 6>{"#", "Club", "Members on", "Wins", "Losses", ""}
+             : std::array<std::string_view, 6>{"#", "Name", "Class", "School", "Level", last};
+    for (size_t i = 0; i < heads.size(); ++i)
+        UiKit::Place(UiKit::Label(content, fmt::format("H{}", i), std::string(heads[i]), 8.5f, UiKit::TextDim,
+                                  TextAnchor::MiddleLeft, true)
+                         .Layout(),
+                     TL, Columns[i], 62, 200, 16);
+
+    const auto& board = ranks.Board[static_cast<size_t>(_rankBoard)];
+    if (!board) {
+        Note(content, "Wait", "Loading...", 20, 90);
+        return;
+    }
+    if (board->empty()) {
+        Note(content, "None", "No one is ranked here yet.", 20, 90);
+        return;
+    }
+    for (size_t r = 0; r < board->size(); ++r) {
+        const Rankings::RankRow& row = (*board)[r];
+        std::array<std::string, 6> cells;
+        cells[0] = std::to_string(r + 1);
+        if (club) {
+            cells[1] = RichText::Escape(row.Name);
+            cells[2] = row.Devuro ? "yes" : "-";
+            cells[3] = FormatGrouped(row.Value);
+            cells[4] = FormatGrouped(row.Value2);
+        } else {
+            // Player and club names are typed by players: escaped, so they never read as markup.
+            cells[1] = (row.Devuro ? "<color=#5CCB6E>●</color> " : "") + RichText::Escape(row.Name) +
+                       (row.Guild.empty() ? "" : " <color=#8C8270>[" + RichText::Escape(row.Guild) + "]</color>");
+            const auto& classes = GameHud::ClassNames;
+            if (row.ClassIndex >= 0 && row.ClassIndex < static_cast<int32_t>(classes.size()))
+                cells[2] = std::string(classes[static_cast<size_t>(row.ClassIndex)]);
+            if (row.School >= 0 && row.School <= 2)
+                cells[3] = std::string(SchoolShort[static_cast<size_t>(row.School)]);
+            cells[4] = std::to_string(row.Level);
+            cells[5] = kd ? fmt::format("{} / {}", FormatGrouped(row.Value), FormatGrouped(row.Value2))
+                          : FormatGrouped(row.Value);
+        }
+        const float y = 82 + 23.f * static_cast<float>(r);
+        for (size_t c = 0; c < cells.size(); ++c)
+            UiKit::Place(UiKit::Label(content, fmt::format("R{}C{}", r, c), std::move(cells[c]), 9,
+                                      r < 3 ? UiKit::Gold : UiKit::TextMain, TextAnchor::MiddleLeft, c <= 1)
+                             .Layout(),
+                         TL, Columns[c], y, c == 1 ? 190 : 200, 20);
+    }
+}
+
+// ---- Records
+
+void RecordsScreen::Build(RectTransform& content)
+{
+    SessionContext* live = MenuLive::Session();
+    if (!live) {
+        MenuParts::BuildEmpty(content, "Records", "Your student record and codex show here once you're in the world.");
+        return;
+    }
+    const Records& rec = live->Progress();
+    constexpr std::array<std::string_view, 2> Kinds = {"Student Record", "Codex"};
+    for (int k = 0; k < 2; ++k)
+        Chip(content, fmt::format("Kind{}", k), std::string(Kinds[static_cast<size_t>(k)]), (k == 1) == _recordsCodex,
+             9, 16 + 128.f * k, 8, 120, 24, [this, k] {
+                 _recordsCodex = k == 1;
+                 _scrollY = 0;
+                 _menu.ResetVerticalScroll();
+                 _menu.Show(GameMenu::Tab::Records);
+             });
+    const bool codex = _recordsCodex;
+    const Records::RecordMap& prog = codex ? rec.CodexProg : rec.ActivityProg;
+    const Records::RecordMap& done = codex ? rec.CodexDone : rec.ActivityDone;
+    const RecordEntries::Map& entries = codex ? GameData::Codex() : GameData::Activities();
+    std::string count = fmt::format("{} done, {} in progress", done.size(), prog.size());
+    if (!codex && !rec.Badge.empty())
+        count += " · title: " + rec.Badge;
+    UiKit::Place(UiKit::Label(content, "Count", count, 9, UiKit::TextDim, TextAnchor::MiddleRight).Layout(), TL, 300, 8,
+                 464, 24);
+
+    // In progress first, then done; by id within each (the maps are ordered by id).
+    std::vector<std::pair<const Records::RecordProgress*, bool>> shown;
+    for (const auto& [id, p] : prog)
+        shown.emplace_back(&p, false);
+    for (const auto& [id, p] : done)
+        shown.emplace_back(&p, true);
+    if (shown.empty()) {
+        Note(content, "None", "Nothing here yet.", 20, 50);
+        return;
+    }
+    RectTransform* list = nullptr;
+    RectTransform& view = UiKit::MakeScroll(content, 16, 40, 750, 270, &list);
+    float y = 0;
+    for (const auto& [p, isDone] : shown) {
+        const uint32_t id = p->Id;
+        const float m = codex && !isDone ? 74 : 44;
+        const auto found = entries.find(id);
+        const RecordEntry* e = found != entries.end() ? &found->second : nullptr;
+        RectTransform& row = UiKit::Panel(*list, fmt::format("R{}", id), 4, UiKit::SlotFill,
+                                          isDone ? UiKit::GoldLineFaint : UiKit::GoldLine);
+        UiKit::Place(row, TL, 0, y, 736, m - 4);
+        y += m;
+        std::string title = e && !e->Title.empty() ? e->Title : fmt::format("#{}", id);
+        if (isDone)
+            title += "  <color=#5CCB6E>done</color>";
+        UiKit::Place(UiKit::Label(row, "T", title, 10, UiKit::TextMain, TextAnchor::MiddleLeft, true).Layout(), TL, 10,
+                     3, 500, 18);
+        UiKit::Place(UiKit::Label(row, "D", e ? e->Description : "", 8, UiKit::TextDim).Layout(), TL, 10, 21, 520, 14);
+        if (!isDone && p->Max != 0)
+            UiKit::Place(
+                UiKit::Label(row, "P",
+                             fmt::format("{} / {}", FormatGrouped(std::min(p->Now, p->Max)), FormatGrouped(p->Max)), 9,
+                             UiKit::Gold, TextAnchor::MiddleRight)
+                    .Layout(),
+                TL, 540, 3, 90, 18);
+        if (e && e->RewardPoint != 0)
+            UiKit::Place(UiKit::Label(row, "RP", fmt::format("+{} pts", e->RewardPoint), 8, UiKit::TextDim,
+                                      TextAnchor::MiddleRight)
+                             .Layout(),
+                         TL, 540, 21, 90, 14);
+        if (!codex && isDone && e && e->RewardBadge && !e->Badge.empty()) {
+            const bool worn = rec.Badge == e->Badge;
+            MenuParts::ActionButton(row, "Badge", worn ? "Remove title" : "Wear title", 638, 8, 92, 24, true,
+                                    [worn, id] {
+                                        if (SessionContext* s = MenuLive::Session())
+                                            s->Progress().SetBadge(worn ? 0xFFFFFFFF : id);
+                                    });
+        }
+        if (!codex || isDone)
+            continue;
+        for (int k = 0; k < Records::CodexSlots; ++k) {
+            const Records::RecordProgress::Slot& need = p->Items[static_cast<size_t>(k)];
+            if (need.ItemId == 0 || need.ItemId == 0xFFFFFFFF)
+                continue;
+            const bool registered = need.Value != 0;
+            RectTransform& slot =
+                UiKit::Panel(row, fmt::format("I{}", k), 4,
+                             registered ? Color{0.12f, 0.22f, 0.12f, 0.9f} : Color{0.10f, 0.09f, 0.07f, 0.9f},
+                             registered ? Done : UiKit::GoldLineFaint);
+            UiKit::Place(slot, TL, 10 + 146.f * k, 38, 140, 30);
+            std::string name = ItemName(need.ItemId);
+            if (need.Grade > 0)
+                name += fmt::format(" +{}", need.Grade);
+            if (need.Count >= 2)
+                name += fmt::format(" x{}", need.Count);
+            UiKit::Place(UiKit::Label(slot, "N", name, 7.5f, UiKit::TextMain).Layout(), TL, 6, 0, 128, 15);
+            UiKit::Place(UiKit::Label(slot, "S", registered ? "registered" : "tap to register", 7,
+                                      registered ? Done : UiKit::Gold)
+                             .Layout(),
+                         TL, 6, 14, 128, 14);
+            if (!registered)
+                UiKit::Clickable(slot, [id, k] {
+                    if (SessionContext* s = MenuLive::Session())
+                        s->Progress().RegisterCodexItem(id, k);
+                });
+        }
+    }
+    MenuParts::KeepOffset(view, *list, y, _scrollY);
+}
+
+// ---- Bosses
+
+void BossesScreen::Build(RectTransform& content)
+{
+    SessionContext* live = MenuLive::Session();
+    if (!live) {
+        MenuParts::BuildEmpty(content, "Bosses", "Boss timers show here once you're in the world.");
+        return;
+    }
+    std::vector<const MapInfo*> maps;
+    if (const auto* all = GameData::Maps())
+        for (const auto& [id, map] : *all)
+            if (map.BossMap && map.Used)
+                maps.push_back(&map);
+    std::ranges::sort(maps, {}, &MapInfo::Id);
+    if (maps.empty()) {
+        MenuParts::BuildEmpty(content, "Bosses", "No maps are set up for the boss viewer.");
+        return;
+    }
+    const FieldBosses& bosses = live->Bosses();
+    UiKit::Place(
+        UiKit::Label(content, "T", "Boss maps", 11, UiKit::Gold, TextAnchor::MiddleLeft, true, UiKit::Serif()).Layout(),
+        TL, 20, 8, 200, 20);
+    for (size_t j = 0; j < std::min<size_t>(9, maps.size()); ++j) {
+        const MapInfo& map = *maps[j];
+        const uint32_t id = map.Id();
+        Chip(content, fmt::format("Map{}", j),
+             map.Name.empty() ? fmt::format("Map {}/{}", map.MainId, map.SubId) : map.Name, id == bosses.BossMapId, 9,
+             20, 34 + 30.f * static_cast<float>(j), 200, 26, [this, id] {
+                 if (SessionContext* s = MenuLive::Session())
+                     s->Bosses().RequestBosses(id);
+                 _menu.Show(GameMenu::Tab::Bosses);
+             });
+    }
+    UiKit::Place(UiKit::Image(content, "Mid", nullptr, UiKit::GoldLineFaint).Layout(), TL, 240, 8, 1, 300);
+    if (bosses.BossMapId == NoMap) {
+        Note(content, "Pick", "Pick a map to see its bosses.", 260, 34);
+        return;
+    }
+    if (bosses.Bosses.empty()) {
+        Note(content, "Wait", "Loading... (no bosses listed yet)", 260, 34);
+        return;
+    }
+    const float now = Time::Game();
+    for (size_t i = 0; i < std::min<size_t>(8, bosses.Bosses.size()); ++i) {
+        const FieldBosses::BossInfo& boss = bosses.Bosses[i];
+        RectTransform& row = UiKit::Panel(content, fmt::format("B{}", i), 4, UiKit::SlotFill, UiKit::GoldLineFaint);
+        UiKit::Place(row, TL, 260, 34 + 34.f * static_cast<float>(i), 500, 30);
+        const uint32_t mid = boss.MobId & 0xFFFF, sid = boss.MobId >> 16;
+        const CrowInfo* crow = GameData::FindCrow(mid, sid);
+        UiKit::Place(UiKit::Label(row, "N", crow ? crow->Name() : fmt::format("Boss {}/{}", mid, sid), 10,
+                                  UiKit::TextMain, TextAnchor::MiddleLeft, true)
+                         .Layout(),
+                     TL, 10, 0, 280, 30);
+        std::string state = "<color=#5CCB6E>Alive</color>";
+        if (!boss.Alive) {
+            const float d = boss.RespawnAt - now;
+            state = d > 0 ? fmt::format("Respawns in {}h {}m", static_cast<int64_t>(d / 3600),
+                                        static_cast<int64_t>(std::fmod(d, 3600.f) / 60))
+                          : "Respawning soon";
+        }
+        UiKit::Place(UiKit::Label(row, "S", state, 9, UiKit::TextDim, TextAnchor::MiddleRight).Layout(), TL, 290, 0,
+                     200, 30);
+    }
+}
+
+} // namespace qel

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ui/menu/MenuScreen.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace qel {
+
+class GameMenu;
+
+/// The server's twelve ranking boards behind chips, each a table of up to ten rows, and a refresh that
+/// waits as long as the server asks.
+class RankingsScreen : public MenuScreen {
+public:
+    static constexpr std::array<std::string_view, 3> SchoolShort = {"SG", "MP", "PHX"};
+
+    explicit RankingsScreen(GameMenu& menu) : _menu(menu) {}
+
+    void Build(RectTransform& content) override;
+    /// Coming from another screen asks for the boards, once the server's wait has passed.
+    void OnOpen() override;
+    int Board() const { return _rankBoard; }
+
+private:
+    GameMenu& _menu;
+    int _rankBoard = 0;
+};
+
+/// The activity records or the codex: progress, reward points, wearing a record's title, and registering
+/// the items a codex entry asks for.
+class RecordsScreen : public MenuScreen {
+public:
+    explicit RecordsScreen(GameMenu& menu) : _menu(menu) {}
+
+    void Build(RectTransform& content) override;
+
+private:
+    GameMenu& _menu;
+    bool _recordsCodex = false;
+    float _scrollY = 0;
+};
+
+/// The boss maps of the game data as chips and, for the chosen one, its field bosses and their respawns.
+class BossesScreen : public MenuScreen {
+public:
+    static constexpr uint32_t NoMap = 0xFFFFFFFF;
+
+    explicit BossesScreen(GameMenu& menu) : _menu(menu) {}
+
+    void Build(RectTransform& content) override;
+
+private:
+    GameMenu& _menu;
+};
+
+} // namespace qel

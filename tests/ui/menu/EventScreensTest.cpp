@@ -1,0 +1,322 @@
+#include "ui/menu/EventScreens.h"
+#include "LiveMenuRig.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/ImageWidget.h"
+#include "session/social/EventRegistry.h"
+#include "session/social/FieldBosses.h"
+#include "session/social/MiniGames.h"
+#include "session/social/Rankings.h"
+#include "session/social/Records.h"
+#include "session/social/Wars.h"
+#include "ui/kit/UiKit.h"
+#include "ui/menu/GamesScreen.h"
+#include "ui/menu/WorldScreens.h"
+
+#include <gtest/gtest.h>
+
+namespace qel {
+namespace {
+
+namespace nc = NetConstants;
+using testbed::wire::Message;
+
+class EventScreensTest : public test::LiveMenuRig {
+protected:
+    bool Enabled(std::string_view name) { return driver.Find(name).Get<Button>() != nullptr; }
+    std::string Caption(std::string_view name)
+    {
+        // An enabled button names its caption "Text", a disabled one "Label".
+        SceneObject& button = driver.Find(name);
+        SceneObject* label = button.FindChild("Text");
+        return (label ? label : button.FindChild("Label"))->Get<TextLabel>()->Text();
+    }
+    std::string CaptionIn(std::string_view row, std::string_view button)
+    {
+        SceneObject& b = *driver.Find(row).FindChild(button);
+        SceneObject* label = b.FindChild("Text");
+        return (label ? label : b.FindChild("Label"))->Get<TextLabel>()->Text();
+    }
+    std::string ChildText(std::string_view name, std::string_view child)
+    {
+        return driver.Find(name).FindChild(child)->Get<TextLabel>()->Text();
+    }
+    /// The server's Mines report: result code, picked cell, winnings and the grid.
+    static Bytes Mines(int32_t code, uint16_t cell, int64_t win, const std::array<int32_t, 25>& grid)
+    {
+        return Message(nc::GetMinesGameInfoFb, [&](ByteWriter& w) {
+            w.I32(code).Zeros(4).U16(cell).I64(win);
+            for (int32_t c : grid)
+                w.I32(c);
+            w.Zeros(2).U16(3);
+        });
+    }
+    MiniGames& Games() { return Context().Minigames(); }
+    /// An event's state message: Base + 0 opens registration, + 1 the battle, + 2 the rewards, + 3 ends it.
+    void EventState(int32_t type, float seconds)
+    {
+        Feed(Message(type, [&](ByteWriter& w) { w.F32(seconds); }));
+        Frames(2);
+    }
+    std::string Row(int i, std::string_view child) { return ChildText("E" + std::to_string(i), child); }
+    bool RowButton(int i, std::string_view child)
+    {
+        return driver.Find("E" + std::to_string(i)).FindChild(child) != nullptr;
+    }
+    bool RowEnabled(int i, std::string_view child)
+    {
+        return driver.Find("E" + std::to_string(i)).FindChild(child)->Get<Button>() != nullptr;
+    }
+    static constexpr int32_t TyrannyBase = 4639, SchoolWarsBase = 4749, CdmBase = 5009, PbgBase = 5509;
+};
+
+TEST_F(EventScreensTest, TheEventsScreenShowsEachEventsStateNotesAndTheButtonsItAllows)
+{
+    TapHudMenu(2);
+    Tap("SubEvents");
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Events);
+    EXPECT_EQ(InMenu("Title").Get<TextLabel>()->Text(), "PvP Events");
+    // Registry order, one row each, 50 apart.
+    const auto& events = Context().Events().Events();
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(Row(0, "N"), "Tyranny");
+    EXPECT_EQ(Row(4, "N"), "Club Death Match");
+
+    Wars& wars = Context().WarNews();
+    wars.TyrannyNext = EventSchedule{.Weekday = 1, .Hour = 9, .Minute = 5};
+    wars.TyrannyLastWinner = 1;
+    EventState(SchoolWarsBase, 90.9f);
+    EventState(TyrannyBase + 1, 725.9f);
+    EventState(CdmBase + 1, 300);
+    EventState(PbgBase + 2, 40);
+    // Battle and registration show minutes bare and seconds in two digits; rewards show no time.
+    EXPECT_EQ(Row(0, "S"), "In battle · 12:05 left");
+    EXPECT_EQ(Row(1, "S").rfind("Registration open · 1:30 left", 0), 0u);
+    EXPECT_EQ(Row(5, "S").rfind("Rewards", 0), 0u);
+    // Tyranny's battle may be joined by anyone, Club Death Match's only once registered.
+    EXPECT_TRUE(RowEnabled(0, "J"));
+    EXPECT_FALSE(RowEnabled(4, "J"));
+    EXPECT_TRUE(RowEnabled(1, "R"));
+    // Capture the Flag outside registration offers both teams, neither open.
+    EXPECT_FALSE(RowEnabled(2, "A") || RowEnabled(2, "B"));
+    Shot("menu-events.png");
+
+    // Off: the next run and the last winner; the last results once a table is known, never during a battle.
+    wars.TyrannyLastTop = {{.Name = "<b>Corrin</b>", .Rank = 1, .Kills = 9, .Deaths = 2, .School = 5, .Points = 1200}};
+    EventState(TyrannyBase + 3, 0);
+    EXPECT_EQ(Row(0, "S"), "Not running · next Sun 09:05 (server time) · last winner Mystic Peak");
+    EXPECT_FALSE(RowEnabled(0, "R"));
+    ASSERT_TRUE(RowButton(0, "T"));
+    EXPECT_FALSE(RowButton(4, "T"));
+    driver.Tap(*driver.Find("E0").FindChild("T"));
+    Frames(2);
+    // The table lies over the menu; a player's name reads as typed and an unknown school as "-".
+    EXPECT_NO_THROW(driver.FindText(UiKit::Spaced("TYRANNY · LAST BATTLE")));
+    EXPECT_NO_THROW(driver.FindText("‹b>Corrin‹/b>"));
+    EXPECT_NO_THROW(driver.FindText("1,200"));
+    Shot("menu-events-last.png");
+}
+
+TEST_F(EventScreensTest, TheRewardsScreenBuildsOnlyTheBattlePassLevelsInView)
+{
+    Records& rec = Context().Progress();
+    rec.DailyStreak = 40;
+    rec.BattlePassExp = 123456;
+    rec.BattlePassPremium = false;
+    // A level count as the server may send it, bad or not: the screen must stay quick.
+    rec.BattlePassLevel = 0x7FFFFFFF;
+    rec.BattlePassClaims[2] = {.Free = true, .Premium = false};
+    TapHudMenu(2);
+    Tap("SubRewards");
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Rewards);
+    EXPECT_EQ(Text("DS"), "Streak 40 day(s)");
+    EXPECT_TRUE(Exists("Day28"));
+    EXPECT_FALSE(Exists("Day29"));
+    EXPECT_EQ(Text("BS"), "Level 2147483647 · 123,456 EXP");
+    auto* screen = dynamic_cast<RewardsScreen*>(menu->ScreenOf(GameMenu::Tab::Rewards));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_LE(screen->EndBuilt() - screen->FirstBuilt(), 12);
+    EXPECT_EQ(CaptionIn("L2", "Nm"), "Claimed");
+    EXPECT_EQ(CaptionIn("L1", "Nm"), "Claim");
+    // Without premium no premium claim is open.
+    EXPECT_FALSE(driver.Find("L1").FindChild("Pr")->Get<Button>() != nullptr);
+    Shot("menu-rewards.png");
+
+    // A drag up the list brings later levels in and drops the ones that left.
+    // The finger lands between the buttons, on the row itself.
+    const Vec2 start = driver.CentreOf(driver.Find("L6")) - Vec2{90, 0};
+    driver.Drag(start, start + Vec2{0, 300}, 40);
+    Frames(30);
+    EXPECT_GT(screen->FirstBuilt(), 3);
+    EXPECT_FALSE(Exists("L1"));
+    EXPECT_LE(screen->EndBuilt() - screen->FirstBuilt(), 12);
+
+    // Streak 0 still offers day 1, closed; level 0 lists nothing.
+    rec.DailyStreak = 0;
+    rec.BattlePassLevel = 0;
+    menu->Refresh();
+    Frames(2);
+    EXPECT_FALSE(driver.Find("Day1").Get<Button>() != nullptr);
+    EXPECT_FALSE(Exists("Day2"));
+    EXPECT_FALSE(Exists("L1"));
+}
+
+TEST_F(EventScreensTest, TheGamesScreenDrawsPricesAndPrizesAndRunsTheMinesBoard)
+{
+    TapHudMenu(5);
+    Tap("SubGames");
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Games);
+    // No price known yet: the bare words stand in the captions; nothing drawn, nothing to clear.
+    EXPECT_EQ(Caption("G1"), "Open (gold)");
+    EXPECT_EQ(Caption("P1"), "Open (points)");
+    EXPECT_FALSE(Enabled("Clear"));
+    EXPECT_NO_THROW(driver.FindText("Open the box to draw items you can then buy."));
+
+    Games().PandoraGold = 25000;
+    Games().PandoraEp = 300;
+    Feed(Message(nc::PandoraBoxResult, [](ByteWriter& w) {
+        for (int i = 0; i < 10; ++i)
+            w.I32(i).U32(i < 2 ? Blade : 0xFFFFFFFFu).I64(i == 0 ? 1500 : 0).U16(40).Zeros(2).F32(0.1f);
+        w.Zeros(4).F32(0).Zeros(4);
+    }));
+    Frames(2);
+    EXPECT_EQ(Caption("G1"), "Open (25,000 gold)");
+    EXPECT_EQ(Caption("P1"), "Open (300 points)");
+    EXPECT_TRUE(Enabled("Clear"));
+    // A prize priced in gold shows gold; one with no gold price is bought with points.
+    EXPECT_EQ(Text("C0"), "1,500 gold");
+    EXPECT_EQ(Text("C1"), "40 points");
+    EXPECT_FALSE(Exists("N2"));
+    EXPECT_TRUE(Enabled("B1") && Enabled("R1"));
+    Shot("menu-games-pandora.png");
+
+    Tap("Kind1");
+    EXPECT_TRUE(Enabled("Start") && Enabled("Bet6") && Enabled("Lv4"));
+    EXPECT_FALSE(Enabled("Cash"));
+    Tap("Bet4");
+    Tap("Lv3");
+    auto* screen = dynamic_cast<GamesScreen*>(menu->ScreenOf(GameMenu::Tab::Games));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->MinesBet(), 4);
+    EXPECT_EQ(screen->MinesLevel(), 3);
+    EXPECT_EQ(Text("Help"), "Choose a bet and level, then Start.");
+
+    // A running game locks the bet, level and start and opens the cash-out; only closed cells react.
+    std::array<int32_t, 25> grid{};
+    grid[6] = MiniGames::Safe;
+    Feed(Mines(0, 0, 0, {}));
+    Feed(Mines(4, 6, 2400, grid));
+    Frames(2);
+    ASSERT_TRUE(Games().MinesStarted);
+    EXPECT_FALSE(Enabled("Start") || Enabled("Bet0") || Enabled("Lv1"));
+    EXPECT_EQ(Caption("Cash"), "Cash out (2,400)");
+    EXPECT_EQ(ChildText("Cell6", "T"), "✓");
+    EXPECT_EQ(ChildText("Cell7", "T"), "");
+    EXPECT_EQ(driver.Find("Cell6").Get<Button>(), nullptr);
+    EXPECT_NE(driver.Find("Cell7").Get<Button>(), nullptr);
+    EXPECT_EQ(Text("Help"), "Pick safe cells to raise your winnings, then cash out before you hit a mine.");
+
+    // A mine ends the game: the marks stay, no cell reacts, the bets come back.
+    Feed(Mines(5, 7, 0, grid));
+    Frames(2);
+    EXPECT_FALSE(Games().MinesStarted);
+    EXPECT_EQ(ChildText("Cell7", "T"), "✖");
+    EXPECT_EQ(driver.Find("Cell8").Get<Button>(), nullptr);
+    EXPECT_TRUE(Enabled("Bet0") && Enabled("Start"));
+    Shot("menu-games-mines.png");
+}
+
+TEST_F(EventScreensTest, TheRankingsScreenAsksOnOpenAndShowsEachBoardsTable)
+{
+    Rankings& ranks = Context().Ranks();
+    ranks.Board[0] = std::vector<Rankings::RankRow>{};
+    TapHudMenu(5);
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Rankings);
+    // Opening asked the server again, which clears what was cached until the boards arrive.
+    EXPECT_EQ(Text("Wait"), "Loading...");
+
+    std::vector<Rankings::RankRow> rows;
+    for (int i = 0; i < 4; ++i)
+        rows.push_back({.Name = i == 0 ? "<b>Ayla" : "P" + std::to_string(i),
+                        .Guild = i == 0 ? "Owls" : "",
+                        .Level = 90 - i,
+                        .ClassIndex = i == 3 ? 99 : 1,
+                        .School = i == 3 ? 7 : 2,
+                        .Devuro = i == 0,
+                        .Value = 12345,
+                        .Value2 = 6});
+    ranks.Board[0] = rows;
+    ranks.Board[2] = std::vector<Rankings::RankRow>{{.Name = "Owls", .Devuro = true, .Value = 1200, .Value2 = 3}};
+    ranks.Board[4] = std::vector<Rankings::RankRow>{};
+    ranks.RankingWaitUntil = Time::Game() + 4.2f;
+    menu->Refresh();
+    Frames(2);
+    EXPECT_EQ(Text("H5"), "Kills / Deaths");
+    EXPECT_EQ(Text("R0C1"), "<color=#5CCB6E>●</color> ‹b>Ayla <color=#8C8270>[Owls]</color>");
+    EXPECT_EQ(Text("R0C3"), "PHX");
+    EXPECT_EQ(Text("R0C5"), "12,345 / 6");
+    // Unknown class and school leave their cells empty; the first three rows are gold.
+    EXPECT_EQ(Text("R3C2"), "");
+    EXPECT_EQ(Text("R3C3"), "");
+    EXPECT_EQ(driver.Find("R2C0").Get<TextLabel>()->GetColor(), UiKit::Gold);
+    EXPECT_EQ(driver.Find("R3C0").Get<TextLabel>()->GetColor(), UiKit::TextMain);
+    EXPECT_EQ(Caption("Refresh"), "Wait 5s");
+    EXPECT_FALSE(Enabled("Refresh"));
+    Shot("menu-rankings.png");
+
+    Tap("Board2");
+    EXPECT_EQ(Text("H2"), "Members on");
+    EXPECT_EQ(Text("H5"), "");
+    EXPECT_EQ(Text("R0C2"), "yes");
+    EXPECT_EQ(Text("R0C3"), "1,200");
+    Tap("Board4");
+    EXPECT_EQ(Text("None"), "No one is ranked here yet.");
+}
+
+TEST_F(EventScreensTest, TheRecordsScreenListsProgressTitlesAndCodexSlots)
+{
+    Records& rec = Context().Progress();
+    rec.ActivityProg[9] = {.Id = 9, .Now = 12, .Max = 10};
+    rec.ActivityDone[4] = {.Id = 4};
+    rec.CodexProg[30] = {.Id = 30,
+                         .Items = {{{.ItemId = Blade, .Value = 0, .Count = 3, .Grade = 2},
+                                    {.ItemId = 0xFFFFFFFF},
+                                    {.ItemId = Coat, .Value = 1, .Count = 1, .Grade = 0}}}};
+    Tap("Portrait");
+    Tap("SubRecords");
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Records);
+    EXPECT_EQ(InMenu("Count").Get<TextLabel>()->Text(), "1 done, 1 in progress");
+    // In progress before done; without a game-data entry the id stands as the title; progress never passes Max.
+    const SceneObject& list = InMenu("List");
+    ASSERT_GE(list.Children().size(), 2u);
+    EXPECT_EQ(list.Children()[0]->Name(), "R9");
+    EXPECT_EQ(ChildText("R9", "T"), "#9");
+    EXPECT_EQ(ChildText("R9", "P"), "10 / 10");
+    EXPECT_EQ(ChildText("R4", "T"), "#4  <color=#5CCB6E>done</color>");
+    EXPECT_FALSE(Exists("Badge"));
+
+    Tap("Kind1");
+    EXPECT_EQ(InMenu("Count").Get<TextLabel>()->Text(), "0 done, 1 in progress");
+    // Key 0 and 0xFFFFFFFF get no slot; grade and count show only when they say something.
+    EXPECT_TRUE(Exists("I0") && Exists("I2"));
+    EXPECT_FALSE(Exists("I1") || Exists("I3"));
+    EXPECT_EQ(ChildText("I0", "N").find(" +2 x3") != std::string::npos, true);
+    EXPECT_EQ(ChildText("I2", "N").find(" x") == std::string::npos, true);
+    EXPECT_EQ(ChildText("I0", "S"), "tap to register");
+    EXPECT_EQ(ChildText("I2", "S"), "registered");
+    EXPECT_NE(driver.Find("I0").Get<Button>(), nullptr);
+    EXPECT_EQ(driver.Find("I2").Get<Button>(), nullptr);
+    Shot("menu-records-codex.png");
+}
+
+TEST_F(EventScreensTest, TheBossesScreenSaysWhenNoMapIsSetUp)
+{
+    TapHudMenu(5);
+    Tap("SubBosses");
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Bosses);
+    // The practice pack's maps list marks no boss map.
+    EXPECT_NO_THROW(driver.FindText("No maps are set up for the boss viewer."));
+    Shot("menu-bosses.png");
+}
+
+} // namespace
+} // namespace qel
