@@ -21,6 +21,7 @@
 #include "ui/menu/InventoryScreen.h"
 #include "ui/menu/MenuLive.h"
 #include "ui/menu/MenuParts.h"
+#include "ui/menu/PetScreen.h"
 #include "ui/menu/QuestsScreen.h"
 #include "ui/menu/SettingsScreen.h"
 #include "ui/menu/SkillsScreen.h"
@@ -73,6 +74,7 @@ GameMenu& GameMenu::Create(PlayerState& state)
     menu.SetScreen(Tab::Friends, std::make_unique<FriendsScreen>(menu));
     menu.SetScreen(Tab::Club, std::make_unique<ClubScreen>(menu));
     menu.SetScreen(Tab::Quests, std::make_unique<QuestsScreen>(menu));
+    menu.SetScreen(Tab::Pet, std::make_unique<PetScreen>(menu));
     menu.Close();
     return menu;
 }
