@@ -143,6 +143,8 @@ void GameMenu::Show(Tab tab)
     else
         _scrolls.Clear();
     _resetVerticalScroll = false;
+    if (MenuScreen* left = ScreenOf(_tab); _built && tab != _tab && left)
+        left->OnHide();
     _tab = tab;
     BuildSubTabs(MenuTabs::GroupOf(tab));
     RefreshHeader();

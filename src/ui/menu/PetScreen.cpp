@@ -2,7 +2,9 @@
 
 #include "base/NumberFormat.h"
 #include "base/RichText.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/widgets/ImageWidget.h"
+#include "engine/widgets/RawImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
 #include "gamedata/GameData.h"
@@ -16,6 +18,7 @@
 #include "ui/menu/GameMenu.h"
 #include "ui/menu/MenuLive.h"
 #include "ui/menu/MenuParts.h"
+#include "ui/menu/PetPreview.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -68,10 +71,20 @@ void PetScreen::Build(RectTransform& content)
         return;
     }
     const Pets& pets = live->Pet();
-    if (pets.MyPet)
+    if (pets.MyPet) {
         BuildPetWindow(content, pets);
-    else
-        BuildCards(content, pets);
+        return;
+    }
+    // No pet, no stage: its camera would go on drawing for nobody.
+    DestroyPetPreview();
+    BuildCards(content, pets);
+}
+
+void PetScreen::DestroyPetPreview()
+{
+    if (PetPreview* preview = _petPreview.Get())
+        preview->Object().Destroy();
+    _petPreview = {};
 }
 
 void PetScreen::BuildCards(RectTransform& content, const Pets& pets)
@@ -106,14 +119,30 @@ void PetScreen::BuildPetWindow(RectTransform& content, const Pets& pets)
     const Pets::PetInfo& pet = *pets.MyPet;
     RectTransform& view =
         UiKit::Place(UiKit::Panel(content, "PetView", 6, UiKit::SlotFill, UiKit::GoldLine), TL, 12, 8, 250, 262);
-    if (pets.MyPetSkin().empty()) {
+    if (const std::string skin = pets.MyPetSkin(); skin.empty()) {
         UiKit::Fill(
             UiKit::Label(view, "Wait", "Loading model...", 9, UiKit::TextDim, TextAnchor::MiddleCenter).Layout());
         if (!_petModelWait.IsRunning())
             _petModelWait = _menu.StartTask(WaitPetModel());
+    } else {
+        if (!_petPreview || _petPreview->Skin() != skin) {
+            DestroyPetPreview();
+            _petPreview = PetPreview::Create(skin);
+        }
+        RawImageWidget& raw = UiKit::Rect("Model", view).Object().Add<RawImageWidget>();
+        raw.SetTexture(_petPreview->GetTexture());
+        raw.SetRaycastTarget(false);
+        UiKit::Fill(raw.Layout(), 3);
     }
-    MenuParts::ActionButton(content, "TurnL", "<", 12, 278, 70, 28, false, {});
-    MenuParts::ActionButton(content, "TurnR", ">", 192, 278, 70, 28, false, {});
+    const bool turnable = _petPreview.Get() != nullptr;
+    const auto turn = [this](float degrees) {
+        return [this, degrees] {
+            if (PetPreview* preview = _petPreview.Get())
+                preview->Turn(degrees);
+        };
+    };
+    MenuParts::ActionButton(content, "TurnL", "<", 12, 278, 70, 28, turnable, turn(-35));
+    MenuParts::ActionButton(content, "TurnR", ">", 192, 278, 70, 28, turnable, turn(35));
 
     UiKit::Place(UiKit::Panel(content, "PetInfo", 6, UiKit::SlotFill, UiKit::GoldLine), TL, 274, 8, 495, 298);
     const auto caption = [&](std::string name, std::string text, float y) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Handle.h"
 #include "base/TaskRunner.h"
 #include "ui/menu/MenuScreen.h"
 
@@ -10,6 +11,7 @@ namespace qel {
 
 class GameMenu;
 class SessionContext;
+class PetPreview;
 class Pets;
 
 /// The summoned pet: its name, kind and fullness, its two active skills with pickers, its learned skills and
@@ -20,6 +22,12 @@ public:
     explicit PetScreen(GameMenu& menu) : _menu(menu) {}
 
     void Build(RectTransform& content) override;
+    void OnClose() override { DestroyPetPreview(); }
+    void OnHide() override { DestroyPetPreview(); }
+
+    /// Destroys the model preview, if any; the next build with a known body makes a new one.
+    void DestroyPetPreview();
+    PetPreview* Preview() const { return _petPreview.Get(); }
 
     /// "None" for no skill; the skill's name from the data; else "Skill {main}/{sub}".
     static std::string PetSkillName(uint32_t key);
@@ -36,6 +44,8 @@ private:
 
     GameMenu& _menu;
     TaskHandle _petModelWait;
+    /// Lives across rebuilds while the pet's body stays the same.
+    Handle<PetPreview> _petPreview;
 };
 
 } // namespace qel

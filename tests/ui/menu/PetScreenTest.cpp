@@ -2,9 +2,12 @@
 #include "LiveMenuRig.h"
 #include "base/RichText.h"
 #include "engine/widgets/ImageWidget.h"
+#include "engine/widgets/RawImageWidget.h"
 #include "session/social/Pets.h"
 #include "testbed/server/game/PetDesk.h"
+#include "testbed/support/LogCapture.h"
 #include "ui/hud/GameHud.h"
+#include "ui/menu/PetPreview.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +168,89 @@ TEST_F(PetScreenTest, SkillPickersSendTheChoiceAndRefuseTheOtherSlotsSkill)
     TapIn("Skill ADrop");
     EXPECT_TRUE(Exists("Card0"));
     EXPECT_FALSE(Exists("Card1"));
+}
+
+TEST_F(PetScreenTest, ThePreviewShowsTheBuiltPetTurnsAndIsMadeAnewAfterAnotherTab)
+{
+    SummonPip();
+    auto& screen = *static_cast<PetScreen*>(menu->ScreenOf(GameMenu::Tab::Pet));
+    ASSERT_TRUE(FramesUntil([&] { return menu->Content().Object().FindDescendant("Model") != nullptr; }));
+    PetPreview* preview = screen.Preview();
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->Skin(), pets().MyPetSkin());
+    ASSERT_TRUE(preview->Model());
+    EXPECT_EQ(InMenu("Model").Get<RawImageWidget>()->GetTexture(), preview->GetTexture());
+    EXPECT_FLOAT_EQ(preview->Yaw(), PetPreview::StartYaw);
+    for (int i = 0; i < 3; ++i)
+        TapIn("TurnL");
+    EXPECT_FLOAT_EQ(preview->Yaw(), 95);
+    Shot("menu-pet-preview.png");
+
+    // A rebuild keeps the stage; another tab ends it and coming back makes a new one, facing the start again.
+    Rebuild();
+    EXPECT_EQ(screen.Preview(), preview);
+    Tap("SubStats");
+    EXPECT_FALSE(screen.Preview());
+    Tap("SubPet");
+    ASSERT_TRUE(screen.Preview());
+    EXPECT_FLOAT_EQ(screen.Preview()->Yaw(), PetPreview::StartYaw);
+    menu->Close();
+    EXPECT_FALSE(screen.Preview());
+}
+
+TEST_F(PetScreenTest, ABodyBuiltLateReplacesTheWaitThroughOneRefresh)
+{
+    SummonPip();
+    // Pointed at a guid without an actor, the pet has no body yet.
+    const uint32_t guid = pets().MyPet->Guid;
+    pets().MyPet->Guid = guid + 1;
+    Rebuild();
+    EXPECT_EQ(InMenu("PetView").FindDescendant("Wait")->Get<TextLabel>()->Text(), "Loading model...");
+    EXPECT_FALSE(menu->Content().Object().FindDescendant("Model"));
+
+    Frames(20, 0.1f);
+    const int rebuilds = menu->Rebuilds();
+    pets().MyPet->Guid = guid;
+    Frames(4, 0.1f);
+    EXPECT_EQ(menu->Rebuilds(), rebuilds + 1);
+    EXPECT_TRUE(menu->Content().Object().FindDescendant("Model"));
+
+    // A wait that finds no body within 4 s gives up without rebuilding.
+    pets().MyPet->Guid = guid + 1;
+    Rebuild();
+    const int waiting = menu->Rebuilds();
+    Frames(60, 0.1f);
+    EXPECT_EQ(menu->Rebuilds(), waiting);
+    pets().MyPet->Guid = guid;
+}
+
+TEST_F(PetScreenTest, ABodyTheDataLacksLeavesAnEmptyStageThatStillTurns)
+{
+    testbed::LogCapture log;
+    PetPreview& preview = PetPreview::Create("nobody.chf");
+    EXPECT_FALSE(preview.Model());
+    EXPECT_EQ(log.Count("[PET] preview model failed: no skin"), 1);
+    ASSERT_TRUE(preview.GetTexture());
+    preview.Turn(35);
+    EXPECT_FLOAT_EQ(preview.Yaw(), 235);
+    preview.Object().Destroy();
+}
+
+TEST(PetPreviewFraming, TallAndTinyModelsAreClampedAndNoneGetsTheDefaultStage)
+{
+    const Vec3 o = PetPreview::Origin;
+    const Bounds tall{o + Vec3{-3, 0, -2}, o + Vec3{3, 100, 2}};
+    const Bounds tiny{o + Vec3{-0.1f, 0, -0.1f}, o + Vec3{0.1f, 0.5f, 0.1f}};
+    const Bounds wide{o + Vec3{-50, 0, -8}, o + Vec3{50, 10, 8}};
+    struct Case {
+        const Bounds* In;
+        float Height, HalfWidth;
+    };
+    for (const Case c : {Case{&tall, 60, 3}, Case{&tiny, 2, 1}, Case{&wide, 10, 40}, Case{nullptr, 8, 6}}) {
+        const PetPreview::Framing f = PetPreview::FrameFor(c.In);
+        EXPECT_FLOAT_EQ(f.Height, c.Height);
+        EXPECT_FLOAT_EQ(f.HalfWidth, c.HalfWidth);
+    }
 }
 
 TEST(PetSkillNames, NoSkillUnknownAndKnown)
