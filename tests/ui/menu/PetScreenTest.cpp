@@ -133,6 +133,7 @@ TEST_F(PetScreenTest, SkillPickersSendTheChoiceAndRefuseTheOtherSlotsSkill)
     EXPECT_FALSE(hud.Picker().Shown());
     TapIn("Skill ADrop");
     ASSERT_TRUE(hud.Picker().Shown());
+    Shot("menu-pet-skill-picker.png");
     EXPECT_TRUE(Exists("Card1"));
     EXPECT_FALSE(Exists("Card2"));
     Tap("Card0");
