@@ -30,6 +30,7 @@
 #include "ui/menu/MarketScreens.h"
 #include "ui/menu/MenuLive.h"
 #include "ui/menu/MenuParts.h"
+#include "ui/menu/PetScreen.h"
 #include "ui/menu/QuestsScreen.h"
 #include "ui/menu/SettingsScreen.h"
 #include "ui/menu/ShopScreen.h"
@@ -97,6 +98,7 @@ GameMenu& GameMenu::Create(PlayerState& state)
     menu.SetScreen(Tab::Rankings, std::make_unique<RankingsScreen>(menu));
     menu.SetScreen(Tab::Records, std::make_unique<RecordsScreen>(menu));
     menu.SetScreen(Tab::Bosses, std::make_unique<BossesScreen>(menu));
+    menu.SetScreen(Tab::Pet, std::make_unique<PetScreen>(menu));
     menu.Close();
     return menu;
 }
@@ -173,6 +175,8 @@ void GameMenu::Show(Tab tab)
     else
         _scrolls.Clear();
     _resetVerticalScroll = false;
+    if (MenuScreen* left = ScreenOf(_tab); _built && tab != _tab && left)
+        left->OnHide();
     _tab = tab;
     BuildSubTabs(MenuTabs::GroupOf(tab));
     RefreshHeader();

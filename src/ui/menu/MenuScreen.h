@@ -17,6 +17,8 @@ public:
     virtual void OnOpen() {}
     /// The menu closes while this screen is shown: the place to end what belongs to it.
     virtual void OnClose() {}
+    /// Another tab is shown in its place: the place to let go of what only its page used.
+    virtual void OnHide() {}
     /// False keeps the menu on this screen (another tab or a close is refused); the screen tells the player why.
     virtual bool MayLeave() { return true; }
     /// Whether the screen's chip is offered in its group's row now.
