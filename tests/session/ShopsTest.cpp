@@ -265,6 +265,57 @@ TEST_F(ShopsTest, TheDialogueOffersWhatTheLevelAndTheQuestStepAllow)
     EXPECT_TRUE(Sent(NetConstants::GctrlReqGetStorage, 5));
 }
 
+TEST_F(ShopsTest, QuestAnswersGoOnToTheirDialogueThenReachTheServer)
+{
+    CrowActor& sage = Sage();
+    Context().State.Quests = {{.Id = Quest, .Step = 2}, {.Id = 8, .Step = 0}};
+    auto talk = std::make_shared<NpcTalk>();
+    NpcTalk::Dialogue& root = talk->Dialogues[1];
+    root.Id = 1;
+    NpcTalk::Case& offer = root.Cases.emplace_back();
+    offer.Text = "The harbor needs light.";
+    NpcTalk::Answer& start = offer.Answers.emplace_back();
+    start.Id = 3;
+    start.Text = "I'll help";
+    start.Action = 3;
+    start.ActionNo = 2;
+    // The empty mark and a quest already on the list are not asked for.
+    start.QuestStart = {9, NpcTalk::None, 8, 10, NpcTalk::None};
+    NpcTalk::Answer& step = offer.Answers.emplace_back();
+    step.Id = 4;
+    step.Text = "About the lanterns";
+    step.Action = 4;
+    step.ActionNo = 99;
+    step.Param1 = Quest;
+    step.Param2 = 2;
+    talk->Dialogues[2].Id = 2;
+    talk->Dialogues[2].Cases.emplace_back().Text = "Then take this lamp.";
+
+    Context().Talk().ShowDialogue(sage, talk, &talk->Dialogues[1]);
+    Tap("\u2726 I'll help");
+    EXPECT_TRUE(Shows("Then take this lamp."));
+    ASSERT_TRUE(Sent(NetConstants::GctrlReqQuestStart, 2));
+    Frames(3);
+    std::vector<uint32_t> asked;
+    for (const wire::Request& request : field.Requests())
+        if (request.Type == NetConstants::GctrlReqQuestStart) {
+            EXPECT_EQ(request.U32(0), 72u);
+            EXPECT_EQ(request.U32(4), 3u);
+            asked.push_back(request.U32(8));
+        }
+    EXPECT_EQ(asked, (std::vector<uint32_t>{9, 10}));
+
+    // A step whose next dialogue the talk lacks closes the panel.
+    Context().Talk().ShowDialogue(sage, talk, &talk->Dialogues[1]);
+    Tap("\u2726 About the lanterns");
+    ASSERT_TRUE(Sent(NetConstants::GctrlQuestProgNpcTalk));
+    const wire::Request told = Last(NetConstants::GctrlQuestProgNpcTalk);
+    EXPECT_EQ(told.U32(0), 72u);
+    EXPECT_EQ(told.U32(4), 4u);
+    EXPECT_EQ(told.U32(8), Quest);
+    EXPECT_FALSE(hud->Talk().TalkOpen());
+}
+
 TEST_F(ShopsTest, TheTalkButtonOffersTheNearestNpcWorthTalkingTo)
 {
     CrowActor& far = Merchant({79.9f, 0, 0});
