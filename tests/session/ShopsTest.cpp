@@ -654,6 +654,27 @@ TEST_F(ShopsTest, AMapTapWalksThereAndAMapChangeForgetsTheWalkTheShopsAndTheHits
     EXPECT_EQ(avatar->Position(), before);
 }
 
+TEST_F(ShopsTest, AStopWithoutAGateOffersItsBusLineAsTheGatePrompt)
+{
+    CrowActor& buggy =
+        Npc("Harbor Buggy", {.MainId = 13, .SubId = 2, .Kind = CrowKind::Npc, .TalkFile = "stop.ntk"}, {10, 0, 0}, 75);
+    ASSERT_TRUE(FramesUntil([&] { return Shows("Where would you like to go? (Bus Ticket needed)"); }));
+    EXPECT_TRUE(Shows("Lantern Harbor - Lighthouse"));
+    EXPECT_TRUE(Shows("Ember Hill - Square"));
+    Shot("wiring-bus-gate");
+
+    Own({1, 0}, {Ticket, 1});
+    Tap("Lantern Harbor - Lighthouse");
+    ASSERT_TRUE(Sent(NetConstants::GctrlReqBus));
+    const wire::Request ride = Last(NetConstants::GctrlReqBus);
+    EXPECT_EQ(ride.U32(4), buggy.GlobId);
+    EXPECT_EQ(ride.U32(8), 1208u);
+
+    // Walking off takes the prompt away.
+    avatar->SetPosition({200, 0, 0});
+    EXPECT_TRUE(FramesUntil([&] { return !Shows("Ember Hill - Square"); }));
+}
+
 TEST_F(ShopsTest, RideTheBusWithATicketAndBeRefusedWithout)
 {
     npcs.BusTicket(Ticket);
