@@ -16,6 +16,7 @@
 #include "session/items/PrivateShop.h"
 #include "session/items/SellQueue.h"
 #include "session/items/WalkPoint.h"
+#include "session/social/PlayerMenu.h"
 #include "testbed/pack/PcContainer.h"
 #include "testbed/pack/tables/ItemWriter.h"
 #include "testbed/pack/tables/TaggedBody.h"
@@ -612,7 +613,9 @@ TEST_F(ShopsTest, SearchWalkToTheSellerAndBuyFromTheirShop)
     Feed(wire::Message(NetConstants::GctrlPMarketOpenBrd, [&](ByteWriter& w) { w.U32(Seller).CStr("Tonics", 101); }));
     CrowActor& bo = Npc("Bo", {.MainId = 0, .SubId = 0, .Kind = CrowKind::Pc}, {45, 0, 5}, Seller);
     ASSERT_TRUE(Context().MyShop().HasShop(&bo));
-    Context().MyShop().OpenPlayerShop(bo);
+    // The player menu offers the seller's shop.
+    Context().PlayerActions().OpenPlayerMenu(&bo);
+    Tap("Visit shop");
     EXPECT_EQ(Wares().ShopTitle, "Bo: Tonics");
     ASSERT_TRUE(FramesUntil([&] { return Wares().ShopItems.size() == 2; }));
     const auto potion = std::ranges::find(Wares().ShopItems, Potion, &NpcShops::ShopEntry::ItemId);
@@ -630,6 +633,9 @@ TEST_F(ShopsTest, SearchWalkToTheSellerAndBuyFromTheirShop)
     Feed(wire::Message(NetConstants::GctrlPMarketCloseBrd, [&](ByteWriter& w) { w.U32(Seller); }));
     EXPECT_TRUE(Wares().ShopItems.empty());
     EXPECT_FALSE(Context().MyShop().HasShop(&bo));
+    Context().PlayerActions().OpenPlayerMenu(&bo);
+    EXPECT_TRUE(Shows("Whisper"));
+    EXPECT_FALSE(Shows("Visit shop"));
 }
 
 TEST_F(ShopsTest, AMapTapWalksThereAndAMapChangeForgetsTheWalkTheShopsAndTheHits)
