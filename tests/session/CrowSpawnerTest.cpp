@@ -5,6 +5,7 @@
 #include "engine/render/Renderer.h"
 #include "net/NetConstants.h"
 #include "platform/Files.h"
+#include "session/social/Pets.h"
 #include "session/world/PetSkins.h"
 #include "testbed/pack/cast/PracticeCast.h"
 #include "testbed/server/game/Crowd.h"
@@ -241,6 +242,21 @@ TEST_F(CrowSpawnerTest, PositionsThatAreNotPointsAreIgnoredAndBadDirectionsOrSca
     Feed(MoveTo(72, Vec3(4, 0, 4), Vec3(std::numeric_limits<float>::infinity(), 0, 0)));
     EXPECT_FALSE(golem->Moving());
     EXPECT_TRUE(log.Has("[LIVE] message 3620 (40 bytes): move order position is not a sane point"));
+}
+
+TEST_F(CrowSpawnerTest, AnOwnPetWithoutARecordIsNamedAfterItselfAndOthersArePets)
+{
+    Ready();
+    Context().Pet().MyPet = Pets::PetInfo{.Name = "Snow Husky", .Guid = 8};
+    auto& queue = Context().Actors.PendingCrows();
+    queue.push_back({.Summon = true, .GlobId = 8 | ActorRegistry::PetKeyBit, .Mid = 99, .Sid = 99});
+    queue.push_back({.Summon = true, .GlobId = 9 | ActorRegistry::PetKeyBit, .Mid = 99, .Sid = 99});
+    Frames(1);
+    CrowActor* mine = Actor(8 | ActorRegistry::PetKeyBit);
+    CrowActor* other = Actor(9 | ActorRegistry::PetKeyBit);
+    ASSERT_TRUE(mine && other);
+    EXPECT_EQ(mine->Info->Name(), "Snow Husky");
+    EXPECT_EQ(other->Info->Name(), "Pet");
 }
 
 TEST_F(CrowSpawnerTest, PetsFindABodyByTheirNameWhenTheirOwnIsMissing)

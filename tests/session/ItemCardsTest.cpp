@@ -10,6 +10,7 @@
 #include "session/items/ItemMoves.h"
 #include "session/items/ItemTools.h"
 #include "session/items/ItemUse.h"
+#include "session/items/Lockers.h"
 #include "session/items/Refining.h"
 #include "session/items/Remodel.h"
 #include "session/items/WornSync.h"
@@ -157,10 +158,14 @@ TEST_F(CardsTest, EachCardSendsItsRequestAndItsAnswerTakesEffect)
          Body([](ByteWriter& w) { w.U16(1).U16(0); }),
          wire::Message(N::GctrlInvenResetSkstFb, [](ByteWriter& w) { w.U16(0).U16(12).I32(4); }),
          "Skills and stats were reset.", [&] { return Context().State.StatPoints == 12; }},
-        {"the remote locker opens with no keeper and no page loaded", 17, nullptr, N::GctrlInvenStorageOpen,
+        {"the remote locker opens with no keeper and asks for every page", 17, nullptr, N::GctrlInvenStorageOpen,
          Body([](ByteWriter& w) { w.U16(1).U16(0); }),
          wire::Message(N::GctrlInvenStorageOpenFb, [](ByteWriter& w) { w.I32(1); }), "Remote locker opened.",
-         [&] { return Context().CardResult().LockerRemote && !Context().State.Storage[0]; }},
+         [&] {
+             const Lockers& locker = Context().Locker();
+             return locker.LockerRemote && !locker.LockerNpcSet() &&
+                    field.Count(N::GctrlReqGetStorage) >= PlayerState::LockerPages;
+         }},
         {"a target card goes through the hand onto the target", 14, [&] { Cards().ApplyCard(At(0, 0)); },
          N::GctrlInvenNonDropCard, Body([](ByteWriter& w) { w.U16(0).U16(0); }),
          wire::Message(N::GctrlInvenNonDropCardFb, [](ByteWriter& w) { w.I32(4); }), "The item can no longer drop.",

@@ -4,6 +4,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/SkillInfo.h"
 #include "net/NetConstants.h"
+#include "session/social/Pets.h"
 #include "settings/GameSettings.h"
 #include "testbed/pack/fx/FxPack.h"
 #include "tests/session/CombatRig.h"
@@ -189,9 +190,15 @@ TEST_F(PlateListTest, TheSummonSettingHidesSummonsUntilItIsOff)
 {
     CrowActor& summon = AddCrow(1, {10, 0, 0});
     summon.IsSummon = true;
+    // The own pet is a summon too, but it stays in view.
+    CrowActor& pet = AddCrow(Pets::PetKey(77), {12, 0, 0});
+    pet.IsSummon = true;
+    Context().Pet().MyPet = Pets::PetInfo{.Name = "Pip", .Guid = 77};
     GameSettings::SetHideSummons(true);
     EXPECT_EQ(PlateOf(summon), nullptr);
     EXPECT_FALSE(summon.Object().IsActiveSelf());
+    EXPECT_NE(PlateOf(pet), nullptr);
+    EXPECT_TRUE(pet.Object().IsActiveSelf());
     GameSettings::SetHideSummons(false);
     EXPECT_NE(PlateOf(summon), nullptr);
     EXPECT_TRUE(summon.Object().IsActiveSelf());

@@ -2,10 +2,12 @@
 
 #include "engine/scene/SceneObject.h"
 #include "gamedata/CrowInfo.h"
+#include "model/WornTable.h"
 #include "net/NetConstants.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/CombatTopics.h"
 #include "session/core/MovementSync.h"
+#include "session/items/WornSync.h"
 #include "testbed/server/game/RideDesk.h"
 #include "tests/session/ItemsRig.h"
 #include "world/CharacterLocomotion.h"
@@ -55,6 +57,26 @@ TEST_F(RideTest, MountGoFasterAndGetOffToFight)
     EXPECT_TRUE(FramesUntil([&] { return !ride.Riding(); }));
     EXPECT_EQ(field.Count(NetConstants::GctrlActiveVehicle), 2);
     EXPECT_FALSE(state.VehicleActive) << "the server's confirmation changes nothing more";
+}
+
+TEST_F(RideTest, WearingAVehicleAsksForItsDataAndTakingItOffForgetsTheMount)
+{
+    PlayerState& state = Context().State;
+    Context().Wear().SetWorn(13, Board, 0, 0, std::nullopt);
+    ASSERT_TRUE(FramesUntil([&] { return state.VehicleDataReady; }));
+    EXPECT_EQ(field.Count(NetConstants::GctrlGetVehicle), 1);
+    EXPECT_EQ(state.VehicleFuel, testbed::RideDesk::Fuel);
+
+    // A mount asked for while the data is on its way is dropped with the vehicle.
+    state.VehicleDataReady = false;
+    Context().Ride().ToggleVehicle();
+    EXPECT_TRUE(Says("Preparing vehicle…"));
+    Context().Wear().SetWorn(13, WornTable::Remove, 0, 0, std::nullopt);
+    EXPECT_FALSE(state.VehicleDataReady);
+    EXPECT_EQ(state.VehicleFuel, -1);
+    Frames(5);
+    EXPECT_FALSE(state.VehicleActive);
+    EXPECT_EQ(field.Count(NetConstants::GctrlActiveVehicle), 0) << "no mount once the vehicle is gone";
 }
 
 } // namespace

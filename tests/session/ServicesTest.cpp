@@ -6,6 +6,7 @@
 #include "net/NetConstants.h"
 #include "platform/Files.h"
 #include "session/items/Attendance.h"
+#include "session/items/ItemUse.h"
 #include "session/items/NpcGames.h"
 #include "session/items/NpcServices.h"
 #include "session/items/SkillShop.h"
@@ -30,6 +31,7 @@ namespace wire = testbed::wire;
 
 constexpr uint32_t Blade = 0x00010001;
 constexpr uint32_t Coat = 0x00010002;
+constexpr uint32_t TaxiCard = 0x0001001F;
 
 class ServicesTest : public testing_session::ItemsRig {
 protected:
@@ -149,8 +151,13 @@ TEST_F(ServicesTest, ServicesSendTheirBodiesAndUnknownNumbersSendNothing)
     EXPECT_EQ(cure[0].U32(4), 81u);
     EXPECT_TRUE(services.RunBasicService(*npc, Service(3)));
     EXPECT_EQ(Await(NetConstants::GctrlRegenGate).at(0).U32(0), 81u);
-    for (const uint32_t unknown : {15u, 20u, 12u, 37u})
+    for (const uint32_t unknown : {15u, 20u, 37u})
         EXPECT_FALSE(services.RunBasicService(*npc, Service(unknown))) << unknown;
+    // The item rebuild opens the remodel session at this NPC.
+    EXPECT_TRUE(services.RunBasicService(*npc, Service(12)));
+    const auto rebuild = Await(NetConstants::RebuildResult);
+    ASSERT_EQ(rebuild.size(), 1u);
+    EXPECT_EQ(rebuild[0].U32(0), 81u);
 
     // A club name is sent trimmed, NUL-padded to its field.
     EXPECT_TRUE(services.RunBasicService(*npc, Service(7)));
@@ -356,10 +363,11 @@ TEST_F(ServicesTest, TheTaxiShowsFaresAndSendsTableIndicesOnTheAgentLink)
     GameData::Reset();
     ASSERT_EQ(GameData::TaxiMaps().size(), 3u);
     Context().Map = {.Mid = 1, .Sid = 0};
-    Own({2, 1}, {Blade, 1});
+    Own({2, 1}, {TaxiCard, 1});
     const auto card = Context().State.Inventory.back();
     TaxiTravel& taxi = Context().Taxi();
-    taxi.ShowTaxiMaps(card);
+    // Using the taxi card from the bag offers the maps.
+    Context().Use().UseItem(card);
     EXPECT_FALSE(Shows("Prison Isle"));
     Tap("Hill");
     EXPECT_TRUE(Shows("Lighthouse  (3,500 gold)"));

@@ -16,6 +16,7 @@
 #include "session/items/PrivateShop.h"
 #include "session/items/SellQueue.h"
 #include "session/items/WalkPoint.h"
+#include "session/social/PlayerMenu.h"
 #include "testbed/pack/PcContainer.h"
 #include "testbed/pack/tables/ItemWriter.h"
 #include "testbed/pack/tables/TaggedBody.h"
@@ -263,6 +264,57 @@ TEST_F(ShopsTest, TheDialogueOffersWhatTheLevelAndTheQuestStepAllow)
     EXPECT_FALSE(hud->Talk().TalkOpen());
     EXPECT_EQ(menu.Tab, MenuTab::Locker);
     EXPECT_TRUE(Sent(NetConstants::GctrlReqGetStorage, 5));
+}
+
+TEST_F(ShopsTest, QuestAnswersGoOnToTheirDialogueThenReachTheServer)
+{
+    CrowActor& sage = Sage();
+    Context().State.Quests = {{.Id = Quest, .Step = 2}, {.Id = 8, .Step = 0}};
+    auto talk = std::make_shared<NpcTalk>();
+    NpcTalk::Dialogue& root = talk->Dialogues[1];
+    root.Id = 1;
+    NpcTalk::Case& offer = root.Cases.emplace_back();
+    offer.Text = "The harbor needs light.";
+    NpcTalk::Answer& start = offer.Answers.emplace_back();
+    start.Id = 3;
+    start.Text = "I'll help";
+    start.Action = 3;
+    start.ActionNo = 2;
+    // The empty mark and a quest already on the list are not asked for.
+    start.QuestStart = {9, NpcTalk::None, 8, 10, NpcTalk::None};
+    NpcTalk::Answer& step = offer.Answers.emplace_back();
+    step.Id = 4;
+    step.Text = "About the lanterns";
+    step.Action = 4;
+    step.ActionNo = 99;
+    step.Param1 = Quest;
+    step.Param2 = 2;
+    talk->Dialogues[2].Id = 2;
+    talk->Dialogues[2].Cases.emplace_back().Text = "Then take this lamp.";
+
+    Context().Talk().ShowDialogue(sage, talk, &talk->Dialogues[1]);
+    Tap("\u2726 I'll help");
+    EXPECT_TRUE(Shows("Then take this lamp."));
+    ASSERT_TRUE(Sent(NetConstants::GctrlReqQuestStart, 2));
+    Frames(3);
+    std::vector<uint32_t> asked;
+    for (const wire::Request& request : field.Requests())
+        if (request.Type == NetConstants::GctrlReqQuestStart) {
+            EXPECT_EQ(request.U32(0), 72u);
+            EXPECT_EQ(request.U32(4), 3u);
+            asked.push_back(request.U32(8));
+        }
+    EXPECT_EQ(asked, (std::vector<uint32_t>{9, 10}));
+
+    // A step whose next dialogue the talk lacks closes the panel.
+    Context().Talk().ShowDialogue(sage, talk, &talk->Dialogues[1]);
+    Tap("\u2726 About the lanterns");
+    ASSERT_TRUE(Sent(NetConstants::GctrlQuestProgNpcTalk));
+    const wire::Request told = Last(NetConstants::GctrlQuestProgNpcTalk);
+    EXPECT_EQ(told.U32(0), 72u);
+    EXPECT_EQ(told.U32(4), 4u);
+    EXPECT_EQ(told.U32(8), Quest);
+    EXPECT_FALSE(hud->Talk().TalkOpen());
 }
 
 TEST_F(ShopsTest, TheTalkButtonOffersTheNearestNpcWorthTalkingTo)
@@ -561,7 +613,9 @@ TEST_F(ShopsTest, SearchWalkToTheSellerAndBuyFromTheirShop)
     Feed(wire::Message(NetConstants::GctrlPMarketOpenBrd, [&](ByteWriter& w) { w.U32(Seller).CStr("Tonics", 101); }));
     CrowActor& bo = Npc("Bo", {.MainId = 0, .SubId = 0, .Kind = CrowKind::Pc}, {45, 0, 5}, Seller);
     ASSERT_TRUE(Context().MyShop().HasShop(&bo));
-    Context().MyShop().OpenPlayerShop(bo);
+    // The player menu offers the seller's shop.
+    Context().PlayerActions().OpenPlayerMenu(&bo);
+    Tap("Visit shop");
     EXPECT_EQ(Wares().ShopTitle, "Bo: Tonics");
     ASSERT_TRUE(FramesUntil([&] { return Wares().ShopItems.size() == 2; }));
     const auto potion = std::ranges::find(Wares().ShopItems, Potion, &NpcShops::ShopEntry::ItemId);
@@ -579,6 +633,9 @@ TEST_F(ShopsTest, SearchWalkToTheSellerAndBuyFromTheirShop)
     Feed(wire::Message(NetConstants::GctrlPMarketCloseBrd, [&](ByteWriter& w) { w.U32(Seller); }));
     EXPECT_TRUE(Wares().ShopItems.empty());
     EXPECT_FALSE(Context().MyShop().HasShop(&bo));
+    Context().PlayerActions().OpenPlayerMenu(&bo);
+    EXPECT_TRUE(Shows("Whisper"));
+    EXPECT_FALSE(Shows("Visit shop"));
 }
 
 TEST_F(ShopsTest, AMapTapWalksThereAndAMapChangeForgetsTheWalkTheShopsAndTheHits)
@@ -601,6 +658,27 @@ TEST_F(ShopsTest, AMapTapWalksThereAndAMapChangeForgetsTheWalkTheShopsAndTheHits
     const Vec3 before = avatar->Position();
     Frames(5);
     EXPECT_EQ(avatar->Position(), before);
+}
+
+TEST_F(ShopsTest, AStopWithoutAGateOffersItsBusLineAsTheGatePrompt)
+{
+    CrowActor& buggy =
+        Npc("Harbor Buggy", {.MainId = 13, .SubId = 2, .Kind = CrowKind::Npc, .TalkFile = "stop.ntk"}, {10, 0, 0}, 75);
+    ASSERT_TRUE(FramesUntil([&] { return Shows("Where would you like to go? (Bus Ticket needed)"); }));
+    EXPECT_TRUE(Shows("Lantern Harbor - Lighthouse"));
+    EXPECT_TRUE(Shows("Ember Hill - Square"));
+    Shot("wiring-bus-gate");
+
+    Own({1, 0}, {Ticket, 1});
+    Tap("Lantern Harbor - Lighthouse");
+    ASSERT_TRUE(Sent(NetConstants::GctrlReqBus));
+    const wire::Request ride = Last(NetConstants::GctrlReqBus);
+    EXPECT_EQ(ride.U32(4), buggy.GlobId);
+    EXPECT_EQ(ride.U32(8), 1208u);
+
+    // Walking off takes the prompt away.
+    avatar->SetPosition({200, 0, 0});
+    EXPECT_TRUE(FramesUntil([&] { return !Shows("Ember Hill - Square"); }));
 }
 
 TEST_F(ShopsTest, RideTheBusWithATicketAndBeRefusedWithout)

@@ -165,6 +165,24 @@ TEST_F(SkillEffectsTest, StrikeDelaysFallBackOnTheDamageDelay)
     EXPECT_THAT(SkillEffects::StrikeDelays(nullptr, nullptr), ::testing::ElementsAre(0.35f));
 }
 
+TEST_F(SkillEffectsTest, GettingOnAVehicleEndsTheBuffsNotOfTheRidersSideWithTheirAuras)
+{
+    Hold(2, Ward);
+    Hold(4, Ward);
+    ASSERT_EQ(Playing("practice_buff.egp").size(), 2u);
+    // The ward acts on its caster's side; slot 4 now holds a buff whose skill the data lacks.
+    ASSERT_EQ(GameData::FindSkill(3, 1)->ImpactSide, 1);
+    Combat().State.Status.Buffs[4]->SkillId = 0x00630063;
+    Feed(nc::GctrlActiveVehicleBrd, [&](ByteWriter& w) { w.U32(MyId).U8(1); });
+    ASSERT_TRUE(Context().State.VehicleActive);
+    driver.Frames(2);
+    EXPECT_TRUE(Combat().State.Status.Buffs[2]);
+    EXPECT_FALSE(Combat().State.Status.Buffs[4]);
+    EXPECT_EQ(Lasting().BuffFx(2)->size(), 1u);
+    EXPECT_TRUE(Lasting().BuffFx(4)->empty());
+    EXPECT_EQ(Playing("practice_buff.egp").size(), 1u);
+}
+
 TEST_F(SkillEffectsTest, AHeldBuffShowsItsAuraUntilItEndsAndFollowsARebuiltAvatar)
 {
     Hold(4, Ward);

@@ -7,6 +7,7 @@
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
 #include "session/combat/PkSwitch.h"
+#include "session/items/SkillShop.h"
 #include "session/world/Weather.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/PlayerFrame.h"
@@ -96,14 +97,7 @@ void CharacterExtras::Line(std::string_view text) const
         hud->AddSystem(text);
 }
 
-void CharacterExtras::RefreshPoints()
-{
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Player().SetPoints();
-    _session.RefreshMenu();
-}
-
-bool CharacterExtras::Counter(ByteSpan message, uint32_t& into, std::string_view noticeLabel)
+bool CharacterExtras::Counter(ByteSpan message, uint32_t& into, std::string_view noticeLabel, const char* refresh)
 {
     if (message.size() < 12)
         return false;
@@ -111,7 +105,7 @@ bool CharacterExtras::Counter(ByteSpan message, uint32_t& into, std::string_view
     into = r.U32At(8);
     if (!noticeLabel.empty() && message.size() > 12 && r.U8At(12) != 0)
         Line(fmt::format("{}: {}", noticeLabel, FormatGrouped(into)));
-    RefreshPoints();
+    _session.Gather().RefreshPointsHud(refresh);
     return true;
 }
 
@@ -155,7 +149,7 @@ void CharacterExtras::OnUpdateLp(ByteSpan message)
     if (message.size() < 12)
         return;
     _session.State.LivingPoints = Reader(message).I32At(8);
-    RefreshPoints();
+    _session.Gather().RefreshPointsHud("LP");
 }
 
 void CharacterExtras::OnUpdateBright(ByteSpan message)
@@ -164,7 +158,7 @@ void CharacterExtras::OnUpdateBright(ByteSpan message)
         return;
     _session.State.Bright = Reader(message).I32At(8);
     _pk.RefreshOwnPkVisuals();
-    RefreshPoints();
+    _session.Gather().RefreshPointsHud("Bright");
 }
 
 void CharacterExtras::OnUpdateBrightBrd(ByteSpan message)
@@ -293,17 +287,17 @@ void CharacterExtras::OnUpdateCp(ByteSpan message)
     _session.State.CombatPoints = r.U16At(8);
     if (message.size() >= 18 && r.I32At(14) != 0)
         _session.State.CombatPoints = 0;
-    RefreshPoints();
+    _session.Gather().RefreshPointsHud("CP");
 }
 
 void CharacterExtras::OnUpdateContribution(ByteSpan message)
 {
-    Counter(message, _session.State.ContributionPoints, "Contribution");
+    Counter(message, _session.State.ContributionPoints, "Contribution", "Contribution");
 }
 
 void CharacterExtras::OnUpdateActivity(ByteSpan message)
 {
-    Counter(message, _session.State.ActivityPoints, "Activity points");
+    Counter(message, _session.State.ActivityPoints, "Activity points", "Activity");
 }
 
 void CharacterExtras::OnCompoundStartFb(ByteSpan message)
@@ -357,12 +351,12 @@ void CharacterExtras::OnItemColorFb(ByteSpan message)
 
 void CharacterExtras::OnUpdateWarChips(ByteSpan message)
 {
-    Counter(message, _session.State.WarChips, "War chips");
+    Counter(message, _session.State.WarChips, "War chips", "War chips");
 }
 
 void CharacterExtras::OnUpdateGamePoints(ByteSpan message)
 {
-    Counter(message, _session.State.GamePoints, "Game points");
+    Counter(message, _session.State.GamePoints, "Game points", "GP");
 }
 
 void CharacterExtras::OnUpdatePlayTime(ByteSpan message)
@@ -376,7 +370,7 @@ void CharacterExtras::OnUpdatePlayTime(ByteSpan message)
 
 void CharacterExtras::OnUpdatePlayPoint(ByteSpan message)
 {
-    Counter(message, _session.State.PlayPoints, "");
+    Counter(message, _session.State.PlayPoints, "", "Play points");
 }
 
 void CharacterExtras::OnUpdatePkCombo(ByteSpan message)

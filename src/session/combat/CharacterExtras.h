@@ -70,11 +70,9 @@ private:
     void OnVumPointsDailyLimit(ByteSpan message);
 
     /// A u32 counter at 8 with, where the message has byte 12 set, a line of its new total.
-    bool Counter(ByteSpan message, uint32_t& into, std::string_view noticeLabel);
+    bool Counter(ByteSpan message, uint32_t& into, std::string_view noticeLabel, const char* refresh);
     /// A system line on the HUD; nothing without one.
     void Line(std::string_view text) const;
-    /// The HUD's points strip and the menu.
-    void RefreshPoints();
     void Announce(const PkAnnouncer::Announcement& announcement);
 
     SessionContext& _session;

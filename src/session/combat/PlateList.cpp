@@ -7,6 +7,7 @@
 #include "session/SessionContext.h"
 #include "session/combat/CombatState.h"
 #include "session/items/GroundLootTable.h"
+#include "session/social/Pets.h"
 #include "settings/GameSettings.h"
 #include "ui/hud/GameHud.h"
 #include "world/CrowActor.h"
@@ -92,13 +93,14 @@ void PlateList::UpdatePlates()
     _plateList.clear();
     const Vec3 me = avatar->Position();
     const bool hideSummons = GameSettings::HideSummons();
+    const CrowActor* myPet = _session.Pet().MyPetActor();
     for (CrowActor* actor : _session.Actors.Crows()) {
         if (!actor->Info)
             continue;
         SceneObject& object = actor->Object();
         if (actor->IsSummon) {
-            // The own pet would stay in view here; pets are not told apart from others' summons yet.
-            if (hideSummons) {
+            // Only the others' summons hide: the own pet stays in view.
+            if (hideSummons && actor != myPet) {
                 if (object.IsActiveSelf())
                     object.SetActive(false);
                 continue;

@@ -12,9 +12,13 @@
 #include "gamedata/CrowInfo.h"
 #include "gamedata/GameData.h"
 #include "gamedata/MapInfo.h"
+#include "gamedata/NpcTalk.h"
+#include "model/DialogueConditions.h"
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
 #include "session/core/MapTravel.h"
+#include "session/items/BusTravel.h"
+#include "session/items/NpcDialogue.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/GatePrompt.h"
 #include "world/CrowActor.h"
@@ -31,6 +35,9 @@ constexpr size_t GateOutFbMinSize = 12;
 constexpr float NearCentre = 36;
 constexpr float PadRangeOfStop = 24;
 constexpr float PadRangeOfAvatar = 16;
+/// A talk answer that opens the bus: a service answer of service 6.
+constexpr int32_t BusAnswerAction = 2;
+constexpr uint32_t BusAnswerService = 6;
 
 float FlatDistanceSq(Vec3 a, Vec3 b)
 {
@@ -85,6 +92,7 @@ void GateWatch::LoadGates(uint16_t mid, uint16_t sid)
         _gates = info->Gates();
     _mapLoadedAt = Time::Game();
     _shownGate = NoGate;
+    _stopShown = false;
     _gateReq = false;
     HidePrompt();
     _session.StartTask(RefreshBusBuggyMarkersSoon());
@@ -229,11 +237,19 @@ void GateWatch::UpdateGates()
     if (_gateReq && now - _gateReqAt > AnswerWait)
         _gateReq = false;
     const LandGate* gate = nullptr;
+    CrowActor* stop = nullptr;
+    std::string busFile;
     // While a map is entered the old map's gates still stand here; offering one could send its id on the new map.
     if (!_gateReq && !_session.Travel().Busy() && now - _mapLoadedAt >= QuietSeconds) {
-        if (const CrowActor* stop = FindNearBuggy(BuggyRange))
-            gate = GateLinkedToBuggy(*stop);
-        if (!gate && _gates) {
+        if (CrowActor* near = FindNearBuggy(BuggyRange)) {
+            gate = GateLinkedToBuggy(*near);
+            if (!gate) {
+                busFile = BusFileForNpc(*near);
+                if (!busFile.empty())
+                    stop = near;
+            }
+        }
+        if (!gate && !stop && _gates) {
             gate = GateNearVisualPad(avatar->Position(), PadRangeOfAvatar);
             if (!gate) {
                 const auto inside = std::ranges::find_if(
@@ -243,12 +259,71 @@ void GateWatch::UpdateGates()
             }
         }
     }
-    const uint32_t chosen = gate ? gate->Id : NoGate;
-    if (chosen == _shownGate)
+    if (stop) {
+        if (_stopShown && _shownBuggy.Get() == stop && _shownGate == NoGate)
+            return;
+        _shownBuggy = stop;
+        _stopShown = true;
+        _shownGate = NoGate;
+        ShowBusStopsAsGatePrompt(*stop, busFile);
         return;
+    }
+    const uint32_t chosen = gate ? gate->Id : NoGate;
+    if (chosen == _shownGate && !_stopShown)
+        return;
+    _stopShown = false;
+    _shownBuggy = nullptr;
     // Noted once shown, so that a prompt that could not be built is tried again.
     ShowGate(gate);
     _shownGate = chosen;
+}
+
+std::string GateWatch::BusFileForNpc(const CrowActor& npc) const
+{
+    const auto talk = npc.Info ? NpcTalk::Find(npc.Info->TalkFile, NpcDialogue::TalkDir()) : nullptr;
+    if (!talk)
+        return {};
+    const PlayerState& p = _session.State;
+    for (const auto& [id, dialogue] : talk->Dialogues) {
+        const NpcTalk::Case* chosen = DialogueConditions::CaseFor(&dialogue, p.Level, p.ClassIndex, p.School, &p);
+        if (!chosen)
+            continue;
+        for (const NpcTalk::Answer& answer : chosen->Answers)
+            if (answer.Action == BusAnswerAction && answer.ActionNo == BusAnswerService && !answer.BusFile.empty())
+                return answer.BusFile;
+    }
+    return {};
+}
+
+void GateWatch::ShowBusStopsAsGatePrompt(CrowActor& npc, const std::string& busFile)
+{
+    GameHud* hud = _session.Hud.Get();
+    if (!hud)
+        return;
+    const auto& stops = BusTravel::BusList(busFile);
+    if (stops.empty()) {
+        HidePrompt();
+        return;
+    }
+    std::vector<GatePrompt::Exit> exits;
+    const Handle<CrowActor> who(npc);
+    for (const BusTravel::BusStop& stop : stops) {
+        std::string label = stop.Station.empty() ? stop.Map : stop.Map + " - " + stop.Station;
+        // The prompt may outlive the session; its buttons then reach nothing.
+        exits.push_back({std::move(label), [this, life = Handle<Component>(_session.Owner()), who, stop] {
+                             if (!life)
+                                 return;
+                             HidePrompt();
+                             _stopShown = false;
+                             _shownBuggy = nullptr;
+                             _session.Bus().RideBus(who.Get(), stop);
+                         }});
+    }
+    std::string text =
+        exits.size() == 1 ? exits[0].Name + ": Move to the area." : std::string("Where would you like to go?");
+    if (!_session.Bus().FindTicket())
+        text += " (Bus Ticket needed)";
+    hud->Gate().ShowGatePrompt(text, std::move(exits));
 }
 
 void GateWatch::ShowGate(const LandGate* gate)
@@ -319,6 +394,7 @@ void GateWatch::RequestGateOut(uint32_t gateId, int exit)
     _gateReqAt = Time::Game();
     _gateFailId = gate->Id;
     _shownGate = NoGate;
+    _stopShown = false;
     HidePrompt();
     const LandGate::Exit& target = gate->Exits[static_cast<size_t>(exit)];
     Log::Info("[LIVE] GATEOUT_REQ gate={} '{}' to #{} ({}/{}) map={}/{}", gate->Id, gate->Name, exit, target.Mid,
@@ -329,6 +405,7 @@ void GateWatch::OnGateOutFb(ByteSpan message)
 {
     _gateReq = false;
     _shownGate = NoGate;
+    _stopShown = false;
     if (message.size() < GateOutFbMinSize)
         return;
     const int32_t result = ByteReader(message).I32At(8);

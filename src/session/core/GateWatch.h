@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Bytes.h"
+#include "base/Handle.h"
 #include "base/Math.h"
 #include "base/Task.h"
 #include "data/gate/LandGate.h"
@@ -69,6 +70,11 @@ public:
     const LandGate* GateNearVisualPad(Vec3 p, float range) const;
     /// The gate that belongs to a stop NPC; none when none.
     const LandGate* GateLinkedToBuggy(const CrowActor& npc) const;
+    /// The bus route of a stop NPC's talk: the first bus answer of a case that applies to the player; empty when
+    /// there is none.
+    std::string BusFileForNpc(const CrowActor& npc) const;
+    /// The stops of a bus route as a gate prompt; a stop rides the bus from that NPC.
+    void ShowBusStopsAsGatePrompt(CrowActor& npc, const std::string& busFile);
     /// Puts a gate pad in front of every stop NPC in view, replacing the pads added before.
     void RefreshBusBuggyMarkers();
 
@@ -91,6 +97,9 @@ private:
     SessionContext& _session;
     std::optional<std::vector<LandGate>> _gates;
     uint32_t _shownGate = NoGate;
+    /// The stop NPC whose bus prompt is shown (_stopShown).
+    Handle<CrowActor> _shownBuggy;
+    bool _stopShown = false;
     float _mapLoadedAt = 0;
     bool _gateReq = false;
     float _gateReqAt = -100;

@@ -8,6 +8,7 @@
 #include "session/SessionContext.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/MapTravel.h"
+#include "session/items/Lockers.h"
 #include "ui/hud/GameHud.h"
 
 #include <fmt/format.h>
@@ -166,12 +167,14 @@ void CardResults::OnStorageOpenFb(ByteSpan message)
 
 void CardResults::OpenRemoteLocker()
 {
-    LockerNpc = 0;
-    LockerIsClub = false;
-    LockerRemote = true;
+    Lockers& locker = _session.Locker();
+    locker.ForgetKeeper();
+    locker.LockerIsClub = false;
+    locker.LockerRemote = true;
     // Every page counts as not loaded until the server sends it again.
     for (auto& page : _session.State.Storage)
         page.reset();
+    locker.RequestAllLockerChannels(0);
     if (_session.Menu)
         _session.Menu->Open(MenuTab::Locker);
     _session.Say("Remote locker opened.");

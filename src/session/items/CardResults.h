@@ -28,14 +28,8 @@ public:
 
     /// The answer to a recall or a teleport, by card or at an NPC.
     void OnRecallFb(ByteSpan message);
-    /// Opens the locker from afar: no keeper, every page to be loaded again, the menu on its Locker tab.
+    /// Opens the locker from afar: no keeper, every page asked for again, the menu on its Locker tab.
     void OpenRemoteLocker();
-
-    /// The locker that is open: its keeper's global id (0 for none), whether it is the club's, and whether a card
-    /// opened it from afar.
-    uint32_t LockerNpc = 0;
-    bool LockerIsClub = false;
-    bool LockerRemote = false;
 
 private:
     void OnLookChangeFb(ByteSpan message, bool hair);

@@ -18,6 +18,9 @@
 #include "session/items/ItemTools.h"
 #include "session/items/PinLock.h"
 #include "session/items/Refining.h"
+#include "session/items/TaxiTravel.h"
+#include "session/social/MiniGames.h"
+#include "session/social/Pets.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
 
@@ -174,7 +177,7 @@ bool ItemCards::UseCard(const std::shared_ptr<InvItem>& card)
             _session.Menu->Open(MenuTab::Friends);
         return true;
     case CardTaxi:
-        // The taxi's map list takes it.
+        _session.Taxi().ShowTaxiMaps(card);
         return true;
     case CardSetOption:
         HoldCard(card, N::GctrlInvenSetOptionInsert, "add a set option to");
@@ -185,7 +188,8 @@ bool ItemCards::UseCard(const std::shared_ptr<InvItem>& card)
     default:
         break;
     }
-    if (_session.Tools().UseToolCard(card) || UseScaleCard(card) || _session.Pins().UseLockCard(card))
+    if (_session.Tools().UseToolCard(card) || _session.Pet().UsePetItem(card) || _session.Minigames().UseGacha(*card) ||
+        UseScaleCard(card) || _session.Pins().UseLockCard(card))
         return true;
     if ((info->Flags & CostumeFlag) != 0) {
         _session.Costume().ChooseCostumeTarget(card);

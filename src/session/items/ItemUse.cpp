@@ -200,12 +200,9 @@ void ItemUse::UseItem(const std::shared_ptr<InvItem>& item)
         _session.Say(GroundLootTable::QBoxLockedNotice);
         return;
     }
-    // The cards come first: a lock card is used through its lock, a tool card through its tool.
+    // The cards come first: a lock card is used through its lock, a tool card through its tool, a pet item through
+    // the pet.
     if (_session.Cards().UseCard(item))
-        return;
-    if (_session.Pet().UsePetItem(item))
-        return;
-    if (_session.Minigames().UseGacha(*item))
         return;
     switch (info->ItemType) {
     case ItemTypeLoudspeaker:

@@ -65,6 +65,12 @@ uint32_t Lockers::KeeperId() const
     return keeper ? keeper->GlobId : 0;
 }
 
+void Lockers::ForgetKeeper()
+{
+    LockerNpc = nullptr;
+    _keeperSet = false;
+}
+
 void Lockers::OpenLocker(CrowActor* keeper)
 {
     CloseRemoteLockerSession(true);

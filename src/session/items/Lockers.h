@@ -41,6 +41,8 @@ public:
     /// A keeper was set; one that is gone since reads as none.
     bool LockerNpcSet() const { return _keeperSet; }
 
+    /// No keeper any more (the remote locker has none).
+    void ForgetKeeper();
     void OpenLocker(CrowActor* keeper);
     void OpenClubLocker(CrowActor* keeper);
     /// Asks for every player page not received yet.

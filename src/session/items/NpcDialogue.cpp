@@ -14,6 +14,7 @@
 #include "session/items/NpcShops.h"
 #include "session/items/SellQueue.h"
 #include "session/items/WalkPoint.h"
+#include "session/social/Quests.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/TalkPanel.h"
 #include "world/CrowActor.h"
@@ -152,11 +153,16 @@ bool NpcDialogue::AnswerOption(CrowActor& npc, const std::shared_ptr<const NpcTa
         if (StartableQuests(answer, _session.State).empty())
             return false;
         option.Label = std::string(QuestMark) + answer.Text;
-        // Starting the quests belongs to the quest topic; the panel closes for it.
-        option.Run = [this] {
-            if (GameHud* hud = _session.Hud.Get())
-                hud->Talk().HideTalk();
-        };
+        option.Run = NpcReply::Guard(_session, [this, who, talk, chosen = &answer] {
+            if (CrowActor* n = who.Get()) {
+                // The next step replaces the panel's options, this one included: keep what the send needs.
+                const auto keep = talk;
+                const NpcTalk::Answer& a = *chosen;
+                const uint32_t npcId = n->GlobId;
+                const_cast<NpcDialogue*>(this)->FollowUp(*n, keep, a);
+                _session.Quest().StartQuests(npcId, a.Id, a.QuestStart);
+            }
+        });
         break;
     case ActionQuestStep:
         if (std::ranges::none_of(_session.State.Quests, [&](const QuestEntry& q) {
@@ -164,10 +170,16 @@ bool NpcDialogue::AnswerOption(CrowActor& npc, const std::shared_ptr<const NpcTa
             }))
             return false;
         option.Label = std::string(QuestMark) + answer.Text;
-        option.Run = [this] {
-            if (GameHud* hud = _session.Hud.Get())
-                hud->Talk().HideTalk();
-        };
+        option.Run = NpcReply::Guard(_session, [this, who, talk, chosen = &answer] {
+            if (CrowActor* n = who.Get()) {
+                // The next step replaces the panel's options, this one included: keep what the send needs.
+                const auto keep = talk;
+                const NpcTalk::Answer& a = *chosen;
+                const uint32_t npcId = n->GlobId;
+                const_cast<NpcDialogue*>(this)->FollowUp(*n, keep, a);
+                _session.Quest().QuestStepTalk(npcId, a.Id, a.Param1);
+            }
+        });
         break;
     default:
         return false;
@@ -175,6 +187,17 @@ bool NpcDialogue::AnswerOption(CrowActor& npc, const std::shared_ptr<const NpcTa
     if (out)
         out->push_back(std::move(option));
     return true;
+}
+
+void NpcDialogue::FollowUp(CrowActor& npc, const std::shared_ptr<const NpcTalk>& talk, const NpcTalk::Answer& answer)
+{
+    const auto next = talk->Dialogues.find(answer.ActionNo);
+    if (next != talk->Dialogues.end()) {
+        ShowDialogue(npc, talk, &next->second);
+        return;
+    }
+    if (GameHud* hud = _session.Hud.Get())
+        hud->Talk().HideTalk();
 }
 
 void NpcDialogue::ShowDialogue(CrowActor& npc, const std::shared_ptr<const NpcTalk>& talk,

@@ -36,6 +36,8 @@ public:
     /// The avatar has reached the NPC.
     void OpenTalk(CrowActor& npc);
     void ShowDialogue(CrowActor& npc, const std::shared_ptr<const NpcTalk>& talk, const NpcTalk::Dialogue* dialogue);
+    /// The dialogue an answer leads to (its action number), or the panel closed when the talk has none.
+    void FollowUp(CrowActor& npc, const std::shared_ptr<const NpcTalk>& talk, const NpcTalk::Answer& answer);
     /// Whether the NPC has anything to offer now.
     bool NpcInteractive(const CrowActor* npc) const;
 

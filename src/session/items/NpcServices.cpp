@@ -14,6 +14,7 @@
 #include "session/items/NpcGames.h"
 #include "session/items/NpcReply.h"
 #include "session/items/NpcShops.h"
+#include "session/items/Remodel.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
 #include "ui/hud/TalkPanel.h"
@@ -210,6 +211,10 @@ bool NpcServices::RunBasicService(CrowActor& npc, const NpcTalk::Answer& answer)
         hide();
         _session.Locker().OpenClubLocker(&npc);
         return true;
+    case Rebuild:
+        hide();
+        _session.Remodels().OpenRebuild(id);
+        return true;
     case OddEven:
         hide();
         _session.Games().OpenOddEven(npc);
@@ -263,7 +268,7 @@ bool NpcServices::RunBasicService(CrowActor& npc, const NpcTalk::Answer& answer)
         SendTalk(NetConstants::GctrlSelfBuffFullNoBa, answer.GlobId, id);
         return true;
     default:
-        // The item rebuild (12) waits for its topic; unknown numbers are the server's newer services.
+        // Unknown numbers are the server's newer services.
         return false;
     }
 }

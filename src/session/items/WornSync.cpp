@@ -5,6 +5,7 @@
 #include "model/WornTable.h"
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
+#include "session/social/Vehicle.h"
 
 namespace qel {
 namespace {
@@ -33,9 +34,16 @@ void WornSync::SetWorn(int slot, uint32_t id, uint32_t disguise, uint8_t grade, 
 {
     _session.Worn.Set(slot, id, disguise, grade, std::move(record));
     _session.EquipDirty = true;
-    // An id of 0 counts as no vehicle here, though the slot keeps its entry.
-    if (slot == static_cast<int>(WornSlot::Vehicle) && (id == 0 || id == WornTable::Remove))
-        _session.State.ClearVehicle();
+    if (slot == static_cast<int>(WornSlot::Vehicle)) {
+        // An id of 0 counts as no vehicle here, though the slot keeps its entry.
+        if (id == 0 || id == WornTable::Remove) {
+            _session.State.ClearVehicle();
+            _session.Ride().CancelPendingMount();
+        } else {
+            _session.Ride().ReqGetVehicle();
+        }
+        _session.Ride().RefreshRideButton();
+    }
     _session.RefreshMenu();
 }
 

@@ -164,9 +164,14 @@ void Vehicle::ApplyVehicleRideSideEffects()
 {
     // Only the buffs that a skill grants to its caster's side survive getting on or off.
     CombatTopics& combat = _session.Combat();
-    for (auto& buff : combat.State.Status.Buffs)
-        if (buff && (!buff->Info() || buff->Info()->ImpactSide != 1))
+    auto& buffs = combat.State.Status.Buffs;
+    for (size_t slot = 0; slot < buffs.size(); ++slot) {
+        auto& buff = buffs[slot];
+        if (buff && (!buff->Info() || buff->Info()->ImpactSide != 1)) {
             buff.reset();
+            combat.Lasting.ClearBuffFx(static_cast<int>(slot));
+        }
+    }
     combat.Status.RefreshBuffs();
 }
 

@@ -26,6 +26,8 @@ public:
     void ToggleVehicle();
     /// Asks for the worn vehicle's data.
     void ReqGetVehicle();
+    /// A mount asked for before the vehicle's data came is dropped.
+    void CancelPendingMount() { _pendingMount = false; }
     void SendActiveVehicle(bool on);
     /// Sets the avatar's move speed from the run choice (the HUD's when none) and the ride.
     void ApplyMoveSpeed(std::optional<bool> run = std::nullopt);

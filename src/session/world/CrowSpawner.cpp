@@ -19,6 +19,7 @@
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
 #include "session/core/GateWatch.h"
+#include "session/social/Pets.h"
 #include "session/world/ActorBodies.h"
 #include "session/world/ActorWire.h"
 #include "session/world/OtherPlayers.h"
@@ -112,8 +113,8 @@ SceneObject* TryBuild(std::string_view chf, SceneObject& parent, bool needsRende
     }
 }
 
-/// The record a pet or summon is shown with.
-CrowInfo PetRecord(const ActorRegistry::PendingCrow& pending, const CrowInfo* found)
+/// The record a pet or summon is shown with; `ownName` is the own pet's name when this is the own pet.
+CrowInfo PetRecord(const ActorRegistry::PendingCrow& pending, const CrowInfo* found, const std::string* ownName)
 {
     CrowInfo pet;
     pet.Kind = CrowKind::Other;
@@ -123,14 +124,17 @@ CrowInfo PetRecord(const ActorRegistry::PendingCrow& pending, const CrowInfo* fo
         pet.SubId = found->SubId;
         pet.WalkVelo = found->WalkVelo;
         pet.RunVelo = found->RunVelo;
-        pet.SkinChf = PetSkins::ResolvePetSkin(found->SkinChf, found->Name());
-        pet.LiteralName = found->LiteralName && !found->LiteralName->empty() ? *found->LiteralName : "Pet";
+        pet.SkinChf = PetSkins::ResolvePetSkin(found->SkinChf, ownName ? *ownName : found->Name());
+        if (ownName)
+            pet.LiteralName = *ownName;
+        else
+            pet.LiteralName = found->LiteralName && !found->LiteralName->empty() ? *found->LiteralName : "Pet";
         pet.MaxHp = found->MaxHp < 2 ? 1 : found->MaxHp;
         pet.BodyRadius = found->BodyRadius == 0 ? 4 : found->BodyRadius;
     } else {
         pet.MainId = pending.Mid;
         pet.SubId = pending.Sid;
-        pet.LiteralName = "Pet";
+        pet.LiteralName = ownName && !ownName->empty() ? *ownName : "Pet";
         pet.SkinChf = PetSkins::ResolvePetSkin({}, *pet.LiteralName);
         pet.MaxHp = 1;
         pet.BodyRadius = 4;
@@ -269,7 +273,9 @@ void CrowSpawner::Build(const PendingCrow& pending)
         actors.Register(pending.GlobId, nullptr);
         return;
     }
-    CrowInfo record = pending.Summon ? PetRecord(pending, found) : *found;
+    const auto& myPet = _session.Pet().MyPet;
+    const bool own = myPet && pending.GlobId == Pets::PetKey(myPet->Guid);
+    CrowInfo record = pending.Summon ? PetRecord(pending, found, own ? &myPet->Name : nullptr) : *found;
 
     SceneObject& root = actors.CrowRoot();
     std::string failure;
