@@ -108,7 +108,7 @@ std::shared_ptr<InvItem> UpgradeScreen::EquippedNecklace() const
     return TypeOf(worn.get()) == ItemTypeNecklace ? worn : nullptr;
 }
 
-std::shared_ptr<InvItem> UpgradeScreen::RefreshPick(const std::shared_ptr<InvItem>& pick) const
+std::shared_ptr<InvItem> UpgradeScreen::RefreshUpgradePick(const std::shared_ptr<InvItem>& pick) const
 {
     if (!pick)
         return nullptr;
@@ -193,9 +193,9 @@ void UpgradeScreen::RebindProtect(const std::shared_ptr<InvItem>& bagItem)
 
 void UpgradeScreen::Build(RectTransform& content)
 {
-    _gear = RefreshPick(_gear);
-    _stone = RefreshPick(_stone);
-    _protect = RefreshPick(_protect);
+    _gear = RefreshUpgradePick(_gear);
+    _stone = RefreshUpgradePick(_stone);
+    _protect = RefreshUpgradePick(_protect);
     if (TypeOf(_protect.get()) != ItemTypeNecklace)
         _protect = nullptr;
     const std::shared_ptr<InvItem> equipped = EquippedNecklace();
@@ -335,7 +335,7 @@ void UpgradeScreen::OpenPicker(const std::string& key, const std::string& captio
     for (const auto& item : _menu.State().Inventory) {
         if (!item->Info() || !Accepts(key, *item))
             continue;
-        PickCard card = Card(key, item, !(key == "Gear"));
+        PickCard card = UpgradeCard(key, item, !(key == "Gear"));
         card.Selected = current && current != equipped && SameCell(*current, *item);
         card.Pick = [this, key, item] {
             if (key == "Gear")
@@ -380,7 +380,7 @@ void UpgradeScreen::OpenPicker(const std::string& key, const std::string& captio
         hud->ShowItemPicker(caption, std::move(subtitle), std::move(cards), std::move(clear));
 }
 
-PickCard UpgradeScreen::Card(std::string_view key, const std::shared_ptr<InvItem>& item, bool showQty) const
+PickCard UpgradeScreen::UpgradeCard(std::string_view key, const std::shared_ptr<InvItem>& item, bool showQty) const
 {
     const ItemInfo* info = item->Info();
     const GameRules& rules = GameRules::Current();

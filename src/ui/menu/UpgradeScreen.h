@@ -47,8 +47,8 @@ public:
 
 private:
     /// The pick's current bag object, the pick itself while a try runs, or none once it is gone.
-    std::shared_ptr<InvItem> RefreshPick(const std::shared_ptr<InvItem>& pick) const;
-    PickCard Card(std::string_view key, const std::shared_ptr<InvItem>& item, bool showQty) const;
+    std::shared_ptr<InvItem> RefreshUpgradePick(const std::shared_ptr<InvItem>& pick) const;
+    PickCard UpgradeCard(std::string_view key, const std::shared_ptr<InvItem>& item, bool showQty) const;
     void BuildSlot(RectTransform& content, std::string key, std::string caption, const std::shared_ptr<InvItem>& item,
                    float x, bool showQty, bool equipped);
     void OpenPicker(const std::string& key, const std::string& caption);

@@ -1,9 +1,12 @@
 #include "ui/menu/UpgradeScreen.h"
 #include "LiveMenuRig.h"
+#include "base/NumberFormat.h"
+#include "gamedata/GameRules.h"
 #include "session/items/Refining.h"
 #include "session/items/WornSync.h"
 #include "ui/hud/GameHud.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -176,6 +179,64 @@ TEST_F(UpgradeScreenTest, AnEquippedNecklaceGuardsUnlessABagOneIsChosen)
     Choose("Prot");
     EXPECT_EQ(InMenu("Prot").FindChild("Cap")->Get<TextLabel>()->Text(), "Anti-destroy");
     EXPECT_FALSE(InMenu("Prot").FindChild("Eq"));
+}
+
+TEST_F(UpgradeScreenTest, TheGearsGradeSetsRateCostAndWhetherTheStoneStillServes)
+{
+    const GameRules& rules = GameRules::Current();
+    struct Case {
+        uint8_t Grade;
+        /// The fine stone serves up to +7; a gear it cannot raise drops it, and its picker has nothing to offer.
+        bool StoneServes;
+        std::string Meta;
+        std::string Button;
+    };
+    // Up to +3 every try succeeds whatever the rate table says.
+    const Case cases[] = {
+        {3, true,
+         "Now +3 → +4 · Needs <color=#E8C26A>1</color> refine(s) · Have <color=#9BBB7A>5</color> · Success 100% "
+         "(live server)",
+         "Upgrade"},
+        {4, true,
+         fmt::format("Now +4 → +5 · Needs <color=#E8C26A>1</color> refine(s) · Have <color=#9BBB7A>5</color> · "
+                     "Success {}% (live server)",
+                     FormatShort(rules.GradeSuccessRate(4), 2)),
+         "Upgrade"},
+        {8, false,
+         fmt::format("Now +8 → +9 · Needs <color=#E8C26A>{0}</color> refine(s) · Have <color=#E07070>0</color> · "
+                     "Success {1}% (live server)",
+                     rules.StonesNeededForGrade(8), FormatShort(rules.GradeSuccessRate(8), 2)),
+         fmt::format("Need {}x", rules.StonesNeededForGrade(8))},
+        {static_cast<uint8_t>(rules.GradeMax), false, fmt::format("Already at +{0} (max +{0}).", rules.GradeMax),
+         "Maxed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Grade);
+        // The plain blade first, which every stone serves.
+        Choose("Gear");
+        Choose("Stone");
+        // The same blade, refined to the case's grade, in its own cell.
+        Bytes entry = ItemDesk::Entry({4, 0}, {Blade, 1});
+        entry[45] = entry[46] = c.Grade;
+        Feed(testbed::wire::Message(NetConstants::GctrlInvenDelete, [](ByteWriter& w) { w.U16(4).U16(0); }));
+        Feed(testbed::wire::Message(NetConstants::GctrlInvenInsert, [&](ByteWriter& w) { w.Raw(entry); }));
+        Frames();
+        // The gear picker shows the grade on the card.
+        driver.Tap(InMenu("Gear"));
+        Frames();
+        EXPECT_NO_THROW(driver.FindText(fmt::format("+{}", c.Grade)));
+        Tap("Card1");
+        EXPECT_EQ(Screen().Gear(), At(4, 0));
+        EXPECT_EQ(Screen().Stone() != nullptr, c.StoneServes);
+        if (!c.StoneServes) {
+            driver.Tap(InMenu("Stone"));
+            Frames();
+            EXPECT_TRUE(Says("No matching items in your bag."));
+            EXPECT_FALSE(hud->Picker().Shown());
+        }
+        EXPECT_EQ(Shown("Meta"), c.Meta);
+        EXPECT_EQ(ButtonText(), c.Button);
+    }
 }
 
 } // namespace
