@@ -11,9 +11,14 @@ namespace qel::bench {
 /// Reports a figure beside its budget; the name gives the unit ("ms a frame"). A miss is marked OVER.
 void AtMost(benchmark::State& state, std::string_view name, double figure, double budget);
 void AtLeast(benchmark::State& state, std::string_view name, double figure, double budget);
+/// A figure shown for what it tells, with no budget of its own.
+void Measured(benchmark::State& state, std::string_view name, double figure);
 
 /// How often the calling thread has called operator new.
 uint64_t AllocationCount();
+/// What the program's operator new holds at the moment, on every thread: the client's own heap, without what
+/// C libraries such as the GL driver take with malloc.
+double LiveHeapMegabytes();
 
 template <class Work>
 double Milliseconds(Work&& work)

@@ -45,6 +45,11 @@ void AtLeast(benchmark::State& state, std::string_view name, double figure, doub
     Report(state, name, figure, fmt::format("at least {:g}", budget), figure >= budget);
 }
 
+void Measured(benchmark::State& state, std::string_view name, double figure)
+{
+    Report(state, name, figure, "measured, no budget", true);
+}
+
 } // namespace qel::bench
 
 int main(int argc, char** argv)

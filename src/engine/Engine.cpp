@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 namespace qel {
@@ -54,6 +55,17 @@ bool Engine::Exists()
     return current != nullptr;
 }
 
+namespace {
+
+double ThreadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+} // namespace
+
 void Engine::Step()
 {
     _window.PollEvents();
@@ -84,8 +96,10 @@ void Engine::Run()
 
 void Engine::Draw()
 {
+    const double start = ThreadCpuMilliseconds();
     _render.RenderFrame(_window.Size());
     _window.Present();
+    _drawMilliseconds = ThreadCpuMilliseconds() - start;
 }
 
 void Engine::OnEvent(const SDL_Event& event)

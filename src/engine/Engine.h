@@ -36,6 +36,9 @@ public:
     bool IsQuitting() const { return _quitting; }
     bool IsPaused() const { return _paused; }
     bool HasFocus() const { return _focused; }
+    /// CPU milliseconds of this thread that the last frame spent drawing and presenting; the rest of a step is
+    /// the frame's logic.
+    double LastDrawMilliseconds() const { return _drawMilliseconds; }
 
 private:
     void OnEvent(const SDL_Event& event);
@@ -55,6 +58,7 @@ private:
     bool _quitting = false;
     bool _paused = false;
     bool _focused = true;
+    double _drawMilliseconds = 0;
 };
 
 } // namespace qel

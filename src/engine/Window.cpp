@@ -2,6 +2,7 @@
 
 #include "engine/render/QualitySettings.h"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 namespace qel {
@@ -80,6 +81,9 @@ void Window::PollEvents()
 
 void Window::Present()
 {
+    // A swap flushes a real window's commands, but not the offscreen one's: without this, a software driver
+    // keeps binning every frame's draws and grows by gigabytes over a long run.
+    glFlush();
     SDL_GL_SwapWindow(Native());
 }
 

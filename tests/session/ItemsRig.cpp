@@ -19,8 +19,8 @@
 namespace qel::testing_session {
 namespace {
 
-/// May be sold, traded and dropped.
-constexpr uint32_t FreeItem = 0b111;
+/// Sold, traded, dropped and kept in the own locker.
+constexpr uint32_t FreeItem = 0b111 | 1u << 11;
 constexpr uint32_t TrashRight = 1u << 7;
 constexpr uint32_t CostumeFlag = 1u << 4;
 

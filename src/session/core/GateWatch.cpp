@@ -61,8 +61,14 @@ bool GateWatch::IsBusBuggyNpc(const CrowInfo& info)
         return true;
     if (ContainsIgnoreCase(info.Name(), "Buggy"))
         return true;
-    for (const uint16_t sub : StopSubIds) {
-        if (ContainsIgnoreCase(info.NameKey, fmt::format("CN_009_{:03}", sub)))
+    // Asked of every actor in view each frame while a map settles: the keys are made once.
+    static const std::array<std::string, StopSubIds.size()> stopKeys = [] {
+        std::array<std::string, StopSubIds.size()> keys;
+        std::ranges::transform(StopSubIds, keys.begin(), [](uint16_t sub) { return fmt::format("CN_009_{:03}", sub); });
+        return keys;
+    }();
+    for (const std::string& key : stopKeys) {
+        if (ContainsIgnoreCase(info.NameKey, key))
             return true;
     }
     for (const std::string_view talk : {"BusDriver", "BusTeminal", "BusTerminal"}) {

@@ -151,7 +151,7 @@ void ChatDock::AddChat(std::string_view channel, std::string_view text, Color ti
 {
     std::string line =
         channel.empty() ? std::string(text) : fmt::format("<color=#{}>[{}]</color> {}", HexOf(tint), channel, text);
-    _history.push_back({std::move(line), std::move(onTap)});
+    _history.push_back({.Text = std::move(line), .OnTap = std::move(onTap)});
     if (_history.size() > HistoryLimit)
         _history.erase(_history.begin(), _history.end() - HistoryLimit);
     if (_panel && _shown)
@@ -246,13 +246,18 @@ void ChatDock::LayOutLog()
             _lines.emplace_back(made);
         }
         TextLabel& line = *_lines[k];
+        Entry& entry = _history[i];
         line.Object().SetActive(true);
-        line.SetText(_history[i].Text);
+        line.SetText(entry.Text);
         RectTransform& rt = line.Layout();
         rt.SetAnchors({0, 1}, {0, 1});
         rt.SetPivot({0, 1});
-        rt.SetSizeDelta({size.Log.x, 14});
-        const float height = std::max(14.f, line.PreferredHeight());
+        if (const Vec2 at{size.Log.x, line.PixelsPerUnit()}; entry.MeasuredAt != at) {
+            rt.SetSizeDelta({size.Log.x, 14});
+            entry.Height = std::max(14.f, line.PreferredHeight());
+            entry.MeasuredAt = at;
+        }
+        const float height = entry.Height;
         rt.SetSizeDelta({size.Log.x, height});
         rt.SetAnchoredPosition({4, -y});
         Button& button = *line.Object().Get<Button>();

@@ -78,6 +78,10 @@ private:
     struct Entry {
         std::string Text;
         std::function<void()> OnTap;
+        /// The line's height at the width and scale it was last measured at: laying out a busy log then
+        /// measures only the lines that are new.
+        float Height = 0;
+        Vec2 MeasuredAt{-1, -1};
     };
 
     void RefreshChatPanel();

@@ -62,6 +62,8 @@ public:
     /// off or there is no camera.
     void UpdatePlates(bool enabled);
     size_t PoolSize() const { return _pool.size(); }
+    /// The entries of the list last set.
+    size_t Count() const { return _data.size(); }
 
 private:
     struct PlateUi {

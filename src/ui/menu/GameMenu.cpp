@@ -12,17 +12,25 @@
 #include "engine/widgets/Shadow.h"
 #include "engine/widgets/TextLabel.h"
 #include "model/PlayerState.h"
+#include "session/items/Attendance.h"
+#include "session/items/ItemBank.h"
+#include "session/items/Lockers.h"
 #include "session/items/Remodel.h"
+#include "session/items/SellQueue.h"
 #include "session/items/Trade.h"
 #include "ui/hud/Prompts.h"
 #include "ui/kit/PcMenuIcons.h"
 #include "ui/kit/UiKit.h"
 #include "ui/menu/CharacterScreen.h"
 #include "ui/menu/InventoryScreen.h"
+#include "ui/menu/ItemBankScreens.h"
+#include "ui/menu/LockerScreen.h"
+#include "ui/menu/MarketScreens.h"
 #include "ui/menu/MenuLive.h"
 #include "ui/menu/MenuParts.h"
 #include "ui/menu/QuestsScreen.h"
 #include "ui/menu/SettingsScreen.h"
+#include "ui/menu/ShopScreen.h"
 #include "ui/menu/SkillsScreen.h"
 #include "ui/menu/SocialScreens.h"
 #include "ui/menu/StatsScreen.h"
@@ -74,6 +82,13 @@ GameMenu& GameMenu::Create(PlayerState& state)
     menu.SetScreen(Tab::Friends, std::make_unique<FriendsScreen>(menu));
     menu.SetScreen(Tab::Club, std::make_unique<ClubScreen>(menu));
     menu.SetScreen(Tab::Quests, std::make_unique<QuestsScreen>(menu));
+    menu.SetScreen(Tab::Market, std::make_unique<MarketScreen>(menu));
+    menu.SetScreen(Tab::MyShop, std::make_unique<MyShopScreen>(menu));
+    menu.SetScreen(Tab::Attendance, std::make_unique<AttendanceScreen>(menu));
+    menu.SetScreen(Tab::Locker, std::make_unique<LockerScreen>(menu));
+    menu.SetScreen(Tab::Shop, std::make_unique<ShopScreen>(menu));
+    menu.SetScreen(Tab::ItemShop, std::make_unique<ItemShopScreen>(menu));
+    menu.SetScreen(Tab::ItemBank, std::make_unique<ItemBankScreen>(menu));
     menu.SetScreen(Tab::Upgrade, std::make_unique<UpgradeScreen>(menu));
     menu.Close();
     return menu;
@@ -129,6 +144,14 @@ void GameMenu::OpenTab(Tab tab)
             return;
     _root->Object().SetActive(true);
     _root->Object().Parent()->SetAsLastSibling();
+    if (SessionContext* live = MenuLive::Session()) {
+        if (tab == Tab::ItemShop)
+            live->Bank().OpenItemShop(true, false);
+        else if (tab == Tab::Vote)
+            live->Calendar().RequestDuzoVote();
+        else if (tab == Tab::Attendance)
+            live->Calendar().RequestAttendance();
+    }
     if (MenuScreen* screen = ScreenOf(tab))
         screen->OnOpen();
     Show(tab);
@@ -173,9 +196,17 @@ void GameMenu::Close()
             return;
         shown->OnClose();
     }
-    // An item rebuild window lasts no longer than the menu that was open with it.
-    if (SessionContext* live = MenuLive::Session())
+    // What belongs to the shown tab ends with it; a remote locker, a rebuild window and the shop chip end with
+    // any close.
+    if (SessionContext* live = MenuLive::Session()) {
+        if (_tab == Tab::ItemShop)
+            live->Bank().CloseItemShop();
+        live->Locker().CloseRemoteLockerSession(true);
         live->Remodels().CloseRebuild();
+        if (_tab == Tab::Shop)
+            live->Selling().SellQueueClear();
+        live->Selling().EndShopChip();
+    }
     _resetVerticalScroll = false;
     _pendingRefresh = false;
     _scrolls.Clear();

@@ -14,8 +14,13 @@
 #include "model/WornTable.h"
 #include "session/combat/CombatTopics.h"
 #include "session/items/BagSync.h"
+#include "session/items/Costumes.h"
 #include "session/items/Equipping.h"
+#include "session/items/ItemCards.h"
+#include "session/items/ItemTools.h"
 #include "session/items/ItemUse.h"
+#include "session/items/Lockers.h"
+#include "session/items/PrivateShop.h"
 #include "session/items/SellQueue.h"
 #include "session/items/SplitDrop.h"
 #include "session/items/Trade.h"
@@ -27,6 +32,7 @@
 #include "ui/kit/UiKit.h"
 #include "ui/menu/BagPanel.h"
 #include "ui/menu/GameMenu.h"
+#include "ui/menu/LockerScreen.h"
 #include "ui/menu/MenuLive.h"
 #include "ui/menu/MenuParts.h"
 #include "ui/tooltip/ItemText.h"
@@ -85,6 +91,11 @@ void InventoryScreen::Build(RectTransform& content)
         _selected = nullptr;
     const int usable = BagPanel::UsableRows(state);
 
+    if (live && !state.Trading)
+        MenuParts::ActionButton(content, "TrashCan", "Trash", 567, 4, 98, 22, true, [] {
+            if (SessionContext* s = MenuLive::Session())
+                s->Tools().OpenInventoryTrash();
+        });
     if (live && !state.Trading)
         MenuParts::ActionButton(content, "SortAlways", "Sort bag", 673, 4, 98, 22, !state.Inventory.empty(), [] {
             if (SessionContext* s = MenuLive::Session())
@@ -335,11 +346,28 @@ void InventoryScreen::BuildDetail(RectTransform& pane, float height)
     const bool split = live && SplitDrop::CanSplitInventory(item.get());
     const float y1 = height - 40;
     const float y2 = y1 - 34;
-    const float boxBottom = quick || drop || split ? y2 : y1;
-    const float priceRoom = live && !state.Trading ? 16 : 0;
+    const bool costume = live && Costumes::IsCostume(info);
+    const bool settingUp = live && live->MyShop().MyShopSettingUp();
+    const bool atLocker = live && live->Locker().CanUseLocker();
+    const std::shared_ptr<InvItem> card = live ? live->Cards().PendingCard() : nullptr;
+    const float boxBottom = quick || drop || split || costume ? y2 : y1;
+    const float priceRoom = live && !settingUp && !atLocker && !state.Trading && !card ? 16 : 0;
     UiKit::DetailText(pane, 12, 96, 497, std::max(72.f, boxBottom - 10 - priceRoom - 96),
                       ItemText::FormatItemDetail(info, item.get(), &state), 9);
 
+    if (card) {
+        const bool self = card == item;
+        MenuParts::ActionButton(pane, "ApplyCard", self ? "Pick another" : "Apply card", 12, y1, 120, 28, !self,
+                                [item] {
+                                    if (SessionContext* s = MenuLive::Session())
+                                        s->Cards().ApplyCard(item);
+                                });
+        MenuParts::ActionButton(pane, "CancelCard", "Cancel", 140, y1, 120, 28, true, [] {
+            if (SessionContext* s = MenuLive::Session())
+                s->Cards().CancelCard();
+        });
+        return;
+    }
     if (state.Trading) {
         const bool tradeable = TradeRights::Of(item.get()).Trade;
         MenuParts::ActionButton(pane, "AddTrade", tradeable ? "Add to trade" : "Not tradeable", 12, y1, 120, 28,
@@ -352,7 +380,16 @@ void InventoryScreen::BuildDetail(RectTransform& pane, float height)
         return;
     }
 
-    if (WornTable::IsEquipment(info))
+    if (costume) {
+        MenuParts::ActionButton(pane, "Main", "Equip", 12, y1, 120, 28, true, [item] {
+            if (SessionContext* s = MenuLive::Session())
+                s->Equip().EquipItem(item, -1);
+        });
+        MenuParts::ActionButton(pane, "Bind", "Bind to gear", 140, y2, 120, 28, true, [item] {
+            if (SessionContext* s = MenuLive::Session())
+                s->Costume().ChooseCostumeTarget(item);
+        });
+    } else if (WornTable::IsEquipment(info))
         MenuParts::ActionButton(pane, "Main", "Equip", 12, y1, 120, 28, live != nullptr, [item] {
             if (SessionContext* s = MenuLive::Session())
                 s->Equip().EquipItem(item, -1);
@@ -383,6 +420,30 @@ void InventoryScreen::BuildDetail(RectTransform& pane, float height)
 
     if (!live)
         return;
+    if (settingUp) {
+        const bool tradeable = PrivateShop::IsTradeable(item.get());
+        MenuParts::ActionButton(pane, "ShopList", tradeable ? "List in My Shop" : "Not tradeable", 140, y1, 120, 28,
+                                tradeable, [item] {
+                                    if (SessionContext* s = MenuLive::Session())
+                                        s->MyShop().ListInMyShop(item);
+                                });
+        return;
+    }
+    if (atLocker) {
+        const auto* lockerScreen = dynamic_cast<const LockerScreen*>(_menu.ScreenOf(GameMenu::Tab::Locker));
+        const int32_t lockerPage = lockerScreen ? lockerScreen->Page() : 0;
+        const bool club = live->Locker().LockerIsClub;
+        const bool storable = Lockers::CanStoreInLocker(item.get(), club);
+        MenuParts::ActionButton(pane, "Store",
+                                storable ? fmt::format("Locker {}", lockerPage + 1)
+                                : club   ? std::string("No club locker")
+                                         : std::string("No locker"),
+                                140, y1, 120, 28, storable, [item, lockerPage] {
+                                    if (SessionContext* s = MenuLive::Session())
+                                        s->Locker().StoreInLocker(lockerPage, item, -1, -1);
+                                });
+        return;
+    }
     const TradeRights rights = TradeRights::Of(item.get());
     TextLabel* price = nullptr;
     if (rights.ShopSale)

@@ -10,6 +10,8 @@ namespace qel::testbed {
 /// Logs accounts in, lists, creates and deletes their characters, and names the field server for a join.
 class AgentServer : public StandInServer {
 public:
+    /// Stops the server's thread while this part of it still stands: the thread calls Handle.
+    ~AgentServer() override { Stop(); }
     struct Character {
         uint32_t Id = 0;
         std::string Name;

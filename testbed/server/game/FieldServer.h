@@ -8,6 +8,8 @@ namespace qel::testbed {
 /// Tests script whatever the field then sends.
 class FieldServer : public StandInServer {
 public:
+    /// Stops the server's thread while this part of it still stands: the thread calls Handle.
+    ~FieldServer() override { Stop(); }
     explicit FieldServer(wire::Secrets secrets) : StandInServer("field", std::move(secrets), true) {}
 
 protected:

@@ -7,6 +7,8 @@ namespace qel::testbed {
 /// Hands out a session key and the list of agent servers, once the version message carries the right key.
 class LoginServer : public StandInServer {
 public:
+    /// Stops the server's thread while this part of it still stands: the thread calls Handle.
+    ~LoginServer() override { Stop(); }
     struct Agent {
         std::string Ip = "127.0.0.1";
         int32_t Port = 0;

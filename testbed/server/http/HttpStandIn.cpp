@@ -44,10 +44,9 @@ struct HttpStandIn::Server {
             // A blocked accept does not see its socket close: a last connection wakes it.
             Tcp::socket wake(Io);
             wake.connect(Acceptor.local_endpoint(), ignored);
-            for (const auto& socket : Sockets) {
+            // A shutdown wakes a blocked read; the sockets close once their threads are done with them.
+            for (const auto& socket : Sockets)
                 socket->shutdown(Tcp::socket::shutdown_both, ignored);
-                socket->close(ignored);
-            }
         }
         Stopped.notify_all();
         if (AcceptThread.joinable())
@@ -56,6 +55,8 @@ struct HttpStandIn::Server {
         Acceptor.close(ignored);
         for (std::thread& thread : Threads)
             thread.join();
+        for (const auto& socket : Sockets)
+            socket->close(ignored);
     }
 
     bool WaitForStop()

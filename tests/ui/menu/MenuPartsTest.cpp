@@ -34,7 +34,8 @@ TEST_F(MenuPartsTest, AGridOfSixColumnsPicksTheRecordItWasGiven)
     };
     const std::vector<Offer> offers(7, Offer{1});
     std::vector<const Offer*> picked;
-    menu.OpenTab(MenuTabs::Tab::ItemShop);
+    // A tab without a screen, so that the grid is the only list.
+    menu.OpenTab(MenuTabs::Tab::Vote);
     MenuParts::ItemGrid<Offer>(content,
                                {.Items = offers,
                                 .Info = [](const Offer&) { return nullptr; },

@@ -1,0 +1,271 @@
+#include "ui/menu/MarketScreens.h"
+
+#include "base/NumberFormat.h"
+#include "base/RichText.h"
+#include "engine/widgets/ImageWidget.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/TextField.h"
+#include "engine/widgets/TextLabel.h"
+#include "gamedata/ItemInfo.h"
+#include "model/PlayerState.h"
+#include "session/items/Attendance.h"
+#include "session/items/MarketSearch.h"
+#include "session/items/PrivateShop.h"
+#include "session/items/WalkPoint.h"
+#include "ui/kit/IconAtlas.h"
+#include "ui/kit/UiKit.h"
+#include "ui/menu/GameMenu.h"
+#include "ui/menu/MenuLive.h"
+#include "ui/menu/MenuParts.h"
+#include "ui/tooltip/ItemTooltip.h"
+
+#include <algorithm>
+#include <array>
+#include <fmt/format.h>
+
+namespace qel {
+
+namespace {
+
+constexpr Vec2 TL{0, 1};
+constexpr float RowPitch = 38;
+
+std::string IdName(uint32_t itemId)
+{
+    return fmt::format("Item {}/{}", itemId & 0xFFFF, itemId >> 16);
+}
+
+void RowIcon(RectTransform& row, const ItemInfo* info)
+{
+    if (SpritePtr icon = IconAtlas::ForItem(info)) {
+        ImageWidget& image = UiKit::Image(row, "Icon", icon, {1, 1, 1, 1});
+        UiKit::Place(image.Layout(), TL, 6, 4, 26, 26);
+    }
+}
+
+RectTransform& Row(RectTransform& list, std::string name, size_t i)
+{
+    RectTransform& row = UiKit::Panel(list, std::move(name), 6, UiKit::SlotFill, UiKit::GoldLineFaint);
+    return UiKit::Place(row, TL, 0, RowPitch * static_cast<float>(i), 740, 34);
+}
+
+void Title(RectTransform& content, std::string text)
+{
+    UiKit::Place(
+        UiKit::Label(content, "Title", std::move(text), 12, UiKit::Gold, TextAnchor::MiddleLeft, true, UiKit::Serif())
+            .Layout(),
+        TL, 16, 6, 600, 22);
+}
+
+std::optional<std::tm> LocalDate(int64_t unixSeconds)
+{
+    if (!ItemTooltip::ValidTime(unixSeconds))
+        return std::nullopt;
+    const std::time_t at = static_cast<std::time_t>(unixSeconds);
+    std::tm local{};
+    if (!localtime_r(&at, &local))
+        return std::nullopt;
+    return local;
+}
+
+int DaysOf(int year, int month)
+{
+    static constexpr std::array<int, 12> Days{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 1 && leap ? 29 : Days[static_cast<size_t>(month)];
+}
+
+} // namespace
+
+void MarketScreen::Build(RectTransform& content)
+{
+    Title(content, "Search players' shops on this map");
+    SessionContext* live = MenuLive::Session();
+    TextField& input = UiKit::Input(content, "Name", "Item name", false);
+    UiKit::Place(*input.Object().Get<RectTransform>(), TL, 16, 32, 380, 28);
+    input.SetText(_searchText, false);
+    input.Changed.Connect([this](const std::string& text) { _searchText = text; });
+    _searchInput = &input;
+    MenuParts::ActionButton(content, "Search", "Search", 404, 32, 110, 28, live != nullptr, [this] {
+        if (SessionContext* now = MenuLive::Session())
+            now->Search().SearchMarket(_searchText);
+    });
+    if (!live)
+        return;
+    const MarketSearch& search = live->Search();
+    RectTransform* list = nullptr;
+    UiKit::MakeScroll(content, 16, 72, 750, 200, &list);
+    list->SetSizeDelta({list->SizeDelta().x, RowPitch * static_cast<float>(search.SearchResults.size())});
+    for (size_t i = 0; i < search.SearchResults.size(); ++i) {
+        const MarketSearch::SearchResult& hit = search.SearchResults[i];
+        const ItemInfo* info = hit.Info();
+        RectTransform& row = Row(*list, fmt::format("R{}", i), i);
+        RowIcon(row, info);
+        UiKit::Place(UiKit::Label(row, "Item", RichText::Escape(info ? info->Name() : IdName(hit.ItemId)), 10,
+                                  UiKit::TextMain, TextAnchor::MiddleLeft, true)
+                         .Layout(),
+                     TL, 40, 0, 260, 34);
+        UiKit::Place(UiKit::Label(row, "Shop", RichText::Escape(hit.Shop), 9, UiKit::TextDim).Layout(), TL, 306, 0, 200,
+                     34);
+        UiKit::Place(UiKit::Label(row, "Price", fmt::format("{} gold", FormatGrouped(hit.Price)), 9.5f, UiKit::Gold,
+                                  TextAnchor::MiddleRight, true)
+                         .Layout(),
+                     TL, 510, 0, 120, 34);
+        MenuParts::ActionButton(row, "Go", "Walk there", 636, 4, 100, 26, true, [hit] {
+            if (SessionContext* now = MenuLive::Session())
+                now->Walk().WalkToShop(&hit);
+        });
+    }
+    if (search.SearchPending)
+        UiKit::Place(
+            UiKit::Label(content, "Wait", "Searching...", 10, UiKit::TextDim, TextAnchor::MiddleCenter).Layout(), TL,
+            16, 160, 750, 24);
+    if (search.SearchTotal > 0 || search.SearchPage > 0) {
+        const int32_t page = search.SearchPage;
+        UiKit::Place(UiKit::Label(content, "Page", fmt::format("Page {} · {} found", page + 1, search.SearchTotal), 9,
+                                  UiKit::TextDim)
+                         .Layout(),
+                     TL, 16, 280, 300, 28);
+        MenuParts::ActionButton(content, "Prev", "Previous", 558, 280, 100, 28, page > 0, [page] {
+            if (SessionContext* now = MenuLive::Session())
+                now->Search().SearchMarketPage(page - 1);
+        });
+        const bool more = (static_cast<int64_t>(page) + 1) * static_cast<int64_t>(MarketSearch::PageHits) <
+                          static_cast<int64_t>(search.SearchTotal);
+        MenuParts::ActionButton(content, "Next", "Next", 666, 280, 100, 28, more, [page] {
+            if (SessionContext* now = MenuLive::Session())
+                now->Search().SearchMarketPage(page + 1);
+        });
+    }
+}
+
+void MyShopScreen::Build(RectTransform& content)
+{
+    const PlayerState& state = _menu.State();
+    SessionContext* live = MenuLive::Session();
+    if (!live || !state.MyShopTitle) {
+        MenuParts::BuildEmpty(content, "My Shop",
+                              "Use a shop permit (Private Market item) from your bag to set up a shop. Then list "
+                              "items from the Inventory tab and open it.");
+        return;
+    }
+    const bool open = state.MyShopOpen;
+    Title(content, RichText::Escape(*state.MyShopTitle));
+    UiKit::Place(UiKit::Label(content, "State",
+                              open ? "<color=#5CCB6E>Open</color> -- stay here; moving closes the shop."
+                                   : "Setting up -- list items from the Inventory tab, then open.",
+                              9, UiKit::TextDim, TextAnchor::MiddleLeft, true)
+                     .Layout(),
+                 TL, 16, 30, 600, 20);
+    RectTransform* list = nullptr;
+    UiKit::MakeScroll(content, 16, 56, 750, 210, &list);
+    list->SetSizeDelta({list->SizeDelta().x, RowPitch * static_cast<float>(state.MyShop.size())});
+    for (size_t i = 0; i < state.MyShop.size(); ++i) {
+        const MyShopItem& listing = state.MyShop[i];
+        const ItemInfo* info = listing.Info();
+        RectTransform& row = Row(*list, fmt::format("M{}", i), i);
+        RowIcon(row, info);
+        std::string name = RichText::Escape(info ? info->Name() : std::string("Item"));
+        if (listing.Num >= 2)
+            name += fmt::format(" x{}", listing.Num);
+        UiKit::Place(UiKit::Label(row, "Item", std::move(name), 10, listing.Sold ? UiKit::TextDim : UiKit::TextMain,
+                                  TextAnchor::MiddleLeft, true)
+                         .Layout(),
+                     TL, 40, 0, 330, 34);
+        UiKit::Place(
+            UiKit::Label(row, "Price",
+                         listing.Sold ? std::string("Sold") : fmt::format("{} gold each", FormatGrouped(listing.Price)),
+                         9.5f, listing.Sold ? UiKit::Green : UiKit::Gold, TextAnchor::MiddleRight, true)
+                .Layout(),
+            TL, 376, 0, 230, 34);
+        if (!open)
+            MenuParts::ActionButton(row, "Remove", "Remove", 632, 4, 100, 26, true, [salePos = listing.SalePos] {
+                SessionContext* now = MenuLive::Session();
+                if (!now)
+                    return;
+                const auto& shop = now->State.MyShop;
+                const auto it = std::ranges::find(shop, salePos, &MyShopItem::SalePos);
+                if (it != shop.end())
+                    now->MyShop().UnlistFromMyShop(&*it);
+            });
+    }
+    if (state.MyShop.empty())
+        UiKit::Place(UiKit::Label(content, "Empty", "Nothing listed yet.", 10, UiKit::TextDim, TextAnchor::MiddleCenter)
+                         .Layout(),
+                     TL, 16, 56, 750, 210);
+    if (!open)
+        MenuParts::ActionButton(content, "Open", "Open Shop", 16, 276, 170, 32, !state.MyShop.empty(), [] {
+            if (SessionContext* now = MenuLive::Session())
+                now->MyShop().OpenMyShop();
+        });
+    MenuParts::ActionButton(content, "Close", open ? "Close Shop" : "Cancel", 194, 276, 170, 32, true, [] {
+        if (SessionContext* now = MenuLive::Session())
+            now->MyShop().CloseMyShop();
+    });
+}
+
+std::vector<int> AttendanceScreen::DaysInMonth(const std::vector<int64_t>& checkIns, std::time_t now)
+{
+    std::vector<int> days;
+    const std::optional<std::tm> today = LocalDate(now);
+    if (!today)
+        return days;
+    for (const int64_t at : checkIns)
+        if (const std::optional<std::tm> day = LocalDate(at);
+            day && day->tm_year == today->tm_year && day->tm_mon == today->tm_mon)
+            days.push_back(day->tm_mday);
+    std::ranges::sort(days);
+    days.erase(std::ranges::unique(days).begin(), days.end());
+    return days;
+}
+
+void AttendanceScreen::Build(RectTransform& content)
+{
+    const PlayerState& state = _menu.State();
+    SessionContext* live = MenuLive::Session();
+    const std::time_t now = live ? live->Calendar().Now() : std::time(nullptr);
+    std::tm today{};
+    if (const std::optional<std::tm> local = LocalDate(now))
+        today = *local;
+    char month[64] = {};
+    std::strftime(month, sizeof month, "%B %Y", &today);
+    Title(content, std::string(month) + " attendance");
+    const std::string condition =
+        state.AttendMinutes > 0 ? fmt::format("   Play {} min a day to check in.", state.AttendMinutes) : "";
+    UiKit::Place(UiKit::Label(content, "Combo",
+                              fmt::format("Streak <color=#E8C26A>{}</color> day(s) · {} this month{}",
+                                          state.AttendCombo, state.AttendDays.size(), condition),
+                              9, UiKit::TextDim, TextAnchor::MiddleLeft, true)
+                     .Layout(),
+                 TL, 16, 30, 740, 20);
+    const std::vector<int> checked = DaysInMonth(state.AttendDays, now);
+    const auto isChecked = [&](int day) { return std::ranges::binary_search(checked, day); };
+    static constexpr std::array<std::string_view, 7> Weekdays{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    for (size_t j = 0; j < Weekdays.size(); ++j)
+        UiKit::Place(UiKit::Label(content, fmt::format("W{}", j), std::string(Weekdays[j]), 8.5f, UiKit::TextDim,
+                                  TextAnchor::MiddleCenter)
+                         .Layout(),
+                     TL, 16 + 66 * static_cast<float>(j), 56, 60, 14);
+    // Weekday of the 1st from today's: both lie in the same month.
+    const int first = ((today.tm_wday - (today.tm_mday - 1)) % 7 + 7) % 7;
+    const int days = DaysOf(today.tm_year + 1900, today.tm_mon);
+    for (int d = 1; d <= days; ++d) {
+        const int k = d + first - 1;
+        const bool done = isChecked(d), isToday = d == today.tm_mday;
+        RectTransform& cell =
+            UiKit::Panel(content, fmt::format("D{}", d), 6, done ? Color{0.2f, 0.3f, 0.12f, 0.9f} : UiKit::SlotFill,
+                         isToday ? UiKit::Gold : UiKit::GoldLineFaint);
+        UiKit::Place(cell, TL, 16 + 66 * static_cast<float>(k % 7), 74 + 36 * static_cast<float>(k / 7), 60, 32);
+        UiKit::Fill(UiKit::Label(cell, "N", done ? fmt::format("{} ✓", d) : std::to_string(d), 10,
+                                 done ? UiKit::Green : UiKit::TextMain, TextAnchor::MiddleCenter, isToday)
+                        .Layout());
+    }
+    const bool checkedToday = isChecked(today.tm_mday);
+    MenuParts::ActionButton(content, "CheckIn", checkedToday ? "Checked in today" : "Check In", 520, 262, 240, 34,
+                            live && !checkedToday, [] {
+                                if (SessionContext* s = MenuLive::Session())
+                                    s->Calendar().CheckIn();
+                            });
+}
+
+} // namespace qel

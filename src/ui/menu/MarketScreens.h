@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ui/menu/MenuScreen.h"
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace qel {
+
+class GameMenu;
+class TextField;
+struct PlayerState;
+
+/// The search of the map's private shops: a name field, one page of hits with shop, price and a walk there.
+class MarketScreen : public MenuScreen {
+public:
+    explicit MarketScreen(GameMenu& menu) : _menu(menu) {}
+    void Build(RectTransform& content) override;
+    bool ChipVisible() const override { return false; }
+
+    const std::string& SearchText() const { return _searchText; }
+
+private:
+    GameMenu& _menu;
+    std::string _searchText;
+    TextField* _searchInput = nullptr;
+};
+
+/// The player's own private shop while a permit is in use: title, state, listings and the open/close buttons.
+class MyShopScreen : public MenuScreen {
+public:
+    explicit MyShopScreen(GameMenu& menu) : _menu(menu) {}
+    void Build(RectTransform& content) override;
+
+private:
+    GameMenu& _menu;
+};
+
+/// This month's calendar with the check-in days, the streak and the check-in button.
+class AttendanceScreen : public MenuScreen {
+public:
+    explicit AttendanceScreen(GameMenu& menu) : _menu(menu) {}
+    void Build(RectTransform& content) override;
+
+    /// Day numbers of the check-ins that fall in the local month of `now`, ascending; times that are no date
+    /// are left out.
+    static std::vector<int> DaysInMonth(const std::vector<int64_t>& checkIns, std::time_t now);
+
+private:
+    GameMenu& _menu;
+};
+
+} // namespace qel

@@ -1,0 +1,264 @@
+#include "LiveMenuRig.h"
+#include "data/AssetPaths.h"
+#include "engine/widgets/Button.h"
+#include "gamedata/GameData.h"
+#include "platform/Files.h"
+#include "session/items/Attendance.h"
+#include "session/items/Lockers.h"
+#include "session/items/MarketSearch.h"
+#include "session/items/NpcDialogue.h"
+#include "session/items/PrivateShop.h"
+#include "session/items/SellQueue.h"
+#include "testbed/server/game/NpcDesk.h"
+#include "ui/menu/ItemBankScreens.h"
+#include "ui/menu/LockerScreen.h"
+#include "ui/menu/MarketScreens.h"
+#include "ui/menu/ShopScreen.h"
+#include "world/CrowActor.h"
+
+#include <gtest/gtest.h>
+
+namespace qel {
+namespace {
+
+class ShopScreensTest : public test::LiveMenuRig {
+protected:
+    ShopScreensTest()
+    {
+        const Path glogic = pack.data.Path() / "Data" / "glogic";
+        // Blades in the first cell at 40 gold, potions beside them at 1500.
+        Files::Write(glogic / "oda_sale.txt",
+                     AsBytes("cInventory 0 0 1 1 1 0 0 0 0 0 0 0 40\ncInventory 1 0 6 1 5 0 0 0 0 0 0 0 1500\n"));
+        AssetPaths::Reset();
+        GameData::Reset();
+        desk.Money(500);
+        Context().State.Money = 500;
+    }
+
+    CrowActor& Npc(std::string name, CrowInfo info, Vec3 at, uint32_t globId)
+    {
+        SceneObject& object = SceneObject::Create(name);
+        object.SetPosition(at);
+        auto& actor = object.Add<CrowActor>();
+        info.LiteralName = std::move(name);
+        actor.Info = std::move(info);
+        actor.GlobId = globId;
+        Context().Actors.Register(globId, &actor);
+        return actor;
+    }
+    CrowActor& Merchant()
+    {
+        return Npc("Oda <b>", {.MainId = 10, .SubId = 1, .Kind = CrowKind::Npc, .SaleFiles = {"oda_sale.txt", "", ""}},
+                   {20, 0, 0}, 71);
+    }
+    int BagCount(uint32_t id) { return Context().State.CountOf(id); }
+
+    testbed::NpcDesk npcs{field, desk};
+};
+
+TEST_F(ShopScreensTest, TheMerchantDeskBuysByDragAndSellsPartOfAStack)
+{
+    Own({1, 0}, {Potion, 10});
+    Context().Talk().OpenTalk(Merchant());
+    Frames(2);
+    ASSERT_TRUE(menu->IsOpen());
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Shop);
+    // The merchant's name is text of the data files and is shown escaped.
+    EXPECT_EQ(Text("ShopTitle").find("<b>"), std::string::npos);
+    // One sale list: no page chips; the tag shortens thousands.
+    EXPECT_FALSE(Exists("Page0"));
+    EXPECT_EQ(InMenu("Ware1").FindChild("Tag")->Get<TextLabel>()->Text(), "1.5k");
+    Shot("menu-shop-desk.png");
+
+    npcs.Sell(0, {0, 0}, {Blade, 1}, 40);
+    DragOnto("Ware0", "B4_0");
+    ASSERT_TRUE(FramesUntil([&] { return BagCount(Blade) == 1; }));
+
+    // Part of the stack onto the sell list: the amount window, three fewer than all, then the batch sale.
+    DragOnto("B1_0", "SellSide");
+    ASSERT_TRUE(Exists("Minus"));
+    for (int i = 0; i < 3; ++i)
+        driver.Tap(driver.Find("Minus"));
+    Tap("Act");
+    ASSERT_TRUE(FramesUntil([&] { return Context().Selling().Queue().size() == 1; }));
+    Frames(4);
+    EXPECT_EQ(Text("SellCount"), "1 item");
+    Shot("menu-shop-selllist.png");
+    Tap("SellAll");
+    ASSERT_TRUE(FramesUntil([&] { return BagCount(Potion) == 3; }));
+    EXPECT_TRUE(Context().Selling().Queue().empty());
+
+    // Closing on the Shop tab empties the queue and hides the chip until the next visit.
+    menu->Close();
+    EXPECT_FALSE(Context().Selling().ShopActive);
+}
+
+TEST_F(ShopScreensTest, PriceTagsAndTheGenericViewsLines)
+{
+    using Mode = ShopScreen::Mode;
+    const std::pair<int64_t, std::string> tags[] = {{999, "999"}, {1000, "1k"}, {1500, "1.5k"}, {12345, "12.3k"}};
+    for (const auto& [price, tag] : tags)
+        EXPECT_EQ(ShopScreen::PriceTag(price), tag);
+    EXPECT_EQ(ShopScreen::PriceLine(Mode::Currency, {}), "Free");
+    EXPECT_EQ(ShopScreen::PriceLine(Mode::Currency, {.WarChips = 3, .Price = 1200}), "1,200 gold + 3 war chips");
+    EXPECT_EQ(ShopScreen::PriceLine(Mode::Contribution, {.ContriPrice = 50}), "50 contribution");
+    EXPECT_EQ(ShopScreen::PriceLine(Mode::PlayerShop, {.Count = 4, .Price = 10}), "10 gold each · 4 for sale");
+    EXPECT_EQ(ShopScreen::BuyLabel(Mode::Exchange, {.ResultNum = 3}), "Exchange (x3)");
+    EXPECT_EQ(ShopScreen::BuyLabel(Mode::Mix, {.ResultNum = 1}), "Combine");
+}
+
+TEST_F(ShopScreensTest, TheGenericViewShowsEachKindsLinesAndTheMarketPages)
+{
+    using Mode = ShopScreen::Mode;
+    CrowActor& oda = Merchant();
+    Context().Wares().BeginShop(&oda, Mode::Exchange, "Swap <b>");
+    // Listed out of order; an entry of id 0 draws no line and leaves no gap.
+    Context().Wares().ShopItems = {{.X = 1, .ItemId = Coat, .ResultNum = 3, .Need = {{0, 2}, {Potion, 2}}},
+                                   {.X = 0, .ItemId = Blade}};
+    menu->OpenTab(GameMenu::Tab::Shop);
+    Frames(2);
+    EXPECT_EQ(Text("ShopTitle").find("<b>"), std::string::npos);
+    EXPECT_NE(InMenu("Item0").Get<RectTransform>(), nullptr);
+    driver.Tap(InMenu("Item1"));
+    Frames();
+    EXPECT_NO_THROW(driver.FindText("Exchange (x3)"));
+    EXPECT_NE(Text("Need0").find(" x2 <color=#E5534B>(0)</color>"), std::string::npos);
+    EXPECT_FALSE(Exists("Need1"));
+    Shot("menu-shop-exchange.png");
+
+    // A private shop's ware: "Buy 1" greyed without the gold, "Buy..." for a stock of two or more.
+    Context().Wares().BeginShop(&oda, Mode::PlayerShop, "Stall");
+    Context().Wares().ShopItems = {{.ItemId = Blade, .Count = 4, .Price = 900}};
+    menu->Show(GameMenu::Tab::Shop);
+    EXPECT_EQ(InMenu("Buy").Get<Button>(), nullptr);
+    EXPECT_NE(InMenu("BuyMany").Get<Button>(), nullptr);
+
+    MarketSearch& search = Context().Search();
+    search.SearchResults = {{.Shop = "<color=red>Bo", .ItemId = Blade, .Price = 1200}};
+    search.SearchTotal = 25;
+    menu->OpenTab(GameMenu::Tab::Market);
+    Frames(2);
+    EXPECT_EQ(Text("Page"), "Page 1 · 25 found");
+    EXPECT_EQ(InMenu("Prev").Get<Button>(), nullptr);
+    EXPECT_NE(InMenu("Next").Get<Button>(), nullptr);
+    EXPECT_EQ(InMenu("R0").FindChild("Shop")->Get<TextLabel>()->Text().find("<color"), std::string::npos);
+    search.SearchPage = 2;
+    menu->Show(GameMenu::Tab::Market);
+    EXPECT_EQ(InMenu("Next").Get<Button>(), nullptr);
+    Shot("menu-market.png");
+}
+
+TEST_F(ShopScreensTest, ADragStoresInTheLockerAndGoldMovesByTheAmountField)
+{
+    npcs.LockerMoney(100);
+    Own({0, 0}, {Blade, 1});
+    CrowActor& keeper = Npc("Warden", {.MainId = 3, .SubId = 1, .Kind = CrowKind::Npc}, {20, 0, 0}, 75);
+    Context().Locker().OpenLocker(&keeper);
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.Storage[0].has_value(); }));
+    Frames(2);
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Locker);
+    EXPECT_EQ(Text("LockerCount"), "0/48");
+    DragOnto("B0_0", "Cell102");
+    ASSERT_TRUE(FramesUntil([&] { return npcs.Locker(0).contains({2, 1}); }));
+    Frames(4);
+    EXPECT_EQ(Text("LockerCount"), "1/48");
+    Shot("menu-locker.png");
+
+    // More than carried deposits all that is carried; text that is no number moves nothing.
+    EXPECT_EQ(LockerScreen::ParseAmount("12x"), 0);
+    driver.Tap(driver.Find("GoldAmount"));
+    driver.Type("9000");
+    Tap("Deposit");
+    EXPECT_TRUE(FramesUntil([&] { return npcs.LockerGold() == 600; }));
+
+    // Walking off closes the menu.
+    avatar->SetPosition({75, 0, 0});
+    Frames(2);
+    EXPECT_FALSE(menu->IsOpen());
+}
+
+TEST_F(ShopScreensTest, TheCalendarLeavesOutTimesThatAreNoDate)
+{
+    // 2026-12-29 12:00 UTC, and check-ins two days before, today, in another month and far out of range.
+    constexpr std::time_t Now = 1'798'545'600;
+    Context().Calendar().Now = [] { return Now; };
+    Context().State.AttendDays = {Now - 2 * 86400, Now, Now - 40 * 86400, INT64_MAX, INT64_MIN, -1};
+    Context().State.AttendCombo = 2;
+    EXPECT_EQ(AttendanceScreen::DaysInMonth(Context().State.AttendDays, Now), (std::vector<int>{27, 29}));
+    menu->OpenTab(GameMenu::Tab::Attendance);
+    Frames(2);
+    const auto day = [&](int d) { return InMenu("D" + std::to_string(d)).FindChild("N")->Get<TextLabel>()->Text(); };
+    EXPECT_EQ(day(29), "29 ✓");
+    EXPECT_EQ(day(28), "28");
+    EXPECT_FALSE(Exists("D32"));
+    EXPECT_NO_THROW(driver.FindText("Checked in today"));
+    Shot("menu-attendance.png");
+}
+
+TEST_F(ShopScreensTest, TheItemShopsChipsAndTheMyShopChip)
+{
+    using Offers = std::vector<ShopOffer>;
+    const Offers offers{{.Category = 5, .Currency = 1},
+                        {.Category = 13, .Currency = 2},
+                        {.Category = 2, .Currency = 1},
+                        {.Category = 40, .Currency = 1},
+                        {.Category = 7, .Currency = 3}};
+    EXPECT_EQ(ItemShopScreen::Chips(offers, 14), (std::vector<int32_t>{0, 13, 2, 5}));
+    const auto five = ItemShopScreen::CategoryNames({"Every", " ", "Beads", "Bags", "Rides"});
+    ASSERT_EQ(five.size(), 14u);
+    EXPECT_EQ(five[1], "Head Gear");
+    EXPECT_EQ(five[2], "Beads");
+    EXPECT_EQ(five[13], "Costume Bundles");
+
+    Context().State.VotePoints = 5;
+    Context().State.ItemShop = {{.PurKey = "a", .ItemId = Blade, .Price = 20, .Currency = 1}};
+    Context().State.ItemShopLoaded = true;
+    menu->OpenTab(GameMenu::Tab::ItemShop);
+    Frames(2);
+    EXPECT_NO_THROW(driver.FindText("Not enough V-Points"));
+    Shot("menu-itemshop.png");
+
+    // While a permit is in use the My Shop chip stands in the Inventory row, and its title is escaped.
+    Context().State.MyShopTitle = "Harbor <b>Goods</b>";
+    menu->OpenTab(GameMenu::Tab::Inventory);
+    Frames(2);
+    Tap("SubMyShop");
+    EXPECT_EQ(menu->ShownTab(), GameMenu::Tab::MyShop);
+    EXPECT_EQ(Text("Title").find("<b>"), std::string::npos);
+    EXPECT_EQ(Text("Empty"), "Nothing listed yet.");
+}
+
+TEST_F(ShopScreensTest, AnItemListedFromTheInventoryOpensTheOwnShop)
+{
+    Own({0, 0}, {Blade, 1});
+    Own({3, 0}, {Board, 1});
+    // The permit's use starts the shop; the title prompt comes first.
+    Context().MyShop().StartMyShop(At(3, 0));
+    Frames(2);
+    driver.Type("Ayla's <i>Stall</i>");
+    Tap("Ok");
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.MyShopTitle.has_value(); }));
+    Frames(2);
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::MyShop);
+    EXPECT_EQ(InMenu("Open").Get<Button>(), nullptr) << "nothing listed yet";
+
+    // Back out to the HUD and into the bag, where items are listed.
+    menu->CloseByUser();
+    Tap("Quick_bag");
+    Tap("Slot_0_0");
+    driver.Tap(driver.FindText("List in My Shop"));
+    driver.Type("25");
+    Tap("Ok");
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.MyShop.size() == 1; }));
+    Tap("SubMyShop");
+    EXPECT_EQ(InMenu("M0").FindChild("Price")->Get<TextLabel>()->Text(), "25 gold each");
+    Shot("menu-myshop.png");
+    Tap("Open");
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.MyShopOpen; }));
+    Frames(2);
+    EXPECT_FALSE(Exists("Remove"));
+    EXPECT_NO_THROW(driver.FindText("Close Shop"));
+}
+
+} // namespace
+} // namespace qel
