@@ -38,6 +38,7 @@
 #include "ui/menu/SocialScreens.h"
 #include "ui/menu/StatsScreen.h"
 #include "ui/menu/TradeScreen.h"
+#include "ui/menu/UpgradeScreen.h"
 #include "ui/menu/WorldScreens.h"
 
 #include <fmt/format.h>
@@ -99,6 +100,7 @@ GameMenu& GameMenu::Create(PlayerState& state)
     menu.SetScreen(Tab::Records, std::make_unique<RecordsScreen>(menu));
     menu.SetScreen(Tab::Bosses, std::make_unique<BossesScreen>(menu));
     menu.SetScreen(Tab::Pet, std::make_unique<PetScreen>(menu));
+    menu.SetScreen(Tab::Upgrade, std::make_unique<UpgradeScreen>(menu));
     menu.Close();
     return menu;
 }
@@ -249,6 +251,36 @@ void GameMenu::Refresh()
 {
     if (IsOpen())
         _pendingRefresh = true;
+}
+
+UpgradeScreen& GameMenu::Upgrade() const
+{
+    return static_cast<UpgradeScreen&>(*ScreenOf(Tab::Upgrade));
+}
+
+void GameMenu::NotifyGrindGearDestroyed()
+{
+    Upgrade().GearDestroyed();
+}
+
+void GameMenu::NotifyProtectCharge(int charges)
+{
+    Upgrade().ProtectCharge(charges);
+}
+
+void GameMenu::RebindUpgradeStone(const std::shared_ptr<InvItem>& stone)
+{
+    Upgrade().RebindStone(stone);
+}
+
+void GameMenu::RebindUpgradeProtect(const std::shared_ptr<InvItem>& necklace)
+{
+    Upgrade().RebindProtect(necklace);
+}
+
+void GameMenu::OpenRandomize(const std::shared_ptr<InvItem>& /*card*/)
+{
+    MenuLive::Say("Option Randomizer is not available.");
 }
 
 bool GameMenu::IsListDragged() const

@@ -14,6 +14,7 @@ namespace qel {
 class ImageWidget;
 class RectTransform;
 class TextLabel;
+class UpgradeScreen;
 struct PlayerState;
 
 /// The full-screen tabbed menu of the live session, on its own canvas above the HUD. The HUD's buttons, the
@@ -45,6 +46,13 @@ public:
     MenuTab CurrentTab() const override { return static_cast<MenuTab>(_tab); }
     /// Marks the shown screen stale; the frame step rebuilds it once, after any list drag has ended.
     void Refresh() override;
+    // The Upgrade screen's slots follow the session's refine.
+    void NotifyGrindGearDestroyed() override;
+    void NotifyProtectCharge(int charges) override;
+    void RebindUpgradeStone(const std::shared_ptr<InvItem>& stone) override;
+    void RebindUpgradeProtect(const std::shared_ptr<InvItem>& necklace) override;
+    /// There is no randomizer screen: the card only says so.
+    void OpenRandomize(const std::shared_ptr<InvItem>& card) override;
 
     /// Opens the menu on `tab`, unless the shown screen refuses to be left.
     void OpenTab(Tab tab);
@@ -73,6 +81,7 @@ private:
     void RefreshHeader();
     void ClearContent();
     void FrameStep();
+    UpgradeScreen& Upgrade() const;
 
     PlayerState& _state;
     RectTransform* _root = nullptr;
