@@ -3,6 +3,7 @@
 #include "base/Text.h"
 #include "delivery/BuildInfo.h"
 #include "engine/Engine.h"
+#include "engine/UrlOpener.h"
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
@@ -225,7 +226,7 @@ void SettingsScreen::BuildGame(RectTransform& page, float& y)
     MenuParts::ActionButton(page, "AppUpdate",
                             _updateAvailable ? fmt::format("Update available (v{} · you v{})", _remoteVersion, version)
                                              : fmt::format("Open store (v{})", version),
-                            20, y, 360, 28, true, {});
+                            20, y, 360, 28, true, [] { UrlOpener::Open(BuildInfo::StoreUrlForThisPlatform()); });
     if (!_versionChecked)
         _menu.StartTask(CheckStoreVersion());
     y += 36;

@@ -1,6 +1,8 @@
 #include "ui/menu/SettingsScreen.h"
 
 #include "MenuFixture.h"
+#include "delivery/DeliveryConfig.h"
+#include "engine/UrlOpener.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/ScrollView.h"
@@ -139,6 +141,22 @@ TEST_F(SettingsScreenTest, EveryRowOfTheGamePageCanBeScrolledIntoReach)
     EXPECT_LE(button[2].y, view[2].y);
     if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
         Driver().Screenshot(std::filesystem::path(folder) / "menu-settings-game-end.png");
+
+    // The button opens the store page that the deployment names, and nothing while it names none.
+    std::vector<std::string> opened;
+    UrlOpener::Replace([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    const DeliveryConfig before = DeliveryConfig::Current();
+    Tap("AppUpdate");
+    DeliveryConfig config = before;
+    config.AndroidStoreUrl = "https://store.example.org/app/qel";
+    DeliveryConfig::Set(config);
+    Tap("AppUpdate");
+    DeliveryConfig::Set(before);
+    UrlOpener::Replace({});
+    EXPECT_THAT(opened, testing::ElementsAre("https://store.example.org/app/qel"));
 }
 
 } // namespace
