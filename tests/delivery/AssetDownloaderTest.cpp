@@ -4,6 +4,8 @@
 #include "testbed/support/LogCapture.h"
 #include "testbed/support/ManualClock.h"
 
+#include <gmock/gmock.h>
+
 namespace qel {
 namespace {
 
@@ -170,8 +172,12 @@ TEST_F(Pack, HostileListsAndStreamsDoNoHarm)
     RunOnce(Downloader());
 
     EXPECT_EQ(Installed("Data/ok.txt"), "fine");
-    EXPECT_EQ(Downloader().Error(), "2 file(s) failed to download: Data/bomb-large.bin (inflate/crc). Free some "
-                                    "storage if the phone is full, then tap Retry.");
+    // The files download side by side, so either may be the last to fail and be named.
+    EXPECT_THAT(Downloader().Error(),
+                testing::AnyOf("2 file(s) failed to download: Data/bomb-large.bin (inflate/crc). Free some storage "
+                               "if the phone is full, then tap Retry.",
+                               "2 file(s) failed to download: Data/bomb-small.bin (crc size=11/10). Free some "
+                               "storage if the phone is full, then tap Retry."));
     const Path home = Folders::Persistent();
     for (const Path& outside : {home / "escape.txt", home.parent_path() / "up.txt", Path("/etc/rooted.txt")})
         EXPECT_FALSE(Files::IsFile(outside)) << outside;

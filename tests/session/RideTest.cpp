@@ -68,10 +68,11 @@ TEST_F(RideTest, WearingAVehicleAsksForItsDataAndTakingItOffForgetsTheMount)
     EXPECT_EQ(state.VehicleFuel, testbed::RideDesk::Fuel);
 
     // A mount asked for while the data is on its way is dropped with the vehicle.
+    // Taken off in the same frame, before the stand-in can answer.
     state.VehicleDataReady = false;
     Context().Ride().ToggleVehicle();
-    EXPECT_TRUE(Says("Preparing vehicle…"));
     Context().Wear().SetWorn(13, WornTable::Remove, 0, 0, std::nullopt);
+    EXPECT_TRUE(Says("Preparing vehicle…"));
     EXPECT_FALSE(state.VehicleDataReady);
     EXPECT_EQ(state.VehicleFuel, -1);
     Frames(5);
