@@ -130,7 +130,12 @@ TEST_F(ItemsTest, WearingOverAnItemSwapsInOneFrameAndTakingOffLandsInTheBag)
                field.Count(NetConstants::GctrlReqHoldToInven) == 1;
     }));
     // The one taken off lands in the cell the new one left.
-    ASSERT_TRUE(FramesUntil([&] { return HandEmpty() && ClientBag().at({4, 0}) == ItemDesk::Item{Blade, 1}; }));
+    ASSERT_TRUE(FramesUntil([&] {
+        // The cell stands empty for a moment while the swap is under way.
+        const auto bag = ClientBag();
+        const auto cell = bag.find({4, 0});
+        return HandEmpty() && cell != bag.end() && cell->second == ItemDesk::Item{Blade, 1};
+    }));
     EXPECT_EQ(desk.Bag(), ClientBag());
     EXPECT_EQ(desk.WornAt(WeaponSlot), (ItemDesk::Item{Blade, 2}));
 

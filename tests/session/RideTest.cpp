@@ -72,9 +72,9 @@ TEST_F(RideTest, WearingAVehicleAsksForItsDataAndTakingItOffForgetsTheMount)
     state.VehicleDataReady = false;
     Context().Ride().ToggleVehicle();
     Context().Wear().SetWorn(13, WornTable::Remove, 0, 0, std::nullopt);
-    EXPECT_TRUE(Says("Preparing vehicle…"));
     EXPECT_FALSE(state.VehicleDataReady);
     EXPECT_EQ(state.VehicleFuel, -1);
+    EXPECT_TRUE(Says("Preparing vehicle…"));
     Frames(5);
     EXPECT_FALSE(state.VehicleActive);
     EXPECT_EQ(field.Count(NetConstants::GctrlActiveVehicle), 0) << "no mount once the vehicle is gone";
