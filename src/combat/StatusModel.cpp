@@ -224,4 +224,13 @@ float StatusModel::DelayScale() const
     return std::isfinite(scale) ? std::max(0.0f, scale) : 1;
 }
 
+bool StatusModel::Panting(int64_t spNow, int64_t spMax, float lowSp) const
+{
+    if (Stunned)
+        return true;
+    if (spMax >= 1 && static_cast<float>(spNow) / static_cast<float>(spMax) <= lowSp)
+        return true;
+    return std::ranges::any_of(Blows, [](const Blow& blow) { return blow.Kind == BlowStun || blow.Kind == BlowMad; });
+}
+
 } // namespace qel

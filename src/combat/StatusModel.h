@@ -136,6 +136,9 @@ public:
     static std::vector<const ItemInfo*> SpeedItems(const WornTable& worn);
     /// The factor of skill cool-downs; never below 0.
     float DelayScale() const;
+    /// Whether the avatar stands panting: stunned, its SP at or below the `lowSp` fraction of a maximum of at
+    /// least 1, or a stun or mad blow held.
+    bool Panting(int64_t spNow, int64_t spMax, float lowSp) const;
 
 private:
     template <class Visit>

@@ -1,6 +1,8 @@
 #include "base/Time.h"
+#include "gamedata/GameData.h"
 #include "gamedata/SkillHash.h"
 #include "net/NetConstants.h"
+#include "session/core/HudBinding.h"
 #include "tests/session/CombatRig.h"
 
 #include <cmath>
@@ -92,6 +94,34 @@ TEST_F(StatusTopicsTest, StaleHoldsAreIgnoredForAWhileOnAPeacefulMap)
     Hold(14, Haste);
     EXPECT_EQ(std::count_if(Status().Buffs.begin(), Status().Buffs.end(), [](const auto& b) { return b.has_value(); }),
               1);
+}
+
+TEST_F(StatusTopicsTest, TheAvatarPantsWhileStunnedMadOrOutOfBreath)
+{
+    CharacterAnimator& anim = Animate();
+    PlayerState& state = Context().State;
+    state.SpNow = state.SpMax = 100;
+    Context().HudBind().RefreshBars();
+    EXPECT_FALSE(anim.Panting);
+    Blow(StatusModel::BlowMad, 5);
+    EXPECT_TRUE(anim.Panting) << "a mad blow";
+    Blow(StatusModel::BlowNumb, 5, -0.2f);
+    Feed(nc::GctrlCureStateBlowBrd, [](ByteWriter& w) { w.I32(0).U32(MyId).U32(1u << (StatusModel::BlowMad - 1)); });
+    EXPECT_FALSE(anim.Panting) << "a numb blow alone";
+    Blow(StatusModel::BlowStun, 0.05f);
+    EXPECT_TRUE(anim.Panting) << "a stun";
+    driver.Frames(12);
+    EXPECT_FALSE(anim.Panting) << "the stun ran out";
+    // The bars carry the SP: at the low mark the avatar pants, above it not.
+    const auto low = static_cast<int64_t>(GameData::Rules().LowSpMotion * 100);
+    for (const auto& [sp, panting] : {std::pair{low + 1, false}, {low, true}, {int64_t{0}, true}}) {
+        state.SpNow = sp;
+        Context().HudBind().RefreshBars();
+        EXPECT_EQ(anim.Panting, panting) << sp << " SP";
+    }
+    state.SpMax = 0;
+    Context().HudBind().RefreshBars();
+    EXPECT_FALSE(anim.Panting) << "no SP gauge yet";
 }
 
 TEST_F(StatusTopicsTest, BlowsOnOthersStopThemWhereTheyStand)

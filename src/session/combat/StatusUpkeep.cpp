@@ -11,6 +11,7 @@
 #include "session/combat/MeleeLoop.h"
 #include "session/combat/StatusMessages.h"
 #include "session/core/MovementSync.h"
+#include "session/social/Pets.h"
 #include "ui/hud/BuffRow.h"
 #include "ui/hud/GameHud.h"
 #include "world/CharacterLocomotion.h"
@@ -159,11 +160,21 @@ void StatusUpkeep::ApplyBlows()
         anim->AttackSpeed = status.AttackScale;
         anim->MoveSpeed = status.MoveScale;
     }
+    UpdatePanting();
+}
+
+void StatusUpkeep::UpdatePanting()
+{
+    if (CharacterAnimator* anim = _combat.PlayerAnim()) {
+        const PlayerState& state = _session.State;
+        anim->Panting = _combat.Status.Panting(state.SpNow, state.SpMax, GameData::Rules().LowSpMotion);
+    }
 }
 
 void StatusUpkeep::RefreshBuffs()
 {
     ApplyBlows();
+    _session.Pet().RefreshPetSkillHud();
     GameHud* hud = _combat.Hud();
     if (!hud)
         return;

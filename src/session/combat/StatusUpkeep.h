@@ -26,8 +26,10 @@ public:
     void UpdateStatus();
     /// Re-derives the flags and scales and applies them to the avatar.
     void ApplyBlows();
-    /// ApplyBlows, then the HUD's strip.
+    /// ApplyBlows, then the HUD's strip and the pet's skills beside it.
     void RefreshBuffs();
+    /// The avatar's panting idle follows the stun, the SP left and the blows held; nothing without an animator.
+    void UpdatePanting();
     /// Empties the blow slots and the slides, as the dead state ends.
     void ClearStatus();
     /// Every map change: all buffs go; entering a peaceful map also ignores stale holds for a while.

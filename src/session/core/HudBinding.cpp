@@ -179,6 +179,7 @@ void HudBinding::RefreshBars()
     frame.SetHp(state.HpNow, state.HpMax);
     frame.SetMp(state.MpNow, state.MpMax);
     frame.SetSp(state.SpNow, state.SpMax);
+    _session.Combat().Status.UpdatePanting();
     frame.SetExp(state.ExpMax > 0
                      ? static_cast<float>(static_cast<double>(state.ExpNow) / static_cast<double>(state.ExpMax))
                      : 0.f);
