@@ -29,6 +29,7 @@
 #include "ui/hud/MinimapMap.h"
 #include "ui/hud/ModeButtons.h"
 #include "ui/hud/PlayerFrame.h"
+#include "ui/kit/NewsPanels.h"
 #include "world/CrowActor.h"
 
 #include <algorithm>
@@ -118,7 +119,10 @@ void HudBinding::Subscribe()
     });
     hud.QBoxPressed.Connect(life, [this] { _session.Quest().OnQBoxPressed(); });
     hud.MenuPressed.Connect(life, [this](const std::string& id) { OnMenuPressed(id); });
-    hud.TargetCleared.Connect(life, [this] { _session.Target = nullptr; });
+    hud.TargetCleared.Connect(life, [this] {
+        _session.Combat().Melee.SelectTarget(nullptr);
+        _session.Combat().Melee.StopAttack();
+    });
     hud.TargetPressed.Connect(life, [this] { OnTargetPressed(); });
     hud.SkillTrayCyclePressed.Connect(life, [this] { _session.Posture().CycleSkillTray(); });
     hud.RunToggled.Connect(life, [this](bool run) { OnRunToggled(run); });
@@ -147,6 +151,10 @@ void HudBinding::OnMenuPressed(const std::string& id)
         _session.Extra().OpenDrawLots(-1);
         return;
     }
+    if (id == "news") {
+        NewsPanels::ShowNews(*_session.Hud->Object().Get<RectTransform>());
+        return;
+    }
     if (!_session.Menu)
         return;
     if (id == "bag")
@@ -155,7 +163,7 @@ void HudBinding::OnMenuPressed(const std::string& id)
         _session.Menu->Open(MenuTab::Quests);
     else if (id == "settings")
         _session.Menu->Open(MenuTab::Settings);
-    else if (id != "lots" && id != "auto" && id != "news")
+    else if (id != "auto")
         _session.Menu->Open(MenuTab::Social);
 }
 

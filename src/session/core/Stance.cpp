@@ -70,6 +70,8 @@ void Stance::CycleSkillTray()
     _skillTrayTab = (_skillTrayTab + 1) % TrayPages;
     if (GameHud* hud = _session.Hud.Get())
         hud->Actions().SetSkillTrayTab(_skillTrayTab);
+    // The slots show the page's quick skills.
+    _session.Combat().Quick.RefreshSkillBar();
 }
 
 } // namespace qel

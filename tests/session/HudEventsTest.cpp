@@ -1,0 +1,89 @@
+#include "engine/scene/Scene.h"
+#include "engine/widgets/ImageWidget.h"
+#include "gamedata/GameData.h"
+#include "platform/Files.h"
+#include "platform/ImageCodec.h"
+#include "session/core/HudBinding.h"
+#include "session/core/Stance.h"
+#include "tests/session/CombatRig.h"
+#include "ui/kit/UiKit.h"
+
+#include <gmock/gmock.h>
+
+namespace qel {
+namespace {
+
+using testing_session::CombatRig;
+
+constexpr uint32_t Ember = 2 | 1 << 16;
+
+/// The HUD bound to the session as the first bind does, so that its buttons reach the topics.
+class HudEventsTest : public CombatRig {
+protected:
+    HudEventsTest()
+    {
+        InstallSkills({{.Main = 2, .Sub = 1, .Name = "Ember"}});
+        Context().Hud = nullptr;
+        Context().HudBind().BindHud();
+        driver.Frames(1);
+    }
+
+    /// Whether skill slot `slot` shows an icon.
+    bool SlotShown(int slot) const
+    {
+        const SceneObject* icon = hud.Object().FindDescendant(fmt::format("Skill{}", slot))->FindDescendant("Icon");
+        return icon->Get<ImageWidget>()->IsEnabled();
+    }
+};
+
+TEST_F(HudEventsTest, ClearingTheTargetEndsTheAttack)
+{
+    CrowActor& moth = AddCrow(42, {300, 0, 0});
+    Combat().Melee.SelectTarget(&moth);
+    Combat().Melee.BeginAttack(moth);
+    driver.Frames(2);
+    ASSERT_TRUE(State().Chasing);
+    hud.TargetCleared();
+    EXPECT_FALSE(Context().Target);
+    EXPECT_FALSE(State().Attacking);
+    EXPECT_FALSE(State().Chasing);
+    const float stopped = avatar.Position().x;
+    driver.Frames(20);
+    EXPECT_FLOAT_EQ(avatar.Position().x, stopped) << "the chase does not go on without a target";
+}
+
+TEST_F(HudEventsTest, EachTrayPageShowsItsOwnQuickSkills)
+{
+    PlayerState& state = Context().State;
+    state.Skills.push_back({.Info = GameData::FindSkill(2, 1), .Level = 0});
+    state.HasQuickSlots = true;
+    state.SkillQuick.fill(PlayerState::EmptySlot);
+    state.SkillQuick[SkillBar::SlotsPerTab + 3] = Ember;
+    Combat().Quick.RefreshSkillBar();
+    EXPECT_FALSE(SlotShown(3));
+    hud.SkillTrayCyclePressed();
+    EXPECT_EQ(Context().Posture().SkillTrayTab(), 1);
+    EXPECT_TRUE(SlotShown(3)) << "the second page's skill";
+    for (int turn = 0; turn < 3; ++turn)
+        hud.SkillTrayCyclePressed();
+    EXPECT_EQ(Context().Posture().SkillTrayTab(), 0);
+    EXPECT_FALSE(SlotShown(3));
+}
+
+TEST_F(HudEventsTest, TheNewsItemOpensTheNewsOverTheHud)
+{
+    hud.MenuPressed("news");
+    EXPECT_EQ(Scene::Current().Find("News"), nullptr) << "no pictures, no window";
+    Files::Write(Root() / "Textures" / "newsguide1.png", ImageCodec::EncodePng(Image(7, 5, Color32{9, 80, 60, 255})));
+    AssetPaths::Reset();
+    hud.MenuPressed("news");
+    driver.Frames(1);
+    const SceneObject* news = Scene::Current().Find("News");
+    ASSERT_NE(news, nullptr);
+    EXPECT_EQ(news->Parent(), &hud.Object());
+    EXPECT_TRUE(Shows(UiKit::Spaced("NEWS AND GUIDES", 1)));
+    Shot("hud-news");
+}
+
+} // namespace
+} // namespace qel
