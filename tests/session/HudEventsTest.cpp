@@ -68,6 +68,11 @@ TEST_F(HudEventsTest, EachTrayPageShowsItsOwnQuickSkills)
         hud.SkillTrayCyclePressed();
     EXPECT_EQ(Context().Posture().SkillTrayTab(), 0);
     EXPECT_FALSE(SlotShown(3));
+    // Every bind, as after the avatar is rebuilt, draws the slots anew.
+    state.SkillQuick[3] = Ember;
+    EXPECT_FALSE(SlotShown(3));
+    Context().HudBind().BindHud();
+    EXPECT_TRUE(SlotShown(3));
 }
 
 TEST_F(HudEventsTest, TheNewsItemOpensTheNewsOverTheHud)

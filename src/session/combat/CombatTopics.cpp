@@ -45,6 +45,10 @@ void CombatTopics::BindHud(GameHud& hud)
         if (id == "auto")
             Potion.OpenAutoMenu();
     });
+}
+
+void CombatTopics::RefreshHud()
+{
     Pk.RefreshPkToggleUi();
     Pk.RefreshOwnPkVisuals();
     Quick.RefreshSkillBar();

@@ -30,9 +30,11 @@ class SessionContext;
 struct CombatTopics : Tracked {
     explicit CombatTopics(SessionContext& session);
 
-    /// Hears the HUD's attack, skill, PK, revive and auto-potion controls, and brings the PK switch, the own
-    /// name's colour and the slots up to date. Once per HUD, when the session binds it.
+    /// Hears the HUD's attack, skill, PK, revive and auto-potion controls. Once per HUD, when the session binds it.
     void BindHud(GameHud& hud);
+    /// Brings the PK switch, the own name's colour and the slots up to date; on every bind, as the avatar they
+    /// depend on may be new.
+    void RefreshHud();
     /// The avatar was built anew: its speeds, its lock and the visuals of what it holds go onto the new body.
     void AvatarRebuilt();
 

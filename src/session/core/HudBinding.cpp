@@ -79,6 +79,7 @@ void HudBinding::BindHud()
     }
     // Also a HUD that the session did not make; once per HUD.
     _session.Use().BindHud();
+    _session.Combat().RefreshHud();
     const PlayerState& state = _session.State;
     const auto& schools = Progression::SchoolNames;
     const std::string_view school =
