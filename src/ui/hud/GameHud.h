@@ -289,6 +289,12 @@ public:
         return graphic;
     }
 
+    /// A clipped list that scrolls vertically inside (x, y, w, h) of `parent` (top left, layout units): a viewport
+    /// `viewName` that takes the drags, and under it the content `listName`, as wide as the viewport and
+    /// `contentHeight` tall, filled from its top. Returns the content; its parent is the viewport.
+    static RectTransform& ScrollList(RectTransform& parent, std::string viewName, std::string listName, float x,
+                                     float y, float w, float h, float contentHeight);
+
     /// A raw image `name` under `parent` stretched between two anchor points, showing the app's own picture at
     /// `resourcePath` (a PNG under the asset folder, without its extension) in white at `alpha`; fully clear
     /// when the picture is missing. Never takes taps.

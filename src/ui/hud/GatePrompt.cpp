@@ -2,8 +2,6 @@
 
 #include "engine/widgets/Button.h"
 #include "engine/widgets/ImageWidget.h"
-#include "engine/widgets/Mask.h"
-#include "engine/widgets/ScrollView.h"
 #include "engine/widgets/TextLabel.h"
 #include "ui/hud/GameHud.h"
 #include "ui/kit/UiKit.h"
@@ -43,19 +41,8 @@ void GatePrompt::ShowGatePrompt(std::string_view text, std::vector<Exit> exits)
     RectTransform* list = &panel;
     float visible = std::min(listHeight, 220.f);
     if (scrolls) {
-        ImageWidget& view = UiKit::Image(panel, "GateView", nullptr, Color::Black.WithAlpha(0.003f), true);
-        UiKit::Place(view.Layout(), GameHud::TL, 10, 46, 280, 220);
-        view.Object().Add<RectMask>();
-        RectTransform& content = UiKit::Rect("GateList", view.Layout());
-        content.SetAnchors({0, 1}, {1, 1});
-        content.SetPivot({0.5f, 1});
-        content.SetAnchoredPosition({});
-        content.SetSizeDelta({0, listHeight});
-        ScrollView& scroll = view.Object().Add<ScrollView>();
-        scroll.SetContent(&content);
-        scroll.SetAxes(false, true);
-        scroll.SetWheelSensitivity(24);
-        _built.emplace_back(view.Layout());
+        RectTransform& content = GameHud::ScrollList(panel, "GateView", "GateList", 10, 46, 280, 220, listHeight);
+        _built.emplace_back(*content.ParentRect());
         list = &content;
         visible = 220;
     }

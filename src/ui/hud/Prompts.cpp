@@ -3,8 +3,6 @@
 #include "base/Text.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/ImageWidget.h"
-#include "engine/widgets/Mask.h"
-#include "engine/widgets/ScrollView.h"
 #include "engine/widgets/TextField.h"
 #include "engine/widgets/TextLabel.h"
 #include "ui/hud/GameHud.h"
@@ -168,19 +166,8 @@ RectTransform& Prompts::ListBox(float width, float fullHeight, float cap, const 
     _actionsBox = box;
     PlacedLabel(box, "Title", title, 13, UiKit::Gold, TextAnchor::MiddleCenter, true, 10, 8, titleWidth, 22);
     if (fullHeight > cap + 0.5f) {
-        ImageWidget& view = UiKit::Image(box, "View", nullptr, Color::Black.WithAlpha(0.003f), true);
-        UiKit::Place(view.Layout(), TL, 10, 36, titleWidth, height - 44);
-        view.Object().Add<RectMask>();
-        RectTransform& list = UiKit::Rect("List", view.Layout());
-        list.SetAnchors({0, 1}, {1, 1});
-        list.SetPivot({0.5f, 1});
-        list.SetAnchoredPosition({});
-        list.SetSizeDelta({0, rowHeight * static_cast<float>(count)});
-        ScrollView& scroll = view.Object().Add<ScrollView>();
-        scroll.SetContent(&list);
-        scroll.SetAxes(false, true);
-        scroll.SetWheelSensitivity(24);
-        rows = &list;
+        rows = &GameHud::ScrollList(box, "View", "List", 10, 36, titleWidth, height - 44,
+                                    rowHeight * static_cast<float>(count));
         top = 0;
     } else {
         rows = &box;

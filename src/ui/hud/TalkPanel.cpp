@@ -3,8 +3,6 @@
 #include "engine/render/Camera.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/ImageWidget.h"
-#include "engine/widgets/Mask.h"
-#include "engine/widgets/ScrollView.h"
 #include "engine/widgets/TextLabel.h"
 #include "ui/hud/GameHud.h"
 #include "ui/kit/UiKit.h"
@@ -66,19 +64,8 @@ void TalkPanel::LayoutTalk()
     const float visible = scrolls ? 180 : listHeight;
     RectTransform* list = &box;
     if (scrolls) {
-        ImageWidget& view = UiKit::Image(box, "OptView", nullptr, Color::Black.WithAlpha(0.003f), true);
-        UiKit::Place(view.Layout(), GameHud::TL, 16, OptionsTop, 408, 180);
-        view.Object().Add<RectMask>();
-        RectTransform& content = UiKit::Rect("OptList", view.Layout());
-        content.SetAnchors({0, 1}, {1, 1});
-        content.SetPivot({0.5f, 1});
-        content.SetAnchoredPosition({});
-        content.SetSizeDelta({0, listHeight});
-        ScrollView& scroll = view.Object().Add<ScrollView>();
-        scroll.SetContent(&content);
-        scroll.SetAxes(false, true);
-        scroll.SetWheelSensitivity(24);
-        _built.emplace_back(view.Layout());
+        RectTransform& content = GameHud::ScrollList(box, "OptView", "OptList", 16, OptionsTop, 408, 180, listHeight);
+        _built.emplace_back(*content.ParentRect());
         list = &content;
     }
     for (size_t i = 0; i < _options.size(); ++i) {
