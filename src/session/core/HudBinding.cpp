@@ -95,8 +95,7 @@ void HudBinding::BindHud()
     if (SceneObject* avatar = _session.Actors.Avatar.Get()) {
         const auto top = RenderedTop(*avatar);
         _playerTop = top ? *top - avatar->Position().y + 1.5f : DefaultPlayerTop;
-        hud->OwnPlate.Target = *avatar;
-        hud->OwnPlate.HeadHeight = _playerTop;
+        hud->SetNameplateTarget(*avatar, _playerTop);
         _session.Chats().SetPlayerTop(_playerTop);
         if (MinimapCamera* camera = _minimapCamera.Get())
             camera->Target = *avatar;

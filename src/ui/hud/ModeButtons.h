@@ -30,7 +30,6 @@ public:
     bool StanceAttack() const { return _stanceAttack; }
     /// Whether the PK switch may be on; forbidding it while on turns it off and raises PkToggled.
     void SetPkAllowed(bool allowed);
-    bool PkAllowed() const { return _pkAllowed; }
     /// On only while allowed; raises nothing.
     void SetPkOn(bool on);
     void RefreshPkVisual();

@@ -40,7 +40,6 @@ public:
     bool Shown() const;
     /// The sum of the draft.
     int StatDraftSpent() const;
-    const Amounts& Draft() const { return _draft; }
 
 private:
     void RefreshStatUpgradeUi();
