@@ -64,6 +64,7 @@ TEST_F(HudEventsTest, EachTrayPageShowsItsOwnQuickSkills)
     hud.SkillTrayCyclePressed();
     EXPECT_EQ(Context().Posture().SkillTrayTab(), 1);
     EXPECT_TRUE(SlotShown(3)) << "the second page's skill";
+    Shot("hud-tray-page-2");
     for (int turn = 0; turn < 3; ++turn)
         hud.SkillTrayCyclePressed();
     EXPECT_EQ(Context().Posture().SkillTrayTab(), 0);
