@@ -9,8 +9,6 @@
 #include "engine/render/Texture.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/EventSystem.h"
-#include "engine/widgets/ImageWidget.h"
-#include "engine/widgets/Mask.h"
 #include "engine/widgets/RawImageWidget.h"
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Shadow.h"
@@ -334,20 +332,13 @@ void GameHud::AddShadow(Graphic& graphic)
 RectTransform& GameHud::ScrollList(RectTransform& parent, std::string viewName, std::string listName, float x, float y,
                                    float w, float h, float contentHeight)
 {
-    // Nearly invisible, yet hit, so that a drag anywhere in the list scrolls it.
-    ImageWidget& view = UiKit::Image(parent, std::move(viewName), nullptr, Color::Black.WithAlpha(0.003f), true);
-    UiKit::Place(view.Layout(), TL, x, y, w, h);
-    view.Object().Add<RectMask>();
-    RectTransform& content = UiKit::Rect(std::move(listName), view.Layout());
-    content.SetAnchors({0, 1}, {1, 1});
-    content.SetPivot({0.5f, 1});
-    content.SetAnchoredPosition({});
-    content.SetSizeDelta({0, contentHeight});
-    ScrollView& scroll = view.Object().Add<ScrollView>();
-    scroll.SetContent(&content);
-    scroll.SetAxes(false, true);
-    scroll.SetWheelSensitivity(24);
-    return content;
+    RectTransform* content = nullptr;
+    RectTransform& view = UiKit::MakeScroll(parent, x, y, w, h, &content);
+    view.Object().SetName(std::move(viewName));
+    content->Object().SetName(std::move(listName));
+    content->SetSizeDelta({0, contentHeight});
+    view.Object().Get<ScrollView>()->SetWheelSensitivity(24);
+    return *content;
 }
 
 RawImageWidget& GameHud::PcPart(RectTransform& parent, std::string name, std::string_view resourcePath, Vec2 anchorMin,
