@@ -7,6 +7,7 @@
 #include "testbed/support/LogCapture.h"
 #include "tests/net/PracticeWorld.h"
 #include "tests/session/CombatRig.h"
+#include "tests/support/PracticeJoin.h"
 #include "world/CharacterLocomotion.h"
 
 #include <chrono>
@@ -45,19 +46,7 @@ protected:
         testbed::JoinBurst burst;
         burst.Name = "Ayla";
         world.agent.SetJoinBurst(101, burst);
-        auto login = std::make_unique<LoginClient>();
-        login->UserId = "ayla";
-        login->Password = "river-stone-7";
-        login->JoinCharacterId = 101;
-        Drive(world.clock, login->Run());
-        auto field = std::make_unique<FieldClient>();
-        field->Host = login->FieldIp;
-        field->Port = login->FieldPort;
-        field->GaeaId = login->FieldGaeaId;
-        field->SlotFieldAgent = login->FieldSlotAgent;
-        field->JoinType = login->FieldJoinType;
-        Drive(world.clock, field->Run());
-        Connect({std::move(login), std::move(field)});
+        Connect(test::JoinAyla(world.clock));
         EXPECT_TRUE(Until([&] { return live->IsWorldReady(); }));
         move = &avatar.Add<CharacterLocomotion>();
         stick = &SceneObject::Create("Stick").Add<TestStick>();

@@ -30,6 +30,7 @@
 #include "tests/data/TestKeys.h"
 #include "tests/net/PracticeWorld.h"
 #include "tests/session/SessionRig.h"
+#include "tests/support/PracticeJoin.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Minimap.h"
 #include "ui/hud/MinimapCamera.h"
@@ -80,22 +81,7 @@ protected:
         _world.agent.SetJoinBurst(101, burst);
         testbed::AnswerGates(_world.field, 2, testbed::PracticeGateRoutes());
 
-        auto login = std::make_unique<LoginClient>();
-        login->UserId = "ayla";
-        login->Password = "river-stone-7";
-        login->JoinCharacterId = 101;
-        Drive(_driver.Clock(), login->Run());
-        EXPECT_TRUE(login->FieldReady) << login->LastError;
-        auto field = std::make_unique<FieldClient>();
-        field->Host = login->FieldIp;
-        field->Port = login->FieldPort;
-        field->GaeaId = login->FieldGaeaId;
-        field->SlotFieldAgent = login->FieldSlotAgent;
-        field->JoinType = login->FieldJoinType;
-        Drive(_driver.Clock(), field->Run());
-        EXPECT_TRUE(field->Joined) << field->LastError;
-        _session = &SceneObject::Create("FrontEnd")
-                        .Add<LiveSession>(SessionLinks{std::move(login), std::move(field)}, "Ayla", _host);
+        _session = &SceneObject::Create("FrontEnd").Add<LiveSession>(test::JoinAyla(_driver.Clock()), "Ayla", _host);
     }
 
     ~WorldJourney() override
