@@ -13,6 +13,7 @@
 #include "net/NetConstants.h"
 #include "platform/Files.h"
 #include "platform/ImageCodec.h"
+#include "session/MenuPort.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/GateWatch.h"
 #include "session/core/MapTravel.h"
@@ -52,6 +53,33 @@ namespace {
 namespace L = testbed::PracticeLevels;
 namespace wire = testbed::wire;
 using testing_net::Drive;
+
+/// A menu on a scene object of its own, as the real one stands, bound to the session's state.
+struct StubMenu : Component, MenuPort {
+    StubMenu(SceneObject& object, PlayerState& state) : Component(object), State(state) {}
+    void Open(MenuTab tab) override { Tab = tab; }
+    void Close() override {}
+    bool IsOpen() const override { return false; }
+    MenuTab CurrentTab() const override { return Tab; }
+    void Refresh() override {}
+
+    PlayerState& State;
+    MenuTab Tab{};
+};
+
+/// The front end's host, which makes the menu when the session asks for one.
+struct MenuHost : testing_session::RecordingHost {
+    MenuPort* MakeMenu(PlayerState& state) override
+    {
+        if (!MakesMenu)
+            return nullptr;
+        Menu = SceneObject::Create("Menu").Add<StubMenu>(state);
+        return Menu.Get();
+    }
+
+    bool MakesMenu = false;
+    Handle<StubMenu> Menu;
+};
 
 /// Ayla joins on the campus over real sockets, in a real window over the practice data, and walks its gates.
 class WorldJourney : public test::WithTestKeys {
@@ -154,7 +182,7 @@ protected:
     testbed::TempFolder _data;
     // After the servers' clock: the window's clock drives time from here on.
     testbed::Driver _driver{{.Width = 959, .Height = 438}};
-    testing_session::RecordingHost _host;
+    MenuHost _host;
     LiveSession* _session = nullptr;
 };
 
@@ -473,6 +501,24 @@ TEST_F(WorldJourney, ATickThatFailsEveryFrameStillLeavesTheWorldWhenTheLinkDrops
     _world.field.DropAll();
     EXPECT_TRUE(FramesUntil([&] { return !_host.Left.empty(); }, 300));
 }
+TEST_F(WorldJourney, ASessionEndedOnItsOwnTakesItsHudMenuAndMapWithIt)
+{
+    _host.MakesMenu = true;
+    ASSERT_TRUE(InWorld());
+    ASSERT_TRUE(_host.Menu);
+    const Handle<GameHud> hud = Context().Hud;
+    const Handle<SceneObject> map = *Context().Travel().Root();
+    ASSERT_TRUE(hud && map);
+
+    _session->Object().Destroy();
+    _session = nullptr;
+    _driver.Frames(2);
+    EXPECT_FALSE(_host.Menu) << "the menu reads the ended session's state";
+    EXPECT_FALSE(hud);
+    EXPECT_FALSE(map);
+    EXPECT_EQ(LiveSession::Current(), nullptr);
+}
+
 TEST_F(WorldJourney, AFailedRebuildKeepsTheAvatarWhereItStood)
 {
     ASSERT_TRUE(InWorld());
