@@ -407,6 +407,16 @@ TEST_F(WorldJourney, UpdatesFromTheFieldServerMoveTheHudBars)
     EXPECT_TRUE(Shows(_driver, "1,750"));
     EXPECT_TRUE(Shows(_driver, "50%"));
     EXPECT_TRUE(Shows(_driver, "+1,500 EXP"));
+    // Seven SP of a hundred is below the game's low-SP share: the avatar pants until its SP comes back.
+    const CharacterAnimator& anim = *Avatar().Get<CharacterAnimator>();
+    EXPECT_TRUE(anim.Panting);
+    _world.field.On(5241, [](testbed::Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(NetConstants::GctrlUpdateState,
+                                [](ByteWriter& w) { w.U16(1750).U16(3500).U16(50).U16(1200).U16(21).U16(100); }));
+    });
+    Context().Field()->SendRaw(PacketIO::WithHeader(5241));
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.SpNow == 21; }));
+    EXPECT_FALSE(anim.Panting);
 }
 
 TEST_F(WorldJourney, TheGateAnswersRefusalsInThePlayersWordsAndRestsABadGate)

@@ -5,6 +5,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/widgets/RectTransform.h"
+#include "gamedata/GameData.h"
 #include "session/LiveSession.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
@@ -195,10 +196,27 @@ void HudBinding::RefreshBars()
     frame.SetHp(state.HpNow, state.HpMax);
     frame.SetMp(state.MpNow, state.MpMax);
     frame.SetSp(state.SpNow, state.SpMax);
+    UpdatePanting();
     frame.SetExp(state.ExpMax > 0
                      ? static_cast<float>(static_cast<double>(state.ExpNow) / static_cast<double>(state.ExpMax))
                      : 0.f);
     frame.SetLevel(std::max(state.Level, 1));
+}
+
+void HudBinding::UpdatePanting()
+{
+    const CombatState& combat = _session.Combat().State;
+    CharacterAnimator* anim = combat.PlayerAnim();
+    if (!anim)
+        return;
+    const StatusModel& status = combat.Status;
+    const PlayerState& state = _session.State;
+    const bool shortOfSp = state.SpMax >= 1 && static_cast<float>(state.SpNow) / static_cast<float>(state.SpMax) <=
+                                                   GameData::Rules().LowSpMotion;
+    const bool winded = std::ranges::any_of(status.Blows, [](const StatusModel::Blow& blow) {
+        return blow.Kind == StatusModel::BlowStun || blow.Kind == StatusModel::BlowMad;
+    });
+    anim->Panting = status.Stunned || shortOfSp || winded;
 }
 
 void HudBinding::UpdateHud()

@@ -30,6 +30,9 @@ public:
     void UpdateHud();
     /// Pushes the gauges, the experience and the level; nothing without a HUD.
     void RefreshBars();
+    /// The avatar pants in its idle while stunned, stunned or maddened by a blow, or short of SP (at most the
+    /// game's low-SP share). Nothing without the avatar's animator.
+    void UpdatePanting();
     /// Ends what the session made for the HUD when the session ends: the HUD itself, unless someone else made it,
     /// the menu, whose screens read the session's state, and the minimap's camera.
     void Release();
