@@ -1,4 +1,6 @@
 #include "engine/input/MoveInput.h"
+#include "engine/scene/Scene.h"
+#include "engine/widgets/Canvas.h"
 #include "net/NetConstants.h"
 #include "session/core/LinkWatch.h"
 #include "session/core/MovementSync.h"
@@ -8,6 +10,7 @@
 #include "tests/net/PracticeWorld.h"
 #include "tests/session/CombatRig.h"
 #include "tests/support/PracticeJoin.h"
+#include "ui/kit/VirtualJoystick.h"
 #include "world/CharacterLocomotion.h"
 
 #include <chrono>
@@ -89,6 +92,27 @@ protected:
     TestStick* stick = nullptr;
     testbed::LogCapture log;
 };
+
+TEST_F(OwnAvatarJourney, TheBackgroundLetsGoOfTheStickAndTheWayBackSteersByItAgain)
+{
+    VirtualJoystick::EnsureExists();
+    VirtualJoystick* joystick = VirtualJoystick::Instance();
+    ASSERT_NE(joystick, nullptr);
+    Scene& scene = Scene::Current();
+    for (const bool focus : {false, true}) {
+        SCOPED_TRACE(focus ? "focus" : "pause");
+        joystick->SetDirection({0.6f, 0.4f});
+        // The system swallowed the finger's release with the app: nothing may keep walking.
+        focus ? scene.FocusChanged(false) : scene.PauseChanged(true);
+        EXPECT_EQ(joystick->Direction(), Vec2{});
+
+        move->Joystick = stick;
+        hud.Object().Get<Canvas>()->SetEnabled(false);
+        focus ? scene.FocusChanged(true) : scene.PauseChanged(false);
+        EXPECT_EQ(move->Joystick.Get(), VirtualJoystick::Instance());
+        EXPECT_TRUE(hud.Object().Get<Canvas>()->IsEnabled());
+    }
+}
 
 TEST_F(OwnAvatarJourney, HoldingTheStickSendsAboutThreeGotosASecondThenOneStop)
 {
