@@ -180,8 +180,8 @@ GameRules GameRules::Parse(std::string_view text)
     };
     for (std::string_view line : Split(text, "\n")) {
         line = Trim(line);
-        number(line, "fWALKVELO", [&](float v) { rules.WalkVelo = v; });
-        number(line, "fRUNVELO", [&](float v) { rules.RunVelo = v; });
+        number(line, "fWALKVELO", [&](float v) { rules.CharWalkVelo = v; });
+        number(line, "fRUNVELO", [&](float v) { rules.CharRunVelo = v; });
         number(line, "fCONFRONT_ONE_DIST", [&](float v) { rules.ConfrontDist[0] = v; });
         number(line, "fCONFRONT_PY_DIST", [&](float v) { rules.ConfrontDist[1] = v; });
         number(line, "fCONFRONT_CLB_DIST", [&](float v) { rules.ConfrontDist[2] = v; });

@@ -39,8 +39,8 @@ struct GameRules {
                                                                  "FROZEN", "MAD",  "POISON", "CURSE"};
 
     std::array<std::string, 16> ClassSkins;
-    float WalkVelo = 10;
-    float RunVelo = 36;
+    float CharWalkVelo = 10;
+    float CharRunVelo = 36;
     /// One-to-one, party, club.
     std::array<float, 3> ConfrontDist = {140, 250, 350};
     std::string ConfrontBound = "confront.egp";
