@@ -55,7 +55,7 @@ TEST(GameRules, LineForms)
     EXPECT_EQ(rules.StonesNeededForGrade(10), 1);
     EXPECT_EQ(rules.StonesNeededForGrade(20), 1);
     EXPECT_FLOAT_EQ(rules.ExpRate(1, 50), 1);
-    EXPECT_EQ(rules.MobDieBlood, "mob_blood.egp");
+    EXPECT_EQ(rules.MobDieBloodEffect, "mob_blood.egp");
     EXPECT_EQ(rules.BlowEffects[2], "stun.egp");
     EXPECT_EQ(rules.BlowEffects[4], "");
     EXPECT_EQ(rules.BlowBodyEffects[6], "");
