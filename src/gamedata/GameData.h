@@ -153,15 +153,15 @@ public:
     static const RecordEntries::Map& Codex() { return RecordEntries::Codex(); }
 
     /// NPC goods files; null for an empty name or a file that cannot be read.
-    static std::shared_ptr<const ShopTables::NpcShop> NpcShop(std::string_view file)
+    static std::shared_ptr<const ShopTables::NpcShopData> NpcShop(std::string_view file)
     {
         return ShopTables::FindNpcShop(file);
     }
-    static std::shared_ptr<const ShopTables::CurrencyShop> CurrencyShop(std::string_view file)
+    static std::shared_ptr<const ShopTables::CurrencyShopData> CurrencyShop(std::string_view file)
     {
         return ShopTables::FindCurrencyShop(file);
     }
-    static std::shared_ptr<const ShopTables::NpcExchange> NpcExchange(std::string_view file)
+    static std::shared_ptr<const ShopTables::NpcExchangeData> NpcExchange(std::string_view file)
     {
         return ShopTables::FindNpcExchange(file);
     }

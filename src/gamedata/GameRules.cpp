@@ -50,22 +50,30 @@ std::vector<PkStateRow> BuiltInPkStates()
             row("Mad", 1, {1, 235.0f / 255, 0, 1}, INT32_MIN, 350, 3, 50)};
 }
 
+/// Up to this grade a grade adds w; above it, a share of the base as well.
+constexpr int32_t GradeNormal = 4;
+/// From this grade on the top multipliers apply.
+constexpr int32_t GradeHigh = 8;
+
 /// The grade bonus of both kinds, with w per grade, f percent of the base and the top multipliers.
 int32_t GradeExtra(int32_t grade, int32_t base, int32_t w, float f, const std::vector<float>& top, int32_t gradeMax)
 {
     grade = std::min(grade, gradeMax);
-    if (grade < 5)
+    if (grade <= GradeNormal)
         return grade * w;
     const auto wrap = [](int32_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v) % 65536); };
-    if (grade <= 7)
-        return std::max(w * 4 + wrap(Truncated(f * static_cast<float>(base) * static_cast<float>(grade - 4) * 0.01f)),
-                        grade * w);
+    const auto share = [&](int32_t above) {
+        return wrap(Truncated(f * static_cast<float>(base) * static_cast<float>(above) * 0.01f));
+    };
+    if (grade < GradeHigh)
+        return std::max(w * GradeNormal + share(grade - GradeNormal), grade * w);
     if (top.empty())
         return grade * w;
-    const auto k = static_cast<size_t>(std::min<int64_t>({grade - 8, 6, static_cast<int64_t>(top.size()) - 1}));
-    const int32_t a = w * 4 + wrap(Truncated(f * static_cast<float>(base) * 4 * 0.01f));
+    const auto k = static_cast<size_t>(
+        std::min<int64_t>({grade - GradeHigh, GameRules::GradeTopCount - 1, static_cast<int64_t>(top.size()) - 1}));
+    const int32_t a = w * GradeNormal + share(GradeHigh - GradeNormal);
     return std::max(wrap(Truncated(top[k] * static_cast<float>(a))),
-                    wrap(Truncated(top[k] * static_cast<float>(w * 8))));
+                    wrap(Truncated(top[k] * static_cast<float>(w * GradeHigh))));
 }
 
 } // namespace
@@ -180,13 +188,13 @@ GameRules GameRules::Parse(std::string_view text)
     };
     for (std::string_view line : Split(text, "\n")) {
         line = Trim(line);
-        number(line, "fWALKVELO", [&](float v) { rules.WalkVelo = v; });
-        number(line, "fRUNVELO", [&](float v) { rules.RunVelo = v; });
+        number(line, "fWALKVELO", [&](float v) { rules.CharWalkVelo = v; });
+        number(line, "fRUNVELO", [&](float v) { rules.CharRunVelo = v; });
         number(line, "fCONFRONT_ONE_DIST", [&](float v) { rules.ConfrontDist[0] = v; });
         number(line, "fCONFRONT_PY_DIST", [&](float v) { rules.ConfrontDist[1] = v; });
         number(line, "fCONFRONT_CLB_DIST", [&](float v) { rules.ConfrontDist[2] = v; });
-        word(line, "strCONFRONT_BOUND", rules.ConfrontBound);
-        word(line, "strMOB_DIE_BLOOD", rules.MobDieBlood);
+        word(line, "strCONFRONT_BOUND", rules.ConfrontBoundEffect);
+        word(line, "strMOB_DIE_BLOOD", rules.MobDieBloodEffect);
         word(line, "strERASE_EFFECT", rules.EraseEffect);
         number(line, "dwACCEPT_LOWERSTATS", [&](float v) { rules.AcceptLowerStats = Truncated(v); });
         number(line, "nPK_LIMIT_LEVEL", [&](float v) {

@@ -39,12 +39,12 @@ struct GameRules {
                                                                  "FROZEN", "MAD",  "POISON", "CURSE"};
 
     std::array<std::string, 16> ClassSkins;
-    float WalkVelo = 10;
-    float RunVelo = 36;
+    float CharWalkVelo = 10;
+    float CharRunVelo = 36;
     /// One-to-one, party, club.
     std::array<float, 3> ConfrontDist = {140, 250, 350};
-    std::string ConfrontBound = "confront.egp";
-    std::string MobDieBlood = "mob_blood.egp";
+    std::string ConfrontBoundEffect = "confront.egp";
+    std::string MobDieBloodEffect = "mob_blood.egp";
     std::string EraseEffect = "alpha.effskin_a";
     int32_t AcceptLowerStats = 5;
     int32_t PkLimitLevel = 30;

@@ -53,9 +53,9 @@ uint32_t U(const std::vector<std::string>& values, size_t index)
     return index < values.size() ? ParseNumber<uint32_t>(values[index]).value_or(0) : 0;
 }
 
-NpcShop ParseNpcShop(const std::vector<IniRow>& rows)
+NpcShopData ParseNpcShop(const std::vector<IniRow>& rows)
 {
-    NpcShop shop;
+    NpcShopData shop;
     for (const IniRow& row : rows) {
         const auto& v = row.Values;
         if (row.Key == "SHOP_TITLE")
@@ -70,9 +70,9 @@ NpcShop ParseNpcShop(const std::vector<IniRow>& rows)
     return shop;
 }
 
-CurrencyShop ParseCurrencyShop(const std::vector<IniRow>& rows)
+CurrencyShopData ParseCurrencyShop(const std::vector<IniRow>& rows)
 {
-    CurrencyShop shop;
+    CurrencyShopData shop;
     for (const IniRow& row : rows) {
         const auto& v = row.Values;
         if (row.Key == "TITLE")
@@ -84,16 +84,16 @@ CurrencyShop ParseCurrencyShop(const std::vector<IniRow>& rows)
     return shop;
 }
 
-NpcExchange ParseNpcExchange(const std::vector<IniRow>& rows)
+NpcExchangeData ParseNpcExchange(const std::vector<IniRow>& rows)
 {
-    NpcExchange exchange;
+    NpcExchangeData exchange;
     for (const IniRow& row : rows) {
         const auto& v = row.Values;
         if (row.Key == "NPC_EXCHANGE_TITLE") {
             exchange.Title = Joined(v, 0, " ");
         } else if (row.Key == "NPC_EXCHANGE_ITEM" && v.size() >= 27) {
-            NpcExchange::Trade trade{static_cast<int32_t>(U(v, 0)), U(v, 1) | U(v, 2) << 16,
-                                     static_cast<int32_t>(U(v, 3))};
+            NpcExchangeData::Trade trade{static_cast<int32_t>(U(v, 0)), U(v, 1) | U(v, 2) << 16,
+                                         static_cast<int32_t>(U(v, 3))};
             for (size_t k = 0; k < trade.Needs.size(); ++k) {
                 const uint32_t id = U(v, 12 + 3 * k) | U(v, 13 + 3 * k) << 16;
                 const auto count = static_cast<int32_t>(U(v, 14 + 3 * k));
@@ -143,19 +143,19 @@ std::unordered_map<uint32_t, uint32_t> ParseSkillPurchases(const std::vector<Ini
     return prices;
 }
 
-std::shared_ptr<const NpcShop> FindNpcShop(std::string_view file)
+std::shared_ptr<const NpcShopData> FindNpcShop(std::string_view file)
 {
-    return Cached<NpcShop>("[DATA] npc shop ", file, ParseNpcShop);
+    return Cached<NpcShopData>("[DATA] npc shop ", file, ParseNpcShop);
 }
 
-std::shared_ptr<const CurrencyShop> FindCurrencyShop(std::string_view file)
+std::shared_ptr<const CurrencyShopData> FindCurrencyShop(std::string_view file)
 {
-    return Cached<CurrencyShop>("[DATA] currency shop ", file, ParseCurrencyShop);
+    return Cached<CurrencyShopData>("[DATA] currency shop ", file, ParseCurrencyShop);
 }
 
-std::shared_ptr<const NpcExchange> FindNpcExchange(std::string_view file)
+std::shared_ptr<const NpcExchangeData> FindNpcExchange(std::string_view file)
 {
-    return Cached<NpcExchange>("[DATA] npc exchange ", file, ParseNpcExchange);
+    return Cached<NpcExchangeData>("[DATA] npc exchange ", file, ParseNpcExchange);
 }
 
 const std::vector<ItemMixRecipe>& ItemMixes()

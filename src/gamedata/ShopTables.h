@@ -16,7 +16,7 @@ namespace qel {
 /// skill prices. Each file is read once and kept until the installed data changes.
 namespace ShopTables {
 
-struct NpcShop {
+struct NpcShopData {
     struct Tab {
         int32_t Number = 0;
         std::string Name;
@@ -33,7 +33,7 @@ struct NpcShop {
     std::vector<Item> Items;
 };
 
-struct CurrencyShop {
+struct CurrencyShopData {
     struct Item {
         uint32_t ItemId = 0;
         int64_t Gold = 0;
@@ -44,7 +44,7 @@ struct CurrencyShop {
     std::vector<Item> Items;
 };
 
-struct NpcExchange {
+struct NpcExchangeData {
     struct Need {
         uint32_t ItemId = 0;
         int32_t Count = 0;
@@ -75,16 +75,16 @@ struct ItemMixRecipe {
 /// The value at `index` as an unsigned number; 0 when missing or not a number.
 uint32_t U(const std::vector<std::string>& values, size_t index);
 
-NpcShop ParseNpcShop(const std::vector<IniRow>& rows);
-CurrencyShop ParseCurrencyShop(const std::vector<IniRow>& rows);
-NpcExchange ParseNpcExchange(const std::vector<IniRow>& rows);
+NpcShopData ParseNpcShop(const std::vector<IniRow>& rows);
+CurrencyShopData ParseCurrencyShop(const std::vector<IniRow>& rows);
+NpcExchangeData ParseNpcExchange(const std::vector<IniRow>& rows);
 std::vector<ItemMixRecipe> ParseItemMixes(const std::vector<IniRow>& rows);
 std::unordered_map<uint32_t, uint32_t> ParseSkillPurchases(const std::vector<IniRow>& rows);
 
 /// Null for an empty name and for a file that cannot be read (logged once).
-std::shared_ptr<const NpcShop> FindNpcShop(std::string_view file);
-std::shared_ptr<const CurrencyShop> FindCurrencyShop(std::string_view file);
-std::shared_ptr<const NpcExchange> FindNpcExchange(std::string_view file);
+std::shared_ptr<const NpcShopData> FindNpcShop(std::string_view file);
+std::shared_ptr<const CurrencyShopData> FindCurrencyShop(std::string_view file);
+std::shared_ptr<const NpcExchangeData> FindNpcExchange(std::string_view file);
 /// "ItemMix.ini", in file order.
 const std::vector<ItemMixRecipe>& ItemMixes();
 /// "skill_purchase.ini": skill id -> gold.

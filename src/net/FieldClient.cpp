@@ -105,22 +105,10 @@ void FieldClient::PumpField(std::vector<Message>& into)
 {
     if (!_link.Exists())
         return;
-    std::optional<std::string> failure;
-    try {
-        _link.ReadAvailable(true);
-    } catch (const std::exception& error) {
-        failure = error.what();
-    }
     for (Message& kept : Received)
         into.push_back(std::move(kept));
     Received.clear();
-    Message message;
-    while (_link.TryPop(message)) {
-        if (!failure && PacketIO::ReadType(message) == Nc::HeartbeatClientReq)
-            SendRaw(PacketIO::HeartbeatAns());
-        into.push_back(std::move(message));
-    }
-    if (failure) {
+    if (const auto failure = _link.PumpMessages(into, [this](ByteSpan answer) { SendRaw(answer); })) {
         LastError = *failure;
         Log::Error("[FIELD] read: {}", LastError);
         Close();

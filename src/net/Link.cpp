@@ -1,5 +1,6 @@
 #include "net/Link.h"
 
+#include "net/NetConstants.h"
 #include "net/WsGamePipe.h"
 #include "platform/Workers.h"
 
@@ -122,6 +123,23 @@ void Link::Flush()
     }
     if (!tcp.Pending.empty() && Time::Real() - tcp.PendingSince > SendTimeout)
         throw std::runtime_error("send timed out");
+}
+
+std::optional<std::string> Link::PumpMessages(std::vector<Message>& into, const std::function<void(ByteSpan)>& send)
+{
+    std::optional<std::string> failure;
+    try {
+        ReadAvailable(true);
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    Message message;
+    while (TryPop(message)) {
+        if (!failure && PacketIO::ReadType(message) == NetConstants::HeartbeatClientReq)
+            send(PacketIO::HeartbeatAns());
+        into.push_back(std::move(message));
+    }
+    return failure;
 }
 
 void Link::ReadAvailable(bool endIsFailure)

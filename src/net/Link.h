@@ -5,8 +5,11 @@
 #include "net/PacketIO.h"
 #include "net/RecvFramer.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace qel {
 
@@ -58,6 +61,11 @@ public:
     /// failure "connection closed by the server", otherwise it only sets PeerClosed.
     void ReadAvailable(bool endIsFailure);
     bool TryPop(Message& message) { return _framer.TryPop(message); }
+    /// The live session's read of the link, once a frame: reads what has arrived, the end of the stream being a
+    /// failure, and appends every complete message to `into` in arrival order. A heartbeat is still delivered,
+    /// and answered at once through `send` unless the read failed. Gives the failure's text, or nothing; the
+    /// messages framed before a failure are delivered all the same.
+    std::optional<std::string> PumpMessages(std::vector<Message>& into, const std::function<void(ByteSpan)>& send);
     RecvFramer& Framer() { return _framer; }
 
     /// Drops the connection at once and forgets held bytes; the socket is reset on a worker thread.

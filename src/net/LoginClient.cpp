@@ -115,19 +115,7 @@ void LoginClient::PumpAgent(std::vector<Message>& into)
 {
     if (!_link.Exists())
         return;
-    std::optional<std::string> failure;
-    try {
-        _link.ReadAvailable(true);
-    } catch (const std::exception& error) {
-        failure = error.what();
-    }
-    Message message;
-    while (_link.TryPop(message)) {
-        if (!failure && PacketIO::ReadType(message) == Nc::HeartbeatClientReq)
-            SendAgent(PacketIO::HeartbeatAns());
-        into.push_back(std::move(message));
-    }
-    if (failure) {
+    if (const auto failure = _link.PumpMessages(into, [this](ByteSpan answer) { SendAgent(answer); })) {
         LastError = *failure;
         Log::Error("[LOGIN] agent read: {}", LastError);
         Close();

@@ -391,6 +391,11 @@ void LiveSession::OnDestroy()
 {
     if (_current == this)
         _current = nullptr;
+    // A scene reload takes all of these anyway; a session ended on its own must not leave a menu bound to its
+    // state, or a HUD and a map that nothing drives any more. The avatar may be someone else's, so it stays.
+    _topics->HudBind.Release();
+    if (SceneObject* map = _topics->Travel.Root())
+        map->Destroy();
     GameSettings::SetPlaying(false);
 }
 

@@ -246,7 +246,7 @@ void CrowActor::PlayDeathGhostFx()
     SceneObject& body = Object();
     const Vec3 blood = body.Position() + Axis::Up * std::max(4.f, 0.35f * Height);
     EffectPlayer::Play(
-        {.File = GameData::Rules().MobDieBlood, .Pos = blood, .Rot = body.Rotation(), .MaxDuration = 2.25f});
+        {.File = GameData::Rules().MobDieBloodEffect, .Pos = blood, .Rot = body.Rotation(), .MaxDuration = 2.25f});
     EffSkinPlayer::Play(GameData::Rules().EraseEffect, body, VanishSeconds, 1, VanishAlpha);
     _ghostRenderers.clear();
     body.ForEachInChildren<Renderer>([&](Renderer& renderer) { _ghostRenderers.emplace_back(renderer); },

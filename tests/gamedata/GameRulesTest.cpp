@@ -45,8 +45,8 @@ TEST(GameRules, LineForms)
         "SPLAYERKILL { 1, 255, 255, 0, 0, -INT_MAX, \"Rouge, vif\", 150, 1, 5, 120, 80 }\n"
         "SPLAYERKILL { 1, 2, 3 }\n");
     EXPECT_EQ(rules.GradeMax, 9);
-    EXPECT_EQ(rules.RunVelo, 40);
-    EXPECT_EQ(rules.WalkVelo, 10);
+    EXPECT_EQ(rules.CharRunVelo, 40);
+    EXPECT_EQ(rules.CharWalkVelo, 10);
     EXPECT_THAT(rules.PkNormalNameColor, ElementsAre(1, 0, 0, 1));
     EXPECT_FLOAT_EQ(rules.GradeSuccessRate(1), 80);
     EXPECT_FLOAT_EQ(rules.GradeSuccessRate(3), 1);
@@ -55,7 +55,7 @@ TEST(GameRules, LineForms)
     EXPECT_EQ(rules.StonesNeededForGrade(10), 1);
     EXPECT_EQ(rules.StonesNeededForGrade(20), 1);
     EXPECT_FLOAT_EQ(rules.ExpRate(1, 50), 1);
-    EXPECT_EQ(rules.MobDieBlood, "mob_blood.egp");
+    EXPECT_EQ(rules.MobDieBloodEffect, "mob_blood.egp");
     EXPECT_EQ(rules.BlowEffects[2], "stun.egp");
     EXPECT_EQ(rules.BlowEffects[4], "");
     EXPECT_EQ(rules.BlowBodyEffects[6], "");

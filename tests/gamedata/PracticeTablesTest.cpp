@@ -33,7 +33,7 @@ TEST_F(PracticeTables, EveryTableOfThePracticePackLoads)
     EXPECT_EQ(GameData::FindMap(1, 0)->Name, "Lantern Harbor");
     EXPECT_EQ(GameData::FindMap(1, 0)->WldFile(), "lanterns.wld");
     EXPECT_FLOAT_EQ(GameData::ClassConstFor(7)->RunVelo, 40);
-    EXPECT_FLOAT_EQ(GameData::Rules().RunVelo, 38);
+    EXPECT_FLOAT_EQ(GameData::Rules().CharRunVelo, 38);
     EXPECT_EQ(GameData::Rules().PkStates.at(0).Name, "Calm");
     EXPECT_EQ(LevelUpExp(2, 0), 420);
     EXPECT_EQ(GameData::QuestTitle(1), "Light the Harbor");

@@ -12,6 +12,7 @@
 #include "testbed/support/Await.h"
 #include "tests/net/PracticeWorld.h"
 #include "tests/session/CombatRig.h"
+#include "tests/support/PracticeJoin.h"
 
 #include <chrono>
 #include <gmock/gmock.h>
@@ -64,19 +65,7 @@ protected:
         world.agent.On(nc::GctrlActState, [this](testbed::Peer&, const wire::Request& request) {
             actStates.push_back({request.U32(0), world.field.Count(nc::GctrlAttack)});
         });
-        auto login = std::make_unique<LoginClient>();
-        login->UserId = "ayla";
-        login->Password = "river-stone-7";
-        login->JoinCharacterId = 101;
-        Drive(world.clock, login->Run());
-        auto field = std::make_unique<FieldClient>();
-        field->Host = login->FieldIp;
-        field->Port = login->FieldPort;
-        field->GaeaId = login->FieldGaeaId;
-        field->SlotFieldAgent = login->FieldSlotAgent;
-        field->JoinType = login->FieldJoinType;
-        Drive(world.clock, field->Run());
-        Connect({std::move(login), std::move(field)});
+        Connect(test::JoinAyla(world.clock));
         EXPECT_TRUE(Until([&] { return live->IsWorldReady(); }));
         Context().Map = {2, 0};
         Context().State.HpNow = Context().State.HpMax = 500;

@@ -8,6 +8,7 @@
 #include "testbed/server/game/Crowd.h"
 #include "tests/net/PracticeWorld.h"
 #include "tests/session/WorldRig.h"
+#include "tests/support/PracticeJoin.h"
 #include "world/CrowActor.h"
 
 #include <chrono>
@@ -71,22 +72,7 @@ protected:
         world.agent.SetJoinBurst(101, burst);
         world.field.On(wire::FieldIdentity, [this](testbed::Peer& peer, const wire::Request&) { crowd.Enter(peer); });
 
-        auto login = std::make_unique<LoginClient>();
-        login->UserId = "ayla";
-        login->Password = "river-stone-7";
-        login->JoinCharacterId = 101;
-        Drive(driver.Clock(), login->Run());
-        EXPECT_TRUE(login->FieldReady) << login->LastError;
-        auto field = std::make_unique<FieldClient>();
-        field->Host = login->FieldIp;
-        field->Port = login->FieldPort;
-        field->GaeaId = login->FieldGaeaId;
-        field->SlotFieldAgent = login->FieldSlotAgent;
-        field->JoinType = login->FieldJoinType;
-        Drive(driver.Clock(), field->Run());
-        EXPECT_TRUE(field->Joined) << field->LastError;
-        session = &SceneObject::Create("FrontEnd")
-                       .Add<LiveSession>(SessionLinks{std::move(login), std::move(field)}, "Ayla", host);
+        session = &SceneObject::Create("FrontEnd").Add<LiveSession>(test::JoinAyla(driver.Clock()), "Ayla", host);
     }
     ~CrowdJourney() override
     {

@@ -7,6 +7,7 @@
 #include "testbed/support/LogCapture.h"
 #include "tests/net/PracticeWorld.h"
 #include "tests/session/SessionRig.h"
+#include "tests/support/PracticeJoin.h"
 
 #include <gtest/gtest.h>
 
@@ -35,21 +36,7 @@ struct Journey {
     explicit Journey(size_t lead = 0)
     {
         world.agent.SetJoinBurst(101, AylaBurst(lead));
-        auto login = std::make_unique<LoginClient>();
-        login->UserId = "ayla";
-        login->Password = "river-stone-7";
-        login->JoinCharacterId = 101;
-        Drive(world.clock, login->Run());
-        EXPECT_TRUE(login->FieldReady) << login->LastError;
-        auto field = std::make_unique<FieldClient>();
-        field->Host = login->FieldIp;
-        field->Port = login->FieldPort;
-        field->GaeaId = login->FieldGaeaId;
-        field->SlotFieldAgent = login->FieldSlotAgent;
-        field->JoinType = login->FieldJoinType;
-        Drive(world.clock, field->Run());
-        EXPECT_TRUE(field->Joined) << field->LastError;
-        rig.emplace(SessionLinks{std::move(login), std::move(field)});
+        rig.emplace(test::JoinAyla(world.clock));
     }
 
     SessionContext& Context() { return rig->Context(); }

@@ -1,4 +1,6 @@
 #include "engine/input/MoveInput.h"
+#include "engine/scene/Scene.h"
+#include "engine/widgets/Canvas.h"
 #include "net/NetConstants.h"
 #include "session/core/LinkWatch.h"
 #include "session/core/MovementSync.h"
@@ -7,6 +9,8 @@
 #include "testbed/support/LogCapture.h"
 #include "tests/net/PracticeWorld.h"
 #include "tests/session/CombatRig.h"
+#include "tests/support/PracticeJoin.h"
+#include "ui/kit/VirtualJoystick.h"
 #include "world/CharacterLocomotion.h"
 
 #include <chrono>
@@ -45,19 +49,7 @@ protected:
         testbed::JoinBurst burst;
         burst.Name = "Ayla";
         world.agent.SetJoinBurst(101, burst);
-        auto login = std::make_unique<LoginClient>();
-        login->UserId = "ayla";
-        login->Password = "river-stone-7";
-        login->JoinCharacterId = 101;
-        Drive(world.clock, login->Run());
-        auto field = std::make_unique<FieldClient>();
-        field->Host = login->FieldIp;
-        field->Port = login->FieldPort;
-        field->GaeaId = login->FieldGaeaId;
-        field->SlotFieldAgent = login->FieldSlotAgent;
-        field->JoinType = login->FieldJoinType;
-        Drive(world.clock, field->Run());
-        Connect({std::move(login), std::move(field)});
+        Connect(test::JoinAyla(world.clock));
         EXPECT_TRUE(Until([&] { return live->IsWorldReady(); }));
         move = &avatar.Add<CharacterLocomotion>();
         stick = &SceneObject::Create("Stick").Add<TestStick>();
@@ -100,6 +92,27 @@ protected:
     TestStick* stick = nullptr;
     testbed::LogCapture log;
 };
+
+TEST_F(OwnAvatarJourney, TheBackgroundLetsGoOfTheStickAndTheWayBackSteersByItAgain)
+{
+    VirtualJoystick::EnsureExists();
+    VirtualJoystick* joystick = VirtualJoystick::Instance();
+    ASSERT_NE(joystick, nullptr);
+    Scene& scene = Scene::Current();
+    for (const bool focus : {false, true}) {
+        SCOPED_TRACE(focus ? "focus" : "pause");
+        joystick->SetDirection({0.6f, 0.4f});
+        // The system swallowed the finger's release with the app: nothing may keep walking.
+        focus ? scene.FocusChanged(false) : scene.PauseChanged(true);
+        EXPECT_EQ(joystick->Direction(), Vec2{});
+
+        move->Joystick = stick;
+        hud.Object().Get<Canvas>()->SetEnabled(false);
+        focus ? scene.FocusChanged(true) : scene.PauseChanged(false);
+        EXPECT_EQ(move->Joystick.Get(), VirtualJoystick::Instance());
+        EXPECT_TRUE(hud.Object().Get<Canvas>()->IsEnabled());
+    }
+}
 
 TEST_F(OwnAvatarJourney, HoldingTheStickSendsAboutThreeGotosASecondThenOneStop)
 {

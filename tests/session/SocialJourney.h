@@ -9,6 +9,7 @@
 #include "tests/net/PracticeWorld.h"
 #include "tests/session/SessionRig.h"
 #include "tests/session/WorldRig.h"
+#include "tests/support/PracticeJoin.h"
 #include "ui/hud/GameHud.h"
 
 #include <chrono>
@@ -33,22 +34,7 @@ protected:
                        [this](testbed::Peer& peer, const testbed::wire::Request&) { crowd.Enter(peer); });
         testbed::Social::Serve(world.agent, world.field, "Corrin");
 
-        auto login = std::make_unique<LoginClient>();
-        login->UserId = "ayla";
-        login->Password = "river-stone-7";
-        login->JoinCharacterId = 101;
-        testing_net::Drive(driver.Clock(), login->Run());
-        EXPECT_TRUE(login->FieldReady) << login->LastError;
-        auto field = std::make_unique<FieldClient>();
-        field->Host = login->FieldIp;
-        field->Port = login->FieldPort;
-        field->GaeaId = login->FieldGaeaId;
-        field->SlotFieldAgent = login->FieldSlotAgent;
-        field->JoinType = login->FieldJoinType;
-        testing_net::Drive(driver.Clock(), field->Run());
-        EXPECT_TRUE(field->Joined) << field->LastError;
-        session = &SceneObject::Create("FrontEnd")
-                       .Add<LiveSession>(SessionLinks{std::move(login), std::move(field)}, "Ayla", host);
+        session = &SceneObject::Create("FrontEnd").Add<LiveSession>(test::JoinAyla(driver.Clock()), "Ayla", host);
         Context().Hud = &GameHud::Create();
     }
     ~SocialJourney() override

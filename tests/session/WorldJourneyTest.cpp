@@ -13,6 +13,7 @@
 #include "net/NetConstants.h"
 #include "platform/Files.h"
 #include "platform/ImageCodec.h"
+#include "session/MenuPort.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/GateWatch.h"
 #include "session/core/MapTravel.h"
@@ -30,6 +31,7 @@
 #include "tests/data/TestKeys.h"
 #include "tests/net/PracticeWorld.h"
 #include "tests/session/SessionRig.h"
+#include "tests/support/PracticeJoin.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Minimap.h"
 #include "ui/hud/MinimapCamera.h"
@@ -51,6 +53,33 @@ namespace {
 namespace L = testbed::PracticeLevels;
 namespace wire = testbed::wire;
 using testing_net::Drive;
+
+/// A menu on a scene object of its own, as the real one stands, bound to the session's state.
+struct StubMenu : Component, MenuPort {
+    StubMenu(SceneObject& object, PlayerState& state) : Component(object), State(state) {}
+    void Open(MenuTab tab) override { Tab = tab; }
+    void Close() override {}
+    bool IsOpen() const override { return false; }
+    MenuTab CurrentTab() const override { return Tab; }
+    void Refresh() override {}
+
+    PlayerState& State;
+    MenuTab Tab{};
+};
+
+/// The front end's host, which makes the menu when the session asks for one.
+struct MenuHost : testing_session::RecordingHost {
+    MenuPort* MakeMenu(PlayerState& state) override
+    {
+        if (!MakesMenu)
+            return nullptr;
+        Menu = SceneObject::Create("Menu").Add<StubMenu>(state);
+        return Menu.Get();
+    }
+
+    bool MakesMenu = false;
+    Handle<StubMenu> Menu;
+};
 
 /// Ayla joins on the campus over real sockets, in a real window over the practice data, and walks its gates.
 class WorldJourney : public test::WithTestKeys {
@@ -80,22 +109,7 @@ protected:
         _world.agent.SetJoinBurst(101, burst);
         testbed::AnswerGates(_world.field, 2, testbed::PracticeGateRoutes());
 
-        auto login = std::make_unique<LoginClient>();
-        login->UserId = "ayla";
-        login->Password = "river-stone-7";
-        login->JoinCharacterId = 101;
-        Drive(_driver.Clock(), login->Run());
-        EXPECT_TRUE(login->FieldReady) << login->LastError;
-        auto field = std::make_unique<FieldClient>();
-        field->Host = login->FieldIp;
-        field->Port = login->FieldPort;
-        field->GaeaId = login->FieldGaeaId;
-        field->SlotFieldAgent = login->FieldSlotAgent;
-        field->JoinType = login->FieldJoinType;
-        Drive(_driver.Clock(), field->Run());
-        EXPECT_TRUE(field->Joined) << field->LastError;
-        _session = &SceneObject::Create("FrontEnd")
-                        .Add<LiveSession>(SessionLinks{std::move(login), std::move(field)}, "Ayla", _host);
+        _session = &SceneObject::Create("FrontEnd").Add<LiveSession>(test::JoinAyla(_driver.Clock()), "Ayla", _host);
     }
 
     ~WorldJourney() override
@@ -168,7 +182,7 @@ protected:
     testbed::TempFolder _data;
     // After the servers' clock: the window's clock drives time from here on.
     testbed::Driver _driver{{.Width = 959, .Height = 438}};
-    testing_session::RecordingHost _host;
+    MenuHost _host;
     LiveSession* _session = nullptr;
 };
 
@@ -393,6 +407,16 @@ TEST_F(WorldJourney, UpdatesFromTheFieldServerMoveTheHudBars)
     EXPECT_TRUE(Shows(_driver, "1,750"));
     EXPECT_TRUE(Shows(_driver, "50%"));
     EXPECT_TRUE(Shows(_driver, "+1,500 EXP"));
+    // Seven SP of a hundred is below the game's low-SP share: the avatar pants until its SP comes back.
+    const CharacterAnimator& anim = *Avatar().Get<CharacterAnimator>();
+    EXPECT_TRUE(anim.Panting);
+    _world.field.On(5241, [](testbed::Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(NetConstants::GctrlUpdateState,
+                                [](ByteWriter& w) { w.U16(1750).U16(3500).U16(50).U16(1200).U16(21).U16(100); }));
+    });
+    Context().Field()->SendRaw(PacketIO::WithHeader(5241));
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.SpNow == 21; }));
+    EXPECT_FALSE(anim.Panting);
 }
 
 TEST_F(WorldJourney, TheGateAnswersRefusalsInThePlayersWordsAndRestsABadGate)
@@ -487,6 +511,24 @@ TEST_F(WorldJourney, ATickThatFailsEveryFrameStillLeavesTheWorldWhenTheLinkDrops
     _world.field.DropAll();
     EXPECT_TRUE(FramesUntil([&] { return !_host.Left.empty(); }, 300));
 }
+TEST_F(WorldJourney, ASessionEndedOnItsOwnTakesItsHudMenuAndMapWithIt)
+{
+    _host.MakesMenu = true;
+    ASSERT_TRUE(InWorld());
+    ASSERT_TRUE(_host.Menu);
+    const Handle<GameHud> hud = Context().Hud;
+    const Handle<SceneObject> map = *Context().Travel().Root();
+    ASSERT_TRUE(hud && map);
+
+    _session->Object().Destroy();
+    _session = nullptr;
+    _driver.Frames(2);
+    EXPECT_FALSE(_host.Menu) << "the menu reads the ended session's state";
+    EXPECT_FALSE(hud);
+    EXPECT_FALSE(map);
+    EXPECT_EQ(LiveSession::Current(), nullptr);
+}
+
 TEST_F(WorldJourney, AFailedRebuildKeepsTheAvatarWhereItStood)
 {
     ASSERT_TRUE(InWorld());

@@ -25,6 +25,7 @@
 #include "tests/data/TestKeys.h"
 #include "tests/net/PracticeWorld.h"
 #include "tests/session/SessionRig.h"
+#include "tests/support/PracticeJoin.h"
 #include "ui/hud/GameHud.h"
 #include "ui/menu/GameMenu.h"
 #include "world/CharacterLocomotion.h"
@@ -145,22 +146,9 @@ protected:
         burst.MapMid = 2;
         burst.Position = {Spawn.x, Spawn.y, Spawn.z};
         _world.agent.SetJoinBurst(101, burst);
-        auto login = std::make_unique<LoginClient>();
-        login->UserId = "ayla";
-        login->Password = "river-stone-7";
-        login->JoinCharacterId = 101;
-        Drive(_driver.Clock(), login->Run());
-        ASSERT_TRUE(login->FieldReady) << login->LastError;
-        auto field = std::make_unique<FieldClient>();
-        field->Host = login->FieldIp;
-        field->Port = login->FieldPort;
-        field->GaeaId = login->FieldGaeaId;
-        field->SlotFieldAgent = login->FieldSlotAgent;
-        field->JoinType = login->FieldJoinType;
-        Drive(_driver.Clock(), field->Run());
-        ASSERT_TRUE(field->Joined) << field->LastError;
-        _session = &SceneObject::Create("FrontEnd")
-                        .Add<LiveSession>(SessionLinks{std::move(login), std::move(field)}, "Ayla", _host);
+        SessionLinks links = test::JoinAyla(_driver.Clock());
+        ASSERT_TRUE(links.Login->FieldReady && links.Field->Joined);
+        _session = &SceneObject::Create("FrontEnd").Add<LiveSession>(std::move(links), "Ayla", _host);
         ASSERT_TRUE(FramesUntil([&] { return _session->IsWorldReady() && Context().Menu; }, 3000));
     }
 

@@ -1,17 +1,21 @@
 #include "session/core/AppFocus.h"
 
+#include "engine/widgets/Canvas.h"
 #include "session/SessionContext.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/LinkWatch.h"
 #include "session/core/PrivateStats.h"
 #include "settings/GameSettings.h"
+#include "ui/hud/GameHud.h"
+#include "ui/kit/VirtualJoystick.h"
+#include "world/CharacterLocomotion.h"
 
 namespace qel {
 
 void AppFocus::OnPauseChanged(bool paused)
 {
     if (paused) {
-        GameSettings::Flush();
+        GoneAway();
         return;
     }
     // A session that has decided to leave neither applies nor pumps.
@@ -20,6 +24,7 @@ void AppFocus::OnPauseChanged(bool paused)
     GameSettings::Apply();
     if (_session.IsWorldReady)
         _session.Privacy().SyncPrivateStats();
+    RewireControlsAfterResume();
     // What arrived in the background is handled before the first frame, so that the screen shows it at once.
     _session.PumpAndFeed();
 }
@@ -27,7 +32,7 @@ void AppFocus::OnPauseChanged(bool paused)
 void AppFocus::OnFocusChanged(bool focused)
 {
     if (!focused) {
-        GameSettings::Flush();
+        GoneAway();
         return;
     }
     if (!_session.Join().Joined() || _session.Links().Disconnected())
@@ -35,6 +40,25 @@ void AppFocus::OnFocusChanged(bool focused)
     GameSettings::Apply();
     if (_session.IsWorldReady)
         _session.Privacy().SyncPrivateStats();
+    RewireControlsAfterResume();
+}
+
+void AppFocus::GoneAway()
+{
+    GameSettings::Flush();
+    if (VirtualJoystick* stick = VirtualJoystick::Instance())
+        stick->ResetStick();
+}
+
+void AppFocus::RewireControlsAfterResume()
+{
+    VirtualJoystick::RestoreAfterResume();
+    if (SceneObject* avatar = _session.Actors.Avatar.Get())
+        if (auto* move = avatar->Get<CharacterLocomotion>())
+            move->Joystick = VirtualJoystick::Instance();
+    if (GameHud* hud = _session.Hud.Get())
+        if (Canvas* canvas = hud->Object().Get<Canvas>())
+            canvas->SetEnabled(true);
 }
 
 } // namespace qel

@@ -5,7 +5,8 @@ namespace qel {
 class SessionContext;
 
 /// What the session does when the app goes to the background or comes back, and when it loses or regains
-/// focus: the settings are flushed on the way out and applied again on the way back.
+/// focus: the settings are flushed and the stick let go on the way out; on the way back the settings are applied
+/// again and the controls wired anew.
 class AppFocus {
 public:
     explicit AppFocus(SessionContext& session) : _session(session) {}
@@ -15,6 +16,11 @@ public:
     void OnFocusChanged(bool focused);
 
 private:
+    /// Flushes the settings and centres the stick, whose release the system may have swallowed.
+    static void GoneAway();
+    /// The stick back, centred and current; the avatar steered by it again; the HUD's canvas on.
+    void RewireControlsAfterResume();
+
     SessionContext& _session;
 };
 

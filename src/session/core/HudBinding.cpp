@@ -5,6 +5,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/widgets/RectTransform.h"
+#include "gamedata/GameData.h"
 #include "session/LiveSession.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
@@ -60,9 +61,13 @@ void HudBinding::BindHud()
     if (!hud) {
         hud = &GameHud::Create();
         _session.Hud = *hud;
+        _madeHud = *hud;
         // The menu comes with the first HUD; the host makes it, as the menu stands above the session.
-        if (!_session.Menu)
+        if (!_session.Menu) {
             _session.Menu = _session.Host.MakeMenu(_session.State);
+            if (auto* menu = dynamic_cast<Component*>(_session.Menu))
+                _madeMenu = menu->Object();
+        }
         hud->Mini().SetMinimapMap(MinimapMap::Load(_session.Travel().Level()));
         Subscribe();
         hud->Actions().SetSkillTrayTab(_session.Posture().SkillTrayTab());
@@ -102,6 +107,18 @@ void HudBinding::BindHud()
         else
             _minimapCamera = MinimapCamera::Create(*avatar, MinimapFeed::DefaultRange);
     }
+}
+
+void HudBinding::Release()
+{
+    if (SceneObject* menu = _madeMenu.Get()) {
+        menu->Destroy();
+        _session.Menu = nullptr;
+    }
+    if (GameHud* hud = _madeHud.Get())
+        hud->Object().Destroy();
+    if (MinimapCamera* camera = _minimapCamera.Get())
+        camera->Object().Destroy();
 }
 
 void HudBinding::Subscribe()

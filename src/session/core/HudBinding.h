@@ -7,7 +7,9 @@
 
 namespace qel {
 
+class GameHud;
 class MinimapCamera;
+class SceneObject;
 class SessionContext;
 
 /// The session's side of the HUD: makes it when the character first stands in the world, hears its buttons,
@@ -28,6 +30,9 @@ public:
     void UpdateHud();
     /// Pushes the gauges, the experience and the level; nothing without a HUD.
     void RefreshBars();
+    /// Ends what the session made for the HUD when the session ends: the HUD itself, unless someone else made it,
+    /// the menu, whose screens read the session's state, and the minimap's camera.
+    void Release();
 
     float PlayerTop() const { return _playerTop; }
     /// The minimap's blips and party markers, as UpdateHud last rebuilt them.
@@ -43,6 +48,8 @@ private:
     SessionContext& _session;
     MinimapFeed _minimap;
     Handle<MinimapCamera> _minimapCamera;
+    Handle<GameHud> _madeHud;
+    Handle<SceneObject> _madeMenu;
     float _playerTop = DefaultPlayerTop;
 };
 

@@ -36,12 +36,12 @@ MovementSync::MovementSync(SessionContext& session) : _session(session)
 
 float MovementSync::WalkSpeed()
 {
-    return GameData::Rules().WalkVelo;
+    return GameData::Rules().CharWalkVelo;
 }
 
 float MovementSync::RunSpeed()
 {
-    return GameData::Rules().RunVelo;
+    return GameData::Rules().CharRunVelo;
 }
 
 void MovementSync::SendGotoTracked(Vec3 from, Vec3 to)
