@@ -3,6 +3,7 @@
 #include "base/NumberFormat.h"
 #include "combat/Progression.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/ScrollView.h"
@@ -120,6 +121,11 @@ RectTransform& MenuParts::ItemGrid(RectTransform& content, size_t count, float y
 {
     RectTransform* list = nullptr;
     RectTransform& view = UiKit::MakeScroll(content, 16, y, 480, h, &list);
+    // Every setting of a widget looks up through its parents for the canvas it dirties. The cells are built while
+    // the list hangs right under that canvas, so that the look-up stays short; then the list goes back into its view.
+    Canvas* canvas = view.Object().GetInParents<Canvas>(Inactive::Include);
+    if (canvas)
+        list->Object().SetParent(&canvas->Object());
     for (size_t i = 0; i < count; ++i) {
         Cell cell = cellOf(i);
         RectTransform& panel =
@@ -143,6 +149,8 @@ RectTransform& MenuParts::ItemGrid(RectTransform& content, size_t count, float y
     }
     const auto rows = static_cast<float>((count + GridColumns - 1) / GridColumns);
     list->SetSizeDelta({list->SizeDelta().x, rows * GridPitch});
+    if (canvas)
+        list->Object().SetParent(&view.Object());
     return view;
 }
 
