@@ -185,7 +185,7 @@ GameRules GameRules::Parse(std::string_view text)
         number(line, "fCONFRONT_ONE_DIST", [&](float v) { rules.ConfrontDist[0] = v; });
         number(line, "fCONFRONT_PY_DIST", [&](float v) { rules.ConfrontDist[1] = v; });
         number(line, "fCONFRONT_CLB_DIST", [&](float v) { rules.ConfrontDist[2] = v; });
-        word(line, "strCONFRONT_BOUND", rules.ConfrontBound);
+        word(line, "strCONFRONT_BOUND", rules.ConfrontBoundEffect);
         word(line, "strMOB_DIE_BLOOD", rules.MobDieBlood);
         word(line, "strERASE_EFFECT", rules.EraseEffect);
         number(line, "dwACCEPT_LOWERSTATS", [&](float v) { rules.AcceptLowerStats = Truncated(v); });

@@ -43,7 +43,7 @@ struct GameRules {
     float RunVelo = 36;
     /// One-to-one, party, club.
     std::array<float, 3> ConfrontDist = {140, 250, 350};
-    std::string ConfrontBound = "confront.egp";
+    std::string ConfrontBoundEffect = "confront.egp";
     std::string MobDieBlood = "mob_blood.egp";
     std::string EraseEffect = "alpha.effskin_a";
     int32_t AcceptLowerStats = 5;

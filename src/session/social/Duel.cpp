@@ -389,7 +389,7 @@ void Duel::DuelRingShow(Vec3 centre, int32_t kind)
 {
     DuelRingHide();
     const float r = GameData::Rules().ConfrontDistance(kind);
-    const std::string& file = GameData::Rules().ConfrontBound;
+    const std::string& file = GameData::Rules().ConfrontBoundEffect;
     if (r <= 0 || file.empty())
         return;
     for (int i = 0; i < RingMarkers; ++i) {
