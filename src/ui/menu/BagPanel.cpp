@@ -54,7 +54,8 @@ void BagPanel::MoveTo(const std::shared_ptr<InvItem>& item, int zoneId)
         live->Moves().MoveInBag({item->X, item->Y}, {zoneId % 100, zoneId / 100});
 }
 
-void BagPanel::Build(GameMenu& menu, RectTransform& content, float x, float y, float w, float h, const Options& options)
+void BagPanel::PagedBag(GameMenu& menu, RectTransform& content, float x, float y, float w, float h,
+                        const Options& options)
 {
     const PlayerState& state = menu.State();
     const int usable = UsableRows(state);
@@ -153,7 +154,7 @@ void BagPanel::Build(GameMenu& menu, RectTransform& content, float x, float y, f
     }
 }
 
-void BagPanel::ShowItemActions(const std::shared_ptr<InvItem>& item)
+void BagPanel::ShowBagItemActions(const std::shared_ptr<InvItem>& item)
 {
     SessionContext* live = MenuLive::Session();
     GameHud* hud = MenuLive::Hud();

@@ -418,11 +418,11 @@ void ShopScreen::BuildDesk(RectTransform& content, SessionContext& live, const C
                      .Layout(),
                  TL, 10, 22, 761, 14);
     BuildStore(content, live, PagesOf(wares.ShopItems));
-    BagPanel::Build(_menu, content, 332, 36, 264, 274,
-                    {.OnDrop = DropBagItem, .OnTap = TapBagItem, .Marked = [](const InvItem& item) {
-                         const SessionContext* s = MenuLive::Session();
-                         return s && s->Selling().IsQueuedForSell(item);
-                     }});
+    BagPanel::PagedBag(_menu, content, 332, 36, 264, 274,
+                       {.OnDrop = DropBagItem, .OnTap = TapBagItem, .Marked = [](const InvItem& item) {
+                            const SessionContext* s = MenuLive::Session();
+                            return s && s->Selling().IsQueuedForSell(item);
+                        }});
     BuildSellSide(content, live);
 }
 
