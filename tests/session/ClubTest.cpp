@@ -1,6 +1,7 @@
 #include "session/social/Club.h"
 
 #include "base/ByteWriter.h"
+#include "engine/widgets/RectTransform.h"
 #include "net/NetConstants.h"
 #include "session/social/Chat.h"
 #include "session/social/Follow.h"
@@ -127,9 +128,19 @@ TEST_F(SocialJourney, ThePlayerMenuOffersTheClubInviteOnlyToTheMaster)
     CrowActor* corrin = Context().Actors.Pc(8101);
     Context().PlayerActions().OpenPlayerMenu(corrin);
     driver.Frames(1);
-    for (const std::string_view button : {"Whisper", "Party invite", "Add friend", "Inspect", "Follow"})
-        EXPECT_TRUE(Shows(button)) << button;
-    EXPECT_FALSE(Shows("Invite to club"));
+    // In their fixed order; a player who leads no party and masters no club gets neither of those buttons.
+    std::vector<std::string> shown;
+    for (const std::string& button : {"Trade", "Whisper", "Party invite", "Duel", "Party duel", "Add friend", "Inspect",
+                                      "Follow", "Invite to club", "Visit shop"})
+        if (Shows(button))
+            shown.push_back(button);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Trade", "Whisper", "Party invite", "Duel", "Add friend", "Inspect",
+                                               "Follow"}));
+    const auto screenY = [&](std::string_view text) {
+        return driver.FindText(text).Get<RectTransform>()->ScreenCorners()[0].y;
+    };
+    for (size_t i = 1; i < shown.size(); ++i)
+        EXPECT_GT(screenY(shown[i - 1]), screenY(shown[i])) << shown[i - 1] << " stands above " << shown[i];
     driver.Tap(driver.FindText("Follow"));
     driver.Frames(1);
     EXPECT_TRUE(Context().Trail().Following());

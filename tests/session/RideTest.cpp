@@ -6,6 +6,7 @@
 #include "net/NetConstants.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/CombatTopics.h"
+#include "session/core/MapTravel.h"
 #include "session/core/MovementSync.h"
 #include "session/items/WornSync.h"
 #include "testbed/server/game/RideDesk.h"
@@ -78,6 +79,14 @@ TEST_F(RideTest, WearingAVehicleAsksForItsDataAndTakingItOffForgetsTheMount)
     Frames(5);
     EXPECT_FALSE(state.VehicleActive);
     EXPECT_EQ(field.Count(NetConstants::GctrlActiveVehicle), 0) << "no mount once the vehicle is gone";
+}
+
+TEST_F(RideTest, TheWornVehiclesDataIsAskedForOnceTheLandIsReady)
+{
+    ASSERT_FALSE(Context().State.VehicleDataReady);
+    Context().Travel().AfterLandReady();
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.VehicleDataReady; }));
+    EXPECT_EQ(field.Count(NetConstants::GctrlGetVehicle), 1);
 }
 
 } // namespace

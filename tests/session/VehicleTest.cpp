@@ -5,6 +5,7 @@
 #include "gamedata/ItemInfo.h"
 #include "net/NetConstants.h"
 #include "session/core/MovementSync.h"
+#include "session/social/QItemEffect.h"
 #include "testbed/server/game/Wire.h"
 #include "tests/session/WorldRig.h"
 #include "ui/hud/ChatDock.h"
@@ -108,6 +109,27 @@ TEST_F(VehicleTest, MountingRebuildsTheLookAndRidesFasterAndARepeatChangesNothin
     EXPECT_TRUE(Shows("A skill knocked you off."));
     Feed(MountReply(9, false));
     EXPECT_TRUE(Shows("Vehicle failed (9)."));
+}
+
+TEST_F(VehicleTest, EveryWayOnOrOffTheVehicleEndsAQuestionItemEffect)
+{
+    Context().Worn.Set(13, 0x00010004, 0, 0, std::nullopt);
+    Feed(wire::Message(NetConstants::GctrlGetVehicleFb, [](ByteWriter& w) { w.I32(3).Zeros(12).I32(80).I32(0); }));
+    const auto speedBox = [&] {
+        Feed(wire::Message(NetConstants::GctrlQitemFactBrd,
+                           [](ByteWriter& w) { w.U32(7001).I32(1).F32(30).U16(50).U16(0); }));
+        ASSERT_TRUE(Context().QItems().Active());
+    };
+    const auto ends = [&](const char* way, const std::function<void()>& change) {
+        speedBox();
+        change();
+        EXPECT_FALSE(Context().QItems().Active()) << way;
+    };
+    ends("the mount reply", [&] { Feed(MountReply(1, true)); });
+    ends("a fight on foot", [&] { Context().Ride().EnsureOffVehicleForCombat(); });
+    ends("the riding broadcast",
+         [&] { Feed(wire::Message(NetConstants::GctrlActiveVehicleBrd, [](ByteWriter& w) { w.U32(7001).U8(1); })); });
+    EXPECT_TRUE(Context().State.VehicleActive);
 }
 
 TEST_F(VehicleTest, PuttingTheVehicleAwayForgetsItsData)

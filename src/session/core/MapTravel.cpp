@@ -169,6 +169,8 @@ void MapTravel::FinishEnterMap(const MapInfo& info, uint16_t mid, uint16_t sid, 
 
 void MapTravel::AfterLandReady()
 {
+    // The vehicle worn at the join was named before the field link could ask for its data.
+    _session.Ride().ReqGetVehicle();
     if (_session.IsWorldReady)
         _session.Privacy().SyncPrivateStats();
 }

@@ -36,13 +36,13 @@ void PlayerMenu::OpenPlayerMenu(CrowActor* pc)
                  shown->Chat().WhisperTo(name);
          }},
         {"Party invite", [&session, gaeaId] { session.Group().InviteParty(gaeaId); }},
-        {"Add friend", [&session, name] { session.Buddies().AddFriend(name); }},
-        {"Inspect", [&session, who] { session.Looks().RequestInspect(who.Get()); }},
-        {"Follow", [&session, who] { session.Trail().FollowPlayer(who.Get()); }},
+        {"Duel", [&session, who] { session.Duels().ChallengeDuel(who.Get(), false); }},
     };
-    actions.push_back({"Duel", [&session, who] { session.Duels().ChallengeDuel(who.Get(), false); }});
     if (_session.Group().IsLeader())
         actions.push_back({"Party duel", [&session, who] { session.Duels().ChallengeDuel(who.Get(), true); }});
+    actions.push_back({"Add friend", [&session, name] { session.Buddies().AddFriend(name); }});
+    actions.push_back({"Inspect", [&session, who] { session.Looks().RequestInspect(who.Get()); }});
+    actions.push_back({"Follow", [&session, who] { session.Trail().FollowPlayer(who.Get()); }});
     if (_session.Clubs().IsClubMaster())
         actions.push_back({"Invite to club", [&session, gaeaId] { session.Clubs().InviteToClub(gaeaId); }});
     if (_session.MyShop().HasShop(pc))

@@ -162,7 +162,9 @@ void Vehicle::RefreshRideButton()
 
 void Vehicle::ApplyVehicleRideSideEffects()
 {
-    // Only the buffs that a skill grants to its caster's side survive getting on or off.
+    // Getting on or off ends a question-item effect, and only the buffs that a skill grants to its caster's side
+    // survive it.
+    _session.QItems().ClearQItemFact();
     CombatTopics& combat = _session.Combat();
     auto& buffs = combat.State.Status.Buffs;
     for (size_t slot = 0; slot < buffs.size(); ++slot) {
@@ -173,6 +175,7 @@ void Vehicle::ApplyVehicleRideSideEffects()
         }
     }
     combat.Status.RefreshBuffs();
+    _session.QItems().RefreshQItemBanner();
 }
 
 void Vehicle::OnMapEntered()
@@ -224,11 +227,8 @@ void Vehicle::OnVehicleFb(ByteSpan msg)
     state.VehicleActive = on;
     if (!on)
         state.VehicleBoosting = false;
-    if (changed) {
+    if (changed)
         _session.EquipDirty = true;
-        // Mounting or dismounting ends a question-item effect.
-        _session.QItems().ClearQItemFact();
-    }
     SetRide(on);
     ShowFuel();
     ApplyMoveSpeed();
@@ -252,7 +252,6 @@ void Vehicle::OnActiveBrd(ByteSpan msg)
         if (!on)
             state.VehicleBoosting = false;
         _session.EquipDirty = true;
-        _session.QItems().ClearQItemFact();
         SetRide(on);
         ApplyVehicleRideSideEffects();
         ApplyMoveSpeed();

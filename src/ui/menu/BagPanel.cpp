@@ -17,6 +17,7 @@
 #include "ui/kit/UiKit.h"
 #include "ui/menu/GameMenu.h"
 #include "ui/menu/MenuLive.h"
+#include "ui/menu/MenuParts.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -54,7 +55,8 @@ void BagPanel::MoveTo(const std::shared_ptr<InvItem>& item, int zoneId)
         live->Moves().MoveInBag({item->X, item->Y}, {zoneId % 100, zoneId / 100});
 }
 
-void BagPanel::Build(GameMenu& menu, RectTransform& content, float x, float y, float w, float h, const Options& options)
+void BagPanel::PagedBag(GameMenu& menu, RectTransform& content, float x, float y, float w, float h,
+                        const Options& options)
 {
     const PlayerState& state = menu.State();
     const int usable = UsableRows(state);
@@ -97,63 +99,65 @@ void BagPanel::Build(GameMenu& menu, RectTransform& content, float x, float y, f
     RectTransform* list = nullptr;
     UiKit::MakeScroll(side, std::floor((w - 5 * pitch) / 2), 27, 5 * pitch, std::max(40.f, h - 31), &list);
     list->SetSizeDelta({list->SizeDelta().x, PageRows * pitch});
-    for (int r = 0; r < PageRows; ++r) {
-        const int row = page * PageRows + r;
-        for (int c = 0; c < Bag::Columns; ++c) {
-            const bool open = row < usable;
-            const auto found = open ? items.find(CellKey(c, row)) : items.end();
-            const std::shared_ptr<InvItem> item = found != items.end() ? found->second : nullptr;
-            const bool marked = item && options.Marked && options.Marked(*item);
-            Color fill{0.03f, 0.03f, 0.035f, 0.9f}, line{0.2f, 0.2f, 0.22f, 0.5f};
-            if (marked)
-                fill = {0.28f, 0.12f, 0.1f, 0.95f}, line = {0.85f, 0.45f, 0.35f, 0.95f};
-            else if (item)
-                fill = UiKit::TanFill, line = UiKit::TanLine;
-            else if (open)
-                fill = {1, 1, 1, 0.05f}, line = {0.72f, 0.72f, 0.74f, 0.18f};
-            RectTransform& cell = UiKit::Panel(*list, fmt::format("B{}_{}", c, row), 4, fill, line);
-            UiKit::Place(cell, TL, pitch * c, pitch * r, pitch - 3, pitch - 3);
-            if (!open) {
-                UiKit::Fill(UiKit::Label(cell, "L", "·", 10, UiKit::TextDim, TextAnchor::MiddleCenter).Layout());
-                continue;
+    MenuParts::BuildCells(*list, [&] {
+        for (int r = 0; r < PageRows; ++r) {
+            const int row = page * PageRows + r;
+            for (int c = 0; c < Bag::Columns; ++c) {
+                const bool open = row < usable;
+                const auto found = open ? items.find(CellKey(c, row)) : items.end();
+                const std::shared_ptr<InvItem> item = found != items.end() ? found->second : nullptr;
+                const bool marked = item && options.Marked && options.Marked(*item);
+                Color fill{0.03f, 0.03f, 0.035f, 0.9f}, line{0.2f, 0.2f, 0.22f, 0.5f};
+                if (marked)
+                    fill = {0.28f, 0.12f, 0.1f, 0.95f}, line = {0.85f, 0.45f, 0.35f, 0.95f};
+                else if (item)
+                    fill = UiKit::TanFill, line = UiKit::TanLine;
+                else if (open)
+                    fill = {1, 1, 1, 0.05f}, line = {0.72f, 0.72f, 0.74f, 0.18f};
+                RectTransform& cell = UiKit::Panel(*list, fmt::format("B{}_{}", c, row), 4, fill, line);
+                UiKit::Place(cell, TL, pitch * c, pitch * r, pitch - 3, pitch - 3);
+                if (!open) {
+                    UiKit::Fill(UiKit::Label(cell, "L", "·", 10, UiKit::TextDim, TextAnchor::MiddleCenter).Layout());
+                    continue;
+                }
+                ItemDropZone::Mark(cell, "bag_cell", CellKey(c, row));
+                if (!item)
+                    continue;
+                SpritePtr icon = IconAtlas::ForItem(item->Info());
+                if (icon) {
+                    ImageWidget& image = UiKit::Image(cell, "Icon", icon, Color::White);
+                    image.SetPreserveAspect(true);
+                    UiKit::Fill(image.Layout(), 4);
+                }
+                if (item->Grade() > 0)
+                    UiKit::Fill(UiKit::Label(cell, "Grade", fmt::format("+{}", item->Grade()), 8, UiKit::Gold,
+                                             TextAnchor::UpperLeft, true)
+                                    .Layout(),
+                                3);
+                if (item->Count > 1)
+                    UiKit::Fill(
+                        UiKit::Label(cell, "Count", std::to_string(item->Count), 8, Count, TextAnchor::LowerRight, true)
+                            .Layout(),
+                        3);
+                ItemDragSource::Bind(
+                    cell, icon,
+                    [item, onTap = options.OnTap] {
+                        if (onTap)
+                            onTap(item);
+                    },
+                    [item, onDrop = options.OnDrop](ItemDropZone& zone) {
+                        if (zone.Kind == "bag_cell")
+                            MoveTo(item, zone.Id);
+                        else if (onDrop)
+                            onDrop(item, zone);
+                    },
+                    {});
             }
-            ItemDropZone::Mark(cell, "bag_cell", CellKey(c, row));
-            if (!item)
-                continue;
-            SpritePtr icon = IconAtlas::ForItem(item->Info());
-            if (icon) {
-                ImageWidget& image = UiKit::Image(cell, "Icon", icon, Color::White);
-                image.SetPreserveAspect(true);
-                UiKit::Fill(image.Layout(), 4);
-            }
-            if (item->Grade() > 0)
-                UiKit::Fill(UiKit::Label(cell, "Grade", fmt::format("+{}", item->Grade()), 8, UiKit::Gold,
-                                         TextAnchor::UpperLeft, true)
-                                .Layout(),
-                            3);
-            if (item->Count > 1)
-                UiKit::Fill(
-                    UiKit::Label(cell, "Count", std::to_string(item->Count), 8, Count, TextAnchor::LowerRight, true)
-                        .Layout(),
-                    3);
-            ItemDragSource::Bind(
-                cell, icon,
-                [item, onTap = options.OnTap] {
-                    if (onTap)
-                        onTap(item);
-                },
-                [item, onDrop = options.OnDrop](ItemDropZone& zone) {
-                    if (zone.Kind == "bag_cell")
-                        MoveTo(item, zone.Id);
-                    else if (onDrop)
-                        onDrop(item, zone);
-                },
-                {});
         }
-    }
+    });
 }
 
-void BagPanel::ShowItemActions(const std::shared_ptr<InvItem>& item)
+void BagPanel::ShowBagItemActions(const std::shared_ptr<InvItem>& item)
 {
     SessionContext* live = MenuLive::Session();
     GameHud* hud = MenuLive::Hud();

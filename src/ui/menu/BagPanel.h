@@ -38,10 +38,10 @@ struct BagPanel {
     };
 
     /// The "BagSide" panel at (x, y), w x h in `content`, showing the menu's current bag page.
-    static void Build(GameMenu& menu, RectTransform& content, float x, float y, float w, float h,
-                      const Options& options);
+    static void PagedBag(GameMenu& menu, RectTransform& content, float x, float y, float w, float h,
+                         const Options& options);
     /// The item window or action list for a bag item; nothing without a session or a HUD.
-    static void ShowItemActions(const std::shared_ptr<InvItem>& item);
+    static void ShowBagItemActions(const std::shared_ptr<InvItem>& item);
     /// Moves an item to the bag cell that a "bag_cell" zone stands for.
     static void MoveTo(const std::shared_ptr<InvItem>& item, int zoneId);
 };

@@ -96,16 +96,16 @@ void CharacterScreen::Build(RectTransform& content)
                               UiKit::TextDim)
                      .Layout(),
                  TL, 8, 292, 453, 18);
-    BagPanel::Build(_menu, content, 469, 4, 304, 308,
-                    {.OnDrop =
-                         [](const std::shared_ptr<InvItem>& item, ItemDropZone& zone) {
-                             if (zone.Kind != "equip")
-                                 return;
-                             if (SessionContext* s = MenuLive::Session())
-                                 s->Equip().EquipItem(item, zone.Id);
-                         },
-                     .OnTap = BagPanel::ShowItemActions,
-                     .Stretch = true});
+    BagPanel::PagedBag(_menu, content, 469, 4, 304, 308,
+                       {.OnDrop =
+                            [](const std::shared_ptr<InvItem>& item, ItemDropZone& zone) {
+                                if (zone.Kind != "equip")
+                                    return;
+                                if (SessionContext* s = MenuLive::Session())
+                                    s->Equip().EquipItem(item, zone.Id);
+                            },
+                        .OnTap = BagPanel::ShowBagItemActions,
+                        .Stretch = true});
 }
 
 } // namespace qel

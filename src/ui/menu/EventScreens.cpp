@@ -112,7 +112,8 @@ void EventsScreen::Build(RectTransform& content)
         const bool on = e.State != EventState::Off;
         RectTransform& row = UiKit::Panel(content, fmt::format("E{}", i), 4, UiKit::SlotFill,
                                           on ? UiKit::GoldLine : UiKit::GoldLineFaint);
-        UiKit::Place(row, TL, 16, 40 + 50.f * static_cast<float>(i), 750, 44);
+        // Six rows of 42 at a pitch of 46 end at 312, inside the 318 of the content area; there is no list to scroll.
+        UiKit::Place(row, TL, 16, 40 + 46.f * static_cast<float>(i), 750, 42);
         UiKit::Place(UiKit::Label(row, "N", e.Name, 11, UiKit::TextMain, TextAnchor::MiddleLeft, true).Layout(), TL, 14,
                      4, 300, 20);
         UiKit::Place(UiKit::Label(row, "S", Status(*live, e), 8.5f, on ? UiKit::Gold : UiKit::TextDim).Layout(), TL, 14,

@@ -173,7 +173,7 @@ void GameMenu::Show(Tab tab)
     _pendingRefresh = false;
     const bool redraw = _built && tab == _tab;
     if (redraw)
-        _scrolls.Save(*_content, tab, _resetVerticalScroll);
+        _scrolls.SaveScrolls(*_content, tab, _resetVerticalScroll);
     else
         _scrolls.Clear();
     _resetVerticalScroll = false;
@@ -188,7 +188,7 @@ void GameMenu::Show(Tab tab)
     _built = true;
     ++_rebuilds;
     if (redraw)
-        _scrolls.Restore(*_content, tab);
+        _scrolls.RestoreScrolls(*_content, tab);
 }
 
 void GameMenu::ClearContent()

@@ -222,83 +222,85 @@ void InventoryScreen::BuildGrid(RectTransform& content, float top, float height)
     RectTransform& view = UiKit::MakeScroll(content, 11, top, 230, height, &list);
     MenuParts::KeepOffset(view, *list, 460, _scrollY);
 
-    for (int r = 0; r < BagPanel::PageRows; ++r) {
-        const int row = page * BagPanel::PageRows + r;
-        for (int c = 0; c < Bag::Columns; ++c) {
-            const bool open = row < usable;
-            const auto found = open ? items.find(BagPanel::CellKey(c, row)) : items.end();
-            const std::shared_ptr<InvItem> item = found != items.end() ? found->second : nullptr;
-            Color fill{0.03f, 0.03f, 0.035f, 0.9f}, line{0.2f, 0.2f, 0.22f, 0.6f};
-            if (item && item == _selected)
-                fill = {0.5f, 0.46f, 0.3f, 0.98f}, line = UiKit::Gold;
-            else if (item && live && live->Selling().IsQueuedForSell(*item))
-                fill = {0.28f, 0.12f, 0.1f, 0.92f}, line = {0.85f, 0.45f, 0.35f, 0.9f};
-            else if (item)
-                fill = UiKit::TanFill, line = UiKit::TanLine;
-            else if (open)
-                fill = {1, 1, 1, 0.07f}, line = UiKit::GoldLineFaint;
-            RectTransform& cell = UiKit::Panel(*list, fmt::format("Slot_{}_{}", c, row), 5, fill, line);
-            UiKit::Place(cell, TL, 46.f * c, 46.f * r, 44, 44);
-            if (!open) {
-                UiKit::Fill(UiKit::Label(cell, "L", "·", 10, UiKit::TextDim, TextAnchor::MiddleCenter).Layout());
-                continue;
-            }
-            ItemDropZone::Mark(cell, "bag_cell", BagPanel::CellKey(c, row));
-            if (!item)
-                continue;
-            SpritePtr icon = IconAtlas::ForItem(item->Info());
-            if (icon) {
-                ImageWidget& image = UiKit::Image(cell, "Icon", icon, Color::White);
-                image.SetPreserveAspect(true);
-                UiKit::PlaceCenter(image.Layout(), TL, 22, 22, 38, 38);
-            } else {
-                const std::string name = item->DisplayName();
-                UiKit::Fill(UiKit::Label(cell, "Icon", name.empty() ? "?" : name.substr(0, 8), 7, UiKit::TextDim,
-                                         TextAnchor::MiddleCenter)
-                                .Layout());
-            }
-            if (item->Grade() > 0)
-                UiKit::Fill(UiKit::Label(cell, "Grade", fmt::format("+{}", item->Grade()), 9, UiKit::Gold,
-                                         TextAnchor::UpperLeft, true)
-                                .Layout(),
-                            3);
-            if (item->Count > 1)
-                UiKit::Fill(UiKit::Label(cell, "Count", std::to_string(item->Count), 9.5f, CountColor,
-                                         TextAnchor::LowerRight, true)
-                                .Layout(),
-                            3);
-            ItemDragSource::Bind(
-                cell, icon,
-                [this, item] {
-                    _selected = item;
-                    _menu.BagPage() = std::min(item->Y / BagPanel::PageRows, BagPanel::Pages - 1);
-                    Reshow();
-                },
-                [this, item](ItemDropZone& zone) {
-                    SessionContext* s = MenuLive::Session();
-                    if (zone.Kind == "bag_cell") {
-                        BagPanel::MoveTo(item, zone.Id);
-                    } else if (zone.Kind == "action_quick") {
-                        if (s && ActionQuickQueue::CanActionQuick(item->Info())) {
-                            // The gesture is still being handled: redraw after it, not under it.
-                            s->Combat().Quick.SetActionQuick(zone.Id, item.get());
-                            _menu.Refresh();
-                        } else {
-                            MenuLive::Say("That item can't go on a quick slot.");
+    MenuParts::BuildCells(*list, [&] {
+        for (int r = 0; r < BagPanel::PageRows; ++r) {
+            const int row = page * BagPanel::PageRows + r;
+            for (int c = 0; c < Bag::Columns; ++c) {
+                const bool open = row < usable;
+                const auto found = open ? items.find(BagPanel::CellKey(c, row)) : items.end();
+                const std::shared_ptr<InvItem> item = found != items.end() ? found->second : nullptr;
+                Color fill{0.03f, 0.03f, 0.035f, 0.9f}, line{0.2f, 0.2f, 0.22f, 0.6f};
+                if (item && item == _selected)
+                    fill = {0.5f, 0.46f, 0.3f, 0.98f}, line = UiKit::Gold;
+                else if (item && live && live->Selling().IsQueuedForSell(*item))
+                    fill = {0.28f, 0.12f, 0.1f, 0.92f}, line = {0.85f, 0.45f, 0.35f, 0.9f};
+                else if (item)
+                    fill = UiKit::TanFill, line = UiKit::TanLine;
+                else if (open)
+                    fill = {1, 1, 1, 0.07f}, line = UiKit::GoldLineFaint;
+                RectTransform& cell = UiKit::Panel(*list, fmt::format("Slot_{}_{}", c, row), 5, fill, line);
+                UiKit::Place(cell, TL, 46.f * c, 46.f * r, 44, 44);
+                if (!open) {
+                    UiKit::Fill(UiKit::Label(cell, "L", "·", 10, UiKit::TextDim, TextAnchor::MiddleCenter).Layout());
+                    continue;
+                }
+                ItemDropZone::Mark(cell, "bag_cell", BagPanel::CellKey(c, row));
+                if (!item)
+                    continue;
+                SpritePtr icon = IconAtlas::ForItem(item->Info());
+                if (icon) {
+                    ImageWidget& image = UiKit::Image(cell, "Icon", icon, Color::White);
+                    image.SetPreserveAspect(true);
+                    UiKit::PlaceCenter(image.Layout(), TL, 22, 22, 38, 38);
+                } else {
+                    const std::string name = item->DisplayName();
+                    UiKit::Fill(UiKit::Label(cell, "Icon", name.empty() ? "?" : name.substr(0, 8), 7, UiKit::TextDim,
+                                             TextAnchor::MiddleCenter)
+                                    .Layout());
+                }
+                if (item->Grade() > 0)
+                    UiKit::Fill(UiKit::Label(cell, "Grade", fmt::format("+{}", item->Grade()), 9, UiKit::Gold,
+                                             TextAnchor::UpperLeft, true)
+                                    .Layout(),
+                                3);
+                if (item->Count > 1)
+                    UiKit::Fill(UiKit::Label(cell, "Count", std::to_string(item->Count), 9.5f, CountColor,
+                                             TextAnchor::LowerRight, true)
+                                    .Layout(),
+                                3);
+                ItemDragSource::Bind(
+                    cell, icon,
+                    [this, item] {
+                        _selected = item;
+                        _menu.BagPage() = std::min(item->Y / BagPanel::PageRows, BagPanel::Pages - 1);
+                        Reshow();
+                    },
+                    [this, item](ItemDropZone& zone) {
+                        SessionContext* s = MenuLive::Session();
+                        if (zone.Kind == "bag_cell") {
+                            BagPanel::MoveTo(item, zone.Id);
+                        } else if (zone.Kind == "action_quick") {
+                            if (s && ActionQuickQueue::CanActionQuick(item->Info())) {
+                                // The gesture is still being handled: redraw after it, not under it.
+                                s->Combat().Quick.SetActionQuick(zone.Id, item.get());
+                                _menu.Refresh();
+                            } else {
+                                MenuLive::Say("That item can't go on a quick slot.");
+                            }
                         }
-                    }
-                },
-                [item] {
-                    SessionContext* s = MenuLive::Session();
-                    if (!s)
-                        return;
-                    if (s->Splits().CanDrop(item.get()))
-                        s->Splits().DropItem(item);
-                    else
-                        MenuLive::Say("That can't be dropped.");
-                });
+                    },
+                    [item] {
+                        SessionContext* s = MenuLive::Session();
+                        if (!s)
+                            return;
+                        if (s->Splits().CanDrop(item.get()))
+                            s->Splits().DropItem(item);
+                        else
+                            MenuLive::Say("That can't be dropped.");
+                    });
+            }
         }
-    }
+    });
 }
 
 void InventoryScreen::BuildDetail(RectTransform& pane, float height)

@@ -317,7 +317,7 @@ void ItemBankScreen::Build(RectTransform& content)
         UiKit::Fill(
             UiKit::Label(side, "Empty", "Your item bank is empty.", 9.5f, UiKit::TextDim, TextAnchor::MiddleCenter)
                 .Layout());
-    BagPanel::Build(_menu, content, 332, 22, 264, 286, {.OnTap = BagPanel::ShowItemActions});
+    BagPanel::PagedBag(_menu, content, 332, 22, 264, 286, {.OnTap = BagPanel::ShowBagItemActions});
     BuildDetail(content, selected, live);
 }
 

@@ -87,32 +87,32 @@ void LockerScreen::Build(RectTransform& content)
                          .Layout(),
                      TL, 420, 2, 351, 18);
     BuildLockerSide(content, page);
-    BagPanel::Build(_menu, content, 332, 22, 264, 286,
-                    {.OnDrop =
-                         [page](const std::shared_ptr<InvItem>& item, ItemDropZone& zone) {
-                             SessionContext* s = MenuLive::Session();
-                             if (!s)
-                                 return;
-                             if (zone.Kind == "locker_cell")
-                                 s->Locker().StoreInLocker(page, item, zone.Id % 100, zone.Id / 100);
-                             else if (zone.Kind == "locker")
-                                 s->Locker().StoreInLocker(page, item, -1, -1);
-                         },
-                     .OnTap =
-                         [page](const std::shared_ptr<InvItem>& item) {
-                             SessionContext* s = MenuLive::Session();
-                             GameHud* hud = MenuLive::Hud();
-                             if (!s || !hud)
-                                 return;
-                             hud->ShowItemInfo(item,
-                                               {.ActionLabel = "Deposit",
-                                                .OnAction =
-                                                    [page, item] {
-                                                        if (SessionContext* now = MenuLive::Session())
-                                                            now->Locker().StoreInLocker(page, item, -1, -1);
-                                                    }},
-                                               &s->State);
-                         }});
+    BagPanel::PagedBag(_menu, content, 332, 22, 264, 286,
+                       {.OnDrop =
+                            [page](const std::shared_ptr<InvItem>& item, ItemDropZone& zone) {
+                                SessionContext* s = MenuLive::Session();
+                                if (!s)
+                                    return;
+                                if (zone.Kind == "locker_cell")
+                                    s->Locker().StoreInLocker(page, item, zone.Id % 100, zone.Id / 100);
+                                else if (zone.Kind == "locker")
+                                    s->Locker().StoreInLocker(page, item, -1, -1);
+                            },
+                        .OnTap =
+                            [page](const std::shared_ptr<InvItem>& item) {
+                                SessionContext* s = MenuLive::Session();
+                                GameHud* hud = MenuLive::Hud();
+                                if (!s || !hud)
+                                    return;
+                                hud->ShowItemInfo(item,
+                                                  {.ActionLabel = "Deposit",
+                                                   .OnAction =
+                                                       [page, item] {
+                                                           if (SessionContext* now = MenuLive::Session())
+                                                               now->Locker().StoreInLocker(page, item, -1, -1);
+                                                       }},
+                                                  &s->State);
+                            }});
     BuildGoldSide(content, usable);
 }
 

@@ -3,6 +3,7 @@
 #include "base/NumberFormat.h"
 #include "combat/Progression.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/ScrollView.h"
@@ -120,30 +121,51 @@ RectTransform& MenuParts::ItemGrid(RectTransform& content, size_t count, float y
 {
     RectTransform* list = nullptr;
     RectTransform& view = UiKit::MakeScroll(content, 16, y, 480, h, &list);
-    for (size_t i = 0; i < count; ++i) {
-        Cell cell = cellOf(i);
-        RectTransform& panel =
-            UiKit::Panel(*list, fmt::format("Item{}", i), 8, cell.Selected ? UiKit::TanFill : UiKit::SlotFill,
-                         cell.Selected ? UiKit::TanLine : UiKit::GoldLineFaint);
-        UiKit::Place(panel, TL, static_cast<float>(i % GridColumns) * GridPitch,
-                     static_cast<float>(i / GridColumns) * GridPitch, GridCell, GridCell);
-        if (SpritePtr icon = IconAtlas::ForItem(cell.Info)) {
-            ImageWidget& image = UiKit::Image(panel, "Icon", std::move(icon), Color::White);
-            image.SetPreserveAspect(true);
-            UiKit::PlaceCenter(image.Layout(), TL, 35, 35, 36, 36);
-        } else {
-            UiKit::Fill(UiKit::Label(panel, "Icon", "?", 14, UiKit::TextDim, TextAnchor::MiddleCenter).Layout());
+    BuildCells(*list, [&] {
+        for (size_t i = 0; i < count; ++i) {
+            Cell cell = cellOf(i);
+            RectTransform& panel =
+                UiKit::Panel(*list, fmt::format("Item{}", i), 8, cell.Selected ? UiKit::TanFill : UiKit::SlotFill,
+                             cell.Selected ? UiKit::TanLine : UiKit::GoldLineFaint);
+            UiKit::Place(panel, TL, static_cast<float>(i % GridColumns) * GridPitch,
+                         static_cast<float>(i / GridColumns) * GridPitch, GridCell, GridCell);
+            if (SpritePtr icon = IconAtlas::ForItem(cell.Info)) {
+                ImageWidget& image = UiKit::Image(panel, "Icon", std::move(icon), Color::White);
+                image.SetPreserveAspect(true);
+                UiKit::PlaceCenter(image.Layout(), TL, 35, 35, 36, 36);
+            } else {
+                UiKit::Fill(UiKit::Label(panel, "Icon", "?", 14, UiKit::TextDim, TextAnchor::MiddleCenter).Layout());
+            }
+            if (cell.Count > 1)
+                UiKit::Fill(UiKit::Label(panel, "Count", std::to_string(cell.Count), 8, UiKit::TextMain,
+                                         TextAnchor::LowerRight, true)
+                                .Layout(),
+                            5);
+            UiKit::Clickable(panel, std::move(cell.Pick));
         }
-        if (cell.Count > 1)
-            UiKit::Fill(UiKit::Label(panel, "Count", std::to_string(cell.Count), 8, UiKit::TextMain,
-                                     TextAnchor::LowerRight, true)
-                            .Layout(),
-                        5);
-        UiKit::Clickable(panel, std::move(cell.Pick));
-    }
+    });
     const auto rows = static_cast<float>((count + GridColumns - 1) / GridColumns);
     list->SetSizeDelta({list->SizeDelta().x, rows * GridPitch});
     return view;
+}
+
+void MenuParts::BuildCells(RectTransform& list, const std::function<void()>& build)
+{
+    SceneObject* place = list.Object().Parent();
+    Canvas* canvas = place ? place->GetInParents<Canvas>(Inactive::Include) : nullptr;
+    if (!canvas) {
+        build();
+        return;
+    }
+    // The list is its place's last child (a scroll view holds only its list), so it goes back where it was.
+    list.Object().SetParent(&canvas->Object());
+    try {
+        build();
+    } catch (...) {
+        list.Object().SetParent(place);
+        throw;
+    }
+    list.Object().SetParent(place);
 }
 
 } // namespace qel

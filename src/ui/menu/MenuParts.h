@@ -56,6 +56,11 @@ struct MenuParts {
         });
     }
 
+    /// Runs `build`, which fills `list` with many cells, while the list hangs right under its canvas, then puts
+    /// the list back in its place. Every widget setting looks up through its parents for the canvas to mark; the
+    /// short path makes the rebuild of a long grid cheap.
+    static void BuildCells(RectTransform& list, const std::function<void()>& build);
+
     static constexpr int GridColumns = 6;
     static constexpr float GridPitch = 78, GridCell = 70;
 

@@ -20,7 +20,7 @@ constexpr Tab Group8[] = {Tab::Settings};
 
 } // namespace
 
-const std::array<std::string_view, MenuTabs::Count> MenuTabs::Names = {
+const std::array<std::string_view, MenuTabs::Count> MenuTabs::TabNames = {
     "Character", "Skills",       "Inventory", "Trade",     "Quests",     "Party",         "Shop",
     "Locker",    "Item Bank",    "Item Shop", "DUZO Vote", "Attendance", "Market Search", "My Shop",
     "Club",      "Events",       "Rewards",   "Rankings",  "Bosses",     "Record",        "Pet",
@@ -41,7 +41,7 @@ const std::array<std::span<const MenuTabs::Tab>, MenuTabs::GroupCount> MenuTabs:
 std::string_view MenuTabs::NameOf(Tab tab)
 {
     const size_t index = Index(tab);
-    return index < Count ? Names[index] : std::string_view{};
+    return index < Count ? TabNames[index] : std::string_view{};
 }
 
 int MenuTabs::GroupOf(Tab tab)

@@ -46,7 +46,7 @@ struct MenuTabs {
     static constexpr size_t GroupCount = 9;
 
     /// Titles, indexed by tab.
-    static const std::array<std::string_view, Count> Names;
+    static const std::array<std::string_view, Count> TabNames;
     /// The tabs' own names, which name their chips ("Sub" + name).
     static const std::array<std::string_view, Count> Ids;
     /// Each group's tabs in chip order.

@@ -24,7 +24,7 @@ RectTransform* ViewportOf(const ScrollView& list)
 
 } // namespace
 
-size_t ScrollMemory::KeyHash::operator()(const Key& key) const
+size_t ScrollMemory::ScrollKeyHash::operator()(const ScrollKey& key) const
 {
     size_t hash = std::hash<std::string>{}(key.Parent);
     for (int part : {static_cast<int>(key.Tab), key.X, key.Y, key.W, key.H})
@@ -32,9 +32,9 @@ size_t ScrollMemory::KeyHash::operator()(const Key& key) const
     return hash;
 }
 
-ScrollMemory::Key ScrollMemory::KeyOf(MenuTabs::Tab tab, const ScrollView& list)
+ScrollMemory::ScrollKey ScrollMemory::ScrollKeyOf(MenuTabs::Tab tab, const ScrollView& list)
 {
-    Key key{.Tab = tab};
+    ScrollKey key{.Tab = tab};
     if (const RectTransform* viewport = ViewportOf(list)) {
         if (const SceneObject* parent = viewport->Object().Parent())
             key.Parent = parent->Name();
@@ -47,7 +47,7 @@ ScrollMemory::Key ScrollMemory::KeyOf(MenuTabs::Tab tab, const ScrollView& list)
     return key;
 }
 
-void ScrollMemory::Save(const RectTransform& content, MenuTabs::Tab tab, bool clearVertical)
+void ScrollMemory::SaveScrolls(const RectTransform& content, MenuTabs::Tab tab, bool clearVertical)
 {
     content.Object().ForEachInChildren<ScrollView>([&](ScrollView& list) {
         if (!list.IsLive() || !list.Content())
@@ -55,11 +55,11 @@ void ScrollMemory::Save(const RectTransform& content, MenuTabs::Tab tab, bool cl
         Vec2 at = list.Content()->AnchoredPosition();
         if (clearVertical && list.Vertical())
             at.y = 0;
-        _positions[KeyOf(tab, list)] = at;
+        _positions[ScrollKeyOf(tab, list)] = at;
     });
 }
 
-void ScrollMemory::Restore(const RectTransform& content, MenuTabs::Tab tab) const
+void ScrollMemory::RestoreScrolls(const RectTransform& content, MenuTabs::Tab tab) const
 {
     if (_positions.empty())
         return;
@@ -68,7 +68,7 @@ void ScrollMemory::Restore(const RectTransform& content, MenuTabs::Tab tab) cons
         const RectTransform* viewport = ViewportOf(list);
         if (!list.IsLive() || !listContent || !viewport)
             return;
-        const auto stored = _positions.find(KeyOf(tab, list));
+        const auto stored = _positions.find(ScrollKeyOf(tab, list));
         if (stored == _positions.end())
             return;
         const Vec2 room = glm::max(listContent->Size() - viewport->Size(), Vec2(0));

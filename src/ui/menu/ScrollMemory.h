@@ -17,31 +17,31 @@ class ScrollView;
 class ScrollMemory {
 public:
     /// One list of one screen.
-    struct Key {
+    struct ScrollKey {
         MenuTabs::Tab Tab{};
         /// The name of the viewport's parent; empty without one.
         std::string Parent;
         int X = 0, Y = 0, W = 0, H = 0;
 
-        bool operator==(const Key&) const = default;
+        bool operator==(const ScrollKey&) const = default;
     };
-    struct KeyHash {
-        size_t operator()(const Key& key) const;
+    struct ScrollKeyHash {
+        size_t operator()(const ScrollKey& key) const;
     };
 
     /// The tab, the viewport's parent name, and its anchored position and size, each rounded half to even.
-    static Key KeyOf(MenuTabs::Tab tab, const ScrollView& list);
+    static ScrollKey ScrollKeyOf(MenuTabs::Tab tab, const ScrollView& list);
 
     /// Stores where each live list under `content` stands; vertical positions as the top when
     /// `clearVertical`, so that a new page or filter starts at the top while side lists keep their place.
-    void Save(const RectTransform& content, MenuTabs::Tab tab, bool clearVertical);
+    void SaveScrolls(const RectTransform& content, MenuTabs::Tab tab, bool clearVertical);
     /// Puts back every stored list under `content`, clamped to what its new content can scroll, and stops it.
-    void Restore(const RectTransform& content, MenuTabs::Tab tab) const;
+    void RestoreScrolls(const RectTransform& content, MenuTabs::Tab tab) const;
     void Clear() { _positions.clear(); }
     bool Empty() const { return _positions.empty(); }
 
 private:
-    std::unordered_map<Key, Vec2, KeyHash> _positions;
+    std::unordered_map<ScrollKey, Vec2, ScrollKeyHash> _positions;
 };
 
 } // namespace qel

@@ -268,7 +268,7 @@ void ShopScreen::Build(RectTransform& content)
         return;
     }
     if (mode == Mode::Sale && (!wares.ShopItems.empty() || (npc->Info && npc->Info->IsMerchant()))) {
-        BuildDesk(content, *live, *npc);
+        BuildMerchantDesk(content, *live, *npc);
         return;
     }
     if (mode == Mode::Sale || wares.ShopItems.empty()) {
@@ -402,7 +402,7 @@ void ShopScreen::BuildDetail(RectTransform& content, SessionContext& live, Mode 
     MenuParts::ActionButton(content, "Buy", BuyLabel(mode, ware), 524, 262, 240, 34, true, [copy] { Buy(copy, 1); });
 }
 
-void ShopScreen::BuildDesk(RectTransform& content, SessionContext& live, const CrowActor& npc)
+void ShopScreen::BuildMerchantDesk(RectTransform& content, SessionContext& live, const CrowActor& npc)
 {
     const NpcShops& wares = live.Wares();
     Header(content, TitleOf(wares, npc, "Store"), 10, 500);
@@ -418,11 +418,11 @@ void ShopScreen::BuildDesk(RectTransform& content, SessionContext& live, const C
                      .Layout(),
                  TL, 10, 22, 761, 14);
     BuildStore(content, live, PagesOf(wares.ShopItems));
-    BagPanel::Build(_menu, content, 332, 36, 264, 274,
-                    {.OnDrop = DropBagItem, .OnTap = TapBagItem, .Marked = [](const InvItem& item) {
-                         const SessionContext* s = MenuLive::Session();
-                         return s && s->Selling().IsQueuedForSell(item);
-                     }});
+    BagPanel::PagedBag(_menu, content, 332, 36, 264, 274,
+                       {.OnDrop = DropBagItem, .OnTap = TapBagItem, .Marked = [](const InvItem& item) {
+                            const SessionContext* s = MenuLive::Session();
+                            return s && s->Selling().IsQueuedForSell(item);
+                        }});
     BuildSellSide(content, live);
 }
 

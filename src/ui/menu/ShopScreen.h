@@ -34,7 +34,7 @@ public:
 
 private:
     void BuildGeneric(RectTransform& content, SessionContext& live, const CrowActor& npc);
-    void BuildDesk(RectTransform& content, SessionContext& live, const CrowActor& npc);
+    void BuildMerchantDesk(RectTransform& content, SessionContext& live, const CrowActor& npc);
     void BuildStore(RectTransform& content, SessionContext& live, const std::vector<int32_t>& pages);
     void BuildSellSide(RectTransform& content, SessionContext& live);
     void BuildDetail(RectTransform& content, SessionContext& live, Mode mode, const Ware& ware);

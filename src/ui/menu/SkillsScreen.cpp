@@ -53,14 +53,14 @@ std::optional<uint32_t> PriceOf(const SkillInfo& skill)
 
 } // namespace
 
-const std::array<std::string_view, 16> SkillsScreen::TabKeys = {
+const std::array<std::string_view, 16> SkillsScreen::SkillTabKeys = {
     "SKILL_TAB_TITLE_FIGHTER",   "SKILL_TAB_TITLE_ARMS",      "SKILL_TAB_TITLE_ARCHER",    "SKILL_TAB_TITLE_SPIRIT",
     "SKILL_TAB_TITLE_EXTREME_M", "SKILL_TAB_TITLE_EXTREME_W", "SKILL_TAB_TITLE_FIGHTER",   "SKILL_TAB_TITLE_ARMS",
     "SKILL_TAB_TITLE_ARCHER",    "SKILL_TAB_TITLE_SPIRIT",    "SKILL_TAB_TITLE_SCIENTIST", "SKILL_TAB_TITLE_SCIENTIST",
     "SKILL_TAB_TITLE_ASSASSIN",  "SKILL_TAB_TITLE_ASSASSIN",  "SKILL_TAB_TITLE_TRICKER",   "SKILL_TAB_TITLE_TRICKER",
 };
 
-int SkillsScreen::MidBegin(int classIndex)
+int SkillsScreen::SkillMidBegin(int classIndex)
 {
     return classIndex >= 1 && classIndex <= 15 ? MidBegins[static_cast<size_t>(classIndex - 1)] : 0;
 }
@@ -71,7 +71,7 @@ std::vector<const SkillInfo*> SkillsScreen::Tree(const PlayerState& state, int c
     const SkillTable::Map* skills = GameData::Skills();
     if (!skills)
         return tree;
-    const int mid = MidBegin(classIndex) + std::clamp(category, 0, 3);
+    const int mid = SkillMidBegin(classIndex) + std::clamp(category, 0, 3);
     for (const auto& [id, skill] : *skills) {
         const bool classFits = skill.LearnClass == 0xFFFFFFFF || (skill.LearnClass >> (classIndex & 31) & 1) != 0;
         if (skill.MainId == mid && skill.IsClassicCapSkill() && classFits &&
@@ -104,8 +104,8 @@ bool SkillsScreen::MeetsLearnStep(const SkillInfo& skill, int step, const Player
     return true;
 }
 
-bool SkillsScreen::CanRaise(const SkillInfo* skill, const LearnedSkill* learned, const PlayerState& state,
-                            const CombatRatings* ratings)
+bool SkillsScreen::CanRaiseTreeSkill(const SkillInfo* skill, const LearnedSkill* learned, const PlayerState& state,
+                                     const CombatRatings* ratings)
 {
     if (!skill)
         return false;
@@ -175,7 +175,7 @@ void SkillsScreen::Build(RectTransform& content)
     std::array<std::string, 4> labels;
     for (size_t i = 0; i < 4; ++i)
         labels[i] = DefaultCategories[i];
-    const std::vector<std::string> words = GameData::GameWords(TabKeys[static_cast<size_t>(classIndex)]);
+    const std::vector<std::string> words = GameData::GameWords(SkillTabKeys[static_cast<size_t>(classIndex)]);
     for (size_t i = 0; i < std::min<size_t>(4, words.size()); ++i)
         if (const std::string_view word = Trim(words[i]); !word.empty())
             labels[i] = std::string(word);
@@ -230,7 +230,7 @@ void SkillsScreen::Build(RectTransform& content)
                      TL, 56, 6, 360, 18);
         UiKit::Place(UiKit::Label(row, "Need", NeedLine(*skill, learned), 9.5f, UiKit::Hex("E6E6E6")).Layout(), TL, 56,
                      27, 360, 18);
-        const bool active = live && CanRaise(skill, learned, state, &ratings);
+        const bool active = live && CanRaiseTreeSkill(skill, learned, state, &ratings);
         RectTransform& up = UiKit::Panel(row, "Up", 4, active ? UiKit::TanFill : UiKit::ChipFill,
                                          active ? UiKit::TanLine : UiKit::GoldLineFaint);
         UiKit::Place(up, TL, 432, 12, 30, 28);
@@ -242,7 +242,7 @@ void SkillsScreen::Build(RectTransform& content)
             Reshow();
         });
         if (active)
-            UiKit::Clickable(up, [this, skill] { Raise(*skill); });
+            UiKit::Clickable(up, [this, skill] { RaiseTreeSkill(*skill); });
     }
     MenuParts::KeepOffset(view, *list, std::max<float>(1, static_cast<float>(tree.size())) * RowPitch, _scrollY);
     if (tree.empty())
@@ -270,10 +270,10 @@ void SkillsScreen::Build(RectTransform& content)
         desc.SetWrap(true);
         UiKit::Place(desc.Layout(), TL, 524, 94, 245, 158);
     }
-    BuildQuickStrip(content, 258);
+    BuildQuickSkillStrip(content, 258);
 }
 
-void SkillsScreen::BuildQuickStrip(RectTransform& content, float topY)
+void SkillsScreen::BuildQuickSkillStrip(RectTransform& content, float topY)
 {
     const PlayerState& state = _menu.State();
     UiKit::Place(UiKit::Image(content, "QLine", nullptr, UiKit::GoldLineFaint).Layout(), TL, 0, topY, 781, 1);
@@ -323,7 +323,7 @@ void SkillsScreen::BuildQuickStrip(RectTransform& content, float topY)
     }
 }
 
-void SkillsScreen::Raise(const SkillInfo& skill)
+void SkillsScreen::RaiseTreeSkill(const SkillInfo& skill)
 {
     GameHud* hud = MenuLive::Hud();
     const std::optional<Question> question = RaiseQuestion(skill, _menu.State().FindSkill(skill.Id()));

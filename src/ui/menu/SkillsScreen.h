@@ -22,7 +22,7 @@ struct SkillInfo;
 class SkillsScreen : public MenuScreen {
 public:
     /// The words that name a class's four categories, by class index.
-    static const std::array<std::string_view, 16> TabKeys;
+    static const std::array<std::string_view, 16> SkillTabKeys;
     static constexpr std::array<std::string_view, 4> DefaultCategories = {"POW", "DEX", "INT", "Etc"};
 
     explicit SkillsScreen(GameMenu& menu) : _menu(menu) {}
@@ -30,7 +30,7 @@ public:
     void Build(RectTransform& content) override;
 
     /// The main id of the first category of a class's tree; the others follow it.
-    static int MidBegin(int classIndex);
+    static int SkillMidBegin(int classIndex);
     /// The skills of one category of a class, by grade then sub id: those of the era's cap that the class may
     /// learn, and those shown only once learned when they are.
     static std::vector<const SkillInfo*> Tree(const PlayerState& state, int classIndex, int category);
@@ -39,8 +39,8 @@ public:
                                const CombatRatings* ratings);
     /// Whether a row's "+" is active: the next level exists and its needs are met, or, for a skill not yet
     /// learned, it has a price the player can pay.
-    static bool CanRaise(const SkillInfo* skill, const LearnedSkill* learned, const PlayerState& state,
-                         const CombatRatings* ratings);
+    static bool CanRaiseTreeSkill(const SkillInfo* skill, const LearnedSkill* learned, const PlayerState& state,
+                                  const CombatRatings* ratings);
     /// "Point Needed: 3", "Need Lv.12 · SP 2", "Max Level", with "Lv. 2 / 9   " in front once learned.
     static std::string NeedLine(const SkillInfo& skill, const LearnedSkill* learned);
     /// The question before learning or raising: title and body; none for an unlearned skill without a price.
@@ -56,8 +56,8 @@ public:
 private:
     /// The "+" of a row: asks first, then raises a learned skill or buys an unlearned one through the session,
     /// whose own checks say why not.
-    void Raise(const SkillInfo& skill);
-    void BuildQuickStrip(RectTransform& content, float topY);
+    void RaiseTreeSkill(const SkillInfo& skill);
+    void BuildQuickSkillStrip(RectTransform& content, float topY);
     void Reshow();
 
     GameMenu& _menu;

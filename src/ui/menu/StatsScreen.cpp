@@ -110,7 +110,7 @@ void StatsScreen::Build(RectTransform& content)
     MenuParts::StatColumn(content, "C", 495.5f, ColumnY, ColumnW, RowH, c);
 
     float noteY = 168;
-    if (const std::optional<std::string> grind = WornGrind()) {
+    if (const std::optional<std::string> grind = FormatWornGrind()) {
         UiKit::Place(UiKit::Label(content, "Grind", *grind, 8, UiKit::Gold).Layout(), TL, 107.5f, 168, 566, 14);
         noteY = 182;
     }
@@ -121,7 +121,7 @@ void StatsScreen::Build(RectTransform& content)
     UiKit::Place(note.Layout(), TL, 107.5f, noteY, 566, 14);
 }
 
-std::optional<std::string> StatsScreen::WornGrind()
+std::optional<std::string> StatsScreen::FormatWornGrind()
 {
     const SessionContext* live = MenuLive::Session();
     if (!live)

@@ -19,7 +19,7 @@ public:
     void Build(RectTransform& content) override;
     /// The grades of the worn gear in one line ("Grind: Weapon +7 · Armor +5"); none without a session or
     /// when nothing worn is graded.
-    static std::optional<std::string> WornGrind();
+    static std::optional<std::string> FormatWornGrind();
 
 private:
     const PlayerState& _state;

@@ -68,9 +68,10 @@ void TradeScreen::Build(RectTransform& content)
         return;
     }
     const std::string partner = live->Trading().TradePartnerName();
-    BuildSide(content, 16, "You", state.Name, StatusLine(state.TradeLocked, state.TradeAgreed), state.TradeOurs, true);
-    BuildSide(content, 400, partner, partner, StatusLine(state.TradeTheyLocked, state.TradeTheyAgreed),
-              state.TradeTheirs, false);
+    BuildTradeSide(content, 16, "You", state.Name, StatusLine(state.TradeLocked, state.TradeAgreed), state.TradeOurs,
+                   true);
+    BuildTradeSide(content, 400, partner, partner, StatusLine(state.TradeTheyLocked, state.TradeTheyAgreed),
+                   state.TradeTheirs, false);
 
     UiKit::Place(UiKit::Label(content, "YouG",
                               fmt::format("Your gold <color=#E8C26A>{}</color>", FormatGrouped(state.TradeMoney)), 9,
@@ -116,8 +117,8 @@ void TradeScreen::Build(RectTransform& content)
     BuildBag(content);
 }
 
-void TradeScreen::BuildSide(RectTransform& content, float x, const std::string& title, const std::string& name,
-                            std::string_view status, const std::vector<TradeSlot>& slots, bool ours)
+void TradeScreen::BuildTradeSide(RectTransform& content, float x, const std::string& title, const std::string& name,
+                                 std::string_view status, const std::vector<TradeSlot>& slots, bool ours)
 {
     const PlayerState& state = _menu.State();
     // Player names are typed by players: shown as they are, never read as markup.

@@ -25,8 +25,8 @@ public:
     static std::string_view StatusLine(bool locked, bool agreed);
 
 private:
-    void BuildSide(RectTransform& content, float x, const std::string& title, const std::string& name,
-                   std::string_view status, const std::vector<TradeSlot>& slots, bool ours);
+    void BuildTradeSide(RectTransform& content, float x, const std::string& title, const std::string& name,
+                        std::string_view status, const std::vector<TradeSlot>& slots, bool ours);
     void BuildBag(RectTransform& content);
 
     GameMenu& _menu;

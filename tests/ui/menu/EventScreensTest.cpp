@@ -66,6 +66,13 @@ protected:
     {
         return driver.Find("E" + std::to_string(i)).FindChild(child)->Get<Button>() != nullptr;
     }
+    /// The top and bottom edges of an element, in window pixels counted downwards.
+    static std::pair<float, float> ScreenSpan(SceneObject& o)
+    {
+        const auto corners = o.Get<RectTransform>()->ScreenCorners();
+        const auto [low, high] = std::ranges::minmax(corners, {}, &Vec2::y);
+        return {-high.y, -low.y};
+    }
     static constexpr int32_t TyrannyBase = 4639, SchoolWarsBase = 4749, CdmBase = 5009, PbgBase = 5509;
 };
 
@@ -75,11 +82,19 @@ TEST_F(EventScreensTest, TheEventsScreenShowsEachEventsStateNotesAndTheButtonsIt
     Tap("SubEvents");
     ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Events);
     EXPECT_EQ(InMenu("Title").Get<TextLabel>()->Text(), "PvP Events");
-    // Registry order, one row each, 50 apart.
+    // Registry order, one row each, and all six inside the content area with nothing to scroll.
     const auto& events = Context().Events().Events();
     ASSERT_EQ(events.size(), 6u);
     EXPECT_EQ(Row(0, "N"), "Tyranny");
     EXPECT_EQ(Row(4, "N"), "Club Death Match");
+    const auto [contentTop, contentBottom] = ScreenSpan(InMenu("Content"));
+    float lastBottom = contentTop;
+    for (int i = 0; i < 6; ++i) {
+        const auto [top, bottom] = ScreenSpan(driver.Find("E" + std::to_string(i)));
+        EXPECT_GE(top, lastBottom) << "row " << i << " overlaps the one above";
+        EXPECT_LE(bottom, contentBottom) << "row " << i << " runs past the content area";
+        lastBottom = bottom;
+    }
 
     Wars& wars = Context().WarNews();
     wars.TyrannyNext = EventSchedule{.Weekday = 1, .Hour = 9, .Minute = 5};

@@ -115,12 +115,12 @@ TEST_F(SkillsScreenTest, ThePlusAsksThenRaisesThroughTheSessionAndTheSkillGoesOn
 
 TEST(SkillsScreenRules, TreeBeginningsNeedsAndQuestions)
 {
-    EXPECT_EQ(SkillsScreen::MidBegin(0), 0);
-    EXPECT_EQ(SkillsScreen::MidBegin(6), 0);
-    EXPECT_EQ(SkillsScreen::MidBegin(4), 30);
-    EXPECT_EQ(SkillsScreen::MidBegin(5), 30);
-    EXPECT_EQ(SkillsScreen::MidBegin(15), 56);
-    EXPECT_EQ(SkillsScreen::MidBegin(16), 0);
+    EXPECT_EQ(SkillsScreen::SkillMidBegin(0), 0);
+    EXPECT_EQ(SkillsScreen::SkillMidBegin(6), 0);
+    EXPECT_EQ(SkillsScreen::SkillMidBegin(4), 30);
+    EXPECT_EQ(SkillsScreen::SkillMidBegin(5), 30);
+    EXPECT_EQ(SkillsScreen::SkillMidBegin(15), 56);
+    EXPECT_EQ(SkillsScreen::SkillMidBegin(16), 0);
 
     SkillInfo skill;
     skill.MainId = 4;
@@ -134,13 +134,13 @@ TEST(SkillsScreenRules, TreeBeginningsNeedsAndQuestions)
     const LearnedSkill ninth{.Info = &skill, .Level = 8};
     EXPECT_EQ(SkillsScreen::NeedLine(skill, &eighth), "Lv. 8 / 9   Point Needed: 1");
     EXPECT_EQ(SkillsScreen::NeedLine(skill, &ninth), "Lv. 9 / 9   Max Level");
-    EXPECT_TRUE(SkillsScreen::CanRaise(&skill, &eighth, state, nullptr));
-    EXPECT_FALSE(SkillsScreen::CanRaise(&skill, &ninth, state, nullptr));
+    EXPECT_TRUE(SkillsScreen::CanRaiseTreeSkill(&skill, &eighth, state, nullptr));
+    EXPECT_FALSE(SkillsScreen::CanRaiseTreeSkill(&skill, &ninth, state, nullptr));
     // Past nine levels the last step is the limit all the same.
     skill.MaxLevel = 12;
-    EXPECT_FALSE(SkillsScreen::CanRaise(&skill, &ninth, state, nullptr));
+    EXPECT_FALSE(SkillsScreen::CanRaiseTreeSkill(&skill, &ninth, state, nullptr));
     // Unlearned and without a price: never.
-    EXPECT_FALSE(SkillsScreen::CanRaise(&skill, nullptr, state, nullptr));
+    EXPECT_FALSE(SkillsScreen::CanRaiseTreeSkill(&skill, nullptr, state, nullptr));
 
     const auto one = SkillsScreen::RaiseQuestion(skill, &eighth);
     ASSERT_TRUE(one);
