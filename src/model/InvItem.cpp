@@ -45,7 +45,7 @@ Bytes InvItem::RecordAt(ByteSpan message, int64_t offset)
     return record;
 }
 
-std::shared_ptr<InvItem> InvItem::FromEntry(ByteSpan message, int64_t offset)
+std::shared_ptr<InvItem> InvItem::ReadInvenItem(ByteSpan message, int64_t offset)
 {
     const ByteReader in(message);
     auto item = std::make_shared<InvItem>();

@@ -45,7 +45,7 @@ struct InvItem {
     /// Reads a bag entry at `offset` of a whole message (header included). The record is zero-filled where the
     /// message is shorter, and the grades read 0 unless byte offset + 46 lies inside it. The caller checks that
     /// the cell and ids are inside.
-    static std::shared_ptr<InvItem> FromEntry(ByteSpan message, int64_t offset);
+    static std::shared_ptr<InvItem> ReadInvenItem(ByteSpan message, int64_t offset);
     /// The 74 bytes of a record at `offset`, zero-filled past the end of `message`.
     static Bytes RecordAt(ByteSpan message, int64_t offset);
     /// A u32 of the item's record; 0 without a record or past its end.

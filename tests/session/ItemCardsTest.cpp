@@ -59,7 +59,7 @@ protected:
         Feed(wire::Message(N::GctrlInvenDelete, [&](ByteWriter& w) { w.U16(cell.first).U16(cell.second); }));
         Own(cell, item);
     }
-    std::shared_ptr<InvItem> At(int32_t x, int32_t y) const { return Bag::ItemAt(session->Context().State, x, y); }
+    std::shared_ptr<InvItem> At(int32_t x, int32_t y) const { return Bag::BagItemAt(session->Context().State, x, y); }
     void Answer(bool yes) { driver.Tap(driver.Find(yes ? "Yes" : "No")); }
     void Choose(std::string_view label) { driver.Tap(driver.FindText(label)); }
     void Type(std::string_view text)

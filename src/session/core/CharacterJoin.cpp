@@ -120,7 +120,7 @@ void CharacterJoin::OnCharItem(ByteSpan message)
 {
     if (message.size() < BagEntryMinSize)
         return;
-    std::shared_ptr<InvItem> item = InvItem::FromEntry(message, 8);
+    std::shared_ptr<InvItem> item = InvItem::ReadInvenItem(message, 8);
     // One entry per cell: a burst that comes again replaces what the first one put there.
     ItemList& bag = _session.State.Inventory;
     const auto sameCell =

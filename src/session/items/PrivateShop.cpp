@@ -333,7 +333,7 @@ void PrivateShop::OnRegItemFb(ByteSpan message)
                        .Y = r.U16At(14),
                        .Num = static_cast<int32_t>(r.U32At(24)),
                        .Price = r.I64At(16)};
-    if (const auto item = Bag::ItemAt(_session.State, listing.X, listing.Y))
+    if (const auto item = Bag::BagItemAt(_session.State, listing.X, listing.Y))
         listing.ItemId = item->Id;
     _session.State.MyShop.push_back(listing);
     _session.RefreshMenu();

@@ -50,7 +50,7 @@ void SplitDrop::SplitInventory(const std::shared_ptr<InvItem>& item, int32_t amo
         return;
     }
     amount = std::clamp(amount, 1, item->Count - 1);
-    if (!Bag::FreeCell(_session.State)) {
+    if (!Bag::FreeBagCell(_session.State)) {
         _session.Say("Bag full — free one cell to split.");
         return;
     }

@@ -158,7 +158,7 @@ void Trade::TradeAgree()
         return;
     }
     // Each incoming item needs a cell; the own outgoing ones free theirs.
-    const size_t room = state.TradeOurs.size() + static_cast<size_t>(Bag::FreeCellCount(state));
+    const size_t room = state.TradeOurs.size() + static_cast<size_t>(Bag::FreeBagCellCount(state));
     if (room < state.TradeTheirs.size()) {
         _session.Say("Your bag doesn't have room for their items.");
         return;
@@ -350,7 +350,7 @@ void Trade::OnItemRegistTar(ByteSpan message)
     std::vector<TradeSlot>* side = SideOf(in.U32At(8), own);
     if (!side)
         return;
-    const std::shared_ptr<InvItem> item = InvItem::FromEntry(message, 12);
+    const std::shared_ptr<InvItem> item = InvItem::ReadInvenItem(message, 12);
     TradeSlot slot{.ItemId = item->Id, .Count = item->Count, .X = item->X, .Y = item->Y};
     const auto there =
         std::ranges::find_if(*side, [&](const TradeSlot& held) { return held.X == slot.X && held.Y == slot.Y; });

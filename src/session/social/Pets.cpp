@@ -582,7 +582,7 @@ void Pets::OnPetLearnSkillFb(ByteSpan msg)
     }
     uint32_t skill = _pendingPetSkillId;
     if (msg.size() >= 16)
-        if (const auto book = Bag::ItemAt(_session.State, r.U16At(12), r.U16At(14)))
+        if (const auto book = Bag::BagItemAt(_session.State, r.U16At(12), r.U16At(14)))
             if (const ItemInfo* info = book->Info(); info && info->SkillBookId != NoSkill)
                 skill = info->SkillBookId;
     _pendingPetSkillId = NoSkill;

@@ -37,7 +37,7 @@ BagPanel::Map BagPanel::Items(const PlayerState& state)
     for (const auto& item : state.Inventory) {
         if (!item || (live && live->Selling().IsSellHidden(*item)))
             continue;
-        if (item->X >= 0 && item->X < Bag::Columns && item->Y >= 0 && item->Y < Bag::MaxRows)
+        if (item->X >= 0 && item->X < Bag::Columns && item->Y >= 0 && item->Y < Bag::BagMaxRows)
             map.emplace(CellKey(item->X, item->Y), item);
     }
     return map;
@@ -45,7 +45,7 @@ BagPanel::Map BagPanel::Items(const PlayerState& state)
 
 int BagPanel::UsableRows(const PlayerState& state)
 {
-    return MenuLive::Session() ? Bag::UsableRows(state) : Bag::DefaultRows;
+    return MenuLive::Session() ? Bag::UsableBagRows(state) : Bag::BagDefRows;
 }
 
 void BagPanel::MoveTo(const std::shared_ptr<InvItem>& item, int zoneId)

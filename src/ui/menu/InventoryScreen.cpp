@@ -127,7 +127,7 @@ void InventoryScreen::Build(RectTransform& content)
         });
     }
 
-    const int remaining = live ? Bag::LinesRemaining(state) : 0;
+    const int remaining = live ? Bag::BagLinesRemaining(state) : 0;
     const std::string count = remaining >= 1
                                   ? fmt::format("{} items · {}/50 rows (+1 Bag Line)", state.Inventory.size(), usable)
                                   : fmt::format("{} items · {}/50 rows", state.Inventory.size(), usable);
