@@ -44,7 +44,7 @@ std::optional<Cell> FreeBagCellExcept(const PlayerState& player, const std::set<
 {
     const int rows = UsableBagRows(player);
     for (int32_t y = 0; y < rows; ++y)
-        for (int32_t x = 0; x < Columns; ++x)
+        for (int32_t x = 0; x < BagColumns; ++x)
             if (!skip.contains({x, y}) && !BagItemAt(player, x, y))
                 return Cell{x, y};
     return std::nullopt;
@@ -60,7 +60,7 @@ int FreeBagCellCount(const PlayerState& player)
     int count = 0;
     const int rows = UsableBagRows(player);
     for (int32_t y = 0; y < rows; ++y)
-        for (int32_t x = 0; x < Columns; ++x)
+        for (int32_t x = 0; x < BagColumns; ++x)
             count += BagItemAt(player, x, y) ? 0 : 1;
     return count;
 }

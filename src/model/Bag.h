@@ -12,7 +12,7 @@ namespace qel {
 /// an item itself; these only place what the server sent and answer questions about cells.
 namespace Bag {
 
-constexpr int Columns = 5;
+constexpr int BagColumns = 5;
 constexpr int BagDefRows = 10;
 constexpr int BagMaxRows = 50;
 

@@ -380,7 +380,7 @@ TEST_F(TradeTest, ATradeCompletes)
     Trading().TradeLock();
     Feed(Locked(Partner));
     EXPECT_TRUE(Context().State.TradeTheyLocked);
-    Pass(Trade::BlockSeconds + 0.1f);
+    Pass(Trade::TradeBlockSeconds + 0.1f);
     Trading().TradeAgree();
     EXPECT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlTradeAgree) == 1; }));
     EXPECT_TRUE(testbed::Eventually([&] {
@@ -397,10 +397,10 @@ TEST_F(TradeTest, APartnersChangeBlocksAgreeingForThreeSeconds)
 {
     Begin();
     Trading().TradeLock();
-    Pass(Trade::BlockSeconds + 0.1f);
+    Pass(Trade::TradeBlockSeconds + 0.1f);
     Feed(Money(Partner, 250));
     EXPECT_EQ(Context().State.TradeTheirMoney, 250);
-    Pass(Trade::BlockSeconds - 0.5f);
+    Pass(Trade::TradeBlockSeconds - 0.5f);
     Trading().TradeAgree();
     EXPECT_TRUE(Says("The trade just changed. Wait a moment before agreeing."));
     Pass(0.6f);

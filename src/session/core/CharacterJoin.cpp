@@ -184,7 +184,7 @@ void CharacterJoin::OnPutOn(ByteSpan message)
                                : uint8_t{0};
         std::optional<Bytes> raw;
         if (record >= WornRecordWhole)
-            raw = InvItem::RecordAt(message, static_cast<int64_t>(at));
+            raw = InvItem::ItemRaw(message, static_cast<int64_t>(at));
         _session.Wear().SetWorn(static_cast<int>(slot), id, disguise, grade, std::move(raw));
     }
     _session.EquipDirty = true;
@@ -210,7 +210,7 @@ void CharacterJoin::OnPutOnEx(ByteSpan message)
     if (slot < 0 || slot >= WornTable::SlotCount)
         return;
     _session.Wear().SetWorn(slot, id, disguise, static_cast<uint8_t>(InvItem::CustomGrade(message, 12)),
-                            InvItem::RecordAt(message, 12));
+                            InvItem::ItemRaw(message, 12));
     _session.EquipDirty = true;
 }
 

@@ -122,7 +122,7 @@ void BagSync::OnInvenItemUpdate(ByteSpan message)
     const auto item = Bag::BagItemAt(_session.State, in.U16At(8), in.U16At(10));
     if (!item)
         return;
-    item->Raw = InvItem::RecordAt(message, 12);
+    item->Raw = InvItem::ItemRaw(message, 12);
     const ByteReader record(item->Raw);
     item->Id = record.U32At(0);
     item->Disguise = record.U32At(RecordCostume);

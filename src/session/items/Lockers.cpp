@@ -242,7 +242,7 @@ void Lockers::TakeFromLocker(int32_t page, const std::shared_ptr<InvItem>& item,
         }
         bagX = free->X;
         bagY = free->Y;
-    } else if (bagX >= Bag::Columns || bagY >= Bag::UsableBagRows(state)) {
+    } else if (bagX >= Bag::BagColumns || bagY >= Bag::UsableBagRows(state)) {
         return;
     }
     const std::shared_ptr<InvItem> displaced = Bag::BagItemAt(state, bagX, bagY);
@@ -292,7 +292,7 @@ void Lockers::MoveBagItem(const std::shared_ptr<InvItem>& item, int32_t x, int32
     if (!item || _session.Pins().PinLocked(PinLock::BagLock))
         return;
     const PlayerState& state = _session.State;
-    if (x < 0 || x >= Bag::Columns || y < 0 || y >= std::max(Bag::UsableBagRows(state), Bag::BagDefRows) ||
+    if (x < 0 || x >= Bag::BagColumns || y < 0 || y >= std::max(Bag::UsableBagRows(state), Bag::BagDefRows) ||
         (item->X == x && item->Y == y))
         return;
     const bool occupied = Bag::BagItemAt(state, x, y) != nullptr;

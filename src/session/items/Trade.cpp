@@ -204,7 +204,7 @@ void Trade::BeginTrade(uint32_t partner)
     state.TradeLocked = state.TradeTheyLocked = state.TradeAgreed = state.TradeTheyAgreed = false;
     state.TradeOurs.clear();
     state.TradeTheirs.clear();
-    _tradeAgreeableAt = Time::Game() + BlockSeconds;
+    _tradeAgreeableAt = Time::Game() + TradeBlockSeconds;
     const std::string name = PcName(partner);
     _session.Say(name.empty() ? std::string("Trade started.") : "Trade with " + name + ".");
     if (_session.Menu)
@@ -232,14 +232,14 @@ void Trade::EndTrade(const std::string& text)
 void Trade::ClearAgree()
 {
     _session.State.TradeAgreed = _session.State.TradeTheyAgreed = false;
-    _tradeAgreeableAt = Time::Game() + BlockSeconds;
+    _tradeAgreeableAt = Time::Game() + TradeBlockSeconds;
 }
 
 Trade::Cell Trade::FindTradeSlot() const
 {
     const std::vector<TradeSlot>& ours = _session.State.TradeOurs;
-    for (int32_t y = 0; y < Rows; ++y)
-        for (int32_t x = 0; x < Columns; ++x)
+    for (int32_t y = 0; y < TradeRows; ++y)
+        for (int32_t x = 0; x < TradeCols; ++x)
             if (std::ranges::none_of(ours, [x, y](const TradeSlot& slot) { return slot.X == x && slot.Y == y; }))
                 return {x, y};
     return {};

@@ -37,7 +37,7 @@ BagPanel::Map BagPanel::Items(const PlayerState& state)
     for (const auto& item : state.Inventory) {
         if (!item || (live && live->Selling().IsSellHidden(*item)))
             continue;
-        if (item->X >= 0 && item->X < Bag::Columns && item->Y >= 0 && item->Y < Bag::BagMaxRows)
+        if (item->X >= 0 && item->X < Bag::BagColumns && item->Y >= 0 && item->Y < Bag::BagMaxRows)
             map.emplace(CellKey(item->X, item->Y), item);
     }
     return map;
@@ -99,7 +99,7 @@ void BagPanel::Build(GameMenu& menu, RectTransform& content, float x, float y, f
     list->SetSizeDelta({list->SizeDelta().x, PageRows * pitch});
     for (int r = 0; r < PageRows; ++r) {
         const int row = page * PageRows + r;
-        for (int c = 0; c < Bag::Columns; ++c) {
+        for (int c = 0; c < Bag::BagColumns; ++c) {
             const bool open = row < usable;
             const auto found = open ? items.find(CellKey(c, row)) : items.end();
             const std::shared_ptr<InvItem> item = found != items.end() ? found->second : nullptr;

@@ -224,7 +224,7 @@ void InventoryScreen::BuildGrid(RectTransform& content, float top, float height)
 
     for (int r = 0; r < BagPanel::PageRows; ++r) {
         const int row = page * BagPanel::PageRows + r;
-        for (int c = 0; c < Bag::Columns; ++c) {
+        for (int c = 0; c < Bag::BagColumns; ++c) {
             const bool open = row < usable;
             const auto found = open ? items.find(BagPanel::CellKey(c, row)) : items.end();
             const std::shared_ptr<InvItem> item = found != items.end() ? found->second : nullptr;
