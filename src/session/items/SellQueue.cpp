@@ -12,6 +12,7 @@
 #include "session/SessionContext.h"
 #include "session/items/BagSync.h"
 #include "session/items/ItemMoves.h"
+#include "session/social/Pets.h"
 #include "world/CrowActor.h"
 
 #include <algorithm>
@@ -46,6 +47,8 @@ std::optional<std::string> SellQueue::NpcSellRefusal(const InvItem* item) const
         return std::nullopt;
     if (!TradeRights::Of(item).ShopSale)
         return "Merchants won't buy that.";
+    if (_session.Pet().IsMyPetCard(*item))
+        return "Put your pet away before selling its card.";
     return std::nullopt;
 }
 

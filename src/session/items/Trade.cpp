@@ -15,6 +15,7 @@
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
 #include "session/items/PinLock.h"
+#include "session/social/Pets.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
 #include "world/CrowActor.h"
@@ -82,6 +83,10 @@ void Trade::TradeAdd(const std::shared_ptr<InvItem>& item)
     const ItemInfo* info = item->Info();
     if (!TradeRights::Of(item.get()).Trade) {
         _session.Say("That item cannot be traded.");
+        return;
+    }
+    if (_session.Pet().IsMyPetCard(*item)) {
+        _session.Say("Put your pet away before trading its card.");
         return;
     }
     if (info->ItemType == WornTable::ItemTypeVehicle && InvItem::RawU32(item.get(), VehicleDbId) != 0) {

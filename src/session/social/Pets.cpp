@@ -160,6 +160,12 @@ bool Pets::CardHolds(const InvItem& card, uint32_t dbId)
     return card.Raw.size() >= 60 && InvItem::RawU32(&card, CardDbIdAt) == dbId;
 }
 
+bool Pets::IsMyPetCard(const InvItem& item) const
+{
+    const ItemInfo* info = item.Info();
+    return MyPet && MyPet->DbId != 0 && info && info->ItemType == ItemTypePetCard && CardHolds(item, MyPet->DbId);
+}
+
 bool Pets::UsePetItem(const std::shared_ptr<InvItem>& item)
 {
     const ItemInfo* info = item ? item->Info() : nullptr;
