@@ -25,7 +25,7 @@ constexpr uint32_t TrashRight = 1u << 7;
 constexpr uint32_t CostumeFlag = 1u << 4;
 
 /// The world pack's blade, coat and board, all free to sell, trade and drop, a scroll that may not leave the
-/// bag, and the pet's card, food and rename card.
+/// bag, a token that trades whatever its rights say, and the pet's card, food and rename card.
 Bytes ItemTable()
 {
     const testbed::PackKeys& keys = testbed::PackKeys::Standard();
@@ -38,6 +38,7 @@ Bytes ItemTable()
     testbed::PracticeItem board{.Main = 4, .Sub = 1, .NameKey = "IN_004_001", .Flags = FreeItem};
     testbed::PracticeItem scroll{.Main = 5, .Sub = 1, .Type = 3, .NameKey = "IN_005_001"};
     testbed::PracticeItem potion{.Main = 6, .Sub = 1, .Type = 2, .NameKey = "IN_006_001", .Flags = FreeItem};
+    testbed::PracticeItem token{.Main = 32, .Sub = 1, .Type = 77, .NameKey = "IN_032_001"};
     testbed::PracticeItem petCard{.Main = 7, .Sub = 1, .Type = 35, .NameKey = "IN_007_001", .Flags = FreeItem};
     testbed::PracticeItem petFood{.Main = 8, .Sub = 1, .Type = 36, .NameKey = "IN_008_001"};
     testbed::PracticeItem petRename{.Main = 9, .Sub = 1, .Type = 37, .NameKey = "IN_009_001"};
@@ -49,7 +50,7 @@ Bytes ItemTable()
     testbed::PracticeItem costume{
         .Main = 18, .Sub = 1, .NameKey = "IN_018_001", .Flags = FreeItem | CostumeFlag, .Suit = 1};
     testbed::TaggedBody body;
-    for (const auto& item : {blade, coat, board, scroll, petCard, petFood, petRename, guard, necklace, costume})
+    for (const auto& item : {blade, coat, board, scroll, token, petCard, petFood, petRename, guard, necklace, costume})
         body.Record()
             .Block(1, 545, testbed::ItemBasicBlock(item))
             .Block(2, 513, testbed::ItemSuitBlock(item))

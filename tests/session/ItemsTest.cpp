@@ -458,6 +458,17 @@ TEST_F(TradeTest, RefusalsSayWhyAndSendNothing)
     EXPECT_TRUE(Context().State.TradeOurs.empty());
 }
 
+TEST_F(TradeTest, AnAlwaysTradeableItemGoesInWithoutItsOwnTradeRight)
+{
+    constexpr uint32_t Token = 0x00010020;
+    Own({0, 0}, {Token, 1});
+    Begin();
+    Trading().TradeAdd(At(0, 0));
+    EXPECT_FALSE(Says("That item cannot be traded."));
+    ASSERT_EQ(Context().State.TradeOurs.size(), 1u);
+    EXPECT_EQ(Context().State.TradeOurs[0].ItemId, Token);
+}
+
 TEST_F(TradeTest, TheSummonedPetsCardCannotBeSoldTradedOrListed)
 {
     constexpr uint32_t PetCard = 0x00010007;

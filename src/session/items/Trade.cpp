@@ -9,12 +9,12 @@
 #include "gamedata/MapInfo.h"
 #include "model/Bag.h"
 #include "model/InvItem.h"
-#include "model/TradeRights.h"
 #include "model/WornTable.h"
 #include "net/NetConstants.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
 #include "session/items/PinLock.h"
+#include "session/items/PrivateShop.h"
 #include "session/social/Pets.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
@@ -81,7 +81,7 @@ void Trade::TradeAdd(const std::shared_ptr<InvItem>& item)
     if (!state.Trading || !item || state.TradeLocked || _session.Pins().PinLocked(PinLock::BagLock))
         return;
     const ItemInfo* info = item->Info();
-    if (!TradeRights::Of(item.get()).Trade) {
+    if (!PrivateShop::IsTradeable(item.get())) {
         _session.Say("That item cannot be traded.");
         return;
     }

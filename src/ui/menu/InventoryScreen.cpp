@@ -369,7 +369,7 @@ void InventoryScreen::BuildDetail(RectTransform& pane, float height)
         return;
     }
     if (state.Trading) {
-        const bool tradeable = TradeRights::Of(item.get()).Trade;
+        const bool tradeable = PrivateShop::IsTradeable(item.get());
         MenuParts::ActionButton(pane, "AddTrade", tradeable ? "Add to trade" : "Not tradeable", 12, y1, 120, 28,
                                 tradeable && !state.TradeLocked && live, [item] {
                                     if (SessionContext* s = MenuLive::Session())
