@@ -414,6 +414,8 @@ TEST_F(RefineTest, WithANecklaceOnASlowLinkEveryEndingLeavesAnEmptyHandAndTheOld
         EXPECT_EQ(bag.at({1, 0}), (ItemDesk::Item{Stone, c.Stones}));
         EXPECT_EQ(bag.contains({0, 0}), c.GearStays);
         EXPECT_EQ(ClientBag(), bag);
+        if (c.Outcome == ItemDesk::Refine::Success)
+            EXPECT_EQ(At(0, 0)->Grade(), 1) << "the server's new record reaches the bag";
     }
 }
 

@@ -55,11 +55,11 @@ Bytes ItemTable()
             .Block(1, 545, testbed::ItemBasicBlock(item))
             .Block(2, 513, testbed::ItemSuitBlock(item))
             .EndRecord();
-    // Refine stones for any gear, of the fine level, that the trash can takes.
+    // Refine stones for any gear, of the fine level, that raise the damage grade and that the trash can takes.
     testbed::PracticeItem stone{
         .Main = 28, .Sub = 1, .Type = 6, .NameKey = "IN_028_001", .Flags = FreeItem | TrashRight};
     ByteWriter grind;
-    grind.I32(1).I32(-1).I32(-1);
+    grind.I32(1).I32(1).I32(-1);
     body.Record().Block(1, 545, testbed::ItemBasicBlock(stone)).Block(5, 260, grind.Data()).EndRecord();
     // Cards, by item kind: each main id names one.
     for (const auto& [main, type] : CardKinds) {
@@ -132,8 +132,9 @@ std::map<testbed::ItemDesk::Cell, testbed::ItemDesk::Item> ItemsRig::ClientBag()
 {
     std::map<testbed::ItemDesk::Cell, testbed::ItemDesk::Item> bag;
     for (const auto& item : session->Context().State.Inventory)
-        bag[{static_cast<uint16_t>(item->X), static_cast<uint16_t>(item->Y)}] = {item->Id,
-                                                                                 static_cast<uint16_t>(item->Count)};
+        bag[{static_cast<uint16_t>(item->X), static_cast<uint16_t>(item->Y)}] = {
+            item->Id, static_cast<uint16_t>(item->Count), static_cast<uint8_t>(item->DamageGrade),
+            static_cast<uint8_t>(item->DefenseGrade)};
     return bag;
 }
 
