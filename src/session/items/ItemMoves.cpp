@@ -102,16 +102,6 @@ void ItemMoves::SwapIntoSlot(Bag::Cell cell, int slot)
     HoldToInven(cell);
 }
 
-void ItemMoves::MoveInBag(Bag::Cell from, Bag::Cell to)
-{
-    InvenToHold(from);
-    if (Bag::BagItemAt(_session.State, to.X, to.Y))
-        InvenExHold(to);
-    else
-        HoldToInven(to);
-    HoldToInven(from);
-}
-
 Task<> ItemMoves::HoldToSlotGuardCo(int slot)
 {
     co_await WaitRealSeconds(HoldGuardSeconds);

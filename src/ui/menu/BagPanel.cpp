@@ -7,8 +7,8 @@
 #include "model/InvItem.h"
 #include "model/WornTable.h"
 #include "session/items/Equipping.h"
-#include "session/items/ItemMoves.h"
 #include "session/items/ItemUse.h"
+#include "session/items/Lockers.h"
 #include "session/items/SellQueue.h"
 #include "session/items/SplitDrop.h"
 #include "ui/kit/IconAtlas.h"
@@ -51,7 +51,7 @@ int BagPanel::UsableRows(const PlayerState& state)
 void BagPanel::MoveTo(const std::shared_ptr<InvItem>& item, int zoneId)
 {
     if (SessionContext* live = MenuLive::Session())
-        live->Moves().MoveInBag({item->X, item->Y}, {zoneId % 100, zoneId / 100});
+        live->Locker().MoveBagItem(item, zoneId % 100, zoneId / 100);
 }
 
 void BagPanel::Build(GameMenu& menu, RectTransform& content, float x, float y, float w, float h, const Options& options)
