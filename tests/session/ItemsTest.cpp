@@ -469,7 +469,7 @@ TEST_F(TradeTest, AnAlwaysTradeableItemGoesInWithoutItsOwnTradeRight)
     EXPECT_EQ(Context().State.TradeOurs[0].ItemId, Token);
 }
 
-TEST_F(TradeTest, TheSummonedPetsCardCannotBeSoldTradedOrListed)
+TEST_F(TradeTest, TheSummonedPetsCardCannotBeSoldTradedListedOrDropped)
 {
     constexpr uint32_t PetCard = 0x00010007;
     constexpr uint32_t Out = 4242;
@@ -486,6 +486,10 @@ TEST_F(TradeTest, TheSummonedPetsCardCannotBeSoldTradedOrListed)
     EXPECT_EQ(selling.NpcSellRefusal(At(0, 0).get()), "Put your pet away before selling its card.");
     EXPECT_EQ(selling.NpcSellRefusal(At(1, 0).get()), std::nullopt);
     EXPECT_EQ(selling.NpcSellRefusal(At(2, 0).get()), std::nullopt);
+
+    Context().Splits().DropItem(At(0, 0));
+    EXPECT_TRUE(Says("That can't be dropped."));
+    EXPECT_TRUE(Context().Splits().CanDrop(At(1, 0).get()));
 
     Context().State.MyShopTitle = "Wares";
     Context().MyShop().ListInMyShop(At(0, 0));
