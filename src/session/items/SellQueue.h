@@ -49,6 +49,7 @@ public:
     bool CanSell() const;
     /// Why the merchant will not buy the item, or none.
     std::optional<std::string> NpcSellRefusal(const InvItem* item) const;
+    std::optional<std::string> SellRefusal(const InvItem* item) const { return NpcSellRefusal(item); }
 
     bool IsQueuedForSell(const InvItem& item) const;
     bool IsSellHidden(const InvItem& item) const;

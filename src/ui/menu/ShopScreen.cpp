@@ -105,7 +105,7 @@ void DropBagItem(const std::shared_ptr<InvItem>& item, ItemDropZone& zone)
         return;
     if (!store && sale.IsQueuedForSell(*item))
         return;
-    if (std::optional<std::string> why = sale.NpcSellRefusal(item.get())) {
+    if (std::optional<std::string> why = sale.SellRefusal(item.get())) {
         MenuLive::Say(*why);
         return;
     }
