@@ -12,9 +12,9 @@ namespace qel {
 /// an item itself; these only place what the server sent and answer questions about cells.
 namespace Bag {
 
-constexpr int Columns = 5;
-constexpr int DefaultRows = 10;
-constexpr int MaxRows = 50;
+constexpr int BagColumns = 5;
+constexpr int BagDefRows = 10;
+constexpr int BagMaxRows = 50;
 
 struct Cell {
     int32_t X = 0;
@@ -23,14 +23,14 @@ struct Cell {
 };
 
 /// 10 + InvenLines (10 for a negative value), clamped to 10..50.
-int UsableRows(const PlayerState& player);
+int UsableBagRows(const PlayerState& player);
 /// The rows that can still be unlocked: 40 - InvenLines (a negative value counting as 0), at least 0.
-int LinesRemaining(const PlayerState& player);
+int BagLinesRemaining(const PlayerState& player);
 
 /// Replaces whatever the item's cell held with the item.
-void Put(PlayerState& player, std::shared_ptr<InvItem> item);
+void PutInBag(PlayerState& player, std::shared_ptr<InvItem> item);
 /// The first entry at a cell, or null; entries outside the usable rows are found too.
-std::shared_ptr<InvItem> ItemAt(const PlayerState& player, int32_t x, int32_t y);
+std::shared_ptr<InvItem> BagItemAt(const PlayerState& player, int32_t x, int32_t y);
 /// The item at a cell, but only while it is still the item with that id; null when the cell is empty or holds
 /// another item. Whatever a prompt, a pending card or a queued request remembered (a cell and an id) is looked up
 /// through this right before the request goes out, so that a bag that changed meanwhile never makes the request
@@ -38,9 +38,12 @@ std::shared_ptr<InvItem> ItemAt(const PlayerState& player, int32_t x, int32_t y)
 std::shared_ptr<InvItem> Refind(const PlayerState& player, Cell cell, uint32_t itemId);
 /// Refind at the item's own cell and id; null for no item.
 std::shared_ptr<InvItem> Refind(const PlayerState& player, const InvItem* item);
-/// The first usable cell without an entry, row by row; none when the bag is full.
-std::optional<Cell> FreeCell(const PlayerState& player, const std::set<Cell>& skip = {});
-int FreeCellCount(const PlayerState& player);
+/// The first usable cell without an entry, row by row, left to right; none when the bag is full.
+std::optional<Cell> FreeBagCell(const PlayerState& player);
+/// The same search, passing over the cells in `skip` too.
+std::optional<Cell> FreeBagCellExcept(const PlayerState& player, const std::set<Cell>& skip);
+/// The usable cells without an entry.
+int FreeBagCellCount(const PlayerState& player);
 
 } // namespace Bag
 } // namespace qel

@@ -34,18 +34,18 @@ std::string InvItem::DisplayName() const
     return name;
 }
 
-Bytes InvItem::RecordAt(ByteSpan message, int64_t offset)
+Bytes InvItem::ItemRaw(ByteSpan message, int64_t offset)
 {
-    Bytes record(RecordSize, 0);
+    Bytes record(ItemCustomBytes, 0);
     const auto size = static_cast<int64_t>(message.size());
     if (offset >= 0 && offset < size) {
-        const int64_t length = std::min(RecordSize, size - offset);
+        const int64_t length = std::min(ItemCustomBytes, size - offset);
         std::copy_n(message.begin() + offset, length, record.begin());
     }
     return record;
 }
 
-std::shared_ptr<InvItem> InvItem::FromEntry(ByteSpan message, int64_t offset)
+std::shared_ptr<InvItem> InvItem::ReadInvenItem(ByteSpan message, int64_t offset)
 {
     const ByteReader in(message);
     auto item = std::make_shared<InvItem>();
@@ -58,7 +58,7 @@ std::shared_ptr<InvItem> InvItem::FromEntry(ByteSpan message, int64_t offset)
         item->DamageGrade = in.U8At(offset + 45);
         item->DefenseGrade = in.U8At(offset + 46);
     }
-    item->Raw = RecordAt(message, offset + 8);
+    item->Raw = ItemRaw(message, offset + 8);
     return item;
 }
 

@@ -14,7 +14,7 @@ struct ItemInfo;
 /// sheet. Screens hold these by shared pointer and select them by identity.
 struct InvItem {
     /// The wire's item record.
-    static constexpr int64_t RecordSize = 74;
+    static constexpr int64_t ItemCustomBytes = 74;
     /// A bag or locker entry: u16 x, u16 y, 4 bytes, then the record.
     static constexpr int64_t EntrySize = 82;
     /// The generation kind (record byte 34) of an item that a game master made; it cannot be sold, dropped or
@@ -45,9 +45,9 @@ struct InvItem {
     /// Reads a bag entry at `offset` of a whole message (header included). The record is zero-filled where the
     /// message is shorter, and the grades read 0 unless byte offset + 46 lies inside it. The caller checks that
     /// the cell and ids are inside.
-    static std::shared_ptr<InvItem> FromEntry(ByteSpan message, int64_t offset);
+    static std::shared_ptr<InvItem> ReadInvenItem(ByteSpan message, int64_t offset);
     /// The 74 bytes of a record at `offset`, zero-filled past the end of `message`.
-    static Bytes RecordAt(ByteSpan message, int64_t offset);
+    static Bytes ItemRaw(ByteSpan message, int64_t offset);
     /// A u32 of the item's record; 0 without a record or past its end.
     static uint32_t RawU32(const InvItem* item, int64_t offset);
     /// The costume's rule record, or null for no item, a costume id of 0 or 0xFFFFFFFF, or an unknown one.

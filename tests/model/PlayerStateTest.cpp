@@ -67,32 +67,32 @@ TEST(Bag, RowsAndLinesFollowTheUnlockedLines)
                                            {60, 50, 0}}) {
         PlayerState player;
         player.InvenLines = c.Lines;
-        EXPECT_EQ(Bag::UsableRows(player), c.Rows) << c.Lines;
-        EXPECT_EQ(Bag::LinesRemaining(player), c.Remaining) << c.Lines;
+        EXPECT_EQ(Bag::UsableBagRows(player), c.Rows) << c.Lines;
+        EXPECT_EQ(Bag::BagLinesRemaining(player), c.Remaining) << c.Lines;
     }
 }
 
 TEST(Bag, FindsFreeCellsRowByRowAndReplacesACell)
 {
     PlayerState player;
-    Bag::Put(player, Item(1, 0, 0));
-    Bag::Put(player, Item(2, 1, 0));
-    Bag::Put(player, Item(3, 0, 1));
-    EXPECT_EQ(Bag::FreeCell(player), (Bag::Cell{2, 0}));
-    EXPECT_EQ(Bag::FreeCell(player, {{2, 0}, {3, 0}}), (Bag::Cell{4, 0}));
-    Bag::Put(player, Item(9, 1, 0));
+    Bag::PutInBag(player, Item(1, 0, 0));
+    Bag::PutInBag(player, Item(2, 1, 0));
+    Bag::PutInBag(player, Item(3, 0, 1));
+    EXPECT_EQ(Bag::FreeBagCell(player), (Bag::Cell{2, 0}));
+    EXPECT_EQ(Bag::FreeBagCellExcept(player, {{2, 0}, {3, 0}}), (Bag::Cell{4, 0}));
+    Bag::PutInBag(player, Item(9, 1, 0));
     EXPECT_EQ(player.Inventory.size(), 3u);
-    EXPECT_EQ(Bag::ItemAt(player, 1, 0)->Id, 9u);
-    EXPECT_EQ(Bag::FreeCellCount(player), 47);
+    EXPECT_EQ(Bag::BagItemAt(player, 1, 0)->Id, 9u);
+    EXPECT_EQ(Bag::FreeBagCellCount(player), 47);
 
     PlayerState full;
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 5; ++x)
             full.Inventory.push_back(Item(1, x, y));
     full.Inventory.push_back(Item(1, 0, 60));
-    EXPECT_FALSE(Bag::FreeCell(full));
-    EXPECT_EQ(Bag::FreeCellCount(full), 0);
-    EXPECT_NE(Bag::ItemAt(full, 0, 60), nullptr);
+    EXPECT_FALSE(Bag::FreeBagCell(full));
+    EXPECT_EQ(Bag::FreeBagCellCount(full), 0);
+    EXPECT_NE(Bag::BagItemAt(full, 0, 60), nullptr);
 }
 
 TEST(InvItem, ReadsABagEntryAndCutsShortRecords)
@@ -102,7 +102,7 @@ TEST(InvItem, ReadsABagEntryAndCutsShortRecords)
     message.U8(0).U8(1).U8(4);
     Bytes bytes = message.Take();
     ASSERT_EQ(bytes.size(), 55u);
-    auto item = InvItem::FromEntry(bytes, 8);
+    auto item = InvItem::ReadInvenItem(bytes, 8);
     EXPECT_EQ(item->X, 3);
     EXPECT_EQ(item->Y, 4);
     EXPECT_EQ(item->Id, 5u | 2u << 16);
@@ -115,7 +115,7 @@ TEST(InvItem, ReadsABagEntryAndCutsShortRecords)
     EXPECT_TRUE(item->IsGmGenItem());
 
     bytes.pop_back();
-    item = InvItem::FromEntry(bytes, 8);
+    item = InvItem::ReadInvenItem(bytes, 8);
     EXPECT_EQ(item->DamageGrade, 0);
     EXPECT_EQ(item->DefenseGrade, 0);
     EXPECT_EQ(item->Raw[37], 1);

@@ -73,7 +73,7 @@ TEST(ChatFloodGuard, TheNinthSameLineTripsAtAnyPaceUnlessAnotherCameBetween)
 Bytes ItemRecord(uint32_t id, uint16_t count, uint8_t damageGrade)
 {
     ByteWriter record;
-    record.Zeros(InvItem::RecordSize);
+    record.Zeros(InvItem::ItemCustomBytes);
     record.At(0).U32(id).U32(0x00050007);
     record.At(32).U16(count);
     record.At(37).U8(damageGrade).U8(1);

@@ -59,7 +59,7 @@ protected:
         Feed(wire::Message(N::GctrlInvenDelete, [&](ByteWriter& w) { w.U16(cell.first).U16(cell.second); }));
         Own(cell, item);
     }
-    std::shared_ptr<InvItem> At(int32_t x, int32_t y) const { return Bag::ItemAt(session->Context().State, x, y); }
+    std::shared_ptr<InvItem> At(int32_t x, int32_t y) const { return Bag::BagItemAt(session->Context().State, x, y); }
     void Answer(bool yes) { driver.Tap(driver.Find(yes ? "Yes" : "No")); }
     void Choose(std::string_view label) { driver.Tap(driver.FindText(label)); }
     void Type(std::string_view text)
@@ -414,6 +414,8 @@ TEST_F(RefineTest, WithANecklaceOnASlowLinkEveryEndingLeavesAnEmptyHandAndTheOld
         EXPECT_EQ(bag.at({1, 0}), (ItemDesk::Item{Stone, c.Stones}));
         EXPECT_EQ(bag.contains({0, 0}), c.GearStays);
         EXPECT_EQ(ClientBag(), bag);
+        if (c.Outcome == ItemDesk::Refine::Success)
+            EXPECT_EQ(At(0, 0)->Grade(), 1) << "the server's new record reaches the bag";
     }
 }
 

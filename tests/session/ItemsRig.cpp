@@ -25,7 +25,7 @@ constexpr uint32_t TrashRight = 1u << 7;
 constexpr uint32_t CostumeFlag = 1u << 4;
 
 /// The world pack's blade, coat and board, all free to sell, trade and drop, a scroll that may not leave the
-/// bag, and the pet's card, food and rename card.
+/// bag, a token that trades whatever its rights say, and the pet's card, food and rename card.
 Bytes ItemTable()
 {
     const testbed::PackKeys& keys = testbed::PackKeys::Standard();
@@ -38,7 +38,8 @@ Bytes ItemTable()
     testbed::PracticeItem board{.Main = 4, .Sub = 1, .NameKey = "IN_004_001", .Flags = FreeItem};
     testbed::PracticeItem scroll{.Main = 5, .Sub = 1, .Type = 3, .NameKey = "IN_005_001"};
     testbed::PracticeItem potion{.Main = 6, .Sub = 1, .Type = 2, .NameKey = "IN_006_001", .Flags = FreeItem};
-    testbed::PracticeItem petCard{.Main = 7, .Sub = 1, .Type = 35, .NameKey = "IN_007_001"};
+    testbed::PracticeItem token{.Main = 32, .Sub = 1, .Type = 77, .NameKey = "IN_032_001"};
+    testbed::PracticeItem petCard{.Main = 7, .Sub = 1, .Type = 35, .NameKey = "IN_007_001", .Flags = FreeItem};
     testbed::PracticeItem petFood{.Main = 8, .Sub = 1, .Type = 36, .NameKey = "IN_008_001"};
     testbed::PracticeItem petRename{.Main = 9, .Sub = 1, .Type = 37, .NameKey = "IN_009_001"};
     // A necklace that saves gear from a refine, and a plain one.
@@ -49,16 +50,16 @@ Bytes ItemTable()
     testbed::PracticeItem costume{
         .Main = 18, .Sub = 1, .NameKey = "IN_018_001", .Flags = FreeItem | CostumeFlag, .Suit = 1};
     testbed::TaggedBody body;
-    for (const auto& item : {blade, coat, board, scroll, petCard, petFood, petRename, guard, necklace, costume})
+    for (const auto& item : {blade, coat, board, scroll, token, petCard, petFood, petRename, guard, necklace, costume})
         body.Record()
             .Block(1, 545, testbed::ItemBasicBlock(item))
             .Block(2, 513, testbed::ItemSuitBlock(item))
             .EndRecord();
-    // Refine stones for any gear, of the fine level, that the trash can takes.
+    // Refine stones for any gear, of the fine level, that raise the damage grade and that the trash can takes.
     testbed::PracticeItem stone{
         .Main = 28, .Sub = 1, .Type = 6, .NameKey = "IN_028_001", .Flags = FreeItem | TrashRight};
     ByteWriter grind;
-    grind.I32(1).I32(-1).I32(-1);
+    grind.I32(1).I32(1).I32(-1);
     body.Record().Block(1, 545, testbed::ItemBasicBlock(stone)).Block(5, 260, grind.Data()).EndRecord();
     // Cards, by item kind: each main id names one.
     for (const auto& [main, type] : CardKinds) {
@@ -131,8 +132,9 @@ std::map<testbed::ItemDesk::Cell, testbed::ItemDesk::Item> ItemsRig::ClientBag()
 {
     std::map<testbed::ItemDesk::Cell, testbed::ItemDesk::Item> bag;
     for (const auto& item : session->Context().State.Inventory)
-        bag[{static_cast<uint16_t>(item->X), static_cast<uint16_t>(item->Y)}] = {item->Id,
-                                                                                 static_cast<uint16_t>(item->Count)};
+        bag[{static_cast<uint16_t>(item->X), static_cast<uint16_t>(item->Y)}] = {
+            item->Id, static_cast<uint16_t>(item->Count), static_cast<uint8_t>(item->DamageGrade),
+            static_cast<uint8_t>(item->DefenseGrade)};
     return bag;
 }
 

@@ -45,7 +45,7 @@ protected:
     void Pass(float seconds);
     /// Whether the chat shows a line containing `text`.
     bool Says(std::string_view text);
-    /// The bag the client mirrors: cell to (id, count).
+    /// The bag the client mirrors: cell to (id, count, grades).
     std::map<testbed::ItemDesk::Cell, testbed::ItemDesk::Item> ClientBag() const;
 
     testing_net::PracticeNet net;

@@ -13,10 +13,12 @@
 #include "session/items/ItemMoves.h"
 #include "session/items/ItemUse.h"
 #include "session/items/PinLock.h"
+#include "session/items/PrivateShop.h"
 #include "session/items/SellQueue.h"
 #include "session/items/SplitDrop.h"
 #include "session/items/Trade.h"
 #include "session/items/WornSync.h"
+#include "session/social/Pets.h"
 #include "testbed/server/game/Wire.h"
 #include "testbed/support/Await.h"
 #include "tests/session/ItemsRig.h"
@@ -380,7 +382,7 @@ TEST_F(TradeTest, ATradeCompletes)
     Trading().TradeLock();
     Feed(Locked(Partner));
     EXPECT_TRUE(Context().State.TradeTheyLocked);
-    Pass(Trade::BlockSeconds + 0.1f);
+    Pass(Trade::TradeBlockSeconds + 0.1f);
     Trading().TradeAgree();
     EXPECT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlTradeAgree) == 1; }));
     EXPECT_TRUE(testbed::Eventually([&] {
@@ -397,10 +399,10 @@ TEST_F(TradeTest, APartnersChangeBlocksAgreeingForThreeSeconds)
 {
     Begin();
     Trading().TradeLock();
-    Pass(Trade::BlockSeconds + 0.1f);
+    Pass(Trade::TradeBlockSeconds + 0.1f);
     Feed(Money(Partner, 250));
     EXPECT_EQ(Context().State.TradeTheirMoney, 250);
-    Pass(Trade::BlockSeconds - 0.5f);
+    Pass(Trade::TradeBlockSeconds - 0.5f);
     Trading().TradeAgree();
     EXPECT_TRUE(Says("The trade just changed. Wait a moment before agreeing."));
     Pass(0.6f);
@@ -454,6 +456,57 @@ TEST_F(TradeTest, RefusalsSayWhyAndSendNothing)
     Feed(wire::Message(NetConstants::GctrlTradeCancelTar, [](ByteWriter& w) { w.I32(2); }));
     EXPECT_TRUE(Says("Trade cancelled: your bag is full."));
     EXPECT_TRUE(Context().State.TradeOurs.empty());
+}
+
+TEST_F(TradeTest, AnAlwaysTradeableItemGoesInWithoutItsOwnTradeRight)
+{
+    constexpr uint32_t Token = 0x00010020;
+    Own({0, 0}, {Token, 1});
+    Begin();
+    Trading().TradeAdd(At(0, 0));
+    EXPECT_FALSE(Says("That item cannot be traded."));
+    ASSERT_EQ(Context().State.TradeOurs.size(), 1u);
+    EXPECT_EQ(Context().State.TradeOurs[0].ItemId, Token);
+}
+
+TEST_F(TradeTest, TheSummonedPetsCardCannotBeSoldTradedListedOrDropped)
+{
+    constexpr uint32_t PetCard = 0x00010007;
+    constexpr uint32_t Out = 4242;
+    // Cards of the pet that is out, of another pet, and of none.
+    for (const auto& [x, dbId] : {std::pair<uint16_t, uint32_t>{0, Out}, {1, 99}, {2, 0}}) {
+        Bytes entry = ItemDesk::Entry({x, 0}, {PetCard, 1});
+        ByteWriter id;
+        id.U32(dbId);
+        std::ranges::copy(id.Data(), entry.begin() + 8 + Pets::CardDbIdAt);
+        Feed(wire::Message(NetConstants::GctrlInvenInsert, [&](ByteWriter& w) { w.Raw(entry); }));
+    }
+    Context().Pet().MyPet = Pets::PetInfo{.DbId = Out};
+    const SellQueue& selling = Context().Selling();
+    EXPECT_EQ(selling.NpcSellRefusal(At(0, 0).get()), "Put your pet away before selling its card.");
+    EXPECT_EQ(selling.NpcSellRefusal(At(1, 0).get()), std::nullopt);
+    EXPECT_EQ(selling.NpcSellRefusal(At(2, 0).get()), std::nullopt);
+
+    Context().Splits().DropItem(At(0, 0));
+    EXPECT_TRUE(Says("That can't be dropped."));
+    EXPECT_TRUE(Context().Splits().CanDrop(At(1, 0).get()));
+
+    Context().State.MyShopTitle = "Wares";
+    Context().MyShop().ListInMyShop(At(0, 0));
+    EXPECT_TRUE(Says("Put your pet away before selling its card."));
+
+    Begin();
+    Trading().TradeAdd(At(0, 0));
+    EXPECT_TRUE(Says("Put your pet away before trading its card."));
+    EXPECT_TRUE(Context().State.TradeOurs.empty());
+    Trading().TradeAdd(At(1, 0));
+    EXPECT_EQ(Context().State.TradeOurs.size(), 1u);
+
+    // Put away, or out without a known id, the pet no longer holds its card back.
+    Context().Pet().MyPet.reset();
+    EXPECT_EQ(selling.NpcSellRefusal(At(0, 0).get()), std::nullopt);
+    Context().Pet().MyPet = Pets::PetInfo{};
+    EXPECT_EQ(selling.NpcSellRefusal(At(2, 0).get()), std::nullopt);
 }
 
 } // namespace

@@ -167,7 +167,7 @@ Task<> QuickSlots::DrainActionQuickQueue()
 
 Task<> QuickSlots::SendActionQuickSet(ActionQuickQueue::Change change)
 {
-    if (const auto cell = Bag::FreeCell(_session.State); cell && _session.Field()) {
+    if (const auto cell = Bag::FreeBagCell(_session.State); cell && _session.Field()) {
         // Whatever the cursor holds goes back into the bag first.
         Send(NetConstants::GctrlReqHoldToInven,
              ByteWriter().U16(static_cast<uint16_t>(cell->X)).U16(static_cast<uint16_t>(cell->Y)).U32(0).Take());

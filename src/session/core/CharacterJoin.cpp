@@ -120,7 +120,7 @@ void CharacterJoin::OnCharItem(ByteSpan message)
 {
     if (message.size() < BagEntryMinSize)
         return;
-    std::shared_ptr<InvItem> item = InvItem::FromEntry(message, 8);
+    std::shared_ptr<InvItem> item = InvItem::ReadInvenItem(message, 8);
     // One entry per cell: a burst that comes again replaces what the first one put there.
     ItemList& bag = _session.State.Inventory;
     const auto sameCell =
@@ -184,7 +184,7 @@ void CharacterJoin::OnPutOn(ByteSpan message)
                                : uint8_t{0};
         std::optional<Bytes> raw;
         if (record >= WornRecordWhole)
-            raw = InvItem::RecordAt(message, static_cast<int64_t>(at));
+            raw = InvItem::ItemRaw(message, static_cast<int64_t>(at));
         _session.Wear().SetWorn(static_cast<int>(slot), id, disguise, grade, std::move(raw));
     }
     _session.EquipDirty = true;
@@ -210,7 +210,7 @@ void CharacterJoin::OnPutOnEx(ByteSpan message)
     if (slot < 0 || slot >= WornTable::SlotCount)
         return;
     _session.Wear().SetWorn(slot, id, disguise, static_cast<uint8_t>(InvItem::CustomGrade(message, 12)),
-                            InvItem::RecordAt(message, 12));
+                            InvItem::ItemRaw(message, 12));
     _session.EquipDirty = true;
 }
 

@@ -70,8 +70,8 @@ void BagSync::OnInvenInsert(ByteSpan message)
 {
     if (message.size() < InsertMin)
         return;
-    std::shared_ptr<InvItem> item = InvItem::FromEntry(message, 8);
-    Bag::Put(_session.State, item);
+    std::shared_ptr<InvItem> item = InvItem::ReadInvenItem(message, 8);
+    Bag::PutInBag(_session.State, item);
     BagChanged();
     const bool silent = _silentUntil >= 0 && Time::Real() <= _silentUntil;
     _silentUntil = -1;
@@ -98,7 +98,7 @@ void BagSync::OnInvenDelInsert(ByteSpan message)
         return;
     const ByteReader in(message);
     RemoveAt(in.U16At(8), in.U16At(10));
-    Bag::Put(_session.State, InvItem::FromEntry(message, 16));
+    Bag::PutInBag(_session.State, InvItem::ReadInvenItem(message, 16));
     BagChanged();
 }
 
@@ -108,7 +108,7 @@ void BagSync::OnInvenDrugUpdate(ByteSpan message)
         return;
     const ByteReader in(message);
     // The record keeps its old count bytes; only the shown count follows.
-    if (const auto item = Bag::ItemAt(_session.State, in.U16At(8), in.U16At(10))) {
+    if (const auto item = Bag::BagItemAt(_session.State, in.U16At(8), in.U16At(10))) {
         item->Count = in.U16At(16);
         BagChanged();
     }
@@ -119,10 +119,10 @@ void BagSync::OnInvenItemUpdate(ByteSpan message)
     if (message.size() < ItemUpdateMin)
         return;
     const ByteReader in(message);
-    const auto item = Bag::ItemAt(_session.State, in.U16At(8), in.U16At(10));
+    const auto item = Bag::BagItemAt(_session.State, in.U16At(8), in.U16At(10));
     if (!item)
         return;
-    item->Raw = InvItem::RecordAt(message, 12);
+    item->Raw = InvItem::ItemRaw(message, 12);
     const ByteReader record(item->Raw);
     item->Id = record.U32At(0);
     item->Disguise = record.U32At(RecordCostume);
@@ -146,7 +146,7 @@ void BagSync::OnSortUpdate(ByteSpan message)
     if (stride < SortStrideMin)
         return;
     for (int32_t i = 0; i < std::min(count, SortEntriesMax); ++i)
-        Bag::Put(_session.State, InvItem::FromEntry(message, 16 + i * stride));
+        Bag::PutInBag(_session.State, InvItem::ReadInvenItem(message, 16 + i * stride));
     BagChanged();
 }
 

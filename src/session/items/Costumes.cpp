@@ -152,7 +152,7 @@ void Costumes::CostumeOnWorn(Bag::Cell costume, uint32_t costumeId, int slot)
 {
     if (Locked(true))
         return;
-    if (!Bag::FreeCell(_session.State)) {
+    if (!Bag::FreeBagCell(_session.State)) {
         _session.Say("Your bag needs one free space to put a costume on worn armour.");
         return;
     }
@@ -211,7 +211,7 @@ void Costumes::DetergentOnBagItem(Bag::Cell detergent, uint32_t detergentId, Bag
 {
     if (Locked(false))
         return;
-    if (split && !Bag::FreeCell(_session.State)) {
+    if (split && !Bag::FreeBagCell(_session.State)) {
         _session.Say("Your bag needs at least 1 free space for the removed costume.");
         return;
     }
@@ -227,7 +227,7 @@ void Costumes::DetergentOnWorn(Bag::Cell detergent, uint32_t detergentId, int sl
     if (Locked(true))
         return;
     const int need = split ? 2 : 1;
-    if (Bag::FreeCellCount(_session.State) < need) {
+    if (Bag::FreeBagCellCount(_session.State) < need) {
         _session.Say(fmt::format("Your bag needs at least {0} free space{1} to remove a costume from worn armour.",
                                  need, split ? "s" : ""));
         return;

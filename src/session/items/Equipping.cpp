@@ -61,13 +61,14 @@ void Equipping::UnequipSlot(int slot)
     const WornTable& worn = _session.Worn;
     if (_session.Pins().PinLocked(PinLock::Equipment) || !worn.Occupied(slot) || moves.UnequipBusy)
         return;
-    if (!Bag::FreeCell(_session.State)) {
+    if (!Bag::FreeBagCell(_session.State)) {
         _session.Say("Your bag is full.");
         return;
     }
     const int weapon = static_cast<int>(worn.UseArmSub ? WornSlot::WeaponSub : WornSlot::Weapon);
     const int ammo = static_cast<int>(worn.UseArmSub ? WornSlot::AmmoSub : WornSlot::Ammo);
-    if (slot == weapon && worn.RightHandTakesAmmo() && worn.Occupied(ammo) && Bag::FreeCellCount(_session.State) <= 1) {
+    if (slot == weapon && worn.RightHandTakesAmmo() && worn.Occupied(ammo) &&
+        Bag::FreeBagCellCount(_session.State) <= 1) {
         _session.Say("Your bag needs 2 free spaces -- the ammo goes back to the bag too.");
         return;
     }

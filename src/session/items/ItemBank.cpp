@@ -78,7 +78,7 @@ void ItemBank::TakeFromBank(const BankItem* entry)
 {
     if (!entry)
         return;
-    if (!Bag::FreeCell(_session.State)) {
+    if (!Bag::FreeBagCell(_session.State)) {
         _session.Say("Your bag is full.");
         return;
     }

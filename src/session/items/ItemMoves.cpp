@@ -102,16 +102,6 @@ void ItemMoves::SwapIntoSlot(Bag::Cell cell, int slot)
     HoldToInven(cell);
 }
 
-void ItemMoves::MoveInBag(Bag::Cell from, Bag::Cell to)
-{
-    InvenToHold(from);
-    if (Bag::ItemAt(_session.State, to.X, to.Y))
-        InvenExHold(to);
-    else
-        HoldToInven(to);
-    HoldToInven(from);
-}
-
 Task<> ItemMoves::HoldToSlotGuardCo(int slot)
 {
     co_await WaitRealSeconds(HoldGuardSeconds);
@@ -128,7 +118,7 @@ Task<> ItemMoves::ReturnHoldCo()
     for (int attempt = 0; attempt < ReturnAttempts; ++attempt) {
         if (!HoldActive() || !Linked())
             co_return;
-        const std::optional<Bag::Cell> cell = Bag::FreeCell(_session.State, tried);
+        const std::optional<Bag::Cell> cell = Bag::FreeBagCellExcept(_session.State, tried);
         if (cell) {
             // A cell the server refused is not asked for again until the bag was found full once.
             tried.insert(*cell);

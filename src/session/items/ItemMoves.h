@@ -44,8 +44,6 @@ public:
     void EquipFromCell(Bag::Cell cell, int slot);
     /// Wears the bag item at a cell in an occupied slot: the item taken off lands in the cell the new one left.
     void SwapIntoSlot(Bag::Cell cell, int slot);
-    /// Moves a bag item to another cell; an item already there ends in the source cell.
-    void MoveInBag(Bag::Cell from, Bag::Cell to);
 
     /// After HoldGuardSeconds, puts a refused wear back into the bag unless the slot got filled meanwhile.
     Task<> HoldToSlotGuardCo(int slot);

@@ -235,17 +235,17 @@ void Lockers::TakeFromLocker(int32_t page, const std::shared_ptr<InvItem>& item,
         return;
     const PlayerState& state = _session.State;
     if (bagX < 0 || bagY < 0) {
-        const auto free = Bag::FreeCell(state);
+        const auto free = Bag::FreeBagCell(state);
         if (!free) {
             _session.Say("Your bag is full.");
             return;
         }
         bagX = free->X;
         bagY = free->Y;
-    } else if (bagX >= Bag::Columns || bagY >= Bag::UsableRows(state)) {
+    } else if (bagX >= Bag::BagColumns || bagY >= Bag::UsableBagRows(state)) {
         return;
     }
-    const std::shared_ptr<InvItem> displaced = Bag::ItemAt(state, bagX, bagY);
+    const std::shared_ptr<InvItem> displaced = Bag::BagItemAt(state, bagX, bagY);
     // The bag item on that cell goes into the locker in exchange: it needs the locker right like any stored item.
     if (displaced && !CanStoreInLocker(displaced.get(), LockerIsClub)) {
         _session.Say(RefusalFor(LockerIsClub));
@@ -292,10 +292,10 @@ void Lockers::MoveBagItem(const std::shared_ptr<InvItem>& item, int32_t x, int32
     if (!item || _session.Pins().PinLocked(PinLock::BagLock))
         return;
     const PlayerState& state = _session.State;
-    if (x < 0 || x >= Bag::Columns || y < 0 || y >= std::max(Bag::UsableRows(state), Bag::DefaultRows) ||
+    if (x < 0 || x >= Bag::BagColumns || y < 0 || y >= std::max(Bag::UsableBagRows(state), Bag::BagDefRows) ||
         (item->X == x && item->Y == y))
         return;
-    const bool occupied = Bag::ItemAt(state, x, y) != nullptr;
+    const bool occupied = Bag::BagItemAt(state, x, y) != nullptr;
     _session.SendField(NetConstants::GctrlReqInvenToHold, InvenCellBody(item->X, item->Y));
     if (occupied)
         _session.SendField(NetConstants::GctrlReqInvenExHold, InvenCellBody(x, y));
@@ -371,7 +371,7 @@ void Lockers::OnStorageInsert(ByteSpan message)
     if (message.size() < 60)
         return;
     if (ItemList* page = PageFor(_session.State.Storage, ByteReader(message).U32At(8)))
-        Replace(*page, InvItem::FromEntry(message, 12));
+        Replace(*page, InvItem::ReadInvenItem(message, 12));
     _session.RefreshMenu();
 }
 
@@ -392,7 +392,7 @@ void Lockers::OnStorageDelInsert(ByteSpan message)
     const ByteReader r(message);
     if (ItemList* page = PageFor(_session.State.Storage, r.U32At(8))) {
         RemoveAt(*page, r.U16At(12), r.U16At(14));
-        Replace(*page, InvItem::FromEntry(message, 16));
+        Replace(*page, InvItem::ReadInvenItem(message, 16));
     }
     _session.RefreshMenu();
 }
@@ -442,7 +442,7 @@ void Lockers::OnClubInsert(ByteSpan message)
     if (message.size() < 60)
         return;
     if (ItemList* page = PageFor(_session.State.ClubStorage, ByteReader(message).U32At(8)))
-        Replace(*page, InvItem::FromEntry(message, 12));
+        Replace(*page, InvItem::ReadInvenItem(message, 12));
     _session.RefreshMenu();
 }
 
@@ -453,7 +453,7 @@ void Lockers::OnClubDelIns(ByteSpan message)
     const ByteReader r(message);
     if (ItemList* page = PageFor(_session.State.ClubStorage, r.U32At(8))) {
         RemoveAt(*page, r.U16At(12), r.U16At(14));
-        Replace(*page, InvItem::FromEntry(message, 16));
+        Replace(*page, InvItem::ReadInvenItem(message, 16));
     }
     _session.RefreshMenu();
 }

@@ -137,7 +137,7 @@ void NpcGames::OpenChaosMachine(CrowActor& npc)
                                               return;
                                           // The bag may have changed while the box was open: the item must still
                                           // lie in its cell, or another would go into the machine.
-                                          const auto now = Bag::ItemAt(_session.State, x, y);
+                                          const auto now = Bag::BagItemAt(_session.State, x, y);
                                           if (!now || now->Id != id) {
                                               _session.Say("That item is no longer in your bag.");
                                               return;

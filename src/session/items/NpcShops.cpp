@@ -307,7 +307,7 @@ std::optional<std::string> NpcShops::NpcBuyRefusal(const ShopEntry& ware, int32_
         return "You don't have enough activity points.";
     if (item->PlayTimeReq > 0 && player.PlayTimeSeconds != 0 && player.PlayTimeSeconds < item->PlayTimeReq)
         return "You haven't played long enough to buy this.";
-    const int free = Bag::FreeCellCount(player);
+    const int free = Bag::FreeBagCellCount(player);
     if (!item->IsPile())
         return free == 0 ? std::optional<std::string>("Your bag is full.") : std::nullopt;
     int64_t room = int64_t{item->PileNum} * free;

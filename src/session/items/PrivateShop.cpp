@@ -18,6 +18,7 @@
 #include "session/items/PinLock.h"
 #include "session/items/SellQueue.h"
 #include "session/items/Trade.h"
+#include "session/social/Pets.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
 #include "world/CrowActor.h"
@@ -157,8 +158,10 @@ void PrivateShop::ListInMyShop(const std::shared_ptr<InvItem>& item)
         return;
     }
     const ItemInfo& info = *item->Info();
-    // The summoned pet's card would be checked here; the session keeps no summoned pet's database id, and the
-    // check is skipped while that id is 0.
+    if (_session.Pet().IsMyPetCard(*item)) {
+        _session.Say("Put your pet away before selling its card.");
+        return;
+    }
     if (info.ItemType == ItemTypeVehicle && InvItem::RawU32(item.get(), VehicleIdOffset) != 0) {
         _session.Say("A registered vehicle can't be sold.");
         return;
@@ -333,7 +336,7 @@ void PrivateShop::OnRegItemFb(ByteSpan message)
                        .Y = r.U16At(14),
                        .Num = static_cast<int32_t>(r.U32At(24)),
                        .Price = r.I64At(16)};
-    if (const auto item = Bag::ItemAt(_session.State, listing.X, listing.Y))
+    if (const auto item = Bag::BagItemAt(_session.State, listing.X, listing.Y))
         listing.ItemId = item->Id;
     _session.State.MyShop.push_back(listing);
     _session.RefreshMenu();

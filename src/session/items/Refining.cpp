@@ -158,7 +158,7 @@ Task<> Refining::GrindUpgradeFlow(Bag::Cell gearCell, uint32_t gearId, Bag::Cell
     if (protectCell) {
         std::shared_ptr<InvItem> neck = Bag::Refind(state, *protectCell, protectId);
         if (!neck)
-            neck = Bag::ItemAt(state, protectCell->X, protectCell->Y);
+            neck = Bag::BagItemAt(state, protectCell->X, protectCell->Y);
         if (!neck || !neck->Info() || neck->Info()->ItemType != ItemTypeNecklace) {
             _session.Say("Protection Necklace not found in bag — put it in Anti-destroy again.");
             co_await EndGrindBusy();
@@ -183,7 +183,7 @@ Task<> Refining::GrindUpgradeFlow(Bag::Cell gearCell, uint32_t gearId, Bag::Cell
     }
 
     if (_session.Wear().HoldActive()) {
-        if (const auto free = Bag::FreeCell(state)) {
+        if (const auto free = Bag::FreeBagCell(state)) {
             _session.Moves().HoldToInven(*free);
             co_await NextFrame();
             co_await NextFrame();
@@ -284,8 +284,8 @@ bool Refining::ReturnGrindHoldToBag()
     Bag::Cell target = _grindHoldReturn;
     _grindHoldReturn = {-1, -1};
     const PlayerState& state = _session.State;
-    if (target.X < 0 || Bag::ItemAt(state, target.X, target.Y)) {
-        const auto free = Bag::FreeCell(state);
+    if (target.X < 0 || Bag::BagItemAt(state, target.X, target.Y)) {
+        const auto free = Bag::FreeBagCell(state);
         if (!free) {
             _session.Say("Bag full — refine leftovers are still held; free a cell and try again.");
             return false;
@@ -320,7 +320,7 @@ Task<bool> Refining::WaitBagAntiDisappear(Bag::Cell cell)
     const PlayerState& state = _session.State;
     co_return co_await WaitUntil(
         [&state, cell] {
-            const auto item = Bag::ItemAt(state, cell.X, cell.Y);
+            const auto item = Bag::BagItemAt(state, cell.X, cell.Y);
             return item && item->Info() && item->Info()->ItemType == ItemTypeNecklace;
         },
         NecklaceBackSeconds);
@@ -331,7 +331,7 @@ void Refining::RebindProtectAt(Bag::Cell cell, bool arrived)
     if (!_session.Menu)
         return;
     if (arrived)
-        _session.Menu->RebindUpgradeProtect(Bag::ItemAt(_session.State, cell.X, cell.Y));
+        _session.Menu->RebindUpgradeProtect(Bag::BagItemAt(_session.State, cell.X, cell.Y));
     else
         _session.Menu->Refresh();
 }
@@ -357,7 +357,7 @@ Task<> Refining::RestoreTempNeckIfNeeded()
             co_return;
         }
         _session.Say("Couldn't restore previous necklace — unequipping Anti-destroy protect.");
-        const auto free = Bag::FreeCell(state);
+        const auto free = Bag::FreeBagCell(state);
         if (_session.Worn.Occupied(NecklaceSlot) && free)
             co_await TakeNecklaceOffTo(*free);
         else
@@ -369,8 +369,8 @@ Task<> Refining::RestoreTempNeckIfNeeded()
         co_return;
     }
     Bag::Cell target = home;
-    if (target.X < 0 || Bag::ItemAt(state, target.X, target.Y)) {
-        const auto free = Bag::FreeCell(state);
+    if (target.X < 0 || Bag::BagItemAt(state, target.X, target.Y)) {
+        const auto free = Bag::FreeBagCell(state);
         if (!free) {
             _session.Say("Bag full — Protection Necklace stays equipped for now.");
             _session.RefreshMenu();

@@ -12,6 +12,7 @@
 #include "session/SessionContext.h"
 #include "session/items/BagSync.h"
 #include "session/items/ItemMoves.h"
+#include "session/social/Pets.h"
 #include "world/CrowActor.h"
 
 #include <algorithm>
@@ -46,6 +47,8 @@ std::optional<std::string> SellQueue::NpcSellRefusal(const InvItem* item) const
         return std::nullopt;
     if (!TradeRights::Of(item).ShopSale)
         return "Merchants won't buy that.";
+    if (_session.Pet().IsMyPetCard(*item))
+        return "Put your pet away before selling its card.";
     return std::nullopt;
 }
 
@@ -159,7 +162,7 @@ void SellQueue::DropStale()
     // The sale goes by cell: an entry whose cell now holds another item, or none, would sell whatever lies
     // there without its own refusal check.
     std::erase_if(_sellQueue, [this](const Entry& e) {
-        const std::shared_ptr<InvItem> now = Bag::ItemAt(_session.State, e.X, e.Y);
+        const std::shared_ptr<InvItem> now = Bag::BagItemAt(_session.State, e.X, e.Y);
         return !now || now->Id != e.ItemId || NpcSellRefusal(now.get());
     });
 }
@@ -253,7 +256,7 @@ void SellQueue::SellQueueFinish(std::optional<std::string> error)
 
 Task<> SellQueue::SplitThenSell(Entry source, int32_t countBefore, int32_t count, bool direct)
 {
-    const std::optional<Bag::Cell> expected = Bag::FreeCell(_session.State);
+    const std::optional<Bag::Cell> expected = Bag::FreeBagCell(_session.State);
     if (!expected) {
         _session.Say("Bag full — free one cell to sell part of a stack.");
         co_return;
@@ -263,10 +266,10 @@ Task<> SellQueue::SplitThenSell(Entry source, int32_t countBefore, int32_t count
     std::shared_ptr<InvItem> piece;
     const auto found = [&] {
         const PlayerState& state = _session.State;
-        const std::shared_ptr<InvItem> from = Bag::ItemAt(state, source.X, source.Y);
+        const std::shared_ptr<InvItem> from = Bag::BagItemAt(state, source.X, source.Y);
         if (!from || from->Id != source.ItemId || from->Count != countBefore - count)
             return false;
-        const std::shared_ptr<InvItem> there = Bag::ItemAt(state, expected->X, expected->Y);
+        const std::shared_ptr<InvItem> there = Bag::BagItemAt(state, expected->X, expected->Y);
         if (there && there->Id == source.ItemId && there->Count == count) {
             piece = there;
             return true;

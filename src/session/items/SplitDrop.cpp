@@ -11,6 +11,7 @@
 #include "session/items/GroundLootTable.h"
 #include "session/items/ItemMoves.h"
 #include "session/items/PinLock.h"
+#include "session/social/Pets.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
 #include "world/Ground.h"
@@ -50,7 +51,7 @@ void SplitDrop::SplitInventory(const std::shared_ptr<InvItem>& item, int32_t amo
         return;
     }
     amount = std::clamp(amount, 1, item->Count - 1);
-    if (!Bag::FreeCell(_session.State)) {
+    if (!Bag::FreeBagCell(_session.State)) {
         _session.Say("Bag full — free one cell to split.");
         return;
     }
@@ -67,7 +68,7 @@ void SplitDrop::SplitInventory(const std::shared_ptr<InvItem>& item, int32_t amo
 
 bool SplitDrop::CanDrop(const InvItem* item) const
 {
-    return item && item->Info() && TradeRights::Of(item).Drop;
+    return item && item->Info() && TradeRights::Of(item).Drop && !_session.Pet().IsMyPetCard(*item);
 }
 
 void SplitDrop::DropItem(const std::shared_ptr<InvItem>& item)

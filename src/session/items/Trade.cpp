@@ -9,12 +9,13 @@
 #include "gamedata/MapInfo.h"
 #include "model/Bag.h"
 #include "model/InvItem.h"
-#include "model/TradeRights.h"
 #include "model/WornTable.h"
 #include "net/NetConstants.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
 #include "session/items/PinLock.h"
+#include "session/items/PrivateShop.h"
+#include "session/social/Pets.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
 #include "world/CrowActor.h"
@@ -80,8 +81,12 @@ void Trade::TradeAdd(const std::shared_ptr<InvItem>& item)
     if (!state.Trading || !item || state.TradeLocked || _session.Pins().PinLocked(PinLock::BagLock))
         return;
     const ItemInfo* info = item->Info();
-    if (!TradeRights::Of(item.get()).Trade) {
+    if (!PrivateShop::IsTradeable(item.get())) {
         _session.Say("That item cannot be traded.");
+        return;
+    }
+    if (_session.Pet().IsMyPetCard(*item)) {
+        _session.Say("Put your pet away before trading its card.");
         return;
     }
     if (info->ItemType == WornTable::ItemTypeVehicle && InvItem::RawU32(item.get(), VehicleDbId) != 0) {
@@ -158,7 +163,7 @@ void Trade::TradeAgree()
         return;
     }
     // Each incoming item needs a cell; the own outgoing ones free theirs.
-    const size_t room = state.TradeOurs.size() + static_cast<size_t>(Bag::FreeCellCount(state));
+    const size_t room = state.TradeOurs.size() + static_cast<size_t>(Bag::FreeBagCellCount(state));
     if (room < state.TradeTheirs.size()) {
         _session.Say("Your bag doesn't have room for their items.");
         return;
@@ -204,7 +209,7 @@ void Trade::BeginTrade(uint32_t partner)
     state.TradeLocked = state.TradeTheyLocked = state.TradeAgreed = state.TradeTheyAgreed = false;
     state.TradeOurs.clear();
     state.TradeTheirs.clear();
-    _tradeAgreeableAt = Time::Game() + BlockSeconds;
+    _tradeAgreeableAt = Time::Game() + TradeBlockSeconds;
     const std::string name = PcName(partner);
     _session.Say(name.empty() ? std::string("Trade started.") : "Trade with " + name + ".");
     if (_session.Menu)
@@ -232,14 +237,14 @@ void Trade::EndTrade(const std::string& text)
 void Trade::ClearAgree()
 {
     _session.State.TradeAgreed = _session.State.TradeTheyAgreed = false;
-    _tradeAgreeableAt = Time::Game() + BlockSeconds;
+    _tradeAgreeableAt = Time::Game() + TradeBlockSeconds;
 }
 
 Trade::Cell Trade::FindTradeSlot() const
 {
     const std::vector<TradeSlot>& ours = _session.State.TradeOurs;
-    for (int32_t y = 0; y < Rows; ++y)
-        for (int32_t x = 0; x < Columns; ++x)
+    for (int32_t y = 0; y < TradeRows; ++y)
+        for (int32_t x = 0; x < TradeCols; ++x)
             if (std::ranges::none_of(ours, [x, y](const TradeSlot& slot) { return slot.X == x && slot.Y == y; }))
                 return {x, y};
     return {};
@@ -350,7 +355,7 @@ void Trade::OnItemRegistTar(ByteSpan message)
     std::vector<TradeSlot>* side = SideOf(in.U32At(8), own);
     if (!side)
         return;
-    const std::shared_ptr<InvItem> item = InvItem::FromEntry(message, 12);
+    const std::shared_ptr<InvItem> item = InvItem::ReadInvenItem(message, 12);
     TradeSlot slot{.ItemId = item->Id, .Count = item->Count, .X = item->X, .Y = item->Y};
     const auto there =
         std::ranges::find_if(*side, [&](const TradeSlot& held) { return held.X == slot.X && held.Y == slot.Y; });

@@ -16,10 +16,11 @@ struct InvItem;
 /// so that nobody agrees to something that just changed.
 class Trade {
 public:
-    static constexpr int Columns = 5;
-    static constexpr int Rows = 2;
+    /// The trade box: 5 columns of 2 rows.
+    static constexpr int TradeCols = 5;
+    static constexpr int TradeRows = 2;
     /// Agreeing is refused for this long after any change (game seconds).
-    static constexpr float BlockSeconds = 3.0f;
+    static constexpr float TradeBlockSeconds = 3.0f;
 
     explicit Trade(SessionContext& session);
 

@@ -87,7 +87,7 @@ void WornSync::OnPutonUpdate(ByteSpan message)
     if (InTable(from))
         SetWorn(from, WornTable::Remove, 0, 0, std::nullopt);
     if (InTable(to)) {
-        const Bytes record = InvItem::RecordAt(message, 16);
+        const Bytes record = InvItem::ItemRaw(message, 16);
         const ByteReader r(record);
         SetWorn(to, r.U32At(0), r.U32At(4), static_cast<uint8_t>(InvItem::CustomGrade(message, 16)), record);
     }

@@ -14,7 +14,7 @@ namespace qel {
 std::optional<ChatLink> ChatLink::ToItem(const InvItem& item)
 {
     const ItemInfo* info = item.Info();
-    if (item.Raw.size() < InvItem::RecordSize || !info)
+    if (item.Raw.size() < InvItem::ItemCustomBytes || !info)
         return std::nullopt;
     ChatLink link;
     const int grade = item.Grade();
@@ -22,7 +22,7 @@ std::optional<ChatLink> ChatLink::ToItem(const InvItem& item)
     ByteWriter out;
     out.Zeros(Size);
     out.At(HeadAt).Raw(ByteSpan(item.Raw).first(HeadSize));
-    out.At(TailAt).Raw(ByteSpan(item.Raw).subspan(HeadSize, InvItem::RecordSize - HeadSize));
+    out.At(TailAt).Raw(ByteSpan(item.Raw).subspan(HeadSize, InvItem::ItemCustomBytes - HeadSize));
     out.At(LabelAt).CStr(link.Label, LabelWidth);
     std::ranges::copy(out.Data(), link.Data.begin());
     // What the record can hold is what the reader's text must contain.
@@ -53,7 +53,7 @@ std::shared_ptr<InvItem> ChatLink::ItemFromLink(ByteSpan record)
     auto item = std::make_shared<InvItem>();
     item->Raw.assign(record.begin() + HeadAt, record.begin() + HeadAt + HeadSize);
     item->Raw.insert(item->Raw.end(), record.begin() + TailAt,
-                     record.begin() + TailAt + (InvItem::RecordSize - HeadSize));
+                     record.begin() + TailAt + (InvItem::ItemCustomBytes - HeadSize));
     ByteReader raw(item->Raw);
     item->Id = raw.U32At(0);
     item->Disguise = raw.U32At(4);

@@ -80,7 +80,7 @@ InspectInfo Inspect::ReadCharInfo(ByteSpan msg)
         if (id == 0 || id == 0xFFFFFFFF)
             continue;
         auto item = std::make_shared<InvItem>();
-        item->Raw.assign(msg.begin() + at, msg.begin() + at + InvItem::RecordSize);
+        item->Raw.assign(msg.begin() + at, msg.begin() + at + InvItem::ItemCustomBytes);
         item->Id = id;
         item->Disguise = r.U32At(static_cast<int64_t>(at + 4));
         item->Count = r.U16At(static_cast<int64_t>(at + 32));

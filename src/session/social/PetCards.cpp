@@ -103,13 +103,13 @@ Task<> PetCards::FeedPetOne(std::shared_ptr<InvItem> food, std::shared_ptr<InvIt
     _petFoodReturn = false;
     std::shared_ptr<InvItem> unit = food;
     if (food->Count > 1) {
-        if (const std::optional<Bag::Cell> cell = Bag::FreeCell(_session.State)) {
+        if (const std::optional<Bag::Cell> cell = Bag::FreeBagCell(_session.State)) {
             _session.Bag().SilenceNextInsert();
             _session.Moves().InvenSplit(CellOf(*food), 1);
             const float since = Time::Real();
             co_await NextFrame();
             for (;;) {
-                const std::shared_ptr<InvItem> split = Bag::ItemAt(_session.State, cell->X, cell->Y);
+                const std::shared_ptr<InvItem> split = Bag::BagItemAt(_session.State, cell->X, cell->Y);
                 if (split && split->Id == food->Id && split->Count == 1) {
                     unit = split;
                     break;

@@ -160,6 +160,12 @@ bool Pets::CardHolds(const InvItem& card, uint32_t dbId)
     return card.Raw.size() >= 60 && InvItem::RawU32(&card, CardDbIdAt) == dbId;
 }
 
+bool Pets::IsMyPetCard(const InvItem& item) const
+{
+    const ItemInfo* info = item.Info();
+    return MyPet && MyPet->DbId != 0 && info && info->ItemType == ItemTypePetCard && CardHolds(item, MyPet->DbId);
+}
+
 bool Pets::UsePetItem(const std::shared_ptr<InvItem>& item)
 {
     const ItemInfo* info = item ? item->Info() : nullptr;
@@ -582,7 +588,7 @@ void Pets::OnPetLearnSkillFb(ByteSpan msg)
     }
     uint32_t skill = _pendingPetSkillId;
     if (msg.size() >= 16)
-        if (const auto book = Bag::ItemAt(_session.State, r.U16At(12), r.U16At(14)))
+        if (const auto book = Bag::BagItemAt(_session.State, r.U16At(12), r.U16At(14)))
             if (const ItemInfo* info = book->Info(); info && info->SkillBookId != NoSkill)
                 skill = info->SkillBookId;
     _pendingPetSkillId = NoSkill;

@@ -120,6 +120,9 @@ public:
     std::vector<std::shared_ptr<InvItem>> CardsInBag() const;
     /// Whether a card's record holds the database id.
     static bool CardHolds(const InvItem& card, uint32_t dbId);
+    /// Whether the item is the card of the pet that is out; such a card may not leave the bag. False while the
+    /// pet's database id is unknown (0).
+    bool IsMyPetCard(const InvItem& item) const;
     /// Each map entry: a pet put away by the server for the change comes out again shortly after.
     void OnMapEntered();
 

@@ -7,8 +7,8 @@
 #include "model/InvItem.h"
 #include "model/WornTable.h"
 #include "session/items/Equipping.h"
-#include "session/items/ItemMoves.h"
 #include "session/items/ItemUse.h"
+#include "session/items/Lockers.h"
 #include "session/items/SellQueue.h"
 #include "session/items/SplitDrop.h"
 #include "ui/kit/IconAtlas.h"
@@ -38,7 +38,7 @@ BagPanel::Map BagPanel::Items(const PlayerState& state)
     for (const auto& item : state.Inventory) {
         if (!item || (live && live->Selling().IsSellHidden(*item)))
             continue;
-        if (item->X >= 0 && item->X < Bag::Columns && item->Y >= 0 && item->Y < Bag::MaxRows)
+        if (item->X >= 0 && item->X < Bag::BagColumns && item->Y >= 0 && item->Y < Bag::BagMaxRows)
             map.emplace(CellKey(item->X, item->Y), item);
     }
     return map;
@@ -46,13 +46,13 @@ BagPanel::Map BagPanel::Items(const PlayerState& state)
 
 int BagPanel::UsableRows(const PlayerState& state)
 {
-    return MenuLive::Session() ? Bag::UsableRows(state) : Bag::DefaultRows;
+    return MenuLive::Session() ? Bag::UsableBagRows(state) : Bag::BagDefRows;
 }
 
 void BagPanel::MoveTo(const std::shared_ptr<InvItem>& item, int zoneId)
 {
     if (SessionContext* live = MenuLive::Session())
-        live->Moves().MoveInBag({item->X, item->Y}, {zoneId % 100, zoneId / 100});
+        live->Locker().MoveBagItem(item, zoneId % 100, zoneId / 100);
 }
 
 void BagPanel::PagedBag(GameMenu& menu, RectTransform& content, float x, float y, float w, float h,
@@ -102,7 +102,7 @@ void BagPanel::PagedBag(GameMenu& menu, RectTransform& content, float x, float y
     MenuParts::BuildCells(*list, [&] {
         for (int r = 0; r < PageRows; ++r) {
             const int row = page * PageRows + r;
-            for (int c = 0; c < Bag::Columns; ++c) {
+            for (int c = 0; c < Bag::BagColumns; ++c) {
                 const bool open = row < usable;
                 const auto found = open ? items.find(CellKey(c, row)) : items.end();
                 const std::shared_ptr<InvItem> item = found != items.end() ? found->second : nullptr;

@@ -127,7 +127,7 @@ void InventoryScreen::Build(RectTransform& content)
         });
     }
 
-    const int remaining = live ? Bag::LinesRemaining(state) : 0;
+    const int remaining = live ? Bag::BagLinesRemaining(state) : 0;
     const std::string count = remaining >= 1
                                   ? fmt::format("{} items · {}/50 rows (+1 Bag Line)", state.Inventory.size(), usable)
                                   : fmt::format("{} items · {}/50 rows", state.Inventory.size(), usable);
@@ -225,7 +225,7 @@ void InventoryScreen::BuildGrid(RectTransform& content, float top, float height)
     MenuParts::BuildCells(*list, [&] {
         for (int r = 0; r < BagPanel::PageRows; ++r) {
             const int row = page * BagPanel::PageRows + r;
-            for (int c = 0; c < Bag::Columns; ++c) {
+            for (int c = 0; c < Bag::BagColumns; ++c) {
                 const bool open = row < usable;
                 const auto found = open ? items.find(BagPanel::CellKey(c, row)) : items.end();
                 const std::shared_ptr<InvItem> item = found != items.end() ? found->second : nullptr;
@@ -371,7 +371,7 @@ void InventoryScreen::BuildDetail(RectTransform& pane, float height)
         return;
     }
     if (state.Trading) {
-        const bool tradeable = TradeRights::Of(item.get()).Trade;
+        const bool tradeable = PrivateShop::IsTradeable(item.get());
         MenuParts::ActionButton(pane, "AddTrade", tradeable ? "Add to trade" : "Not tradeable", 12, y1, 120, 28,
                                 tradeable && !state.TradeLocked && live, [item] {
                                     if (SessionContext* s = MenuLive::Session())

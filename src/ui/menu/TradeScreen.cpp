@@ -6,7 +6,7 @@
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
 #include "model/InvItem.h"
-#include "model/TradeRights.h"
+#include "session/items/PrivateShop.h"
 #include "session/items/Trade.h"
 #include "ui/hud/Prompts.h"
 #include "ui/kit/IconAtlas.h"
@@ -199,7 +199,7 @@ void TradeScreen::BuildBag(RectTransform& content)
         const std::shared_ptr<InvItem>& item = bag[i];
         const bool offered = std::ranges::any_of(
             state.TradeOurs, [&](const TradeSlot& slot) { return slot.BagX == item->X && slot.BagY == item->Y; });
-        const bool tradeable = TradeRights::Of(item.get()).Trade;
+        const bool tradeable = PrivateShop::IsTradeable(item.get());
         Color fill = UiKit::SlotFill, line = UiKit::GoldLineFaint;
         if (item == _selectedBag)
             fill = UiKit::TanFill, line = UiKit::Gold;

@@ -409,7 +409,7 @@ void ItemTooltip::AppendRequirements(std::vector<std::string>& lines, const Item
 
 void ItemTooltip::AppendSetOption(std::vector<std::string>& lines, const InvItem* item)
 {
-    if (!item || item->Raw.size() < static_cast<size_t>(InvItem::RecordSize))
+    if (!item || item->Raw.size() < static_cast<size_t>(InvItem::ItemCustomBytes))
         return;
     const uint16_t setId = ByteReader(item->Raw).U16At(72);
     const SetOptions::Info* set = setId != 0 ? GameData::GetSetOption(setId) : nullptr;

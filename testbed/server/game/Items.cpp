@@ -14,6 +14,7 @@ enum Type : int32_t {
     PutonRelease = 3212,
     PutonUpdate = 3214,
     InvenDrugUpdate = 3216,
+    InvenItemUpdate = 3218,
     TakeFb = 3309,
     FieldToInven = 3310,
     InvenToHold = 3312,
@@ -78,7 +79,7 @@ void ItemDesk::Edit(
 Bytes ItemDesk::Record(Item item)
 {
     ByteWriter w;
-    w.U32(item.Id).U32(0).At(32).U16(item.Count).At(74);
+    w.U32(item.Id).U32(0).At(32).U16(item.Count).At(37).U8(item.DamageGrade).U8(item.DefenseGrade).At(74);
     return w.Take();
 }
 
@@ -261,6 +262,10 @@ ItemDesk::Reply ItemDesk::Grind(const wire::Request& request)
     if (destroyed) {
         _bag.erase(gear);
         reply.push_back(Delete(cell));
+    } else if (_refine == Refine::Success) {
+        ++gear->second.DamageGrade;
+        reply.push_back(wire::Message(
+            InvenItemUpdate, [&](ByteWriter& w) { w.U16(cell.first).U16(cell.second).Raw(Record(gear->second)); }));
     }
     reply.push_back(wire::Message(GrindingFb, [&](ByteWriter& w) {
         w.U8(0).U8(destroyed ? 1 : 0).I32(_refine == Refine::Saved ? 2 : 0).I32(_refine == Refine::Success ? 1 : 0);

@@ -23,6 +23,9 @@ public:
     struct Item {
         uint32_t Id = 0;
         uint16_t Count = 1;
+        /// Record bytes 37 and 38.
+        uint8_t DamageGrade = 0;
+        uint8_t DefenseGrade = 0;
         bool operator==(const Item&) const = default;
     };
     using Cell = std::pair<uint16_t, uint16_t>;
@@ -48,7 +51,8 @@ public:
     uint32_t DropOnNext(int32_t triggerType, Item item, std::array<float, 3> at);
     /// What the merchant pays for one sold stack.
     void SalePrice(int64_t gold);
-    /// The outcome of every refine from now on; each used refine takes one stone from the hand.
+    /// The outcome of every refine from now on; each used refine takes one stone from the hand, and a success
+    /// raises the gear's damage grade by one and sends the gear's new record.
     void RefineOutcome(Refine outcome);
     /// Answers every request of `request`'s type with `answer`, after the delay.
     void AnswerWith(int32_t request, Bytes answer);

@@ -93,7 +93,7 @@ TEST_P(EventWindowShots, EachDisplayStandsOnTheScreen)
     auto bow = std::make_shared<InvItem>();
     bow->Id = 3;
     bow->Count = 1;
-    bow->Raw.assign(static_cast<size_t>(InvItem::RecordSize), 0);
+    bow->Raw.assign(static_cast<size_t>(InvItem::ItemCustomBytes), 0);
     bow->DamageGrade = 9;
     sheet.Items[5] = bow;
     InspectInfo own = sheet;

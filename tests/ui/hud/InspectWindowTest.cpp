@@ -119,7 +119,7 @@ TEST_F(InspectTest, SlotsShowTheirItemsAndARefreshKeepsTheItemWindowOnTop)
     auto ring = std::make_shared<InvItem>();
     ring->Id = 3;
     ring->Count = 1;
-    ring->Raw.assign(static_cast<size_t>(InvItem::RecordSize), 0);
+    ring->Raw.assign(static_cast<size_t>(InvItem::ItemCustomBytes), 0);
     ring->DamageGrade = 7;
     auto plain = std::make_shared<InvItem>(*ring);
     plain->DamageGrade = 0;

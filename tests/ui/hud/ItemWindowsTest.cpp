@@ -38,7 +38,7 @@ protected:
         auto item = std::make_shared<InvItem>();
         item->Id = 3;
         item->Count = count;
-        item->Raw.assign(static_cast<size_t>(InvItem::RecordSize), 0);
+        item->Raw.assign(static_cast<size_t>(InvItem::ItemCustomBytes), 0);
         return item;
     }
     std::string Text(std::string_view name) const
@@ -176,7 +176,7 @@ TEST_P(WindowShots, EveryWindowFitsItsBox)
     auto item = std::make_shared<InvItem>();
     item->Id = 3;
     item->Count = 12;
-    item->Raw.assign(static_cast<size_t>(InvItem::RecordSize), 0);
+    item->Raw.assign(static_cast<size_t>(InvItem::ItemCustomBytes), 0);
     hud.ShowItemInfo(item, {.ActionLabel = "Sell", .OnCount = [](int) {}});
 
     const char* kept = std::getenv("QEL_SHOTS");

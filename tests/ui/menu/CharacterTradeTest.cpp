@@ -110,7 +110,7 @@ TEST_F(TradeScreenTest, ATradeIsFinishedFromTheScreen)
     EXPECT_TRUE(Context().State.TradeLocked);
     EXPECT_FALSE(Exists("TRemove"));
     Shot("menu-trade.png");
-    Pass(Trade::BlockSeconds + 0.1f);
+    Pass(Trade::TradeBlockSeconds + 0.1f);
     Tap("TAgree");
     ASSERT_TRUE(FramesUntil([&] { return field.Count(NetConstants::GctrlTradeAgree) == 1; }));
     Feed(wire::Message(NetConstants::GctrlTradeCompleteTar));

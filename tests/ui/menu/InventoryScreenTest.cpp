@@ -83,6 +83,19 @@ TEST_F(InventoryScreenTest, DraggingMovesInTheBagPutsOnAQuickSlotAndDropsOutside
     EXPECT_TRUE(desk.Bag().contains({4, 3}));
 }
 
+TEST_F(InventoryScreenTest, ADragInAPinLockedBagAsksForThePinAndMovesNothing)
+{
+    Feed(testbed::wire::Message(NetConstants::LobbyCharInfoPersonalLock,
+                                [](ByteWriter& w) { w.U8(0).At(16).U8(1).At(24).U8(0).U8(0); }));
+    DragOnto("Slot_2_0", "Slot_4_3");
+    EXPECT_TRUE(Says("Your bag is PIN-locked. Unlock it?"));
+    Tap("No");
+    Frames(10);
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqInvenToHold), 0);
+    EXPECT_TRUE(desk.Bag().contains({2, 0}));
+    EXPECT_FALSE(desk.Bag().contains({4, 3}));
+}
+
 TEST_F(InventoryScreenTest, ASlowVerticalDragScrollsTheGridAndLiftsNothingAndARefreshKeepsThePlace)
 {
     const Vec2 from = driver.CentreOf(driver.Find("Slot_1_2"));

@@ -111,6 +111,8 @@ TEST_F(UpgradeScreenTest, ChosenGearAndStoneRefineWhileTheMenuRefusesToLeaveOrCl
     EXPECT_EQ(Screen().Stone(), At(1, 0));
     EXPECT_EQ(Screen().Stone()->Count, 4);
     EXPECT_EQ(Screen().Gear(), At(0, 0));
+    EXPECT_EQ(Screen().Gear()->Grade(), 1);
+    EXPECT_TRUE(Shown("Meta").starts_with("Now +1 → +2")) << Shown("Meta");
     Shot("menu-upgrade-done.png");
     Tap("Close");
     EXPECT_FALSE(menu->IsOpen());

@@ -26,7 +26,7 @@ std::string Col(std::string_view hex, std::string_view text)
 /// A 74-byte record with the given random options (type, raw value) and stone grades.
 Bytes Record(std::vector<std::pair<uint8_t, int16_t>> options = {}, std::array<uint8_t, 5> stones = {})
 {
-    Bytes raw(static_cast<size_t>(InvItem::RecordSize), 0);
+    Bytes raw(static_cast<size_t>(InvItem::ItemCustomBytes), 0);
     for (size_t i = 0; i < stones.size(); ++i)
         raw[39 + i] = stones[i];
     for (size_t i = 0; i < options.size(); ++i) {
