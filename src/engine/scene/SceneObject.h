@@ -3,7 +3,9 @@
 #include "base/Math.h"
 #include "engine/scene/Component.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace qel {
 
@@ -102,6 +104,12 @@ public:
         WorldMatrix();
         return _placementRevision;
     }
+    /// Counted. While watched, the object is listed for `TakeMovedWatched` whenever it or an ancestor moves after
+    /// its world placement was last read, so that a watcher need not look at every object it watches.
+    void WatchMoves(bool watch) { _moveWatchers += watch ? 1 : -1; }
+    /// The watched objects that moved since the last call, in the order they moved; one may stand twice. None
+    /// when more moves came than the list keeps (nobody asked for a long time): then any of them may have moved.
+    static std::optional<std::vector<Handle<SceneObject>>> TakeMovedWatched();
 
     // Components. Searches go depth-first, begin with the object itself and pass over what is destroyed.
 
@@ -214,6 +222,7 @@ private:
     mutable uint32_t _placementRevision = 0;
     /// When set, it is set on the whole subtree.
     mutable bool _moved = true;
+    int _moveWatchers = 0;
     uint64_t _revision = 0;
     /// Its place in the scene's list of owned objects.
     size_t _slot = 0;
