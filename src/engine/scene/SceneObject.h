@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace qel {
@@ -195,10 +197,20 @@ private:
 
     SceneObject(Scene& scene, std::string name) : _scene(scene), _name(std::move(name)) {}
 
+    /// Most searches name the component's own class: that is settled by its type alone, and for a final class a
+    /// mismatch too, both far cheaper than a cast through the hierarchy.
     template <class T>
     static T* As(Component& component)
     {
-        return component.IsDestroyed() ? nullptr : dynamic_cast<T*>(&component);
+        if (component.IsDestroyed())
+            return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>) {
+            if (typeid(component) == typeid(T))
+                return static_cast<T*>(&component);
+            if constexpr (std::is_final_v<T>)
+                return nullptr;
+        }
+        return dynamic_cast<T*>(&component);
     }
 
     bool IsSearched(Inactive inactive) const { return _active || inactive == Inactive::Include; }
