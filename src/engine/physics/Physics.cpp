@@ -9,7 +9,16 @@
 namespace qel {
 namespace {
 
+/// The world answers queries only and never asks which shapes touch one another, so it keeps no pairs: in a
+/// crowd every walker would otherwise pair with its neighbours' pick shapes each time it moved.
+struct NoPairs : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy*, btBroadphaseProxy*) const override { return false; }
+};
+
 struct World {
+    World() { Broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&Pairs); }
+
+    NoPairs Pairs;
     btDefaultCollisionConfiguration Configuration;
     btCollisionDispatcher Dispatcher{&Configuration};
     btDbvtBroadphase Broadphase;
