@@ -223,5 +223,39 @@ TEST_F(SceneTest, SearchesIncludeTheObjectItselfAndGoDepthFirst)
     EXPECT_EQ(root.FindDescendant("deep")->GetInParents<Probe>(), root.FindDescendant("deep")->Get<Probe>());
 }
 
+/// Kinds for searches by class: a final leaf, a leaf under a base, and an interface beside the component.
+struct Sound {
+    virtual ~Sound() = default;
+};
+class Plain : public Component {
+public:
+    explicit Plain(SceneObject& object) : Component(object) {}
+};
+class Loud final : public Plain, public Sound {
+public:
+    explicit Loud(SceneObject& object) : Plain(object) {}
+};
+class Quiet final : public Component {
+public:
+    explicit Quiet(SceneObject& object) : Component(object) {}
+};
+
+TEST_F(SceneTest, ASearchByKindFindsTheClassItsBasesAndItsInterfacesButNoOther)
+{
+    SceneObject& object = SceneObject::Create("a");
+    Plain& plain = object.Add<Plain>();
+    Loud& loud = object.Add<Loud>();
+    EXPECT_EQ(object.Get<Plain>(), &plain);
+    EXPECT_EQ(object.Get<Loud>(), &loud);
+    EXPECT_EQ(object.Get<const Loud>(), &loud);
+    EXPECT_EQ(object.Get<Sound>(), static_cast<Sound*>(&loud));
+    EXPECT_EQ(object.Get<Quiet>(), nullptr);
+    int plains = 0;
+    object.ForEach<Plain>([&](Plain&) { ++plains; });
+    EXPECT_EQ(plains, 2);
+    loud.Destroy();
+    EXPECT_EQ(object.Get<Loud>(), nullptr);
+}
+
 } // namespace
 } // namespace qel

@@ -35,6 +35,25 @@ void Collider::OnDisable()
         RemoveCollider(*this);
 }
 
+void Collider::Reshape()
+{
+    _builtScale.reset();
+    if (_inWorld)
+        ColliderChanged(*this);
+}
+
+bool Collider::Settle()
+{
+    if (!_inWorld)
+        return true;
+    Follow();
+    if (!_body->Shape)
+        return false;
+    if (!_body->Object.getBroadphaseHandle())
+        CollisionWorld().addCollisionObject(&_body->Object);
+    return true;
+}
+
 void Collider::Follow()
 {
     const uint32_t revision = Object().PlacementRevision();

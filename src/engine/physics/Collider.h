@@ -22,6 +22,8 @@ public:
 
     /// Brings the shape to where its object is now, rebuilding it when its scale changed.
     void Follow();
+    /// Follows, and enters the collision world once it has a shape; false while it is live and waits for one.
+    bool Settle();
 
 protected:
     explicit Collider(SceneObject& object);
@@ -31,7 +33,7 @@ protected:
     /// Where the shape sits in the object, unscaled.
     virtual Vec3 Center() const { return Vec3(0); }
     /// Makes the shape again at the next query.
-    void Reshape() { _builtScale.reset(); }
+    void Reshape();
 
     void OnEnable() override;
     void OnDisable() override;

@@ -19,10 +19,13 @@ struct CollisionBody {
 
 /// The one collision world, made at first use.
 btCollisionWorld& CollisionWorld();
-/// Sets every collider where its object is, before a query.
+/// Sets every collider where its object is, before a query: those whose objects moved since the last call and
+/// those still waiting for a shape.
 void FollowAllColliders();
 void AddCollider(Collider& collider);
 void RemoveCollider(Collider& collider);
+/// Its shape is to be made again before the next query.
+void ColliderChanged(Collider& collider);
 
 inline btVector3 ToBullet(Vec3 v)
 {

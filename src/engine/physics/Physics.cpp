@@ -9,12 +9,23 @@
 namespace qel {
 namespace {
 
+/// The world answers queries only and never asks which shapes touch one another, so it keeps no pairs: in a
+/// crowd every walker would otherwise pair with its neighbours' pick shapes each time it moved.
+struct NoPairs : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy*, btBroadphaseProxy*) const override { return false; }
+};
+
 struct World {
+    World() { Broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&Pairs); }
+
+    NoPairs Pairs;
     btDefaultCollisionConfiguration Configuration;
     btCollisionDispatcher Dispatcher{&Configuration};
     btDbvtBroadphase Broadphase;
     btCollisionWorld Collisions{&Dispatcher, &Broadphase, &Configuration};
     std::vector<Collider*> Colliders;
+    /// Live colliders without a shape yet, or whose shape is to be made again.
+    std::vector<Collider*> Unsettled;
 };
 
 World& TheWorld()
@@ -145,29 +156,44 @@ void AddCollider(Collider& collider)
 {
     World& world = TheWorld();
     world.Colliders.push_back(&collider);
-    collider.Follow();
-    // Without a shape yet it waits for one; the next query brings it in.
-    if (collider.Body().Shape)
-        world.Collisions.addCollisionObject(&collider.Body().Object);
+    collider.Object().WatchMoves(true);
+    // Without a shape yet it waits for one; every query tries it again.
+    if (!collider.Settle())
+        world.Unsettled.push_back(&collider);
 }
 
 void RemoveCollider(Collider& collider)
 {
     World& world = TheWorld();
     std::erase(world.Colliders, &collider);
+    std::erase(world.Unsettled, &collider);
+    collider.Object().WatchMoves(false);
     if (collider.Body().Object.getBroadphaseHandle())
         world.Collisions.removeCollisionObject(&collider.Body().Object);
 }
 
-void FollowAllColliders()
+void ColliderChanged(Collider& collider)
 {
     World& world = TheWorld();
-    for (Collider* collider : world.Colliders) {
-        collider->Follow();
-        btCollisionObject& object = collider->Body().Object;
-        if (!object.getBroadphaseHandle() && collider->Body().Shape)
-            world.Collisions.addCollisionObject(&object);
+    if (std::ranges::find(world.Unsettled, &collider) == world.Unsettled.end())
+        world.Unsettled.push_back(&collider);
+}
+
+void FollowAllColliders()
+{
+    // Only what moved: a crowd's ground snaps ask one ray per walker a frame, and each walker moves.
+    World& world = TheWorld();
+    const std::optional<std::vector<Handle<SceneObject>>> moved = SceneObject::TakeMovedWatched();
+    if (!moved) {
+        for (Collider* collider : world.Colliders)
+            collider->Settle();
+    } else {
+        for (const Handle<SceneObject>& handle : *moved) {
+            if (const SceneObject* object = handle.Get())
+                object->ForEach<Collider>([](Collider& collider) { collider.Settle(); });
+        }
     }
+    std::erase_if(world.Unsettled, [](Collider* collider) { return collider->Settle(); });
 }
 
 namespace Physics {

@@ -3,6 +3,23 @@
 #include "engine/scene/Scene.h"
 
 namespace qel {
+namespace {
+
+/// Past this many unasked moves the list is dropped, and the next taker hears that it must look at everything.
+constexpr size_t MostMovesKept = 1 << 16;
+
+struct MovedList {
+    std::vector<Handle<SceneObject>> Objects;
+    bool Overflowed = false;
+};
+
+MovedList& MovedWatched()
+{
+    static MovedList moved;
+    return moved;
+}
+
+} // namespace
 
 SceneObject::~SceneObject()
 {
@@ -151,6 +168,15 @@ SceneObject* SceneObject::FindDescendant(std::string_view name)
     return match;
 }
 
+std::optional<std::vector<Handle<SceneObject>>> SceneObject::TakeMovedWatched()
+{
+    MovedList& moved = MovedWatched();
+    std::vector<Handle<SceneObject>> objects = std::exchange(moved.Objects, {});
+    if (std::exchange(moved.Overflowed, false))
+        return std::nullopt;
+    return objects;
+}
+
 void SceneObject::SetLocal(const Placement& local)
 {
     _local = {local.Position, Normalized(local.Rotation), local.Scale};
@@ -179,6 +205,12 @@ void SceneObject::MarkMoved()
 {
     if (std::exchange(_moved, true))
         return;
+    if (MovedList& moved = MovedWatched(); _moveWatchers > 0 && !moved.Overflowed) {
+        if (moved.Objects.size() < MostMovesKept)
+            moved.Objects.emplace_back(this);
+        else
+            moved = {.Objects = {}, .Overflowed = true};
+    }
     for (SceneObject* child : _children)
         child->MarkMoved();
 }

@@ -3,7 +3,11 @@
 #include "base/Math.h"
 #include "engine/scene/Component.h"
 
+#include <optional>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 namespace qel {
 
@@ -102,6 +106,12 @@ public:
         WorldMatrix();
         return _placementRevision;
     }
+    /// Counted. While watched, the object is listed for `TakeMovedWatched` whenever it or an ancestor moves after
+    /// its world placement was last read, so that a watcher need not look at every object it watches.
+    void WatchMoves(bool watch) { _moveWatchers += watch ? 1 : -1; }
+    /// The watched objects that moved since the last call, in the order they moved; one may stand twice. None
+    /// when more moves came than the list keeps (nobody asked for a long time): then any of them may have moved.
+    static std::optional<std::vector<Handle<SceneObject>>> TakeMovedWatched();
 
     // Components. Searches go depth-first, begin with the object itself and pass over what is destroyed.
 
@@ -187,10 +197,20 @@ private:
 
     SceneObject(Scene& scene, std::string name) : _scene(scene), _name(std::move(name)) {}
 
+    /// Most searches name the component's own class: that is settled by its type alone, and for a final class a
+    /// mismatch too, both far cheaper than a cast through the hierarchy.
     template <class T>
     static T* As(Component& component)
     {
-        return component.IsDestroyed() ? nullptr : dynamic_cast<T*>(&component);
+        if (component.IsDestroyed())
+            return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>) {
+            if (typeid(component) == typeid(T))
+                return static_cast<T*>(&component);
+            if constexpr (std::is_final_v<T>)
+                return nullptr;
+        }
+        return dynamic_cast<T*>(&component);
     }
 
     bool IsSearched(Inactive inactive) const { return _active || inactive == Inactive::Include; }
@@ -214,6 +234,7 @@ private:
     mutable uint32_t _placementRevision = 0;
     /// When set, it is set on the whole subtree.
     mutable bool _moved = true;
+    int _moveWatchers = 0;
     uint64_t _revision = 0;
     /// Its place in the scene's list of owned objects.
     size_t _slot = 0;

@@ -24,7 +24,7 @@ struct WidgetContext {
 /// min(width / 959, height / 438) pixels a unit. Canvases draw by `SortingOrder`, equal ones in the order they
 /// were made; a canvas inside another draws with its parent unless it overrides the sorting. A disabled canvas
 /// is neither drawn nor hit, though its components run on.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     /// The layout space that screens are designed in.
     static constexpr Vec2 ReferenceSize{959, 438};

@@ -12,7 +12,7 @@ namespace qel {
 /// anchors give, and the size delta what the box has beyond the span of its anchors. Every value reads true
 /// straight after any change in the hierarchy. Rotation (degrees, counter-clockwise) and scale turn about the
 /// pivot. A widget's scene placement is not used.
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     explicit RectTransform(SceneObject& object) : Component(object) {}
 

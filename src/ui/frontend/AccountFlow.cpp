@@ -173,7 +173,7 @@ Task<> AccountFlow::LoginFlow()
         // The agent connection stays open: the character list and the join use it.
         fe.SkippedServerSelect = true;
         fe.SetStatus("All servers operational", UiKit::Green);
-        fe.Characters().ServerLine->SetText("Server: Tevaron I — Devuro");
+        ShowServerLine(0);
         PopulateCharacters();
         fe.Show(*fe.Characters().Root);
         co_return;
@@ -283,8 +283,7 @@ Task<> AccountFlow::AgentFlow()
         co_return;
     }
     fe.SkippedServerSelect = false;
-    fe.Characters().ServerLine->SetText("Server: " + ServerName(client.Servers.size(), client.Servers[pick].Number) +
-                                        " — Devuro");
+    ShowServerLine(pick);
     PopulateCharacters();
     fe.Show(*fe.Characters().Root);
 }
@@ -293,6 +292,14 @@ bool AccountFlow::CanCreateCharacter() const
 {
     const LoginClient* client = _frontEnd.CurrentClient();
     return client && client->Characters.size() <= 15 && client->ChaRemain != 0;
+}
+
+void AccountFlow::ShowServerLine(size_t pick)
+{
+    const LoginClient* client = _frontEnd.CurrentClient();
+    const size_t count = client ? client->Servers.size() : 0;
+    const int32_t number = pick < count ? client->Servers[pick].Number : 0;
+    _frontEnd.Characters().ServerLine->SetText("Server: " + ServerName(count, number) + " — Devuro");
 }
 
 void AccountFlow::PopulateCharacters()

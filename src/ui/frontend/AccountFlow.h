@@ -29,6 +29,8 @@ public:
     void PopulateServers();
     void SelectServer(int32_t index);
     void PopulateCharacters();
+    /// The characters screen's line naming the server of the client's list that the account is signed in to.
+    void ShowServerLine(size_t pick);
     void SelectCharacter(int32_t index);
     bool CanCreateCharacter() const;
 

@@ -119,5 +119,35 @@ TEST(Physics, AMeshColliderScalesWithItsObject)
     EXPECT_FALSE(Physics::Raycast({{8, -5, 8}, Axis::Up}));
 }
 
+TEST(Physics, AColliderIsWhereWhateverMovedItLastPutIt)
+{
+    Scene scene;
+    SceneObject& crowd = SceneObject::Create("crowd");
+    SceneObject& other = SceneObject::Create("other");
+    other.SetLocalPosition({0, 0, 20});
+    SceneObject& walker = SceneObject::Create("walker", &crowd);
+    walker.SetLocalPosition({0, 0, 5});
+    BoxCollider& box = walker.Add<BoxCollider>(Vec3(2));
+    const auto distance = [] { return Physics::Raycast(Forward)->Distance; };
+    EXPECT_NEAR(distance(), 4, 1e-3);
+
+    crowd.SetLocalPosition({0, 0, 3});
+    (void)walker.WorldMatrix(); // drawing read the new place first
+    EXPECT_NEAR(distance(), 7, 1e-3);
+    walker.SetParent(&other);
+    EXPECT_NEAR(distance(), 24, 1e-3);
+    box.SetSize(Vec3(6));
+    EXPECT_NEAR(distance(), 22, 1e-3);
+    // Far more moves than are kept between two queries, each one read as drawing would.
+    for (int i = 0; i < 70'000; ++i) {
+        SceneObject& mover = i % 2 ? crowd : other;
+        mover.SetLocalPosition({0, 0, static_cast<float>(i % 7)});
+        (void)walker.WorldMatrix();
+    }
+    EXPECT_NEAR(distance(), 7, 1e-3); // other last went to z = 5, the walker 5 further, the box 3 deep
+    walker.SetLocalPosition({0, 0, 10});
+    EXPECT_NEAR(distance(), 12, 1e-3);
+}
+
 } // namespace
 } // namespace qel
