@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to a live session without links, cut into messages by their own size fields, as the
 // framer hands them out: every handler must stay inside its message, whatever the bytes say.
 #include "base/ByteReader.h"
+#include "base/Log.h"
 #include "engine/scene/Scene.h"
 #include "session/LiveSession.h"
 #include "session/SessionHost.h"
@@ -19,6 +20,9 @@ struct NoHost : qel::SessionHost {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Every line is still formatted, then dropped: a run would otherwise write megabytes of them.
+    static const bool quiet = (qel::Log::SetSink([](qel::LogLevel, std::string_view) {}), true);
+    (void)quiet;
     static qel::Scene scene;
     static NoHost host;
     qel::SceneObject& object = qel::SceneObject::Create("FrontEnd");

@@ -4,11 +4,16 @@
 // Input: records of a u16 type choice (an index into the owned types), a u16 body length and the body. Its first
 // byte also picks the menu's tab. The world is built once and kept while the session stays in it, so an input
 // also meets what earlier ones left; a session that has left the world is replaced by a fresh one.
+//
+// Between messages the world ticks without drawing, and each input ends on drawn frames: drawing the HUD and the
+// menu is most of a frame's cost, and what an input leaves behind is still drawn.
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "base/Log.h"
+#include "base/Time.h"
 #include "data/AssetPaths.h"
 #include "data/KeyFile.h"
+#include "engine/audio/AudioSystem.h"
 #include "gamedata/GameData.h"
 #include "session/LiveSession.h"
 #include "session/SessionHost.h"
@@ -69,6 +74,20 @@ public:
     const std::vector<int32_t>& Types() const { return _types; }
     void Frame() { _driver->Frames(1); }
 
+    /// A frame as the engine runs it, all but the drawing.
+    void Tick()
+    {
+        _driver->Clock().Advance(testbed::ManualClock::FrameSeconds);
+        Engine& engine = _driver->GetEngine();
+        Time::BeginFrame();
+        engine.GetInput().BeginFrame(engine.GetWindow().Size());
+        engine.GetRenderer().SetScreenSize(engine.GetWindow().Size());
+        engine.GetScene().Update();
+        if (AudioSystem* audio = AudioSystem::Current())
+            audio->Update();
+        engine.GetScene().EndFrame();
+    }
+
 private:
     /// A new session on no links, which the join messages put on the campus.
     void Enter()
@@ -123,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         message.U32(static_cast<uint32_t>(8 + length)).I32(type).Raw(in.Take(static_cast<int64_t>(length)));
         session.Context().Messages.Feed(message.Data());
         if (++messages % 8 == 0)
-            world.Frame();
+            world.Tick();
     }
     world.Frame();
     world.Frame();
