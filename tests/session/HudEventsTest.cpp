@@ -8,6 +8,7 @@
 #include "session/core/Stance.h"
 #include "session/social/Quests.h"
 #include "tests/session/CombatRig.h"
+#include "ui/hud/AutoPotionWindow.h"
 #include "ui/hud/MenuButtons.h"
 #include "ui/kit/UiKit.h"
 
@@ -148,6 +149,11 @@ TEST_F(HudEventsTest, TheFansAndQuickButtonsOpenTheirWindows)
     EXPECT_NE(Context().Quest().QBoxEnabled(), open);
     driver.Frames(1);
     EXPECT_TRUE(Shows(open ? "Q boxes locked: you won't pick up or use them." : "Q boxes unlocked."));
+
+    driver.Tap(Widget("Menu_more"));
+    driver.Frames(20);
+    driver.Tap(*Widget("Menu_more").FindDescendant("Item1"));
+    EXPECT_TRUE(hud.AutoPotion().Shown()) << "Auto opens the auto-potion window";
     Context().Menu = nullptr;
 }
 
