@@ -233,6 +233,7 @@ TEST_F(StatusMessagesTest, TheBuffRowFollowsTheHeldSkillsAndTheStatusEffects)
     EXPECT_EQ(text(*cell(1).FindDescendant("Tag")), "STUN") << "the status effect after the buff";
     EXPECT_THAT(text(driver.Find("Time1")), testing::AnyOf("20s", "19s"));
     EXPECT_FALSE(cell(2).IsActiveSelf());
+    Shot("hud-buff-row");
 
     Feed(nc::GctrlCureStateBlowBrd, [](ByteWriter& w) { w.I32(0).U32(MyId).U32(1u << 1); });
     EXPECT_TRUE(cell(0).IsActiveSelf());
