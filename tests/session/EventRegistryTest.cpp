@@ -11,6 +11,7 @@
 #include "tests/session/EventsRig.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace qel {
@@ -184,7 +185,10 @@ TEST_F(EventRegistryTest, APickUpPlaysItsWordAndALastingOneKeepsItFaintUntilItEn
     QItem(MyGaea, 2, 10, 30, 20);
     EXPECT_TRUE(words.Playing());
     EXPECT_EQ(words.KeepType(), 2);
-    Frames(80);
+    Frames(24);
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(Path(folder) / "hud-question-word.png");
+    Frames(56);
     EXPECT_FALSE(words.Playing());
     QItem(MyGaea, 12, 5, 0, 0);
     EXPECT_TRUE(words.Playing()) << "an instant one plays too";
