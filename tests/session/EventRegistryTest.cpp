@@ -2,12 +2,16 @@
 
 #include "base/ByteReader.h"
 #include "base/Time.h"
+#include "data/AssetPaths.h"
 #include "net/NetConstants.h"
+#include "platform/Files.h"
 #include "session/combat/CombatTopics.h"
 #include "session/social/QItemEffect.h"
+#include "testbed/pack/hud/DdsWriter.h"
 #include "tests/session/EventsRig.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace qel {
@@ -167,6 +171,30 @@ TEST_F(EventRegistryTest, MountingEndsTheQuestionItemEffect)
     Feed(Msg(NetConstants::GctrlActiveVehicleBrd, [](ByteWriter& w) { w.U32(MyGaea).U8(1); }));
     EXPECT_FALSE(QItems().Active());
     EXPECT_EQ(QItems().QItemMoveBonus(), 0);
+}
+
+TEST_F(EventRegistryTest, APickUpPlaysItsWordAndALastingOneKeepsItFaintUntilItEnds)
+{
+    Files::Write(data.Path() / "Textures" / "Gui" / "question_text.dds",
+                 testbed::WriteDdsRgba(testbed::CoordinatePicture(512, 512)));
+    AssetPaths::Reset();
+    const QuestionTexts& words = hud.QuestionWords();
+    QItem(MyGaea + 1, 2, 10, 30, 20);
+    EXPECT_FALSE(words.Playing()) << "someone else's pick-up";
+
+    QItem(MyGaea, 2, 10, 30, 20);
+    EXPECT_TRUE(words.Playing());
+    EXPECT_EQ(words.KeepType(), 2);
+    Frames(24);
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(Path(folder) / "hud-question-word.png");
+    Frames(56);
+    EXPECT_FALSE(words.Playing());
+    QItem(MyGaea, 12, 5, 0, 0);
+    EXPECT_TRUE(words.Playing()) << "an instant one plays too";
+    EXPECT_EQ(words.KeepType(), 2) << "and leaves the lasting word";
+    Feed(Msg(3555, [](ByteWriter& w) { w.U32(MyGaea); }));
+    EXPECT_EQ(words.KeepType(), 0);
 }
 
 } // namespace

@@ -3,17 +3,32 @@
 #include "gamedata/GameData.h"
 #include "platform/Files.h"
 #include "platform/ImageCodec.h"
+#include "session/MenuPort.h"
 #include "session/core/HudBinding.h"
 #include "session/core/Stance.h"
+#include "session/social/Quests.h"
 #include "tests/session/CombatRig.h"
+#include "ui/hud/AutoPotionWindow.h"
+#include "ui/hud/MenuButtons.h"
 #include "ui/kit/UiKit.h"
 
 #include <gmock/gmock.h>
+#include <optional>
 
 namespace qel {
 namespace {
 
 using testing_session::CombatRig;
+
+/// The full-screen menu as far as the session sees it: which tab it was last asked for.
+struct AskedMenu : MenuPort {
+    void Open(MenuTab tab) override { Asked = tab; }
+    void Close() override {}
+    bool IsOpen() const override { return Asked.has_value(); }
+    MenuTab CurrentTab() const override { return Asked.value_or(MenuTab::Inventory); }
+    void Refresh() override {}
+    std::optional<MenuTab> Asked;
+};
 
 constexpr uint32_t Ember = 2 | 1 << 16;
 
@@ -28,6 +43,7 @@ protected:
         driver.Frames(1);
     }
 
+    SceneObject& Widget(std::string_view name) const { return *hud.SafeRoot().Object().FindDescendant(name); }
     /// Whether skill slot `slot` shows an icon.
     bool SlotShown(int slot) const
     {
@@ -89,6 +105,56 @@ TEST_F(HudEventsTest, TheNewsItemOpensTheNewsOverTheHud)
     EXPECT_EQ(news->Parent(), &hud.Object());
     EXPECT_TRUE(Shows(UiKit::Spaced("NEWS AND GUIDES", 1)));
     Shot("hud-news");
+}
+
+TEST_F(HudEventsTest, TheFansAndQuickButtonsOpenTheirWindows)
+{
+    AskedMenu menu;
+    Context().Menu = &menu;
+    EXPECT_FALSE(Widget("Quick_party").IsActiveSelf()) << "out of a party";
+    hud.Menus().SetPartyButton(true);
+    struct Press {
+        const char* fan;
+        const char* item;
+        MenuTab tab;
+    };
+    const Press presses[] = {
+        {"Menu_hold", "Item0", MenuTab::Skills},   {"Menu_hold", "Item2", MenuTab::Quests},
+        {"Menu_hold", "Item6", MenuTab::Settings}, {nullptr, "Quick_bag", MenuTab::Inventory},
+        {nullptr, "Quick_party", MenuTab::Social},
+    };
+    for (const Press& press : presses) {
+        SCOPED_TRACE(press.item);
+        menu.Asked.reset();
+        if (press.fan) {
+            driver.Tap(Widget(press.fan));
+            driver.Frames(20);
+        }
+        driver.Tap(press.fan ? *Widget(press.fan).FindDescendant(press.item) : Widget(press.item));
+        EXPECT_EQ(menu.Asked, press.tab);
+        driver.Frames(20);
+    }
+
+    menu.Asked.reset();
+    driver.Tap(Widget("Menu_more"));
+    driver.Frames(20);
+    Shot("hud-more-fan");
+    driver.Tap(*Widget("Menu_more").FindDescendant("Item2"));
+    EXPECT_TRUE(Shows("Mail is at the post office NPC. The PC client never finished those packets."));
+    EXPECT_FALSE(menu.Asked) << "mail opens no window";
+    driver.Frames(20);
+
+    const bool open = Context().Quest().QBoxEnabled();
+    driver.Tap(Widget("Quick_qbox"));
+    EXPECT_NE(Context().Quest().QBoxEnabled(), open);
+    driver.Frames(1);
+    EXPECT_TRUE(Shows(open ? "Q boxes locked: you won't pick up or use them." : "Q boxes unlocked."));
+
+    driver.Tap(Widget("Menu_more"));
+    driver.Frames(20);
+    driver.Tap(*Widget("Menu_more").FindDescendant("Item1"));
+    EXPECT_TRUE(hud.AutoPotion().Shown()) << "Auto opens the auto-potion window";
+    Context().Menu = nullptr;
 }
 
 } // namespace

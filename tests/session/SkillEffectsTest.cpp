@@ -269,5 +269,63 @@ TEST_F(SkillEffectsTest, BlowVisualsShareASlotUpToFiveAndEndWithTheirTimeOrACure
     EXPECT_EQ(State().Status.Blows[0].Kind, 2) << "the slot itself stays until the revive";
 }
 
+TEST_F(SkillEffectsTest, BodyAndZoneEffectsSitFollowAndScaleByWhereAndHowLongTheyPlay)
+{
+    avatar.SetPosition({20, 0, 30});
+    CrowActor& bare = AddCrow(42, {60, 0, 0});
+    SceneObject* handless = &bare.Object();
+    const Vec3 strike{61, 11, 4}, ground{60, 0, 0};
+    constexpr float Cast = SkillEffects::CastFxLife, Held = SkillEffects::BuffFxLife;
+    constexpr float Plain = 1, Small = SkillEffects::BuffFxSpriteScale, Cast85 = SkillEffects::CastFxSpriteScale;
+    struct Case {
+        const char* what;
+        bool body;
+        SceneObject* on;
+        int pos;
+        float seconds, height;
+        Vec3 at;
+        SceneObject* follows;
+        float size;
+        bool aura;
+    };
+    const Case cases[] = {
+        {"a cast on the ground stays where it fell", false, handless, 0, Cast, 0, ground, nullptr, Plain, false},
+        {"lifted 9 it rides with its caster", false, &avatar, 0, Cast, 9, avatar.Position(), &avatar, Cast85, false},
+        {"the strike point is the hand", false, &avatar, SkillEffects::PosStrike, Cast, 0, hand.Position(), &hand,
+         Small, false},
+        {"without a hand the given strike point", false, handless, SkillEffects::PosStrike, Cast, 0, strike, nullptr,
+         Small, false},
+        {"a lasting ground effect is an aura", false, handless, 0, Held, 0, ground, handless, Small, true},
+        {"a lasting body effect is an aura", true, handless, 0, Held, 9, ground, handless, Small, true},
+        {"a short lifted body effect", true, handless, 0, Cast, 9, ground, handless, Cast85, false},
+        {"a short body effect at the feet", true, handless, 0, Cast, 0, ground, handless, Plain, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeepList keep;
+        if (c.body)
+            Effects().Body("practice_hit.egp", c.on, c.seconds, &keep, std::nullopt, c.height);
+        else
+            Effects().Zone("practice_hit.egp", c.on, c.pos, NoRotation,
+                           c.pos == SkillEffects::PosStrike ? strike : Vec3{}, c.on->Position(), c.seconds, &keep,
+                           c.height, std::nullopt);
+        ASSERT_EQ(keep.size(), 1u);
+        EffectPlayer* play = keep.front().Object->Get<EffectPlayer>();
+        ASSERT_NE(play, nullptr);
+        EXPECT_LT(glm::distance(play->RootPosition(), c.at), 0.01f);
+        EXPECT_EQ(play->Follow(), c.follows);
+        EXPECT_FLOAT_EQ(play->SizeScale, c.size);
+        EXPECT_FLOAT_EQ(play->AlphaScale, c.size == Plain ? 1.f : c.size == Small ? 0.4f : 0.35f);
+        EXPECT_EQ(play->BodyAura, c.aura);
+        keep.front().Remove();
+    }
+
+    KeepList keep;
+    Effects().Zone("no_such_effect.egp", &avatar, 0, NoRotation, {}, {}, Held, &keep, 0, std::nullopt);
+    Effects().Body("", &avatar, Held, &keep, std::nullopt, 9);
+    Effects().Body("practice_hit.egp", nullptr, Held, &keep, std::nullopt, 9);
+    EXPECT_TRUE(keep.empty()) << "nothing to play leaves the keep list as it was";
+}
+
 } // namespace
 } // namespace qel

@@ -4,6 +4,7 @@
 #include "ui/hud/SecurityCheck.h"
 
 #include <cmath>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace qel {
@@ -215,6 +216,30 @@ TEST_F(StatusMessagesTest, SkillSlotsSweepTheirCooldowns)
     ASSERT_NE(label, nullptr) << "the slot shows its sweep";
     EXPECT_EQ(label->Get<TextLabel>()->Text(), "6.0");
     EXPECT_EQ(driver.Find("Skill1").FindDescendant("CoolText"), nullptr);
+}
+
+TEST_F(StatusMessagesTest, TheBuffRowFollowsTheHeldSkillsAndTheStatusEffects)
+{
+    SceneObject& root = Context().Hud->SafeRoot().Object();
+    const auto cell = [&](int i) -> SceneObject& { return *root.FindDescendant(fmt::format("Buff{}", i)); };
+    const auto text = [&](const SceneObject& object) { return object.Get<TextLabel>()->Text(); };
+    Feed(nc::GctrlSkillHoldExBrd, [](ByteWriter& w) { w.I32(0).U32(MyId).U16(5).U32(Ember).U16(0).At(26).F32(30); });
+    Feed(nc::GctrlStateBlowBrd, [](ByteWriter& w) { w.I32(0).U32(MyId).I32(2).F32(20).F32(0).F32(0); });
+    driver.Frames(1);
+    ASSERT_TRUE(root.FindDescendant("Buffs")->IsActiveSelf());
+    EXPECT_TRUE(cell(0).IsActiveSelf());
+    EXPECT_THAT(text(driver.Find("Time0")), testing::AnyOf("30s", "29s"));
+    EXPECT_TRUE(cell(1).IsActiveSelf());
+    EXPECT_EQ(text(*cell(1).FindDescendant("Tag")), "STUN") << "the status effect after the buff";
+    EXPECT_THAT(text(driver.Find("Time1")), testing::AnyOf("20s", "19s"));
+    EXPECT_FALSE(cell(2).IsActiveSelf());
+    Shot("hud-buff-row");
+
+    Feed(nc::GctrlCureStateBlowBrd, [](ByteWriter& w) { w.I32(0).U32(MyId).U32(1u << 1); });
+    EXPECT_TRUE(cell(0).IsActiveSelf());
+    EXPECT_FALSE(cell(1).IsActiveSelf());
+    Feed(nc::GctrlSkillHoldResetBrd, [](ByteWriter& w) { w.I32(0).U32(MyId).At(16 + 5).U8(1).At(30); });
+    EXPECT_FALSE(cell(0).IsActiveSelf()) << "nothing held, no cell";
 }
 
 } // namespace
