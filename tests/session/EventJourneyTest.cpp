@@ -304,6 +304,8 @@ TEST_F(EventJourney, TheBonusGaugeChargesThenBoostsAndHidesOutsideItsLevels)
     EXPECT_EQ(text(), "Bonus Time Gauge");
     driver.Frames(1, 5);
     EXPECT_NEAR(fill(), 0.5f, 0.05f);
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(std::filesystem::path(folder) / "hud-bonus-gauge.png");
     driver.Frames(1, 20);
     EXPECT_EQ(fill(), 1);
 
