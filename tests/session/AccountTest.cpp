@@ -80,6 +80,28 @@ TEST_F(AccountTest, RepliesAndFinderMessagesAreTold)
     EXPECT_TRUE(Shows("Tamsin (Lv 12) wants to join your party."));
 }
 
+TEST_F(SocialJourney, TheLeaderAnswersAJoinRequestFromThePartyFinderOnTheAgentLink)
+{
+    ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady(); }));
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        const int before = world.agent.Count(NetConstants::PartyFinderReply);
+        Context().Messages.Feed(wire::Message(NetConstants::PartyFinderQuestion, [](ByteWriter& w) {
+            w.U32(77).U32(8102).Zeros(4).U16(12).CStr("Tamsin", 33).Zeros(1);
+        }));
+        ASSERT_TRUE(FramesUntil([&] { return Shows("Tamsin (Lv 12) wants to join your party."); }));
+        driver.Tap(driver.Find(yes ? "Yes" : "No"));
+        ASSERT_TRUE(FramesUntil([&] { return world.agent.Count(NetConstants::PartyFinderReply) == before + 1; }));
+        std::vector<wire::Request> sent = world.agent.Requests();
+        std::erase_if(sent, [](const wire::Request& r) { return r.Type != NetConstants::PartyFinderReply; });
+        const wire::Request& reply = sent.back();
+        EXPECT_EQ(reply.Body.size(), 12u);
+        EXPECT_EQ(reply.U32(0), 77u);
+        EXPECT_EQ(reply.U32(4), 8102u);
+        EXPECT_EQ(reply.I32(8), yes ? 1 : 0);
+    }
+}
+
 TEST_F(SocialJourney, AnOverlongSecretIsRefusedAndNothingLeaves)
 {
     ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady(); }));

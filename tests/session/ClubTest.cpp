@@ -154,5 +154,49 @@ TEST_F(SocialJourney, ThePlayerMenuOffersTheClubInviteOnlyToTheMaster)
     EXPECT_TRUE(Shows("Invite to club"));
 }
 
+TEST_F(SocialJourney, AllianceBattleAndArmisticeQuestionsAreAnsweredOnTheAgentLink)
+{
+    ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady(); }));
+    namespace N = NetConstants;
+    const auto pact = [](int32_t type, uint32_t minutes) {
+        return wire::Message(type, [&](ByteWriter& w) { w.U32(61).CStr("Ravens", 33).U32(minutes); });
+    };
+    const auto offer = [](int32_t type) { return wire::Message(type, [](ByteWriter& w) { w.U32(62); }); };
+    struct Case {
+        Bytes Ask;
+        std::string_view Text;
+        int32_t Answer;
+        uint32_t Id;
+        bool Yes;
+    };
+    const Case cases[] = {
+        {pact(N::GctrlClubAllianceReqAsk, 0), "Ravens invites your club into an alliance.", N::GctrlClubAllianceReqAns,
+         61, true},
+        {pact(N::GctrlClubBattleReqAsk, 30), "The club Ravens declares a club battle on you (30 minutes). Accept?",
+         N::GctrlClubBattleReqAns, 61, false},
+        {pact(N::GctrlAllianceBattleAsk, 45), "The alliance Ravens declares a battle on you (45 minutes). Accept?",
+         N::GctrlAllianceBattleAns, 61, true},
+        {offer(N::GctrlClubBattleArmisticeAsk), "The other club offers an armistice. Accept?",
+         N::GctrlClubBattleArmisticeAns, 62, true},
+        {offer(N::GctrlAllianceBattleArmisticeAsk), "The other alliance offers an armistice. Accept?",
+         N::GctrlAllianceBattleArmisticeAns, 62, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        Context().Messages.Feed(c.Ask);
+        ASSERT_TRUE(FramesUntil([&] { return Shows(c.Text); }));
+        driver.Tap(driver.Find(c.Yes ? "Yes" : "No"));
+        ASSERT_TRUE(FramesUntil([&] { return world.agent.Count(c.Answer) == 1; }));
+        std::vector<wire::Request> sent = world.agent.Requests();
+        std::erase_if(sent, [&](const wire::Request& r) { return r.Type != c.Answer; });
+        EXPECT_EQ(sent[0].Body, (Bytes{static_cast<uint8_t>(c.Id), 0, 0, 0, static_cast<uint8_t>(c.Yes ? 1 : 0)}));
+        FramesUntil([] { return false; }, 3);
+    }
+    // A question too short for its club name asks nothing.
+    Context().Messages.Feed(wire::Message(N::GctrlClubAllianceReqAsk, [](ByteWriter& w) { w.U32(61).Zeros(30); }));
+    FramesUntil([] { return false; }, 3);
+    EXPECT_FALSE(Shows(" invites your club into an alliance."));
+}
+
 } // namespace
 } // namespace qel

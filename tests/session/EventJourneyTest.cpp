@@ -1,10 +1,14 @@
 #include "base/ByteWriter.h"
+#include "base/Time.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/TextLabel.h"
 #include "net/NetConstants.h"
 #include "session/combat/CombatTopics.h"
 #include "session/items/ItemUse.h"
 #include "session/social/Duel.h"
 #include "session/social/EventRegistry.h"
 #include "session/social/Extras.h"
+#include "session/social/FieldBosses.h"
 #include "session/social/MiniGames.h"
 #include "session/social/OpenWars.h"
 #include "session/social/QItemEffect.h"
@@ -283,6 +287,83 @@ TEST_F(EventJourney, ARefusedReviveIsAskedAgainOnlyOncePerDeath)
     FramesUntil([&] { return world.agent.Count(nc::GctrlReqRebirth) == 2; }, 200);
     FramesUntil([] { return false; }, 20);
     EXPECT_EQ(world.agent.Count(nc::GctrlReqRebirth), 2);
+}
+
+TEST_F(EventJourney, TheBonusGaugeChargesThenBoostsAndHidesOutsideItsLevels)
+{
+    // The state was asked for once on the agent link while joining; its answer starts a charge of 10 s and a
+    // 4 s booster for levels 1 to 200.
+    EXPECT_EQ(world.agent.Count(4420), 1);
+    Broadcast(4421, [](ByteWriter& w) { w.U8(1).Zeros(8).I32(10).I32(4).I32(1).I32(200).Zeros(4); });
+    SceneObject& gauge = *Hud().SafeRoot().Object().FindDescendant("BonusTime");
+    const auto text = [&] { return gauge.FindDescendant("Text")->Get<TextLabel>()->Text(); };
+    const auto fill = [&] {
+        return gauge.FindDescendant("Bar")->FindDescendant("Fill")->Get<RectTransform>()->AnchorMax().x;
+    };
+    ASSERT_TRUE(FramesUntil([&] { return gauge.IsActiveSelf(); }, 5));
+    EXPECT_EQ(text(), "Bonus Time Gauge");
+    driver.Frames(1, 5);
+    EXPECT_NEAR(fill(), 0.5f, 0.05f);
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(std::filesystem::path(folder) / "hud-bonus-gauge.png");
+    driver.Frames(1, 20);
+    EXPECT_EQ(fill(), 1);
+
+    Broadcast(4416);
+    driver.Frames(1, 1);
+    EXPECT_EQ(text(), "Bonus Time!");
+    EXPECT_NEAR(fill(), 0.75f, 0.05f);
+    driver.Frames(1, 10);
+    EXPECT_EQ(fill(), 0);
+    Broadcast(4417);
+    driver.Frames(1);
+    EXPECT_EQ(text(), "Bonus Time Gauge");
+    EXPECT_LT(fill(), 0.05f);
+
+    const int level = Context().State.Level;
+    Context().State.Level = 201;
+    driver.Frames(1);
+    EXPECT_FALSE(gauge.IsActiveSelf());
+    Context().State.Level = level;
+    driver.Frames(1);
+    EXPECT_TRUE(gauge.IsActiveSelf());
+    Broadcast(4419);
+    driver.Frames(1);
+    EXPECT_FALSE(gauge.IsActiveSelf());
+    EXPECT_EQ(world.agent.Count(4420), 1);
+}
+
+TEST_F(EventJourney, TheBossListKeepsOneEntryPerMonsterInArrivalOrder)
+{
+    // The field side answers a map's request with three reports, the first monster's twice.
+    world.field.On(nc::GctrlBossDetailReq, [](testbed::Peer& peer, const wire::Request&) {
+        const auto boss = [&](int32_t alive, float seconds, uint32_t mob) {
+            peer.Send(wire::Message(nc::GctrlBossDetailFb, [&](ByteWriter& w) { w.I32(alive).F32(seconds).U32(mob); }));
+        };
+        boss(0, 600, 0x00050011);
+        boss(1, 0, 0x00050012);
+        boss(0, -30, 0x00050011);
+    });
+    FieldBosses& bosses = Context().Bosses();
+    EXPECT_EQ(bosses.BossMapId, 0xFFFFFFFFu);
+    bosses.RequestBosses(0x00020001);
+    EXPECT_EQ(bosses.BossMapId, 0x00020001u);
+    ASSERT_TRUE(FramesUntil([&] { return bosses.Bosses.size() == 2 && bosses.Bosses[1].MobId == 0x00050011; }));
+    const float now = Time::Game();
+    EXPECT_EQ(bosses.Bosses[0].MobId, 0x00050012u);
+    EXPECT_TRUE(bosses.Bosses[0].Alive);
+    EXPECT_FALSE(bosses.Bosses[1].Alive);
+    EXPECT_LE(bosses.Bosses[1].RespawnAt, now);
+    std::vector<wire::Request> asked = world.field.Requests();
+    std::erase_if(asked, [](const wire::Request& r) { return r.Type != nc::GctrlBossDetailReq; });
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Body.size(), 12u);
+    EXPECT_EQ(asked[0].I32(0), 0);
+    EXPECT_EQ(asked[0].U32(4), 0x00020001u);
+    EXPECT_EQ(asked[0].I32(8), -1);
+
+    bosses.RequestBosses(0x00030001);
+    EXPECT_TRUE(bosses.Bosses.empty());
 }
 
 TEST_F(EventJourney, EveryMessageOfTheseTopicsHasItsReader)

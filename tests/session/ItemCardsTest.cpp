@@ -183,6 +183,14 @@ TEST_F(CardsTest, EachCardSendsItsRequestAndItsAnswerTakesEffect)
          N::GctrlInvenWrap, Body([](ByteWriter& w) { w.U16(0).U16(0); }),
          wire::Message(N::GctrlInvenWrapFb, [](ByteWriter& w) { w.I32(1); }),
          "Couldn't do that: that can't be wrapped.", nullptr},
+        {"a gacha coupon asks, then draws with the coupon's id",
+         33,
+         [&] { Answer(true); },
+         N::OpenGacha,
+         Body([](ByteWriter& w) { w.U32(Card(33)); }),
+         {},
+         "",
+         nullptr},
         {"gender: a face, a hairstyle, then the question", 24,
          [&] {
              Choose("Face 1");

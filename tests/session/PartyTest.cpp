@@ -208,5 +208,43 @@ TEST_F(SocialJourney, AnInvitationLeadsToPartyFramesWithMovingHp)
     EXPECT_EQ(secede.U32(4), 7001u);
 }
 
+TEST_F(SocialJourney, TheLeaderKicksPassesTheLeadAndDissolvesOnTheAgentLink)
+{
+    ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady(); }));
+    Context().Actors.MyGaeaId = Me;
+    Context().Messages.Feed(wire::Message(NetConstants::GctrlPartyFNew, [](ByteWriter& w) {
+        w.U32(78).U32(Me).I32(0).I32(0).U8(0).Zeros(3).U32(3);
+        Member(w, Me, "Ayla");
+        Member(w, 8101, "Corrin");
+        Member(w, 8102, "Tamsin");
+    }));
+    ASSERT_EQ(Context().State.Party.size(), 3u);
+    Party& party = Context().Group();
+    const auto sent = [&](int32_t type) {
+        std::vector<wire::Request> all = world.agent.Requests();
+        std::erase_if(all, [type](const wire::Request& r) { return r.Type != type; });
+        return all;
+    };
+    // Neither the leader nor someone outside the party can be kicked or handed the lead.
+    party.KickParty(Me);
+    party.PassPartyLead(Me);
+    party.PassPartyLead(9999);
+    party.KickParty(8102);
+    party.PassPartyLead(8101);
+    ASSERT_TRUE(FramesUntil([&] { return !sent(NetConstants::GctrlPartyAuthority).empty(); }));
+    ASSERT_EQ(sent(NetConstants::GctrlPartySecede).size(), 1u);
+    EXPECT_EQ(sent(NetConstants::GctrlPartySecede)[0].U32(0), 78u);
+    EXPECT_EQ(sent(NetConstants::GctrlPartySecede)[0].U32(4), 8102u);
+    ASSERT_EQ(sent(NetConstants::GctrlPartyAuthority).size(), 1u);
+    EXPECT_EQ(sent(NetConstants::GctrlPartyAuthority)[0].U32(0), 78u);
+    EXPECT_EQ(sent(NetConstants::GctrlPartyAuthority)[0].U32(4), 8101u);
+
+    party.DissolveParty();
+    EXPECT_EQ(Context().State.PartyId, 0u);
+    EXPECT_TRUE(Context().State.Party.empty());
+    ASSERT_TRUE(FramesUntil([&] { return !sent(NetConstants::GctrlPartyDissolve).empty(); }));
+    EXPECT_EQ(sent(NetConstants::GctrlPartyDissolve)[0].U32(0), 78u);
+}
+
 } // namespace
 } // namespace qel

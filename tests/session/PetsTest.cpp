@@ -281,6 +281,40 @@ TEST_F(PetsTest, ARenameIsSentTrimmedAndAnOverlongOneIsRefused)
     EXPECT_EQ(renames[0].U16(15), 0);
 }
 
+TEST_F(PetsTest, ABookTeachesThePetOutAndARevivalCardOffersTheDeadPetsByName)
+{
+    constexpr uint32_t Book = 0x00010022, Revival = 0x00010023;
+    Stock({{{2, 0}, {Book, 1}}, {{3, 0}, {Revival, 1}}});
+    Context().Use().UseItem(ClientItem(2, 0));
+    EXPECT_TRUE(Says("Summon your pet first."));
+    Summon();
+    Context().Use().UseItem(ClientItem(2, 0));
+    ASSERT_TRUE(FramesUntil([&] { return !Sent(NetConstants::PetReqLearnSkill).empty(); }));
+    ASSERT_EQ(Sent(NetConstants::PetReqLearnSkill).size(), 1u) << "none was sent without the pet";
+    EXPECT_EQ(Sent(NetConstants::PetReqLearnSkill)[0].Body, (Bytes{2, 0, 0, 0, 0, 0, 0, 0, 0}));
+
+    // The server lists two dead pets, the second without a name; the pick goes back with the card's cell.
+    field.On(NetConstants::PetReqPetReviveInfo, [](testbed::Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(NetConstants::PetReqPetReviveInfoFb, [](ByteWriter& w) {
+            w.U32(501).CStr("Bramble", 13).Zeros(11).U32(502).Zeros(24).At(568).U16(2);
+        }));
+    });
+    field.On(NetConstants::PetReqRevive, [](testbed::Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(NetConstants::PetReqReviveFb, [](ByteWriter& w) { w.Zeros(4).I32(1).Zeros(4); }));
+    });
+    Context().Use().UseItem(ClientItem(3, 0));
+    ASSERT_TRUE(FramesUntil([&] { return Says("Revive which pet?"); }));
+    EXPECT_TRUE(Says("Bramble"));
+    ASSERT_EQ(Sent(NetConstants::PetReqPetReviveInfo).size(), 1u);
+    EXPECT_EQ(Sent(NetConstants::PetReqPetReviveInfo)[0].Body.size(), 4u);
+    driver.Tap(driver.FindText("Pet 502"));
+    ASSERT_TRUE(FramesUntil([&] { return Says("Your pet was revived."); }));
+    ASSERT_EQ(Sent(NetConstants::PetReqRevive).size(), 1u);
+    EXPECT_EQ(Sent(NetConstants::PetReqRevive)[0].U32(0), 502u);
+    EXPECT_EQ(Sent(NetConstants::PetReqRevive)[0].U16(4), 3);
+    EXPECT_EQ(Sent(NetConstants::PetReqRevive)[0].U16(6), 0);
+}
+
 TEST_F(PetsTest, ThePetsRepliesAndNewsAreTold)
 {
     Summon();

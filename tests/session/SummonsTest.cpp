@@ -66,6 +66,35 @@ TEST_F(SummonsTest, ADropOnThisMapIsBuiltOnceAndMovedWhenDroppedAgain)
     EXPECT_FALSE(Context().Actors.Find(key));
 }
 
+TEST_F(SummonsTest, AGotoRunsTheSummonThereAndAStopHoldsItWhereItStands)
+{
+    Feed(Drop(900, 0x00010003, {5, 0, 5}));
+    Frames(2);
+    CrowActor* summon = Context().Actors.Find(ActorRegistry::SummonKey(900));
+    ASSERT_TRUE(summon);
+    const auto go = [&](Vec3 from, Vec3 to) {
+        Feed(wire::Message(NetConstants::SummonGotoBrd, [&](ByteWriter& w) { w.U32(900).V3(from).V3(to); }));
+    };
+    go({5, 0, 5}, {25, 0, 5});
+    Frames(10);
+    EXPECT_TRUE(summon->Moving());
+    const float partWay = summon->Object().Position().x;
+    EXPECT_GT(partWay, 5);
+    EXPECT_LT(partWay, 25);
+    Frames(600);
+    EXPECT_FALSE(summon->Moving());
+    EXPECT_NEAR(summon->Object().Position().x, 25, 0.5f);
+
+    go({25, 0, 5}, {25, 0, 45});
+    Frames(10);
+    Feed(wire::Message(NetConstants::SummonReqStopBrd, [](ByteWriter& w) { w.U32(900); }));
+    const Vec3 held = summon->Object().Position();
+    Frames(30);
+    EXPECT_FALSE(summon->Moving());
+    EXPECT_LT(held.z, 45);
+    EXPECT_FLOAT_EQ(summon->Object().Position().z, held.z);
+}
+
 TEST_F(SummonsTest, AFailedSummonSaysWhy)
 {
     struct Case {

@@ -115,6 +115,39 @@ TEST_F(InventoryScreenTest, ASlowVerticalDragScrollsTheGridAndLiftsNothingAndARe
     EXPECT_FLOAT_EQ(GridOffset(), scrolled);
 }
 
+TEST_F(InventoryScreenTest, TheButtonsTrashSortUseEquipAndLinkThroughTheSession)
+{
+    Tap("TrashCan");
+    EXPECT_TRUE(Says("Destroy items that allow Trash Can? This cannot be undone."));
+    Tap("No");
+    Tap("SortAlways");
+    EXPECT_TRUE(FramesUntil([&] { return field.Count(NetConstants::GctrlInvenItemSort) == 1; }));
+
+    const size_t asked = field.Requests().size();
+    Tap("Slot_1_0");
+    Tap("Main");
+    ASSERT_TRUE(FramesUntil([&] { return field.Requests().size() > asked; }));
+    const testbed::wire::Request used = field.Requests()[asked];
+    EXPECT_EQ(used.U16(0), 1) << "the potion's cell, sent with request " << used.Type;
+    EXPECT_EQ(used.U16(2), 0);
+
+    Tap("Slot_0_0");
+    Tap("Main");
+    ASSERT_TRUE(FramesUntil([&] { return !desk.Bag().contains({0, 0}) && !desk.Hand(); }));
+    bool worn = false;
+    for (int slot = 0; slot < 32; ++slot)
+        worn = worn || (desk.WornAt(slot) && desk.WornAt(slot)->Id == Blade);
+    EXPECT_TRUE(worn);
+
+    // Linking closes the menu so that the chat input under it takes the item's label.
+    ASSERT_TRUE(menu->IsOpen());
+    Tap("Slot_2_0");
+    Tap("Link");
+    EXPECT_FALSE(menu->IsOpen());
+    EXPECT_NE(Context().Hud->Chat().ChatDraft().find(At(2, 0)->DisplayName()), std::string::npos)
+        << Context().Hud->Chat().ChatDraft();
+}
+
 TEST_F(InventoryScreenTest, SplittingProposesHalfAndRefusesWhatIsOutOfRange)
 {
     EXPECT_EQ(InventoryScreen::SplitRangeOf(10).Proposal, 5);

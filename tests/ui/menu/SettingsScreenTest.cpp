@@ -8,10 +8,13 @@
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/TextLabel.h"
 #include "settings/GameSettings.h"
+#include "testbed/server/http/PatchServer.h"
 #include "testbed/support/TempFolder.h"
 #include "ui/kit/UiKit.h"
 
+#include <chrono>
 #include <gmock/gmock.h>
+#include <thread>
 
 namespace qel {
 namespace {
@@ -157,6 +160,36 @@ TEST_F(SettingsScreenTest, EveryRowOfTheGamePageCanBeScrolledIntoReach)
     DeliveryConfig::Set(before);
     UrlOpener::Replace({});
     EXPECT_THAT(opened, testing::ElementsAre("https://store.example.org/app/qel"));
+}
+
+TEST_F(SettingsScreenTest, TheGamePageAsksOnceForTheAppsVersionAndOffersANewerOne)
+{
+    testbed::TempFolder root;
+    testbed::PatchServer server{root.Path()};
+    root.Write("patch/mobile/app-version.json", R"({"android":{"current":"99.1.0"}})");
+    const DeliveryConfig before = DeliveryConfig::Current();
+    DeliveryConfig config = before;
+    config.PatchServer = server.Url("");
+    DeliveryConfig::Set(config);
+
+    Tap("Opt2");
+    const auto offered = [&] { return Text("AppUpdate").starts_with("Update available (v99.1.0 · you v"); };
+    for (int i = 0; i < 500 && !offered(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        Driver().Frames();
+    }
+    EXPECT_TRUE(offered()) << Text("AppUpdate");
+    Tap("Opt1");
+    Tap("Opt2");
+    Driver().Frames(5);
+    EXPECT_TRUE(offered());
+    EXPECT_EQ(server.Requests().size(), 1u);
+    DeliveryConfig::Set(before);
+    if (ScrollView* list = Driver().Find("AppUpdate").GetInParents<ScrollView>())
+        list->SetNormalizedPosition({0, 0});
+    Driver().Frames();
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        Driver().Screenshot(std::filesystem::path(folder) / "menu-settings-update.png");
 }
 
 } // namespace

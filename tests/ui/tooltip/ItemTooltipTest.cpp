@@ -5,6 +5,8 @@
 #include "model/InvItem.h"
 #include "model/PlayerState.h"
 #include "model/TradeRights.h"
+#include "testbed/pack/PcContainer.h"
+#include "testbed/pack/tables/TaggedBody.h"
 #include "tests/model/ModelPack.h"
 #include "ui/tooltip/ItemText.h"
 
@@ -202,6 +204,40 @@ TEST_F(Tooltip, EquipmentValuesShowOptionAndGradeChanges)
     item.Raw = Record({{1, 250}});
     item.Raw.resize(50);
     EXPECT_THAT(ItemTooltip::Format(&_armour, &item, nullptr), Not(HasSubstr("RV ")));
+}
+
+TEST_F(Tooltip, TheSetOptionNamesItsPartsFivePerLineAndItsBonusesByStage)
+{
+    // Set 4: seven parts, and four bonuses of which only attack and movement speed are kinds that show.
+    ByteWriter set;
+    set.U16(4);
+    testbed::GameString(set, "Aube <b>");
+    for (int part = 0; part < 13; ++part)
+        set.U8(part < 7 ? 1 : 0);
+    set.I32(3).F32(15).I32(22).F32(0.05f).I32(0).F32(9).I32(26).F32(9);
+    ByteWriter file;
+    file.U32(1).U32(256).U32(static_cast<uint32_t>(set.Size())).Raw(set.Data());
+    WriteGlogic("SetOptionData.sdsf",
+                testbed::PcContainer("SET", 256, file.Data(), &Keys().GetTable("V2021_0300_UJS_HKSHNF_E0_BuildCh")));
+    InvItem item;
+    item.Raw = Record();
+    item.Raw[72] = 4;
+    const std::vector<std::string> lines = Lines(ItemTooltip::Format(&_armour, &item, nullptr));
+    const auto at = std::ranges::find(lines, Col("FF69B4", "Aube ‹b>"));
+    ASSERT_NE(at, lines.end()) << ItemTooltip::Format(&_armour, &item, nullptr);
+    EXPECT_EQ(*(at - 1), " ");
+    EXPECT_THAT(
+        std::vector<std::string>(at + 1, lines.end()),
+        ::testing::IsSupersetOf({Col("F2EEE2", "Hats/Top/Bottom/Gloves/Shoes"), Col("F2EEE2", "Weapon/Necklace"),
+                                 Col("FF69B4", "2 Set : Attack +15"), Col("FF69B4", "3 Set : Movement Speed +5%")}));
+    EXPECT_THAT(ItemTooltip::Format(&_armour, &item, nullptr), Not(HasSubstr("4 Set :")));
+    EXPECT_THAT(ItemTooltip::Format(&_armour, &item, nullptr), Not(HasSubstr("5 Set :")));
+
+    // Another set id, or a record too short to hold one, shows no set.
+    item.Raw[72] = 5;
+    EXPECT_THAT(ItemTooltip::Format(&_armour, &item, nullptr), Not(HasSubstr("Set :")));
+    item.Raw.resize(72);
+    EXPECT_THAT(ItemTooltip::Format(&_armour, &item, nullptr), Not(HasSubstr("Set :")));
 }
 
 TEST_F(Tooltip, AnUnvaluedItemHasNoAttackLine)
