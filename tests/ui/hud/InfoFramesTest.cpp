@@ -114,9 +114,13 @@ TEST_F(InfoFramesTest, BannersAndBonusGauge)
     EXPECT_FALSE(Under("Event").IsActiveSelf());
     info.SetBonusTime(true, true, 1.7f);
     EXPECT_EQ(TextOf("BonusTime", "Text"), "Bonus Time Gauge");
-    EXPECT_EQ(Under("BonusTime").FindDescendant("Fill")->Get<RectTransform>()->AnchorMax().x, 1);
+    const auto gauge = [this] {
+        return Under("BonusTime").FindChild("Bar")->FindDescendant("Fill")->Get<RectTransform>()->AnchorMax().x;
+    };
+    EXPECT_FLOAT_EQ(gauge(), 1) << "an overfull charge shows a full gauge";
     info.SetBonusTime(true, false, 0.2f);
     EXPECT_EQ(TextOf("BonusTime", "Text"), "Bonus Time!");
+    EXPECT_FLOAT_EQ(gauge(), 0.2f);
 }
 
 TEST_F(InfoFramesTest, WarMarksRingTheChosenOne)
