@@ -104,8 +104,7 @@ void BootstrapDriver::ShowDevelopmentScene()
     hud.Player().SetMp(980, 1200);
     hud.Player().SetExp(0.64f);
     hud.AddSystem("You gained 120 EXP");
-    hud.OwnPlate.Target = *character;
-    hud.OwnPlate.HeadHeight = 24;
+    hud.SetNameplateTarget(*character, 24);
 }
 
 Task<> BootstrapDriver::RunAndMaybeExit()
