@@ -42,6 +42,14 @@ function(qel_tests folder)
         TEST_PREFIX ${name}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
 endfunction()
 
+# qel_test_timeout(TEST SECONDS) gives one test that qel_tests found a longer limit than the 300 s of the rest.
+# Call it after that qel_tests: the tests are found when ctest runs, so the limit is set by a file read after them.
+function(qel_test_timeout test seconds)
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/timeout_${test}.cmake)
+    file(WRITE ${file} "set_tests_properties([==[${test}]==] PROPERTIES TIMEOUT ${seconds})\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
+
 # qel_bench(FOLDER <target>...) makes the program <folder>_bench from one folder of bench/.
 function(qel_bench folder)
     string(REPLACE "/" "_" name ${folder})

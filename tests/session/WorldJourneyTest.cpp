@@ -446,13 +446,14 @@ TEST_F(WorldJourney, TheGateAnswersRefusalsInThePlayersWordsAndRestsABadGate)
     ASSERT_TRUE(
         FramesUntil([&] { return Shows(_driver, "Gate data error (map 2/0). Relog if you still can't move."); }));
     EXPECT_EQ(_world.field.Count(NetConstants::GctrlReqGateOutReq), 1);
-    _driver.Frames(270);
+    // The rest and the give-up go by the clock: the waits step a twentieth of a second, a third of the frames.
+    _driver.Frames(90, 0.05f);
     EXPECT_EQ(session.Gates().ShownGate(), GateWatch::NoGate);
     EXPECT_TRUE(FramesUntil([&] { return session.Gates().ShownGate() == L::CampusNorth; }, 120));
     // A request that is never answered is given up after 8 s, and the prompt comes back.
     _world.field.Silence(true);
     session.Gates().RequestGateOut(L::CampusNorth, 0);
-    _driver.Frames(60 * 7);
+    _driver.Frames(140, 0.05f);
     EXPECT_EQ(session.Gates().ShownGate(), GateWatch::NoGate);
     EXPECT_TRUE(FramesUntil([&] { return session.Gates().ShownGate() == L::CampusNorth; }, 120));
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace qel {
@@ -237,28 +238,33 @@ bool UiIcons::Inside(const ShapeList& shapes, Vec2 p)
 const SpritePtr& UiIcons::Get(UiIcon icon)
 {
     static std::array<SpritePtr, Count> cache;
+    // A reload destroys the sprites but not what they show: the shapes are fixed, so each is drawn once.
+    static std::array<std::optional<Image>, Count> drawn;
     const auto index = static_cast<size_t>(icon);
     if (index >= cache.size())
         throw std::out_of_range("icon");
     SpritePtr& cached = cache[index];
     if (cached && !cached->IsDestroyed())
         return cached;
-    const ShapeList shapes = Shapes(icon);
-    Image pixels(Size, Size);
-    for (int py = 0; py < Size; ++py) {
-        for (int px = 0; px < Size; ++px) {
-            int count = 0;
-            for (int sy = 0; sy < SS; ++sy) {
-                for (int sx = 0; sx < SS; ++sx) {
-                    const Vec2 p{(px + (sx + 0.5f) / SS) / Size, (py + (sy + 0.5f) / SS) / Size};
-                    count += Inside(shapes, p) ? 1 : 0;
+    std::optional<Image>& pixels = drawn[index];
+    if (!pixels) {
+        const ShapeList shapes = Shapes(icon);
+        pixels.emplace(Size, Size);
+        for (int py = 0; py < Size; ++py) {
+            for (int px = 0; px < Size; ++px) {
+                int count = 0;
+                for (int sy = 0; sy < SS; ++sy) {
+                    for (int sx = 0; sx < SS; ++sx) {
+                        const Vec2 p{(px + (sx + 0.5f) / SS) / Size, (py + (sy + 0.5f) / SS) / Size};
+                        count += Inside(shapes, p) ? 1 : 0;
+                    }
                 }
+                // Shapes count rows from the top, textures from the bottom.
+                pixels->At(px, Size - 1 - py) = {255, 255, 255, static_cast<uint8_t>(count * 255 / (SS * SS))};
             }
-            // Shapes count rows from the top, textures from the bottom.
-            pixels.At(px, Size - 1 - py) = {255, 255, 255, static_cast<uint8_t>(count * 255 / (SS * SS))};
         }
     }
-    cached = Sprite::Create(std::move(pixels));
+    cached = Sprite::Create(Image(*pixels));
     return cached;
 }
 

@@ -28,14 +28,18 @@ Bytes WriteDdsRgba(const Image& picture)
     out.U32(0x1000); // caps: texture
     for (int i = 0; i < 4; ++i)
         out.U32(0);
+    // A row at a time: the practice pack writes megabytes of these, and a call a byte is most of its cost.
+    Bytes row(static_cast<size_t>(picture.Width) * 4);
     for (int y = picture.Height - 1; y >= 0; --y) {
         for (int x = 0; x < picture.Width; ++x) {
             const Color32 p = picture.At(x, y);
-            out.U8(p.B);
-            out.U8(p.G);
-            out.U8(p.R);
-            out.U8(p.A);
+            uint8_t* pixel = row.data() + static_cast<size_t>(x) * 4;
+            pixel[0] = p.B;
+            pixel[1] = p.G;
+            pixel[2] = p.R;
+            pixel[3] = p.A;
         }
+        out.Raw(row);
     }
     return out.Take();
 }

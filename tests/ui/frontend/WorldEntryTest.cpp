@@ -49,7 +49,15 @@ public:
     {
         Front().Accounts().SelectCharacter(character);
         Front().Entry().OnEnterWorld();
-        ASSERT_TRUE(FramesUntil([this] { return InTheWorld(); })) << TextOf(Front().Characters().Error);
+        ASSERT_TRUE(ReachTheWorld()) << TextOf(Front().Characters().Error);
+    }
+
+    /// Frames until the character stands in the world. The way in waits out the client's own real-time windows
+    /// (the sign-in's pause, the field link's watch, the fade), so frames of a twentieth of a second get there
+    /// in a third of the frames of a sixtieth.
+    bool ReachTheWorld()
+    {
+        return FramesUntil([this] { return InTheWorld(); }, 3000, 0.05f);
     }
 
 private:
@@ -73,7 +81,7 @@ TEST_F(WorldEntering, EnterDropTheLinkAndComeBackUnattended)
         ASSERT_TRUE(FramesUntil([&] { return FrontEnd::Current() && FrontEnd::Current() != before; }, 600, 0.05f));
         if (round == 1)
             Shot("loading-reconnect");
-        ASSERT_TRUE(FramesUntil([this] { return InTheWorld(); }));
+        ASSERT_TRUE(ReachTheWorld());
         EXPECT_EQ(Sessions()[0]->Context().CharacterName, "Ayla");
         EXPECT_EQ(host->FrontEnds(), round + 1);
         driver.Frames(3);
@@ -107,7 +115,7 @@ TEST_F(WorldEntering, ATimeOutThenARetryLeavesExactlyOneSession)
     burst.Name = "Brannoch";
     agent.SetJoinBurst(102, burst);
     Front().Entry().OnEnterWorld();
-    ASSERT_TRUE(FramesUntil([this] { return InTheWorld(); }));
+    ASSERT_TRUE(ReachTheWorld());
     EXPECT_EQ(Sessions().size(), 1u);
     EXPECT_EQ(Sessions()[0]->Context().CharacterName, "Brannoch");
 }

@@ -117,9 +117,11 @@ TEST_P(EventWindowShots, EachDisplayStandsOnTheScreen)
     state.DrawLotsPrizes[1].Qty = 25;
     hud.Lots().ShowDrawLots(state, {});
     hud.Lots().BeginDrawLotsSpin(std::vector<int>{2}, std::vector<std::string>{"Angel Wings"});
-    driver.Frames(120);
+    // The spin and the weather go by the clock, not by frames: the waits below step a twentieth of a second,
+    // for the same seconds in a third of the frames (each one costly at this size).
+    driver.Frames(40, 0.05f);
     Shoot(driver, "draw-lots", driver.Find("DrawLots").FindChild("Box"));
-    driver.Frames(120);
+    driver.Frames(40, 0.05f);
     Preferences::Shared().SetInt(DrawLots::SkipKey, 1);
     hud.Lots().ShowDrawLots(state, {});
     hud.Lots().ToggleLotsRates();
@@ -142,10 +144,10 @@ TEST_P(EventWindowShots, EachDisplayStandsOnTheScreen)
     eye.LookAt({0, 4, 40});
     hud.Mini().SetMinimapCenter({0, 0, 40}, {0, 0, 1});
     hud.SetWeatherFx(WeatherFx::Rain | WeatherFx::Thunder);
-    driver.Frames(90);
+    driver.Frames(30, 0.05f);
     Shoot(driver, "weather-rain");
     hud.SetWeatherFx(WeatherFx::Snow);
-    driver.Frames(240);
+    driver.Frames(80, 0.05f);
     hud.TriggerLightningFlash();
     driver.Frames(2);
     Shoot(driver, "weather-snow-flash");
