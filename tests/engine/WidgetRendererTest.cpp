@@ -157,6 +157,8 @@ TEST_F(WidgetRendererTest, WhatIsAddedToTheAtlasLaterGoesUpAloneAndDrawsAsItIs)
     label.SetText("W");
     const Image shot = driver.Capture();
     ASSERT_EQ(UiAtlas::Shared().PageCount(), pages) << "a new page would go up whole";
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(Path(folder) / "atlas-added-later.png");
 
     for (int y = 0; y < ramp.Height; ++y)
         for (int x = 0; x < ramp.Width; ++x) {
