@@ -2,11 +2,13 @@
 #include "engine/render/Texture.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/CanvasGroup.h"
+#include "engine/widgets/Font.h"
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/Mask.h"
 #include "engine/widgets/RawImageWidget.h"
 #include "engine/widgets/Shadow.h"
 #include "engine/widgets/TextLabel.h"
+#include "engine/widgets/UiAtlas.h"
 
 #include "testbed/driver/Driver.h"
 
@@ -128,6 +130,65 @@ TEST_F(WidgetRendererTest, AChangeOnOneCanvasBuildsOnlyThatCanvas)
     label.SetText("Elixirs"); // and a change on the first builds the first alone
     driver.Frames(1);
     EXPECT_EQ(renderer.CanvasBuilds(), builds + 3);
+}
+
+TEST_F(WidgetRendererTest, WhatIsAddedToTheAtlasLaterGoesUpAloneAndDrawsAsItIs)
+{
+    Box(canvas, {10, 10, 40, 40}, {1, 0, 0, 1});
+    WidgetRenderer& renderer = driver.GetEngine().GetWidgetRenderer();
+    const Color32 background = driver.Capture().At(900, 400);
+    const size_t pages = UiAtlas::Shared().PageCount();
+    const uint64_t sent = renderer.AtlasBytesUploaded();
+    ASSERT_GE(sent, size_t{UiAtlasPage::Side} * UiAtlasPage::Side * 4); // the first upload is whole
+
+    // A picture whose every pixel differs shows a block that lands in the wrong rows or columns.
+    Image ramp(8, 6);
+    for (int y = 0; y < ramp.Height; ++y)
+        for (int x = 0; x < ramp.Width; ++x)
+            ramp.At(x, y) = {static_cast<uint8_t>(20 + 30 * x), static_cast<uint8_t>(20 + 40 * y), 90, 255};
+    Box(canvas, {300, 200, 8, 6}, Color::White).SetSprite(Sprite::Create(ramp));
+    // A glyph at a size nothing else uses is new to the atlas too: one frame sends both.
+    auto& label = canvas.CreateChild("Label").Add<TextLabel>();
+    label.Layout().SetAnchors({0, 0}, {0, 0});
+    label.Layout().SetPivot({0, 0});
+    label.Layout().SetAnchoredPosition({500, 100});
+    label.Layout().SetSizeDelta({100, 100});
+    label.SetFontSize(61);
+    label.SetText("W");
+    const Image shot = driver.Capture();
+    ASSERT_EQ(UiAtlas::Shared().PageCount(), pages) << "a new page would go up whole";
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(Path(folder) / "atlas-added-later.png");
+
+    for (int y = 0; y < ramp.Height; ++y)
+        for (int x = 0; x < ramp.Width; ++x) {
+            const Color32 drawn = shot.At(300 + x, 200 + y);
+            EXPECT_NEAR(drawn.R, ramp.At(x, y).R, 2) << x << ", " << y;
+            EXPECT_NEAR(drawn.G, ramp.At(x, y).G, 2) << x << ", " << y;
+        }
+    const Glyph& glyph = *Font::Default()->Find(U'W', 61, false);
+    const Rect uv = glyph.Slot.Uv;
+    const Image& atlas = glyph.Slot.Page->Pixels;
+    double coverage = 0, lit = 0;
+    for (int y = 0; y < static_cast<int>(glyph.Size.y); ++y)
+        for (int x = 0; x < static_cast<int>(glyph.Size.x); ++x)
+            coverage +=
+                atlas.At(static_cast<int>(uv.X * UiAtlasPage::Side) + x, static_cast<int>(uv.Y * UiAtlasPage::Side) + y)
+                    .A /
+                255.0;
+    for (int y = 100; y < 200; ++y)
+        for (int x = 500; x < 600; ++x)
+            lit += (shot.At(x, y).R - background.R) / (255.0 - background.R);
+    EXPECT_GT(coverage, 300);
+    EXPECT_NEAR(lit, coverage, coverage * 0.05); // the whole glyph, not a stale or blank block
+
+    // The sprite's block with its padding and the glyph's: far below a page.
+    const uint64_t added = renderer.AtlasBytesUploaded() - sent;
+    const size_t blocks = (8 + 4) * (6 + 4) + static_cast<size_t>((glyph.Size.x + 2) * (glyph.Size.y + 2));
+    EXPECT_GE(added, blocks * 4);
+    EXPECT_LT(added, 64 * 1024);
+    driver.Frames(2);
+    EXPECT_EQ(renderer.AtlasBytesUploaded() - sent, added); // and nothing more while nothing is added
 }
 
 } // namespace

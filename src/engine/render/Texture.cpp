@@ -34,6 +34,12 @@ BlockFormat Describe(CompressedFormat format)
 
 } // namespace
 
+PixelRect PixelRect::Union(const PixelRect& other) const
+{
+    const int x = std::min(X, other.X), y = std::min(Y, other.Y);
+    return {x, y, std::max(X + Width, other.X + other.Width) - x, std::max(Y + Height, other.Y + other.Height) - y};
+}
+
 std::shared_ptr<Texture> Texture::Create(int width, int height, TextureOptions options)
 {
     if (!Image::IsValidSize(width, height)) {
@@ -157,6 +163,48 @@ void Texture::Apply(bool makeNoLongerReadable)
     }
     if (makeNoLongerReadable)
         _pixels.reset();
+}
+
+size_t Texture::ApplyArea(std::span<const Color32> pixels, PixelRect area)
+{
+    const size_t width = static_cast<size_t>(_width);
+    if (pixels.size() != width * static_cast<size_t>(_height))
+        throw std::invalid_argument(
+            fmt::format("texture {} takes {} x {} pixels, not {}", _name, _width, _height, pixels.size()));
+    if (area.X < 0 || area.Y < 0 || area.Width < 0 || area.Height < 0 || area.Width > _width - area.X ||
+        area.Height > _height - area.Y)
+        throw std::invalid_argument(fmt::format("texture {} of {} x {} has no area {} x {} at {}, {}", _name, _width,
+                                                _height, area.Width, area.Height, area.X, area.Y));
+    if (_compressed)
+        throw std::logic_error(fmt::format("texture {} holds compressed blocks", _name));
+    const auto at = [width, &area](int row) {
+        return static_cast<size_t>(area.Y + row) * width + static_cast<size_t>(area.X);
+    };
+    if (_pixels)
+        for (int row = 0; row < area.Height; ++row)
+            std::copy_n(pixels.begin() + at(row), area.Width, _pixels->begin() + at(row));
+
+    EnsureCreated();
+    GlDevice::Current().BindForUpload(_glName);
+    size_t sent = 0;
+    if (!_hasStorage || _uploadPending) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        _hasStorage = true;
+        sent = pixels.size_bytes();
+    } else if (area.Area() > 0) {
+        // The block's rows lie a whole texture's width apart in the source.
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, _width);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, area.X, area.Y, area.Width, area.Height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        pixels.data() + at(0));
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        sent = area.Area() * sizeof(Color32);
+    }
+    if (_mipmaps && sent > 0)
+        glGenerateMipmap(GL_TEXTURE_2D);
+    GlDevice::CheckErrors(fmt::format("texture {}", _name));
+    _uploadPending = false;
+    _pending = {};
+    return sent;
 }
 
 bool Texture::Supports(CompressedFormat format)

@@ -14,6 +14,19 @@ enum class TextureWrap { Repeat, Clamp };
 /// Block formats that some GPUs take as they are.
 enum class CompressedFormat { Etc2Rgb, Etc2Rgba, Dxt1, Dxt5 };
 
+/// A block of a texture's pixels, from its lower-left corner.
+struct PixelRect {
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+
+    size_t Area() const { return static_cast<size_t>(Width) * static_cast<size_t>(Height); }
+    /// The smallest block that holds both.
+    PixelRect Union(const PixelRect& other) const;
+    bool operator==(const PixelRect&) const = default;
+};
+
 struct TextureOptions {
     std::string Name;
     bool Mipmaps = true;
@@ -60,6 +73,12 @@ public:
 
     /// Sends the pixels to the GPU, rebuilding the mipmaps when it has them; then drops the copy if asked.
     void Apply(bool makeNoLongerReadable = false);
+
+    /// Sends the block `area` of `pixels`, a picture of the texture's own size, and leaves the rest on the GPU as
+    /// it is; a kept copy takes the block too. While this context holds nothing of the texture yet, the whole of
+    /// `pixels` goes up instead. Gives the bytes sent. Needs a context; throws std::invalid_argument for a count
+    /// other than width × height or an area beyond the texture, std::logic_error for compressed blocks.
+    size_t ApplyArea(std::span<const Color32> pixels, PixelRect area);
 
     /// Whether this driver takes that block format.
     static bool Supports(CompressedFormat format);

@@ -2,6 +2,49 @@
 
 namespace qel {
 
+namespace {
+
+/// Blocks that one reader's changes are gathered into: each is one upload.
+constexpr size_t MaxAreas = 8;
+
+/// Pixels that joining the two sends beyond what they hold; below zero where they overlap.
+ptrdiff_t Waste(const PixelRect& a, const PixelRect& b)
+{
+    return static_cast<ptrdiff_t>(a.Union(b).Area()) - static_cast<ptrdiff_t>(a.Area() + b.Area());
+}
+
+} // namespace
+
+void UiAtlasPage::MarkChanged(PixelRect area)
+{
+    if (Changes.size() == MaxChanges)
+        Changes.erase(Changes.begin(), Changes.begin() + MaxChanges / 2);
+    Changes.push_back(area);
+    ++Revision;
+}
+
+bool UiAtlasPage::ChangesSince(uint64_t revision, std::vector<PixelRect>& areas) const
+{
+    areas.clear();
+    if (revision > Revision || Revision - revision > Changes.size())
+        return false;
+    for (size_t i = Changes.size() - static_cast<size_t>(Revision - revision); i < Changes.size(); ++i) {
+        const PixelRect& change = Changes[i];
+        // Into the block that it wastes least on, when that is little; else a block of its own while there is room.
+        auto best = areas.end();
+        for (auto area = areas.begin(); area != areas.end(); ++area)
+            if (best == areas.end() || Waste(*area, change) < Waste(*best, change))
+                best = area;
+        const bool cheap =
+            best != areas.end() && Waste(*best, change) <= static_cast<ptrdiff_t>((best->Area() + change.Area()) / 2);
+        if (best != areas.end() && (cheap || areas.size() == MaxAreas))
+            *best = best->Union(change);
+        else
+            areas.push_back(change);
+    }
+    return true;
+}
+
 UiAtlas& UiAtlas::Shared()
 {
     static UiAtlas atlas;
@@ -54,7 +97,7 @@ UiAtlasSlot UiAtlas::Add(const Image& image, int padding, bool extrude)
             pixels.At(at->x + padding + x, at->y + padding + y) = pixel;
         }
     }
-    ++page->Content->Revision;
+    page->Content->MarkChanged({at->x, at->y, w, h});
     constexpr float side = UiAtlasPage::Side;
     return {page->Content.get(),
             {(at->x + padding) / side, (at->y + padding) / side, image.Width / side, image.Height / side}};

@@ -2,6 +2,7 @@
 
 #include "base/Geometry.h"
 #include "base/Image.h"
+#include "engine/render/Texture.h"
 
 #include <memory>
 #include <vector>
@@ -16,6 +17,17 @@ struct UiAtlasPage {
     Image Pixels{Side, Side};
     /// Rises with every change of the pixels.
     uint64_t Revision = 1;
+    /// Where the latest changes wrote, oldest first; the last one brought the page to Revision. Older ones are
+    /// forgotten beyond MaxChanges.
+    std::vector<PixelRect> Changes;
+    static constexpr size_t MaxChanges = 1024;
+
+    /// Raises the revision for a change of `area`.
+    void MarkChanged(PixelRect area);
+    /// Sets `areas` to a few blocks that cover every change since `revision`: changes that lie side by side, as
+    /// pictures on one shelf do, share a block. False when the page no longer knows them all, for a reader that
+    /// is too far behind: it takes the whole page then.
+    bool ChangesSince(uint64_t revision, std::vector<PixelRect>& areas) const;
 };
 
 /// Where a picture went in the atlas.

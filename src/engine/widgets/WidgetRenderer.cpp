@@ -284,28 +284,41 @@ const Material& WidgetRenderer::MaterialFor(const void* texture, bool mask)
     return *materials.emplace(texture, std::move(material)).first->second;
 }
 
+void WidgetRenderer::UploadAtlas()
+{
+    const UiAtlas& atlas = UiAtlas::Shared();
+    for (size_t i = 0; i < atlas.PageCount(); ++i) {
+        const UiAtlasPage& page = atlas.Page(i);
+        PageTexture& texture = _pages[&page];
+        const bool sameContext = texture.Gpu && texture.Generation == GlDevice::Generation();
+        if (sameContext && texture.Revision == page.Revision)
+            continue;
+        const std::span<const Color32> pixels = page.Pixels.Pixels;
+        if (!sameContext) {
+            // A page's first upload, and its first in a new context, which holds nothing of it, are whole.
+            texture.Gpu =
+                Texture::FromImage(page.Pixels, {.Name = "Widget atlas", .Mipmaps = false, .Wrap = TextureWrap::Clamp});
+            _materials.erase(&page);
+            _maskMaterials.erase(&page);
+            _atlasBytes += pixels.size_bytes();
+        } else if (!page.ChangesSince(texture.Revision, _atlasAreas)) {
+            _atlasBytes += texture.Gpu->ApplyArea(pixels, {0, 0, UiAtlasPage::Side, UiAtlasPage::Side});
+        } else {
+            for (const PixelRect& area : _atlasAreas)
+                _atlasBytes += texture.Gpu->ApplyArea(pixels, area);
+        }
+        texture.Revision = page.Revision;
+        texture.Generation = GlDevice::Generation();
+    }
+}
+
 void WidgetRenderer::Draw()
 {
     if (Canvas::DrawOrder().empty())
         return;
     Rebuild(NeedsFullRebuild());
 
-    // The atlas pages go up to the GPU whenever sprites or glyphs have been added to them.
-    const UiAtlas& atlas = UiAtlas::Shared();
-    for (size_t i = 0; i < atlas.PageCount(); ++i) {
-        const UiAtlasPage& page = atlas.Page(i);
-        PageTexture& texture = _pages[&page];
-        if (texture.Revision == page.Revision)
-            continue;
-        if (!texture.Gpu) {
-            texture.Gpu = Texture::FromImage(
-                page.Pixels, {.Name = "Widget atlas", .Mipmaps = false, .Wrap = TextureWrap::Clamp}, true);
-        } else {
-            texture.Gpu->SetPixels(page.Pixels.Pixels);
-            texture.Gpu->Apply();
-        }
-        texture.Revision = page.Revision;
-    }
+    UploadAtlas();
 
     GlDevice& device = GlDevice::Current();
     const int before = device.DrawCalls();

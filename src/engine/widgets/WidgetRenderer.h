@@ -2,6 +2,7 @@
 
 #include "base/Handle.h"
 #include "engine/render/GlDevice.h"
+#include "engine/render/Texture.h"
 #include "engine/widgets/Graphic.h"
 
 #include <memory>
@@ -32,6 +33,8 @@ public:
     uint64_t Rebuilds() const { return _rebuilds; }
     /// How many times one canvas's mesh has been built.
     uint64_t CanvasBuilds() const { return _canvasBuilds; }
+    /// Bytes of atlas pixels sent to the GPU so far: a page goes up whole at first, then only where it changed.
+    uint64_t AtlasBytesUploaded() const { return _atlasBytes; }
 
 private:
     struct Batch {
@@ -52,9 +55,13 @@ private:
     struct PageTexture {
         std::shared_ptr<Texture> Gpu;
         uint64_t Revision = 0;
+        /// Of the context that holds the upload.
+        uint32_t Generation = 0;
     };
 
     void Draw();
+    /// Sends the atlas pages' changes since the last frame, before anything draws from them.
+    void UploadAtlas();
     /// Everything is built again after a change that no one canvas holds: the screen, the draw order.
     bool NeedsFullRebuild();
     void Rebuild(bool everything);
@@ -89,10 +96,11 @@ private:
     std::vector<uint32_t> _indices;
     std::vector<const void*> _triangleTextures;
     std::vector<StencilState> _triangleStencils;
+    std::vector<PixelRect> _atlasAreas;
 
     uint64_t _layoutStamp = 0, _lookStamp = 0;
     Vec2 _screen{};
-    uint64_t _rebuilds = 0, _canvasBuilds = 0;
+    uint64_t _rebuilds = 0, _canvasBuilds = 0, _atlasBytes = 0;
     int _lastDrawCalls = 0;
 };
 

@@ -284,6 +284,21 @@ TEST_F(Drawing, CompressedBlocksUploadWhenTheyFitTheirSize)
     EXPECT_TRUE(Near(DrawFrame(_engine).At(32, 32), {255, 2, 2, 255}));
 }
 
+TEST_F(Drawing, AnAreaGoesUpAloneOnceTheTextureIsThere)
+{
+    auto texture = Texture::Create(4, 4, {.Mipmaps = false});
+    const std::vector<Color32> pixels(16, Color32{1, 2, 3, 4});
+    EXPECT_EQ(texture->ApplyArea(pixels, {0, 0, 1, 1}), 64u); // nothing there yet: all of it goes
+    EXPECT_EQ(texture->ApplyArea(pixels, {1, 2, 3, 2}), 24u);
+    EXPECT_EQ(texture->ApplyArea(pixels, {4, 4, 0, 0}), 0u);
+    EXPECT_EQ(texture->Pixels()[2 * 4 + 1], (Color32{1, 2, 3, 4})); // the kept copy follows
+    EXPECT_EQ(texture->Pixels()[0], (Color32{1, 2, 3, 4}));
+    for (const PixelRect area :
+         {PixelRect{-1, 0, 2, 2}, PixelRect{3, 0, 2, 1}, PixelRect{0, 3, 1, 2}, PixelRect{0, 0, -1, 1}})
+        EXPECT_THROW(texture->ApplyArea(pixels, area), std::invalid_argument);
+    EXPECT_THROW(texture->ApplyArea(std::span(pixels).first(15), {0, 0, 1, 1}), std::invalid_argument);
+}
+
 TEST_F(Drawing, TheOverlayDrawsOverTheScreenClippedByScissorAndStencil)
 {
     auto mesh = testbed::Square();
