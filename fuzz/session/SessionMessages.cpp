@@ -23,8 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Every line is still formatted, then dropped: a run would otherwise write megabytes of them.
     static const bool quiet = (qel::Log::SetSink([](qel::LogLevel, std::string_view) {}), true);
     (void)quiet;
-    static qel::Scene scene;
     static NoHost host;
+    // A scene of its own for each input: a scene drops a destroyed component's frame steps only when it next
+    // updates, and this one never does, so a kept scene would hold on to something of every session.
+    qel::Scene scene;
     qel::SceneObject& object = qel::SceneObject::Create("FrontEnd");
     qel::LiveSession& session = object.Add<qel::LiveSession>(qel::SessionLinks{}, "Ayla", host);
     const qel::ByteSpan stream(data, size);
