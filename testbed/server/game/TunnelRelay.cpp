@@ -56,7 +56,8 @@ public:
     void Inject(Bytes bytes)
     {
         _outgoing.push_back(std::move(bytes));
-        if (!_writing)
+        // Until the WebSocket handshake has finished, the stream is not ours to write: the bytes wait for it.
+        if (_open && !_writing)
             WriteNext();
     }
 
@@ -89,8 +90,11 @@ private:
                                         if (error)
                                             return self->Close();
                                         self->_ws.binary(true);
+                                        self->_open = true;
                                         self->FromClient();
                                         self->FromServer();
+                                        if (!self->_writing && !self->_outgoing.empty())
+                                            self->WriteNext();
                                     });
                                 });
     }
@@ -157,6 +161,7 @@ private:
     beast::flat_buffer _incoming;
     std::array<uint8_t, 4096> _chunk{};
     std::deque<Bytes> _outgoing;
+    bool _open = false;
     bool _writing = false;
     bool _serverGone = false;
     bool _closing = false;
