@@ -46,6 +46,7 @@
 #include "session/items/Trade.h"
 #include "session/items/WalkPoint.h"
 #include "session/items/WornSync.h"
+#include "session/present/Presenters.h"
 #include "session/social/Account.h"
 #include "session/social/BonusTime.h"
 #include "session/social/Chat.h"
@@ -236,6 +237,100 @@ struct LiveSession::Topics {
                          .Gather = &Gather,
                          .Bus = &Bus,
                          .Taxi = &Taxi};
+        session.Provide(Combined);
+        session.Provide(Join);
+        session.Provide(Gauges);
+        session.Provide(Movement);
+        session.Provide(Links);
+        session.Provide(Ping);
+        session.Provide(Privacy);
+        session.Provide(Focus);
+        session.Provide(Travel);
+        session.Provide(Avatar);
+        session.Provide(HudBind);
+        session.Provide(Gates);
+        session.Provide(Posture);
+        session.Provide(Pick);
+        session.Provide(Spawner);
+        session.Provide(Players);
+        session.Provide(Broadcasts);
+        session.Provide(Sky);
+        session.Provide(Combat);
+        session.Provide(Chats);
+        session.Provide(Group);
+        session.Provide(Buddies);
+        session.Provide(Trail);
+        session.Provide(Looks);
+        session.Provide(Clubs);
+        session.Provide(Accounts);
+        session.Provide(Finder);
+        session.Provide(PlayerActions);
+        session.Provide(Ride);
+        session.Provide(Summoned);
+        session.Provide(Quest);
+        session.Provide(Pet);
+        session.Provide(PetMoves);
+        session.Provide(PetItems);
+        session.Provide(Registry);
+        session.Provide(QBox);
+        session.Provide(WarNews);
+        session.Provide(WarSide);
+        session.Provide(OpenWar);
+        session.Provide(Duels);
+        session.Provide(Land);
+        session.Provide(Bonus);
+        session.Provide(Bosses);
+        session.Provide(Extra);
+        session.Provide(Minigame);
+        session.Provide(Ranks);
+        session.Provide(Progress);
+        session.Provide(Bag);
+        session.Provide(Wear);
+        session.Provide(Moves);
+        session.Provide(Equip);
+        session.Provide(Splits);
+        session.Provide(Trading);
+        session.Provide(Loot);
+        session.Provide(Selling);
+        session.Provide(Use);
+        session.Provide(Pins);
+        session.Provide(Cards);
+        session.Provide(Results);
+        session.Provide(Costume);
+        session.Provide(Refine);
+        session.Provide(Tools);
+        session.Provide(Remodels);
+        session.Provide(Talk);
+        session.Provide(Services);
+        session.Provide(Wares);
+        session.Provide(MyShop);
+        session.Provide(Search);
+        session.Provide(Walk);
+        session.Provide(Locker);
+        session.Provide(Bank);
+        session.Provide(Calendar);
+        session.Provide(Games);
+        session.Provide(SkillBuy);
+        session.Provide(Gather);
+        session.Provide(Bus);
+        session.Provide(Taxi);
+        session.Provide(Combat.State);
+        session.Provide(Combat.Effects);
+        session.Provide(Combat.Lasting);
+        session.Provide(Combat.Melee);
+        session.Provide(Combat.Skills);
+        session.Provide(Combat.Status);
+        session.Provide(Combat.StatusNews);
+        session.Provide(Combat.Death);
+        session.Provide(Combat.Replies);
+        session.Provide(Combat.Pk);
+        session.Provide(Combat.Extras);
+        session.Provide(Combat.Potion);
+        session.Provide(Combat.Hunt);
+        session.Provide(Combat.Quick);
+        session.Provide(Combat.Progress);
+        session.Provide(Combat.Others);
+        session.Provide(Combat.Plates);
     }
 
     CombinedMessages Combined;
@@ -320,9 +415,12 @@ struct LiveSession::Topics {
 LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string characterName, SessionHost& host)
     : Component(object),
       _context(*this, std::move(links), std::move(characterName), host),
-      _topics(std::make_unique<Topics>(_context))
+      _topics(std::make_unique<Topics>(_context)),
+      _presenters(std::make_unique<Presenters>(_context))
 {
     EachFrame(Phase::Logic, [this] { FrameStep(); });
+    // Late, so that what the frame's tasks and movers changed is drawn in the same frame.
+    EachFrame(Phase::LateWidgets, [this] { _presenters->Present(); });
     Scene& scene = Scene::Current();
     scene.PauseChanged.Connect(*this, [this](bool paused) { _topics->Focus.OnPauseChanged(paused); });
     scene.FocusChanged.Connect(*this, [this](bool focused) { _topics->Focus.OnFocusChanged(focused); });

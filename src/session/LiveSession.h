@@ -9,6 +9,7 @@ namespace qel {
 
 class AppFocus;
 class CombinedMessages;
+class Presenters;
 
 /// The game while a character stands in the world. Once a frame it feeds every message of both links through
 /// the message table, runs the per-frame updaters in their fixed order and then the link watch. It owns the
@@ -40,6 +41,7 @@ private:
 
     SessionContext _context;
     std::unique_ptr<Topics> _topics;
+    std::unique_ptr<Presenters> _presenters;
     static inline LiveSession* _current = nullptr;
 };
 

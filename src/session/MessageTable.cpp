@@ -43,6 +43,11 @@ void MessageTable::Feed(ByteSpan message) const
     }
 }
 
+void MessageTable::LogRefused(ByteSpan message, std::string_view name, std::string_view reason)
+{
+    Log::Warning("[LIVE] message {} ({} bytes): {}: {}", PacketIO::ReadType(message), message.size(), name, reason);
+}
+
 bool MessageTable::HasOwner(int32_t type) const
 {
     const auto found = _entries.find(type);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "net/PacketIO.h"
+#include "session/Wire.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,9 +15,61 @@ namespace qel {
 /// Which topic handles each message type. Every type has at most one owner, and any number of topics may watch
 /// it; watchers hear a message before its owner. Topics register in their constructors, so a second owner is
 /// found when the session is built, never in play.
+///
+/// A topic names the message struct it takes (`On<UpdateSpMsg>(this, &Vitals::OnUpdateSp)`); the table checks
+/// the minimum size and decodes the whole struct before the handler runs, so a short or malformed message is
+/// one logged line and changes nothing.
 class MessageTable {
 public:
     using Handler = std::function<void(ByteSpan message)>;
+
+    /// Makes `topic` the owner of `M::Type`; the handler gets the decoded struct. Throws std::logic_error when the
+    /// type already has an owner.
+    template <IncomingMessage M, class Topic>
+    void On(Topic* topic, void (Topic::*method)(const M&))
+    {
+        Own(M::Type, [topic, method](ByteSpan message) {
+            if (const auto decoded = Decode<M>(message))
+                (topic->*method)(*decoded);
+        });
+    }
+
+    /// Lets `topic` read `M::Type` without claiming it. A message that `M` refuses passes the watcher by quietly;
+    /// its owner says so.
+    template <IncomingMessage M, class Topic>
+    void Observe(Topic* topic, void (Topic::*method)(const M&))
+    {
+        Watch(M::Type, [topic, method](ByteSpan message) {
+            if (const auto decoded = Decode<M>(message, Refusal::Quiet))
+                (topic->*method)(*decoded);
+        });
+    }
+
+    enum class Refusal { Logged, Quiet };
+
+    /// The message as `M`, or none when it is shorter than `M::MinSize` or its fields do not fit; a logged
+    /// refusal is one line, "[LIVE] message {type} ({length} bytes): {struct}: {reason}".
+    template <IncomingMessage M>
+    static std::optional<M> Decode(ByteSpan message, Refusal refusal = Refusal::Logged)
+    {
+        std::string reason;
+        if (message.size() < M::MinSize) {
+            reason = "shorter than its " + std::to_string(M::MinSize) + " bytes";
+        } else {
+            try {
+                ByteReader reader(message);
+                reader.Seek(8);
+                M decoded;
+                decoded.Read(reader);
+                return decoded;
+            } catch (const InvalidData& error) {
+                reason = error.what();
+            }
+        }
+        if (refusal == Refusal::Logged)
+            LogRefused(message, WireName<M>(), reason);
+        return std::nullopt;
+    }
 
     /// Makes `topic` the owner of `type`. Throws std::logic_error when the type already has one.
     template <class Topic>
@@ -46,6 +100,8 @@ public:
     std::vector<int32_t> OwnedTypes() const;
 
 private:
+    static void LogRefused(ByteSpan message, std::string_view name, std::string_view reason);
+
     struct Entry {
         Handler Owner;
         std::vector<Handler> Watchers;

@@ -4,6 +4,7 @@
 #include "net/PacketIO.h"
 #include "session/MenuPort.h"
 #include "ui/hud/GameHud.h"
+#include "world/CrowActor.h"
 
 #include <algorithm>
 
@@ -24,6 +25,18 @@ SceneObject& SessionContext::Object() const
 TaskHandle SessionContext::StartTask(Task<> task)
 {
     return _owner.StartTask(std::move(task));
+}
+
+size_t SessionContext::NextTopicSlot()
+{
+    static size_t next = 0;
+    return next++;
+}
+
+void SessionContext::SelectTarget(CrowActor* actor)
+{
+    _target = actor ? Handle<CrowActor>(*actor) : Handle<CrowActor>();
+    Mark(View::Target);
 }
 
 void SessionContext::RefreshMenu() const

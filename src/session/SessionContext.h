@@ -7,10 +7,13 @@
 #include "net/FieldClient.h"
 #include "net/LoginClient.h"
 #include "session/MessageTable.h"
+#include "session/View.h"
+#include "session/Wire.h"
 #include "world/ActorRegistry.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qel {
 
@@ -148,8 +151,14 @@ public:
     float MyScale = 1;
     /// The HUD, from the first bind on; none before.
     Handle<GameHud> Hud;
-    /// The actor the player has selected; none when nothing is.
-    Handle<CrowActor> Target;
+    /// The actor the player has selected; null when nothing is.
+    CrowActor* Target() const { return _target.Get(); }
+    /// Makes `actor` the selected target, or clears it with null; the one way to change it. The target frame
+    /// follows on the next draw.
+    void SelectTarget(CrowActor* actor);
+    /// The HUD parts whose state changed since they were drawn (see View).
+    ViewMarks Changed;
+    void Mark(View view) { Changed.Mark(view); }
     /// The skills offered on the HUD's skill bar, in the order they were learned.
     std::vector<const SkillInfo*> SkillBar;
     /// Set by the join routine once the character stands in the built map; never cleared.
@@ -359,6 +368,33 @@ public:
         Records* Progress = nullptr;
     } EventTopics;
 
+    /// The topic of class T. Every topic is provided once, when the session is built, and lives as long as it.
+    template <class T>
+    T& Get() const
+    {
+        return *static_cast<T*>(_provided.at(TopicSlot<T>()));
+    }
+    /// Makes `topic` what Get<T>() gives.
+    template <class T>
+    void Provide(T& topic)
+    {
+        const size_t slot = TopicSlot<T>();
+        if (_provided.size() <= slot)
+            _provided.resize(slot + 1);
+        _provided[slot] = &topic;
+    }
+
+    /// Sends a request on its link (`M::Link`): nothing without that link, or while the agent link is down.
+    /// Gives whether it went.
+    template <OutgoingMessage M>
+    bool Send(const M& request) const
+    {
+        ByteWriter body;
+        request.Write(body);
+        const Bytes bytes = body.Take();
+        return M::Link == Channel::Field ? SendField(M::Type, bytes) : SendAgent(M::Type, bytes);
+    }
+
     /// A one-line notice in the HUD's system chat; nothing before the HUD exists.
     void Say(std::string_view text) const;
     /// Sends a request on the field link; nothing without the link. Gives whether there was a link.
@@ -375,7 +411,18 @@ public:
     void PumpAndFeed();
 
 private:
+    static size_t NextTopicSlot();
+    /// A small number of its own for each topic class, the same in every file.
+    template <class T>
+    static size_t TopicSlot()
+    {
+        static const size_t slot = NextTopicSlot();
+        return slot;
+    }
+
     Component& _owner;
+    Handle<CrowActor> _target;
+    std::vector<void*> _provided;
     SessionLinks _links;
     /// The messages of the current pump; kept to reuse its memory.
     std::vector<Message> _msgs;

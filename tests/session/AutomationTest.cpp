@@ -29,7 +29,7 @@ TEST_F(AutomationTest, AutoHuntFightsWithinItsRangeWalksBackAndStopsOnDeath)
     driver.Frames(30);
     EXPECT_EQ(State().FightTarget.Get(), &near);
     EXPECT_TRUE(State().Attacking);
-    EXPECT_EQ(Context().Target.Get(), &near);
+    EXPECT_EQ(Context().Target(), &near);
 
     Kill(41);
     for (int frame = 0; frame < 30 && !State().WalkPoint; ++frame)

@@ -21,7 +21,7 @@ protected:
 TEST_F(CombatRepliesTest, MeleeDamageShowsNumbersAndAZeroReplyTightensTheReach)
 {
     CrowActor& moth = AddCrow(40, {30, 0, 0});
-    Context().Target = moth;
+    Context().SelectTarget(&moth);
 
     Damage(40, 0, 0);
     EXPECT_TRUE(State().TightenReach);

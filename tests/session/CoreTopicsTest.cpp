@@ -1,4 +1,5 @@
 #include "base/ByteWriter.h"
+#include "engine/widgets/TextLabel.h"
 #include "net/NetConstants.h"
 #include "session/core/CharJoinMessage.h"
 #include "session/core/CharacterJoin.h"
@@ -8,8 +9,10 @@
 #include "testbed/server/game/Wire.h"
 #include "testbed/support/LogCapture.h"
 #include "tests/session/SessionRig.h"
+#include "ui/hud/GameHud.h"
 
 #include <cmath>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace qel {
@@ -144,30 +147,41 @@ TEST(MovementSync, TheEstimateWalksTowardsTheGoal)
     EXPECT_EQ(sync.ServerPos(), Vec3(0, 0, 0));
 }
 
-TEST(PingKeepAlive, SmoothsAnswersAndGivesUpAfterSixSeconds)
+TEST(PingKeepAlive, TheHudsPingLineShowsTheSmoothedRoundTripAndGivesUpAfterSixSeconds)
 {
     SessionLinks links;
     links.Field = std::make_unique<FieldClient>();
     SessionRig rig(std::move(links));
-    PingKeepAlive& ping = rig.Context().Ping();
-    const auto answer = [&] { rig.Context().Messages.Feed(PacketIO::WithHeader(PingKeepAlive::PingAnswer)); };
+    rig.Frame();
+    EXPECT_EQ(rig.Context().Ping().PingMs(), -1) << "nothing is measured before the HUD exists";
+    GameHud& hud = GameHud::Create();
+    rig.Context().Hud = &hud;
+    const auto answer = [&] {
+        rig.Context().Messages.Feed(PacketIO::WithHeader(5242));
+        rig.Frame(0);
+    };
+    const auto line = [&] { return rig.scene.Find("Fps")->Get<TextLabel>()->Text(); };
     rig.Frame(); // sends
     rig.clock.NextFrame(0.1f);
     answer();
-    EXPECT_EQ(ping.PingMs(), 100);
-    rig.Frame(1.9f); // sends again, 2 s after the first
+    EXPECT_EQ(hud.PingMs, 100);
+    EXPECT_EQ(hud.NetTag, "TCP");
+    rig.Frame(0.5f);
+    EXPECT_THAT(line(), testing::StartsWith("100 ms TCP  "));
+    rig.Frame(1.5f); // sends again, 2 s after the first
     rig.clock.NextFrame(0.2f);
     answer();
-    EXPECT_EQ(ping.PingMs(), 150);
+    EXPECT_EQ(hud.PingMs, 150);
     answer(); // a stray answer changes nothing
-    EXPECT_EQ(ping.PingMs(), 150);
+    EXPECT_EQ(hud.PingMs, 150);
 
     rig.Frame(2); // a ping that is never answered
     rig.Frame(6);
-    EXPECT_EQ(ping.PingMs(), 150);
+    EXPECT_EQ(hud.PingMs, 150);
     rig.Frame(0.1f);
-    EXPECT_EQ(ping.PingMs(), -1);
-    EXPECT_EQ(ping.NetTag(), "TCP");
+    EXPECT_EQ(hud.PingMs, -1);
+    rig.Frame(0.5f);
+    EXPECT_THAT(line(), testing::StartsWith("-- ms TCP  "));
 }
 
 } // namespace

@@ -215,7 +215,7 @@ TEST_F(CrowSpawnerTest, TheSelectedMonstersFrameFollowsItsHealing)
     Ready();
     Feed(Drop(62, 57, 5, Vec3(0), 0, 100));
     Frames(1);
-    Context().Target = Actor(62);
+    Context().SelectTarget(Actor(62));
     // Before the HUD is bound nothing is shown.
     Frames(1);
     EXPECT_THROW(driver.FindText("CN_057_005"), std::runtime_error);

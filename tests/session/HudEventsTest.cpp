@@ -60,7 +60,7 @@ TEST_F(HudEventsTest, ClearingTheTargetEndsTheAttack)
     driver.Frames(2);
     ASSERT_TRUE(State().Chasing);
     hud.TargetCleared();
-    EXPECT_FALSE(Context().Target);
+    EXPECT_FALSE(Context().Target());
     EXPECT_FALSE(State().Attacking);
     EXPECT_FALSE(State().Chasing);
     const float stopped = avatar.Position().x;

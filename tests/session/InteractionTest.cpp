@@ -38,7 +38,7 @@ TEST(Picking, APressEndsOnlyInATapOrALongPressWhileTheFingerStaysDown)
     pick.OnPointer(Phase::Held, {100, 100}, false, 0.6f);
     pick.OnPointer(Phase::Ended, {100, 100}, false, 0.65f);
     EXPECT_FALSE(pick.Pressing());
-    EXPECT_FALSE(rig.Context().Target);
+    EXPECT_FALSE(rig.Context().Target());
 
     // A press that starts on the interface belongs to it.
     pick.OnPointer(Phase::Began, {5, 5}, true, 1);
@@ -47,7 +47,7 @@ TEST(Picking, APressEndsOnlyInATapOrALongPressWhileTheFingerStaysDown)
     pick.OnPointer(Phase::Began, {100, 100}, false, 2);
     pick.OnPointer(Phase::Ended, {100, 100}, false, 2.1f);
     EXPECT_FALSE(pick.Pressing());
-    EXPECT_FALSE(rig.Context().Target);
+    EXPECT_FALSE(rig.Context().Target());
 }
 
 TEST(MapTravel, TheMapsNameShowsWithBlanksOrAsItsFile)
@@ -156,7 +156,7 @@ TEST(MinimapFeed, PartyMembersAreMarkedAndEveryOtherActorIsABlip)
     actor(ActorRegistry::PcKey(50), 50, CrowKind::Pc, {90, 0, 100});
     actor(5, 5, CrowKind::Npc, {100, 0, 130});
     CrowActor* moth = actor(6, 6, CrowKind::Mob, {70, 0, 100});
-    session.Target = moth;
+    session.SelectTarget(moth);
 
     PlayerState& state = session.State;
     state.PartyId = 1;
@@ -187,7 +187,7 @@ TEST(MinimapFeed, PartyMembersAreMarkedAndEveryOtherActorIsABlip)
     EXPECT_EQ(blips[1].Offset.y, 30);
     EXPECT_EQ(blips[1].Tint, UiKit::Blue);
     EXPECT_EQ(blips[2].Tint, Color::White);
-    session.Target = nullptr;
+    session.SelectTarget(nullptr);
     feed.Rebuild();
     EXPECT_EQ(feed.Blips()[2].Tint, UiKit::Red);
 

@@ -143,6 +143,8 @@ TEST(SessionJourney, KeepAliveGoesOutOnBothLinks)
     Journey journey;
     SessionRig& rig = *journey.rig;
     ASSERT_TRUE(rig.FramesUntil([&] { return rig.session.IsWorldReady(); }));
+    // The first goes out on the first tick after the HUD exists.
+    rig.Frame(0);
     const auto heartbeats = [&] {
         return std::pair(journey.world.agent.Count(wire::HeartbeatAnswer),
                          journey.world.field.Count(wire::HeartbeatAnswer));

@@ -31,7 +31,7 @@ TEST_F(MeleeLoopTest, TheAttackButtonPicksTheNearestFoeOrSaysWhyNot)
     AddCrow(44, {250, 0, 0});
     Melee().OnAttackPressed();
     EXPECT_EQ(State().FightTarget.Get(), &near) << "the first of two at the same distance, not the peaceful player";
-    EXPECT_EQ(Context().Target.Get(), &near);
+    EXPECT_EQ(Context().Target(), &near);
     EXPECT_TRUE(State().Attacking);
     EXPECT_TRUE(Context().AttackMode);
     EXPECT_TRUE(hud.Modes().StanceAttack()) << "the stance button shows the battle stance";
@@ -39,7 +39,7 @@ TEST_F(MeleeLoopTest, TheAttackButtonPicksTheNearestFoeOrSaysWhyNot)
     (void)tie;
 
     Context().Map = {1, 0};
-    Context().Target = nullptr;
+    Context().SelectTarget(nullptr);
     Melee().OnAttackPressed();
     driver.Frames(1);
     EXPECT_TRUE(Shows("You can't fight in a peaceful zone."));
@@ -48,7 +48,7 @@ TEST_F(MeleeLoopTest, TheAttackButtonPicksTheNearestFoeOrSaysWhyNot)
 TEST_F(MeleeLoopTest, AnNpcIsWalkedToAndTalkedToWithoutAnAttack)
 {
     CrowActor& keeper = AddCrow(50, {100, 0, 0}, CrowKind::Npc);
-    Context().Target = keeper;
+    Context().SelectTarget(&keeper);
     Melee().OnAttackPressed();
     EXPECT_EQ(Context().TalkTarget.Get(), &keeper);
     EXPECT_FALSE(State().Attacking);
@@ -99,7 +99,7 @@ TEST_F(MeleeLoopTest, AMonsterThatNeverAnswersIsClearedAfterTenSwingsAndFiveSeco
 {
     Animate();
     CrowActor& moth = AddCrow(42, {8, 0, 0});
-    Context().Target = moth;
+    Context().SelectTarget(&moth);
     Combat().Melee.BeginAttack(moth);
     testbed::LogCapture log;
     float firstSwing = -1;
@@ -112,7 +112,7 @@ TEST_F(MeleeLoopTest, AMonsterThatNeverAnswersIsClearedAfterTenSwingsAndFiveSeco
     EXPECT_GE(CombatState::Now() - firstSwing, SwingWatch::ClearSeconds);
     EXPECT_TRUE(log.Has("[LIVE] ghost mob cleared: Moth id=42"));
     EXPECT_FALSE(State().Attacking);
-    EXPECT_FALSE(Context().Target);
+    EXPECT_FALSE(Context().Target());
     driver.Frames(1);
     EXPECT_TRUE(Shows("That monster wasn't really there -- cleared."));
 }

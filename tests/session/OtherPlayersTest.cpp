@@ -386,7 +386,7 @@ TEST_F(OtherPlayersTest, MovesStopsAndJumps)
 
     // The selected player's frame follows.
     Context().Hud = &GameHud::Create();
-    Context().Target = &corrin;
+    Context().SelectTarget(&corrin);
     Send(NetConstants::GctrlUpdateStateBrd, [](ByteWriter& w) { w.U32(8101).U16(40).U16(80); });
     Frames(1);
     EXPECT_NO_THROW(driver.FindText("Corrin"));

@@ -99,9 +99,11 @@ TEST_F(StatusTopicsTest, StaleHoldsAreIgnoredForAWhileOnAPeacefulMap)
 TEST_F(StatusTopicsTest, TheAvatarPantsWhileStunnedMadOrOutOfBreath)
 {
     CharacterAnimator& anim = Animate();
-    PlayerState& state = Context().State;
-    state.SpNow = state.SpMax = 100;
-    Context().HudBind().RefreshBars();
+    const auto sp = [&](uint16_t now, uint16_t max) {
+        Feed(nc::GctrlUpdateState, [&](ByteWriter& w) { w.U16(100).U16(100).U16(50).U16(50).U16(now).U16(max); });
+        driver.Frames(1);
+    };
+    sp(100, 100);
     EXPECT_FALSE(anim.Panting);
     Blow(StatusModel::BlowMad, 5);
     EXPECT_TRUE(anim.Panting) << "a mad blow";
@@ -114,13 +116,11 @@ TEST_F(StatusTopicsTest, TheAvatarPantsWhileStunnedMadOrOutOfBreath)
     EXPECT_FALSE(anim.Panting) << "the stun ran out";
     // The bars carry the SP: at the low mark the avatar pants, above it not.
     const auto low = static_cast<int64_t>(GameData::Rules().LowSpMotion * 100);
-    for (const auto& [sp, panting] : {std::pair{low + 1, false}, {low, true}, {int64_t{0}, true}}) {
-        state.SpNow = sp;
-        Context().HudBind().RefreshBars();
-        EXPECT_EQ(anim.Panting, panting) << sp << " SP";
+    for (const auto& [now, panting] : {std::pair{low + 1, false}, {low, true}, {int64_t{0}, true}}) {
+        sp(static_cast<uint16_t>(now), 100);
+        EXPECT_EQ(anim.Panting, panting) << now << " SP";
     }
-    state.SpMax = 0;
-    Context().HudBind().RefreshBars();
+    sp(0, 0);
     EXPECT_FALSE(anim.Panting) << "no SP gauge yet";
 }
 

@@ -341,7 +341,7 @@ TEST_F(WorldJourney, ATapPicksAnActorByARealRayAndAGatePromptNeverReturnsWhileAM
     const Vec2 at = Vec2(seen) * _driver.ScreenSize();
     _driver.Tap(at);
     _driver.Frames();
-    ASSERT_EQ(session.Target.Get(), &moth);
+    ASSERT_EQ(session.Target(), &moth);
     ASSERT_NE(session.Pick().Ring(), nullptr);
     EXPECT_TRUE(session.Pick().Ring()->IsActive());
     EXPECT_FLOAT_EQ(session.Pick().Ring()->LocalScale().x, Picking::OtherRing);
@@ -349,13 +349,13 @@ TEST_F(WorldJourney, ATapPicksAnActorByARealRayAndAGatePromptNeverReturnsWhileAM
     Shot("journey-target.png");
 
     // A drag is no tap; a dead monster loses the selection and its ring.
-    session.Target = nullptr;
+    session.SelectTarget(nullptr);
     _driver.Drag(at, at + Vec2(15, 0), 2);
-    EXPECT_EQ(session.Target.Get(), nullptr);
-    session.Target = moth;
+    EXPECT_EQ(session.Target(), nullptr);
+    session.SelectTarget(&moth);
     moth.Dead = true;
     _driver.Frames();
-    EXPECT_EQ(session.Target.Get(), nullptr);
+    EXPECT_EQ(session.Target(), nullptr);
     EXPECT_FALSE(session.Pick().Ring()->IsActive());
 
     // Standing in the gate while a move is being built shows no prompt, not even after the quiet time.

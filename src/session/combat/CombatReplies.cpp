@@ -77,8 +77,8 @@ void CombatReplies::ShowOverPlayer(std::string text, Color color, float size) co
 
 void CombatReplies::RefreshTargetFrame(const CrowActor& actor) const
 {
-    if (_session.Target == &actor)
-        _melee.SelectTarget(_session.Target.Get());
+    if (_session.Target() == &actor)
+        _session.Mark(View::Target);
 }
 
 void CombatReplies::SetPlayerHp(int64_t hp)
@@ -234,9 +234,8 @@ void CombatReplies::OnActionBrd(ByteSpan message)
     if (!actor)
         return;
     actor->Kill();
-    if (_session.Target == actor)
-        if (GameHud* hud = _combat.Hud(); hud && actor->Info)
-            hud->Info().SetTarget(actor->Info->Name(), actor->Info->Level, 0, actor->Info->Kind == CrowKind::Npc);
+    if (_session.Target() == actor)
+        _session.Mark(View::Target);
     if (_combat.FightTarget == actor) {
         _combat.Attacking = false;
         _combat.NextSwing = CombatState::Now() + 0.6f;

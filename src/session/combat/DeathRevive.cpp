@@ -16,6 +16,7 @@
 #include "session/combat/StatusMessages.h"
 #include "session/combat/StatusUpkeep.h"
 #include "session/core/MovementSync.h"
+#include "session/core/VitalsMessages.h"
 #include "session/social/WarMap.h"
 #include "session/world/ActorWire.h"
 #include "ui/hud/GameHud.h"
@@ -38,13 +39,13 @@ DeathRevive::DeathRevive(SessionContext& session, CombatState& combat, MeleeLoop
     session.Messages.On(NetConstants::GctrlReqRebirthFb, this, &DeathRevive::OnRebirthFb);
     session.Messages.On(NetConstants::GctrlPvpCdmReviveFb, this, &DeathRevive::OnRebirthFb);
     session.Messages.On(NetConstants::GctrlPvpPbgReviveFb, this, &DeathRevive::OnRebirthFb);
-    session.Messages.Observe(NetConstants::GctrlUpdateState, this, &DeathRevive::OnUpdateState);
+    session.Messages.Observe(this, &DeathRevive::OnUpdateState);
 }
 
-void DeathRevive::OnUpdateState(ByteSpan message)
+void DeathRevive::OnUpdateState(const UpdateStateMsg& msg)
 {
-    // Heard before the gauges take it, so the HP is read from the message: u16 at 8.
-    if (_session.Dead && message.size() >= 10 && ByteReader(message).U16At(8) > 0)
+    // Heard before the gauges take it: the dead state ends before the bars are drawn.
+    if (_session.Dead && msg.HpNow > 0)
         ClearDeadState();
 }
 

@@ -4,6 +4,8 @@
 
 namespace qel {
 
+struct UpdateStateMsg;
+
 class CombatState;
 class MeleeLoop;
 class SessionContext;
@@ -28,7 +30,7 @@ public:
 private:
     void OnRebirthFb(ByteSpan message);
     /// The gauges' update: HP back above 0 ends the dead state.
-    void OnUpdateState(ByteSpan message);
+    void OnUpdateState(const UpdateStateMsg& msg);
 
     SessionContext& _session;
     CombatState& _combat;

@@ -41,7 +41,7 @@ void MeleeLoop::OnAttackPressed()
 {
     if (!_combat.Avatar() || _session.Dead)
         return;
-    CrowActor* selected = _session.Target.Get();
+    CrowActor* selected = _session.Target();
     if (selected && selected->Info && selected->Info->Kind == CrowKind::Npc) {
         TalkTo(*selected);
         return;
@@ -162,15 +162,7 @@ void MeleeLoop::SendAttack(const CrowActor& target, int aniSel)
 
 void MeleeLoop::SelectTarget(CrowActor* actor)
 {
-    _session.Target = actor;
-    GameHud* hud = _combat.Hud();
-    if (!hud)
-        return;
-    if (!actor || !actor->Info)
-        hud->Info().SetTarget("", 0, 0, false);
-    else
-        hud->Info().SetTarget(actor->Info->Name(), actor->Info->Level, actor->HpFraction(),
-                              actor->Info->Kind == CrowKind::Npc);
+    _session.SelectTarget(actor);
 }
 
 void MeleeLoop::TalkTo(CrowActor& actor)
@@ -391,7 +383,7 @@ bool MeleeLoop::GhostCheck(CrowActor& target)
     _combat.Swings.Reset();
     _combat.Attacking = false;
     _combat.FightTarget = nullptr;
-    if (_session.Target == &target)
+    if (_session.Target() == &target)
         SelectTarget(nullptr);
     EndChase();
     _session.Actors.RemoveCrow(target.GlobId, true);

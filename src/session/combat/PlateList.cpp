@@ -61,7 +61,7 @@ Color PlateList::NameColorOf(const CrowActor& actor, bool selected) const
 NamePlates::Plate PlateList::ActorPlate(const CrowActor& actor) const
 {
     const CrowInfo& info = *actor.Info;
-    const bool selected = _session.Target.Get() == &actor;
+    const bool selected = _session.Target() == &actor;
     const bool pc = info.Kind == CrowKind::Pc;
     NamePlates::Plate plate{.Target = actor.Object(),
                             .Height = std::clamp(actor.Height, MinPlateHeight, MaxPlateHeight) + PlateLift,

@@ -103,7 +103,7 @@ void ProgressionMessages::OnLevelUpFb(ByteSpan message)
     if (hud && !_session.CharacterName.empty())
         hud->Player().SetPlayer(_session.CharacterName, state.ClassIndex, Progression::SchoolName(state.School),
                                 std::max(level, 1));
-    _session.HudBind().RefreshBars();
+    _session.Mark(View::Bars);
     _session.RefreshMenu();
 }
 

@@ -65,7 +65,7 @@ void SkillUse::OnSkillPressed(int slot)
     CrowActor* chosen = nullptr;
     const bool enemy = SkillReadiness::NeedsEnemyTarget(skill);
     if (enemy) {
-        chosen = _session.Target.Get();
+        chosen = _session.Target();
         if (!CombatState::Alive(chosen) || !_combat.IsFoe(chosen)) {
             const CombatState::Views views = _combat.Crows();
             chosen = views.At(FoeSearch::NearestFoe(views.Combat, _combat.Avatar()->Position(),
@@ -82,8 +82,8 @@ void SkillUse::OnSkillPressed(int slot)
                                           .OwnId = _session.Actors.MyGaeaId,
                                           .Actors = views.Combat,
                                           .Party = _session.State.Party};
-        const CombatActor selected = _session.Target ? _combat.View(*_session.Target) : CombatActor{};
-        chosen = views.At(SkillTargeting(scene).ResolvePartyTarget(_session.Target ? &selected : nullptr));
+        const CombatActor selected = _session.Target() ? _combat.View(*_session.Target()) : CombatActor{};
+        chosen = views.At(SkillTargeting(scene).ResolvePartyTarget(_session.Target() ? &selected : nullptr));
         if (chosen)
             _melee.SelectTarget(chosen);
     }

@@ -94,7 +94,8 @@ void HudBinding::BindHud()
     hud->Player().SetVumPointsPool(state.VumPointsPoolTotal, state.VumPointsPoolFound, state.VumPointsDropActive);
     _session.Ride().RefreshRideButton();
     hud->Modes().SetRide(state.VehicleActive);
-    RefreshBars();
+    // The presenters draw everything anew after this frame's tick.
+    _session.Changed.MarkAll();
     _session.Quest().RefreshQuestCard();
     _session.Buddies().RequestFriends();
     if (SceneObject* avatar = _session.Actors.Avatar.Get()) {
@@ -153,7 +154,7 @@ void HudBinding::Subscribe()
 
 void HudBinding::OnTargetPressed()
 {
-    CrowActor* target = _session.Target.Get();
+    CrowActor* target = _session.Target();
     if (target && target->Info && target->Info->Kind == CrowKind::Pc && target->GlobId != _session.Actors.MyGaeaId)
         _session.PlayerActions().OpenPlayerMenu(target);
 }
@@ -194,23 +195,6 @@ void HudBinding::OnRunToggled(bool run)
     }
 }
 
-void HudBinding::RefreshBars()
-{
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
-    const PlayerState& state = _session.State;
-    PlayerFrame& frame = hud->Player();
-    frame.SetHp(state.HpNow, state.HpMax);
-    frame.SetMp(state.MpNow, state.MpMax);
-    frame.SetSp(state.SpNow, state.SpMax);
-    _session.Combat().Status.UpdatePanting();
-    frame.SetExp(state.ExpMax > 0
-                     ? static_cast<float>(static_cast<double>(state.ExpNow) / static_cast<double>(state.ExpMax))
-                     : 0.f);
-    frame.SetLevel(std::max(state.Level, 1));
-}
-
 void HudBinding::UpdateHud()
 {
     GameHud* hud = _session.Hud.Get();
@@ -225,11 +209,11 @@ void HudBinding::UpdateHud()
     // A drawn minimap replaces the camera's picture.
     if (MinimapCamera* camera = _minimapCamera.Get())
         camera->SetEnabled(!minimap.HasMinimapMap());
-    if (const CrowActor* target = _session.Target.Get()) {
+    if (const CrowActor* target = _session.Target()) {
         const bool goneDead = target->Dead && target->Info && target->Info->Kind != CrowKind::Npc;
         const Vec3 d = target->Object().Position() - avatar->Position();
         if (goneDead || LengthSquared(d) > TargetRange * TargetRange)
-            _session.Target = nullptr;
+            _session.SelectTarget(nullptr);
     }
     _session.Pick().UpdateSelectRing();
     _session.Pick().HandleTap();

@@ -28,8 +28,6 @@ public:
     void BindHud();
     /// The last updater of the tick; nothing until both the HUD and the avatar exist.
     void UpdateHud();
-    /// Pushes the gauges, the experience and the level; nothing without a HUD.
-    void RefreshBars();
     /// Ends what the session made for the HUD when the session ends: the HUD itself, unless someone else made it,
     /// the menu, whose screens read the session's state, and the minimap's camera.
     void Release();

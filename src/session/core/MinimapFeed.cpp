@@ -60,7 +60,7 @@ void MinimapFeed::Rebuild()
         }
     }
     const Vec3 centre = avatar->Position();
-    const CrowActor* target = _session.Target.Get();
+    const CrowActor* target = _session.Target();
     for (const CrowActor* crow : _session.Actors.Crows()) {
         const std::optional<CrowKind> kind = crow->Info ? std::optional(crow->Info->Kind) : std::nullopt;
         if (kind == CrowKind::Pc && party.contains(crow->GlobId))

@@ -34,7 +34,7 @@ Picking::Picking(SessionContext& session) : _session(session) {}
 
 void Picking::UpdateSelectRing()
 {
-    const CrowActor* target = _session.Target.Get();
+    const CrowActor* target = _session.Target();
     if (!target || target->Dead) {
         if (SceneObject* ring = _ring.Get(); ring && ring->IsActiveSelf())
             ring->SetActive(false);
@@ -152,7 +152,7 @@ bool Picking::LongPress(Vec2 position)
         return false;
     for (CrowActor* actor : ActorsOnRay(*ray)) {
         if (IsOtherPlayer(*actor)) {
-            _session.Target = actor;
+            _session.SelectTarget(actor);
             return true;
         }
     }
@@ -177,7 +177,7 @@ void Picking::Tap(Vec2 position)
     if (actors.empty())
         return;
     CrowActor* actor = actors.front();
-    const bool selected = _session.Target.Get() == actor;
+    const bool selected = _session.Target() == actor;
     if (selected && actor->Info && actor->Info->Kind == CrowKind::Npc) {
         // The second tap on an NPC talks to it.
         _session.TalkTarget = actor;
@@ -185,7 +185,7 @@ void Picking::Tap(Vec2 position)
     }
     if (selected && IsOtherPlayer(*actor))
         return;
-    _session.Target = actor;
+    _session.SelectTarget(actor);
 }
 
 } // namespace qel

@@ -2,6 +2,7 @@
 
 #include "base/Time.h"
 #include "session/SessionContext.h"
+#include "session/core/PingMessages.h"
 
 #include <cmath>
 
@@ -9,25 +10,25 @@ namespace qel {
 
 PingKeepAlive::PingKeepAlive(SessionContext& session) : _session(session)
 {
-    session.Messages.On(PingAnswer, this, &PingKeepAlive::OnPingFb);
+    session.Messages.On(this, &PingKeepAlive::OnPingFb);
 }
 
 void PingKeepAlive::UpdatePing()
 {
-    FieldClient* field = _session.Field();
-    if (!field)
+    // Nothing is measured or kept alive while the join burst is still being read.
+    if (!_session.Field() || !_session.Hud)
         return;
     const float now = Time::Unscaled();
     if (_pingSentAt >= 0 && now - _pingSentAt > PingGiveUp) {
         _pingSentAt = -1;
-        _pingMs = -1;
+        SetPingMs(-1);
     }
     // One ping at a time: the next goes out once the answer is in, or given up.
     if (_pingSentAt < 0 && now >= _pingNextAt) {
         _pingSentAt = now;
         _pingNextAt = now + PingInterval;
         try {
-            field->SendRaw(PacketIO::WithHeader(PingRequest));
+            _session.Send(PingRequestMsg{});
         } catch (const std::exception&) {
             _pingSentAt = -1;
         }
@@ -35,13 +36,19 @@ void PingKeepAlive::UpdatePing()
     UpdateKeepAlive(now);
 }
 
-void PingKeepAlive::OnPingFb(ByteSpan)
+void PingKeepAlive::OnPingFb(const PingAnswerMsg&)
 {
     if (_pingSentAt < 0)
         return;
     const float sample = (Time::Unscaled() - _pingSentAt) * 1000;
     _pingSentAt = -1;
-    _pingMs = _pingMs < 0 ? sample : _pingMs + (sample - _pingMs) * 0.5f;
+    SetPingMs(_pingMs < 0 ? sample : _pingMs + (sample - _pingMs) * 0.5f);
+}
+
+void PingKeepAlive::SetPingMs(float ms)
+{
+    _pingMs = ms;
+    _session.Mark(View::Ping);
 }
 
 void PingKeepAlive::UpdateKeepAlive(float now)

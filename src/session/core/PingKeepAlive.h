@@ -1,19 +1,17 @@
 #pragma once
 
-#include "base/Bytes.h"
-
+#include <cstdint>
 #include <string_view>
 
 namespace qel {
 
 class SessionContext;
+struct PingAnswerMsg;
 
 /// The round trip to the field server, measured every PingInterval, and the keep-alive heartbeat on both links.
 /// Times are unscaled seconds.
 class PingKeepAlive {
 public:
-    static constexpr int32_t PingRequest = 5241;
-    static constexpr int32_t PingAnswer = 5242;
     static constexpr float PingInterval = 2;
     /// An answer later than this is given up, and a new ping goes out at once.
     static constexpr float PingGiveUp = 6;
@@ -21,7 +19,7 @@ public:
 
     explicit PingKeepAlive(SessionContext& session);
 
-    /// Once a tick, with a field link.
+    /// Once a tick, with a field link and a HUD; the keep-alive waits for both too.
     void UpdatePing();
     /// The smoothed round trip in whole milliseconds (halves to even); -1 while unknown.
     int32_t PingMs() const;
@@ -29,7 +27,8 @@ public:
     std::string_view NetTag() const;
 
 private:
-    void OnPingFb(ByteSpan message);
+    void OnPingFb(const PingAnswerMsg& msg);
+    void SetPingMs(float ms);
     void UpdateKeepAlive(float now);
 
     SessionContext& _session;

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "base/Bytes.h"
-
 namespace qel {
 
 class SessionContext;
+struct UpdateExpMsg;
+struct UpdateMoneyMsg;
+struct UpdateSkpMsg;
+struct UpdateSpMsg;
+struct UpdateStateMsg;
 
 /// The field server's small updates of the character: the three gauges, experience, money, SP alone and skill
 /// points, into the player's state.
@@ -13,11 +16,11 @@ public:
     explicit Vitals(SessionContext& session);
 
 private:
-    void OnUpdateState(ByteSpan message);
-    void OnUpdateExp(ByteSpan message);
-    void OnUpdateMoney(ByteSpan message);
-    void OnUpdateSp(ByteSpan message);
-    void OnUpdateSkp(ByteSpan message);
+    void OnUpdateState(const UpdateStateMsg& msg);
+    void OnUpdateExp(const UpdateExpMsg& msg);
+    void OnUpdateMoney(const UpdateMoneyMsg& msg);
+    void OnUpdateSp(const UpdateSpMsg& msg);
+    void OnUpdateSkp(const UpdateSkpMsg& msg);
 
     SessionContext& _session;
 };

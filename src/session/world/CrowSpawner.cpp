@@ -359,8 +359,6 @@ void CrowSpawner::RegenCrowHp()
     const float dt = Time::Delta();
     if (_session.Actors.Size() == 0 || dt <= 0)
         return;
-    const CrowActor* target = _session.Target.Get();
-    bool targetChanged = false;
     for (CrowActor* actor : _session.Actors.Crows()) {
         if (actor->Dead || actor->HpMax <= 1 || actor->HpNow >= actor->HpMax ||
             (actor->Info && actor->Info->Kind == CrowKind::Pc))
@@ -377,14 +375,10 @@ void CrowSpawner::RegenCrowHp()
         actor->HpNow = std::min(actor->HpMax, actor->HpNow + static_cast<int64_t>(whole));
         if (actor->HpNow >= actor->HpMax)
             carry.Fraction = 0;
-        targetChanged |= whole > 0 && actor == target;
     }
     // Entries of actors that have gone are dropped now and then, not every frame.
     if (_regen.size() > 2 * _session.Actors.Size() + 16)
         std::erase_if(_regen, [](const auto& entry) { return !entry.second.Actor.Get(); });
-    if (GameHud* hud = _session.Hud.Get(); targetChanged && target->Info && hud)
-        hud->Info().SetTarget(target->Info->Name(), target->Info->Level, target->HpFraction(),
-                              target->Info->Kind == CrowKind::Npc);
 }
 
 SceneObject& CrowSpawner::CrowStandIn(const CrowInfo& record, SceneObject& parent)

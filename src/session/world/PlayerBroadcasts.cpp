@@ -83,8 +83,8 @@ bool PlayerBroadcasts::IsMe(uint32_t gaeaId) const
 
 void PlayerBroadcasts::RefreshTarget(const CrowActor& actor) const
 {
-    if (GameHud* hud = _session.Hud.Get(); _session.Target.Get() == &actor && hud && actor.Info)
-        hud->Info().SetTarget(actor.Info->Name(), actor.Info->Level, actor.HpFraction(), false);
+    if (_session.Target() == &actor)
+        _session.Mark(View::Target);
 }
 
 void PlayerBroadcasts::SwapWeaponSet()

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+
+namespace qel {
+
+/// The parts of the HUD that show the session's state. A topic that changes such state marks its part; the
+/// part's presenter draws it once, after the frame's tick, so no change can forget its screen.
+enum class View : uint8_t {
+    // The character and the links.
+    /// HP, MP and SP, the experience fraction and the level.
+    Bars,
+    /// The round trip and the field link's transport.
+    Ping,
+    /// The selected actor: name, level, health and whether it is an NPC.
+    Target,
+
+    // Fighting.
+
+    // Items.
+
+    // Social and events.
+
+    Count
+};
+
+/// Which parts changed since they were last drawn.
+class ViewMarks {
+public:
+    void Mark(View view) { _marks.set(static_cast<size_t>(view)); }
+    void MarkAll() { _marks.set(); }
+    bool Has(View view) const { return _marks.test(static_cast<size_t>(view)); }
+    bool Any() const { return _marks.any(); }
+    void Clear() { _marks.reset(); }
+
+private:
+    std::bitset<static_cast<size_t>(View::Count)> _marks;
+};
+
+} // namespace qel
