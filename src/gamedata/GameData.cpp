@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "data/AssetPaths.h"
+#include "data/DataFile.h"
 #include "gamedata/LazyTable.h"
 #include "gamedata/QuestList.h"
 #include "gamedata/SlangFilter.h"
@@ -117,7 +118,7 @@ Path GameData::Glogic(std::string_view file)
 
 Bytes GameData::DecipherTextFile(const Path& path)
 {
-    const Bytes file = Files::Read(path);
+    const Bytes file = DataFile::Read(path);
     if (TextCipher::VersionOf(file) == 0)
         return file;
     return TextCipher::DecipherBytes(file, TextCipherKeys::FromKeyFile());
@@ -125,7 +126,7 @@ Bytes GameData::DecipherTextFile(const Path& path)
 
 std::string GameData::DecodeTextFile(const Path& path)
 {
-    const Bytes file = Files::Read(path);
+    const Bytes file = DataFile::Read(path);
     if (TextCipher::VersionOf(file) == 0)
         return TextCipher::Decode(file, {});
     return TextCipher::Decode(file, TextCipherKeys::FromKeyFile());

@@ -1,3 +1,4 @@
+#include "data/DataFile.h"
 #include "gamedata/GameData.h"
 #include "gamedata/TextCipher.h"
 
@@ -27,6 +28,15 @@ TEST_F(GameDataText, KeysComeFromTheKeyFile)
     KeyFile::Install(KeyFile::Parse(Keys().Without("TextKeyTable8").ToJson(), "keys"));
     EXPECT_THAT([] { TextCipherKeys::FromKeyFile(); },
                 testing::ThrowsMessage<InvalidData>(testing::HasSubstr("TextKeyTable8")));
+}
+
+TEST_F(GameDataText, ATextFileLargerThanAnyDataFileIsRefusedUnread)
+{
+    const Path path = WriteGlogic("ItemStrTable.txt", "IN_001_001\tÉpée\n");
+    std::filesystem::resize_file(path, DataFile::MaxSize + 1);
+    EXPECT_THROW(GameData::DecodeTextFile(path), InvalidData);
+    EXPECT_EQ(GameData::ItemName("IN_001_001"), "IN_001_001");
+    EXPECT_EQ(_log.Count("more than"), 1);
 }
 
 TEST_F(GameDataText, StringTablesOfEveryCipherVersion)

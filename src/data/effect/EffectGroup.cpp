@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "data/AssetPaths.h"
+#include "data/DataFile.h"
 #include "data/container/CryptTablesGen.h"
 #include "data/effect/EffectProps.h"
 #include "platform/Files.h"
@@ -180,7 +181,7 @@ EffectGroup EffectGroup::Parse(ByteSpan file, uint32_t version, std::optional<Cr
 
 EffectGroup EffectGroup::Load(const Path& path)
 {
-    const Bytes bytes = Files::Read(path);
+    const Bytes bytes = DataFile::Read(path);
     if (static_cast<int64_t>(bytes.size()) < HeaderSize)
         throw InvalidData("too short");
     const uint32_t version = ByteReader(bytes).U32At(HeaderSize - 4);

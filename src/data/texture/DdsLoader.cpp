@@ -1,6 +1,7 @@
 #include "data/texture/DdsLoader.h"
 
 #include "base/Log.h"
+#include "data/DataFile.h"
 #include "platform/Files.h"
 #include "platform/ImageCodec.h"
 
@@ -393,8 +394,9 @@ std::optional<TextureImage> DdsLoader::Load(const Path& path, std::string* error
         return std::nullopt;
     Bytes file;
     try {
-        file = Files::Read(path);
-    } catch (const std::system_error& failure) {
+        file = DataFile::Read(path);
+    } catch (const std::runtime_error& failure) {
+        // Unreadable, or larger than any texture.
         if (error)
             *error = failure.what();
         else
