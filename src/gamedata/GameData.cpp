@@ -119,17 +119,19 @@ Path GameData::Glogic(std::string_view file)
 Bytes GameData::DecipherTextFile(const Path& path)
 {
     const Bytes file = DataFile::Read(path);
-    if (TextCipher::VersionOf(file) == 0)
+    const int version = TextCipher::VersionOf(file);
+    if (version == 0)
         return file;
-    return TextCipher::DecipherBytes(file, TextCipherKeys::FromKeyFile());
+    return TextCipher::DecipherBytes(file, TextCipherKeys::FromKeyFile(version));
 }
 
 std::string GameData::DecodeTextFile(const Path& path)
 {
     const Bytes file = DataFile::Read(path);
-    if (TextCipher::VersionOf(file) == 0)
+    const int version = TextCipher::VersionOf(file);
+    if (version == 0)
         return TextCipher::Decode(file, {});
-    return TextCipher::Decode(file, TextCipherKeys::FromKeyFile());
+    return TextCipher::Decode(file, TextCipherKeys::FromKeyFile(version));
 }
 
 void GameData::Reset()
