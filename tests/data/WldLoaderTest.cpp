@@ -128,6 +128,11 @@ TEST_F(WldLoaderTest, TriesTheTablesInOrder)
     stored.Table = &Keys().GetTable("WLD1_VER_4");
     EXPECT_EQ(Load(stored).MapName, "Deep");
 
+    // A key file without the stored tables still reads a map of a build's own table.
+    KeyFile::Install(KeyFile::Parse(Keys().Without("WLD1_VER_2").Without("WLD1_VER_4").ToJson(), "keys"));
+    EXPECT_EQ(Load(chy).MapName, "Deep");
+    KeyFile::Install(KeyFile::Parse(Keys().ToJson(), "keys"));
+
     const auto tables = WldLoader::DecryptTables(0x205);
     ASSERT_EQ(tables.size(), 8u);
     EXPECT_EQ(tables[0]->data(), tables[4]->data());
