@@ -224,6 +224,10 @@ TEST_F(SkinPlayback, LinesGoBetweenTheBonesTheSkeletonHas)
     Frame();
     EXPECT_FALSE(_man.FindChild("Line2Bone"));
 
+    // A set of a hundred such records makes no more emitters than a host may have.
+    const std::string many = Put("many_lines.effskin", std::vector<Bytes>(100, Lines()));
+    EXPECT_EQ(EffSkinPlayer::Play(many, _man, 5)->LineEmitters(), PieceFxHost::MaxLineEmitters);
+
     // A body without a rig gets none.
     SceneObject& bare = SceneObject::Create("bare");
     EffSkinPlayer* none = EffSkinPlayer::Play(file, bare, 5);

@@ -291,6 +291,17 @@ TEST_F(Layers, ABackPackStripsOnlyItsOwnLayersAndTheHostTakesTheRestWithIt)
     EXPECT_FALSE(top.Object().FindChild("PieceLayer"));
 }
 
+TEST_F(Layers, AHostDrawsNoMoreLayersThanItsLimit)
+{
+    CpsData cps = Neon(1);
+    EffSkin::TexDiff texDiff;
+    texDiff.Layers = {{.Use = true, .Power = 1, .EffTex = std::string(SkinFxPack::GlowTexture)}};
+    cps.Fx.TexDiffs.assign(200, texDiff);
+    PieceFxHost& host = _model.Add<PieceFxHost>();
+    host.Add(cps, _traces, &Piece("top"), 0);
+    EXPECT_EQ(host.Layers().size(), PieceFxHost::MaxLayers);
+}
+
 TEST_F(Layers, ASkinnedNeighbourKeepsItsLayersBesideAGuardedBackPack)
 {
     PieceFxHost& host = _model.Add<PieceFxHost>();
