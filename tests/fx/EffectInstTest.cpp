@@ -1,4 +1,5 @@
 #include "fx/BlurInst.h"
+#include "fx/EffectAssets.h"
 #include "fx/GroundInst.h"
 #include "fx/LightningInst.h"
 #include "fx/MeshInst.h"
@@ -197,7 +198,13 @@ TEST_F(Insts, PointLightDiscShrinksWithHeight)
     r.PowerCurve = testbed::Flat(1);
     r.Range = testbed::Flat(5);
     r.Color = {1, 1, 1, 1};
+    // The node's own texture is neither looked for nor changed: the light draws the generated glow.
+    r.Texture = "no_such_light.tga";
+    testbed::LogCapture log;
     auto& light = Make<EffectPlayer::PointLightInst>(r);
+    EXPECT_EQ(light.Renderer->GetMaterial()->MainTexture(), EffectAssets::GlowTexture());
+    EXPECT_EQ(light.L.Texture, "no_such_light.tga");
+    EXPECT_EQ(log.Count("no_such_light"), 0);
     light.World = glm::translate(Mat4(1), {0, 3, 0});
     light.Draw(0.5f, 0.1f, Camera::Main());
     ASSERT_EQ(light.V.size(), 8u);
