@@ -267,10 +267,9 @@ TEST_F(WldLoaderTest, TailListsGiveRiversAndTiles)
     EXPECT_FALSE(wet.TailError) << wet.TailError.value_or("");
     EXPECT_EQ(wet.Rivers.size(), 1u);
     // A face count beyond what the file holds fails the tail and names the rain entry in the next error.
-    const WldData flooded = Load(
-        {.Version = 0x116,
-         .Name = "Rain",
-         .Lists = {{rain(0x104, {}, [](ByteWriter& e) { e.U32(0).I32(1).U32(1'000'000).Zeros(40); })}}});
+    const WldData flooded = Load({.Version = 0x116, .Name = "Rain", .Lists = {{rain(0x104, {}, [](ByteWriter& e) {
+                                                                        e.U32(0).I32(1).U32(1'000'000).Zeros(40);
+                                                                    })}}});
     ASSERT_TRUE(flooded.TailError);
     EXPECT_EQ(*flooded.TailError, "rain faces 1000000");
     EXPECT_TRUE(flooded.Rivers.empty());
