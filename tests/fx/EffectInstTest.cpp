@@ -192,6 +192,70 @@ TEST_F(Insts, MoveRotateCarriesAndShrinksToTheCentre)
     EXPECT_NEAR(x.z, 1, 1e-4f);
 }
 
+TEST_F(Insts, GroundAndDecalQuadsSpinByTheirRateInDegrees)
+{
+    for (const bool decal : {false, true}) {
+        GroundProp r;
+        r.Texture = "practice_spark.tga";
+        r.Flags = GroundProp::UseRotate;
+        r.Rotate = 0.5f;
+        r.Life = 4;
+        r.Size = testbed::Flat(2);
+        r.Alpha = testbed::Flat(1);
+        r.Decal = decal;
+        auto& ground = Make<EffectPlayer::GroundInst>(r);
+        ground.Draw(1, 0.1f, nullptr);
+        ASSERT_EQ(ground.V.size(), 4u) << decal;
+        // One second at 0.5: 0.5 x 57.29578 degrees about the up axis, so +x turns towards -z by 0.5 radians.
+        const Vec3 right = (ground.V[1] - ground.V[0]) * 0.5f;
+        EXPECT_NEAR(std::atan2(-right.z, right.x), 0.5f, 1e-4f) << decal;
+        EXPECT_NEAR(right.y, 0, 1e-5f) << decal;
+        ground.Draw(3, 0.1f, nullptr);
+        const Vec3 later = (ground.V[1] - ground.V[0]) * 0.5f;
+        EXPECT_NEAR(std::atan2(-later.z, later.x), 1.5f, 1e-4f) << decal;
+    }
+    // Without land effects a decal draws nothing, a ground node still does.
+    EffectPlayer::DrawLandFx = false;
+    GroundProp plain;
+    plain.Texture = "practice_spark.tga";
+    plain.Size = testbed::Flat(2);
+    plain.Alpha = testbed::Flat(1);
+    GroundProp decal = plain;
+    decal.Decal = true;
+    auto& drawn = Make<EffectPlayer::GroundInst>(plain);
+    auto& hidden = Make<EffectPlayer::GroundInst>(decal);
+    drawn.Draw(0.5f, 0.1f, nullptr);
+    hidden.Draw(0.5f, 0.1f, nullptr);
+    EffectPlayer::DrawLandFx = true;
+    EXPECT_EQ(drawn.V.size(), 4u);
+    EXPECT_TRUE(hidden.V.empty());
+}
+
+TEST_F(Insts, AnUprightSpriteStandsUpAndTurnsToTheCameraAboutTheVertical)
+{
+    Camera& camera = *Camera::Main();
+    camera.Object().SetRotation(Euler(20, 30, 25));
+    SequenceProp r;
+    r.Texture = "practice_spark.tga";
+    r.Flags = SequenceProp::UseBillboardUp;
+    r.Size = testbed::Flat(4);
+    r.Alpha = testbed::Flat(1);
+    auto& sprite = Make<EffectPlayer::SeqInst>(r);
+    sprite.Draw(0.5f, 0.1f, &camera);
+    ASSERT_EQ(sprite.V.size(), 4u);
+    const Vec3 right = Normalized(sprite.V[1] - sprite.V[0]);
+    const Vec3 up = Normalized(sprite.V[0] - sprite.V[2]);
+    EXPECT_NEAR(glm::distance(up, Vec3(0, 1, 0)), 0, 1e-5f);
+    const Vec3 flat = Normalized(Vec3(camera.Object().Right().x, 0, camera.Object().Right().z));
+    EXPECT_NEAR(glm::distance(right, flat), 0, 1e-5f);
+    // A camera-facing sprite takes the camera's own, tilted axes instead.
+    r.Flags = SequenceProp::UseBillboard;
+    auto& facing = Make<EffectPlayer::SeqInst>(r);
+    facing.Draw(0.5f, 0.1f, &camera);
+    ASSERT_EQ(facing.V.size(), 4u);
+    EXPECT_NEAR(glm::distance(Normalized(facing.V[0] - facing.V[2]), camera.Object().Up()), 0, 1e-5f);
+}
+
 TEST_F(Insts, PointLightDiscShrinksWithHeight)
 {
     PointLightProp r;
