@@ -7,6 +7,7 @@
 #include "fx/PointLightInst.h"
 #include "fx/RotInst.h"
 #include "fx/SeqInst.h"
+#include "platform/Files.h"
 #include "testbed/support/LogCapture.h"
 #include "tests/fx/FxScene.h"
 
@@ -167,6 +168,46 @@ TEST_F(Insts, MeshScaleAndVisibility)
     auto& spins = Make<EffectPlayer::MeshInst>(r);
     const Vec3 turned = TransformVector(spins.Compute(Mat4(1), 1), {1, 0, 0});
     EXPECT_NEAR(turned.z, -1, 1e-3f);
+}
+
+TEST_F(Insts, MeshesBlendTheirThreeKeysAndPlayCellsUpward)
+{
+    // Three squares of one vertex count, of half sizes 1, 2 and 3.
+    for (const int size : {1, 2, 3}) {
+        const std::string half = fmt::format("{}.0", size);
+        Files::Write(_data.Path() / "Data" / "effect" / fmt::format("key{}.x", size),
+                     AsBytes(fmt::format("xof 0303txt 0032\nMesh k {{ 4; -{0};0.0;0.0;, {0};0.0;0.0;, 0.0;0.0;{0};, "
+                                         "0.0;1.0;0.0;; 2; 3;0,1,2;, 3;0,2,3;; }}\n",
+                                         half)));
+    }
+    AssetPaths::Reset();
+    MeshProp r;
+    r.Flags = MeshProp::UseBlendMesh | MeshProp::UseSequence;
+    r.MeshFile = "key1.x";
+    r.MeshFile1 = "key2.x";
+    r.MeshFile2 = "key3.x";
+    r.MorphLoops = 1;
+    r.Life = 2;
+    r.Cols = 4;
+    r.Rows = 2;
+    r.AniTime = 0.1f;
+    r.Alpha = testbed::Flat(1);
+    auto& morph = Make<EffectPlayer::MeshInst>(r);
+    ASSERT_TRUE(morph.Renderer);
+    const auto& mesh = static_cast<MeshRenderer*>(morph.Renderer)->GetMesh();
+    // Mesh 0 at the start, mesh 1 half way, mesh 2 at the end; a quarter of the way weighs 0 and 1 by the cosine.
+    const float quarter = std::cos(Pi / 4) + 2 * (1 - std::cos(Pi / 4));
+    for (const auto& [age, x] : {std::pair{0.f, 1.f}, {0.5f, quarter}, {1.f, 2.f}, {2.f, 3.f}}) {
+        morph.World = morph.Compute(Mat4(1), age);
+        morph.Draw(age, 0.1f, nullptr);
+        EXPECT_NEAR(mesh->Vertices()[1].x, x, 1e-4f) << age;
+    }
+    // Cell 5 of a 4 x 2 sheet at 0.55 s: column 1, row 1 counted upward.
+    morph.World = morph.Compute(Mat4(1), 0.55f);
+    morph.Draw(0.55f, 0.1f, nullptr);
+    const PropertyValue* cells = morph.Renderer->Overrides().Find("_MainTex");
+    ASSERT_TRUE(cells);
+    EXPECT_EQ(cells->TextureTransform, Vec4(0.25f, 0.5f, 0.25f, 0.5f));
 }
 
 TEST_F(Insts, MoveRotateCarriesAndShrinksToTheCentre)
