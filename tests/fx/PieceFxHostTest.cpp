@@ -5,6 +5,7 @@
 #include "character/CharacterRig.h"
 #include "character/LegacyAnimator.h"
 #include "character/TracePoints.h"
+#include "character/VehicleBoardLeveler.h"
 #include "character/WornFx.h"
 #include "data/character/CpsData.h"
 #include "engine/render/MeshRenderer.h"
@@ -241,6 +242,135 @@ TEST_F(PieceFx, PlusNineGearFlowsOnARunningCharacterWithoutFlicker)
         EXPECT_TRUE(level->Renderer->IsLive());
         EXPECT_TRUE(flow->Renderer->IsLive());
     }
+}
+
+/// A model with one rigid piece turned on its side, trace points IMAGE01 and IMAGE02 at two of its corners.
+class HostSingles : public FxScene {
+protected:
+    HostSingles() : _model(SceneObject::Create("Model")), _traces(_model.Add<TracePoints>())
+    {
+        SceneObject& blade = SceneObject::Create("blade", &_model);
+        blade.SetPosition({3, 1, 2});
+        blade.SetRotation(Euler(0, 0, 90));
+        _blade = &blade.Add<MeshRenderer>(Primitives::MeshOf(PrimitiveKind::Sphere));
+        _cps.PieceType = 4;
+        _cps.Traces = {{.Name = "IMAGE01", .VertexIndex = 0}, {.Name = "IMAGE02", .VertexIndex = 5}};
+        _traces.Add(_cps, _blade);
+    }
+
+    static EffSkin::Single Single(std::string egp = "practice_buff.egp")
+    {
+        EffSkin::Single single;
+        single.Egp = std::move(egp);
+        single.Trace = "IMAGE01";
+        single.TraceBack = "IMAGE02";
+        single.DepthUp = single.DepthDown = 0;
+        return single;
+    }
+    /// The host's one single, started from `single`.
+    EffectPlayer* Start(const EffSkin::Single& single)
+    {
+        CpsData cps = _cps;
+        cps.Fx.Singles = {single};
+        _host = &_model.Add<PieceFxHost>();
+        _host->Add(cps, _traces, _blade, 0);
+        return _host->Singles().empty() ? nullptr : _host->Singles().front().Player.Get();
+    }
+
+    SceneObject& _model;
+    TracePoints& _traces;
+    Renderer* _blade = nullptr;
+    CpsData _cps;
+    PieceFxHost* _host = nullptr;
+};
+
+TEST_F(HostSingles, EachPlacementTurnsAQuarterAboutTheUpAxisInItsOwnOrder)
+{
+    Vec3 p{}, n{};
+    Mat4 m(1);
+    ASSERT_TRUE(_traces.Pose("IMAGE01", 4, p, n, m));
+    const Mat4 r90 = glm::mat4_cast(Euler(0, 90, 0));
+    const Mat4 local = glm::translate(Mat4(1), Vec3(0, 0, 1));
+    struct Case {
+        std::string_view Name;
+        uint32_t Flags;
+        Mat4 Expected;
+    };
+    const Mat4 t = glm::translate(Mat4(1), p);
+    const Case cases[] = {
+        {"one point", 1u << 4, t * r90},
+        {"matrix", 1u << 6, t * m * r90},
+        {"matrix2 new", 1u << 15 | 1u << 31, t * m * r90 * local},
+        {"matrix2 old", 1u << 15, t * m * local * r90},
+    };
+    for (const Case& c : cases) {
+        EffSkin::Single single = Single();
+        single.OnePoint = c.Flags & 1u << 4;
+        single.Matrix = c.Flags & 1u << 6;
+        single.Matrix2 = c.Flags & 1u << 15;
+        single.NewMatrix = c.Flags & 1u << 31;
+        single.EffLocal = local;
+        EffectPlayer* player = Start(single);
+        ASSERT_TRUE(player && player->RootMatrix) << c.Name;
+        for (int column = 0; column < 4; ++column)
+            EXPECT_LT(glm::distance((*player->RootMatrix)[column], c.Expected[column]), 1e-4f) << c.Name << column;
+        _host->Destroy();
+        Frame();
+    }
+    // With none of the placements the single is not shown.
+    EffSkin::Single none = Single();
+    none.OnePoint = false;
+    EXPECT_FALSE(Start(none));
+}
+
+TEST_F(HostSingles, ARepeatingSingleStartsAgainAfterItsCoolTimeOnceItsRunHasEnded)
+{
+    EffSkin::Single single = Single("practice_hit.egp");
+    single.Repeat = true;
+    single.CoolTime = 3;
+    EffectPlayer* first = Start(single);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->IsLooping());
+    Run(2);
+    // The hit's run is over and nothing replaces it before the cool time.
+    EXPECT_FALSE(_host->Singles().front().Player);
+    Run(1.2f);
+    EffectPlayer* second = _host->Singles().front().Player.Get();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+}
+
+TEST_F(HostSingles, BoardBoostersFollowTheirTipAndSomeAreLeftOut)
+{
+    const EffSkin::Single plain = Single();
+    EffSkin::Single hover = plain;
+    hover.Egp = "board_HOVER_eff2.egp";
+    EffSkin::Single twoAtFirst = plain;
+    twoAtFirst.TwoPoint = true;
+    EffSkin::Single twoElsewhere = twoAtFirst;
+    twoElsewhere.Trace = "IMAGE05";
+    EXPECT_TRUE(PieceFxHost::KeepVehicleBoosterSingle(plain));
+    EXPECT_FALSE(PieceFxHost::KeepVehicleBoosterSingle(hover));
+    EXPECT_FALSE(PieceFxHost::KeepVehicleBoosterSingle(twoAtFirst));
+    EXPECT_TRUE(PieceFxHost::KeepVehicleBoosterSingle(twoElsewhere));
+
+    SceneObject& board = SceneObject::Create("board", &_model);
+    auto& renderer = board.Add<MeshRenderer>(Primitives::MeshOf(PrimitiveKind::Sphere));
+    auto& leveler = board.Add<VehicleBoardLeveler>();
+    CpsData cps;
+    cps.PieceType = 9;
+    cps.Traces = {{.Name = "IMAGE11", .VertexIndex = 0}, {.Name = "IMAGE03", .VertexIndex = 1}};
+    _traces.Add(cps, &renderer);
+    EffSkin::Single left = plain;
+    left.Trace = "IMAGE11";
+    EffSkin::Single right = plain;
+    right.Trace = "IMAGE03";
+    cps.Fx.Singles = {left, right, hover};
+    PieceFxHost& host = _model.Add<PieceFxHost>();
+    host.Add(cps, _traces, &renderer, 0);
+    ASSERT_EQ(host.Singles().size(), 2u);
+    EXPECT_EQ(host.Singles()[0].Player->Follow(), leveler.TipL());
+    EXPECT_EQ(host.Singles()[1].Player->Follow(), leveler.TipR());
 }
 
 /// Two rigid pieces side by side under one parent, each with a neon glow.
