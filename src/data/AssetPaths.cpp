@@ -327,21 +327,28 @@ Path AssetPaths::FindAnimationBin(std::string_view name)
 
 std::shared_ptr<const AssetPaths::Index> AssetPaths::TextureIndex()
 {
-    std::lock_guard lock(State().Lock);
-    Kept& kept = Current();
-    if (kept.Textures)
-        return kept.Textures;
-
-    auto index = std::make_shared<Index>();
     std::vector<Path> trees;
-    if (!kept.Overlay.empty())
-        trees.push_back(kept.Overlay / "Textures");
-    trees.push_back(Folders::Assets() / "VEVOZI" / "Textures");
-    if (!kept.Root.empty())
-        trees.push_back(kept.Root / "Textures");
+    uint64_t generation = 0;
+    {
+        std::lock_guard lock(State().Lock);
+        Kept& kept = Current();
+        if (kept.Textures)
+            return kept.Textures;
+        if (!kept.Overlay.empty())
+            trees.push_back(kept.Overlay / "Textures");
+        trees.push_back(Folders::Assets() / "VEVOZI" / "Textures");
+        if (!kept.Root.empty())
+            trees.push_back(kept.Root / "Textures");
+        generation = kept.Generation;
+    }
+
+    // A whole tree is listed without the lock, so that lookups on other threads go on meanwhile.
+    auto index = std::make_shared<Index>();
     for (const Path& tree : trees) {
         if (!Files::IsFolder(tree))
             continue;
+        if (TreeListingStarts())
+            TreeListingStarts()(tree);
         std::error_code error;
         const auto options = std::filesystem::directory_options::skip_permission_denied;
         for (std::filesystem::recursive_directory_iterator entry(tree, options, error), end; !error && entry != end;
@@ -350,19 +357,42 @@ std::shared_ptr<const AssetPaths::Index> AssetPaths::TextureIndex()
                 index->try_emplace(ToLower(entry->path().filename().string()), entry->path());
         }
     }
-    kept.Textures = index;
-    return index;
+
+    std::lock_guard lock(State().Lock);
+    Kept& kept = Current();
+    // The first listing of these trees wins; one of folders that have changed since is used once and not kept.
+    if (kept.Generation != generation)
+        return index;
+    if (!kept.Textures)
+        kept.Textures = std::move(index);
+    return kept.Textures;
+}
+
+std::function<void(const Path&)>& AssetPaths::TreeListingStarts()
+{
+    static std::function<void(const Path&)> hook;
+    return hook;
 }
 
 Path AssetPaths::FindTexture(std::string_view name)
 {
     if (name.empty())
         return {};
-    std::lock_guard lock(State().Lock);
     const std::string safe = SafeName(name);
     if (safe.empty())
         return {};
-    return Remembered(AnswerKey('T', safe, {}), [&]() -> Path {
+    const std::string key = AnswerKey('T', safe, {});
+    uint64_t generation = 0;
+    {
+        std::lock_guard lock(State().Lock);
+        Kept& kept = Current();
+        if (const auto known = kept.Answers.find(key); known != kept.Answers.end())
+            return known->second;
+        generation = kept.Generation;
+    }
+    // Worked out without holding the lock throughout: the steps take it one at a time, and the texture index may
+    // list whole trees on its first use.
+    Path found = [&]() -> Path {
         const Path item = TexturesItem();
         const Path itemTwin = OverlayTwin(item);
         const std::vector<Path> folders{TexturesChar(), TexturesMap(), Textures(), Skin(), SkinObject()};
@@ -397,7 +427,11 @@ Path AssetPaths::FindTexture(std::string_view name)
                 return found;
         }
         return {};
-    });
+    }();
+    std::lock_guard lock(State().Lock);
+    if (Kept& kept = Current(); kept.Generation == generation)
+        kept.Answers.emplace(key, found);
+    return found;
 }
 
 } // namespace qel

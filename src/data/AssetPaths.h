@@ -2,6 +2,7 @@
 
 #include "platform/Folders.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -88,8 +89,12 @@ public:
     /// recursive index of all texture trees, then the same stem as ".png", ".jpg", ".jpeg" or ".tga".
     static Path FindTexture(std::string_view name);
     /// Every file under the overlay's, the shipped copy's and the root's texture trees, by lower-cased name; the
-    /// first of a name wins, in that order.
+    /// first of a name wins, in that order. The trees are listed without the lock held, so lookups on other
+    /// threads are not kept waiting by a large tree.
     static std::shared_ptr<const Index> TextureIndex();
+
+    /// Called, when set, with each texture tree just before it is listed; lets a test hold a listing up.
+    static std::function<void(const Path&)>& TreeListingStarts();
 };
 
 } // namespace qel

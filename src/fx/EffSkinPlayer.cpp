@@ -287,7 +287,7 @@ void EffSkinPlayer::BeginLine2Bones()
         for (const auto& [a, b] : record.Lines) {
             SceneObject* boneA = bone(a);
             SceneObject* boneB = bone(b);
-            if (!boneA || !boneB)
+            if (!boneA || !boneB || _lineEmitters.size() >= PieceFxHost::MaxLineEmitters)
                 continue;
             ParticleSystem& emitter = Line2BoneEmitter::Create(record, Object());
             SoftLine2Bone(emitter);

@@ -79,16 +79,18 @@ std::shared_ptr<qel::Texture> EffectAssets::Texture(std::string_view name, bool 
 
     std::shared_ptr<qel::Texture> texture;
     const Path path = ResolveTexture(name);
-    if (path.empty()) {
-        Log::Warning("[EFF] texture not found: {}", name);
-    } else {
+    std::string error;
+    if (!path.empty()) {
         ++FilesReadCount();
-        // The decoder has already said what is wrong with the file.
-        if (auto image = DdsLoader::Load(path))
+        if (auto image = DdsLoader::Load(path, &error))
             texture = qel::Texture::FromImage(image->Pixels, {.Name = image->Name, .Mipmaps = true}, true);
-        else
-            Log::Warning("[EFF] texture {}: {}", name, "the file cannot be decoded");
     }
+    // One warning: the error when reading failed, else that no usable file was found (a picture the decoder
+    // refused has had its own warning already).
+    if (!error.empty())
+        Log::Warning("[EFF] texture {}: {}", name, error);
+    else if (!texture)
+        Log::Warning("[EFF] texture not found: {}", name);
     if (texture) {
         texture->SetWrap(TextureWrap::Repeat);
         texture = additive ? OpaqueIfNoAlpha(std::move(texture)) : EnsureEffectAlpha(std::move(texture));

@@ -374,10 +374,15 @@ float EffectPlayer::Inst::T(float age) const
 
 void EffectPlayer::Inst::MakeRenderer(const std::string& name)
 {
+    MakeRenderer(name, P);
+}
+
+void EffectPlayer::Inst::MakeRenderer(const std::string& name, const EffBase& record)
+{
     Go = &Owner->Object().CreateChild(name);
     Mesh = Mesh::Create(name);
     Mesh->MarkDynamic();
-    Renderer = &Go->Add<MeshRenderer>(Mesh, std::vector{EffectAssets::Material(P)});
+    Renderer = &Go->Add<MeshRenderer>(Mesh, std::vector{EffectAssets::Material(record)});
     Renderer->CastShadows = false;
     Renderer->ReceiveShadows = false;
 }

@@ -196,6 +196,8 @@ public:
     float T(float age) const;
     /// The child object `name` with an empty dynamic mesh and a renderer on the node's shared material.
     void MakeRenderer(const std::string& name);
+    /// The same with the material of `record` in place of the node's own.
+    void MakeRenderer(const std::string& name, const EffBase& record);
     void Begin();
     /// Appends one quad; `right` and `up` are half extents. The cell counts row by row from the top left.
     void Quad(Vec3 center, Vec3 right, Vec3 up, Color color, int frame, int cols, int rows);

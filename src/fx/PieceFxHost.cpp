@@ -266,14 +266,18 @@ void PieceFxHost::StartBoneFx()
             for (const auto& [a, b] : record.Lines) {
                 const auto boneA = names.find(a);
                 const auto boneB = names.find(b);
-                if (boneA == names.end() || boneB == names.end())
+                if (boneA == names.end() || boneB == names.end() || _lines.size() >= MaxLineEmitters)
                     continue;
                 ParticleSystem& emitter = Line2BoneEmitter::Create(record, Object());
                 _lines.push_back({&emitter, boneA->second, boneB->second});
             }
         }
-        for (const EffSkin::PathFx& record : _pendingPaths)
-            PathParticles::Create(record, space, Object());
+        for (const EffSkin::PathFx& record : _pendingPaths) {
+            if (_paths >= MaxPathSystems)
+                break;
+            if (PathParticles::Create(record, space, Object()))
+                ++_paths;
+        }
         _pendingLines.clear();
         _pendingPaths.clear();
     } else if (Object().GetInParents<CharacterRig>(Inactive::Include)) {
@@ -588,7 +592,7 @@ void PieceFxHost::AddLayer(Renderer& renderer, const std::vector<EffSkin::Layer>
         materials.push_back(std::move(material));
         weights.push_back(row.Power);
     }
-    if (kept.empty())
+    if (kept.empty() || _layers.size() >= MaxLayers)
         return;
     LayerFx layer;
     layer.Materials = materials;
@@ -605,7 +609,8 @@ void PieceFxHost::AddLayer(Renderer& renderer, const std::vector<EffSkin::Layer>
 void PieceFxHost::AddMultiTex(Renderer& renderer, const EffSkin::MultiTex& record)
 {
     const std::shared_ptr<Mesh> mesh = LayerMesh(renderer);
-    if (!mesh || record.TexNum <= 0 || SoftCostumeMultiTex(record.Tex1) || SoftCostumeMultiTex(record.Tex2))
+    if (!mesh || record.TexNum <= 0 || SoftCostumeMultiTex(record.Tex1) || SoftCostumeMultiTex(record.Tex2) ||
+        _layers.size() >= MaxLayers)
         return;
     const auto tex1 = EffectAssets::Texture(record.Tex1, true);
     const auto shader = tex1 ? MultiTexShader() : nullptr;
@@ -783,7 +788,7 @@ void PieceFxHost::AddLevel(Renderer& renderer, const EffSkin::Glow& glow, int gr
         names.emplace_back(name);
         materials.push_back(std::move(material));
     }
-    if (kept.empty())
+    if (kept.empty() || _layers.size() >= MaxLayers)
         return;
     LayerFx layer;
     layer.Materials = materials;

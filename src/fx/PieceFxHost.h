@@ -72,6 +72,11 @@ public:
 
     static constexpr std::string_view MultiTexShaderName = "QEL/ArmorMultiTex";
     static constexpr std::string_view LayerName = "PieceLayer";
+    /// What one host (or one skin-effect playback) makes at most, whatever its sets ask for: a set may list
+    /// thousands of records, and each line or path is a particle system and each layer a renderer.
+    static constexpr size_t MaxLineEmitters = 64;
+    static constexpr size_t MaxPathSystems = 32;
+    static constexpr size_t MaxLayers = 64;
 
     explicit PieceFxHost(SceneObject& object);
 
@@ -154,6 +159,8 @@ private:
     std::vector<Line> _lines;
     std::vector<EffSkin::Line2Bone> _pendingLines;
     std::vector<EffSkin::PathFx> _pendingPaths;
+    /// The path particle systems made so far.
+    size_t _paths = 0;
     Handle<EffectPlayer> _aura;
     float _levelTime = 0;
     Handle<TracePoints> _traces;

@@ -14,15 +14,13 @@ float EffectPlayer::PointLightInst::PcCurve(const Curve4& curve, float t)
 void EffectPlayer::PointLightInst::Init(EffectPlayer& owner)
 {
     Owner = &owner;
-    const auto glow = EffectAssets::GlowTexture();
-    // The generated glow is the light's picture whatever the node names; the renderer keeps its own material,
-    // so the shared record and the other users of that material stay as they are.
-    MakeRenderer("PointLight");
-    if (Renderer && Renderer->GetMaterial() && glow) {
-        EffBase record = L;
-        record.Texture = std::string(EffectAssets::GlowTextureName);
-        Renderer->SetMaterial(EffectAssets::Material(record));
-    }
+    // The generated glow is the light's picture whatever the node names. The material is made once, from a copy
+    // of the record that names the glow: the shared record stays as it is, and the node's own texture is never
+    // looked for.
+    EffectAssets::GlowTexture();
+    EffBase record = L;
+    record.Texture = std::string(EffectAssets::GlowTextureName);
+    MakeRenderer("PointLight", record);
 }
 
 void EffectPlayer::PointLightInst::Draw(float age, float /*dt*/, Camera* camera)

@@ -116,8 +116,9 @@ const Outfit& StarterOutfit(int school, int classIndex)
         return empty;
     static std::array<LazyTable<Outfit>, 10 * ClassCount> tables;
     const Outfit* outfit = tables[static_cast<size_t>(classIndex + school * ClassCount)].Get("[DATA] ", "charset", [&] {
-        return ParseOutfit(
-            GameData::DecodeTextFile(GameData::Glogic(fmt::format("class{}{:X}.charset", school, classIndex))));
+        // Most schools and classes have no file of their own; that is no fault and goes unlogged.
+        const Path path = GameData::Glogic(fmt::format("class{}{:X}.charset", school, classIndex));
+        return Files::IsFile(path) ? ParseOutfit(GameData::DecodeTextFile(path)) : empty;
     });
     return outfit ? *outfit : empty;
 }
@@ -206,8 +207,11 @@ const Looks& LooksFor(int classIndex)
     if (classIndex < 0 || classIndex >= ClassCount)
         return none;
     static std::array<LazyTable<Looks>, ClassCount> tables;
-    const Looks* looks = tables[static_cast<size_t>(classIndex)].Get(
-        "[DATA] ", ClassFileName(classIndex), [&] { return DecodeClassFile(classIndex, ParseLooks); });
+    const Looks* looks = tables[static_cast<size_t>(classIndex)].Get("[DATA] ", ClassFileName(classIndex), [&] {
+        // A class without its file keeps the empty looks without a warning.
+        return Files::IsFile(GameData::Glogic(ClassFileName(classIndex))) ? DecodeClassFile(classIndex, ParseLooks)
+                                                                          : Looks();
+    });
     return looks ? *looks : none;
 }
 

@@ -18,9 +18,10 @@ namespace {
 
 using TaggedRecords::Block;
 
+/// The fixed fields are read at their offsets whatever the block's size; only the body's end stops them.
 void ReadBasic(const Block& block, CrowInfo& crow)
 {
-    const ByteReader in(block.Data);
+    const ByteReader in(block.Rest);
     crow.MainId = in.U16At(0);
     crow.SubId = in.U16At(2);
     crow.RawKind = in.U32At(4);
@@ -55,17 +56,20 @@ private:
     int64_t _at;
 };
 
+/// The fixed fields and the skin name are read on past a short block, as the basic ones are; the counted names
+/// after them stay inside the block.
 void ReadAction(const Block& block, CrowInfo& crow)
 {
-    const ByteReader in(block.Data);
-    crow.WalkVelo = in.F32At(12);
-    crow.RunVelo = in.F32At(20);
-    crow.BodyRadius = in.U16At(24);
-    const int32_t skin = in.I32At(26);
+    const ByteReader fixed(block.Rest);
+    crow.WalkVelo = fixed.F32At(12);
+    crow.RunVelo = fixed.F32At(20);
+    crow.BodyRadius = fixed.U16At(24);
+    const int32_t skin = fixed.I32At(26);
     if (skin >= 1 && skin <= 259)
-        crow.SkinChf = GameEncoding::DecodeToNul(in.BytesAt(30, skin));
+        crow.SkinChf = GameEncoding::DecodeToNul(fixed.BytesAt(30, skin));
     else if (skin != 0)
         return;
+    const ByteReader in(block.Data);
     CountedStrings names(in, 30 + skin);
     crow.TalkFile = names.Next().value_or("");
     names.Skip(4);

@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "data/AssetPaths.h"
+#include "data/DataFile.h"
 #include "gamedata/LazyTable.h"
 #include "gamedata/QuestList.h"
 #include "gamedata/SlangFilter.h"
@@ -117,18 +118,20 @@ Path GameData::Glogic(std::string_view file)
 
 Bytes GameData::DecipherTextFile(const Path& path)
 {
-    const Bytes file = Files::Read(path);
-    if (TextCipher::VersionOf(file) == 0)
+    const Bytes file = DataFile::Read(path);
+    const int version = TextCipher::VersionOf(file);
+    if (version == 0)
         return file;
-    return TextCipher::DecipherBytes(file, TextCipherKeys::FromKeyFile());
+    return TextCipher::DecipherBytes(file, TextCipherKeys::FromKeyFile(version));
 }
 
 std::string GameData::DecodeTextFile(const Path& path)
 {
-    const Bytes file = Files::Read(path);
-    if (TextCipher::VersionOf(file) == 0)
+    const Bytes file = DataFile::Read(path);
+    const int version = TextCipher::VersionOf(file);
+    if (version == 0)
         return TextCipher::Decode(file, {});
-    return TextCipher::Decode(file, TextCipherKeys::FromKeyFile());
+    return TextCipher::Decode(file, TextCipherKeys::FromKeyFile(version));
 }
 
 void GameData::Reset()

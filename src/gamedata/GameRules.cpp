@@ -322,7 +322,7 @@ int64_t LevelUpExp(int32_t level, int32_t classIndex)
     static LazyTable<std::vector<int64_t>> first, second;
     const bool secondTable = classIndex == 4 || classIndex == 5;
     const std::string_view file = secondTable ? "exptable_max_2nd.bin" : "exptable_max.bin";
-    const auto* table = (secondTable ? second : first).Get("[DATA] exp table ", file, [&] {
+    const auto* table = (secondTable ? second : first).Get("[DATA] ", "exp table", [&] {
         std::vector<int64_t> levels;
         const std::string text = GameData::DecodeTextFile(GameData::Glogic(file));
         for (const std::string_view line : Split(text, "\n"))

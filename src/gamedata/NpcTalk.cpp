@@ -5,6 +5,7 @@
 #include "base/GameEncoding.h"
 #include "base/Log.h"
 #include "data/AssetPaths.h"
+#include "data/DataFile.h"
 #include "data/container/CryptTablesGen.h"
 #include "data/container/VariantTrial.h"
 #include "gamedata/LazyTable.h"
@@ -274,7 +275,7 @@ std::shared_ptr<const NpcTalk> NpcTalk::Find(std::string_view name, const Path& 
         if (path.empty())
             path = AssetPaths::Join(folder, name);
         if (!path.empty() && Files::IsFile(path))
-            talk = std::make_shared<const NpcTalk>(Load(Files::Read(path)));
+            talk = std::make_shared<const NpcTalk>(Load(DataFile::Read(path)));
     } catch (const std::exception& error) {
         Log::Warning("[TALK] {}: {}", name, error.what());
     }

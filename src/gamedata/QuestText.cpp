@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/Utf8.h"
 #include "data/AssetPaths.h"
+#include "data/DataFile.h"
 #include "data/container/CryptTablesGen.h"
 #include "gamedata/GameData.h"
 #include "gamedata/LazyTable.h"
@@ -250,7 +251,7 @@ const QuestText* QuestText::For(uint32_t questId)
         const Path path =
             file.empty() || glogic.empty() ? Path() : AssetPaths::FindFile(file, {glogic / "Quest", glogic / "quest"});
         if (!path.empty() && Files::SizeOf(path).value_or(0) >= MinimumFile) {
-            const Bytes body = RuleFile::Apply(Files::Read(path), CryptTables::Invert(CryptTablesGen::Table("OLD")));
+            const Bytes body = RuleFile::Apply(DataFile::Read(path), CryptTables::Invert(CryptTablesGen::Table("OLD")));
             auto quest = ParseQuestFile(body);
             auto text = std::make_unique<QuestText>(quest ? std::move(*quest) : ParseQuestText(body));
             return cache.Texts.emplace(questId, std::move(text)).first->second.get();

@@ -2,6 +2,7 @@
 
 #include "base/Bytes.h"
 #include "base/Text.h"
+#include "data/DataFile.h"
 #include "data/container/CryptTablesGen.h"
 #include "data/container/VariantTrial.h"
 #include "platform/Files.h"
@@ -62,7 +63,7 @@ auto DecodeBytes(ByteSpan file, std::string_view name, LegacyChoice legacy, std:
 template <class Parse>
 auto Decode(const Path& path, LegacyChoice legacy, std::string_view kind2021, uint32_t threshold, Parse&& parse)
 {
-    const Bytes file = Files::Read(path);
+    const Bytes file = DataFile::Read(path);
     if (static_cast<int64_t>(file.size()) < BodyOffset)
         throw InvalidData("{} too short", path.string());
     return DecodeBytes(file, path.filename().string(), legacy, kind2021, threshold, std::forward<Parse>(parse));

@@ -39,7 +39,10 @@ bool Walk(ByteSpan body, int64_t countOffset, uint32_t highestType, const Walker
                 const int64_t blockSize = in.U32At(q + 8);
                 if (q + 12 + blockSize > size)
                     return false;
-                walker.OnBlock({.Type = type, .Version = version, .Data = in.BytesAt(q + 12, blockSize)});
+                walker.OnBlock({.Type = type,
+                                .Version = version,
+                                .Data = in.BytesAt(q + 12, blockSize),
+                                .Rest = in.BytesAt(q + 12, size - (q + 12))});
                 q += 12 + blockSize;
                 continue;
             }

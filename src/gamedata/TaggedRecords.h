@@ -21,6 +21,8 @@ struct Block {
     uint32_t Version = 0;
     /// The block's data, inside the body.
     ByteSpan Data;
+    /// The body from the block's data to its end: fixed fields that a short block lacks are read on from here.
+    ByteSpan Rest;
 };
 
 struct Walker {

@@ -19,11 +19,12 @@ struct TextCipherKeys {
     std::array<uint8_t, 4> Finals{};
     uint8_t Subtrahend = 0;
 
-    /// From the installed key file's keys: "TextKey1" to "TextKey10" (16 bytes for 1 and 2, else 32),
-    /// "TextKeyV5Xor" and "TextKeyV5Add" (1 byte each), "TextKeyTable6" to "TextKeyTable9" (256 bytes each),
-    /// "TextKeyFinals" (4 bytes) and "TextKeySubtrahend" (1 byte). Throws InvalidData naming a missing or
-    /// mis-sized entry.
-    static TextCipherKeys FromKeyFile();
+    /// The key material of one file version from the installed key file, the rest left empty: "TextKey1" to
+    /// "TextKey10" (16 bytes for 1 and 2, else 32); for version 5 also "TextKeyV5Xor" and "TextKeyV5Add" (1 byte
+    /// each); for 6 to 9 also "TextKeyTable6" to "TextKeyTable9" (256 bytes each), "TextKeyFinals" (4 bytes) and
+    /// "TextKeySubtrahend" (1 byte). Throws InvalidData naming a missing or mis-sized entry of that version;
+    /// nothing for a version outside 1..10.
+    static TextCipherKeys FromKeyFile(int version);
 };
 
 /// The text data files of the PC edition: an i32 version from 1 to 10 at the start means AES-ECB ciphertext in

@@ -5,23 +5,26 @@
 
 namespace qel {
 
-TextCipherKeys TextCipherKeys::FromKeyFile()
+TextCipherKeys TextCipherKeys::FromKeyFile(int version)
 {
     const KeyFile& file = KeyFile::Current();
     TextCipherKeys keys;
-    for (int v = 1; v <= TextCipher::VersionCount; ++v) {
-        const ByteSpan key = file.Get(fmt::format("TextKey{}", v), v <= 2 ? 16 : 32);
-        keys.Keys[static_cast<size_t>(v - 1)] = std::string(AsText(key));
-    }
-    keys.V5Xor = file.Get("TextKeyV5Xor", 1)[0];
-    keys.V5Add = file.Get("TextKeyV5Add", 1)[0];
-    for (size_t t = 0; t < keys.Tables.size(); ++t) {
-        const ByteSpan table = file.Get(fmt::format("TextKeyTable{}", t + 6), 256);
+    if (version < 1 || version > TextCipher::VersionCount)
+        return keys;
+    // Only what this version's key is made from: a key file that lacks another version's entries still opens
+    // every file of this one.
+    const ByteSpan key = file.Get(fmt::format("TextKey{}", version), version <= 2 ? 16 : 32);
+    keys.Keys[static_cast<size_t>(version - 1)] = std::string(AsText(key));
+    if (version == 5) {
+        keys.V5Xor = file.Get("TextKeyV5Xor", 1)[0];
+        keys.V5Add = file.Get("TextKeyV5Add", 1)[0];
+    } else if (version >= 6 && version <= 9) {
+        const auto t = static_cast<size_t>(version - 6);
+        const ByteSpan table = file.Get(fmt::format("TextKeyTable{}", version), 256);
         std::copy(table.begin(), table.end(), keys.Tables[t].begin());
+        keys.Finals[t] = file.Get("TextKeyFinals", 4)[t];
+        keys.Subtrahend = file.Get("TextKeySubtrahend", 1)[0];
     }
-    const ByteSpan finals = file.Get("TextKeyFinals", 4);
-    std::copy(finals.begin(), finals.end(), keys.Finals.begin());
-    keys.Subtrahend = file.Get("TextKeySubtrahend", 1)[0];
     return keys;
 }
 

@@ -1,6 +1,7 @@
 #include "data/AssetPaths.h"
 #include "testbed/support/TempFolder.h"
 
+#include <future>
 #include <gmock/gmock.h>
 #include <thread>
 
@@ -84,6 +85,31 @@ TEST_F(AssetPathsTest, AFolderIsListedOnceWhoeverAsksFirst)
         EXPECT_EQ(index->size(), 200u);
     }
     EXPECT_EQ(AssetPaths::FindPiece("file7.pie").filename(), "File7.Pie");
+}
+
+TEST_F(AssetPathsTest, ListingTheTextureTreesKeepsNoOtherLookupWaiting)
+{
+    InRoot("Textures/Map/deep/far/rock.dds");
+    InRoot("Data/skin/body.x");
+    std::promise<void> listing;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    AssetPaths::TreeListingStarts() = [&, armed = true](const Path&) mutable {
+        if (!std::exchange(armed, false))
+            return;
+        listing.set_value();
+        released.wait();
+    };
+    std::thread textures([] { EXPECT_EQ(AssetPaths::FindTexture("rock.dds").filename(), "rock.dds"); });
+    listing.get_future().wait();
+    // While one thread lists the trees, another finds its file.
+    auto other = std::async(std::launch::async, [] { return AssetPaths::FindX("body.x"); });
+    const bool answered = other.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    release.set_value();
+    textures.join();
+    AssetPaths::TreeListingStarts() = nullptr;
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(other.get().filename(), "body.x");
 }
 
 TEST_F(AssetPathsTest, ANameFromAFileNeverLeavesTheDataTree)

@@ -1,5 +1,6 @@
 #include "data/texture/DdsLoader.h"
 #include "base/ByteWriter.h"
+#include "data/DataFile.h"
 #include "testbed/support/LogCapture.h"
 #include "testbed/support/TempFolder.h"
 
@@ -114,6 +115,13 @@ TEST_F(DdsLoaderTest, WhatCannotBeDecodedGivesNoneAndAWarning)
     }
     EXPECT_EQ(_log.Count("[DDS] decode failed "), 4);
     EXPECT_TRUE(_log.Has("impossible size 70000x70000"));
+
+    // A file larger than any texture is refused before it is read (this one is sparse).
+    const Path huge = _folder.Write("huge.dds", DdsHeader(4, 4, 0x4, "DXT1", 0).Data());
+    std::filesystem::resize_file(huge, DataFile::MaxSize + 1);
+    EXPECT_FALSE(DdsLoader::Load(huge));
+    EXPECT_EQ(_log.Count("[DDS] decode failed "), 5);
+    EXPECT_TRUE(_log.Has("more than"));
 }
 
 ByteWriter TgaHeader(int type, int width, int height, int depth, int descriptor)

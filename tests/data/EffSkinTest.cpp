@@ -115,6 +115,202 @@ TEST(EffSkinTest, BlursAndGhosts)
     EXPECT_FLOAT_EQ(ghosts.Ghosts[0].AlphaMax, 1);
 }
 
+/// A record framed by hand: type, version, data length, the data, then the tail.
+Bytes Frame(uint32_t type, uint32_t version, const Bytes& data, const Bytes& tail = {})
+{
+    ByteWriter out;
+    out.U32(type).U32(version).U32(static_cast<uint32_t>(data.size())).Raw(data).Raw(tail);
+    return out.Take();
+}
+
+/// A data block of `length` bytes of 0x41, so that a field read from a place its layout does not name shows.
+ByteWriter Filler(size_t length)
+{
+    ByteWriter out;
+    out.Raw(Bytes(length, 0x41));
+    return out;
+}
+
+TEST(EffSkinTest, BlurLayoutsOfEveryVersion)
+{
+    struct Case {
+        uint32_t Version;
+        size_t Length;
+        int64_t Life, Up, Down, ColorUp, ColorDown, AniType, Texture, Width;
+    };
+    const Case cases[] = {{260, 380, -1, 8, 40, 76, 80, 112, 120, 260},
+                          {261, 220, 8, 12, 44, 76, 80, 84, 92, 128},
+                          {262, 220, 8, 156, 188, 12, 16, 20, 28, 128}};
+    for (const Case& c : cases) {
+        ByteWriter data = Filler(c.Length);
+        data.At(0).U32(0x10).I32(3);
+        if (c.Life >= 0)
+            data.At(static_cast<size_t>(c.Life)).F32(0.6f);
+        data.At(static_cast<size_t>(c.Up)).CStr("UP", 32);
+        data.At(static_cast<size_t>(c.Down)).CStr("DOWN", 32);
+        data.At(static_cast<size_t>(c.ColorUp)).U32(0x80FF0000).U32(0xFF0000FF);
+        data.At(static_cast<size_t>(c.AniType)).I32(2);
+        data.At(static_cast<size_t>(c.Texture)).CStr("trail.dds", static_cast<size_t>(c.Width));
+        const EffSkin set = ReadOne(Frame(1, c.Version, data.Data()));
+        ASSERT_EQ(set.Blurs.size(), 1u) << c.Version;
+        const EffSkin::Blur& blur = set.Blurs[0];
+        EXPECT_TRUE(blur.AllAction) << c.Version;
+        EXPECT_EQ(blur.BlendMode, 3) << c.Version;
+        EXPECT_FLOAT_EQ(blur.Life, c.Life >= 0 ? 0.6f : 0.25f) << c.Version;
+        EXPECT_EQ(blur.TraceUp, "UP") << c.Version;
+        EXPECT_EQ(blur.TraceDown, "DOWN") << c.Version;
+        EXPECT_FLOAT_EQ(blur.ColorUp.R, 1) << c.Version;
+        EXPECT_NEAR(blur.ColorUp.A, 128 / 255.f, 1e-6f) << c.Version;
+        EXPECT_FLOAT_EQ(blur.ColorDown.B, 1) << c.Version;
+        EXPECT_EQ(blur.SetAniMType, 2) << c.Version;
+        EXPECT_EQ(blur.Texture, "trail.dds") << c.Version;
+        EXPECT_EQ(blur.Piece, 4) << c.Version;
+    }
+    EXPECT_EQ(ReadOne(Frame(1, 260, Bytes(379))).Unsupported, std::vector<uint32_t>{1});
+
+    // Clone blurs with a first word that is not zero, in both versions.
+    const struct {
+        uint32_t Version;
+        size_t Blend, Up, Down, Colors, Texture;
+    } clones[] = {{256, 8, 12, 44, 84, 92}, {257, 12, 288, 320, 20, 28}};
+    for (const auto& c : clones) {
+        ByteWriter data = Filler(352);
+        data.At(0).I32(1);
+        data.At(c.Blend).I32(2);
+        data.At(c.Up).CStr("A", 32);
+        data.At(c.Down).CStr("B", 32);
+        data.At(c.Colors).U32(0xFF00FF00).U32(0x00000000);
+        data.At(c.Texture).CStr("clone.dds", 260);
+        const EffSkin set = ReadOne(Frame(2, c.Version, data.Data()));
+        ASSERT_EQ(set.Blurs.size(), 1u) << c.Version;
+        const EffSkin::Blur& blur = set.Blurs[0];
+        EXPECT_FLOAT_EQ(blur.Life, 0.2f) << c.Version;
+        EXPECT_EQ(blur.BlendMode, 2) << c.Version;
+        EXPECT_EQ(blur.TraceUp, "A") << c.Version;
+        EXPECT_EQ(blur.TraceDown, "B") << c.Version;
+        EXPECT_FLOAT_EQ(blur.ColorUp.G, 1) << c.Version;
+        EXPECT_FLOAT_EQ(blur.ColorDown.A, 0) << c.Version;
+        EXPECT_EQ(blur.Texture, "clone.dds") << c.Version;
+        EXPECT_EQ(blur.SetAniMType, 4) << c.Version;
+        EXPECT_FALSE(blur.AllAction) << c.Version;
+    }
+}
+
+TEST(EffSkinTest, MultiTextureLayoutsOldAndNew)
+{
+    const Color one{0.1f, 0.2f, 0.3f, 0.4f};
+    const Color two{0.5f, 0.6f, 0.7f, 0.8f};
+    // Versions 259 to 261 and 262 place the same fields differently; the list counts at 860.
+    const struct {
+        uint32_t Version;
+        size_t Tex1, Tex2, Mask, Blend, Numbers;
+    } cases[] = {{260, 80, 340, 600, 8, 12}, {262, 8, 268, 528, 788, 792}};
+    for (const auto& c : cases) {
+        ByteWriter data = Filler(860);
+        data.At(0).U32(0x1100);
+        data.At(c.Tex1).CStr("one.dds", 260);
+        data.At(c.Tex2).CStr("two.dds", 260);
+        data.At(c.Mask).CStr("mask.dds", 260);
+        data.At(c.Blend).I32(2);
+        data.At(c.Numbers).I32(2).V4({one.R, one.G, one.B, one.A}).V4({two.R, two.G, two.B, two.A});
+        data.V2({1, 2}).V2({3, 4}).V2({5, 6}).V2({7, 8});
+        // One 532-byte entry (version 260) or 596-byte entry (262) in the tail.
+        const size_t entry = c.Version == 260 ? 532 : 596;
+        ByteWriter tail;
+        tail.U32(1).Raw(Bytes(entry, 0));
+        tail.At(4).I32(1);
+        if (c.Version == 260)
+            tail.At(4 + 4).F32(3).At(4 + 12).CStr("layer.dds", 260);
+        else
+            tail.At(4 + 68).F32(3).At(4 + 76).CStr("layer.dds", 260);
+        const EffSkin set = ReadOne(Frame(17, c.Version, data.Data(), tail.Data()));
+        ASSERT_EQ(set.MultiTexs.size(), 1u) << c.Version;
+        const EffSkin::MultiTex& tex = set.MultiTexs[0];
+        EXPECT_EQ(tex.Flag, 0x1100u) << c.Version;
+        EXPECT_TRUE(tex.AllTex()) << c.Version;
+        EXPECT_TRUE(tex.UseMask()) << c.Version;
+        EXPECT_EQ(tex.Tex1, "one.dds") << c.Version;
+        EXPECT_EQ(tex.Tex2, "two.dds") << c.Version;
+        EXPECT_EQ(tex.Mask, "mask.dds") << c.Version;
+        EXPECT_EQ(tex.Blend, 2) << c.Version;
+        EXPECT_EQ(tex.TexNum, 2) << c.Version;
+        EXPECT_FLOAT_EQ(tex.Diffuse1.A, 0.4f) << c.Version;
+        EXPECT_FLOAT_EQ(tex.Diffuse2.R, 0.5f) << c.Version;
+        EXPECT_EQ(tex.Speed1, Vec2(1, 2)) << c.Version;
+        EXPECT_EQ(tex.Speed2, Vec2(3, 4)) << c.Version;
+        EXPECT_EQ(tex.UV1, Vec2(5, 6)) << c.Version;
+        EXPECT_EQ(tex.UV2, Vec2(7, 8)) << c.Version;
+        ASSERT_EQ(tex.Layers.size(), 1u) << c.Version;
+        EXPECT_TRUE(tex.Layers[0].Use) << c.Version;
+        EXPECT_FLOAT_EQ(tex.Layers[0].Power, 3) << c.Version;
+        EXPECT_EQ(tex.Layers[0].Texture, "layer.dds") << c.Version;
+    }
+
+    // The old layout: three fixed layers, the strings from 76 in version 258 and from 60 before it.
+    for (const uint32_t version : {257u, 258u}) {
+        const size_t g = version == 258 ? 76 : 60;
+        ByteWriter data = Filler(version == 258 ? 1636 : 1620);
+        data.At(0).U32(0x50).I32(1).I32(2).V4({one.R, one.G, one.B, one.A});
+        data.At(44).V2({1, 2}).V2({3, 4});
+        if (version == 258)
+            data.V2({5, 6}).V2({7, 8});
+        data.At(g).CStr("one.dds", 260).CStr("two.dds", 260);
+        data.CStr("l0.dds", 260).CStr("l1.dds", 260).CStr("l2.dds", 260).CStr("mask.dds", 260);
+        const EffSkin set = ReadOne(Frame(17, version, data.Data()));
+        ASSERT_EQ(set.MultiTexs.size(), 1u) << version;
+        const EffSkin::MultiTex& tex = set.MultiTexs[0];
+        EXPECT_EQ(tex.Flag, 0x50u | 1u << 13) << version;
+        EXPECT_EQ(tex.Blend, 1) << version;
+        EXPECT_EQ(tex.TexNum, 2) << version;
+        EXPECT_FLOAT_EQ(tex.Diffuse2.B, 0.3f) << version;
+        EXPECT_EQ(tex.Speed1, Vec2(1, 2)) << version;
+        EXPECT_EQ(tex.Speed2, Vec2(3, 4)) << version;
+        EXPECT_EQ(tex.UV2, version == 258 ? Vec2(7, 8) : Vec2(1, 1)) << version;
+        EXPECT_EQ(tex.Tex1, "one.dds") << version;
+        EXPECT_EQ(tex.Tex2, "two.dds") << version;
+        EXPECT_EQ(tex.Mask, "mask.dds") << version;
+        ASSERT_EQ(tex.Layers.size(), 3u) << version;
+        EXPECT_TRUE(tex.Layers[0].Use) << version;
+        EXPECT_FALSE(tex.Layers[1].Use) << version;
+        EXPECT_TRUE(tex.Layers[2].Use) << version;
+        EXPECT_EQ(tex.Layers[2].Texture, "l2.dds") << version;
+    }
+    EXPECT_EQ(ReadOne(Frame(17, 258, Bytes(1635))).Unsupported, std::vector<uint32_t>{17});
+    EXPECT_EQ(ReadOne(Frame(17, 263, Bytes(900))).Unsupported, std::vector<uint32_t>{17});
+}
+
+TEST(EffSkinTest, TexDiffOfVersion512TakesItsTextureAndItsListFromTheTail)
+{
+    ByteWriter data = Filler(276);
+    data.At(0).U32(0x100).F32(1.5f).U32(0).U32(1).CStr("diff.dds", 260);
+    ByteWriter tail;
+    tail.U32(1).Raw(Bytes(596, 0));
+    tail.At(4).I32(1).At(4 + 68).F32(0.5f).At(4 + 76).CStr("row.dds", 260).CStr("fx.dds", 260);
+    const EffSkin set = ReadOne(Frame(21, 512, data.Data(), tail.Data()));
+    ASSERT_EQ(set.TexDiffs.size(), 1u);
+    const EffSkin::TexDiff& diff = set.TexDiffs[0];
+    EXPECT_TRUE(diff.Pulse);
+    EXPECT_FLOAT_EQ(diff.Speed, 1.5f);
+    EXPECT_EQ(diff.Intensity, 1);
+    EXPECT_EQ(diff.Texture, "diff.dds");
+    ASSERT_EQ(diff.Layers.size(), 1u);
+    EXPECT_FLOAT_EQ(diff.Layers[0].Power, 0.5f);
+    EXPECT_EQ(diff.Layers[0].Texture, "row.dds");
+    EXPECT_EQ(diff.Layers[0].EffTex, "fx.dds");
+
+    // Version 258: speed at 32, intensity at 40, no texture; its list counts at 44.
+    ByteWriter v258 = Filler(44);
+    v258.At(0).U32(0).At(32).F32(2).At(40).U32(1);
+    ByteWriter none;
+    none.U32(0);
+    const EffSkin old = ReadOne(Frame(21, 258, v258.Data(), none.Data()));
+    ASSERT_EQ(old.TexDiffs.size(), 1u);
+    EXPECT_FALSE(old.TexDiffs[0].Pulse);
+    EXPECT_FLOAT_EQ(old.TexDiffs[0].Speed, 2);
+    EXPECT_EQ(old.TexDiffs[0].Intensity, 1);
+    EXPECT_EQ(old.TexDiffs[0].Texture, "");
+}
+
 TEST(EffSkinTest, LayerListsMayRunIntoTheTail)
 {
     // A neon record of version 262: its list counts at 272, entries of 596 bytes.

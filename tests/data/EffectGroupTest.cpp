@@ -7,7 +7,7 @@
 #include "testbed/support/TempFolder.h"
 #include "tests/data/TestKeys.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <numeric>
 
 namespace qel {
@@ -137,6 +137,30 @@ TEST(EffectGroupTest, SiblingChainsCountAsDepth)
     } catch (const InvalidData& error) {
         EXPECT_STREQ(error.what(), "property tree too deep");
     }
+}
+
+TEST(EffectGroupTest, AGroupOfMoreNodesThanAnyShipsIsRefused)
+{
+    // A full tree by hand: every node down to `depth` has a sibling and a child, each an empty block.
+    const auto tree = [](int depth) {
+        ByteWriter file;
+        file.Zeros(132).U32(300).U32(0).V3({}).V3({}).V3({}).U32(1).U32(2);
+        const auto node = [&](auto& self, int level) -> void {
+            file.U32(0).U32(0).U16(0).U16(0).F32(0).F32(0).I32(0).U32(0);
+            for (int link = 0; link < 2; ++link) {
+                file.U32(level < depth ? 1 : 0);
+                if (level < depth) {
+                    file.U32(2);
+                    self(self, level + 1);
+                }
+            }
+        };
+        node(node, 0);
+        return file.Take();
+    };
+    EXPECT_EQ(EffectGroup::Parse(tree(10), 300, std::nullopt).Nodes().size(), 2047u);
+    EXPECT_THAT([&] { EffectGroup::Parse(tree(11), 300, std::nullopt); },
+                testing::ThrowsMessage<InvalidData>(testing::HasSubstr("more than 2048 nodes")));
 }
 
 TEST(EffectGroupTest, BrokenFilesAndNodes)

@@ -1,4 +1,5 @@
 #include "data/container/SerialFile.h"
+#include "data/DataFile.h"
 #include "data/container/VariantTrial.h"
 #include "testbed/pack/PcContainer.h"
 #include "testbed/support/TempFolder.h"
@@ -148,6 +149,26 @@ TEST(VariantTrial, TakesTheFirstPlausibleAndKeepsTheLastError)
     EXPECT_FALSE(none.Found);
     EXPECT_EQ(none.LastError, "failed Else");
     EXPECT_EQ(none.LastErrorText, "InvalidData: failed Else");
+
+    // Any other failure of one variant also moves on to the next.
+    const auto odd = TryVariants([](Variant variant) -> std::optional<int> {
+        if (variant == Variant::Else)
+            throw std::out_of_range("index");
+        return 7;
+    });
+    EXPECT_EQ(odd.Found, 7);
+    EXPECT_EQ(odd.LastError, "index");
+}
+
+TEST(SerialFile, AFileLargerThanAnyDataFileIsRefusedUnread)
+{
+    const testbed::TempFolder folder;
+    const Path path = folder.Write("huge.wld", Container("KIND", 5, {}));
+    // Sparse: the size is there, the bytes are not, and reading them would take gigabytes.
+    std::filesystem::resize_file(path, DataFile::MaxSize + 1);
+    EXPECT_THAT([&] { SerialFile::Open(path); }, ThrowsMessage<InvalidData>(HasSubstr("more than")));
+    std::filesystem::resize_file(path, 200);
+    EXPECT_EQ(SerialFile::Open(path).Length(), 200);
 }
 
 } // namespace

@@ -128,6 +128,11 @@ TEST_F(WldLoaderTest, TriesTheTablesInOrder)
     stored.Table = &Keys().GetTable("WLD1_VER_4");
     EXPECT_EQ(Load(stored).MapName, "Deep");
 
+    // A key file without the stored tables still reads a map of a build's own table.
+    KeyFile::Install(KeyFile::Parse(Keys().Without("WLD1_VER_2").Without("WLD1_VER_4").ToJson(), "keys"));
+    EXPECT_EQ(Load(chy).MapName, "Deep");
+    KeyFile::Install(KeyFile::Parse(Keys().ToJson(), "keys"));
+
     const auto tables = WldLoader::DecryptTables(0x205);
     ASSERT_EQ(tables.size(), 8u);
     EXPECT_EQ(tables[0]->data(), tables[4]->data());
@@ -235,6 +240,39 @@ TEST_F(WldLoaderTest, TailListsGiveRiversAndTiles)
     EXPECT_EQ(wld.Tiles[0].Positions.size(), 3u);
     EXPECT_EQ(wld.Tiles[0].Colors[0], (Color32{0x20, 0x40, 0x60, 0xFF}));
     EXPECT_FLOAT_EQ(wld.Tiles[0].Uvs[2].x, 2);
+
+    // Rain points are walked field by field, laid out here by hand: the river behind them must still be found.
+    const auto rain = [](uint32_t version, Bytes properties, auto data) {
+        ByteWriter entry;
+        entry.U32(0).U32(WldLoader::EffectRainPoint).U32(version).U32(static_cast<uint32_t>(properties.size()));
+        entry.Raw(properties).U32(0);
+        data(entry);
+        return entry.Take();
+    };
+    Bytes areaFlag(45);
+    areaFlag[44] = 1;
+    const std::vector<Bytes> rains = {
+        // 0x104: S bytes, one object of two 144-byte faces.
+        rain(0x104, {}, [](ByteWriter& e) { e.U32(8).Zeros(8).I32(1).U32(2).Zeros(40).Zeros(2 * 144); }),
+        // 0x106 with property byte 44: S is not a block; two 36-byte areas.
+        rain(0x106, areaFlag, [](ByteWriter& e) { e.U32(999).I32(2).Zeros(2 * 36); }),
+        // 0x105: S bytes, one object of three 12-byte faces.
+        rain(0x105, Bytes(10), [](ByteWriter& e) { e.U32(4).Zeros(4).I32(1).U32(3).Zeros(40).Zeros(3 * 12); }),
+        // Any other version: S bytes only.
+        rain(0x103, {}, [](ByteWriter& e) { e.U32(6).Zeros(6); }),
+    };
+    std::vector<Bytes> rainy = rains;
+    rainy.push_back(testbed::WldRiverEntry({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2}));
+    const WldData wet = Load({.Version = 0x116, .Name = "Rain", .Lists = {rainy}});
+    EXPECT_FALSE(wet.TailError) << wet.TailError.value_or("");
+    EXPECT_EQ(wet.Rivers.size(), 1u);
+    // A face count beyond what the file holds fails the tail and names the rain entry in the next error.
+    const WldData flooded = Load({.Version = 0x116, .Name = "Rain", .Lists = {{rain(0x104, {}, [](ByteWriter& e) {
+                                                                        e.U32(0).I32(1).U32(1'000'000).Zeros(40);
+                                                                    })}}});
+    ASSERT_TRUE(flooded.TailError);
+    EXPECT_EQ(*flooded.TailError, "rain faces 1000000");
+    EXPECT_TRUE(flooded.Rivers.empty());
 
     ByteWriter zeroType;
     zeroType.U32(0).U32(0);

@@ -63,6 +63,11 @@ TEST(XFileText, NumbersGroupIntoRunsOfOneKind)
         {"1 # two\n2 // three\n3", "I[1,2,3] "},
         {"1 // to the end", "I[1] "},
         {"... .", ""},
+        // The no-break space is white space; 0x85 is an ellipsis, which ends the run.
+        {"1\xA0"
+         "2\x85"
+         "3",
+         "I[1,2] I[3] "},
     };
     for (const auto& [text, tokens] : cases)
         EXPECT_EQ(Describe(XFileFormats::TextToBinary(Text(text))), tokens) << text;

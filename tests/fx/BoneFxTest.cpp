@@ -191,6 +191,25 @@ TEST_F(HostBones, BoneEffectsWaitForTheSkeletonAndFollowIt)
     EXPECT_FALSE(_model.FindChild("Line2Bone"));
 }
 
+TEST_F(HostBones, AHostMakesNoMoreEmittersAndPathsThanItsLimit)
+{
+    // A hostile set: a thousand line pairs and a hundred paths on the piece.
+    EffSkin::Line2Bone many;
+    many.Lines.assign(1000, {"Bip01", "R_Hand"});
+    _cps.Fx.Line2Bones = {many};
+    _cps.Fx.Paths.assign(100, _cps.Fx.Paths.front());
+    SceneObject& bip = SceneObject::Create("Bip01", &_model);
+    SceneObject::Create("R_Hand", &bip);
+    PieceFxHost& host = _model.Add<PieceFxHost>();
+    host.Add(_cps, _traces, nullptr, 0);
+    Frame();
+    EXPECT_EQ(host.Lines().size(), PieceFxHost::MaxLineEmitters);
+    size_t paths = 0;
+    for (SceneObject* child : _model.Children())
+        paths += child->Name() == "PiecePath";
+    EXPECT_EQ(paths, PieceFxHost::MaxPathSystems);
+}
+
 TEST_F(HostBones, ACharacterWithoutThatSkeletonDropsThem)
 {
     _root.Add<CharacterRig>(nullptr, ChfData{});

@@ -104,6 +104,23 @@ TEST_F(SkinPlayback, AShortPlaybackLastsAtLeastItsMinimumAndEndsItsGroups)
     EXPECT_EQ(EffectObjects(), 0u);
 }
 
+TEST_F(SkinPlayback, APlacedGroupFacesAQuarterTurnRightOfTheCharacter)
+{
+    const std::string file = Put("turned.effskin", {Single(1u << 4)});
+    // Unturned, the group's +X runs along world +Z; with the character turned a quarter left, along world +X.
+    for (const auto& [yaw, axis] : {std::pair{0.f, Vec3(0, 0, 1)}, {90.f, Vec3(1, 0, 0)}}) {
+        _man.SetRotation(Euler(0, yaw, 0));
+        EffSkinPlayer* player = EffSkinPlayer::Play(file, _man, 5);
+        ASSERT_TRUE(player);
+        EffectPlayer* group = player->Groups().front().Get();
+        ASSERT_TRUE(group && group->RootMatrix);
+        EXPECT_LT(glm::distance(Normalized(Vec3((*group->RootMatrix)[0])), axis), 1e-4f) << yaw;
+        EXPECT_LT(glm::distance(Normalized(Vec3((*group->RootMatrix)[1])), Vec3(0, 1, 0)), 1e-4f) << yaw;
+        player->Destroy();
+        Frame();
+    }
+}
+
 TEST_F(SkinPlayback, ASoftPlaybackOnlyTintsTheBodyAndSoftensItsGroups)
 {
     const std::string file = Put("soft.effskin", {Single(1u << 4), Glow(), Ambient({0.5f, 1, 1, 1}, 0)});
@@ -223,6 +240,10 @@ TEST_F(SkinPlayback, LinesGoBetweenTheBonesTheSkeletonHas)
     player->Destroy();
     Frame();
     EXPECT_FALSE(_man.FindChild("Line2Bone"));
+
+    // A set of a hundred such records makes no more emitters than a host may have.
+    const std::string many = Put("many_lines.effskin", std::vector<Bytes>(100, Lines()));
+    EXPECT_EQ(EffSkinPlayer::Play(many, _man, 5)->LineEmitters(), PieceFxHost::MaxLineEmitters);
 
     // A body without a rig gets none.
     SceneObject& bare = SceneObject::Create("bare");

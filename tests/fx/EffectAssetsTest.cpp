@@ -52,6 +52,26 @@ TEST_F(Assets, MissingTexturesFallBackToTheFlareAndAreWarnedOnce)
     EXPECT_EQ(EffectAssets::ResolveTexture("nothing_like_it.dds").filename(), "flare.png");
 }
 
+TEST_F(Assets, ADamagedTextureIsWarnedWithWhatIsWrong)
+{
+    // A 2 x 2 TGA of 32-bit pixels whose data ends inside its second pixel.
+    Bytes tga(18);
+    tga[2] = 2;
+    tga[12] = 2;
+    tga[14] = 2;
+    tga[16] = 32;
+    tga.insert(tga.end(), {1, 2, 3, 4, 5});
+    Files::Write(_data.Path() / "Textures" / "effect" / "broken.tga", tga);
+    AssetPaths::Reset();
+    testbed::LogCapture log;
+    EXPECT_EQ(EffectAssets::Texture("broken.tga", false), nullptr);
+    EXPECT_EQ(EffectAssets::Texture("broken.tga", false), nullptr);
+    EXPECT_EQ(log.Count("[EFF] texture broken.tga: "), 1);
+    EXPECT_EQ(log.Count("beyond"), 1);
+    EXPECT_EQ(log.Count("not found"), 0);
+    EXPECT_EQ(log.Count("[DDS]"), 0);
+}
+
 TEST_F(Assets, MaterialsAreSharedByTextureAndBlend)
 {
     SequenceProp a;

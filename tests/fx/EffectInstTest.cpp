@@ -1,4 +1,5 @@
 #include "fx/BlurInst.h"
+#include "fx/EffectAssets.h"
 #include "fx/GroundInst.h"
 #include "fx/LightningInst.h"
 #include "fx/MeshInst.h"
@@ -6,6 +7,7 @@
 #include "fx/PointLightInst.h"
 #include "fx/RotInst.h"
 #include "fx/SeqInst.h"
+#include "platform/Files.h"
 #include "testbed/support/LogCapture.h"
 #include "tests/fx/FxScene.h"
 
@@ -168,6 +170,46 @@ TEST_F(Insts, MeshScaleAndVisibility)
     EXPECT_NEAR(turned.z, -1, 1e-3f);
 }
 
+TEST_F(Insts, MeshesBlendTheirThreeKeysAndPlayCellsUpward)
+{
+    // Three squares of one vertex count, of half sizes 1, 2 and 3.
+    for (const int size : {1, 2, 3}) {
+        const std::string half = fmt::format("{}.0", size);
+        Files::Write(_data.Path() / "Data" / "effect" / fmt::format("key{}.x", size),
+                     AsBytes(fmt::format("xof 0303txt 0032\nMesh k {{ 4; -{0};0.0;0.0;, {0};0.0;0.0;, 0.0;0.0;{0};, "
+                                         "0.0;1.0;0.0;; 2; 3;0,1,2;, 3;0,2,3;; }}\n",
+                                         half)));
+    }
+    AssetPaths::Reset();
+    MeshProp r;
+    r.Flags = MeshProp::UseBlendMesh | MeshProp::UseSequence;
+    r.MeshFile = "key1.x";
+    r.MeshFile1 = "key2.x";
+    r.MeshFile2 = "key3.x";
+    r.MorphLoops = 1;
+    r.Life = 2;
+    r.Cols = 4;
+    r.Rows = 2;
+    r.AniTime = 0.1f;
+    r.Alpha = testbed::Flat(1);
+    auto& morph = Make<EffectPlayer::MeshInst>(r);
+    ASSERT_TRUE(morph.Renderer);
+    const auto& mesh = static_cast<MeshRenderer*>(morph.Renderer)->GetMesh();
+    // Mesh 0 at the start, mesh 1 half way, mesh 2 at the end; a quarter of the way weighs 0 and 1 by the cosine.
+    const float quarter = std::cos(Pi / 4) + 2 * (1 - std::cos(Pi / 4));
+    for (const auto& [age, x] : {std::pair{0.f, 1.f}, {0.5f, quarter}, {1.f, 2.f}, {2.f, 3.f}}) {
+        morph.World = morph.Compute(Mat4(1), age);
+        morph.Draw(age, 0.1f, nullptr);
+        EXPECT_NEAR(mesh->Vertices()[1].x, x, 1e-4f) << age;
+    }
+    // Cell 5 of a 4 x 2 sheet at 0.55 s: column 1, row 1 counted upward.
+    morph.World = morph.Compute(Mat4(1), 0.55f);
+    morph.Draw(0.55f, 0.1f, nullptr);
+    const PropertyValue* cells = morph.Renderer->Overrides().Find("_MainTex");
+    ASSERT_TRUE(cells);
+    EXPECT_EQ(cells->TextureTransform, Vec4(0.25f, 0.5f, 0.25f, 0.5f));
+}
+
 TEST_F(Insts, MoveRotateCarriesAndShrinksToTheCentre)
 {
     MoveRotateProp r;
@@ -191,13 +233,242 @@ TEST_F(Insts, MoveRotateCarriesAndShrinksToTheCentre)
     EXPECT_NEAR(x.z, 1, 1e-4f);
 }
 
+TEST_F(Insts, ParticlesLeaveInAConeOfHalfTheirThetaAndRangeInsideTheirCircle)
+{
+    ParticleProp r;
+    r.Theta = 60;
+    r.Speed = 1;
+    auto& cone = Make<EffectPlayer::PartInst>(r);
+    float widest = 0;
+    for (int i = 0; i < 500; ++i) {
+        const Vec3 v = cone.Spawn(true).Vel;
+        widest = std::max(widest, std::acos(std::clamp(v.y / glm::length(v), -1.f, 1.f)) * 180 / Pi);
+    }
+    // Half of 60 degrees, reached closely by 500 draws.
+    EXPECT_LE(widest, 30.001f);
+    EXPECT_GT(widest, 28);
+
+    r.Flags = ParticleProp::UseHeightNo;
+    auto& flat = Make<EffectPlayer::PartInst>(r);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_NEAR(flat.Spawn(true).Vel.y, 0, 1e-6f);
+
+    // A box of 2 x 10 x 2: with the sphere option every offset outside the circle of radius 1 is halved, the
+    // height too, so none lies outside it and some still stand higher than 2.5.
+    r.Flags = ParticleProp::UseRange | ParticleProp::UseSphere;
+    r.Range = {2, 10, 2};
+    auto& ball = Make<EffectPlayer::PartInst>(r);
+    float outside = 0, highest = 0;
+    for (int i = 0; i < 500; ++i) {
+        const Vec3 at = ball.Spawn(true).Pos;
+        outside = std::max(outside, at.x * at.x + at.z * at.z);
+        highest = std::max(highest, std::abs(at.y));
+    }
+    EXPECT_LE(outside, 1.0001f);
+    EXPECT_GT(highest, 2.5f);
+    r.Flags = ParticleProp::UseRange;
+    auto& box = Make<EffectPlayer::PartInst>(r);
+    outside = 0;
+    for (int i = 0; i < 500; ++i) {
+        const Vec3 at = box.Spawn(true).Pos;
+        outside = std::max(outside, at.x * at.x + at.z * at.z);
+    }
+    EXPECT_GT(outside, 1.2f);
+}
+
+TEST_F(Insts, AParticleFadesOverTheNodesParticleLifeNotItsOwn)
+{
+    ParticleProp r;
+    r.Texture = "practice_spark.tga";
+    r.Life = 1;
+    r.PerSecond = 100000;
+    r.PLife = 1;
+    r.PLifeVar = 0.5f;
+    r.SizeStart = 1;
+    // 1 - 1.1 u: the alpha form aims 0.1 below its end.
+    r.Alpha = {.Rate1 = 0, .Rate2 = 0, .Start = 1, .Mid1 = 1, .Mid2 = 1, .End = 0};
+    auto& burst = Make<EffectPlayer::PartInst>(r);
+    burst.Draw(0.1f, 0.1f, Camera::Main());
+    const float first = burst.Parts().front().Life;
+    ASSERT_TRUE(std::ranges::any_of(burst.Parts(), [&](const auto& p) { return std::abs(p.Life - first) > 0.2f; }));
+    r.PerSecond = 0;
+    burst.Draw(1.5f, 0.3f, Camera::Main());
+    ASSERT_FALSE(burst.C.empty());
+    // Every particle is 0.4 s old: the same alpha whatever its own life.
+    for (const Color32& c : burst.C)
+        EXPECT_NEAR(c.A, 255 * (1 - 1.1f * 0.4f), 1.5f);
+}
+
+TEST_F(Insts, TextureScaledParticlesHangFromTheirCentrePoint)
+{
+    Camera& camera = *Camera::Main();
+    for (const int centre : {0, 1, 2}) {
+        ParticleProp r;
+        r.Texture = "practice_spark.tga";
+        r.Flags = ParticleProp::UseTexScale;
+        r.TexScale = {1, 2, 3, 4};
+        r.CenterPoint = centre;
+        r.Life = 1;
+        r.PerSecond = 10;
+        r.PLife = 1;
+        r.SizeStart = r.SizeEnd = 4;
+        r.Speed = 0.01f;
+        r.Alpha = testbed::Flat(1);
+        auto& part = Make<EffectPlayer::PartInst>(r);
+        part.Draw(0.1f, 0.1f, &camera);
+        ASSERT_EQ(part.Parts().size(), 1u) << centre;
+        ASSERT_EQ(part.V.size(), 4u) << centre;
+        const Vec3 w = part.Parts()[0].Pos;
+        // 0.1 of the particle life: (1.2, 2.2) x 0.25 x size 4.
+        const Vec3 right = (part.V[1] - part.V[0]) * 0.5f;
+        const Vec3 up = (part.V[0] - part.V[2]) * 0.5f;
+        EXPECT_NEAR(glm::length(right), 1.2f, 1e-3f) << centre;
+        EXPECT_NEAR(glm::length(up), 2.2f, 1e-3f) << centre;
+        const Vec3 top = (part.V[0] + part.V[1]) * 0.5f;
+        const Vec3 bottom = (part.V[2] + part.V[3]) * 0.5f;
+        const Vec3 mid = (top + bottom) * 0.5f;
+        const Vec3 expected = centre == 0 ? top : centre == 2 ? bottom : mid;
+        EXPECT_LT(glm::distance(expected, w), 1e-4f) << centre;
+    }
+}
+
+TEST_F(Insts, ASubEffectStartsWhereItsParticleDiesWhenAskedTo)
+{
+    const auto players = [this] {
+        size_t n = 0;
+        for (const SceneObject* object : _engine.GetScene().TopLevel())
+            n += object->Get<EffectPlayer>() != nullptr && object->Name() != "Eff_test" && !object->IsDestroyed();
+        return n;
+    };
+    for (const bool atEnd : {false, true}) {
+        ParticleProp r;
+        r.Texture = "practice_spark.tga";
+        r.Flags = ParticleProp::UseNewEff | (atEnd ? EffectPlayer::PartInst::NewEffEnd : 0);
+        r.SubEffect = "practice_hit.egp";
+        r.Life = 0.1f;
+        r.PerSecond = 10;
+        r.PLife = 0.3f;
+        r.Alpha = testbed::Flat(1);
+        r.SizeStart = 1;
+        auto& part = Make<EffectPlayer::PartInst>(r);
+        const size_t before = players();
+        part.Draw(0.1f, 0.1f, nullptr);
+        // Born this frame: a following sub-effect starts at once, one at the end waits for the death.
+        EXPECT_EQ(players(), before + (atEnd ? 0 : 1)) << atEnd;
+        part.Draw(0.5f, 0.3f, nullptr);
+        EXPECT_TRUE(part.Parts().empty());
+        EXPECT_EQ(players(), before + (atEnd ? 1 : 0)) << atEnd;
+    }
+}
+
+TEST_F(Insts, MeshParticlesLookAlongTheirFlightOrTurnAboutTheVertical)
+{
+    for (const bool direction : {true, false}) {
+        ParticleProp r;
+        r.Flags = ParticleProp::UseMesh | (direction ? ParticleProp::UseDirection : 0);
+        r.Mesh = "practice_square.x";
+        r.Life = 1;
+        r.PerSecond = 10;
+        r.PLife = 5;
+        r.Theta = 90;
+        r.Speed = 3;
+        r.SizeStart = r.SizeEnd = 5;
+        r.Alpha = testbed::Flat(1);
+        auto& part = Make<EffectPlayer::PartInst>(r);
+        part.Draw(0.1f, 0.1f, nullptr);
+        ASSERT_EQ(part.Parts().size(), 1u) << direction;
+        const SceneObject& copy = part.MeshPart(0).Object();
+        // Size 5 x 0.2.
+        EXPECT_NEAR(copy.LocalScale().x, 1, 1e-5f) << direction;
+        const Vec3 flight = glm::normalize(part.Parts()[0].Vel);
+        const Vec3 forward = copy.Rotation() * Vec3(0, 0, 1);
+        if (direction) {
+            EXPECT_LT(glm::distance(forward, flight), 1e-4f);
+        } else {
+            // The spawn's own turn about the vertical: the forward axis stays level.
+            EXPECT_NEAR(forward.y, 0, 1e-5f);
+            EXPECT_LT(glm::distance(forward, part.Parts()[0].Rot * Vec3(0, 0, 1)), 1e-4f);
+        }
+    }
+}
+
+TEST_F(Insts, GroundAndDecalQuadsSpinByTheirRateInDegrees)
+{
+    for (const bool decal : {false, true}) {
+        GroundProp r;
+        r.Texture = "practice_spark.tga";
+        r.Flags = GroundProp::UseRotate;
+        r.Rotate = 0.5f;
+        r.Life = 4;
+        r.Size = testbed::Flat(2);
+        r.Alpha = testbed::Flat(1);
+        r.Decal = decal;
+        auto& ground = Make<EffectPlayer::GroundInst>(r);
+        ground.Draw(1, 0.1f, nullptr);
+        ASSERT_EQ(ground.V.size(), 4u) << decal;
+        // One second at 0.5: 0.5 x 57.29578 degrees about the up axis, so +x turns towards -z by 0.5 radians.
+        const Vec3 right = (ground.V[1] - ground.V[0]) * 0.5f;
+        EXPECT_NEAR(std::atan2(-right.z, right.x), 0.5f, 1e-4f) << decal;
+        EXPECT_NEAR(right.y, 0, 1e-5f) << decal;
+        ground.Draw(3, 0.1f, nullptr);
+        const Vec3 later = (ground.V[1] - ground.V[0]) * 0.5f;
+        EXPECT_NEAR(std::atan2(-later.z, later.x), 1.5f, 1e-4f) << decal;
+    }
+    // Without land effects a decal draws nothing, a ground node still does.
+    EffectPlayer::DrawLandFx = false;
+    GroundProp plain;
+    plain.Texture = "practice_spark.tga";
+    plain.Size = testbed::Flat(2);
+    plain.Alpha = testbed::Flat(1);
+    GroundProp decal = plain;
+    decal.Decal = true;
+    auto& drawn = Make<EffectPlayer::GroundInst>(plain);
+    auto& hidden = Make<EffectPlayer::GroundInst>(decal);
+    drawn.Draw(0.5f, 0.1f, nullptr);
+    hidden.Draw(0.5f, 0.1f, nullptr);
+    EffectPlayer::DrawLandFx = true;
+    EXPECT_EQ(drawn.V.size(), 4u);
+    EXPECT_TRUE(hidden.V.empty());
+}
+
+TEST_F(Insts, AnUprightSpriteStandsUpAndTurnsToTheCameraAboutTheVertical)
+{
+    Camera& camera = *Camera::Main();
+    camera.Object().SetRotation(Euler(20, 30, 25));
+    SequenceProp r;
+    r.Texture = "practice_spark.tga";
+    r.Flags = SequenceProp::UseBillboardUp;
+    r.Size = testbed::Flat(4);
+    r.Alpha = testbed::Flat(1);
+    auto& sprite = Make<EffectPlayer::SeqInst>(r);
+    sprite.Draw(0.5f, 0.1f, &camera);
+    ASSERT_EQ(sprite.V.size(), 4u);
+    const Vec3 right = Normalized(sprite.V[1] - sprite.V[0]);
+    const Vec3 up = Normalized(sprite.V[0] - sprite.V[2]);
+    EXPECT_NEAR(glm::distance(up, Vec3(0, 1, 0)), 0, 1e-5f);
+    const Vec3 flat = Normalized(Vec3(camera.Object().Right().x, 0, camera.Object().Right().z));
+    EXPECT_NEAR(glm::distance(right, flat), 0, 1e-5f);
+    // A camera-facing sprite takes the camera's own, tilted axes instead.
+    r.Flags = SequenceProp::UseBillboard;
+    auto& facing = Make<EffectPlayer::SeqInst>(r);
+    facing.Draw(0.5f, 0.1f, &camera);
+    ASSERT_EQ(facing.V.size(), 4u);
+    EXPECT_NEAR(glm::distance(Normalized(facing.V[0] - facing.V[2]), camera.Object().Up()), 0, 1e-5f);
+}
+
 TEST_F(Insts, PointLightDiscShrinksWithHeight)
 {
     PointLightProp r;
     r.PowerCurve = testbed::Flat(1);
     r.Range = testbed::Flat(5);
     r.Color = {1, 1, 1, 1};
+    // The node's own texture is neither looked for nor changed: the light draws the generated glow.
+    r.Texture = "no_such_light.tga";
+    testbed::LogCapture log;
     auto& light = Make<EffectPlayer::PointLightInst>(r);
+    EXPECT_EQ(light.Renderer->GetMaterial()->MainTexture(), EffectAssets::GlowTexture());
+    EXPECT_EQ(light.L.Texture, "no_such_light.tga");
+    EXPECT_EQ(log.Count("no_such_light"), 0);
     light.World = glm::translate(Mat4(1), {0, 3, 0});
     light.Draw(0.5f, 0.1f, Camera::Main());
     ASSERT_EQ(light.V.size(), 8u);

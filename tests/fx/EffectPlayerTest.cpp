@@ -3,6 +3,7 @@
 #include "fx/BlurInst.h"
 #include "fx/EffectAssets.h"
 #include "fx/EffectPlayerPool.h"
+#include "fx/MoveTargetInst.h"
 #include "fx/PartInst.h"
 #include "platform/Files.h"
 #include "platform/ImageCodec.h"
@@ -310,6 +311,42 @@ TEST_F(FxScene, ProjectileArrivesOnceAlsoWhenItsTargetVanishes)
         lost->Step(0.025f);
     EXPECT_EQ(lostFired, 1);
     EXPECT_EQ(lost->RootPosition(), stopped);
+}
+
+TEST_F(FxScene, AMoveTargetNodeHomesOverItsLifeAndStartsItsAfterEffectWhereItEnds)
+{
+    MoveTargetProp homing;
+    homing.Flags = MoveTargetProp::UseTarget | MoveTargetProp::UseAfterEffect;
+    homing.AfterEffect = "practice_hit.egp";
+    homing.Life = 1;
+    Put("homing.egp", 0, {FxNode(homing, {FxNode(Sprite(2))})});
+    SceneObject& target = SceneObject::Create("Target");
+    target.SetPosition({20, 0, 0});
+    EffectPlayer* player =
+        EffectPlayer::Play({.File = "homing.egp", .Target = &target, .TargetOffset = {0, 2, 0}, .MaxDuration = 6});
+    ASSERT_TRUE(player);
+    EXPECT_LE(player->Travel(), 0);
+    const auto* node = dynamic_cast<const EffectPlayer::MoveTargetInst*>(player->Instances().front().get());
+    ASSERT_TRUE(node);
+    player->Step(0);
+    player->Step(0.5f);
+    // Half of its life: half way from where it started to the target and its offset.
+    EXPECT_LT(glm::distance(Vec3(node->World[3]), Vec3(10, 1, 0)), 1e-4f);
+    const auto afterEffects = [this] {
+        std::vector<const EffectPlayer*> found;
+        for (const SceneObject* object : _engine.GetScene().TopLevel())
+            if (const auto* after = object->Get<EffectPlayer>(); after && object->Name() == "Eff_practice_hit.egp")
+                found.push_back(after);
+        return found;
+    };
+    EXPECT_TRUE(afterEffects().empty());
+    player->Step(0.6f);
+    EXPECT_LT(glm::distance(Vec3(node->World[3]), Vec3(20, 2, 0)), 1e-4f);
+    ASSERT_EQ(afterEffects().size(), 1u);
+    EXPECT_LT(glm::distance(afterEffects()[0]->RootPosition(), Vec3(20, 2, 0)), 1e-4f);
+    // Once only, however long the node stays at its end.
+    player->Step(0.3f);
+    EXPECT_EQ(afterEffects().size(), 1u);
 }
 
 TEST_F(FxScene, SlashesAndFollowsDoNotFly)

@@ -5,6 +5,7 @@
 #include "character/CharacterRig.h"
 #include "character/LegacyAnimator.h"
 #include "character/TracePoints.h"
+#include "character/VehicleBoardLeveler.h"
 #include "character/WornFx.h"
 #include "data/character/CpsData.h"
 #include "engine/render/MeshRenderer.h"
@@ -13,6 +14,7 @@
 #include "fx/BlurTrail.h"
 #include "fx/CharacterBuild.h"
 #include "fx/EffectAssets.h"
+#include "platform/Files.h"
 #include "testbed/pack/skinfx/SkinFxPack.h"
 #include "testbed/support/LogCapture.h"
 #include "tests/fx/FxScene.h"
@@ -72,6 +74,51 @@ protected:
     WornFx _worn;
     testbed::LogCapture _log;
 };
+
+TEST(GradeLooks, EveryRowOfTheGradeTable)
+{
+    const auto c = [](int r, int g, int b, int a) { return Color{r / 255.f, g / 255.f, b / 255.f, a / 255.f}; };
+    const Color none{0, 0, 0, 0};
+    struct Row {
+        int Grade;
+        float Base, Dynamic;
+        Color Ambient, Reflect, Glow;
+        bool Flow;
+    };
+    const Row rows[] = {
+        {1, 0.3f, 0.7f, c(97, 101, 87, 255), none, none, false},
+        {2, 0.5f, 0.8f, c(85, 97, 92, 255), none, none, false},
+        {3, 0.8f, 1.0f, c(73, 81, 97, 255), c(120, 130, 204, 255), none, false},
+        {4, 0.8f, 0.4f, c(96, 69, 57, 255), c(255, 70, 0, 255), none, true},
+        {5, 0.5f, 1.5f, c(77, 63, 42, 255), c(255, 180, 0, 255), none, true},
+        {6, 0.5f, 1.5f, c(41, 78, 78, 255), c(0, 128, 128, 255), c(112, 143, 143, 200), true},
+        {7, 0.5f, 1.5f, c(41, 41, 78, 255), c(0, 0, 128, 255), c(112, 112, 143, 200), true},
+        {8, 0.5f, 1.5f, c(41, 78, 41, 255), c(0, 128, 0, 255), c(112, 143, 112, 200), true},
+        {9, 0.5f, 1.5f, c(78, 41, 41, 255), c(128, 0, 0, 255), c(143, 112, 112, 200), true},
+        {10, 0.5f, 1.5f, c(78, 41, 78, 255), c(128, 0, 128, 255), c(143, 112, 143, 200), true},
+        {11, 0.5f, 1.5f, c(78, 78, 41, 255), c(128, 128, 0, 255), c(143, 143, 112, 200), true},
+        {15, 0.5f, 1.5f, c(78, 78, 41, 255), c(128, 128, 0, 255), c(143, 143, 112, 200), true},
+    };
+    const auto same = [](Color a, Color b) {
+        return std::abs(a.R - b.R) < 1e-6f && std::abs(a.G - b.G) < 1e-6f && std::abs(a.B - b.B) < 1e-6f &&
+               std::abs(a.A - b.A) < 1e-6f;
+    };
+    for (const Row& row : rows) {
+        const auto look = PieceFxHost::LevelFor(row.Grade);
+        ASSERT_TRUE(look) << row.Grade;
+        EXPECT_FLOAT_EQ(look->Base, row.Base) << row.Grade;
+        EXPECT_FLOAT_EQ(look->Dynamic, row.Dynamic) << row.Grade;
+        EXPECT_TRUE(same(look->Ambient, row.Ambient)) << row.Grade;
+        EXPECT_TRUE(same(look->Reflect, row.Reflect)) << row.Grade;
+        EXPECT_TRUE(same(look->Glow, row.Glow)) << row.Grade;
+        EXPECT_EQ(look->Flow, row.Flow) << row.Grade;
+    }
+    EXPECT_FALSE(PieceFxHost::LevelFor(0));
+    // Grade 5 at the bottom of its breath: the ambient times 0.5, plus the reflect colour times 0.55.
+    const Color orange = PieceFxHost::LevelColor(*PieceFxHost::LevelFor(5), 0);
+    EXPECT_NEAR(orange.R, std::min(77 / 255.f * 0.5f, 1.f) + 0.55f, 1e-5f);
+    EXPECT_NEAR(orange.G, 63 / 255.f * 0.5f + 180 / 255.f * 0.55f, 1e-5f);
+}
 
 TEST_F(PieceFx, TheGradeTableBreathesAndSaturates)
 {
@@ -243,6 +290,135 @@ TEST_F(PieceFx, PlusNineGearFlowsOnARunningCharacterWithoutFlicker)
     }
 }
 
+/// A model with one rigid piece turned on its side, trace points IMAGE01 and IMAGE02 at two of its corners.
+class HostSingles : public FxScene {
+protected:
+    HostSingles() : _model(SceneObject::Create("Model")), _traces(_model.Add<TracePoints>())
+    {
+        SceneObject& blade = SceneObject::Create("blade", &_model);
+        blade.SetPosition({3, 1, 2});
+        blade.SetRotation(Euler(0, 0, 90));
+        _blade = &blade.Add<MeshRenderer>(Primitives::MeshOf(PrimitiveKind::Sphere));
+        _cps.PieceType = 4;
+        _cps.Traces = {{.Name = "IMAGE01", .VertexIndex = 0}, {.Name = "IMAGE02", .VertexIndex = 5}};
+        _traces.Add(_cps, _blade);
+    }
+
+    static EffSkin::Single Single(std::string egp = "practice_buff.egp")
+    {
+        EffSkin::Single single;
+        single.Egp = std::move(egp);
+        single.Trace = "IMAGE01";
+        single.TraceBack = "IMAGE02";
+        single.DepthUp = single.DepthDown = 0;
+        return single;
+    }
+    /// The host's one single, started from `single`.
+    EffectPlayer* Start(const EffSkin::Single& single)
+    {
+        CpsData cps = _cps;
+        cps.Fx.Singles = {single};
+        _host = &_model.Add<PieceFxHost>();
+        _host->Add(cps, _traces, _blade, 0);
+        return _host->Singles().empty() ? nullptr : _host->Singles().front().Player.Get();
+    }
+
+    SceneObject& _model;
+    TracePoints& _traces;
+    Renderer* _blade = nullptr;
+    CpsData _cps;
+    PieceFxHost* _host = nullptr;
+};
+
+TEST_F(HostSingles, EachPlacementTurnsAQuarterAboutTheUpAxisInItsOwnOrder)
+{
+    Vec3 p{}, n{};
+    Mat4 m(1);
+    ASSERT_TRUE(_traces.Pose("IMAGE01", 4, p, n, m));
+    const Mat4 r90 = glm::mat4_cast(Euler(0, 90, 0));
+    const Mat4 local = glm::translate(Mat4(1), Vec3(0, 0, 1));
+    struct Case {
+        std::string_view Name;
+        uint32_t Flags;
+        Mat4 Expected;
+    };
+    const Mat4 t = glm::translate(Mat4(1), p);
+    const Case cases[] = {
+        {"one point", 1u << 4, t * r90},
+        {"matrix", 1u << 6, t * m * r90},
+        {"matrix2 new", 1u << 15 | 1u << 31, t * m * r90 * local},
+        {"matrix2 old", 1u << 15, t * m * local * r90},
+    };
+    for (const Case& c : cases) {
+        EffSkin::Single single = Single();
+        single.OnePoint = c.Flags & 1u << 4;
+        single.Matrix = c.Flags & 1u << 6;
+        single.Matrix2 = c.Flags & 1u << 15;
+        single.NewMatrix = c.Flags & 1u << 31;
+        single.EffLocal = local;
+        EffectPlayer* player = Start(single);
+        ASSERT_TRUE(player && player->RootMatrix) << c.Name;
+        for (int column = 0; column < 4; ++column)
+            EXPECT_LT(glm::distance((*player->RootMatrix)[column], c.Expected[column]), 1e-4f) << c.Name << column;
+        _host->Destroy();
+        Frame();
+    }
+    // With none of the placements the single is not shown.
+    EffSkin::Single none = Single();
+    none.OnePoint = false;
+    EXPECT_FALSE(Start(none));
+}
+
+TEST_F(HostSingles, ARepeatingSingleStartsAgainAfterItsCoolTimeOnceItsRunHasEnded)
+{
+    EffSkin::Single single = Single("practice_hit.egp");
+    single.Repeat = true;
+    single.CoolTime = 3;
+    EffectPlayer* first = Start(single);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->IsLooping());
+    Run(2);
+    // The hit's run is over and nothing replaces it before the cool time.
+    EXPECT_FALSE(_host->Singles().front().Player);
+    Run(1.2f);
+    EffectPlayer* second = _host->Singles().front().Player.Get();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+}
+
+TEST_F(HostSingles, BoardBoostersFollowTheirTipAndSomeAreLeftOut)
+{
+    const EffSkin::Single plain = Single();
+    EffSkin::Single hover = plain;
+    hover.Egp = "board_HOVER_eff2.egp";
+    EffSkin::Single twoAtFirst = plain;
+    twoAtFirst.TwoPoint = true;
+    EffSkin::Single twoElsewhere = twoAtFirst;
+    twoElsewhere.Trace = "IMAGE05";
+    EXPECT_TRUE(PieceFxHost::KeepVehicleBoosterSingle(plain));
+    EXPECT_FALSE(PieceFxHost::KeepVehicleBoosterSingle(hover));
+    EXPECT_FALSE(PieceFxHost::KeepVehicleBoosterSingle(twoAtFirst));
+    EXPECT_TRUE(PieceFxHost::KeepVehicleBoosterSingle(twoElsewhere));
+
+    SceneObject& board = SceneObject::Create("board", &_model);
+    auto& renderer = board.Add<MeshRenderer>(Primitives::MeshOf(PrimitiveKind::Sphere));
+    auto& leveler = board.Add<VehicleBoardLeveler>();
+    CpsData cps;
+    cps.PieceType = 9;
+    cps.Traces = {{.Name = "IMAGE11", .VertexIndex = 0}, {.Name = "IMAGE03", .VertexIndex = 1}};
+    _traces.Add(cps, &renderer);
+    EffSkin::Single left = plain;
+    left.Trace = "IMAGE11";
+    EffSkin::Single right = plain;
+    right.Trace = "IMAGE03";
+    cps.Fx.Singles = {left, right, hover};
+    PieceFxHost& host = _model.Add<PieceFxHost>();
+    host.Add(cps, _traces, &renderer, 0);
+    ASSERT_EQ(host.Singles().size(), 2u);
+    EXPECT_EQ(host.Singles()[0].Player->Follow(), leveler.TipL());
+    EXPECT_EQ(host.Singles()[1].Player->Follow(), leveler.TipR());
+}
+
 /// Two rigid pieces side by side under one parent, each with a neon glow.
 class Layers : public PieceFx {
 protected:
@@ -289,6 +465,158 @@ TEST_F(Layers, ABackPackStripsOnlyItsOwnLayersAndTheHostTakesTheRestWithIt)
     host.Destroy();
     Frame();
     EXPECT_FALSE(top.Object().FindChild("PieceLayer"));
+}
+
+TEST_F(Layers, AHostDrawsNoMoreLayersThanItsLimit)
+{
+    CpsData cps = Neon(1);
+    EffSkin::TexDiff texDiff;
+    texDiff.Layers = {{.Use = true, .Power = 1, .EffTex = std::string(SkinFxPack::GlowTexture)}};
+    cps.Fx.TexDiffs.assign(200, texDiff);
+    PieceFxHost& host = _model.Add<PieceFxHost>();
+    host.Add(cps, _traces, &Piece("top"), 0);
+    EXPECT_EQ(host.Layers().size(), PieceFxHost::MaxLayers);
+}
+
+TEST_F(Layers, MultiTextureLayersMapTheirBlendDimWhiteAndTakeTheirSecondTextureAndMask)
+{
+    struct Case {
+        int Blend;
+        float Src, Dst, Cutoff;
+    };
+    for (const Case c : {Case{1, 0, 3, 0}, Case{2, 1, 0, 0.5f}, Case{0, 3, 1, 0}, Case{7, 3, 1, 0}}) {
+        CpsData cps;
+        cps.PieceType = 1;
+        EffSkin::MultiTex record;
+        record.Flag = 1u << 12 | 1u << 8;
+        record.Blend = c.Blend;
+        record.TexNum = 2;
+        record.Tex1 = "practice_ring.tga";
+        record.Tex2 = "practice_spark.tga";
+        record.Mask = "practice_smoke.tga";
+        record.Diffuse1 = {0.95f, 0.95f, 1, 1};
+        record.Diffuse2 = {1, 1, 1, 1};
+        record.UV1 = {2, 3};
+        cps.Fx.MultiTexs = {record};
+        PieceFxHost& host = _model.Add<PieceFxHost>();
+        host.Add(cps, _traces, &Piece("top"), 0);
+        ASSERT_EQ(host.Layers().size(), 1u) << c.Blend;
+        const Material& material = *host.Layers()[0].Materials.front();
+        EXPECT_EQ(material.Name(), "multitex_practice_ring.tga");
+        EXPECT_FLOAT_EQ(material.GetFloat("_SrcBlend"), c.Src) << c.Blend;
+        EXPECT_FLOAT_EQ(material.GetFloat("_DstBlend"), c.Dst) << c.Blend;
+        EXPECT_FLOAT_EQ(material.GetFloat("_Cutoff"), c.Cutoff) << c.Blend;
+        // A white record is dimmed.
+        EXPECT_NEAR(material.GetColor("_Color1").R, 0.95f * 0.28f, 1e-5f);
+        EXPECT_NEAR(material.GetColor("_Color1").A, 0.55f, 1e-5f);
+        EXPECT_NEAR(material.GetColor("_Color2").B, 0.4675f, 1e-5f);
+        EXPECT_EQ(material.GetTexture("_Tex2"), EffectAssets::Texture("practice_spark.tga", true));
+        EXPECT_EQ(material.GetTexture("_Mask"), EffectAssets::Texture("practice_smoke.tga", true));
+        EXPECT_EQ(material.GetTextureScale("_Tex1"), Vec2(2, 3));
+        host.Destroy();
+        Frame();
+    }
+
+    // One texture: no second colour; none: no layer.
+    CpsData cps;
+    EffSkin::MultiTex one;
+    one.Flag = 1u << 12;
+    one.TexNum = 1;
+    one.Tex1 = one.Tex2 = "practice_ring.tga";
+    one.Diffuse1 = {0.5f, 0.5f, 0.5f, 1};
+    EffSkin::MultiTex none = one;
+    none.TexNum = 0;
+    cps.Fx.MultiTexs = {one, none};
+    PieceFxHost& host = _model.Add<PieceFxHost>();
+    host.Add(cps, _traces, &Piece("top"), 0);
+    ASSERT_EQ(host.Layers().size(), 1u);
+    const Material& material = *host.Layers()[0].Materials.front();
+    EXPECT_EQ(material.GetColor("_Color2"), (Color{0, 0, 0, 0}));
+    EXPECT_FALSE(material.GetTexture("_Tex2"));
+    EXPECT_FLOAT_EQ(material.GetColor("_Color1").R, 0.5f);
+}
+
+TEST_F(Layers, ATextureDifferencePulsesAtItsSpeedAndAnAmbientTintsThePiece)
+{
+    CpsData cps;
+    cps.PieceType = 1;
+    EffSkin::TexDiff pulse;
+    pulse.Pulse = true;
+    pulse.Speed = 2;
+    pulse.Intensity = 2;
+    pulse.Layers = {{.Use = true, .Power = 0.5f, .EffTex = std::string(SkinFxPack::GlowTexture)}};
+    cps.Fx.TexDiffs = {pulse};
+    EffSkin::Ambient red;
+    red.Color = {1, 0, 0, 1};
+    red.SrcColor = 0.4f;
+    red.Flag = 1;
+    cps.Fx.Ambients = {red};
+    Renderer& top = Piece("top");
+    PieceFxHost& host = _model.Add<PieceFxHost>();
+    host.Add(cps, _traces, &top, 0);
+    ASSERT_EQ(host.Layers().size(), 1u);
+    const auto& layer = host.Layers()[0];
+    EXPECT_FLOAT_EQ(layer.Materials.front()->GetFloat("_Power"), 4);
+    Frame(0.1f);
+    // From dark at -pi, at twice its speed (the first random speed is 1): 0.2 on, weighed by the row's power.
+    EXPECT_NEAR(layer.Time, -Pi + 0.2f, 1e-4f);
+    EXPECT_NEAR(layer.Materials.front()->GetColor("_Color").R, 0.5f * (std::cos(-Pi + 0.2f) + 1) / 2, 1e-4f);
+    // Lightened toward white by its source colour: red becomes (1, 0.4, 0.4).
+    const auto tint = top.Overrides().GetColor("_Color");
+    ASSERT_TRUE(tint);
+    EXPECT_NEAR(tint->G, 0.4f, 1e-5f);
+    EXPECT_NEAR(tint->B, 0.4f, 1e-5f);
+    EXPECT_FLOAT_EQ(tint->R, 1);
+}
+
+TEST_F(Layers, BackPackTexturesBindAsAlbedoByRowAndByTheirPieceName)
+{
+    const Path item = _data.Path() / "Textures" / "Item";
+    Files::Write(item / "bag_red.tga", testbed::SolidTga(4, {200, 0, 0, 255}, false));
+    Files::Write(item / "backpack_07.png", testbed::SolidTga(4, {0, 0, 200, 255}, false));
+    AssetPaths::Reset();
+    const auto twoMaterials = [&](std::string name) -> Renderer& {
+        Renderer& piece = Piece(std::move(name));
+        auto base = EffectAssets::Material(EffBase{}, "practice_ring.tga");
+        piece.SetMaterials({base->Clone(), base->Clone()});
+        return piece;
+    };
+
+    // A back-pack piece's texture difference: row 0 binds material 0; row 1, not in use, leaves material 1.
+    Renderer& pack = twoMaterials("pack");
+    const auto before = pack.Materials()[1]->MainTexture();
+    CpsData cps;
+    cps.PieceType = 11;
+    EffSkin::TexDiff rows;
+    rows.Layers = {{.Use = true, .EffTex = "bag_red.tga"}, {.Use = false, .EffTex = "bag_red.tga"}};
+    cps.Fx.TexDiffs = {rows};
+    PieceFxHost& host = _model.Add<PieceFxHost>();
+    host.Add(cps, _traces, &pack, 0);
+    EXPECT_TRUE(host.Layers().empty());
+    EXPECT_EQ(pack.Materials()[0]->MainTexture()->Name(), "bag_red");
+    EXPECT_EQ(pack.Materials()[1]->MainTexture(), before);
+
+    // A timed effect whose texture difference names a back-pack binds every material, from row 0 when its own
+    // row is not in use.
+    Renderer& coat = twoMaterials("coat");
+    CpsData coatCps;
+    coatCps.PieceType = 3;
+    _traces.Add(coatCps, &coat);
+    EffSkin timed;
+    EffSkin::TexDiff named;
+    named.Piece = 3;
+    named.Layers = {{.Use = true, .EffTex = "backpack_07.png"}, {.Use = false, .EffTex = ""}};
+    timed.TexDiffs = {named};
+    host.AddSkin(&timed, &_traces);
+    EXPECT_EQ(coat.Materials()[0]->MainTexture()->Name(), "backpack_07");
+    EXPECT_EQ(coat.Materials()[1]->MainTexture()->Name(), "backpack_07");
+    EXPECT_TRUE(host.Layers().empty());
+
+    // A back-pack renderer whose set binds nothing falls back on a texture named after its piece.
+    Renderer& bag = twoMaterials("m_backpack_07.x");
+    host.Add(CpsData{.PieceType = 11}, _traces, &bag, 0);
+    EXPECT_EQ(bag.Materials()[0]->MainTexture()->Name(), "backpack_07");
+    EXPECT_FALSE(_log.Has("[PIECEFX] backpack albedo bind failed on m_backpack_07.x"));
 }
 
 TEST_F(Layers, ASkinnedNeighbourKeepsItsLayersBesideAGuardedBackPack)

@@ -48,9 +48,15 @@ TEST_F(ClassFiles, ImplausibleLooksAreRefused)
     EXPECT_TRUE(none->Heads.empty());
     EXPECT_EQ(none->FaceSelect, 1);
     EXPECT_FALSE(ClassConst::Parse(ByteWriter().F32(0.5f).F32(36).Zeros(200).Data()));
+    // A class without its file has empty looks and no warning; a broken file warns once.
     EXPECT_TRUE(ClassRules::LooksFor(3).Heads.empty());
-    EXPECT_TRUE(ClassRules::LooksFor(3).Heads.empty());
-    EXPECT_EQ(_log.Count("[DATA] class3.classconst"), 1);
+    EXPECT_EQ(ClassRules::LooksFor(3).FaceSelect, 1);
+    EXPECT_EQ(_log.Count("[DATA] class3.classconst"), 0);
+    WriteGlogic("class4.classconst",
+                testbed::PcContainer("CLASS", 256, LooksBody(21, 1), &Keys().GetTable("CLASS_CONST_VER_1")));
+    EXPECT_TRUE(ClassRules::LooksFor(4).Heads.empty());
+    EXPECT_TRUE(ClassRules::LooksFor(4).Heads.empty());
+    EXPECT_EQ(_log.Count("[DATA] class4.classconst"), 1);
 }
 
 TEST_F(ClassFiles, StarterOutfitsPreferActiveRows)
@@ -65,6 +71,7 @@ TEST_F(ClassFiles, StarterOutfitsPreferActiveRows)
     EXPECT_EQ(outfit[13], 40u | 1u << 16);
     EXPECT_EQ(ClassRules::ParseOutfit("//PutOnItems HEAD 9 9\n")[0], 9u | 9u << 16);
     EXPECT_EQ(ClassRules::StarterOutfit(2, 10)[1], 0xFFFFFFFFu);
+    EXPECT_EQ(_log.Count("[DATA] charset"), 0);
 }
 
 } // namespace

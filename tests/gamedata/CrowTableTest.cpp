@@ -1,4 +1,5 @@
 #include "gamedata/CrowTable.h"
+#include "base/ByteWriter.h"
 
 #include "testbed/pack/PcContainer.h"
 #include "testbed/pack/tables/CrowWriter.h"
@@ -58,6 +59,88 @@ TEST_F(CrowFiles, ActionBlocksEndWhereTheirNamesDo)
     EXPECT_EQ(odd.TalkFile, "");
     EXPECT_EQ(crows->at(2).ShopFile, "guard_shop.ini");
     EXPECT_EQ(crows->at(2).ExchangeFile, "");
+}
+
+TEST_F(CrowFiles, FixedFieldsOfAShortBlockAreReadOnFromTheBody)
+{
+    // Body: u32 not read, u32 count 1; record: lead word, blocks {type, version, size, data}, end marker.
+    // Basic block of 24 bytes: ids, kind, 8 unread bytes, the name key; level (50) and HP (52) lie past it.
+    ByteWriter basic;
+    basic.U32(0).U32(1).U32(0).U32(1).U32(0).U32(24);
+    basic.U16(5).U16(1).U32(2).Zeros(8).Raw("CN_5").Zeros(4).U32(0xEDEDEDED);
+    const size_t basicData = 24;
+    Bytes full = basic.Data();
+    full.resize(basicData + 56);
+    ByteWriter tail;
+    tail.U16(42).U32(9000);
+    std::ranges::copy(tail.Data(), full.begin() + basicData + 50);
+    const auto crows = CrowTable::ParseCrows(full);
+    ASSERT_TRUE(crows);
+    const CrowInfo& mob = crows->at(5 | 1 << 16);
+    EXPECT_EQ(mob.Kind, CrowKind::Mob);
+    EXPECT_EQ(mob.RawKind, 2u);
+    EXPECT_EQ(mob.NameKey, "CN_5");
+    EXPECT_EQ(mob.Level, 42);
+    EXPECT_EQ(mob.MaxHp, 9000u);
+    // The same record with the body ending before HP: the read fails the parse.
+    EXPECT_FALSE(CrowTable::ParseCrows(ByteSpan(full).first(basicData + 54)));
+
+    // An action block of 0 bytes: speeds, radius and skin length lie past it, names stay empty.
+    ByteWriter action;
+    action.U32(0).U32(1).U32(0);
+    action.U32(1).U32(0).U32(56).U16(6).U16(0).U32(1).Zeros(8).Raw("CN_6").Zeros(29).U8(0).U16(3).U32(100);
+    action.U32(2).U32(0).U32(0);
+    const size_t actionData = action.Size();
+    action.U32(0xEDEDEDED);
+    action.At(actionData + 12).F32(11.5f).Zeros(4).F32(33.5f).U16(9).I32(0).Zeros(8);
+    const auto walker = CrowTable::ParseCrows(action.Data());
+    ASSERT_TRUE(walker);
+    const CrowInfo& npc = walker->at(6);
+    EXPECT_EQ(npc.MaxHp, 100u);
+    EXPECT_FLOAT_EQ(npc.WalkVelo, 11.5f);
+    EXPECT_FLOAT_EQ(npc.RunVelo, 33.5f);
+    EXPECT_EQ(npc.BodyRadius, 9);
+    EXPECT_EQ(npc.SkinChf, "");
+    EXPECT_EQ(npc.TalkFile, "");
+}
+
+TEST_F(CrowFiles, AnActionBlockLaidOutByHandNamesEveryFile)
+{
+    const auto counted = [](ByteWriter& out, std::string_view text) {
+        out.I32(static_cast<int32_t>(text.size())).Raw(text);
+    };
+    ByteWriter action;
+    action.Raw(Bytes(12, 0x41)).F32(12.5f).Raw(Bytes(4, 0x41)).F32(40).U16(7).I32(9).Raw("npc_a.chf");
+    counted(action, "talk.ntk");
+    action.Raw(Bytes(4, 0x41));
+    for (const std::string_view unkept : {"x1", "x2", "x3"})
+        counted(action, unkept);
+    for (const std::string_view sale : {"sale0.txt", "", "sale2.txt"})
+        counted(action, sale);
+    counted(action, "shop.ini");
+    action.Raw(Bytes(20, 0x41)).U32(2).Raw(Bytes(24, 0x41));
+    for (const std::string_view file : {"exchange.ini", "currency.ini", "contribution.ini"})
+        counted(action, file);
+
+    ByteWriter body;
+    body.U32(0).U32(1).U32(0);
+    body.U32(1).U32(0).U32(56).U16(3).U16(0).U32(1).Zeros(8).Raw("CN_3").Zeros(29).U8(0).U16(1).U32(1);
+    body.U32(2).U32(0).U32(static_cast<uint32_t>(action.Size())).Raw(action.Data()).U32(0xEDEDEDED);
+    const auto crows = CrowTable::ParseCrows(body.Data());
+    ASSERT_TRUE(crows);
+    const CrowInfo& npc = crows->at(3);
+    EXPECT_FLOAT_EQ(npc.WalkVelo, 12.5f);
+    EXPECT_FLOAT_EQ(npc.RunVelo, 40);
+    EXPECT_EQ(npc.BodyRadius, 7);
+    EXPECT_EQ(npc.SkinChf, "npc_a.chf");
+    EXPECT_EQ(npc.TalkFile, "talk.ntk");
+    EXPECT_EQ(npc.SaleFiles[0], "sale0.txt");
+    EXPECT_EQ(npc.SaleFiles[1], "");
+    EXPECT_EQ(npc.SaleFiles[2], "sale2.txt");
+    EXPECT_EQ(npc.ShopFile, "shop.ini");
+    EXPECT_EQ(npc.ExchangeFile, "exchange.ini");
+    EXPECT_EQ(npc.CurrencyShopFile, "currency.ini");
+    EXPECT_EQ(npc.ContributionFile, "contribution.ini");
 }
 
 TEST_F(CrowFiles, AnUnprintableNameKeyRejectsTheVariant)

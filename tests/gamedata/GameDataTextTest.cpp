@@ -1,3 +1,4 @@
+#include "data/DataFile.h"
 #include "gamedata/GameData.h"
 #include "gamedata/TextCipher.h"
 
@@ -22,11 +23,31 @@ protected:
 
 TEST_F(GameDataText, KeysComeFromTheKeyFile)
 {
-    const auto keys = TextCipherKeys::FromKeyFile();
-    EXPECT_EQ(TextCipher::KeyFor(keys, 7), testbed::TextKeySet::Practice().AesKey(7));
-    KeyFile::Install(KeyFile::Parse(Keys().Without("TextKeyTable8").ToJson(), "keys"));
-    EXPECT_THAT([] { TextCipherKeys::FromKeyFile(); },
+    for (const int version : {1, 3, 5, 7})
+        EXPECT_EQ(TextCipher::KeyFor(TextCipherKeys::FromKeyFile(version), version),
+                  testbed::TextKeySet::Practice().AesKey(version))
+            << version;
+
+    // A key file without one version's entries fails the files of that version only.
+    KeyFile::Install(KeyFile::Parse(Keys().Without("TextKeyTable8").Without("TextKeyV5Add").ToJson(), "keys"));
+    EXPECT_THAT([] { TextCipherKeys::FromKeyFile(8); },
                 testing::ThrowsMessage<InvalidData>(testing::HasSubstr("TextKeyTable8")));
+    WriteGlogic("ItemStrTable.txt", Enciphered("IN_001_001\tÉpée", 1));
+    EXPECT_EQ(GameData::ItemName("IN_001_001"), "Épée");
+    WriteGlogic("ItemStrTable.txt", Enciphered("IN_001_001\tÉpée", 9));
+    EXPECT_EQ(GameData::ItemName("IN_001_001"), "Épée");
+    WriteGlogic("ItemStrTable.txt", Enciphered("IN_001_001\tÉpée", 5));
+    EXPECT_EQ(GameData::ItemName("IN_001_001"), "IN_001_001");
+    EXPECT_EQ(_log.Count("TextKeyV5Add"), 1);
+}
+
+TEST_F(GameDataText, ATextFileLargerThanAnyDataFileIsRefusedUnread)
+{
+    const Path path = WriteGlogic("ItemStrTable.txt", "IN_001_001\tÉpée\n");
+    std::filesystem::resize_file(path, DataFile::MaxSize + 1);
+    EXPECT_THROW(GameData::DecodeTextFile(path), InvalidData);
+    EXPECT_EQ(GameData::ItemName("IN_001_001"), "IN_001_001");
+    EXPECT_EQ(_log.Count("more than"), 1);
 }
 
 TEST_F(GameDataText, StringTablesOfEveryCipherVersion)

@@ -97,5 +97,14 @@ TEST_F(RulesFile, ExperienceTablesByClass)
     EXPECT_EQ(LevelUpExp(-1, 5), 0);
 }
 
+TEST_F(RulesFile, AMissingExperienceTableWarnsOnceAndGivesNothing)
+{
+    WriteGlogic("exptable_max.bin", "0\n100\n");
+    EXPECT_EQ(LevelUpExp(1, 4), 0);
+    EXPECT_EQ(LevelUpExp(1, 4), 0);
+    EXPECT_EQ(_log.Count("[DATA] exp table: "), 1);
+    EXPECT_EQ(LevelUpExp(1, 0), 100);
+}
+
 } // namespace
 } // namespace qel

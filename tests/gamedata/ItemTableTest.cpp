@@ -100,6 +100,110 @@ TEST_F(ItemTableFiles, FillsTheRecordFromItsBlocks)
     EXPECT_FALSE(sword.IsCostumeBackpack());
 }
 
+/// A record laid out by hand from the file's layout, every skipped span filled with 0x41: a field read from the
+/// wrong place shows.
+TEST_F(ItemTableFiles, AHandLaidRecordPutsEveryFieldInItsPlace)
+{
+    const auto text = [](ByteWriter& out, std::string_view value) -> ByteWriter& {
+        return out.U32(static_cast<uint32_t>(value.size())).Raw(value);
+    };
+    ByteWriter basic;
+    basic.U16(7).U16(3).Raw(Bytes(4, 0x41)).U32(1).U32(0);
+    text(basic, "IN_007_003");
+    basic.F32(1.5f).Raw(Bytes(4, 0x41)).U32(0b101).U32(1234).U32(567).I64(3600).Raw(Bytes(10, 0x41));
+    basic.U32(0xFFFF).U32(0b111).U16(1).U16(2).U16(3).U16(4).U16(5).U16(6).U16(10).U16(90).U16(41).U16(42);
+    basic.I32(1).Raw(Bytes(12, 0x41)).U16(8).U16(9);
+    text(basic, "field_sword.x");
+    text(basic, "icon.dds");
+    text(basic, "skip1");
+    text(basic, "skip2");
+    text(basic, "body_glow.egp");
+    for (int i = 0; i < 16; ++i)
+        text(basic, i == 2 ? "right_2.cps" : "");
+    for (int i = 0; i < 16; ++i)
+        text(basic, i == 3 ? "left_3.cps" : "");
+
+    ByteWriter suit;
+    suit.U32(5).U32(1).Raw(Bytes(4, 0x41)).U16(11).U16(19).I16(-3).I16(-7).I16(8);
+    suit.I16(1).I16(2).I16(3).I16(4).I16(5).U32(7).U16(6).U16(33);
+    suit.I32(4).F32(0.25f).I32(6).F32(0.75f);
+    suit.I32(2).F32(0.1f).F32(4.5f).F32(2.5f).F32(3.5f);
+    suit.I32(3).I32(10).I32(0).I32(0).I32(0).I32(0).I32(0).I32(0).U16(2);
+
+    ByteWriter drug;
+    drug.U32(9).I32(1).I64(86400).I32(1).U16(20).U16(3);
+
+    ByteWriter body;
+    body.U32(1).U32(0);
+    const auto block = [&](uint32_t type, uint32_t version, const ByteWriter& data) {
+        body.U32(type).U32(version).U32(static_cast<uint32_t>(data.Size())).Raw(data.Data());
+    };
+    block(1, 545, basic);
+    block(2, 513, suit);
+    block(3, 258, drug);
+    body.U32(0xEDEDEDED);
+    ASSERT_EQ(suit.Size(), 110u);
+
+    const auto items = ItemTable::ParseItems(body.Data());
+    ASSERT_TRUE(items);
+    const ItemInfo& item = items->at(7 | 3 << 16);
+    EXPECT_EQ(item.Level, 1u);
+    EXPECT_FLOAT_EQ(item.ExpMultiple, 1.5f);
+    EXPECT_EQ(item.Flags, 0b101u);
+    EXPECT_EQ(item.BuyPrice, 1234);
+    EXPECT_EQ(item.SellPrice, 567);
+    EXPECT_EQ(item.PlayTimeReq, 3600);
+    EXPECT_EQ(item.ReqCharClass, 0xFFFFu);
+    EXPECT_EQ(item.ReqSchool, 0b111u);
+    EXPECT_EQ(item.ReqStats[0], 1);
+    EXPECT_EQ(item.ReqStats[5], 6);
+    EXPECT_EQ(item.ReqLevelDw, 10);
+    EXPECT_EQ(item.ReqLevelUp, 90);
+    EXPECT_EQ(item.ReqPa, 41);
+    EXPECT_EQ(item.ReqSa, 42);
+    EXPECT_EQ(item.ReqBright, 1);
+    EXPECT_EQ(item.IconX, 8);
+    EXPECT_EQ(item.IconY, 9);
+    EXPECT_EQ(item.FieldFile, "field_sword.x");
+    EXPECT_EQ(item.IconFile, "icon.dds");
+    EXPECT_EQ(item.SelfBodyEffect, "body_glow.egp");
+    EXPECT_EQ(item.WearRight[2], "right_2.cps");
+    EXPECT_EQ(item.WearLeft[3], "left_3.cps");
+    EXPECT_EQ(item.WearLeft[2], "");
+
+    EXPECT_EQ(item.Suit, 5u);
+    EXPECT_EQ(item.HandFlags, 1u);
+    EXPECT_EQ(item.DamageLow, 11);
+    EXPECT_EQ(item.DamageHigh, 19);
+    EXPECT_EQ(item.Defense, -3);
+    EXPECT_EQ(item.HitRate, -7);
+    EXPECT_EQ(item.AvoidRate, 8);
+    EXPECT_EQ(item.Resist[0], 1);
+    EXPECT_EQ(item.Resist[4], 5);
+    EXPECT_EQ(item.Attack, 7u);
+    EXPECT_EQ(item.AttRange, 6);
+    EXPECT_EQ(item.ReqSp, 33);
+    EXPECT_EQ(item.VarType, 4);
+    EXPECT_FLOAT_EQ(item.VarValue, 0.25f);
+    EXPECT_EQ(item.VolType, 6);
+    EXPECT_FLOAT_EQ(item.VolValue, 0.75f);
+    EXPECT_EQ(item.BlowType, 2);
+    EXPECT_FLOAT_EQ(item.BlowRate, 0.1f);
+    EXPECT_FLOAT_EQ(item.BlowLife, 4.5f);
+    EXPECT_FLOAT_EQ(item.BlowVar1, 2.5f);
+    EXPECT_FLOAT_EQ(item.BlowVar2, 3.5f);
+    EXPECT_EQ(item.Addons[0].Kind, 3);
+    EXPECT_EQ(item.Addons[0].Value, 10);
+    EXPECT_EQ(item.ReModelNum, 2);
+
+    EXPECT_EQ(item.Drug, 9u);
+    EXPECT_TRUE(item.Instance);
+    EXPECT_EQ(item.TimeLimit, 86400);
+    EXPECT_TRUE(item.Ratio);
+    EXPECT_EQ(item.PileNum, 20);
+    EXPECT_EQ(item.CureVolume, 3);
+}
+
 TEST_F(ItemTableFiles, KeepsWhatItCanOfOlderTails)
 {
     PracticeItem old = Sword();

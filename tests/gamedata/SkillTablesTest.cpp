@@ -67,6 +67,67 @@ TEST_F(SkillFiles, ShortRecordsKeepTheirDefaults)
     EXPECT_FALSE(SkillTable::ParseSkills(ByteWriter().U32(0).U32(0).Data()));
 }
 
+TEST_F(SkillFiles, ARecordLaidOutByHandPutsEveryFieldInItsPlace)
+{
+    // Offsets from the record's lead word; skipped spans hold 0x41.
+    ByteWriter record;
+    record.Raw(Bytes(460, 0x41));
+    record.At(0).U32(0x5151).U32(1).U32(0).U32(84).U16(6).U16(2).U8(1);
+    record.At(56).U32(4).U32(12).I32(3).I32(0).I32(5).U16(60).U16(0);
+    record.At(80).I32(1).I32(2).I32(3).I32(7).I32(8);
+    // Block 2 right behind block 1's 84 bytes.
+    record.At(100).U32(2).U32(0).U32(8).I32(4).I32(2);
+    // The learn block of version 515: its last word is the hidden-weapon flag.
+    const size_t d = 120;
+    record.At(d).U32(3).U32(515).U32(232).U32(0x30).U32(0x41414141).U32(6 | 1 << 16);
+    for (uint32_t r = 0; r < 9; ++r) {
+        record.At(d + 24 + 24 * r).U32(10 + r);
+        for (uint16_t k = 0; k < 6; ++k)
+            record.U16(static_cast<uint16_t>(100 * r + k));
+        record.U32(20 + r).U32(30 + r);
+    }
+    record.At(d + 240).I32(1);
+    const size_t a = d + 244;
+    record.At(a).U32(4).U32(512).U32(40).I32(12).I32(3).U16(5).U16(6).I32(9).Raw("icons.dds");
+    record.At(a + 52).U32(0xEDEDEDED);
+    ByteWriter body;
+    body.U32(1).Raw(record.Data());
+
+    const auto skills = SkillTable::ParseSkills(body.Data());
+    ASSERT_TRUE(skills);
+    const SkillInfo& skill = skills->at(6 | 2 << 16);
+    EXPECT_TRUE(skill.LearnView);
+    EXPECT_EQ(skill.MaxLevel, 4);
+    EXPECT_EQ(skill.Grade, 12u);
+    EXPECT_EQ(skill.Apply, 3);
+    EXPECT_EQ(skill.Role, 0);
+    EXPECT_EQ(skill.Action, 5);
+    EXPECT_EQ(skill.TarRange, 60);
+    EXPECT_EQ(skill.ImpactSide, 1);
+    EXPECT_EQ(skill.ImpactTar, 2);
+    EXPECT_EQ(skill.ImpactRealm, 3);
+    EXPECT_EQ(skill.UseLItem, 7);
+    EXPECT_EQ(skill.UseRItem, 8);
+    EXPECT_EQ(skill.BasicType, 4);
+    EXPECT_EQ(skill.Element, 2);
+    EXPECT_EQ(skill.LearnVersion, 515u);
+    EXPECT_EQ(skill.LearnClass, 0x30u);
+    EXPECT_EQ(skill.LearnSkill, 6u | 1u << 16);
+    EXPECT_EQ(skill.LearnLevels[0], 10);
+    EXPECT_EQ(skill.LearnLevels[8], 18);
+    EXPECT_EQ(skill.LearnStats[3][5], 305);
+    EXPECT_EQ(skill.LearnSkp[0], 20);
+    EXPECT_EQ(skill.LearnSkp[8], 28);
+    EXPECT_EQ(skill.LearnSkillLevel[4], 34);
+    EXPECT_EQ(skill.LearnCharLevel, 10);
+    EXPECT_TRUE(skill.HiddenWeapon);
+    EXPECT_EQ(skill.AniMain, 12);
+    EXPECT_EQ(skill.AniSub, 3);
+    EXPECT_EQ(skill.IconX, 5);
+    EXPECT_EQ(skill.IconY, 6);
+    EXPECT_EQ(skill.IconFile, "icons.dds");
+}
+
 TEST(SkillDigestText, FormatsLikeC)
 {
     const std::vector<std::pair<float, std::string>> cases = {

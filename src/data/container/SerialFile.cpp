@@ -1,6 +1,7 @@
 #include "data/container/SerialFile.h"
 
 #include "base/GameEncoding.h"
+#include "data/DataFile.h"
 #include "platform/Files.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@ namespace qel {
 
 SerialFile SerialFile::Open(const Path& path)
 {
-    return SerialFile(Files::Read(path), true);
+    return SerialFile(DataFile::Read(path), true);
 }
 
 SerialFile::SerialFile(std::shared_ptr<const Bytes> data, bool readFileType) : _data(std::move(data))

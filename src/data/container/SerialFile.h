@@ -27,7 +27,7 @@ public:
     static constexpr uint32_t MaxStringLength = 1'000'000;
 
     /// Reads the whole file. Throws std::system_error when it cannot be read, InvalidData when it is shorter
-    /// than the header.
+    /// than the header or larger than DataFile::MaxSize.
     static SerialFile Open(const Path& path);
 
     /// With `readFileType` the header is read and reading starts at the body; without it at byte 0, with an

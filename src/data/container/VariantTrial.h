@@ -3,6 +3,7 @@
 #include "base/Bytes.h"
 #include "data/container/CryptTables.h"
 
+#include <exception>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,8 +24,8 @@ struct TrialOutcome {
 
 /// The one way of reading a file that several builds encipher differently: `attempt(variant)` parses the file
 /// with that variant's table and gives a record when it passes the format's plausibility test, none when it does
-/// not. The first plausible record wins. An attempt that throws InvalidData is remembered and the next variant is
-/// tried; the caller words the failure when no variant passes.
+/// not. The first plausible record wins. An attempt that throws is remembered and the next variant is tried,
+/// whatever it threw; the caller words the failure when no variant passes.
 template <class Attempt>
 auto TryVariants(std::span<const CryptTables::Variant> order, Attempt&& attempt)
 {
@@ -39,6 +40,9 @@ auto TryVariants(std::span<const CryptTables::Variant> order, Attempt&& attempt)
         } catch (const InvalidData& error) {
             outcome.LastError = error.what();
             outcome.LastErrorText = std::string("InvalidData: ") + error.what();
+        } catch (const std::exception& error) {
+            outcome.LastError = error.what();
+            outcome.LastErrorText = std::string("Error: ") + error.what();
         }
     }
     return outcome;

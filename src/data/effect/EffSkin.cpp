@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "data/AssetPaths.h"
+#include "data/DataFile.h"
 #include "platform/Files.h"
 
 #include <array>
@@ -678,7 +679,7 @@ std::shared_ptr<const EffSkin> FindIn(SetCache& cache, std::string_view file, Ef
     std::shared_ptr<const EffSkin> set;
     if (const Path path = AssetPaths::FindFile(file, {AssetPaths::EffectChar()}); !path.empty()) {
         try {
-            set = std::make_shared<const EffSkin>(load(Files::Read(path)));
+            set = std::make_shared<const EffSkin>(load(DataFile::Read(path)));
         } catch (const std::exception& error) {
             Log::Warning("[EFFSKIN] {}{}: {}", what, file, error.what());
         }

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "data/AssetPaths.h"
+#include "data/DataFile.h"
 #include "data/container/CryptTablesGen.h"
 #include "data/effect/EffectProps.h"
 #include "platform/Files.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr int64_t HeaderSize = 136;
 constexpr int MaxDepth = 64;
+/// Each drawing node becomes a scene object with a mesh of its own; no shipped group comes near this.
+constexpr int MaxNodes = 2048;
 constexpr uint32_t MaxPropertySize = 1'000'000;
 constexpr uint32_t MaxSoundName = 1024;
 constexpr uint16_t FixedSoundName = 100;
@@ -69,10 +72,12 @@ int64_t SettleLength(const ByteReader& body, int64_t start, uint32_t stored, Eff
     return s;
 }
 
-std::unique_ptr<EffectNode> ReadNode(ByteReader& in, EffType type, int depth)
+std::unique_ptr<EffectNode> ReadNode(ByteReader& in, EffType type, int depth, int& nodes)
 {
     if (depth > MaxDepth)
         throw InvalidData("property tree too deep");
+    if (++nodes > MaxNodes)
+        throw InvalidData("more than {} nodes", MaxNodes);
     auto node = std::make_unique<EffectNode>();
     node->Type = type;
     node->Version = in.U32();
@@ -107,11 +112,11 @@ std::unique_ptr<EffectNode> ReadNode(ByteReader& in, EffType type, int depth)
     // Siblings nest as deep as children do, so a long chain of them is bounded like a deep tree.
     if (in.U32() != 0) {
         const auto siblingType = static_cast<EffType>(in.I32());
-        node->Sibling = ReadNode(in, siblingType, depth + 1);
+        node->Sibling = ReadNode(in, siblingType, depth + 1, nodes);
     }
     if (in.U32() != 0) {
         const auto childType = static_cast<EffType>(in.I32());
-        node->Child = ReadNode(in, childType, depth + 1);
+        node->Child = ReadNode(in, childType, depth + 1, nodes);
     }
     return node;
 }
@@ -173,14 +178,15 @@ EffectGroup EffectGroup::Parse(ByteSpan file, uint32_t version, std::optional<Cr
     }
     if (in.U32() != 0) {
         const auto rootType = static_cast<EffType>(in.I32());
-        group.Root = ReadNode(in, rootType, 0);
+        int nodes = 0;
+        group.Root = ReadNode(in, rootType, 0, nodes);
     }
     return group;
 }
 
 EffectGroup EffectGroup::Load(const Path& path)
 {
-    const Bytes bytes = Files::Read(path);
+    const Bytes bytes = DataFile::Read(path);
     if (static_cast<int64_t>(bytes.size()) < HeaderSize)
         throw InvalidData("too short");
     const uint32_t version = ByteReader(bytes).U32At(HeaderSize - 4);

@@ -191,8 +191,9 @@ WldData WldLoader::Load(const Path& path)
     std::optional<WldData> fallback;
     std::string lastError;
     for (int candidate = 0; candidate < CandidateCount(version); ++candidate) {
-        const std::optional<CryptTables::Table> table = Candidate(version, candidate);
         try {
+            // A table the key file lacks costs only its own candidate.
+            const std::optional<CryptTables::Table> table = Candidate(version, candidate);
             SerialFile file = source.Reopen();
             if (table)
                 file.SetDecryptTable(CryptTables::Invert(*table));
@@ -205,7 +206,7 @@ WldData WldLoader::Load(const Path& path)
                 return Loaded(std::move(wld), path, version);
             if (!fallback)
                 fallback = std::move(wld);
-        } catch (const InvalidData& error) {
+        } catch (const std::exception& error) {
             lastError = error.what();
         }
     }

@@ -66,8 +66,8 @@ void InflateBlock(z_stream& stream, ByteSpan block, Bytes& out)
 
 bool IsSpace(uint8_t c)
 {
-    // Code page 1252 also has the next-line character and the no-break space.
-    return c == ' ' || (c >= '\t' && c <= '\r') || c == 0x85 || c == 0xA0;
+    // The only white space above ASCII in code page 1252 is the no-break space; 0x85 is the ellipsis.
+    return c == ' ' || (c >= '\t' && c <= '\r') || c == 0xA0;
 }
 
 bool IsDigit(uint8_t c)

@@ -4,6 +4,7 @@
 #include "base/GameEncoding.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "data/DataFile.h"
 #include "data/mesh/MemoryXFile.h"
 #include "data/mesh/XFileFormats.h"
 #include "platform/Files.h"
@@ -464,7 +465,7 @@ void BackfillMeshTextures(XFileData& data)
 XFileData XFileLoader::Load(const Path& path, CryptTables::Variant variant)
 {
     const Path chosen = MemoryXFile::PreferSkinPath(path);
-    const Bytes plain = MaybeDecompress(MemoryXFile::DecryptIfNeeded(Files::Read(chosen), variant));
+    const Bytes plain = MaybeDecompress(MemoryXFile::DecryptIfNeeded(DataFile::Read(chosen), variant));
     XFileData data = Parse(plain);
     data.SourcePath = chosen;
     Log::Info("[X] {} meshes={}", chosen.filename().string(), data.Meshes.size());

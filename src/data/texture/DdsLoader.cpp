@@ -1,6 +1,7 @@
 #include "data/texture/DdsLoader.h"
 
 #include "base/Log.h"
+#include "data/DataFile.h"
 #include "platform/Files.h"
 #include "platform/ImageCodec.h"
 
@@ -367,7 +368,7 @@ std::string_view DdsLoader::SniffNonDds(ByteSpan header)
     return "unknown";
 }
 
-std::optional<TextureImage> DdsLoader::LoadNonDds(ByteSpan file, const Path& path)
+std::optional<TextureImage> DdsLoader::LoadNonDds(ByteSpan file, const Path& path, std::string* error)
 {
     const std::string_view kind = SniffNonDds(file);
     std::optional<Image> pixels;
@@ -376,8 +377,10 @@ std::optional<TextureImage> DdsLoader::LoadNonDds(ByteSpan file, const Path& pat
     } else if (kind == "tga" || kind == "bmp") {
         try {
             pixels = kind == "tga" ? DecodeTga(file) : DecodeBmp(file);
-        } catch (const InvalidData&) {
+        } catch (const InvalidData& damage) {
             // A damaged picture is one that cannot be shown; the caller says so.
+            if (error)
+                *error = damage.what();
         }
     }
     if (!pixels)
@@ -385,20 +388,27 @@ std::optional<TextureImage> DdsLoader::LoadNonDds(ByteSpan file, const Path& pat
     return TextureImage{std::move(*pixels), path.stem().string(), true};
 }
 
-std::optional<TextureImage> DdsLoader::Load(const Path& path)
+std::optional<TextureImage> DdsLoader::Load(const Path& path, std::string* error)
 {
     if (path.empty() || !Files::IsFile(path))
         return std::nullopt;
     Bytes file;
     try {
-        file = Files::Read(path);
-    } catch (const std::system_error& error) {
-        Log::Warning("[DDS] decode failed {}: {}", path.string(), error.what());
+        file = DataFile::Read(path);
+    } catch (const std::runtime_error& failure) {
+        // Unreadable, or larger than any texture.
+        if (error)
+            *error = failure.what();
+        else
+            Log::Warning("[DDS] decode failed {}: {}", path.string(), failure.what());
         return std::nullopt;
     }
     if (file.size() < 128 || !AsText(file).starts_with("DDS ")) {
-        auto texture = LoadNonDds(file, path);
-        if (!texture)
+        std::string damage;
+        auto texture = LoadNonDds(file, path, &damage);
+        if (!texture && error && !damage.empty())
+            *error = std::move(damage);
+        else if (!texture)
             Log::Warning("[DDS] unsupported non-DDS image: {}", path.string());
         return texture;
     }

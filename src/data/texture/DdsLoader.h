@@ -28,9 +28,13 @@ struct TextureImage {
 class DdsLoader {
 public:
     /// None, without a word, for an empty path or a missing file.
-    static std::optional<TextureImage> Load(const Path& path);
-    /// The non-DDS branch of Load.
-    static std::optional<TextureImage> LoadNonDds(ByteSpan file, const Path& path);
+    static std::optional<TextureImage> Load(const Path& path) { return Load(path, nullptr); }
+    /// The same, except that a file that cannot be read and a damaged TGA or BMP picture are not logged here:
+    /// what went wrong goes to `error`, for the caller to word. The other failures still log their warning and
+    /// leave `error` empty.
+    static std::optional<TextureImage> Load(const Path& path, std::string* error);
+    /// The non-DDS branch of Load; a damaged TGA or BMP picture gives none, its problem going to `error` if given.
+    static std::optional<TextureImage> LoadNonDds(ByteSpan file, const Path& path, std::string* error = nullptr);
 
     /// "png", "jpeg", "webp", "tga", "psd", "bmp" or "unknown", from at most the first 128 bytes.
     static std::string_view SniffNonDds(ByteSpan header);
