@@ -12,6 +12,9 @@
 #include "platform/Http.h"
 #include "platform/Workers.h"
 
+#include <fmt/ranges.h>
+#include <vector>
+
 namespace qel {
 namespace {
 
@@ -297,6 +300,7 @@ void AssetDownloader::Finish(size_t index, bool ok, std::optional<std::string> w
 Task<> AssetDownloader::MergeBundledExtras()
 {
     const Path root = InstallRoot();
+    std::vector<std::string_view> absent;
     for (const std::string_view relative : BundledExtras) {
         const Path destination = root / relative;
         if (Files::SizeOf(destination).value_or(0) >= 1)
@@ -309,14 +313,20 @@ Task<> AssetDownloader::MergeBundledExtras()
                 return std::nullopt; // Not every build ships every extra.
             }
         });
-        if (!bytes || bytes->empty())
+        if (!bytes || bytes->empty()) {
+            absent.push_back(relative);
             continue;
+        }
         try {
             Files::Replace(destination, *bytes);
         } catch (const std::exception& error) {
             Log::Warning("[PACK] extra {}: {}", relative, error.what());
         }
     }
+    // Said once a start, so that missing premium effects and map pictures are never a silent mystery.
+    if (!absent.empty())
+        Log::Info("[PACK] {} of the {} extras are neither installed nor shipped with this build: {}", absent.size(),
+                  BundledExtras.size(), fmt::join(absent, ", "));
 }
 
 } // namespace qel

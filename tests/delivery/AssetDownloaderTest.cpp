@@ -265,6 +265,10 @@ TEST_F(Pack, ShippedExtrasFillOnlyWhatIsMissingOrEmpty)
     EXPECT_FALSE(Files::IsFile(root / "Textures/cp_pa_ring.tga")) << "a failed write is skipped";
     EXPECT_TRUE(log.Has("[PACK] extra Textures/cp_pa_ring.tga"));
     EXPECT_FALSE(Files::IsFile(root / "Data/effect/premium_basic_catalyst.egp"));
+    // What neither the pack nor the build has is said, by name.
+    EXPECT_TRUE(log.Has("[PACK] 9 of the 12 extras are neither installed nor shipped with this build: "
+                        "Data/effect/premium_basic_catalyst.egp, Data/effect/premium_advance_catalyst.egp, "
+                        "Textures/cp_pb_spirit.tga"));
 }
 
 } // namespace

@@ -199,7 +199,10 @@ void AccountFlow::PopulateServers()
         const GameServerInfo& server = client->Servers[i];
         RectTransform& row =
             UiKit::Place(UiKit::Rect(fmt::format("Server{}", i), *screen.List), ScreenParts::TL, 0, 77.f * i, 520, 63);
-        UiKit::Clickable(row, [this, i] { SelectServer(static_cast<int32_t>(i)); });
+        UiKit::Clickable(row, [this, i] {
+            if (!_frontEnd.Busy)
+                SelectServer(static_cast<int32_t>(i));
+        });
         UiKit::Fill(UiKit::Image(row, "Fill", UiKit::Rounded(8), UiKit::ChipFill, true).Layout());
         UiKit::Fill(UiKit::Image(row, "Line", UiKit::RoundedStroke(8, 1.2f), UiKit::GoldLineFaint).Layout());
         RectTransform& iconBox = UiKit::Panel(row, "IconBox", 7, UiKit::SlotFill, UiKit::GoldLine);

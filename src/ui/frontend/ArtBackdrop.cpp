@@ -152,8 +152,13 @@ void ArtBackdrop::ShowOnly(std::string_view file)
     _shown = 0;
     Clear(*_front);
     Clear(*_back);
-    if (Find() && Get(_index))
-        Put(*_front, _index, 1);
+    // The first picture that loads shows at once: one that fails is dropped and the next is tried.
+    if (Find())
+        while (!_art.empty())
+            if (Get(_index)) {
+                Put(*_front, _index, 1);
+                break;
+            }
 }
 
 bool ArtBackdrop::Find()

@@ -70,6 +70,9 @@ LoginScreen::LoginScreen(FrontEnd& frontEnd)
             .Layout(),
         BR, 815, 400, 120, 12);
     RectTransform& status = UiKit::Place(UiKit::Rect("Status", screen), BR, 700, 416, 280, 12);
+    // Pivoted on its top-right corner, where it stands.
+    status.SetAnchoredPosition(status.AnchoredPosition() + (Vec2{1, 1} - status.Pivot()) * status.SizeDelta());
+    status.SetPivot({1, 1});
     StatusDot = &UiKit::Image(status, "Dot", UiKit::Circle(), UiKit::TextDim);
     UiKit::PlaceCenter(StatusDot->Layout(), TL, 4, 6, 6, 6);
     Status = &UiKit::Label(status, "Text", "Checking servers…", 8, UiKit::TextDim);

@@ -43,6 +43,8 @@ public:
     /// Whether a first move of (dx, dy) layout units, y up, scrolls the list rather than lifting the item.
     bool ShouldScroll(float dx, float dy) const;
     bool IsLifted() const { return _dragging; }
+    /// The gesture is running and hands its moves on to the list.
+    bool IsScrollingList() const { return _scrolling && !_ended; }
 
     void OnPress(const PointerEvent& event) override;
     void OnClick(const PointerEvent& event) override;

@@ -360,6 +360,47 @@ ImageWidget& UiKit::ButtonFace(RectTransform& rt, bool tan, bool raycast)
 
 namespace {
 
+/// Greys a push button's caption and rim and hides its shine while it takes no taps: the engine's disabled
+/// tint darkens the face only, which left a disabled button reading as a live one.
+class DisabledLook : public Component {
+public:
+    static constexpr Color Caption{0.58f, 0.60f, 0.60f, 0.9f};
+    static constexpr Color Rim{0.35f, 0.37f, 0.37f, 0.6f};
+
+    explicit DisabledLook(SceneObject& object) : Component(object)
+    {
+        EachFrame(Phase::LateWidgets, [this] { Apply(); });
+    }
+
+    void Apply()
+    {
+        const Button* button = Object().Get<Button>();
+        const bool usable = !button || button->AnswersPointer();
+        if (usable == _usable)
+            return;
+        _usable = usable;
+        SceneObject* text = Object().FindChild("Text");
+        SceneObject* line = Object().FindChild("Line");
+        if (TextLabel* caption = text ? text->Get<TextLabel>() : nullptr) {
+            if (!usable)
+                _caption = caption->GetColor();
+            caption->SetColor(usable ? _caption : Caption);
+        }
+        if (ImageWidget* rim = line ? line->Get<ImageWidget>() : nullptr) {
+            if (!usable)
+                _rim = rim->GetColor();
+            rim->SetColor(usable ? _rim : Rim);
+        }
+        if (SceneObject* shine = Object().FindChild("Shine"))
+            shine->SetActive(usable);
+    }
+
+private:
+    bool _usable = true;
+    Color _caption = Color::White;
+    Color _rim = Color::White;
+};
+
 TextLabel& ButtonText(RectTransform& root, std::string text, float fontSize)
 {
     TextLabel& label =
@@ -384,6 +425,7 @@ Button& UiKit::PushButton(RectTransform& parent, std::string name, std::string t
     auto& button = root.Object().Add<Button>();
     button.SetTargetGraphic(&face);
     SetTints(button, PressedTint, Color{0.6f, 0.6f, 0.6f, 0.7f});
+    root.Object().Add<DisabledLook>();
     return button;
 }
 
@@ -412,6 +454,7 @@ Button& UiKit::DangerButton(RectTransform& parent, std::string name, std::string
     auto& button = root.Object().Add<Button>();
     button.SetTargetGraphic(&face);
     SetTints(button, PressedTint, Color{0.55f, 0.55f, 0.55f, 0.6f});
+    root.Object().Add<DisabledLook>();
     return button;
 }
 

@@ -6,11 +6,14 @@
 #include "model/Bag.h"
 #include "model/InvItem.h"
 #include "model/WornTable.h"
+#include "session/items/Costumes.h"
 #include "session/items/Equipping.h"
 #include "session/items/ItemUse.h"
 #include "session/items/Lockers.h"
 #include "session/items/SellQueue.h"
 #include "session/items/SplitDrop.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/Prompts.h"
 #include "ui/kit/IconAtlas.h"
 #include "ui/kit/ItemDragSource.h"
 #include "ui/kit/ItemDropZone.h"
@@ -170,12 +173,27 @@ void BagPanel::ShowBagItemActions(const std::shared_ptr<InvItem>& item)
         if (SessionContext* s = MenuLive::Session())
             s->Splits().DropItem(item);
     };
-    if (WornTable::IsEquipment(info)) {
+    auto equip = [item] {
+        if (SessionContext* s = MenuLive::Session())
+            s->Equip().EquipItem(item, -1);
+    };
+    auto bind = [item] {
+        if (SessionContext* s = MenuLive::Session())
+            s->Costume().ChooseCostumeTarget(item);
+    };
+    if (Costumes::IsCostume(info)) {
+        if (droppable) {
+            hud->Ask().ShowActions(item->DisplayName(),
+                                   {{"Equip", equip}, {"Bind to gear", bind}, {"Drop", std::move(drop)}});
+            return;
+        }
         actions.ActionLabel = "Equip";
-        actions.OnAction = [item] {
-            if (SessionContext* s = MenuLive::Session())
-                s->Equip().EquipItem(item, -1);
-        };
+        actions.OnAction = equip;
+        actions.AltLabel = "Bind to gear";
+        actions.OnAlt = bind;
+    } else if (WornTable::IsEquipment(info)) {
+        actions.ActionLabel = "Equip";
+        actions.OnAction = equip;
         if (droppable)
             actions.AltLabel = "Drop", actions.OnAlt = drop;
     } else if (ItemUse::IsUsable(info)) {

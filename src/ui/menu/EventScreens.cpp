@@ -229,7 +229,8 @@ void RewardsScreen::Build(RectTransform& content)
     RectTransform* list = nullptr;
     RectTransform& view = UiKit::MakeScroll(content, 410, 52, 360, 250, &list);
     const double levels = std::max(0, rec.BattlePassLevel);
-    MenuParts::KeepOffset(view, *list, static_cast<float>(LevelPitch * levels), _scrollY);
+    _scrollY = MenuParts::KeepOffset(view, *list, static_cast<float>(LevelPitch * levels), _scrollY,
+                                     [this](float at) { _scrollY = at; });
     _first = _end = 0;
     ShowLevels(*list, _scrollY, 250);
     if (auto* scroll = view.Object().Get<ScrollView>())

@@ -19,6 +19,7 @@
 #include "session/items/SellQueue.h"
 #include "session/items/Trade.h"
 #include "ui/hud/Prompts.h"
+#include "ui/kit/ItemDragSource.h"
 #include "ui/kit/PcMenuIcons.h"
 #include "ui/kit/UiKit.h"
 #include "ui/menu/CharacterScreen.h"
@@ -89,6 +90,7 @@ GameMenu& GameMenu::Create(PlayerState& state)
     menu.SetScreen(Tab::Market, std::make_unique<MarketScreen>(menu));
     menu.SetScreen(Tab::MyShop, std::make_unique<MyShopScreen>(menu));
     menu.SetScreen(Tab::Attendance, std::make_unique<AttendanceScreen>(menu));
+    menu.SetScreen(Tab::Vote, std::make_unique<VoteScreen>(menu));
     menu.SetScreen(Tab::Locker, std::make_unique<LockerScreen>(menu));
     menu.SetScreen(Tab::Shop, std::make_unique<ShopScreen>(menu));
     menu.SetScreen(Tab::ItemShop, std::make_unique<ItemShopScreen>(menu));
@@ -185,6 +187,8 @@ void GameMenu::Show(Tab tab)
     ClearContent();
     if (MenuScreen* screen = ScreenOf(tab))
         screen->Build(*_content);
+    for (ScrollView* list : _content->Object().GetAllInChildren<ScrollView>(Inactive::Include))
+        list->Object().GetOrAdd<ScrollDragTracker>();
     _built = true;
     ++_rebuilds;
     if (redraw)
@@ -283,10 +287,23 @@ void GameMenu::OpenRandomize(const std::shared_ptr<InvItem>& /*card*/)
     MenuLive::Say("Option Randomizer is not available.");
 }
 
+bool GameMenu::ScrollDragTracker::Dragging() const
+{
+    const ScrollView* list = Object().Get<ScrollView>();
+    if (!list || !list->IsDragging())
+        return false;
+    bool byCell = false;
+    if (RectTransform* rows = list->Content())
+        rows->Object().ForEachInChildren<ItemDragSource>(
+            [&](const ItemDragSource& cell) { byCell |= cell.IsScrollingList(); });
+    return !byCell;
+}
+
 bool GameMenu::IsListDragged() const
 {
     bool dragged = false;
-    _content->Object().ForEachInChildren<ScrollView>([&](ScrollView& list) { dragged |= list.IsDragging(); });
+    _content->Object().ForEachInChildren<ScrollDragTracker>(
+        [&](const ScrollDragTracker& list) { dragged |= list.Dragging(); });
     return dragged;
 }
 

@@ -25,6 +25,15 @@ class GameMenu : public Component, public MenuPort {
 public:
     using Tab = MenuTabs::Tab;
 
+    /// Put on every list a screen builds: tells whether the list is dragged by a finger that started on the
+    /// list itself. A drag that starts on an item cell belongs to the cell, which only hands its vertical
+    /// moves on to the list, so it holds no refresh back: the rebuild ends that gesture without a callback.
+    class ScrollDragTracker : public Component {
+    public:
+        explicit ScrollDragTracker(SceneObject& object) : Component(object) {}
+        bool Dragging() const;
+    };
+
     static constexpr int CanvasOrder = 30;
     /// The panel in layout units, centred on the screen.
     static constexpr Vec2 PanelSize{783, 396};
@@ -68,7 +77,7 @@ public:
     bool ChipVisible(Tab tab) const;
     /// Screens built since creation; refreshes that collapse into one rebuild count once.
     int Rebuilds() const { return _rebuilds; }
-    /// Whether one of the shown screen's lists is under the finger.
+    /// Whether one of the shown screen's lists is under a finger that started on the list.
     bool IsListDragged() const;
     RectTransform& Content() const { return *_content; }
     /// The bag page shown, shared by the Inventory screen and the bag panel beside other screens.

@@ -220,7 +220,7 @@ void InventoryScreen::BuildGrid(RectTransform& content, float top, float height)
                  top - 2, 236, height + 4);
     RectTransform* list = nullptr;
     RectTransform& view = UiKit::MakeScroll(content, 11, top, 230, height, &list);
-    MenuParts::KeepOffset(view, *list, 460, _scrollY);
+    _scrollY = MenuParts::KeepOffset(view, *list, 460, _scrollY, [this](float at) { _scrollY = at; });
 
     MenuParts::BuildCells(*list, [&] {
         for (int r = 0; r < BagPanel::PageRows; ++r) {

@@ -2,11 +2,13 @@
 
 #include "base/NumberFormat.h"
 #include "base/RichText.h"
+#include "combat/Progression.h"
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextField.h"
 #include "engine/widgets/TextLabel.h"
 #include "gamedata/ItemInfo.h"
+#include "model/PlayerRecords.h"
 #include "model/PlayerState.h"
 #include "session/items/Attendance.h"
 #include "session/items/MarketSearch.h"
@@ -266,6 +268,90 @@ void AttendanceScreen::Build(RectTransform& content)
                                 if (SessionContext* s = MenuLive::Session())
                                     s->Calendar().CheckIn();
                             });
+}
+
+std::string VoteScreen::Period(int64_t start, int64_t end)
+{
+    const auto date = [](int64_t at) {
+        const std::optional<std::tm> day = at > 0 ? LocalDate(at) : std::nullopt;
+        if (!day)
+            return std::string("?");
+        char text[16] = {};
+        std::strftime(text, sizeof text, "%Y-%m-%d", &*day);
+        return std::string(text);
+    };
+    if (start <= 0 && end <= 0)
+        return "";
+    return date(start) + " - " + date(end);
+}
+
+void VoteScreen::Build(RectTransform& content)
+{
+    Title(content, "DUZO Vote");
+    const std::shared_ptr<DuzoVoteInfo> vote = _menu.State().DuzoVote;
+    if (!vote) {
+        UiKit::Place(UiKit::Label(content, "Empty",
+                                  MenuLive::Session() ? "Asking the server for the election..."
+                                                      : "The election is shown while you are in the world.",
+                                  10, UiKit::TextDim, TextAnchor::MiddleLeft)
+                         .Layout(),
+                     TL, 16, 40, 740, 20);
+        return;
+    }
+    const std::string_view school = Progression::SchoolName(vote->School);
+    const std::string standing = !vote->Open      ? "<color=#E07A6A>Voting is closed</color>"
+                                 : vote->HasVoted ? "<color=#9BD27A>You have voted this season</color>"
+                                 : vote->CanVote  ? "<color=#E8C26A>You can vote</color>"
+                                                  : "<color=#9C9484>You cannot vote</color>";
+    std::string info = fmt::format("{} · season {} · {}",
+                                   school.empty() ? fmt::format("School {}", vote->School) : std::string(school),
+                                   vote->SeasonId, standing);
+    if (const std::string period = Period(vote->Start, vote->End); !period.empty())
+        info += " · " + period;
+    UiKit::Place(
+        UiKit::Label(content, "Info", std::move(info), 9, UiKit::TextDim, TextAnchor::MiddleLeft, true).Layout(), TL,
+        16, 30, 750, 18);
+    const std::string duzo = vote->DuzoName.empty() ? std::string("none") : RichText::Escape(vote->DuzoName);
+    UiKit::Place(UiKit::Label(content, "Duzo", fmt::format("Current DUZO: <color=#E8C26A>{}</color>", duzo), 10,
+                              UiKit::TextMain, TextAnchor::MiddleLeft, true)
+                     .Layout(),
+                 TL, 16, 50, 750, 18);
+
+    if (vote->Candidates.empty()) {
+        UiKit::Place(UiKit::Label(content, "NoCandidates", "No candidates this season.", 10, UiKit::TextDim,
+                                  TextAnchor::MiddleLeft)
+                         .Layout(),
+                     TL, 16, 80, 740, 20);
+        return;
+    }
+    const bool votable = vote->Open && vote->CanVote && !vote->HasVoted && MenuLive::Session();
+    RectTransform* list = nullptr;
+    UiKit::MakeScroll(content, 16, 74, 750, 236, &list);
+    for (size_t i = 0; i < vote->Candidates.size(); ++i) {
+        const DuzoCandidate& candidate = vote->Candidates[i];
+        RectTransform& row = Row(*list, fmt::format("C{}", i), i);
+        const bool isDuzo = candidate.ChaNum != 0 && candidate.ChaNum == vote->DuzoChaNum;
+        UiKit::Place(UiKit::Label(row, "N", fmt::format("{}. {}", i + 1, RichText::Escape(candidate.Name)), 10,
+                                  isDuzo ? UiKit::Gold : UiKit::TextMain, TextAnchor::MiddleLeft, true)
+                         .Layout(),
+                     TL, 12, 0, 250, 34);
+        UiKit::Place(UiKit::Label(row, "S",
+                                  fmt::format("Lv {} · PK {} · {} vote(s)", candidate.Level,
+                                              FormatGrouped(candidate.PkScore), FormatGrouped(candidate.Votes)),
+                                  9, UiKit::TextDim, TextAnchor::MiddleLeft)
+                         .Layout(),
+                     TL, 270, 0, 320, 34);
+        MenuParts::ActionButton(row, "Vote", "Vote", 630, 4, 100, 26, votable, [chaNum = candidate.ChaNum, this] {
+            SessionContext* live = MenuLive::Session();
+            const std::shared_ptr<DuzoVoteInfo> now = _menu.State().DuzoVote;
+            if (!live || !now)
+                return;
+            const auto found = std::ranges::find(now->Candidates, chaNum, &DuzoCandidate::ChaNum);
+            if (found != now->Candidates.end())
+                live->Calendar().VoteDuzo(&*found);
+        });
+    }
+    list->SetSizeDelta({0, RowPitch * static_cast<float>(vote->Candidates.size())});
 }
 
 } // namespace qel

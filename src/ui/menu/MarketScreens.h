@@ -52,4 +52,17 @@ private:
     GameMenu& _menu;
 };
 
+/// The school's duzo election: its state, the current duzo and one row per candidate with a vote button.
+class VoteScreen : public MenuScreen {
+public:
+    explicit VoteScreen(GameMenu& menu) : _menu(menu) {}
+    void Build(RectTransform& content) override;
+
+    /// "2026-03-01 - 2026-03-31" in local dates; "" when neither time is set.
+    static std::string Period(int64_t start, int64_t end);
+
+private:
+    GameMenu& _menu;
+};
+
 } // namespace qel

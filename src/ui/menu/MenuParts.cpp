@@ -93,14 +93,16 @@ void MenuParts::BuildEmpty(RectTransform& content, std::string title, std::strin
     UiKit::Place(msg.Layout(), TL, 60, 120, 660, 40);
 }
 
-void MenuParts::KeepOffset(RectTransform& view, RectTransform& list, float height, float& offset)
+float MenuParts::KeepOffset(RectTransform& view, RectTransform& list, float height, float offset,
+                            std::function<void(float)> scrolled)
 {
     list.SetSizeDelta({list.SizeDelta().x, height});
     const float room = std::max(0.f, height - view.Size().y);
     offset = std::clamp(offset, 0.f, room);
     list.SetAnchoredPosition({list.AnchoredPosition().x, offset});
-    if (auto* scroll = view.Object().Get<ScrollView>())
-        scroll->Changed.Connect([&offset, &list](Vec2) { offset = list.AnchoredPosition().y; });
+    if (auto* scroll = view.Object().Get<ScrollView>(); scroll && scrolled)
+        scroll->Changed.Connect([scrolled = std::move(scrolled), &list](Vec2) { scrolled(list.AnchoredPosition().y); });
+    return offset;
 }
 
 std::string_view MenuParts::ClassName(const PlayerState& state)

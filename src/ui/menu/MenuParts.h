@@ -29,9 +29,11 @@ struct MenuParts {
     static std::string FormatRichGold(int64_t amount);
     /// The page of a screen that has nothing to list.
     static void BuildEmpty(RectTransform& content, std::string title, std::string message);
-    /// Sizes a list's content to `height`, puts it at `offset` clamped to what it can scroll, and writes every
-    /// later scroll position back to `offset`, which must outlive the list (a screen's field).
-    static void KeepOffset(RectTransform& view, RectTransform& list, float height, float& offset);
+    /// Sizes a list's content to `height`, puts it at `offset` clamped to what it can scroll and returns that
+    /// place; every later scroll hands the new place to `scrolled` (which holds no reference to a caller's
+    /// local: the list outlives the build that made it).
+    [[nodiscard]] static float KeepOffset(RectTransform& view, RectTransform& list, float height, float offset,
+                                          std::function<void(float)> scrolled);
     /// The player's class and school, or "" when the index is out of the tables.
     static std::string_view ClassName(const PlayerState& state);
     static std::string_view SchoolName(const PlayerState& state);

@@ -137,10 +137,9 @@ void QuestsScreen::Build(RectTransform& content)
         });
     }
     // Only a row tap keeps the offset; the sub-tabs and outside refreshes start at the top.
-    float offset = _keepScroll ? _scrollY : 0;
+    _scrollY = MenuParts::KeepOffset(view, *list, std::max(RowPitch * static_cast<float>(shown.size()), 8.f),
+                                     _keepScroll ? _scrollY : 0, [this](float at) { _scrollY = at; });
     _keepScroll = false;
-    MenuParts::KeepOffset(view, *list, std::max(RowPitch * static_cast<float>(shown.size()), 8.f), offset);
-    _scrollY = offset;
 
     if (shown.empty()) {
         UiKit::Place(UiKit::Label(content, "Empty",

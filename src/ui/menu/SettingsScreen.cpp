@@ -8,6 +8,7 @@
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
 #include "session/core/LinkWatch.h"
+#include "session/items/SkillShop.h"
 #include "session/social/Account.h"
 #include "settings/GameSettings.h"
 #include "ui/hud/Prompts.h"
@@ -16,6 +17,7 @@
 #include "ui/menu/MenuLive.h"
 #include "ui/menu/MenuParts.h"
 
+#include <charconv>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -37,19 +39,24 @@ TextLabel& RowLabel(RectTransform& page, std::string name, std::string text, flo
     return label;
 }
 
-/// A gold button, or the tan look of the choice in force; both take taps.
+/// The choice in force is the lit button, ringed; the others are dim chips, as the menu's chip row draws the
+/// tabs not shown. Both take taps.
 void OptionButton(RectTransform& page, std::string name, std::string text, float x, float y, float w, float h,
                   bool current, std::function<void()> onClick)
 {
-    if (!current) {
-        MenuParts::ActionButton(page, std::move(name), std::move(text), x, y, w, h, true, std::move(onClick));
+    if (current) {
+        RectTransform& chosen =
+            MenuParts::ActionButton(page, std::move(name), std::move(text), x, y, w, h, true, std::move(onClick));
+        ImageWidget& ring = UiKit::Image(chosen, "Chosen", UiKit::RoundedStroke(4, 2), UiKit::TextMain);
+        ring.SetRaycastTarget(false);
+        UiKit::Fill(ring.Layout(), -1);
         return;
     }
-    RectTransform& chosen = UiKit::Panel(page, std::move(name), 4, UiKit::TanFill, UiKit::TanLine);
-    UiKit::Place(chosen, TL, x, y, w, h);
+    RectTransform& other = UiKit::Panel(page, std::move(name), 4, UiKit::ChipFill, UiKit::GoldLineFaint);
+    UiKit::Place(other, TL, x, y, w, h);
     UiKit::Fill(
-        UiKit::Label(chosen, "Label", std::move(text), 10, UiKit::TextMain, TextAnchor::MiddleCenter, true).Layout());
-    UiKit::Clickable(chosen, std::move(onClick));
+        UiKit::Label(other, "Label", std::move(text), 10, UiKit::Hex("C9C0AE"), TextAnchor::MiddleCenter).Layout());
+    UiKit::Clickable(other, std::move(onClick));
 }
 
 } // namespace
@@ -118,6 +125,16 @@ void SettingsScreen::BuildAudio(RectTransform& page, float& y)
     Volume(page, y, "Sfx", "SFX Volume", GameSettings::SfxVolume(), GameSettings::SetSfx);
     Volume(page, y, "Env", "Environment Sound", GameSettings::EnvVolume(), GameSettings::SetEnv);
     Volume(page, y, "Bgm", "BGM Volume", GameSettings::BgmVolume(), GameSettings::SetBgm);
+}
+
+std::optional<uint32_t> SettingsScreen::DepositAmount(std::string_view answer)
+{
+    const std::string_view digits = Trim(answer);
+    uint32_t amount = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), amount);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || amount == 0)
+        return std::nullopt;
+    return amount;
 }
 
 std::optional<std::pair<std::string, std::string>> SettingsScreen::SplitPair(std::string_view answer)
@@ -206,6 +223,18 @@ void SettingsScreen::BuildGame(RectTransform& page, float& y)
     AccountButton(
         page, "Forgot", "Forgot password", 170, y, 140, "Forgot password (user|email)", "user|email", false,
         [](SessionContext& s, const std::string& a, const std::string& b) { s.Accounts().ForgotPassword(a, b); });
+    MenuParts::ActionButton(page, "Deposit", "Deposit VumPoints", 320, y, 160, 26, true, [] {
+        if (GameHud* hud = MenuLive::Hud())
+            hud->Ask().ShowInput("Deposit VumPoints", "amount", true, [](const std::string& answer) {
+                const std::optional<uint32_t> amount = DepositAmount(answer);
+                if (!amount) {
+                    MenuLive::Say("Type a whole number of points above 0.");
+                    return;
+                }
+                if (SessionContext* live = MenuLive::Session())
+                    live->Gather().DepositVumPoints(*amount);
+            });
+    });
     y += 34;
     header("Session", "Session");
     y += 22;

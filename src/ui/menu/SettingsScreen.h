@@ -4,6 +4,7 @@
 
 #include "base/Task.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -33,6 +34,10 @@ public:
     /// A two-field answer "a|b", each part trimmed; none unless there are exactly two parts, so that a
     /// password holding "|" is never cut short.
     static std::optional<std::pair<std::string, std::string>> SplitPair(std::string_view answer);
+
+    /// The points a deposit answer asks for: a whole number above 0 that fits 32 bits, spaces around it
+    /// allowed; none for anything else (a sign, a fraction, letters).
+    static std::optional<uint32_t> DepositAmount(std::string_view answer);
 
     bool UpdateAvailable() const { return _updateAvailable; }
 

@@ -244,7 +244,8 @@ void SkillsScreen::Build(RectTransform& content)
         if (active)
             UiKit::Clickable(up, [this, skill] { RaiseTreeSkill(*skill); });
     }
-    MenuParts::KeepOffset(view, *list, std::max<float>(1, static_cast<float>(tree.size())) * RowPitch, _scrollY);
+    _scrollY = MenuParts::KeepOffset(view, *list, std::max<float>(1, static_cast<float>(tree.size())) * RowPitch,
+                                     _scrollY, [this](float at) { _scrollY = at; });
     if (tree.empty())
         UiKit::Place(UiKit::Label(content, "Empty",
                                   "No " + labels[static_cast<size_t>(_category)] + " skills for your class.", 10,

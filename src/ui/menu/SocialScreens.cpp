@@ -216,7 +216,8 @@ void PartyScreen::Build(RectTransform& content)
             Reshow();
         });
     }
-    MenuParts::KeepOffset(view, *list, std::max(52.f * static_cast<float>(members.size()), 228.f), _scrollY);
+    _scrollY = MenuParts::KeepOffset(view, *list, std::max(52.f * static_cast<float>(members.size()), 228.f), _scrollY,
+                                     [this](float at) { _scrollY = at; });
 
     const auto found = std::ranges::find_if(members, [&](const PartyMember* m) { return m->GaeaId == _selected; });
     const PartyMember* pick = found != members.end() ? *found : nullptr;

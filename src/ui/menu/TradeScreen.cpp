@@ -187,7 +187,7 @@ void TradeScreen::BuildBag(RectTransform& content)
     RectTransform* list = nullptr;
     RectTransform& view = UiKit::MakeScroll(content, 16, 232, 750, BagViewH, &list);
     const auto rows = static_cast<float>(std::max<size_t>(1, (bag.size() + BagColumns - 1) / BagColumns));
-    MenuParts::KeepOffset(view, *list, rows * Pitch, _scrollY);
+    _scrollY = MenuParts::KeepOffset(view, *list, rows * Pitch, _scrollY, [this](float at) { _scrollY = at; });
     if (bag.empty()) {
         UiKit::Place(
             UiKit::Label(content, "EmptyBag", "Bag is empty.", 9, UiKit::TextDim, TextAnchor::MiddleCenter).Layout(),

@@ -254,7 +254,7 @@ void RecordsScreen::Build(RectTransform& content)
                 });
         }
     }
-    MenuParts::KeepOffset(view, *list, y, _scrollY);
+    _scrollY = MenuParts::KeepOffset(view, *list, y, _scrollY, [this](float at) { _scrollY = at; });
 }
 
 // ---- Bosses

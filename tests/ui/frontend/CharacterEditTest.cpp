@@ -128,6 +128,14 @@ TEST_F(CharacterEditing, DeletingTheOnlyCharacterEmptiesTheInfoPanel)
     EXPECT_EQ(TextOf(chars.InfoSub), "");
     EXPECT_FALSE(chars.EnterButton->Interactable());
     EXPECT_FALSE(chars.DeleteButton->Interactable());
+    // And they look it: grey captions where the live CREATE keeps its white one.
+    driver.Frames(2);
+    const auto caption = [](const Button* button) {
+        return button->Object().FindChild("Text")->Get<TextLabel>()->GetColor();
+    };
+    EXPECT_LT(caption(chars.EnterButton).R, 0.7f);
+    EXPECT_LT(caption(chars.DeleteButton).R, 0.7f);
+    EXPECT_EQ(caption(chars.CreateButton), Color::White);
     EXPECT_NO_THROW(driver.FindText("This account has no characters yet."));
     Shot("characters-empty");
     Front().Edit().OpenDelete();
@@ -150,7 +158,14 @@ TEST_F(CharacterEditing, WhileARequestRunsTheWizardAndTheCardIgnoreTaps)
     EXPECT_FALSE(wizard.NextButton->Interactable());
     wizard.OnCreateSchool(2);
     wizard.OnCreateBack();
-    wizard.ShiftLook(0, 1);
+    // The look arrows' own taps, as the wizard wired them.
+    const int face = wizard.Face;
+    for (const char* arrow : {"FaceNext", "FacePrev"}) {
+        SceneObject* found = wizard.Root->Object().FindDescendant(arrow);
+        ASSERT_NE(found, nullptr) << arrow;
+        found->Get<Button>()->Clicked();
+    }
+    EXPECT_EQ(wizard.Face, face);
     EXPECT_EQ(wizard.School, 0);
     EXPECT_EQ(wizard.Step, CreateWizard::NameStep);
     ASSERT_TRUE(Settle());

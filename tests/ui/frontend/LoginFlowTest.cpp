@@ -134,7 +134,7 @@ TEST_F(LoginFlow, AShorterFreshListLogsInToTheFirstServerAndSaysSo)
     EXPECT_EQ(TextOf(Front().Characters().ServerLine), "Server: Tevaron I — Devuro");
 }
 
-TEST_F(LoginFlow, BackObeysARunningFlow)
+TEST_F(LoginFlow, BackAndTheServerRowsObeyARunningFlow)
 {
     login.SetAgents({{.Port = agent.Port(), .Number = 0}, {.Port = agent.Port(), .Number = 1}});
     Boot();
@@ -145,6 +145,11 @@ TEST_F(LoginFlow, BackObeysARunningFlow)
     ASSERT_TRUE(Front().Busy);
     driver.Tap(driver.Find("Back"));
     EXPECT_FALSE(Showing("Login"));
+    const ServersScreen& servers = Front().Servers();
+    driver.Tap(servers.Rows[1]->Object());
+    EXPECT_EQ(Front().SelectedServer, 0);
+    EXPECT_EQ(servers.Rows[0]->Object().FindChild("Fill")->Get<ImageWidget>()->GetColor(), UiKit::TanFill);
+    EXPECT_EQ(servers.Rows[1]->Object().FindChild("Fill")->Get<ImageWidget>()->GetColor(), UiKit::ChipFill);
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(Showing("Characters"));
 }

@@ -1,6 +1,11 @@
 #include "tests/ui/frontend/FrontEndRig.h"
 
+#include "engine/render/Texture.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/ImageWidget.h"
+#include "engine/widgets/RawImageWidget.h"
+#include "platform/Files.h"
+#include "platform/ImageCodec.h"
 #include "ui/frontend/ArtBackdrop.h"
 #include "ui/frontend/CreateWizard.h"
 #include "ui/frontend/LoadingScreen.h"
@@ -27,6 +32,16 @@ TEST_F(Screens, OnlyTheLoginScreenShowsAtFirstAndEachScreenHasItsLook)
     EXPECT_TRUE(Showing("Login"));
     EXPECT_TRUE(fe.Art().Object().IsActive());
     FramesUntil([&] { return TextOf(fe.Login().Status) == "Connected to login server"; });
+    // The status line is pivoted on its top-right corner and stands where its placement puts it.
+    RectTransform& status = *fe.Login().Status->Layout().ParentRect();
+    EXPECT_EQ(status.Pivot(), Vec2(1, 1));
+    RectTransform& placed = UiKit::Place(UiKit::Rect("Placed", *status.ParentRect()), {1, 0}, 700, 416, 280, 12);
+    driver.Frames(1);
+    for (size_t corner = 0; corner < 4; ++corner) {
+        EXPECT_NEAR(status.ScreenCorners()[corner].x, placed.ScreenCorners()[corner].x, 0.01f);
+        EXPECT_NEAR(status.ScreenCorners()[corner].y, placed.ScreenCorners()[corner].y, 0.01f);
+    }
+    placed.Object().Destroy();
     Shot("screen-login");
 
     fe.Registrar().OpenRegister();
@@ -72,6 +87,57 @@ TEST_F(Screens, LetterBoxBarsAreCutOff)
     const Rect flat = ArtBackdrop::TrimBars(Image(64, 300, Color32{9, 9, 9, 255}));
     EXPECT_FLOAT_EQ(flat.Y, 100.f / 300);
     EXPECT_FLOAT_EQ(flat.Height, 101.f / 300);
+}
+
+TEST(SlideShow, TheFirstPlayablePictureShowsAtOnceThenEachHoldsFadesAndPans)
+{
+    const testbed::FreshDevice device;
+    testbed::Driver driver{{.Width = 959, .Height = 438}};
+    // The first showcase picture and the third cannot be decoded; a wide red and a wide blue one can.
+    const Path dir = ArtBackdrop::CachedSlideDir();
+    Files::Write(dir / "loading_000.jpg", AsBytes("no picture"));
+    Files::Write(dir / "loading_00.jpg", ImageCodec::EncodePng(Image(400, 100, Color32{200, 40, 40, 255})));
+    Files::Write(dir / "loading_001.jpg", AsBytes("no picture either"));
+    Files::Write(dir / "loading_029.jpg", ImageCodec::EncodePng(Image(400, 100, Color32{40, 40, 200, 255})));
+    RectTransform& canvas = *SceneObject::Create("Canvas").Add<Canvas>().Object().Get<RectTransform>();
+    ArtBackdrop& art = ArtBackdrop::Create(canvas);
+    art.ShowOnly("");
+    ASSERT_NE(art.FrontLayer().GetTexture(), nullptr) << "the second picture, at once";
+    EXPECT_EQ(art.FrontLayer().GetColor().A, 1);
+    EXPECT_EQ(art.SlideCount(), 3u);
+    const auto red = art.FrontLayer().GetTexture();
+    EXPECT_EQ(red->Name(), "loading_00.jpg");
+    const float start = art.FrontLayer().UvRect().X;
+
+    // An even slide pans from its left edge rightwards; the next is fetched at 5 s, where the broken one goes.
+    driver.Frames(40, 0.1f);
+    EXPECT_GT(art.FrontLayer().UvRect().X, start);
+    driver.Frames(12, 0.1f);
+    EXPECT_EQ(art.SlideCount(), 2u);
+    EXPECT_EQ(art.BackLayer().GetTexture(), nullptr);
+    // From 7 s the blue one fades in over the red for 1.5 s, then takes its place and pans the other way.
+    driver.Frames(25, 0.1f);
+    EXPECT_NE(art.BackLayer().GetTexture(), nullptr);
+    EXPECT_GT(art.BackLayer().GetColor().A, 0.2f);
+    EXPECT_LT(art.BackLayer().GetColor().A, 0.8f);
+    EXPECT_EQ(art.FrontLayer().GetTexture(), red);
+    driver.Frames(10, 0.1f);
+    EXPECT_EQ(art.Index(), 1u);
+    EXPECT_NE(art.FrontLayer().GetTexture(), red);
+    EXPECT_EQ(art.BackLayer().GetTexture(), nullptr);
+    const float blueStart = art.FrontLayer().UvRect().X;
+    driver.Frames(20, 0.1f);
+    EXPECT_LT(art.FrontLayer().UvRect().X, blueStart);
+
+    // A picture that cannot be found leaves only the shade, and the showcase comes back from its start.
+    art.ShowOnly("nowhere.dds");
+    EXPECT_EQ(art.FrontLayer().GetTexture(), nullptr);
+    driver.Frames(10, 0.1f);
+    EXPECT_EQ(art.FrontLayer().GetTexture(), nullptr);
+    art.ShowOnly("");
+    ASSERT_NE(art.FrontLayer().GetTexture(), nullptr);
+    EXPECT_EQ(art.FrontLayer().GetTexture()->Name(), "loading_00.jpg");
+    EXPECT_EQ(art.Index(), 0u);
 }
 
 TEST_F(Screens, ClassIconsAndWizardTables)

@@ -1,9 +1,12 @@
 #include "tests/ui/frontend/FrontEndRig.h"
 
 #include "base/Text.h"
+#include "delivery/AppUpdater.h"
 #include "engine/Engine.h"
 #include "ui/frontend/VersionGate.h"
 #include "ui/kit/UiKit.h"
+
+#include <fmt/format.h>
 
 namespace qel::testing_frontend {
 namespace {
@@ -32,7 +35,11 @@ TEST_F(Gate, ASoftUpdateCanWaitAndTheLoginWaitsForIt)
 {
     Offer(R"({"build":5,"apk":"http://127.0.0.1:1/app.apk","notes":"Faster maps."})");
     VersionGate& gate = Front().Gate();
-    EXPECT_EQ(TextOf(gate.Body()), "A new version is available (build 5; you have 0).\nFaster maps.");
+    // The shipped build number is what the entries are compared with.
+    ASSERT_GE(AppUpdater::LocalBuild(), 1);
+    ASSERT_LT(AppUpdater::LocalBuild(), 3);
+    EXPECT_EQ(TextOf(gate.Body()), fmt::format("A new version is available (build 5; you have {}).\nFaster maps.",
+                                               AppUpdater::LocalBuild()));
     EXPECT_EQ(Caption("Secondary"), UiKit::Spaced("LATER", 1));
     EXPECT_EQ(Caption("Primary"), UiKit::Spaced("UPDATE", 1));
     EXPECT_TRUE(patch.Requests()[0].Target.starts_with("/patch/mobile/app-version.json?t="));
@@ -57,7 +64,8 @@ TEST_F(Gate, QuitOnAMandatoryUpdateRunsNothingAfter)
 {
     Offer(R"({"build":9,"minBuild":3,"enforcement":"soft","apk":"http://127.0.0.1:1/app.apk"})");
     EXPECT_EQ(TextOf(Front().Gate().Body()),
-              "This version (build 0) is no longer supported. Update to build 9 to keep playing.");
+              fmt::format("This version (build {}) is no longer supported. Update to build 9 to keep playing.",
+                          AppUpdater::LocalBuild()));
     EXPECT_EQ(Caption("Secondary"), UiKit::Spaced("QUIT", 1));
     Shot("version-gate-hard");
     driver.Tap(driver.Find("Secondary"));
@@ -84,7 +92,10 @@ TEST_F(Gate, NoCardWithoutANewerBuildOrAnAnswer)
         void Quit() override {}
         int32_t ServerPick() const override { return 0; }
     } stay;
-    for (const std::string entry : {R"({"build":0,"apk":"x"})", R"({"build":5})", R"(not json)"}) {
+    // This build's own number is no update, and an oldest allowed build at or below it lets it play.
+    const std::string own = fmt::format(R"({{"build":{0},"minBuild":{0},"apk":"x"}})", AppUpdater::LocalBuild());
+    for (const std::string& entry :
+         {own, std::string(R"({"build":0,"apk":"x"})"), std::string(R"({"build":5})"), std::string(R"(not json)")}) {
         manifest = R"({"android":)" + entry + "}";
         settings.VersionGate = true;
         settings.AppVersionUrl = patch.Url("/patch/mobile/app-version.json");

@@ -12,6 +12,7 @@
 #include "testbed/driver/Driver.h"
 
 #include <gmock/gmock.h>
+#include <tuple>
 
 namespace qel {
 namespace {
@@ -93,6 +94,30 @@ TEST_F(UiKitTest, ButtonsClickAndGoldAndMetalAreTheSame)
     gold.SetInteractable(false);
     driver.Tap(driver.Find("Gold"));
     EXPECT_EQ(clicks, 1);
+    // A disabled button reads as one: grey caption and rim, no shine; enabled again it is as it was.
+    const auto look = [&](const Button& button) {
+        const SceneObject& o = button.Object();
+        return std::tuple{o.FindChild("Text")->Get<TextLabel>()->GetColor(),
+                          o.FindChild("Line")->Get<ImageWidget>()->GetColor(), o.FindChild("Shine")->IsActiveSelf()};
+    };
+    Button& danger = UiKit::DangerButton(root, "Danger", "DELETE", 10);
+    driver.Frames();
+    const auto live = look(metal), liveDanger = look(danger);
+    EXPECT_EQ(std::get<0>(live), Color::White);
+    EXPECT_EQ(std::get<1>(live), UiKit::Gold);
+    metal.SetInteractable(false);
+    danger.SetInteractable(false);
+    driver.Frames();
+    for (const auto& [caption, rim, shine] : {look(gold), look(metal), look(danger)}) {
+        EXPECT_LT(caption.R, 0.7f);
+        EXPECT_LT(rim.G, 0.4f);
+        EXPECT_FALSE(shine);
+    }
+    metal.SetInteractable(true);
+    danger.SetInteractable(true);
+    driver.Frames();
+    EXPECT_EQ(look(metal), live);
+    EXPECT_EQ(look(danger), liveDanger);
 
     RectTransform& plain = UiKit::Place(UiKit::Rect("Plain", root), {0, 1}, 10, 100, 50, 50);
     UiKit::Clickable(plain, [&] { clicks += 10; });

@@ -46,6 +46,32 @@ TEST_F(CharacterScreenTest, GearIsPutOnByDraggingOntoItsSlotAndTakenOffByDraggin
     EXPECT_TRUE(FramesUntil([&] { return desk.Bag().size() == 2; }));
 }
 
+TEST_F(CharacterScreenTest, ATapOnAPagedBagCellOffersWhatTheItemCanDo)
+{
+    constexpr uint32_t Costume = 0x00010012;
+    Own({0, 0}, {Blade, 1});
+    Own({1, 0}, {Coat, 1});
+    Own({2, 0}, {Costume, 1});
+    Tap("Portrait");
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Character);
+
+    // Gear: the item window, whose action puts it on.
+    Tap("B0_0");
+    driver.Tap(driver.FindText("Equip"));
+    EXPECT_TRUE(FramesUntil([&] { return desk.WornAt(WeaponSlot) && desk.WornAt(WeaponSlot)->Id == Blade; }));
+    Frames(4);
+
+    // A costume that may be dropped: its own list, whose "Bind to gear" lists the gear it fits.
+    Tap("B2_0");
+    EXPECT_NO_THROW(driver.FindText(At(2, 0)->DisplayName()));
+    EXPECT_NO_THROW(driver.FindText("Equip"));
+    EXPECT_NO_THROW(driver.FindText("Drop"));
+    driver.Tap(driver.FindText("Bind to gear"));
+    Frames(2);
+    EXPECT_NO_THROW(driver.FindText("In bag"));
+    EXPECT_FALSE(menu->IsOpen()) << "the choice of gear stands alone";
+}
+
 constexpr uint32_t Me = 7001;
 constexpr uint32_t Partner = 7100;
 

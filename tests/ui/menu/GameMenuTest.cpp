@@ -4,6 +4,7 @@
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/TextLabel.h"
 #include "ui/hud/GameHud.h"
+#include "ui/kit/ItemDragSource.h"
 #include "ui/kit/UiKit.h"
 
 #include <gmock/gmock.h>
@@ -40,8 +41,12 @@ TEST(MenuTabsTest, GroupsAndTitles)
     EXPECT_EQ(MenuTabs::GroupOf(Tab::Friends), 5);
     EXPECT_EQ(MenuTabs::GroupOf(Tab::Upgrade), 2);
     EXPECT_EQ(MenuTabs::GroupOf(Tab::Records), 0);
-    for (Tab none : {Tab::Vote, Tab::PartyFinder, Tab::Randomize})
+    for (Tab none : {Tab::PartyFinder, Tab::Randomize})
         EXPECT_EQ(MenuTabs::GroupOf(none), 0);
+    // The election has its chip beside the attendance calendar, where the player finds the account's calendar.
+    EXPECT_EQ(MenuTabs::GroupOf(Tab::Vote), 4);
+    EXPECT_THAT(MenuTabs::Groups[4],
+                testing::ElementsAre(Tab::Quests, Tab::Attendance, Tab::Vote, Tab::Rewards, Tab::Events));
     EXPECT_EQ(MenuTabs::NameOf(Tab::Social), "Party");
     EXPECT_EQ(MenuTabs::NameOf(Tab::Randomize), "Randomize");
     EXPECT_EQ(MenuTabs::From(MenuTab::Settings), Tab::Settings);
@@ -147,6 +152,34 @@ TEST_F(GameMenuTest, ARefreshWaitsForTheListDragAndKeepsThePosition)
     menu.ResetVerticalScroll();
     menu.Show(Tab::Quests);
     EXPECT_EQ(Shown().Content()->AnchoredPosition().y, 0);
+}
+
+TEST_F(GameMenuTest, ADragThatStartsOnAnItemCellHoldsNoRefreshBack)
+{
+    int builds = 0, taps = 0, drops = 0;
+    Screen(Tab::Inventory).OnBuild = [&](RectTransform& content) {
+        ++builds;
+        TallList(content, 30);
+        RectTransform& cell = *driver.Find("Row2").Get<RectTransform>();
+        ItemDragSource::Bind(
+            cell, nullptr, [&] { ++taps; }, [&](ItemDropZone&) { ++drops; }, [&] { ++drops; });
+    };
+    menu.OpenTab(Tab::Inventory);
+    const Vec2 start = driver.CentreOf(driver.Find("Row2"));
+    driver.Press(start);
+    for (int step = 1; step <= 8; ++step) {
+        driver.MoveTo(start + Vec2(0, step * 30.f));
+        driver.Frames();
+    }
+    ASSERT_TRUE(Shown().IsDragging()) << "the cell hands its vertical moves to the list";
+    EXPECT_FALSE(menu.IsListDragged());
+    menu.Refresh();
+    driver.Frames(2);
+    EXPECT_EQ(builds, 2) << "the screen is rebuilt under the cell's gesture";
+    driver.Release(start + Vec2(0, 240));
+    driver.Frames(2);
+    EXPECT_EQ(taps + drops, 0) << "the cell went with its gesture";
+    EXPECT_EQ(builds, 2);
 }
 
 TEST_F(GameMenuTest, ScrollMemoryBelongsToTheShownTabAndItsListsPlaces)

@@ -32,6 +32,19 @@ protected:
         ASSERT_TRUE(FramesUntil([&] { return !Context().State.Quests.empty(); }));
     }
 
+    /// A finger drawn up (rise > 0, the list moves up) or down over a row, then time for the list to settle.
+    void Swipe(std::string_view row, float rise)
+    {
+        const Vec2 from = driver.CentreOf(driver.Find(row));
+        driver.Press(from);
+        for (int step = 1; step <= 8; ++step) {
+            driver.MoveTo(from + Vec2{0, rise * step / 8});
+            Frames();
+        }
+        driver.Release(from + Vec2{0, rise});
+        Frames(90);
+    }
+
     testbed::QuestDesk questDesk{field};
 };
 
@@ -87,6 +100,29 @@ TEST_F(QuestsScreenTest, AnEmptyListShowsItsLineAndDropsThePick)
     Context().State.Quests.clear();
     Tap("TabOn");
     EXPECT_EQ(Text("Empty"), "No quests yet. NPCs with a quest marker have work for you.");
+}
+
+TEST_F(QuestsScreenTest, AScrolledListKeepsItsPlaceAcrossARowTapAndTheSubTabsStartAtTheTop)
+{
+    // Twelve rows in a list that shows nine and a half; the screen's widgets outlive every build that made them.
+    for (uint32_t id = 200; id < 212; ++id)
+        Context().State.Quests.push_back({.Id = id});
+    TapHudMenu(2);
+    RectTransform& list = *InMenu("Q200").Get<RectTransform>()->ParentRect();
+    Swipe("Q205", 150); // the fling settles and every later scroll report has been made
+    const float scrolled = list.AnchoredPosition().y;
+    ASSERT_GT(scrolled, 26);
+
+    Tap("Q210");
+    EXPECT_TRUE(Picked(210));
+    RectTransform& again = *InMenu("Q200").Get<RectTransform>()->ParentRect();
+    EXPECT_NEAR(again.AnchoredPosition().y, scrolled, 0.5f);
+    EXPECT_LE(again.AnchoredPosition().y, 26 * 12 - 248.f);
+    Swipe("Q208", -60);
+
+    Tap("TabDone");
+    Tap("TabOn");
+    EXPECT_EQ(InMenu("Q200").Get<RectTransform>()->ParentRect()->AnchoredPosition().y, 0);
 }
 
 TEST(QuestsDetailText, StepsObjectivesKillsAndRewardsFollowTheQuestsProgress)

@@ -13,6 +13,8 @@
 #include "ui/kit/UiKit.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <gmock/gmock.h>
 #include <thread>
 
@@ -39,11 +41,16 @@ struct SettingsScreenTest : testing::Test {
             gold += Driver().Find(fmt::format("{}B{}", row, i)).Get<ImageWidget>()->GetColor() == UiKit::Gold;
         return gold;
     }
-    /// The tan panel of the choice in force, where the others are gold buttons.
+    /// The choice in force is the lit button with its ring; every other option is a dim chip, so that the
+    /// choice reads the way the chip row reads the shown tab.
     bool Chosen(std::string_view name)
     {
-        const SceneObject* fill = Driver().Find(name).FindChild("Fill");
-        return fill && fill->Get<ImageWidget>()->GetColor() == UiKit::TanFill;
+        const SceneObject& option = Driver().Find(name);
+        const SceneObject* fill = option.FindChild("Fill");
+        const bool dim = fill && fill->Get<ImageWidget>()->GetColor() == UiKit::ChipFill;
+        const bool lit = option.FindChild("Chosen") != nullptr;
+        EXPECT_NE(dim, lit) << name;
+        return lit;
     }
 };
 
@@ -63,6 +70,10 @@ TEST_F(SettingsScreenTest, TheChoiceInForceStandsOutAndATapChangesIt)
     EXPECT_TRUE(Chosen("Quality1"));
     EXPECT_FALSE(Chosen("Quality0"));
     EXPECT_TRUE(Chosen("Fps1"));
+    EXPECT_FALSE(Chosen("Opt1"));
+    EXPECT_FALSE(Chosen("Fps0"));
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        Driver().Screenshot(std::filesystem::path(folder) / "menu-settings.png");
     Tap("Fps0");
     EXPECT_EQ(GameSettings::FrameRate(), 30);
     EXPECT_TRUE(Chosen("Fps0"));

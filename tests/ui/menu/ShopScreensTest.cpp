@@ -1,7 +1,9 @@
 #include "LiveMenuRig.h"
 #include "data/AssetPaths.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/TextLabel.h"
 #include "gamedata/GameData.h"
+#include "net/NetConstants.h"
 #include "platform/Files.h"
 #include "session/items/Attendance.h"
 #include "session/items/Lockers.h"
@@ -193,6 +195,54 @@ TEST_F(ShopScreensTest, TheCalendarLeavesOutTimesThatAreNoDate)
     EXPECT_FALSE(Exists("D32"));
     EXPECT_NO_THROW(driver.FindText("Checked in today"));
     Shot("menu-attendance.png");
+}
+
+TEST_F(ShopScreensTest, TheVoteChipAsksForTheElectionAndEachCandidateHasItsVote)
+{
+    // The stand-in's election: school 1, season 7, open, not voted, may vote; two candidates, one of them the
+    // current duzo, with a name that carries markup.
+    field.On(NetConstants::GctrlDuzoVoteInfoReq, [](testbed::Peer& peer, const testbed::wire::Request&) {
+        peer.Send(testbed::wire::Message(NetConstants::GctrlDuzoVoteInfoFb, [](ByteWriter& w) {
+            w.U16(1).Zeros(2).I32(7).I32(1).I32(0).I32(1).U32(41).CStr("Kestrel", 33).Zeros(7);
+            w.I64(0).I64(0).I32(2);
+            w.U32(41).U32(1200).U32(30).U16(88).CStr("Kestrel", 33).Zeros(1);
+            w.U32(52).U32(950).U32(12).U16(75).CStr("<b>Wren</b>", 33).Zeros(1);
+        }));
+    });
+    const auto sent = [&](int32_t type) {
+        std::vector<testbed::wire::Request> found;
+        for (const auto& request : field.Requests())
+            if (request.Type == type)
+                found.push_back(request);
+        return found;
+    };
+    TapHudMenu(2);
+    Tap("SubVote");
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Vote);
+    ASSERT_TRUE(FramesUntil([&] { return Exists("C1"); }));
+    EXPECT_EQ(sent(NetConstants::GctrlDuzoVoteInfoReq).size(), 1u);
+    EXPECT_NE(Text("Info").find("season 7"), std::string::npos) << Text("Info");
+    EXPECT_NE(Text("Info").find("You can vote"), std::string::npos);
+    EXPECT_NE(Text("Duzo").find("Kestrel"), std::string::npos);
+    EXPECT_EQ(InMenu("C1").FindChild("N")->Get<TextLabel>()->Text().find("<b>"), std::string::npos);
+    EXPECT_EQ(InMenu("C0").FindChild("S")->Get<TextLabel>()->Text(), "Lv 88 · PK 1,200 · 30 vote(s)");
+    Shot("menu-vote.png");
+
+    driver.Tap(*InMenu("C1").FindChild("Vote"));
+    Frames(2);
+    ASSERT_TRUE(FramesUntil([&] { return !sent(NetConstants::GctrlDuzoVoteReq).empty(); }));
+    EXPECT_EQ(sent(NetConstants::GctrlDuzoVoteReq).at(0).U32(0), 52u);
+
+    // After the vote the buttons take no taps.
+    field.On(NetConstants::GctrlDuzoVoteInfoReq, [](testbed::Peer& peer, const testbed::wire::Request&) {
+        peer.Send(testbed::wire::Message(NetConstants::GctrlDuzoVoteInfoFb, [](ByteWriter& w) {
+            w.U16(1).Zeros(2).I32(7).I32(1).I32(1).I32(1).U32(41).Zeros(40).I64(0).I64(0).I32(1);
+            w.U32(41).U32(1200).U32(31).U16(88).CStr("Kestrel", 33).Zeros(1);
+        }));
+    });
+    menu->OpenTab(GameMenu::Tab::Vote);
+    ASSERT_TRUE(FramesUntil([&] { return Text("Info").find("You have voted") != std::string::npos; }));
+    EXPECT_EQ(InMenu("C0").FindChild("Vote")->Get<Button>(), nullptr);
 }
 
 TEST_F(ShopScreensTest, TheItemShopsChipsAndTheMyShopChip)
