@@ -62,11 +62,21 @@ Plan MakePlan(std::string text, const Path& root)
 }
 
 /// Keeps the list as the mark of a complete install; writing it waits for the disk, so a worker does it.
+/// It is bookkeeping: the files are in place whether or not it can be written, so a failure (a full disk) is
+/// logged and the pack is used all the same.
 Task<> StoreManifest(Path root, std::string text)
 {
-    co_await Workers::Run([root = std::move(root), text = std::move(text)] {
-        Files::Replace(root / AssetDownloader::ManifestName, AsBytes(text));
+    const Path file = root / AssetDownloader::ManifestName;
+    const std::optional<std::string> failure = co_await Workers::Run([file, text = std::move(text)] {
+        try {
+            Files::Replace(file, AsBytes(text));
+            return std::optional<std::string>();
+        } catch (const std::exception& error) {
+            return std::optional<std::string>(error.what());
+        }
     });
+    if (failure)
+        Log::Warning("[PACK] {} not saved: {}", file.string(), *failure);
 }
 
 } // namespace
@@ -98,9 +108,9 @@ void AssetDownloader::Report(float fraction, const std::string& text)
     Progress(_shownMax, text);
 }
 
-void AssetDownloader::FailToStore(const std::exception& error)
+void AssetDownloader::FailToStore(const Path& folder, const std::exception& error)
 {
-    Log::Warning("[PACK] cannot store the game data: {}", error.what());
+    Log::Warning("[PACK] cannot make {}: {}", folder.string(), error.what());
     _error = fmt::format("Couldn't save the game data ({}).{}", error.what(), FreeStorage);
 }
 
@@ -115,7 +125,7 @@ Task<> AssetDownloader::Run()
     try {
         std::filesystem::create_directories(root);
     } catch (const std::exception& error) {
-        FailToStore(error);
+        FailToStore(root, error);
         co_return;
     }
     Files::Remove(root / ".tmp"); // Downloads that a killed app left behind.
@@ -148,12 +158,8 @@ Task<> AssetDownloader::Run()
     }
 
     if (plan.Todo.empty()) {
-        try {
-            co_await StoreManifest(root, std::move(plan.Text));
-            _done = true;
-        } catch (const std::exception& error) {
-            FailToStore(error);
-        }
+        co_await StoreManifest(root, std::move(plan.Text));
+        _done = true;
         co_return;
     }
 
@@ -192,20 +198,16 @@ Task<> AssetDownloader::Run()
         }
     }
 
-    try {
-        if (!AppendInstalled())
-            co_return;
-        if (_failed == 0) {
-            co_await StoreManifest(root, std::move(plan.Text));
-            Report(1, "Game data ready");
-            _done = true;
-        } else {
-            _lastFailedPath = _lastFailure;
-            _error = fmt::format("{} file(s) failed to download{}{}", _failed,
-                                 _lastFailure.empty() ? "." : ": " + _lastFailure + ".", FreeStorage);
-        }
-    } catch (const std::exception& error) {
-        FailToStore(error);
+    // Lines that cannot be written cost only a second download of those files next time.
+    AppendInstalled();
+    if (_failed == 0) {
+        co_await StoreManifest(root, std::move(plan.Text));
+        Report(1, "Game data ready");
+        _done = true;
+    } else {
+        _lastFailedPath = _lastFailure;
+        _error = fmt::format("{} file(s) failed to download{}{}", _failed,
+                             _lastFailure.empty() ? "." : ": " + _lastFailure + ".", FreeStorage);
     }
 }
 
@@ -226,14 +228,15 @@ bool AssetDownloader::AppendInstalled()
 {
     if (_record.empty())
         return true;
+    const Path file = InstallRoot() / InstalledName;
     try {
-        File record = File::Append(InstallRoot() / InstalledName);
+        File record = File::Append(file);
         record.Write(AsBytes(_record));
         record.Close();
         _record.clear();
         return true;
     } catch (const std::exception& error) {
-        FailToStore(error);
+        Log::Warning("[PACK] {} not saved: {}", file.string(), error.what());
         return false;
     }
 }

@@ -131,7 +131,7 @@ TEST_F(Pack, ABadFileLeavesTheOldCopyAndNamesTheLastFailure)
     EXPECT_THAT(Leftovers(), testing::IsEmpty());
 }
 
-TEST_F(Pack, AFullDiskFailsTheFileOrTheRunWithoutHarm)
+TEST_F(Pack, AFullDiskFailsTheFilesThatCannotBeWrittenButNeverTheBookkeeping)
 {
     Publish({{"Data/a.txt", "old"}});
     RunOnce(Downloader());
@@ -149,12 +149,39 @@ TEST_F(Pack, AFullDiskFailsTheFileOrTheRunWithoutHarm)
     testbed::Await(std::move(run));
     EXPECT_THAT(Downloader().Error().value_or(""), HasSubstr("1 file(s) failed to download: Data\\a.txt ("));
 
+    // The record cannot take the line: the file is in place all the same, so the run is done, and the file
+    // is fetched again once the record can be written.
+    const testbed::LogCapture log;
     const Path record = AssetDownloader::InstallRoot() / "installed.log";
     Files::Remove(record);
     std::filesystem::create_symlink("/dev/full", record);
     RunOnce(Downloader());
-    EXPECT_THAT(Downloader().Error().value_or(""), HasSubstr("Couldn't save the game data (cannot write"));
-    EXPECT_FALSE(Downloader().Done());
+    EXPECT_TRUE(Downloader().Done());
+    EXPECT_EQ(Downloader().Error(), std::nullopt);
+    EXPECT_EQ(Installed("Data/a.txt"), "new");
+    EXPECT_EQ(log.Count(fmt::format("[PACK] {} not saved: cannot write", record.string())), 1);
+    Files::Remove(record);
+    const int fetches = _server.Count("/patch/mobile/files/Data/a.txt.zlib");
+    RunOnce(Downloader());
+    EXPECT_TRUE(Downloader().Done());
+    EXPECT_EQ(_server.Count("/patch/mobile/files/Data/a.txt.zlib"), fetches + 1);
+}
+
+TEST_F(Pack, AWholePackIsUsedWhenTheDiskIsTooFullToKeepTheList)
+{
+    Publish({{"Data/a.txt", "a"}});
+    RunOnce(Downloader());
+    ASSERT_TRUE(AssetDownloader::HasInstalledPack());
+    // The list is kept again after every run, through a staging file that the disk cannot take.
+    const testbed::LogCapture log;
+    const Path list = AssetDownloader::InstallRoot() / "mobile-files.log";
+    std::filesystem::create_symlink("/dev/full", Path(list) += ".new");
+    RunOnce(Downloader());
+    EXPECT_TRUE(Downloader().Done());
+    EXPECT_EQ(Downloader().Error(), std::nullopt);
+    EXPECT_EQ(log.Count(fmt::format("[PACK] {} not saved: cannot write {}.new", list.string(), list.string())), 1);
+    EXPECT_TRUE(AssetDownloader::HasInstalledPack());
+    EXPECT_EQ(Installed("mobile-files.log"), Files::ReadText(_serverRoot / "patch/mobile/mobile-files.log"));
 }
 
 TEST_F(Pack, HostileListsAndStreamsDoNoHarm)
