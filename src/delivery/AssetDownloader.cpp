@@ -39,12 +39,13 @@ struct Plan {
     bool IsFileList = true;
     std::vector<PackEntry> Todo;
     int64_t Total = 0;
+    std::vector<std::string> Refused;
 };
 
 Plan MakePlan(std::string text, const Path& root)
 {
     const PackManifest manifest = PackManifest::Parse(text);
-    Plan plan{.Text = std::move(text), .IsFileList = manifest.IsFileList()};
+    Plan plan{.Text = std::move(text), .IsFileList = manifest.IsFileList(), .Refused = manifest.Refused};
     const Path recordFile = root / AssetDownloader::InstalledName;
     const auto installed =
         Files::IsFile(recordFile) ? PackManifest::ReadInstalled(Files::ReadText(recordFile)) : CaseBlindMap<uint32_t>();
@@ -59,6 +60,18 @@ Plan MakePlan(std::string text, const Path& root)
         }
     }
     return plan;
+}
+
+/// Names each entry that the list gave a path outside the install root, once; a list of many stops naming them
+/// after a few, so that it cannot flood the log.
+void LogRefused(const std::vector<std::string>& paths)
+{
+    constexpr size_t Named = 20;
+    for (size_t i = 0; i < std::min(paths.size(), Named); ++i)
+        Log::Warning("[PACK] {}: skipped \"{}\": the path is empty, rooted or leaves the install folder",
+                     AssetDownloader::ManifestName, paths[i]);
+    if (paths.size() > Named)
+        Log::Warning("[PACK] {}: skipped {} more such entries", AssetDownloader::ManifestName, paths.size() - Named);
 }
 
 /// Keeps the list as the mark of a complete install; writing it waits for the disk, so a worker does it.
@@ -145,6 +158,7 @@ Task<> AssetDownloader::Run()
     } else {
         plan = co_await Workers::Run(
             [text = std::string(response.Text()), root]() mutable { return MakePlan(std::move(text), root); });
+        LogRefused(plan.Refused);
         if (!plan.IsFileList)
             reason = "the answer is no file list";
     }

@@ -196,6 +196,7 @@ TEST_F(Pack, HostileListsAndStreamsDoNoHarm)
             "Data/negative.txt\tfiles/Data/ok.txt.zlib\t-4\t0\n" +
                 fmt::format("Data/bomb-small.bin\tbomb.zlib\t10\t{}\n", testing_pack::Crc("0123456789")) +
                 fmt::format("Data/bomb-large.bin\tbomb.zlib\t{}\t0\n", 3 << 20));
+    const testbed::LogCapture log;
     RunOnce(Downloader());
 
     EXPECT_EQ(Installed("Data/ok.txt"), "fine");
@@ -211,6 +212,12 @@ TEST_F(Pack, HostileListsAndStreamsDoNoHarm)
     EXPECT_FALSE(Files::IsFile(AssetDownloader::InstallRoot() / "Data/negative.txt"));
     EXPECT_FALSE(Files::IsFile(AssetDownloader::InstallRoot() / "Data/bomb-large.bin"));
     EXPECT_THAT(Leftovers(), testing::IsEmpty());
+    // Each entry dropped for its path is named once; every failed file is named in each line about it.
+    for (const std::string path : {"..\\escape.txt", "/etc/rooted.txt", "Data/../../up.txt"})
+        EXPECT_EQ(log.Count(fmt::format("[PACK] mobile-files.log: skipped \"{}\"", path)), 1) << path;
+    for (const std::string& line : log.Lines())
+        if (line.find("bomb") == std::string::npos)
+            EXPECT_THAT(line, testing::HasSubstr("mobile-files.log")) << line;
 }
 
 TEST_F(Pack, APageThatIsNoFileListIsNoManifest)
