@@ -42,12 +42,13 @@ struct Plan {
     bool IsFileList = true;
     std::vector<PackEntry> Todo;
     int64_t Total = 0;
+    std::vector<std::string> Refused;
 };
 
 Plan MakePlan(std::string text, const Path& root)
 {
     const PackManifest manifest = PackManifest::Parse(text);
-    Plan plan{.Text = std::move(text), .IsFileList = manifest.IsFileList()};
+    Plan plan{.Text = std::move(text), .IsFileList = manifest.IsFileList(), .Refused = manifest.Refused};
     const Path recordFile = root / AssetDownloader::InstalledName;
     const auto installed =
         Files::IsFile(recordFile) ? PackManifest::ReadInstalled(Files::ReadText(recordFile)) : CaseBlindMap<uint32_t>();
@@ -64,12 +65,34 @@ Plan MakePlan(std::string text, const Path& root)
     return plan;
 }
 
+/// Names each entry that the list gave a path outside the install root, once; a list of many stops naming them
+/// after a few, so that it cannot flood the log.
+void LogRefused(const std::vector<std::string>& paths)
+{
+    constexpr size_t Named = 20;
+    for (size_t i = 0; i < std::min(paths.size(), Named); ++i)
+        Log::Warning("[PACK] {}: skipped \"{}\": the path is empty, rooted or leaves the install folder",
+                     AssetDownloader::ManifestName, paths[i]);
+    if (paths.size() > Named)
+        Log::Warning("[PACK] {}: skipped {} more such entries", AssetDownloader::ManifestName, paths.size() - Named);
+}
+
 /// Keeps the list as the mark of a complete install; writing it waits for the disk, so a worker does it.
+/// It is bookkeeping: the files are in place whether or not it can be written, so a failure (a full disk) is
+/// logged and the pack is used all the same.
 Task<> StoreManifest(Path root, std::string text)
 {
-    co_await Workers::Run([root = std::move(root), text = std::move(text)] {
-        Files::Replace(root / AssetDownloader::ManifestName, AsBytes(text));
+    const Path file = root / AssetDownloader::ManifestName;
+    const std::optional<std::string> failure = co_await Workers::Run([file, text = std::move(text)] {
+        try {
+            Files::Replace(file, AsBytes(text));
+            return std::optional<std::string>();
+        } catch (const std::exception& error) {
+            return std::optional<std::string>(error.what());
+        }
     });
+    if (failure)
+        Log::Warning("[PACK] {} not saved: {}", file.string(), *failure);
 }
 
 } // namespace
@@ -101,9 +124,9 @@ void AssetDownloader::Report(float fraction, const std::string& text)
     Progress(_shownMax, text);
 }
 
-void AssetDownloader::FailToStore(const std::exception& error)
+void AssetDownloader::FailToStore(const Path& folder, const std::exception& error)
 {
-    Log::Warning("[PACK] cannot store the game data: {}", error.what());
+    Log::Warning("[PACK] cannot make {}: {}", folder.string(), error.what());
     _error = fmt::format("Couldn't save the game data ({}).{}", error.what(), FreeStorage);
 }
 
@@ -118,7 +141,7 @@ Task<> AssetDownloader::Run()
     try {
         std::filesystem::create_directories(root);
     } catch (const std::exception& error) {
-        FailToStore(error);
+        FailToStore(root, error);
         co_return;
     }
     Files::Remove(root / ".tmp"); // Downloads that a killed app left behind.
@@ -138,6 +161,7 @@ Task<> AssetDownloader::Run()
     } else {
         plan = co_await Workers::Run(
             [text = std::string(response.Text()), root]() mutable { return MakePlan(std::move(text), root); });
+        LogRefused(plan.Refused);
         if (!plan.IsFileList)
             reason = "the answer is no file list";
     }
@@ -151,12 +175,8 @@ Task<> AssetDownloader::Run()
     }
 
     if (plan.Todo.empty()) {
-        try {
-            co_await StoreManifest(root, std::move(plan.Text));
-            _done = true;
-        } catch (const std::exception& error) {
-            FailToStore(error);
-        }
+        co_await StoreManifest(root, std::move(plan.Text));
+        _done = true;
         co_return;
     }
 
@@ -195,20 +215,16 @@ Task<> AssetDownloader::Run()
         }
     }
 
-    try {
-        if (!AppendInstalled())
-            co_return;
-        if (_failed == 0) {
-            co_await StoreManifest(root, std::move(plan.Text));
-            Report(1, "Game data ready");
-            _done = true;
-        } else {
-            _lastFailedPath = _lastFailure;
-            _error = fmt::format("{} file(s) failed to download{}{}", _failed,
-                                 _lastFailure.empty() ? "." : ": " + _lastFailure + ".", FreeStorage);
-        }
-    } catch (const std::exception& error) {
-        FailToStore(error);
+    // Lines that cannot be written cost only a second download of those files next time.
+    AppendInstalled();
+    if (_failed == 0) {
+        co_await StoreManifest(root, std::move(plan.Text));
+        Report(1, "Game data ready");
+        _done = true;
+    } else {
+        _lastFailedPath = _lastFailure;
+        _error = fmt::format("{} file(s) failed to download{}{}", _failed,
+                             _lastFailure.empty() ? "." : ": " + _lastFailure + ".", FreeStorage);
     }
 }
 
@@ -229,14 +245,15 @@ bool AssetDownloader::AppendInstalled()
 {
     if (_record.empty())
         return true;
+    const Path file = InstallRoot() / InstalledName;
     try {
-        File record = File::Append(InstallRoot() / InstalledName);
+        File record = File::Append(file);
         record.Write(AsBytes(_record));
         record.Close();
         _record.clear();
         return true;
     } catch (const std::exception& error) {
-        FailToStore(error);
+        Log::Warning("[PACK] {} not saved: {}", file.string(), error.what());
         return false;
     }
 }

@@ -85,9 +85,11 @@ private:
     Task<> Fetch(size_t index, Finished done);
     void Finish(size_t index, bool ok, std::optional<std::string> why);
     void ReportDownloads();
-    /// Appends the waiting record lines. False, with the lines kept, when the record cannot be written.
+    /// Appends the waiting record lines. False, with the lines kept and a warning logged, when the record
+    /// cannot be written: that is no failure of the run, since the files themselves are in place.
     bool AppendInstalled();
-    void FailToStore(const std::exception& error);
+    /// The install root cannot be made: nothing can be installed.
+    void FailToStore(const Path& folder, const std::exception& error);
 
     bool _done = false;
     std::optional<std::string> _error;

@@ -23,8 +23,10 @@ PackManifest PackManifest::Parse(std::string_view text)
         const auto crc = ParseNumber<uint32_t>(fields[3]);
         if (!decimal(fields[2]) || !decimal(fields[3]) || !size || !crc || *size < 0)
             continue;
-        if (!IsContained(Normalize(fields[0])))
+        if (!IsContained(Normalize(fields[0]))) {
+            manifest.Refused.emplace_back(fields[0]);
             continue;
+        }
         manifest.Entries.push_back(
             {.Path = std::string(fields[0]), .Zip = std::string(fields[1]), .Size = *size, .Crc = *crc});
     }

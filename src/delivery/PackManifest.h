@@ -32,6 +32,9 @@ struct PackManifest {
     std::vector<PackEntry> Entries;
     /// Lines that are neither empty nor comments, valid or not.
     int ContentLines = 0;
+    /// The paths, as the list spells them, of entries skipped because the path is empty, rooted or climbs
+    /// out of the install root; each once, in the list's order.
+    std::vector<std::string> Refused;
 
     /// A text with content but no valid entry is something else, like a sign-in page of a public network.
     bool IsFileList() const { return ContentLines == 0 || !Entries.empty(); }

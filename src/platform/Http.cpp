@@ -23,6 +23,28 @@ bool IsSuccess(long status)
     return status >= 200 && status < 300;
 }
 
+/// The host of an address, in lower case; empty when it has none.
+std::string HostOf(const char* url)
+{
+    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
+    char* host = nullptr;
+    if (!url || curl_url_set(parsed.get(), CURLUPART_URL, url, 0) != CURLUE_OK ||
+        curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK)
+        return "";
+    std::string lower(host);
+    curl_free(host);
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+bool IsHttps(std::string_view url)
+{
+    constexpr std::string_view scheme = "https://";
+    return url.size() >= scheme.size() && std::ranges::equal(url.substr(0, scheme.size()), scheme, [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
+}
+
 } // namespace
 
 /// What a request and the HTTP thread share.
@@ -38,6 +60,8 @@ public:
         if (Done)
             return;
         Response.Status = static_cast<int>(Status());
+        if (Response.Error.empty() && result == CURLE_UNSUPPORTED_PROTOCOL && IsHttps(_options.Url))
+            Response.Error = "a redirect away from https was refused";
         if (Response.Error.empty() && result != CURLE_OK)
             Response.Error = curl_easy_strerror(result);
         if (Response.Error.empty() && !IsSuccess(Response.Status))
@@ -68,9 +92,17 @@ private:
         const auto set = [this](CURLoption option, auto value) { curl_easy_setopt(Easy(), option, value); };
         set(CURLOPT_URL, _options.Url.c_str());
         set(CURLOPT_PROTOCOLS_STR, "http,https");
-        set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // A redirect must not take what was asked over TLS (a password, a pack) into the clear.
+        set(CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(_options.Url) ? "https" : "http,https");
         set(CURLOPT_FOLLOWLOCATION, 1L);
         set(CURLOPT_MAXREDIRS, MaxRedirects);
+        if (_options.CarriesSecret) {
+            // The library sends the body (on 307 and 308) and our headers on to wherever a redirect points;
+            // this runs before each request goes out, redirected ones included.
+            _host = HostOf(_options.Url.c_str());
+            set(CURLOPT_PREREQFUNCTION, &Transfer::OnRequest);
+            set(CURLOPT_PREREQDATA, this);
+        }
         set(CURLOPT_NOSIGNAL, 1L);
         set(CURLOPT_BUFFERSIZE, ReceiveBufferBytes);
         set(CURLOPT_TIMEOUT_MS, CeilToInt<long>(_options.Timeout * 1000));
@@ -97,6 +129,23 @@ private:
     static size_t OnBytes(char* data, size_t, size_t count, void* self)
     {
         return static_cast<Transfer*>(self)->Receive(AsBytes({data, count})) ? count : CURL_WRITEFUNC_ERROR;
+    }
+
+    static int OnRequest(void* self, char*, char*, int, int)
+    {
+        return static_cast<Transfer*>(self)->StaysOnHost() ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
+    }
+
+    bool StaysOnHost()
+    {
+        char* url = nullptr;
+        curl_easy_getinfo(Easy(), CURLINFO_EFFECTIVE_URL, &url);
+        const std::string host = HostOf(url);
+        if (!host.empty() && host == _host)
+            return true;
+        const std::scoped_lock lock(_mutex);
+        Response.Error = fmt::format("a redirect to another host ({}) was refused", host);
+        return false;
     }
 
     static int OnTick(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
@@ -166,6 +215,8 @@ private:
     }
 
     const HttpOptions _options;
+    /// Where a request that carries a secret may go.
+    std::string _host;
     std::mutex _mutex;
     std::chrono::steady_clock::time_point _lastByte = std::chrono::steady_clock::now();
     std::optional<File> _file;

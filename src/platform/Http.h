@@ -10,12 +10,15 @@
 namespace qel {
 
 struct HttpOptions {
-    /// Only http and https are followed, in redirects too.
+    /// Only http and https are followed, in redirects too; a request to https never follows one to http.
     std::string Url;
     /// Makes the request a POST.
     std::optional<std::string> Body;
     /// "Name: value" each.
     std::vector<std::string> Headers;
+    /// The body or the headers hold a secret (a password): a redirect to another host fails the request
+    /// before anything is sent there.
+    bool CarriesSecret = false;
     /// Seconds for the whole request; 0 is no limit.
     float Timeout = 0;
     /// Seconds that may pass without a byte; 0 is no limit.

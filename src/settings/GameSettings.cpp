@@ -167,7 +167,7 @@ bool GameSettings::TryLoadFile()
         };
         return true;
     } catch (const std::exception& error) {
-        Log::Warning("[GameSettings] load file: {}", error.what());
+        Log::Warning("[GameSettings] load {}: {}", FilePath().string(), error.what());
         return false;
     }
 }
@@ -215,7 +215,7 @@ void GameSettings::TrySaveFile()
     try {
         Files::Replace(FilePath(), AsBytes(record.ToJson().dump()));
     } catch (const std::exception& error) {
-        Log::Warning("[GameSettings] save file: {}", error.what());
+        Log::Warning("[GameSettings] save {}: {}", FilePath().string(), error.what());
     }
 }
 

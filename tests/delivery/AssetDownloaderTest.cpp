@@ -131,7 +131,7 @@ TEST_F(Pack, ABadFileLeavesTheOldCopyAndNamesTheLastFailure)
     EXPECT_THAT(Leftovers(), testing::IsEmpty());
 }
 
-TEST_F(Pack, AFullDiskFailsTheFileOrTheRunWithoutHarm)
+TEST_F(Pack, AFullDiskFailsTheFilesThatCannotBeWrittenButNeverTheBookkeeping)
 {
     Publish({{"Data/a.txt", "old"}});
     RunOnce(Downloader());
@@ -149,12 +149,39 @@ TEST_F(Pack, AFullDiskFailsTheFileOrTheRunWithoutHarm)
     testbed::Await(std::move(run));
     EXPECT_THAT(Downloader().Error().value_or(""), HasSubstr("1 file(s) failed to download: Data\\a.txt ("));
 
+    // The record cannot take the line: the file is in place all the same, so the run is done, and the file
+    // is fetched again once the record can be written.
+    const testbed::LogCapture log;
     const Path record = AssetDownloader::InstallRoot() / "installed.log";
     Files::Remove(record);
     std::filesystem::create_symlink("/dev/full", record);
     RunOnce(Downloader());
-    EXPECT_THAT(Downloader().Error().value_or(""), HasSubstr("Couldn't save the game data (cannot write"));
-    EXPECT_FALSE(Downloader().Done());
+    EXPECT_TRUE(Downloader().Done());
+    EXPECT_EQ(Downloader().Error(), std::nullopt);
+    EXPECT_EQ(Installed("Data/a.txt"), "new");
+    EXPECT_EQ(log.Count(fmt::format("[PACK] {} not saved: cannot write", record.string())), 1);
+    Files::Remove(record);
+    const int fetches = _server.Count("/patch/mobile/files/Data/a.txt.zlib");
+    RunOnce(Downloader());
+    EXPECT_TRUE(Downloader().Done());
+    EXPECT_EQ(_server.Count("/patch/mobile/files/Data/a.txt.zlib"), fetches + 1);
+}
+
+TEST_F(Pack, AWholePackIsUsedWhenTheDiskIsTooFullToKeepTheList)
+{
+    Publish({{"Data/a.txt", "a"}});
+    RunOnce(Downloader());
+    ASSERT_TRUE(AssetDownloader::HasInstalledPack());
+    // The list is kept again after every run, through a staging file that the disk cannot take.
+    const testbed::LogCapture log;
+    const Path list = AssetDownloader::InstallRoot() / "mobile-files.log";
+    std::filesystem::create_symlink("/dev/full", Path(list) += ".new");
+    RunOnce(Downloader());
+    EXPECT_TRUE(Downloader().Done());
+    EXPECT_EQ(Downloader().Error(), std::nullopt);
+    EXPECT_EQ(log.Count(fmt::format("[PACK] {} not saved: cannot write {}.new", list.string(), list.string())), 1);
+    EXPECT_TRUE(AssetDownloader::HasInstalledPack());
+    EXPECT_EQ(Installed("mobile-files.log"), Files::ReadText(_serverRoot / "patch/mobile/mobile-files.log"));
 }
 
 TEST_F(Pack, HostileListsAndStreamsDoNoHarm)
@@ -169,6 +196,7 @@ TEST_F(Pack, HostileListsAndStreamsDoNoHarm)
             "Data/negative.txt\tfiles/Data/ok.txt.zlib\t-4\t0\n" +
                 fmt::format("Data/bomb-small.bin\tbomb.zlib\t10\t{}\n", testing_pack::Crc("0123456789")) +
                 fmt::format("Data/bomb-large.bin\tbomb.zlib\t{}\t0\n", 3 << 20));
+    const testbed::LogCapture log;
     RunOnce(Downloader());
 
     EXPECT_EQ(Installed("Data/ok.txt"), "fine");
@@ -184,6 +212,12 @@ TEST_F(Pack, HostileListsAndStreamsDoNoHarm)
     EXPECT_FALSE(Files::IsFile(AssetDownloader::InstallRoot() / "Data/negative.txt"));
     EXPECT_FALSE(Files::IsFile(AssetDownloader::InstallRoot() / "Data/bomb-large.bin"));
     EXPECT_THAT(Leftovers(), testing::IsEmpty());
+    // Each entry dropped for its path is named once; every failed file is named in each line about it.
+    for (const std::string path : {"..\\escape.txt", "/etc/rooted.txt", "Data/../../up.txt"})
+        EXPECT_EQ(log.Count(fmt::format("[PACK] mobile-files.log: skipped \"{}\"", path)), 1) << path;
+    for (const std::string& line : log.Lines())
+        if (line.find("bomb") == std::string::npos)
+            EXPECT_THAT(line, testing::HasSubstr("mobile-files.log")) << line;
 }
 
 TEST_F(Pack, APageThatIsNoFileListIsNoManifest)

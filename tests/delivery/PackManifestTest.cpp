@@ -25,6 +25,7 @@ TEST(PackManifest, KeepsValidLinesAndSkipsTheRest)
     EXPECT_THAT(manifest.Entries, ElementsAre(PackEntry{"Data\\a.wld", "z\\a.zlib", 10, 4294967295u},
                                               PackEntry{"Textures/b.dds", "z/b.zlib", 0, 0}));
     EXPECT_EQ(manifest.ContentLines, 11);
+    EXPECT_THAT(manifest.Refused, ElementsAre("", "Data\\..\\..\\up", "/rooted", "C:\\drive"));
     EXPECT_TRUE(manifest.IsFileList());
     EXPECT_FALSE(PackManifest::Parse("<html>\n<body>").IsFileList());
     EXPECT_TRUE(PackManifest::Parse("# only\n\n").IsFileList());

@@ -72,20 +72,35 @@ TEST_F(InputTest, TheMouseIsPointerMinusOneWithAWheelAndTouchesAreNotMiceToo)
     EXPECT_THAT(Frame(), ElementsAre(Pair(-1, PointerPhase::Ended), Pair(0, PointerPhase::Stationary)));
 }
 
-TEST_F(InputTest, TypingReachesOnlyAnOpenKeyboard)
+TEST_F(InputTest, TypingReachesOnlyAnOpenKeyboardAndKeepsItsPlaceAmongTheTaps)
 {
+    using Kind = InputEvent::Kind;
+    const auto kinds = [&] {
+        std::vector<Kind> seen;
+        for (const InputEvent& event : input.Events())
+            seen.push_back(event.What);
+        return seen;
+    };
     testbed::Fingers::Type("lost");
     Frame();
-    EXPECT_EQ(input.TypedText(), "");
+    EXPECT_THAT(kinds(), IsEmpty());
     input.OpenKeyboard();
     testbed::Fingers::Type("hé");
     testbed::Fingers::Key(SDLK_BACKSPACE);
+    Down(0, {10, 90});
     testbed::Fingers::Key(SDLK_LEFT, true);
+    Up(0, {10, 90}); // must wait for the next frame, and what came after it waits too
+    testbed::Fingers::Type("x");
     Frame();
-    EXPECT_EQ(input.TypedText(), "hé");
-    ASSERT_EQ(input.KeyPresses().size(), 2u);
-    EXPECT_EQ(input.KeyPresses()[1].Which, Key::Left);
-    EXPECT_TRUE(input.KeyPresses()[1].Shift);
+    EXPECT_THAT(kinds(), ElementsAre(Kind::Text, Kind::Key, Kind::PointerDown, Kind::Key));
+    EXPECT_EQ(input.Events()[0].Text, "hé");
+    EXPECT_EQ(input.Events()[1].Press.Which, Key::Backspace);
+    EXPECT_EQ(input.Events()[3].Press.Which, Key::Left);
+    EXPECT_TRUE(input.Events()[3].Press.Shift);
+    input.CloseKeyboard(); // What was typed while it was open still comes, in its place.
+    Frame();
+    EXPECT_THAT(kinds(), ElementsAre(Kind::PointerUp, Kind::Text));
+    EXPECT_EQ(input.Events()[1].Text, "x");
     EXPECT_FALSE(input.IsKeyboardVisible()); // No on-screen keyboard on this platform.
     input.SetKeyboardHeight(300);
     EXPECT_EQ(input.KeyboardHeight(), 0);

@@ -4,6 +4,7 @@
 #include "engine/widgets/TextLabel.h"
 
 #include "testbed/driver/Driver.h"
+#include "testbed/driver/Fingers.h"
 
 #include <SDL.h>
 #include <gmock/gmock.h>
@@ -113,6 +114,84 @@ TEST_F(TextFieldTest, APressElsewhereEndsWithLostFocusAndTheKeyboardClosesWithIt
     driver.Find("Field").Destroy();
     driver.Frames();
     EXPECT_FALSE(Input::Current().IsKeyboardOpen());
+}
+
+/// A sign-in form of two fields, played with everything a slow frame can hold: SDL's queue is filled with
+/// the events in the order a person made them, and only then do frames run.
+struct TypingOrderTest : testing::Test {
+    testbed::Driver driver{{.Width = 959, .Height = 438}};
+    SceneObject& canvas = SceneObject::Create("Canvas");
+    TextField* user = nullptr;
+    TextField* pass = nullptr;
+
+    TypingOrderTest()
+    {
+        canvas.Add<Canvas>();
+        user = &Field("User", 60);
+        pass = &Field("Pass", -60);
+        // Return in the first field goes on to the second, as the sign-in screen does.
+        user->Ended.Connect([this](const std::string&, EndReason why) {
+            if (why == EndReason::Submit)
+                pass->Focus();
+        });
+    }
+
+    TextField& Field(std::string name, float y)
+    {
+        SceneObject& root = canvas.CreateChild(std::move(name));
+        auto& fill = root.Add<ImageWidget>();
+        fill.Layout().SetSizeDelta({200, 30});
+        fill.Layout().SetAnchoredPosition({0, y});
+        auto& field = root.Add<TextField>();
+        auto& label = root.CreateChild("Text").Add<TextLabel>();
+        label.Layout().SetAnchors({0, 0}, {1, 1});
+        label.SetRichText(false);
+        label.SetFontSize(12);
+        field.SetTextLabel(&label);
+        return field;
+    }
+};
+
+TEST_F(TypingOrderTest, WhatOneFrameHoldsLandsWhereAPersonTypedIt)
+{
+    namespace Fingers = testbed::Fingers;
+    // A step is text, a key, a finger on a field ('+' down, '-' up), or '|' for a frame.
+    struct Case {
+        std::string Name;
+        std::vector<std::string> Steps;
+        std::string User, Pass;
+    };
+    const std::vector<Case> cases = {
+        {"type, tap the next field and type, in one frame", {"ayla", "+Pass", "-Pass", "river"}, "ayla", "river"},
+        {"type while the finger is still down on the next field", {"ay", "+Pass", "la", "|", "-Pass"}, "ay", "la"},
+        {"Backspace then a letter", {"pas", "<Backspace>", "t"}, "pat", ""},
+        {"Left then a letter", {"ab", "<Left>", "x"}, "axb", ""},
+        {"Return moves on, and what follows goes to the next field", {"ayla", "<Return>", "stone"}, "ayla", "stone"},
+        {"tap back on the first field and type", {"+Pass", "-Pass", "pw", "+User", "-User", "!"}, "ay!", "pw"},
+    };
+    const std::map<std::string, int> keys = {
+        {"<Backspace>", SDLK_BACKSPACE}, {"<Left>", SDLK_LEFT}, {"<Return>", SDLK_RETURN}};
+    for (const Case& c : cases) {
+        user->SetText(c.Name.starts_with("tap back") ? "ay" : "");
+        pass->SetText("");
+        user->Focus();
+        driver.Frames();
+        for (const std::string& step : c.Steps) {
+            if (step == "|")
+                driver.Frames();
+            else if (keys.contains(step))
+                Fingers::Key(keys.at(step));
+            else if (step.starts_with('+'))
+                Fingers::Down(0, driver.CentreOf(driver.Find(step.substr(1))));
+            else if (step.starts_with('-'))
+                Fingers::Up(0, driver.CentreOf(driver.Find(step.substr(1))));
+            else
+                Fingers::Type(step);
+        }
+        driver.Frames(5);
+        EXPECT_EQ(user->Text(), c.User) << c.Name;
+        EXPECT_EQ(pass->Text(), c.Pass) << c.Name;
+    }
 }
 
 } // namespace

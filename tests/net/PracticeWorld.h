@@ -47,6 +47,28 @@ Result Drive(testbed::ManualClock& clock, Task<Result> task, float fakeSeconds =
     return task.TakeResult();
 }
 
+/// Steps a task with the manual clock kept to the wall clock, for a journey whose answers come from the
+/// stand-ins' threads, which run in wall time: the client's deadlines then count on the same clock as those
+/// threads, so a loaded machine slows both alike. Fails the test if the task outlives `seconds`.
+template <class Result>
+Result DriveInRealTime(testbed::ManualClock& clock, Task<Result> task, float seconds = 60)
+{
+    using Wall = std::chrono::steady_clock;
+    const Wall::time_point start = Wall::now();
+    Wall::time_point last = start;
+    while (task.Step()) {
+        if (Wall::now() - start > std::chrono::duration<float>(seconds)) {
+            ADD_FAILURE() << "the task never ended";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const Wall::time_point now = Wall::now();
+        clock.NextFrame(std::chrono::duration<float>(now - last).count());
+        last = now;
+    }
+    return task.TakeResult();
+}
+
 /// The login, agent and field servers of the practice world, with a tunnel relay in front of them, and the
 /// client configured for them.
 struct PracticeWorld {

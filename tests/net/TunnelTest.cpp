@@ -12,11 +12,12 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
-using testing_net::Drive;
+using testing_net::DriveInRealTime;
 using testing_net::PracticeWorld;
 namespace wire = testbed::wire;
 
-/// The practice world with its login port shut, so that only the tunnel leads in.
+/// The practice world with its login port shut, so that only the tunnel leads in. Every task runs on the wall
+/// clock: the tunnel's handshakes happen on threads, and a deadline on a faster clock would be missed under load.
 struct TunnelOnly : PracticeWorld {
     TunnelOnly() { client.LoginPort = testing_net::ClosedPort(); }
 
@@ -24,9 +25,9 @@ struct TunnelOnly : PracticeWorld {
     {
         client.UserId = "ayla";
         client.Password = std::move(password);
-        Drive(clock, client.ConnectLoginServer());
+        DriveInRealTime(clock, client.ConnectLoginServer());
         ASSERT_EQ(client.LastError, "");
-        Drive(clock, client.LoginAgent(client.Servers.front()));
+        DriveInRealTime(clock, client.LoginAgent(client.Servers.front()));
     }
 
     LoginClient client;
@@ -43,19 +44,19 @@ TEST(Tunnel, CarriesTheWholeJourneyWhenTcpIsShut)
     EXPECT_EQ(client.StatusText, "Connected (mobile tunnel)");
     ASSERT_EQ(client.Characters.size(), 2u);
 
-    Drive(world.clock, client.CreateCharacter({.Name = "Corwen"}));
+    DriveInRealTime(world.clock, client.CreateCharacter({.Name = "Corwen"}));
     EXPECT_EQ(client.LastError, "");
-    Drive(world.clock, client.DeleteCharacter(102, "4411"));
+    DriveInRealTime(world.clock, client.DeleteCharacter(102, "4411"));
     EXPECT_EQ(client.LastError, "");
     EXPECT_EQ(client.Characters.size(), 2u);
-    Drive(world.clock, client.JoinCharacter(101));
+    DriveInRealTime(world.clock, client.JoinCharacter(101));
     ASSERT_TRUE(client.FieldReady);
 
     FieldClient field;
     field.Host = client.FieldIp;
     field.Port = client.FieldPort;
     field.PreferTunnel = client.UsedTunnel;
-    Drive(world.clock, field.Run());
+    DriveInRealTime(world.clock, field.Run());
     EXPECT_EQ(field.LastError, "");
     EXPECT_TRUE(field.Joined);
     EXPECT_EQ(field.TransportName(), "WS");
@@ -79,7 +80,7 @@ TEST(Tunnel, IsTakenFirstOffTheLocalNetworkOrWhenPreferred)
     PracticeWorld world;
     Device::SetNetworkProbe([] { return Reachability::MobileData; });
     LoginClient client;
-    Drive(world.clock, client.ConnectLoginServer());
+    DriveInRealTime(world.clock, client.ConnectLoginServer());
     EXPECT_EQ(client.LastError, "");
     EXPECT_TRUE(client.UsedTunnel);
     EXPECT_EQ(world.login.Connections(), 1); // The relay's, and no TCP attempt of the client's own.
@@ -91,7 +92,7 @@ TEST(Tunnel, IsTakenFirstOffTheLocalNetworkOrWhenPreferred)
     field.Host = "127.0.0.1";
     field.Port = world.field.Port();
     field.PreferTunnel = true;
-    Drive(world.clock, field.Run());
+    DriveInRealTime(world.clock, field.Run());
     EXPECT_THAT(field.LastError, HasSubstr("certificate verify failed"));
     EXPECT_THAT(field.LastError, testing::Not(HasSubstr("TCP")));
     EXPECT_EQ(world.field.Connections(), 0);
@@ -116,7 +117,7 @@ TEST(Tunnel, RefusesACertificateItCannotTrust)
             settings.TrustRoot = world.files.Write("other.pem", other.CertificatePem());
         NetConstants::Configure(settings);
 
-        Drive(world.clock, world.client.ConnectLoginServer());
+        DriveInRealTime(world.clock, world.client.ConnectLoginServer());
         EXPECT_THAT(world.client.LastError, testing::StartsWith("TCP: Connection refused; tunnel: ")) << c.Name;
         EXPECT_THAT(world.client.LastError, HasSubstr("certificate verify failed")) << c.Name;
         EXPECT_EQ(world.client.StatusText, "Login server unreachable");
@@ -162,15 +163,22 @@ TEST(Tunnel, NeverWaitsForAStalledTunnelAndGivesUpAfterEightSeconds)
     ASSERT_EQ(world.client.LastError, "");
     world.relay->PauseReading(true);
     const Message big = PacketIO::WithHeader(3109, Bytes(3000));
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 8000; ++i)
+    using Wall = std::chrono::steady_clock;
+    const auto start = Wall::now();
+    Wall::duration slowest{};
+    for (int i = 0; i < 8000; ++i) {
+        const auto before = Wall::now();
         world.client.SendAgent(big);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        slowest = std::max(slowest, Wall::now() - before);
+    }
+    // A send that waited for the stalled tunnel would wait for its time limit. On a loaded machine the
+    // whole loop takes seconds; no single send does.
+    EXPECT_LT(slowest, std::chrono::seconds(1));
     EXPECT_EQ(world.client.LastError, "");
     EXPECT_TRUE(world.client.AgentConnected());
     // The time limit runs on the tunnel's own thread, in real time.
     EXPECT_TRUE(testbed::Eventually([&] { return !world.client.AgentConnected(); }, 20));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(7));
+    EXPECT_GE(Wall::now() - start, std::chrono::seconds(7));
     world.relay->PauseReading(false);
 }
 
@@ -179,7 +187,8 @@ TEST(WsGamePipe, KeepsReceivedBytesUntilClosed)
     PracticeWorld world;
     WsGamePipe pipe;
     // By address: the certificate names 127.0.0.1 too, and no address goes out as a server name.
-    Drive(world.clock, pipe.Connect("wss://127.0.0.1:" + std::to_string(world.relay->Port()) + "/qel/login", 10));
+    DriveInRealTime(world.clock,
+                    pipe.Connect("wss://127.0.0.1:" + std::to_string(world.relay->Port()) + "/qel/login", 10));
     ASSERT_TRUE(pipe.Connected()) << pipe.LastError();
 
     // The login server answers the version with its key, then hangs up.
@@ -210,7 +219,8 @@ TEST(WsGamePipe, ReadsOneLongMessageAsOneStream)
 {
     PracticeWorld world;
     WsGamePipe pipe;
-    Drive(world.clock, pipe.Connect("wss://localhost:" + std::to_string(world.relay->Port()) + "/qel/field", 10));
+    DriveInRealTime(world.clock,
+                    pipe.Connect("wss://localhost:" + std::to_string(world.relay->Port()) + "/qel/field", 10));
     ASSERT_TRUE(pipe.Connected()) << pipe.LastError();
 
     // Four messages of 2500 bytes in one WebSocket message of 10,000, more than one chunk of the pipe's.
@@ -257,7 +267,8 @@ TEST(WsGamePipe, FailsAtOnceOnAnAddressItCannotUse)
         EXPECT_THAT(pipe.LastError(), HasSubstr(url));
     }
     WsGamePipe pipe;
-    Drive(clock, pipe.Connect("wss://127.0.0.1:" + std::to_string(testing_net::ClosedPort()) + "/qel/field", 10));
+    DriveInRealTime(clock,
+                    pipe.Connect("wss://127.0.0.1:" + std::to_string(testing_net::ClosedPort()) + "/qel/field", 10));
     EXPECT_EQ(pipe.LastError(), "Connection refused");
 }
 

@@ -104,7 +104,8 @@ TEST_F(Settings, AnUnusableFileFallsBackToTheKeys)
         WriteFile(test.File);
         const testbed::LogCapture log;
         GameSettings::Load();
-        EXPECT_EQ(log.Has("[GameSettings] load file: "), test.Warns) << test.File;
+        EXPECT_EQ(log.Has(fmt::format("[GameSettings] load {}: ", GameSettings::FilePath().string())), test.Warns)
+            << test.File;
         EXPECT_FLOAT_EQ(GameSettings::BgmVolume(), 1.5f) << "keys are used as stored";
         EXPECT_EQ(GameSettings::FrameRate(), 60);
         EXPECT_EQ(GameSettings::Quality(), 2);
@@ -207,7 +208,7 @@ TEST_F(Settings, AFileThatCannotBeWrittenLeavesTheKeys)
     std::filesystem::create_directories(GameSettings::FilePath() / "in-the-way");
     const testbed::LogCapture log;
     GameSettings::SetHideSummons(true);
-    EXPECT_TRUE(log.Has("[GameSettings] save file: "));
+    EXPECT_TRUE(log.Has(fmt::format("[GameSettings] save {}: ", GameSettings::FilePath().string())));
     EXPECT_EQ(Preferences(Folders::Persistent() / "preferences.json").GetInt("opt.hideSummons"), 1);
 }
 

@@ -123,11 +123,11 @@ void Input::Handle(const SDL_Event& event)
         break;
     case SDL_TEXTINPUT:
         if (_keyboardOpen)
-            _pendingTyped += event.text.text;
+            _pending.push_back({.What = Pending::Text, .Typed = event.text.text});
         break;
     case SDL_KEYDOWN:
         if (const auto key = KeyOf(event.key.keysym); key && _keyboardOpen)
-            _pendingKeys.push_back({*key, (event.key.keysym.mod & KMOD_SHIFT) != 0});
+            _pending.push_back({.What = Pending::Key, .Press = {*key, (event.key.keysym.mod & KMOD_SHIFT) != 0}});
         break;
     default:
         break;
@@ -148,6 +148,15 @@ const Pointer* Input::Find(int id) const
 
 bool Input::Apply(const Pending& event, Vec2 windowSize)
 {
+    using Kind = InputEvent::Kind;
+    if (event.What == Pending::Text) {
+        _events.push_back({.What = Kind::Text, .Text = event.Typed});
+        return true;
+    }
+    if (event.What == Pending::Key) {
+        _events.push_back({.What = Kind::Key, .Press = event.Press});
+        return true;
+    }
     const Vec2 at = event.Fraction ? Vec2(event.At.x * windowSize.x, (1 - event.At.y) * windowSize.y)
                                    : Vec2(event.At.x, windowSize.y - event.At.y);
     if (event.Id == Pointer::MouseId)
@@ -157,8 +166,10 @@ bool Input::Apply(const Pending& event, Vec2 windowSize)
     case Pending::Down:
         if (pointer && !pointer->IsDown())
             return false; // Lifted in this frame: the new press belongs to the next one.
-        if (!pointer)
+        if (!pointer) {
             _pointers.push_back({event.Id, PointerPhase::Began, at, {}, at});
+            _events.push_back({.What = Kind::PointerDown, .PointerId = event.Id, .Position = at});
+        }
         return true;
     case Pending::Move:
         if (pointer && pointer->IsDown()) {
@@ -166,6 +177,7 @@ bool Input::Apply(const Pending& event, Vec2 windowSize)
             pointer->Position = at;
             if (pointer->Phase == PointerPhase::Stationary)
                 pointer->Phase = PointerPhase::Moved;
+            _events.push_back({.What = Kind::PointerMove, .PointerId = event.Id, .Position = at});
         }
         return true;
     case Pending::Up:
@@ -176,7 +188,11 @@ bool Input::Apply(const Pending& event, Vec2 windowSize)
         pointer->Delta += at - pointer->Position;
         pointer->Position = at;
         pointer->Phase = PointerPhase::Ended;
+        _events.push_back({.What = Kind::PointerUp, .PointerId = event.Id, .Position = at});
         return true;
+    case Pending::Text:
+    case Pending::Key:
+        break;
     }
     return true;
 }
@@ -188,15 +204,15 @@ void Input::BeginFrame(Vec2 windowSize)
         pointer.Phase = PointerPhase::Stationary;
         pointer.Delta = {};
     }
-    // Events apply in their order; the first that must wait for the next frame holds back those after it.
+    // Events apply in their order; the first that must wait for the next frame holds back those after it,
+    // typing included, so that nothing overtakes it.
+    _events.clear();
     size_t applied = 0;
     while (applied < _pending.size() && Apply(_pending[applied], windowSize))
         ++applied;
     _pending.erase(_pending.begin(), _pending.begin() + static_cast<ptrdiff_t>(applied));
 
     _wheel = std::exchange(_pendingWheel, {});
-    _typed = std::exchange(_pendingTyped, {});
-    _keys = std::exchange(_pendingKeys, {});
 }
 
 void Input::OpenKeyboard()
@@ -207,10 +223,11 @@ void Input::OpenKeyboard()
 
 void Input::CloseKeyboard()
 {
+    // What was typed before it closed stays queued: a press on another field closes the keyboard and opens
+    // it again, and the letters typed after that press belong to the new field. Text that reaches no
+    // focused field is dropped where it is delivered.
     if (std::exchange(_keyboardOpen, false))
         SDL_StopTextInput();
-    _pendingTyped.clear();
-    _pendingKeys.clear();
 }
 
 bool Input::IsKeyboardVisible() const

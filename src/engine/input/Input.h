@@ -19,8 +19,25 @@ struct KeyPress {
     bool Shift = false;
 };
 
+/// One thing that happened to a pointer or the keyboard. A frame's events keep the order in which they
+/// happened, so that text typed before a tap on another field stays in the first one.
+struct InputEvent {
+    enum class Kind { PointerDown, PointerMove, PointerUp, Text, Key };
+
+    Kind What = Kind::Text;
+    /// For the pointer kinds.
+    int PointerId = 0;
+    /// Where the pointer was at that moment, in pixels from the bottom left.
+    Vec2 Position{};
+    /// UTF-8, for Text.
+    std::string Text;
+    /// For Key.
+    KeyPress Press;
+};
+
 /// Touches, the mouse and the keyboard, sampled once a frame. Events that arrive between frames wait for the
-/// next one, so a state holds for a whole frame; a press and a release within one frame show as two frames.
+/// next one, so a state holds for a whole frame; a press and a release within one frame show as two frames,
+/// and whatever came after the release (typing too) waits with it, so that the order holds across frames.
 /// A touch is never delivered again as a mouse press. Main thread only; the engine owns the one instance.
 class Input {
 public:
@@ -47,9 +64,9 @@ public:
     /// Wheel steps of this frame; +y away from the user.
     Vec2 Wheel() const { return _wheel; }
 
-    /// Text typed in this frame, UTF-8.
-    const std::string& TypedText() const { return _typed; }
-    const std::vector<KeyPress>& KeyPresses() const { return _keys; }
+    /// What happened to the pointers and the keyboard in this frame, in the order it happened. Text and keys
+    /// come only while the keyboard is open.
+    const std::vector<InputEvent>& Events() const { return _events; }
 
     /// Opens the platform's text input, with its on-screen keyboard where it has one.
     void OpenKeyboard();
@@ -69,11 +86,13 @@ private:
         int Id = 0;
     };
     struct Pending {
-        enum Kind { Down, Move, Up } What = Down;
+        enum Kind { Down, Move, Up, Text, Key } What = Down;
         int Id = 0;
         /// Pixels from the bottom left, or fractions of the window from its top left for fingers.
         Vec2 At{};
         bool Fraction = false;
+        std::string Typed;
+        KeyPress Press;
     };
 
     int FingerId(int64_t device, int64_t native, bool pressing);
@@ -83,10 +102,9 @@ private:
     std::vector<Finger> _fingers;
     std::vector<Pending> _pending;
     std::vector<Pointer> _pointers;
+    std::vector<InputEvent> _events;
     Vec2 _mouse{};
     Vec2 _wheel{}, _pendingWheel{};
-    std::string _typed, _pendingTyped;
-    std::vector<KeyPress> _keys, _pendingKeys;
     bool _keyboardOpen = false;
     float _keyboardHeight = 0;
 };

@@ -130,30 +130,62 @@ void EventSystem::SetFocus(Component* handler)
 
 void EventSystem::Process(const Input& input)
 {
-    for (const Pointer& pointer : input.Pointers()) {
-        const PointerEvent event{pointer.Id, pointer.Position, pointer.Delta, pointer.PressPosition};
-        if (pointer.Phase == PointerPhase::Began) {
-            Begin(event);
-            continue;
-        }
-        const auto follow = std::ranges::find(_follows, pointer.Id, &Follow::Id);
-        if (follow == _follows.end())
-            continue;
-        if (pointer.IsDown()) {
-            Move(*follow, event);
-        } else {
-            if (pointer.Phase == PointerPhase::Canceled)
+    const auto eventOf = [](const Pointer& pointer) {
+        return PointerEvent{pointer.Id, pointer.Position, pointer.Delta, pointer.PressPosition};
+    };
+    // Presses, releases and typing in the order they happened: a press moves the focus, so what was typed
+    // before it belongs to the field that had it.
+    for (const InputEvent& happened : input.Events()) {
+        switch (happened.What) {
+        case InputEvent::Kind::PointerDown:
+            Begin({happened.PointerId, happened.Position, {}, happened.Position});
+            break;
+        case InputEvent::Kind::PointerUp: {
+            const Pointer* pointer = input.Find(happened.PointerId);
+            const auto follow = std::ranges::find(_follows, happened.PointerId, &Follow::Id);
+            if (!pointer || follow == _follows.end())
+                break;
+            if (pointer->Phase == PointerPhase::Canceled)
                 follow->Clickable = false;
             Follow ended = *follow;
             _follows.erase(follow);
-            End(ended, event);
+            End(ended, eventOf(*pointer));
+            break;
         }
+        case InputEvent::Kind::Text:
+        case InputEvent::Kind::Key:
+            Type(happened);
+            break;
+        case InputEvent::Kind::PointerMove:
+            break; // A frame's moves are taken together below, as one step of a drag.
+        }
+    }
+    for (const Pointer& pointer : input.Pointers()) {
+        if (pointer.Phase == PointerPhase::Began || !pointer.IsDown())
+            continue;
+        const auto follow = std::ranges::find(_follows, pointer.Id, &Follow::Id);
+        if (follow != _follows.end())
+            Move(*follow, eventOf(pointer));
     }
     if (input.Wheel() != Vec2(0)) {
         if (auto* handler = NearestHandler<WheelHandler>(Hit(input.MousePosition())))
             if (const auto* component = dynamic_cast<const Component*>(handler); component && component->IsLive())
                 Guarded("wheel", [&] { handler->OnWheel(input.Wheel()); });
     }
+}
+
+void EventSystem::Type(const InputEvent& event)
+{
+    Component* focus = _focus.Get();
+    auto* handler = dynamic_cast<FocusHandler*>(focus);
+    if (!handler || !focus->IsLive())
+        return; // Nothing holds the keyboard: the text goes nowhere.
+    Guarded("keyboard", [&] {
+        if (event.What == InputEvent::Kind::Text)
+            handler->OnText(event.Text);
+        else
+            handler->OnKey(event.Press);
+    });
 }
 
 void EventSystem::Begin(const PointerEvent& event)

@@ -12,7 +12,9 @@ class Input;
 
 /// Turns pointers into widget events, once a frame in the input phase. The press goes to the nearest
 /// handler above the topmost graphic hit; a drag to the nearest drag handler, which then keeps the pointer and
-/// cancels the click. Every pointer is followed on its own, so several fingers work at once.
+/// cancels the click. Every pointer is followed on its own, so several fingers work at once. Presses, releases,
+/// typed text and keys are handled in the order they happened, however many one frame holds: text and keys
+/// go to the focus as it stands at that moment.
 class EventSystem : public Component {
 public:
     /// How far a pointer moves before a press becomes a drag, in pixels at 160 dots an inch.
@@ -41,7 +43,7 @@ public:
     void SetFocus(Component* handler);
     Component* Focus() const { return _focus.Get(); }
 
-    /// Steps a frame's pointers at once; the frame does this itself in the input phase.
+    /// Steps a frame's pointers and keyboard at once; the frame does this itself in the input phase.
     void Process(const Input& input);
 
 protected:
@@ -58,6 +60,7 @@ private:
     };
 
     void Begin(const PointerEvent& event);
+    void Type(const InputEvent& event);
     void Move(Follow& follow, const PointerEvent& event);
     void End(Follow& follow, const PointerEvent& event);
 

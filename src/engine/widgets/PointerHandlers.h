@@ -1,6 +1,9 @@
 #pragma once
 
 #include "base/Math.h"
+#include "engine/input/Input.h"
+
+#include <string_view>
 
 namespace qel {
 
@@ -51,10 +54,14 @@ protected:
     ~WheelHandler() = default;
 };
 
-/// Something that keeps the keyboard until a press lands elsewhere.
+/// Something that keeps the keyboard until a press lands elsewhere. While it does, it hears what is typed
+/// and the keys, in the order they came between the frame's presses and releases.
 class FocusHandler {
 public:
     virtual void OnFocusLost() = 0;
+    /// UTF-8, as the platform's keyboard delivered it.
+    virtual void OnText(std::string_view) {}
+    virtual void OnKey(const KeyPress&) {}
 
 protected:
     ~FocusHandler() = default;

@@ -60,7 +60,6 @@ TextField::TextField(SceneObject& object) : Selectable(object)
     EachFrame(Phase::Logic, [this] {
         if (!_focused)
             return;
-        HandleKeys();
         if (TextCaret* caret = _caretGraphic.Get(); caret && caret->CaretOn() != _caretWasOn) {
             _caretWasOn = !_caretWasOn;
             Graphic::TouchLook(Object());
@@ -202,61 +201,62 @@ void TextField::Insert(std::u32string_view typed)
     _caret = _anchor = _caret + static_cast<int>(kept.size());
 }
 
-void TextField::HandleKeys()
+void TextField::OnText(std::string_view typed)
 {
-    if (!Input::Exists())
+    if (_focused)
+        Edit([&] { Insert(Utf8::Decode(typed)); });
+}
+
+void TextField::OnKey(const KeyPress& key)
+{
+    if (!_focused)
         return;
-    const Input& input = Input::Current();
-    if (!input.TypedText().empty())
-        Edit([&] { Insert(Utf8::Decode(input.TypedText())); });
     const int length = static_cast<int>(_chars.size());
-    for (const KeyPress& key : input.KeyPresses()) {
-        const bool selected = _anchor != _caret;
-        const auto move = [&](int to) {
-            _caret = std::clamp(to, 0, length);
-            if (!key.Shift)
-                _anchor = _caret;
-            _focusTime = Time::Unscaled();
-            Refresh();
-        };
-        switch (key.Which) {
-        case Key::Backspace:
-            Edit([&] {
-                if (!selected && _caret > 0)
-                    _anchor = _caret - 1;
-                EraseSelection();
-            });
-            break;
-        case Key::Delete:
-            Edit([&] {
-                if (!selected && _caret < static_cast<int>(_chars.size()))
-                    _anchor = _caret + 1;
-                EraseSelection();
-            });
-            break;
-        case Key::Left:
-            move(!key.Shift && selected ? std::min(_anchor, _caret) : _caret - 1);
-            break;
-        case Key::Right:
-            move(!key.Shift && selected ? std::max(_anchor, _caret) : _caret + 1);
-            break;
-        case Key::Home:
-            move(0);
-            break;
-        case Key::End:
-            move(length);
-            break;
-        case Key::SelectAll:
-            SelectAll();
-            break;
-        case Key::Return:
-            Blur(false);
-            Ended(Text(), EndReason::Submit);
-            return;
-        case Key::Escape:
-            Unfocus();
-            return;
-        }
+    const bool selected = _anchor != _caret;
+    const auto move = [&](int to) {
+        _caret = std::clamp(to, 0, length);
+        if (!key.Shift)
+            _anchor = _caret;
+        _focusTime = Time::Unscaled();
+        Refresh();
+    };
+    switch (key.Which) {
+    case Key::Backspace:
+        Edit([&] {
+            if (!selected && _caret > 0)
+                _anchor = _caret - 1;
+            EraseSelection();
+        });
+        break;
+    case Key::Delete:
+        Edit([&] {
+            if (!selected && _caret < length)
+                _anchor = _caret + 1;
+            EraseSelection();
+        });
+        break;
+    case Key::Left:
+        move(!key.Shift && selected ? std::min(_anchor, _caret) : _caret - 1);
+        break;
+    case Key::Right:
+        move(!key.Shift && selected ? std::max(_anchor, _caret) : _caret + 1);
+        break;
+    case Key::Home:
+        move(0);
+        break;
+    case Key::End:
+        move(length);
+        break;
+    case Key::SelectAll:
+        SelectAll();
+        break;
+    case Key::Return:
+        Blur(false);
+        Ended(Text(), EndReason::Submit);
+        break;
+    case Key::Escape:
+        Unfocus();
+        break;
     }
 }
 
@@ -315,8 +315,8 @@ void TextField::Focus()
 {
     if (!IsLive())
         return;
-    if (EventSystem* events = EventSystem::Current())
-        events->SetFocus(this);
+    // The event system hands the keyboard's text and keys to the focus, in the order they were typed.
+    EventSystem::EnsureExists().SetFocus(this);
     if (!_focused) {
         _focused = true;
         _caret = _anchor = static_cast<int>(_chars.size());

@@ -74,6 +74,8 @@ public:
 
     void OnPress(const PointerEvent& event) override;
     void OnFocusLost() override;
+    void OnText(std::string_view typed) override;
+    void OnKey(const KeyPress& key) override;
 
 protected:
     void OnDisable() override;
@@ -85,7 +87,6 @@ private:
     void Insert(std::u32string_view typed);
     void EraseSelection();
     void Edit(const std::function<void()>& change);
-    void HandleKeys();
     void Refresh();
     void Blur(bool announce);
 

@@ -172,6 +172,7 @@ Task<> Registration::RegisterFlow()
     const HttpResponse response = co_await Http::Fetch({.Url = fe.Settings().RegistrationAddress(),
                                                         .Body = body.ToJson(),
                                                         .Headers = {"Content-Type: application/json"},
+                                                        .CarriesSecret = true,
                                                         .Timeout = Timeout});
     s.RegisterButton->SetInteractable(true);
     s.RegisterButtonText->SetText(UiKit::Spaced("REGISTER", 1));

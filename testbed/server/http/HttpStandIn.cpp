@@ -1,8 +1,10 @@
 #include "testbed/server/http/HttpStandIn.h"
 
 #include "platform/Files.h"
+#include "testbed/server/game/Certificate.h"
 
 #include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <fmt/format.h>
@@ -13,6 +15,7 @@ namespace {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
+namespace ssl = asio::ssl;
 using Tcp = asio::ip::tcp;
 
 constexpr size_t ChunkBytes = 64 << 10;
@@ -22,10 +25,15 @@ constexpr size_t ChunkBytes = 64 << 10;
 struct HttpStandIn::Server {
     explicit Server(HttpStandIn& owner) : Owner(owner) {}
 
-    void Serve(Tcp::socket& socket);
-    bool Send(Tcp::socket& socket, const HttpReply& reply);
+    void Accepted(Tcp::socket& socket);
+    template <class Stream>
+    void Serve(Stream& stream);
+    template <class Stream>
+    bool Send(Stream& stream, const HttpReply& reply);
 
     HttpStandIn& Owner;
+    std::optional<Certificate> Secure;
+    ssl::context Tls{ssl::context::tls_server};
     asio::io_context Io;
     Tcp::acceptor Acceptor{Io, Tcp::endpoint(asio::ip::address_v4::loopback(), 0)};
     std::mutex Mutex;
@@ -67,8 +75,14 @@ struct HttpStandIn::Server {
     }
 };
 
-HttpStandIn::HttpStandIn(Handler handler) : _handler(std::move(handler)), _server(std::make_unique<Server>(*this))
+HttpStandIn::HttpStandIn(Handler handler, std::optional<std::string> tlsHost)
+    : _handler(std::move(handler)), _server(std::make_unique<Server>(*this))
 {
+    if (tlsHost) {
+        _server->Secure = Certificate::SelfSigned(*tlsHost);
+        _server->Tls.use_certificate_chain(asio::buffer(_server->Secure->CertificatePem));
+        _server->Tls.use_private_key(asio::buffer(_server->Secure->KeyPem), ssl::context::pem);
+    }
     _port = _server->Acceptor.local_endpoint().port();
     _server->AcceptThread = std::thread([this] {
         Server& server = *_server;
@@ -80,7 +94,7 @@ HttpStandIn::HttpStandIn(Handler handler) : _handler(std::move(handler)), _serve
             if (error || server.Stopping)
                 return;
             server.Sockets.push_back(socket);
-            server.Threads.emplace_back([&server, socket] { server.Serve(*socket); });
+            server.Threads.emplace_back([&server, socket] { server.Accepted(*socket); });
         }
     });
 }
@@ -92,7 +106,12 @@ HttpStandIn::~HttpStandIn()
 
 std::string HttpStandIn::Url(std::string_view path) const
 {
-    return fmt::format("http://127.0.0.1:{}{}", _port, path);
+    return fmt::format("{}://127.0.0.1:{}{}", _server->Secure ? "https" : "http", _port, path);
+}
+
+std::string HttpStandIn::CertificatePem() const
+{
+    return _server->Secure ? _server->Secure->CertificatePem : "";
 }
 
 std::vector<HttpExchange> HttpStandIn::Requests() const
@@ -114,7 +133,21 @@ void HttpStandIn::Record(HttpExchange exchange)
     _requests.push_back(std::move(exchange));
 }
 
-void HttpStandIn::Server::Serve(Tcp::socket& socket)
+void HttpStandIn::Server::Accepted(Tcp::socket& socket)
+{
+    if (!Secure) {
+        Serve(socket);
+        return;
+    }
+    ssl::stream<Tcp::socket&> tls(socket, Tls);
+    boost::system::error_code error;
+    tls.handshake(ssl::stream_base::server, error);
+    if (!error)
+        Serve(tls);
+}
+
+template <class Stream>
+void HttpStandIn::Server::Serve(Stream& socket)
 {
     beast::flat_buffer buffer;
     boost::system::error_code error;
@@ -139,7 +172,8 @@ void HttpStandIn::Server::Serve(Tcp::socket& socket)
     }
 }
 
-bool HttpStandIn::Server::Send(Tcp::socket& socket, const HttpReply& reply)
+template <class Stream>
+bool HttpStandIn::Server::Send(Stream& socket, const HttpReply& reply)
 {
     std::optional<File> file;
     uint64_t length = reply.Body.size();

@@ -47,14 +47,17 @@ class HttpStandIn {
 public:
     using Handler = std::function<HttpReply(const HttpExchange&)>;
 
-    explicit HttpStandIn(Handler handler);
+    /// With `tlsHost` it speaks HTTPS, with a self-signed certificate made out to that name and 127.0.0.1.
+    explicit HttpStandIn(Handler handler, std::optional<std::string> tlsHost = std::nullopt);
     HttpStandIn(const HttpStandIn&) = delete;
     HttpStandIn& operator=(const HttpStandIn&) = delete;
     ~HttpStandIn();
 
     uint16_t Port() const { return _port; }
-    /// "http://127.0.0.1:PORT" followed by the path.
+    /// "http://127.0.0.1:PORT" (or "https://") followed by the path.
     std::string Url(std::string_view path = "") const;
+    /// For an HTTPS stand-in, the certificate to trust; else empty.
+    std::string CertificatePem() const;
 
     /// Every request so far, oldest first.
     std::vector<HttpExchange> Requests() const;
