@@ -42,14 +42,16 @@ const SetTables& Sets()
     static const SetTables none;
     const SetTables* sets = table.Get("[SETOPT] ", "set options", [] {
         SetTables loaded;
+        std::string_view reading = "SetOptionData.sdsf";
         try {
-            loaded.Data = RuleFile::Decode(GameData::Glogic("SetOptionData.sdsf"), LegacySetTable, SetOptions::Kind2021,
+            loaded.Data = RuleFile::Decode(GameData::Glogic(reading), LegacySetTable, SetOptions::Kind2021,
                                            SetOptions::Version2021, SetOptions::ParseSetOptionData);
-            loaded.Gens = RuleFile::Decode(GameData::Glogic("SetOptionGen.sgsf"), LegacySetTable, SetOptions::Kind2021,
+            reading = "SetOptionGen.sgsf";
+            loaded.Gens = RuleFile::Decode(GameData::Glogic(reading), LegacySetTable, SetOptions::Kind2021,
                                            SetOptions::Version2021, SetOptions::ParseSetOptionGen);
         } catch (const std::exception& error) {
             // The set details of a data file that did parse stay for the tooltips.
-            Log::Warning("[SETOPT] {}", error.what());
+            Log::Warning("[SETOPT] {}: {}", reading, error.what());
             loaded.Data.PartsOf.clear();
             loaded.Gens.clear();
         }

@@ -80,6 +80,7 @@ TEST_F(SetFiles, RecordsThatRunPastTheBodyFailTheVariant)
     const ItemInfo* worn[] = {&upper};
     EXPECT_EQ(SetOptions::FullSetGen(worn), std::nullopt);
     EXPECT_EQ(_log.Count("[SETOPT]"), 1);
+    EXPECT_EQ(_log.Count("[SETOPT] SetOptionData.sdsf: "), 1); // The fixture has no set files at all.
 }
 
 TEST_F(SetFiles, TaxiStationsByMap)
