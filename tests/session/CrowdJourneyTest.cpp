@@ -29,8 +29,8 @@ constexpr uint32_t Coat = 0x00010002;
 constexpr uint32_t Blade = 0x00010001;
 
 /// A field full of people around the joined character: three wandering monsters (one of them hurt), an NPC,
-/// a dressed player in the aligned drop and one in the packed drop. After a while the first player takes off
-/// the coat, and later both leave; a move order with a position that is no point comes in between.
+/// a dressed player in the aligned drop and one in the packed drop; a move order with a position that is no
+/// point comes a second after the character enters. The test has the players change and leave.
 Crowd FieldCrowd()
 {
     Crowd crowd;
@@ -46,10 +46,6 @@ Crowd FieldCrowd()
     tamsin.Worn[5] = Blade;
     crowd.Players = {corrin, tamsin};
     crowd.StepSeconds = 0.3f;
-    // Long enough for the join and the map build, under the sanitizers too, to be over before the gear changes.
-    crowd.GearSeconds = 10;
-    crowd.GearSlot = 1;
-    crowd.LeaveSeconds = 14;
     crowd.Script = {{.Seconds = 1, .Message = Crowd::CrowMoveTo(602, {30, 0, -5}, {std::nanf(""), 0, 0}, false)}};
     return crowd;
 }
@@ -144,13 +140,17 @@ TEST_F(CrowdJourney, PlayersAppearDressedChangeGearAndLeaveWhileMonstersWanderAn
     EXPECT_TRUE(FramesUntil([&] { return hurt.HpNow >= hp + 2; }, 100));
     EXPECT_LT(hurt.HpNow, hurt.HpMax);
 
-    // The coat comes off: a new body without it.
+    // The coat comes off: a new body without it. The server speaks when the test has seen what came before, so
+    // that a slow machine cannot miss a step.
+    for (const Crowd::Player& player : crowd.Players)
+        world.field.SendToAll(Crowd::PutOnUpdate(player.GaeaId, 1, 0xFFFFFFFF));
     ASSERT_TRUE(FramesUntil([&] {
         const CrowActor* corrin = Context().Actors.Pc(8101);
         return corrin && !Wears(corrin->Object(), "armour");
     }));
     EXPECT_TRUE(Wears(Context().Actors.Pc(8101)->Object(), "sword"));
 
+    world.field.SendToAll(Crowd::DropOut({{0, 8101}, {0, 8102}}));
     ASSERT_TRUE(FramesUntil([&] { return !Context().Actors.Pc(8101) && !Context().Actors.Pc(8102); }));
     EXPECT_FALSE(Context().Players().Record(8101));
     EXPECT_TRUE(Actor(601));

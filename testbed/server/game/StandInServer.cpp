@@ -235,6 +235,18 @@ void StandInServer::DropAll()
     });
 }
 
+void StandInServer::SendToAll(Bytes message)
+{
+    if (!_core)
+        return;
+    asio::post(_core->Io, [&core = *_core, message = std::move(message)] {
+        for (const auto& weak : core.Open) {
+            if (const auto connection = weak.lock())
+                connection->Send(message);
+        }
+    });
+}
+
 std::vector<wire::Request> StandInServer::Requests() const
 {
     const std::lock_guard lock(_mutex);

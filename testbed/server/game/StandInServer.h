@@ -58,6 +58,9 @@ public:
     void PauseReading(bool paused);
     /// Closes every open connection.
     void DropAll();
+    /// Sends `message` to every open connection, from the server's thread: for a test that decides when the
+    /// server speaks, rather than a timer that runs whether or not the client has kept up.
+    void SendToAll(Bytes message);
 
     std::vector<wire::Request> Requests() const;
     int Count(int32_t type) const;
