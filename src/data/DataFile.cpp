@@ -31,4 +31,12 @@ Bytes Read(const Path& path, uint64_t maxSize)
     return bytes;
 }
 
+std::string ReadText(const Path& path, uint64_t maxSize)
+{
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    const Bytes bytes = Read(path, maxSize);
+    const std::string_view text = AsText(bytes);
+    return std::string(text.substr(text.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0));
+}
+
 } // namespace qel::DataFile

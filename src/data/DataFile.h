@@ -4,6 +4,7 @@
 #include "platform/Folders.h"
 
 #include <cstdint>
+#include <string>
 
 namespace qel {
 
@@ -17,6 +18,8 @@ constexpr uint64_t MaxSize = uint64_t{320} << 20;
 /// The file's bytes. Throws std::system_error when it cannot be read and InvalidData when it holds more than
 /// `maxSize` bytes, also when it grows past that while it is read.
 Bytes Read(const Path& path, uint64_t maxSize = MaxSize);
+/// The same as text, less a UTF-8 byte order mark.
+std::string ReadText(const Path& path, uint64_t maxSize = MaxSize);
 
 } // namespace DataFile
 } // namespace qel

@@ -42,7 +42,8 @@ public:
         if (!_words) {
             try {
                 const Path path = GameData::Find(GameData::GuiDir(), _file);
-                _words = path.empty() || !Files::IsFile(path) ? UiWords() : UiWords::Index(Files::ReadText(path), _tag);
+                _words =
+                    path.empty() || !Files::IsFile(path) ? UiWords() : UiWords::Index(DataFile::ReadText(path), _tag);
             } catch (const std::exception& error) {
                 Log::Warning("[TEXT] {} {}: {}", _file, id, error.what());
                 return none;

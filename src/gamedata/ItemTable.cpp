@@ -33,17 +33,19 @@ void ReadBasicTail(ByteSpan data, int64_t p, ItemInfo& item)
     }
 }
 
+/// The fields up to the last left-side wear file are read on past a block that is too short for them, as far as
+/// the body goes; the optional tail behind them stays inside the block.
 void ReadBasic(const Block& block, ItemInfo& item)
 {
     if (block.Version != ItemTable::BasicVersion)
         return;
-    const ByteReader in(block.Data);
+    const ByteReader in(block.Rest);
     item.MainId = in.U16At(0);
     item.SubId = in.U16At(2);
     item.Level = in.U32At(8);
     item.ItemType = in.U32At(12);
     int64_t p = 16;
-    item.NameKey = ReadString(block.Data, p);
+    item.NameKey = ReadString(block.Rest, p);
     const float exp = in.F32At(p);
     item.ExpMultiple = std::isnan(exp) || exp <= 0 ? 1.0f : exp;
     item.Flags = in.U32At(p + 8);
@@ -62,15 +64,15 @@ void ReadBasic(const Block& block, ItemInfo& item)
     item.IconX = in.U16At(p + 82);
     item.IconY = in.U16At(p + 84);
     int64_t q = p + 86;
-    item.FieldFile = ReadString(block.Data, q);
-    item.IconFile = ReadString(block.Data, q);
-    ReadString(block.Data, q);
-    ReadString(block.Data, q);
-    item.SelfBodyEffect = ReadString(block.Data, q);
+    item.FieldFile = ReadString(block.Rest, q);
+    item.IconFile = ReadString(block.Rest, q);
+    ReadString(block.Rest, q);
+    ReadString(block.Rest, q);
+    item.SelfBodyEffect = ReadString(block.Rest, q);
     for (auto& file : item.WearRight)
-        file = ReadString(block.Data, q);
+        file = ReadString(block.Rest, q);
     for (auto& file : item.WearLeft)
-        file = ReadString(block.Data, q);
+        file = ReadString(block.Rest, q);
     ReadBasicTail(block.Data, q, item);
 }
 

@@ -495,6 +495,11 @@ TEST_F(Insts, StraightBoltsAndSmoothTrails)
     for (size_t i = 0; i < 5; ++i)
         EXPECT_NEAR(bolt.Path()[i].z, 2.f * i, 1e-4f);
     EXPECT_TRUE(bolt.OuterMesh()->Vertices().empty());
+    // The ribbon faces the camera along its whole length: its last point turns its width the way the first does.
+    bolt.Draw(0.5f, 0.1f, Camera::Main());
+    ASSERT_EQ(bolt.V.size(), 10u);
+    EXPECT_LT(glm::distance(bolt.V[8] - bolt.V[9], bolt.V[0] - bolt.V[1]), 1e-4f);
+    EXPECT_GT(glm::length(bolt.V[0] - bolt.V[1]), 0.1f);
 
     r.Flags = LightningProp::UseOut | LightningProp::UseStart | LightningProp::UseEnd;
     r.Bolts = 0;

@@ -561,6 +561,17 @@ TEST_F(Layers, ATextureDifferencePulsesAtItsSpeedAndAnAmbientTintsThePiece)
     // From dark at -pi, at twice its speed (the first random speed is 1): 0.2 on, weighed by the row's power.
     EXPECT_NEAR(layer.Time, -Pi + 0.2f, 1e-4f);
     EXPECT_NEAR(layer.Materials.front()->GetColor("_Color").R, 0.5f * (std::cos(-Pi + 0.2f) + 1) / 2, 1e-4f);
+    // Past full brightness it turns down at a new speed of one to six times its own, and wraps to -pi past pi.
+    for (int i = 0; i < 100 && layer.Up; ++i)
+        Frame(0.1f);
+    ASSERT_FALSE(layer.Up);
+    EXPECT_GE(layer.RandSpeed, 1);
+    EXPECT_LE(layer.RandSpeed, 6);
+    for (int i = 0; i < 200 && !layer.Up; ++i)
+        Frame(0.05f);
+    ASSERT_TRUE(layer.Up);
+    EXPECT_LE(layer.Time, 0);
+    EXPECT_GE(layer.RandSpeed, 1);
     // Lightened toward white by its source colour: red becomes (1, 0.4, 0.4).
     const auto tint = top.Overrides().GetColor("_Color");
     ASSERT_TRUE(tint);

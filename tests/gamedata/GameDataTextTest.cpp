@@ -48,6 +48,11 @@ TEST_F(GameDataText, ATextFileLargerThanAnyDataFileIsRefusedUnread)
     EXPECT_THROW(GameData::DecodeTextFile(path), InvalidData);
     EXPECT_EQ(GameData::ItemName("IN_001_001"), "IN_001_001");
     EXPECT_EQ(_log.Count("more than"), 1);
+    // The UI word files too.
+    const Path words = WriteGui("gameword.xml", R"(<WORDS><WORD Id="A"><VALUE>a</VALUE></WORD></WORDS>)");
+    std::filesystem::resize_file(words, DataFile::MaxSize + 1);
+    EXPECT_THAT(GameData::GameWords("A"), IsEmpty());
+    EXPECT_EQ(_log.Count("[TEXT] gameword.xml A: "), 1);
 }
 
 TEST_F(GameDataText, StringTablesOfEveryCipherVersion)

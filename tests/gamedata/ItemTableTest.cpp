@@ -202,6 +202,17 @@ TEST_F(ItemTableFiles, AHandLaidRecordPutsEveryFieldInItsPlace)
     EXPECT_TRUE(item.Ratio);
     EXPECT_EQ(item.PileNum, 20);
     EXPECT_EQ(item.CureVolume, 3);
+
+    // The same basic block with a size 8 bytes short of its last two wear files: they are read on from the body,
+    // and the walk, landing on their empty lengths, passes over the rest of the record.
+    ByteWriter shorter;
+    shorter.U32(1).U32(0).U32(1).U32(545).U32(static_cast<uint32_t>(basic.Size() - 8)).Raw(basic.Data());
+    shorter.U32(0xEDEDEDED);
+    const auto cut = ItemTable::ParseItems(shorter.Data());
+    ASSERT_TRUE(cut);
+    const ItemInfo& kept = cut->at(7 | 3 << 16);
+    EXPECT_EQ(kept.FieldFile, "field_sword.x");
+    EXPECT_EQ(kept.WearLeft[3], "left_3.cps");
 }
 
 TEST_F(ItemTableFiles, KeepsWhatItCanOfOlderTails)
