@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/TextLabel.h"
 #include "fx/EffectPlayer.h"
 #include "gamedata/CrowInfo.h"
 #include "gamedata/GameData.h"
@@ -518,6 +519,17 @@ TEST_F(WorldJourney, TapsFillTheTargetFrameOpenAPlayersMenuAndTalkAndTheFrameGoe
     EXPECT_FALSE(fight.Attacking);
     EXPECT_EQ(session.TalkTarget.Get(), &keeper);
     EXPECT_TRUE(testbed::Eventually([&] { return _world.field.Count(NetConstants::GctrlAttackCancel) == 1; }));
+}
+
+TEST_F(WorldJourney, ThePingLineShowsTheFieldServersRoundTripAndTransport)
+{
+    ASSERT_TRUE(InWorld());
+    _world.field.On(
+        5241, [](testbed::Peer& peer, const wire::Request&) { peer.Send(wire::Message(5242, [](ByteWriter&) {})); });
+    const auto line = [&] { return Hud().Object().FindDescendant("Fps")->Get<TextLabel>()->Text(); };
+    ASSERT_TRUE(FramesUntil([&] { return line().find(" ms TCP") != std::string::npos && line()[0] != '-'; }));
+    EXPECT_GE(Hud().PingMs, 0);
+    Shot("ping-line.png");
 }
 
 TEST_F(WorldJourney, UpdatesFromTheFieldServerMoveTheHudBars)
