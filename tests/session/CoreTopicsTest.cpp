@@ -108,6 +108,46 @@ TEST(CharacterJoin, FillsTheStateAndStartsTheRoutineAFrameLater)
     EXPECT_EQ(loading.back(), "Entering the world");
 }
 
+TEST(CharacterJoin, AnEventOfferThatCameDuringTheJoinShowsWhenTheWorldIsReady)
+{
+    SessionRig rig;
+    rig.Context().Messages.Feed(PacketIO::WithHeader(NetConstants::GctrlSuryonEventAsk));
+    rig.Frame(3); // past the offer's delay, still without a HUD
+    bool shownAtReady = false;
+    rig.session.WorldReady().Connect([&] {
+        for (const TextLabel* label : rig.scene.FindAll<TextLabel>())
+            shownAtReady |= label->Text().find("Teleport to the Suryon map?") != std::string::npos;
+    });
+    for (const Bytes& message : Burst().Messages())
+        rig.Context().Messages.Feed(message);
+    ASSERT_TRUE(rig.FramesUntil([&] { return rig.session.IsWorldReady(); }, 10));
+    EXPECT_TRUE(shownAtReady);
+}
+
+TEST(CharacterJoin, AJoinCutBeforeTheGaugesShowsNoHalfReadCharacter)
+{
+    const Bytes whole = Burst().JoinMessage();
+    // The longest cut that still holds the experience block but not the gauges.
+    size_t cut = whole.size();
+    while (CharJoinMessage::Parse(ByteSpan(whole).first(cut), "Ayla")->Gauge)
+        --cut;
+    ASSERT_TRUE(CharJoinMessage::Parse(ByteSpan(whole).first(cut), "Ayla")->Exp);
+    SessionRig rig;
+    rig.Context().Messages.Feed(ByteSpan(whole).first(cut));
+    const PlayerState& state = rig.Context().State;
+    const PlayerState defaults;
+    EXPECT_EQ(state.Money, 123456789) << "the blocks read are kept";
+    EXPECT_EQ(state.School, defaults.School);
+    EXPECT_EQ(state.Level, defaults.Level);
+    EXPECT_EQ(state.ExpNow, defaults.ExpNow);
+    EXPECT_EQ(state.ExpMax, defaults.ExpMax);
+    EXPECT_EQ(state.HpMax, defaults.HpMax);
+
+    rig.Context().Messages.Feed(whole);
+    EXPECT_EQ(state.Level, 42);
+    EXPECT_EQ(state.HpMax, 3500);
+}
+
 TEST(CharacterJoin, ARepeatedBagBurstReplacesTheCell)
 {
     SessionRig rig;

@@ -97,7 +97,8 @@ void HudBinding::BindHud()
     // The presenters draw everything anew after this frame's tick.
     _session.Changed.MarkAll();
     _session.Quest().RefreshQuestCard();
-    _session.Buddies().RequestFriends();
+    _session.Get<Friends>().RequestFriends();
+    _session.Get<Extras>().FlushPendingSuryonAsk();
     if (SceneObject* avatar = _session.Actors.Avatar.Get()) {
         const auto top = RenderedTop(*avatar);
         _playerTop = top ? *top - avatar->Position().y + 1.5f : DefaultPlayerTop;
