@@ -22,12 +22,14 @@
 #include "session/core/MapTravel.h"
 #include "session/core/Picking.h"
 #include "session/core/Stance.h"
+#include "session/world/OtherPlayers.h"
 #include "testbed/driver/Driver.h"
 #include "testbed/pack/cast/PracticeCast.h"
 #include "testbed/pack/fx/FxPack.h"
 #include "testbed/pack/maps/PracticeLevels.h"
 #include "testbed/pack/maps/PracticeMaps.h"
 #include "testbed/pack/tables/PracticeTables.h"
+#include "testbed/server/game/Crowd.h"
 #include "testbed/server/game/GateAnswers.h"
 #include "testbed/support/Await.h"
 #include "testbed/support/LogCapture.h"
@@ -519,6 +521,44 @@ TEST_F(WorldJourney, TapsFillTheTargetFrameOpenAPlayersMenuAndTalkAndTheFrameGoe
     EXPECT_FALSE(fight.Attacking);
     EXPECT_EQ(session.TalkTarget.Get(), &keeper);
     EXPECT_TRUE(testbed::Eventually([&] { return _world.field.Count(NetConstants::GctrlAttackCancel) == 1; }));
+}
+
+TEST_F(WorldJourney, AMoveToAnotherMapBuildsNoPlayerOfTheOldOneAndAsksForVehicleDataOnlyWhileItIsMissing)
+{
+    ASSERT_TRUE(InWorld());
+    SessionContext& session = Context();
+    _world.field.On(NetConstants::GctrlGetVehicle, [](testbed::Peer& peer, const wire::Request&) {
+        peer.Send(
+            wire::Message(NetConstants::GctrlGetVehicleFb, [](ByteWriter& w) { w.I32(3).Zeros(12).I32(80).I32(0); }));
+    });
+    session.Messages.Feed(wire::Message(NetConstants::LobbyCharPutonEx, [](ByteWriter& w) {
+        w.I32(static_cast<int32_t>(WornSlot::Vehicle)).U32(0x00010004).U32(0).At(12 + 74);
+    }));
+    // A player comes into view in the same breath as the answer that takes the character to the field.
+    testbed::Crowd::Player corrin{.GaeaId = 501, .Name = "Corrin", .Pos = {200, 0, 320}};
+    _world.field.On(NetConstants::GctrlReqGateOutReq, [&](testbed::Peer& peer, const wire::Request&) {
+        peer.Send(testbed::Crowd::DropPc(corrin));
+        peer.Send(wire::Message(NetConstants::GctrlReqGateOutFb,
+                                [](ByteWriter& w) { w.I32(0).U16(3).U16(0).V3(L::FieldArrival); }));
+    });
+    session.Gates().RequestGateOut(L::CampusNorth, 0);
+    ASSERT_TRUE(FramesUntil([&] { return session.Map.Mid == 3 && !session.Travel().Busy(); }));
+    _driver.Frames(10);
+    EXPECT_EQ(session.Actors.Pc(501), nullptr);
+    EXPECT_EQ(session.Get<OtherPlayers>().PendingCount(), 0u);
+    ASSERT_TRUE(FramesUntil([&] { return session.State.VehicleDataReady; }));
+    const int asked = _world.field.Count(NetConstants::GctrlGetVehicle);
+
+    // Back on the campus the data is still there: nothing is asked again.
+    _world.field.On(NetConstants::GctrlReqGateOutReq, [](testbed::Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(NetConstants::GctrlReqGateOutFb,
+                                [](ByteWriter& w) { w.I32(0).U16(2).U16(0).V3(L::CampusArrival); }));
+    });
+    session.Gates().RequestGateOut(L::FieldSouth, 0);
+    ASSERT_TRUE(FramesUntil([&] { return session.Map.Mid == 2 && !session.Travel().Busy(); }));
+    _driver.Frames(10);
+    EXPECT_EQ(_world.field.Count(NetConstants::GctrlGetVehicle), asked);
+    EXPECT_TRUE(session.State.VehicleDataReady);
 }
 
 TEST_F(WorldJourney, ThePingLineShowsTheFieldServersRoundTripAndTransport)

@@ -18,6 +18,7 @@
 #include "session/social/Duel.h"
 #include "session/social/Pets.h"
 #include "session/social/Vehicle.h"
+#include "session/world/OtherPlayers.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Minimap.h"
 #include "ui/hud/MinimapMap.h"
@@ -60,8 +61,14 @@ void MapTravel::SystemLine(const std::string& text)
 bool MapTravel::TryBeginEnterMap(uint16_t mid, uint16_t sid, const MapInfo*& info, std::string& wld, bool& mapChange)
 {
     info = GameData::FindMap(mid, sid);
-    wld = info ? info->WldFile() : std::string();
     mapChange = false;
+    // A level file that does not decode names no .wld either: the old scene stays, and later entries still run.
+    try {
+        wld = info ? info->WldFile() : std::string();
+    } catch (const InvalidData& error) {
+        Log::Error("[LIVE] map {}/{} level {}: {}", mid, sid, info->LevelFile, error.what());
+        wld.clear();
+    }
     if (wld.empty()) {
         Log::Error("[LIVE] map {}/{} isn't in mapslist.mst (or its .lev names no .wld)", mid, sid);
         const std::string notice =
@@ -169,8 +176,10 @@ void MapTravel::FinishEnterMap(const MapInfo& info, uint16_t mid, uint16_t sid, 
 
 void MapTravel::AfterLandReady()
 {
-    // The vehicle worn at the join was named before the field link could ask for its data.
-    _session.Ride().ReqGetVehicle();
+    // The vehicle worn at the join was named before the field link could ask for its data; once the data is in,
+    // later landings do not ask again.
+    if (!_session.State.VehicleDataReady)
+        _session.Get<Vehicle>().ReqGetVehicle();
     if (_session.IsWorldReady)
         _session.Privacy().SyncPrivateStats();
 }
@@ -194,6 +203,8 @@ void MapTravel::MoveToMap(ByteSpan message)
     combat.Melee.SelectTarget(nullptr);
     _session.TalkTarget = nullptr;
     if (Busy() || mid != _session.Map.Mid || sid != _session.Map.Sid) {
+        // Players reported on the old map are not built on the new one.
+        _session.Get<OtherPlayers>().ForgetPlayers();
         // The newest answer wins: a move already under way ends where this one says.
         _target = Target{mid, sid, pos};
         if (!_moving)
