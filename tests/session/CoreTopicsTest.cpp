@@ -3,6 +3,7 @@
 #include "net/NetConstants.h"
 #include "session/core/CharJoinMessage.h"
 #include "session/core/CharacterJoin.h"
+#include "session/core/HudBinding.h"
 #include "session/core/MovementSync.h"
 #include "session/core/PingKeepAlive.h"
 #include "testbed/server/game/JoinBurst.h"
@@ -122,6 +123,20 @@ TEST(CharacterJoin, AnEventOfferThatCameDuringTheJoinShowsWhenTheWorldIsReady)
         rig.Context().Messages.Feed(message);
     ASSERT_TRUE(rig.FramesUntil([&] { return rig.session.IsWorldReady(); }, 10));
     EXPECT_TRUE(shownAtReady);
+}
+
+TEST(HudBinding, TheWelcomeLineShowsTheNameAsTextNotMarkup)
+{
+    SessionRig rig({}, "A<color=#FF0000>yla</color>");
+    rig.Context().Get<HudBinding>().BindHud();
+    rig.Frame();
+    bool escaped = false, styled = false;
+    for (const TextLabel* label : rig.scene.FindAll<TextLabel>()) {
+        escaped |= label->Text().find("Welcome, A‹color=#FF0000>yla‹/color>.") != std::string::npos;
+        styled |= label->Text().find("Welcome, A<color") != std::string::npos;
+    }
+    EXPECT_TRUE(escaped);
+    EXPECT_FALSE(styled);
 }
 
 TEST(CharacterJoin, AJoinCutBeforeTheGaugesShowsNoHalfReadCharacter)

@@ -2,6 +2,7 @@
 
 #include "base/ByteReader.h"
 #include "base/Log.h"
+#include "base/RichText.h"
 #include "base/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/widgets/RectTransform.h"
@@ -169,7 +170,7 @@ void MapTravel::FinishEnterMap(const MapInfo& info, uint16_t mid, uint16_t sid, 
     if (hud && !_displayName.empty())
         hud->ServerLabel = _displayName;
     Log::Info("[LIVE] entered map {}/{} ({} -> {})", mid, sid, _mapLevel, wld);
-    SystemLine("Entered " + _displayName + ".");
+    SystemLine("Entered " + RichText::Escape(_displayName) + ".");
     if (_session.IsWorldReady)
         _session.Privacy().SyncPrivateStats();
 }
