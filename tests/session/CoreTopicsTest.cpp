@@ -173,6 +173,13 @@ TEST(CharacterJoin, ARepeatedBagBurstReplacesTheCell)
     const ItemList& bag = rig.Context().State.Inventory;
     ASSERT_EQ(bag.size(), 2u);
     EXPECT_EQ(bag[0]->Count, 4);
+    // Cells beyond five columns and fifty rows take nothing, however many come.
+    for (uint16_t cell = 0; cell < 20; ++cell) {
+        rig.Context().Messages.Feed(burst.ItemMessage({.X = 5, .Y = cell, .Id = 0x00010005, .Count = 1}));
+        rig.Context().Messages.Feed(
+            burst.ItemMessage({.X = 0, .Y = static_cast<uint16_t>(50 + cell), .Id = 0x00010005, .Count = 1}));
+    }
+    EXPECT_EQ(bag.size(), 2u);
 }
 
 TEST(CharacterJoin, WornSlotsOutsideTheTableAreIgnored)

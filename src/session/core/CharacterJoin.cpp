@@ -6,6 +6,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/ItemInfo.h"
 #include "gamedata/SkillInfo.h"
+#include "model/Bag.h"
 #include "model/InvItem.h"
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
@@ -126,6 +127,11 @@ void CharacterJoin::OnCharItem(ByteSpan message)
     if (message.size() < BagEntryMinSize)
         return;
     std::shared_ptr<InvItem> item = InvItem::ReadInvenItem(message, 8);
+    // A cell outside the largest bag is no place an item can be, and a burst of them would grow the bag unbounded.
+    if (item->X < 0 || item->X >= Bag::BagColumns || item->Y < 0 || item->Y >= Bag::BagMaxRows) {
+        Log::Warning("[LIVE] bag item at {},{} lies outside the bag", item->X, item->Y);
+        return;
+    }
     // One entry per cell: a burst that comes again replaces what the first one put there.
     ItemList& bag = _session.State.Inventory;
     const auto sameCell =
