@@ -20,8 +20,10 @@
 #include "session/core/CharacterJoin.h"
 #include "session/core/GateWatch.h"
 #include "session/core/MapTravel.h"
+#include "session/core/MovementSync.h"
 #include "session/core/Picking.h"
 #include "session/core/Stance.h"
+#include "session/social/Vehicle.h"
 #include "session/world/OtherPlayers.h"
 #include "testbed/driver/Driver.h"
 #include "testbed/pack/cast/PracticeCast.h"
@@ -559,6 +561,26 @@ TEST_F(WorldJourney, AMoveToAnotherMapBuildsNoPlayerOfTheOldOneAndAsksForVehicle
     _driver.Frames(10);
     EXPECT_EQ(_world.field.Count(NetConstants::GctrlGetVehicle), asked);
     EXPECT_TRUE(session.State.VehicleDataReady);
+}
+
+TEST_F(WorldJourney, TheBuiltAvatarRunsAtTheDataSpeedAndRidesFasterAfterItsRebuild)
+{
+    ASSERT_TRUE(InWorld());
+    SessionContext& session = Context();
+    const auto speed = [&] { return Avatar().Get<CharacterLocomotion>()->MoveSpeed; };
+    EXPECT_FLOAT_EQ(speed(), MovementSync::RunSpeed());
+    // Mounting rebuilds the avatar with the vehicle; the new body rides at the vehicle's speed.
+    session.Messages.Feed(wire::Message(NetConstants::LobbyCharPutonEx, [](ByteWriter& w) {
+        w.I32(static_cast<int32_t>(WornSlot::Vehicle)).U32(0x00010004).U32(0).At(12 + 74);
+    }));
+    session.Messages.Feed(
+        wire::Message(NetConstants::GctrlGetVehicleFb, [](ByteWriter& w) { w.I32(3).Zeros(12).I32(80).I32(0); }));
+    session.Messages.Feed(wire::Message(NetConstants::GctrlActiveVehicleFb, [](ByteWriter& w) { w.I32(1).U8(1); }));
+    const SceneObject* before = &Avatar();
+    ASSERT_TRUE(FramesUntil([&] { return &Avatar() != before && !session.EquipDirty; }));
+    EXPECT_TRUE(session.State.VehicleActive);
+    EXPECT_FLOAT_EQ(speed(), Vehicle::PlainFactor * MovementSync::RunSpeed());
+    EXPECT_GT(speed(), MovementSync::RunSpeed());
 }
 
 TEST_F(WorldJourney, ThePingLineShowsTheFieldServersRoundTripAndTransport)
