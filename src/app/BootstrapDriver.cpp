@@ -10,6 +10,7 @@
 #include "session/CameraZoomDebugButtons.h"
 #include "ui/frontend/FrontEndHost.h"
 #include "ui/hud/GameHud.h"
+#include "ui/hud/MinimapCamera.h"
 #include "ui/hud/PlayerFrame.h"
 #include "ui/menu/GameMenu.h"
 #include "world/MapAssembler.h"
@@ -84,10 +85,7 @@ void BootstrapDriver::ShowDevelopmentScene()
             Log::Error("[BOOT] character load failed: {}", error.what());
         }
     }
-    // The HUD filled with its samples, for looking at without a server; over a map and a character it also follows
-    // a sample player.
-    GameHud& hud = GameHud::Create();
-    hud.ShowDesignSamples();
+    // The sample HUD follows a sample player over the map, so it needs both.
     if (!map || !character)
         return;
     DevCharacterPreview::FrameOverview(character, map);
@@ -99,12 +97,15 @@ void BootstrapDriver::ShowDevelopmentScene()
         follow.SnapToTarget();
         CameraZoomDebugButtons::Create(&follow);
     }
+    GameHud& hud = GameHud::Create();
     hud.Player().SetPlayer("Catalyst_Hero", 1, "Sacred Gate", 42);
     hud.Player().SetHp(3240, 3500);
     hud.Player().SetMp(980, 1200);
     hud.Player().SetExp(0.64f);
+    hud.ShowDesignSamples();
     hud.AddSystem("You gained 120 EXP");
     hud.SetNameplateTarget(*character, 24);
+    MinimapCamera::Create(*character, SampleMinimapRange);
 }
 
 Task<> BootstrapDriver::RunAndMaybeExit()

@@ -46,6 +46,9 @@ struct DriverSettings {
 /// Its object survives scene reloads, so that there is one driver for the life of the app.
 class BootstrapDriver : public Component {
 public:
+    /// The world range of the sample HUD's minimap.
+    static constexpr float SampleMinimapRange = 160;
+
     BootstrapDriver(SceneObject& object, DriverSettings settings);
 
     /// Run once at start-up: adds the driver on an object "BootstrapDriver", unless the scene has one.

@@ -34,6 +34,8 @@ struct CrowInfo {
     std::string ContributionFile;
     /// Replaces the string table's name.
     std::optional<std::string> LiteralName;
+    /// Where the record stands in its table file: 0 for the first.
+    uint32_t TableIndex = 0;
 
     uint32_t Id() const { return uint32_t{MainId} | uint32_t{SubId} << 16; }
     /// The literal name, else the crow string table's text of the key (the key itself when missing).

@@ -179,6 +179,7 @@ std::optional<CrowTable::Map> CrowTable::ParseCrows(ByteSpan body)
                 if (!SerialFile::IsPrintableName(crow.NameKey))
                     return false;
                 const uint32_t id = crow.Id();
+                crow.TableIndex = static_cast<uint32_t>(crows.size());
                 crows.insert_or_assign(id, std::move(crow));
                 return true;
             },

@@ -148,6 +148,12 @@ void Link::ReadAvailable(bool endIsFailure)
     if (_pipe) {
         while (const size_t count = _pipe->Read(buffer))
             _framer.Add({buffer.data(), count});
+        // A send or receive that failed on the tunnel's thread closed the pipe there; its owner learns why here,
+        // once everything that came before is read.
+        if (endIsFailure && !_pipe->Connected()) {
+            if (std::string error = _pipe->LastError(); !error.empty())
+                throw std::runtime_error(error);
+        }
         return;
     }
     if (!_tcp)

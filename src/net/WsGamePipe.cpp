@@ -67,6 +67,7 @@ struct WsGamePipe::Core : std::enable_shared_from_this<Core> {
     tcp::resolver Resolver{Io};
     std::unique_ptr<Socket> Stream;
     asio::steady_timer SendTimer{Io};
+    asio::steady_timer KeepAliveTimer{Io};
     std::deque<Bytes> Outgoing;
     std::array<uint8_t, ReceiveChunk> Buffer{};
     std::thread Thread;
@@ -122,13 +123,27 @@ struct WsGamePipe::Core : std::enable_shared_from_this<Core> {
     {
         beast::get_lowest_layer(*Stream).expires_never();
         Stream->binary(true);
-        ws::stream_base::timeout timeout = ws::stream_base::timeout::suggested(beast::role_type::client);
-        timeout.idle_timeout = std::chrono::seconds(15);
-        timeout.keep_alive_pings = true;
-        Stream->set_option(timeout);
+        // A quiet tunnel stays open: a ping goes out every interval and nothing closes on silence (losing the
+        // link is for the session's link watch to notice).
+        Stream->set_option(ws::stream_base::timeout::suggested(beast::role_type::client));
         HandshakeDone = true;
         Status = State::Open;
         Receive();
+        KeepAlive();
+    }
+
+    void KeepAlive()
+    {
+        KeepAliveTimer.expires_after(std::chrono::milliseconds(static_cast<int>(KeepAliveInterval * 1000)));
+        KeepAliveTimer.async_wait([self = shared_from_this()](auto error) {
+            if (error || self->Status != State::Open)
+                return;
+            self->Stream->async_ping({}, [self](auto pingError) {
+                if (pingError)
+                    return self->Fail(pingError);
+                self->KeepAlive();
+            });
+        });
     }
 
     void Receive()
@@ -183,6 +198,7 @@ struct WsGamePipe::Core : std::enable_shared_from_this<Core> {
         Status = State::Closed;
         Resolver.cancel();
         SendTimer.cancel();
+        KeepAliveTimer.cancel();
         Outgoing.clear();
         beast::error_code ignored;
         beast::get_lowest_layer(*Stream).socket().close(ignored);

@@ -7,7 +7,6 @@
 #include "engine/scene/SceneObject.h"
 #include "fx/EffSkinPlayer.h"
 #include "fx/EffectPlayer.h"
-#include "fx/PieceFxHost.h"
 #include "gamedata/GameData.h"
 #include "world/Ground.h"
 #include "world/NavQuery.h"
@@ -31,12 +30,13 @@ float FlatDistance(Vec3 a, Vec3 b)
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
-/// Whether an effect made the renderer's object: an effect player or a skin effect's layer host stands on it or
-/// on an ancestor below the actor. Effects placed on the actor itself (a vanish skin) do not make its body theirs.
+/// Whether an effect made the renderer's object: an effect player or a skin effect stands on it or on an ancestor
+/// below the actor. Effects placed on the actor itself (a vanish skin) do not make its body theirs, nor does the
+/// piece-effect host that every built character carries above its body.
 bool MadeByEffect(const SceneObject& object, const SceneObject& actor)
 {
     for (const SceneObject* at = &object; at && at != &actor; at = at->Parent()) {
-        if (at->Get<EffectPlayer>() || at->Get<EffSkinPlayer>() || at->Get<PieceFxHost>())
+        if (at->Get<EffectPlayer>() || at->Get<EffSkinPlayer>())
             return true;
     }
     return false;

@@ -1,13 +1,11 @@
 #include "app/BootstrapDriver.h"
 #include "engine/scene/Scene.h"
-#include "engine/widgets/TextLabel.h"
 #include "model/PlayerState.h"
 #include "session/MenuPort.h"
 #include "testbed/support/LogCapture.h"
 #include "tests/net/PracticeWorld.h"
 #include "ui/frontend/FrontEnd.h"
 #include "ui/frontend/FrontEndHost.h"
-#include "ui/hud/GameHud.h"
 
 #include <gtest/gtest.h>
 
@@ -59,19 +57,6 @@ TEST(BootstrapDriver, TheSessionsHostMakesTheGameMenu)
     EXPECT_TRUE(menu->IsOpen());
     EXPECT_EQ(menu->CurrentTab(), MenuTab::Settings);
     EXPECT_TRUE(scene.Find("GameMenuCanvas"));
-}
-
-TEST(BootstrapDriver, TheDevelopmentPathShowsTheSampleHud)
-{
-    testbed::ManualClock clock;
-    Scene scene;
-    BootstrapDriver::AutoWire(scene, {.RunLogin = false, .LiveWorld = false});
-    scene.Update();
-    ASSERT_TRUE(GameHud::Instance());
-    SceneObject* banner = scene.Find("Event");
-    ASSERT_TRUE(banner && banner->IsActive());
-    EXPECT_EQ(banner->FindDescendant("Text")->Get<TextLabel>()->Text(), "School War begins in 04:32");
-    scene.EndFrame();
 }
 
 TEST(BootstrapDriver, TheDevelopmentLoginReportsItsResults)

@@ -15,6 +15,7 @@
 #include "testbed/support/TempFolder.h"
 #include "tests/data/TestKeys.h"
 #include "ui/hud/GameHud.h"
+#include "ui/hud/MinimapCamera.h"
 #include "world/MapAssembler.h"
 #include "world/NavQuery.h"
 #include "world/ThirdPersonFollowCamera.h"
@@ -74,6 +75,11 @@ TEST_F(DevelopmentScene, ShowsTheMapAndTheCharacterUnderASampleHudWithZoomButton
     ASSERT_NE(GameHud::Instance(), nullptr);
     EXPECT_NO_THROW(_driver.FindText("Catalyst_Hero"));
     EXPECT_NO_THROW(_driver.FindText("You gained 120 EXP"));
+    EXPECT_NO_THROW(_driver.FindText("School War begins in 04:32"));
+    const auto minimaps = _driver.GetEngine().GetScene().FindAll<MinimapCamera>();
+    ASSERT_EQ(minimaps.size(), 1u);
+    EXPECT_EQ(minimaps[0]->Target.Get(), follow->Target.Get());
+    EXPECT_FLOAT_EQ(minimaps[0]->Range, 160);
 
     _driver.Tap(_driver.Find("Zoom +"));
     EXPECT_FLOAT_EQ(follow->Zoom, 1 / follow->ButtonZoomFactor);
@@ -85,7 +91,7 @@ TEST_F(DevelopmentScene, ShowsTheMapAndTheCharacterUnderASampleHudWithZoomButton
         Files::Write(Path(kept) / "dev-scene.png", ImageCodec::EncodePng(frame));
 }
 
-TEST_F(DevelopmentScene, AMissingCharacterIsLoggedAndTheMapStaysWithoutTheSamplePlayer)
+TEST_F(DevelopmentScene, AMissingCharacterIsLoggedAndTheMapStaysWithoutTheSampleHud)
 {
     testbed::LogCapture log;
     DriverSettings settings = Settings();
@@ -93,8 +99,7 @@ TEST_F(DevelopmentScene, AMissingCharacterIsLoggedAndTheMapStaysWithoutTheSample
     BootstrapDriver::AutoWire(_driver.GetEngine().GetScene(), settings);
     _driver.Frames(2);
     EXPECT_TRUE(log.Has("[BOOT] character load failed: CHF not found: absent.chf"));
-    ASSERT_NE(GameHud::Instance(), nullptr);
-    EXPECT_THROW(_driver.FindText("Catalyst_Hero"), std::runtime_error);
+    EXPECT_EQ(GameHud::Instance(), nullptr);
     EXPECT_NE(_driver.GetEngine().GetScene().Find("Map_campus"), nullptr);
 }
 

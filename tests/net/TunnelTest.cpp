@@ -179,6 +179,10 @@ TEST(Tunnel, NeverWaitsForAStalledTunnelAndGivesUpAfterEightSeconds)
     // The time limit runs on the tunnel's own thread, in real time.
     EXPECT_TRUE(testbed::Eventually([&] { return !world.client.AgentConnected(); }, 20));
     EXPECT_GE(Wall::now() - start, std::chrono::seconds(7));
+    // The owner's next read takes the reason over, so that the link's loss can say it.
+    std::vector<Message> received;
+    world.client.PumpAgent(received);
+    EXPECT_EQ(world.client.LastError, "websocket send timed out");
     world.relay->PauseReading(false);
 }
 

@@ -3,6 +3,7 @@
 #include "net/NetConstants.h"
 #include "session/core/CharJoinMessage.h"
 #include "session/core/CharacterJoin.h"
+#include "session/core/HudBinding.h"
 #include "session/core/MovementSync.h"
 #include "session/core/PingKeepAlive.h"
 #include "testbed/server/game/JoinBurst.h"
@@ -108,6 +109,60 @@ TEST(CharacterJoin, FillsTheStateAndStartsTheRoutineAFrameLater)
     EXPECT_EQ(loading.back(), "Entering the world");
 }
 
+TEST(CharacterJoin, AnEventOfferThatCameDuringTheJoinShowsWhenTheWorldIsReady)
+{
+    SessionRig rig;
+    rig.Context().Messages.Feed(PacketIO::WithHeader(NetConstants::GctrlSuryonEventAsk));
+    rig.Frame(3); // past the offer's delay, still without a HUD
+    bool shownAtReady = false;
+    rig.session.WorldReady().Connect([&] {
+        for (const TextLabel* label : rig.scene.FindAll<TextLabel>())
+            shownAtReady |= label->Text().find("Teleport to the Suryon map?") != std::string::npos;
+    });
+    for (const Bytes& message : Burst().Messages())
+        rig.Context().Messages.Feed(message);
+    ASSERT_TRUE(rig.FramesUntil([&] { return rig.session.IsWorldReady(); }, 10));
+    EXPECT_TRUE(shownAtReady);
+}
+
+TEST(HudBinding, TheWelcomeLineShowsTheNameAsTextNotMarkup)
+{
+    SessionRig rig({}, "A<color=#FF0000>yla</color>");
+    rig.Context().Get<HudBinding>().BindHud();
+    rig.Frame();
+    bool escaped = false, styled = false;
+    for (const TextLabel* label : rig.scene.FindAll<TextLabel>()) {
+        escaped |= label->Text().find("Welcome, A‹color=#FF0000>yla‹/color>.") != std::string::npos;
+        styled |= label->Text().find("Welcome, A<color") != std::string::npos;
+    }
+    EXPECT_TRUE(escaped);
+    EXPECT_FALSE(styled);
+}
+
+TEST(CharacterJoin, AJoinCutBeforeTheGaugesShowsNoHalfReadCharacter)
+{
+    const Bytes whole = Burst().JoinMessage();
+    // The longest cut that still holds the experience block but not the gauges.
+    size_t cut = whole.size();
+    while (CharJoinMessage::Parse(ByteSpan(whole).first(cut), "Ayla")->Gauge)
+        --cut;
+    ASSERT_TRUE(CharJoinMessage::Parse(ByteSpan(whole).first(cut), "Ayla")->Exp);
+    SessionRig rig;
+    rig.Context().Messages.Feed(ByteSpan(whole).first(cut));
+    const PlayerState& state = rig.Context().State;
+    const PlayerState defaults;
+    EXPECT_EQ(state.Money, 123456789) << "the blocks read are kept";
+    EXPECT_EQ(state.School, defaults.School);
+    EXPECT_EQ(state.Level, defaults.Level);
+    EXPECT_EQ(state.ExpNow, defaults.ExpNow);
+    EXPECT_EQ(state.ExpMax, defaults.ExpMax);
+    EXPECT_EQ(state.HpMax, defaults.HpMax);
+
+    rig.Context().Messages.Feed(whole);
+    EXPECT_EQ(state.Level, 42);
+    EXPECT_EQ(state.HpMax, 3500);
+}
+
 TEST(CharacterJoin, ARepeatedBagBurstReplacesTheCell)
 {
     SessionRig rig;
@@ -118,6 +173,13 @@ TEST(CharacterJoin, ARepeatedBagBurstReplacesTheCell)
     const ItemList& bag = rig.Context().State.Inventory;
     ASSERT_EQ(bag.size(), 2u);
     EXPECT_EQ(bag[0]->Count, 4);
+    // Cells beyond five columns and fifty rows take nothing, however many come.
+    for (uint16_t cell = 0; cell < 20; ++cell) {
+        rig.Context().Messages.Feed(burst.ItemMessage({.X = 5, .Y = cell, .Id = 0x00010005, .Count = 1}));
+        rig.Context().Messages.Feed(
+            burst.ItemMessage({.X = 0, .Y = static_cast<uint16_t>(50 + cell), .Id = 0x00010005, .Count = 1}));
+    }
+    EXPECT_EQ(bag.size(), 2u);
 }
 
 TEST(CharacterJoin, WornSlotsOutsideTheTableAreIgnored)

@@ -3,11 +3,15 @@
 #include "data/AssetPaths.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Renderer.h"
+#include "gamedata/GameData.h"
 #include "net/NetConstants.h"
 #include "platform/Files.h"
 #include "session/social/Pets.h"
 #include "session/world/PetSkins.h"
+#include "testbed/pack/PcContainer.h"
 #include "testbed/pack/cast/PracticeCast.h"
+#include "testbed/pack/tables/CrowWriter.h"
+#include "testbed/pack/tables/TaggedBody.h"
 #include "testbed/server/game/Crowd.h"
 #include "testbed/server/game/Wire.h"
 #include "tests/session/WorldRig.h"
@@ -241,6 +245,13 @@ TEST_F(CrowSpawnerTest, PositionsThatAreNotPointsAreIgnoredAndBadDirectionsOrSca
 
     Feed(MoveTo(72, Vec3(4, 0, 4), Vec3(std::numeric_limits<float>::infinity(), 0, 0)));
     EXPECT_FALSE(golem->Moving());
+
+    // A huge scale is held to the largest one, so that the body's pick capsule cannot take every tap.
+    Feed(Drop(73, 2, 1, Vec3(40, 0, 40), 0, 0, Vec3(0), Vec3(0, 0, 1), 1e30f));
+    Feed(Drop(74, 2, 1, Vec3(60, 0, 60), 0, 0, Vec3(0), Vec3(0, 0, 1), 1));
+    Frames(1);
+    ASSERT_TRUE(Actor(73) && Actor(74));
+    EXPECT_FLOAT_EQ(Actor(73)->Object().LocalScale().x, Actor(74)->Object().LocalScale().x * CrowSpawner::MaxDropScale);
     EXPECT_TRUE(log.Has("[LIVE] message 3620 (40 bytes): move order position is not a sane point"));
 }
 
@@ -279,6 +290,29 @@ TEST_F(CrowSpawnerTest, PetsFindABodyByTheirNameWhenTheirOwnIsMissing)
     // A monster whose name the pet's shares lends its body.
     EXPECT_EQ(PetSkins::ResolvePetSkin("", "Little Dusk Moth"), std::string(testbed::PracticeCast::Golem));
     EXPECT_EQ(PetSkins::ResolvePetSkin("", "Pebble"), "");
+}
+
+TEST_F(CrowSpawnerTest, APetBorrowsTheBodyOfTheFirstMonsterOfTheTableThatSharesItsName)
+{
+    // Two monsters of one name, the higher id first in the file.
+    testbed::TaggedBody body(true);
+    for (const testbed::PracticeCrow& crow :
+         {testbed::PracticeCrow{
+              .Main = 9, .Sub = 1, .Kind = 2, .NameKey = "DUSKMOTH", .Skin = std::string(testbed::PracticeCast::Crab)},
+          testbed::PracticeCrow{.Main = 2,
+          .Sub = 1,
+          .Kind = 2,
+          .NameKey = "DUSKMOTH",
+          .Skin = std::string(testbed::PracticeCast::Golem)}})
+        body.Record()
+            .Block(1, 1, testbed::CrowBasicBlock(crow))
+            .Block(2, 1, testbed::CrowActionBlock(crow))
+            .EndRecord();
+    Files::Write(data.Path() / "Data" / "glogic" / "crow.mnsf",
+                 testbed::PcContainer("CROW", 515, body.Build(),
+                                      &testbed::PackKeys::Standard().GetTable("V2021_0437_GJMY_C2_BuildCh")));
+    GameData::Reset();
+    EXPECT_EQ(PetSkins::ResolvePetSkin("", "little duskmoth"), std::string(testbed::PracticeCast::Crab));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "gamedata/GameData.h"
 #include "model/InvItem.h"
 #include "net/NetConstants.h"
+#include "platform/Files.h"
 #include "session/core/GateWatch.h"
 #include "session/core/HudBinding.h"
 #include "session/core/MapTravel.h"
@@ -91,6 +92,21 @@ TEST_F(GateNames, AnExitIsNamedByItsMapElseByItsGate)
     const auto& gates = GameData::FindMap(2, 0)->Gates();
     ASSERT_EQ(gates.size(), 1u);
     EXPECT_EQ(gates[0].Exits[0].Mid, 3);
+}
+
+TEST_F(GateNames, ALevelThatDoesNotDecodeKeepsTheSceneAndStopsNoLaterEntry)
+{
+    Files::Write(Root() / "Data" / "glogic" / "level" / "campus.lev", Bytes(64, 0x5A));
+    GameData::Reset();
+    SessionRig rig;
+    testbed::LogCapture log;
+    MapTravel& travel = rig.Context().Get<MapTravel>();
+    rig.Context().StartTask(travel.EnterMapAsync(2, 0, 0, 1));
+    ASSERT_TRUE(rig.FramesUntil([&] { return !travel.Busy(); }, 50));
+    EXPECT_TRUE(log.Has("[LIVE] map 2/0 isn't in mapslist.mst (or its .lev names no .wld)"));
+    EXPECT_EQ(rig.Context().Map.Mid, MapId::None);
+    rig.Context().StartTask(travel.EnterMapAsync(3, 0, 0, 1));
+    EXPECT_TRUE(rig.FramesUntil([&] { return rig.Context().Map.Mid == 3; }, 200));
 }
 
 TEST(GateWatch, BusAndBuggyStopsAreKnownByTheirRecords)

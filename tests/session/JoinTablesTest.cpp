@@ -1,10 +1,12 @@
 #include "base/ByteWriter.h"
+#include "engine/widgets/ImageWidget.h"
 #include "gamedata/SkillInfo.h"
 #include "net/NetConstants.h"
 #include "testbed/pack/tables/PracticeTables.h"
 #include "testbed/server/game/Wire.h"
 #include "tests/gamedata/GameDataPack.h"
 #include "tests/session/SessionRig.h"
+#include "ui/hud/GameHud.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,16 @@ TEST_F(JoinWithTables, SkillsAreLearnedOnceWithTheirLevels)
     EXPECT_EQ(skills[1].Level, 5);
     for (const SkillInfo* skill : rig.Context().SkillBar)
         EXPECT_GE(skill->AniMain, 0);
+}
+
+TEST_F(JoinWithTables, ASkillListThatComesAfterTheHudFillsTheSkillBar)
+{
+    GameHud& hud = GameHud::Create();
+    rig.Context().Hud = &hud;
+    const ImageWidget& first = *hud.Object().FindDescendant("Skill0")->FindDescendant("Icon")->Get<ImageWidget>();
+    ASSERT_FALSE(first.IsEnabled());
+    rig.Context().Messages.Feed(Skills({{1, 1, 3}}, 10));
+    EXPECT_TRUE(first.IsEnabled());
 }
 
 TEST_F(JoinWithTables, ShortSkillEntriesHaveNoLevel)

@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/TextLabel.h"
 #include "fx/EffectPlayer.h"
 #include "gamedata/CrowInfo.h"
 #include "gamedata/GameData.h"
@@ -14,17 +15,23 @@
 #include "platform/Files.h"
 #include "platform/ImageCodec.h"
 #include "session/MenuPort.h"
+#include "session/combat/CombatReplies.h"
+#include "session/combat/CombatState.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/GateWatch.h"
 #include "session/core/MapTravel.h"
+#include "session/core/MovementSync.h"
 #include "session/core/Picking.h"
 #include "session/core/Stance.h"
+#include "session/social/Vehicle.h"
+#include "session/world/OtherPlayers.h"
 #include "testbed/driver/Driver.h"
 #include "testbed/pack/cast/PracticeCast.h"
 #include "testbed/pack/fx/FxPack.h"
 #include "testbed/pack/maps/PracticeLevels.h"
 #include "testbed/pack/maps/PracticeMaps.h"
 #include "testbed/pack/tables/PracticeTables.h"
+#include "testbed/server/game/Crowd.h"
 #include "testbed/server/game/GateAnswers.h"
 #include "testbed/support/Await.h"
 #include "testbed/support/LogCapture.h"
@@ -35,6 +42,7 @@
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Minimap.h"
 #include "ui/hud/MinimapCamera.h"
+#include "ui/hud/Prompts.h"
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
 #include "world/Ground.h"
@@ -391,6 +399,199 @@ bool Shows(testbed::Driver& driver, std::string_view text)
     } catch (const std::runtime_error&) {
         return false;
     }
+}
+
+TEST_F(WorldJourney, TapsFillTheTargetFrameOpenAPlayersMenuAndTalkAndTheFrameGoesWithItsTarget)
+{
+    ASSERT_TRUE(InWorld());
+    SessionContext& session = Context();
+    _driver.Frames(5);
+    const Vec3 forward = Flat(Camera::Main()->Object().Forward());
+    const Vec3 side{forward.z, 0, -forward.x};
+    const Vec3 start = Avatar().Position();
+    const auto place = [&](uint32_t key, uint32_t id, CrowKind kind, std::string name, Vec3 offset) -> CrowActor& {
+        SceneObject& object = SceneObject::Create(fmt::format("Crow{}", key), &session.Actors.CrowRoot());
+        object.SetPosition(Ground::Snap(Avatar().Position() + forward * offset.z + side * offset.x));
+        object.Add<BoxCollider>(Vec3(6, 12, 6), Vec3(0, 6, 0));
+        auto& crow = object.Add<CrowActor>();
+        crow.Info = CrowInfo{.Kind = kind, .Level = 3, .LiteralName = std::move(name)};
+        crow.GlobId = id;
+        crow.HpNow = crow.HpMax = 100;
+        session.Actors.Register(key, &crow);
+        return crow;
+    };
+    const auto screenAt = [&](const CrowActor& actor) {
+        return Vec2(Camera::Main()->WorldToViewportPoint(actor.Object().Position() + Vec3(0, 6, 0))) *
+               _driver.ScreenSize();
+    };
+    SceneObject& frame = *Hud().Object().FindDescendant("Target");
+    const auto frameShows = [&](std::string_view name) { return frame.IsActive() && Shows(_driver, name); };
+    const auto fieldSends = [&](int32_t type, const std::function<void(ByteWriter&)>& body) {
+        _world.field.On(
+            5241, [type, body](testbed::Peer& peer, const wire::Request&) { peer.Send(wire::Message(type, body)); });
+        session.Field()->SendRaw(PacketIO::WithHeader(5241));
+    };
+
+    // The first tap selects and fills the frame; a kill broadcast by the field server clears it.
+    CrowActor& moth = place(1, 1, CrowKind::Mob, "Pale Moth", {-8, 0, 30});
+    _driver.Frames();
+    _driver.Tap(screenAt(moth));
+    _driver.Frames();
+    ASSERT_EQ(session.Target(), &moth);
+    EXPECT_TRUE(frameShows("Pale Moth"));
+    Shot("target-after-tap.png");
+    fieldSends(NetConstants::GctrlActionBrd, [](ByteWriter& w) { w.I32(2).U32(1).I32(CombatReplies::GlatDie); });
+    ASSERT_TRUE(FramesUntil([&] { return moth.Dead; }));
+    _driver.Frames();
+    EXPECT_EQ(session.Target(), nullptr);
+    EXPECT_FALSE(frame.IsActive());
+    Shot("target-after-kill.png");
+
+    // A target left beyond 400 goes, and so does one the server drops out of view.
+    CrowActor& wisp = place(2, 2, CrowKind::Mob, "Wisp", {8, 0, 30});
+    _driver.Frames();
+    _driver.Tap(screenAt(wisp));
+    _driver.Frames();
+    ASSERT_TRUE(frameShows("Wisp"));
+    wisp.Object().SetPosition(Ground::Snap({12, 0, 12}));
+    // The player walks off across the campus: 399 away the target stays, 401 away it goes.
+    const Vec3 away = Normalized(Vec3(1, 0, 1));
+    StandAt(wisp.Object().Position() + away * 399.f);
+    _driver.Frames();
+    EXPECT_EQ(session.Target(), &wisp);
+    StandAt(wisp.Object().Position() + away * 401.f);
+    _driver.Frames();
+    EXPECT_EQ(session.Target(), nullptr);
+    EXPECT_FALSE(frame.IsActive());
+    Shot("target-after-walk-away.png");
+    StandAt(start);
+    _driver.Frames(3);
+    CrowActor& beetle = place(3, 3, CrowKind::Mob, "Beetle", {0, 0, 30});
+    _driver.Frames();
+    _driver.Tap(screenAt(beetle));
+    _driver.Frames();
+    ASSERT_TRUE(frameShows("Beetle"));
+    fieldSends(NetConstants::GctrlDropOut, [](ByteWriter& w) { w.U8(1).U8(0).U16(2).U16(3); });
+    ASSERT_TRUE(FramesUntil([&] { return session.Target() == nullptr; }));
+    _driver.Frames();
+    EXPECT_FALSE(frame.IsActive());
+
+    // Another player: the first tap selects, the second opens his menu.
+    CrowActor& corrin = place(ActorRegistry::PcKey(77), 77, CrowKind::Pc, "Corrin", {-6, 0, 30});
+    _driver.Frames();
+    _driver.Tap(screenAt(corrin));
+    _driver.Frames();
+    ASSERT_EQ(session.Target(), &corrin);
+    EXPECT_TRUE(frameShows("Corrin"));
+    EXPECT_FALSE(Shows(_driver, "Party invite"));
+    _driver.Tap(screenAt(corrin));
+    _driver.Frames();
+    EXPECT_TRUE(Shows(_driver, "Party invite"));
+    EXPECT_TRUE(Shows(_driver, "Trade"));
+    Shot("player-menu-after-tap.png");
+    Hud().Ask().HideActions();
+
+    // A long press on one not selected selects him and opens his menu at once.
+    CrowActor& bo = place(ActorRegistry::PcKey(78), 78, CrowKind::Pc, "Bo", {6, 0, 30});
+    _driver.Frames();
+    _driver.Press(screenAt(bo));
+    _driver.Frames(30);
+    EXPECT_EQ(session.Target(), &bo);
+    EXPECT_TRUE(Shows(_driver, "Party invite"));
+    _driver.Release(screenAt(bo));
+    _driver.Frames();
+    EXPECT_TRUE(frameShows("Bo"));
+    Shot("player-menu-after-long-press.png");
+    Hud().Ask().HideActions();
+
+    // The second tap on an NPC ends the fight and talks to it. The toad stands in reach straight ahead, so that
+    // the fight turns nobody and the camera stays.
+    CrowActor& toad = place(4, 4, CrowKind::Mob, "Toad", {0, 0, 10});
+    CrowActor& keeper = place(5, 5, CrowKind::Npc, "Keeper", {-12, 0, 30});
+    _driver.Frames();
+    _driver.Tap(screenAt(toad));
+    _driver.Frames();
+    Hud().AttackPressed();
+    _driver.Frames();
+    const CombatState& fight = session.Get<CombatState>();
+    ASSERT_TRUE(fight.Attacking);
+    // Each tap is read in the frame of its release, after the fight's own step.
+    _driver.Tap(screenAt(keeper));
+    ASSERT_EQ(session.Target(), &keeper);
+    EXPECT_TRUE(fight.Attacking) << "the first tap only selects";
+    _driver.Tap(screenAt(keeper));
+    EXPECT_FALSE(fight.Attacking);
+    EXPECT_EQ(session.TalkTarget.Get(), &keeper);
+    EXPECT_TRUE(testbed::Eventually([&] { return _world.field.Count(NetConstants::GctrlAttackCancel) == 1; }));
+}
+
+TEST_F(WorldJourney, AMoveToAnotherMapBuildsNoPlayerOfTheOldOneAndAsksForVehicleDataOnlyWhileItIsMissing)
+{
+    ASSERT_TRUE(InWorld());
+    SessionContext& session = Context();
+    _world.field.On(NetConstants::GctrlGetVehicle, [](testbed::Peer& peer, const wire::Request&) {
+        peer.Send(
+            wire::Message(NetConstants::GctrlGetVehicleFb, [](ByteWriter& w) { w.I32(3).Zeros(12).I32(80).I32(0); }));
+    });
+    session.Messages.Feed(wire::Message(NetConstants::LobbyCharPutonEx, [](ByteWriter& w) {
+        w.I32(static_cast<int32_t>(WornSlot::Vehicle)).U32(0x00010004).U32(0).At(12 + 74);
+    }));
+    // A player comes into view in the same breath as the answer that takes the character to the field.
+    testbed::Crowd::Player corrin{.GaeaId = 501, .Name = "Corrin", .Pos = {200, 0, 320}};
+    _world.field.On(NetConstants::GctrlReqGateOutReq, [&](testbed::Peer& peer, const wire::Request&) {
+        peer.Send(testbed::Crowd::DropPc(corrin));
+        peer.Send(wire::Message(NetConstants::GctrlReqGateOutFb,
+                                [](ByteWriter& w) { w.I32(0).U16(3).U16(0).V3(L::FieldArrival); }));
+    });
+    session.Gates().RequestGateOut(L::CampusNorth, 0);
+    ASSERT_TRUE(FramesUntil([&] { return session.Map.Mid == 3 && !session.Travel().Busy(); }));
+    _driver.Frames(10);
+    EXPECT_EQ(session.Actors.Pc(501), nullptr);
+    EXPECT_EQ(session.Get<OtherPlayers>().PendingCount(), 0u);
+    ASSERT_TRUE(FramesUntil([&] { return session.State.VehicleDataReady; }));
+    const int asked = _world.field.Count(NetConstants::GctrlGetVehicle);
+
+    // Back on the campus the data is still there: nothing is asked again.
+    _world.field.On(NetConstants::GctrlReqGateOutReq, [](testbed::Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(NetConstants::GctrlReqGateOutFb,
+                                [](ByteWriter& w) { w.I32(0).U16(2).U16(0).V3(L::CampusArrival); }));
+    });
+    session.Gates().RequestGateOut(L::FieldSouth, 0);
+    ASSERT_TRUE(FramesUntil([&] { return session.Map.Mid == 2 && !session.Travel().Busy(); }));
+    _driver.Frames(10);
+    EXPECT_EQ(_world.field.Count(NetConstants::GctrlGetVehicle), asked);
+    EXPECT_TRUE(session.State.VehicleDataReady);
+}
+
+TEST_F(WorldJourney, TheBuiltAvatarRunsAtTheDataSpeedAndRidesFasterAfterItsRebuild)
+{
+    ASSERT_TRUE(InWorld());
+    SessionContext& session = Context();
+    const auto speed = [&] { return Avatar().Get<CharacterLocomotion>()->MoveSpeed; };
+    EXPECT_FLOAT_EQ(speed(), MovementSync::RunSpeed());
+    // Mounting rebuilds the avatar with the vehicle; the new body rides at the vehicle's speed.
+    session.Messages.Feed(wire::Message(NetConstants::LobbyCharPutonEx, [](ByteWriter& w) {
+        w.I32(static_cast<int32_t>(WornSlot::Vehicle)).U32(0x00010004).U32(0).At(12 + 74);
+    }));
+    session.Messages.Feed(
+        wire::Message(NetConstants::GctrlGetVehicleFb, [](ByteWriter& w) { w.I32(3).Zeros(12).I32(80).I32(0); }));
+    session.Messages.Feed(wire::Message(NetConstants::GctrlActiveVehicleFb, [](ByteWriter& w) { w.I32(1).U8(1); }));
+    const SceneObject* before = &Avatar();
+    ASSERT_TRUE(FramesUntil([&] { return &Avatar() != before && !session.EquipDirty; }));
+    EXPECT_TRUE(session.State.VehicleActive);
+    EXPECT_FLOAT_EQ(speed(), Vehicle::PlainFactor * MovementSync::RunSpeed());
+    EXPECT_GT(speed(), MovementSync::RunSpeed());
+}
+
+TEST_F(WorldJourney, ThePingLineShowsTheFieldServersRoundTripAndTransport)
+{
+    ASSERT_TRUE(InWorld());
+    _world.field.On(
+        5241, [](testbed::Peer& peer, const wire::Request&) { peer.Send(wire::Message(5242, [](ByteWriter&) {})); });
+    const auto line = [&] { return Hud().Object().FindDescendant("Fps")->Get<TextLabel>()->Text(); };
+    ASSERT_TRUE(FramesUntil([&] { return line().find(" ms TCP") != std::string::npos && line()[0] != '-'; }));
+    EXPECT_GE(Hud().PingMs, 0);
+    Shot("ping-line.png");
 }
 
 TEST_F(WorldJourney, UpdatesFromTheFieldServerMoveTheHudBars)

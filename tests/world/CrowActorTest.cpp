@@ -5,10 +5,13 @@
 #include "character/CharacterPreview.h"
 #include "character/CharacterRig.h"
 #include "character/PieceFxSink.h"
+#include "character/WornFx.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "fx/CharacterBuild.h"
 #include "fx/EffSkinPlayer.h"
 #include "fx/EffectPlayer.h"
+#include "fx/PieceFxHost.h"
 #include "gamedata/GameData.h"
 #include "platform/Files.h"
 #include "platform/ImageCodec.h"
@@ -241,6 +244,38 @@ TEST_F(CrowActorTest, TheGhostTintsTheBodyButNotWhatEffectsMade)
     ASSERT_TRUE(shape.Overrides().Has("_Color"));
     for (const Renderer* renderer : effectRenderers)
         EXPECT_FALSE(renderer->Overrides().Has("_Color"));
+}
+
+TEST_F(CrowActorTest, ACharacterBuiltWithItsPieceEffectsFadesAndGoes)
+{
+    // An upgraded sword in the hand: the builder the world uses puts a piece-effect host on the model, above every
+    // body renderer.
+    WornFx fx;
+    fx.GradesBySlot[4] = 3;
+    const std::pair<int, std::string> sword{4, std::string(testbed::PracticeCast::Sword)};
+    SceneObject& body = CharacterBuild::Build(testbed::PracticeCast::Female, nullptr, {}, {&sword, 1}, {}, &fx);
+    ASSERT_FALSE(body.GetAllInChildren<PieceFxHost>(Inactive::Include).empty());
+    CrowActor& actor = body.Add<CrowActor>();
+    if (LegacyAnimator* player = CharacterPreview::SetUpAnimation(body))
+        actor.Anim = &CharacterAnimator::Attach(body, *player, body.Get<CharacterRig>()->Chf);
+    Eye().SetPosition({-14, 14, -26});
+    Eye().LookAt({0, 6, 0});
+    _driver.Frames(5);
+    Shot("geared-alive.png");
+    const int shown = Enabled(body);
+    ASSERT_GT(shown, 0);
+    const float died = Time::Game();
+    actor.Kill();
+    RunUntil(died + 0.55f + 0.45f);
+    Shot("geared-fade.png");
+    const Renderer& first = *body.GetAllInChildren<Renderer>(Inactive::Include).front();
+    EXPECT_TRUE(first.Overrides().Has("_Color") || first.Overrides().Has("_BaseColor"));
+    EXPECT_EQ(Enabled(body), shown) << "fading, not gone";
+    RunUntil(died + 0.55f + 0.8f);
+    EXPECT_EQ(Enabled(body), 0);
+    Shot("geared-gone.png");
+    RunUntil(died + 0.55f + 1.76f);
+    EXPECT_FALSE(body.IsActive());
 }
 
 TEST_F(CrowActorTest, DeathPlaysTheVanishSkinOnTheActorsOwnObjectOnce)

@@ -6,15 +6,19 @@
 #include "gamedata/GameData.h"
 #include "gamedata/ItemInfo.h"
 #include "gamedata/SkillInfo.h"
+#include "model/Bag.h"
 #include "model/InvItem.h"
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
+#include "session/combat/PkSwitch.h"
+#include "session/combat/QuickSlots.h"
 #include "session/core/CharJoinMessage.h"
 #include "session/core/HudBinding.h"
 #include "session/core/MapTravel.h"
 #include "session/core/OwnAvatar.h"
 #include "session/core/PrivateStats.h"
 #include "session/items/WornSync.h"
+#include "session/social/Extras.h"
 #include "settings/GameSettings.h"
 
 #include <algorithm>
@@ -59,32 +63,34 @@ void CharacterJoin::OnCharJoin(ByteSpan message)
     _spawn = join->Position;
     if (join->InvenLines)
         state.InvenLines = *join->InvenLines;
-    if (join->Look) {
-        state.School = join->Look->School;
-        _hair = join->Look->Hair;
-        _hairColor = join->Look->HairColor;
-        _face = join->Look->Face;
-    }
+    // The school, level, experience and gauges show only when the whole structure came: a join cut short keeps
+    // the defaults rather than a half-read character.
     if (join->Stand) {
         state.Bright = join->Stand->Bright;
         state.LivingPoints = join->Stand->LivingPoints;
-        state.Level = join->Stand->Level;
         state.Money = join->Stand->Money;
         state.ClubId = join->Stand->ClubId;
+    }
+    if (join->Look) {
+        _hair = join->Look->Hair;
+        _hairColor = join->Look->HairColor;
+        _face = join->Look->Face;
     }
     if (join->Stat) {
         state.Stats = join->Stat->Stats;
         state.StatPoints = join->Stat->StatPoints;
     }
-    if (join->Exp) {
-        state.ExpNow = join->Exp->Now;
-        state.ExpMax = join->Exp->Max;
+    if (join->Exp)
         state.SkillPoints = join->Exp->SkillPoints;
-    }
     if (join->Gauge) {
         const auto& g = *join->Gauge;
-        state.HpNow = g.HpNow, state.HpMax = g.HpMax, state.MpNow = g.MpNow, state.MpMax = g.MpMax;
         state.SpNow = g.SpNow, state.SpMax = g.SpMax;
+        state.School = join->Look->School;
+        state.Level = join->Stand->Level;
+        state.ExpNow = join->Exp->Now;
+        state.ExpMax = join->Exp->Max;
+        state.HpNow = g.HpNow, state.HpMax = g.HpMax, state.MpNow = g.MpNow, state.MpMax = g.MpMax;
+        _session.Get<PkSwitch>().RefreshOwnPkVisuals();
         Log::Info("[LIVE] stats school={} level={} bright={} living={} money={} stats=[{}] points={}/{} hp={}/{} "
                   "mp={}/{} sp={}/{}",
                   state.School, state.Level, state.Bright, state.LivingPoints, state.Money, fmt::join(state.Stats, ","),
@@ -121,6 +127,11 @@ void CharacterJoin::OnCharItem(ByteSpan message)
     if (message.size() < BagEntryMinSize)
         return;
     std::shared_ptr<InvItem> item = InvItem::ReadInvenItem(message, 8);
+    // A cell outside the largest bag is no place an item can be, and a burst of them would grow the bag unbounded.
+    if (item->X < 0 || item->X >= Bag::BagColumns || item->Y < 0 || item->Y >= Bag::BagMaxRows) {
+        Log::Warning("[LIVE] bag item at {},{} lies outside the bag", item->X, item->Y);
+        return;
+    }
     // One entry per cell: a burst that comes again replaces what the first one put there.
     ItemList& bag = _session.State.Inventory;
     const auto sameCell =
@@ -163,6 +174,8 @@ void CharacterJoin::OnCharSkills(ByteSpan message)
         if (skill->AniMain >= 0 && std::ranges::find(_session.SkillBar, skill) == _session.SkillBar.end())
             _session.SkillBar.push_back(skill);
     }
+    // The list may come after the HUD is up.
+    _session.Get<QuickSlots>().RefreshSkillBar();
 }
 
 void CharacterJoin::OnPutOn(ByteSpan message)
@@ -246,7 +259,8 @@ Task<> CharacterJoin::FinishJoinRoutine()
     _session.IsWorldReady = true;
     GameSettings::ReloadAndApply();
     GameSettings::SetPlaying(true);
-    _session.Privacy().SyncPrivateStats();
+    _session.Get<PrivateStats>().SyncPrivateStats();
+    _session.Get<Extras>().FlushPendingSuryonAsk();
     _session.Loading("Entering the world", 1);
     Log::Info("[LIVE] world ready on map {}/{}", _pendingMid, _pendingSid);
     _session.WorldReady();

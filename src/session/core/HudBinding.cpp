@@ -1,5 +1,6 @@
 #include "session/core/HudBinding.h"
 
+#include "base/RichText.h"
 #include "character/CharacterAnimator.h"
 #include "combat/Progression.h"
 #include "engine/render/Renderer.h"
@@ -72,7 +73,7 @@ void HudBinding::BindHud()
         Subscribe();
         hud->Actions().SetSkillTrayTab(_session.Posture().SkillTrayTab());
         hud->Modes().SetStance(_session.Posture().Drawn());
-        hud->AddSystem("Welcome, " + _session.CharacterName + ".");
+        hud->AddSystem("Welcome, " + RichText::Escape(_session.CharacterName) + ".");
         // The first map was entered before the HUD existed: its label and its notice come now.
         const MapTravel& travel = _session.Travel();
         if (!travel.DisplayName().empty())
@@ -97,7 +98,8 @@ void HudBinding::BindHud()
     // The presenters draw everything anew after this frame's tick.
     _session.Changed.MarkAll();
     _session.Quest().RefreshQuestCard();
-    _session.Buddies().RequestFriends();
+    _session.Get<Friends>().RequestFriends();
+    _session.Get<Extras>().FlushPendingSuryonAsk();
     if (SceneObject* avatar = _session.Actors.Avatar.Get()) {
         const auto top = RenderedTop(*avatar);
         _playerTop = top ? *top - avatar->Position().y + 1.5f : DefaultPlayerTop;

@@ -1,6 +1,7 @@
 #include "session/core/LinkWatch.h"
 
 #include "base/Log.h"
+#include "base/RichText.h"
 #include "base/Time.h"
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
@@ -74,7 +75,8 @@ void LinkWatch::CheckConnection()
     }
     // Either answer leaves: there is no world left to stay in.
     hud->Ask().ShowConfirm("Disconnected",
-                           "The connection to the server was lost.\n" + reason + "\nReturn to the login screen?",
+                           "The connection to the server was lost.\n" + RichText::Escape(reason) +
+                               "\nReturn to the login screen?",
                            [this](bool) { ReturnToLogin(); });
 }
 

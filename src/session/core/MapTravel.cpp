@@ -2,6 +2,7 @@
 
 #include "base/ByteReader.h"
 #include "base/Log.h"
+#include "base/RichText.h"
 #include "base/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/widgets/RectTransform.h"
@@ -18,6 +19,7 @@
 #include "session/social/Duel.h"
 #include "session/social/Pets.h"
 #include "session/social/Vehicle.h"
+#include "session/world/OtherPlayers.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Minimap.h"
 #include "ui/hud/MinimapMap.h"
@@ -60,8 +62,14 @@ void MapTravel::SystemLine(const std::string& text)
 bool MapTravel::TryBeginEnterMap(uint16_t mid, uint16_t sid, const MapInfo*& info, std::string& wld, bool& mapChange)
 {
     info = GameData::FindMap(mid, sid);
-    wld = info ? info->WldFile() : std::string();
     mapChange = false;
+    // A level file that does not decode names no .wld either: the old scene stays, and later entries still run.
+    try {
+        wld = info ? info->WldFile() : std::string();
+    } catch (const InvalidData& error) {
+        Log::Error("[LIVE] map {}/{} level {}: {}", mid, sid, info->LevelFile, error.what());
+        wld.clear();
+    }
     if (wld.empty()) {
         Log::Error("[LIVE] map {}/{} isn't in mapslist.mst (or its .lev names no .wld)", mid, sid);
         const std::string notice =
@@ -162,15 +170,17 @@ void MapTravel::FinishEnterMap(const MapInfo& info, uint16_t mid, uint16_t sid, 
     if (hud && !_displayName.empty())
         hud->ServerLabel = _displayName;
     Log::Info("[LIVE] entered map {}/{} ({} -> {})", mid, sid, _mapLevel, wld);
-    SystemLine("Entered " + _displayName + ".");
+    SystemLine("Entered " + RichText::Escape(_displayName) + ".");
     if (_session.IsWorldReady)
         _session.Privacy().SyncPrivateStats();
 }
 
 void MapTravel::AfterLandReady()
 {
-    // The vehicle worn at the join was named before the field link could ask for its data.
-    _session.Ride().ReqGetVehicle();
+    // The vehicle worn at the join was named before the field link could ask for its data; once the data is in,
+    // later landings do not ask again.
+    if (!_session.State.VehicleDataReady)
+        _session.Get<Vehicle>().ReqGetVehicle();
     if (_session.IsWorldReady)
         _session.Privacy().SyncPrivateStats();
 }
@@ -194,6 +204,8 @@ void MapTravel::MoveToMap(ByteSpan message)
     combat.Melee.SelectTarget(nullptr);
     _session.TalkTarget = nullptr;
     if (Busy() || mid != _session.Map.Mid || sid != _session.Map.Sid) {
+        // Players reported on the old map are not built on the new one.
+        _session.Get<OtherPlayers>().ForgetPlayers();
         // The newest answer wins: a move already under way ends where this one says.
         _target = Target{mid, sid, pos};
         if (!_moving)

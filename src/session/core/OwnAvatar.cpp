@@ -22,6 +22,7 @@
 #include "session/core/HudBinding.h"
 #include "session/core/MapTravel.h"
 #include "session/core/MovementSync.h"
+#include "session/social/Vehicle.h"
 #include "session/world/PcLooks.h"
 #include "settings/GameSettings.h"
 #include "ui/hud/GameHud.h"
@@ -111,12 +112,14 @@ bool OwnAvatar::SpawnPlayer()
         animator->AttackSub = CharacterAnimator::CheckAttackAniSub(right, left);
         animator->Running = !hud || hud->RunOn;
         animator->Peace = peace;
-        Log::Info("[LIVE] animations: {} slots, weapon sub {}, board {}, peace {}", rig->Chf.Animations.size(),
-                  animator->WeaponSub, board, peace);
+        Log::Info("[LIVE] animations: {} slots, weapon sub {}, board {}, peace {}",
+                  animator->Set ? animator->Set->Slots.size() : 0, animator->WeaponSub, board, peace);
     }
     WeaponMount::SetAttackMode(avatar, !peace && !_session.State.VehicleActive);
     if (_session.State.PremiumTier > 0)
         ApplyPremiumAura(_premiumFeet, &avatar, _session.State.PremiumTier);
+    // The new locomotion starts at its own default: walk, run or ride as the character does now.
+    _session.Get<Vehicle>().ApplyMoveSpeed();
     if (animator && _session.State.HpNow > 0 && !_session.Dead && animator->Dead)
         animator->SetDead(false);
     SetUpCamera(avatar);

@@ -11,7 +11,9 @@
 #include "engine/widgets/Sprite.h"
 #include "gamedata/CrowInfo.h"
 #include "session/SessionContext.h"
+#include "session/combat/MeleeLoop.h"
 #include "session/items/GroundLootTable.h"
+#include "session/social/PlayerMenu.h"
 #include "ui/kit/UiKit.h"
 #include "world/CrowActor.h"
 #include "world/Ground.h"
@@ -153,6 +155,7 @@ bool Picking::LongPress(Vec2 position)
     for (CrowActor* actor : ActorsOnRay(*ray)) {
         if (IsOtherPlayer(*actor)) {
             _session.SelectTarget(actor);
+            _session.Get<PlayerMenu>().OpenPlayerMenu(actor);
             return true;
         }
     }
@@ -169,7 +172,7 @@ void Picking::Tap(Vec2 position)
         if (hit.Object().GetInParents<CrowActor>())
             break;
         if (GroundLoot* drop = hit.Object().GetInParents<GroundLoot>()) {
-            _session.Loot().PickUp(drop);
+            _session.Get<GroundLootTable>().PickUp(drop);
             return;
         }
     }
@@ -179,12 +182,15 @@ void Picking::Tap(Vec2 position)
     CrowActor* actor = actors.front();
     const bool selected = _session.Target() == actor;
     if (selected && actor->Info && actor->Info->Kind == CrowKind::Npc) {
-        // The second tap on an NPC talks to it.
+        // The second tap on an NPC talks to it, and ends a fight that was going on.
+        _session.Get<MeleeLoop>().StopAttack();
         _session.TalkTarget = actor;
         return;
     }
-    if (selected && IsOtherPlayer(*actor))
+    if (selected && IsOtherPlayer(*actor)) {
+        _session.Get<PlayerMenu>().OpenPlayerMenu(actor);
         return;
+    }
     _session.SelectTarget(actor);
 }
 

@@ -124,7 +124,9 @@ CrowInfo PetRecord(const ActorRegistry::PendingCrow& pending, const CrowInfo* fo
         pet.SubId = found->SubId;
         pet.WalkVelo = found->WalkVelo;
         pet.RunVelo = found->RunVelo;
-        pet.SkinChf = PetSkins::ResolvePetSkin(found->SkinChf, ownName ? *ownName : found->Name());
+        // The skin search goes by the record's own words, the literal name or the key, not the key's text.
+        const std::string& searchName = ownName ? *ownName : found->LiteralName ? *found->LiteralName : found->NameKey;
+        pet.SkinChf = PetSkins::ResolvePetSkin(found->SkinChf, searchName);
         if (ownName)
             pet.LiteralName = *ownName;
         else
@@ -167,7 +169,8 @@ void CrowSpawner::OnDropCrow(ByteSpan message)
     drop.GlobId = in.U32At(20);
     drop.Pos = in.V3At(24);
     drop.Dir = ActorWire::Direction(in.V3At(36));
-    drop.Scale = ActorWire::Scale(in.F32At(48)).value_or(1);
+    // A body blown up without bound would have a pick capsule that swallows every tap.
+    drop.Scale = std::min(ActorWire::Scale(in.F32At(48)).value_or(1), MaxDropScale);
     if (message.size() >= DropCrowHpMin)
         drop.Hp = in.U32At(80);
     const int32_t action = message.size() >= DropCrowActionMin ? in.I32At(92) : 0;

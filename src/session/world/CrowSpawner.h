@@ -24,6 +24,9 @@ class CrowSpawner {
 public:
     using PendingCrow = ActorRegistry::PendingCrow;
 
+    /// The largest model scale a monster or NPC is shown at; a larger one in its drop is taken as this.
+    static constexpr float MaxDropScale = 10;
+
     explicit CrowSpawner(SessionContext& session);
 
     /// At most this many queue entries are taken a frame, built or skipped.

@@ -210,6 +210,13 @@ void OtherPlayers::Requeue(uint32_t gaeaId, bool fromReport)
     _pendingPcs.push_back(gaeaId);
 }
 
+void OtherPlayers::ForgetPlayers()
+{
+    _pendingPcs.clear();
+    _pcData.clear();
+    std::erase_if(_pcAllegiance, [&](const auto& entry) { return entry.first != _session.Actors.MyGaeaId; });
+}
+
 void OtherPlayers::RemovePc(uint32_t gaeaId)
 {
     _pcData.erase(gaeaId);

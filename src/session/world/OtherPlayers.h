@@ -39,6 +39,9 @@ public:
     void RebuildPc(uint32_t gaeaId);
     /// The player left view: the record and its waiting builds go, and the body fades out.
     void RemovePc(uint32_t gaeaId);
+    /// The character leaves for another map: the kept records and the waiting builds go; the bodies go with the
+    /// old map's actors. Whom the own character sides with stays.
+    void ForgetPlayers();
 
 private:
     void OnDropPc(ByteSpan message);

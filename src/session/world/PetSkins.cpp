@@ -52,12 +52,12 @@ std::string PetSkins::ResolvePetSkin(std::string_view crowSkin, std::string_view
     if (Exists(guess))
         return std::string(guess);
     if (const CrowTable::Map* crows = GameData::Crows(); crows && !displayName.empty()) {
-        // The table has no order of its own; by id, so that the same name always finds the same body.
+        // In the table's own order: the first record of the file that fits wins.
         std::vector<const CrowInfo*> records;
         records.reserve(crows->size());
         for (const auto& [id, record] : *crows)
             records.push_back(&record);
-        std::ranges::sort(records, {}, &CrowInfo::Id);
+        std::ranges::sort(records, {}, &CrowInfo::TableIndex);
         for (const CrowInfo* record : records) {
             if (record->SkinChf.empty() || (record->Kind != CrowKind::Other && record->Kind != CrowKind::Mob))
                 continue;
