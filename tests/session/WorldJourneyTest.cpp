@@ -583,6 +583,32 @@ TEST_F(WorldJourney, TheBuiltAvatarRunsAtTheDataSpeedAndRidesFasterAfterItsRebui
     EXPECT_GT(speed(), MovementSync::RunSpeed());
 }
 
+TEST_F(WorldJourney, TheMoreFansLotsItemOpensTheDrawLotsWindow)
+{
+    ASSERT_TRUE(InWorld());
+    _world.field.On(NetConstants::GctrlDrawLotsInfoReq, [](testbed::Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(NetConstants::GctrlDrawLotsInfoFb, [](ByteWriter& w) {
+            const auto prize = [&](uint16_t qty, uint32_t gold, std::string_view label) {
+                w.U16(0).U16(0).U16(qty).U16(0).U16(0).Zeros(2).U32(gold).Zeros(4).CStr(label, 32);
+            };
+            w.I32(1).I32(1).I32(0).U32(10).Zeros(16).I32(0).I32(0).I32(50).Zeros(4).I32(2);
+            prize(5, 2500, "");
+            prize(5, 0, "Potion x5");
+        }));
+    });
+    ASSERT_FALSE(Hud().Lots().Shown());
+    SceneObject& more = _driver.Find("Menu_more");
+    _driver.Tap(more);
+    _driver.Frames(20);
+    SceneObject& lots = *more.FindDescendant("Item4");
+    Shot("more-fan-with-lots.png");
+    _driver.Tap(lots);
+    ASSERT_TRUE(FramesUntil([&] { return Hud().Lots().Shown(); }));
+    EXPECT_EQ(_world.field.Count(NetConstants::GctrlDrawLotsInfoReq), 1);
+    _driver.Frames(30);
+    Shot("draw-lots-from-more.png");
+}
+
 TEST_F(WorldJourney, ThePingLineShowsTheFieldServersRoundTripAndTransport)
 {
     ASSERT_TRUE(InWorld());

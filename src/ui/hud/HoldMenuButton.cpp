@@ -157,10 +157,8 @@ void HoldMenuButton::TickAnimation()
         const float target = _open ? 1.08f : _held ? 0.94f : 1.f;
         if (std::abs(_selfScale - target) > 0.0005f) {
             _selfScale += (target - _selfScale) * Clamp01f(1 - std::exp(-18 * dt));
+            // The fan is the button's child and grows with it; MENU's last item still ends within the canvas.
             self->SetScale(Vec2(_selfScale));
-            // The fan keeps its own size: grown with the button, MENU's last item would leave a short screen.
-            if (RectTransform* fan = _fan.Get())
-                fan->SetScale(Vec2(1 / _selfScale));
         }
     }
     RectTransform* fan = _fan.Get();

@@ -98,7 +98,8 @@ void InfoFrames::BuildBonusTime(RectTransform& root)
 void InfoFrames::BuildQuestCard(RectTransform& root)
 {
     RectTransform& quest = UiKit::Panel(root, "Quest", 8);
-    // Below the buttons docked left of the minimap, clear of the event banner and the target frame.
+    // Below the buttons docked left of the minimap. At y 24 the card would lie over the event banner
+    // (377..582 x 6..32) and the target frame (369..590 x 36..76), so it sits at y 104, clear of both.
     UiKit::Place(quest, GameHud::TR, 574, 104, 176, 44);
     RectTransform& arrow = UiKit::Place(UiKit::Rect("Arrow", quest), GameHud::TL, 8, 7, 11, 11);
     UiKit::Icon(arrow, "Icon", UiIcon::ArrowUpRight, UiKit::Gold, 10);

@@ -31,11 +31,12 @@ const std::array<HoldMenuButton::Item, 7> MenuButtons::HoldWindowItems{{
     {"Settings", UiIcon::Menu, MenuTab::Settings, {}},
 }};
 
-const std::array<HoldMenuButton::Item, 4> MenuButtons::HoldExtraItems{{
+const std::array<HoldMenuButton::Item, 5> MenuButtons::HoldExtraItems{{
     {"News", UiIcon::Diamond, MenuTab::Character, "news"},
     {"Auto", UiIcon::Bolt, MenuTab::Character, "auto"},
     {"Mail", UiIcon::Mail, MenuTab::Character, "mail"},
     {"Quest", UiIcon::Scroll, MenuTab::Character, "questtracker"},
+    {"Lots", UiIcon::Star, MenuTab::Character, "lots"},
 }};
 
 void MenuButtons::BuildHoldMenus(RectTransform& safe)

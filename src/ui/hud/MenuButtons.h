@@ -15,11 +15,11 @@ class TextLabel;
 /// The HUD's ways into the game menu and a few side features: the MENU and MORE hold menus in the top-right
 /// corner, the bag and party quick buttons (docked beside the minimap) and the question-item box button with the
 /// gauge of the running question-item effect. Taps only raise WindowRequested, MenuPressed and QBoxPressed;
-/// the MORE item "Quest" switches the quest tracker inside the HUD.
+/// the MORE item "Quest" switches the quest tracker inside the HUD, and "Lots" raises "lots" for the draw-lots wheel.
 class MenuButtons {
 public:
     static const std::array<HoldMenuButton::Item, 7> HoldWindowItems;
-    static const std::array<HoldMenuButton::Item, 4> HoldExtraItems;
+    static const std::array<HoldMenuButton::Item, 5> HoldExtraItems;
 
     explicit MenuButtons(GameHud& hud) : _hud(hud) {}
 

@@ -1,6 +1,7 @@
 #include "ui/hud/MenuButtons.h"
 #include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
+#include "ui/kit/UiKit.h"
 
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RectTransform.h"
@@ -51,6 +52,22 @@ TEST_F(MenuButtonsTest, TheEasingsAndTheFansStagger)
     EXPECT_NEAR(Disc(0).x, 0, 1e-4f);
     EXPECT_NEAR(Disc(0).y, -76, 1e-4f);
     EXPECT_NEAR(Disc(6).y, -76 - 6 * 34, 1e-4f);
+}
+
+TEST_F(MenuButtonsTest, AnOpenMenuGrowsWithItsFanAndItsLastItemStaysOnScreenAndTappable)
+{
+    std::optional<MenuTab> asked;
+    hud.WindowRequested.Connect([&](MenuTab tab) { asked = tab; });
+    driver.Tap(Widget("Menu_hold"));
+    driver.Frames(40);
+    SceneObject& button = Widget("Menu_hold");
+    EXPECT_NEAR(button.Get<RectTransform>()->Scale().x, 1.08f, 1e-3f);
+    EXPECT_EQ(button.FindDescendant("HoldFan")->Get<RectTransform>()->Scale(), Vec2(1)) << "the fan scales too";
+    const SceneObject& last = *button.FindDescendant("Item6");
+    const float halfHeight = 16 * 1.08f * driver.ScreenSize().y / UiKit::Reference.y;
+    EXPECT_GT(driver.CentreOf(last).y - halfHeight, -4.f * driver.ScreenSize().y / UiKit::Reference.y);
+    driver.Tap(last);
+    EXPECT_EQ(asked, MenuTab::Settings);
 }
 
 TEST_F(MenuButtonsTest, ALongFrameMovesTheFanAsIfItTookAFiftiethOfASecond)
