@@ -2,6 +2,7 @@
 
 #include "base/Handle.h"
 #include "base/Math.h"
+#include "combat/ChasePath.h"
 #include "combat/CombatActor.h"
 #include "combat/CooldownTable.h"
 #include "combat/SkillBar.h"
@@ -11,6 +12,7 @@
 #include "model/SpeedBonuses.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,10 +53,16 @@ public:
     /// To cast once in reach.
     const SkillInfo* PendingSkill = nullptr;
     SwingWatch Swings;
+    /// The path the chase, the walk to a point and following steer along.
+    ChasePath Chase;
     /// The point to walk to, and whether its arrival goes without a word; walked by the walk-point mover and
     /// cancelled by an attack, a pending skill, death or the joystick.
     std::optional<Vec3> WalkPoint;
     bool WalkQuiet = false;
+    /// The line said on arrival, when the walk has one of its own.
+    std::optional<std::string> WalkArrival;
+    /// The walk goes to a point tapped on the map, which marks it as its destination.
+    bool MapWalk = false;
 
     StatusModel Status;
     CooldownTable SkillCool;
