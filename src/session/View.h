@@ -28,6 +28,8 @@ enum class View : uint8_t {
     Death,
     /// The security check's prompt.
     Captcha,
+    /// The PK switch (on, and allowed here) and the own name's PK colour.
+    Pk,
     /// The skill and action slots as a whole (their cool-down sweeps are compared each frame).
     SkillSlots,
 

@@ -120,6 +120,40 @@ TEST_F(CombatJourney, OneAttackFromATapToTheKill)
     (void)anim;
 }
 
+TEST_F(CombatJourney, TheAttackRequestCarriesTheTargetKindItsIdAndTheSwing)
+{
+    const CharacterAnimator& anim = Animate();
+    const auto attacks = [&] {
+        std::vector<wire::Request> found;
+        for (const wire::Request& request : world.field.Requests())
+            if (request.Type == nc::GctrlAttack)
+                found.push_back(request);
+        return found;
+    };
+    CrowActor& moth = AddCrow(40, {10, 0, 0});
+    fights.AddMonster(40, 100000);
+    Combat().Melee.BeginAttack(moth);
+    ASSERT_TRUE(Until([&] { return world.field.Count(nc::GctrlAttack) >= 1; }));
+    const wire::Request first = attacks().front();
+    EXPECT_EQ(first.Body.size(), 16u) << "24 bytes with the header";
+    EXPECT_EQ(first.I32(0), 2) << "a monster";
+    EXPECT_EQ(first.U32(4), 40u);
+    EXPECT_EQ(first.U32(8), static_cast<uint32_t>(std::max(0, anim.LastAttackSelect))) << "the swing played";
+    EXPECT_EQ(first.U32(12), 0u);
+
+    // A hostile player on a free-PK map goes as a player.
+    Combat().Melee.StopAttack();
+    Context().Map = {3, 0};
+    CrowActor& rival = AddCrow(ActorRegistry::PcKey(9), {-10, 0, 0}, CrowKind::Pc, 9);
+    Combat().Pk.OnPkToggled(true);
+    const int before = world.field.Count(nc::GctrlAttack);
+    Combat().Melee.BeginAttack(rival);
+    ASSERT_TRUE(Until([&] { return world.field.Count(nc::GctrlAttack) > before; }));
+    const wire::Request atRival = attacks().back();
+    EXPECT_EQ(atRival.I32(0), 0);
+    EXPECT_EQ(atRival.U32(4), 9u);
+}
+
 TEST_F(CombatJourney, AutoHuntKillsWalksBackAndStopsOnDeath)
 {
     Animate();

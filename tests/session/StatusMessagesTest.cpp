@@ -171,6 +171,21 @@ TEST_F(StatusMessagesTest, APaidCostRedrawsTheBarsAndTheAvatarPantsBelowTheLowMa
     EXPECT_TRUE(Shows("60"));
 }
 
+TEST_F(StatusMessagesTest, ADurationMessageMovesABuffsEndByADayAtMost)
+{
+    Feed(nc::GctrlSkillHoldExBrd, [](ByteWriter& w) { w.I32(0).U32(MyId).U16(2).U32(Ember).U16(0).At(26).F32(30); });
+    ASSERT_TRUE(State().Status.Buffs[2]);
+    const float now = CombatState::Now();
+    Feed(nc::GctrlBuffDurationBrd,
+         [](ByteWriter& w) { w.I32(0).U32(MyId).At(16 + 2).U8(1).At(30 + 4 * 2).F32(1e30f).At(86); });
+    ASSERT_TRUE(State().Status.Buffs[2]);
+    EXPECT_LE(State().Status.Buffs[2]->EndsAt, now + 30 + StatusModel::MaxExtendSeconds + 1);
+    Feed(nc::GctrlBuffDurationBrd,
+         [](ByteWriter& w) { w.I32(0).U32(MyId).At(16 + 2).U8(1).At(30 + 4 * 2).F32(-1e30f).At(86); });
+    ASSERT_TRUE(State().Status.Buffs[2]);
+    EXPECT_NEAR(State().Status.Buffs[2]->EndsAt, now + 30, 1) << "a day back again, no further";
+}
+
 TEST_F(StatusMessagesTest, AnItemCooldownSpanBeyondAnHourIsCutToAnHour)
 {
     Feed(nc::GctrlItemCooltimeUpdate,

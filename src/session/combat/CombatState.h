@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Color.h"
 #include "base/Handle.h"
 #include "base/Math.h"
 #include "combat/ChasePath.h"
@@ -68,6 +69,23 @@ public:
     CooldownTable SkillCool;
     CooldownTable ItemCoolById;
     CooldownTable ItemCoolByType;
+    /// The PK switch is on, and PK may be switched on here.
+    bool PkOn = false;
+    bool PkAllowed = false;
+    /// Floating numbers and words waiting for the next draw (see ShowDamage).
+    struct Popup {
+        Vec3 World{};
+        std::string Text;
+        Color Tint;
+        float Size = 0;
+        bool Critical = false;
+    };
+    std::vector<Popup> Popups;
+    /// At most this many wait; a flood drops the oldest.
+    static constexpr size_t MaxPopups = 64;
+    /// A floating number or word over `world`, drawn on the next frame; nothing without a HUD.
+    void ShowDamage(Vec3 world, std::string text, Color color, float size, bool critical);
+
     /// Written by the war-event, land-info, duel and appearance messages; read by the PvP rules.
     PvpState Pvp;
     /// Written by the question-item effect and the server's speed events; summed by the status model.
@@ -76,8 +94,6 @@ public:
     static float Now();
     /// The bound HUD; null before the first bind.
     GameHud* Hud() const;
-    /// A system line on the HUD; nothing without one.
-    void Say(std::string_view text) const;
 
     SceneObject* Avatar() const;
     CharacterAnimator* PlayerAnim() const;

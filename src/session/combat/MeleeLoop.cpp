@@ -47,7 +47,7 @@ void MeleeLoop::OnAttackPressed()
         return;
     }
     if (_combat.MapPeace()) {
-        _combat.Say("You can't fight in a peaceful zone.");
+        _session.Say("You can't fight in a peaceful zone.");
         return;
     }
     CrowActor* target = selected;
@@ -56,8 +56,7 @@ void MeleeLoop::OnAttackPressed()
         target = views.At(
             FoeSearch::NearestFoe(views.Combat, _combat.Avatar()->Position(), CombatReach::AttackAutoPickRange));
         if (!target) {
-            const GameHud* hud = _combat.Hud();
-            _combat.Say(hud && hud->PkOn ? "No target nearby." : "No monster nearby.");
+            _session.Say(_combat.PkOn ? "No target nearby." : "No monster nearby.");
             return;
         }
         SelectTarget(target);
@@ -390,7 +389,7 @@ bool MeleeLoop::GhostCheck(CrowActor& target)
         SelectTarget(nullptr);
     EndChase();
     _session.Actors.RemoveCrow(target.GlobId, true);
-    _combat.Say("That monster wasn't really there -- cleared.");
+    _session.Say("That monster wasn't really there -- cleared.");
     return true;
 }
 

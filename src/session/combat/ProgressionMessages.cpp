@@ -59,7 +59,7 @@ void ProgressionMessages::UpgradeSkill(const LearnedSkill& skill)
     if (!skill.Info)
         return;
     if (const auto refusal = Progression::UpgradeRefusal(skill, _session.State, &_session.Worn)) {
-        _combat.Say(*refusal);
+        _session.Say(*refusal);
         return;
     }
     ByteWriter w;
@@ -96,7 +96,7 @@ void ProgressionMessages::OnLevelUpFb(ByteSpan message)
     const int32_t level = r.U16At(8);
     Progression::ApplyLevelUp(state, level, r.U16At(10),
                               static_cast<int32_t>(std::min<uint32_t>(r.U32At(12), INT32_MAX)));
-    _combat.Say(fmt::format("Level up! You are now level {}.", level));
+    _session.Say(fmt::format("Level up! You are now level {}.", level));
     GameHud* hud = _combat.Hud();
     if (SceneObject* avatar = _combat.Avatar(); avatar && hud)
         hud->ShowDamage(avatar->Position() + LevelUpHeight * Axis::Up, "LEVEL UP!", UiGold, LevelUpTextSize, false);
@@ -117,7 +117,7 @@ void ProgressionMessages::OnLearnSkillFb(ByteSpan message)
     const SkillInfo* skill = GameData::FindSkill(id & 0xFFFF, id >> 16);
     if (result != 0) {
         if (_combat.Hud())
-            _combat.Say(Progression::LearnRefusalLine(result, skill));
+            _session.Say(Progression::LearnRefusalLine(result, skill));
         return;
     }
     Progression::ApplyLearned(_session.State, skill);
@@ -125,7 +125,7 @@ void ProgressionMessages::OnLearnSkillFb(ByteSpan message)
         _session.SkillBar.push_back(skill);
     _quick.RefreshSkillBar();
     _status.ApplyBlows();
-    _combat.Say(Progression::LearnedLine(skill));
+    _session.Say(Progression::LearnedLine(skill));
     _session.RefreshMenu();
 }
 
@@ -137,13 +137,13 @@ void ProgressionMessages::OnSkillUpFb(ByteSpan message)
     const int32_t result = r.I32At(32);
     if (result != 0) {
         if (_combat.Hud())
-            _combat.Say(Progression::UpgradeRefusalLine(result));
+            _session.Say(Progression::UpgradeRefusalLine(result));
         return;
     }
     const int32_t level = r.U16At(16);
     const SkillInfo* skill = Progression::ApplySkillUp(_session.State, r.U32At(8), level);
     if (_combat.Hud())
-        _combat.Say(fmt::format("{} is now level {}.", skill ? skill->Name() : "Skill", level + 1));
+        _session.Say(fmt::format("{} is now level {}.", skill ? skill->Name() : "Skill", level + 1));
     _status.ApplyBlows();
     _session.RefreshMenu();
 }
@@ -183,7 +183,7 @@ void ProgressionMessages::OnStatsUpModernFb(ByteSpan message)
         amounts[static_cast<size_t>(i)] = r.U16At(8 + 2 * static_cast<size_t>(i));
     const int32_t sum = Progression::ApplyStatsRaised(_session.State, amounts, r.U16At(20));
     _session.Looks().InvalidateSelfStats();
-    _combat.Say(Progression::AppliedStatsLine(sum));
+    _session.Say(Progression::AppliedStatsLine(sum));
     PointsChanged();
     if (GameHud* hud = _combat.Hud())
         hud->HideStatUpgrade();

@@ -8,6 +8,8 @@
 #include "session/present/DeathPresenter.h"
 #include "session/present/MapDestinationPresenter.h"
 #include "session/present/PingPresenter.h"
+#include "session/present/PkPresenter.h"
+#include "session/present/PopupsPresenter.h"
 #include "session/present/TargetPresenter.h"
 #include "ui/hud/GameHud.h"
 
@@ -25,6 +27,8 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<MapDestinationPresenter>(session));
     _presenters.push_back(std::make_unique<CaptchaPresenter>(session));
     _presenters.push_back(std::make_unique<CooldownPresenter>(session));
+    _presenters.push_back(std::make_unique<PkPresenter>(session));
+    _presenters.push_back(std::make_unique<PopupsPresenter>(session));
     // Items.
     // Social and events.
 }
