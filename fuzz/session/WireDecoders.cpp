@@ -3,7 +3,9 @@
 // message or run away.
 #include "session/MessageTable.h"
 #include "session/combat/AutoMessages.h"
+#include "session/combat/CombatRepliesMessages.h"
 #include "session/combat/DeathReviveMessages.h"
+#include "session/combat/ProgressionMessagesMessages.h"
 #include "session/combat/StatusMessagesMessages.h"
 #include "session/core/PingMessages.h"
 #include "session/core/VitalsMessages.h"
@@ -25,7 +27,9 @@ using Catalog = std::tuple<
     ReqAutoPilotResetFbMsg, SkillPushBrdMsg, SkillPullBrdMsg, SkillDashBrdMsg, SkillPositionShiftBrdMsg,
     SkillTeleportBrdMsg, SkillExpireFbMsg, SkillConsumeFbMsg, SkillCancelBrdMsg, ItemCooltimeUpdateMsg,
     ItemCooltimeErrorMsg, DeathTimerFbFieldMsg, DeathTimerFbAgentMsg, SkillDelayAdjustMsg, SkillDelayAdjustMultiMsg,
-    CaptchaShowMsg, CaptchaInputFbMsg
+    CaptchaShowMsg, CaptchaInputFbMsg, AttackAvoidMsg, AttackAvoidBrdMsg, AttackDamageMsg, AttackDamageBrdMsg,
+    ActionBrdMsg, ReqSkillFbMsg, SkillFactBrdMsg, CrowAttackMsg, CrowAvoidMsg, CrowDamageMsg, CrowSkillMsg,
+    ReqLevelUpFbMsg, ReqLearnSkillFbMsg, ReqSkillUpFbMsg, ReqStatsUpFbMsg, ReqStatsUpModernFbMsg
     // items
     // social
     // world
