@@ -2,6 +2,11 @@
 // byte picks the struct, the rest is the message. A decoder may refuse; it may not crash, read outside the
 // message or run away.
 #include "session/MessageTable.h"
+#include "session/combat/AutoMessages.h"
+#include "session/combat/CombatRepliesMessages.h"
+#include "session/combat/DeathReviveMessages.h"
+#include "session/combat/ProgressionMessagesMessages.h"
+#include "session/combat/StatusMessagesMessages.h"
 #include "session/core/PingMessages.h"
 #include "session/core/VitalsMessages.h"
 
@@ -14,8 +19,17 @@ using namespace qel;
 // Grouped by the folder of their topics; each group keeps its own order.
 using Catalog = std::tuple<
     // core
-    PingAnswerMsg, UpdateStateMsg, UpdateExpMsg, UpdateMoneyMsg, UpdateSpMsg, UpdateSkpMsg
+    PingAnswerMsg, UpdateStateMsg, UpdateExpMsg, UpdateMoneyMsg, UpdateSpMsg,
+    UpdateSkpMsg
     // combat
+    ,
+    ReqRebirthFbMsg, PvpCdmReviveFbMsg, PvpPbgReviveFbMsg, ReqAutoPotionFbMsg, ReqAutoPilotSetFbMsg,
+    ReqAutoPilotResetFbMsg, SkillPushBrdMsg, SkillPullBrdMsg, SkillDashBrdMsg, SkillPositionShiftBrdMsg,
+    SkillTeleportBrdMsg, SkillExpireFbMsg, SkillConsumeFbMsg, SkillCancelBrdMsg, ItemCooltimeUpdateMsg,
+    ItemCooltimeErrorMsg, DeathTimerFbFieldMsg, DeathTimerFbAgentMsg, SkillDelayAdjustMsg, SkillDelayAdjustMultiMsg,
+    CaptchaShowMsg, CaptchaInputFbMsg, AttackAvoidMsg, AttackAvoidBrdMsg, AttackDamageMsg, AttackDamageBrdMsg,
+    ActionBrdMsg, ReqSkillFbMsg, SkillFactBrdMsg, CrowAttackMsg, CrowAvoidMsg, CrowDamageMsg, CrowSkillMsg,
+    ReqLevelUpFbMsg, ReqLearnSkillFbMsg, ReqSkillUpFbMsg, ReqStatsUpFbMsg, ReqStatsUpModernFbMsg
     // items
     // social
     // world

@@ -127,17 +127,17 @@ bool Progression::ApplyLearned(PlayerState& player, const SkillInfo* skill)
     return true;
 }
 
-const SkillInfo* Progression::ApplySkillUp(PlayerState& player, uint32_t skillId, int32_t level)
+Progression::SkillUp Progression::ApplySkillUp(PlayerState& player, uint32_t skillId, int32_t level)
 {
     for (LearnedSkill& learned : player.Skills)
         if (learned.Info && learned.Info->Id() == skillId) {
             learned.Level = level;
-            return learned.Info;
+            return {learned.Info, false};
         }
     const SkillInfo* skill = FindSkill(skillId);
     if (skill)
         player.Skills.push_back({skill, level});
-    return skill;
+    return {skill, skill != nullptr};
 }
 
 int32_t Progression::ApplyStatsRaised(PlayerState& player, std::span<const uint16_t, StatCount> amounts,

@@ -64,9 +64,14 @@ public:
     static void ApplyLevelUp(PlayerState& player, int32_t level, int32_t statPoints, int32_t skillPoints);
     /// A skill learned at level 0, unless the table lacks it or it is known already. True when it was added.
     static bool ApplyLearned(PlayerState& player, const SkillInfo* skill);
-    /// The skill's new level index, adding the skill when it was not known and the table has it. Gives the
-    /// skill's record, or null when the table lacks it.
-    static const SkillInfo* ApplySkillUp(PlayerState& player, uint32_t skillId, int32_t level);
+    struct SkillUp {
+        /// The skill's record; null when the table lacks it.
+        const SkillInfo* Skill = nullptr;
+        /// The skill was not learned and is added here.
+        bool Added = false;
+    };
+    /// The skill's new level index, adding the skill when it was not known and the table has it.
+    static SkillUp ApplySkillUp(PlayerState& player, uint32_t skillId, int32_t level);
     /// Adds the server's amounts to the stats and takes its count of free points; gives the sum applied.
     static int32_t ApplyStatsRaised(PlayerState& player, std::span<const uint16_t, StatCount> amounts,
                                     int32_t freePoints);

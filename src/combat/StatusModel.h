@@ -34,6 +34,8 @@ public:
     static constexpr uint32_t RemoveSkill = 0xFFFFFFFF;
     /// The end time of a buff that lasts until the server removes it.
     static constexpr float NoEnd = std::numeric_limits<float>::max();
+    /// The most one duration message moves a buff's end: an end pushed out of reach would never come.
+    static constexpr float MaxExtendSeconds = 86400;
     /// However short the server makes a blow, it is felt this long.
     static constexpr float MinBlowSeconds = 0.1f;
     /// After entering a peaceful map, stale holds of the last map keep arriving for this long.
@@ -108,7 +110,8 @@ public:
     bool HoldBuffFor(int slot, uint32_t skillId, int32_t level, float seconds, float now);
     /// Empties the slots whose flag is non-zero; gives the slots that held a buff.
     std::vector<int> RemoveBuffs(std::span<const uint8_t> flags);
-    /// Adds seconds to the flagged buffs that have an end; a buff without end keeps none.
+    /// Adds seconds to the flagged buffs that have an end, at most MaxExtendSeconds either way at a time; a buff
+    /// without end keeps none.
     void ExtendBuffs(std::span<const uint8_t> flags, std::span<const float> seconds);
     /// Empties every buff slot; gives the slots that held one.
     std::vector<int> ClearBuffs();

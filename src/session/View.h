@@ -18,6 +18,22 @@ enum class View : uint8_t {
     Target,
 
     // Fighting.
+    /// The map window's mark of the point the character walks to.
+    MapDestination,
+    /// The Auto window: opened when asked, and whether auto-hunt is on and its range.
+    AutoWindow,
+    /// The player frame's auto-potion line.
+    AutoPotionLabel,
+    /// The death panel.
+    Death,
+    /// The security check's prompt.
+    Captcha,
+    /// The PK switch (on, and allowed here) and the own name's PK colour.
+    Pk,
+    /// The stat upgrade window, closed once several stats were raised.
+    StatUpgrade,
+    /// The skill and action slots as a whole (their cool-down sweeps are compared each frame).
+    SkillSlots,
 
     // Items.
 

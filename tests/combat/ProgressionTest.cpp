@@ -110,11 +110,18 @@ TEST_F(ProgressionTest, LearningAndUpgradesChangeTheSkillList)
     ASSERT_NE(skill, nullptr);
     EXPECT_TRUE(Progression::ApplyLearned(_player, skill));
     EXPECT_FALSE(Progression::ApplyLearned(_player, skill));
-    EXPECT_EQ(Progression::ApplySkillUp(_player, 7, 2), skill);
+    EXPECT_EQ(Progression::ApplySkillUp(_player, 7, 2).Skill, skill);
+    EXPECT_FALSE(Progression::ApplySkillUp(_player, 7, 2).Added);
     EXPECT_EQ(_player.Skills.size(), 1u);
     EXPECT_EQ(_player.Skills[0].Level, 2);
-    EXPECT_EQ(Progression::ApplySkillUp(_player, 99, 1), nullptr);
+    EXPECT_EQ(Progression::ApplySkillUp(_player, 99, 1).Skill, nullptr);
     EXPECT_EQ(_player.Skills.size(), 1u);
+    _player.Skills.clear();
+    const Progression::SkillUp added = Progression::ApplySkillUp(_player, 7, 4);
+    EXPECT_TRUE(added.Added);
+    EXPECT_EQ(added.Skill, skill);
+    ASSERT_EQ(_player.Skills.size(), 1u);
+    EXPECT_EQ(_player.Skills[0].Level, 4);
 
     const std::array<uint16_t, 6> amounts{1, 0, 2, 0, 0, 0};
     EXPECT_EQ(Progression::ApplyStatsRaised(_player, amounts, 0), 3);

@@ -7,12 +7,15 @@
 #include "gamedata/SkillInfo.h"
 #include "model/InvItem.h"
 #include "net/NetConstants.h"
+#include "session/core/CharacterJoin.h"
 #include "testbed/pack/fx/FxPack.h"
 #include "testbed/server/game/PracticeCombat.h"
 #include "testbed/support/Await.h"
 #include "tests/net/PracticeWorld.h"
 #include "tests/session/CombatRig.h"
 #include "tests/support/PracticeJoin.h"
+#include "ui/hud/HoldMenuButton.h"
+#include "ui/hud/MenuButtons.h"
 
 #include <chrono>
 #include <gmock/gmock.h>
@@ -117,6 +120,40 @@ TEST_F(CombatJourney, OneAttackFromATapToTheKill)
     (void)anim;
 }
 
+TEST_F(CombatJourney, TheAttackRequestCarriesTheTargetKindItsIdAndTheSwing)
+{
+    const CharacterAnimator& anim = Animate();
+    const auto attacks = [&] {
+        std::vector<wire::Request> found;
+        for (const wire::Request& request : world.field.Requests())
+            if (request.Type == nc::GctrlAttack)
+                found.push_back(request);
+        return found;
+    };
+    CrowActor& moth = AddCrow(40, {10, 0, 0});
+    fights.AddMonster(40, 100000);
+    Combat().Melee.BeginAttack(moth);
+    ASSERT_TRUE(Until([&] { return world.field.Count(nc::GctrlAttack) >= 1; }));
+    const wire::Request first = attacks().front();
+    EXPECT_EQ(first.Body.size(), 16u) << "24 bytes with the header";
+    EXPECT_EQ(first.I32(0), 2) << "a monster";
+    EXPECT_EQ(first.U32(4), 40u);
+    EXPECT_EQ(first.U32(8), static_cast<uint32_t>(std::max(0, anim.LastAttackSelect))) << "the swing played";
+    EXPECT_EQ(first.U32(12), 0u);
+
+    // A hostile player on a free-PK map goes as a player.
+    Combat().Melee.StopAttack();
+    Context().Map = {3, 0};
+    CrowActor& rival = AddCrow(ActorRegistry::PcKey(9), {-10, 0, 0}, CrowKind::Pc, 9);
+    Combat().Pk.OnPkToggled(true);
+    const int before = world.field.Count(nc::GctrlAttack);
+    Combat().Melee.BeginAttack(rival);
+    ASSERT_TRUE(Until([&] { return world.field.Count(nc::GctrlAttack) > before; }));
+    const wire::Request atRival = attacks().back();
+    EXPECT_EQ(atRival.I32(0), 0);
+    EXPECT_EQ(atRival.U32(4), 9u);
+}
+
 TEST_F(CombatJourney, AutoHuntKillsWalksBackAndStopsOnDeath)
 {
     Animate();
@@ -133,6 +170,46 @@ TEST_F(CombatJourney, AutoHuntKillsWalksBackAndStopsOnDeath)
     Feed(nc::GctrlActionBrd, [](ByteWriter& w) { w.I32(0).U32(MyId).I32(qel::CombatReplies::GlatDie); });
     ASSERT_TRUE(Until([&] { return world.field.Count(nc::GctrlReqAutoPilotReset) == 1; }));
     EXPECT_FALSE(Combat().Hunt.AutoHunting());
+}
+
+TEST_F(CombatJourney, TheAutoWindowSwitchesTheHuntOnAndOff)
+{
+    Animate();
+    Combat().BindHud(hud);
+    avatar.SetPosition({0, 0, 0});
+    CrowActor& moth = AddCrow(40, {50, 0, 0});
+    fights.AddMonster(40, 120);
+    driver.Frames(1);
+    driver.Tap(*hud.SafeRoot().Object().FindDescendant("Menu_more"));
+    const HoldMenuButton& more = *hud.Menus().Menu(true);
+    ASSERT_TRUE(Until([&] { return more.OpenProgress() >= 1; })) << "the fan unfolds";
+    driver.Tap(*hud.SafeRoot().Object().FindDescendant("Menu_more")->FindDescendant("Item1"));
+    driver.Frames(2);
+    ASSERT_TRUE(hud.AutoPotion().Shown()) << "the MORE fan's Auto opens the Auto window";
+    EXPECT_NO_THROW(driver.FindText("OFF"));
+    Shot("combat-auto-window");
+
+    driver.Tap(driver.Find("HuntSwitch"));
+    ASSERT_TRUE(Until([&] { return world.field.Count(nc::GctrlReqAutoPilotSet) == 1; }));
+    EXPECT_TRUE(Combat().Hunt.AutoHunting());
+    EXPECT_EQ(Combat().Hunt.Range(), 80);
+    driver.Frames(1);
+    EXPECT_NO_THROW(driver.FindText("ON")) << "the window shows the hunt is on";
+    EXPECT_TRUE(Shows("Auto-hunt on (range 80). Move the joystick to take over; tap AUTO to stop."));
+    Shot("combat-auto-hunt-on");
+    driver.Tap(driver.Find("Close"));
+    ASSERT_TRUE(Until([&] { return moth.HpNow < 120; })) << "the hunt went for the moth";
+    driver.Frames(4);
+    Shot("combat-auto-hunt", {-40, 45, -60}, {30, 0, 0});
+    ASSERT_TRUE(Until([&] { return moth.Dead; }));
+
+    hud.MenuPressed("auto");
+    driver.Frames(1);
+    driver.Tap(driver.Find("HuntSwitch"));
+    ASSERT_TRUE(Until([&] { return world.field.Count(nc::GctrlReqAutoPilotReset) == 1; }));
+    EXPECT_FALSE(Combat().Hunt.AutoHunting());
+    driver.Frames(1);
+    EXPECT_NO_THROW(driver.FindText("OFF"));
 }
 
 TEST_F(CombatJourney, KilledByAMonsterAndRevivedByTheButton)
@@ -170,12 +247,18 @@ TEST_F(CombatJourney, ARevivedCharacterGoesToTheMapTheAnswerNames)
     fights.AddMonster(40, 120);
     hud.AttackPressed();
     ASSERT_TRUE(Until([&] { return Context().Dead; }));
+    // A vehicle worn: landing again asks for its data.
+    Context().Worn.Set(static_cast<int>(WornSlot::Vehicle), 7 | 1 << 16, 0, 0, std::nullopt);
+    const int vehicleAsks = world.field.Count(nc::GctrlGetVehicle);
     Combat().Death.RequestRevive();
     ASSERT_TRUE(Until([&] { return !Context().Dead; }));
     driver.Frames(1);
     EXPECT_TRUE(Shows("Map 3/0 isn't in this game data yet (new map?). Update the game files to see it."))
         << "map entry was asked for the other map (whose world this pack lacks)";
     EXPECT_EQ(avatar.Position(), Vec3(12, 0, -8)) << "and the avatar stands where the answer says";
+    EXPECT_EQ(Context().Get<CharacterJoin>().Spawn(), Vec3(12, 0, -8)) << "the other map's spawn point";
+    EXPECT_TRUE(Until([&] { return world.field.Count(nc::GctrlGetVehicle) > vehicleAsks; }))
+        << "the landing's follow-up asked for the vehicle";
 }
 
 TEST_F(CombatJourney, TheSkillRequestIsTheOneBuiltByHand)

@@ -24,6 +24,7 @@ TEST_F(CombatRepliesTest, MeleeDamageShowsNumbersAndAZeroReplyTightensTheReach)
     Context().SelectTarget(&moth);
 
     Damage(40, 0, 0);
+    driver.Frames(1);
     EXPECT_TRUE(State().TightenReach);
     EXPECT_EQ(moth.HpNow, 240);
     EXPECT_EQ(hud.Popups().Count(), 0u) << "a swing that reached nothing shows nothing";
@@ -33,6 +34,7 @@ TEST_F(CombatRepliesTest, MeleeDamageShowsNumbersAndAZeroReplyTightensTheReach)
     Damage(40, 1234, 4);
     EXPECT_FALSE(State().TightenReach) << "a damaging reply restores the full reach";
     EXPECT_EQ(moth.HpNow, 0) << "HP never goes below 0";
+    driver.Frames(1);
     EXPECT_EQ(hud.Popups().Count(), 2u);
 }
 
@@ -69,6 +71,7 @@ TEST_F(CombatRepliesTest, SkillEffectsHealAndHurtThePlayerWithinItsMaximum)
     fact(-50);
     EXPECT_EQ(Context().State.HpNow, 450);
     fact(0);
+    driver.Frames(1);
     EXPECT_EQ(hud.Popups().Count(), 3u) << "a zero change is ignored";
 }
 
@@ -124,6 +127,85 @@ TEST_F(CombatRepliesTest, OthersHitsChangeHpOnlyWhenItsMaximumIsKnown)
     // A hit on the player from another player leaves its HP to the state update.
     Feed(nc::GctrlAttackDamageBrd, [&](ByteWriter& w) { w.U32(0).I32(0).U32(MyId).I32(40).U32(0); });
     EXPECT_EQ(Context().State.HpNow, 500);
+}
+
+TEST_F(CombatRepliesTest, NumbersHaveTheirTextColourSizeAndCriticalFlag)
+{
+    CrowActor& moth = AddCrow(40, {30, 0, 0});
+    CrowActor& rival = AddCrow(ActorRegistry::PcKey(9), {10, 0, 0}, CrowKind::Pc, 9);
+    moth.HpNow = moth.HpMax = 5000;
+    using R = CombatReplies;
+    struct Case {
+        const char* Name;
+        std::function<void()> Send;
+        const char* Text;
+        Color Tint;
+        float Size;
+        bool Critical;
+    };
+    const std::vector<Case> cases = {
+        {"a hit", [&] { Damage(40, 100, 1); }, "100", R::DamageOut, 22, false},
+        {"a crushing hit", [&] { Damage(40, 1234, 4); }, "1,234", R::DamageCrit, 30, true},
+        {"a critical hit", [&] { Damage(40, 7, 2); }, "7", R::DamageCrit, 30, true},
+        {"a miss", [&] { Feed(nc::GctrlAttackAvoid, [](ByteWriter& w) { w.I32(2).U32(40); }); }, "MISS", R::MissColor,
+         16, false},
+        {"a skill's hit",
+         [&] { Feed(nc::GctrlSkillFactBrd, [](ByteWriter& w) { w.I32(2).U32(40).U32(0).U32(4).I32(-60); }); }, "60",
+         R::DamageCrit, 30, true},
+        {"a skill's hurt of the player",
+         [&] { Feed(nc::GctrlSkillFactBrd, [](ByteWriter& w) { w.I32(0).U32(MyId).U32(0).U32(0).I32(-50); }); }, "-50",
+         R::DamageIn, 20, false},
+        {"a heal of the player",
+         [&] { Feed(nc::GctrlSkillFactBrd, [](ByteWriter& w) { w.I32(0).U32(MyId).U32(0).U32(0).I32(50); }); }, "+50",
+         R::HealColor, 20, false},
+        {"a monster's hit",
+         [&] { Feed(nc::GctrlCrowDamage, [](ByteWriter& w) { w.U32(40).I32(0).U32(MyId).I32(30).U32(0); }); }, "-30",
+         R::DamageIn, 20, false},
+        {"a monster's miss", [&] { Feed(nc::GctrlCrowAvoid, [](ByteWriter& w) { w.U32(40).I32(0).U32(MyId); }); },
+         "MISS", R::MissColor, 16, false},
+        {"another's hit on another",
+         [&] { Feed(nc::GctrlAttackDamageBrd, [](ByteWriter& w) { w.U32(0).I32(0).U32(9).I32(40).U32(0); }); }, "40",
+         R::OthersHit, 16, false},
+        {"another's critical hit",
+         [&] { Feed(nc::GctrlAttackDamageBrd, [](ByteWriter& w) { w.U32(0).I32(0).U32(9).I32(40).U32(2); }); }, "40",
+         R::DamageCrit, 22, true},
+        {"another's miss on another",
+         [&] { Feed(nc::GctrlAttackAvoidBrd, [](ByteWriter& w) { w.U32(0).I32(0).U32(9); }); }, "MISS", R::MissColor,
+         13, false},
+        {"another's miss on the player",
+         [&] { Feed(nc::GctrlAttackAvoidBrd, [](ByteWriter& w) { w.U32(0).I32(0).U32(MyId); }); }, "MISS", R::MissColor,
+         16, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Send();
+        ASSERT_EQ(State().Popups.size(), 1u);
+        const CombatState::Popup& shown = State().Popups[0];
+        EXPECT_EQ(shown.Text, c.Text);
+        EXPECT_EQ(shown.Tint, c.Tint);
+        EXPECT_EQ(shown.Size, c.Size);
+        EXPECT_EQ(shown.Critical, c.Critical);
+        driver.Frames(1);
+        EXPECT_TRUE(State().Popups.empty()) << "the frame put it on the HUD";
+    }
+    EXPECT_GE(hud.Popups().Count(), cases.size() - 2);
+    (void)rival;
+}
+
+TEST_F(CombatRepliesTest, NegativeDamageNeverHeals)
+{
+    CrowActor& rival = AddCrow(ActorRegistry::PcKey(9), {10, 0, 0}, CrowKind::Pc, 9);
+    CrowActor& moth = AddCrow(40, {30, 0, 0});
+    rival.HpNow = moth.HpNow = 100;
+    Context().State.HpNow = 100;
+    Feed(nc::GctrlAttackDamageBrd, [](ByteWriter& w) { w.U32(0).I32(0).U32(9).I32(-5000).U32(1); });
+    Feed(nc::GctrlCrowDamage, [](ByteWriter& w) { w.U32(40).I32(0).U32(MyId).I32(-5000).U32(0); });
+    Damage(40, -5000, 1);
+    EXPECT_EQ(rival.HpNow, 100);
+    EXPECT_EQ(moth.HpNow, 100);
+    EXPECT_EQ(Context().State.HpNow, 100);
+    for (const CombatState::Popup& shown : State().Popups)
+        EXPECT_EQ(shown.Text.find("--"), std::string::npos) << shown.Text;
 }
 
 } // namespace

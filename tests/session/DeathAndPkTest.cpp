@@ -98,21 +98,25 @@ TEST_F(DeathAndPkTest, ThePkSwitchFollowsTheMap)
         SCOPED_TRACE(c.Map);
         Context().Map = {c.Map, 0};
         hud.PkOn = true;
-        Combat().Pk.OnPkToggled();
+        Combat().Pk.OnPkToggled(hud.PkOn);
         driver.Frames(1);
         EXPECT_EQ(hud.PkOn, c.Allowed);
         EXPECT_TRUE(Shows(c.Line));
     }
     EXPECT_TRUE(Context().AttackMode);
     hud.PkOn = false;
-    Combat().Pk.OnPkToggled();
+    Combat().Pk.OnPkToggled(hud.PkOn);
     driver.Frames(1);
     EXPECT_TRUE(Shows("PK off — other players are safe."));
     EXPECT_FALSE(Context().AttackMode);
 
-    hud.PkOn = true;
+    Context().Map = {3, 0};
+    Combat().Pk.OnPkToggled(true);
+    driver.Frames(1);
+    ASSERT_TRUE(hud.PkOn);
     Context().Map = {2, 0};
     Combat().Pk.RefreshPkToggleUi();
+    driver.Frames(1);
     EXPECT_FALSE(hud.PkOn);
 }
 
@@ -121,7 +125,7 @@ TEST_F(DeathAndPkTest, OnAFreePkMapOtherPlayersAreFoesOnlyWithTheSwitchOn)
     Context().Map = {3, 0};
     CrowActor& rival = AddCrow(ActorRegistry::PcKey(9), {20, 0, 0}, CrowKind::Pc, 9);
     EXPECT_FALSE(State().IsFoe(&rival));
-    hud.PkOn = true;
+    Combat().Pk.OnPkToggled(true);
     EXPECT_TRUE(State().IsFoe(&rival));
     Combat().Melee.OnAttackPressed();
     EXPECT_EQ(State().FightTarget.Get(), &rival);

@@ -1,5 +1,6 @@
 #include "base/Time.h"
 #include "net/NetConstants.h"
+#include "session/items/WalkPoint.h"
 #include "testbed/support/LogCapture.h"
 #include "tests/session/CombatRig.h"
 #include "tests/world/WorldNav.h"
@@ -16,6 +17,13 @@ using testing_session::CombatRig;
 class MeleeLoopTest : public CombatRig {
 protected:
     MeleeLoop& Melee() { return Combat().Melee; }
+    template <class Done>
+    bool FramesUntil(Done done, int frames = 200)
+    {
+        for (int i = 0; i < frames && !done(); ++i)
+            driver.Frames(1);
+        return done();
+    }
 };
 
 TEST_F(MeleeLoopTest, TheAttackButtonPicksTheNearestFoeOrSaysWhyNot)
@@ -171,6 +179,27 @@ TEST_F(MeleeLoopTest, AZeroReplyShrinksTheReachOfTheNextApproach)
     State().TightenReach = true;
     State().ArrivedTarget = nullptr;
     EXPECT_FALSE(Melee().Approach(moth, 14, 19)) << "14 x 0.72 is short of 13";
+}
+
+TEST_F(MeleeLoopTest, AnAttackCancelsAMapWalkWithItsArrivalLineAndItsMark)
+{
+    Context().Walk().WalkToMapPoint(0, 200);
+    ASSERT_TRUE(Context().Walk().MapWalk());
+    driver.Frames(2);
+    CrowActor& moth = AddCrow(42, {-60, 0, 0});
+    Melee().BeginAttack(moth);
+    EXPECT_FALSE(State().WalkPoint);
+    EXPECT_FALSE(Context().Walk().MapWalk()) << "the map's mark goes with the walk, not a frame later";
+    Melee().StopAttack();
+    Context().Actors.RemoveCrow(42, false);
+
+    // A later quiet walk, the hunt's way back to its anchor, must not end with the cancelled walk's line.
+    Combat().Hunt.SetAutoHunt(true, 80);
+    avatar.SetPosition(avatar.Position() + Vec3{20, 0, 0});
+    ASSERT_TRUE(FramesUntil([&] { return State().WalkPoint.has_value(); }));
+    ASSERT_TRUE(FramesUntil([&] { return !State().WalkPoint; }, 400));
+    driver.Frames(1);
+    EXPECT_FALSE(Shows("You've arrived."));
 }
 
 TEST_F(MeleeLoopTest, AStopAfterTheChaseEndsItAndForgetsThePendingSkill)

@@ -233,6 +233,19 @@ TEST_F(ProgressionMessagesTest, ALevelUpFillsTheGaugesAndSetsThePoints)
     EXPECT_EQ(state.StatPoints, 3) << "a short message changes nothing";
 }
 
+TEST_F(ProgressionMessagesTest, ASkillAddedByItsUpgradeIsNamedByThePlainWord)
+{
+    InstallSkills({{.Main = 2, .Sub = 1, .Name = "Bolt"}, {.Main = 5, .Sub = 1, .Name = "Gale"}});
+    constexpr uint32_t Gale = 5 | 1 << 16;
+    Feed(nc::GctrlReqSkillUpFb, [](ByteWriter& w) { w.U32(Gale).Zeros(4).U16(1).Zeros(14).I32(0); });
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("Skill is now level 2."));
+    ASSERT_NE(Context().State.FindSkill(Gale), nullptr) << "and it is learned now";
+    Feed(nc::GctrlReqSkillUpFb, [](ByteWriter& w) { w.U32(Gale).Zeros(4).U16(2).Zeros(14).I32(0); });
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("SN_005_001 is now level 3.")) << "once learned it has its name";
+}
+
 TEST_F(ProgressionMessagesTest, AnswersSayWhatHappened)
 {
     struct Case {

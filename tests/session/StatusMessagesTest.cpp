@@ -158,6 +158,44 @@ TEST_F(StatusMessagesTest, EveryMessageHasItsEffect)
     }
 }
 
+TEST_F(StatusMessagesTest, APaidCostRedrawsTheBarsAndTheAvatarPantsBelowTheLowMark)
+{
+    CharacterAnimator& anim = Animate();
+    Feed(nc::GctrlUpdateState, [](ByteWriter& w) { w.U16(500).U16(500).U16(80).U16(80).U16(100).U16(100); });
+    driver.Frames(1);
+    ASSERT_FALSE(anim.Panting);
+    Feed(nc::GctrlSkillConsumeFb, [](ByteWriter& w) { w.U16(0).U16(480).U16(60).U16(5); });
+    driver.Frames(1);
+    EXPECT_TRUE(anim.Panting) << "5 of 100 SP is below the low mark";
+    EXPECT_TRUE(Shows("480")) << "the HP gauge shows the paid cost";
+    EXPECT_TRUE(Shows("60"));
+}
+
+TEST_F(StatusMessagesTest, ADurationMessageMovesABuffsEndByADayAtMost)
+{
+    Feed(nc::GctrlSkillHoldExBrd, [](ByteWriter& w) { w.I32(0).U32(MyId).U16(2).U32(Ember).U16(0).At(26).F32(30); });
+    ASSERT_TRUE(State().Status.Buffs[2]);
+    const float now = CombatState::Now();
+    Feed(nc::GctrlBuffDurationBrd,
+         [](ByteWriter& w) { w.I32(0).U32(MyId).At(16 + 2).U8(1).At(30 + 4 * 2).F32(1e30f).At(86); });
+    ASSERT_TRUE(State().Status.Buffs[2]);
+    EXPECT_LE(State().Status.Buffs[2]->EndsAt, now + 30 + StatusModel::MaxExtendSeconds + 1);
+    Feed(nc::GctrlBuffDurationBrd,
+         [](ByteWriter& w) { w.I32(0).U32(MyId).At(16 + 2).U8(1).At(30 + 4 * 2).F32(-1e30f).At(86); });
+    ASSERT_TRUE(State().Status.Buffs[2]);
+    EXPECT_NEAR(State().Status.Buffs[2]->EndsAt, now + 30, 1) << "a day back again, no further";
+}
+
+TEST_F(StatusMessagesTest, AnItemCooldownSpanBeyondAnHourIsCutToAnHour)
+{
+    Feed(nc::GctrlItemCooltimeUpdate,
+         [](ByteWriter& w) { w.U32(0).U32(0x00010003).I64(0).I64(std::numeric_limits<int64_t>::max()).I32(0); });
+    Feed(nc::GctrlItemCooltimeUpdate, [](ByteWriter& w) { w.U32(0).U32(4).I64(-5).I64(int64_t{1} << 40).I32(1); });
+    const float now = CombatState::Now();
+    EXPECT_TRUE(Within(State().ItemCoolById.Left(0x00010003, now), 3599, 3600));
+    EXPECT_TRUE(Within(State().ItemCoolByType.Left(4, now), 3599, 3600));
+}
+
 TEST_F(StatusMessagesTest, ASlideWithoutSpeedOrWithABrokenOneHappensAtOnce)
 {
     CrowActor& moth = AddCrow(42, {0, 0, 0});
@@ -178,6 +216,7 @@ TEST_F(StatusMessagesTest, ASlideWithoutSpeedOrWithABrokenOneHappensAtOnce)
 TEST_F(StatusMessagesTest, TheCaptchaOfCodeZeroTimesOutAndALateWrongVerdictStaysClosed)
 {
     Feed(nc::GctrlCaptchaShow, [](ByteWriter& w) { w.U32(0).F32(1); });
+    driver.Frames(1);
     ASSERT_TRUE(hud.Security().IsShown());
     driver.Frames(60 * 6);
     EXPECT_TRUE(hud.Security().IsShown()) << "a deadline under 5 s is lengthened to 5, and 2 s of grace follow";
@@ -185,6 +224,7 @@ TEST_F(StatusMessagesTest, TheCaptchaOfCodeZeroTimesOutAndALateWrongVerdictStays
     EXPECT_FALSE(hud.Security().IsShown());
     EXPECT_FALSE(News().CaptchaOpen());
     Feed(nc::GctrlCaptchaInputFb, [](ByteWriter& w) { w.I32(1); });
+    driver.Frames(1);
     EXPECT_FALSE(hud.Security().IsShown()) << "a wrong verdict after the time-out opens nothing";
 
     Feed(nc::GctrlCaptchaShow, [](ByteWriter& w) { w.U32(4821).F32(30); });

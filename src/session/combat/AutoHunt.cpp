@@ -1,14 +1,11 @@
 #include "session/combat/AutoHunt.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
 #include "base/NumberFormat.h"
 #include "character/CharacterAnimator.h"
 #include "combat/FoeSearch.h"
 #include "combat/SkillBar.h"
 #include "engine/scene/SceneObject.h"
-#include "net/NetConstants.h"
-#include "net/PacketIO.h"
+#include "session/combat/AutoMessages.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/MeleeLoop.h"
 #include "session/items/GroundLootTable.h"
@@ -30,8 +27,8 @@ constexpr int32_t VerdictMapRefused = 3;
 AutoHunt::AutoHunt(SessionContext& session, CombatState& combat, MeleeLoop& melee)
     : _session(session), _combat(combat), _melee(melee)
 {
-    session.Messages.On(NetConstants::GctrlReqAutoPilotSetFb, this, &AutoHunt::OnAutoPilotFb);
-    session.Messages.On(NetConstants::GctrlReqAutoPilotResetFb, this, &AutoHunt::OnAutoPilotFb);
+    session.Messages.On(this, &AutoHunt::OnAutoPilotFb<ReqAutoPilotSetFbMsg>);
+    session.Messages.On(this, &AutoHunt::OnAutoPilotFb<ReqAutoPilotResetFbMsg>);
 }
 
 void AutoHunt::SetAutoHunt(bool on, float range)
@@ -40,39 +37,35 @@ void AutoHunt::SetAutoHunt(bool on, float range)
     if (!avatar)
         return;
     if (on && _combat.MapPeace()) {
-        _combat.Say("You can't hunt in a peaceful zone.");
+        _session.Say("You can't hunt in a peaceful zone.");
         return;
     }
     _autoRange = range;
     _autoHunt = on;
     _autoAnchor = avatar->Position();
     _autoMap = _session.Map;
-    FieldClient* field = _session.Field();
+    _session.Mark(View::AutoWindow);
     if (on) {
-        if (field)
-            field->SendRaw(
-                PacketIO::WithHeader(NetConstants::GctrlReqAutoPilotSet, ByteWriter().I32(1).F32(range).Take()));
-        _combat.Say(fmt::format("Auto-hunt on (range {}). Move the joystick to take over; tap AUTO to stop.",
-                                FormatFixed(range, 0)));
+        _session.Send(ReqAutoPilotSetMsg{.Range = range});
+        _session.Say(fmt::format("Auto-hunt on (range {}). Move the joystick to take over; tap AUTO to stop.",
+                                 FormatFixed(range, 0)));
         return;
     }
-    if (field)
-        field->SendRaw(PacketIO::WithHeader(NetConstants::GctrlReqAutoPilotReset, ByteWriter().I32(0).Take()));
+    _session.Send(ReqAutoPilotResetMsg{});
     _melee.StopAttack();
-    _combat.Say("Auto-hunt off.");
+    _session.Say("Auto-hunt off.");
 }
 
-void AutoHunt::OnAutoPilotFb(ByteSpan message)
+void AutoHunt::Verdict(const AutoPilotVerdict& msg)
 {
-    if (message.size() < 16)
-        return;
-    const int32_t result = ByteReader(message).I32At(8);
+    const int32_t result = msg.Result;
     if (result == VerdictOn || result < VerdictOff || result > VerdictMapRefused)
         return;
     if (_autoHunt)
-        _combat.Say(result == VerdictMapRefused ? "Auto-hunt isn't allowed on this map."
-                                                : "The server turned auto-hunt off.");
+        _session.Say(result == VerdictMapRefused ? "Auto-hunt isn't allowed on this map."
+                                                 : "The server turned auto-hunt off.");
     _autoHunt = false;
+    _session.Mark(View::AutoWindow);
 }
 
 const SkillInfo* AutoHunt::AutoSkill() const
@@ -98,7 +91,7 @@ void AutoHunt::UpdateAutoHunt()
 
     const CharacterLocomotion* move = _combat.Locomotion();
     const CharacterAnimator* anim = _combat.PlayerAnim();
-    GroundLootTable& loot = _session.Loot();
+    GroundLootTable& loot = _session.Get<GroundLootTable>();
     if ((move && move->IsMoving()) || _combat.Status.Stunned || _combat.PendingSkill || loot.Target() ||
         _session.TalkTarget || (anim && anim->Busy()))
         return;
@@ -120,6 +113,7 @@ void AutoHunt::UpdateAutoHunt()
             !_combat.WalkPoint) {
             _combat.WalkPoint = _autoAnchor;
             _combat.WalkQuiet = true;
+            _combat.WalkArrival.reset();
         }
         return;
     }

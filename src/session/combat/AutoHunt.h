@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/Bytes.h"
 #include "base/Math.h"
 #include "session/SessionContext.h"
 
@@ -8,11 +7,12 @@ namespace qel {
 
 class CombatState;
 class MeleeLoop;
+struct AutoPilotVerdict;
 struct SkillInfo;
 
 /// Hunting on the client's own: four times a second it keeps a monster near an anchor point, casts the first
 /// usable attack skill of the bar or falls back to melee, and walks back to the anchor when nothing is left.
-/// The server is told when it starts and stops. Nothing on the HUD switches it on yet.
+/// The server is told when it starts and stops. The Auto window's hunt switch turns it on and off.
 class AutoHunt {
 public:
     AutoHunt(SessionContext& session, CombatState& combat, MeleeLoop& melee);
@@ -34,7 +34,13 @@ public:
     const SkillInfo* AutoSkill() const;
 
 private:
-    void OnAutoPilotFb(ByteSpan message);
+    /// Either verdict: the server may turn auto-hunt off.
+    template <class M>
+    void OnAutoPilotFb(const M& msg)
+    {
+        Verdict(msg);
+    }
+    void Verdict(const AutoPilotVerdict& msg);
 
     SessionContext& _session;
     CombatState& _combat;

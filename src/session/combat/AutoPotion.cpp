@@ -1,14 +1,8 @@
 #include "session/combat/AutoPotion.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
 #include "base/NumberFormat.h"
-#include "engine/widgets/RectTransform.h"
-#include "net/NetConstants.h"
-#include "net/PacketIO.h"
 #include "session/SessionContext.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/PlayerFrame.h"
+#include "session/combat/AutoMessages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,48 +35,53 @@ std::string Whole(float value)
 
 AutoPotion::AutoPotion(SessionContext& session) : _session(session)
 {
-    session.Messages.On(NetConstants::GctrlReqAutoPotionFb, this, &AutoPotion::OnAutoPotionFb);
+    session.Messages.On(this, &AutoPotion::OnAutoPotionFb);
+}
+
+AutoPotion::Thresholds AutoPotion::ShownThresholds() const
+{
+    return {OrDefault(AutoPotionHp, 50), OrDefault(AutoPotionMp, 30), OrDefault(AutoPotionSp, 30)};
 }
 
 void AutoPotion::OpenAutoMenu()
 {
-    if (GameHud* hud = _session.Hud.Get())
-        hud->ShowAutoPotion(OrDefault(AutoPotionHp, 50), OrDefault(AutoPotionMp, 30), OrDefault(AutoPotionSp, 30),
-                            [this](float hp, float mp, float sp) { SetAutoPotion(hp, mp, sp); });
+    _openAsked = true;
+    _session.Mark(View::AutoWindow);
+}
+
+bool AutoPotion::TakeOpenRequest()
+{
+    return std::exchange(_openAsked, false);
 }
 
 void AutoPotion::SetAutoPotion(float hp, float mp, float sp)
 {
-    if (FieldClient* field = _session.Field())
-        field->SendRaw(
-            PacketIO::WithHeader(NetConstants::GctrlReqAutoPotion,
-                                 ByteWriter().F32(AtLeastOne(hp)).F32(AtLeastOne(mp)).F32(AtLeastOne(sp)).Take()));
+    _session.Send(ReqAutoPotionMsg{.Hp = AtLeastOne(hp), .Mp = AtLeastOne(mp), .Sp = AtLeastOne(sp)});
 }
 
-void AutoPotion::OnAutoPotionFb(ByteSpan message)
+void AutoPotion::OnAutoPotionFb(const ReqAutoPotionFbMsg& msg)
 {
-    GameHud* hud = _session.Hud.Get();
-    if (message.size() < 24 || !hud)
+    // The verdict is the window's answer: without a HUD nobody asked.
+    if (!_session.Hud)
         return;
-    const ByteReader r(message);
-    switch (r.I32At(8)) {
+    switch (msg.Result) {
     case Accepted:
-        AutoPotionHp = r.F32At(12);
-        AutoPotionMp = r.F32At(16);
-        AutoPotionSp = r.F32At(20);
-        hud->Player().SetAutoPotion(
-            fmt::format("AUTO-POTION HP<{}% · MP<{}%", Whole(AutoPotionHp), Whole(AutoPotionMp)));
-        hud->AddSystem(fmt::format("Auto-potion set: HP {}%, MP {}%, SP {}%.", Whole(AutoPotionHp), Whole(AutoPotionMp),
-                                   Whole(AutoPotionSp)));
+        AutoPotionHp = msg.Hp;
+        AutoPotionMp = msg.Mp;
+        AutoPotionSp = msg.Sp;
+        _label = fmt::format("AUTO-POTION HP<{}% · MP<{}%", Whole(AutoPotionHp), Whole(AutoPotionMp));
+        _session.Mark(View::AutoPotionLabel);
+        _session.Say(fmt::format("Auto-potion set: HP {}%, MP {}%, SP {}%.", Whole(AutoPotionHp), Whole(AutoPotionMp),
+                                 Whole(AutoPotionSp)));
         break;
     case MapRefused:
-        hud->AddSystem("Auto-potion isn't allowed on this map.");
+        _session.Say("Auto-potion isn't allowed on this map.");
         break;
     case ValuesRefused:
-        hud->AddSystem("Those auto-potion values aren't allowed.");
+        _session.Say("Those auto-potion values aren't allowed.");
         break;
     default:
-        hud->AddSystem("Auto-potion is off on this server.");
+        _session.Say("Auto-potion is off on this server.");
         break;
     }
 }

@@ -1,20 +1,15 @@
 #include "session/combat/CombatReplies.h"
 
-#include "base/ByteReader.h"
 #include "base/NumberFormat.h"
 #include "character/CharacterAnimator.h"
 #include "combat/SkillReadiness.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/widgets/RectTransform.h"
-#include "net/NetConstants.h"
 #include "session/SessionContext.h"
+#include "session/combat/CombatRepliesMessages.h"
 #include "session/combat/CombatState.h"
-#include "session/combat/CombatTopics.h"
 #include "session/combat/DeathRevive.h"
+#include "session/combat/LastingEffects.h"
 #include "session/combat/MeleeLoop.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/InfoFrames.h"
-#include "ui/hud/PlayerFrame.h"
 #include "world/CrowActor.h"
 
 #include <algorithm>
@@ -42,37 +37,40 @@ void Shock(CrowActor& actor, uint32_t flags)
             anim->PlayShock();
 }
 
+/// Damage as the server gives it, never below 0: a negative number is no healing.
+int64_t Hurt(int32_t damage)
+{
+    return std::max<int64_t>(0, damage);
+}
+
 } // namespace
 
 CombatReplies::CombatReplies(SessionContext& session, CombatState& combat, MeleeLoop& melee, DeathRevive& death)
     : _session(session), _combat(combat), _melee(melee), _death(death)
 {
     MessageTable& table = session.Messages;
-    table.On(NetConstants::GctrlAttackDamage, this, &CombatReplies::OnAttackDamage);
-    table.On(NetConstants::GctrlAttackAvoid, this, &CombatReplies::OnAttackAvoid);
-    table.On(NetConstants::GctrlSkillFactBrd, this, &CombatReplies::OnSkillFactBrd);
-    table.On(NetConstants::GctrlCrowAttack, this, &CombatReplies::OnCrowAttack);
-    table.On(NetConstants::GctrlCrowAvoid, this, &CombatReplies::OnCrowAvoid);
-    table.On(NetConstants::GctrlCrowDamage, this, &CombatReplies::OnCrowDamage);
-    table.On(NetConstants::GctrlCrowSkill, this, &CombatReplies::OnCrowSkill);
-    table.On(NetConstants::GctrlActionBrd, this, &CombatReplies::OnActionBrd);
-    table.On(NetConstants::GctrlReqSkillFb, this, &CombatReplies::OnSkillFb);
-    table.On(NetConstants::GctrlAttackDamageBrd, this, &CombatReplies::OnAttackDamageBrd);
-    table.On(NetConstants::GctrlAttackAvoidBrd, this, &CombatReplies::OnAttackAvoidBrd);
+    table.On(this, &CombatReplies::OnAttackDamage);
+    table.On(this, &CombatReplies::OnAttackAvoid);
+    table.On(this, &CombatReplies::OnSkillFactBrd);
+    table.On(this, &CombatReplies::OnCrowAttack);
+    table.On(this, &CombatReplies::OnCrowAvoid);
+    table.On(this, &CombatReplies::OnCrowDamage);
+    table.On(this, &CombatReplies::OnCrowSkill);
+    table.On(this, &CombatReplies::OnActionBrd);
+    table.On(this, &CombatReplies::OnSkillFb);
+    table.On(this, &CombatReplies::OnAttackDamageBrd);
+    table.On(this, &CombatReplies::OnAttackAvoidBrd);
 }
 
 void CombatReplies::ShowOver(const CrowActor& actor, std::string text, Color color, float size, bool critical) const
 {
-    if (GameHud* hud = _combat.Hud())
-        hud->ShowDamage(ActorRegistry::HeadOf(actor, 0.8f * actor.Height), std::move(text), color, size, critical);
+    _combat.ShowDamage(ActorRegistry::HeadOf(actor, 0.8f * actor.Height), std::move(text), color, size, critical);
 }
 
 void CombatReplies::ShowOverPlayer(std::string text, Color color, float size) const
 {
-    GameHud* hud = _combat.Hud();
-    SceneObject* avatar = _combat.Avatar();
-    if (hud && avatar)
-        hud->ShowDamage(avatar->Position() + Vec3{0, PlayerHead, 0}, std::move(text), color, size, false);
+    if (SceneObject* avatar = _combat.Avatar())
+        _combat.ShowDamage(avatar->Position() + Vec3{0, PlayerHead, 0}, std::move(text), color, size, false);
 }
 
 void CombatReplies::RefreshTargetFrame(const CrowActor& actor) const
@@ -83,24 +81,19 @@ void CombatReplies::RefreshTargetFrame(const CrowActor& actor) const
 
 void CombatReplies::SetPlayerHp(int64_t hp)
 {
-    PlayerState& state = _session.State;
-    state.HpNow = hp;
-    if (GameHud* hud = _combat.Hud())
-        hud->Player().SetHp(state.HpNow, state.HpMax);
+    _session.State.HpNow = hp;
+    _session.Mark(View::Bars);
 }
 
-void CombatReplies::OnAttackDamage(ByteSpan message)
+void CombatReplies::OnAttackDamage(const AttackDamageMsg& msg)
 {
-    if (message.size() < 24)
-        return;
-    const ByteReader r(message);
-    CrowActor* actor = _session.Actors.CrowById(r.I32At(8), r.U32At(12));
+    CrowActor* actor = _session.Actors.CrowById(msg.CrowKind, msg.Id);
     if (!actor)
         return;
     _melee.SwingAnswered(actor);
-    const int32_t damage = r.I32At(16);
-    const uint32_t flags = r.U32At(20);
-    if (damage <= 0 && flags == 0) {
+    const int64_t damage = Hurt(msg.Damage);
+    const uint32_t flags = msg.Flags;
+    if (damage == 0 && flags == 0) {
         // The swing reached nothing: the server sees the monster elsewhere, so come closer next time.
         _combat.ArrivedTarget = nullptr;
         _combat.ArrivedAt = 0;
@@ -120,27 +113,21 @@ void CombatReplies::OnAttackDamage(ByteSpan message)
     RefreshTargetFrame(*actor);
 }
 
-void CombatReplies::OnAttackAvoid(ByteSpan message)
+void CombatReplies::OnAttackAvoid(const AttackAvoidMsg& msg)
 {
-    if (message.size() < 16)
-        return;
-    const ByteReader r(message);
-    CrowActor* actor = _session.Actors.CrowById(r.I32At(8), r.U32At(12));
+    CrowActor* actor = _session.Actors.CrowById(msg.CrowKind, msg.Id);
     if (!actor)
         return;
     _melee.SwingAnswered(actor);
     ShowOver(*actor, "MISS", MissColor, 16, false);
 }
 
-void CombatReplies::OnSkillFactBrd(ByteSpan message)
+void CombatReplies::OnSkillFactBrd(const SkillFactBrdMsg& msg)
 {
-    if (message.size() < 28)
-        return;
-    const ByteReader r(message);
-    const int32_t kind = r.I32At(8);
-    const uint32_t id = r.U32At(12);
-    const uint32_t flags = r.U32At(20);
-    const int32_t change = r.I32At(24);
+    const int32_t kind = msg.CrowKind;
+    const uint32_t id = msg.Id;
+    const uint32_t flags = msg.Flags;
+    const int32_t change = msg.Change;
     if (change == 0)
         return;
     if (_session.Actors.IsMe(kind, id)) {
@@ -167,34 +154,25 @@ void CombatReplies::OnSkillFactBrd(ByteSpan message)
     RefreshTargetFrame(*actor);
 }
 
-void CombatReplies::OnCrowAttack(ByteSpan message)
+void CombatReplies::OnCrowAttack(const CrowAttackMsg& msg)
 {
-    if (message.size() < 20)
-        return;
-    const ByteReader r(message);
-    CrowActor* monster = _session.Actors.CrowById(2, r.U32At(8));
+    CrowActor* monster = _session.Actors.CrowById(2, msg.MonsterId);
     if (!CombatState::Alive(monster))
         return;
-    monster->Attack(_session.Actors.CrowTransform(r.I32At(12), r.U32At(16)));
+    monster->Attack(_session.Actors.CrowTransform(msg.TargetKind, msg.TargetId));
 }
 
-void CombatReplies::OnCrowAvoid(ByteSpan message)
+void CombatReplies::OnCrowAvoid(const CrowAvoidMsg& msg)
 {
-    if (message.size() < 20)
-        return;
-    const ByteReader r(message);
-    if (_session.Actors.IsMe(r.I32At(12), r.U32At(16)))
+    if (_session.Actors.IsMe(msg.TargetKind, msg.TargetId))
         ShowOverPlayer("MISS", MissColor, 16);
 }
 
-void CombatReplies::OnCrowDamage(ByteSpan message)
+void CombatReplies::OnCrowDamage(const CrowDamageMsg& msg)
 {
-    if (message.size() < 28)
+    if (!_session.Actors.IsMe(msg.TargetKind, msg.TargetId) || !_combat.Avatar())
         return;
-    const ByteReader r(message);
-    if (!_session.Actors.IsMe(r.I32At(12), r.U32At(16)) || !_combat.Avatar())
-        return;
-    const int32_t damage = r.I32At(20);
+    const int64_t damage = Hurt(msg.Damage);
     SetPlayerHp(std::max<int64_t>(0, _session.State.HpNow - damage));
     ShowOverPlayer("-" + FormatGrouped(damage), DamageIn, 20);
     if (!_combat.Attacking && !_combat.Chasing)
@@ -205,24 +183,18 @@ void CombatReplies::OnCrowDamage(ByteSpan message)
     // Death comes with the action broadcast, never from the HP alone.
 }
 
-void CombatReplies::OnCrowSkill(ByteSpan message)
+void CombatReplies::OnCrowSkill(const CrowSkillMsg& msg)
 {
-    if (message.size() < 12)
-        return;
-    const ByteReader r(message);
-    CrowActor* monster = _session.Actors.CrowById(2, r.U32At(8));
+    CrowActor* monster = _session.Actors.CrowById(2, msg.MonsterId);
     if (CombatState::Alive(monster))
         monster->Attack(nullptr);
 }
 
-void CombatReplies::OnActionBrd(ByteSpan message)
+void CombatReplies::OnActionBrd(const ActionBrdMsg& msg)
 {
-    if (message.size() < 20)
-        return;
-    const ByteReader r(message);
-    const int32_t kind = r.I32At(8);
-    const uint32_t id = r.U32At(12);
-    const int32_t action = r.I32At(16);
+    const int32_t kind = msg.CrowKind;
+    const uint32_t id = msg.Id;
+    const int32_t action = msg.Action;
     if (action != GlatFalling && action != GlatDie)
         return;
     if (_session.Actors.IsMe(kind, id)) {
@@ -242,31 +214,26 @@ void CombatReplies::OnActionBrd(ByteSpan message)
     }
 }
 
-void CombatReplies::OnSkillFb(ByteSpan message)
+void CombatReplies::OnSkillFb(const ReqSkillFbMsg& msg)
 {
-    if (message.size() < 12)
-        return;
-    const int32_t result = ByteReader(message).I32At(8);
+    const int32_t result = msg.Result;
     if (result == 0)
         return;
     if (result != SkillReadiness::SkillCheckNotRebirth) {
         if (CharacterAnimator* anim = _combat.PlayerAnim(); anim && anim->Busy() && !anim->Attacking())
             anim->CancelOneShot();
         // A refused buff never comes: its preview must not stay on the player.
-        _session.Combat().Lasting.ClearBuffFxPreview();
+        _session.Get<LastingEffects>().ClearBuffFxPreview();
     }
-    _combat.Say("Skill " + SkillReadiness::CheckText(result) + ".");
+    _session.Say("Skill " + SkillReadiness::CheckText(result) + ".");
 }
 
-void CombatReplies::OnAttackDamageBrd(ByteSpan message)
+void CombatReplies::OnAttackDamageBrd(const AttackDamageBrdMsg& msg)
 {
-    if (message.size() < 28)
-        return;
-    const ByteReader r(message);
-    const int32_t kind = r.I32At(12);
-    const uint32_t id = r.U32At(16);
-    const int32_t damage = r.I32At(20);
-    const uint32_t flags = r.U32At(24);
+    const int32_t kind = msg.TargetKind;
+    const uint32_t id = msg.TargetId;
+    const int64_t damage = Hurt(msg.Damage);
+    const uint32_t flags = msg.Flags;
     if (_session.Actors.IsMe(kind, id)) {
         // Another player's hit on us: the state update brings the HP.
         ShowOverPlayer("-" + FormatGrouped(damage), DamageIn, 20);
@@ -283,13 +250,10 @@ void CombatReplies::OnAttackDamageBrd(ByteSpan message)
     RefreshTargetFrame(*actor);
 }
 
-void CombatReplies::OnAttackAvoidBrd(ByteSpan message)
+void CombatReplies::OnAttackAvoidBrd(const AttackAvoidBrdMsg& msg)
 {
-    if (message.size() < 20)
-        return;
-    const ByteReader r(message);
-    const int32_t kind = r.I32At(12);
-    const uint32_t id = r.U32At(16);
+    const int32_t kind = msg.TargetKind;
+    const uint32_t id = msg.TargetId;
     if (_session.Actors.IsMe(kind, id)) {
         ShowOverPlayer("MISS", MissColor, 16);
         return;

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "base/Bytes.h"
 #include "base/Color.h"
+
+#include <cstdint>
+#include <string>
 
 namespace qel {
 
@@ -10,6 +12,17 @@ class CrowActor;
 class DeathRevive;
 class MeleeLoop;
 class SessionContext;
+struct ActionBrdMsg;
+struct AttackAvoidBrdMsg;
+struct AttackAvoidMsg;
+struct AttackDamageBrdMsg;
+struct AttackDamageMsg;
+struct CrowAttackMsg;
+struct CrowAvoidMsg;
+struct CrowDamageMsg;
+struct CrowSkillMsg;
+struct ReqSkillFbMsg;
+struct SkillFactBrdMsg;
 
 /// The server's answers to swings and skills, and monsters' attacks on the player: actors' HP, hit reactions,
 /// deaths, floating numbers, the target frame and the player's HP bar. Each answer for the swing target counts
@@ -30,17 +43,17 @@ public:
     static constexpr float PlayerHead = 18;
 
 private:
-    void OnAttackDamage(ByteSpan message);
-    void OnAttackAvoid(ByteSpan message);
-    void OnSkillFactBrd(ByteSpan message);
-    void OnCrowAttack(ByteSpan message);
-    void OnCrowAvoid(ByteSpan message);
-    void OnCrowDamage(ByteSpan message);
-    void OnCrowSkill(ByteSpan message);
-    void OnActionBrd(ByteSpan message);
-    void OnSkillFb(ByteSpan message);
-    void OnAttackDamageBrd(ByteSpan message);
-    void OnAttackAvoidBrd(ByteSpan message);
+    void OnAttackDamage(const AttackDamageMsg& msg);
+    void OnAttackAvoid(const AttackAvoidMsg& msg);
+    void OnSkillFactBrd(const SkillFactBrdMsg& msg);
+    void OnCrowAttack(const CrowAttackMsg& msg);
+    void OnCrowAvoid(const CrowAvoidMsg& msg);
+    void OnCrowDamage(const CrowDamageMsg& msg);
+    void OnCrowSkill(const CrowSkillMsg& msg);
+    void OnActionBrd(const ActionBrdMsg& msg);
+    void OnSkillFb(const ReqSkillFbMsg& msg);
+    void OnAttackDamageBrd(const AttackDamageBrdMsg& msg);
+    void OnAttackAvoidBrd(const AttackAvoidBrdMsg& msg);
 
     void ShowOver(const CrowActor& actor, std::string text, Color color, float size, bool critical) const;
     void ShowOverPlayer(std::string text, Color color, float size) const;

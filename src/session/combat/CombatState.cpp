@@ -5,12 +5,10 @@
 #include "combat/PvpRules.h"
 #include "combat/WeaponRules.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/widgets/RectTransform.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SkillInfo.h"
 #include "session/SessionContext.h"
 #include "session/core/Stance.h"
-#include "ui/hud/GameHud.h"
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
 
@@ -28,10 +26,13 @@ GameHud* CombatState::Hud() const
     return _session.Hud.Get();
 }
 
-void CombatState::Say(std::string_view text) const
+void CombatState::ShowDamage(Vec3 world, std::string text, Color color, float size, bool critical)
 {
-    if (GameHud* hud = Hud())
-        hud->AddSystem(text);
+    if (!_session.Hud)
+        return;
+    if (Popups.size() >= MaxPopups)
+        Popups.erase(Popups.begin());
+    Popups.push_back({world, std::move(text), color, size, critical});
 }
 
 SceneObject* CombatState::Avatar() const
@@ -81,13 +82,9 @@ bool CombatState::IsHostilePlayer(const CrowActor* actor) const
 {
     if (!actor)
         return false;
-    const GameHud* hud = Hud();
     const CombatActor view = View(*actor);
-    const PvpRules::Scene scene{.State = Pvp,
-                                .Player = _session.State,
-                                .Map = CurrentMap(),
-                                .MapPeace = MapPeace(),
-                                .PkSwitchOn = hud && hud->PkOn};
+    const PvpRules::Scene scene{
+        .State = Pvp, .Player = _session.State, .Map = CurrentMap(), .MapPeace = MapPeace(), .PkSwitchOn = PkOn};
     return PvpRules(scene).IsHostilePlayer(&view);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "base/Color.h"
 #include "base/Handle.h"
 #include "base/Math.h"
+#include "combat/ChasePath.h"
 #include "combat/CombatActor.h"
 #include "combat/CooldownTable.h"
 #include "combat/SkillBar.h"
@@ -11,6 +13,7 @@
 #include "model/SpeedBonuses.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,15 +54,38 @@ public:
     /// To cast once in reach.
     const SkillInfo* PendingSkill = nullptr;
     SwingWatch Swings;
+    /// The path the chase, the walk to a point and following steer along.
+    ChasePath Chase;
     /// The point to walk to, and whether its arrival goes without a word; walked by the walk-point mover and
     /// cancelled by an attack, a pending skill, death or the joystick.
     std::optional<Vec3> WalkPoint;
     bool WalkQuiet = false;
+    /// The line said on arrival, when the walk has one of its own.
+    std::optional<std::string> WalkArrival;
+    /// The walk goes to a point tapped on the map, which marks it as its destination.
+    bool MapWalk = false;
 
     StatusModel Status;
     CooldownTable SkillCool;
     CooldownTable ItemCoolById;
     CooldownTable ItemCoolByType;
+    /// The PK switch is on, and PK may be switched on here.
+    bool PkOn = false;
+    bool PkAllowed = false;
+    /// Floating numbers and words waiting for the next draw (see ShowDamage).
+    struct Popup {
+        Vec3 World{};
+        std::string Text;
+        Color Tint;
+        float Size = 0;
+        bool Critical = false;
+    };
+    std::vector<Popup> Popups;
+    /// At most this many wait; a flood drops the oldest.
+    static constexpr size_t MaxPopups = 64;
+    /// A floating number or word over `world`, drawn on the next frame; nothing without a HUD.
+    void ShowDamage(Vec3 world, std::string text, Color color, float size, bool critical);
+
     /// Written by the war-event, land-info, duel and appearance messages; read by the PvP rules.
     PvpState Pvp;
     /// Written by the question-item effect and the server's speed events; summed by the status model.
@@ -68,8 +94,6 @@ public:
     static float Now();
     /// The bound HUD; null before the first bind.
     GameHud* Hud() const;
-    /// A system line on the HUD; nothing without one.
-    void Say(std::string_view text) const;
 
     SceneObject* Avatar() const;
     CharacterAnimator* PlayerAnim() const;

@@ -39,7 +39,8 @@ void CombatTopics::BindHud(GameHud& hud)
 {
     hud.AttackPressed.Connect(*this, [this] { Melee.OnAttackPressed(); });
     hud.SkillSlotPressed.Connect(*this, [this](int slot) { Skills.OnSkillPressed(slot); });
-    hud.PkToggled.Connect(*this, [this] { Pk.OnPkToggled(); });
+    // The button flips the HUD's own switch first; the session's switch follows the wish, or refuses it.
+    hud.PkToggled.Connect(*this, [this, &hud] { Pk.OnPkToggled(hud.PkOn); });
     hud.RevivePressed.Connect(*this, [this] { Death.RequestRevive(); });
     hud.MenuPressed.Connect(*this, [this](const std::string& id) {
         if (id == "auto")

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "base/Bytes.h"
-
 namespace qel {
 
+struct RebirthAnswer;
 struct UpdateStateMsg;
 
 class CombatState;
@@ -28,7 +27,13 @@ public:
     void ClearDeadState();
 
 private:
-    void OnRebirthFb(ByteSpan message);
+    /// Any of the revive answers, which share one layout.
+    template <class M>
+    void OnRebirthFb(const M& msg)
+    {
+        Revive(msg);
+    }
+    void Revive(const RebirthAnswer& msg);
     /// The gauges' update: HP back above 0 ends the dead state.
     void OnUpdateState(const UpdateStateMsg& msg);
 

@@ -47,7 +47,7 @@ void MeleeLoop::OnAttackPressed()
         return;
     }
     if (_combat.MapPeace()) {
-        _combat.Say("You can't fight in a peaceful zone.");
+        _session.Say("You can't fight in a peaceful zone.");
         return;
     }
     CrowActor* target = selected;
@@ -56,8 +56,7 @@ void MeleeLoop::OnAttackPressed()
         target = views.At(
             FoeSearch::NearestFoe(views.Combat, _combat.Avatar()->Position(), CombatReach::AttackAutoPickRange));
         if (!target) {
-            const GameHud* hud = _combat.Hud();
-            _combat.Say(hud && hud->PkOn ? "No target nearby." : "No monster nearby.");
+            _session.Say(_combat.PkOn ? "No target nearby." : "No monster nearby.");
             return;
         }
         SelectTarget(target);
@@ -114,10 +113,15 @@ void MeleeLoop::EndChase()
 
 void MeleeLoop::CancelWalkPoint()
 {
-    if (!_combat.WalkPoint)
+    if (!_combat.WalkPoint && !_combat.MapWalk)
         return;
     _combat.WalkPoint.reset();
     _combat.WalkQuiet = false;
+    _combat.WalkArrival.reset();
+    if (_combat.MapWalk) {
+        _combat.MapWalk = false;
+        _session.Mark(View::MapDestination);
+    }
     EndChase();
 }
 
@@ -349,17 +353,15 @@ void MeleeLoop::SendChaseGoto(Vec3 from, Vec3 aim, float reach)
     _combat.NextChaseGoto = now + ChaseRules::GotoInterval;
 }
 
-Vec3 MeleeLoop::ChaseWaypoint(Vec3 from, Vec3 aim, bool& corner) const
+Vec3 MeleeLoop::ChaseWaypoint(Vec3 from, Vec3 aim, bool& corner)
 {
-    corner = false;
     const auto mesh = NavQuery::Current;
-    if (!mesh || NavQuery::CanWalk(*mesh, from, aim))
-        return aim;
-    const auto path = NavQuery::FindPath(*mesh, from, aim, NavQuery::StandardBudget);
-    if (!path || path->empty())
-        return aim;
-    corner = path->size() > 1;
-    return path->front();
+    const bool straight = !mesh || NavQuery::CanWalk(*mesh, from, aim);
+    const ChasePath::Step step = _combat.Chase.Next(from, aim, straight, CombatState::Now(), [&mesh](Vec3 a, Vec3 b) {
+        return NavQuery::FindPath(*mesh, a, b, NavQuery::StandardBudget);
+    });
+    corner = step.Routed;
+    return step.Point;
 }
 
 bool MeleeLoop::GhostCheck(CrowActor& target)
@@ -387,7 +389,7 @@ bool MeleeLoop::GhostCheck(CrowActor& target)
         SelectTarget(nullptr);
     EndChase();
     _session.Actors.RemoveCrow(target.GlobId, true);
-    _combat.Say("That monster wasn't really there -- cleared.");
+    _session.Say("That monster wasn't really there -- cleared.");
     return true;
 }
 

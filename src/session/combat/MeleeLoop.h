@@ -50,7 +50,7 @@ public:
     /// True once the target is in reach by the client's and the server's measure; else steers one step.
     bool Approach(CrowActor& target, float reach, float serverReach);
     /// The next point toward `aim`: `aim` itself when the way is clear, else the first corner of a path.
-    Vec3 ChaseWaypoint(Vec3 from, Vec3 aim, bool& corner) const;
+    Vec3 ChaseWaypoint(Vec3 from, Vec3 aim, bool& corner);
 
 private:
     void UpdateTalk();

@@ -1,13 +1,9 @@
 #include "session/combat/PkSwitch.h"
 
 #include "combat/PvpRules.h"
-#include "engine/widgets/RectTransform.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/MeleeLoop.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/ModeButtons.h"
-#include "ui/hud/PlayerFrame.h"
 
 namespace qel {
 
@@ -26,52 +22,47 @@ bool PkSwitch::CanPkToggle() const
     return PvpRules(scene).CanPkToggle();
 }
 
-void PkSwitch::OnPkToggled()
+void PkSwitch::OnPkToggled(bool wanted)
 {
-    GameHud* hud = _combat.Hud();
-    if (!hud || !_combat.Avatar() || _session.Dead)
+    // Whatever the button flipped, it shows the session's switch again on the next draw.
+    _session.Mark(View::Pk);
+    if (!_combat.Avatar() || _session.Dead)
         return;
-    if (!CanPkToggle()) {
-        hud->Modes().SetPkOn(false);
-        hud->AddSystem(_combat.MapPeace()
-                           ? "PK is off in peaceful maps."
-                           : "PK is only available in PK zones (outdoor campus Free PK, PK time, or war maps).");
+    _combat.PkAllowed = CanPkToggle();
+    if (!_combat.PkAllowed) {
+        _combat.PkOn = false;
+        _session.Say(_combat.MapPeace()
+                         ? "PK is off in peaceful maps."
+                         : "PK is only available in PK zones (outdoor campus Free PK, PK time, or war maps).");
         return;
     }
-    if (hud->PkOn) {
+    _combat.PkOn = wanted;
+    if (wanted) {
         _melee.EnterBattle();
-        hud->AddSystem("PK on — you can attack eligible players.");
+        _session.Say("PK on — you can attack eligible players.");
         return;
     }
     _melee.StopAttack();
     _melee.SetAttackMode(false);
-    hud->AddSystem("PK off — other players are safe.");
+    _session.Say("PK off — other players are safe.");
 }
 
 void PkSwitch::RefreshPkToggleUi()
 {
-    GameHud* hud = _combat.Hud();
-    if (!hud)
-        return;
-    const bool allowed = CanPkToggle();
-    if (!allowed && hud->PkOn) {
-        hud->Modes().SetPkOn(false);
+    _combat.PkAllowed = CanPkToggle();
+    if (!_combat.PkAllowed && _combat.PkOn) {
+        _combat.PkOn = false;
         _melee.StopAttack();
         _melee.SetAttackMode(false);
     }
-    hud->Modes().SetPkAllowed(allowed);
+    _session.Mark(View::Pk);
 }
 
 void PkSwitch::RefreshOwnPkVisuals()
 {
-    const int32_t bright = _session.State.Bright;
-    GameHud* hud = _combat.Hud();
-    if (hud) {
-        const auto rgba = PkLogic::GetPkColor(bright);
-        hud->Player().SetOwnPkNameColor(Color{rgba[0], rgba[1], rgba[2], rgba[3]});
-    }
-    if (_tier.Update(bright))
-        _combat.Say(PkTierWatch::StatusLine(bright));
+    _session.Mark(View::Pk);
+    if (_tier.Update(_session.State.Bright))
+        _session.Say(PkTierWatch::StatusLine(_session.State.Bright));
 }
 
 } // namespace qel

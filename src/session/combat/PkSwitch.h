@@ -8,13 +8,14 @@ class CombatState;
 class MeleeLoop;
 class SessionContext;
 
-/// The HUD's PK switch kept in step with the map, and the player's own name coloured by its PK level.
+/// The PK switch kept in step with the map, and the player's own name coloured by its PK level. The switch is the
+/// session's (CombatState's PkOn); the HUD's button shows it.
 class PkSwitch {
 public:
     PkSwitch(SessionContext& session, CombatState& combat, MeleeLoop& melee);
 
-    /// The HUD's PK button, after the HUD has flipped its switch.
-    void OnPkToggled();
+    /// The HUD's PK button: the player wants PK on or off.
+    void OnPkToggled(bool wanted);
     /// On HUD binding, map entry, land-info and PvP messages: PK goes off where it is not allowed.
     void RefreshPkToggleUi();
     /// On HUD binding, after the character's stats and on Bright updates.

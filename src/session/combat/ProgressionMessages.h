@@ -1,9 +1,8 @@
 #pragma once
 
-#include "base/Bytes.h"
-
 #include <cstdint>
 #include <span>
+#include <utility>
 
 namespace qel {
 
@@ -12,6 +11,11 @@ class QuickSlots;
 class SessionContext;
 class StatusUpkeep;
 struct LearnedSkill;
+struct ReqLearnSkillFbMsg;
+struct ReqLevelUpFbMsg;
+struct ReqSkillUpFbMsg;
+struct ReqStatsUpFbMsg;
+struct ReqStatsUpModernFbMsg;
 
 /// The character's progression on the wire: the own level-up, learning a skill, raising a skill one level and
 /// spending stat points one at a time or several at once. The requests change nothing locally; the answers do.
@@ -30,20 +34,21 @@ public:
     /// Several stats in one request: six amounts, none negative, some, within the free points.
     void RaiseStatsModern(std::span<const int32_t> amounts);
 
-    void OnLevelUpFb(ByteSpan message);
-    void OnLearnSkillFb(ByteSpan message);
-    void OnSkillUpFb(ByteSpan message);
-    void OnStatsUpFb(ByteSpan message);
-    void OnStatsUpModernFb(ByteSpan message);
+    /// Whether the stat window was asked to close since the last call (after several stats were raised).
+    bool TakeStatUpgradeClose() { return std::exchange(_closeStatUpgrade, false); }
 
 private:
-    void Send(int32_t type, Bytes body) const;
-    void PointsChanged() const;
+    void OnLevelUpFb(const ReqLevelUpFbMsg& msg);
+    void OnLearnSkillFb(const ReqLearnSkillFbMsg& msg);
+    void OnSkillUpFb(const ReqSkillUpFbMsg& msg);
+    void OnStatsUpFb(const ReqStatsUpFbMsg& msg);
+    void OnStatsUpModernFb(const ReqStatsUpModernFbMsg& msg);
 
     SessionContext& _session;
     CombatState& _combat;
     StatusUpkeep& _status;
     QuickSlots& _quick;
+    bool _closeStatUpgrade = false;
 };
 
 } // namespace qel

@@ -131,7 +131,7 @@ void QuickSlots::SetActionQuick(int32_t slot, const InvItem* item)
     if (!info)
         return;
     if (!ActionQuickQueue::CanActionQuick(info)) {
-        _combat.Say("That item can't go on a quick slot.");
+        _session.Say("That item can't go on a quick slot.");
         return;
     }
     const uint32_t previous = quick[static_cast<size_t>(slot)];
@@ -181,7 +181,7 @@ Task<> QuickSlots::SendActionQuickSet(ActionQuickQueue::Change change)
             break;
         }
     if (!found) {
-        _combat.Say("Couldn't find that item in your bag.");
+        _session.Say("Couldn't find that item in your bag.");
         // The server was never asked: the slot shows what it held before.
         auto& quick = _session.State.ActionQuick;
         if (quick[static_cast<size_t>(change.Slot)] == change.ItemId)

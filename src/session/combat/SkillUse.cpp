@@ -58,7 +58,7 @@ void SkillUse::OnSkillPressed(int slot)
                                       .MapPeace = _combat.MapPeace(),
                                       .CooldownLeft = SkillCooldownLeft(skill->Id())};
     if (const auto refusal = SkillReadiness::PressRefusal(*skill, press)) {
-        _combat.Say(*refusal);
+        _session.Say(*refusal);
         return;
     }
 
@@ -72,7 +72,7 @@ void SkillUse::OnSkillPressed(int slot)
                                                     CombatReach::SkillPickRange(skill, _combat.RightHand())));
         }
         if (!chosen) {
-            _combat.Say("No target for " + skill->Name() + ".");
+            _session.Say("No target for " + skill->Name() + ".");
             return;
         }
         _melee.SelectTarget(chosen);
@@ -104,27 +104,27 @@ void SkillUse::CastSkill(const SkillInfo& skill)
 {
     const std::string name = skill.Name();
     if (_combat.MapPeace()) {
-        _combat.Say("You can't use skills in a peaceful zone.");
+        _session.Say("You can't use skills in a peaceful zone.");
         return;
     }
     const std::string* digest = SkillHash::For(skill.Id());
     if (!digest) {
-        _combat.Say(name + ": no skill data hash (skill.ssf).");
+        _session.Say(name + ": no skill data hash (skill.ssf).");
         return;
     }
     if (!WeaponFits(skill)) {
-        _combat.Say(name + ": needs a different weapon.");
+        _session.Say(name + ": needs a different weapon.");
         return;
     }
     const LearnedSkill* learned = _session.State.FindSkill(skill.Id());
     const int32_t level = learned ? learned->Level : 0;
     SkillLevel row = SkillHash::LevelFor(skill.Id(), level).value_or(SkillLevel{.PierceNum = 1, .TarNum = 1});
     if (const auto ammo = SkillReadiness::MissingAmmo(row, _session.Worn.InfoAt(WeaponRules::LSlot(_session.Worn)))) {
-        _combat.Say(*ammo);
+        _session.Say(*ammo);
         return;
     }
     if (const auto cost = SkillReadiness::SkillCostShort(row, _session.State)) {
-        _combat.Say(name + ": " + std::string(*cost) + ".");
+        _session.Say(name + ": " + std::string(*cost) + ".");
         return;
     }
 
@@ -142,7 +142,7 @@ void SkillUse::CastSkill(const SkillInfo& skill)
             fightView = &views.Combat[i];
     const SkillTargetPick pick = targeting.SelectSkillTargets(skill, row, fightView);
     if (!pick.Found) {
-        _combat.Say("No target for " + name + ".");
+        _session.Say("No target for " + name + ".");
         return;
     }
     const std::vector<const CombatActor*> hits = targeting.ResolveSkillHitActors(pick.Targets, fightView);
@@ -174,7 +174,7 @@ void SkillUse::CastSkill(const SkillInfo& skill)
     _session.Combat().Effects.PlaySkillFx(skill, views.At(primary), pick.Position, hitBodies);
     SendReqSkill(skill, *digest, pick.Position, pick.Targets);
     StartSkillCooldown(skill, level);
-    _combat.Say(name);
+    _session.Say(name);
     if (_combat.ResumeAttack && CombatState::Alive(fight) && enemySide) {
         _combat.Attacking = true;
         _combat.NextSwing = CombatState::Now() + (clip ? clipSeconds : NoClipResume);

@@ -1,7 +1,5 @@
 #include "session/combat/StatusMessages.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
 #include "base/Math.h"
 #include "base/Text.h"
 #include "base/Time.h"
@@ -10,17 +8,12 @@
 #include "engine/widgets/RectTransform.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SkillInfo.h"
-#include "net/NetConstants.h"
-#include "net/PacketIO.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/MeleeLoop.h"
+#include "session/combat/StatusMessagesMessages.h"
 #include "session/core/MovementSync.h"
 #include "session/world/ActorWire.h"
-#include "ui/hud/ActionBar.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/PlayerFrame.h"
-#include "ui/hud/SecurityCheck.h"
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
 #include "world/Ground.h"
@@ -32,9 +25,6 @@
 namespace qel {
 namespace {
 
-constexpr size_t MoveSize = 28;
-constexpr size_t MoveSpeedSize = 32;
-constexpr int32_t CooltimeByType = 1;
 constexpr int32_t CaptchaWrong = 1;
 constexpr int32_t CaptchaVerified = 2;
 
@@ -52,59 +42,49 @@ StatusMessages::StatusMessages(SessionContext& session, CombatState& combat, Mel
     : _session(session), _combat(combat), _melee(melee)
 {
     MessageTable& table = session.Messages;
-    for (const int32_t type : {NetConstants::GctrlSkillPushBrd, NetConstants::GctrlSkillPullBrd,
-                               NetConstants::GctrlSkillDashBrd, NetConstants::GctrlSkillPositionShiftBrd})
-        table.On(type, this, &StatusMessages::OnSkillMove);
-    table.On(NetConstants::GctrlSkillTeleportBrd, this, &StatusMessages::OnSkillTeleport);
-    table.On(NetConstants::GctrlSkillExpireFb, this, &StatusMessages::OnSkillExpire);
-    table.On(NetConstants::GctrlSkillConsumeFb, this, &StatusMessages::OnSkillConsume);
-    table.On(NetConstants::GctrlSkillCancelBrd, this, &StatusMessages::OnSkillCancel);
-    table.On(NetConstants::GctrlItemCooltimeUpdate, this, &StatusMessages::OnItemCooltime);
-    table.On(NetConstants::GctrlItemCooltimeError, this, &StatusMessages::OnItemCooltimeError);
-    table.On(NetConstants::GctrlDeathTimerFbField, this, &StatusMessages::OnDeathTimer);
-    table.On(NetConstants::GctrlDeathTimerFbAgent, this, &StatusMessages::OnDeathTimer);
-    table.On(NetConstants::GctrlSkillDelayAdjust, this, &StatusMessages::OnSkillDelayAdjust);
-    table.On(NetConstants::GctrlSkillDelayAdjustMulti, this, &StatusMessages::OnSkillDelayAdjustMulti);
-    table.On(NetConstants::GctrlCaptchaShow, this, &StatusMessages::OnCaptchaShow);
-    table.On(NetConstants::GctrlCaptchaInputFb, this, &StatusMessages::OnCaptchaFb);
+    table.On(this, &StatusMessages::OnSkillMove<SkillPushBrdMsg>);
+    table.On(this, &StatusMessages::OnSkillMove<SkillPullBrdMsg>);
+    table.On(this, &StatusMessages::OnSkillMove<SkillDashBrdMsg>);
+    table.On(this, &StatusMessages::OnSkillMove<SkillPositionShiftBrdMsg>);
+    table.On(this, &StatusMessages::OnSkillTeleport);
+    table.On(this, &StatusMessages::OnSkillExpire);
+    table.On(this, &StatusMessages::OnSkillConsume);
+    table.On(this, &StatusMessages::OnSkillCancel);
+    table.On(this, &StatusMessages::OnItemCooltime);
+    table.On(this, &StatusMessages::OnItemCooltimeError);
+    table.On(this, &StatusMessages::OnDeathTimer<DeathTimerFbFieldMsg>);
+    table.On(this, &StatusMessages::OnDeathTimer<DeathTimerFbAgentMsg>);
+    table.On(this, &StatusMessages::OnSkillDelayAdjust);
+    table.On(this, &StatusMessages::OnSkillDelayAdjustMulti);
+    table.On(this, &StatusMessages::OnCaptchaShow);
+    table.On(this, &StatusMessages::OnCaptchaFb);
 }
 
-void StatusMessages::OnSkillMove(ByteSpan message)
+void StatusMessages::OnSkillTeleport(const SkillTeleportBrdMsg& msg)
 {
-    Move(message, false);
+    Move(msg, true);
 }
 
-void StatusMessages::OnSkillTeleport(ByteSpan message)
+void StatusMessages::Move(const SkillMoveLayout& msg, bool teleport)
 {
-    Move(message, true);
-}
-
-void StatusMessages::Move(ByteSpan message, bool teleport)
-{
-    if (message.size() < MoveSize)
-        return;
-    const ByteReader r(message);
-    const int32_t kind = r.I32At(8);
-    const uint32_t id = r.U32At(12);
-    const Vec3 wanted = r.V3At(16);
     // A destination that is not finite would leave the actor nowhere.
-    if (!ActorWire::SanePos(wanted))
+    if (!ActorWire::SanePos(msg.Destination))
         return;
-    const Vec3 destination = Ground::Snap(wanted);
-    const float speed = !teleport && message.size() >= MoveSpeedSize ? r.F32At(28) : 0;
+    const Vec3 destination = Ground::Snap(msg.Destination);
+    const float speed = teleport ? 0 : msg.Speed;
 
     Slide slide{.Move = ForcedSlide::Toward(destination, speed)};
-    if (_session.Actors.IsMe(kind, id)) {
+    if (_session.Actors.IsMe(msg.CrowKind, msg.Id)) {
         SceneObject* avatar = _combat.Avatar();
         if (!avatar)
             return;
         _melee.StopAttack();
         _melee.EndChase();
-        _session.Movement().ResetServerPos(destination);
+        _session.Get<MovementSync>().ResetServerPos(destination);
         slide.Transform = *avatar;
         slide.Player = true;
     } else {
-        CrowActor* actor = _session.Actors.Anyone(kind, id);
+        CrowActor* actor = _session.Actors.Anyone(msg.CrowKind, msg.Id);
         if (!actor)
             return;
         actor->Teleport(actor->Object().Position());
@@ -145,70 +125,55 @@ void StatusMessages::UpdateSlides()
     }
 }
 
-void StatusMessages::OnSkillExpire(ByteSpan message)
+void StatusMessages::OnSkillExpire(const SkillExpireFbMsg& msg)
 {
-    if (message.size() < 12)
-        return;
-    const uint32_t id = ByteReader(message).U32At(8);
-    const SkillInfo* skill = GameData::FindSkill(id & 0xFFFF, id >> 16);
-    _combat.Say(skill ? skill->Name() + " has expired." : std::string("A skill has expired."));
+    const SkillInfo* skill = GameData::FindSkill(msg.SkillId & 0xFFFF, msg.SkillId >> 16);
+    _session.Say(skill ? skill->Name() + " has expired." : std::string("A skill has expired."));
 }
 
-void StatusMessages::OnSkillConsume(ByteSpan message)
+void StatusMessages::OnSkillConsume(const SkillConsumeFbMsg& msg)
 {
-    if (message.size() < 16)
-        return;
-    const ByteReader r(message);
     PlayerState& state = _session.State;
-    state.HpNow = r.U16At(10);
-    state.MpNow = r.U16At(12);
-    state.SpNow = r.U16At(14);
-    if (message.size() >= 18)
-        state.CombatPoints = r.U16At(16);
-    if (GameHud* hud = _combat.Hud()) {
-        hud->Player().SetHp(state.HpNow, state.HpMax);
-        hud->Player().SetMp(state.MpNow, state.MpMax);
-        hud->Player().SetSp(state.SpNow, state.SpMax);
-    }
+    state.HpNow = msg.Hp;
+    state.MpNow = msg.Mp;
+    state.SpNow = msg.Sp;
+    if (msg.CombatPoints)
+        state.CombatPoints = *msg.CombatPoints;
+    // The bars redraw, and with them the panting of a character out of breath.
+    _session.Mark(View::Bars);
 }
 
-void StatusMessages::OnSkillCancel(ByteSpan message)
+void StatusMessages::OnSkillCancel(const SkillCancelBrdMsg& msg)
 {
-    if (message.size() < 12)
-        return;
-    const uint32_t gaeaId = ByteReader(message).U32At(8);
     CharacterAnimator* anim = nullptr;
-    if (gaeaId == _session.Actors.MyGaeaId)
+    if (msg.GaeaId == _session.Actors.MyGaeaId)
         anim = _combat.PlayerAnim();
-    else if (CrowActor* other = _session.Actors.Pc(gaeaId))
+    else if (CrowActor* other = _session.Actors.Pc(msg.GaeaId))
         anim = other->Anim.Get();
     if (anim && anim->Busy())
         anim->CancelOneShot();
 }
 
-void StatusMessages::OnItemCooltime(ByteSpan message)
+void StatusMessages::OnItemCooltime(const ItemCooltimeUpdateMsg& msg)
 {
-    if (message.size() < 36)
-        return;
-    const ByteReader r(message);
-    const uint32_t key = r.U32At(12);
     // Only the difference of the server's clock counts, as seconds. Clocks so far apart that the difference does
-    // not fit are nonsense, and start nothing.
-    const std::optional<int64_t> span = CheckedSub(r.I64At(24), r.I64At(16));
+    // not fit are nonsense, and start nothing; a span beyond the longest delay an item has is cut to that, so
+    // that no sweep stays on a slot for good.
+    const std::optional<int64_t> span = CheckedSub(msg.End, msg.Start);
     if (!span || *span <= 0)
         return;
-    CooldownTable& table = r.I32At(32) == CooltimeByType ? _combat.ItemCoolByType : _combat.ItemCoolById;
-    table.Start(key, static_cast<float>(*span), CombatState::Now());
+    CooldownTable& table = msg.KeyKind == ItemCooltimeUpdateMsg::ByType ? _combat.ItemCoolByType : _combat.ItemCoolById;
+    table.Start(msg.Key, static_cast<float>(std::min<int64_t>(*span, MaxItemCooldownSeconds)), CombatState::Now());
 }
 
-void StatusMessages::OnItemCooltimeError(ByteSpan)
+void StatusMessages::OnItemCooltimeError(const ItemCooltimeErrorMsg&)
 {
-    _combat.Say("That item is still cooling down.");
+    _session.Say("That item is still cooling down.");
 }
 
-void StatusMessages::OnDeathTimer(ByteSpan)
+void StatusMessages::SayNoReviveTime()
 {
-    _combat.Say("No revive time left.");
+    _session.Say("No revive time left.");
 }
 
 void StatusMessages::ScaleCooldown(uint32_t skillId, float factor)
@@ -217,22 +182,15 @@ void StatusMessages::ScaleCooldown(uint32_t skillId, float factor)
     _combat.SkillCool.Scale(skillId, std::isfinite(factor) ? factor : 1, CombatState::Now());
 }
 
-void StatusMessages::OnSkillDelayAdjust(ByteSpan message)
+void StatusMessages::OnSkillDelayAdjust(const SkillDelayAdjustMsg& msg)
 {
-    if (message.size() < 16)
-        return;
-    const ByteReader r(message);
-    ScaleCooldown(r.U32At(8), r.F32At(12));
+    ScaleCooldown(msg.SkillId, msg.Factor);
 }
 
-void StatusMessages::OnSkillDelayAdjustMulti(ByteSpan message)
+void StatusMessages::OnSkillDelayAdjustMulti(const SkillDelayAdjustMultiMsg& msg)
 {
-    if (message.size() < 10)
-        return;
-    const ByteReader r(message);
-    const uint16_t count = r.U16At(8);
-    for (size_t i = 0, at = 10; i < count && at + 8 <= message.size(); ++i, at += 8)
-        ScaleCooldown(r.U32At(static_cast<int64_t>(at)), r.F32At(static_cast<int64_t>(at + 4)));
+    for (const SkillDelayAdjustMultiMsg::Entry& entry : msg.Entries)
+        ScaleCooldown(entry.SkillId, entry.Factor);
 }
 
 float StatusMessages::ItemCooldownLeft(uint32_t itemId) const
@@ -268,36 +226,21 @@ void StatusMessages::UpdateCooldownHud()
         if (entry)
             _itemSweeps[slot] = {.Fraction = left / std::max(0.01f, entry->End - entry->Start), .SecondsLeft = left};
     }
-    if (GameHud* hud = _combat.Hud()) {
-        for (int slot = 0; slot < static_cast<int>(_skillSweeps.size()); ++slot) {
-            const SlotCooldown& sweep = _skillSweeps[static_cast<size_t>(slot)];
-            hud->Actions().SetSkillCooldown(slot, sweep.Fraction, sweep.SecondsLeft);
-        }
-        for (int slot = 0; slot < static_cast<int>(_itemSweeps.size()); ++slot) {
-            const SlotCooldown& sweep = _itemSweeps[static_cast<size_t>(slot)];
-            hud->Actions().SetItemCooldown(slot, sweep.Fraction, sweep.SecondsLeft);
-        }
-    }
+    // The slots' presenter compares the sweeps with what it drew.
 }
 
-void StatusMessages::OnCaptchaShow(ByteSpan message)
+void StatusMessages::OnCaptchaShow(const CaptchaShowMsg& msg)
 {
-    if (message.size() < 16)
-        return;
-    const ByteReader r(message);
-    const float seconds = r.F32At(12);
-    _captchaShown = r.U32At(8);
+    _captchaShown = msg.Code;
     _captchaOpen = true;
-    _captchaEndsAt =
-        CombatState::Now() + (std::isfinite(seconds) ? std::max(CaptchaMinSeconds, seconds) : CaptchaMinSeconds);
+    _captchaEndsAt = CombatState::Now() +
+                     (std::isfinite(msg.Seconds) ? std::max(CaptchaMinSeconds, msg.Seconds) : CaptchaMinSeconds);
     ShowCaptcha();
 }
 
 void StatusMessages::ShowCaptcha()
 {
-    if (GameHud* hud = _combat.Hud())
-        hud->Security().ShowCaptcha(_captchaShown, _captchaEndsAt,
-                                    [this](const std::string& typed) { AnswerCaptcha(typed); });
+    _session.Mark(View::Captcha);
 }
 
 void StatusMessages::AnswerCaptcha(const std::string& typed)
@@ -306,29 +249,26 @@ void StatusMessages::AnswerCaptcha(const std::string& typed)
     uint32_t number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        _combat.Say("Type the numbers shown.");
+        _session.Say("Type the numbers shown.");
         ShowCaptcha();
         return;
     }
-    if (LoginClient* login = _session.Login())
-        login->SendAgent(PacketIO::WithHeader(NetConstants::GctrlCaptchaInput, ByteWriter().U32(number).Take()));
+    _session.Send(CaptchaInputMsg{.Number = number});
 }
 
-void StatusMessages::OnCaptchaFb(ByteSpan message)
+void StatusMessages::OnCaptchaFb(const CaptchaInputFbMsg& msg)
 {
-    const int32_t result = message.size() >= 12 ? ByteReader(message).I32At(8) : 0;
-    if (result == CaptchaWrong) {
+    if (msg.Result == CaptchaWrong) {
         // A verdict that comes after the prompt closed must not open a prompt that nothing would close.
         if (!_captchaOpen)
             return;
-        _combat.Say("Wrong code -- try again.");
+        _session.Say("Wrong code -- try again.");
         ShowCaptcha();
         return;
     }
     _captchaOpen = false;
-    if (GameHud* hud = _combat.Hud())
-        hud->Security().HideCaptcha();
-    _combat.Say(result == CaptchaVerified ? "Verified. Thank you." : "Captcha failed.");
+    _session.Mark(View::Captcha);
+    _session.Say(msg.Result == CaptchaVerified ? "Verified. Thank you." : "Captcha failed.");
 }
 
 void StatusMessages::ExpireCaptcha()
@@ -337,8 +277,7 @@ void StatusMessages::ExpireCaptcha()
         return;
     _captchaOpen = false;
     _captchaShown = 0;
-    if (GameHud* hud = _combat.Hud())
-        hud->Security().HideCaptcha();
+    _session.Mark(View::Captcha);
 }
 
 } // namespace qel

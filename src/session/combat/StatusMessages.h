@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/Bytes.h"
 #include "base/Handle.h"
 #include "base/Math.h"
 #include "combat/ForcedSlide.h"
@@ -17,10 +16,22 @@ class CrowActor;
 class MeleeLoop;
 class SceneObject;
 class SessionContext;
+struct CaptchaInputFbMsg;
+struct CaptchaShowMsg;
+struct ItemCooltimeErrorMsg;
+struct ItemCooltimeUpdateMsg;
+struct SkillCancelBrdMsg;
+struct SkillConsumeFbMsg;
+struct SkillDelayAdjustMsg;
+struct SkillDelayAdjustMultiMsg;
+struct SkillExpireFbMsg;
+struct SkillMoveLayout;
+struct SkillTeleportBrdMsg;
 
 /// The server's word on skill state: forced moves (push, pull, dash, shift, teleport) and the slides that walk
 /// them, cancelled and expired skills, skill costs paid, item cool-downs and the scaling of skill cool-downs,
-/// and the security check's prompt. It also draws the cool-down sweeps of the skill and action slots.
+/// and the security check's prompt. It also works out the cool-down sweeps of the skill and action slots, which
+/// their presenter draws.
 class StatusMessages {
 public:
     StatusMessages(SessionContext& session, CombatState& combat, MeleeLoop& melee);
@@ -34,6 +45,8 @@ public:
     static constexpr float CaptchaMinSeconds = 5;
     /// The prompt closes itself this long after its deadline.
     static constexpr float CaptchaGraceSeconds = 2;
+    /// The longest item cool-down taken from the server, seconds.
+    static constexpr int64_t MaxItemCooldownSeconds = 3600;
 
     /// Once a frame: advances the forced moves.
     void UpdateSlides();
@@ -41,18 +54,20 @@ public:
     bool Sliding() const { return !_slides.empty(); }
     /// Stretches what is left of a skill's cool-down.
     void ScaleCooldown(uint32_t skillId, float factor);
-    /// Works out the sweeps of the ten skill slots and the six action slots and draws them on the HUD.
+    /// Works out the sweeps of the ten skill slots and the six action slots.
     void UpdateCooldownHud();
     const std::array<SlotCooldown, 10>& SkillSweeps() const { return _skillSweeps; }
     const std::array<SlotCooldown, 6>& ItemSweeps() const { return _itemSweeps; }
     /// Seconds until the item can be used again: the longer of its own and its type's delay.
     float ItemCooldownLeft(uint32_t itemId) const;
-    /// (Re)opens the security-check prompt.
+    /// (Re)opens the security-check prompt on the next draw.
     void ShowCaptcha();
     /// Closes a prompt whose deadline passed a while ago.
     void ExpireCaptcha();
     bool CaptchaOpen() const { return _captchaOpen; }
     uint32_t CaptchaCode() const { return _captchaShown; }
+    /// Game time of the prompt's deadline.
+    float CaptchaEndsAt() const { return _captchaEndsAt; }
     /// The prompt's answer: a number is sent, anything else asks again.
     void AnswerCaptcha(const std::string& typed);
 
@@ -65,19 +80,30 @@ private:
         ForcedSlide Move;
     };
 
-    void OnSkillMove(ByteSpan message);
-    void OnSkillTeleport(ByteSpan message);
-    void Move(ByteSpan message, bool teleport);
-    void OnSkillExpire(ByteSpan message);
-    void OnSkillConsume(ByteSpan message);
-    void OnSkillCancel(ByteSpan message);
-    void OnItemCooltime(ByteSpan message);
-    void OnItemCooltimeError(ByteSpan message);
-    void OnDeathTimer(ByteSpan message);
-    void OnSkillDelayAdjust(ByteSpan message);
-    void OnSkillDelayAdjustMulti(ByteSpan message);
-    void OnCaptchaShow(ByteSpan message);
-    void OnCaptchaFb(ByteSpan message);
+    /// Any of the four sliding moves, which share one layout.
+    template <class M>
+    void OnSkillMove(const M& msg)
+    {
+        Move(msg, false);
+    }
+    void OnSkillTeleport(const SkillTeleportBrdMsg& msg);
+    void Move(const SkillMoveLayout& msg, bool teleport);
+    void OnSkillExpire(const SkillExpireFbMsg& msg);
+    void OnSkillConsume(const SkillConsumeFbMsg& msg);
+    void OnSkillCancel(const SkillCancelBrdMsg& msg);
+    void OnItemCooltime(const ItemCooltimeUpdateMsg& msg);
+    void OnItemCooltimeError(const ItemCooltimeErrorMsg& msg);
+    /// Either server's notice that no revive time is left.
+    template <class M>
+    void OnDeathTimer(const M&)
+    {
+        SayNoReviveTime();
+    }
+    void SayNoReviveTime();
+    void OnSkillDelayAdjust(const SkillDelayAdjustMsg& msg);
+    void OnSkillDelayAdjustMulti(const SkillDelayAdjustMultiMsg& msg);
+    void OnCaptchaShow(const CaptchaShowMsg& msg);
+    void OnCaptchaFb(const CaptchaInputFbMsg& msg);
 
     SessionContext& _session;
     CombatState& _combat;

@@ -127,7 +127,7 @@ void StatusUpkeep::OnStateBlow(ByteSpan message)
         return;
     if (blow == StatusModel::BlowStun) {
         _melee.StopAttack();
-        _combat.Say("You are stunned.");
+        _session.Say("You are stunned.");
     }
     RefreshBuffs();
 }

@@ -26,6 +26,8 @@ public:
     uint32_t GaeaId() const { return _gaeaId; }
     /// Where the server puts the character.
     Vec3 Spawn() const { return _spawn; }
+    /// A revive onto another map stands the character up here.
+    void SetSpawn(Vec3 at) { _spawn = at; }
     int32_t Hair() const { return _hair; }
     int32_t HairColor() const { return _hairColor; }
     int32_t Face() const { return _face; }

@@ -27,14 +27,19 @@ WalkPoint::WalkPoint(SessionContext& session) : _session(session)
         CombatState& combat = _session.Combat().State;
         combat.WalkPoint.reset();
         combat.WalkQuiet = false;
-        _walkArriveMsg.reset();
+        combat.WalkArrival.reset();
         ClearMarker();
     });
 }
 
+bool WalkPoint::MapWalk() const
+{
+    return _session.Combat().State.MapWalk;
+}
+
 void WalkPoint::ClearMarker()
 {
-    _mapWalk = false;
+    _session.Combat().State.MapWalk = false;
     if (GameHud* hud = _session.Hud.Get())
         hud->Map().SetMapDestination(std::nullopt);
 }
@@ -49,7 +54,7 @@ void WalkPoint::WalkToShop(const MarketSearch::SearchResult* hit)
     CombatState& combat = _session.Combat().State;
     combat.WalkPoint = Ground::Snap(hit->Pos);
     combat.WalkQuiet = false;
-    _walkArriveMsg.reset();
+    combat.WalkArrival.reset();
     // The title is another player's words.
     _session.Say("Walking to " + RichText::Escape(hit->Shop) + "...");
 }
@@ -72,8 +77,8 @@ void WalkPoint::WalkToMapPoint(float x, float z)
     CombatState& combat = _session.Combat().State;
     combat.WalkPoint = target;
     combat.WalkQuiet = true;
-    _walkArriveMsg = "You've arrived.";
-    _mapWalk = true;
+    combat.WalkArrival = "You've arrived.";
+    combat.MapWalk = true;
     if (GameHud* hud = _session.Hud.Get())
         hud->Map().SetMapDestination(Vec2{target.x, target.z});
 }
@@ -83,19 +88,19 @@ void WalkPoint::Arrive()
     CombatState& combat = _session.Combat().State;
     combat.WalkPoint.reset();
     _session.Combat().Melee.EndChase();
-    if (_walkArriveMsg)
-        _session.Say(*_walkArriveMsg);
+    if (combat.WalkArrival)
+        _session.Say(*combat.WalkArrival);
     else if (!combat.WalkQuiet)
         _session.Say("You've arrived -- tap the seller twice to see their shop.");
     combat.WalkQuiet = false;
-    _walkArriveMsg.reset();
+    combat.WalkArrival.reset();
 }
 
 void WalkPoint::UpdateWalkPoint()
 {
     CombatState& combat = _session.Combat().State;
     MeleeLoop& melee = _session.Combat().Melee;
-    if (_mapWalk && !combat.WalkPoint)
+    if (combat.MapWalk && !combat.WalkPoint)
         ClearMarker();
     CharacterLocomotion* move = combat.Locomotion();
     if (_session.State.MyShopOpen && move && move->IsMoving())
@@ -105,12 +110,10 @@ void WalkPoint::UpdateWalkPoint()
         return;
     if (_session.Dead || combat.Attacking || combat.PendingSkill) {
         melee.CancelWalkPoint();
-        _walkArriveMsg.reset();
         return;
     }
     if (move && move->IsMoving()) {
         melee.CancelWalkPoint();
-        _walkArriveMsg.reset();
         return;
     }
     CharacterAnimator* anim = combat.PlayerAnim();

@@ -29,15 +29,13 @@ public:
     /// Once a frame.
     void UpdateWalkPoint();
 
-    bool MapWalk() const { return _mapWalk; }
+    bool MapWalk() const;
 
 private:
     void Arrive();
     void ClearMarker();
 
     SessionContext& _session;
-    std::optional<std::string> _walkArriveMsg;
-    bool _mapWalk = false;
     float _nextChaseGoto = 0;
 };
 

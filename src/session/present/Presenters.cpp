@@ -1,8 +1,16 @@
 #include "session/present/Presenters.h"
 
 #include "session/SessionContext.h"
+#include "session/present/AutoPresenter.h"
 #include "session/present/BarsPresenter.h"
+#include "session/present/CaptchaPresenter.h"
+#include "session/present/CooldownPresenter.h"
+#include "session/present/DeathPresenter.h"
+#include "session/present/MapDestinationPresenter.h"
 #include "session/present/PingPresenter.h"
+#include "session/present/PkPresenter.h"
+#include "session/present/PopupsPresenter.h"
+#include "session/present/StatUpgradePresenter.h"
 #include "session/present/TargetPresenter.h"
 #include "ui/hud/GameHud.h"
 
@@ -15,6 +23,14 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<TargetPresenter>(session));
     _presenters.push_back(std::make_unique<PingPresenter>(session));
     // Fighting.
+    _presenters.push_back(std::make_unique<DeathPresenter>(session));
+    _presenters.push_back(std::make_unique<AutoPresenter>(session));
+    _presenters.push_back(std::make_unique<MapDestinationPresenter>(session));
+    _presenters.push_back(std::make_unique<CaptchaPresenter>(session));
+    _presenters.push_back(std::make_unique<CooldownPresenter>(session));
+    _presenters.push_back(std::make_unique<PkPresenter>(session));
+    _presenters.push_back(std::make_unique<PopupsPresenter>(session));
+    _presenters.push_back(std::make_unique<StatUpgradePresenter>(session));
     // Items.
     // Social and events.
 }

@@ -25,6 +25,35 @@ float Threshold(float value)
 
 constexpr std::array<const char*, 3> Resources = {"HP", "MP", "SP"};
 
+const Color HuntOnColor = Color::FromRgb(0x2E8B3E);
+
+float HuntRadius(float value)
+{
+    if (std::isnan(value))
+        return AutoPotionWindow::HuntRangeMin;
+    const float stepped = std::round(value / AutoPotionWindow::HuntRangeStep) * AutoPotionWindow::HuntRangeStep;
+    return std::clamp(stepped, AutoPotionWindow::HuntRangeMin, AutoPotionWindow::HuntRangeMax);
+}
+
+/// A track with a bar and a knob riding on its fill, which a finger drags; gives the fill.
+ImageWidget& SliderTrack(RectTransform& track, std::function<void(float)> set)
+{
+    UiKit::Fill(UiKit::Image(track, "Touch", nullptr, Color::Clear, true).Layout());
+    const UiKit::Bar bar =
+        UiKit::MakeBar(track, "Bar", {.Fill = UiKit::Gold, .Back = {0.05f, 0.16f, 0.12f, 0.9f}, .Radius = 2});
+    bar.Root->SetAnchors({0, 0.5f}, {1, 0.5f});
+    bar.Root->SetPivot({0.5f, 0.5f});
+    bar.Root->SetAnchoredPosition({});
+    bar.Root->SetSizeDelta({0, 14});
+    ImageWidget& knob = UiKit::Image(bar.Fill->Layout(), "Knob", UiKit::Circle(), Color::White);
+    knob.Layout().SetAnchors({1, 0.5f}, {1, 0.5f});
+    knob.Layout().SetPivot({0.5f, 0.5f});
+    knob.Layout().SetAnchoredPosition({});
+    knob.Layout().SetSizeDelta({12, 16});
+    track.Object().Add<ThresholdSlider>().Init(*bar.Root, std::move(set));
+    return *bar.Fill;
+}
+
 } // namespace
 
 bool AutoPotionWindow::Shown() const
@@ -55,7 +84,7 @@ void AutoPotionWindow::BuildAutoPotion()
 {
     RectTransform& panel = _modals.MakePanel("AutoPotion", {.ShadeAlpha = 0.35f});
     _panel = panel;
-    RectTransform& box = ModalStack::Box(panel, 340, 188, 10, true);
+    RectTransform& box = ModalStack::Box(panel, 340, 236, 10, true);
     if (SceneObject* fill = box.Object().FindChild("Fill"))
         fill->Get<ImageWidget>()->SetSprite(UiKit::Rounded(4));
     if (SceneObject* line = box.Object().FindChild("Line"))
@@ -77,20 +106,7 @@ void AutoPotionWindow::BuildAutoPotion()
 
         RectTransform& track = UiKit::Rect("Track" + name, settings);
         UiKit::Place(track, GameHud::TL, 42, g - 4, 188, 30);
-        UiKit::Fill(UiKit::Image(track, "Touch", nullptr, Color::Clear, true).Layout());
-        const UiKit::Bar bar =
-            UiKit::MakeBar(track, "Bar", {.Fill = UiKit::Gold, .Back = {0.05f, 0.16f, 0.12f, 0.9f}, .Radius = 2});
-        bar.Root->SetAnchors({0, 0.5f}, {1, 0.5f});
-        bar.Root->SetPivot({0.5f, 0.5f});
-        bar.Root->SetAnchoredPosition({});
-        bar.Root->SetSizeDelta({0, 14});
-        _fill[static_cast<size_t>(i)] = *bar.Fill;
-        ImageWidget& knob = UiKit::Image(bar.Fill->Layout(), "Knob", UiKit::Circle(), Color::White);
-        knob.Layout().SetAnchors({1, 0.5f}, {1, 0.5f});
-        knob.Layout().SetPivot({0.5f, 0.5f});
-        knob.Layout().SetAnchoredPosition({});
-        knob.Layout().SetSizeDelta({12, 16});
-        track.Object().Add<ThresholdSlider>().Init(*bar.Root, [this, i](float fraction) {
+        _fill[static_cast<size_t>(i)] = SliderTrack(track, [this, i](float fraction) {
             _value[static_cast<size_t>(i)] = Threshold(100 * fraction);
             RefreshAutoPotionRow(i);
         });
@@ -102,14 +118,16 @@ void AutoPotionWindow::BuildAutoPotion()
         _text[static_cast<size_t>(i)] = text;
     }
 
+    BuildHuntRow(box);
+
     Button& apply = UiKit::GoldButton(box, "Apply", "Apply", 11);
-    UiKit::Place(*apply.Object().Get<RectTransform>(), GameHud::TL, 146, 148, 88, 28);
+    UiKit::Place(*apply.Object().Get<RectTransform>(), GameHud::TL, 146, 196, 88, 28);
     apply.Clicked.Connect([this] {
         if (_apply)
             _apply(_value[0], _value[1], _value[2]);
     });
     Button& close = UiKit::MetalButton(box, "Close", "Close", 11);
-    UiKit::Place(*close.Object().Get<RectTransform>(), GameHud::TL, 242, 148, 88, 28);
+    UiKit::Place(*close.Object().Get<RectTransform>(), GameHud::TL, 242, 196, 88, 28);
     close.Clicked.Connect([this] { Hide(); });
 }
 
@@ -122,6 +140,61 @@ void AutoPotionWindow::RefreshAutoPotionRow(int row)
     fill->Layout().SetAnchorMax({Clamp01(value / 100), 1});
     if (TextLabel* text = _text[static_cast<size_t>(row)].Get())
         text->SetText(fmt::format("{:.0f} %", value));
+}
+
+} // namespace qel
+
+namespace qel {
+
+void AutoPotionWindow::BuildHuntRow(RectTransform& box)
+{
+    RectTransform& hunt = UiKit::Panel(box, "Hunt", 3, UiKit::SlotFill, UiKit::GoldLineFaint);
+    UiKit::Place(hunt, GameHud::TL, 10, 144, 320, 40);
+    TextLabel& label = UiKit::Label(hunt, "HuntLabel", "Hunt", 12, UiKit::TextMain, TextAnchor::MiddleCenter, true);
+    UiKit::Place(label.Layout(), GameHud::TL, 4, 9, 34, 22);
+
+    RectTransform& track = UiKit::Rect("TrackRange", hunt);
+    UiKit::Place(track, GameHud::TL, 42, 5, 128, 30);
+    _huntFill = SliderTrack(track, [this](float fraction) {
+        _huntRange = HuntRadius(HuntRangeMin + fraction * (HuntRangeMax - HuntRangeMin));
+        RefreshHuntRow();
+    });
+
+    RectTransform& value = UiKit::Panel(hunt, "ValueRange", 3, UiKit::PanelFill, UiKit::GoldLineFaint);
+    UiKit::Place(value, GameHud::TL, 176, 9, 54, 22);
+    TextLabel& text = UiKit::Label(value, "Text", "", 11, UiKit::TextMain, TextAnchor::MiddleCenter);
+    UiKit::Fill(text.Layout());
+    _huntRangeText = text;
+
+    TextLabel* caption = nullptr;
+    Button& toggle = UiKit::GoldButton(hunt, "HuntSwitch", "OFF", 11, &caption);
+    UiKit::Place(*toggle.Object().Get<RectTransform>(), GameHud::TL, 238, 7, 76, 26);
+    _huntSwitchText = *caption;
+    toggle.Clicked.Connect([this] {
+        if (_huntSwitch)
+            _huntSwitch(!_huntOn, _huntRange);
+    });
+    RefreshHuntRow();
+}
+
+void AutoPotionWindow::SetHunt(bool on, float range, HuntSwitch toggle)
+{
+    _huntOn = on;
+    _huntRange = HuntRadius(range);
+    _huntSwitch = std::move(toggle);
+    RefreshHuntRow();
+}
+
+void AutoPotionWindow::RefreshHuntRow()
+{
+    if (ImageWidget* fill = _huntFill.Get())
+        fill->Layout().SetAnchorMax({Clamp01((_huntRange - HuntRangeMin) / (HuntRangeMax - HuntRangeMin)), 1});
+    if (TextLabel* text = _huntRangeText.Get())
+        text->SetText(fmt::format("{:.0f}", _huntRange));
+    if (TextLabel* text = _huntSwitchText.Get()) {
+        text->SetText(_huntOn ? "ON" : "OFF");
+        text->SetColor(_huntOn ? HuntOnColor : UiKit::TextMain);
+    }
 }
 
 } // namespace qel

@@ -149,6 +149,7 @@ public:
     }
     void HideAutoPotion() { _autoPotion.Hide(); }
     const AutoPotionWindow& AutoPotion() const { return _autoPotion; }
+    AutoPotionWindow& AutoPotion() { return _autoPotion; }
 
     /// A floating number or word over `world` (see DamagePopups), in `color` at font size `size` when the digit
     /// sheet cannot draw it.

@@ -69,5 +69,33 @@ TEST_F(AutoPotionTest, TheBarsFollowTheFingerAndApplyKeepsTheWindowOpen)
     EXPECT_FALSE(hud.AutoPotion().Shown());
 }
 
+TEST_F(AutoPotionTest, TheHuntRowShowsTheSwitchAndHandsOverTheWishWithTheRadius)
+{
+    std::vector<std::pair<bool, float>> wished;
+    const auto hear = [&](bool on, float range) { wished.emplace_back(on, range); };
+    Open(50, 30, 30);
+    hud.AutoPotion().SetHunt(false, 80, hear);
+    driver.Frames(1);
+    EXPECT_EQ(Shown("Range"), "80");
+    EXPECT_NO_THROW(driver.FindText("OFF"));
+
+    driver.Tap(Along("Range", 0));
+    EXPECT_EQ(Shown("Range"), "20") << "the least radius";
+    driver.Drag(Along("Range", 0.5f), Along("Range", 1.4f));
+    EXPECT_EQ(Shown("Range"), "200") << "the greatest";
+    driver.Tap(driver.Find("HuntSwitch"));
+    ASSERT_EQ(wished.size(), 1u);
+    EXPECT_EQ(wished[0], std::make_pair(true, 200.f));
+    EXPECT_FALSE(hud.AutoPotion().HuntOn()) << "only the caller turns it on";
+    EXPECT_TRUE(applied.empty()) << "the hunt switch is no apply";
+
+    hud.AutoPotion().SetHunt(true, 130, hear);
+    driver.Frames(1);
+    EXPECT_NO_THROW(driver.FindText("ON"));
+    EXPECT_EQ(Shown("Range"), "130");
+    driver.Tap(driver.Find("HuntSwitch"));
+    EXPECT_EQ(wished.back(), std::make_pair(false, 130.f));
+}
+
 } // namespace
 } // namespace qel

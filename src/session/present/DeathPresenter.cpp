@@ -1,0 +1,17 @@
+#include "session/present/DeathPresenter.h"
+
+#include "session/SessionContext.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/TimedPanels.h"
+
+namespace qel {
+
+void DeathPresenter::Present(GameHud& hud, const ViewMarks& changed)
+{
+    if (!changed.Has(View::Death) || (!_session.Dead && !_built))
+        return;
+    _built = true;
+    hud.Timed().ShowDeath(_session.Dead);
+}
+
+} // namespace qel

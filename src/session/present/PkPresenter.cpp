@@ -1,0 +1,23 @@
+#include "session/present/PkPresenter.h"
+
+#include "combat/PkLogic.h"
+#include "session/SessionContext.h"
+#include "session/combat/CombatState.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/ModeButtons.h"
+#include "ui/hud/PlayerFrame.h"
+
+namespace qel {
+
+void PkPresenter::Present(GameHud& hud, const ViewMarks& changed)
+{
+    if (!changed.Has(View::Pk))
+        return;
+    const CombatState& combat = _session.Get<CombatState>();
+    hud.Modes().SetPkAllowed(combat.PkAllowed);
+    hud.Modes().SetPkOn(combat.PkOn);
+    const auto rgba = PkLogic::GetPkColor(_session.State.Bright);
+    hud.Player().SetOwnPkNameColor(Color{rgba[0], rgba[1], rgba[2], rgba[3]});
+}
+
+} // namespace qel

@@ -1,0 +1,17 @@
+#include "session/present/PopupsPresenter.h"
+
+#include "session/SessionContext.h"
+#include "session/combat/CombatState.h"
+#include "ui/hud/GameHud.h"
+
+namespace qel {
+
+void PopupsPresenter::Present(GameHud& hud, const ViewMarks&)
+{
+    CombatState& combat = _session.Get<CombatState>();
+    for (CombatState::Popup& popup : combat.Popups)
+        hud.ShowDamage(popup.World, std::move(popup.Text), popup.Tint, popup.Size, popup.Critical);
+    combat.Popups.clear();
+}
+
+} // namespace qel

@@ -1,0 +1,15 @@
+#include "session/present/StatUpgradePresenter.h"
+
+#include "session/SessionContext.h"
+#include "session/combat/ProgressionMessages.h"
+#include "ui/hud/GameHud.h"
+
+namespace qel {
+
+void StatUpgradePresenter::Present(GameHud& hud, const ViewMarks& changed)
+{
+    if (changed.Has(View::StatUpgrade) && _session.Get<ProgressionMessages>().TakeStatUpgradeClose())
+        hud.HideStatUpgrade();
+}
+
+} // namespace qel
