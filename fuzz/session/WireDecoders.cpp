@@ -4,6 +4,10 @@
 #include "session/MessageTable.h"
 #include "session/core/PingMessages.h"
 #include "session/core/VitalsMessages.h"
+#include "session/items/BagMessages.h"
+#include "session/items/GroundLootMessages.h"
+#include "session/items/MarketSearchMessages.h"
+#include "session/items/WornMessages.h"
 
 #include <tuple>
 
@@ -14,9 +18,14 @@ using namespace qel;
 // Grouped by the folder of their topics; each group keeps its own order.
 using Catalog = std::tuple<
     // core
-    PingAnswerMsg, UpdateStateMsg, UpdateExpMsg, UpdateMoneyMsg, UpdateSpMsg, UpdateSkpMsg
+    PingAnswerMsg, UpdateStateMsg, UpdateExpMsg, UpdateMoneyMsg, UpdateSpMsg,
+    UpdateSkpMsg
     // combat
     // items
+    ,
+    InvenInsertMsg, InvenDeleteMsg, InvenDelInsertMsg, InvenDrugUpdateMsg, InvenItemUpdateMsg, InvenSortUpdateMsg,
+    PutonReleaseMsg, PutonUpdateMsg, PutonDrugUpdateMsg, MarketSearchResultMsg, DropItemMsg, DropMoneyMsg,
+    PickupMoneyMsg, PickupItemMsg, TakeFbMsg
     // social
     // world
     >;

@@ -20,6 +20,8 @@ enum class View : uint8_t {
     // Fighting.
 
     // Items.
+    /// The skill and item quick slots: what each holds and how many of each slot's item the bag has.
+    QuickSlots,
 
     // Social and events.
 

@@ -25,11 +25,12 @@ constexpr size_t PurKeyBytes = 30;
 constexpr int32_t CurrencyVote = 2;
 constexpr float ToastSeconds = 3.2f;
 
-/// The ASCII bytes of `text`, cut to `width` and NUL-padded to it.
-void Fixed(ByteWriter& w, std::string_view text, size_t width)
+/// The ASCII bytes of `text`, cut to `longest` and NUL-padded to a field one byte wider, so that the field always
+/// ends in a NUL.
+void Fixed(ByteWriter& w, std::string_view text, size_t longest)
 {
-    const size_t n = std::min(text.size(), width);
-    w.Raw(text.substr(0, n)).Zeros(width - n);
+    const size_t n = std::min(text.size(), longest);
+    w.Raw(text.substr(0, n)).Zeros(longest + 1 - n);
 }
 
 } // namespace
@@ -69,7 +70,7 @@ void ItemBank::RefreshItemBank()
     const LoginClient* login = _session.Login();
     ByteWriter body;
     body.U32(login ? static_cast<uint32_t>(std::max(login->JoinCharacterId, 0)) : 0);
-    Fixed(body, login ? std::string_view(login->UserId) : std::string_view(), UserIdBytes + 1);
+    Fixed(body, login ? std::string_view(login->UserId) : std::string_view(), UserIdBytes);
     _session.SendField(NetConstants::GctrlGetChargedItemFromDb, body.Data());
     _session.RefreshMenu();
 }
@@ -84,7 +85,7 @@ void ItemBank::TakeFromBank(const BankItem* entry)
     }
     ByteWriter body;
     body.U32(static_cast<uint32_t>(entry->X) | static_cast<uint32_t>(entry->Y) << 16);
-    Fixed(body, entry->PurKey, PurKeyBytes + 1);
+    Fixed(body, entry->PurKey, PurKeyBytes);
     _session.SendField(NetConstants::GctrlChargedItemGet, body.Data());
 }
 
@@ -154,7 +155,7 @@ void ItemBank::BuyFromItemShop(const ShopOffer* offer)
                                    return;
                                ByteWriter w;
                                w.Zeros(8);
-                               Fixed(w, key, PurKeyBytes + 1);
+                               Fixed(w, key, PurKeyBytes);
                                _session.SendField(NetConstants::GctrlBuyItemShop, w.Data());
                            }));
 }

@@ -3,6 +3,7 @@
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "base/Log.h"
+#include "base/RichText.h"
 #include "base/Time.h"
 #include "gamedata/GameData.h"
 #include "gamedata/ItemInfo.h"
@@ -210,7 +211,8 @@ void Trade::BeginTrade(uint32_t partner)
     state.TradeOurs.clear();
     state.TradeTheirs.clear();
     _tradeAgreeableAt = Time::Game() + TradeBlockSeconds;
-    const std::string name = PcName(partner);
+    // Names are other players' words.
+    const std::string name = RichText::Escape(PcName(partner));
     _session.Say(name.empty() ? std::string("Trade started.") : "Trade with " + name + ".");
     if (_session.Menu)
         _session.Menu->Open(MenuTab::Trade);
@@ -271,7 +273,7 @@ void Trade::OnTradeFb(ByteSpan message)
         BeginTrade(partner);
         return;
     }
-    const std::string name = PcName(partner);
+    const std::string name = RichText::Escape(PcName(partner));
     _session.Say((name.empty() ? std::string("They") : name) + " refused the trade.");
 }
 
@@ -280,7 +282,7 @@ void Trade::OnTradeTar(ByteSpan message)
     if (message.size() < TarMin)
         return;
     const uint32_t asker = ByteReader(message).U32At(8);
-    const std::string name = PcName(asker);
+    const std::string name = RichText::Escape(PcName(asker));
     GameHud* hud = _session.Hud.Get();
     if (!hud)
         return;

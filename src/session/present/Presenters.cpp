@@ -3,6 +3,7 @@
 #include "session/SessionContext.h"
 #include "session/present/BarsPresenter.h"
 #include "session/present/PingPresenter.h"
+#include "session/present/QuickSlotsPresenter.h"
 #include "session/present/TargetPresenter.h"
 #include "ui/hud/GameHud.h"
 
@@ -16,6 +17,7 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<PingPresenter>(session));
     // Fighting.
     // Items.
+    _presenters.push_back(std::make_unique<QuickSlotsPresenter>(session));
     // Social and events.
 }
 
