@@ -4,9 +4,12 @@
 #include "session/MessageTable.h"
 #include "session/core/PingMessages.h"
 #include "session/core/VitalsMessages.h"
+#include "session/items/AttendanceMessages.h"
 #include "session/items/BagMessages.h"
 #include "session/items/GroundLootMessages.h"
 #include "session/items/MarketSearchMessages.h"
+#include "session/items/SkillShopMessages.h"
+#include "session/items/TradeMessages.h"
 #include "session/items/WornMessages.h"
 
 #include <tuple>
@@ -25,7 +28,9 @@ using Catalog = std::tuple<
     ,
     InvenInsertMsg, InvenDeleteMsg, InvenDelInsertMsg, InvenDrugUpdateMsg, InvenItemUpdateMsg, InvenSortUpdateMsg,
     PutonReleaseMsg, PutonUpdateMsg, PutonDrugUpdateMsg, MarketSearchResultMsg, DropItemMsg, DropMoneyMsg,
-    PickupMoneyMsg, PickupItemMsg, TakeFbMsg
+    PickupMoneyMsg, PickupItemMsg, TakeFbMsg, AttendListMsg, AttendanceFbMsg, AttendRewardMsg, DuzoVoteInfoMsg,
+    DuzoVoteFbMsg, PurchaseSkillFbMsg, GatheringFbMsg, TradeFbMsg, TradeTarMsg, TradeAgreeTarMsg, TradeItemRegistTarMsg,
+    TradeItemRemoveTarMsg, TradeMoneyTarMsg, TradeCompleteTarMsg, TradeCancelMsg, TradeCancelTarMsg, TradeLockTarMsg
     // social
     // world
     >;

@@ -40,7 +40,7 @@ Bytes ItemTable()
     coat.WearRight.fill(std::string(testbed::PracticeCast::ArmourTop));
     testbed::PracticeItem board{.Main = 4, .Sub = 1, .NameKey = "IN_004_001", .Flags = FreeItem};
     testbed::PracticeItem scroll{.Main = 5, .Sub = 1, .Type = 3, .NameKey = "IN_005_001"};
-    testbed::PracticeItem potion{.Main = 6, .Sub = 1, .Type = 2, .NameKey = "IN_006_001", .Flags = FreeItem};
+    testbed::PracticeItem potion{.Main = 6, .Sub = 1, .Type = 2, .NameKey = "IN_003_001", .Flags = FreeItem};
     // Its icon, so that a quick slot shows it with its count.
     potion.IconFile = "potion_icons.dds";
     potion.IconX = 1;
