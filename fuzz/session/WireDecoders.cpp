@@ -7,6 +7,7 @@
 #include "session/items/AttendanceMessages.h"
 #include "session/items/BagMessages.h"
 #include "session/items/GroundLootMessages.h"
+#include "session/items/ItemBankMessages.h"
 #include "session/items/MarketSearchMessages.h"
 #include "session/items/SkillShopMessages.h"
 #include "session/items/TradeMessages.h"
@@ -30,7 +31,9 @@ using Catalog = std::tuple<
     PutonReleaseMsg, PutonUpdateMsg, PutonDrugUpdateMsg, MarketSearchResultMsg, DropItemMsg, DropMoneyMsg,
     PickupMoneyMsg, PickupItemMsg, TakeFbMsg, AttendListMsg, AttendanceFbMsg, AttendRewardMsg, DuzoVoteInfoMsg,
     DuzoVoteFbMsg, PurchaseSkillFbMsg, GatheringFbMsg, TradeFbMsg, TradeTarMsg, TradeAgreeTarMsg, TradeItemRegistTarMsg,
-    TradeItemRemoveTarMsg, TradeMoneyTarMsg, TradeCompleteTarMsg, TradeCancelMsg, TradeCancelTarMsg, TradeLockTarMsg
+    TradeItemRemoveTarMsg, TradeMoneyTarMsg, TradeCompleteTarMsg, TradeCancelMsg, TradeCancelTarMsg, TradeLockTarMsg,
+    ChargeItemMsg, ChargedItemFromDbMsg, ChargedItemGetFbMsg, ChargedItemDelMsg, ItemShopOpenBrdMsg, ItemShopOfferMsg,
+    ItemShopBoughtMsg, PointsFbMsg
     // social
     // world
     >;
