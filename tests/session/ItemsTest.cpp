@@ -747,6 +747,47 @@ TEST_F(UseTest, TheQuickSlotsCountWhatTheBagHoldsAfterDrinkingAndLooting)
     EXPECT_EQ(shown(1), "") << "one alone shows no number";
 }
 
+TEST_F(UseTest, ASplitIsClampedToTheStackAndItsNewStackComesWithoutALine)
+{
+    const auto splits = [&] {
+        std::vector<wire::Request> sent;
+        for (const wire::Request& request : field.Requests())
+            if (request.Type == NetConstants::GctrlReqInvenSplit)
+                sent.push_back(request);
+        return sent;
+    };
+    SplitDrop& split = Context().Get<SplitDrop>();
+    Own({0, 0}, {Potion, 5});
+    const size_t lines = hud->Chat().HistorySize();
+    split.SplitInventory(At(0, 0), 9);
+    ASSERT_TRUE(FramesUntil([&] { return ClientBag().size() == 2; }));
+    EXPECT_EQ(ClientBag().at({0, 0}).Count, 1);
+    EXPECT_EQ(ClientBag().at({1, 0}).Count, 4);
+    ASSERT_EQ(splits().size(), 1u);
+    EXPECT_EQ(splits()[0].U16(0), 0);
+    EXPECT_EQ(splits()[0].U16(2), 0);
+    EXPECT_EQ(splits()[0].U16(4), 4) << "nine of five splits four";
+    Frames(2);
+    EXPECT_EQ(hud->Chat().HistorySize(), lines) << "the new stack is no find";
+    split.SplitInventory(At(1, 0), 0);
+    ASSERT_TRUE(FramesUntil([&] { return splits().size() == 2; }));
+    EXPECT_EQ(splits()[1].U16(4), 1) << "none splits one";
+
+    // A stack with a costume bound stays whole, and so does one without a free cell to go to.
+    Feed(wire::Message(NetConstants::GctrlInvenInsert,
+                       [](ByteWriter& w) { w.U16(4).U16(0).U32(0).U32(Potion).U32(0x00010012).At(48).U16(6).At(90); }));
+    split.SplitInventory(At(4, 0), 2);
+    EXPECT_TRUE(Says("Can't split an item with a costume bound."));
+    for (uint16_t y = 0; y < 10; ++y)
+        for (uint16_t x = 0; x < 5; ++x)
+            if (!At(x, y))
+                Own({x, y}, {Blade, 1});
+    split.SplitInventory(At(1, 0), 1);
+    EXPECT_TRUE(Says("Bag full"));
+    Frames(3);
+    EXPECT_EQ(splits().size(), 2u);
+}
+
 TEST_F(UseTest, AnEffectThatBansPotionsHoldsThemBackUntilItEnds)
 {
     // A hex whose effect forbids potions.
