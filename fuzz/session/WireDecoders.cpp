@@ -9,8 +9,10 @@
 #include "session/items/GroundLootMessages.h"
 #include "session/items/ItemBankMessages.h"
 #include "session/items/MarketSearchMessages.h"
+#include "session/items/SellMessages.h"
 #include "session/items/SkillShopMessages.h"
 #include "session/items/TradeMessages.h"
+#include "session/items/TravelMessages.h"
 #include "session/items/WornMessages.h"
 
 #include <tuple>
@@ -33,7 +35,7 @@ using Catalog = std::tuple<
     DuzoVoteFbMsg, PurchaseSkillFbMsg, GatheringFbMsg, TradeFbMsg, TradeTarMsg, TradeAgreeTarMsg, TradeItemRegistTarMsg,
     TradeItemRemoveTarMsg, TradeMoneyTarMsg, TradeCompleteTarMsg, TradeCancelMsg, TradeCancelTarMsg, TradeLockTarMsg,
     ChargeItemMsg, ChargedItemFromDbMsg, ChargedItemGetFbMsg, ChargedItemDelMsg, ItemShopOpenBrdMsg, ItemShopOfferMsg,
-    ItemShopBoughtMsg, PointsFbMsg
+    ItemShopBoughtMsg, PointsFbMsg, ReqBusFbMsg, ReqTaxiFbMsg, SaleBulkFbMsg, GrindingFbMsg
     // social
     // world
     >;
