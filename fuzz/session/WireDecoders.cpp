@@ -9,6 +9,8 @@
 #include "session/items/GroundLootMessages.h"
 #include "session/items/ItemBankMessages.h"
 #include "session/items/MarketSearchMessages.h"
+#include "session/items/NpcGamesMessages.h"
+#include "session/items/RemodelMessages.h"
 #include "session/items/SellMessages.h"
 #include "session/items/SkillShopMessages.h"
 #include "session/items/TradeMessages.h"
@@ -35,7 +37,9 @@ using Catalog = std::tuple<
     DuzoVoteFbMsg, PurchaseSkillFbMsg, GatheringFbMsg, TradeFbMsg, TradeTarMsg, TradeAgreeTarMsg, TradeItemRegistTarMsg,
     TradeItemRemoveTarMsg, TradeMoneyTarMsg, TradeCompleteTarMsg, TradeCancelMsg, TradeCancelTarMsg, TradeLockTarMsg,
     ChargeItemMsg, ChargedItemFromDbMsg, ChargedItemGetFbMsg, ChargedItemDelMsg, ItemShopOpenBrdMsg, ItemShopOfferMsg,
-    ItemShopBoughtMsg, PointsFbMsg, ReqBusFbMsg, ReqTaxiFbMsg, SaleBulkFbMsg, GrindingFbMsg
+    ItemShopBoughtMsg, PointsFbMsg, ReqBusFbMsg, ReqTaxiFbMsg, SaleBulkFbMsg, GrindingFbMsg, OddEvenFbMsg,
+    ChaosMachineFbMsg, ScaleChangeFbMsg, RebuildResultMsg, RebuildMoveItemMsg, RebuildInputMoneyMsg,
+    RebuildCostMoneyMsg, RemodelOpenFbMsg
     // social
     // world
     >;
