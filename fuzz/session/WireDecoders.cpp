@@ -9,6 +9,19 @@
 #include "session/combat/StatusMessagesMessages.h"
 #include "session/core/PingMessages.h"
 #include "session/core/VitalsMessages.h"
+#include "session/items/AttendanceMessages.h"
+#include "session/items/BagMessages.h"
+#include "session/items/GroundLootMessages.h"
+#include "session/items/ItemBankMessages.h"
+#include "session/items/MarketSearchMessages.h"
+#include "session/items/NpcGamesMessages.h"
+#include "session/items/PinLockMessages.h"
+#include "session/items/RemodelMessages.h"
+#include "session/items/SellMessages.h"
+#include "session/items/SkillShopMessages.h"
+#include "session/items/TradeMessages.h"
+#include "session/items/TravelMessages.h"
+#include "session/items/WornMessages.h"
 
 #include <tuple>
 
@@ -31,6 +44,16 @@ using Catalog = std::tuple<
     ActionBrdMsg, ReqSkillFbMsg, SkillFactBrdMsg, CrowAttackMsg, CrowAvoidMsg, CrowDamageMsg, CrowSkillMsg,
     ReqLevelUpFbMsg, ReqLearnSkillFbMsg, ReqSkillUpFbMsg, ReqStatsUpFbMsg, ReqStatsUpModernFbMsg
     // items
+    ,
+    InvenInsertMsg, InvenDeleteMsg, InvenDelInsertMsg, InvenDrugUpdateMsg, InvenItemUpdateMsg, InvenSortUpdateMsg,
+    PutonReleaseMsg, PutonUpdateMsg, PutonDrugUpdateMsg, MarketSearchResultMsg, DropItemMsg, DropMoneyMsg,
+    PickupMoneyMsg, PickupItemMsg, TakeFbMsg, AttendListMsg, AttendanceFbMsg, AttendRewardMsg, DuzoVoteInfoMsg,
+    DuzoVoteFbMsg, PurchaseSkillFbMsg, GatheringFbMsg, TradeFbMsg, TradeTarMsg, TradeAgreeTarMsg, TradeItemRegistTarMsg,
+    TradeItemRemoveTarMsg, TradeMoneyTarMsg, TradeCompleteTarMsg, TradeCancelMsg, TradeCancelTarMsg, TradeLockTarMsg,
+    ChargeItemMsg, ChargedItemFromDbMsg, ChargedItemGetFbMsg, ChargedItemDelMsg, ItemShopOpenBrdMsg, ItemShopOfferMsg,
+    ItemShopBoughtMsg, PointsFbMsg, ReqBusFbMsg, ReqTaxiFbMsg, SaleBulkFbMsg, GrindingFbMsg, OddEvenFbMsg,
+    ChaosMachineFbMsg, ScaleChangeFbMsg, RebuildResultMsg, RebuildMoveItemMsg, RebuildInputMoneyMsg,
+    RebuildCostMoneyMsg, RemodelOpenFbMsg
     // social
     // world
     >;

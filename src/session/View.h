@@ -36,6 +36,8 @@ enum class View : uint8_t {
     SkillSlots,
 
     // Items.
+    /// The skill and item quick slots: what each holds and how many of each slot's item the bag has.
+    QuickSlots,
 
     // Social and events.
 

@@ -242,6 +242,9 @@ TEST_F(CardsTest, ResultLinesNameTheirReasonOrTheCode)
         {wire::Message(N::GctrlInvenStorageCardFb, [](ByteWriter& w) { w.I32(1).U16(1); }), "Locker 2 rented."},
         {wire::Message(N::GctrlCardRebornBFb, [](ByteWriter& w) { w.I32(1).U16(3); }), "Reborn! (3)"},
         {wire::Message(N::GctrlInvenRenameFb, [](ByteWriter& w) { w.I32(5).Zeros(28); }), "You are now ."},
+        // The new name is shown as typed, never read as markup.
+        {wire::Message(N::GctrlInvenRenameFb, [](ByteWriter& w) { w.I32(1).CStr("<b>Mira</b>", 33); }),
+         "You are now \u2039b>Mira\u2039/b>."},
         {wire::Message(N::GctrlInvenHairChangeFb, [](ByteWriter& w) { w.I32(5).U32(0); }),
          "Couldn't change your look: still cooling down."},
     };

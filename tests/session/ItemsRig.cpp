@@ -1,6 +1,7 @@
 #include "tests/session/ItemsRig.h"
 
 #include "base/ByteWriter.h"
+#include "base/Image.h"
 #include "data/AssetPaths.h"
 #include "engine/scene/Scene.h"
 #include "gamedata/GameData.h"
@@ -9,10 +10,12 @@
 #include "session/items/ItemUse.h"
 #include "testbed/pack/PcContainer.h"
 #include "testbed/pack/cast/PracticeCast.h"
+#include "testbed/pack/hud/DdsWriter.h"
 #include "testbed/pack/tables/ItemWriter.h"
 #include "testbed/pack/tables/TaggedBody.h"
 #include "ui/hud/GameHud.h"
 
+#include <cmath>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -37,7 +40,13 @@ Bytes ItemTable()
     coat.WearRight.fill(std::string(testbed::PracticeCast::ArmourTop));
     testbed::PracticeItem board{.Main = 4, .Sub = 1, .NameKey = "IN_004_001", .Flags = FreeItem};
     testbed::PracticeItem scroll{.Main = 5, .Sub = 1, .Type = 3, .NameKey = "IN_005_001"};
-    testbed::PracticeItem potion{.Main = 6, .Sub = 1, .Type = 2, .NameKey = "IN_006_001", .Flags = FreeItem};
+    testbed::PracticeItem potion{.Main = 6, .Sub = 1, .Type = 2, .NameKey = "IN_003_001", .Flags = FreeItem};
+    // Its icon, so that a quick slot shows it with its count.
+    potion.IconFile = "potion_icons.dds";
+    potion.IconX = 1;
+    testbed::PracticeItem cure{.Main = 38, .Sub = 1, .Type = 2, .NameKey = "IN_038_001", .Flags = FreeItem};
+    testbed::PracticeItem vehicle{
+        .Main = 39, .Sub = 1, .Type = 45, .NameKey = "IN_039_001", .Flags = FreeItem, .Suit = 11};
     testbed::PracticeItem token{.Main = 32, .Sub = 1, .Type = 77, .NameKey = "IN_032_001"};
     testbed::PracticeItem petCard{.Main = 7, .Sub = 1, .Type = 35, .NameKey = "IN_007_001", .Flags = FreeItem};
     testbed::PracticeItem petFood{.Main = 8, .Sub = 1, .Type = 36, .NameKey = "IN_008_001"};
@@ -50,7 +59,8 @@ Bytes ItemTable()
     testbed::PracticeItem costume{
         .Main = 18, .Sub = 1, .NameKey = "IN_018_001", .Flags = FreeItem | CostumeFlag, .Suit = 1};
     testbed::TaggedBody body;
-    for (const auto& item : {blade, coat, board, scroll, token, petCard, petFood, petRename, guard, necklace, costume})
+    for (const auto& item :
+         {blade, coat, board, scroll, token, petCard, petFood, petRename, guard, necklace, costume, vehicle})
         body.Record()
             .Block(1, 545, testbed::ItemBasicBlock(item))
             .Block(2, 513, testbed::ItemSuitBlock(item))
@@ -71,13 +81,36 @@ Bytes ItemTable()
     ByteWriter drug;
     drug.U32(1).I32(1).I64(0).I32(0).U16(30).U16(100);
     body.Record().Block(1, 545, testbed::ItemBasicBlock(potion)).Block(3, 258, drug.Data()).EndRecord();
+    // A cure for ailments alone.
+    ByteWriter cureDrug;
+    cureDrug.U32(7).I32(1).I64(0).I32(0).U16(30).U16(0);
+    body.Record().Block(1, 545, testbed::ItemBasicBlock(cure)).Block(3, 258, cureDrug.Data()).EndRecord();
     return testbed::PcContainer("ITEM", 515, body.Build(), &keys.GetTable("V2021_6390_NLDY_Q2_BuildCh"));
+}
+
+/// The potion's icon sheet: a red flask in the second cell of the top row, on the sheet's design size.
+Bytes PotionIcons()
+{
+    constexpr int Width = 512, Height = 256, Cell = 35;
+    Image sheet(Width, Height, Color32{20, 16, 24, 255});
+    const float cx = Cell * 1.5f, cy = Height - Cell * 0.55f;
+    for (int y = Height - Cell; y < Height; ++y)
+        for (int x = Cell; x < 2 * Cell; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+            const bool bulb = dx * dx + dy * dy < 12.f * 12.f;
+            const bool neck = std::abs(dx) < 4 && dy > 8 && dy < 16;
+            if (bulb || neck)
+                sheet.Pixels[static_cast<size_t>(y) * Width + x] =
+                    neck ? Color32{200, 190, 170, 255} : Color32{220, static_cast<uint8_t>(40 + dy * 3), 50, 255};
+        }
+    return testbed::WriteDdsRgba(sheet);
 }
 
 } // namespace
 
 ItemsRig::ItemsRig()
 {
+    Files::Write(pack.data.Path() / "Textures" / "Item" / "potion_icons.dds", PotionIcons());
     Files::Write(pack.data.Path() / "Data" / "glogic" / "item.isf", ItemTable());
     AssetPaths::Reset();
     GameData::Reset();

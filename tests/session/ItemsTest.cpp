@@ -1,11 +1,16 @@
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "base/Time.h"
+#include "combat/StatusModel.h"
+#include "data/AssetPaths.h"
 #include "engine/render/Camera.h"
 #include "engine/widgets/TextField.h"
+#include "engine/widgets/TextLabel.h"
+#include "gamedata/GameData.h"
 #include "gamedata/ItemInfo.h"
 #include "model/InvItem.h"
 #include "net/NetConstants.h"
+#include "platform/Files.h"
 #include "session/MenuPort.h"
 #include "session/items/BagSync.h"
 #include "session/items/Equipping.h"
@@ -19,6 +24,8 @@
 #include "session/items/Trade.h"
 #include "session/items/WornSync.h"
 #include "session/social/Pets.h"
+#include "testbed/pack/PcContainer.h"
+#include "testbed/pack/tables/SkillWriter.h"
 #include "testbed/server/game/Wire.h"
 #include "testbed/support/Await.h"
 #include "tests/session/ItemsRig.h"
@@ -27,6 +34,7 @@
 #include "world/CrowActor.h"
 #include "world/GroundLoot.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace qel {
@@ -458,6 +466,21 @@ TEST_F(TradeTest, RefusalsSayWhyAndSendNothing)
     EXPECT_TRUE(Context().State.TradeOurs.empty());
 }
 
+TEST_F(TradeTest, APartnersNameIsShownAsTypedNeverReadAsMarkup)
+{
+    SceneObject& body = SceneObject::Create("Rook");
+    auto& rook = body.Add<CrowActor>();
+    rook.Info.emplace();
+    rook.Info->Kind = CrowKind::Pc;
+    rook.Info->LiteralName = "<b>Rook</b>";
+    rook.GlobId = Partner;
+    Context().Actors.Register(ActorRegistry::PcKey(Partner), &rook);
+    Feed(wire::Message(NetConstants::GctrlTradeTar, [](ByteWriter& w) { w.U32(Partner); }));
+    EXPECT_TRUE(Says("\u2039b>Rook\u2039/b> wants to trade."));
+    driver.Tap(driver.Find("Yes"));
+    EXPECT_TRUE(Says("Trade with \u2039b>Rook\u2039/b>."));
+}
+
 TEST_F(TradeTest, AnAlwaysTradeableItemGoesInWithoutItsOwnTradeRight)
 {
     constexpr uint32_t Token = 0x00010020;
@@ -524,8 +547,10 @@ struct OpenMenu : MenuPort {
     bool IsOpen() const override { return true; }
     MenuTab CurrentTab() const override { return Tab; }
     void Refresh() override { ++Refreshes; }
+    void NotifyProtectCharge(int charges) override { Charges.push_back(charges); }
     MenuTab Tab = MenuTab::Shop;
     int Refreshes = 0;
+    std::vector<int> Charges;
 };
 
 class SellTest : public ItemsTest {
@@ -615,7 +640,32 @@ namespace {
 
 class UseTest : public ItemsTest {
 protected:
+    static constexpr uint32_t MyId = 7001;
+    static constexpr uint32_t Cure = 0x00010026;
+    static constexpr uint32_t Ride = 0x00010027;
+    static constexpr uint32_t Hex = 3 | 1 << 16;
+
+    UseTest() { Context().Actors.MyGaeaId = MyId; }
     ItemUse& Use() { return Context().Use(); }
+    size_t Sent() { return field.Count(NetConstants::GctrlReqInvenDrug); }
+    /// The server's cool-down notice for an item id or an item kind, `seconds` long by its clock.
+    void Cool(uint32_t key, bool byKind, int64_t seconds)
+    {
+        Feed(wire::Message(NetConstants::GctrlItemCooltimeUpdate, [&](ByteWriter& w) {
+            w.U32(0).U32(key).I64(1000).I64(1000 + seconds).I32(byKind ? 1 : 0);
+        }));
+    }
+    /// A status ailment of that kind on the own character, or every ailment cured.
+    void Ail(int32_t kind)
+    {
+        Feed(wire::Message(NetConstants::GctrlStateBlowBrd,
+                           [&](ByteWriter& w) { w.I32(0).U32(MyId).I32(kind).F32(30).F32(0).F32(0); }));
+    }
+    void CureAll()
+    {
+        Feed(wire::Message(NetConstants::GctrlCureStateBlowBrd,
+                           [](ByteWriter& w) { w.I32(0).U32(MyId).U32(0xFFFFFFFF); }));
+    }
 };
 
 TEST_F(UseTest, APotionAtFullHpIsRefusedFromTheBagButSentFromAQuickSlot)
@@ -627,19 +677,25 @@ TEST_F(UseTest, APotionAtFullHpIsRefusedFromTheBagButSentFromAQuickSlot)
     EXPECT_TRUE(Says("HP is already full."));
     state.ActionQuick[2] = Potion;
     hud->ItemSlotPressed(2);
-    ASSERT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlReqInvenDrug) == 1; }));
+    ASSERT_TRUE(testbed::Eventually([&] { return Sent() == 1; }));
     EXPECT_EQ(field.Requests().back().U16(0), 3);
 
-    // Stats not yet received count as not full; cool-downs by kind and by id, the later one counts.
+    // Stats not yet received count as not full; the server's cool-downs by kind and by id, the later one counts.
     state.HpMax = 0;
-    Use().CoolByType[ItemUse::ItemTypeDrug] = {0, Time::Game() + 4.26f};
-    Use().CoolById[Potion] = {0, Time::Game() + 2};
+    Cool(ItemUse::ItemTypeDrug, true, 5);
+    Cool(Potion, false, 2);
+    Pass(0.5f);
     Use().UseItem(At(3, 0));
-    EXPECT_TRUE(Says("is cooling down (4.3s)."));
-    Use().CoolByType.clear();
-    Use().CoolById.clear();
+    EXPECT_TRUE(Says("is cooling down (4.5s)."));
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(Path(folder) / "potion-cooling.png");
+    // The quick slot is held back as well, with the same line.
+    hud->ItemSlotPressed(2);
+    Frames(2);
+    EXPECT_EQ(Sent(), 1u);
+    Pass(4.6f);
     Use().UseItem(At(3, 0));
-    ASSERT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlReqInvenDrug) == 2; }));
+    ASSERT_TRUE(testbed::Eventually([&] { return Sent() == 2; }));
 
     // A duel's limit blocks the quick slot too; no limit never does.
     state.Dueling = true;
@@ -649,7 +705,7 @@ TEST_F(UseTest, APotionAtFullHpIsRefusedFromTheBagButSentFromAQuickSlot)
     EXPECT_TRUE(Says("You can't recover any more in this duel."));
     Use().DuelRecoverMax = ItemUse::NoDuelLimit;
     hud->ItemSlotPressed(2);
-    ASSERT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlReqInvenDrug) == 3; }));
+    ASSERT_TRUE(testbed::Eventually([&] { return Sent() == 3; }));
     state.Dueling = false;
 
     hud->ItemSlotPressed(4);
@@ -663,26 +719,175 @@ TEST_F(UseTest, APotionAtFullHpIsRefusedFromTheBagButSentFromAQuickSlot)
     Context().Dead = false;
 }
 
+TEST_F(UseTest, TheQuickSlotsCountWhatTheBagHoldsAfterDrinkingAndLooting)
+{
+    const auto shown = [&](int slot) {
+        Frames();
+        for (SceneObject* child : hud->SafeRoot().Object().Children())
+            if (child->Name() == fmt::format("Item{}", slot))
+                return child->FindDescendant("Count")->Get<TextLabel>()->Text();
+        return std::string("no slot");
+    };
+    Own({0, 0}, {Potion, 5});
+    Feed(wire::Message(NetConstants::GctrlReqActionQFb, [](ByteWriter& w) { w.U16(1).U16(1).U16(0).U32(Potion); }));
+    EXPECT_EQ(shown(1), "5");
+    // Drunk from the slot: the server lowers the stack.
+    Context().State.HpMax = 0;
+    hud->ItemSlotPressed(1);
+    ASSERT_TRUE(FramesUntil([&] { return At(0, 0)->Count == 4; }));
+    EXPECT_EQ(shown(1), "4");
+    // Looted: another stack of the same kind counts too.
+    Own({1, 0}, {Potion, 3});
+    EXPECT_EQ(shown(1), "7");
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(Path(folder) / "quick-slot-counts.png");
+    Feed(wire::Message(NetConstants::GctrlInvenDelete, [](ByteWriter& w) { w.U16(0).U16(0); }));
+    EXPECT_EQ(shown(1), "3");
+    Feed(wire::Message(NetConstants::GctrlInvenDrugUpdate, [](ByteWriter& w) { w.U16(1).U16(0).At(16).U16(1); }));
+    EXPECT_EQ(shown(1), "") << "one alone shows no number";
+}
+
+TEST_F(UseTest, ASplitIsClampedToTheStackAndItsNewStackComesWithoutALine)
+{
+    const auto splits = [&] {
+        std::vector<wire::Request> sent;
+        for (const wire::Request& request : field.Requests())
+            if (request.Type == NetConstants::GctrlReqInvenSplit)
+                sent.push_back(request);
+        return sent;
+    };
+    SplitDrop& split = Context().Get<SplitDrop>();
+    Own({0, 0}, {Potion, 5});
+    const size_t lines = hud->Chat().HistorySize();
+    split.SplitInventory(At(0, 0), 9);
+    ASSERT_TRUE(FramesUntil([&] { return ClientBag().size() == 2; }));
+    EXPECT_EQ(ClientBag().at({0, 0}).Count, 1);
+    EXPECT_EQ(ClientBag().at({1, 0}).Count, 4);
+    ASSERT_EQ(splits().size(), 1u);
+    EXPECT_EQ(splits()[0].U16(0), 0);
+    EXPECT_EQ(splits()[0].U16(2), 0);
+    EXPECT_EQ(splits()[0].U16(4), 4) << "nine of five splits four";
+    Frames(2);
+    EXPECT_EQ(hud->Chat().HistorySize(), lines) << "the new stack is no find";
+    split.SplitInventory(At(1, 0), 0);
+    ASSERT_TRUE(FramesUntil([&] { return splits().size() == 2; }));
+    EXPECT_EQ(splits()[1].U16(4), 1) << "none splits one";
+
+    // A stack with a costume bound stays whole, and so does one without a free cell to go to.
+    Feed(wire::Message(NetConstants::GctrlInvenInsert,
+                       [](ByteWriter& w) { w.U16(4).U16(0).U32(0).U32(Potion).U32(0x00010012).At(48).U16(6).At(90); }));
+    split.SplitInventory(At(4, 0), 2);
+    EXPECT_TRUE(Says("Can't split an item with a costume bound."));
+    for (uint16_t y = 0; y < 10; ++y)
+        for (uint16_t x = 0; x < 5; ++x)
+            if (!At(x, y))
+                Own({x, y}, {Blade, 1});
+    split.SplitInventory(At(1, 0), 1);
+    EXPECT_TRUE(Says("Bag full"));
+    Frames(3);
+    EXPECT_EQ(splits().size(), 2u);
+}
+
+TEST_F(UseTest, AnEffectThatBansPotionsHoldsThemBackUntilItEnds)
+{
+    // A hex whose effect forbids potions.
+    Files::Write(
+        pack.data.Path() / "Data" / "glogic" / "skill.ssf",
+        testbed::PcContainer(
+            "SKILL", 515,
+            testbed::SkillBody({{.Main = 3, .Sub = 1, .Name = "Hex", .Specs = {{StatusModel::SpecProhibitPotion, 1}}}}),
+            &testbed::PackKeys::Standard().GetTable("V2021_1913_RYOZP_H4_BuildCh")));
+    AssetPaths::Reset();
+    GameData::Reset();
+    Own({0, 0}, {Potion, 5});
+    PlayerState& state = Context().State;
+    state.HpNow = 10;
+    state.HpMax = 100;
+    const auto hold = [&](uint32_t skill) {
+        Feed(wire::Message(NetConstants::GctrlSkillHoldBrd,
+                           [&](ByteWriter& w) { w.I32(0).U32(MyId).U32(skill).U16(0).U16(0); }));
+        Frames();
+    };
+    hold(Hex);
+    Use().UseItem(At(0, 0));
+    EXPECT_TRUE(Says("You can't use potions right now."));
+    state.ActionQuick[0] = Potion;
+    hud->ItemSlotPressed(0);
+    Frames(2);
+    EXPECT_EQ(Sent(), 0u);
+    // The pet's medicine asks the same question and hears the same answer.
+    EXPECT_EQ(Use().Refusal(*At(0, 0)->Info()), "You can't use potions right now.");
+
+    hold(0xFFFFFFFF);
+    EXPECT_EQ(Use().Refusal(*At(0, 0)->Info()), std::nullopt);
+    hud->ItemSlotPressed(0);
+    ASSERT_TRUE(testbed::Eventually([&] { return Sent() == 1; }));
+}
+
+TEST_F(UseTest, ACureIsNeededOnlyWithAnAilment)
+{
+    Own({0, 0}, {Cure, 3});
+    Use().UseItem(At(0, 0));
+    EXPECT_TRUE(Says("Nothing to cure."));
+    Frames(2);
+    EXPECT_EQ(Sent(), 0u);
+    Ail(StatusModel::BlowNumb);
+    Use().UseItem(At(0, 0));
+    ASSERT_TRUE(testbed::Eventually([&] { return Sent() == 1; }));
+}
+
+TEST_F(UseTest, AVehicleItemMountsTheWornVehicleAndIsWornWhenNoneIs)
+{
+    Own({1, 0}, {Ride, 1});
+    // None worn: the item goes on, through the hand.
+    Use().UseItem(At(1, 0));
+    ASSERT_TRUE(FramesUntil([&] { return Context().Worn.At(13) != nullptr; }));
+    EXPECT_EQ(Context().Worn.At(13)->Id, Ride);
+    const size_t holds = field.Count(NetConstants::GctrlReqInvenToHold);
+    // Worn: another one in the bag mounts the worn vehicle instead.
+    Own({2, 0}, {Ride, 1});
+    Use().UseItem(At(2, 0));
+    EXPECT_TRUE(Says("Preparing vehicle"));
+    Frames(5);
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqInvenToHold), holds);
+}
+
 TEST_F(UseTest, WhatNeedsWhat)
 {
     struct Case {
         uint32_t Drug;
         bool HpFull, MpFull, SpFull;
+        bool Ailing;
         bool Needed;
     };
     const Case cases[] = {
-        {ItemUse::DrugHp, true, false, false, false},  {ItemUse::DrugMp, false, true, false, false},
-        {ItemUse::DrugMpSp, false, true, false, true}, {ItemUse::DrugMpSp, false, true, true, false},
-        {ItemUse::DrugHpMp, true, true, false, false}, {ItemUse::DrugHpMpSp, true, true, false, true},
-        {ItemUse::DrugCp, true, true, true, true},
+        {ItemUse::DrugHp, true, false, false, false, false},
+        {ItemUse::DrugMp, false, true, false, false, false},
+        {ItemUse::DrugMpSp, false, true, false, false, true},
+        {ItemUse::DrugMpSp, false, true, true, false, false},
+        {ItemUse::DrugHpMp, true, true, false, false, false},
+        {ItemUse::DrugHpMpSp, true, true, false, false, true},
+        {ItemUse::DrugCp, true, true, true, false, true},
+        {ItemUse::DrugCure, false, false, false, false, false},
+        {ItemUse::DrugCure, true, true, true, true, true},
+        {ItemUse::DrugHpCure, true, false, false, false, false},
+        {ItemUse::DrugHpCure, true, true, true, true, true},
+        {ItemUse::DrugHpCure, false, true, true, false, true},
+        {ItemUse::DrugHpMpSpCure, true, true, true, false, false},
+        {ItemUse::DrugHpMpSpCure, true, true, true, true, true},
+        {ItemUse::DrugHpMpSpCure, true, true, false, false, true},
     };
     PlayerState& state = Context().State;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Drug);
+        SCOPED_TRACE(testing::Message() << c.Drug << (c.Ailing ? " ailing" : ""));
         state.HpMax = state.MpMax = state.SpMax = 100;
         state.HpNow = c.HpFull ? 100 : 50;
         state.MpNow = c.MpFull ? 100 : 50;
         state.SpNow = c.SpFull ? 100 : 50;
+        if (c.Ailing)
+            Ail(StatusModel::BlowMad);
+        else
+            CureAll();
         ItemInfo info;
         info.ItemType = ItemUse::ItemTypeDrug;
         info.Drug = c.Drug;
@@ -726,10 +931,17 @@ TEST_F(ItemsTest, PutOnMessagesMoveTheHandAndTheSlots)
     Feed(wire::Message(NetConstants::GctrlPutonRelease, [](ByteWriter& w) { w.I32(20); }));
     EXPECT_FALSE(wear.HoldActive());
 
-    // The necklace's charges are written into its record.
+    // The necklace's charges are written into its record and told to the menu; another slot's count only
+    // redraws it.
     Feed(PutOnUpdate(-5, 7, {0x00010009, 10}));
     Feed(wire::Message(NetConstants::GctrlPutonDrugUpdate, [](ByteWriter& w) { w.I32(7).U16(3); }));
     EXPECT_EQ(ByteReader(*Context().Worn.At(7)->Raw).U16At(32), 3);
+    EXPECT_EQ(menu.Charges, (std::vector<int>{3}));
+    Feed(PutOnUpdate(-5, 6, {0x00010009, 10}));
+    const int refreshes = menu.Refreshes;
+    Feed(wire::Message(NetConstants::GctrlPutonDrugUpdate, [](ByteWriter& w) { w.I32(6).U16(8); }));
+    EXPECT_EQ(menu.Charges, (std::vector<int>{3}));
+    EXPECT_EQ(menu.Refreshes, refreshes + 1);
     Context().Menu = nullptr;
 }
 

@@ -298,6 +298,19 @@ TEST_F(ServicesTest, CheckInCountsTodaysMinutesFromMidnightOrTheLogin)
     EXPECT_TRUE(Says("Your DUZO vote could not be recorded."));
     Feed(wire::Message(NetConstants::GctrlDuzoVoteFb, [](ByteWriter& w) { w.U16(0); }));
     EXPECT_EQ(Await(NetConstants::GctrlDuzoVoteInfoReq).size(), 1u);
+
+    // Opening the tab asks for the election; a vote names the candidate's character.
+    calendar.RequestDuzoVote();
+    EXPECT_EQ(Await(NetConstants::GctrlDuzoVoteInfoReq, 2).size(), 2u);
+    Feed(wire::Message(NetConstants::GctrlDuzoVoteInfoFb, [](ByteWriter& w) {
+        w.U16(1).Zeros(2).I32(7).I32(1).I32(0).I32(1).U32(0).Zeros(40).I64(0).I64(0).I32(1);
+        w.U32(4242).U32(15).U32(3).U16(71).CStr("Rook", 33).Zeros(1);
+    }));
+    ASSERT_EQ(Context().State.DuzoVote->Candidates.size(), 1u);
+    EXPECT_EQ(Context().State.DuzoVote->Candidates[0].Name, "Rook");
+    EXPECT_TRUE(Context().State.DuzoVote->CanVote);
+    calendar.VoteDuzo(&Context().State.DuzoVote->Candidates[0]);
+    EXPECT_EQ(Await(NetConstants::GctrlDuzoVoteReq).at(0).U32(0), 4242u);
 }
 
 TEST_F(ServicesTest, ASkillPurchaseChecksItsFirstLevelsNeedsInOrder)

@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <limits>
 #include <ranges>
 
 namespace qel {
@@ -548,6 +549,40 @@ TEST_F(ShopsTest, BuyInTheItemShopAndCollectFromTheBank)
     Context().Bank().TakeFromBank(&Context().State.ItemBank[0]);
     EXPECT_TRUE(FramesUntil([&] { return At(0, 0) && At(0, 0)->Id == Blade; }));
     EXPECT_TRUE(FramesUntil([&] { return Context().State.ItemBank.empty(); }));
+}
+
+TEST_F(ShopsTest, APurchaseKeyAsLongAsItsFieldIsCutSoTheFieldStillEndsInANul)
+{
+    // A bank entry whose key fills all 31 bytes the server gives it.
+    Feed(wire::Message(NetConstants::LobbyChargeItem, [](ByteWriter& w) { w.Raw(std::string(31, 'K')).U32(Blade); }));
+    ASSERT_EQ(Context().State.ItemBank.size(), 1u);
+    ASSERT_EQ(Context().State.ItemBank[0].PurKey.size(), 31u);
+    Context().Bank().TakeFromBank(&Context().State.ItemBank[0]);
+    ASSERT_TRUE(FramesUntil([&] { return Sent(NetConstants::GctrlChargedItemGet); }));
+    const wire::Request take = Last(NetConstants::GctrlChargedItemGet);
+    ASSERT_EQ(take.Body.size(), 35u);
+    EXPECT_EQ(take.Text(4, 31), std::string(30, 'K'));
+    EXPECT_EQ(take.Body[34], 0);
+}
+
+TEST_F(ShopsTest, AHitWhosePlaceIsNotANumberIsPassedOverAndNeverWalkedTo)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    npcs.SearchHits({{.Shop = "Nowhere", .At = {nan, 0, nan}, .ItemId = Potion, .Price = 9},
+                     {.Shop = "Bo", .At = {40, 0, 5}, .ItemId = Potion, .Price = 9}});
+    Context().Search().SearchMarket("tonic");
+    ASSERT_TRUE(FramesUntil([&] { return !Context().Search().SearchPending; }));
+    ASSERT_EQ(Context().Search().SearchResults.size(), 1u);
+    EXPECT_EQ(Context().Search().SearchResults[0].Shop, "Bo");
+
+    const int gotos = field.Count(NetConstants::GctrlGoto);
+    const Vec3 before = avatar->Position();
+    const MarketSearch::SearchResult hit{.Shop = "Nowhere", .Pos = {nan, 0, nan}, .ItemId = Potion, .Price = 9};
+    Context().Walk().WalkToShop(&hit);
+    EXPECT_FALSE(Context().Combat().State.WalkPoint);
+    Frames(20);
+    EXPECT_EQ(avatar->Position(), before);
+    EXPECT_EQ(field.Count(NetConstants::GctrlGoto), gotos);
 }
 
 TEST_F(ShopsTest, AnOwnShopListsWhatTheServerConfirmsSellsAndClosesOnMoving)

@@ -1,46 +1,28 @@
 #include "session/items/Attendance.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
 #include "base/Log.h"
 #include "gamedata/GameData.h"
-#include "net/NetConstants.h"
-#include "net/PacketIO.h"
 #include "session/SessionContext.h"
+#include "session/items/AttendanceMessages.h"
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <memory>
 
 namespace qel {
-namespace {
-
-constexpr int64_t DayRecord = 16;
-constexpr int64_t DaysFrom = 28;
-constexpr int64_t CandidateRecord = 48;
-constexpr int64_t CandidatesFrom = 92;
-constexpr int64_t NameWidth = 33;
-
-} // namespace
-
 Attendance::Attendance(SessionContext& session) : _session(session)
 {
     MessageTable& t = session.Messages;
-    t.On(NetConstants::ReqAttendListFb, this, &Attendance::OnAttendList);
-    t.On(NetConstants::ReqAttendanceFb, this, &Attendance::OnAttendanceFb);
-    t.On(NetConstants::ReqAttendRewardClt, this, &Attendance::OnRewardNotice);
-    t.On(NetConstants::GctrlDuzoVoteInfoFb, this, &Attendance::OnDuzoVoteInfo);
-    t.On(NetConstants::GctrlDuzoVoteFb, this, &Attendance::OnDuzoVoteFb);
-}
-
-void Attendance::SendAgent(int32_t type) const
-{
-    if (LoginClient* login = _session.Login())
-        login->SendAgent(PacketIO::WithHeader(type));
+    t.On(this, &Attendance::OnAttendList);
+    t.On(this, &Attendance::OnAttendanceFb);
+    t.On(this, &Attendance::OnRewardNotice);
+    t.On(this, &Attendance::OnDuzoVoteInfo);
+    t.On(this, &Attendance::OnDuzoVoteFb);
 }
 
 void Attendance::RequestAttendance() const
 {
-    SendAgent(NetConstants::ReqAttendList);
+    _session.Send(AttendListReqMsg{});
 }
 
 std::time_t Attendance::LocalMidnight(std::time_t at)
@@ -64,40 +46,27 @@ void Attendance::CheckIn()
             return;
         }
     }
-    SendAgent(NetConstants::ReqAttendance);
+    _session.Send(AttendanceReqMsg{});
 }
 
-void Attendance::OnAttendList(ByteSpan message)
+void Attendance::OnAttendList(const AttendListMsg& msg)
 {
-    if (message.size() < static_cast<size_t>(DaysFrom))
-        return;
-    const ByteReader r(message);
     PlayerState& state = _session.State;
-    const int32_t count = r.I32At(8);
-    state.AttendCombo = r.I32At(12);
-    state.AttendLoginTime = r.I64At(16);
-    state.AttendMinutes = r.I32At(24);
-    state.AttendDays.clear();
-    const auto records = static_cast<int64_t>(std::min<size_t>(std::max(count, 0), MaxDays));
-    for (int64_t i = 0; i < records && r.Holds(DaysFrom + i * DayRecord, 8); ++i)
-        state.AttendDays.push_back(r.I64At(DaysFrom + i * DayRecord));
+    state.AttendCombo = msg.Combo;
+    state.AttendLoginTime = msg.LoginTime;
+    state.AttendMinutes = msg.Minutes;
+    state.AttendDays = msg.Days;
     _session.RefreshMenu();
 }
 
-void Attendance::OnAttendanceFb(ByteSpan message)
+void Attendance::OnAttendanceFb(const AttendanceFbMsg& msg)
 {
     PlayerState& state = _session.State;
-    if (message.size() < 12) {
-        _session.Say("Check-in failed.");
-        _session.RefreshMenu();
-        return;
-    }
-    const ByteReader r(message);
-    switch (r.I32At(8)) {
+    switch (msg.HasCode ? msg.Code : -1) {
     case 0:
-        if (message.size() > 23) {
-            state.AttendDays.push_back(r.I64At(12));
-            state.AttendCombo = r.I32At(20);
+        if (msg.HasDay) {
+            state.AttendDays.push_back(msg.Day);
+            state.AttendCombo = msg.Combo;
         }
         _session.Say(fmt::format("Checked in! {} day streak.", state.AttendCombo));
         break;
@@ -114,63 +83,36 @@ void Attendance::OnAttendanceFb(ByteSpan message)
     _session.RefreshMenu();
 }
 
-void Attendance::OnRewardNotice(ByteSpan message)
+void Attendance::OnRewardNotice(const AttendRewardMsg& msg)
 {
-    if (message.size() <= 11)
-        return;
-    const uint32_t id = ByteReader(message).U32At(8);
-    const ItemInfo* info = GameData::FindItem(id & 0xFFFF, id >> 16);
+    const ItemInfo* info = GameData::FindItem(msg.ItemId & 0xFFFF, msg.ItemId >> 16);
     _session.Say("Attendance reward: " + (info ? info->Name() : std::string("an item")) + ".");
 }
 
 void Attendance::RequestDuzoVote() const
 {
-    _session.SendField(NetConstants::GctrlDuzoVoteInfoReq);
+    _session.Send(DuzoVoteInfoReqMsg{});
 }
 
 void Attendance::VoteDuzo(const DuzoCandidate* candidate) const
 {
     if (!candidate)
         return;
-    ByteWriter body;
-    body.U32(candidate->ChaNum);
-    _session.SendField(NetConstants::GctrlDuzoVoteReq, body.Data());
+    _session.Send(DuzoVoteReqMsg{.ChaNum = candidate->ChaNum});
 }
 
-void Attendance::OnDuzoVoteInfo(ByteSpan message)
+void Attendance::OnDuzoVoteInfo(const DuzoVoteInfoMsg& msg)
 {
-    if (message.size() < static_cast<size_t>(CandidatesFrom))
-        return;
-    const ByteReader r(message);
-    auto info = std::make_shared<DuzoVoteInfo>();
-    info->School = r.U16At(8);
-    info->SeasonId = r.I32At(12);
-    info->Open = r.I32At(16) != 0;
-    info->HasVoted = r.I32At(20) != 0;
-    info->CanVote = r.I32At(24) != 0;
-    info->DuzoChaNum = r.U32At(28);
-    info->DuzoName = r.CStrAt(32, NameWidth);
-    info->Start = r.I64At(72);
-    info->End = r.I64At(80);
-    const int32_t count = r.I32At(88);
-    const auto records = static_cast<int64_t>(std::min<size_t>(std::max(count, 0), MaxCandidates));
-    for (int64_t i = 0; i < records && r.Holds(CandidatesFrom + i * CandidateRecord, CandidateRecord - 1); ++i) {
-        const int64_t at = CandidatesFrom + i * CandidateRecord;
-        info->Candidates.push_back({.ChaNum = r.U32At(at),
-                                    .PkScore = r.U32At(at + 4),
-                                    .Votes = r.U32At(at + 8),
-                                    .Level = r.U16At(at + 12),
-                                    .Name = r.CStrAt(at + 14, NameWidth)});
-    }
+    auto info = std::make_shared<DuzoVoteInfo>(msg.Info);
     Log::Info("[LIVE] DUZO vote: school {} season {} open={} voted={} can={} candidates={} len={}", info->School,
-              info->SeasonId, info->Open, info->HasVoted, info->CanVote, info->Candidates.size(), message.size());
+              info->SeasonId, info->Open, info->HasVoted, info->CanVote, info->Candidates.size(), msg.Length);
     _session.State.DuzoVote = std::move(info);
     _session.RefreshMenu();
 }
 
-void Attendance::OnDuzoVoteFb(ByteSpan message)
+void Attendance::OnDuzoVoteFb(const DuzoVoteFbMsg& msg)
 {
-    const int32_t code = message.size() < 10 ? 6 : ByteReader(message).U16At(8);
+    const int32_t code = msg.Code;
     _session.Say(DuzoVoteText[code >= 0 && code < 7 ? static_cast<size_t>(code) : 6]);
     if (code == 0)
         RequestDuzoVote();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/Bytes.h"
-
 #include <array>
 #include <cstdint>
 #include <ctime>
@@ -11,7 +9,12 @@
 namespace qel {
 
 class SessionContext;
+struct AttendanceFbMsg;
+struct AttendListMsg;
+struct AttendRewardMsg;
 struct DuzoCandidate;
+struct DuzoVoteFbMsg;
+struct DuzoVoteInfoMsg;
 
 /// Two small account features of the menu: the daily attendance calendar with its check-in (kept by the agent
 /// server) and the election of the school's duzo (kept by the field server).
@@ -38,12 +41,11 @@ public:
     static std::time_t LocalMidnight(std::time_t at);
 
 private:
-    void OnAttendList(ByteSpan message);
-    void OnAttendanceFb(ByteSpan message);
-    void OnRewardNotice(ByteSpan message);
-    void OnDuzoVoteInfo(ByteSpan message);
-    void OnDuzoVoteFb(ByteSpan message);
-    void SendAgent(int32_t type) const;
+    void OnAttendList(const AttendListMsg& msg);
+    void OnAttendanceFb(const AttendanceFbMsg& msg);
+    void OnRewardNotice(const AttendRewardMsg& msg);
+    void OnDuzoVoteInfo(const DuzoVoteInfoMsg& msg);
+    void OnDuzoVoteFb(const DuzoVoteFbMsg& msg);
 
     SessionContext& _session;
 };

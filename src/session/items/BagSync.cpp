@@ -1,28 +1,17 @@
 #include "session/items/BagSync.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
 #include "base/Time.h"
 #include "gamedata/ItemInfo.h"
 #include "model/Bag.h"
 #include "model/InvItem.h"
-#include "net/NetConstants.h"
 #include "session/SessionContext.h"
+#include "session/items/BagMessages.h"
 
 #include <algorithm>
 #include <fmt/format.h>
 
 namespace qel {
 namespace {
-
-constexpr size_t InsertMin = 56;
-constexpr size_t DeleteMin = 12;
-constexpr size_t DelInsertMin = 64;
-constexpr size_t DrugUpdateMin = 18;
-constexpr size_t ItemUpdateMin = 52;
-constexpr size_t SortUpdateMin = 16;
-/// A sort update whose entries are closer together than this cannot hold an entry's ids and count.
-constexpr int64_t SortStrideMin = 48;
 
 // Where a record keeps what the bag entry repeats.
 constexpr int64_t RecordCostume = 4;
@@ -35,19 +24,17 @@ constexpr int64_t RecordDefenseGrade = 38;
 BagSync::BagSync(SessionContext& session) : _session(session)
 {
     MessageTable& table = session.Messages;
-    table.On(NetConstants::GctrlInvenInsert, this, &BagSync::OnInvenInsert);
-    table.On(NetConstants::GctrlInvenDelete, this, &BagSync::OnInvenDelete);
-    table.On(NetConstants::GctrlInvenDelInsert, this, &BagSync::OnInvenDelInsert);
-    table.On(NetConstants::GctrlInvenDrugUpdate, this, &BagSync::OnInvenDrugUpdate);
-    table.On(NetConstants::GctrlInvenItemUpdate, this, &BagSync::OnInvenItemUpdate);
-    table.On(NetConstants::GctrlInvenItemSortUpdate, this, &BagSync::OnSortUpdate);
+    table.On(this, &BagSync::OnInvenInsert);
+    table.On(this, &BagSync::OnInvenDelete);
+    table.On(this, &BagSync::OnInvenDelInsert);
+    table.On(this, &BagSync::OnInvenDrugUpdate);
+    table.On(this, &BagSync::OnInvenItemUpdate);
+    table.On(this, &BagSync::OnSortUpdate);
 }
 
 void BagSync::SortBag()
 {
-    ByteWriter body;
-    body.U32(static_cast<uint32_t>(_session.State.Inventory.size()));
-    _session.SendField(NetConstants::GctrlInvenItemSort, body.Data());
+    _session.Send(InvenSortMsg{.Entries = static_cast<uint32_t>(_session.State.Inventory.size())});
 }
 
 void BagSync::SilenceNextInsert()
@@ -57,6 +44,8 @@ void BagSync::SilenceNextInsert()
 
 void BagSync::BagChanged()
 {
+    // The quick slots show how many of each of their items the bag holds.
+    _session.Mark(View::QuickSlots);
     _session.RefreshMenu();
 }
 
@@ -66,11 +55,9 @@ void BagSync::RemoveAt(int32_t x, int32_t y)
     std::erase_if(bag, [x, y](const std::shared_ptr<InvItem>& item) { return item->X == x && item->Y == y; });
 }
 
-void BagSync::OnInvenInsert(ByteSpan message)
+void BagSync::OnInvenInsert(const InvenInsertMsg& msg)
 {
-    if (message.size() < InsertMin)
-        return;
-    std::shared_ptr<InvItem> item = InvItem::ReadInvenItem(message, 8);
+    const std::shared_ptr<InvItem>& item = msg.Item;
     Bag::PutInBag(_session.State, item);
     BagChanged();
     const bool silent = _silentUntil >= 0 && Time::Real() <= _silentUntil;
@@ -83,46 +70,34 @@ void BagSync::OnInvenInsert(ByteSpan message)
     }
 }
 
-void BagSync::OnInvenDelete(ByteSpan message)
+void BagSync::OnInvenDelete(const InvenDeleteMsg& msg)
 {
-    if (message.size() < DeleteMin)
-        return;
-    const ByteReader in(message);
-    RemoveAt(in.U16At(8), in.U16At(10));
+    RemoveAt(msg.X, msg.Y);
     BagChanged();
 }
 
-void BagSync::OnInvenDelInsert(ByteSpan message)
+void BagSync::OnInvenDelInsert(const InvenDelInsertMsg& msg)
 {
-    if (message.size() < DelInsertMin)
-        return;
-    const ByteReader in(message);
-    RemoveAt(in.U16At(8), in.U16At(10));
-    Bag::PutInBag(_session.State, InvItem::ReadInvenItem(message, 16));
+    RemoveAt(msg.X, msg.Y);
+    Bag::PutInBag(_session.State, msg.Item);
     BagChanged();
 }
 
-void BagSync::OnInvenDrugUpdate(ByteSpan message)
+void BagSync::OnInvenDrugUpdate(const InvenDrugUpdateMsg& msg)
 {
-    if (message.size() < DrugUpdateMin)
-        return;
-    const ByteReader in(message);
     // The record keeps its old count bytes; only the shown count follows.
-    if (const auto item = Bag::BagItemAt(_session.State, in.U16At(8), in.U16At(10))) {
-        item->Count = in.U16At(16);
+    if (const auto item = Bag::BagItemAt(_session.State, msg.X, msg.Y)) {
+        item->Count = msg.Count;
         BagChanged();
     }
 }
 
-void BagSync::OnInvenItemUpdate(ByteSpan message)
+void BagSync::OnInvenItemUpdate(const InvenItemUpdateMsg& msg)
 {
-    if (message.size() < ItemUpdateMin)
-        return;
-    const ByteReader in(message);
-    const auto item = Bag::BagItemAt(_session.State, in.U16At(8), in.U16At(10));
+    const auto item = Bag::BagItemAt(_session.State, msg.X, msg.Y);
     if (!item)
         return;
-    item->Raw = InvItem::ItemRaw(message, 12);
+    item->Raw = msg.Record;
     const ByteReader record(item->Raw);
     item->Id = record.U32At(0);
     item->Disguise = record.U32At(RecordCostume);
@@ -132,21 +107,15 @@ void BagSync::OnInvenItemUpdate(ByteSpan message)
     BagChanged();
 }
 
-void BagSync::OnSortUpdate(ByteSpan message)
+void BagSync::OnSortUpdate(const InvenSortUpdateMsg& msg)
 {
-    if (message.size() < SortUpdateMin)
-        return;
-    const ByteReader in(message);
-    if (in.I32At(8) != 0)
+    // Emptying the bag alone redraws nothing; the entries that follow do.
+    if (msg.Clear != 0)
         _session.State.Inventory.clear();
-    const int32_t count = in.I32At(12);
-    if (count <= 0)
+    if (msg.Entries.empty())
         return;
-    const int64_t stride = (static_cast<int64_t>(message.size()) - 16) / count;
-    if (stride < SortStrideMin)
-        return;
-    for (int32_t i = 0; i < std::min(count, SortEntriesMax); ++i)
-        Bag::PutInBag(_session.State, InvItem::ReadInvenItem(message, 16 + i * stride));
+    for (const auto& item : msg.Entries)
+        Bag::PutInBag(_session.State, item);
     BagChanged();
 }
 

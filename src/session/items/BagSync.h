@@ -1,10 +1,14 @@
 #pragma once
 
-#include "base/Bytes.h"
-
 namespace qel {
 
 class SessionContext;
+struct InvenDelInsertMsg;
+struct InvenDeleteMsg;
+struct InvenDrugUpdateMsg;
+struct InvenInsertMsg;
+struct InvenItemUpdateMsg;
+struct InvenSortUpdateMsg;
 
 /// Mirrors the bag from the field server's bag messages; nothing else changes the bag list. Also asks the server
 /// to sort the bag.
@@ -14,9 +18,6 @@ public:
     /// is added without its "Obtained" line. A refused split sends no insert, so the silence must not outlive
     /// the split's own wait and swallow the next real line.
     static constexpr float SilenceSeconds = 1.2f;
-    /// A sort update reads at most this many entries.
-    static constexpr int SortEntriesMax = 20;
-
     explicit BagSync(SessionContext& session);
 
     /// Asks the server to sort the bag; it answers with a result line and the new contents.
@@ -25,16 +26,16 @@ public:
     void SilenceNextInsert();
     /// Ends that silence early: the move it was for will not come.
     void EndSilence() { _silentUntil = -1; }
-    /// Redraws what shows the bag: the menu (and with it the quick slots' counts).
+    /// Redraws what shows the bag: the HUD's quick slots with their counts, and the menu.
     void BagChanged();
 
 private:
-    void OnInvenInsert(ByteSpan message);
-    void OnInvenDelete(ByteSpan message);
-    void OnInvenDelInsert(ByteSpan message);
-    void OnInvenDrugUpdate(ByteSpan message);
-    void OnInvenItemUpdate(ByteSpan message);
-    void OnSortUpdate(ByteSpan message);
+    void OnInvenInsert(const InvenInsertMsg& msg);
+    void OnInvenDelete(const InvenDeleteMsg& msg);
+    void OnInvenDelInsert(const InvenDelInsertMsg& msg);
+    void OnInvenDrugUpdate(const InvenDrugUpdateMsg& msg);
+    void OnInvenItemUpdate(const InvenItemUpdateMsg& msg);
+    void OnSortUpdate(const InvenSortUpdateMsg& msg);
 
     void RemoveAt(int32_t x, int32_t y);
 

@@ -1,13 +1,11 @@
 #include "session/items/BusTravel.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
 #include "base/Log.h"
 #include "gamedata/ItemInfo.h"
 #include "model/InvItem.h"
-#include "net/NetConstants.h"
 #include "session/SessionContext.h"
 #include "session/items/NpcReply.h"
+#include "session/items/TravelMessages.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/TalkPanel.h"
 #include "world/CrowActor.h"
@@ -19,7 +17,7 @@ namespace qel {
 
 BusTravel::BusTravel(SessionContext& session) : _session(session)
 {
-    session.Messages.On(NetConstants::GctrlReqBusFb, this, &BusTravel::OnReqBusFb);
+    session.Messages.On(this, &BusTravel::OnReqBusFb);
 }
 
 std::shared_ptr<InvItem> BusTravel::FindTicket() const
@@ -106,20 +104,19 @@ void BusTravel::RideBus(CrowActor* npc, const BusStop& stop)
         _session.Say("You've walked away from the bus stop.");
         return;
     }
-    ByteWriter body;
-    body.U16(static_cast<uint16_t>(ticket->X)).U16(static_cast<uint16_t>(ticket->Y)).U32(npc->GlobId).U32(stop.LinkId);
-    _session.SendField(NetConstants::GctrlReqBus, body.Data());
+    _session.Send(ReqBusMsg{.TicketX = static_cast<uint16_t>(ticket->X),
+                            .TicketY = static_cast<uint16_t>(ticket->Y),
+                            .NpcId = npc->GlobId,
+                            .LinkId = stop.LinkId});
     hide();
     _session.Say("Taking the bus to " + stop.Map + " - " + stop.Station + "...");
     Log::Info("[BUS] ride: npc {} link {} to {} - {}, ticket at {},{}", npc->GlobId, stop.LinkId, stop.Map,
               stop.Station, ticket->X, ticket->Y);
 }
 
-void BusTravel::OnReqBusFb(ByteSpan message)
+void BusTravel::OnReqBusFb(const ReqBusFbMsg& msg)
 {
-    if (message.size() < 12)
-        return;
-    const int32_t code = ByteReader(message).I32At(8);
+    const int32_t code = msg.Code;
     Log::Info("[BUS] REQ_BUS_FB {}", code);
     if (code == 1 || !_session.Hud)
         return;

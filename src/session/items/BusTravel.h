@@ -13,6 +13,7 @@ namespace qel {
 
 class CrowActor;
 class SessionContext;
+struct ReqBusFbMsg;
 struct InvItem;
 
 /// Riding the bus from a bus-stop NPC: the route's destinations grouped by map, then the stops of one map, then
@@ -35,7 +36,7 @@ public:
     void RideBus(CrowActor* npc, const BusStop& stop);
 
 private:
-    void OnReqBusFb(ByteSpan message);
+    void OnReqBusFb(const ReqBusFbMsg& msg);
     std::string Speaker(const CrowActor& npc) const;
 
     SessionContext& _session;

@@ -2,6 +2,7 @@
 
 #include "base/ByteReader.h"
 #include "base/Log.h"
+#include "base/RichText.h"
 #include "model/MenuTab.h"
 #include "net/NetConstants.h"
 #include "session/MenuPort.h"
@@ -231,7 +232,8 @@ void CardResults::OnRenameFb(ByteSpan message)
         name = in.CStr(RenameNameField);
     }
     if (code == 1 || code == 5) {
-        _session.Say("You are now " + name + ".");
+        // The name comes from the server as the player typed it.
+        _session.Say("You are now " + RichText::Escape(name) + ".");
         return;
     }
     static const Reasons why = {"failed",

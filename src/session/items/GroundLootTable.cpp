@@ -1,15 +1,18 @@
 #include "session/items/GroundLootTable.h"
 
 #include "base/ByteReader.h"
-#include "base/ByteWriter.h"
 #include "base/NumberFormat.h"
 #include "base/Time.h"
+#include "character/CharacterAnimator.h"
 #include "engine/scene/SceneObject.h"
 #include "gamedata/GameData.h"
 #include "gamedata/ItemInfo.h"
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
+#include "session/combat/CombatState.h"
+#include "session/combat/MeleeLoop.h"
 #include "session/core/MovementSync.h"
+#include "session/items/GroundLootMessages.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/ModeButtons.h"
 #include "ui/kit/IconAtlas.h"
@@ -25,10 +28,6 @@
 namespace qel {
 namespace {
 
-constexpr size_t DropItemMin = 52;
-constexpr size_t DropMoneyMin = 36;
-constexpr size_t PickupMoneyMin = 24;
-constexpr size_t TakeFbMin = 16;
 constexpr size_t DropOutMin = 10;
 
 /// The pick-up refusals, by result code.
@@ -37,25 +36,16 @@ constexpr std::array<std::string_view, 5> TakeFbText = {"", "Someone else has th
                                                         "You're too far away."};
 constexpr int TakeFbBagFull = 2;
 
-/// A drop's place as the server sent it; a point that is not a number would poison every distance.
-Vec3 DropPoint(const ByteReader& in, int64_t offset)
-{
-    const Vec3 point = in.V3At(offset);
-    if (!IsFinite(point))
-        throw InvalidData("drop position is not finite");
-    return point;
-}
-
 } // namespace
 
 GroundLootTable::GroundLootTable(SessionContext& session) : _session(session)
 {
     MessageTable& table = session.Messages;
-    table.On(NetConstants::GctrlDropItem, this, &GroundLootTable::OnDropItem);
-    table.On(NetConstants::GctrlDropMoney, this, &GroundLootTable::OnDropMoney);
-    table.On(NetConstants::GctrlPickupMoney, this, &GroundLootTable::OnPickupMoney);
-    table.On(NetConstants::GctrlPickupItem, this, &GroundLootTable::OnPickupItem);
-    table.On(NetConstants::GctrlReqTakeFb, this, &GroundLootTable::OnTakeFb);
+    table.On(this, &GroundLootTable::OnDropItem);
+    table.On(this, &GroundLootTable::OnDropMoney);
+    table.On(this, &GroundLootTable::OnPickupMoney);
+    table.On(this, &GroundLootTable::OnPickupItem);
+    table.On(this, &GroundLootTable::OnTakeFb);
     // The actors' topic owns the drop-out; the drops it names are ours.
     table.Observe(NetConstants::GctrlDropOut, this, &GroundLootTable::OnDropOut);
 }
@@ -187,6 +177,11 @@ void GroundLootTable::PickUp(GroundLoot* drop)
         _session.Say(QBoxLockedNotice);
         return;
     }
+    // The walk to the drop is the only steering now: no fight, talk or walk point pulls the other way.
+    MeleeLoop& melee = _session.Get<MeleeLoop>();
+    melee.StopAttack();
+    _session.TalkTarget = nullptr;
+    melee.CancelWalkPoint();
     _lootTarget = drop;
     _lootSweep = false;
 }
@@ -239,8 +234,7 @@ void GroundLootTable::EndWalk()
     if (!_walking)
         return;
     _walking = false;
-    if (const SceneObject* avatar = _session.Actors.Avatar.Get())
-        _session.Movement().SendGotoTracked(avatar->Position(), avatar->Position());
+    _session.Get<MeleeLoop>().EndChase();
 }
 
 void GroundLootTable::UpdateLoot()
@@ -284,12 +278,10 @@ void GroundLootTable::UpdateLoot()
         _lootTarget = nullptr;
         _lootAsked = drop;
         _nextAutoLoot = now + SweepPause;
-        ByteWriter body;
-        body.I32(drop->Crow).U32(drop->GlobId).U8(0);
-        _session.SendField(NetConstants::GctrlReqFieldToInven, body.Data());
+        _session.Send(FieldToInvenMsg{.Kind = drop->Crow, .GlobalId = drop->GlobId});
         return;
     }
-    const MovementSync& movement = _session.Movement();
+    const MovementSync& movement = _session.Get<MovementSync>();
     const float speed =
         locomotion ? locomotion->MoveSpeed * locomotion->SpeedScale : MovementSync::RunSpeed() * movement.MoveScale;
     const float step = std::min(std::max(1.0f, speed) * Time::Delta(), d);
@@ -300,22 +292,24 @@ void GroundLootTable::UpdateLoot()
     else
         avatar->SetPosition(Ground::Snap(next));
     avatar->SetRotation(LookRotation(direction));
+    // The avatar runs there, as it does on any chase.
+    CombatState& combat = _session.Get<CombatState>();
+    if (CharacterAnimator* anim = combat.PlayerAnim())
+        anim->MovingOverride = true;
+    combat.Chasing = true;
     _walking = true;
     if (now >= _nextChaseGoto && _session.Field()) {
-        _session.Movement().SendGotoTracked(avatar->Position(), there);
+        _session.Get<MovementSync>().SendGotoTracked(avatar->Position(), there);
         _nextChaseGoto = now + movement.GotoInterval;
     }
 }
 
-void GroundLootTable::OnDropItem(ByteSpan message)
+void GroundLootTable::OnDropItem(const DropItemMsg& msg)
 {
-    if (message.size() < DropItemMin)
-        return;
-    const ByteReader in(message);
-    const uint32_t itemId = in.U32At(8);
+    const uint32_t itemId = msg.ItemId;
     const ItemInfo* info = GameData::FindItem(itemId & 0xFFFF, itemId >> 16);
-    const uint32_t globalId = in.U32At(36);
-    AddLoot(CrowItem, globalId, DropPoint(in, 40), IconAtlas::ForItem(info), Color::White,
+    const uint32_t globalId = msg.GlobalId;
+    AddLoot(CrowItem, globalId, msg.Pos, IconAtlas::ForItem(info), Color::White,
             info ? info->Name() : std::string("Item"), info ? info->FieldFile : std::string(), itemId);
     const auto found = _loot.find(LootKey(CrowItem, globalId));
     if (found == _loot.end())
@@ -326,14 +320,10 @@ void GroundLootTable::OnDropItem(ByteSpan message)
     }
 }
 
-void GroundLootTable::OnDropMoney(ByteSpan message)
+void GroundLootTable::OnDropMoney(const DropMoneyMsg& msg)
 {
-    if (message.size() < DropMoneyMin)
-        return;
-    const ByteReader in(message);
-    const int64_t amount = in.I64At(28);
-    AddLoot(CrowMoney, in.U32At(12), DropPoint(in, 16), nullptr, Gold, FormatGrouped(amount) + " gold",
-            FieldMeshes::MoneyFile(amount));
+    AddLoot(CrowMoney, msg.GlobalId, msg.Pos, nullptr, Gold, FormatGrouped(msg.Amount) + " gold",
+            FieldMeshes::MoneyFile(msg.Amount));
 }
 
 void GroundLootTable::OnDropOut(ByteSpan message)
@@ -349,23 +339,18 @@ void GroundLootTable::OnDropOut(ByteSpan message)
     }
 }
 
-void GroundLootTable::OnPickupMoney(ByteSpan message)
+void GroundLootTable::OnPickupMoney(const PickupMoneyMsg& msg)
 {
-    if (message.size() < PickupMoneyMin)
-        return;
-    const ByteReader in(message);
-    _session.State.Money = in.I64At(8);
-    _session.Say("Picked up " + FormatGrouped(in.I64At(16)) + " gold.");
+    _session.State.Money = msg.Money;
+    _session.Say("Picked up " + FormatGrouped(msg.Amount) + " gold.");
     _session.RefreshMenu();
 }
 
-void GroundLootTable::OnPickupItem(ByteSpan) {}
+void GroundLootTable::OnPickupItem(const PickupItemMsg&) {}
 
-void GroundLootTable::OnTakeFb(ByteSpan message)
+void GroundLootTable::OnTakeFb(const TakeFbMsg& msg)
 {
-    if (message.size() < TakeFbMin)
-        return;
-    const int32_t code = ByteReader(message).I32At(12);
+    const int32_t code = msg.Code;
     if (code < 1)
         return;
     if (code < static_cast<int32_t>(TakeFbText.size()))

@@ -16,6 +16,12 @@
 
 namespace qel {
 
+struct DropItemMsg;
+struct DropMoneyMsg;
+struct PickupItemMsg;
+struct PickupMoneyMsg;
+struct TakeFbMsg;
+
 class GameHud;
 class GroundLoot;
 class SceneObject;
@@ -84,12 +90,12 @@ public:
     static constexpr std::string_view QBoxLockedNotice = "Q box is locked. Tap Q to unlock it first.";
 
 private:
-    void OnDropItem(ByteSpan message);
-    void OnDropMoney(ByteSpan message);
+    void OnDropItem(const DropItemMsg& msg);
+    void OnDropMoney(const DropMoneyMsg& msg);
     void OnDropOut(ByteSpan message);
-    void OnPickupMoney(ByteSpan message);
-    void OnPickupItem(ByteSpan message);
-    void OnTakeFb(ByteSpan message);
+    void OnPickupMoney(const PickupMoneyMsg& msg);
+    void OnPickupItem(const PickupItemMsg& msg);
+    void OnTakeFb(const TakeFbMsg& msg);
 
     /// Stops the walk: no forced moving, and the server hears where the avatar stands.
     void EndWalk();

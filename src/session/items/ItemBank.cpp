@@ -1,14 +1,11 @@
 #include "session/items/ItemBank.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
-#include "base/GameEncoding.h"
 #include "base/NumberFormat.h"
 #include "base/Time.h"
 #include "gamedata/ItemInfo.h"
 #include "model/Bag.h"
-#include "net/NetConstants.h"
 #include "session/SessionContext.h"
+#include "session/items/ItemBankMessages.h"
 #include "session/items/NpcReply.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
@@ -19,35 +16,22 @@
 namespace qel {
 namespace {
 
-constexpr int64_t KeyWidth = 31;
-constexpr size_t UserIdBytes = 20;
-constexpr size_t PurKeyBytes = 30;
 constexpr int32_t CurrencyVote = 2;
 constexpr float ToastSeconds = 3.2f;
-
-/// The ASCII bytes of `text`, cut to `width` and NUL-padded to it.
-void Fixed(ByteWriter& w, std::string_view text, size_t width)
-{
-    const size_t n = std::min(text.size(), width);
-    w.Raw(text.substr(0, n)).Zeros(width - n);
-}
 
 } // namespace
 
 ItemBank::ItemBank(SessionContext& session) : _session(session)
 {
     MessageTable& t = session.Messages;
-    t.Own(NetConstants::LobbyChargeItem, [this](ByteSpan message) {
-        if (message.size() >= 43)
-            OnChargeItem(message, 8);
-    });
-    t.On(NetConstants::GctrlGetChargedItemFromDbFb, this, &ItemBank::OnChargedItemFromDb);
-    t.On(NetConstants::GctrlChargedItemGetFb, this, &ItemBank::OnChargedItemGetFb);
-    t.On(NetConstants::GctrlChargedItemDel, this, &ItemBank::OnChargedItemDel);
-    t.Own(NetConstants::GctrlItemShopOpenBrd, [](ByteSpan) {});
-    t.On(NetConstants::GctrlGetItemShopFromDbFb, this, &ItemBank::OnItemShopOffer);
-    t.On(NetConstants::GctrlBuyItemShopItem, this, &ItemBank::OnItemShopBought);
-    t.On(NetConstants::RetrievePointsFb, this, &ItemBank::OnPointsFb);
+    t.On(this, &ItemBank::OnChargeItem);
+    t.On(this, &ItemBank::OnChargedItemFromDb);
+    t.On(this, &ItemBank::OnChargedItemGetFb);
+    t.On(this, &ItemBank::OnChargedItemDel);
+    t.On(this, &ItemBank::OnItemShopOpenBrd);
+    t.On(this, &ItemBank::OnItemShopOffer);
+    t.On(this, &ItemBank::OnItemShopBought);
+    t.On(this, &ItemBank::OnPointsFb);
 }
 
 void ItemBank::AddBankItem(std::string_view purKey, uint32_t itemId)
@@ -67,10 +51,9 @@ void ItemBank::RefreshItemBank()
 {
     _session.State.ItemBank.clear();
     const LoginClient* login = _session.Login();
-    ByteWriter body;
-    body.U32(login ? static_cast<uint32_t>(std::max(login->JoinCharacterId, 0)) : 0);
-    Fixed(body, login ? std::string_view(login->UserId) : std::string_view(), UserIdBytes + 1);
-    _session.SendField(NetConstants::GctrlGetChargedItemFromDb, body.Data());
+    _session.Send(
+        ChargedItemsReqMsg{.CharacterId = login ? static_cast<uint32_t>(std::max(login->JoinCharacterId, 0)) : 0,
+                           .UserId = login ? login->UserId : std::string()});
     _session.RefreshMenu();
 }
 
@@ -82,23 +65,19 @@ void ItemBank::TakeFromBank(const BankItem* entry)
         _session.Say("Your bag is full.");
         return;
     }
-    ByteWriter body;
-    body.U32(static_cast<uint32_t>(entry->X) | static_cast<uint32_t>(entry->Y) << 16);
-    Fixed(body, entry->PurKey, PurKeyBytes + 1);
-    _session.SendField(NetConstants::GctrlChargedItemGet, body.Data());
+    _session.Send(ChargedItemGetMsg{.Slot = static_cast<uint32_t>(entry->X) | static_cast<uint32_t>(entry->Y) << 16,
+                                    .PurKey = entry->PurKey});
 }
 
 void ItemBank::SendItemShopOpen(bool open)
 {
-    ByteWriter body;
-    body.U8(open ? 1 : 0);
-    _session.SendField(NetConstants::GctrlItemShopOpen, body.Data());
+    _session.Send(ItemShopOpenMsg{.Open = open});
     _itemShopOpen = open;
 }
 
 void ItemBank::RequestPoints() const
 {
-    _session.SendField(NetConstants::RetrievePoints);
+    _session.Send(RetrievePointsMsg{});
 }
 
 void ItemBank::OpenItemShop(bool quiet, bool forceRefresh)
@@ -152,38 +131,33 @@ void ItemBank::BuyFromItemShop(const ShopOffer* offer)
     hud->Ask().ShowConfirm("Item shop", body, NpcReply::Guard(_session, [this, key = offer->PurKey](bool yes) {
                                if (!yes)
                                    return;
-                               ByteWriter w;
-                               w.Zeros(8);
-                               Fixed(w, key, PurKeyBytes + 1);
-                               _session.SendField(NetConstants::GctrlBuyItemShop, w.Data());
+                               _session.Send(BuyItemShopMsg{.PurKey = key});
                            }));
 }
 
-void ItemBank::OnChargeItem(ByteSpan message, int64_t keyOffset)
+void ItemBank::OnChargeItem(const ChargeItemMsg& msg)
 {
-    const ByteReader r(message);
-    const auto end = static_cast<int64_t>(message.size());
-    AddBankItem(r.CStrAt(keyOffset, std::min(KeyWidth, end - keyOffset)), r.U32At(end - 4));
+    AddBankItem(msg.Entry.PurKey, msg.Entry.ItemId);
     _session.RefreshMenu();
 }
 
-void ItemBank::OnChargedItemFromDb(ByteSpan message)
+void ItemBank::OnChargedItemFromDb(const ChargedItemFromDbMsg& msg)
 {
-    if (message.size() < 12)
-        return;
-    if (ByteReader(message).I32At(8) == 1) {
-        if (message.size() >= 47)
-            OnChargeItem(message, 12);
+    if (msg.Code == 1) {
+        if (msg.Entry) {
+            AddBankItem(msg.Entry->PurKey, msg.Entry->ItemId);
+            _session.RefreshMenu();
+        }
         return;
     }
     _session.RefreshMenu();
 }
 
-void ItemBank::OnChargedItemGetFb(ByteSpan message)
+void ItemBank::OnItemShopOpenBrd(const ItemShopOpenBrdMsg&) {}
+
+void ItemBank::OnChargedItemGetFb(const ChargedItemGetFbMsg& msg)
 {
-    if (message.size() < 12)
-        return;
-    switch (ByteReader(message).I32At(8)) {
+    switch (msg.Code) {
     case 1:
         return;
     case 2:
@@ -198,35 +172,30 @@ void ItemBank::OnChargedItemGetFb(ByteSpan message)
     }
 }
 
-void ItemBank::OnChargedItemDel(ByteSpan message)
+void ItemBank::OnChargedItemDel(const ChargedItemDelMsg& msg)
 {
-    if (message.size() < 12)
-        return;
-    const uint32_t slot = ByteReader(message).U32At(8);
+    const uint32_t slot = msg.Slot;
     std::erase_if(_session.State.ItemBank, [slot](const BankItem& e) {
         return (static_cast<uint32_t>(e.X) | static_cast<uint32_t>(e.Y) << 16) == slot;
     });
     _session.RefreshMenu();
 }
 
-void ItemBank::OnItemShopOffer(ByteSpan message)
+void ItemBank::OnItemShopOffer(const ItemShopOfferMsg& msg)
 {
-    if (message.size() < 12)
-        return;
-    const ByteReader r(message);
     PlayerState& state = _session.State;
-    if (r.I32At(8) != 1 || message.size() <= 54) {
+    if (!msg.Offer) {
         state.ItemShopLoaded = true;
         _session.RefreshMenu();
         return;
     }
-    const auto end = static_cast<int64_t>(message.size());
-    ShopOffer offer{.PurKey = r.CStrAt(end - KeyWidth, KeyWidth),
-                    .ItemId = r.U32At(12),
-                    .Price = r.U16At(16),
-                    .Stock = r.U16At(18),
-                    .Category = r.U16At(20),
-                    .Currency = r.U16At(22)};
+    const ItemShopOfferMsg::Row& row = *msg.Offer;
+    ShopOffer offer{.PurKey = row.PurKey,
+                    .ItemId = row.ItemId,
+                    .Price = row.Price,
+                    .Stock = row.Stock,
+                    .Category = row.Category,
+                    .Currency = row.Currency};
     std::erase_if(state.ItemShop, [&](const ShopOffer& o) { return o.PurKey == offer.PurKey; });
     state.ItemShop.push_back(std::move(offer));
     const float now = Time::Game();
@@ -236,10 +205,10 @@ void ItemBank::OnItemShopOffer(ByteSpan message)
     }
 }
 
-void ItemBank::OnItemShopBought(ByteSpan message)
+void ItemBank::OnItemShopBought(const ItemShopBoughtMsg& msg)
 {
     GameHud* hud = _session.Hud.Get();
-    const bool done = message.size() > 12 && message[12] != 0;
+    const bool done = msg.Done;
     if (!done) {
         if (hud)
             hud->ShowToast("Purchase failed", "The purchase didn't go through.", ToastSeconds, false);
@@ -253,13 +222,10 @@ void ItemBank::OnItemShopBought(ByteSpan message)
     RefreshItemBank();
 }
 
-void ItemBank::OnPointsFb(ByteSpan message)
+void ItemBank::OnPointsFb(const PointsFbMsg& msg)
 {
-    if (message.size() < 16)
-        return;
-    const ByteReader r(message);
-    _session.State.PremiumPoints = r.U32At(8);
-    _session.State.VotePoints = r.U32At(12);
+    _session.State.PremiumPoints = msg.Premium;
+    _session.State.VotePoints = msg.Vote;
     _session.RefreshMenu();
 }
 

@@ -9,6 +9,14 @@
 namespace qel {
 
 class SessionContext;
+struct ChargeItemMsg;
+struct ChargedItemDelMsg;
+struct ChargedItemFromDbMsg;
+struct ChargedItemGetFbMsg;
+struct ItemShopBoughtMsg;
+struct ItemShopOfferMsg;
+struct ItemShopOpenBrdMsg;
+struct PointsFbMsg;
 struct BankItem;
 struct ShopOffer;
 
@@ -38,13 +46,14 @@ public:
     bool ItemShopOpenSent() const { return _itemShopOpen; }
 
 private:
-    void OnChargeItem(ByteSpan message, int64_t keyOffset);
-    void OnChargedItemFromDb(ByteSpan message);
-    void OnChargedItemGetFb(ByteSpan message);
-    void OnChargedItemDel(ByteSpan message);
-    void OnItemShopOffer(ByteSpan message);
-    void OnItemShopBought(ByteSpan message);
-    void OnPointsFb(ByteSpan message);
+    void OnChargeItem(const ChargeItemMsg& msg);
+    void OnChargedItemFromDb(const ChargedItemFromDbMsg& msg);
+    void OnChargedItemGetFb(const ChargedItemGetFbMsg& msg);
+    void OnChargedItemDel(const ChargedItemDelMsg& msg);
+    void OnItemShopOpenBrd(const ItemShopOpenBrdMsg& msg);
+    void OnItemShopOffer(const ItemShopOfferMsg& msg);
+    void OnItemShopBought(const ItemShopBoughtMsg& msg);
+    void OnPointsFb(const PointsFbMsg& msg);
 
     SessionContext& _session;
     bool _itemShopOpen = false;

@@ -1,23 +1,23 @@
 #include "session/items/ItemUse.h"
 
-#include "base/ByteWriter.h"
-#include "base/Time.h"
 #include "combat/PkLogic.h"
 #include "gamedata/GameData.h"
 #include "gamedata/ItemInfo.h"
 #include "gamedata/MapInfo.h"
 #include "model/InvItem.h"
 #include "model/WornTable.h"
-#include "net/NetConstants.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
+#include "session/combat/CombatState.h"
 #include "session/items/Equipping.h"
 #include "session/items/GroundLootTable.h"
 #include "session/items/ItemCards.h"
+#include "session/items/ItemUseMessages.h"
 #include "session/items/PinLock.h"
 #include "session/items/PrivateShop.h"
 #include "session/social/MiniGames.h"
 #include "session/social/Pets.h"
+#include "session/social/Vehicle.h"
 #include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
 
@@ -82,8 +82,7 @@ bool ItemUse::DrugNeeded(const ItemInfo& info) const
 {
     const PlayerState& s = _session.State;
     const bool hp = NotFull(s.HpNow, s.HpMax), mp = NotFull(s.MpNow, s.MpMax), sp = NotFull(s.SpNow, s.SpMax);
-    // No status ailment is tracked yet, so a cure counts as needed; the server has the last word.
-    const bool ailing = true;
+    const bool ailing = Ailing();
     switch (info.Drug) {
     case DrugHp:
         return hp;
@@ -123,16 +122,20 @@ std::string_view ItemUse::DrugFullMessage(const ItemInfo& info)
     }
 }
 
+bool ItemUse::Ailing() const
+{
+    const auto& blows = _session.Get<CombatState>().Status.Blows;
+    return std::ranges::any_of(blows, [](const auto& blow) { return blow.Kind >= 1; });
+}
+
 float ItemUse::ItemCooldownLeft(const ItemInfo* info) const
 {
     if (!info)
         return 0;
-    float end = 0;
-    if (const auto byId = CoolById.find(info->Id()); byId != CoolById.end())
-        end = std::max(end, byId->second.End);
-    if (const auto byType = CoolByType.find(info->ItemType); byType != CoolByType.end())
-        end = std::max(end, byType->second.End);
-    return std::max(0.0f, end - Time::Game());
+    // The server's cool-down notices fill both tables; a rebirth empties them.
+    const CombatState& combat = _session.Get<CombatState>();
+    const float now = CombatState::Now();
+    return std::max(combat.ItemCoolById.Left(info->Id(), now), combat.ItemCoolByType.Left(info->ItemType, now));
 }
 
 std::optional<std::string> ItemUse::PotionBlocked(const ItemInfo& info) const
@@ -141,7 +144,7 @@ std::optional<std::string> ItemUse::PotionBlocked(const ItemInfo& info) const
         return std::nullopt;
     if (_session.State.Dueling && DuelRecoverMax != NoDuelLimit && DuelRecoverUsed >= DuelRecoverMax)
         return "You can't recover any more in this duel.";
-    if (ProhibitPotion && IsPotion(info.Drug))
+    if (_session.Get<CombatState>().Status.ProhibitPotion && IsPotion(info.Drug))
         return "You can't use potions right now.";
     if (PkLogic::BlocksDrug(_session.State.Bright))
         return "Your PK level is too high to use recovery items.";
@@ -151,35 +154,49 @@ std::optional<std::string> ItemUse::PotionBlocked(const ItemInfo& info) const
     return std::nullopt;
 }
 
+std::optional<std::string> ItemUse::Refusal(const ItemInfo& info) const
+{
+    if (_session.Dead)
+        return "You can't use items while fallen.";
+    if (const float left = ItemCooldownLeft(&info); left > 0)
+        return fmt::format("{} is cooling down ({:.1f}s).", info.Name(), left);
+    if (info.ItemType == ItemTypeDrug)
+        return PotionBlocked(info);
+    return std::nullopt;
+}
+
 bool ItemUse::MayUseNow(const ItemInfo& info)
 {
     if (_session.Dead) {
         _session.Say("You can't use items while fallen.");
         return false;
     }
-    if (_session.Pins().PinLocked(PinLock::BagLock))
+    if (_session.Get<PinLock>().PinLocked(PinLock::BagLock))
         return false;
-    if (const float left = ItemCooldownLeft(&info); left > 0) {
-        _session.Say(fmt::format("{} is cooling down ({:.1f}s).", info.Name(), left));
+    if (const auto refused = Refusal(info)) {
+        _session.Say(*refused);
         return false;
-    }
-    if (info.ItemType == ItemTypeDrug) {
-        if (const auto blocked = PotionBlocked(info)) {
-            _session.Say(*blocked);
-            return false;
-        }
     }
     return true;
 }
 
-void ItemUse::SendAtCell(int32_t type, const InvItem& item, bool withLevel) const
+namespace {
+
+template <class M>
+M AtCell(const InvItem& item)
 {
-    ByteWriter body;
-    body.U16(static_cast<uint16_t>(item.X)).U16(static_cast<uint16_t>(item.Y));
-    if (withLevel)
-        body.U16(static_cast<uint16_t>(std::clamp(_session.State.Level, 0, 0xFFFF)));
-    _session.SendField(type, body.Data());
+    return M{.X = static_cast<uint16_t>(item.X), .Y = static_cast<uint16_t>(item.Y)};
 }
+
+template <class M>
+M AtCellWithLevel(const InvItem& item, int32_t level)
+{
+    return M{.X = static_cast<uint16_t>(item.X),
+             .Y = static_cast<uint16_t>(item.Y),
+             .Level = static_cast<uint16_t>(std::clamp(level, 0, 0xFFFF))};
+}
+
+} // namespace
 
 void ItemUse::UseItem(const std::shared_ptr<InvItem>& item)
 {
@@ -196,13 +213,13 @@ void ItemUse::UseItem(const std::shared_ptr<InvItem>& item)
         _session.Say(DrugFullMessage(*info));
         return;
     }
-    if (info->ItemType == ItemTypeQuestionBox && !_session.Loot().QBoxEnabled) {
+    if (info->ItemType == ItemTypeQuestionBox && !_session.Get<GroundLootTable>().QBoxEnabled) {
         _session.Say(GroundLootTable::QBoxLockedNotice);
         return;
     }
     // The cards come first: a lock card is used through its lock, a tool card through its tool, a pet item through
     // the pet.
-    if (_session.Cards().UseCard(item))
+    if (_session.Get<ItemCards>().UseCard(item))
         return;
     switch (info->ItemType) {
     case ItemTypeLoudspeaker:
@@ -212,24 +229,30 @@ void ItemUse::UseItem(const std::shared_ptr<InvItem>& item)
             hud->Chat().OpenChatOn(LoudspeakerChannel, nullptr);
         return;
     case ItemTypeVehicle:
-        // Mounting a worn vehicle belongs to the ride; a vehicle in the bag is worn first.
-        if (!_session.Worn.Occupied(static_cast<int>(WornSlot::Vehicle)))
-            _session.Equip().EquipItem(item, -1);
+        // With a vehicle worn the item mounts or dismounts it; a vehicle in the bag is worn first.
+        if (_session.Worn.Occupied(static_cast<int>(WornSlot::Vehicle)))
+            _session.Get<Vehicle>().ToggleVehicle();
+        else
+            _session.Get<Equipping>().EquipItem(item, -1);
         return;
     case ItemTypeBox:
-        return SendAtCell(NetConstants::GctrlInvenBoxOpen, *item, true);
-    case ItemTypeRandomItem:
-        return SendAtCell(NetConstants::GctrlInvenRandomBoxOpen, *item, true);
-    case ItemTypePremiumSet:
-        return SendAtCell(NetConstants::GctrlInvenPremiumSet, *item, true);
-    case ItemTypePetCard:
-        return _session.Pet().UsePetCard(*item);
-    case ItemTypePrivateMarket:
-        _session.MyShop().StartMyShop(item);
+        _session.Send(AtCellWithLevel<BoxOpenMsg>(*item, _session.State.Level));
         return;
+    case ItemTypeRandomItem:
+        _session.Send(AtCellWithLevel<RandomBoxOpenMsg>(*item, _session.State.Level));
+        return;
+    case ItemTypePremiumSet:
+        _session.Send(AtCellWithLevel<PremiumSetMsg>(*item, _session.State.Level));
+        return;
+    case ItemTypePetCard:
+        _session.Get<Pets>().UsePetCard(*item);
+        return;
+    case ItemTypePrivateMarket:
+        _session.Get<PrivateShop>().StartMyShop(item);
         return;
     default:
-        return SendAtCell(NetConstants::GctrlReqInvenDrug, *item, false);
+        _session.Send(AtCell<UseDrugMsg>(*item));
+        return;
     }
 }
 
@@ -260,7 +283,7 @@ void ItemUse::OnItemSlotPressed(int slot)
     }
     // A potion from a quick slot goes out even when it would do nothing.
     if (MayUseNow(*info))
-        SendAtCell(NetConstants::GctrlReqInvenDrug, *item, false);
+        _session.Send(AtCell<UseDrugMsg>(*item));
 }
 
 void ItemUse::BindHud()

@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 namespace qel {
@@ -45,22 +44,20 @@ public:
     /// The chat channel of the loudspeaker.
     static constexpr int LoudspeakerChannel = 6;
 
-    /// A cool-down in game seconds.
-    struct Cool {
-        float Start = 0;
-        float End = 0;
-    };
-
     explicit ItemUse(SessionContext& session);
 
     static bool IsUsable(const ItemInfo* info);
     /// Whether a recovery item would do anything now.
     bool DrugNeeded(const ItemInfo& info) const;
     static std::string_view DrugFullMessage(const ItemInfo& info);
-    /// Seconds until the item may be used again; 0 without a cool-down.
+    /// Seconds until the item may be used again: the later end of the server's cool-downs by item id and by item
+    /// kind; 0 without a definition or a cool-down.
     float ItemCooldownLeft(const ItemInfo* info) const;
     /// Why a recovery item may not be used now, or none.
     std::optional<std::string> PotionBlocked(const ItemInfo& info) const;
+    /// Why the item may not be used now (fallen, cooling down, a potion rule), or none; says nothing. What uses
+    /// items on its own, like the pet's medicine, asks this before each use.
+    std::optional<std::string> Refusal(const ItemInfo& info) const;
 
     void UseItem(const std::shared_ptr<InvItem>& item);
     /// The HUD's item quick slot 0..5.
@@ -68,11 +65,6 @@ public:
     /// Subscribes the HUD's item quick slots; once per HUD.
     void BindHud();
 
-    /// By item id and by item kind; filled by the cool-down notice, emptied by a rebirth.
-    std::unordered_map<uint32_t, Cool> CoolById;
-    std::unordered_map<uint32_t, Cool> CoolByType;
-    /// An effect forbids potions.
-    bool ProhibitPotion = false;
     /// A duel's recovery items: the limit (NoDuelLimit for none) and how many were used; set by the duel.
     static constexpr uint32_t NoDuelLimit = 0xFFFF;
     uint32_t DuelRecoverMax = NoDuelLimit;
@@ -82,7 +74,8 @@ private:
     /// The fallen, PIN lock, cool-down and potion checks that the menu and the quick slots share; false with a line
     /// said.
     bool MayUseNow(const ItemInfo& info);
-    void SendAtCell(int32_t type, const InvItem& item, bool withLevel) const;
+    /// An ailment is on the character: one of its status blows is set.
+    bool Ailing() const;
 
     SessionContext& _session;
     /// The HUD whose events are subscribed; a new HUD is subscribed again.

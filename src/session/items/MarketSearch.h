@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/Bytes.h"
 #include "base/Math.h"
 
 #include <cstdint>
@@ -12,14 +11,13 @@ namespace qel {
 
 class SessionContext;
 struct ItemInfo;
+struct MarketSearchResultMsg;
 
 /// The search of the map's private shops for an item by name: one page of up to ten hits at a time, each the
 /// shop's title, where it stands, the item and its price. The Market tab reads the state and pages through it.
 class MarketSearch {
 public:
     static constexpr size_t NameBytes = 49;
-    static constexpr size_t BodyBytes = 120;
-    static constexpr size_t HitBytes = 80;
     static constexpr size_t PageHits = 10;
 
     struct SearchResult {
@@ -35,7 +33,6 @@ public:
 
     void SearchMarket(std::string_view name);
     void SearchMarketPage(int32_t page);
-    void OnSearchResult(ByteSpan message);
 
     std::vector<SearchResult> SearchResults;
     int32_t SearchPage = 0;
@@ -43,6 +40,8 @@ public:
     bool SearchPending = false;
 
 private:
+    void OnSearchResult(const MarketSearchResultMsg& msg);
+
     SessionContext& _session;
 };
 

@@ -1,13 +1,11 @@
 #include "session/items/NpcGames.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
 #include "base/NumberFormat.h"
 #include "base/Text.h"
 #include "model/Bag.h"
 #include "model/InvItem.h"
-#include "net/NetConstants.h"
 #include "session/SessionContext.h"
+#include "session/items/NpcGamesMessages.h"
 #include "session/items/NpcReply.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
@@ -26,16 +24,14 @@ constexpr int32_t ChaosSuccess = 9;
 NpcGames::NpcGames(SessionContext& session) : _session(session)
 {
     MessageTable& t = session.Messages;
-    t.On(NetConstants::MGameOddEvenFb, this, &NpcGames::OnOddEvenFb);
-    t.On(NetConstants::InvenChaosMachineFb, this, &NpcGames::OnChaosFb);
-    t.On(NetConstants::GctrlInvenScaleChangeFb, this, &NpcGames::OnScaleChangeFb);
+    t.On(this, &NpcGames::OnOddEvenFb);
+    t.On(this, &NpcGames::OnChaosFb);
+    t.On(this, &NpcGames::OnScaleChangeFb);
 }
 
 void NpcGames::SendOddEven(int32_t step, int32_t odd, uint32_t gold) const
 {
-    ByteWriter body;
-    body.U32(_gambleNpc).I32(step).I32(odd).U32(gold);
-    _session.SendField(NetConstants::MGameOddEven, body.Data());
+    _session.Send(OddEvenMsg{.Npc = _gambleNpc, .Step = step, .Odd = odd, .Gold = gold});
 }
 
 void NpcGames::OpenOddEven(CrowActor& npc)
@@ -77,13 +73,10 @@ void NpcGames::AskOddEven()
                                                                   })}});
 }
 
-void NpcGames::OnOddEvenFb(ByteSpan message)
+void NpcGames::OnOddEvenFb(const OddEvenFbMsg& msg)
 {
-    if (message.size() < 34)
-        return;
-    const ByteReader r(message);
-    const std::string_view outcome = r.I32At(12) == 1 ? "Odd" : "Even";
-    switch (r.I32At(8)) {
+    const std::string_view outcome = msg.Outcome == 1 ? "Odd" : "Even";
+    switch (msg.Code) {
     case 0:
     case 7:
         AskOddEven();
@@ -101,7 +94,7 @@ void NpcGames::OnOddEvenFb(ByteSpan message)
     case 5:
         if (GameHud* hud = _session.Hud.Get())
             hud->Ask().ShowActions(
-                fmt::format("{}! You win {} gold (round {}).", outcome, FormatGrouped(r.U64At(16)), r.U16At(32)),
+                fmt::format("{}! You win {} gold (round {}).", outcome, FormatGrouped(msg.Winnings), msg.Round),
                 {{"Double or nothing", NpcReply::Guard(_session, [this] { SendOddEven(Double, 0, 0); })},
                  {"Take the gold", NpcReply::Guard(_session, [this] { SendOddEven(Collect, 0, 0); })}});
         return;
@@ -142,9 +135,9 @@ void NpcGames::OpenChaosMachine(CrowActor& npc)
                                               _session.Say("That item is no longer in your bag.");
                                               return;
                                           }
-                                          ByteWriter body;
-                                          body.U16(static_cast<uint16_t>(x)).U16(static_cast<uint16_t>(y)).U32(record);
-                                          _session.SendField(NetConstants::InvenChaosMachine, body.Data());
+                                          _session.Send(ChaosMachineMsg{.X = static_cast<uint16_t>(x),
+                                                                        .Y = static_cast<uint16_t>(y),
+                                                                        .NpcRecord = record});
                                       }));
              })});
     }
@@ -156,11 +149,9 @@ void NpcGames::OpenChaosMachine(CrowActor& npc)
         hud->Ask().ShowActions("Chaos machine: which item?", std::move(choices));
 }
 
-void NpcGames::OnChaosFb(ByteSpan message)
+void NpcGames::OnChaosFb(const ChaosMachineFbMsg& msg)
 {
-    if (message.size() <= 11)
-        return;
-    const int32_t code = ByteReader(message).I32At(8);
+    const int32_t code = msg.Code;
     if (code == ChaosSuccess)
         _session.Say("Success! Check your bag.");
     else if (code < 0 || code >= 10)
@@ -169,14 +160,11 @@ void NpcGames::OnChaosFb(ByteSpan message)
         _session.Say(ChaosFbText[static_cast<size_t>(code)]);
 }
 
-void NpcGames::OnScaleChangeFb(ByteSpan message)
+void NpcGames::OnScaleChangeFb(const ScaleChangeFbMsg& msg)
 {
-    if (message.size() <= 15)
-        return;
-    const ByteReader r(message);
-    switch (r.I32At(8)) {
+    switch (msg.Code) {
     case 1:
-        _session.Say("Size changed to " + FormatFixed(r.F32At(12) * 100, 0) + "%.");
+        _session.Say("Size changed to " + FormatFixed(msg.Scale * 100, 0) + "%.");
         return;
     case 2:
         _session.Say("You don't have the size card.");

@@ -10,6 +10,9 @@ namespace qel {
 
 class CrowActor;
 class SessionContext;
+struct ChaosMachineFbMsg;
+struct OddEvenFbMsg;
+struct ScaleChangeFbMsg;
 
 /// Two NPC games that the server runs: the odd-even gamble (a bet, then odd or even, doubling a win over rounds
 /// or taking it) and the chaos machine (one bag item in, a random outcome out). The client offers the choices
@@ -33,9 +36,9 @@ public:
     void AskOddEven();
 
 private:
-    void OnOddEvenFb(ByteSpan message);
-    void OnChaosFb(ByteSpan message);
-    void OnScaleChangeFb(ByteSpan message);
+    void OnOddEvenFb(const OddEvenFbMsg& msg);
+    void OnChaosFb(const ChaosMachineFbMsg& msg);
+    void OnScaleChangeFb(const ScaleChangeFbMsg& msg);
 
     SessionContext& _session;
     uint32_t _gambleNpc = 0;

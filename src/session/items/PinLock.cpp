@@ -1,11 +1,9 @@
 #include "session/items/PinLock.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
+#include "base/RichText.h"
 #include "base/Text.h"
 #include "gamedata/ItemInfo.h"
 #include "model/InvItem.h"
-#include "net/NetConstants.h"
 #include "session/SessionContext.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
@@ -14,13 +12,6 @@
 
 namespace qel {
 namespace {
-
-constexpr size_t RequestFbMin = 16;
-constexpr size_t InputFbAbove = 16;
-constexpr size_t CreateFbMin = 16;
-constexpr size_t ResetFbMin = 19;
-constexpr size_t ChangeFbMin = 16;
-constexpr size_t RecoverFbMin = 31;
 
 // Result codes of the replies.
 constexpr int32_t AskPin = 5;
@@ -39,33 +30,18 @@ Prompts* PromptsOf(const SessionContext& session)
 PinLock::PinLock(SessionContext& session) : _session(session)
 {
     MessageTable& table = session.Messages;
-    table.On(NetConstants::LobbyCharInfoPersonalLock, this, &PinLock::OnLockStates);
-    table.On(NetConstants::GctrlPersonalLockRequestFb, this, &PinLock::OnPinRequestFb);
-    table.On(NetConstants::GctrlPersonalLockInputPinFb, this, &PinLock::OnPinInputFb);
-    table.On(NetConstants::GctrlPersonalLockCreatePinFb, this, &PinLock::OnCreatePinFb);
-    table.On(NetConstants::GctrlPersonalLockResetPinFb, this, &PinLock::OnResetPinFb);
-    table.On(NetConstants::GctrlPersonalLockChangePinFb, this, &PinLock::OnChangePinFb);
-    table.On(NetConstants::GctrlPersonalLockRecoverPinFb, this, &PinLock::OnRecoverPinFb);
+    table.On(this, &PinLock::OnLockStates);
+    table.On(this, &PinLock::OnPinRequestFb);
+    table.On(this, &PinLock::OnPinInputFb);
+    table.On(this, &PinLock::OnCreatePinFb);
+    table.On(this, &PinLock::OnResetPinFb);
+    table.On(this, &PinLock::OnChangePinFb);
+    table.On(this, &PinLock::OnRecoverPinFb);
 }
 
 std::string_view PinLock::NameOf(int32_t kind)
 {
     return LockNames[static_cast<size_t>(std::clamp(kind, 0, 2))];
-}
-
-void PinLock::PutPin(Bytes& body, std::string_view pin)
-{
-    const std::string_view trimmed = Trim(pin);
-    std::array<uint8_t, PinField> field{};
-    std::copy_n(trimmed.begin(), std::min<size_t>(trimmed.size(), PinField - 1), field.begin());
-    body.insert(body.end(), field.begin(), field.end());
-}
-
-void PinLock::SendKind(int32_t type, int32_t kind) const
-{
-    ByteWriter body;
-    body.I32(kind);
-    _session.SendField(type, body.Data());
 }
 
 void PinLock::Ask(std::string title, std::string placeholder, std::function<void(const std::string&)> then) const
@@ -88,7 +64,7 @@ bool PinLock::PinLocked(int32_t kind)
         ask->ShowConfirm("PIN lock", "Your " + std::string(NameOf(kind)) + " is PIN-locked. Unlock it?",
                          [this, kind](bool yes) {
                              if (yes)
-                                 SendKind(NetConstants::GctrlPersonalLockRequest, kind);
+                                 _session.Send(PinRequestMsg{.Kind = kind});
                          });
     return true;
 }
@@ -97,13 +73,7 @@ void PinLock::CreatePin(int32_t kind)
 {
     Ask("New " + std::string(NameOf(kind)) + " PIN (4 digits)", "PIN", [this, kind](const std::string& first) {
         Ask("Type the PIN again", "PIN", [this, kind, first](const std::string& second) {
-            Bytes body;
-            ByteWriter head;
-            head.I32(kind);
-            body = head.Take();
-            PutPin(body, first);
-            PutPin(body, second);
-            _session.SendField(NetConstants::GctrlPersonalLockCreatePin, body);
+            _session.Send(PinCreateMsg{.Kind = kind, .First = first, .Second = second});
         });
     });
 }
@@ -129,27 +99,22 @@ bool PinLock::UseLockCard(const std::shared_ptr<InvItem>& item)
         label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
         actions.push_back({label, [this, card, kind] {
                                if (card == CardRecover) {
-                                   SendKind(NetConstants::GctrlPersonalLockRecoverPin, kind);
+                                   _session.Send(PinRecoverMsg{.Kind = kind});
                                } else if (card == CardReset) {
                                    if (Prompts* confirm = PromptsOf(_session))
-                                       confirm->ShowConfirm(
-                                           "Reset PIN", "Remove the " + std::string(NameOf(kind)) + " PIN?",
-                                           [this, kind](bool yes) {
-                                               if (yes)
-                                                   SendKind(NetConstants::GctrlPersonalLockResetPin, kind);
-                                           });
+                                       confirm->ShowConfirm("Reset PIN",
+                                                            "Remove the " + std::string(NameOf(kind)) + " PIN?",
+                                                            [this, kind](bool yes) {
+                                                                if (yes)
+                                                                    _session.Send(PinResetMsg{.Kind = kind});
+                                                            });
                                } else {
                                    Ask("Current PIN", "PIN", [this, kind](const std::string& current) {
                                        Ask("New PIN (4 digits)", "PIN", [this, kind, current](const std::string& next) {
                                            Ask("Type the new PIN again", "PIN",
                                                [this, kind, current, next](const std::string& again) {
-                                                   ByteWriter head;
-                                                   head.I32(kind);
-                                                   Bytes body = head.Take();
-                                                   PutPin(body, current);
-                                                   PutPin(body, next);
-                                                   PutPin(body, again);
-                                                   _session.SendField(NetConstants::GctrlPersonalLockChangePin, body);
+                                                   _session.Send(PinChangeMsg{
+                                                       .Kind = kind, .Current = current, .Next = next, .Again = again});
                                                });
                                        });
                                    });
@@ -160,29 +125,19 @@ bool PinLock::UseLockCard(const std::shared_ptr<InvItem>& item)
     return true;
 }
 
-void PinLock::OnLockStates(ByteSpan message)
+void PinLock::OnLockStates(const LockStatesMsg& msg)
 {
-    const ByteReader in(message);
-    for (int32_t kind = 0; kind < 3; ++kind)
-        if (in.Holds(8 + 8 * kind, 1))
-            Store(kind, in.U8At(8 + 8 * kind) != 0);
+    for (size_t kind = 0; kind < msg.Closed.size(); ++kind)
+        Store(static_cast<int32_t>(kind), msg.Closed[kind]);
 }
 
-void PinLock::OnPinRequestFb(ByteSpan message)
+void PinLock::OnPinRequestFb(const PinRequestFbMsg& msg)
 {
-    if (message.size() < RequestFbMin)
-        return;
-    const ByteReader in(message);
-    const int32_t kind = in.I32At(8);
-    switch (in.I32At(12)) {
+    const int32_t kind = msg.Kind;
+    switch (msg.Code) {
     case AskPin:
-        Ask("Enter your " + std::string(NameOf(kind)) + " PIN", "4-digit PIN", [this, kind](const std::string& pin) {
-            ByteWriter head;
-            head.I32(kind);
-            Bytes body = head.Take();
-            PutPin(body, pin);
-            _session.SendField(NetConstants::GctrlPersonalLockInputPin, body);
-        });
+        Ask("Enter your " + std::string(NameOf(kind)) + " PIN", "4-digit PIN",
+            [this, kind](const std::string& pin) { _session.Send(PinInputMsg{.Kind = kind, .Pin = pin}); });
         break;
     case NoPinYet:
         CreatePin(kind);
@@ -196,14 +151,11 @@ void PinLock::OnPinRequestFb(ByteSpan message)
     }
 }
 
-void PinLock::OnPinInputFb(ByteSpan message)
+void PinLock::OnPinInputFb(const PinInputFbMsg& msg)
 {
-    if (message.size() <= InputFbAbove)
-        return;
-    const ByteReader in(message);
-    const int32_t kind = in.I32At(8);
-    Store(kind, in.U8At(16) != 0);
-    switch (in.I32At(12)) {
+    const int32_t kind = msg.Kind;
+    Store(kind, msg.Closed);
+    switch (msg.Code) {
     case 7:
         _session.Say("Wrong PIN.");
         break;
@@ -219,13 +171,10 @@ void PinLock::OnPinInputFb(ByteSpan message)
     }
 }
 
-void PinLock::OnCreatePinFb(ByteSpan message)
+void PinLock::OnCreatePinFb(const PinCreateFbMsg& msg)
 {
-    if (message.size() < CreateFbMin)
-        return;
-    const ByteReader in(message);
-    const int32_t kind = in.I32At(8);
-    switch (in.I32At(12)) {
+    const int32_t kind = msg.Kind;
+    switch (msg.Code) {
     case 3:
         _session.Say("That lock already has a PIN.");
         break;
@@ -247,14 +196,11 @@ void PinLock::OnCreatePinFb(ByteSpan message)
     }
 }
 
-void PinLock::OnResetPinFb(ByteSpan message)
+void PinLock::OnResetPinFb(const PinResetFbMsg& msg)
 {
-    if (message.size() < ResetFbMin)
-        return;
-    const ByteReader in(message);
     for (int32_t kind = 0; kind < 3; ++kind)
-        Store(kind, in.U8At(16 + kind) != 0);
-    switch (in.I32At(12)) {
+        Store(kind, msg.Closed[static_cast<size_t>(kind)]);
+    switch (msg.Code) {
     case 5:
         _session.Say("PIN removed.");
         break;
@@ -267,11 +213,9 @@ void PinLock::OnResetPinFb(ByteSpan message)
     }
 }
 
-void PinLock::OnChangePinFb(ByteSpan message)
+void PinLock::OnChangePinFb(const PinChangeFbMsg& msg)
 {
-    if (message.size() < ChangeFbMin)
-        return;
-    switch (ByteReader(message).I32At(12)) {
+    switch (msg.Code) {
     case 3:
         _session.Say("You don't have the change card.");
         break;
@@ -295,12 +239,9 @@ void PinLock::OnChangePinFb(ByteSpan message)
     }
 }
 
-void PinLock::OnRecoverPinFb(ByteSpan message)
+void PinLock::OnRecoverPinFb(const PinRecoverFbMsg& msg)
 {
-    if (message.size() < RecoverFbMin)
-        return;
-    const ByteReader in(message);
-    const int32_t code = in.I32At(12);
+    const int32_t code = msg.Code;
     if (code == 4) {
         _session.Say("You don't have the recovery card.");
         return;
@@ -310,14 +251,11 @@ void PinLock::OnRecoverPinFb(ByteSpan message)
         return;
     }
     std::string lines;
-    for (int32_t kind = 0; kind < 3; ++kind) {
-        std::string pin;
-        for (int64_t i = 0; i < static_cast<int64_t>(PinField); ++i)
-            pin.push_back(static_cast<char>(in.U8At(16 + 5 * kind + i)));
-        while (!pin.empty() && pin.back() == '\0')
-            pin.pop_back();
+    for (size_t kind = 0; kind < 3; ++kind) {
+        // The server's bytes, shown as they are, never as markup.
+        const std::string pin = RichText::Escape(msg.Pins[kind]);
         if (!pin.empty())
-            lines += std::string(LockNames[static_cast<size_t>(kind)]) + ": " + pin + "\n";
+            lines += std::string(LockNames[kind]) + ": " + pin + "\n";
     }
     if (Prompts* ask = PromptsOf(_session))
         ask->ShowConfirm("Your PINs", lines.empty() ? "No PINs are set." : lines, [](bool) {});

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Bytes.h"
+#include "session/items/PinLockMessages.h"
 
 #include <array>
 #include <functional>
@@ -39,20 +39,17 @@ public:
     void CreatePin(int32_t kind);
     /// True when the item is a lock card, whose use has then started.
     bool UseLockCard(const std::shared_ptr<InvItem>& item);
-    /// Appends the PIN field of `pin` to `body`.
-    static void PutPin(Bytes& body, std::string_view pin);
 
 private:
-    void OnLockStates(ByteSpan message);
-    void OnPinRequestFb(ByteSpan message);
-    void OnPinInputFb(ByteSpan message);
-    void OnCreatePinFb(ByteSpan message);
-    void OnResetPinFb(ByteSpan message);
-    void OnChangePinFb(ByteSpan message);
-    void OnRecoverPinFb(ByteSpan message);
+    void OnLockStates(const LockStatesMsg& msg);
+    void OnPinRequestFb(const PinRequestFbMsg& msg);
+    void OnPinInputFb(const PinInputFbMsg& msg);
+    void OnCreatePinFb(const PinCreateFbMsg& msg);
+    void OnResetPinFb(const PinResetFbMsg& msg);
+    void OnChangePinFb(const PinChangeFbMsg& msg);
+    void OnRecoverPinFb(const PinRecoverFbMsg& msg);
 
     static std::string_view NameOf(int32_t kind);
-    void SendKind(int32_t type, int32_t kind) const;
     void Ask(std::string title, std::string placeholder, std::function<void(const std::string&)> then) const;
     void Store(int32_t kind, bool closed);
 

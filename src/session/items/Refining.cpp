@@ -7,12 +7,12 @@
 #include "gamedata/GameRules.h"
 #include "gamedata/ItemInfo.h"
 #include "model/InvItem.h"
-#include "net/NetConstants.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
 #include "session/items/BagSync.h"
 #include "session/items/Equipping.h"
 #include "session/items/ItemMoves.h"
+#include "session/items/SellMessages.h"
 #include "session/items/WornSync.h"
 #include "ui/hud/GameHud.h"
 
@@ -22,7 +22,6 @@
 namespace qel {
 namespace {
 
-constexpr size_t GrindingFbMin = 18;
 /// The resist grades are record bytes 36 + grind type (3..7).
 constexpr int64_t ResistGradeBase = 36;
 constexpr int64_t RecordCharges = 32;
@@ -43,7 +42,7 @@ bool HasSuit(const ItemInfo& info)
 
 Refining::Refining(SessionContext& session) : _session(session)
 {
-    session.Messages.On(NetConstants::GctrlInvenGrindingFb, this, &Refining::OnGrindingFb);
+    session.Messages.On(this, &Refining::OnGrindingFb);
 }
 
 int32_t Refining::GrindGradeForStone(const InvItem* gear, const InvItem* stone)
@@ -223,7 +222,7 @@ Task<> Refining::GrindUpgradeFlow(Bag::Cell gearCell, uint32_t gearId, Bag::Cell
         co_await EndGrindBusy();
         co_return;
     }
-    _session.SendField(NetConstants::GctrlInvenGrinding, ItemMoves::Cell(gearCell));
+    _session.Send(GrindingMsg{.X = static_cast<uint16_t>(gearCell.X), .Y = static_cast<uint16_t>(gearCell.Y)});
     const float t0 = Time::Real();
     const bool answered = co_await WaitUntil([this] { return _grindGotFb; }, ResultSeconds);
     if (!answered) {
@@ -261,7 +260,7 @@ Task<> Refining::ApplyGrindCardAfterHold(Bag::Cell gearCell)
 {
     co_await NextFrame();
     co_await NextFrame();
-    _session.SendField(NetConstants::GctrlInvenGrinding, ItemMoves::Cell(gearCell));
+    _session.Send(GrindingMsg{.X = static_cast<uint16_t>(gearCell.X), .Y = static_cast<uint16_t>(gearCell.Y)});
     const float t0 = Time::Real();
     while (Time::Real() - t0 < CardHoldSeconds)
         co_await NextFrame();
@@ -389,15 +388,12 @@ Task<> Refining::EndGrindBusy()
     _session.RefreshMenu();
 }
 
-void Refining::OnGrindingFb(ByteSpan message)
+void Refining::OnGrindingFb(const GrindingFbMsg& msg)
 {
-    if (message.size() < GrindingFbMin)
-        return;
-    const ByteReader in(message);
-    const bool reset = in.U8At(8) != 0;
-    const bool destroyed = in.U8At(9) != 0;
-    const int32_t protection = in.I32At(10);
-    const int32_t result = in.I32At(14);
+    const bool reset = msg.Reset;
+    const bool destroyed = msg.Destroyed;
+    const int32_t protection = msg.Protection;
+    const int32_t result = msg.Result;
     _grindGotFb = true;
     if (result == 1) {
         AnnounceGrind("Upgrade successful!", fmt::format("Upgraded to +{0}.", _grindGradeBefore + 1), true,

@@ -13,6 +13,7 @@
 namespace qel {
 
 class SessionContext;
+struct GrindingFbMsg;
 struct InvItem;
 
 /// Refining gear with refine stones, the way the server expects it by hand: the stones go into the hand, the
@@ -55,7 +56,7 @@ public:
     bool HoldReturnPending() const { return _grindHoldReturnPending; }
 
 private:
-    void OnGrindingFb(ByteSpan message);
+    void OnGrindingFb(const GrindingFbMsg& msg);
 
     Task<> GrindUpgradeFlow(Bag::Cell gearCell, uint32_t gearId, Bag::Cell stoneCell, uint32_t stoneId,
                             std::optional<Bag::Cell> protectCell, uint32_t protectId);

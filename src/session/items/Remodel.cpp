@@ -1,46 +1,31 @@
 #include "session/items/Remodel.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
 #include "base/NumberFormat.h"
 #include "gamedata/ItemInfo.h"
 #include "model/InvItem.h"
-#include "net/NetConstants.h"
 #include "session/SessionContext.h"
-#include "session/items/ItemMoves.h"
 #include "session/items/ItemTools.h"
+#include "session/items/RemodelMessages.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
 
 #include <fmt/format.h>
 
 namespace qel {
-namespace {
-
-namespace N = NetConstants;
-
-constexpr size_t OpenFbMin = 12;
-constexpr size_t ResultMin = 16;
-constexpr size_t CostMin = 16;
-
-} // namespace
-
 Remodel::Remodel(SessionContext& session) : _session(session)
 {
     MessageTable& table = session.Messages;
-    table.On(N::InvenRemodelOpenFb, this, &Remodel::OnOpenFb);
-    table.On(N::RebuildResult, this, &Remodel::OnResult);
-    table.On(N::RebuildCostMoney, this, &Remodel::OnCostMoney);
+    table.On(this, &Remodel::OnOpenFb);
+    table.On(this, &Remodel::OnResult);
+    table.On(this, &Remodel::OnCostMoney);
     // Their answers carry nothing the client needs.
-    table.Own(N::RebuildMoveItem, [](ByteSpan) {});
-    table.Own(N::RebuildInputMoney, [](ByteSpan) {});
+    table.On(this, &Remodel::OnMoveItemFb);
+    table.On(this, &Remodel::OnInputMoneyFb);
 }
 
 void Remodel::SendRebuildResult(int32_t step)
 {
-    ByteWriter body;
-    body.U32(_rebuildNpc).I32(step);
-    _session.SendField(N::RebuildResult, body.Data());
+    _session.Send(RebuildStepMsg{.Npc = _rebuildNpc, .Step = step});
 }
 
 void Remodel::MoveRebuildItem(const std::shared_ptr<InvItem>& item)
@@ -49,7 +34,8 @@ void Remodel::MoveRebuildItem(const std::shared_ptr<InvItem>& item)
         return;
     _rebuildItem = Bag::Cell{item->X, item->Y};
     _rebuildItemId = item->Id;
-    _session.SendField(N::RebuildMoveItem, ItemMoves::Cell(*_rebuildItem));
+    _session.Send(
+        RebuildMoveItemMsg{.X = static_cast<uint16_t>(_rebuildItem->X), .Y = static_cast<uint16_t>(_rebuildItem->Y)});
 }
 
 std::shared_ptr<InvItem> Remodel::RebuildItemNow() const
@@ -90,14 +76,12 @@ void Remodel::RequestRandomize(const std::shared_ptr<InvItem>& card, const std::
     }
     _randCommit = true;
     _randCost = -1;
-    _session.SendField(N::InvenRemodelOpen, ItemMoves::Cell({card->X, card->Y}));
+    _session.Send(RemodelOpenMsg{.X = static_cast<uint16_t>(card->X), .Y = static_cast<uint16_t>(card->Y)});
 }
 
 void Remodel::SendPrice(int64_t price)
 {
-    ByteWriter body;
-    body.I64(price);
-    _session.SendField(N::RebuildInputMoney, body.Data());
+    _session.Send(RebuildInputMoneyMsg{.Price = price});
 }
 
 void Remodel::CommitRandomize()
@@ -126,11 +110,13 @@ void Remodel::CloseRebuild()
     SendRebuildResult(StepClose);
 }
 
-void Remodel::OnOpenFb(ByteSpan message)
+void Remodel::OnMoveItemFb(const RebuildMoveItemMsg&) {}
+
+void Remodel::OnInputMoneyFb(const RebuildInputMoneyMsg&) {}
+
+void Remodel::OnOpenFb(const RemodelOpenFbMsg& msg)
 {
-    if (message.size() < OpenFbMin)
-        return;
-    const int32_t code = ByteReader(message).I32At(8);
+    const int32_t code = msg.Code;
     if (code == 1 && _randWindow) {
         _rebuildNpc = 0;
         _rebuildActive = true;
@@ -148,11 +134,11 @@ void Remodel::OnOpenFb(ByteSpan message)
     _session.Say(code == 2 ? "You don't have the randomizer." : "Randomizing isn't available now.");
 }
 
-void Remodel::OnCostMoney(ByteSpan message)
+void Remodel::OnCostMoney(const RebuildCostMoneyMsg& msg)
 {
-    if (message.size() < CostMin || !_rebuildActive)
+    if (!_rebuildActive)
         return;
-    const int64_t price = ByteReader(message).I64At(8);
+    const int64_t price = msg.Price;
     _randCost = price;
     if (_randWindow) {
         if (_randCommit)
@@ -183,11 +169,9 @@ void Remodel::OnCostMoney(ByteSpan message)
                            });
 }
 
-void Remodel::OnResult(ByteSpan message)
+void Remodel::OnResult(const RebuildResultMsg& msg)
 {
-    if (message.size() < ResultMin)
-        return;
-    const int32_t code = ByteReader(message).I32At(12);
+    const int32_t code = msg.Code;
     if (code == 1) {
         _session.RefreshMenu();
         return;

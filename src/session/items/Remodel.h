@@ -10,6 +10,11 @@
 namespace qel {
 
 class SessionContext;
+struct RebuildCostMoneyMsg;
+struct RebuildInputMoneyMsg;
+struct RebuildMoveItemMsg;
+struct RebuildResultMsg;
+struct RemodelOpenFbMsg;
 struct InvItem;
 
 /// Rerolling a piece of gear's random options for gold, which may break it. The server runs it as a small
@@ -40,9 +45,11 @@ public:
     bool Active() const { return _rebuildActive; }
 
 private:
-    void OnOpenFb(ByteSpan message);
-    void OnResult(ByteSpan message);
-    void OnCostMoney(ByteSpan message);
+    void OnOpenFb(const RemodelOpenFbMsg& msg);
+    void OnMoveItemFb(const RebuildMoveItemMsg& msg);
+    void OnInputMoneyFb(const RebuildInputMoneyMsg& msg);
+    void OnResult(const RebuildResultMsg& msg);
+    void OnCostMoney(const RebuildCostMoneyMsg& msg);
     void SendPrice(int64_t price);
     /// The item on the slot, found again by its cell and id; null when it has gone.
     std::shared_ptr<InvItem> RebuildItemNow() const;

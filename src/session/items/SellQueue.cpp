@@ -1,17 +1,15 @@
 #include "session/items/SellQueue.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
 #include "base/NumberFormat.h"
 #include "base/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "model/InvItem.h"
 #include "model/TradeRights.h"
-#include "net/NetConstants.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
 #include "session/items/BagSync.h"
 #include "session/items/ItemMoves.h"
+#include "session/items/SellMessages.h"
 #include "session/social/Pets.h"
 #include "world/CrowActor.h"
 
@@ -21,15 +19,13 @@
 namespace qel {
 namespace {
 
-constexpr size_t FbMin = 12;
-constexpr size_t FbWithMoney = 24;
 constexpr std::string_view NoMerchant = "Talk to a merchant and open Trade to sell.";
 
 } // namespace
 
 SellQueue::SellQueue(SessionContext& session) : _session(session)
 {
-    session.Messages.On(NetConstants::GctrlReqSaleToNpcBulkFb, this, &SellQueue::OnSaleBulkFb);
+    session.Messages.On(this, &SellQueue::OnSaleBulkFb);
 }
 
 bool SellQueue::CanSell() const
@@ -181,13 +177,12 @@ void SellQueue::SendSaleBulk(const std::vector<Entry>& cells, bool directOnly)
     _sellBusy = true;
     _sellMoneyHold = _sellMoneyServer = _session.State.Money;
     _sellHidden.clear();
-    ByteWriter body;
-    body.U32(npc->Info->Id()).U32(npc->GlobId).U16(static_cast<uint16_t>(cells.size()));
+    SaleBulkMsg sale{.NpcRecordId = npc->Info->Id(), .NpcGlobalId = npc->GlobId};
     for (const Entry& cell : cells) {
         _sellHidden.insert(Key(cell.X, cell.Y));
-        body.U16(static_cast<uint16_t>(cell.X)).U16(static_cast<uint16_t>(cell.Y));
+        sale.Cells.push_back({.X = static_cast<uint16_t>(cell.X), .Y = static_cast<uint16_t>(cell.Y)});
     }
-    _session.SendField(NetConstants::GctrlReqSaleToNpcBulk, body.Data());
+    _session.Send(sale);
     _sellFbDeadline = Time::Game() + ResultSeconds;
     _session.RefreshMenu();
     _session.Say(cells.size() == 1 ? std::string("Selling item…") : fmt::format("Selling {} item(s)…", cells.size()));
@@ -202,18 +197,17 @@ bool SellQueue::HoldMoney(int64_t money)
     return true;
 }
 
-void SellQueue::OnSaleBulkFb(ByteSpan message)
+void SellQueue::OnSaleBulkFb(const SaleBulkFbMsg& msg)
 {
     if (!_sellBusy)
         return;
-    if (message.size() < FbMin) {
+    if (!msg.HasCode) {
         SellQueueFinish("Sale failed.");
         return;
     }
-    const ByteReader in(message);
-    if (message.size() >= FbWithMoney)
-        _sellMoneyServer = in.I64At(16);
-    switch (in.I32At(8)) {
+    if (msg.Money)
+        _sellMoneyServer = *msg.Money;
+    switch (msg.Code) {
     case 0:
         SellQueueFinish(std::nullopt);
         break;

@@ -15,6 +15,7 @@ namespace qel {
 
 class CrowActor;
 class SessionContext;
+struct SaleBulkFbMsg;
 struct InvItem;
 
 /// Selling bag items to the merchant whose shop is open in its sale mode: at once, or collected in a queue and
@@ -75,7 +76,7 @@ public:
     }
 
 private:
-    void OnSaleBulkFb(ByteSpan message);
+    void OnSaleBulkFb(const SaleBulkFbMsg& msg);
     void SendSaleBulk(const std::vector<Entry>& cells, bool directOnly);
     void SellQueueFinish(std::optional<std::string> error);
     Task<> SplitThenSell(Entry source, int32_t countBefore, int32_t count, bool direct);

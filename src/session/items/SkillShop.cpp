@@ -1,15 +1,13 @@
 #include "session/items/SkillShop.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
 #include "base/NumberFormat.h"
 #include "base/Time.h"
 #include "gamedata/GameData.h"
 #include "model/CombatRatings.h"
-#include "net/NetConstants.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatTopics.h"
 #include "session/items/NpcReply.h"
+#include "session/items/SkillShopMessages.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/PlayerFrame.h"
 #include "ui/hud/Prompts.h"
@@ -28,7 +26,7 @@ constexpr std::array<std::string_view, 7> GatherFailText{
 
 SkillShop::SkillShop(SessionContext& session) : _session(session)
 {
-    session.Messages.On(NetConstants::GctrlReqPurchaseSkillFb, this, &SkillShop::OnPurchaseSkillFb);
+    session.Messages.On(this, &SkillShop::OnPurchaseSkillFb);
 }
 
 void SkillShop::BuySkill(const SkillInfo* skill, uint32_t price)
@@ -76,32 +74,25 @@ void SkillShop::BuySkill(const SkillInfo* skill, uint32_t price)
     hud->Ask().ShowConfirm("Learn skill", body, NpcReply::Guard(_session, [this, id = skill->Id()](bool yes) {
                                if (!yes)
                                    return;
-                               ByteWriter w;
-                               w.U32(id);
-                               _session.SendField(NetConstants::GctrlReqPurchaseSkill, w.Data());
+                               _session.Send(PurchaseSkillMsg{.SkillId = id});
                            }));
 }
 
-void SkillShop::OnPurchaseSkillFb(ByteSpan message)
+void SkillShop::OnPurchaseSkillFb(const PurchaseSkillFbMsg& msg)
 {
-    if (message.size() <= 15)
-        return;
-    const int32_t code = ByteReader(message).I32At(12);
+    const int32_t code = msg.Code;
     _session.Say(code >= 0 && code < 5 ? PurchaseSkillFbText[static_cast<size_t>(code)] : "Skill learned.");
     _session.RefreshMenu();
 }
 
 GatherBar::GatherBar(SessionContext& session) : _session(session)
 {
-    session.Messages.On(NetConstants::ReqGatheringFb, this, &GatherBar::OnGatherFb);
+    session.Messages.On(this, &GatherBar::OnGatherFb);
 }
 
-void GatherBar::OnGatherFb(ByteSpan message)
+void GatherBar::OnGatherFb(const GatheringFbMsg& msg)
 {
-    if (message.size() < 12)
-        return;
-    const ByteReader r(message);
-    const int32_t code = r.I32At(8);
+    const int32_t code = msg.Code;
     GameHud* hud = _session.Hud.Get();
     if (code != 0) {
         const bool listed = code > 0 && code < 7 && !GatherFailText[static_cast<size_t>(code)].empty();
@@ -111,7 +102,7 @@ void GatherBar::OnGatherFb(ByteSpan message)
             hud->Player().SetGather("");
         return;
     }
-    const uint32_t ms = message.size() >= 16 ? r.U32At(12) : DefaultMilliseconds;
+    const uint32_t ms = msg.Milliseconds.value_or(DefaultMilliseconds);
     _session.Combat().Extras.Gathering = true;
     const float seconds = static_cast<float>(ms) / 1000;
     _gatherEndsAt = Time::Game() + seconds;
@@ -137,9 +128,7 @@ void GatherBar::RefreshPointsHud(const char* notice)
 
 void GatherBar::DepositVumPoints(uint32_t amount) const
 {
-    ByteWriter body;
-    body.U32(amount);
-    _session.SendField(NetConstants::GctrlReqVumPointsDeposit, body.Data());
+    _session.Send(VumPointsDepositMsg{.Amount = amount});
 }
 
 } // namespace qel

@@ -9,6 +9,8 @@
 namespace qel {
 
 class SessionContext;
+struct GatheringFbMsg;
+struct PurchaseSkillFbMsg;
 struct SkillInfo;
 
 /// Skills bought for gold from the skill tree: the client checks what the first level needs, asks to confirm and
@@ -26,7 +28,7 @@ public:
     void BuySkill(const SkillInfo* skill, uint32_t price);
 
 private:
-    void OnPurchaseSkillFb(ByteSpan message);
+    void OnPurchaseSkillFb(const PurchaseSkillFbMsg& msg);
 
     SessionContext& _session;
 };
@@ -40,7 +42,7 @@ public:
 
     explicit GatherBar(SessionContext& session);
 
-    void OnGatherFb(ByteSpan message);
+    void OnGatherFb(const GatheringFbMsg& msg);
     /// Once a tick: the bar's text once its time has run out.
     void UpdateParity();
     /// Redraws the point strip; with a notice, the menu too.

@@ -1,15 +1,12 @@
 #include "session/items/TaxiTravel.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
 #include "base/NumberFormat.h"
 #include "gamedata/GameData.h"
 #include "model/InvItem.h"
-#include "net/NetConstants.h"
-#include "net/PacketIO.h"
 #include "session/SessionContext.h"
 #include "session/core/CharacterJoin.h"
 #include "session/items/NpcReply.h"
+#include "session/items/TravelMessages.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
 
@@ -19,7 +16,7 @@ namespace qel {
 
 TaxiTravel::TaxiTravel(SessionContext& session) : _session(session)
 {
-    session.Messages.On(NetConstants::GctrlReqTaxiFb, this, &TaxiTravel::OnTaxiFb);
+    session.Messages.On(this, &TaxiTravel::OnTaxiFb);
 }
 
 void TaxiTravel::ShowTaxiMaps(const std::shared_ptr<InvItem>& card)
@@ -77,23 +74,19 @@ void TaxiTravel::RideTaxi(const std::shared_ptr<InvItem>& card, size_t mapIndex,
         _session.Say("You don't have enough gold for the taxi.");
         return;
     }
-    ByteWriter body;
-    body.U16(static_cast<uint16_t>(card->X))
-        .U16(static_cast<uint16_t>(card->Y))
-        .U32(static_cast<uint32_t>(mapIndex))
-        .U32(static_cast<uint32_t>(stopIndex))
-        .U32(_session.Join().GaeaId())
-        .Zeros(12);
-    if (LoginClient* login = _session.Login())
-        login->SendAgent(PacketIO::WithHeader(NetConstants::GctrlReqTaxi, body.Data()));
+    _session.Send(ReqTaxiMsg{.CardX = static_cast<uint16_t>(card->X),
+                             .CardY = static_cast<uint16_t>(card->Y),
+                             .MapIndex = static_cast<uint32_t>(mapIndex),
+                             .StationIndex = static_cast<uint32_t>(stopIndex),
+                             .GaeaId = _session.Get<CharacterJoin>().GaeaId()});
     _session.Say("Taking a taxi to " + station.Map + " - " + station.Name + "...");
 }
 
-void TaxiTravel::OnTaxiFb(ByteSpan message)
+void TaxiTravel::OnTaxiFb(const ReqTaxiFbMsg& msg)
 {
-    if (message.size() < 12 || !_session.Hud)
+    if (!_session.Hud)
         return;
-    const int32_t code = ByteReader(message).I32At(8);
+    const int32_t code = msg.Code;
     if (code == 1)
         return;
     _session.Say(code >= 0 && code < 8 ? std::string(TaxiFbText[static_cast<size_t>(code)])

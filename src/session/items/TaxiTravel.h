@@ -10,6 +10,7 @@
 namespace qel {
 
 class SessionContext;
+struct ReqTaxiFbMsg;
 struct InvItem;
 
 /// Riding the taxi with a taxi card: a list of maps, then a map's stops with their fares, then the request on the
@@ -33,7 +34,7 @@ public:
     /// The basic charge, plus the station's map charge when it lies on another map.
     int64_t TaxiFare(const TaxiStations::Station& station) const;
     void RideTaxi(const std::shared_ptr<InvItem>& card, size_t mapIndex, size_t stopIndex);
-    void OnTaxiFb(ByteSpan message);
+    void OnTaxiFb(const ReqTaxiFbMsg& msg);
 
 private:
     SessionContext& _session;

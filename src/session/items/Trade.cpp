@@ -1,8 +1,7 @@
 #include "session/items/Trade.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
 #include "base/Log.h"
+#include "base/RichText.h"
 #include "base/Time.h"
 #include "gamedata/GameData.h"
 #include "gamedata/ItemInfo.h"
@@ -10,11 +9,11 @@
 #include "model/Bag.h"
 #include "model/InvItem.h"
 #include "model/WornTable.h"
-#include "net/NetConstants.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
 #include "session/items/PinLock.h"
 #include "session/items/PrivateShop.h"
+#include "session/items/TradeMessages.h"
 #include "session/social/Pets.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
@@ -24,15 +23,6 @@
 
 namespace qel {
 namespace {
-
-constexpr size_t FbMin = 16;
-constexpr size_t TarMin = 12;
-constexpr size_t AgreeTarMin = 16;
-constexpr size_t RegistTarMin = 60;
-constexpr size_t RemoveTarMin = 16;
-constexpr size_t MoneyTarMin = 20;
-constexpr size_t LockTarMin = 16;
-constexpr size_t CancelTarFull = 12;
 
 /// A registered vehicle's record holds its database id here.
 constexpr int64_t VehicleDbId = 60;
@@ -47,16 +37,16 @@ void RemoveAt(std::vector<TradeSlot>& slots, int32_t x, int32_t y)
 Trade::Trade(SessionContext& session) : _session(session)
 {
     MessageTable& table = session.Messages;
-    table.On(NetConstants::GctrlTradeFb, this, &Trade::OnTradeFb);
-    table.On(NetConstants::GctrlTradeTar, this, &Trade::OnTradeTar);
-    table.On(NetConstants::GctrlTradeAgreeTar, this, &Trade::OnAgreeTar);
-    table.On(NetConstants::GctrlTradeItemRegistTar, this, &Trade::OnItemRegistTar);
-    table.On(NetConstants::GctrlTradeItemRemoveTar, this, &Trade::OnItemRemoveTar);
-    table.On(NetConstants::GctrlTradeMoneyTar, this, &Trade::OnMoneyTar);
-    table.On(NetConstants::GctrlTradeCompleteTar, this, &Trade::OnCompleteTar);
-    table.On(NetConstants::GctrlTradeCancel, this, &Trade::OnCancel);
-    table.On(NetConstants::GctrlTradeCancelTar, this, &Trade::OnCancelTar);
-    table.On(NetConstants::GctrlTradeLockTar, this, &Trade::OnLockTar);
+    table.On(this, &Trade::OnTradeFb);
+    table.On(this, &Trade::OnTradeTar);
+    table.On(this, &Trade::OnAgreeTar);
+    table.On(this, &Trade::OnItemRegistTar);
+    table.On(this, &Trade::OnItemRemoveTar);
+    table.On(this, &Trade::OnMoneyTar);
+    table.On(this, &Trade::OnCompleteTar);
+    table.On(this, &Trade::OnCancel);
+    table.On(this, &Trade::OnCancelTar);
+    table.On(this, &Trade::OnLockTar);
 }
 
 void Trade::RequestTrade(uint32_t globalId)
@@ -69,9 +59,7 @@ void Trade::RequestTrade(uint32_t globalId)
         _session.Say("Trading isn't allowed on this map.");
         return;
     }
-    ByteWriter body;
-    body.U32(globalId);
-    _session.SendField(NetConstants::GctrlTrade, body.Data());
+    _session.Send(TradeRequestMsg{.GlobalId = globalId});
     _session.Say("Trade request sent.");
 }
 
@@ -103,10 +91,10 @@ void Trade::TradeAdd(const std::shared_ptr<InvItem>& item)
         _session.Say("Trade box is full.");
         return;
     }
-    ByteWriter body;
-    body.U16(static_cast<uint16_t>(cell.X)).U16(static_cast<uint16_t>(cell.Y));
-    body.U16(static_cast<uint16_t>(item->X)).U16(static_cast<uint16_t>(item->Y));
-    _session.SendField(NetConstants::GctrlTradeItemRegist, body.Data());
+    _session.Send(TradeItemRegistMsg{.X = static_cast<uint16_t>(cell.X),
+                                     .Y = static_cast<uint16_t>(cell.Y),
+                                     .BagX = static_cast<uint16_t>(item->X),
+                                     .BagY = static_cast<uint16_t>(item->Y)});
     RemoveAt(state.TradeOurs, cell.X, cell.Y);
     state.TradeOurs.push_back(
         {.ItemId = item->Id, .Count = item->Count, .X = cell.X, .Y = cell.Y, .BagX = item->X, .BagY = item->Y});
@@ -119,9 +107,7 @@ void Trade::TradeRemove(const TradeSlot& slot)
     PlayerState& state = _session.State;
     if (!state.Trading || state.TradeLocked)
         return;
-    ByteWriter body;
-    body.U16(static_cast<uint16_t>(slot.X)).U16(static_cast<uint16_t>(slot.Y));
-    _session.SendField(NetConstants::GctrlTradeItemRemove, body.Data());
+    _session.Send(TradeItemRemoveMsg{.X = static_cast<uint16_t>(slot.X), .Y = static_cast<uint16_t>(slot.Y)});
     RemoveAt(state.TradeOurs, slot.X, slot.Y);
     ClearAgree();
     _session.RefreshMenu();
@@ -133,9 +119,7 @@ void Trade::TradeSetMoney(int64_t gold)
     if (!state.Trading || state.TradeLocked)
         return;
     gold = std::clamp<int64_t>(gold, 0, std::max<int64_t>(state.Money, 0));
-    ByteWriter body;
-    body.I64(gold);
-    _session.SendField(NetConstants::GctrlTradeMoney, body.Data());
+    _session.Send(TradeMoneyMsg{.Gold = gold});
     state.TradeMoney = gold;
     ClearAgree();
     _session.RefreshMenu();
@@ -145,7 +129,7 @@ void Trade::TradeLock()
 {
     if (!_session.State.Trading)
         return;
-    _session.SendField(NetConstants::GctrlTradeLock);
+    _session.Send(TradeLockMsg{});
     _session.State.TradeLocked = true;
     _session.Say("Trade locked. Agree when they lock too.");
     _session.RefreshMenu();
@@ -168,7 +152,7 @@ void Trade::TradeAgree()
         _session.Say("Your bag doesn't have room for their items.");
         return;
     }
-    _session.SendField(NetConstants::GctrlTradeAgree);
+    _session.Send(TradeAgreeMsg{});
     _session.RefreshMenu();
 }
 
@@ -176,7 +160,7 @@ void Trade::TradeCancel()
 {
     if (!_session.State.Trading)
         return;
-    _session.SendField(NetConstants::GctrlTradeCancel);
+    _session.Send(TradeCancelMsg{});
     Log::Info("[TRADE] cancel sent partner={}", _session.State.TradePartner);
     EndTrade("You cancelled the trade.");
 }
@@ -210,7 +194,8 @@ void Trade::BeginTrade(uint32_t partner)
     state.TradeOurs.clear();
     state.TradeTheirs.clear();
     _tradeAgreeableAt = Time::Game() + TradeBlockSeconds;
-    const std::string name = PcName(partner);
+    // Names are other players' words.
+    const std::string name = RichText::Escape(PcName(partner));
     _session.Say(name.empty() ? std::string("Trade started.") : "Trade with " + name + ".");
     if (_session.Menu)
         _session.Menu->Open(MenuTab::Trade);
@@ -261,26 +246,21 @@ std::vector<TradeSlot>* Trade::SideOf(uint32_t character, bool& own)
     return character == state.TradePartner ? &state.TradeTheirs : nullptr;
 }
 
-void Trade::OnTradeFb(ByteSpan message)
+void Trade::OnTradeFb(const TradeFbMsg& msg)
 {
-    if (message.size() < FbMin)
-        return;
-    const ByteReader in(message);
-    const uint32_t partner = in.U32At(8);
-    if (in.I32At(12) == 0) {
+    const uint32_t partner = msg.Partner;
+    if (msg.Code == 0) {
         BeginTrade(partner);
         return;
     }
-    const std::string name = PcName(partner);
+    const std::string name = RichText::Escape(PcName(partner));
     _session.Say((name.empty() ? std::string("They") : name) + " refused the trade.");
 }
 
-void Trade::OnTradeTar(ByteSpan message)
+void Trade::OnTradeTar(const TradeTarMsg& msg)
 {
-    if (message.size() < TarMin)
-        return;
-    const uint32_t asker = ByteReader(message).U32At(8);
-    const std::string name = PcName(asker);
+    const uint32_t asker = msg.Asker;
+    const std::string name = RichText::Escape(PcName(asker));
     GameHud* hud = _session.Hud.Get();
     if (!hud)
         return;
@@ -288,24 +268,19 @@ void Trade::OnTradeTar(ByteSpan message)
     Prompts& ask = hud->Ask();
     ask.ShowConfirm("Trade", (name.empty() ? std::string("A player") : name) + " wants to trade.",
                     [this, asker](bool yes) {
-                        ByteWriter body;
-                        body.U32(asker).I32(yes ? 0 : 1);
-                        _session.SendField(NetConstants::GctrlTradeTarAns, body.Data());
+                        _session.Send(TradeTarAnsMsg{.Asker = asker, .Answer = yes ? 0 : 1});
                         if (yes)
                             BeginTrade(asker);
                     });
 }
 
-void Trade::OnAgreeTar(ByteSpan message)
+void Trade::OnAgreeTar(const TradeAgreeTarMsg& msg)
 {
-    if (message.size() < AgreeTarMin)
-        return;
-    const ByteReader in(message);
     bool own = false;
-    if (!SideOf(in.U32At(8), own))
+    if (!SideOf(msg.Side, own))
         return;
     PlayerState& state = _session.State;
-    switch (in.I32At(12)) {
+    switch (msg.Code) {
     case 0:
         (own ? state.TradeAgreed : state.TradeTheyAgreed) = true;
         break;
@@ -321,41 +296,32 @@ void Trade::OnAgreeTar(ByteSpan message)
     _session.RefreshMenu();
 }
 
-void Trade::OnLockTar(ByteSpan message)
+void Trade::OnLockTar(const TradeLockTarMsg& msg)
 {
-    if (message.size() < LockTarMin)
-        return;
-    const ByteReader in(message);
     bool own = false;
-    if (!SideOf(in.U32At(8), own))
+    if (!SideOf(msg.Side, own))
         return;
-    (own ? _session.State.TradeLocked : _session.State.TradeTheyLocked) = in.I32At(12) == 0;
+    (own ? _session.State.TradeLocked : _session.State.TradeTheyLocked) = msg.Code == 0;
     _session.RefreshMenu();
 }
 
-void Trade::OnMoneyTar(ByteSpan message)
+void Trade::OnMoneyTar(const TradeMoneyTarMsg& msg)
 {
-    if (message.size() < MoneyTarMin)
-        return;
-    const ByteReader in(message);
     bool own = false;
-    if (!SideOf(in.U32At(8), own))
+    if (!SideOf(msg.Side, own))
         return;
-    (own ? _session.State.TradeMoney : _session.State.TradeTheirMoney) = in.I64At(12);
+    (own ? _session.State.TradeMoney : _session.State.TradeTheirMoney) = msg.Gold;
     ClearAgree();
     _session.RefreshMenu();
 }
 
-void Trade::OnItemRegistTar(ByteSpan message)
+void Trade::OnItemRegistTar(const TradeItemRegistTarMsg& msg)
 {
-    if (message.size() < RegistTarMin)
-        return;
-    const ByteReader in(message);
     bool own = false;
-    std::vector<TradeSlot>* side = SideOf(in.U32At(8), own);
+    std::vector<TradeSlot>* side = SideOf(msg.Side, own);
     if (!side)
         return;
-    const std::shared_ptr<InvItem> item = InvItem::ReadInvenItem(message, 12);
+    const std::shared_ptr<InvItem>& item = msg.Item;
     TradeSlot slot{.ItemId = item->Id, .Count = item->Count, .X = item->X, .Y = item->Y};
     const auto there =
         std::ranges::find_if(*side, [&](const TradeSlot& held) { return held.X == slot.X && held.Y == slot.Y; });
@@ -376,33 +342,30 @@ void Trade::OnItemRegistTar(ByteSpan message)
     _session.RefreshMenu();
 }
 
-void Trade::OnItemRemoveTar(ByteSpan message)
+void Trade::OnItemRemoveTar(const TradeItemRemoveTarMsg& msg)
 {
-    if (message.size() < RemoveTarMin)
-        return;
-    const ByteReader in(message);
     bool own = false;
-    std::vector<TradeSlot>* side = SideOf(in.U32At(8), own);
+    std::vector<TradeSlot>* side = SideOf(msg.Side, own);
     if (!side)
         return;
-    RemoveAt(*side, in.U16At(12), in.U16At(14));
+    RemoveAt(*side, msg.X, msg.Y);
     ClearAgree();
     _session.RefreshMenu();
 }
 
-void Trade::OnCompleteTar(ByteSpan)
+void Trade::OnCompleteTar(const TradeCompleteTarMsg&)
 {
     EndTrade("Trade complete.");
 }
 
-void Trade::OnCancel(ByteSpan)
+void Trade::OnCancel(const TradeCancelMsg&)
 {
     EndTrade("Trade cancelled.");
 }
 
-void Trade::OnCancelTar(ByteSpan message)
+void Trade::OnCancelTar(const TradeCancelTarMsg& msg)
 {
-    const int32_t reason = message.size() < CancelTarFull ? 1 : ByteReader(message).I32At(8);
+    const int32_t reason = msg.Reason;
     const bool wasTrading = _session.State.Trading;
     Log::Info("[TRADE] cancel_tar emCancel={} trading={}", reason, wasTrading);
     switch (reason) {

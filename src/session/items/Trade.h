@@ -9,6 +9,16 @@
 namespace qel {
 
 class SessionContext;
+struct TradeAgreeTarMsg;
+struct TradeCancelMsg;
+struct TradeCancelTarMsg;
+struct TradeCompleteTarMsg;
+struct TradeFbMsg;
+struct TradeItemRegistTarMsg;
+struct TradeItemRemoveTarMsg;
+struct TradeLockTarMsg;
+struct TradeMoneyTarMsg;
+struct TradeTarMsg;
 struct InvItem;
 
 /// Two players exchange items and gold face to face. The trade state lives in the player state and mirrors the
@@ -46,16 +56,16 @@ private:
         int32_t Y = -1;
     };
 
-    void OnTradeFb(ByteSpan message);
-    void OnTradeTar(ByteSpan message);
-    void OnAgreeTar(ByteSpan message);
-    void OnItemRegistTar(ByteSpan message);
-    void OnItemRemoveTar(ByteSpan message);
-    void OnMoneyTar(ByteSpan message);
-    void OnCompleteTar(ByteSpan message);
-    void OnCancel(ByteSpan message);
-    void OnCancelTar(ByteSpan message);
-    void OnLockTar(ByteSpan message);
+    void OnTradeFb(const TradeFbMsg& msg);
+    void OnTradeTar(const TradeTarMsg& msg);
+    void OnAgreeTar(const TradeAgreeTarMsg& msg);
+    void OnItemRegistTar(const TradeItemRegistTarMsg& msg);
+    void OnItemRemoveTar(const TradeItemRemoveTarMsg& msg);
+    void OnMoneyTar(const TradeMoneyTarMsg& msg);
+    void OnCompleteTar(const TradeCompleteTarMsg& msg);
+    void OnCancel(const TradeCancelMsg& msg);
+    void OnCancelTar(const TradeCancelTarMsg& msg);
+    void OnLockTar(const TradeLockTarMsg& msg);
 
     void BeginTrade(uint32_t partner);
     void EndTrade(const std::string& text);

@@ -46,7 +46,8 @@ void WalkPoint::ClearMarker()
 
 void WalkPoint::WalkToShop(const MarketSearch::SearchResult* hit)
 {
-    if (!hit || !_session.Actors.Avatar)
+    // A point that is not a number would carry the avatar and every goto with it.
+    if (!hit || !_session.Actors.Avatar || !IsFinite(hit->Pos))
         return;
     if (_session.Menu)
         _session.Menu->Close();

@@ -1,19 +1,18 @@
 #include "session/items/WornSync.h"
 
 #include "base/ByteReader.h"
-#include "model/InvItem.h"
 #include "model/WornTable.h"
-#include "net/NetConstants.h"
+#include "session/MenuPort.h"
 #include "session/SessionContext.h"
+#include "session/items/WornMessages.h"
+#include "session/social/Inspect.h"
 #include "session/social/Vehicle.h"
 
 namespace qel {
 namespace {
 
-constexpr size_t ReleaseMin = 12;
-constexpr size_t UpdateMin = 24;
-constexpr size_t DrugUpdateMin = 14;
 constexpr int Hold = static_cast<int>(WornSlot::Hold);
+constexpr int Necklace = 7;
 
 bool InTable(int slot)
 {
@@ -25,9 +24,15 @@ bool InTable(int slot)
 WornSync::WornSync(SessionContext& session) : _session(session)
 {
     MessageTable& table = session.Messages;
-    table.On(NetConstants::GctrlPutonRelease, this, &WornSync::OnPutonRelease);
-    table.On(NetConstants::GctrlPutonUpdate, this, &WornSync::OnPutonUpdate);
-    table.On(NetConstants::GctrlPutonDrugUpdate, this, &WornSync::OnPutonDrugUpdate);
+    table.On(this, &WornSync::OnPutonRelease);
+    table.On(this, &WornSync::OnPutonUpdate);
+    table.On(this, &WornSync::OnPutonDrugUpdate);
+}
+
+void WornSync::StatsStale() const
+{
+    // What is worn changes the figures; the stale stats redraw the menu and the inspect window.
+    _session.Get<Inspect>().InvalidateSelfStats();
 }
 
 void WornSync::SetWorn(int slot, uint32_t id, uint32_t disguise, uint8_t grade, std::optional<Bytes> record)
@@ -35,38 +40,35 @@ void WornSync::SetWorn(int slot, uint32_t id, uint32_t disguise, uint8_t grade, 
     _session.Worn.Set(slot, id, disguise, grade, std::move(record));
     _session.EquipDirty = true;
     if (slot == static_cast<int>(WornSlot::Vehicle)) {
+        Vehicle& ride = _session.Get<Vehicle>();
         // An id of 0 counts as no vehicle here, though the slot keeps its entry.
         if (id == 0 || id == WornTable::Remove) {
             _session.State.ClearVehicle();
-            _session.Ride().CancelPendingMount();
+            ride.CancelPendingMount();
         } else {
-            _session.Ride().ReqGetVehicle();
+            ride.ReqGetVehicle();
         }
-        _session.Ride().RefreshRideButton();
+        ride.RefreshRideButton();
     }
-    _session.RefreshMenu();
+    StatsStale();
 }
 
-void WornSync::OnPutonRelease(ByteSpan message)
+void WornSync::OnPutonRelease(const PutonReleaseMsg& msg)
 {
-    if (message.size() < ReleaseMin)
-        return;
-    const int slot = ByteReader(message).I32At(8);
-    if (slot == Hold) {
+    if (msg.Slot == Hold) {
         _holdActive = false;
         return;
     }
-    if (InTable(slot))
-        SetWorn(slot, WornTable::Remove, 0, 0, std::nullopt);
+    if (InTable(msg.Slot))
+        SetWorn(msg.Slot, WornTable::Remove, 0, 0, std::nullopt);
+    else
+        StatsStale();
 }
 
-void WornSync::OnPutonUpdate(ByteSpan message)
+void WornSync::OnPutonUpdate(const PutonUpdateMsg& msg)
 {
-    if (message.size() < UpdateMin)
-        return;
-    const ByteReader in(message);
-    const int from = in.I32At(8);
-    const int to = in.I32At(12);
+    const int from = msg.From;
+    const int to = msg.To;
     if (to == Hold) {
         _holdActive = true;
         // From the bag (or the hand itself): nothing worn changed.
@@ -74,7 +76,7 @@ void WornSync::OnPutonUpdate(ByteSpan message)
             return;
         if (InTable(from))
             SetWorn(from, WornTable::Remove, 0, 0, std::nullopt);
-        _session.RefreshMenu();
+        StatsStale();
         return;
     }
     if (from == Hold) {
@@ -87,26 +89,25 @@ void WornSync::OnPutonUpdate(ByteSpan message)
     if (InTable(from))
         SetWorn(from, WornTable::Remove, 0, 0, std::nullopt);
     if (InTable(to)) {
-        const Bytes record = InvItem::ItemRaw(message, 16);
-        const ByteReader r(record);
-        SetWorn(to, r.U32At(0), r.U32At(4), static_cast<uint8_t>(InvItem::CustomGrade(message, 16)), record);
+        const ByteReader r(msg.Record);
+        SetWorn(to, r.U32At(0), r.U32At(4), msg.Grade, msg.Record);
     }
-    _session.RefreshMenu();
+    StatsStale();
 }
 
-void WornSync::OnPutonDrugUpdate(ByteSpan message)
+void WornSync::OnPutonDrugUpdate(const PutonDrugUpdateMsg& msg)
 {
-    if (message.size() < DrugUpdateMin)
-        return;
-    const ByteReader in(message);
-    const int slot = in.I32At(8);
-    const WornItem* worn = InTable(slot) ? _session.Worn.At(slot) : nullptr;
+    const WornItem* worn = InTable(msg.Slot) ? _session.Worn.At(msg.Slot) : nullptr;
     if (!worn || worn->Id == 0 || worn->Id == WornTable::Remove)
         return;
-    // A record too short to hold the count keeps working without it. The necklace's charges show on the
-    // menu's screens, which the refresh redraws.
-    _session.Worn.SetCount(slot, in.U16At(12));
-    _session.RefreshMenu();
+    // A record too short to hold the count keeps working without it.
+    _session.Worn.SetCount(msg.Slot, msg.Count);
+    if (msg.Slot == Necklace) {
+        if (_session.Menu)
+            _session.Menu->NotifyProtectCharge(msg.Count);
+    } else {
+        _session.RefreshMenu();
+    }
 }
 
 } // namespace qel

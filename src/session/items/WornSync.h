@@ -8,13 +8,17 @@
 namespace qel {
 
 class SessionContext;
+struct PutonDrugUpdateMsg;
+struct PutonReleaseMsg;
+struct PutonUpdateMsg;
 
 /// Mirrors the worn slots and the hand from the field server's put-on messages.
 class WornSync {
 public:
     explicit WornSync(SessionContext& session);
 
-    /// Stores an item in a slot 0..20 (Remove empties it), marks the avatar for rebuilding and redraws the menu.
+    /// Stores an item in a slot 0..20 (Remove empties it), marks the avatar for rebuilding and the own stats stale
+    /// (which redraws the menu and the inspect window).
     /// The vehicle slot without a vehicle also ends what belongs to the vehicle.
     void SetWorn(int slot, uint32_t id, uint32_t disguise, uint8_t grade, std::optional<Bytes> record);
 
@@ -22,9 +26,10 @@ public:
     bool HoldActive() const { return _holdActive; }
 
 private:
-    void OnPutonRelease(ByteSpan message);
-    void OnPutonUpdate(ByteSpan message);
-    void OnPutonDrugUpdate(ByteSpan message);
+    void OnPutonRelease(const PutonReleaseMsg& msg);
+    void OnPutonUpdate(const PutonUpdateMsg& msg);
+    void OnPutonDrugUpdate(const PutonDrugUpdateMsg& msg);
+    void StatsStale() const;
 
     SessionContext& _session;
     bool _holdActive = false;

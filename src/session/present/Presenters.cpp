@@ -10,6 +10,7 @@
 #include "session/present/PingPresenter.h"
 #include "session/present/PkPresenter.h"
 #include "session/present/PopupsPresenter.h"
+#include "session/present/QuickSlotsPresenter.h"
 #include "session/present/StatUpgradePresenter.h"
 #include "session/present/TargetPresenter.h"
 #include "ui/hud/GameHud.h"
@@ -32,6 +33,7 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<PopupsPresenter>(session));
     _presenters.push_back(std::make_unique<StatUpgradePresenter>(session));
     // Items.
+    _presenters.push_back(std::make_unique<QuickSlotsPresenter>(session));
     // Social and events.
 }
 

@@ -26,16 +26,27 @@ enum Type : int32_t {
     InvenSplit = 3322,
     SaleBulk = 3361,
     SaleBulkFb = 3362,
+    UseDrug = 3409,
+    ActionQuickSetReq = 3444,
+    ActionQuickResetReq = 3445,
+    ActionQuickFb = 3446,
     Grinding = 3510,
     GrindingFb = 3511,
+    ItemCooltime = 4562,
 };
 constexpr int HandSlot = 20;
+constexpr int QuickSlots = 6;
 constexpr uint16_t Columns = 5;
 constexpr uint16_t Rows = 10;
 
 Bytes PutOn(int32_t from, int32_t to, ItemDesk::Item item)
 {
     return wire::Message(PutonUpdate, [&](ByteWriter& w) { w.I32(from).I32(to).Raw(ItemDesk::Record(item)); });
+}
+
+Bytes QuickFb(uint16_t slot, std::optional<uint32_t> id)
+{
+    return wire::Message(ActionQuickFb, [&](ByteWriter& w) { w.U16(slot).U16(id ? 1 : 0).U16(0).U32(id.value_or(0)); });
 }
 
 Bytes Delete(ItemDesk::Cell cell)
@@ -67,6 +78,9 @@ ItemDesk::ItemDesk(StandInServer& server) : _server(server)
     route(FieldToInven, &ItemDesk::Pickup);
     route(SaleBulk, &ItemDesk::Sale);
     route(Grinding, &ItemDesk::Grind);
+    route(UseDrug, &ItemDesk::Use);
+    route(ActionQuickSetReq, &ItemDesk::ActionQuickSet);
+    route(ActionQuickResetReq, &ItemDesk::ActionQuickReset);
 }
 
 void ItemDesk::Edit(
@@ -244,6 +258,54 @@ ItemDesk::Reply ItemDesk::Sale(const wire::Request& request)
     return reply;
 }
 
+ItemDesk::Reply ItemDesk::Use(const wire::Request& request)
+{
+    // One of the stack is used up; the last one leaves the bag.
+    const Cell cell{request.U16(0), request.U16(2)};
+    const auto found = _bag.find(cell);
+    if (found == _bag.end())
+        return {};
+    const uint32_t id = found->second.Id;
+    Reply reply;
+    if (found->second.Count <= 1) {
+        _bag.erase(found);
+        reply.push_back(Delete(cell));
+    } else {
+        const uint16_t left = --found->second.Count;
+        reply.push_back(wire::Message(InvenDrugUpdate,
+                                      [&](ByteWriter& w) { w.U16(cell.first).U16(cell.second).At(16).U16(left); }));
+    }
+    if (_useCooldown > 0)
+        reply.push_back(wire::Message(
+            ItemCooltime, [&](ByteWriter& w) { w.U32(0).U32(id).I64(1000).I64(1000 + _useCooldown).I32(0); }));
+    return reply;
+}
+
+ItemDesk::Reply ItemDesk::ActionQuickSet(const wire::Request& request)
+{
+    // The slot takes the kind of the hand's item; the item itself goes back into the bag.
+    const uint16_t slot = request.U16(0);
+    const std::optional<Cell> free = FreeCell();
+    if (slot >= QuickSlots || !_hand || !free)
+        return {};
+    const Item item = *_hand;
+    _quick[slot] = item.Id;
+    Reply reply = Insert(*free, item);
+    _hand.reset();
+    reply.push_back(PutOn(HandSlot, -1, {}));
+    reply.push_back(QuickFb(slot, item.Id));
+    return reply;
+}
+
+ItemDesk::Reply ItemDesk::ActionQuickReset(const wire::Request& request)
+{
+    const uint16_t slot = request.U16(0);
+    if (slot >= QuickSlots)
+        return {};
+    _quick.erase(slot);
+    return {QuickFb(slot, std::nullopt)};
+}
+
 ItemDesk::Reply ItemDesk::Grind(const wire::Request& request)
 {
     const Cell cell{request.U16(0), request.U16(2)};
@@ -321,6 +383,12 @@ void ItemDesk::Delay(float seconds)
     _delay = seconds;
 }
 
+void ItemDesk::UseCooldown(int64_t seconds)
+{
+    std::scoped_lock lock(_mutex);
+    _useCooldown = seconds;
+}
+
 void ItemDesk::SalePrice(int64_t gold)
 {
     std::scoped_lock lock(_mutex);
@@ -382,6 +450,13 @@ std::optional<ItemDesk::Item> ItemDesk::WornAt(int slot) const
     std::scoped_lock lock(_mutex);
     const auto found = _worn.find(slot);
     return found == _worn.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::optional<uint32_t> ItemDesk::QuickAt(int slot) const
+{
+    std::scoped_lock lock(_mutex);
+    const auto found = _quick.find(slot);
+    return found == _quick.end() ? std::nullopt : std::optional(found->second);
 }
 
 std::map<uint32_t, ItemDesk::Item> ItemDesk::Ground() const

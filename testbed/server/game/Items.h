@@ -57,6 +57,8 @@ public:
     /// Answers every request of `request`'s type with `answer`, after the delay.
     void AnswerWith(int32_t request, Bytes answer);
     void Money(int64_t gold);
+    /// From now on a use of a bag item starts its cool-down by item id for that many seconds (0: none).
+    void UseCooldown(int64_t seconds);
 
     /// Uses up one of the hand's items when it holds `itemId` (a pet eating it): the hand's messages that follow,
     /// or none when the hand holds something else.
@@ -68,6 +70,8 @@ public:
     std::map<Cell, Item> Bag() const;
     std::optional<Item> Hand() const;
     std::optional<Item> WornAt(int slot) const;
+    /// The item id in an action quick slot 0..5; none when the slot is empty.
+    std::optional<uint32_t> QuickAt(int slot) const;
     std::map<uint32_t, Item> Ground() const;
 
     static Bytes Record(Item item);
@@ -90,12 +94,16 @@ private:
     Reply Pickup(const wire::Request& request);
     Reply Sale(const wire::Request& request);
     Reply Grind(const wire::Request& request);
+    Reply Use(const wire::Request& request);
+    Reply ActionQuickSet(const wire::Request& request);
+    Reply ActionQuickReset(const wire::Request& request);
 
     StandInServer& _server;
     mutable std::mutex _mutex;
     std::map<Cell, Item> _bag;
     std::optional<Item> _hand;
     std::map<int, Item> _worn;
+    std::map<int, uint32_t> _quick;
     std::map<uint32_t, Item> _ground;
     std::map<uint32_t, int32_t> _pickupRefusals;
     bool _refuseWear = false;
@@ -104,6 +112,7 @@ private:
     Refine _refine = Refine::Success;
     int64_t _salePrice = 0;
     int64_t _money = 0;
+    int64_t _useCooldown = 0;
     uint32_t _nextGlobalId = 500;
 };
 

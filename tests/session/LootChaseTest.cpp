@@ -1,0 +1,75 @@
+#include "character/CharacterAnimator.h"
+#include "net/NetConstants.h"
+#include "session/combat/CombatTopics.h"
+#include "session/items/GroundLootTable.h"
+#include "session/items/WalkPoint.h"
+#include "tests/session/CombatRig.h"
+#include "ui/hud/GameHud.h"
+#include "world/GroundLoot.h"
+
+#include <gtest/gtest.h>
+
+namespace qel {
+namespace {
+
+using testing_session::CombatRig;
+
+constexpr uint32_t DropId = 900;
+
+class LootChaseTest : public CombatRig {
+protected:
+    LootChaseTest() { Context().IsWorldReady = true; }
+
+    GroundLootTable& Loot() { return Context().Get<GroundLootTable>(); }
+    /// A blade dropped on the ground at (x, 0, 0).
+    void Drop(float x)
+    {
+        Feed(NetConstants::GctrlDropItem,
+             [&](ByteWriter& w) { w.U32(0x00010001).At(36).U32(DropId).F32(x).F32(0).F32(0); });
+    }
+};
+
+TEST_F(LootChaseTest, ATappedDropEndsTheFightTheTalkAndTheWalkAndTheAvatarRunsToIt)
+{
+    CharacterAnimator& anim = Animate();
+    driver.Frames(2);
+    const std::string idle = anim.Current();
+    CrowActor& moth = AddCrow(42, {-30, 0, 0});
+    CrowActor& keeper = AddCrow(43, {0, 0, -30}, CrowKind::Npc);
+    Drop(60);
+    ASSERT_EQ(Loot().Loot().size(), 1u);
+    driver.Frames(1);
+    // The loot list's row, as the player taps it.
+    const auto tap = [&] { hud.LootPicked(GroundLootTable::LootKey(GroundLootTable::CrowItem, DropId)); };
+
+    Context().Get<WalkPoint>().WalkToMapPoint(0, 80);
+    ASSERT_TRUE(State().WalkPoint);
+    tap();
+    EXPECT_FALSE(State().WalkPoint);
+    Combat().Melee.BeginAttack(moth);
+    ASSERT_TRUE(State().Attacking);
+    Context().TalkTarget = keeper;
+    tap();
+    EXPECT_EQ(Loot().Target(), Loot().Loot().front());
+    EXPECT_FALSE(State().Attacking);
+    EXPECT_FALSE(Context().TalkTarget);
+
+    driver.Frames(10);
+    EXPECT_GT(avatar.Position().x, 0) << "toward the drop, not the moth or the map point";
+    EXPECT_NEAR(avatar.Position().z, 0, 0.01f);
+    EXPECT_EQ(anim.MovingOverride, true);
+    EXPECT_TRUE(State().Chasing);
+    EXPECT_NE(anim.Current(), idle) << "the avatar runs";
+    Shot("loot-run", {-25, 20, -30}, {10, 5, 0});
+
+    for (int i = 0; i < 600 && Loot().Target(); ++i)
+        driver.Frames(1);
+    EXPECT_FALSE(Loot().Target());
+    driver.Frames(2);
+    EXPECT_FALSE(State().Chasing);
+    EXPECT_FALSE(anim.MovingOverride);
+    EXPECT_EQ(anim.Current(), idle) << "at the drop the avatar stands";
+}
+
+} // namespace
+} // namespace qel
