@@ -4,6 +4,7 @@
 #include "session/MessageTable.h"
 #include "session/core/PingMessages.h"
 #include "session/core/VitalsMessages.h"
+#include "session/social/ExtrasMessages.h"
 
 #include <tuple>
 
@@ -14,10 +15,14 @@ using namespace qel;
 // Grouped by the folder of their topics; each group keeps its own order.
 using Catalog = std::tuple<
     // core
-    PingAnswerMsg, UpdateStateMsg, UpdateExpMsg, UpdateMoneyMsg, UpdateSpMsg, UpdateSkpMsg
+    PingAnswerMsg, UpdateStateMsg, UpdateExpMsg, UpdateMoneyMsg, UpdateSpMsg,
+    UpdateSkpMsg
     // combat
     // items
     // social
+    ,
+    PremiumStateMsg, SuryonEventAskMsg, VumPointsPoolMsg, DrawLotsInfoMsg, DrawLotsSpinMsg,
+    RankingMsg<NetConstants::GctrlCtfRankingUpdate>
     // world
     >;
 

@@ -22,6 +22,10 @@ enum class View : uint8_t {
     // Items.
 
     // Social and events.
+    /// The event banner's line: an event's countdown or a PvP ranking.
+    EventBanner,
+    /// The premium badge of the player frame and the pool of premium points.
+    Premium,
 
     Count
 };

@@ -179,6 +179,24 @@ TEST_F(PetsTest, ThePetFetchesTheLootItIsGranted)
     EXPECT_EQ(Sent(NetConstants::PetReqStop).size(), 1u);
 }
 
+TEST_F(PetsTest, GrantedLootIsKeptUpToItsBoundNewestFirst)
+{
+    const auto grant = [](uint32_t first) {
+        return wire::Message(NetConstants::PetGetRightOfItemAFb, [&](ByteWriter& w) {
+            w.U16(30);
+            for (uint32_t i = 0; i < 30; ++i)
+                w.I32(3).U32(first + i).F32(1).F32(0).F32(1);
+            w.I32(0);
+        });
+    };
+    for (uint32_t round = 0; round < 10; ++round)
+        Feed(grant(round * 100));
+    const auto& drops = pets().Drops;
+    ASSERT_EQ(drops.size(), Pets::MaxDrops);
+    EXPECT_EQ(drops.back().GlobId, 929u) << "the last grant is fetched first";
+    EXPECT_EQ(drops.front().GlobId, 800u) << "the oldest grants went";
+}
+
 TEST_F(PetsTest, FedFromAStackWithAFullBagTheRestGoesBack)
 {
     Summon();

@@ -128,6 +128,45 @@ TEST_F(WarsTest, RefusedReviveIsAskedAgainOncePerDeath)
     EXPECT_TRUE(Shows("Revived."));
 }
 
+TEST_F(WarsTest, TheServersBroadcastsFillBoundedLists)
+{
+    // Club war timers: a new key past the bound replaces the timer that ends first.
+    const auto remain = [&](uint32_t key, uint32_t seconds) {
+        Feed(Msg(nc::GctrlClubBattleRemainBrd,
+                 [&](ByteWriter& w) { w.U32(key).U32(seconds).I32(0).CStr("Club " + std::to_string(key), 33); }));
+    };
+    remain(1, 5);
+    for (uint32_t key = 2; key <= Wars::MaxClubWarTimers + 40; ++key)
+        remain(key, 1000 + key);
+    EXPECT_EQ(War().ClubWarTimers.size(), Wars::MaxClubWarTimers);
+    EXPECT_FALSE(War().ClubWarTimers.contains(1)) << "the one that ends first went";
+    EXPECT_TRUE(War().ClubWarTimers.contains(Wars::MaxClubWarTimers + 40));
+    remain(Wars::MaxClubWarTimers + 40, 7);
+    EXPECT_EQ(War().ClubWarTimers.size(), Wars::MaxClubWarTimers) << "a known key is overwritten";
+
+    // Controller captures: names of clubs that no longer hold a controller go.
+    const auto capture = [&](uint16_t tower, uint32_t club) {
+        Feed(Msg(nc::GctrlTyrannyTowerCapture, [&](ByteWriter& w) {
+            w.U16(1).U16(tower).U16(1).U32(club).Zeros(4).CStr("Club " + std::to_string(club), 33).F32(1);
+        }));
+    };
+    for (uint32_t club = 1; club <= 200; ++club)
+        capture(static_cast<uint16_t>(club % 3), club);
+    EXPECT_LE(War().WarClubNames.size(), Wars::MaxWarClubNames);
+    for (uint32_t club : War().TyrannyTowerClub)
+        EXPECT_EQ(War().WarClubNames.at(club), "Club " + std::to_string(club)) << "holders keep their names";
+
+    // Result records of one battle stop at the bound.
+    const Bytes results = Msg(nc::GctrlTyrannyRankingUpdate, [](ByteWriter& w) {
+        w.U16(100);
+        for (uint32_t i = 0; i < 100; ++i)
+            ResultRecord(w, i, "Brann", 1);
+    });
+    for (int i = 0; i < 15; ++i)
+        Feed(results);
+    EXPECT_EQ(War().TyrannyResults.size(), Wars::MaxTyrannyResults);
+}
+
 TEST_F(WarsTest, BoardFollowsTheLandAndItsTabs)
 {
     Feed(LandInfo(62));

@@ -2,7 +2,9 @@
 
 #include "session/SessionContext.h"
 #include "session/present/BarsPresenter.h"
+#include "session/present/EventBannerPresenter.h"
 #include "session/present/PingPresenter.h"
+#include "session/present/PremiumPresenter.h"
 #include "session/present/TargetPresenter.h"
 #include "ui/hud/GameHud.h"
 
@@ -17,6 +19,8 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     // Fighting.
     // Items.
     // Social and events.
+    _presenters.push_back(std::make_unique<EventBannerPresenter>(session));
+    _presenters.push_back(std::make_unique<PremiumPresenter>(session));
 }
 
 Presenters::~Presenters() = default;

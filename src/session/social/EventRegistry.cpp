@@ -305,24 +305,27 @@ void EventRegistry::OnEventFact(ByteSpan msg, bool end)
 
 void EventRegistry::RefreshEventBanner()
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
     const PvpEvent* shown = nullptr;
     for (const PvpEvent& e : _events) {
         if (e.State == State::Battle || (e.State == State::Register && !shown))
             shown = &e;
     }
     if (!shown) {
-        hud->Info().SetEvent("");
+        ShowEventBanner("");
         return;
     }
     const float seconds = shown->SecondsLeft();
     const int64_t whole = ToInt<int64_t>(seconds);
     const int64_t minutes = whole / 60, rest = whole % 60;
-    hud->Info().SetEvent(shown->State == State::Battle
-                             ? fmt::format("{} · {}:{:02} left", shown->Name, minutes, rest)
-                             : fmt::format("{} registration · {}:{:02}", shown->Name, minutes, rest));
+    ShowEventBanner(shown->State == State::Battle
+                        ? fmt::format("{} · {}:{:02} left", shown->Name, minutes, rest)
+                        : fmt::format("{} registration · {}:{:02}", shown->Name, minutes, rest));
+}
+
+void EventRegistry::ShowEventBanner(std::string text)
+{
+    _banner = std::move(text);
+    _session.Mark(View::EventBanner);
 }
 
 Bytes EventRegistry::RegistrationRequest(const PvpEvent& e, int team) const

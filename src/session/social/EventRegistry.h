@@ -66,6 +66,10 @@ public:
     void SetEventState(PvpEvent& e, EventState s, float seconds, const char* notice);
     /// The banner shows the last event in battle, or failing that the first whose registration is open.
     void RefreshEventBanner();
+    /// Puts `text` on the event banner (empty hides it); the banner redraws on the next frame.
+    void ShowEventBanner(std::string text);
+    /// What the event banner shows; empty while it is hidden.
+    const std::string& EventBanner() const { return _banner; }
     /// Asks to register in `e`, or to cancel when registered; the reply decides. `team` is 0 or 1.
     void ToggleEventRegistration(const PvpEvent& e, int team);
     /// Once a frame: ends a question-item effect on time; refreshes the banners once a second.
@@ -94,6 +98,7 @@ private:
     SessionContext& _session;
     std::vector<PvpEvent> _events;
     float _nextEventBanner = 0;
+    std::string _banner;
     int32_t _gmSpeedPct = 0;
     int32_t _gmAttackSpeedPct = 0;
 };

@@ -1,4 +1,5 @@
 #include "session/social/Friends.h"
+#include "session/social/Guarded.h"
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
@@ -159,11 +160,11 @@ void Friends::OnFriendLure(ByteSpan msg)
     if (name.empty() || !hud)
         return;
     hud->Ask().ShowConfirm("Friend request", RichText::Escape(name) + " wants to add you as a friend.",
-                           [this, name](bool yes) {
+                           Guarded(_session, [this, name](bool yes) {
                                ByteWriter body;
                                body.U8(yes ? 1 : 0).CStr(name, NameWidth);
                                SendAgent(NetConstants::GctrlFriendAddAns, body.Data());
-                           });
+                           }));
 }
 
 void Friends::OnFriendAddFb(ByteSpan msg)
@@ -233,8 +234,9 @@ void Friends::On2FriendFb(ByteSpan msg)
         _moveSince = Time::Game();
         System("Buddy transmission: starting in 10 seconds. Stand still, moving cancels it.");
         if (GameHud* hud = _session.Hud.Get())
-            hud->Timed().ShowCountdown("Buddy Transmission", MoveWaitSeconds,
-                                       [this] { CancelFriendMove("Buddy transmission cancelled."); });
+            hud->Timed().ShowCountdown("Buddy Transmission", MoveWaitSeconds, Guarded(_session, [this] {
+                                           CancelFriendMove("Buddy transmission cancelled.");
+                                       }));
         return;
     }
     _moveWaiting = false;

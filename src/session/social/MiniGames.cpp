@@ -1,4 +1,5 @@
 #include "session/social/MiniGames.h"
+#include "session/social/Guarded.h"
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
@@ -91,13 +92,13 @@ bool MiniGames::UseGacha(const InvItem& item)
         return false;
     const uint32_t id = item.Id;
     if (GameHud* hud = _session.Hud.Get())
-        hud->Ask().ShowConfirm(info->Name(), "Draw with this coupon?", [this, id](bool yes) {
-            if (!yes)
-                return;
-            ByteWriter w;
-            w.U32(id);
-            _session.SendField(nc::OpenGacha, w.Data());
-        });
+        hud->Ask().ShowConfirm(info->Name(), "Draw with this coupon?", Guarded(_session, [this, id](bool yes) {
+                                   if (!yes)
+                                       return;
+                                   ByteWriter w;
+                                   w.U32(id);
+                                   _session.SendField(nc::OpenGacha, w.Data());
+                               }));
     return true;
 }
 

@@ -196,6 +196,9 @@ void PetBehaviour::OnPetDropsFb(ByteSpan msg)
         const int64_t at = 10 + 20 * i;
         _session.Pet().Drops.push_back({.Kind = r.I32At(at), .GlobId = r.U32At(at + 4), .Pos = r.V3At(at + 8)});
     }
+    auto& drops = _session.Pet().Drops;
+    if (drops.size() > Pets::MaxDrops)
+        drops.erase(drops.begin(), drops.end() - static_cast<std::ptrdiff_t>(Pets::MaxDrops));
 }
 
 bool PetBehaviour::Heals(const ItemInfo& potion, int64_t poolMax, int64_t missing)

@@ -1,4 +1,5 @@
 #include "session/social/WarMap.h"
+#include "session/social/Guarded.h"
 
 #include "base/ByteWriter.h"
 #include "base/Math.h"
@@ -167,13 +168,13 @@ void WarMap::RefreshWarBoard()
                              : fmt::format("Me #{}  {}K {}D", r.Rank, r.Kills, r.Deaths);
         }
         const WarBoards* board = &b;
-        hud->War().SetWarBoard(
-            title, WarTabs[static_cast<size_t>(WarTab)], rows, mine,
-            [this] {
-                ++WarTab;
-                RefreshWarBoard();
-            },
-            [this, board] { OpenWarTable(*board); });
+        hud->War().SetWarBoard(title, WarTabs[static_cast<size_t>(WarTab)], rows, mine,
+                               Guarded(_session,
+                                       [this] {
+                                           ++WarTab;
+                                           RefreshWarBoard();
+                                       }),
+                               Guarded(_session, [this, board] { OpenWarTable(*board); }));
         return;
     }
     if (war.CdmBattle || war.CdmLobby) {
@@ -200,7 +201,8 @@ void WarMap::RefreshWarBoard()
         if (wars.CdmMine && wars.CdmMine->Rank > 0)
             mine = fmt::format("My club #{}  {} pts  {}K {}D", wars.CdmMine->Rank, wars.CdmMine->Points,
                                wars.CdmMine->Kills, wars.CdmMine->Deaths);
-        hud->War().SetWarBoard(title, "", rows, mine, {}, [this] { _session.WarNews().ShowCdmResults(); });
+        hud->War().SetWarBoard(title, "", rows, mine, {},
+                               Guarded(_session, [this] { _session.WarNews().ShowCdmResults(); }));
         return;
     }
     if (war.ClubDeathMatch) {
@@ -216,7 +218,8 @@ void WarMap::RefreshWarBoard()
         const WarRank& r = wars.CdmOldBoards.MyClub;
         if (r.Rank > 0 || r.Kills > 0 || r.Deaths > 0)
             mine = fmt::format("My club #{}  {}K {}D", r.Rank, r.Kills, r.Deaths);
-        hud->War().SetWarBoard(title, "", rows, mine, {}, [this] { OpenWarTable(_session.WarNews().CdmOldBoards); });
+        hud->War().SetWarBoard(title, "", rows, mine, {},
+                               Guarded(_session, [this] { OpenWarTable(_session.WarNews().CdmOldBoards); }));
         return;
     }
     hud->War().SetWarBoard("", "", std::nullopt, "", {}, {});
