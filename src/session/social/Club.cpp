@@ -1,4 +1,5 @@
 #include "session/social/Club.h"
+#include "session/social/ClubMessages.h"
 #include "session/social/Guarded.h"
 
 #include "base/ByteReader.h"
@@ -517,9 +518,7 @@ std::optional<int32_t> Club::ClubFb(ByteSpan msg, const Outcome& outcome) const
 
 void Club::InviteToClub(uint32_t gaeaId)
 {
-    ByteWriter body;
-    body.U32(gaeaId);
-    SendField(NetConstants::GctrlClubMemberReq, body.Data());
+    _session.Send(ClubMemberReqMsg{.GaeaId = gaeaId});
 }
 
 void Club::Confirm(std::string title, std::string body, std::function<void()> yes) const
@@ -533,11 +532,8 @@ void Club::Confirm(std::string title, std::string body, std::function<void()> ye
 
 void Club::KickFromClub(uint32_t charId, std::string_view name)
 {
-    Confirm("Remove member", "Remove " + RichText::Escape(name) + " from the club?", [this, charId] {
-        ByteWriter body;
-        body.U32(charId);
-        SendAgent(NetConstants::GctrlClubMemberDel, body.Data());
-    });
+    Confirm("Remove member", "Remove " + RichText::Escape(name) + " from the club?",
+            [this, charId] { _session.Send(ClubMemberDelMsg{.CharId = charId}); });
 }
 
 void Club::LeaveClub()
@@ -549,20 +545,13 @@ void Club::DisbandClub(bool cancel)
 {
     Confirm(cancel ? "Keep club" : "Disband club",
             cancel ? "Cancel the club's disbanding?" : "Disband your club? Members are removed when it goes through.",
-            [this, cancel] {
-                ByteWriter body;
-                body.U8(cancel ? 1 : 0);
-                SendAgent(NetConstants::GctrlClubDissolution, body.Data());
-            });
+            [this, cancel] { _session.Send(ClubDissolutionMsg{.Cancel = cancel}); });
 }
 
 void Club::HandOverClub(uint32_t charId, std::string_view name)
 {
-    Confirm("Hand over club", "Make " + RichText::Escape(name) + " the club master?", [this, charId] {
-        ByteWriter body;
-        body.U32(charId);
-        SendAgent(NetConstants::GctrlClubAuthorityReq, body.Data());
-    });
+    Confirm("Hand over club", "Make " + RichText::Escape(name) + " the club master?",
+            [this, charId] { _session.Send(ClubAuthorityReqMsg{.CharId = charId}); });
 }
 
 void Club::SetClubNotice(std::string_view text)

@@ -1,4 +1,5 @@
 #include "session/social/Friends.h"
+#include "session/social/FriendsMessages.h"
 #include "session/social/Guarded.h"
 
 #include "base/ByteReader.h"
@@ -108,12 +109,9 @@ void Friends::RequestFriendMove(std::string_view name)
         System("A buddy transmission is already in progress.");
         return;
     }
-    ByteWriter body;
-    // The card's cell overlaps the name field's last byte, as the server lays it out.
-    constexpr size_t CardAt = 33;
-    body.CStr(Trim(name), NameWidth);
-    body.At(CardAt).I16(static_cast<int16_t>(card->X)).I16(static_cast<int16_t>(card->Y));
-    SendAgent(NetConstants::Gctrl2FriendReq, body.Data());
+    _session.Send(FriendMoveReqMsg{.Name = std::string(Trim(name)),
+                                   .CardX = static_cast<int16_t>(card->X),
+                                   .CardY = static_cast<int16_t>(card->Y)});
     if (_session.Menu)
         _session.Menu->Close();
 }
