@@ -5,8 +5,10 @@
 #include "session/social/Chat.h"
 #include "session/social/ChatLink.h"
 #include "session/social/Club.h"
+#include "session/social/EventRegistry.h"
 #include "session/social/Friends.h"
 #include "session/social/Party.h"
+#include "session/social/WarMap.h"
 #include "testbed/server/game/Items.h"
 #include "testbed/server/game/Wire.h"
 #include "tests/session/SocialJourney.h"
@@ -182,6 +184,131 @@ TEST_F(SocialRequestsTest, InspectingAPartyMemberAsksForTheOneInSight)
     const auto asked = Next(world.agent, nc::GctrlReqCharInfoGaea, before);
     ASSERT_TRUE(asked);
     EXPECT_EQ(asked->U32(0), 8101u);
+}
+
+/// A land-info message with the flag at `flagByte` set (0: none).
+Bytes LandInfo(int flagByte)
+{
+    return wire::Message(nc::GctrlLandInfo, [&](ByteWriter& w) {
+        for (int at = 8; at < 70; ++at)
+            w.U8(at == flagByte ? 1 : 0);
+    });
+}
+
+constexpr int TyrannyLand = 62, ClubChallengeLand = 14, CdmBattleLand = 65, ClubBattleLand = 12;
+
+TEST_F(SocialRequestsTest, ArrivingOnAWarLandAsksForItsBoards)
+{
+    SessionContext& s = Context();
+    const uint32_t me = s.CharacterId();
+    s.Map = {5, 1};
+    const uint32_t key = 5 | 1 << 16;
+    const auto count = [&](auto& server, std::initializer_list<int32_t> types) {
+        std::vector<int> counts;
+        for (int32_t type : types)
+            counts.push_back(server.Count(type));
+        return counts;
+    };
+    const auto boards = {nc::GctrlTyrannyClubRankListReq, nc::GctrlTyrannyRankListReq, nc::GctrlTyrannyRankListResuReq};
+
+    // Tyranny: the controllers on the agent link each time, the three boards in order and only once.
+    s.Messages.Feed(LandInfo(TyrannyLand));
+    s.Messages.Feed(LandInfo(TyrannyLand));
+    ASSERT_TRUE(FramesUntil([&] { return world.agent.Count(nc::GctrlTyrannyTowerInfoReq) == 2; }));
+    ASSERT_TRUE(FramesUntil([&] { return count(world.field, boards) == std::vector<int>{1, 1, 1}; }));
+    std::vector<wire::Request> field = world.field.Requests();
+    std::erase_if(field, [&](const wire::Request& r) { return std::ranges::find(boards, r.Type) == boards.end(); });
+    ASSERT_EQ(field.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(field[i].Type, std::data(boards)[i]);
+        EXPECT_EQ(field[i].Body.size(), 4u);
+        EXPECT_EQ(field[i].U32(0), key);
+    }
+    const auto towers = Next(world.agent, nc::GctrlTyrannyTowerInfoReq, 1);
+    ASSERT_TRUE(towers);
+    EXPECT_EQ(towers->U32(0), me);
+
+    // A club battle map (main id 214) asks for its own three boards.
+    s.Map = {214, 0};
+    s.Messages.Feed(LandInfo(ClubBattleLand));
+    const auto clubBoards = {nc::GctrlClubWarClubRankListReq, nc::GctrlClubWarRankListReq,
+                             nc::GctrlClubWarRankListResuReq};
+    ASSERT_TRUE(FramesUntil([&] { return count(world.field, clubBoards) == std::vector<int>{1, 1, 1}; }));
+    EXPECT_EQ(Next(world.field, nc::GctrlClubWarRankListResuReq, 0)->U32(0), 214u);
+
+    // The club challenge's board and its area line, and the Club Death Match scores.
+    s.Map = {5, 1};
+    s.Messages.Feed(LandInfo(ClubChallengeLand));
+    const auto challenge = Next(world.field, nc::GctrlCdmRankListReq, 0);
+    ASSERT_TRUE(challenge);
+    EXPECT_EQ(challenge->U32(0), key);
+    EXPECT_TRUE(FramesUntil([&] { return Shows("Club Challenge Area"); }));
+    s.Messages.Feed(LandInfo(CdmBattleLand));
+    const auto scores = Next(world.field, nc::GctrlPvpCdmScoreInfoReq, 0);
+    ASSERT_TRUE(scores);
+    EXPECT_EQ(scores->Body.size(), 4u);
+    EXPECT_EQ(scores->U32(0), me);
+}
+
+TEST_F(SocialRequestsTest, JoiningAndLeavingTheEventMaps)
+{
+    SessionContext& s = Context();
+    WarMap& war = s.WarSide();
+    const uint32_t me = s.CharacterId();
+
+    // Tyranny needs a club; without registration it is the late join with the device digest.
+    war.JoinEventBattle("Tyranny");
+    EXPECT_TRUE(FramesUntil([&] { return Shows("You must be in a guild to rejoin Tyranny."); }));
+    s.Messages.Feed(wire::Message(nc::GctrlClubInfo2Clt, [](ByteWriter& w) {
+        w.U32(31).CStr("Lanterns", 33).CStr("LNT", 33).U32(5001).CStr("Corrin", 33).Zeros(4).U32(2).Zeros(20);
+        w.CStr("", 419);
+    }));
+    ASSERT_EQ(s.State.ClubId, 31u);
+    war.JoinEventBattle("Tyranny");
+    const auto late = Next(world.agent, nc::GctrlTyrannyLateJoinReq, 0);
+    ASSERT_TRUE(late);
+    ASSERT_EQ(late->Body.size() + 8, 142u);
+    EXPECT_EQ(late->U32(0), me);
+    EXPECT_EQ(late->U16(4), static_cast<uint16_t>(s.State.Level));
+    const std::string& digest = EventRegistry::DeviceHash();
+    ASSERT_FALSE(digest.empty());
+    EXPECT_EQ(late->Text(6, 128), digest.substr(0, 127));
+    EXPECT_EQ(late->Body.back(), 0);
+
+    // Registered, it is the rejoin.
+    s.Messages.Feed(wire::Message(nc::GctrlTyrannyRegisterFb, [](ByteWriter& w) { w.I32(8).U16(5); }));
+    ASSERT_TRUE(s.Events().Tyranny()->Registered);
+    war.JoinEventBattle("Tyranny");
+    const auto rejoin = Next(world.agent, nc::GctrlTyrannyRejoinReq, 0);
+    ASSERT_TRUE(rejoin);
+    EXPECT_EQ(rejoin->Body.size(), 4u);
+    EXPECT_EQ(rejoin->U32(0), me);
+
+    // On the land: no join, and leaving asks for the way out.
+    s.Messages.Feed(LandInfo(TyrannyLand));
+    war.JoinEventBattle("Tyranny");
+    EXPECT_TRUE(FramesUntil([&] { return Shows("Player already in battle."); }));
+    war.LeaveEventMap();
+    const auto exit = Next(world.agent, nc::GctrlTyrannyMapExitReq, 0);
+    ASSERT_TRUE(exit);
+    EXPECT_EQ(exit->U32(0), me);
+    EXPECT_EQ(world.agent.Count(nc::GctrlTyrannyRejoinReq), 1);
+
+    // The Club Death Match: rejoin from elsewhere, leave from its land; nowhere else is there a way out.
+    s.Messages.Feed(LandInfo(0));
+    war.LeaveEventMap();
+    war.JoinEventBattle("Club Death Match");
+    const auto cdm = Next(world.agent, nc::GctrlPvpCdmRejoinReq, 0);
+    ASSERT_TRUE(cdm);
+    EXPECT_EQ(cdm->U32(0), me);
+    s.Messages.Feed(LandInfo(CdmBattleLand));
+    war.LeaveEventMap();
+    const auto cdmExit = Next(world.agent, nc::GctrlPvpCdmMapExitReq, 0);
+    ASSERT_TRUE(cdmExit);
+    EXPECT_EQ(cdmExit->U32(0), me);
+    driver.Frames(20);
+    EXPECT_EQ(world.agent.Count(nc::GctrlTyrannyMapExitReq), 1);
+    EXPECT_EQ(world.agent.Count(nc::GctrlPvpCdmMapExitReq), 1);
 }
 
 } // namespace

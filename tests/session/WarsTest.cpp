@@ -8,6 +8,7 @@
 #include "tests/session/EventsRig.h"
 #include "ui/hud/TimedPanels.h"
 #include "ui/hud/WarBoard.h"
+#include "ui/kit/UiKit.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,31 @@ TEST_F(WarsTest, BoardFollowsTheLandAndItsTabs)
     Context().Map = {3, 0};
     Feed(LandInfo(0));
     EXPECT_FALSE(hud.War().Shown());
+}
+
+TEST_F(WarsTest, TheBoardsTabAndATapOpenTheFullTable)
+{
+    Feed(LandInfo(62));
+    const auto player = [](ByteWriter& w, int32_t key, uint32_t id, std::string_view name, uint16_t rank) {
+        w.I32(key).U32(id).U16(rank).Zeros(1).CStr(name, 21).U16(7).U16(2).U16(1).Zeros(4).U16(1);
+    };
+    Feed(Msg(nc::GctrlTyrannyRankList, [&](ByteWriter& w) {
+        w.U16(2);
+        player(w, 1, 501, "Brann", 2);
+        player(w, 2, 502, "Dara", 1);
+    }));
+    EXPECT_TRUE(Shows("Towers"));
+    driver.Tap(driver.FindText("Towers"));
+    EXPECT_TRUE(Shows("Kills"));
+    EXPECT_EQ(Map().WarTab, 0);
+    EXPECT_TRUE(Shows("1. Dara"));
+    driver.Tap(driver.Find("WarBoard"));
+    Frames(2);
+    ASSERT_NO_THROW(driver.Find("WarTable"));
+    EXPECT_TRUE(Shows(UiKit::Spaced("TYRANNY · KILLS")));
+    const Vec2 dara = driver.CentreOf(driver.FindText("Dara"));
+    const Vec2 brann = driver.CentreOf(driver.FindText("Brann"));
+    EXPECT_GT(dara.y, brann.y) << "ranked first, drawn higher";
 }
 
 TEST_F(WarsTest, LandInfoReadsOnlyTheBytesItHas)

@@ -1,5 +1,6 @@
 #include "session/social/MiniGames.h"
 #include "session/social/Guarded.h"
+#include "session/social/MiniGamesMessages.h"
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
@@ -47,21 +48,21 @@ void MiniGames::Refresh()
 
 void MiniGames::OpenPandora(int32_t kind)
 {
-    ByteWriter w;
-    w.I32(kind);
-    _session.SendField(nc::PandoraBoxOpenReq, w.Data());
+    _session.Send(PandoraBoxOpenReqMsg{.Kind = kind});
 }
 
 void MiniGames::PandoraItemAction(const PandoraItem& item, bool remove)
 {
-    ByteWriter w;
-    w.I32(remove ? 2 : item.Gold > 0 ? 0 : 1).U16(static_cast<uint16_t>(item.Index));
-    _session.SendField(nc::PandoraBoxBuyItem, w.Data());
+    using Buy = PandoraBoxBuyItemMsg;
+    _session.Send(Buy{.Do = remove          ? Buy::Remove
+                            : item.Gold > 0 ? Buy::BuyForGold
+                                            : Buy::BuyForPoints,
+                      .Index = static_cast<uint16_t>(item.Index)});
 }
 
 void MiniGames::ClearPandora()
 {
-    _session.SendField(nc::PandoraBoxClearResultsReq);
+    _session.Send(PandoraBoxClearResultsReqMsg{});
 }
 
 void MiniGames::StartMines(int32_t betOption, int32_t level)
