@@ -218,6 +218,14 @@ bool PetBehaviour::HasBlow() const
                                [now](const auto& blow) { return blow.Kind != 0 && blow.EndsAt > now; });
 }
 
+float PetBehaviour::CooldownLeft(const ItemInfo& item) const
+{
+    // The server's cool-down notices fill the fight's two tables, by item and by item kind; the later end counts.
+    const CombatState& combat = _session.Get<CombatState>();
+    const float now = CombatState::Now();
+    return std::max(combat.ItemCoolById.Left(item.Id(), now), combat.ItemCoolByType.Left(item.ItemType, now));
+}
+
 void PetBehaviour::UpdatePetAutoMedicine()
 {
     const Pets& pets = _session.Pet();
@@ -244,8 +252,7 @@ void PetBehaviour::UpdatePetAutoMedicine()
             continue;
         const InvItem& item = **found;
         const ItemInfo* info = item.Info();
-        if (!info || info->ItemType != ItemUse::ItemTypeDrug || use.ItemCooldownLeft(info) > 0 ||
-            use.PotionBlocked(*info))
+        if (!info || info->ItemType != ItemUse::ItemTypeDrug || CooldownLeft(*info) > 0 || use.PotionBlocked(*info))
             continue;
         const Pools pools = Restores(info->Drug);
         const bool useIt = (pools.Hp && wants(*info, state.HpNow, state.HpMax)) ||
