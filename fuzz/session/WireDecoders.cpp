@@ -4,6 +4,8 @@
 #include "session/MessageTable.h"
 #include "session/core/PingMessages.h"
 #include "session/core/VitalsMessages.h"
+#include "session/social/AccountMessages.h"
+#include "session/social/EventRegistryMessages.h"
 #include "session/social/ExtrasMessages.h"
 
 #include <tuple>
@@ -22,7 +24,8 @@ using Catalog = std::tuple<
     // social
     ,
     PremiumStateMsg, SuryonEventAskMsg, VumPointsPoolMsg, DrawLotsInfoMsg, DrawLotsSpinMsg,
-    RankingMsg<NetConstants::GctrlCtfRankingUpdate>
+    RankingMsg<NetConstants::GctrlCtfRankingUpdate>, EventStateMsg, EventRegisterFbMsg, EventWinnerMsg, EventFactBrdMsg,
+    EventFactEndBrdMsg, AccountFbMsg
     // world
     >;
 

@@ -2,6 +2,7 @@
 
 #include "base/Bytes.h"
 #include "base/Signal.h"
+#include "session/social/EventRegistryMessages.h"
 
 #include <array>
 #include <cstdint>
@@ -89,10 +90,12 @@ public:
 
 private:
     void OnMessage(PvpEvent& e, ByteSpan msg);
-    void OnStateMessage(PvpEvent& e, int step, ByteSpan msg);
-    void OnRegisterFb(PvpEvent& e, ByteSpan msg);
-    void OnWinner(const PvpEvent& e, ByteSpan msg);
-    void OnEventFact(ByteSpan msg, bool end);
+    void OnStateMessage(PvpEvent& e, int step, const EventStateMsg& msg);
+    void OnRegisterFb(PvpEvent& e, const EventRegisterFbMsg& msg);
+    void OnWinner(const PvpEvent& e, const EventWinnerMsg& msg);
+    void OnEventFact(const EventFactBrdMsg& msg);
+    void OnEventFactEnd(const EventFactEndBrdMsg& msg);
+    void ApplyEventFact(int32_t kind, int32_t pct, bool end);
     void Refresh();
 
     SessionContext& _session;

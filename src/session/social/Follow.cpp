@@ -5,10 +5,10 @@
 #include "character/CharacterAnimator.h"
 #include "combat/ChaseRules.h"
 #include "engine/input/MoveInput.h"
+#include "engine/scene/SceneObject.h"
 #include "gamedata/CrowInfo.h"
 #include "session/SessionContext.h"
 #include "session/core/MovementSync.h"
-#include "ui/hud/GameHud.h"
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
 #include "world/Ground.h"
@@ -37,17 +37,14 @@ Follow::Follow(SessionContext& session) : _session(session) {}
 
 void Follow::FollowPlayer(CrowActor* pc)
 {
-    GameHud* hud = _session.Hud.Get();
     if (!pc || !pc->Info || pc->Info->Kind != CrowKind::Pc) {
-        if (hud)
-            hud->AddSystem("Tap a player first.");
+        _session.Say("Tap a player first.");
         return;
     }
     _target = pc;
     _following = true;
     _chasing = false;
-    if (hud)
-        hud->AddSystem("Following " + RichText::Escape(pc->Info->Name()) + ". Move to stop.");
+    _session.Say("Following " + RichText::Escape(pc->Info->Name()) + ". Move to stop.");
 }
 
 void Follow::Drop(bool tell)
@@ -55,8 +52,8 @@ void Follow::Drop(bool tell)
     _target = {};
     _following = false;
     EndFollowMove();
-    if (GameHud* hud = _session.Hud.Get(); hud && tell)
-        hud->AddSystem("Stopped following.");
+    if (tell)
+        _session.Say("Stopped following.");
 }
 
 void Follow::UpdateFollow()
