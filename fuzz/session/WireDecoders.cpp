@@ -7,6 +7,7 @@
 #include "session/social/AccountMessages.h"
 #include "session/social/EventRegistryMessages.h"
 #include "session/social/ExtrasMessages.h"
+#include "session/social/MiniGamesMessages.h"
 
 #include <tuple>
 
@@ -25,7 +26,9 @@ using Catalog = std::tuple<
     ,
     PremiumStateMsg, SuryonEventAskMsg, VumPointsPoolMsg, DrawLotsInfoMsg, DrawLotsSpinMsg,
     RankingMsg<NetConstants::GctrlCtfRankingUpdate>, EventStateMsg, EventRegisterFbMsg, EventWinnerMsg, EventFactBrdMsg,
-    EventFactEndBrdMsg, AccountFbMsg
+    EventFactEndBrdMsg, AccountFbMsg, PandoraBoxSettingInfoMsg, PandoraBoxOpenFbMsg, PandoraBoxResultMsg,
+    PandoraBoxBuyItemFbMsg, PandoraBoxRewardRareBrdMsg, PandoraBoxClearResultsFbMsg, GetMinesGameInfoFbMsg,
+    MinesGameAnnounceBrdMsg
     // world
     >;
 
