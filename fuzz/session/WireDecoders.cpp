@@ -22,6 +22,10 @@
 #include "session/items/TradeMessages.h"
 #include "session/items/TravelMessages.h"
 #include "session/items/WornMessages.h"
+#include "session/social/AccountMessages.h"
+#include "session/social/EventRegistryMessages.h"
+#include "session/social/ExtrasMessages.h"
+#include "session/social/MiniGamesMessages.h"
 
 #include <tuple>
 
@@ -55,6 +59,12 @@ using Catalog = std::tuple<
     ChaosMachineFbMsg, ScaleChangeFbMsg, RebuildResultMsg, RebuildMoveItemMsg, RebuildInputMoneyMsg,
     RebuildCostMoneyMsg, RemodelOpenFbMsg
     // social
+    ,
+    PremiumStateMsg, SuryonEventAskMsg, VumPointsPoolMsg, DrawLotsInfoMsg, DrawLotsSpinMsg,
+    RankingMsg<NetConstants::GctrlCtfRankingUpdate>, EventStateMsg, EventRegisterFbMsg, EventWinnerMsg, EventFactBrdMsg,
+    EventFactEndBrdMsg, AccountFbMsg, PandoraBoxSettingInfoMsg, PandoraBoxOpenFbMsg, PandoraBoxResultMsg,
+    PandoraBoxBuyItemFbMsg, PandoraBoxRewardRareBrdMsg, PandoraBoxClearResultsFbMsg, GetMinesGameInfoFbMsg,
+    MinesGameAnnounceBrdMsg
     // world
     >;
 

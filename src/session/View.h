@@ -40,6 +40,10 @@ enum class View : uint8_t {
     QuickSlots,
 
     // Social and events.
+    /// The event banner's line: an event's countdown or a PvP ranking.
+    EventBanner,
+    /// The premium badge of the player frame and the pool of premium points.
+    Premium,
 
     Count
 };

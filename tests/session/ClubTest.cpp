@@ -47,6 +47,19 @@ protected:
     GameHud& hud;
 };
 
+TEST_F(ClubTest, ABoxLeftOpenOnAHudTheSessionDidNotMakeDoesNothingOnceTheSessionEnds)
+{
+    Feed(wire::Message(NetConstants::GctrlClubMemberReqAsk,
+                       [](ByteWriter& w) { w.U32(5001).CStr("Lanterns", 33).CStr("Corrin", 33); }));
+    ASSERT_TRUE(Shows("Corrin invites you to join the club Lanterns."));
+    session->Object().Destroy();
+    session = nullptr;
+    Frames(1);
+    driver.Tap(driver.FindText("YES"));
+    Frames(1);
+    EXPECT_FALSE(Shows("Corrin invites you to join the club Lanterns.")) << "the box closed all the same";
+}
+
 TEST_F(ClubTest, LosingTheClubAlsoForgetsItsId)
 {
     for (const auto& lose : {Record(0xFFFFFFFF), wire::Message(NetConstants::GctrlClubDel2Clt),

@@ -2,10 +2,17 @@
 
 #include "base/ByteReader.h"
 #include "combat/PvpRules.h"
+#include "engine/scene/Scene.h"
+#include "fx/EffectPlayer.h"
+#include "gamedata/GameData.h"
 #include "net/NetConstants.h"
+#include "platform/Files.h"
 #include "session/combat/CombatTopics.h"
 #include "session/items/ItemUse.h"
 #include "tests/session/EventsRig.h"
+#include "world/Ground.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +99,41 @@ TEST_F(DuelTest, CountdownThenFightThenEnd)
     EXPECT_FALSE(rules.IsDuelOpponent(&foe));
     Feed(Msg(nc::GctrlConfrontEnd2Clt, [](ByteWriter& w) { w.I32(16); }));
     EXPECT_FALSE(Shows("ran out of time")); // not dueling any more
+}
+
+TEST_F(DuelTest, ABoundedDuelRingsItsCentreUntilItEnds)
+{
+    // The rules' boundary effect, as the data would hold it.
+    const Path effects = data.Path() / "Data" / "effect";
+    Files::Write(effects / "confront.egp", Files::Read(effects / "practice_buff.egp"));
+    const auto markers = [&] { return driver.GetEngine().GetScene().FindAll<EffectPlayer>(); };
+    const auto start = [&](uint8_t bounded) {
+        return Msg(nc::GctrlConfrontStart2Clt, [&](ByteWriter& w) {
+            w.Zeros(4).U32(8101).F32(10).F32(0).F32(20);
+            w.U8(0).U8(bounded).U16(2).F32(1).F32(1).Zeros(4);
+        });
+    };
+    Feed(start(0));
+    Frames(1);
+    EXPECT_TRUE(markers().empty()) << "no range limit, no ring";
+
+    Feed(start(1));
+    Frames(1);
+    const std::vector<EffectPlayer*> ring = markers();
+    ASSERT_EQ(ring.size(), 24u);
+    // 24 markers on the ground at the one-to-one distance from the centre the message gave.
+    const float r = GameData::Rules().ConfrontDistance(Duel::OneToOne);
+    for (const EffectPlayer* marker : ring) {
+        const Vec3 at = marker->RootPosition();
+        EXPECT_NEAR(std::hypot(at.x - 10, at.z - 20), r, 0.01f);
+        EXPECT_NEAR(at.y, Ground::Snap(at).y, 0.01f);
+    }
+    // Still there long after any effect would have ended, gone with the duel.
+    Frames(200, 0.1f);
+    EXPECT_EQ(markers().size(), 24u);
+    Feed(Msg(nc::GctrlConfrontEnd2Clt, [](ByteWriter& w) { w.I32(14); }));
+    Frames(1);
+    EXPECT_TRUE(markers().empty());
 }
 
 TEST_F(DuelTest, ClubStartCapsItsFoesAndCleansTheName)

@@ -366,15 +366,53 @@ TEST_F(EventJourney, TheBossListKeepsOneEntryPerMonsterInArrivalOrder)
     EXPECT_TRUE(bosses.Bosses.empty());
 }
 
-TEST_F(EventJourney, EveryMessageOfTheseTopicsHasItsReader)
+TEST_F(EventJourney, TheseTopicsAnswerTheirMessages)
 {
+    // What each owner does with a message that no other test drives; the rest are driven by their topics' tests.
+    const PvpState& pvp = Context().Combat().State.Pvp;
+    Records& records = Context().Progress();
+    struct Case {
+        int32_t Type;
+        std::function<void(ByteWriter&)> Body;
+        std::function<bool()> Done;
+    };
+    const auto says = [this](std::string_view text) { return [this, text] { return Shows(text); }; };
+    const Case cases[] = {
+        {nc::GctrlSchoolWarsRankingEnd, {}, says("School Wars ranking closed.")},
+        {nc::GctrlCtfRankingEnd, {}, says("Capture the Flag ranking closed.")},
+        {nc::GctrlPbgRankingEnd, {}, says("PBG ranking closed.")},
+        {nc::GctrlReqDailyLoginRewardClaimFb, [](ByteWriter& w) { w.U32(0).I32(3); },
+         says("Daily reward: already claimed.")},
+        {nc::GctrlReqBattlePassRewardClaimFb, [](ByteWriter& w) { w.U32(0).I32(4); },
+         says("Battle pass reward: you need the premium pass.")},
+        {nc::GctrlDailyLoginUpdate, [](ByteWriter& w) { w.U32(6); }, [&] { return records.DailyStreak == 6; }},
+        {nc::GctrlUpdateBattlePassExp, [](ByteWriter& w) { w.U32(4321); },
+         [&] { return records.BattlePassExp == 4321; }},
+        {nc::GctrlReqBattlePassRewardData, [](ByteWriter& w) { w.U32(9).U8(1).U8(0); },
+         [&] { return records.BattlePassClaims.contains(9) && records.BattlePassClaims.at(9).Free; }},
+        {nc::GctrlPlayerKillingAdd, [](ByteWriter& w) { w.U32(8101); }, [&] { return pvp.PkHostiles.contains(8101); }},
+        {nc::GctrlPlayerKillingDel, [](ByteWriter& w) { w.U32(8101); }, [&] { return !pvp.PkHostiles.contains(8101); }},
+        {nc::GctrlServerInfo, [](ByteWriter& w) { w.U8(1); }, [&] { return pvp.SchoolFreePk; }},
+        {nc::GctrlServerBrightEventInfo, [](ByteWriter& w) { w.U8(1); }, [&] { return pvp.BrightEvent; }},
+        {nc::GctrlVumPointsPool, [](ByteWriter& w) { w.U32(500).U32(120).U8(0); },
+         [&] {
+             const PlayerState& s = Context().State;
+             return s.VumPointsPoolTotal == 500 && s.VumPointsPoolFound == 120 && !s.VumPointsDropActive;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Type);
+        Broadcast(c.Type, c.Body);
+        EXPECT_TRUE(FramesUntil(c.Done, 60));
+    }
+
     const MessageTable& table = Context().Messages;
     for (const int32_t type :
-         {3554, 3555, 3556, 3557, 4639, 4643, 4648, 5518, 4774, 4820, 3584, 3784, 3791, 4244, 4603, 4646, 4649, 4668,
-          4734, 5730, 5016, 5034, 4754, 4776, 4803, 4825, 5521, 5534, 6210, 6237, 3521, 3523, 3525, 3535, 3541, 3526,
-          3528, 3537, 3543, 3532, 3144, 3145, 3585, 3586, 4010, 4416, 4417, 4418, 4419, 4421, 5743, 3467, 4775, 5251,
-          6312, 6350, 6352, 5764, 5766, 5767, 5769, 5770, 5772, 5824, 5828, 5782, 5784, 5801, 5812, 2495, 2496, 2594,
-          2595, 4687, 4688, 4690, 4692, 5745, 5746, 5748, 5750, 5736, 5739, 5741, 5755, 5756, 5757, 5759, 5761})
+         {3554, 3555, 3556, 3557, 4639, 4643, 4648, 5518, 4774, 4820, 3584, 3784, 3791, 4244, 4603, 4646,
+          4649, 4668, 4734, 5730, 5016, 5034, 4754, 4803, 4825, 5521, 5534, 6210, 6237, 3521, 3523, 3525,
+          3535, 3541, 3526, 3528, 3537, 3543, 3532, 3144, 4416, 4417, 4418, 4419, 4421, 5743, 3467, 4775,
+          5251, 6350, 6352, 5764, 5766, 5767, 5769, 5770, 5772, 5824, 5828, 5782, 5784, 5801, 5812, 2495,
+          2496, 2594, 2595, 4687, 4688, 4690, 4692, 5745, 5746, 5748, 5750, 5739, 5756, 5761})
         EXPECT_TRUE(table.HasOwner(type)) << type;
     for (const int32_t type : {4765, 5526})
         EXPECT_FALSE(table.HasOwner(type)) << type;

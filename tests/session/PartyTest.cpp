@@ -1,10 +1,19 @@
 #include "session/social/Party.h"
 
 #include "base/ByteWriter.h"
+#include "data/AssetPaths.h"
 #include "engine/widgets/TextLabel.h"
+#include "gamedata/GameData.h"
+#include "gamedata/LazyTable.h"
+#include "gamedata/MapInfo.h"
 #include "net/NetConstants.h"
+#include "platform/Files.h"
 #include "session/social/Chat.h"
+#include "testbed/pack/PackKeys.h"
+#include "testbed/pack/PcContainer.h"
+#include "testbed/pack/hud/MinimapWriter.h"
 #include "testbed/server/game/Wire.h"
+#include "tests/session/CombatRig.h"
 #include "tests/session/SocialJourney.h"
 #include "tests/session/WorldRig.h"
 #include "ui/hud/GameHud.h"
@@ -244,6 +253,64 @@ TEST_F(SocialJourney, TheLeaderKicksPassesTheLeadAndDissolvesOnTheAgentLink)
     EXPECT_TRUE(Context().State.Party.empty());
     ASSERT_TRUE(FramesUntil([&] { return !sent(NetConstants::GctrlPartyDissolve).empty(); }));
     EXPECT_EQ(sent(NetConstants::GctrlPartyDissolve)[0].U32(0), 78u);
+}
+
+TEST_F(PartyTest, AMembersPlaceIsItsMapAndTheGridCellOfItsLastPosition)
+{
+    // Map 2/0 has a minimap whose origin is (-56, -24).
+    Files::Write(data.Path() / "Data" / "glogic" / "mapslist.mst",
+                 testbed::PcContainer("MAPS", 514, testing_session::MapsList({{.Main = 2, .Level = "partyplace.lev"}}),
+                                      &testbed::PackKeys::Standard().GetTable("V2021_4196_COXD_RDGL_W5_BuildChy")));
+    testbed::WriteMinimap(data, data.Path(), "partyplace",
+                          "MINIMAPNAME partyplace.dds\nMAPSIZE_X 400 -56\nMAPSIZE_Y 400 -24\n", "partyplace.dds", 64,
+                          64);
+    AssetPaths::SetDataRoot(data.Path());
+    DataGeneration::Advance();
+    const MapInfo* campus = GameData::FindMap(2, 0);
+    ASSERT_TRUE(campus);
+    ASSERT_FALSE(campus->Name.empty());
+    Feed(NewParty(2, 2));
+    const auto place = [&](uint32_t id) {
+        const auto member = std::ranges::find(State().Party, id, &PartyMember::GaeaId);
+        return Group().PartyPlace(member == State().Party.end() ? nullptr : &*member);
+    };
+    const auto moveMap = [&](uint32_t id, uint16_t mid, uint16_t sid) {
+        Feed(wire::Message(NetConstants::GctrlPartyMbrMoveMap,
+                           [&](ByteWriter& w) { w.Zeros(4).U32(id).U16(mid).U16(sid); }));
+    };
+    const auto moveTo = [&](uint32_t id, float x, float z) {
+        Feed(wire::Message(NetConstants::GctrlPartyMbrPos,
+                           [&](ByteWriter& w) { w.U32(id).F32(x).F32(0).F32(z).U16(50).U16(100).Zeros(4).U16(12); }));
+    };
+    EXPECT_EQ(place(9999).Map, "");
+    // The member's map without a position names the map alone.
+    moveMap(8101, 2, 0);
+    EXPECT_EQ(place(8101).Map, campus->Name);
+    EXPECT_EQ(place(8101).Coord, "");
+    // Cells of 50 units from the minimap's origin (-56, -24), cut towards zero.
+    struct Case {
+        float X, Z;
+        std::string_view Coord;
+    };
+    for (const Case& c : {Case{100, 30, "3/1"}, Case{-100, -24, "0/0"}, Case{-56, 76.9f, "0/2"}}) {
+        moveTo(8101, c.X, c.Z);
+        EXPECT_EQ(place(8101).Coord, c.Coord) << c.X << ", " << c.Z;
+    }
+    // A map change forgets the position until the next one arrives.
+    moveMap(8101, 2, 0);
+    EXPECT_EQ(place(8101).Coord, "");
+    // The own entry is placed on the current map by the avatar.
+    Context().Map = {2, 0};
+    SceneObject& avatar = SceneObject::Create("Avatar");
+    avatar.SetPosition({44, 0, 126});
+    Context().Actors.Avatar = &avatar;
+    EXPECT_EQ(place(Me).Map, campus->Name);
+    EXPECT_EQ(place(Me).Coord, "2/3");
+    // A map without a minimap gives no cell.
+    moveMap(8101, 0xFFFF, 0);
+    moveTo(8101, 100, 30);
+    EXPECT_EQ(place(8101).Map, "");
+    EXPECT_EQ(place(8101).Coord, "");
 }
 
 } // namespace

@@ -7,12 +7,16 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "gamedata/ItemInfo.h"
+#include "gamedata/LazyTable.h"
 #include "net/NetConstants.h"
+#include "platform/Files.h"
 #include "session/core/MapTravel.h"
 #include "session/items/GroundLootTable.h"
 #include "session/items/ItemUse.h"
 #include "session/social/PetBehaviour.h"
 #include "session/social/PetCards.h"
+#include "testbed/pack/PcContainer.h"
+#include "testbed/pack/tables/SkillWriter.h"
 #include "testbed/server/game/PetDesk.h"
 #include "testbed/server/game/Wire.h"
 #include "tests/session/ItemsRig.h"
@@ -177,6 +181,56 @@ TEST_F(PetsTest, ThePetFetchesTheLootItIsGranted)
     EXPECT_EQ(pickup.Body.at(8), 1) << "the pet's pickup";
     EXPECT_TRUE(FramesUntil([&] { return desk.Ground().empty() && ClientBag().size() == 2; }));
     EXPECT_EQ(Sent(NetConstants::PetReqStop).size(), 1u);
+}
+
+TEST_F(PetsTest, GrantedLootIsKeptUpToItsBoundNewestFirst)
+{
+    const auto grant = [](uint32_t first) {
+        return wire::Message(NetConstants::PetGetRightOfItemAFb, [&](ByteWriter& w) {
+            w.U16(30);
+            for (uint32_t i = 0; i < 30; ++i)
+                w.I32(3).U32(first + i).F32(1).F32(0).F32(1);
+            w.I32(0);
+        });
+    };
+    for (uint32_t round = 0; round < 10; ++round)
+        Feed(grant(round * 100));
+    const auto& drops = pets().Drops;
+    ASSERT_EQ(drops.size(), Pets::MaxDrops);
+    EXPECT_EQ(drops.back().GlobId, 929u) << "the last grant is fetched first";
+    EXPECT_EQ(drops.front().GlobId, 800u) << "the oldest grants went";
+}
+
+TEST_F(PetsTest, AMedicinePetWaitsOutThePotionsCoolDown)
+{
+    // The skill table gains a medicine skill, which the pet then learns.
+    const std::vector<testbed::PracticeSkill> skills = {{.Main = 1, .Sub = 5, .Name = "Fetch", .BasicType = 19},
+                                                        {.Main = 1, .Sub = 6, .Name = "Medic", .BasicType = 28}};
+    Files::Write(pack.data.Path() / "Data" / "glogic" / "skill.ssf",
+                 testbed::PcContainer("SKILL", 515, testbed::SkillBody(skills),
+                                      &testbed::PackKeys::Standard().GetTable("V2021_1913_RYOZP_H4_BuildCh")));
+    DataGeneration::Advance();
+    constexpr uint32_t Medic = 0x00060001;
+    constexpr uint32_t Potion = 0x00010006;
+    Summon();
+    Feed(wire::Message(NetConstants::PetReqSkillChangeAFb, [](ByteWriter& w) { w.U32(Medic); }));
+    ASSERT_EQ(pets().MyPet->SkillA, Medic);
+    Stock({{{2, 0}, {Potion, 20}}});
+    Context().State.ActionQuick[0] = Potion;
+    Feed(wire::Message(NetConstants::GctrlUpdateState,
+                       [](ByteWriter& w) { w.U16(50).U16(1000).U16(10).U16(10).U16(10).U16(10); }));
+
+    // Low on HP: the pet gives the potion.
+    ASSERT_TRUE(FramesUntil([&] { return Sent(NetConstants::GctrlReqInvenDrug).size() == 1; }));
+    EXPECT_EQ(Sent(NetConstants::GctrlReqInvenDrug)[0].U16(0), 2);
+    // The server starts the potions' cool-down by kind: 3 s, and the pet waits it out.
+    Feed(wire::Message(NetConstants::GctrlItemCooltimeUpdate,
+                       [](ByteWriter& w) { w.Zeros(4).U32(2).I64(1000).I64(1003).I32(1); }));
+    const size_t given = Sent(NetConstants::GctrlReqInvenDrug).size();
+    Pass(2.5f);
+    EXPECT_EQ(Sent(NetConstants::GctrlReqInvenDrug).size(), given) << "nothing while the potion cools down";
+    Pass(1);
+    EXPECT_GT(Sent(NetConstants::GctrlReqInvenDrug).size(), given) << "the next once it has";
 }
 
 TEST_F(PetsTest, FedFromAStackWithAFullBagTheRestGoesBack)

@@ -102,6 +102,9 @@ TEST_F(RewardsTest, RankingLineOfTheBanner)
     EXPECT_TRUE(Shows("1. Corrin  3 kills  2. Ayla  3 kills"));
     Feed(ranking({"A", "B", "C", "D"}));
     EXPECT_TRUE(Shows("1. A  3 kills … +3"));
+    // A player's name is shown as typed, never read as the banner's own tags.
+    Feed(ranking({"<size=400>Big", "<color=#ff0000>Red"}));
+    EXPECT_TRUE(Shows("1. ‹size=400>Big  3 kills  2. ‹color=#ff0000>Red  3 kills"));
 }
 
 TEST_F(RewardsTest, PandoraAndMines)

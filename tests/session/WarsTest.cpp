@@ -8,6 +8,7 @@
 #include "tests/session/EventsRig.h"
 #include "ui/hud/TimedPanels.h"
 #include "ui/hud/WarBoard.h"
+#include "ui/kit/UiKit.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,45 @@ TEST_F(WarsTest, RefusedReviveIsAskedAgainOncePerDeath)
     EXPECT_TRUE(Shows("Revived."));
 }
 
+TEST_F(WarsTest, TheServersBroadcastsFillBoundedLists)
+{
+    // Club war timers: a new key past the bound replaces the timer that ends first.
+    const auto remain = [&](uint32_t key, uint32_t seconds) {
+        Feed(Msg(nc::GctrlClubBattleRemainBrd,
+                 [&](ByteWriter& w) { w.U32(key).U32(seconds).I32(0).CStr("Club " + std::to_string(key), 33); }));
+    };
+    remain(1, 5);
+    for (uint32_t key = 2; key <= Wars::MaxClubWarTimers + 40; ++key)
+        remain(key, 1000 + key);
+    EXPECT_EQ(War().ClubWarTimers.size(), Wars::MaxClubWarTimers);
+    EXPECT_FALSE(War().ClubWarTimers.contains(1)) << "the one that ends first went";
+    EXPECT_TRUE(War().ClubWarTimers.contains(Wars::MaxClubWarTimers + 40));
+    remain(Wars::MaxClubWarTimers + 40, 7);
+    EXPECT_EQ(War().ClubWarTimers.size(), Wars::MaxClubWarTimers) << "a known key is overwritten";
+
+    // Controller captures: names of clubs that no longer hold a controller go.
+    const auto capture = [&](uint16_t tower, uint32_t club) {
+        Feed(Msg(nc::GctrlTyrannyTowerCapture, [&](ByteWriter& w) {
+            w.U16(1).U16(tower).U16(1).U32(club).Zeros(4).CStr("Club " + std::to_string(club), 33).F32(1);
+        }));
+    };
+    for (uint32_t club = 1; club <= 200; ++club)
+        capture(static_cast<uint16_t>(club % 3), club);
+    EXPECT_LE(War().WarClubNames.size(), Wars::MaxWarClubNames);
+    for (uint32_t club : War().TyrannyTowerClub)
+        EXPECT_EQ(War().WarClubNames.at(club), "Club " + std::to_string(club)) << "holders keep their names";
+
+    // Result records of one battle stop at the bound.
+    const Bytes results = Msg(nc::GctrlTyrannyRankingUpdate, [](ByteWriter& w) {
+        w.U16(100);
+        for (uint32_t i = 0; i < 100; ++i)
+            ResultRecord(w, i, "Brann", 1);
+    });
+    for (int i = 0; i < 15; ++i)
+        Feed(results);
+    EXPECT_EQ(War().TyrannyResults.size(), Wars::MaxTyrannyResults);
+}
+
 TEST_F(WarsTest, BoardFollowsTheLandAndItsTabs)
 {
     Feed(LandInfo(62));
@@ -149,6 +189,31 @@ TEST_F(WarsTest, BoardFollowsTheLandAndItsTabs)
     Context().Map = {3, 0};
     Feed(LandInfo(0));
     EXPECT_FALSE(hud.War().Shown());
+}
+
+TEST_F(WarsTest, TheBoardsTabAndATapOpenTheFullTable)
+{
+    Feed(LandInfo(62));
+    const auto player = [](ByteWriter& w, int32_t key, uint32_t id, std::string_view name, uint16_t rank) {
+        w.I32(key).U32(id).U16(rank).Zeros(1).CStr(name, 21).U16(7).U16(2).U16(1).Zeros(4).U16(1);
+    };
+    Feed(Msg(nc::GctrlTyrannyRankList, [&](ByteWriter& w) {
+        w.U16(2);
+        player(w, 1, 501, "Brann", 2);
+        player(w, 2, 502, "Dara", 1);
+    }));
+    EXPECT_TRUE(Shows("Towers"));
+    driver.Tap(driver.FindText("Towers"));
+    EXPECT_TRUE(Shows("Kills"));
+    EXPECT_EQ(Map().WarTab, 0);
+    EXPECT_TRUE(Shows("1. Dara"));
+    driver.Tap(driver.Find("WarBoard"));
+    Frames(2);
+    ASSERT_NO_THROW(driver.Find("WarTable"));
+    EXPECT_TRUE(Shows(UiKit::Spaced("TYRANNY · KILLS")));
+    const Vec2 dara = driver.CentreOf(driver.FindText("Dara"));
+    const Vec2 brann = driver.CentreOf(driver.FindText("Brann"));
+    EXPECT_GT(dara.y, brann.y) << "ranked first, drawn higher";
 }
 
 TEST_F(WarsTest, LandInfoReadsOnlyTheBytesItHas)

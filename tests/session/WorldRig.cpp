@@ -72,8 +72,10 @@ Bytes ItemTable(const testbed::PackKeys& keys)
     board.WearRight.fill(std::string(testbed::PracticeCast::Board));
     const testbed::PracticeItem petCard{.Main = 7, .Sub = 1, .Type = 35, .NameKey = "IN_007_001"};
     const testbed::PracticeItem petFood{.Main = 8, .Sub = 1, .Type = 36, .NameKey = "IN_008_001"};
+    const testbed::PracticeItem friendCard{.Main = 40, .Sub = 1, .Type = 28, .NameKey = "IN_040_001"};
+    const testbed::PracticeItem loudspeaker{.Main = 41, .Sub = 1, .Type = 14, .NameKey = "IN_041_001"};
     testbed::TaggedBody body;
-    for (const auto& item : {blade, coat, board, petCard, petFood})
+    for (const auto& item : {blade, coat, board, petCard, petFood, friendCard, loudspeaker})
         body.Record()
             .Block(1, 545, testbed::ItemBasicBlock(item))
             .Block(2, 513, testbed::ItemSuitBlock(item))

@@ -13,8 +13,9 @@ namespace qel::testing_session {
 /// A data root with the practice tables, effects and cast, installed while it lives. Its crow and item tables
 /// name the cast's bodies and pieces: NPC (1, 1), monsters (2, 1) with 1000 HP, (2, 2) whose body is missing
 /// and (57, 5); the blade (1, 1), the coat (2, 1) and the board (4, 1), worn as the cast's sword, armour and
-/// hover-board, and the pet's card (7, 1) and food (8, 1). Both class bodies are
-/// the cast's man and woman, with their heads and hair for classes 0 to 3. Needs the test keys installed.
+/// hover-board, the pet's card (7, 1) and food (8, 1), a buddy transmission card (40, 1) and a loudspeaker (41, 1).
+/// Both class bodies are the cast's man and woman, with their heads and hair for classes 0 to 3. Needs the test keys
+/// installed.
 struct WorldPack {
     WorldPack();
     ~WorldPack();

@@ -6,10 +6,12 @@
 #include "session/present/CaptchaPresenter.h"
 #include "session/present/CooldownPresenter.h"
 #include "session/present/DeathPresenter.h"
+#include "session/present/EventBannerPresenter.h"
 #include "session/present/MapDestinationPresenter.h"
 #include "session/present/PingPresenter.h"
 #include "session/present/PkPresenter.h"
 #include "session/present/PopupsPresenter.h"
+#include "session/present/PremiumPresenter.h"
 #include "session/present/QuickSlotsPresenter.h"
 #include "session/present/StatUpgradePresenter.h"
 #include "session/present/TargetPresenter.h"
@@ -35,6 +37,8 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     // Items.
     _presenters.push_back(std::make_unique<QuickSlotsPresenter>(session));
     // Social and events.
+    _presenters.push_back(std::make_unique<EventBannerPresenter>(session));
+    _presenters.push_back(std::make_unique<PremiumPresenter>(session));
 }
 
 Presenters::~Presenters() = default;

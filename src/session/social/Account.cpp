@@ -1,11 +1,10 @@
 #include "session/social/Account.h"
+#include "session/social/AccountMessages.h"
 
-#include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "base/GameEncoding.h"
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
-#include "ui/hud/GameHud.h"
 
 #include <fmt/format.h>
 
@@ -45,8 +44,10 @@ Account::Account(SessionContext& session) : _session(session)
         {NetConstants::LobbySelCharTopupFb, "Top-up accepted.", Topup},
     };
     for (const Reply& reply : replies)
-        session.Messages.Own(reply.Type,
-                             [this, reply](ByteSpan msg) { AccountFb(msg, reply.Success, reply.Failures); });
+        session.Messages.Own(reply.Type, [this, reply](ByteSpan msg) {
+            if (const auto decoded = MessageTable::Decode<AccountFbMsg>(msg))
+                AccountFb(*decoded, reply.Success, reply.Failures);
+        });
 }
 
 std::optional<Bytes> Account::AccStr(std::string_view text, size_t width)
@@ -108,9 +109,10 @@ void Account::TopUp(std::string_view code)
     Send(NetConstants::LobbySelCharTopup, fields);
 }
 
-void Account::AccountFb(ByteSpan msg, std::string_view success, std::span<const std::string_view> failures) const
+void Account::AccountFb(const AccountFbMsg& msg, std::string_view success,
+                        std::span<const std::string_view> failures) const
 {
-    const int32_t result = msg.size() >= 12 ? ByteReader(msg).I32At(8) : 0;
+    const int32_t result = msg.Result;
     if (result == 1) {
         System(success);
         return;
@@ -121,8 +123,7 @@ void Account::AccountFb(ByteSpan msg, std::string_view success, std::span<const 
 
 void Account::System(std::string_view text) const
 {
-    if (GameHud* hud = _session.Hud.Get())
-        hud->AddSystem(text);
+    _session.Say(text);
 }
 
 } // namespace qel

@@ -9,6 +9,7 @@
 namespace qel {
 
 class SessionContext;
+struct AccountFbMsg;
 
 /// The account requests offered in the world (password-reset mail, password, PIN and e-mail changes, top-up
 /// codes) and the agent server's replies, device checks included. The texts are the player's secrets: a text
@@ -34,7 +35,7 @@ private:
         size_t Width;
     };
     void Send(int32_t type, std::span<const Field> fields) const;
-    void AccountFb(ByteSpan msg, std::string_view success, std::span<const std::string_view> failures) const;
+    void AccountFb(const AccountFbMsg& msg, std::string_view success, std::span<const std::string_view> failures) const;
     void System(std::string_view text) const;
 
     SessionContext& _session;

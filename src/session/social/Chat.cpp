@@ -1,4 +1,5 @@
 #include "session/social/Chat.h"
+#include "session/social/ChatMessages.h"
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
@@ -43,7 +44,6 @@ struct LineLayout {
 constexpr LineLayout ShortLine{101, 152}, LongLine{982, 1032};
 
 // Loudspeaker body: the item's bag cell, the text, the link.
-constexpr size_t ShoutTextWidth = 101;
 
 /// The label of a received line, by channel; none for Normal and unknown codes.
 std::string_view LabelOf(int channel)
@@ -201,17 +201,10 @@ void Chat::SendLoudspeaker(std::string_view text, const std::optional<ChatLink::
         System("You don't have loudspeaker.");
         return;
     }
-    FieldClient* field = _session.Field();
-    if (!field || !field->Connected())
-        return;
-    ByteWriter body;
-    body.I16(static_cast<int16_t>((*speaker)->X)).I16(static_cast<int16_t>((*speaker)->Y));
-    body.CStr(text, ShoutTextWidth);
-    if (link)
-        body.Raw(*link);
-    else
-        body.Zeros(ChatLink::Size);
-    field->SendRaw(PacketIO::WithHeader(NetConstants::ChatLoudspeaker, body.Data()));
+    _session.Send(ChatLoudspeakerMsg{.BagX = static_cast<int16_t>((*speaker)->X),
+                                     .BagY = static_cast<int16_t>((*speaker)->Y),
+                                     .Text = std::string(text),
+                                     .ItemLink = link});
 }
 
 Bytes Chat::ChatBody(int channel, std::string_view name, std::string_view text,

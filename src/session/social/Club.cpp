@@ -1,4 +1,6 @@
 #include "session/social/Club.h"
+#include "session/social/ClubMessages.h"
+#include "session/social/Guarded.h"
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
@@ -425,11 +427,11 @@ void Club::OnClubInviteAsk(ByteSpan msg)
     GameHud* hud = _session.Hud.Get();
     if (!hud)
         return;
-    hud->Ask().ShowConfirm("Club invitation", body, [this, inviter](bool yes) {
-        ByteWriter answer;
-        answer.U32(inviter).U8(yes ? 1 : 0);
-        SendField(NetConstants::GctrlClubMemberReqAns, answer.Data());
-    });
+    hud->Ask().ShowConfirm("Club invitation", body, Guarded(_session, [this, inviter](bool yes) {
+                               ByteWriter answer;
+                               answer.U32(inviter).U8(yes ? 1 : 0);
+                               SendField(NetConstants::GctrlClubMemberReqAns, answer.Data());
+                           }));
 }
 
 void Club::OnClubInviteFb(ByteSpan msg)
@@ -461,11 +463,11 @@ void Club::OnClubAuthorityAsk(ByteSpan)
     if (!hud)
         return;
     hud->Ask().ShowConfirm("Club leadership", "Your club master wants to hand the club over to you. Accept?",
-                           [this](bool yes) {
+                           Guarded(_session, [this](bool yes) {
                                ByteWriter answer;
                                answer.U8(yes ? 1 : 0);
                                SendAgent(NetConstants::GctrlClubAuthorityReqAns, answer.Data());
-                           });
+                           }));
 }
 
 void Club::OnClubPactAsk(ByteSpan msg, int32_t answerType, std::string title, std::string_view format)
@@ -479,11 +481,11 @@ void Club::OnClubPactAsk(ByteSpan msg, int32_t answerType, std::string title, st
     GameHud* hud = _session.Hud.Get();
     if (!hud)
         return;
-    hud->Ask().ShowConfirm(std::move(title), text, [this, id, answerType](bool yes) {
-        ByteWriter answer;
-        answer.U32(id).U8(yes ? 1 : 0);
-        SendAgent(answerType, answer.Data());
-    });
+    hud->Ask().ShowConfirm(std::move(title), text, Guarded(_session, [this, id, answerType](bool yes) {
+                               ByteWriter answer;
+                               answer.U32(id).U8(yes ? 1 : 0);
+                               SendAgent(answerType, answer.Data());
+                           }));
 }
 
 void Club::OnClubIdAsk(ByteSpan msg, int32_t answerType, std::string title, std::string text)
@@ -492,11 +494,11 @@ void Club::OnClubIdAsk(ByteSpan msg, int32_t answerType, std::string title, std:
     if (msg.size() < 12 || !hud)
         return;
     const uint32_t id = ByteReader(msg).U32At(8);
-    hud->Ask().ShowConfirm(std::move(title), std::move(text), [this, id, answerType](bool yes) {
-        ByteWriter answer;
-        answer.U32(id).U8(yes ? 1 : 0);
-        SendAgent(answerType, answer.Data());
-    });
+    hud->Ask().ShowConfirm(std::move(title), std::move(text), Guarded(_session, [this, id, answerType](bool yes) {
+                               ByteWriter answer;
+                               answer.U32(id).U8(yes ? 1 : 0);
+                               SendAgent(answerType, answer.Data());
+                           }));
 }
 
 std::optional<int32_t> Club::ClubFb(ByteSpan msg, const Outcome& outcome) const
@@ -516,27 +518,22 @@ std::optional<int32_t> Club::ClubFb(ByteSpan msg, const Outcome& outcome) const
 
 void Club::InviteToClub(uint32_t gaeaId)
 {
-    ByteWriter body;
-    body.U32(gaeaId);
-    SendField(NetConstants::GctrlClubMemberReq, body.Data());
+    _session.Send(ClubMemberReqMsg{.GaeaId = gaeaId});
 }
 
 void Club::Confirm(std::string title, std::string body, std::function<void()> yes) const
 {
     if (GameHud* hud = _session.Hud.Get())
-        hud->Ask().ShowConfirm(std::move(title), std::move(body), [yes = std::move(yes)](bool ok) {
-            if (ok)
-                yes();
-        });
+        hud->Ask().ShowConfirm(std::move(title), std::move(body), Guarded(_session, [yes = std::move(yes)](bool ok) {
+                                   if (ok)
+                                       yes();
+                               }));
 }
 
 void Club::KickFromClub(uint32_t charId, std::string_view name)
 {
-    Confirm("Remove member", "Remove " + RichText::Escape(name) + " from the club?", [this, charId] {
-        ByteWriter body;
-        body.U32(charId);
-        SendAgent(NetConstants::GctrlClubMemberDel, body.Data());
-    });
+    Confirm("Remove member", "Remove " + RichText::Escape(name) + " from the club?",
+            [this, charId] { _session.Send(ClubMemberDelMsg{.CharId = charId}); });
 }
 
 void Club::LeaveClub()
@@ -548,20 +545,13 @@ void Club::DisbandClub(bool cancel)
 {
     Confirm(cancel ? "Keep club" : "Disband club",
             cancel ? "Cancel the club's disbanding?" : "Disband your club? Members are removed when it goes through.",
-            [this, cancel] {
-                ByteWriter body;
-                body.U8(cancel ? 1 : 0);
-                SendAgent(NetConstants::GctrlClubDissolution, body.Data());
-            });
+            [this, cancel] { _session.Send(ClubDissolutionMsg{.Cancel = cancel}); });
 }
 
 void Club::HandOverClub(uint32_t charId, std::string_view name)
 {
-    Confirm("Hand over club", "Make " + RichText::Escape(name) + " the club master?", [this, charId] {
-        ByteWriter body;
-        body.U32(charId);
-        SendAgent(NetConstants::GctrlClubAuthorityReq, body.Data());
-    });
+    Confirm("Hand over club", "Make " + RichText::Escape(name) + " the club master?",
+            [this, charId] { _session.Send(ClubAuthorityReqMsg{.CharId = charId}); });
 }
 
 void Club::SetClubNotice(std::string_view text)

@@ -1,4 +1,5 @@
 #include "session/social/Duel.h"
+#include "session/social/Guarded.h"
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
@@ -136,21 +137,21 @@ void Duel::ChallengeDuel(CrowActor* pc, bool party)
     };
     if (!party)
         rows.push_back({.Label = "Opponent HP", .Options = options(DuelHpRateLabels), .Value = _duelHisHpIdx});
-    hud->Ask().ShowRules(party ? "Party Duel Rules" : "Duel Rules", "Challenge " + RichText::Escape(name),
-                         std::move(rows), "DUEL", [this, id, name, party](const std::vector<int>& chosen) {
-                             const auto pick = [&](size_t row, int32_t& into, size_t count) {
-                                 if (row < chosen.size() && chosen[row] >= 0 &&
-                                     static_cast<size_t>(chosen[row]) < count)
-                                     into = chosen[row];
-                             };
-                             pick(1, _duelRecoverIdx, DuelRecoverOpts.size());
-                             pick(2, _duelMyHpIdx, DuelHpRateOpts.size());
-                             if (!party && chosen.size() == 4)
-                                 pick(3, _duelHisHpIdx, DuelHpRateOpts.size());
-                             const float my = DuelHpRateOpts[static_cast<size_t>(_duelMyHpIdx)];
-                             SendConfrontReq(id, name, party, DuelRecoverOpts[static_cast<size_t>(_duelRecoverIdx)], my,
-                                             party ? my : DuelHpRateOpts[static_cast<size_t>(_duelHisHpIdx)]);
-                         });
+    hud->Ask().ShowRules(
+        party ? "Party Duel Rules" : "Duel Rules", "Challenge " + RichText::Escape(name), std::move(rows), "DUEL",
+        Guarded(_session, [this, id, name, party](const std::vector<int>& chosen) {
+            const auto pick = [&](size_t row, int32_t& into, size_t count) {
+                if (row < chosen.size() && chosen[row] >= 0 && static_cast<size_t>(chosen[row]) < count)
+                    into = chosen[row];
+            };
+            pick(1, _duelRecoverIdx, DuelRecoverOpts.size());
+            pick(2, _duelMyHpIdx, DuelHpRateOpts.size());
+            if (!party && chosen.size() == 4)
+                pick(3, _duelHisHpIdx, DuelHpRateOpts.size());
+            const float my = DuelHpRateOpts[static_cast<size_t>(_duelMyHpIdx)];
+            SendConfrontReq(id, name, party, DuelRecoverOpts[static_cast<size_t>(_duelRecoverIdx)], my,
+                            party ? my : DuelHpRateOpts[static_cast<size_t>(_duelHisHpIdx)]);
+        }));
 }
 
 void Duel::SendConfrontReq(uint32_t targetId, std::string_view targetName, bool party, uint16_t recover, float myHp,
@@ -179,11 +180,12 @@ void Duel::OnDuelAsk(ByteSpan msg)
     const std::string body = fmt::format("{} challenges you to a {}.\nRules - Potions: {}  |  HP: {:.1f}x vs {:.1f}x",
                                          RichText::Escape(name), kind == Party ? "party duel" : "duel",
                                          LimitLabel(r.U16At(18)), r.F32At(20), r.F32At(24));
-    hud->Ask().ShowConfirm(kind == Party ? "Party duel" : "Duel", body, [this, kind, challenger, rules](bool yes) {
-        ByteWriter w;
-        w.I32(kind).U32(challenger).I32(yes ? 1 : 2).Raw(rules);
-        _session.SendAgent(nc::GctrlConfrontAns, w.Data());
-    });
+    hud->Ask().ShowConfirm(kind == Party ? "Party duel" : "Duel", body,
+                           Guarded(_session, [this, kind, challenger, rules](bool yes) {
+                               ByteWriter w;
+                               w.I32(kind).U32(challenger).I32(yes ? 1 : 2).Raw(rules);
+                               _session.SendAgent(nc::GctrlConfrontAns, w.Data());
+                           }));
 }
 
 std::string Duel::DuelFbText(int32_t result, float seconds)

@@ -1,4 +1,5 @@
 #include "session/social/EventRegistry.h"
+#include "session/social/EventRegistryMessages.h"
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
@@ -11,8 +12,6 @@
 #include "session/SessionContext.h"
 #include "session/combat/CombatTopics.h"
 #include "session/social/QItemEffect.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/InfoFrames.h"
 
 #include <openssl/evp.h>
 
@@ -198,15 +197,23 @@ EventRegistry::EventRegistry(SessionContext& session) : _session(session)
          .FbText = PbgFb},
     };
     MessageTable& t = session.Messages;
-    t.Own(EventFactBrd, [this](ByteSpan msg) { OnEventFact(msg, false); });
-    t.Own(EventFactEndBrd, [this](ByteSpan msg) { OnEventFact(msg, true); });
+    t.On(this, &EventRegistry::OnEventFact);
+    t.On(this, &EventRegistry::OnEventFactEnd);
     // The registry never grows, so its entries may be captured by reference.
+    const auto own = [&t]<class M>(int32_t type, auto handle) {
+        t.Own(type, [handle](ByteSpan msg) {
+            if (const auto decoded = MessageTable::Decode<M>(msg))
+                handle(*decoded);
+        });
+    };
     for (PvpEvent& e : _events) {
         for (int step = 0; step < 5; ++step)
-            t.Own(e.Base + step, [this, &e, step](ByteSpan msg) { OnStateMessage(e, step, msg); });
-        t.Own(e.RegisterFb, [this, &e](ByteSpan msg) { OnRegisterFb(e, msg); });
+            own.operator()<EventStateMsg>(e.Base + step,
+                                          [this, &e, step](const EventStateMsg& msg) { OnStateMessage(e, step, msg); });
+        own.operator()<EventRegisterFbMsg>(e.RegisterFb,
+                                           [this, &e](const EventRegisterFbMsg& msg) { OnRegisterFb(e, msg); });
         if (e.Winner != 0)
-            t.Own(e.Winner, [this, &e](ByteSpan msg) { OnWinner(e, msg); });
+            own.operator()<EventWinnerMsg>(e.Winner, [this, &e](const EventWinnerMsg& msg) { OnWinner(e, msg); });
     }
 }
 
@@ -231,10 +238,9 @@ void EventRegistry::SetEventState(PvpEvent& e, EventState s, float seconds, cons
     Refresh();
 }
 
-void EventRegistry::OnStateMessage(PvpEvent& e, int step, ByteSpan msg)
+void EventRegistry::OnStateMessage(PvpEvent& e, int step, const EventStateMsg& msg)
 {
-    const ByteReader r(msg);
-    const float seconds = msg.size() >= 12 ? r.F32At(8) : 0.f;
+    const float seconds = msg.Seconds;
     switch (step) {
     case 0:
         SetEventState(e, State::Register, seconds, (e.Name + ": registration is open.").c_str());
@@ -250,16 +256,16 @@ void EventRegistry::OnStateMessage(PvpEvent& e, int step, ByteSpan msg)
         e.Registered = false;
         break;
     default:
-        if (msg.size() > 9)
-            _session.Say(fmt::format("{} starts in {} minute(s).", e.Name, r.U16At(8)));
+        if (msg.HasMinutes)
+            _session.Say(fmt::format("{} starts in {} minute(s).", e.Name, msg.Minutes));
         break;
     }
     RefreshEventBanner();
 }
 
-void EventRegistry::OnRegisterFb(PvpEvent& e, ByteSpan msg)
+void EventRegistry::OnRegisterFb(PvpEvent& e, const EventRegisterFbMsg& msg)
 {
-    const int32_t code = msg.size() >= 12 ? ByteReader(msg).I32At(8) : 0;
+    const int32_t code = msg.Code;
     const std::string text = code >= 0 && static_cast<size_t>(code) < e.FbText.size()
                                  ? std::string(e.FbText[static_cast<size_t>(code)])
                                  : fmt::format("code {}", code);
@@ -271,11 +277,11 @@ void EventRegistry::OnRegisterFb(PvpEvent& e, ByteSpan msg)
     Refresh();
 }
 
-void EventRegistry::OnWinner(const PvpEvent& e, ByteSpan msg)
+void EventRegistry::OnWinner(const PvpEvent& e, const EventWinnerMsg& msg)
 {
     std::string who = "nobody";
-    if (msg.size() >= 10) {
-        const uint16_t index = ByteReader(msg).U16At(8);
+    if (msg.HasWinner) {
+        const uint16_t index = msg.Index;
         if (e.TeamWinner && index <= 1)
             who = index == 0 ? "Team A" : "Team B";
         else if (!e.TeamWinner && index <= 2)
@@ -284,13 +290,18 @@ void EventRegistry::OnWinner(const PvpEvent& e, ByteSpan msg)
     _session.Say(e.Name + " winner: " + who + "!");
 }
 
-void EventRegistry::OnEventFact(ByteSpan msg, bool end)
+void EventRegistry::OnEventFact(const EventFactBrdMsg& msg)
 {
-    if (msg.size() <= 15)
-        return;
-    const ByteReader r(msg);
-    const int32_t kind = r.I32At(12);
-    const int32_t pct = !end && msg.size() > 17 ? r.U16At(16) : 0;
+    ApplyEventFact(msg.Kind, msg.Percent, false);
+}
+
+void EventRegistry::OnEventFactEnd(const EventFactEndBrdMsg& msg)
+{
+    ApplyEventFact(msg.Kind, 0, true);
+}
+
+void EventRegistry::ApplyEventFact(int32_t kind, int32_t pct, bool end)
+{
     if (kind == KindMoveSpeed)
         _gmSpeedPct = pct;
     else if (kind == KindAttackSpeed)
@@ -305,24 +316,27 @@ void EventRegistry::OnEventFact(ByteSpan msg, bool end)
 
 void EventRegistry::RefreshEventBanner()
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
     const PvpEvent* shown = nullptr;
     for (const PvpEvent& e : _events) {
         if (e.State == State::Battle || (e.State == State::Register && !shown))
             shown = &e;
     }
     if (!shown) {
-        hud->Info().SetEvent("");
+        ShowEventBanner("");
         return;
     }
     const float seconds = shown->SecondsLeft();
     const int64_t whole = ToInt<int64_t>(seconds);
     const int64_t minutes = whole / 60, rest = whole % 60;
-    hud->Info().SetEvent(shown->State == State::Battle
-                             ? fmt::format("{} · {}:{:02} left", shown->Name, minutes, rest)
-                             : fmt::format("{} registration · {}:{:02}", shown->Name, minutes, rest));
+    ShowEventBanner(shown->State == State::Battle
+                        ? fmt::format("{} · {}:{:02} left", shown->Name, minutes, rest)
+                        : fmt::format("{} registration · {}:{:02}", shown->Name, minutes, rest));
+}
+
+void EventRegistry::ShowEventBanner(std::string text)
+{
+    _banner = std::move(text);
+    _session.Mark(View::EventBanner);
 }
 
 Bytes EventRegistry::RegistrationRequest(const PvpEvent& e, int team) const

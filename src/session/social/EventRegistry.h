@@ -2,6 +2,7 @@
 
 #include "base/Bytes.h"
 #include "base/Signal.h"
+#include "session/social/EventRegistryMessages.h"
 
 #include <array>
 #include <cstdint>
@@ -66,6 +67,10 @@ public:
     void SetEventState(PvpEvent& e, EventState s, float seconds, const char* notice);
     /// The banner shows the last event in battle, or failing that the first whose registration is open.
     void RefreshEventBanner();
+    /// Puts `text` on the event banner (empty hides it); the banner redraws on the next frame.
+    void ShowEventBanner(std::string text);
+    /// What the event banner shows; empty while it is hidden.
+    const std::string& EventBanner() const { return _banner; }
     /// Asks to register in `e`, or to cancel when registered; the reply decides. `team` is 0 or 1.
     void ToggleEventRegistration(const PvpEvent& e, int team);
     /// Once a frame: ends a question-item effect on time; refreshes the banners once a second.
@@ -85,15 +90,18 @@ public:
 
 private:
     void OnMessage(PvpEvent& e, ByteSpan msg);
-    void OnStateMessage(PvpEvent& e, int step, ByteSpan msg);
-    void OnRegisterFb(PvpEvent& e, ByteSpan msg);
-    void OnWinner(const PvpEvent& e, ByteSpan msg);
-    void OnEventFact(ByteSpan msg, bool end);
+    void OnStateMessage(PvpEvent& e, int step, const EventStateMsg& msg);
+    void OnRegisterFb(PvpEvent& e, const EventRegisterFbMsg& msg);
+    void OnWinner(const PvpEvent& e, const EventWinnerMsg& msg);
+    void OnEventFact(const EventFactBrdMsg& msg);
+    void OnEventFactEnd(const EventFactEndBrdMsg& msg);
+    void ApplyEventFact(int32_t kind, int32_t pct, bool end);
     void Refresh();
 
     SessionContext& _session;
     std::vector<PvpEvent> _events;
     float _nextEventBanner = 0;
+    std::string _banner;
     int32_t _gmSpeedPct = 0;
     int32_t _gmAttackSpeedPct = 0;
 };

@@ -1,8 +1,6 @@
 #include "session/social/Extras.h"
+#include "session/social/Guarded.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
-#include "base/GameEncoding.h"
 #include "base/Log.h"
 #include "base/NumberFormat.h"
 #include "base/RichText.h"
@@ -12,9 +10,8 @@
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
 #include "session/core/OwnAvatar.h"
+#include "session/social/EventRegistry.h"
 #include "ui/hud/GameHud.h"
-#include "ui/hud/InfoFrames.h"
-#include "ui/hud/PlayerFrame.h"
 #include "ui/hud/Prompts.h"
 
 #include <algorithm>
@@ -33,40 +30,28 @@ uint32_t PrizeId(uint16_t mainId, uint16_t subId)
     return mainId == 0 && subId == 0 ? 0 : static_cast<uint32_t>(subId) << 16 | mainId;
 }
 
-/// A fixed text field cut at its first NUL (bytes after it are left-overs, not text), read as code page 1252,
-/// with trailing blanks taken off when asked.
-std::string WireText(const ByteReader& r, int64_t at, int64_t width, bool blanks)
-{
-    std::string text = GameEncoding::DecodeToNul(r.All().subspan(static_cast<size_t>(at), static_cast<size_t>(width)));
-    while (blanks && !text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
-
 } // namespace
 
 Extras::Extras(SessionContext& session) : _session(session)
 {
     MessageTable& t = session.Messages;
-    t.On(nc::GctrlPremiumState, this, &Extras::OnPremiumState);
-    t.On(nc::GctrlSuryonEventAsk, this, &Extras::OnSuryonAsk);
-    t.On(nc::GctrlVumPointsPool, this, &Extras::OnVumPointsPool);
-    t.On(nc::GctrlDrawLotsInfoFb, this, &Extras::OnDrawLotsInfo);
-    t.On(nc::GctrlDrawLotsSpinFb, this, &Extras::OnDrawLotsSpin);
+    t.On(this, &Extras::OnPremiumState);
+    t.On(this, &Extras::OnSuryonAsk);
+    t.On(this, &Extras::OnVumPointsPool);
+    t.On(this, &Extras::OnDrawLotsInfo);
+    t.On(this, &Extras::OnDrawLotsSpin);
 }
 
-void Extras::OnPremiumState(ByteSpan msg)
+void Extras::OnPremiumState(const PremiumStateMsg& msg)
 {
     PlayerState& state = _session.State;
-    const ByteReader r(msg);
-    state.Premium = msg.size() > 8 && r.U8At(8) != 0;
-    state.PremiumTier = !state.Premium ? 0 : msg.size() > 9 && r.U8At(9) != 0 ? r.U8At(9) : 1;
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Player().SetPremium(state.Premium);
+    state.Premium = msg.Premium;
+    state.PremiumTier = !state.Premium ? 0 : msg.Tier != 0 ? msg.Tier : 1;
+    _session.Mark(View::Premium);
     _session.Avatar().RefreshPremiumAura();
 }
 
-void Extras::OnSuryonAsk(ByteSpan)
+void Extras::OnSuryonAsk(const SuryonEventAskMsg&)
 {
     _pendingSuryonAsk = true;
     _suryonAskReadyAt = std::max(_suryonAskReadyAt, Time::Unscaled() + SuryonDelay);
@@ -79,25 +64,18 @@ void Extras::FlushPendingSuryonAsk()
     if (!_pendingSuryonAsk || !hud || !_session.IsWorldReady || Time::Unscaled() < _suryonAskReadyAt)
         return;
     _pendingSuryonAsk = false;
-    hud->AddSystem("Suryon event is live — teleport offer.");
-    hud->Ask().ShowConfirm("Suryon event", "Suryon event is live. Teleport to the Suryon map?", [this](bool yes) {
-        ByteWriter w;
-        w.I32(yes ? 1 : 0);
-        _session.SendField(nc::GctrlSuryonEventAns, w.Data());
-    });
+    _session.Say("Suryon event is live — teleport offer.");
+    hud->Ask().ShowConfirm("Suryon event", "Suryon event is live. Teleport to the Suryon map?",
+                           Guarded(_session, [this](bool yes) { _session.Send(SuryonEventAnsMsg{.Yes = yes}); }));
 }
 
-void Extras::OnVumPointsPool(ByteSpan msg)
+void Extras::OnVumPointsPool(const VumPointsPoolMsg& msg)
 {
-    if (msg.size() < 16)
-        return;
-    const ByteReader r(msg);
     PlayerState& state = _session.State;
-    state.VumPointsPoolTotal = r.U32At(8);
-    state.VumPointsPoolFound = r.U32At(12);
-    state.VumPointsDropActive = msg.size() <= 16 || r.U8At(16) != 0;
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Player().SetVumPointsPool(state.VumPointsPoolTotal, state.VumPointsPoolFound, state.VumPointsDropActive);
+    state.VumPointsPoolTotal = msg.Total;
+    state.VumPointsPoolFound = msg.Found;
+    state.VumPointsDropActive = msg.DropActive;
+    _session.Mark(View::Premium);
 }
 
 void Extras::OpenDrawLots(int kind)
@@ -105,24 +83,22 @@ void Extras::OpenDrawLots(int kind)
     PlayerState& state = _session.State;
     if (kind >= 0)
         state.DrawLotsKind = kind == 1 ? 1 : 0;
-    ByteWriter w;
-    w.I16(static_cast<int16_t>(state.DrawLotsKind));
-    _session.SendField(nc::GctrlDrawLotsInfoReq, w.Data());
+    _session.Send(DrawLotsInfoReqMsg{.Kind = static_cast<int16_t>(state.DrawLotsKind)});
     if (state.PremiumPoints < 0)
         RequestPoints();
 }
 
 void Extras::RequestPoints()
 {
-    _session.SendField(nc::RetrievePoints);
+    _session.Send(RetrievePointsMsg{});
 }
 
 void Extras::ShowDrawLots()
 {
     if (GameHud* hud = _session.Hud.Get())
-        hud->Lots().ShowDrawLots(_session.State, {.Spin = [this](int n) { RequestDrawLotsSpin(n); },
-                                                  .Kind = [this](int k) { OpenDrawLots(k); },
-                                                  .Done = [this] { OpenDrawLots(-1); }});
+        hud->Lots().ShowDrawLots(_session.State, {.Spin = Guarded(_session, [this](int n) { RequestDrawLotsSpin(n); }),
+                                                  .Kind = Guarded(_session, [this](int k) { OpenDrawLots(k); }),
+                                                  .Done = Guarded(_session, [this] { OpenDrawLots(-1); })});
 }
 
 void Extras::RequestDrawLotsSpin(int times)
@@ -132,9 +108,8 @@ void Extras::RequestDrawLotsSpin(int times)
         _session.Say("Can't spin right now.");
         return;
     }
-    ByteWriter w;
-    w.I16(static_cast<int16_t>(state.DrawLotsKind)).I16(static_cast<int16_t>(std::clamp(times, 1, 10)));
-    _session.SendField(nc::GctrlDrawLotsSpinReq, w.Data());
+    _session.Send(DrawLotsSpinReqMsg{.Kind = static_cast<int16_t>(state.DrawLotsKind),
+                                     .Times = static_cast<int16_t>(std::clamp(times, 1, 10))});
 }
 
 std::string Extras::PrizeLabel(int slot) const
@@ -155,125 +130,97 @@ std::string Extras::PrizeLabel(int slot) const
     return label;
 }
 
-void Extras::OnDrawLotsInfo(ByteSpan msg)
+void Extras::OnDrawLotsInfo(const DrawLotsInfoMsg& msg)
 {
-    if (msg.size() < 60)
-        return;
-    const ByteReader r(msg);
     PlayerState& state = _session.State;
-    state.DrawLotsOpen = r.I32At(8) != 0;
-    state.DrawLotsCanSpin = r.I32At(12) != 0;
-    state.DrawLotsKind = r.I32At(16);
-    state.DrawLotsCost = r.U32At(20);
-    state.DrawLotsSpinCount = r.I32At(40);
-    state.DrawLotsPity = r.I32At(44);
-    state.DrawLotsPityNeed = r.I32At(48);
+    state.DrawLotsOpen = msg.Open;
+    state.DrawLotsCanSpin = msg.CanSpin;
+    state.DrawLotsKind = msg.Kind;
+    state.DrawLotsCost = msg.Cost;
+    state.DrawLotsSpinCount = msg.SpinCount;
+    state.DrawLotsPity = msg.Pity;
+    state.DrawLotsPityNeed = msg.PityNeed;
     state.DrawLotsPrizes.clear();
-    const int32_t count = std::min<int32_t>(r.I32At(56), MaxPrizes);
-    for (int32_t i = 0; i < count; ++i) {
-        const int64_t at = 60 + static_cast<int64_t>(i) * PrizeBytes;
-        if (!r.Holds(at, PrizeBytes))
-            break;
-        state.DrawLotsPrizes.push_back({.ItemId = PrizeId(r.U16At(at), r.U16At(at + 2)),
-                                        .IconId = PrizeId(r.U16At(at + 6), r.U16At(at + 8)),
-                                        .Qty = r.U16At(at + 4),
-                                        .Gold = r.U32At(at + 12),
-                                        .Label = WireText(r, at + 20, 32, false)});
-    }
+    for (const DrawLotsInfoMsg::Prize& prize : msg.Prizes)
+        state.DrawLotsPrizes.push_back({.ItemId = PrizeId(prize.ItemMain, prize.ItemSub),
+                                        .IconId = PrizeId(prize.IconMain, prize.IconSub),
+                                        .Qty = prize.Qty,
+                                        .Gold = prize.Gold,
+                                        .Label = prize.Label});
     GameHud* hud = _session.Hud.Get();
     if (state.DrawLotsOpen) {
         if (!hud || !hud->Lots().DrawLotsSpinning())
             ShowDrawLots();
     } else if (hud) {
         hud->Lots().HideDrawLots();
-        hud->AddSystem("Draw Lots is closed.");
+        _session.Say("Draw Lots is closed.");
     }
 }
 
-void Extras::OnDrawLotsSpin(ByteSpan msg)
+void Extras::OnDrawLotsSpin(const DrawLotsSpinMsg& msg)
 {
-    if (msg.size() < 14)
-        return;
-    const ByteReader r(msg);
-    GameHud* hud = _session.Hud.Get();
-    if (const uint16_t result = r.U16At(8); result != 0) {
-        _session.Say(result < std::size(SpinReasons) ? "Draw Lots: " + std::string(SpinReasons[result])
-                                                     : fmt::format("Draw Lots failed ({}).", result));
+    if (msg.Result != 0) {
+        _session.Say(msg.Result < std::size(SpinReasons) ? "Draw Lots: " + std::string(SpinReasons[msg.Result])
+                                                         : fmt::format("Draw Lots failed ({}).", msg.Result));
         return;
     }
     PlayerState& state = _session.State;
-    int spins = 1;
-    if (msg.size() > 67)
-        spins = std::clamp<int>(r.U16At(66), 1, 10);
-    if (msg.size() > 75) {
-        state.DrawLotsSpinCount = r.I32At(68);
-        state.DrawLotsPity = r.I32At(72);
+    if (msg.HasCounts) {
+        state.DrawLotsSpinCount = msg.SpinCount;
+        state.DrawLotsPity = msg.Pity;
     }
     std::vector<int> slots;
     std::vector<std::string> labels;
-    if (spins >= 2 && r.Holds(76, 4 * static_cast<int64_t>(spins))) {
-        for (int i = 0; i < spins; ++i) {
-            const int32_t slot = r.I32At(76 + 4 * static_cast<int64_t>(i));
-            if (slot > 7)
-                break;
-            slots.push_back(slot);
-            labels.push_back(PrizeLabel(slot));
-        }
+    for (const int32_t slot : msg.Slots) {
+        if (slot > 7)
+            break;
+        slots.push_back(slot);
+        labels.push_back(PrizeLabel(slot));
     }
     std::string joined;
     for (size_t i = 0; i < slots.size(); ++i)
         joined += (i ? "," : "") + std::to_string(slots[i]);
-    Log::Info("[LIVE] DRAW_LOTS_SPIN_FB len={} nTimes={} slots=[{}]", msg.size(), spins, joined);
+    Log::Info("[LIVE] DRAW_LOTS_SPIN_FB len={} nTimes={} slots=[{}]", msg.Length, msg.Spins, joined);
     if (slots.empty()) {
-        slots.push_back(r.I32At(10));
+        slots.push_back(msg.Slot);
         labels.push_back(PrizeLabel(slots.back()));
-    }
-    if (!hud)
-        return;
-    if (slots.size() == 1) {
-        hud->AddSystem("You won " + RichText::Escape(labels.front()) + "!");
-    } else {
-        std::string list;
-        for (size_t i = 0; i < labels.size(); ++i)
-            list += (i ? ", " : "") + RichText::Escape(labels[i]);
-        hud->AddSystem(fmt::format("You won {}×: {}!", labels.size(), list));
-    }
-    hud->Lots().BeginDrawLotsSpin(slots, labels);
-}
-
-void Extras::OnRanking(ByteSpan msg)
-{
-    if (msg.size() < 12)
-        return;
-    const ByteReader r(msg);
-    const int count = std::min<int>(16, r.U16At(8));
-    std::vector<std::string> lines;
-    for (int i = 0; i < count; ++i) {
-        const int64_t at = 68 * static_cast<int64_t>(i);
-        if (!r.Holds(0, 47 + at))
-            break;
-        const std::string name = WireText(r, 14 + at, 33, true);
-        if (name.empty())
-            continue;
-        const int kills = r.Holds(56 + at, 2) ? r.U16At(56 + at) : 0;
-        std::string line = fmt::format("{}. {}", lines.size() + 1, name);
-        if (kills > 0)
-            line += fmt::format("  {} kills", kills);
-        lines.push_back(std::move(line));
     }
     GameHud* hud = _session.Hud.Get();
     if (!hud)
         return;
+    if (slots.size() == 1) {
+        _session.Say("You won " + RichText::Escape(labels.front()) + "!");
+    } else {
+        std::string list;
+        for (size_t i = 0; i < labels.size(); ++i)
+            list += (i ? ", " : "") + RichText::Escape(labels[i]);
+        _session.Say(fmt::format("You won {}×: {}!", labels.size(), list));
+    }
+    hud->Lots().BeginDrawLotsSpin(slots, labels);
+}
+
+void Extras::OnRanking(const RankingRows& msg)
+{
+    std::vector<std::string> lines;
+    for (const RankingRows::Row& row : msg.Rows) {
+        if (row.Name.empty())
+            continue;
+        // Names come from other players: shown as they are, never as tags of the banner's rich text.
+        std::string line = fmt::format("{}. {}", lines.size() + 1, RichText::Escape(row.Name));
+        if (row.Kills > 0)
+            line += fmt::format("  {} kills", row.Kills);
+        lines.push_back(std::move(line));
+    }
     std::string text;
     if (lines.empty()) {
-        text = fmt::format("PvP ranking · {}", count);
+        text = fmt::format("PvP ranking · {}", msg.Count);
     } else if (lines.size() > 3) {
         text = fmt::format("{} … +{}", lines.front(), lines.size() - 1);
     } else {
         for (size_t i = 0; i < lines.size(); ++i)
             text += (i ? "  " : "") + lines[i];
     }
-    hud->Info().SetEvent(text);
+    _session.Get<EventRegistry>().ShowEventBanner(std::move(text));
 }
 
 } // namespace qel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Bytes.h"
+#include "session/social/ExtrasMessages.h"
 
 #include <cstdint>
 #include <string>
@@ -15,8 +15,6 @@ class SessionContext;
 /// the event banner, and the draw-lots wheel. Requests go on the field link. Times are unscaled seconds.
 class Extras {
 public:
-    static constexpr size_t MaxPrizes = 8;
-    static constexpr size_t PrizeBytes = 52;
     /// The offer waits at least this long after it arrived, so that it does not land in the middle of a load.
     static constexpr float SuryonDelay = 2.5f;
 
@@ -33,14 +31,14 @@ public:
     /// What a wheel slot is called in texts.
     std::string PrizeLabel(int slot) const;
     /// The PvP ranking line of the event banner.
-    void OnRanking(ByteSpan msg);
+    void OnRanking(const RankingRows& msg);
 
 private:
-    void OnPremiumState(ByteSpan msg);
-    void OnSuryonAsk(ByteSpan msg);
-    void OnVumPointsPool(ByteSpan msg);
-    void OnDrawLotsInfo(ByteSpan msg);
-    void OnDrawLotsSpin(ByteSpan msg);
+    void OnPremiumState(const PremiumStateMsg& msg);
+    void OnSuryonAsk(const SuryonEventAskMsg& msg);
+    void OnVumPointsPool(const VumPointsPoolMsg& msg);
+    void OnDrawLotsInfo(const DrawLotsInfoMsg& msg);
+    void OnDrawLotsSpin(const DrawLotsSpinMsg& msg);
 
     SessionContext& _session;
     bool _pendingSuryonAsk = false;

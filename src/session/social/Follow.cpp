@@ -5,14 +5,13 @@
 #include "character/CharacterAnimator.h"
 #include "combat/ChaseRules.h"
 #include "engine/input/MoveInput.h"
+#include "engine/scene/SceneObject.h"
 #include "gamedata/CrowInfo.h"
 #include "session/SessionContext.h"
 #include "session/core/MovementSync.h"
-#include "ui/hud/GameHud.h"
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
 #include "world/Ground.h"
-#include "world/NavQuery.h"
 
 #include <cmath>
 
@@ -38,17 +37,14 @@ Follow::Follow(SessionContext& session) : _session(session) {}
 
 void Follow::FollowPlayer(CrowActor* pc)
 {
-    GameHud* hud = _session.Hud.Get();
     if (!pc || !pc->Info || pc->Info->Kind != CrowKind::Pc) {
-        if (hud)
-            hud->AddSystem("Tap a player first.");
+        _session.Say("Tap a player first.");
         return;
     }
     _target = pc;
     _following = true;
     _chasing = false;
-    if (hud)
-        hud->AddSystem("Following " + RichText::Escape(pc->Info->Name()) + ". Move to stop.");
+    _session.Say("Following " + RichText::Escape(pc->Info->Name()) + ". Move to stop.");
 }
 
 void Follow::Drop(bool tell)
@@ -56,8 +52,8 @@ void Follow::Drop(bool tell)
     _target = {};
     _following = false;
     EndFollowMove();
-    if (GameHud* hud = _session.Hud.Get(); hud && tell)
-        hud->AddSystem("Stopped following.");
+    if (tell)
+        _session.Say("Stopped following.");
 }
 
 void Follow::UpdateFollow()
@@ -108,12 +104,12 @@ void Follow::UpdateFollow()
     const float speed = ChaseRules::ChaseSpeed(locomotion ? locomotion->MoveSpeed : MovementSync::RunSpeed(),
                                                _session.Movement().MoveScale);
     const Vec3 aim = ChaseRules::LeadAim(them, target->Velocity(), dist, speed);
-    const Waypoint next = ChaseWaypoint(me, aim);
+    const ChasePath::Waypoint next = _chasePath.Next(me, aim, Time::Game());
     const float d = FlatDistance(me, next.At);
     Vec3 direction = d > 0.01f ? Vec3(next.At.x - me.x, 0, next.At.z - me.z) / d
                                : Vec3(them.x - me.x, 0, them.z - me.z) / std::max(dist, 0.01f);
     const float frame = speed * Time::Delta();
-    float step = std::min(frame, next.Intermediate ? d : std::max(d - KeepBack, 0.f));
+    float step = std::min(frame, next.Routed ? d : std::max(d - KeepBack, 0.f));
     if (step <= 0)
         step = std::min(frame, dist);
     const Vec3 to = me + direction * step;
@@ -137,21 +133,11 @@ void Follow::UpdateFollow()
 void Follow::EndFollowMove()
 {
     const bool wasChasing = std::exchange(_chasing, false);
+    _chasePath.Forget();
     SetMoving(false);
     SceneObject* avatar = _session.Actors.Avatar.Get();
     if (wasChasing && avatar && _session.Field())
         _session.Movement().SendGotoTracked(avatar->Position(), avatar->Position());
-}
-
-Follow::Waypoint Follow::ChaseWaypoint(Vec3 from, Vec3 aim)
-{
-    const NavMesh* nav = NavQuery::Current.get();
-    if (!nav || NavQuery::CanWalk(*nav, from, aim))
-        return {.At = aim};
-    const std::optional<std::vector<Vec3>> path = NavQuery::FindPath(*nav, from, aim, PathBudget);
-    if (!path || path->empty())
-        return {.At = aim};
-    return {.At = path->front(), .Intermediate = path->size() > 1};
 }
 
 void Follow::SetMoving(bool moving) const

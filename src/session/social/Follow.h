@@ -2,6 +2,7 @@
 
 #include "base/Handle.h"
 #include "base/Math.h"
+#include "session/social/ChasePath.h"
 
 namespace qel {
 
@@ -19,8 +20,6 @@ public:
     static constexpr float StopDistance = 36;
     /// The avatar stops this far short of where it aims.
     static constexpr float KeepBack = 18;
-    /// Path search budget for one chase step.
-    static constexpr int PathBudget = 4000;
 
     explicit Follow(SessionContext& session);
 
@@ -35,13 +34,6 @@ public:
     bool Chasing() const { return _chasing; }
 
 private:
-    struct Waypoint {
-        Vec3 At{};
-        /// More corners follow this one.
-        bool Intermediate = false;
-    };
-    /// The aim itself when the way is clear; otherwise the next corner of a path round what is in the way.
-    static Waypoint ChaseWaypoint(Vec3 from, Vec3 aim);
     void Drop(bool tell);
     void SetMoving(bool moving) const;
 
@@ -50,6 +42,8 @@ private:
     bool _following = false;
     bool _chasing = false;
     float _nextGoto = 0;
+    /// The aim itself when the way is clear; otherwise the next corner of a kept path round what is in the way.
+    ChasePath _chasePath;
 };
 
 } // namespace qel

@@ -1,4 +1,6 @@
 #include "session/social/Friends.h"
+#include "session/social/FriendsMessages.h"
+#include "session/social/Guarded.h"
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
@@ -107,12 +109,9 @@ void Friends::RequestFriendMove(std::string_view name)
         System("A buddy transmission is already in progress.");
         return;
     }
-    ByteWriter body;
-    // The card's cell overlaps the name field's last byte, as the server lays it out.
-    constexpr size_t CardAt = 33;
-    body.CStr(Trim(name), NameWidth);
-    body.At(CardAt).I16(static_cast<int16_t>(card->X)).I16(static_cast<int16_t>(card->Y));
-    SendAgent(NetConstants::Gctrl2FriendReq, body.Data());
+    _session.Send(FriendMoveReqMsg{.Name = std::string(Trim(name)),
+                                   .CardX = static_cast<int16_t>(card->X),
+                                   .CardY = static_cast<int16_t>(card->Y)});
     if (_session.Menu)
         _session.Menu->Close();
 }
@@ -159,11 +158,11 @@ void Friends::OnFriendLure(ByteSpan msg)
     if (name.empty() || !hud)
         return;
     hud->Ask().ShowConfirm("Friend request", RichText::Escape(name) + " wants to add you as a friend.",
-                           [this, name](bool yes) {
+                           Guarded(_session, [this, name](bool yes) {
                                ByteWriter body;
                                body.U8(yes ? 1 : 0).CStr(name, NameWidth);
                                SendAgent(NetConstants::GctrlFriendAddAns, body.Data());
-                           });
+                           }));
 }
 
 void Friends::OnFriendAddFb(ByteSpan msg)
@@ -233,8 +232,9 @@ void Friends::On2FriendFb(ByteSpan msg)
         _moveSince = Time::Game();
         System("Buddy transmission: starting in 10 seconds. Stand still, moving cancels it.");
         if (GameHud* hud = _session.Hud.Get())
-            hud->Timed().ShowCountdown("Buddy Transmission", MoveWaitSeconds,
-                                       [this] { CancelFriendMove("Buddy transmission cancelled."); });
+            hud->Timed().ShowCountdown("Buddy Transmission", MoveWaitSeconds, Guarded(_session, [this] {
+                                           CancelFriendMove("Buddy transmission cancelled.");
+                                       }));
         return;
     }
     _moveWaiting = false;

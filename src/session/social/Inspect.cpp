@@ -1,4 +1,5 @@
 #include "session/social/Inspect.h"
+#include "session/social/Guarded.h"
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
@@ -305,9 +306,9 @@ void Inspect::Show(std::shared_ptr<InspectInfo> info)
     if (!hud)
         return;
     InspectWindow::Actions actions{
-        .AddFriend = [this](const std::string& name) { _session.Buddies().AddFriend(name); },
-        .InviteParty = [this](uint32_t gaeaId) { _session.Group().InviteParty(gaeaId); },
-        .Refresh = [this](uint32_t gaeaId) { RefreshInspect(gaeaId); },
+        .AddFriend = Guarded(_session, [this](const std::string& name) { _session.Buddies().AddFriend(name); }),
+        .InviteParty = Guarded(_session, [this](uint32_t gaeaId) { _session.Group().InviteParty(gaeaId); }),
+        .Refresh = Guarded(_session, [this](uint32_t gaeaId) { RefreshInspect(gaeaId); }),
     };
     hud->ShowInspect(*_inspected, MineNow(), std::move(actions));
 }

@@ -1,4 +1,5 @@
 #include "session/social/LandRules.h"
+#include "session/social/WarMapMessages.h"
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
@@ -64,10 +65,9 @@ void LandRules::OnWarLand()
     const LandWar& war = _session.Combat().State.Pvp.War;
     Wars& wars = _session.WarNews();
     WarMap& map = _session.WarSide();
-    ByteWriter charId;
-    charId.U32(_session.CharacterId());
+    const uint32_t charId = _session.CharacterId();
     if (war.Tyranny) {
-        _session.SendAgent(nc::GctrlTyrannyTowerInfoReq, charId.Data());
+        _session.Send(TyrannyTowerInfoReqMsg{.CharId = charId});
         if (!wars.TyrannyBoards.Requested)
             map.RequestWarBoards();
     } else {
@@ -81,16 +81,14 @@ void LandRules::OnWarLand()
     }
     if (war.ClubDeathMatch) {
         if (wars.CdmOldBoards.Clubs.empty()) {
-            ByteWriter key;
-            key.U32(static_cast<uint32_t>(_session.Map.Mid) | static_cast<uint32_t>(_session.Map.Sid) << 16);
-            _session.SendField(nc::GctrlCdmRankListReq, key.Data());
+            _session.Send(CdmRankListReqMsg{.MapKey = map.MapKey()});
             _session.Say(GameData::InText("CLUB_DEATHMATCH_LAND", "Club Challenge Area"));
         }
     } else {
         wars.CdmOldBoards.Clear();
     }
     if (war.CdmBattle || war.CdmLobby)
-        _session.SendField(nc::GctrlPvpCdmScoreInfoReq, charId.Data());
+        _session.Send(PvpCdmScoreInfoReqMsg{.CharId = charId});
     if (war.ClubBattle)
         _session.Say(GameData::InText("CLUB_BATTLE_LAND", "This is a free PK zone."));
     map.WarTab = war.Tyranny ? 3 : 0;

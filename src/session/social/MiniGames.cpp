@@ -1,4 +1,5 @@
 #include "session/social/MiniGames.h"
+#include "session/social/Guarded.h"
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
@@ -20,22 +21,19 @@ namespace {
 
 namespace nc = NetConstants;
 
-constexpr int64_t PandoraEntry = 24;
-constexpr int PandoraEntries = 10;
-
 } // namespace
 
 MiniGames::MiniGames(SessionContext& session) : _session(session)
 {
     MessageTable& t = session.Messages;
-    t.On(nc::PandoraBoxSettingInfo, this, &MiniGames::OnPandoraSetting);
-    t.On(nc::PandoraBoxOpenFb, this, &MiniGames::OnPandoraOpenFb);
-    t.On(nc::PandoraBoxResult, this, &MiniGames::OnPandoraResult);
-    t.On(nc::PandoraBoxBuyItemFb, this, &MiniGames::OnPandoraBuyFb);
-    t.On(nc::PandoraBoxRewardRareBrd, this, &MiniGames::OnPandoraRare);
-    t.On(nc::PandoraBoxClearResultsFb, this, &MiniGames::OnPandoraClearFb);
-    t.On(nc::GetMinesGameInfoFb, this, &MiniGames::OnMinesInfo);
-    t.On(nc::MinesGameAnnounceBrd, this, &MiniGames::OnMinesAnnounce);
+    t.On(this, &MiniGames::OnPandoraSetting);
+    t.On(this, &MiniGames::OnPandoraOpenFb);
+    t.On(this, &MiniGames::OnPandoraResult);
+    t.On(this, &MiniGames::OnPandoraBuyFb);
+    t.On(this, &MiniGames::OnPandoraRare);
+    t.On(this, &MiniGames::OnPandoraClearFb);
+    t.On(this, &MiniGames::OnMinesInfo);
+    t.On(this, &MiniGames::OnMinesAnnounce);
 }
 
 void MiniGames::Refresh()
@@ -46,21 +44,21 @@ void MiniGames::Refresh()
 
 void MiniGames::OpenPandora(int32_t kind)
 {
-    ByteWriter w;
-    w.I32(kind);
-    _session.SendField(nc::PandoraBoxOpenReq, w.Data());
+    _session.Send(PandoraBoxOpenReqMsg{.Kind = kind});
 }
 
 void MiniGames::PandoraItemAction(const PandoraItem& item, bool remove)
 {
-    ByteWriter w;
-    w.I32(remove ? 2 : item.Gold > 0 ? 0 : 1).U16(static_cast<uint16_t>(item.Index));
-    _session.SendField(nc::PandoraBoxBuyItem, w.Data());
+    using Buy = PandoraBoxBuyItemMsg;
+    _session.Send(Buy{.Do = remove          ? Buy::Remove
+                            : item.Gold > 0 ? Buy::BuyForGold
+                                            : Buy::BuyForPoints,
+                      .Index = static_cast<uint16_t>(item.Index)});
 }
 
 void MiniGames::ClearPandora()
 {
-    _session.SendField(nc::PandoraBoxClearResultsReq);
+    _session.Send(PandoraBoxClearResultsReqMsg{});
 }
 
 void MiniGames::StartMines(int32_t betOption, int32_t level)
@@ -91,61 +89,48 @@ bool MiniGames::UseGacha(const InvItem& item)
         return false;
     const uint32_t id = item.Id;
     if (GameHud* hud = _session.Hud.Get())
-        hud->Ask().ShowConfirm(info->Name(), "Draw with this coupon?", [this, id](bool yes) {
-            if (!yes)
-                return;
-            ByteWriter w;
-            w.U32(id);
-            _session.SendField(nc::OpenGacha, w.Data());
-        });
+        hud->Ask().ShowConfirm(info->Name(), "Draw with this coupon?", Guarded(_session, [this, id](bool yes) {
+                                   if (!yes)
+                                       return;
+                                   ByteWriter w;
+                                   w.U32(id);
+                                   _session.SendField(nc::OpenGacha, w.Data());
+                               }));
     return true;
 }
 
-void MiniGames::OnPandoraSetting(ByteSpan msg)
+void MiniGames::OnPandoraSetting(const PandoraBoxSettingInfoMsg& msg)
 {
-    if (msg.size() < 26)
-        return;
-    const ByteReader r(msg);
-    PandoraGold = r.I64At(8);
-    PandoraEp = r.U16At(16);
+    PandoraGold = msg.Gold;
+    PandoraEp = msg.Points;
     Refresh();
 }
 
-void MiniGames::OnPandoraOpenFb(ByteSpan msg)
+void MiniGames::OnPandoraOpenFb(const PandoraBoxOpenFbMsg& msg)
 {
-    if (msg.size() < 12)
-        return;
-    const int32_t result = ByteReader(msg).I32At(8);
+    const int32_t result = msg.Result;
     if (result == 0 || result == 1)
         return;
     _session.Say(result == 3 ? "Not enough gold." : result == 4 ? "Not enough points." : "The box didn't open.");
 }
 
-void MiniGames::OnPandoraResult(ByteSpan msg)
+void MiniGames::OnPandoraResult(const PandoraBoxResultMsg& msg)
 {
-    if (msg.size() < 260)
-        return;
-    const ByteReader r(msg);
     PandoraResults.clear();
-    for (int i = 0; i < PandoraEntries; ++i) {
-        const int64_t at = 8 + PandoraEntry * i;
-        const int32_t index = r.I32At(at);
-        const uint32_t id = r.U32At(at + 4);
-        if (id == 0xFFFFFFFF || index < 0)
+    for (const PandoraBoxResultMsg::Entry& e : msg.Offered) {
+        if (e.ItemId == 0xFFFFFFFF || e.Index < 0)
             continue;
         PandoraResults.push_back(
-            {.Index = index, .ItemId = id, .Gold = r.I64At(at + 8), .Ep = r.U16At(at + 16), .Rate = r.F32At(at + 20)});
+            {.Index = e.Index, .ItemId = e.ItemId, .Gold = e.Gold, .Ep = e.Points, .Rate = e.Rate});
     }
-    if (const float wait = r.F32At(252); wait > 0)
-        PandoraWaitUntil = Time::Game() + wait;
+    if (msg.WaitSeconds > 0)
+        PandoraWaitUntil = Time::Game() + msg.WaitSeconds;
     Refresh();
 }
 
-void MiniGames::OnPandoraBuyFb(ByteSpan msg)
+void MiniGames::OnPandoraBuyFb(const PandoraBoxBuyItemFbMsg& msg)
 {
-    if (msg.size() < 12)
-        return;
-    const int32_t result = ByteReader(msg).I32At(8);
+    const int32_t result = msg.Result;
     _session.Say(result <= 1   ? "Bought."
                  : result == 2 ? "Removed."
                  : result == 4 ? "Not enough gold."
@@ -153,42 +138,35 @@ void MiniGames::OnPandoraBuyFb(ByteSpan msg)
                                : "That couldn't be bought.");
 }
 
-void MiniGames::OnPandoraRare(ByteSpan msg)
+void MiniGames::OnPandoraRare(const PandoraBoxRewardRareBrdMsg& msg)
 {
-    if (msg.size() <= 53)
-        return;
-    const ByteReader r(msg);
-    const ItemInfo* item = ItemInfoOf(r.U32At(50));
-    _session.Say(RichText::Escape(r.CStrAt(12, 34)) + " got " + (item ? item->Name() : "a rare item") +
+    const ItemInfo* item = ItemInfoOf(msg.ItemId);
+    _session.Say(RichText::Escape(msg.Name) + " got " + (item ? item->Name() : "a rare item") +
                  " from the Pandora box!");
 }
 
-void MiniGames::OnPandoraClearFb(ByteSpan msg)
+void MiniGames::OnPandoraClearFb(const PandoraBoxClearResultsFbMsg& msg)
 {
-    if (msg.size() < 12 || ByteReader(msg).I32At(8) != 0)
+    if (msg.Result != 0)
         return;
     PandoraResults.clear();
     Refresh();
 }
 
-void MiniGames::OnMinesInfo(ByteSpan msg)
+void MiniGames::OnMinesInfo(const GetMinesGameInfoFbMsg& msg)
 {
-    if (msg.size() < 130)
-        return;
-    const ByteReader r(msg);
-    const int32_t code = r.I32At(8);
-    const uint16_t cell = r.U16At(16);
-    MinesWin = r.I64At(18);
+    const uint16_t cell = msg.Cell;
+    MinesWin = msg.Win;
     const auto setCell = [&](int32_t value) {
         if (cell < MinesCells)
             MinesGrid[cell] = value;
     };
     std::string text;
-    switch (code) {
+    switch (msg.Code) {
     case 0:
         MinesStarted = true;
         MinesGrid.fill(Closed);
-        MinesBetLevel = r.U16At(128);
+        MinesBetLevel = msg.BetLevel;
         text = "Mines: game started. Pick a cell.";
         break;
     case 1:
@@ -212,8 +190,8 @@ void MiniGames::OnMinesInfo(ByteSpan msg)
         text = fmt::format("Mines: you win {} gold!", FormatGrouped(MinesWin));
         break;
     case 7:
-        for (size_t i = 0; i < MinesGrid.size(); ++i)
-            if (MinesGrid[i] == Closed && r.I32At(26 + 4 * static_cast<int64_t>(i)) == 0)
+        for (size_t i = 0; i < MinesGrid.size() && i < msg.Grid.size(); ++i)
+            if (MinesGrid[i] == Closed && msg.Grid[i] == 0)
                 MinesGrid[i] = Mine;
         break;
     case 8:
@@ -235,13 +213,9 @@ void MiniGames::OnMinesInfo(ByteSpan msg)
     Refresh();
 }
 
-void MiniGames::OnMinesAnnounce(ByteSpan msg)
+void MiniGames::OnMinesAnnounce(const MinesGameAnnounceBrdMsg& msg)
 {
-    if (msg.size() <= 48)
-        return;
-    const ByteReader r(msg);
-    _session.Say(
-        fmt::format("{} won {} gold in Mines!", RichText::Escape(r.CStrAt(8, 33)), FormatGrouped(r.I64At(41))));
+    _session.Say(fmt::format("{} won {} gold in Mines!", RichText::Escape(msg.Name), FormatGrouped(msg.Win)));
 }
 
 } // namespace qel

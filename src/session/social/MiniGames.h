@@ -2,6 +2,7 @@
 
 #include "base/Bytes.h"
 #include "base/Signal.h"
+#include "session/social/MiniGamesMessages.h"
 
 #include <array>
 #include <cstdint>
@@ -57,14 +58,14 @@ public:
     Signal<> Changed;
 
 private:
-    void OnPandoraSetting(ByteSpan msg);
-    void OnPandoraOpenFb(ByteSpan msg);
-    void OnPandoraResult(ByteSpan msg);
-    void OnPandoraBuyFb(ByteSpan msg);
-    void OnPandoraRare(ByteSpan msg);
-    void OnPandoraClearFb(ByteSpan msg);
-    void OnMinesInfo(ByteSpan msg);
-    void OnMinesAnnounce(ByteSpan msg);
+    void OnPandoraSetting(const PandoraBoxSettingInfoMsg& msg);
+    void OnPandoraOpenFb(const PandoraBoxOpenFbMsg& msg);
+    void OnPandoraResult(const PandoraBoxResultMsg& msg);
+    void OnPandoraBuyFb(const PandoraBoxBuyItemFbMsg& msg);
+    void OnPandoraRare(const PandoraBoxRewardRareBrdMsg& msg);
+    void OnPandoraClearFb(const PandoraBoxClearResultsFbMsg& msg);
+    void OnMinesInfo(const GetMinesGameInfoFbMsg& msg);
+    void OnMinesAnnounce(const MinesGameAnnounceBrdMsg& msg);
     void Refresh();
 
     SessionContext& _session;

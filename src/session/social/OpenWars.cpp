@@ -18,6 +18,16 @@ namespace qel {
 namespace {
 
 namespace nc = NetConstants;
+
+/// The ranking updates of these events make the banner's ranking line.
+template <int32_t Type>
+void OwnRanking(SessionContext& session)
+{
+    session.Messages.Own(Type, [&session](ByteSpan msg) {
+        if (const auto rows = MessageTable::Decode<RankingMsg<Type>>(msg))
+            session.Get<Extras>().OnRanking(*rows);
+    });
+}
 using State = EventRegistry::EventState;
 using PvpEvent = EventRegistry::PvpEvent;
 
@@ -61,9 +71,11 @@ OpenWars::OpenWars(SessionContext& session) : _session(session)
     rejoin(nc::GctrlPbgRejoinFb, Wars::PbgRejoin);
     t.On(nc::GctrlSchoolWarsScoreInfo, this, &OpenWars::OnSwScore);
     t.On(nc::GctrlSchoolWarsScoreUpdate, this, &OpenWars::OnSwScore);
-    for (const int32_t type : {nc::GctrlSchoolWarsRankingUpdate, nc::GctrlCtfRankingUpdate, nc::GctrlPbgRankingUpdate,
-                               nc::GctrlPbgRankInfo, nc::GctrlWoeRankInfo})
-        t.Own(type, [this](ByteSpan msg) { _session.Extra().OnRanking(msg); });
+    OwnRanking<nc::GctrlSchoolWarsRankingUpdate>(_session);
+    OwnRanking<nc::GctrlCtfRankingUpdate>(_session);
+    OwnRanking<nc::GctrlPbgRankingUpdate>(_session);
+    OwnRanking<nc::GctrlPbgRankInfo>(_session);
+    OwnRanking<nc::GctrlWoeRankInfo>(_session);
     t.Own(nc::GctrlSchoolWarsRankingEnd, [this](ByteSpan) { _session.Say("School Wars ranking closed."); });
     t.Own(nc::GctrlCtfRankingEnd, [this](ByteSpan) { _session.Say("Capture the Flag ranking closed."); });
     t.Own(nc::GctrlPbgRankingEnd, [this](ByteSpan) { _session.Say("PBG ranking closed."); });

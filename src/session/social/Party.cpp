@@ -1,4 +1,5 @@
 #include "session/social/Party.h"
+#include "session/social/Guarded.h"
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
@@ -194,11 +195,11 @@ void Party::OnPartyLure(ByteSpan msg)
         return;
     const std::string body =
         RichText::Escape(inviter.empty() ? "A player" : inviter) + " invited you to a party.\n" + PartyRulesText(rules);
-    hud->Ask().ShowConfirm("Party invite", body, [this, partyId, masterId, rules](bool yes) {
-        ByteWriter answer;
-        answer.I32(yes ? 0 : 1).U32(partyId).U32(masterId).Raw(rules);
-        SendAgent(NetConstants::GctrlPartyLureTarAns, answer.Data());
-    });
+    hud->Ask().ShowConfirm("Party invite", body, Guarded(_session, [this, partyId, masterId, rules](bool yes) {
+                               ByteWriter answer;
+                               answer.I32(yes ? 0 : 1).U32(partyId).U32(masterId).Raw(rules);
+                               SendAgent(NetConstants::GctrlPartyLureTarAns, answer.Data());
+                           }));
 }
 
 void Party::OnPartyLureFb(ByteSpan msg)
@@ -310,14 +311,14 @@ void Party::InviteParty(uint32_t gaeaId)
         {.Label = "Private party", .Options = {"Off", "On"}, .Value = _private ? 1 : 0},
     };
     hud->Ask().ShowRules("Party Rules", subtitle, std::move(rows), "INVITE",
-                         [this, gaeaId](const std::vector<int>& chosen) {
+                         Guarded(_session, [this, gaeaId](const std::vector<int>& chosen) {
                              if (chosen.size() >= 3) {
                                  _itemOpt = chosen[0];
                                  _moneyOpt = chosen[1];
                                  _private = chosen[2] != 0;
                              }
                              SendPartyLure(gaeaId);
-                         });
+                         }));
 }
 
 void Party::SendPartyLure(uint32_t gaeaId)

@@ -1,4 +1,5 @@
 #include "session/social/PartyFinder.h"
+#include "session/social/Guarded.h"
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
@@ -94,14 +95,14 @@ void PartyFinder::OnQuestion(ByteSpan msg)
     const std::string name = GameEncoding::DecodeToNul(msg.subspan(22, 33));
     hud->Ask().ShowConfirm("Party finder",
                            fmt::format("{} (Lv {}) wants to join your party.", RichText::Escape(name), level),
-                           [this, partyId, asker](bool yes) {
+                           Guarded(_session, [this, partyId, asker](bool yes) {
                                LoginClient* login = _session.Login();
                                if (!login)
                                    return;
                                ByteWriter body;
                                body.U32(partyId).U32(asker).I32(yes ? 1 : 0);
                                login->SendAgent(PacketIO::WithHeader(NetConstants::PartyFinderReply, body.Data()));
-                           });
+                           }));
 }
 
 void PartyFinder::System(std::string_view text) const

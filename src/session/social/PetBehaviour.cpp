@@ -196,6 +196,9 @@ void PetBehaviour::OnPetDropsFb(ByteSpan msg)
         const int64_t at = 10 + 20 * i;
         _session.Pet().Drops.push_back({.Kind = r.I32At(at), .GlobId = r.U32At(at + 4), .Pos = r.V3At(at + 8)});
     }
+    auto& drops = _session.Pet().Drops;
+    if (drops.size() > Pets::MaxDrops)
+        drops.erase(drops.begin(), drops.end() - static_cast<std::ptrdiff_t>(Pets::MaxDrops));
 }
 
 bool PetBehaviour::Heals(const ItemInfo& potion, int64_t poolMax, int64_t missing)
@@ -213,6 +216,14 @@ bool PetBehaviour::HasBlow() const
     const float now = CombatState::Now();
     return std::ranges::any_of(_session.Combat().State.Status.Blows,
                                [now](const auto& blow) { return blow.Kind != 0 && blow.EndsAt > now; });
+}
+
+float PetBehaviour::CooldownLeft(const ItemInfo& item) const
+{
+    // The server's cool-down notices fill the fight's two tables, by item and by item kind; the later end counts.
+    const CombatState& combat = _session.Get<CombatState>();
+    const float now = CombatState::Now();
+    return std::max(combat.ItemCoolById.Left(item.Id(), now), combat.ItemCoolByType.Left(item.ItemType, now));
 }
 
 void PetBehaviour::UpdatePetAutoMedicine()
@@ -241,8 +252,7 @@ void PetBehaviour::UpdatePetAutoMedicine()
             continue;
         const InvItem& item = **found;
         const ItemInfo* info = item.Info();
-        if (!info || info->ItemType != ItemUse::ItemTypeDrug || use.ItemCooldownLeft(info) > 0 ||
-            use.PotionBlocked(*info))
+        if (!info || info->ItemType != ItemUse::ItemTypeDrug || CooldownLeft(*info) > 0 || use.PotionBlocked(*info))
             continue;
         const Pools pools = Restores(info->Drug);
         const bool useIt = (pools.Hp && wants(*info, state.HpNow, state.HpMax)) ||

@@ -53,6 +53,8 @@ public:
 private:
     void OnPetDropsFb(ByteSpan msg);
     bool HasBlow() const;
+    /// Seconds until the server lets the item be used again; 0 when it may be used now.
+    float CooldownLeft(const ItemInfo& item) const;
 
     SessionContext& _session;
     float _petNextGoto = 0;

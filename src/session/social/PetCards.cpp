@@ -1,4 +1,5 @@
 #include "session/social/PetCards.h"
+#include "session/social/Guarded.h"
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
@@ -64,7 +65,7 @@ void PetCards::ChooseCard(std::function<void(std::shared_ptr<InvItem>)> start)
     std::vector<Prompts::Action> actions;
     for (const auto& card : cards)
         actions.push_back({RichText::Escape(card->DisplayName()), [start, card] { start(card); }});
-    hud->Ask().ShowActions("Which pet?", std::move(actions));
+    hud->Ask().ShowActions("Which pet?", GuardedAll(_session, std::move(actions)));
 }
 
 void PetCards::StartTask(Task<> task)

@@ -1,4 +1,5 @@
 #include "session/social/Pets.h"
+#include "session/social/Guarded.h"
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
@@ -241,17 +242,17 @@ void Pets::AskRename(const InvItem& card)
     if (!hud)
         return;
     const Bytes cell = CellBody(card);
-    hud->Ask().ShowInput("New pet name", "Name", false, [this, cell](const std::string& typed) {
-        const std::string name(Trim(typed));
-        const Bytes encoded = GameEncoding::Encode(name);
-        if (name.empty() || encoded.size() > NameMax) {
-            System("Pet names are 1 to 12 letters.");
-            return;
-        }
-        ByteWriter body;
-        body.CStr(name, NameWidth).Raw(cell);
-        _session.SendField(NetConstants::PetReqRename, body.Data());
-    });
+    hud->Ask().ShowInput("New pet name", "Name", false, Guarded(_session, [this, cell](const std::string& typed) {
+                             const std::string name(Trim(typed));
+                             const Bytes encoded = GameEncoding::Encode(name);
+                             if (name.empty() || encoded.size() > NameMax) {
+                                 System("Pet names are 1 to 12 letters.");
+                                 return;
+                             }
+                             ByteWriter body;
+                             body.CStr(name, NameWidth).Raw(cell);
+                             _session.SendField(NetConstants::PetReqRename, body.Data());
+                         }));
 }
 
 void Pets::UsePetCard(const InvItem& card)
@@ -660,7 +661,7 @@ void Pets::OnPetReviveInfo(ByteSpan msg)
                                _session.SendField(NetConstants::PetReqRevive, body.Data());
                            }});
     }
-    hud->Ask().ShowActions("Revive which pet?", std::move(actions));
+    hud->Ask().ShowActions("Revive which pet?", GuardedAll(_session, std::move(actions)));
 }
 
 void Pets::OnReviveFb(ByteSpan msg)

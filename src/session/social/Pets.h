@@ -130,6 +130,8 @@ public:
     std::vector<std::pair<uint32_t, std::string>> DeadPets;
     // The pet's pickup work and its return after a map change, shared with PetBehaviour.
     std::vector<PetDrop> Drops;
+    /// Granted loot kept at most: past it the oldest grants go (the newest are fetched first).
+    static constexpr size_t MaxDrops = 60;
     std::optional<PetDrop> Target;
     /// The pet to summon again after a map change; 0 for none.
     uint32_t RegenDb = 0;

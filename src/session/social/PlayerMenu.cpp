@@ -1,4 +1,5 @@
 #include "session/social/PlayerMenu.h"
+#include "session/social/Guarded.h"
 
 #include "base/Handle.h"
 #include "gamedata/CrowInfo.h"
@@ -50,7 +51,7 @@ void PlayerMenu::OpenPlayerMenu(CrowActor* pc)
                                if (CrowActor* seller = who.Get())
                                    session.MyShop().OpenPlayerShop(*seller);
                            }});
-    hud->Ask().ShowActions(name, std::move(actions));
+    hud->Ask().ShowActions(name, GuardedAll(_session, std::move(actions)));
 }
 
 } // namespace qel

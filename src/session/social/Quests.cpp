@@ -1,4 +1,5 @@
 #include "session/social/Quests.h"
+#include "session/social/Guarded.h"
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
@@ -246,10 +247,10 @@ void Quests::GiveUpQuest(uint32_t questId)
     if (!hud)
         return;
     hud->Ask().ShowConfirm("Give up quest", "Give up " + Title(questId) + "? Its progress is lost.",
-                           [this, questId](bool yes) {
+                           Guarded(_session, [this, questId](bool yes) {
                                if (yes)
                                    SendQuest(NetConstants::GctrlQuestProgGiveUp, questId);
-                           });
+                           }));
 }
 
 uint32_t Quests::TrackedQuestId()

@@ -1,4 +1,6 @@
 #include "session/social/WarMap.h"
+#include "session/social/Guarded.h"
+#include "session/social/WarMapMessages.h"
 
 #include "base/ByteWriter.h"
 #include "base/Math.h"
@@ -77,25 +79,19 @@ uint32_t WarMap::MapKey() const
     return static_cast<uint32_t>(_session.Map.Mid) | static_cast<uint32_t>(_session.Map.Sid) << 16;
 }
 
-void WarMap::SendMapKeyRequests(std::initializer_list<int32_t> types) const
-{
-    ByteWriter w;
-    w.U32(MapKey());
-    for (const int32_t type : types)
-        _session.SendField(type, w.Data());
-}
-
 void WarMap::RequestWarBoards()
 {
     Wars& wars = _session.WarNews();
     if (InTyrannyMap()) {
         wars.TyrannyBoards.Requested = true;
-        SendMapKeyRequests(
-            {nc::GctrlTyrannyClubRankListReq, nc::GctrlTyrannyRankListReq, nc::GctrlTyrannyRankListResuReq});
+        _session.Send(TyrannyClubRankListReqMsg{.MapKey = MapKey()});
+        _session.Send(TyrannyRankListReqMsg{.MapKey = MapKey()});
+        _session.Send(TyrannyRankListResuReqMsg{.MapKey = MapKey()});
     } else if (InClubBattleMap()) {
         wars.ClubWarBoards.Requested = true;
-        SendMapKeyRequests(
-            {nc::GctrlClubWarClubRankListReq, nc::GctrlClubWarRankListReq, nc::GctrlClubWarRankListResuReq});
+        _session.Send(ClubWarClubRankListReqMsg{.MapKey = MapKey()});
+        _session.Send(ClubWarRankListReqMsg{.MapKey = MapKey()});
+        _session.Send(ClubWarRankListResuReqMsg{.MapKey = MapKey()});
     }
 }
 
@@ -167,13 +163,13 @@ void WarMap::RefreshWarBoard()
                              : fmt::format("Me #{}  {}K {}D", r.Rank, r.Kills, r.Deaths);
         }
         const WarBoards* board = &b;
-        hud->War().SetWarBoard(
-            title, WarTabs[static_cast<size_t>(WarTab)], rows, mine,
-            [this] {
-                ++WarTab;
-                RefreshWarBoard();
-            },
-            [this, board] { OpenWarTable(*board); });
+        hud->War().SetWarBoard(title, WarTabs[static_cast<size_t>(WarTab)], rows, mine,
+                               Guarded(_session,
+                                       [this] {
+                                           ++WarTab;
+                                           RefreshWarBoard();
+                                       }),
+                               Guarded(_session, [this, board] { OpenWarTable(*board); }));
         return;
     }
     if (war.CdmBattle || war.CdmLobby) {
@@ -200,7 +196,8 @@ void WarMap::RefreshWarBoard()
         if (wars.CdmMine && wars.CdmMine->Rank > 0)
             mine = fmt::format("My club #{}  {} pts  {}K {}D", wars.CdmMine->Rank, wars.CdmMine->Points,
                                wars.CdmMine->Kills, wars.CdmMine->Deaths);
-        hud->War().SetWarBoard(title, "", rows, mine, {}, [this] { _session.WarNews().ShowCdmResults(); });
+        hud->War().SetWarBoard(title, "", rows, mine, {},
+                               Guarded(_session, [this] { _session.WarNews().ShowCdmResults(); }));
         return;
     }
     if (war.ClubDeathMatch) {
@@ -216,7 +213,8 @@ void WarMap::RefreshWarBoard()
         const WarRank& r = wars.CdmOldBoards.MyClub;
         if (r.Rank > 0 || r.Kills > 0 || r.Deaths > 0)
             mine = fmt::format("My club #{}  {}K {}D", r.Rank, r.Kills, r.Deaths);
-        hud->War().SetWarBoard(title, "", rows, mine, {}, [this] { OpenWarTable(_session.WarNews().CdmOldBoards); });
+        hud->War().SetWarBoard(title, "", rows, mine, {},
+                               Guarded(_session, [this] { OpenWarTable(_session.WarNews().CdmOldBoards); }));
         return;
     }
     hud->War().SetWarBoard("", "", std::nullopt, "", {}, {});
@@ -266,8 +264,7 @@ void WarMap::OpenWarTable(const WarBoards& b) const
 void WarMap::JoinEventBattle(std::string_view eventName)
 {
     EventRegistry& events = _session.Events();
-    ByteWriter id;
-    id.U32(_session.CharacterId());
+    const uint32_t id = _session.CharacterId();
     if (eventName == "Tyranny") {
         const EventRegistry::PvpEvent* e = events.Tyranny();
         const uint32_t club = _session.State.ClubId;
@@ -276,32 +273,28 @@ void WarMap::JoinEventBattle(std::string_view eventName)
         } else if (club == 0 || club == 0xFFFFFFFF) {
             _session.Say("You must be in a guild to rejoin Tyranny.");
         } else if (e && e->Registered) {
-            _session.SendAgent(nc::GctrlTyrannyRejoinReq, id.Data());
+            _session.Send(TyrannyRejoinReqMsg{.CharId = id});
         } else {
-            ByteWriter w;
-            w.U32(_session.CharacterId()).I16(static_cast<int16_t>(std::clamp(_session.State.Level, 0, 0x7FFF)));
-            Bytes digest(128, 0);
-            const std::string& hash = EventRegistry::DeviceHash();
-            std::copy_n(hash.begin(), std::min<size_t>(hash.size(), 127), digest.begin());
-            w.Raw(digest);
-            _session.SendAgent(nc::GctrlTyrannyLateJoinReq, w.Data());
+            _session.Send(
+                TyrannyLateJoinReqMsg{.CharId = id,
+                                      .Level = static_cast<int16_t>(std::clamp(_session.State.Level, 0, 0x7FFF)),
+                                      .Digest = EventRegistry::DeviceHash()});
         }
     } else if (eventName == "Club Death Match") {
         if (InCdmMap())
             _session.Say(GameData::InText("PVP_CLUB_DEATH_MATCH_REJOIN_FB_INBATTLE", "Player already in battle."));
         else
-            _session.SendAgent(nc::GctrlPvpCdmRejoinReq, id.Data());
+            _session.Send(PvpCdmRejoinReqMsg{.CharId = id});
     }
 }
 
 void WarMap::LeaveEventMap()
 {
-    ByteWriter id;
-    id.U32(_session.CharacterId());
+    const uint32_t id = _session.CharacterId();
     if (InTyrannyMap())
-        _session.SendAgent(nc::GctrlTyrannyMapExitReq, id.Data());
+        _session.Send(TyrannyMapExitReqMsg{.CharId = id});
     else if (InCdmMap())
-        _session.SendAgent(nc::GctrlPvpCdmMapExitReq, id.Data());
+        _session.Send(PvpCdmMapExitReqMsg{.CharId = id});
 }
 
 float WarMap::EventReviveIn() const
@@ -326,12 +319,11 @@ float WarMap::EventReviveIn() const
 void WarMap::SendEventRevive()
 {
     _eventReviveSent = Time::Game();
-    ByteWriter id;
-    id.U32(_session.CharacterId());
+    const uint32_t id = _session.CharacterId();
     if (InTyrannyMap())
-        _session.SendField(nc::GctrlTyrannyReviveReq, id.Data());
+        _session.Send(TyrannyReviveReqMsg{.CharId = id});
     else
-        _session.SendAgent(nc::GctrlPvpCdmReviveReq, id.Data());
+        _session.Send(PvpCdmReviveReqMsg{.CharId = id});
 }
 
 bool WarMap::TryEventRevive()

@@ -58,11 +58,10 @@ public:
 
     /// 0 kills, 1 heals, 2 clubs, 3 controllers.
     int32_t WarTab = 0;
+    /// The current map in board requests: main id | sub id << 16.
+    uint32_t MapKey() const;
 
 private:
-    uint32_t MapKey() const;
-    void SendMapKeyRequests(std::initializer_list<int32_t> types) const;
-
     SessionContext& _session;
     float _deadAt = -1;
     float _eventReviveSent = 0;

@@ -344,9 +344,13 @@ void Wars::NoteAlive()
 void Wars::OnClubBattleRemain(ByteSpan msg)
 {
     const ByteReader r(msg);
-    ClubWarTimers[r.U32At(8)] = {.Name = r.CStrAt(20, 33),
-                                 .EndsAt = Time::Game() + static_cast<float>(r.U32At(12)),
-                                 .Started = r.I32At(16) != 0};
+    const uint32_t key = r.U32At(8);
+    if (!ClubWarTimers.contains(key) && ClubWarTimers.size() >= MaxClubWarTimers)
+        ClubWarTimers.erase(
+            std::ranges::min_element(ClubWarTimers, {}, [](const auto& entry) { return entry.second.EndsAt; }));
+    ClubWarTimers[key] = {.Name = r.CStrAt(20, 33),
+                          .EndsAt = Time::Game() + static_cast<float>(r.U32At(12)),
+                          .Started = r.I32At(16) != 0};
 }
 
 void Wars::OnClubBattleStart(ByteSpan msg)
@@ -580,6 +584,10 @@ void Wars::OnTowerCapture(ByteSpan msg)
     TyrannyTowerClub[tower] = club;
     if (club != 0)
         WarClubNames[club] = name;
+    if (WarClubNames.size() > MaxWarClubNames)
+        std::erase_if(WarClubNames, [this](const auto& entry) {
+            return std::ranges::find(TyrannyTowerClub, entry.first) == TyrannyTowerClub.end();
+        });
     const int64_t t = ToInt<int64_t>(r.F32At(55));
     Announce(fmt::format("{} controller has been captured by {} guild as of {:02}:{:02}", TowerName(tower),
                          RichText::Escape(name), t / 60, t % 60));
@@ -623,7 +631,8 @@ void Wars::OnTyrannyRankingUpdate(ByteSpan msg)
     const ByteReader r(msg);
     const uint16_t count = r.U16At(8);
     int64_t at = 10;
-    for (uint16_t i = 0; i < count && r.Holds(at, TyrannyRecord); ++i, at += TyrannyRecord)
+    for (uint16_t i = 0; i < count && r.Holds(at, TyrannyRecord) && TyrannyResults.size() < MaxTyrannyResults;
+         ++i, at += TyrannyRecord)
         TyrannyResults.push_back(ReadTyrannyResult(msg, at));
 }
 

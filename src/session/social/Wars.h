@@ -72,6 +72,13 @@ public:
     /// The player stands again: the next death may retry a refused revive once more.
     void NoteAlive();
 
+    /// Bounds of the lists that the server's broadcasts fill for the whole stay: beyond them a new club war
+    /// timer replaces the one that ends first, club names of controllers no longer held go, and further result
+    /// records of a battle are dropped.
+    static constexpr size_t MaxClubWarTimers = 64;
+    static constexpr size_t MaxWarClubNames = 32;
+    static constexpr size_t MaxTyrannyResults = 1000;
+
     WarBoards TyrannyBoards, ClubWarBoards, CdmOldBoards;
     /// Above 2 is nobody.
     std::array<int32_t, 3> TyrannyTowerSchool = {3, 3, 3};

@@ -1,0 +1,16 @@
+#include "session/present/EventBannerPresenter.h"
+
+#include "session/SessionContext.h"
+#include "session/social/EventRegistry.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/InfoFrames.h"
+
+namespace qel {
+
+void EventBannerPresenter::Present(GameHud& hud, const ViewMarks& changed)
+{
+    if (changed.Has(View::EventBanner))
+        hud.Info().SetEvent(_session.Get<EventRegistry>().EventBanner());
+}
+
+} // namespace qel

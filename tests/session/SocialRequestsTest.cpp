@@ -1,0 +1,315 @@
+#include "base/ByteWriter.h"
+#include "gamedata/GameData.h"
+#include "gamedata/ItemInfo.h"
+#include "net/NetConstants.h"
+#include "session/social/Chat.h"
+#include "session/social/ChatLink.h"
+#include "session/social/Club.h"
+#include "session/social/EventRegistry.h"
+#include "session/social/Friends.h"
+#include "session/social/Party.h"
+#include "session/social/WarMap.h"
+#include "testbed/server/game/Items.h"
+#include "testbed/server/game/Wire.h"
+#include "tests/session/SocialJourney.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace qel {
+namespace {
+
+namespace nc = NetConstants;
+namespace wire = testbed::wire;
+
+constexpr uint32_t FriendCardId = 0x00010028;
+constexpr uint32_t LoudspeakerId = 0x00010029;
+constexpr uint32_t BladeId = 0x00010001;
+
+/// What the joined character asks of the servers, as the bytes leave.
+class SocialRequestsTest : public testing_session::SocialJourney {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady(); }));
+    }
+
+    /// Puts an item into the client's bag as the server announces one.
+    void Stock(int x, int y, uint32_t id)
+    {
+        Context().Messages.Feed(wire::Message(nc::GctrlInvenInsert, [&](ByteWriter& w) {
+            w.Raw(testbed::ItemDesk::Entry({x, y}, {.Id = id}));
+        }));
+    }
+    std::shared_ptr<InvItem> ItemAt(int x, int y)
+    {
+        for (const auto& item : Context().State.Inventory)
+            if (item->X == x && item->Y == y)
+                return item;
+        return nullptr;
+    }
+    /// The last request of `type` that reached `server` after the frames it took.
+    template <class Server>
+    std::optional<wire::Request> Next(Server& server, int32_t type, int before)
+    {
+        if (!FramesUntil([&] { return server.Count(type) > before; }, 500))
+            return std::nullopt;
+        std::vector<wire::Request> all = server.Requests();
+        const auto last = std::ranges::find(all.rbegin(), all.rend(), type, &wire::Request::Type);
+        return *last;
+    }
+    void TapText(std::string_view text)
+    {
+        driver.Frames(1);
+        driver.Tap(driver.FindText(text));
+        driver.Frames(1);
+    }
+};
+
+TEST_F(SocialRequestsTest, AShoutCarriesTheLoudspeakersCellTheTextAndTheLinkedItem)
+{
+    Stock(0, 0, BladeId);
+    Stock(3, 2, LoudspeakerId);
+    ASSERT_TRUE(ItemAt(3, 2));
+    // The player links the blade into the chat, then shouts a line that shows its label.
+    Context().Chats().LinkItemInChat(*ItemAt(0, 0));
+    const std::optional<ChatLink> link = ChatLink::ToItem(*ItemAt(0, 0));
+    ASSERT_TRUE(link);
+    const int before = world.field.Count(nc::ChatLoudspeaker);
+    Context().Chats().SendChat(6, "", "selling " + link->Label);
+    const auto shout = Next(world.field, nc::ChatLoudspeaker, before);
+    ASSERT_TRUE(shout);
+    ASSERT_EQ(shout->Body.size() + 8, 297u);
+    EXPECT_EQ(shout->U16(0), 3);
+    EXPECT_EQ(shout->U16(2), 2);
+    EXPECT_EQ(shout->Text(4, 101), "selling " + link->Label);
+    ChatLink::Record sent{};
+    std::copy_n(shout->Body.begin() + 105, ChatLink::Size, sent.begin());
+    ChatLink::Record expected = link->Data;
+    expected[ChatLink::FlagAt] = 1;
+    EXPECT_EQ(sent, expected);
+
+    // A plain shout sends an empty link, and its text is cut to the field's 100 bytes.
+    Context().Chats().SendChat(6, "", std::string(150, 'a'));
+    const auto plain = Next(world.field, nc::ChatLoudspeaker, before + 1);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->Text(4, 101), std::string(100, 'a'));
+    EXPECT_TRUE(std::all_of(plain->Body.begin() + 105, plain->Body.end(), [](uint8_t b) { return b == 0; }));
+}
+
+TEST_F(SocialRequestsTest, ABuddyTransmissionNamesTheFriendAndTheCardsCell)
+{
+    Context().Buddies().RequestFriendMove("Tamsin");
+    EXPECT_TRUE(FramesUntil([&] { return Shows("You have no Buddy Transmission Card."); }));
+    EXPECT_EQ(world.agent.Count(nc::Gctrl2FriendReq), 0) << "no card, no request";
+
+    Stock(5, 1, FriendCardId);
+    const int before = world.agent.Count(nc::Gctrl2FriendReq);
+    Context().Buddies().RequestFriendMove("  Tamsin ");
+    const auto move = Next(world.agent, nc::Gctrl2FriendReq, before);
+    ASSERT_TRUE(move);
+    ASSERT_EQ(move->Body.size() + 8, 45u);
+    EXPECT_EQ(move->Text(0, 33), "Tamsin");
+    EXPECT_EQ(move->U16(33), 5) << "the card's column at 41";
+    EXPECT_EQ(move->U16(35), 1) << "the card's row at 43";
+}
+
+TEST_F(SocialRequestsTest, ClubManagementAsksFirstAndSendsOnlyOnYes)
+{
+    struct Case {
+        std::function<void()> Ask;
+        std::string_view Box;
+        int32_t Type;
+        std::function<void(const wire::Request&)> Check;
+    };
+    Club& club = Context().Clubs();
+    const Case cases[] = {
+        {[&] { club.KickFromClub(5002, "Tamsin"); }, "Remove Tamsin from the club?", nc::GctrlClubMemberDel,
+         [](const wire::Request& r) {
+             EXPECT_EQ(r.Body.size(), 4u);
+             EXPECT_EQ(r.U32(0), 5002u);
+         }},
+        {[&] { club.HandOverClub(5003, "<b>Bo"); }, "Make ‹b>Bo the club master?", nc::GctrlClubAuthorityReq,
+         [](const wire::Request& r) {
+             EXPECT_EQ(r.Body.size(), 4u);
+             EXPECT_EQ(r.U32(0), 5003u);
+         }},
+        {[&] { club.DisbandClub(false); }, "Disband your club? Members are removed when it goes through.",
+         nc::GctrlClubDissolution,
+         [](const wire::Request& r) {
+             ASSERT_EQ(r.Body.size(), 1u);
+             EXPECT_EQ(r.Body[0], 0);
+         }},
+        {[&] { club.DisbandClub(true); }, "Cancel the club's disbanding?", nc::GctrlClubDissolution,
+         [](const wire::Request& r) {
+             ASSERT_EQ(r.Body.size(), 1u);
+             EXPECT_EQ(r.Body[0], 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Box);
+        const int before = world.agent.Count(c.Type);
+        c.Ask();
+        ASSERT_TRUE(FramesUntil([&] { return Shows(c.Box); }));
+        TapText("NO");
+        driver.Frames(20);
+        EXPECT_EQ(world.agent.Count(c.Type), before) << "NO sends nothing";
+        c.Ask();
+        ASSERT_TRUE(FramesUntil([&] { return Shows(c.Box); }));
+        TapText("YES");
+        const auto sent = Next(world.agent, c.Type, before);
+        ASSERT_TRUE(sent);
+        c.Check(*sent);
+    }
+
+    // The invitation asks nothing and goes on the field link with the player's id.
+    const int before = world.field.Count(nc::GctrlClubMemberReq);
+    club.InviteToClub(8101);
+    const auto invite = Next(world.field, nc::GctrlClubMemberReq, before);
+    ASSERT_TRUE(invite);
+    EXPECT_EQ(invite->Body.size(), 4u);
+    EXPECT_EQ(invite->U32(0), 8101u);
+}
+
+TEST_F(SocialRequestsTest, InspectingAPartyMemberAsksForTheOneInSight)
+{
+    ASSERT_TRUE(FramesUntil([&] { return Context().Actors.Pc(8101) != nullptr; }));
+    Party& party = Context().Group();
+    const int before = world.agent.Count(nc::GctrlReqCharInfoGaea);
+    party.InspectPartyMember(0);
+    party.InspectPartyMember(9999);
+    EXPECT_TRUE(FramesUntil([&] { return Shows("That player isn't nearby."); }));
+    EXPECT_EQ(world.agent.Count(nc::GctrlReqCharInfoGaea), before);
+    party.InspectPartyMember(8101);
+    const auto asked = Next(world.agent, nc::GctrlReqCharInfoGaea, before);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->U32(0), 8101u);
+}
+
+/// A land-info message with the flag at `flagByte` set (0: none).
+Bytes LandInfo(int flagByte)
+{
+    return wire::Message(nc::GctrlLandInfo, [&](ByteWriter& w) {
+        for (int at = 8; at < 70; ++at)
+            w.U8(at == flagByte ? 1 : 0);
+    });
+}
+
+constexpr int TyrannyLand = 62, ClubChallengeLand = 14, CdmBattleLand = 65, ClubBattleLand = 12;
+
+TEST_F(SocialRequestsTest, ArrivingOnAWarLandAsksForItsBoards)
+{
+    SessionContext& s = Context();
+    const uint32_t me = s.CharacterId();
+    s.Map = {5, 1};
+    const uint32_t key = 5 | 1 << 16;
+    const auto count = [&](auto& server, std::initializer_list<int32_t> types) {
+        std::vector<int> counts;
+        for (int32_t type : types)
+            counts.push_back(server.Count(type));
+        return counts;
+    };
+    const auto boards = {nc::GctrlTyrannyClubRankListReq, nc::GctrlTyrannyRankListReq, nc::GctrlTyrannyRankListResuReq};
+
+    // Tyranny: the controllers on the agent link each time, the three boards in order and only once.
+    s.Messages.Feed(LandInfo(TyrannyLand));
+    s.Messages.Feed(LandInfo(TyrannyLand));
+    ASSERT_TRUE(FramesUntil([&] { return world.agent.Count(nc::GctrlTyrannyTowerInfoReq) == 2; }));
+    ASSERT_TRUE(FramesUntil([&] { return count(world.field, boards) == std::vector<int>{1, 1, 1}; }));
+    std::vector<wire::Request> field = world.field.Requests();
+    std::erase_if(field, [&](const wire::Request& r) { return std::ranges::find(boards, r.Type) == boards.end(); });
+    ASSERT_EQ(field.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(field[i].Type, std::data(boards)[i]);
+        EXPECT_EQ(field[i].Body.size(), 4u);
+        EXPECT_EQ(field[i].U32(0), key);
+    }
+    const auto towers = Next(world.agent, nc::GctrlTyrannyTowerInfoReq, 1);
+    ASSERT_TRUE(towers);
+    EXPECT_EQ(towers->U32(0), me);
+
+    // A club battle map (main id 214) asks for its own three boards.
+    s.Map = {214, 0};
+    s.Messages.Feed(LandInfo(ClubBattleLand));
+    const auto clubBoards = {nc::GctrlClubWarClubRankListReq, nc::GctrlClubWarRankListReq,
+                             nc::GctrlClubWarRankListResuReq};
+    ASSERT_TRUE(FramesUntil([&] { return count(world.field, clubBoards) == std::vector<int>{1, 1, 1}; }));
+    EXPECT_EQ(Next(world.field, nc::GctrlClubWarRankListResuReq, 0)->U32(0), 214u);
+
+    // The club challenge's board and its area line, and the Club Death Match scores.
+    s.Map = {5, 1};
+    s.Messages.Feed(LandInfo(ClubChallengeLand));
+    const auto challenge = Next(world.field, nc::GctrlCdmRankListReq, 0);
+    ASSERT_TRUE(challenge);
+    EXPECT_EQ(challenge->U32(0), key);
+    EXPECT_TRUE(FramesUntil([&] { return Shows("Club Challenge Area"); }));
+    s.Messages.Feed(LandInfo(CdmBattleLand));
+    const auto scores = Next(world.field, nc::GctrlPvpCdmScoreInfoReq, 0);
+    ASSERT_TRUE(scores);
+    EXPECT_EQ(scores->Body.size(), 4u);
+    EXPECT_EQ(scores->U32(0), me);
+}
+
+TEST_F(SocialRequestsTest, JoiningAndLeavingTheEventMaps)
+{
+    SessionContext& s = Context();
+    WarMap& war = s.WarSide();
+    const uint32_t me = s.CharacterId();
+
+    // Tyranny needs a club; without registration it is the late join with the device digest.
+    war.JoinEventBattle("Tyranny");
+    EXPECT_TRUE(FramesUntil([&] { return Shows("You must be in a guild to rejoin Tyranny."); }));
+    s.Messages.Feed(wire::Message(nc::GctrlClubInfo2Clt, [](ByteWriter& w) {
+        w.U32(31).CStr("Lanterns", 33).CStr("LNT", 33).U32(5001).CStr("Corrin", 33).Zeros(4).U32(2).Zeros(20);
+        w.CStr("", 419);
+    }));
+    ASSERT_EQ(s.State.ClubId, 31u);
+    war.JoinEventBattle("Tyranny");
+    const auto late = Next(world.agent, nc::GctrlTyrannyLateJoinReq, 0);
+    ASSERT_TRUE(late);
+    ASSERT_EQ(late->Body.size() + 8, 142u);
+    EXPECT_EQ(late->U32(0), me);
+    EXPECT_EQ(late->U16(4), static_cast<uint16_t>(s.State.Level));
+    const std::string& digest = EventRegistry::DeviceHash();
+    ASSERT_FALSE(digest.empty());
+    EXPECT_EQ(late->Text(6, 128), digest.substr(0, 127));
+    EXPECT_EQ(late->Body.back(), 0);
+
+    // Registered, it is the rejoin.
+    s.Messages.Feed(wire::Message(nc::GctrlTyrannyRegisterFb, [](ByteWriter& w) { w.I32(8).U16(5); }));
+    ASSERT_TRUE(s.Events().Tyranny()->Registered);
+    war.JoinEventBattle("Tyranny");
+    const auto rejoin = Next(world.agent, nc::GctrlTyrannyRejoinReq, 0);
+    ASSERT_TRUE(rejoin);
+    EXPECT_EQ(rejoin->Body.size(), 4u);
+    EXPECT_EQ(rejoin->U32(0), me);
+
+    // On the land: no join, and leaving asks for the way out.
+    s.Messages.Feed(LandInfo(TyrannyLand));
+    war.JoinEventBattle("Tyranny");
+    EXPECT_TRUE(FramesUntil([&] { return Shows("Player already in battle."); }));
+    war.LeaveEventMap();
+    const auto exit = Next(world.agent, nc::GctrlTyrannyMapExitReq, 0);
+    ASSERT_TRUE(exit);
+    EXPECT_EQ(exit->U32(0), me);
+    EXPECT_EQ(world.agent.Count(nc::GctrlTyrannyRejoinReq), 1);
+
+    // The Club Death Match: rejoin from elsewhere, leave from its land; nowhere else is there a way out.
+    s.Messages.Feed(LandInfo(0));
+    war.LeaveEventMap();
+    war.JoinEventBattle("Club Death Match");
+    const auto cdm = Next(world.agent, nc::GctrlPvpCdmRejoinReq, 0);
+    ASSERT_TRUE(cdm);
+    EXPECT_EQ(cdm->U32(0), me);
+    s.Messages.Feed(LandInfo(CdmBattleLand));
+    war.LeaveEventMap();
+    const auto cdmExit = Next(world.agent, nc::GctrlPvpCdmMapExitReq, 0);
+    ASSERT_TRUE(cdmExit);
+    EXPECT_EQ(cdmExit->U32(0), me);
+    driver.Frames(20);
+    EXPECT_EQ(world.agent.Count(nc::GctrlTyrannyMapExitReq), 1);
+    EXPECT_EQ(world.agent.Count(nc::GctrlPvpCdmMapExitReq), 1);
+}
+
+} // namespace
+} // namespace qel
