@@ -308,6 +308,10 @@ TEST_F(EventScreensTest, TheRecordsScreenListsProgressTitlesAndCodexSlots)
     EXPECT_EQ(ChildText("R9", "P"), "10 / 10");
     EXPECT_EQ(ChildText("R4", "T"), "#4  <color=#5CCB6E>done</color>");
     EXPECT_FALSE(Exists("Badge"));
+    // The server's title is its text, never markup of the line.
+    Feed(Message(nc::GctrlCharacterBadgeChangeFb, [](ByteWriter& w) { w.I32(2).CStr("<color=#000000>Ace", 33); }));
+    Frames(2);
+    EXPECT_EQ(InMenu("Count").Get<TextLabel>()->Text(), "1 done, 1 in progress · title: ‹color=#000000>Ace");
 
     Tap("Kind1");
     EXPECT_EQ(InMenu("Count").Get<TextLabel>()->Text(), "0 done, 1 in progress");
