@@ -90,6 +90,18 @@ TEST_F(ShopScreensTest, TheMerchantDeskBuysByDragAndSellsPartOfAStack)
     ASSERT_TRUE(FramesUntil([&] { return BagCount(Potion) == 3; }));
     EXPECT_TRUE(Context().Selling().Queue().empty());
 
+    // Onto the store itself: sold at once, as many as the amount window says.
+    Frames(4);
+    DragOnto("B1_0", "StoreSide");
+    ASSERT_TRUE(Exists("Minus"));
+    driver.Tap(driver.Find("Minus"));
+    Tap("Act");
+    EXPECT_NO_THROW(driver.FindText("Sell 2× "));
+    Tap("Yes");
+    ASSERT_TRUE(FramesUntil([&] { return BagCount(Potion) == 1; }));
+    Frames(10);
+    EXPECT_EQ(BagCount(Potion), 1);
+
     // Closing on the Shop tab empties the queue and hides the chip until the next visit.
     menu->Close();
     EXPECT_FALSE(Context().Selling().ShopActive);
@@ -243,6 +255,47 @@ TEST_F(ShopScreensTest, TheVoteChipAsksForTheElectionAndEachCandidateHasItsVote)
     menu->OpenTab(GameMenu::Tab::Vote);
     ASSERT_TRUE(FramesUntil([&] { return Text("Info").find("You have voted") != std::string::npos; }));
     EXPECT_EQ(InMenu("C0").FindChild("Vote")->Get<Button>(), nullptr);
+}
+
+TEST_F(ShopScreensTest, TheItemBankHandsEntriesToTheBagAndTheItemShopBuys)
+{
+    const auto sent = [&](int32_t type) {
+        std::vector<testbed::wire::Request> found;
+        for (const auto& request : field.Requests())
+            if (request.Type == type)
+                found.push_back(request);
+        return found;
+    };
+    const auto bankEntry = [](std::string_view key, uint32_t item) {
+        return testbed::wire::Message(NetConstants::GctrlGetChargedItemFromDbFb,
+                                      [&](ByteWriter& w) { w.I32(1).CStr(key, 31).Zeros(4).U32(item); });
+    };
+    TapHudMenu(1);
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::ItemBank);
+    Feed(bankEntry("KEY-BLADE", Blade));
+    Feed(bankEntry("KEY-POTION", Potion));
+    Frames(2);
+    // Dragged into the bag, or picked and taken: each asks for its own entry.
+    DragOnto("Bank0", "B2_1");
+    ASSERT_TRUE(FramesUntil([&] { return sent(NetConstants::GctrlChargedItemGet).size() == 1; }));
+    EXPECT_EQ(sent(NetConstants::GctrlChargedItemGet)[0].Text(4, 31), "KEY-BLADE");
+    Tap("Bank1");
+    Tap("Take");
+    ASSERT_TRUE(FramesUntil([&] { return sent(NetConstants::GctrlChargedItemGet).size() == 2; }));
+    EXPECT_EQ(sent(NetConstants::GctrlChargedItemGet)[1].Text(4, 31), "KEY-POTION");
+
+    // The item shop with enough points: its buy button asks, then buys by the offer's key.
+    menu->OpenTab(GameMenu::Tab::ItemShop);
+    Feed(testbed::wire::Message(NetConstants::RetrievePointsFb, [](ByteWriter& w) { w.U32(0).U32(50); }));
+    Feed(testbed::wire::Message(NetConstants::GctrlGetItemShopFromDbFb, [](ByteWriter& w) {
+        w.I32(1).U32(Blade).U16(20).U16(0).U16(5).U16(1).Zeros(12).CStr("OFFER-7", 31);
+    }));
+    Pass(1.5f);
+    EXPECT_NO_THROW(driver.FindText("Buy for 20 V-Points"));
+    Tap("Buy");
+    Tap("Yes");
+    ASSERT_TRUE(FramesUntil([&] { return !sent(NetConstants::GctrlBuyItemShop).empty(); }));
+    EXPECT_EQ(sent(NetConstants::GctrlBuyItemShop)[0].Text(8, 31), "OFFER-7");
 }
 
 TEST_F(ShopScreensTest, TheItemShopsChipsAndTheMyShopChip)
