@@ -207,6 +207,16 @@ TEST_F(ShopScreensTest, TheCalendarLeavesOutTimesThatAreNoDate)
     EXPECT_FALSE(Exists("D32"));
     EXPECT_NO_THROW(driver.FindText("Checked in today"));
     Shot("menu-attendance.png");
+
+    // Tomorrow, five minutes into a day that asks for thirty: the button says how long is left.
+    const std::time_t tomorrow = Now + 86400;
+    Context().Calendar().Now = [] { return Now + 86400; };
+    Feed(testbed::wire::Message(NetConstants::ReqAttendListFb, [&](ByteWriter& w) {
+        w.I32(1).I32(2).I64(tomorrow - 5 * 60).I32(30).I64(Now).Zeros(8);
+    }));
+    Frames(2);
+    Tap("CheckIn");
+    EXPECT_TRUE(Says("Play 25 more minute(s) today to check in."));
 }
 
 TEST_F(ShopScreensTest, TheVoteChipAsksForTheElectionAndEachCandidateHasItsVote)
