@@ -2,10 +2,13 @@
 #include "tests/ui/frontend/PracticeData.h"
 
 #include "engine/render/Camera.h"
+#include "engine/widgets/EventSystem.h"
 #include "ui/frontend/CharacterEdit.h"
 #include "ui/frontend/CreateWizard.h"
 #include "ui/frontend/DeleteScreen.h"
 #include "ui/frontend/LobbyScene.h"
+
+#include <optional>
 
 namespace qel::testing_frontend {
 namespace {
@@ -140,6 +143,45 @@ TEST_F(CharacterEditing, DeletingTheOnlyCharacterEmptiesTheInfoPanel)
     Shot("characters-empty");
     Front().Edit().OpenDelete();
     EXPECT_EQ(TextOf(chars.Error), "Select a character first.");
+}
+
+TEST_F(CharacterEditing, OnlyTheFirstFingersFreshTouchOnAFigurePicksIt)
+{
+    Boot();
+    LogIn();
+    ASSERT_TRUE(Showing("Characters"));
+    LobbyScene& lobby = Front().Lobby();
+    ASSERT_EQ(lobby.CharacterCount(), 2);
+    driver.Frames(2);
+    EXPECT_EQ(Front().SelectedChar, 0);
+    const Vec3 figure = Camera::Main()->WorldToScreenPoint(lobby.CharacterAt(1)->Position() + Vec3{0, 8, 0});
+    const Vec2 second{figure.x, figure.y};
+    // A spot of the lobby with no figure and no widget on it.
+    std::optional<Vec2> empty;
+    for (float x = 20; x < driver.ScreenSize().x && !empty; x += 40)
+        for (float y = 20; y < driver.ScreenSize().y && !empty; y += 40)
+            if (lobby.Pick({x, y}) < 0 && EventSystem::HitAll({x, y}).empty())
+                empty = Vec2{x, y};
+    ASSERT_TRUE(empty);
+    const Vec2 sky = *empty;
+
+    // A second finger coming down on the figure while the first rests elsewhere.
+    driver.Press(sky, 0);
+    driver.Frames();
+    driver.Press(second, 1);
+    driver.Frames(2);
+    driver.Release(second, 1);
+    driver.Release(sky, 0);
+    driver.Frames(2);
+    EXPECT_EQ(Front().SelectedChar, 0);
+    // A finger that lands elsewhere and slides onto the figure.
+    driver.Drag(sky, second, 8);
+    driver.Frames(2);
+    EXPECT_EQ(Front().SelectedChar, 0);
+    // A tap on the figure.
+    driver.Tap(second);
+    driver.Frames(2);
+    EXPECT_EQ(Front().SelectedChar, 1);
 }
 
 TEST_F(CharacterEditing, WhileARequestRunsTheWizardAndTheCardIgnoreTaps)
