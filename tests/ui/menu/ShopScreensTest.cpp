@@ -5,6 +5,7 @@
 #include "gamedata/GameData.h"
 #include "net/NetConstants.h"
 #include "platform/Files.h"
+#include "session/combat/CombatTopics.h"
 #include "session/items/Attendance.h"
 #include "session/items/Lockers.h"
 #include "session/items/MarketSearch.h"
@@ -160,6 +161,17 @@ TEST_F(ShopScreensTest, TheGenericViewShowsEachKindsLinesAndTheMarketPages)
     menu->Show(GameMenu::Tab::Market);
     EXPECT_EQ(InMenu("Next").Get<Button>(), nullptr);
     Shot("menu-market.png");
+
+    // A hit's Walk there closes the menu and walks the avatar to the shop, naming it as text.
+    search.SearchResults[0].Pos = {30, 0, 12};
+    menu->Show(GameMenu::Tab::Market);
+    driver.Tap(*InMenu("R0").FindChild("Go"));
+    Frames();
+    EXPECT_FALSE(menu->IsOpen());
+    EXPECT_TRUE(Says("Walking to ‹color=red>Bo..."));
+    ASSERT_TRUE(Context().Combat().State.WalkPoint.has_value());
+    EXPECT_NEAR(Context().Combat().State.WalkPoint->x, 30, 0.01f);
+    EXPECT_NEAR(Context().Combat().State.WalkPoint->z, 12, 0.01f);
 }
 
 TEST_F(ShopScreensTest, ADragStoresInTheLockerAndGoldMovesByTheAmountField)
