@@ -378,6 +378,17 @@ TEST_F(ShopScreensTest, AnItemListedFromTheInventoryOpensTheOwnShop)
     Tap("SubMyShop");
     EXPECT_EQ(InMenu("M0").FindChild("Price")->Get<TextLabel>()->Text(), "25 gold each");
     Shot("menu-myshop.png");
+    // A server that reports more listings than the bag has cells gets no more rows than that.
+    for (uint32_t i = 0; i < 260; ++i)
+        Feed(testbed::wire::Message(NetConstants::GctrlPMarketRegItemFb,
+                                    [&](ByteWriter& w) { w.I32(1).U16(0).U16(0).I64(5).U32(1).U32(1000 + i); }));
+    Frames(2);
+    EXPECT_EQ(Context().State.MyShop.size(), 261u);
+    EXPECT_TRUE(Exists("M249"));
+    EXPECT_FALSE(Exists("M250"));
+    for (uint32_t i = 0; i < 260; ++i)
+        Feed(testbed::wire::Message(NetConstants::GctrlPMarketDisItemFb, [&](ByteWriter& w) { w.U32(1000 + i); }));
+    Frames(2);
     Tap("Open");
     ASSERT_TRUE(FramesUntil([&] { return Context().State.MyShopOpen; }));
     Frames(2);
