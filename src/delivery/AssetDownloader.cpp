@@ -25,6 +25,11 @@ constexpr float ListShare = 0.12f;
 constexpr float TransferShare = 0.9f;
 constexpr uint64_t MinimumDownloadBytes = 3;
 
+/// Cuts off a download that has passed what its file may take.
+struct Oversized : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 constexpr std::string_view Checking = "Checking for game data...";
 constexpr std::string_view Unreachable = "Couldn't reach the download server";
 constexpr std::string_view CheckNetwork = " Check Wi\u2011Fi / mobile data and tap Retry.";
@@ -276,11 +281,15 @@ Task<> AssetDownloader::Fetch(size_t index, Finished done)
         const bool solo = entry.Size >= SoloThreshold;
         for (int attempt = 0; attempt < Attempts && !downloaded; ++attempt) {
             Files::Remove(zlib);
-            const HttpResponse response = co_await Http::Fetch(
-                {.Url = BaseUrl + PackManifest::Normalize(entry.Zip),
-                 .Timeout = solo ? SoloTimeout : RequestTimeout,
-                 .SaveTo = zlib},
-                [this, index](const HttpRequest& request) { _inflight[index] = request.Progress() * TransferShare; });
+            const HttpResponse response =
+                co_await Http::Fetch({.Url = BaseUrl + PackManifest::Normalize(entry.Zip),
+                                      .Timeout = solo ? SoloTimeout : RequestTimeout,
+                                      .SaveTo = zlib},
+                                     [this, index, cap = MaxCompressedBytes(entry.Size)](const HttpRequest& request) {
+                                         if (request.BytesReceived() > cap)
+                                             throw Oversized("the download is larger than the file it holds");
+                                         _inflight[index] = request.Progress() * TransferShare;
+                                     });
             _inflight.erase(index);
             downloaded = response.Succeeded() && Files::SizeOf(zlib).value_or(0) >= MinimumDownloadBytes;
             if (!downloaded)
@@ -292,6 +301,8 @@ Task<> AssetDownloader::Fetch(size_t index, Finished done)
                 Files::Remove(zlib); // Unlinking a large file can take a while.
                 return failure;
             });
+    } catch (const Oversized& error) {
+        why = error.what(); // The request went with the exception, and its file with it.
     } catch (const std::exception& error) {
         why = DescribeException(error);
         Log::Warning("[PACK] {}: {}", entry.Path, *why);

@@ -31,6 +31,13 @@ public:
     static constexpr float RequestTimeout = 180;
     static constexpr float SoloTimeout = 600;
     static constexpr int Attempts = 3;
+    /// The most a file of `size` bytes may take compressed: deflate's worst case with room to spare. A
+    /// longer download is cut off, so that a server cannot fill the disk with one file.
+    static constexpr uint64_t MaxCompressedBytes(int64_t size)
+    {
+        const auto plain = static_cast<uint64_t>(size > 0 ? size : 0);
+        return plain + plain / 64 + 1024;
+    }
     /// Seconds between appends to the installed record while files arrive.
     static constexpr float SaveInterval = 5;
     /// Files that ship with the app and are copied into the install root, in this order.

@@ -120,7 +120,8 @@ TEST(Deployment, TheFrontEndTalksToTheDeploymentsServers)
     const FrontEndSettings plain = load("{}").Driver.FrontEnd;
     EXPECT_EQ(plain.Host, "10.0.0.7");
     EXPECT_EQ(plain.Port, 6000);
-    EXPECT_EQ(plain.RegistrationAddress(), "http://10.0.0.7:3080/api/launcher/register");
+    // The form's secrets never go in the clear unless the deployment says so.
+    EXPECT_EQ(plain.RegistrationAddress(), "https://10.0.0.7:3080/api/launcher/register");
     EXPECT_EQ(plain.AppVersionUrl, "https://patch.example.org/patch/mobile/app-version.json");
     const FrontEndSettings secure =
         load(R"({"registerUrl": "https://accounts.example.org/register", "versionGate": true})").Driver.FrontEnd;

@@ -201,11 +201,13 @@ TEST_F(Pack, HostileListsAndStreamsDoNoHarm)
 
     EXPECT_EQ(Installed("Data/ok.txt"), "fine");
     // The files download side by side, so either may be the last to fail and be named.
+    // The small one's download is far longer than ten bytes can take and is cut off on its way.
     EXPECT_THAT(Downloader().Error(),
                 testing::AnyOf("2 file(s) failed to download: Data/bomb-large.bin (inflate/crc). Free some storage "
                                "if the phone is full, then tap Retry.",
-                               "2 file(s) failed to download: Data/bomb-small.bin (crc size=11/10). Free some "
-                               "storage if the phone is full, then tap Retry."));
+                               "2 file(s) failed to download: Data/bomb-small.bin (the download is larger than the "
+                               "file it holds). Free some storage if the phone is full, then tap Retry."));
+    EXPECT_EQ(_server.Count("/patch/mobile/bomb.zlib"), 2) << "a download cut off is not tried again";
     const Path home = Folders::Persistent();
     for (const Path& outside : {home / "escape.txt", home.parent_path() / "up.txt", Path("/etc/rooted.txt")})
         EXPECT_FALSE(Files::IsFile(outside)) << outside;

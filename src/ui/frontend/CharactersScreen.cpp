@@ -48,6 +48,7 @@ CharactersScreen::CharactersScreen(FrontEnd& frontEnd)
     UiKit::Fill(UiKit::Image(disc, "Ring", UiKit::Ring(1.2f), UiKit::GoldLine).Layout());
     InfoIcon = &UiKit::Icon(disc, "Icon", UiIcon::Sword, UiKit::Gold, 22);
     InfoName = &UiKit::Label(*Info, "Name", "", 16, UiKit::Gold, TextAnchor::MiddleLeft, true);
+    InfoName->SetRichText(false); // a name the server sent
     UiKit::Place(InfoName->Layout(), TL, 62, 5, 270, 24);
     InfoSub = &UiKit::Label(*Info, "Sub", "", 8.5f, UiKit::Hex("C8D9D0"));
     UiKit::Place(InfoSub->Layout(), TL, 62, 31, 270, 14);

@@ -42,6 +42,7 @@ DeleteScreen::DeleteScreen(FrontEnd& frontEnd)
     RectTransform& who = UiKit::Panel(card, "Who", 8, UiKit::SlotFill, UiKit::GoldLineFaint);
     UiKit::Place(who, TL, 24, 92, 352, 44);
     Name = &UiKit::Label(who, "Name", "", 14, UiKit::Gold, TextAnchor::MiddleLeft, true, UiKit::Serif());
+    Name->SetRichText(false); // a name the server sent
     UiKit::Place(Name->Layout(), TL, 14, 4, 324, 22);
     Sub = &UiKit::Label(who, "Sub", "", 8.5f, UiKit::Hex("E6DCC6"));
     UiKit::Place(Sub->Layout(), TL, 14, 26, 324, 14);

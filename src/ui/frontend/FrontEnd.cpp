@@ -246,8 +246,9 @@ void FrontEnd::Start()
     GameSettings::Load();
     std::string user = Preferences::Shared().GetString(RememberedUser);
     std::string password;
-#ifndef NDEBUG
-    // Development builds only: release builds hold no way to log in unattended.
+#ifdef QEL_DEV_AUTO_LOGIN
+    // Debug builds only (the build defines the switch for them alone): no other configuration holds a way
+    // to log in unattended, whatever it does with assertions.
     std::string autoUser, autoPassword;
     if (TryLoadAutoLogin(Arguments, autoUser, autoPassword)) {
         if (!autoUser.empty())

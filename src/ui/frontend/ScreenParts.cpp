@@ -109,6 +109,8 @@ TextLabel& ErrorLabel(RectTransform& parent, float x, float y, float w)
 {
     TextLabel& error = UiKit::Label(parent, "Error", "", 9, UiKit::Hex("F08A80"), TextAnchor::MiddleCenter);
     error.SetWrap(true);
+    // Failure texts come from servers and web services: shown as they are, never as markup.
+    error.SetRichText(false);
     UiKit::Place(error.Layout(), TL, x, y, w, 14);
     return error;
 }

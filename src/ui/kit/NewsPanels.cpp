@@ -96,6 +96,7 @@ RectTransform* NewsPanels::ShowAnnouncement(RectTransform& parent)
     TextLabel& body =
         UiKit::Label(*content, "Body", AnnouncementBody(lines), 10, UiKit::TextMain, TextAnchor::UpperLeft);
     body.SetWrap(true);
+    body.SetRichText(false); // the pack's text, shown as it stands
     UiKit::Place(body.Layout(), TL, 4, 0, 470, 238);
     const float height = std::max(body.PreferredHeight() + 8, 238.f);
     body.Layout().SetSizeDelta({470, height});

@@ -241,7 +241,8 @@ void GameMenu::CloseByUser()
     if (!hud)
         return;
     hud->Ask().ShowConfirm("Cancel trade?",
-                           "Closing this window cancels the trade with " + live->Trading().TradePartnerName() + ".",
+                           "Closing this window cancels the trade with " +
+                               RichText::Escape(live->Trading().TradePartnerName()) + ".",
                            [this](bool yes) {
                                if (!yes)
                                    return;

@@ -354,7 +354,8 @@ void InventoryScreen::BuildDetail(RectTransform& pane, float height)
     const std::shared_ptr<InvItem> card = live ? live->Cards().PendingCard() : nullptr;
     const float boxBottom = quick || drop || split || costume ? y2 : y1;
     const float priceRoom = live && !settingUp && !atLocker && !state.Trading && !card ? 16 : 0;
-    UiKit::DetailText(pane, 12, 96, 497, std::max(72.f, boxBottom - 10 - priceRoom - 96),
+    // The box ends above the price line and the buttons; a long description scrolls in it.
+    UiKit::DetailText(pane, 12, 96, 497, std::max(24.f, boxBottom - 10 - priceRoom - 96),
                       ItemText::FormatItemDetail(info, item.get(), &state), 9);
 
     if (card) {

@@ -8,6 +8,7 @@
 #include "engine/widgets/TextField.h"
 #include "engine/widgets/TextLabel.h"
 #include "gamedata/ItemInfo.h"
+#include "model/Bag.h"
 #include "model/PlayerRecords.h"
 #include "model/PlayerState.h"
 #include "session/items/Attendance.h"
@@ -31,6 +32,7 @@ namespace {
 
 constexpr Vec2 TL{0, 1};
 constexpr float RowPitch = 38;
+constexpr size_t MaxShopRows = static_cast<size_t>(Bag::BagColumns) * Bag::BagMaxRows;
 
 std::string IdName(uint32_t itemId)
 {
@@ -161,8 +163,10 @@ void MyShopScreen::Build(RectTransform& content)
                  TL, 16, 30, 600, 20);
     RectTransform* list = nullptr;
     UiKit::MakeScroll(content, 16, 56, 750, 210, &list);
-    list->SetSizeDelta({list->SizeDelta().x, RowPitch * static_cast<float>(state.MyShop.size())});
-    for (size_t i = 0; i < state.MyShop.size(); ++i) {
+    // Each listing is a bag cell: more rows than the bag has cells are the server's, not the player's.
+    const size_t rows = std::min(state.MyShop.size(), MaxShopRows);
+    list->SetSizeDelta({list->SizeDelta().x, RowPitch * static_cast<float>(rows)});
+    for (size_t i = 0; i < rows; ++i) {
         const MyShopItem& listing = state.MyShop[i];
         const ItemInfo* info = listing.Info();
         RectTransform& row = Row(*list, fmt::format("M{}", i), i);

@@ -243,7 +243,7 @@ void PartyScreen::Build(RectTransform& content)
             s->Group().KickParty(pickId);
     });
     MenuParts::ActionButton(content, "Delegate", "Delegate", 208, 276, 100, 28, other, [pickId, pickName] {
-        Confirm("Pass leadership", "Make " + pickName + " the party leader?", [pickId] {
+        Confirm("Pass leadership", "Make " + RichText::Escape(pickName) + " the party leader?", [pickId] {
             if (SessionContext* s = MenuLive::Session())
                 s->Group().PassPartyLead(pickId);
         });

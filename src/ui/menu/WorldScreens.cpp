@@ -173,7 +173,7 @@ void RecordsScreen::Build(RectTransform& content)
     const RecordEntries::Map& entries = codex ? GameData::Codex() : GameData::Activities();
     std::string count = fmt::format("{} done, {} in progress", done.size(), prog.size());
     if (!codex && !rec.Badge.empty())
-        count += " · title: " + rec.Badge;
+        count += " · title: " + RichText::Escape(rec.Badge);
     UiKit::Place(UiKit::Label(content, "Count", count, 9, UiKit::TextDim, TextAnchor::MiddleRight).Layout(), TL, 300, 8,
                  464, 24);
 

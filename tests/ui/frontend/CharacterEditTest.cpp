@@ -2,10 +2,13 @@
 #include "tests/ui/frontend/PracticeData.h"
 
 #include "engine/render/Camera.h"
+#include "engine/widgets/EventSystem.h"
 #include "ui/frontend/CharacterEdit.h"
 #include "ui/frontend/CreateWizard.h"
 #include "ui/frontend/DeleteScreen.h"
 #include "ui/frontend/LobbyScene.h"
+
+#include <optional>
 
 namespace qel::testing_frontend {
 namespace {
@@ -140,6 +143,100 @@ TEST_F(CharacterEditing, DeletingTheOnlyCharacterEmptiesTheInfoPanel)
     Shot("characters-empty");
     Front().Edit().OpenDelete();
     EXPECT_EQ(TextOf(chars.Error), "Select a character first.");
+}
+
+TEST_F(CharacterEditing, OnlyTheFirstFingersFreshTouchOnAFigurePicksIt)
+{
+    Boot();
+    LogIn();
+    ASSERT_TRUE(Showing("Characters"));
+    LobbyScene& lobby = Front().Lobby();
+    ASSERT_EQ(lobby.CharacterCount(), 2);
+    driver.Frames(2);
+    EXPECT_EQ(Front().SelectedChar, 0);
+    const Vec3 figure = Camera::Main()->WorldToScreenPoint(lobby.CharacterAt(1)->Position() + Vec3{0, 8, 0});
+    const Vec2 second{figure.x, figure.y};
+    // A spot of the lobby with no figure and no widget on it.
+    std::optional<Vec2> empty;
+    for (float x = 20; x < driver.ScreenSize().x && !empty; x += 40)
+        for (float y = 20; y < driver.ScreenSize().y && !empty; y += 40)
+            if (lobby.Pick({x, y}) < 0 && EventSystem::HitAll({x, y}).empty())
+                empty = Vec2{x, y};
+    ASSERT_TRUE(empty);
+    const Vec2 sky = *empty;
+
+    // A second finger coming down on the figure while the first rests elsewhere.
+    driver.Press(sky, 0);
+    driver.Frames();
+    driver.Press(second, 1);
+    driver.Frames(2);
+    driver.Release(second, 1);
+    driver.Release(sky, 0);
+    driver.Frames(2);
+    EXPECT_EQ(Front().SelectedChar, 0);
+    // A finger that lands elsewhere and slides onto the figure.
+    driver.Drag(sky, second, 8);
+    driver.Frames(2);
+    EXPECT_EQ(Front().SelectedChar, 0);
+    // A tap on the figure.
+    driver.Tap(second);
+    driver.Frames(2);
+    EXPECT_EQ(Front().SelectedChar, 1);
+}
+
+TEST_F(CharacterEditing, TheLobbyBacksOffForEachCharacterRingsThePickAndGivesTheCameraBack)
+{
+    Camera& camera = *Camera::Main();
+    camera.FieldOfView = 55;
+    camera.Object().SetPosition({1, 2, 3});
+    Boot();
+    LogIn();
+    LobbyScene& lobby = Front().Lobby();
+    const Vec3 centre = lobby.Center();
+    // The camera stands back 46, plus 6 for every character past two; the row is centred, the first furthest
+    // along +x, 14.5 apart below seven characters and 10.44 apart from seven on.
+    struct Case {
+        int Count;
+        float Distance, Spacing;
+    };
+    for (const Case& c : {Case{1, 46, 14.5f}, Case{3, 52, 14.5f}, Case{7, 76, 14.5f * 0.72f}}) {
+        std::vector<LobbyCharacter> list(static_cast<size_t>(c.Count), {.ClassIndex = 0, .Hair = 0, .Face = 0});
+        lobby.ShowCharacters(list);
+        EXPECT_NEAR(camera.Object().Position().z - centre.z, c.Distance, 1e-3f) << c.Count;
+        EXPECT_NEAR(camera.Object().Position().y - centre.y, 9, 1e-3f) << c.Count;
+        EXPECT_FLOAT_EQ(camera.FieldOfView, 40);
+        for (int i = 0; i < c.Count; ++i)
+            EXPECT_NEAR(lobby.CharacterAt(i)->Position().x - centre.x,
+                        c.Spacing * ((static_cast<float>(c.Count) - 1) / 2 - static_cast<float>(i)), 1e-3f)
+                << c.Count << " " << i;
+    }
+    // The ring lies under the pick and pulses; an index of nobody hides it.
+    lobby.Select(2);
+    SceneObject* ring = lobby.Object().FindDescendant("SelectRing");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->IsActiveSelf());
+    EXPECT_NEAR(ring->Position().x, lobby.CharacterAt(2)->Position().x, 1e-3f);
+    EXPECT_NEAR(ring->Position().y, lobby.CharacterAt(2)->Position().y + 0.3f, 1e-3f);
+    lobby.Select(9);
+    EXPECT_FALSE(ring->IsActiveSelf());
+
+    // The wizard's preview: the close-up stands 12 off the spot, the whole figure 40; the turn wraps.
+    lobby.ShowCreate(0, 0, 0, 0, 0, true);
+    EXPECT_NEAR(camera.Object().Position().z - lobby.CreateSpot().z, 12, 1e-3f);
+    lobby.ShowCreate(0, 0, 0, 0, 0, false);
+    EXPECT_NEAR(camera.Object().Position().z - lobby.CreateSpot().z, 40, 1e-3f);
+    lobby.RotatePreview(350);
+    lobby.RotatePreview(30);
+    EXPECT_NEAR(lobby.PreviewYaw(), 20, 1e-3f);
+    lobby.RotatePreview(-50);
+    EXPECT_NEAR(lobby.PreviewYaw(), 330, 1e-3f);
+
+    // Cleared, the lobby hands the camera back as it found it.
+    lobby.Clear();
+    Front().ForgetLobby();
+    driver.Frames(2);
+    EXPECT_FLOAT_EQ(camera.FieldOfView, 55);
+    EXPECT_NEAR(glm::length(camera.Object().Position() - Vec3{1, 2, 3}), 0, 1e-3f);
 }
 
 TEST_F(CharacterEditing, WhileARequestRunsTheWizardAndTheCardIgnoreTaps)

@@ -8,6 +8,7 @@
 #include "platform/ImageCodec.h"
 #include "ui/frontend/ArtBackdrop.h"
 #include "ui/frontend/CreateWizard.h"
+#include "ui/frontend/DeleteScreen.h"
 #include "ui/frontend/LoadingScreen.h"
 #include "ui/frontend/RegisterScreen.h"
 #include "ui/frontend/Registration.h"
@@ -56,6 +57,12 @@ TEST_F(Screens, OnlyTheLoginScreenShowsAtFirstAndEachScreenHasItsLook)
     EXPECT_EQ(row.FindChild("Status/Text")->Get<TextLabel>()->Text(), "Full");
     EXPECT_EQ(row.FindChild("Pop")->Get<TextLabel>()->Text(), "Population: High");
     Shot("screen-servers");
+
+    // Every label that shows a server's, a web service's or the pack's text shows it as text, never as markup.
+    for (const TextLabel* outside :
+         {fe.Login().Error, fe.Servers().Error, fe.Characters().Error, fe.Characters().InfoName, fe.Create().Error,
+          fe.Delete().Error, fe.Delete().Name, fe.Register().Error})
+        EXPECT_FALSE(outside->Settings().RichText) << outside->Object().Name();
 
     fe.Entry().SetLoading("Loading world data", 0.72f);
     fe.Loading().Tip->SetText(std::string(LoadingScreen::Tips[1]));

@@ -47,5 +47,18 @@ TEST_F(StartUp, WithBothRecordsPendingTheResumeRunsAndBothAreTaken)
     EXPECT_TRUE(TextOf(Front().Login().Error).starts_with("Couldn't sign back in: "));
 }
 
+TEST_F(StartUp, ADevelopmentLoginWaitsForTheServerProbeThenSignsInAlone)
+{
+    // A Debug build reads the file; the sign-in waits until the probe of the login server has answered.
+    Files::Write(FrontEnd::AutoLoginFilePath(), AsBytes("ayla\nriver-stone-7\n"));
+    host = &FrontEndHost::Start(settings);
+    ASSERT_TRUE(FramesUntil([this] { return Front().Ready; }));
+    EXPECT_EQ(Front().Login().User->Text(), "ayla");
+    EXPECT_TRUE(FramesUntil([this] { return Showing("Characters"); }, 3000, 0.05f));
+    EXPECT_FALSE(Front().AutoLoginPending);
+    EXPECT_FALSE(TextOf(Front().Login().Status).starts_with("Checking")) << "the probe answered first";
+    std::filesystem::remove(FrontEnd::AutoLoginFilePath());
+}
+
 } // namespace
 } // namespace qel::testing_frontend

@@ -3,14 +3,19 @@
 #include "data/AssetPaths.h"
 #include "data/KeyFile.h"
 #include "engine/widgets/Canvas.h"
+#include "engine/widgets/ImageWidget.h"
 #include "gamedata/GameData.h"
 #include "testbed/pack/PackKeys.h"
 #include "testbed/pack/PracticePack.h"
 #include "testbed/server/game/JoinBurst.h"
 #include "ui/frontend/LoadingScreen.h"
 #include "ui/frontend/ServersScreen.h"
+
+#include "base/Time.h"
 #include "ui/hud/GameHud.h"
 #include "ui/kit/VirtualJoystick.h"
+#include <fmt/format.h>
+#include <tuple>
 
 namespace qel::testing_frontend {
 namespace {
@@ -167,6 +172,55 @@ TEST_F(WorldEntering, AResumeThatCannotWorkEndsOnTheLoginScreen)
         EXPECT_EQ(TextOf(Front().Login().Error), c.Error);
         EXPECT_EQ(Front().Login().User->Text(), "ayla");
         EXPECT_FALSE(FrontEnd::PendingReconnect);
+    }
+}
+
+TEST_F(WorldEntering, AResumeTriesTenTimesFourSecondsApartAndCharacterSelectEightTimesThreeApart)
+{
+    struct Case {
+        std::function<void()> Leave;
+        int Attempts;
+        float Gap;
+        std::string_view Error;
+    };
+    Boot();
+    // Every sign-in fails at once: nothing listens where the login server was.
+    login.Stop();
+    const std::vector<Case> cases = {
+        {[&] { host->LeaveWorld(ReconnectInfo{.User = "ayla", .Pass = "river-stone-7", .CharId = 101}); }, 10, 4,
+         "Couldn't reconnect: "},
+        {[&] { host->LeaveWorld(CharSelectResume{.User = "ayla", .Pass = "river-stone-7"}); }, 8, 3,
+         "Couldn't open character select: "},
+    };
+    for (const Case& c : cases) {
+        const FrontEnd* before = &Front();
+        c.Leave();
+        // What the loading screen says, when it first says it, and the bar then.
+        std::vector<std::tuple<std::string, float, float>> said;
+        ASSERT_TRUE(FramesUntil(
+            [&] {
+                const FrontEnd* now = FrontEnd::Current();
+                if (!now || now == before)
+                    return false;
+                // A text with a '/' is taken for an asset's name: it stands on the line under the bar.
+                const std::string text = TextOf(Front().Loading().Sub);
+                if (text.starts_with("Server not ready") && (said.empty() || std::get<0>(said.back()) != text))
+                    said.emplace_back(text, Time::Real(), Front().Loading().Bar.Fill->Layout().AnchorMax().x);
+                return Front().Ready && !Front().Busy && Showing("Login");
+            },
+            6000, 0.1f));
+        ASSERT_EQ(said.size(), static_cast<size_t>(c.Attempts - 1));
+        for (size_t i = 0; i < said.size(); ++i) {
+            EXPECT_TRUE(std::get<0>(said[i]).starts_with(
+                fmt::format("Server not ready, trying again ({}/{})", i + 2, c.Attempts)))
+                << std::get<0>(said[i]);
+            // Each try waits the whole gap after the last one failed (the failing sign-in itself takes a while more).
+            if (i > 0)
+                EXPECT_GE(std::get<1>(said[i]) - std::get<1>(said[i - 1]), c.Gap - 0.15f) << i;
+        }
+        EXPECT_TRUE(TextOf(Front().Login().Error).starts_with(c.Error)) << TextOf(Front().Login().Error);
+        if (c.Attempts == 10)
+            EXPECT_NEAR(std::get<2>(said[0]), 0.085f, 0.001f);
     }
 }
 

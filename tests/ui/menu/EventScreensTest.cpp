@@ -203,6 +203,19 @@ TEST_F(EventScreensTest, TheGamesScreenDrawsPricesAndPrizesAndRunsTheMinesBoard)
     EXPECT_FALSE(Exists("N2"));
     EXPECT_TRUE(Enabled("B1") && Enabled("R1"));
     Shot("menu-games-pandora.png");
+    // Buy pays the way the prize is priced; Remove throws it away; each names its prize.
+    Tap("B0");
+    Tap("B1");
+    Tap("R1");
+    const auto asked = [&] {
+        std::vector<std::pair<int32_t, uint16_t>> seen;
+        for (const auto& request : field.Requests())
+            if (request.Type == nc::PandoraBoxBuyItem)
+                seen.emplace_back(request.I32(0), request.U16(4));
+        return seen;
+    };
+    ASSERT_TRUE(FramesUntil([&] { return asked().size() == 3; }));
+    EXPECT_EQ(asked(), (std::vector<std::pair<int32_t, uint16_t>>{{0, 0}, {1, 1}, {2, 1}}));
 
     Tap("Kind1");
     EXPECT_TRUE(Enabled("Start") && Enabled("Bet6") && Enabled("Lv4"));
@@ -308,6 +321,10 @@ TEST_F(EventScreensTest, TheRecordsScreenListsProgressTitlesAndCodexSlots)
     EXPECT_EQ(ChildText("R9", "P"), "10 / 10");
     EXPECT_EQ(ChildText("R4", "T"), "#4  <color=#5CCB6E>done</color>");
     EXPECT_FALSE(Exists("Badge"));
+    // The server's title is its text, never markup of the line.
+    Feed(Message(nc::GctrlCharacterBadgeChangeFb, [](ByteWriter& w) { w.I32(2).CStr("<color=#000000>Ace", 33); }));
+    Frames(2);
+    EXPECT_EQ(InMenu("Count").Get<TextLabel>()->Text(), "1 done, 1 in progress · title: ‹color=#000000>Ace");
 
     Tap("Kind1");
     EXPECT_EQ(InMenu("Count").Get<TextLabel>()->Text(), "0 done, 1 in progress");

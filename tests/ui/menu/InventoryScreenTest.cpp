@@ -7,6 +7,7 @@
 #include "ui/hud/GameHud.h"
 #include "ui/kit/ItemDropZone.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace qel {
@@ -54,6 +55,50 @@ TEST_F(InventoryScreenTest, TheBagButtonOpensTheBagAndATapShowsWhatTheItemOffers
     Tap("Slot_0_0");
     EXPECT_EQ(Text("DName"), At(0, 0)->DisplayName());
     EXPECT_NO_THROW(driver.FindText("Equip"));
+}
+
+TEST_F(InventoryScreenTest, EachKindOfItemIsDescribedWithItsOwnBlocks)
+{
+    // One of each kind the item table holds, from the second row on: what the pane's description must carry.
+    struct Kind {
+        const char* Name;
+        uint32_t Id;
+        std::vector<std::string_view> Lines;
+    };
+    const Kind kinds[] = {
+        {"weapon", Blade, {"Attack"}}, {"armor", Coat, {"Defence"}}, {"vehicle", Board, {}},
+        {"scroll", Scroll, {}},        {"potion", Potion, {}},       {"costume", 0x00010012, {}},
+        {"petcard", 0x00010007, {}},   {"stone", 0x0001001C, {}},    {"necklace", 0x0001001E, {}},
+    };
+    for (size_t i = 0; i < std::size(kinds); ++i)
+        Own({static_cast<uint16_t>(i % 5), static_cast<uint16_t>(1 + i / 5)}, {kinds[i].Id, 1});
+    Frames(2);
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        const Kind& kind = kinds[i];
+        const std::shared_ptr<InvItem> item = At(static_cast<int>(i % 5), static_cast<int>(1 + i / 5));
+        ASSERT_NE(item, nullptr) << kind.Name;
+        Tap(fmt::format("Slot_{}_{}", i % 5, 1 + i / 5));
+        EXPECT_EQ(Text("DName"), item->DisplayName()) << kind.Name;
+        const std::string desc = driver.Find("DetailPane").FindDescendant("Desc")->Get<TextLabel>()->Text();
+        EXPECT_FALSE(desc.empty()) << kind.Name;
+        for (const std::string_view line : kind.Lines)
+            EXPECT_NE(desc.find(line), std::string::npos) << kind.Name << ": " << desc;
+        // The description's box ends above the price line and the buttons under it.
+        const auto bottomOf = [](const SceneObject& o) {
+            const auto corners = o.Get<RectTransform>()->ScreenCorners();
+            return std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+        };
+        const auto topOf = [](const SceneObject& o) {
+            const auto corners = o.Get<RectTransform>()->ScreenCorners();
+            return std::max({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+        };
+        const SceneObject& box = *driver.Find("DetailPane").FindDescendant("Scroll");
+        if (const SceneObject* price = driver.Find("DetailPane").FindDescendant("SellPrice"))
+            EXPECT_GE(bottomOf(box), topOf(*price) - 0.5f) << kind.Name;
+        if (const SceneObject* drop = driver.Find("DetailPane").FindDescendant("Drop"))
+            EXPECT_GE(bottomOf(box), topOf(*drop) - 0.5f) << kind.Name;
+        Shot(fmt::format("tooltip-{}.png", kind.Name));
+    }
 }
 
 TEST_F(InventoryScreenTest, DraggingMovesInTheBagPutsOnAQuickSlotAndDropsOutside)

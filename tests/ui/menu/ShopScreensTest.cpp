@@ -5,6 +5,7 @@
 #include "gamedata/GameData.h"
 #include "net/NetConstants.h"
 #include "platform/Files.h"
+#include "session/combat/CombatTopics.h"
 #include "session/items/Attendance.h"
 #include "session/items/Lockers.h"
 #include "session/items/MarketSearch.h"
@@ -90,6 +91,18 @@ TEST_F(ShopScreensTest, TheMerchantDeskBuysByDragAndSellsPartOfAStack)
     ASSERT_TRUE(FramesUntil([&] { return BagCount(Potion) == 3; }));
     EXPECT_TRUE(Context().Selling().Queue().empty());
 
+    // Onto the store itself: sold at once, as many as the amount window says.
+    Frames(4);
+    DragOnto("B1_0", "StoreSide");
+    ASSERT_TRUE(Exists("Minus"));
+    driver.Tap(driver.Find("Minus"));
+    Tap("Act");
+    EXPECT_NO_THROW(driver.FindText("Sell 2× "));
+    Tap("Yes");
+    ASSERT_TRUE(FramesUntil([&] { return BagCount(Potion) == 1; }));
+    Frames(10);
+    EXPECT_EQ(BagCount(Potion), 1);
+
     // Closing on the Shop tab empties the queue and hides the chip until the next visit.
     menu->Close();
     EXPECT_FALSE(Context().Selling().ShopActive);
@@ -148,6 +161,17 @@ TEST_F(ShopScreensTest, TheGenericViewShowsEachKindsLinesAndTheMarketPages)
     menu->Show(GameMenu::Tab::Market);
     EXPECT_EQ(InMenu("Next").Get<Button>(), nullptr);
     Shot("menu-market.png");
+
+    // A hit's Walk there closes the menu and walks the avatar to the shop, naming it as text.
+    search.SearchResults[0].Pos = {30, 0, 12};
+    menu->Show(GameMenu::Tab::Market);
+    driver.Tap(*InMenu("R0").FindChild("Go"));
+    Frames();
+    EXPECT_FALSE(menu->IsOpen());
+    EXPECT_TRUE(Says("Walking to ‹color=red>Bo..."));
+    ASSERT_TRUE(Context().Combat().State.WalkPoint.has_value());
+    EXPECT_NEAR(Context().Combat().State.WalkPoint->x, 30, 0.01f);
+    EXPECT_NEAR(Context().Combat().State.WalkPoint->z, 12, 0.01f);
 }
 
 TEST_F(ShopScreensTest, ADragStoresInTheLockerAndGoldMovesByTheAmountField)
@@ -195,6 +219,16 @@ TEST_F(ShopScreensTest, TheCalendarLeavesOutTimesThatAreNoDate)
     EXPECT_FALSE(Exists("D32"));
     EXPECT_NO_THROW(driver.FindText("Checked in today"));
     Shot("menu-attendance.png");
+
+    // Tomorrow, five minutes into a day that asks for thirty: the button says how long is left.
+    const std::time_t tomorrow = Now + 86400;
+    Context().Calendar().Now = [] { return Now + 86400; };
+    Feed(testbed::wire::Message(NetConstants::ReqAttendListFb, [&](ByteWriter& w) {
+        w.I32(1).I32(2).I64(tomorrow - 5 * 60).I32(30).I64(Now).Zeros(8);
+    }));
+    Frames(2);
+    Tap("CheckIn");
+    EXPECT_TRUE(Says("Play 25 more minute(s) today to check in."));
 }
 
 TEST_F(ShopScreensTest, TheVoteChipAsksForTheElectionAndEachCandidateHasItsVote)
@@ -243,6 +277,47 @@ TEST_F(ShopScreensTest, TheVoteChipAsksForTheElectionAndEachCandidateHasItsVote)
     menu->OpenTab(GameMenu::Tab::Vote);
     ASSERT_TRUE(FramesUntil([&] { return Text("Info").find("You have voted") != std::string::npos; }));
     EXPECT_EQ(InMenu("C0").FindChild("Vote")->Get<Button>(), nullptr);
+}
+
+TEST_F(ShopScreensTest, TheItemBankHandsEntriesToTheBagAndTheItemShopBuys)
+{
+    const auto sent = [&](int32_t type) {
+        std::vector<testbed::wire::Request> found;
+        for (const auto& request : field.Requests())
+            if (request.Type == type)
+                found.push_back(request);
+        return found;
+    };
+    const auto bankEntry = [](std::string_view key, uint32_t item) {
+        return testbed::wire::Message(NetConstants::GctrlGetChargedItemFromDbFb,
+                                      [&](ByteWriter& w) { w.I32(1).CStr(key, 31).Zeros(4).U32(item); });
+    };
+    TapHudMenu(1);
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::ItemBank);
+    Feed(bankEntry("KEY-BLADE", Blade));
+    Feed(bankEntry("KEY-POTION", Potion));
+    Frames(2);
+    // Dragged into the bag, or picked and taken: each asks for its own entry.
+    DragOnto("Bank0", "B2_1");
+    ASSERT_TRUE(FramesUntil([&] { return sent(NetConstants::GctrlChargedItemGet).size() == 1; }));
+    EXPECT_EQ(sent(NetConstants::GctrlChargedItemGet)[0].Text(4, 31), "KEY-BLADE");
+    Tap("Bank1");
+    Tap("Take");
+    ASSERT_TRUE(FramesUntil([&] { return sent(NetConstants::GctrlChargedItemGet).size() == 2; }));
+    EXPECT_EQ(sent(NetConstants::GctrlChargedItemGet)[1].Text(4, 31), "KEY-POTION");
+
+    // The item shop with enough points: its buy button asks, then buys by the offer's key.
+    menu->OpenTab(GameMenu::Tab::ItemShop);
+    Feed(testbed::wire::Message(NetConstants::RetrievePointsFb, [](ByteWriter& w) { w.U32(0).U32(50); }));
+    Feed(testbed::wire::Message(NetConstants::GctrlGetItemShopFromDbFb, [](ByteWriter& w) {
+        w.I32(1).U32(Blade).U16(20).U16(0).U16(5).U16(1).Zeros(12).CStr("OFFER-7", 31);
+    }));
+    Pass(1.5f);
+    EXPECT_NO_THROW(driver.FindText("Buy for 20 V-Points"));
+    Tap("Buy");
+    Tap("Yes");
+    ASSERT_TRUE(FramesUntil([&] { return !sent(NetConstants::GctrlBuyItemShop).empty(); }));
+    EXPECT_EQ(sent(NetConstants::GctrlBuyItemShop)[0].Text(8, 31), "OFFER-7");
 }
 
 TEST_F(ShopScreensTest, TheItemShopsChipsAndTheMyShopChip)
@@ -303,6 +378,17 @@ TEST_F(ShopScreensTest, AnItemListedFromTheInventoryOpensTheOwnShop)
     Tap("SubMyShop");
     EXPECT_EQ(InMenu("M0").FindChild("Price")->Get<TextLabel>()->Text(), "25 gold each");
     Shot("menu-myshop.png");
+    // A server that reports more listings than the bag has cells gets no more rows than that.
+    for (uint32_t i = 0; i < 260; ++i)
+        Feed(testbed::wire::Message(NetConstants::GctrlPMarketRegItemFb,
+                                    [&](ByteWriter& w) { w.I32(1).U16(0).U16(0).I64(5).U32(1).U32(1000 + i); }));
+    Frames(2);
+    EXPECT_EQ(Context().State.MyShop.size(), 261u);
+    EXPECT_TRUE(Exists("M249"));
+    EXPECT_FALSE(Exists("M250"));
+    for (uint32_t i = 0; i < 260; ++i)
+        Feed(testbed::wire::Message(NetConstants::GctrlPMarketDisItemFb, [&](ByteWriter& w) { w.U32(1000 + i); }));
+    Frames(2);
     Tap("Open");
     ASSERT_TRUE(FramesUntil([&] { return Context().State.MyShopOpen; }));
     Frames(2);

@@ -3,11 +3,13 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/TextField.h"
 #include "platform/Preferences.h"
+#include "session/social/Party.h"
 #include "testbed/support/Await.h"
 #include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace qel {
 namespace {
@@ -68,6 +70,26 @@ TEST_F(SocialScreensTest, ThePartyButtonShowsTheLeaderFirstAndOnlyTheLeaderGetsI
     Frames();
     EXPECT_FALSE(Exists("Disband"));
     EXPECT_FALSE(Exists("Delegate"));
+}
+
+TEST_F(SocialScreensTest, TheLeadersItemRuleStepsOnAndDelegatingAsksByTheNameAsText)
+{
+    Party();
+    TapHudMenu(3);
+    // Each tap on the item rule steps it to the next of the four, round again after the last.
+    std::vector<std::string> seen;
+    for (int i = 0; i < 5; ++i) {
+        seen.push_back(InMenu("ItemOpt").FindChild("Text")->Get<TextLabel>()->Text());
+        Tap("ItemOpt");
+    }
+    EXPECT_EQ(seen[4], seen[0]);
+    EXPECT_EQ(std::set<std::string>(seen.begin(), seen.begin() + 4).size(), 4u);
+
+    // The question names the member as typed, never as markup of the question.
+    Tap("P1");
+    Tap("Delegate");
+    EXPECT_NO_THROW(driver.FindText("Make ‹b>Bo‹/b> the party leader?"));
+    Tap("No");
 }
 
 TEST_F(SocialScreensTest, AFriendsNameClosesTheMenuAndOpensTheWhisperOnTop)
