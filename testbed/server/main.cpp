@@ -10,6 +10,7 @@
 #include "testbed/server/game/LoginServer.h"
 #include "testbed/server/game/NpcDesk.h"
 #include "testbed/server/game/PracticeCombat.h"
+#include "testbed/server/game/PracticeStory.h"
 #include "testbed/server/game/TunnelRelay.h"
 #include "testbed/server/http/PackPublisher.h"
 #include "testbed/server/http/PatchServer.h"
@@ -93,13 +94,12 @@ try {
     using namespace qel::testbed;
     const wire::Secrets secrets = ReadSecrets(config);
     FieldServer field(secrets);
-    // Whoever joins finds the practice map full of monsters, NPCs and other players, and can walk its gates.
-    const Crowd crowd = Crowd::Practice();
-    field.On(wire::FieldIdentity, [&crowd](Peer& peer, const wire::Request&) { crowd.Enter(peer); });
-    AnswerGates(field, PracticeMaps::CampusMapId, PracticeGateRoutes());
+    // Whoever joins finds the practice maps full of monsters, NPCs and other players, and can walk their gates.
+    PracticeStory* told = nullptr;
+    const auto mapOn = AnswerGates(field, PracticeMaps::CampusMapId, PracticeGateRoutes(),
+                                   [&told](Peer& peer, uint16_t mid) { told->Show(peer, mid); });
     // The keepers sell tonics and bus tickets, keep a locker and run the harbor bus.
     ItemDesk items(field);
-    items.Money(1000);
     NpcDesk npcs(field, items);
     npcs.Sell(0, {0, 0}, {0x00010003, 1}, 25);
     npcs.Sell(0, {1, 0}, {0x0001001F, 1}, 10);
@@ -107,23 +107,26 @@ try {
     field.Start();
     // Monsters fight back; the agent names the joined character by its default gaea id.
     PracticeCombat combat(field, AgentServer::FieldAddress{}.GaeaId);
-    AgentServer agent(secrets, {{.User = "practice",
-                                 .Password = "practice",
-                                 .Pin = "0000",
-                                 .Characters = {{.Id = 1, .Name = "Wanderer", .ClassIndex = 0, .Level = 10},
-                                                {.Id = 2, .Name = "Seeker", .ClassIndex = 5, .Level = 3}}}});
+    const std::vector<PracticeStory::Hero> heroes = PracticeStory::Heroes();
+    AgentServer agent(
+        secrets,
+        {{.User = "practice", .Password = "practice", .Pin = "0000", .Characters = PracticeStory::Cards(heroes)}});
     agent.SetField({.Port = field.Port()});
+    combat.AnswerRevives(agent, PracticeStory::StartMid, 0, PracticeStory::Start[0], PracticeStory::Start[1],
+                         PracticeStory::Start[2]);
+    // One story for the list, the join and the desks; every character enters the world, also one made while
+    // playing, knowing the practice pack's attack skill, its bolt and its veil.
+    PracticeStory story(agent, items, combat, heroes);
+    story.Skills[-1] = {{.Main = 1, .Sub = 1}, {.Main = 1, .Sub = 3}, {.Main = 1, .Sub = 4}};
+    story.MapOn = mapOn;
+    story.Populate(field, PracticeStory::PracticeCrowds());
+    told = &story;
     agent.Start();
     LoginServer login(secrets, {{.Port = agent.Port(), .Number = 1}});
     login.Start(loginPort);
     TunnelRelay relay({{"login", login.Port()}, {"agent", agent.Port()}, {"field", field.Port()}});
     relay.Start();
     std::ofstream(certificate) << relay.CertificatePem();
-    // Every character enters the world, also one made while playing, knowing the practice pack's attack skill,
-    // its bolt and its veil.
-    JoinBurst burst;
-    burst.Skills = {{.Main = 1, .Sub = 1}, {.Main = 1, .Sub = 3}, {.Main = 1, .Sub = 4}};
-    agent.SetDefaultJoinBurst(burst);
 
     std::optional<PatchServer> patch;
     std::optional<RegistrationEndpoint> registration;

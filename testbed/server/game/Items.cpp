@@ -365,6 +365,32 @@ std::optional<std::vector<Bytes>> ItemDesk::EatFromHand(uint32_t itemId)
     return std::vector<Bytes>{PutOn(HandSlot, -1, {})};
 }
 
+ItemDesk::Holdings ItemDesk::Take() const
+{
+    std::scoped_lock lock(_mutex);
+    Holdings holdings{_bag, _worn, _money};
+    // An item left in the hand goes back to the bag, as it does when the character leaves.
+    if (_hand) {
+        for (uint16_t y = 0; y < Rows; ++y)
+            for (uint16_t x = 0; x < Columns; ++x)
+                if (_hand && !holdings.Bag.contains({x, y})) {
+                    holdings.Bag[{x, y}] = *_hand;
+                    return holdings;
+                }
+    }
+    return holdings;
+}
+
+void ItemDesk::Restore(const Holdings& holdings)
+{
+    std::scoped_lock lock(_mutex);
+    _bag = holdings.Bag;
+    _worn = holdings.Worn;
+    _money = holdings.Money;
+    _hand.reset();
+    _ground.clear();
+}
+
 std::map<ItemDesk::Cell, ItemDesk::Item> ItemDesk::Bag() const
 {
     std::scoped_lock lock(_mutex);

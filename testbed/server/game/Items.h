@@ -65,6 +65,16 @@ public:
     /// For the other desks of the same server: works on the bag, the hand and the gold under this desk's lock.
     void Edit(const std::function<void(std::map<Cell, Item>& bag, std::optional<Item>& hand, int64_t& money)>& work);
 
+    /// What one character carries, for a server that keeps several characters and seats one at a time.
+    struct Holdings {
+        std::map<Cell, Item> Bag;
+        std::map<int, Item> Worn;
+        int64_t Money = 0;
+    };
+    Holdings Take() const;
+    /// Puts a character's holdings in place of the desk's, with an empty hand and nothing on the ground.
+    void Restore(const Holdings& holdings);
+
     std::map<Cell, Item> Bag() const;
     std::optional<Item> Hand() const;
     std::optional<Item> WornAt(int slot) const;
