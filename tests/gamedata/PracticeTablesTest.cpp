@@ -9,6 +9,9 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <set>
+
 namespace qel {
 namespace {
 
@@ -20,6 +23,20 @@ protected:
         GameData::Reset();
     }
 };
+
+TEST_F(PracticeTables, EveryCrowIsDrawnFromACharacterFileOfThePack)
+{
+    testbed::PracticeCast::Write(Root());
+    ASSERT_NE(GameData::Crows(), nullptr);
+    std::set<std::string> npcLooks, monsterLooks;
+    for (const auto& [key, crow] : *GameData::Crows()) {
+        SCOPED_TRACE(crow.NameKey);
+        EXPECT_TRUE(std::filesystem::exists(Root() / "Data" / "skinobject" / crow.SkinChf)) << crow.SkinChf;
+        (crow.Kind == CrowKind::Mob ? monsterLooks : npcLooks).insert(crow.SkinChf);
+    }
+    EXPECT_GE(npcLooks.size(), 3u);
+    EXPECT_GE(monsterLooks.size(), 2u);
+}
 
 TEST_F(PracticeTables, EveryTableOfThePracticePackLoads)
 {

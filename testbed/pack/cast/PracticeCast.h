@@ -8,15 +8,18 @@
 namespace qel::testbed {
 
 /// The practice pack's cast, made by code and written in the PC formats under a data root: a human in both
-/// sexes (three faces, four hair styles, two outfits, a sword worn on the back or in the hand), an NPC, two monsters, a
-/// pet and a hover-board, each with idle, walk, run, attack, skill, hit and death clips. Every figure is lopsided on
-/// purpose (a pauldron on the left, a pouch on the right, a patch on the right eye, one big claw), so that a
-/// mirrored build shows at a glance.
+/// sexes (three faces, four hair styles, two outfits, a sword worn on the back or in the hand), an NPC in three looks,
+/// three monsters (a golem, a crab, a moth), a pet and a hover-board, each with idle, walk, run, attack, skill, hit and
+/// death clips. Every figure is lopsided on purpose (a pauldron on the left, a pouch on the right, a patch on the right
+/// eye, one big claw), so that a mirrored build shows at a glance.
 class PracticeCast {
 public:
     static constexpr std::string_view Male = "cast_m.chf";
     static constexpr std::string_view Female = "cast_w.chf";
     static constexpr std::string_view Npc = "cast_npc.chf";
+    static constexpr std::string_view NpcWarden = "npc_warden.chf";
+    static constexpr std::string_view NpcFerry = "npc_ferry.chf";
+    static constexpr std::string_view Moth = "mob_moth.chf";
     static constexpr std::string_view Golem = "cast_golem.chf";
     static constexpr std::string_view Crab = "cast_crab.chf";
     static constexpr std::string_view Pet = "cast_pup.chf";

@@ -287,13 +287,93 @@ void Paint(Image& sheet, const Picture& picture)
     }
 }
 
+/// The mail sheet's letter and news bell.
+std::vector<Picture> PostPictures()
+{
+    return {{93,
+             79,
+             32,
+             34,
+             {{Rounded(1, 6, 31, 28, 3), Shadow},
+              {Rounded(2, 7, 30, 27, 2.5f), Ink},
+              {Line(3, 9, 16, 19, 1.6f), Teal},
+              {Line(16, 19, 29, 9, 1.6f), Teal},
+              {Disc(16, 21, 2.4f), Color32{190, 50, 40, 255}}}},
+            {1,
+             79,
+             15,
+             14,
+             {{Both(Disc(7.5f, 8, 6), Box(0, 0, 15, 11)), GoldInk},
+              {Box(1, 10, 14, 11.5f), GoldInk},
+              {Disc(7.5f, 12.5f, 1.4f), Ink}}}};
+}
+
+/// The automatic potion's bottle.
+std::vector<Picture> AutoPotionPictures()
+{
+    return {{0,
+             10,
+             20,
+             20,
+             {{Rounded(0.5f, 0.5f, 19.5f, 19.5f, 4), Shadow},
+              {Box(8, 3, 12, 7), Color32{176, 120, 70, 255}},
+              {Disc(10, 12.5f, 5.5f), Color32{200, 50, 60, 255}},
+              {Disc(8.3f, 10.8f, 1.4f), Ink}}}};
+}
+
+/// The question boxes: a chest, a locked chest and a box of each kind in its own colour.
+std::vector<Picture> QuestionBoxPictures()
+{
+    const auto box = [](int x, int y, Color32 lid, bool locked) {
+        std::vector<Layer> layers{{Rounded(2, 6, 33, 31, 3), Shadow},
+                                  {Rounded(3, 7, 32, 30, 2.5f), lid},
+                                  {Line(3, 15, 32, 15, 1.6f), Shadow},
+                                  {Box(15.5f, 12, 19.5f, 19), GoldInk}};
+        if (locked)
+            layers.push_back({Without(Disc(17.5f, 22, 5), Disc(17.5f, 22, 3)), Ink});
+        return Picture{x, y, 35, 35, std::move(layers)};
+    };
+    return {box(0, 0, {176, 120, 70, 255}, false),   box(35, 0, {120, 120, 130, 255}, true),
+            box(175, 0, {200, 60, 50, 255}, false),  box(0, 35, {60, 120, 200, 255}, false),
+            box(70, 0, {60, 170, 90, 255}, false),   box(140, 0, {220, 190, 60, 255}, false),
+            box(70, 35, {160, 80, 190, 255}, false), box(210, 0, {240, 240, 240, 255}, false),
+            box(35, 35, {40, 160, 170, 255}, false), box(105, 0, {230, 120, 40, 255}, false)};
+}
+
+/// The draw-lots wheel.
+std::vector<Picture> DrawLotsPictures()
+{
+    std::vector<Layer> wheel{{Disc(40, 40, 39), Shadow}, {Disc(40, 40, 37), GoldInk}};
+    const Color32 slices[2] = {{200, 60, 50, 255}, {40, 110, 170, 255}};
+    for (int i = 0; i < 8; ++i) {
+        const float a0 = static_cast<float>(i) * 0.785f, a1 = a0 + 0.785f;
+        wheel.push_back({Triangle(40, 40, 40 + 34 * std::cos(a0), 40 + 34 * std::sin(a0), 40 + 34 * std::cos(a1),
+                                  40 + 34 * std::sin(a1)),
+                         slices[i % 2]});
+    }
+    wheel.push_back({Disc(40, 40, 6), Ink});
+    return {{0, 256, 80, 80, std::move(wheel)}};
+}
+
 } // namespace
 
 Image Draw(std::string_view sheet)
 {
     std::vector<Picture> pictures;
-    int side = 512;
-    if (EqualsIgnoreCase(sheet, Main)) {
+    int side = 512, height = 0;
+    if (EqualsIgnoreCase(sheet, Post)) {
+        side = 128;
+        pictures = PostPictures();
+    } else if (EqualsIgnoreCase(sheet, AutoPotion)) {
+        side = 128;
+        pictures = AutoPotionPictures();
+    } else if (EqualsIgnoreCase(sheet, QuestionBoxes)) {
+        side = 256;
+        height = 128;
+        pictures = QuestionBoxPictures();
+    } else if (EqualsIgnoreCase(sheet, DrawLots)) {
+        pictures = DrawLotsPictures();
+    } else if (EqualsIgnoreCase(sheet, Main)) {
         pictures = MainPictures();
     } else if (EqualsIgnoreCase(sheet, Character)) {
         for (int c = 0; c < 12; ++c)
@@ -305,7 +385,7 @@ Image Draw(std::string_view sheet)
     } else {
         return {};
     }
-    Image image(side * Scale, side * Scale);
+    Image image(side * Scale, (height > 0 ? height : side) * Scale);
     for (const Picture& picture : pictures)
         Paint(image, picture);
     return image;
@@ -315,7 +395,7 @@ void Write(const Path& root)
 {
     const Path gui = root / "Textures" / "Gui";
     std::filesystem::create_directories(gui);
-    for (std::string_view sheet : {Main, Character, CharacterLga})
+    for (std::string_view sheet : {Main, Character, CharacterLga, Post, AutoPotion, QuestionBoxes, DrawLots})
         Files::Write(gui / std::string(sheet), WriteDdsRgba(Draw(sheet)));
 }
 

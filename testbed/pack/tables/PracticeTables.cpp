@@ -58,7 +58,7 @@ Bytes Crows(const PackKeys& keys, std::string_view variant)
     const PracticeCrow keeper{.Main = 1,
                               .Sub = 1,
                               .NameKey = "CN_001_001",
-                              .Skin = "npc_keeper.chf",
+                              .Skin = std::string(PracticeCast::Npc),
                               .Talk = "keeper.ntk",
                               .Sales = {"keeper_sale.txt", "", ""},
                               .Shop = "keeper_shop.ini"};
@@ -68,7 +68,7 @@ Bytes Crows(const PackKeys& keys, std::string_view variant)
                             .NameKey = "CN_002_001",
                             .Level = 3,
                             .MaxHp = 240,
-                            .Skin = "mob_moth.chf",
+                            .Skin = std::string(PracticeCast::Moth),
                             .Talk = "",
                             .Sales = {"", "", ""},
                             .Shop = ""};
@@ -76,18 +76,29 @@ Bytes Crows(const PackKeys& keys, std::string_view variant)
     const PracticeCrow warden{.Main = 3,
                               .Sub = 1,
                               .NameKey = "CN_003_001",
-                              .Skin = "npc_keeper.chf",
+                              .Skin = std::string(PracticeCast::NpcWarden),
                               .Talk = "warden.ntk",
                               .Sales = {"", "", ""},
                               .Shop = ""};
     const PracticeCrow driver{.Main = 4,
                               .Sub = 1,
                               .NameKey = "CN_004_001",
-                              .Skin = "npc_keeper.chf",
+                              .Skin = std::string(PracticeCast::NpcFerry),
                               .Talk = "busstop.ntk",
                               .Sales = {"", "", ""},
                               .Shop = ""};
-    for (const auto& crow : {keeper, moth, warden, driver})
+    // The field's stone golems, slower and tougher than the moths.
+    const PracticeCrow golem{.Main = 5,
+                             .Sub = 1,
+                             .Kind = 2,
+                             .NameKey = "CN_005_001",
+                             .Level = 6,
+                             .MaxHp = 480,
+                             .Skin = std::string(PracticeCast::Golem),
+                             .Talk = "",
+                             .Sales = {"", "", ""},
+                             .Shop = ""};
+    for (const auto& crow : {keeper, moth, warden, driver, golem})
         body.Record().Block(1, 1, CrowBasicBlock(crow)).Block(2, 1, CrowActionBlock(crow)).EndRecord();
     return PcContainer("CROW", 515, body.Build(), &Table2021(keys, "0437_GJMY_C2", variant));
 }
@@ -197,9 +208,10 @@ void WritePracticeTables(const Path& root, const PackKeys& keys, std::string_vie
                       "IN_002_001\tWick Coat\nIN_003_001\tEmber Tonic\nIN_007_001\tPip's Card\n"
                       "IN_008_001\tMoth Biscuit\nIN_031_001\tHarbor Bus Ticket\n",
                       9));
-    Files::Write(glogic / "CrowStrTable.txt", Text("CN_001_001\tLamp Keeper Ilse\nCN_002_001\tDusk Moth\n"
-                                                   "CN_003_001\tWarden Bram\nCN_004_001\tFerry Pell\n",
-                                                   3));
+    Files::Write(glogic / "CrowStrTable.txt",
+                 Text("CN_001_001\tLamp Keeper Ilse\nCN_002_001\tDusk Moth\n"
+                      "CN_003_001\tWarden Bram\nCN_004_001\tFerry Pell\nCN_005_001\tStone Golem\n",
+                      3));
     Files::Write(
         glogic / "SkillStrTable.txt",
         Text("SN_001_001\tEmber Cut\nSN_001_002\tMoth Ward\nSN_001_003\tSpark Bolt\nSN_001_004\tLantern Veil\n", 2));
