@@ -1,6 +1,7 @@
 #include "gamedata/BusRoutes.h"
 #include "gamedata/GameData.h"
 #include "gamedata/NpcTalk.h"
+#include "gamedata/SetOptions.h"
 #include "gamedata/SkillHash.h"
 
 #include "testbed/pack/cast/PracticeCast.h"
@@ -41,6 +42,8 @@ TEST_F(PracticeTables, EveryCrowIsDrawnFromACharacterFileOfThePack)
 TEST_F(PracticeTables, EveryTableOfThePracticePackLoads)
 {
     EXPECT_EQ(GameData::FindItem(1, 1)->Name(), "Harbor Blade");
+    ASSERT_NE(SetOptions::Find(1), nullptr);
+    EXPECT_EQ(SetOptions::Find(1)->Name, "Lantern Set");
     EXPECT_EQ(GameData::FindItem(1, 1)->Description(), "A blade forged from lantern iron.");
     EXPECT_EQ(GameData::FindCrow(1, 1)->Name(), "Lamp Keeper Ilse");
     EXPECT_EQ(GameData::FindCrow(2, 1)->Kind, CrowKind::Mob);

@@ -773,6 +773,27 @@ void WriteMoth(const Writer& out)
     out.Character(PracticeCast::Moth, skeleton, {{1, name + "_body.cps"}}, clips);
 }
 
+/// What lies on the ground: a pouch for any item and three heaps of coins, small to large, under "Data/object".
+void WriteGroundMeshes(const Path& root)
+{
+    const Path objects = root / "Data" / "object";
+    const std::vector<FrameSpec> frames{{"Frame_Root", -1, Mat4(1)}};
+    MeshSpec pouch{.Name = "Pouch", .Texture = "cast_m_atlas.png"};
+    Box(pouch, {0, 1.2f, 0}, {2.6f, 2.4f, 2}, -1, Leather);
+    Box(pouch, {0, 2.6f, 0}, {1.4f, 0.6f, 1.2f}, -1, Gold);
+    Put(objects / std::string(PracticeCast::GroundItem), MeshText::Write(frames, {{-1, pouch}}));
+    for (int heap = 1; heap <= 3; ++heap) {
+        MeshSpec coins{.Name = "Coins", .Texture = "cast_m_atlas.png"};
+        for (int i = 0; i < 2 * heap; ++i) {
+            const float angle = 2.4f * static_cast<float>(i);
+            const float r = 0.6f * static_cast<float>(i);
+            Box(coins, {r * std::cos(angle), 0.2f + 0.35f * static_cast<float>(i % 3), r * std::sin(angle)},
+                {1.6f, 0.3f, 1.6f}, -1, Gold);
+        }
+        Put(objects / fmt::format("Money_{}.X", heap), MeshText::Write(frames, {{-1, coins}}));
+    }
+}
+
 } // namespace
 
 std::string PracticeCast::FaceFile(bool female, int look)
@@ -793,6 +814,7 @@ void PracticeCast::Write(const Path& root)
     WriteHumans(out);
     WriteCritters(out);
     WriteMoth(out);
+    WriteGroundMeshes(root);
     Put(root / "Sounds" / "sfx" / std::string(HitSound), HitWav());
 }
 

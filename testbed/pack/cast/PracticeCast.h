@@ -26,6 +26,11 @@ public:
     /// Slot 9 pieces and slot 4 weapon, and the second outfit's upper body.
     static constexpr std::string_view Board = "cast_hoverboard.cps";
     static constexpr std::string_view Sword = "cast_sword.cps";
+    /// What an item looks like on the ground; gold lies in heaps "Money_1.X" to "Money_3.X".
+    static constexpr std::string_view GroundItem = "pouch.x";
+    /// The item and skill icon sheets, cells of 35 design pixels on a 512 x 256 sheet.
+    static constexpr std::string_view ItemIcons = "item_icons_01.dds";
+    static constexpr std::string_view SkillIcons = "skill_icons.dds";
     static constexpr std::string_view ArmourTop = "cast_m_armour.cps";
     /// The attack's strike and its sound, in ticks.
     static constexpr unsigned StrikeTick = 2240;

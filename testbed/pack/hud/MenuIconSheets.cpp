@@ -287,6 +287,82 @@ void Paint(Image& sheet, const Picture& picture)
     }
 }
 
+std::vector<Layer> Shifted(std::vector<Layer> layers, float dx, float dy)
+{
+    for (Layer& layer : layers)
+        layer.Where = [where = layer.Where, dx, dy](float x, float y) { return where(x - dx, y - dy); };
+    return layers;
+}
+
+/// A square icon's ground: a dark frame and a fill.
+std::vector<Layer> Tile(Color32 fill)
+{
+    return {{Rounded(0.5f, 0.5f, 34.5f, 34.5f, 4), Shadow}, {Rounded(2, 2, 33, 33, 3), fill}};
+}
+
+std::vector<Picture> ItemPictures()
+{
+    const Color32 steel{200, 205, 215, 255}, wood{150, 100, 60, 255}, cloth{46, 84, 168, 255};
+    const auto cell = [](int index, std::vector<Layer> layers) {
+        return Picture{35 * index, 0, 35, 35, std::move(layers)};
+    };
+    return {
+        cell(0, With(Tile(Teal), {{Line(24, 7, 11, 24, 3), steel},
+                                  {Line(9, 19, 16, 26, 2.4f), GoldInk},
+                                  {Line(12, 23, 8, 27, 2.4f), wood}})),
+        cell(1, With(Tile(Teal), {{Rounded(11, 8, 24, 28, 2), cloth},
+                                  {Triangle(11, 8, 5, 16, 11, 18), cloth},
+                                  {Triangle(24, 8, 30, 16, 24, 18), cloth},
+                                  {Box(11, 20, 24, 22), GoldInk}})),
+        cell(2, With(Tile(Teal), {{Box(15, 6, 20, 11), wood},
+                                  {Disc(17.5f, 20, 8), Color32{200, 50, 60, 255}},
+                                  {Disc(14.5f, 17, 2), Ink}})),
+        cell(3, With(Tile(Teal), {{Rounded(9, 6, 26, 29, 2), Ink},
+                                  {Disc(17.5f, 19, 3.5f), wood},
+                                  {Disc(13, 13.5f, 1.6f), wood},
+                                  {Disc(17.5f, 12, 1.6f), wood},
+                                  {Disc(22, 13.5f, 1.6f), wood}})),
+        cell(4, With(Tile(Teal), {{Disc(17.5f, 17.5f, 9), Color32{214, 170, 100, 255}},
+                                  {Disc(14, 15, 1.2f), wood},
+                                  {Disc(20, 19, 1.2f), wood},
+                                  {Disc(16, 21, 1.2f), wood}})),
+        cell(5, With(Tile(Teal), {{Rounded(5, 11, 30, 24, 2), GoldInk},
+                                  {Disc(5, 17.5f, 2.5f), Teal},
+                                  {Disc(30, 17.5f, 2.5f), Teal},
+                                  {Line(11, 17.5f, 24, 17.5f, 1.2f), Shadow}})),
+        cell(6, With(Tile(Teal), {{Line(12, 27, 22, 11, 2.6f), wood},
+                                  {Triangle(15, 5, 30, 14, 25, 19), Color32{120, 120, 115, 255}},
+                                  {Triangle(15, 5, 20, 10, 25, 19), Color32{120, 120, 115, 255}}})),
+        cell(7, With(Tile(Teal), {{Box(12, 7, 19, 22), Color32{96, 80, 120, 255}},
+                                  {Rounded(12, 19, 28, 27, 3), Color32{96, 80, 120, 255}},
+                                  {Box(12, 25, 28, 27), Shadow}})),
+    };
+}
+
+/// The skills' pictures: a tile in the colour of the kind (strike, bolt, veil, lore) with the class's emblem,
+/// four kinds to a row, a row for each group of classes, and the first class's older skills on row 5.
+std::vector<Picture> SkillPictures()
+{
+    constexpr Color32 kinds[4] = {{150, 50, 40, 255}, {40, 80, 150, 255}, {40, 120, 70, 255}, {90, 90, 100, 255}};
+    constexpr int groupEmblems[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    std::vector<Picture> pictures;
+    for (int group = 0; group < 8; ++group)
+        for (int kind = 0; kind < 4; ++kind)
+            pictures.push_back({35 * (kind + 4 * (group / 4)), 35 * (group % 4), 35, 35, With(Tile(kinds[kind]), {})});
+    for (Picture& picture : pictures) {
+        const int group = (picture.X / 35) / 4 * 4 + picture.Y / 35;
+        for (Layer& layer : Shifted(ClassEmblem(groupEmblems[group]), 2.5f, 2.5f))
+            picture.Layers.push_back(std::move(layer));
+    }
+    for (int kind = 0; kind < 5; ++kind) {
+        Picture older{35 * kind, 35 * 5, 35, 35, Tile(kinds[kind % 4])};
+        for (Layer& layer : Shifted(ClassEmblem(kind == 2 ? 4 : 0), 2.5f, 2.5f))
+            older.Layers.push_back(std::move(layer));
+        pictures.push_back(std::move(older));
+    }
+    return pictures;
+}
+
 /// The mail sheet's letter and news bell.
 std::vector<Picture> PostPictures()
 {
@@ -371,6 +447,12 @@ Image Draw(std::string_view sheet)
         side = 256;
         height = 128;
         pictures = QuestionBoxPictures();
+    } else if (EqualsIgnoreCase(sheet, PracticeCast::ItemIcons)) {
+        height = 256;
+        pictures = ItemPictures();
+    } else if (EqualsIgnoreCase(sheet, PracticeCast::SkillIcons)) {
+        height = 256;
+        pictures = SkillPictures();
     } else if (EqualsIgnoreCase(sheet, DrawLots)) {
         pictures = DrawLotsPictures();
     } else if (EqualsIgnoreCase(sheet, Main)) {
@@ -395,7 +477,8 @@ void Write(const Path& root)
 {
     const Path gui = root / "Textures" / "Gui";
     std::filesystem::create_directories(gui);
-    for (std::string_view sheet : {Main, Character, CharacterLga, Post, AutoPotion, QuestionBoxes, DrawLots})
+    for (std::string_view sheet : {Main, Character, CharacterLga, Post, AutoPotion, QuestionBoxes, DrawLots,
+                                   PracticeCast::ItemIcons, PracticeCast::SkillIcons})
         Files::Write(gui / std::string(sheet), WriteDdsRgba(Draw(sheet)));
 }
 

@@ -206,6 +206,8 @@ void AgentServer::Handle(Peer& peer, const wire::Request& request)
         break;
     }
     default:
+        if (Unanswered)
+            Unanswered(request);
         break;
     }
 }

@@ -49,8 +49,17 @@ public:
     /// Announces `item` as a ground drop at the next request of `triggerType`, for instance the client's attack
     /// on a monster; the drop's global id is returned.
     uint32_t DropOnNext(int32_t triggerType, Item item, std::array<float, 3> at);
+    /// Puts `item` on the ground at `at` now and tells the client; its global id is returned.
+    uint32_t DropNow(Peer& peer, Item item, std::array<float, 3> at);
+    /// Puts gold on the ground; picking it up adds it to the character's money.
+    uint32_t DropGold(Peer& peer, int64_t gold, std::array<float, 3> at);
+    /// Takes one of the bag's stack at `cell` when it holds `itemId` (a potion drunk), telling the client; false
+    /// when the cell holds something else.
+    bool UseOne(Peer& peer, Cell cell, uint32_t itemId);
     /// What the merchant pays for one sold stack.
     void SalePrice(int64_t gold);
+    /// What the merchant pays for each piece of these items, ahead of SalePrice.
+    void SalePrices(std::map<uint32_t, int64_t> each);
     /// The outcome of every refine from now on; each used refine takes one stone from the hand, and a success
     /// raises the gear's damage grade by one and sends the gear's new record.
     void RefineOutcome(Refine outcome);
@@ -113,6 +122,8 @@ private:
     float _delay = 0;
     Refine _refine = Refine::Success;
     int64_t _salePrice = 0;
+    std::map<uint32_t, int64_t> _salePrices;
+    std::map<uint32_t, int64_t> _groundGold;
     int64_t _money = 0;
     uint32_t _nextGlobalId = 500;
 };

@@ -68,6 +68,14 @@ void PracticeCombat::OnRevive(Peer& peer)
     }));
 }
 
+int64_t PracticeCombat::Heal(int64_t hp)
+{
+    const std::lock_guard lock(_mutex);
+    if (_playerHp > 0)
+        _playerHp = std::min(PlayerHpMax, _playerHp + hp);
+    return _playerHp;
+}
+
 void PracticeCombat::Seat(int64_t exp, int64_t hp, int64_t hpMax)
 {
     const std::lock_guard lock(_mutex);

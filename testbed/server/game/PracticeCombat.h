@@ -31,6 +31,8 @@ public:
     int32_t HpOf(uint32_t id) const;
     /// Experience so far: what the seated character had, and what it gained since.
     int64_t Exp() const;
+    /// Gives the player back up to `hp` HP, not beyond its maximum; the HP then.
+    int64_t Heal(int64_t hp);
     /// Seats a character as the story has it: its experience and its HP.
     void Seat(int64_t exp, int64_t hp, int64_t hpMax);
     /// Told of each monster that died, after the fight's answers went out, outside the fight's lock; a story

@@ -1,5 +1,6 @@
 #include "testbed/server/game/PracticeStory.h"
 
+#include "base/ByteWriter.h"
 #include "testbed/pack/tables/PracticeIds.h"
 #include "testbed/server/game/Wire.h"
 
@@ -141,9 +142,44 @@ std::optional<JoinBurst> PracticeStory::Join(const AgentServer::Character& card)
         *MapOn = StartMid;
     const auto skills = Skills.find(card.ClassIndex);
     const auto fallback = Skills.find(-1);
-    return BurstOf(hero, skills != Skills.end()     ? skills->second
-                         : fallback != Skills.end() ? fallback->second
-                                                    : std::vector<JoinBurst::Skill>{});
+    JoinBurst burst = BurstOf(hero, skills != Skills.end()     ? skills->second
+                                    : fallback != Skills.end() ? fallback->second
+                                                               : std::vector<JoinBurst::Skill>{});
+    if (const auto tray = Tray.find(card.ClassIndex); tray != Tray.end()) {
+        burst.SkillQuick.fill(0xFFFFFFFF);
+        for (size_t slot = 0; slot < tray->second.size() && slot < burst.SkillQuick.size(); ++slot)
+            burst.SkillQuick[slot] = PracticeIds::Item(tray->second[slot].Main, tray->second[slot].Sub);
+    }
+    return burst;
+}
+
+void PracticeStory::LearnPracticeSkills()
+{
+    for (int c = 0; c < 16; ++c) {
+        std::vector<JoinBurst::Skill>& learned = Skills[c];
+        std::vector<JoinBurst::Skill>& tray = Tray[c];
+        learned.clear();
+        tray.clear();
+        for (const PracticeIds::ClassSkills& group : PracticeIds::ClassSkillGroups) {
+            if ((group.Classes >> c & 1) == 0)
+                continue;
+            for (uint16_t tab = 0; tab < 4; ++tab) {
+                const auto main = static_cast<uint16_t>(group.FirstMain + tab);
+                if (main == 1)
+                    continue;
+                learned.push_back({.Main = main, .Sub = 1, .Level = 0});
+                if (tab < 3)
+                    tray.push_back({.Main = main, .Sub = 1});
+            }
+        }
+        // The first four classes also know the older cut, bolt and veil.
+        if (c < 4) {
+            for (const uint16_t sub : {1, 3, 4}) {
+                learned.push_back({.Main = 1, .Sub = sub, .Level = 0});
+                tray.push_back({.Main = 1, .Sub = sub});
+            }
+        }
+    }
 }
 
 AgentServer::Character PracticeStory::Dress(const AgentServer::Character& card) const
@@ -202,6 +238,8 @@ void PracticeStory::Populate(StandInServer& field, std::map<uint16_t, Crowd> cro
         if (!fallen)
             return;
         fallen->Hp = 0;
+        if (Slain)
+            Slain(peer, *fallen);
         peer.After(RespawnSeconds, [this, crow = *fallen, era = _era->load()](Peer& next) {
             if (_era->load() != era)
                 return;
@@ -230,6 +268,46 @@ void PracticeStory::Show(Peer& peer, uint16_t mid)
                                monster->second.second);
     }
     crowd.Enter(peer, [this, era] { return _era->load() == era; });
+}
+
+void PracticeStory::DropLoot(Peer& peer, const Crowd::Crow& crow, const Loot& loot)
+{
+    int kill = 0;
+    {
+        const std::lock_guard lock(_mutex);
+        kill = _kills[crow.Main]++;
+    }
+    // Where it fell, a step apart for each drop; it wandered, so its home is near enough.
+    const std::array<float, 3> at{crow.Pos[0] + 3, crow.Pos[1], crow.Pos[2]};
+    if (loot.GoldHigh > 0) {
+        const int64_t span = std::max<int64_t>(1, loot.GoldHigh - loot.GoldLow + 1);
+        _items.DropGold(peer, loot.GoldLow + (kill * 37) % span, at);
+    }
+    if (!loot.Items.empty() && loot.ItemEvery > 0 && kill % loot.ItemEvery == 0) {
+        const ItemDesk::Item& item = loot.Items[static_cast<size_t>(kill / loot.ItemEvery) % loot.Items.size()];
+        _items.DropNow(peer, item, {at[0] - 6, at[1], at[2] + 2});
+    }
+}
+
+void PracticeStory::AnswerPotions(StandInServer& field)
+{
+    constexpr int32_t DrugRequest = 3409, UpdateState = 3163;
+    field.On(DrugRequest, [this](Peer& peer, const wire::Request& request) {
+        const ItemDesk::Cell cell{request.U16(0), request.U16(2)};
+        if (!_items.UseOne(peer, cell, PracticeIds::Tonic))
+            return;
+        const int64_t hp = _combat.Heal(TonicHp);
+        Hero hero;
+        {
+            const std::lock_guard lock(_mutex);
+            if (!_seated || !_heroes.contains(*_seated))
+                return;
+            hero = _heroes.at(*_seated);
+        }
+        peer.Send(wire::Message(UpdateState, [&](ByteWriter& w) {
+            w.U16(static_cast<uint16_t>(hp)).U16(hero.HpMax).U16(hero.Mp).U16(hero.MpMax).U16(hero.Sp).U16(hero.SpMax);
+        }));
+    });
 }
 
 std::optional<PracticeStory::Hero> PracticeStory::HeroOf(uint32_t charId) const

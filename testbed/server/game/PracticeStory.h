@@ -6,6 +6,7 @@
 #include "testbed/server/game/PracticeCombat.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -44,8 +45,13 @@ public:
     PracticeStory(AgentServer& agent, ItemDesk& items, PracticeCombat& combat, std::vector<Hero> heroes);
     static std::vector<AgentServer::Character> Cards(const std::vector<Hero>& heroes);
 
-    /// Learned at every join, by class index (0 to 15); a class without an entry knows `Skills[-1]`.
+    /// Learned at every join, by class index (0 to 15); a class without an entry knows `Skills[-1]`. The ones
+    /// in `Tray` also sit in the skill quick slots, in that order.
     std::map<int, std::vector<JoinBurst::Skill>> Skills;
+    std::map<int, std::vector<JoinBurst::Skill>> Tray;
+    /// Every class's skills of the practice pack, a skill on each tab of its class, and the tray of those that
+    /// are cast (the lores are passive).
+    void LearnPracticeSkills();
     /// Put back to the start map at each join.
     std::shared_ptr<std::atomic<uint16_t>> MapOn;
 
@@ -59,6 +65,20 @@ public:
     /// The practice maps' crowds: on the campus the keepers, moths, a golem and three players; on the field
     /// golems and moths.
     static std::map<uint16_t, Crowd> PracticeCrowds();
+
+    /// Told of each monster that fell, after its return was set going: a quest counts it, loot drops.
+    std::function<void(Peer&, const Crowd::Crow&)> Slain;
+    /// Drops gold and now and then an item where a monster fell, by its crow main id: gold between the pair's
+    /// bounds, and the items in turn, one every `ItemEvery` kills.
+    struct Loot {
+        int64_t GoldLow = 0, GoldHigh = 0;
+        std::vector<ItemDesk::Item> Items;
+        int ItemEvery = 2;
+    };
+    void DropLoot(Peer& peer, const Crowd::Crow& crow, const Loot& loot);
+    /// Answers a potion drunk from the bag: the tonic gives back `TonicHp` HP.
+    void AnswerPotions(StandInServer& field);
+    int64_t TonicHp = 150;
 
     static JoinBurst BurstOf(const Hero& hero, std::vector<JoinBurst::Skill> skills);
     /// The hero as the story has it now, with what the seated one did since its join.
@@ -77,6 +97,7 @@ private:
     std::map<uint32_t, Hero> _heroes;
     std::optional<uint32_t> _seated;
     std::map<uint16_t, Crowd> _crowds;
+    std::map<uint16_t, int> _kills;
     /// Rises at each showing, so that what was set going for the last map stops.
     std::shared_ptr<std::atomic<int>> _era = std::make_shared<std::atomic<int>>(0);
 };
