@@ -2,6 +2,7 @@
 
 #include "testbed/pack/PackKeys.h"
 #include "testbed/pack/cast/PracticeCast.h"
+#include "testbed/pack/fx/FxPack.h"
 #include "testbed/pack/hud/LoadingSlides.h"
 #include "testbed/pack/hud/MenuIconSheets.h"
 #include "testbed/pack/maps/PracticeLevels.h"
@@ -15,6 +16,7 @@ void WritePracticePack(const std::filesystem::path& root)
     WritePracticeTables(root, PackKeys::Standard());
     WritePracticeMaps(root, PackKeys::Standard());
     PracticeCast::Write(root);
+    WritePracticeFx(root, PackKeys::Standard());
     MenuIconSheets::Write(root);
     LoadingSlides::Write(root);
     WritePracticeLevels(root, PackKeys::Standard());

@@ -2,14 +2,22 @@
 #include "testbed/pack/PackKeys.h"
 #include "testbed/pack/PracticePack.h"
 #include "testbed/pack/maps/PracticeMaps.h"
+#include "testbed/pack/tables/PracticeIds.h"
 #include "testbed/server/game/AgentServer.h"
 #include "testbed/server/game/Crowd.h"
+#include "testbed/server/game/Events.h"
 #include "testbed/server/game/FieldServer.h"
 #include "testbed/server/game/GateAnswers.h"
 #include "testbed/server/game/Items.h"
 #include "testbed/server/game/LoginServer.h"
 #include "testbed/server/game/NpcDesk.h"
+#include "testbed/server/game/PetDesk.h"
 #include "testbed/server/game/PracticeCombat.h"
+#include "testbed/server/game/PracticeStory.h"
+#include "testbed/server/game/QuestDesk.h"
+#include "testbed/server/game/RideDesk.h"
+#include "testbed/server/game/ServicesDesk.h"
+#include "testbed/server/game/Social.h"
 #include "testbed/server/game/TunnelRelay.h"
 #include "testbed/server/http/PackPublisher.h"
 #include "testbed/server/http/PatchServer.h"
@@ -93,37 +101,90 @@ try {
     using namespace qel::testbed;
     const wire::Secrets secrets = ReadSecrets(config);
     FieldServer field(secrets);
-    // Whoever joins finds the practice map full of monsters, NPCs and other players, and can walk its gates.
-    const Crowd crowd = Crowd::Practice();
-    field.On(wire::FieldIdentity, [&crowd](Peer& peer, const wire::Request&) { crowd.Enter(peer); });
-    AnswerGates(field, PracticeMaps::CampusMapId, PracticeGateRoutes());
+    // What the stand-ins leave unanswered, for whoever extends them.
+    field.Unanswered = [](const wire::Request& request) {
+        fmt::print("field: no answer to {}\n", request.Type);
+        std::fflush(stdout);
+    };
+    // Whoever joins finds the practice maps full of monsters, NPCs and other players, and can walk their gates.
+    PracticeStory* told = nullptr;
+    const auto mapOn = AnswerGates(field, PracticeMaps::CampusMapId, PracticeGateRoutes(),
+                                   [&told](Peer& peer, uint16_t mid) { told->Show(peer, mid); });
     // The keepers sell tonics and bus tickets, keep a locker and run the harbor bus.
     ItemDesk items(field);
-    items.Money(1000);
     NpcDesk npcs(field, items);
     npcs.Sell(0, {0, 0}, {0x00010003, 1}, 25);
     npcs.Sell(0, {1, 0}, {0x0001001F, 1}, 10);
+    npcs.Sell(0, {2, 0}, {PracticeIds::Boots, 1}, 120);
     npcs.BusTicket(0x0001001F);
+    // The locker holds a coat and some gold; the item shop and the item bank have a few things.
+    npcs.Store(0, {0, 0}, {PracticeIds::Coat, 1});
+    npcs.Store(0, {1, 0}, {PracticeIds::Tonic, 10});
+    npcs.LockerMoney(2500);
+    npcs.Catalogue({{"PRACTICE_TONIC_10", PracticeIds::Tonic, 30},
+                    {"PRACTICE_MAUL", PracticeIds::Maul, 400},
+                    {"PRACTICE_BOOTS", PracticeIds::Boots, 250}});
+    npcs.Bank({{"BANK_TONIC", PracticeIds::Tonic, 0}, {"BANK_BISCUIT", PracticeIds::PetFood, 0}});
     field.Start();
     // Monsters fight back; the agent names the joined character by its default gaea id.
     PracticeCombat combat(field, AgentServer::FieldAddress{}.GaeaId);
-    AgentServer agent(secrets, {{.User = "practice",
-                                 .Password = "practice",
-                                 .Pin = "0000",
-                                 .Characters = {{.Id = 1, .Name = "Wanderer", .ClassIndex = 0, .Level = 10},
-                                                {.Id = 2, .Name = "Seeker", .ClassIndex = 5, .Level = 3}}}});
+    const std::vector<PracticeStory::Hero> heroes = PracticeStory::Heroes();
+    AgentServer agent(
+        secrets,
+        {{.User = "practice", .Password = "practice", .Pin = "0000", .Characters = PracticeStory::Cards(heroes)}});
     agent.SetField({.Port = field.Port()});
+    agent.Unanswered = [](const wire::Request& request) {
+        fmt::print("agent: no answer to {}\n", request.Type);
+        std::fflush(stdout);
+    };
+    combat.AnswerRevives(agent, PracticeStory::StartMid, 0, PracticeStory::Start[0], PracticeStory::Start[1],
+                         PracticeStory::Start[2]);
+    // One story for the list, the join and the desks; every character enters the world, also one made while
+    // playing, knowing the practice pack's attack skill, its bolt and its veil.
+    PracticeStory story(agent, items, combat, heroes);
+    story.Skills[-1] = {{.Main = 1, .Sub = 1}, {.Main = 1, .Sub = 3}, {.Main = 1, .Sub = 4}};
+    story.LearnPracticeSkills();
+    story.AnswerPotions(field);
+    // The harbor quest counts the moths that fall; every monster leaves gold, and now and then something more.
+    QuestDesk quests(field, false);
+    const std::map<uint16_t, PracticeStory::Loot> loot{
+        {PracticeIds::Moth, {.GoldLow = 12, .GoldHigh = 40, .Items = {{.Id = PracticeIds::Tonic}}, .ItemEvery = 2}},
+        {PracticeIds::Golem,
+         {.GoldLow = 60,
+          .GoldHigh = 140,
+          .Items = {{.Id = PracticeIds::Maul}, {.Id = PracticeIds::Boots}},
+          .ItemEvery = 1}}};
+    story.Slain = [&](Peer& peer, const Crowd::Crow& crow) {
+        if (crow.Main == PracticeIds::Moth)
+            quests.Kill(peer);
+        if (const auto drops = loot.find(crow.Main); drops != loot.end())
+            story.DropLoot(peer, crow, drops->second);
+    };
+    items.SalePrices({{PracticeIds::Blade, 120},
+                      {PracticeIds::Coat, 90},
+                      {PracticeIds::Tonic, 5},
+                      {PracticeIds::PetFood, 2},
+                      {PracticeIds::Maul, 160},
+                      {PracticeIds::Boots, 40}});
+    // The others of the world: Corrin whispers back and leads a party and a club, Odile takes a duel, the
+    // boards, the lots and the daily reward answer; the pet and the ride have their desks.
+    Social::Serve(agent, field, "Corrin", AgentServer::FieldAddress{}.GaeaId, heroes.front().Card.Name);
+    Events::Serve(agent, field, 8103, heroes.front().Card.Id);
+    ServicesDesk services(agent, field, {{.Name = "Corrin"}, {.Name = "Tamsin"}, {.Name = "Odile", .Online = false}},
+                          {{.CharNum = 108101, .Name = "Corrin", .Level = 30, .PkScore = 12, .Votes = 4},
+                           {.CharNum = 108103, .Name = "Odile", .Level = 55, .PkScore = 9, .Votes = 2}},
+                          {});
+    PetDesk pets(field, items);
+    RideDesk rides(field);
+    story.MapOn = mapOn;
+    story.Populate(field, PracticeStory::PracticeCrowds());
+    told = &story;
     agent.Start();
     LoginServer login(secrets, {{.Port = agent.Port(), .Number = 1}});
     login.Start(loginPort);
     TunnelRelay relay({{"login", login.Port()}, {"agent", agent.Port()}, {"field", field.Port()}});
     relay.Start();
     std::ofstream(certificate) << relay.CertificatePem();
-    // Every character enters the world, also one made while playing, knowing the practice pack's attack skill,
-    // its bolt and its veil.
-    JoinBurst burst;
-    burst.Skills = {{.Main = 1, .Sub = 1}, {.Main = 1, .Sub = 3}, {.Main = 1, .Sub = 4}};
-    agent.SetDefaultJoinBurst(burst);
 
     std::optional<PatchServer> patch;
     std::optional<RegistrationEndpoint> registration;

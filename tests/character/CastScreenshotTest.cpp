@@ -145,6 +145,20 @@ TEST_F(CastPictures, MonstersPetNpcAndBoard)
     EXPECT_GT(Shoot("cast-monsters"), 0.05f);
 }
 
+TEST_F(CastPictures, TheNpcLooksAndTheMothStandAndMove)
+{
+    Camera::Main()->Object().SetPosition({0, 14, 60});
+    Camera::Main()->Object().LookAt({0, 8, 0});
+    for (const auto& [chf, x] : {std::pair{PracticeCast::Npc, -20.f}, std::pair{PracticeCast::NpcWarden, -8.f},
+                                 std::pair{PracticeCast::NpcFerry, 4.f}, std::pair{PracticeCast::Moth, 17.f}}) {
+        const Actor actor = Spawn(chf, {x, 0, 0});
+        ASSERT_NE(actor.States, nullptr) << chf;
+        actor.States->Running = true;
+    }
+    Run(20);
+    EXPECT_GT(Shoot("cast-npcs-and-moth"), 0.05f);
+}
+
 TEST_F(CastPictures, ABoardStaysLevelUnderAFallingRider)
 {
     Actor man = Spawn(PracticeCast::Male, {0, 2, 0}, {{9, std::string(PracticeCast::Board)}});

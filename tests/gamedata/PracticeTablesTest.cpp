@@ -1,6 +1,7 @@
 #include "gamedata/BusRoutes.h"
 #include "gamedata/GameData.h"
 #include "gamedata/NpcTalk.h"
+#include "gamedata/SetOptions.h"
 #include "gamedata/SkillHash.h"
 
 #include "testbed/pack/cast/PracticeCast.h"
@@ -8,6 +9,9 @@
 #include "tests/gamedata/GameDataPack.h"
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
+#include <set>
 
 namespace qel {
 namespace {
@@ -21,9 +25,25 @@ protected:
     }
 };
 
+TEST_F(PracticeTables, EveryCrowIsDrawnFromACharacterFileOfThePack)
+{
+    testbed::PracticeCast::Write(Root());
+    ASSERT_NE(GameData::Crows(), nullptr);
+    std::set<std::string> npcLooks, monsterLooks;
+    for (const auto& [key, crow] : *GameData::Crows()) {
+        SCOPED_TRACE(crow.NameKey);
+        EXPECT_TRUE(std::filesystem::exists(Root() / "Data" / "skinobject" / crow.SkinChf)) << crow.SkinChf;
+        (crow.Kind == CrowKind::Mob ? monsterLooks : npcLooks).insert(crow.SkinChf);
+    }
+    EXPECT_GE(npcLooks.size(), 3u);
+    EXPECT_GE(monsterLooks.size(), 2u);
+}
+
 TEST_F(PracticeTables, EveryTableOfThePracticePackLoads)
 {
     EXPECT_EQ(GameData::FindItem(1, 1)->Name(), "Harbor Blade");
+    ASSERT_NE(SetOptions::Find(1), nullptr);
+    EXPECT_EQ(SetOptions::Find(1)->Name, "Lantern Set");
     EXPECT_EQ(GameData::FindItem(1, 1)->Description(), "A blade forged from lantern iron.");
     EXPECT_EQ(GameData::FindCrow(1, 1)->Name(), "Lamp Keeper Ilse");
     EXPECT_EQ(GameData::FindCrow(2, 1)->Kind, CrowKind::Mob);

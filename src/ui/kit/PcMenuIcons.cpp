@@ -124,6 +124,10 @@ SpritePtr PcMenuIcons::Get(std::string_view name)
     }
     if (caches.Missing.contains(key))
         return nullptr;
+    // Before the first download there is no data at all: nothing is missing yet, and the data's arrival moves
+    // the generation on.
+    if (AssetPaths::Root().empty())
+        return nullptr;
 
     SpritePtr sprite;
     if (const Image* sheet = SheetOf(caches, cut->Sheet)) {

@@ -654,6 +654,21 @@ void WriteHumans(const Writer& out)
         out.Piece("cast_npc_top.cps", frames, {{-1, UpperMesh(f, worlds, false)}}, 1);
         out.Character(PracticeCast::Npc, "cast_human.x",
                       {{0, "cast_npc_head.cps"}, {1, "cast_npc_top.cps"}, {2, "cast_npc_robe.cps"}}, clips);
+        // Two more looks from the pieces already written: a warden in armour and a ferry hand in a robe.
+        out.Character(PracticeCast::NpcWarden, "cast_human.x",
+                      {{0, PracticeCast::FaceFile(false, 2)},
+                       {1, "cast_m_armour.cps"},
+                       {2, "cast_m_pants.cps"},
+                       {6, "cast_m_boots.cps"},
+                       {7, PracticeCast::HairFile(false, 2)}},
+                      clips);
+        out.Character(PracticeCast::NpcFerry, "cast_human.x",
+                      {{0, PracticeCast::FaceFile(true, 1)},
+                       {1, "cast_w_cloth.cps"},
+                       {2, "cast_npc_robe.cps"},
+                       {6, "cast_w_boots.cps"},
+                       {7, PracticeCast::HairFile(true, 1)}},
+                      clips);
     }
 
     // The golem: the human rig under stone, one fist far larger than the other, a horn on the left.
@@ -721,6 +736,64 @@ void WriteCritters(const Writer& out)
     }
 }
 
+/// The moth: the critter rig, a furred body hovering on two broad wings hung from the front legs, which beat as
+/// the legs of the others swing; the left wing bears a pale eye-spot.
+void WriteMoth(const Writer& out)
+{
+    const float s = 1.8f;
+    const std::string name = "mob_moth";
+    const auto frames = CritterFrames(s);
+    const auto worlds = Worlds(frames);
+    const std::string skeleton = name + "_bones.x";
+    Put(out.Skeletons() / skeleton, MeshText::Write(frames, {}));
+    std::vector<std::string> clips;
+    WriteClips(out.Animation(), frames, CritterClips(name, s), clips);
+    Atlas colours{name + "_atlas.png", {}};
+    colours.Cells.fill(Color32{96, 80, 120, 255});
+    colours.Cells[Fur] = {150, 130, 160, 255};
+    colours.Cells[Eye] = {250, 200, 60, 255};
+    colours.Cells[Shell] = {70, 55, 95, 255};
+    colours.Cells[Gold] = {230, 225, 200, 255};
+    out.Texture(colours);
+    MeshSpec mesh{.Name = "Moth", .Texture = colours.Name};
+    // It hovers: the body rides well above the rig's own, and the wings rise from it in a V.
+    const float lift = 2.4f * s;
+    Box(mesh, At(worlds, Body, {0, lift, 0}), Vec3(1.6f, 1.6f, 3.6f) * s, Body, Fur);
+    Box(mesh, At(worlds, CHead, {0, lift + 0.2f * s, 0.4f * s}), Vec3(1.3f) * s, CHead, Fur);
+    Box(mesh, At(worlds, CHead, {0.4f * s, lift + 0.5f * s, -0.3f * s}), Vec3(0.35f, 0.35f, 0.1f) * s, CHead, Eye);
+    Box(mesh, At(worlds, CHead, {-0.4f * s, lift + 0.5f * s, -0.3f * s}), Vec3(0.35f, 0.35f, 0.1f) * s, CHead, Eye);
+    for (const int leg : {LegFL, LegFR}) {
+        const float side = leg == LegFL ? 1.f : -1.f;
+        Box(mesh, At(worlds, leg, {side * 1.6f * s, lift + 1.6f * s, 1.2f * s}), Vec3(4.4f, 0.2f, 3.6f) * s, leg, Shell,
+            {0, 0, side * 35});
+    }
+    Box(mesh, At(worlds, LegFL, {2.2f * s, lift + 2.1f * s, 1.2f * s}), Vec3(1.3f, 0.24f, 1.3f) * s, LegFL, Gold,
+        {0, 0, 35});
+    out.Piece(name + "_body.cps", frames, {{-1, mesh}}, 1);
+    out.Character(PracticeCast::Moth, skeleton, {{1, name + "_body.cps"}}, clips);
+}
+
+/// What lies on the ground: a pouch for any item and three heaps of coins, small to large, under "Data/object".
+void WriteGroundMeshes(const Path& root)
+{
+    const Path objects = root / "Data" / "object";
+    const std::vector<FrameSpec> frames{{"Frame_Root", -1, Mat4(1)}};
+    MeshSpec pouch{.Name = "Pouch", .Texture = "cast_m_atlas.png"};
+    Box(pouch, {0, 1.2f, 0}, {2.6f, 2.4f, 2}, -1, Leather);
+    Box(pouch, {0, 2.6f, 0}, {1.4f, 0.6f, 1.2f}, -1, Gold);
+    Put(objects / std::string(PracticeCast::GroundItem), MeshText::Write(frames, {{-1, pouch}}));
+    for (int heap = 1; heap <= 3; ++heap) {
+        MeshSpec coins{.Name = "Coins", .Texture = "cast_m_atlas.png"};
+        for (int i = 0; i < 2 * heap; ++i) {
+            const float angle = 2.4f * static_cast<float>(i);
+            const float r = 0.6f * static_cast<float>(i);
+            Box(coins, {r * std::cos(angle), 0.2f + 0.35f * static_cast<float>(i % 3), r * std::sin(angle)},
+                {1.6f, 0.3f, 1.6f}, -1, Gold);
+        }
+        Put(objects / fmt::format("Money_{}.X", heap), MeshText::Write(frames, {{-1, coins}}));
+    }
+}
+
 } // namespace
 
 std::string PracticeCast::FaceFile(bool female, int look)
@@ -740,6 +813,8 @@ void PracticeCast::Write(const Path& root)
     const Writer out{root};
     WriteHumans(out);
     WriteCritters(out);
+    WriteMoth(out);
+    WriteGroundMeshes(root);
     Put(root / "Sounds" / "sfx" / std::string(HitSound), HitWav());
 }
 

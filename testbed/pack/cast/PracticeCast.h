@@ -8,21 +8,29 @@
 namespace qel::testbed {
 
 /// The practice pack's cast, made by code and written in the PC formats under a data root: a human in both
-/// sexes (three faces, four hair styles, two outfits, a sword worn on the back or in the hand), an NPC, two monsters, a
-/// pet and a hover-board, each with idle, walk, run, attack, skill, hit and death clips. Every figure is lopsided on
-/// purpose (a pauldron on the left, a pouch on the right, a patch on the right eye, one big claw), so that a
-/// mirrored build shows at a glance.
+/// sexes (three faces, four hair styles, two outfits, a sword worn on the back or in the hand), an NPC in three looks,
+/// three monsters (a golem, a crab, a moth), a pet and a hover-board, each with idle, walk, run, attack, skill, hit and
+/// death clips. Every figure is lopsided on purpose (a pauldron on the left, a pouch on the right, a patch on the right
+/// eye, one big claw), so that a mirrored build shows at a glance.
 class PracticeCast {
 public:
     static constexpr std::string_view Male = "cast_m.chf";
     static constexpr std::string_view Female = "cast_w.chf";
     static constexpr std::string_view Npc = "cast_npc.chf";
+    static constexpr std::string_view NpcWarden = "npc_warden.chf";
+    static constexpr std::string_view NpcFerry = "npc_ferry.chf";
+    static constexpr std::string_view Moth = "mob_moth.chf";
     static constexpr std::string_view Golem = "cast_golem.chf";
     static constexpr std::string_view Crab = "cast_crab.chf";
     static constexpr std::string_view Pet = "cast_pup.chf";
     /// Slot 9 pieces and slot 4 weapon, and the second outfit's upper body.
     static constexpr std::string_view Board = "cast_hoverboard.cps";
     static constexpr std::string_view Sword = "cast_sword.cps";
+    /// What an item looks like on the ground; gold lies in heaps "Money_1.X" to "Money_3.X".
+    static constexpr std::string_view GroundItem = "pouch.x";
+    /// The item and skill icon sheets, cells of 35 design pixels on a 512 x 256 sheet.
+    static constexpr std::string_view ItemIcons = "item_icons_01.dds";
+    static constexpr std::string_view SkillIcons = "skill_icons.dds";
     static constexpr std::string_view ArmourTop = "cast_m_armour.cps";
     /// The attack's strike and its sound, in ticks.
     static constexpr unsigned StrikeTick = 2240;

@@ -287,13 +287,175 @@ void Paint(Image& sheet, const Picture& picture)
     }
 }
 
+std::vector<Layer> Shifted(std::vector<Layer> layers, float dx, float dy)
+{
+    for (Layer& layer : layers)
+        layer.Where = [where = layer.Where, dx, dy](float x, float y) { return where(x - dx, y - dy); };
+    return layers;
+}
+
+/// A square icon's ground: a dark frame and a fill.
+std::vector<Layer> Tile(Color32 fill)
+{
+    return {{Rounded(0.5f, 0.5f, 34.5f, 34.5f, 4), Shadow}, {Rounded(2, 2, 33, 33, 3), fill}};
+}
+
+std::vector<Picture> ItemPictures()
+{
+    const Color32 steel{200, 205, 215, 255}, wood{150, 100, 60, 255}, cloth{46, 84, 168, 255};
+    const auto cell = [](int index, std::vector<Layer> layers) {
+        return Picture{35 * index, 0, 35, 35, std::move(layers)};
+    };
+    return {
+        cell(0, With(Tile(Teal), {{Line(24, 7, 11, 24, 3), steel},
+                                  {Line(9, 19, 16, 26, 2.4f), GoldInk},
+                                  {Line(12, 23, 8, 27, 2.4f), wood}})),
+        cell(1, With(Tile(Teal), {{Rounded(11, 8, 24, 28, 2), cloth},
+                                  {Triangle(11, 8, 5, 16, 11, 18), cloth},
+                                  {Triangle(24, 8, 30, 16, 24, 18), cloth},
+                                  {Box(11, 20, 24, 22), GoldInk}})),
+        cell(2, With(Tile(Teal), {{Box(15, 6, 20, 11), wood},
+                                  {Disc(17.5f, 20, 8), Color32{200, 50, 60, 255}},
+                                  {Disc(14.5f, 17, 2), Ink}})),
+        cell(3, With(Tile(Teal), {{Rounded(9, 6, 26, 29, 2), Ink},
+                                  {Disc(17.5f, 19, 3.5f), wood},
+                                  {Disc(13, 13.5f, 1.6f), wood},
+                                  {Disc(17.5f, 12, 1.6f), wood},
+                                  {Disc(22, 13.5f, 1.6f), wood}})),
+        cell(4, With(Tile(Teal), {{Disc(17.5f, 17.5f, 9), Color32{214, 170, 100, 255}},
+                                  {Disc(14, 15, 1.2f), wood},
+                                  {Disc(20, 19, 1.2f), wood},
+                                  {Disc(16, 21, 1.2f), wood}})),
+        cell(5, With(Tile(Teal), {{Rounded(5, 11, 30, 24, 2), GoldInk},
+                                  {Disc(5, 17.5f, 2.5f), Teal},
+                                  {Disc(30, 17.5f, 2.5f), Teal},
+                                  {Line(11, 17.5f, 24, 17.5f, 1.2f), Shadow}})),
+        cell(6, With(Tile(Teal), {{Line(12, 27, 22, 11, 2.6f), wood},
+                                  {Triangle(15, 5, 30, 14, 25, 19), Color32{120, 120, 115, 255}},
+                                  {Triangle(15, 5, 20, 10, 25, 19), Color32{120, 120, 115, 255}}})),
+        cell(7, With(Tile(Teal), {{Box(12, 7, 19, 22), Color32{96, 80, 120, 255}},
+                                  {Rounded(12, 19, 28, 27, 3), Color32{96, 80, 120, 255}},
+                                  {Box(12, 25, 28, 27), Shadow}})),
+    };
+}
+
+/// The skills' pictures: a tile in the colour of the kind (strike, bolt, veil, lore) with the class's emblem,
+/// four kinds to a row, a row for each group of classes, and the first class's older skills on row 5.
+std::vector<Picture> SkillPictures()
+{
+    constexpr Color32 kinds[4] = {{150, 50, 40, 255}, {40, 80, 150, 255}, {40, 120, 70, 255}, {90, 90, 100, 255}};
+    constexpr int groupEmblems[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    std::vector<Picture> pictures;
+    for (int group = 0; group < 8; ++group)
+        for (int kind = 0; kind < 4; ++kind)
+            pictures.push_back({35 * (kind + 4 * (group / 4)), 35 * (group % 4), 35, 35, With(Tile(kinds[kind]), {})});
+    for (Picture& picture : pictures) {
+        const int group = (picture.X / 35) / 4 * 4 + picture.Y / 35;
+        for (Layer& layer : Shifted(ClassEmblem(groupEmblems[group]), 2.5f, 2.5f))
+            picture.Layers.push_back(std::move(layer));
+    }
+    for (int kind = 0; kind < 5; ++kind) {
+        Picture older{35 * kind, 35 * 5, 35, 35, Tile(kinds[kind % 4])};
+        for (Layer& layer : Shifted(ClassEmblem(kind == 2 ? 4 : 0), 2.5f, 2.5f))
+            older.Layers.push_back(std::move(layer));
+        pictures.push_back(std::move(older));
+    }
+    return pictures;
+}
+
+/// The mail sheet's letter and news bell.
+std::vector<Picture> PostPictures()
+{
+    return {{93,
+             79,
+             32,
+             34,
+             {{Rounded(1, 6, 31, 28, 3), Shadow},
+              {Rounded(2, 7, 30, 27, 2.5f), Ink},
+              {Line(3, 9, 16, 19, 1.6f), Teal},
+              {Line(16, 19, 29, 9, 1.6f), Teal},
+              {Disc(16, 21, 2.4f), Color32{190, 50, 40, 255}}}},
+            {1,
+             79,
+             15,
+             14,
+             {{Both(Disc(7.5f, 8, 6), Box(0, 0, 15, 11)), GoldInk},
+              {Box(1, 10, 14, 11.5f), GoldInk},
+              {Disc(7.5f, 12.5f, 1.4f), Ink}}}};
+}
+
+/// The automatic potion's bottle.
+std::vector<Picture> AutoPotionPictures()
+{
+    return {{0,
+             10,
+             20,
+             20,
+             {{Rounded(0.5f, 0.5f, 19.5f, 19.5f, 4), Shadow},
+              {Box(8, 3, 12, 7), Color32{176, 120, 70, 255}},
+              {Disc(10, 12.5f, 5.5f), Color32{200, 50, 60, 255}},
+              {Disc(8.3f, 10.8f, 1.4f), Ink}}}};
+}
+
+/// The question boxes: a chest, a locked chest and a box of each kind in its own colour.
+std::vector<Picture> QuestionBoxPictures()
+{
+    const auto box = [](int x, int y, Color32 lid, bool locked) {
+        std::vector<Layer> layers{{Rounded(2, 6, 33, 31, 3), Shadow},
+                                  {Rounded(3, 7, 32, 30, 2.5f), lid},
+                                  {Line(3, 15, 32, 15, 1.6f), Shadow},
+                                  {Box(15.5f, 12, 19.5f, 19), GoldInk}};
+        if (locked)
+            layers.push_back({Without(Disc(17.5f, 22, 5), Disc(17.5f, 22, 3)), Ink});
+        return Picture{x, y, 35, 35, std::move(layers)};
+    };
+    return {box(0, 0, {176, 120, 70, 255}, false),   box(35, 0, {120, 120, 130, 255}, true),
+            box(175, 0, {200, 60, 50, 255}, false),  box(0, 35, {60, 120, 200, 255}, false),
+            box(70, 0, {60, 170, 90, 255}, false),   box(140, 0, {220, 190, 60, 255}, false),
+            box(70, 35, {160, 80, 190, 255}, false), box(210, 0, {240, 240, 240, 255}, false),
+            box(35, 35, {40, 160, 170, 255}, false), box(105, 0, {230, 120, 40, 255}, false)};
+}
+
+/// The draw-lots wheel.
+std::vector<Picture> DrawLotsPictures()
+{
+    std::vector<Layer> wheel{{Disc(40, 40, 39), Shadow}, {Disc(40, 40, 37), GoldInk}};
+    const Color32 slices[2] = {{200, 60, 50, 255}, {40, 110, 170, 255}};
+    for (int i = 0; i < 8; ++i) {
+        const float a0 = static_cast<float>(i) * 0.785f, a1 = a0 + 0.785f;
+        wheel.push_back({Triangle(40, 40, 40 + 34 * std::cos(a0), 40 + 34 * std::sin(a0), 40 + 34 * std::cos(a1),
+                                  40 + 34 * std::sin(a1)),
+                         slices[i % 2]});
+    }
+    wheel.push_back({Disc(40, 40, 6), Ink});
+    return {{0, 256, 80, 80, std::move(wheel)}};
+}
+
 } // namespace
 
 Image Draw(std::string_view sheet)
 {
     std::vector<Picture> pictures;
-    int side = 512;
-    if (EqualsIgnoreCase(sheet, Main)) {
+    int side = 512, height = 0;
+    if (EqualsIgnoreCase(sheet, Post)) {
+        side = 128;
+        pictures = PostPictures();
+    } else if (EqualsIgnoreCase(sheet, AutoPotion)) {
+        side = 128;
+        pictures = AutoPotionPictures();
+    } else if (EqualsIgnoreCase(sheet, QuestionBoxes)) {
+        side = 256;
+        height = 128;
+        pictures = QuestionBoxPictures();
+    } else if (EqualsIgnoreCase(sheet, PracticeCast::ItemIcons)) {
+        height = 256;
+        pictures = ItemPictures();
+    } else if (EqualsIgnoreCase(sheet, PracticeCast::SkillIcons)) {
+        height = 256;
+        pictures = SkillPictures();
+    } else if (EqualsIgnoreCase(sheet, DrawLots)) {
+        pictures = DrawLotsPictures();
+    } else if (EqualsIgnoreCase(sheet, Main)) {
         pictures = MainPictures();
     } else if (EqualsIgnoreCase(sheet, Character)) {
         for (int c = 0; c < 12; ++c)
@@ -305,7 +467,7 @@ Image Draw(std::string_view sheet)
     } else {
         return {};
     }
-    Image image(side * Scale, side * Scale);
+    Image image(side * Scale, (height > 0 ? height : side) * Scale);
     for (const Picture& picture : pictures)
         Paint(image, picture);
     return image;
@@ -315,7 +477,8 @@ void Write(const Path& root)
 {
     const Path gui = root / "Textures" / "Gui";
     std::filesystem::create_directories(gui);
-    for (std::string_view sheet : {Main, Character, CharacterLga})
+    for (std::string_view sheet : {Main, Character, CharacterLga, Post, AutoPotion, QuestionBoxes, DrawLots,
+                                   PracticeCast::ItemIcons, PracticeCast::SkillIcons})
         Files::Write(gui / std::string(sheet), WriteDdsRgba(Draw(sheet)));
 }
 

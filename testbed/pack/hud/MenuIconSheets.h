@@ -16,11 +16,16 @@ namespace MenuIconSheets {
 constexpr std::string_view Main = "Interface_Main.dds";
 constexpr std::string_view Character = "outgui_character.dds";
 constexpr std::string_view CharacterLga = "outgui_character_lga.dds";
+/// The mail and news pictures, the automatic potion, the question boxes and the draw-lots wheel.
+constexpr std::string_view Post = "post_interface.dds";
+constexpr std::string_view AutoPotion = "gui_auto_potion.dds";
+constexpr std::string_view QuestionBoxes = "q_icon.dds";
+constexpr std::string_view DrawLots = "drawlots_ui.dds";
 
-/// A sheet as its file holds it (row 0 the bottom row); empty for a name that is none of the three.
+/// A sheet as its file holds it (row 0 the bottom row); empty for a name that is none of these.
 Image Draw(std::string_view sheet);
 
-/// Writes the three sheets as DDS files under `root`'s "Textures/Gui".
+/// Writes the sheets as DDS files under `root`'s "Textures/Gui".
 void Write(const Path& root);
 
 } // namespace MenuIconSheets

@@ -18,6 +18,8 @@ struct Listed {
     std::string Level;
     std::string Name;
     bool Peace;
+    /// Offered by the bosses screen; written in the extended record layout that carries the flag.
+    bool Boss = false;
 };
 
 const PackKeys::Table& Table2021(const PackKeys& keys, std::string_view kind, std::string_view variant)
@@ -27,9 +29,15 @@ const PackKeys::Table& Table2021(const PackKeys& keys, std::string_view kind, st
 
 void Record(ByteWriter& out, const Listed& map)
 {
-    out.U32(300).U8(1).I32(static_cast<int32_t>(map.Level.size() + 1)).Raw(map.Level).U8(0);
+    out.U32(map.Boss ? 545 : 300).U8(1).I32(static_cast<int32_t>(map.Level.size() + 1)).Raw(map.Level).U8(0);
     out.U16(map.Mid).U16(0).Zeros(4).U8(map.Peace ? 1 : 0).Zeros(10);
-    out.I32(static_cast<int32_t>(map.Name.size() + 1)).Raw(map.Name).U8(0).Zeros(16);
+    out.I32(static_cast<int32_t>(map.Name.size() + 1)).Raw(map.Name).U8(0);
+    if (map.Boss) {
+        // Two more counted strings, empty, then the flag bytes: the boss map's is the 35th.
+        out.I32(0).I32(0).Zeros(34).U8(1).Zeros(5);
+        return;
+    }
+    out.Zeros(16);
 }
 
 Bytes Level(const PackKeys& keys, std::string_view variant, std::string_view wld,
@@ -50,7 +58,7 @@ void WritePracticeLevels(const Path& root, const PackKeys& keys, std::string_vie
     const Path glogic = root / "Data" / "glogic";
     const std::vector<Listed> maps{{1, "lanterns.lev", "Lantern Harbor", true},
                                    {PracticeMaps::CampusMapId, "campus.lev", "Old_Campus", false},
-                                   {PracticeMaps::FieldMapId, "field.lev", "Wide Field", false}};
+                                   {PracticeMaps::FieldMapId, "field.lev", "Wide Field", false, true}};
     ByteWriter list;
     list.U32(static_cast<uint32_t>(maps.size()));
     for (const Listed& map : maps)

@@ -15,7 +15,7 @@ Bytes ItemBasicBlock(const PracticeItem& item)
     for (int i = 0; i < 6; ++i)
         out.U16(static_cast<uint16_t>(i));
     out.U16(item.LevelDown).U16(0).U16(0).U16(0).I32(0).Zeros(12).U16(item.IconX).U16(item.IconY);
-    GameString(out, "field.x");
+    GameString(out, item.FieldFile);
     GameString(out, item.IconFile);
     GameString(out, "");
     GameString(out, "");

@@ -26,6 +26,8 @@ struct PracticeItem {
     uint16_t IconX = 0;
     uint16_t IconY = 0;
     std::string IconFile;
+    /// The mesh it lies on the ground as.
+    std::string FieldFile = "field.x";
     std::array<std::string, 16> WearRight;
     bool WithTail = true;
     uint32_t Contribution = 0;

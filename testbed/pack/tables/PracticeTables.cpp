@@ -7,6 +7,7 @@
 #include "testbed/pack/cast/PracticeCast.h"
 #include "testbed/pack/tables/CrowWriter.h"
 #include "testbed/pack/tables/ItemWriter.h"
+#include "testbed/pack/tables/PracticeIds.h"
 #include "testbed/pack/tables/QuestWriter.h"
 #include "testbed/pack/tables/SkillWriter.h"
 #include "testbed/pack/tables/TaggedBody.h"
@@ -37,7 +38,6 @@ Bytes Items(const PackKeys& keys, std::string_view variant)
                        .DamageLow = 8,
                        .DamageHigh = 14,
                        .Attack = 1};
-    blade.IconFile = "item_icons_01.dds";
     PracticeItem coat{.Main = 2, .Sub = 1, .NameKey = "IN_002_001", .Sell = 90, .Suit = 1, .Defense = 12};
     coat.GenSet = "Lantern Set";
     PracticeItem tonic{.Main = 3, .Sub = 1, .Type = 4, .NameKey = "IN_003_001", .Buy = 25, .Sell = 5};
@@ -46,10 +46,55 @@ Bytes Items(const PackKeys& keys, std::string_view variant)
     PracticeItem petFood{.Main = 8, .Sub = 1, .Type = 36, .NameKey = "IN_008_001", .Buy = 10, .Sell = 2};
     // The bus takes these as its fare.
     PracticeItem ticket{.Main = 31, .Sub = 1, .Type = 8, .NameKey = "IN_031_001", .Flags = 0b111, .Buy = 10};
+    // What the golems drop and the keeper sells: a heavier weapon and a pair of boots.
+    PracticeItem maul{.Main = 1,
+                      .Sub = 2,
+                      .NameKey = "IN_001_002",
+                      .Sell = 160,
+                      .Suit = 5,
+                      .DamageLow = 14,
+                      .DamageHigh = 26,
+                      .Attack = 1};
+    PracticeItem boots{.Main = 2, .Sub = 2, .NameKey = "IN_002_002", .Buy = 120, .Sell = 40, .Suit = 4, .Defense = 6};
+    // Each item has its own picture on the icon sheet, in the order of this list, and a pouch on the ground; worn
+    // gear is drawn with the cast's pieces of the class's sex.
+    std::vector<PracticeItem> items{blade, coat, tonic, petCard, petFood, ticket, maul, boots};
+    for (size_t i = 0; i < items.size(); ++i) {
+        items[i].IconFile = std::string(PracticeCast::ItemIcons);
+        items[i].IconX = static_cast<uint16_t>(i);
+        items[i].IconY = 0;
+        items[i].FieldFile = std::string(PracticeCast::GroundItem);
+    }
+    for (int c = 0; c < 16; ++c) {
+        const std::string sex = PracticeCast::IsFemaleClass(c) ? "w" : "m";
+        const auto slot = static_cast<size_t>(c);
+        items[0].WearRight[slot] = items[6].WearRight[slot] = std::string(PracticeCast::Sword);
+        items[1].WearRight[slot] = "cast_" + sex + "_armour.cps";
+        items[7].WearRight[slot] = "cast_" + sex + "_boots.cps";
+    }
     TaggedBody body;
-    for (const auto& item : {blade, coat, tonic, petCard, petFood, ticket})
+    for (const auto& item : items)
         body.Record().Block(1, 545, ItemBasicBlock(item)).Block(2, 513, ItemSuitBlock(item)).EndRecord();
     return PcContainer("ITEM", 515, body.Build(), &Table2021(keys, "6390_NLDY_Q2", variant));
+}
+
+/// The Lantern Set: the coat and the blade worn together, its two stages a little more attack and defence.
+std::pair<Bytes, Bytes> Sets(const PackKeys& keys, std::string_view variant)
+{
+    const auto record = [](const ByteWriter& data) {
+        return ByteWriter().U32(256).U32(static_cast<uint32_t>(data.Size())).Raw(data.Data()).Take();
+    };
+    ByteWriter set;
+    set.U16(1);
+    GameString(set, "Lantern Set");
+    for (int slot = 0; slot < 13; ++slot)
+        set.U8(slot == 1 || slot == 5 ? 1 : 0);
+    set.I32(1).F32(5).I32(2).F32(5);
+    ByteWriter gen;
+    GameString(gen, "Lantern Set").U32(0).U32(1).U16(1).U32(0);
+    const auto& table = Table2021(keys, "0300_UJS_HKSHNF_E0", variant);
+    return {PcContainer("SET", 256, ByteWriter().U32(1).Raw(record(set)).Take(), &table),
+            PcContainer("SET", 256, ByteWriter().U32(1).Raw(record(gen)).Take(), &table)};
 }
 
 Bytes Crows(const PackKeys& keys, std::string_view variant)
@@ -58,7 +103,7 @@ Bytes Crows(const PackKeys& keys, std::string_view variant)
     const PracticeCrow keeper{.Main = 1,
                               .Sub = 1,
                               .NameKey = "CN_001_001",
-                              .Skin = "npc_keeper.chf",
+                              .Skin = std::string(PracticeCast::Npc),
                               .Talk = "keeper.ntk",
                               .Sales = {"keeper_sale.txt", "", ""},
                               .Shop = "keeper_shop.ini"};
@@ -68,7 +113,7 @@ Bytes Crows(const PackKeys& keys, std::string_view variant)
                             .NameKey = "CN_002_001",
                             .Level = 3,
                             .MaxHp = 240,
-                            .Skin = "mob_moth.chf",
+                            .Skin = std::string(PracticeCast::Moth),
                             .Talk = "",
                             .Sales = {"", "", ""},
                             .Shop = ""};
@@ -76,18 +121,29 @@ Bytes Crows(const PackKeys& keys, std::string_view variant)
     const PracticeCrow warden{.Main = 3,
                               .Sub = 1,
                               .NameKey = "CN_003_001",
-                              .Skin = "npc_keeper.chf",
+                              .Skin = std::string(PracticeCast::NpcWarden),
                               .Talk = "warden.ntk",
                               .Sales = {"", "", ""},
                               .Shop = ""};
     const PracticeCrow driver{.Main = 4,
                               .Sub = 1,
                               .NameKey = "CN_004_001",
-                              .Skin = "npc_keeper.chf",
+                              .Skin = std::string(PracticeCast::NpcFerry),
                               .Talk = "busstop.ntk",
                               .Sales = {"", "", ""},
                               .Shop = ""};
-    for (const auto& crow : {keeper, moth, warden, driver})
+    // The field's stone golems, slower and tougher than the moths.
+    const PracticeCrow golem{.Main = 5,
+                             .Sub = 1,
+                             .Kind = 2,
+                             .NameKey = "CN_005_001",
+                             .Level = 6,
+                             .MaxHp = 480,
+                             .Skin = std::string(PracticeCast::Golem),
+                             .Talk = "",
+                             .Sales = {"", "", ""},
+                             .Shop = ""};
+    for (const auto& crow : {keeper, moth, warden, driver, golem})
         body.Record().Block(1, 1, CrowBasicBlock(crow)).Block(2, 1, CrowActionBlock(crow)).EndRecord();
     return PcContainer("CROW", 515, body.Build(), &Table2021(keys, "0437_GJMY_C2", variant));
 }
@@ -95,27 +151,66 @@ Bytes Crows(const PackKeys& keys, std::string_view variant)
 Bytes Skills(const PackKeys& keys, std::string_view variant)
 {
     // A cut, a passive, a bolt that flies from the hand and a veil that lasts while it is held.
-    const std::vector<PracticeSkill> skills = {{.Main = 1, .Sub = 1, .Name = "Ember Cut"},
-                                               {.Main = 1, .Sub = 2, .Name = "Moth Ward", .Role = 1},
-                                               {.Main = 1,
-                                                .Sub = 3,
-                                                .Name = "Spark Bolt",
-                                                .TarRange = 80,
-                                                .ImpactTar = 1,
-                                                .TargetFile = "practice_projectile.egp",
-                                                .HitFile = "practice_hit.egp",
-                                                .CastFile = ""},
-                                               {.Main = 1,
-                                                .Sub = 4,
-                                                .Name = "Lantern Veil",
-                                                .ImpactSide = 0,
-                                                .ImpactTar = 0,
-                                                .TargetFile = "",
-                                                .HitFile = "",
-                                                .CastFile = "",
-                                                .LastingFile = "practice_buff.egp"},
-                                               // The practice pet's: it fetches items.
-                                               {.Main = 1, .Sub = 5, .Name = "Fetch", .BasicType = 19}};
+    std::vector<PracticeSkill> skills = {{.Main = 1, .Sub = 1, .Name = "Ember Cut"},
+                                         {.Main = 1, .Sub = 2, .Name = "Moth Ward", .Role = 1},
+                                         {.Main = 1,
+                                          .Sub = 3,
+                                          .Name = "Spark Bolt",
+                                          .TarRange = 80,
+                                          .ImpactTar = 1,
+                                          .TargetFile = "practice_projectile.egp",
+                                          .HitFile = "practice_hit.egp",
+                                          .CastFile = ""},
+                                         {.Main = 1,
+                                          .Sub = 4,
+                                          .Name = "Lantern Veil",
+                                          .ImpactSide = 0,
+                                          .ImpactTar = 0,
+                                          .TargetFile = "",
+                                          .HitFile = "",
+                                          .CastFile = "",
+                                          .LastingFile = "practice_buff.egp"},
+                                         // The practice pet's: it fetches items.
+                                         {.Main = 1, .Sub = 5, .Name = "Fetch", .BasicType = 19}};
+    for (size_t i = 0; i < skills.size(); ++i) {
+        skills[i].UseBullet = 0;
+        skills[i].IconFile = std::string(PracticeCast::SkillIcons);
+        skills[i].IconX = static_cast<uint16_t>(i);
+        skills[i].IconY = 5;
+        skills[i].HitFile = skills[i].HitFile == "fx_hit.egp" ? "practice_hit.egp" : skills[i].HitFile;
+        skills[i].TargetFile = skills[i].TargetFile == "fx_fire.egp" ? "" : skills[i].TargetFile;
+        skills[i].CastFile = skills[i].CastFile == "fx_cast.egp" ? "" : skills[i].CastFile;
+    }
+    for (const PracticeIds::ClassSkills& group : PracticeIds::ClassSkillGroups) {
+        for (int tab = 0; tab < 4; ++tab) {
+            const auto main = static_cast<uint16_t>(group.FirstMain + tab);
+            if (main == 1)
+                continue;
+            PracticeSkill skill{.Main = main, .Sub = 1, .Name = std::string(group.Names[static_cast<size_t>(tab)])};
+            skill.LearnClass = group.Classes;
+            skill.UseBullet = 0;
+            skill.LearnLevel = 1;
+            skill.HitFile = "practice_hit.egp";
+            skill.TargetFile = "";
+            skill.CastFile = "";
+            if (tab == 1) {
+                skill.TarRange = 80;
+                skill.ImpactTar = 1;
+                skill.TargetFile = "practice_projectile.egp";
+            } else if (tab == 2) {
+                skill.ImpactSide = 0;
+                skill.ImpactTar = 0;
+                skill.HitFile = "";
+                skill.LastingFile = "practice_buff.egp";
+            } else if (tab == 3) {
+                skill.Role = 1;
+            }
+            skill.IconFile = std::string(PracticeCast::SkillIcons);
+            skill.IconX = static_cast<uint16_t>(tab + 4 * (group.Index / 4));
+            skill.IconY = static_cast<uint16_t>(group.Index % 4);
+            skills.push_back(std::move(skill));
+        }
+    }
     return PcContainer("SKILL", 515, SkillBody(skills), &Table2021(keys, "1913_RYOZP_H4", variant));
 }
 
@@ -187,6 +282,9 @@ void WritePracticeTables(const Path& root, const PackKeys& keys, std::string_vie
     const Path gui = root / "Data" / "gui";
     Files::Write(glogic / "item.isf", Items(keys, variant));
     Files::Write(glogic / "crow.mnsf", Crows(keys, variant));
+    const auto [sets, gens] = Sets(keys, variant);
+    Files::Write(glogic / "SetOptionData.sdsf", sets);
+    Files::Write(glogic / "SetOptionGen.sgsf", gens);
     Files::Write(glogic / "skill.ssf", Skills(keys, variant));
     Files::Write(glogic / "mapslist.mst", MapsList(keys, variant));
     Files::Write(glogic / "level" / "lanterns.lev", Level(keys, variant));
@@ -195,14 +293,21 @@ void WritePracticeTables(const Path& root, const PackKeys& keys, std::string_vie
     Files::Write(glogic / "ItemStrTable.txt",
                  Text("IN_001_001\tHarbor Blade\nID_001_001\tA blade forged from lantern iron.\n"
                       "IN_002_001\tWick Coat\nIN_003_001\tEmber Tonic\nIN_007_001\tPip's Card\n"
-                      "IN_008_001\tMoth Biscuit\nIN_031_001\tHarbor Bus Ticket\n",
+                      "IN_008_001\tMoth Biscuit\nIN_031_001\tHarbor Bus Ticket\nIN_001_002\tStone Maul\n"
+                      "IN_002_002\tMoth-silk Boots\n",
                       9));
-    Files::Write(glogic / "CrowStrTable.txt", Text("CN_001_001\tLamp Keeper Ilse\nCN_002_001\tDusk Moth\n"
-                                                   "CN_003_001\tWarden Bram\nCN_004_001\tFerry Pell\n",
-                                                   3));
-    Files::Write(
-        glogic / "SkillStrTable.txt",
-        Text("SN_001_001\tEmber Cut\nSN_001_002\tMoth Ward\nSN_001_003\tSpark Bolt\nSN_001_004\tLantern Veil\n", 2));
+    Files::Write(glogic / "CrowStrTable.txt",
+                 Text("CN_001_001\tLamp Keeper Ilse\nCN_002_001\tDusk Moth\n"
+                      "CN_003_001\tWarden Bram\nCN_004_001\tFerry Pell\nCN_005_001\tStone Golem\n",
+                      3));
+    std::string skillNames =
+        "SN_001_001\tEmber Cut\nSN_001_002\tMoth Ward\nSN_001_003\tSpark Bolt\nSN_001_004\tLantern Veil\n";
+    for (const PracticeIds::ClassSkills& group : PracticeIds::ClassSkillGroups)
+        for (int tab = 0; tab < 4; ++tab)
+            if (group.FirstMain + tab != 1)
+                skillNames +=
+                    fmt::format("SN_{:03}_001\t{}\n", group.FirstMain + tab, group.Names[static_cast<size_t>(tab)]);
+    Files::Write(glogic / "SkillStrTable.txt", Text(skillNames, 2));
     Files::Write(glogic / "default.charclass",
                  Text("fRUNVELO = 38\ndwACCEPT_LOWERSTATS 4\n"
                       "SPLAYERKILL { 5, 255, 255, 255, 255, -20, \"Calm\", 120, 1, 10, 130, 90 }\n",
@@ -218,13 +323,18 @@ void WritePracticeTables(const Path& root, const PackKeys& keys, std::string_vie
                     &keys.GetTable("OLD")));
     Files::Write(glogic / "moblogic1.bin", Text("[CHAR]\ngloomrot\n", 7));
     Files::Write(glogic / "keeper_sale.txt",
-                 Text("cInventory 3 1 20 0 0 0 0 0 0 0 25\ncInventory 31 1 1 0 0 0 0 0 0 0 10\n", 4));
+                 Text("cInventory 3 1 20 0 0 0 0 0 0 0 25\ncInventory 31 1 1 0 0 0 0 0 0 0 10\n"
+                      "cInventory 2 2 1 0 0 0 0 0 0 0 120\n",
+                      4));
+    // The veil's ward can be bought from a trainer once learned elsewhere; the rest are taught at the join.
+    Files::Write(glogic / "skill_purchase.ini", Text("[SKILL_LIST]\nSKILL = 1, 2, 300\nSKILL = 1, 5, 150\n", 6));
     Files::Write(glogic / "keeper_shop.ini",
                  Text("SHOP_TITLE = Keeper's Wares\nSHOP_TYPE = 0, Tonics\nSHOP_ITEM = 0, 3, 1\n", 6));
     const std::vector<TalkDialogue> talk = {
         {.Id = 1,
          .Cases = {{.Text = "The lamps are low tonight.",
-                    .Answers = {{.Id = 1, .Text = "Show me your wares", .Action = 1}}}}}};
+                    .Answers = {{.Id = 1, .Text = "Show me your wares", .Action = 1},
+                                {.Id = 2, .Text = "Can I help with the lamps?", .Action = 3, .QuestStart = {1}}}}}}};
     Files::Write(glogic / "npctalk" / "keeper.ntk",
                  TalkFile(0x210, TalkBody(0x210, talk, false, true), &Table2021(keys, "6884_DKR_QGOU_G2", variant)));
     const std::vector<TalkDialogue> warden = {

@@ -37,7 +37,20 @@ Bytes Apply(const PracticeSkill& s)
     out.I32(s.BasicType).I32(s.Element).U32(5);
     for (int level = 0; level < 9; ++level) {
         out.F32(s.Delay0 + static_cast<float>(level)).F32(10).U16(40).U16(1).U16(90).U16(0).U16(3).U16(0);
-        out.F32(0.5f).U16(0).U16(0).U16(1).U16(0).U16(5).U16(6).U16(7).U16(0).U32(0).U16(0).U16(0).U16(0).U16(0);
+        out.F32(0.5f)
+            .U16(0)
+            .U16(0)
+            .U16(s.UseBullet)
+            .U16(0)
+            .U16(5)
+            .U16(6)
+            .U16(7)
+            .U16(0)
+            .U32(0)
+            .U16(0)
+            .U16(0)
+            .U16(0)
+            .U16(0);
     }
     out.I32(0);
     for (int i = 0; i < 27; ++i)

@@ -27,6 +27,8 @@ struct PracticeSkill {
     int32_t ImpactRealm = 0;
     int32_t Apply = 0;
     int32_t UseL = 25;
+    /// Bullets each use takes; 0 needs no ammunition.
+    uint16_t UseBullet = 1;
     int32_t UseR = 25;
     /// None leaves the apply block out.
     std::optional<uint32_t> ApplyVersion = 515;

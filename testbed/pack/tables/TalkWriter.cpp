@@ -70,7 +70,9 @@ Bytes TalkBody(uint16_t version, const std::vector<TalkDialogue>& dialogues, boo
                 out.U32(a.FirstResult).U32(1);
                 for (int i = 1; i < 5; ++i)
                     out.U32(0xFFFFFFFF).U32(0);
-                out.Zeros(20).Zeros(24);
+                for (const uint32_t quest : a.QuestStart)
+                    out.U32(quest);
+                out.Zeros(24);
                 Text(out, a.BusFile);
                 out.U32(0);
                 if (a.Version == 513)

@@ -40,6 +40,8 @@ struct TalkAnswer {
     uint32_t Param1 = 0xFFFFFFFF;
     uint32_t Param2 = 0xFFFFFFFF;
     uint32_t FirstResult = 0xFFFFFFFF;
+    /// The quests an answer of action 3 starts; 0 for none.
+    std::array<uint32_t, 5> QuestStart{};
     std::string BusFile;
 };
 

@@ -27,6 +27,18 @@ void AgentServer::SetDefaultJoinBurst(std::optional<JoinBurst> burst)
     _defaultBurst = std::move(burst);
 }
 
+void AgentServer::SetBurstMaker(BurstMaker maker)
+{
+    const std::lock_guard lock(_stateMutex);
+    _burstMaker = std::move(maker);
+}
+
+void AgentServer::SetCardMaker(CardMaker maker)
+{
+    const std::lock_guard lock(_stateMutex);
+    _cardMaker = std::move(maker);
+}
+
 void AgentServer::AddAccount(Account account)
 {
     const std::lock_guard lock(_stateMutex);
@@ -60,8 +72,12 @@ Bytes AgentServer::Record(const Character& c)
     return wire::Message(wire::CharacterRecord, [&](ByteWriter& w) {
         w.U32(c.Id).CStr(c.Name, 33).At(48).U32(1u << c.ClassIndex).U16(c.School).U16(c.Hair).U16(c.Face);
         w.U16(c.Sex).U16(c.HairColor).At(92).U16(c.Level);
-        for (uint32_t slot = 0; slot < 21; ++slot)
-            w.At(112 + 48 * slot).U32(c.Id * 100 + slot).U32(slot == 4 ? 9000 + c.Id : 0);
+        for (uint32_t slot = 0; slot < 21; ++slot) {
+            if (c.Worn)
+                w.At(112 + 48 * slot).U32((*c.Worn)[slot]).U32(c.Disguise[slot]);
+            else
+                w.At(112 + 48 * slot).U32(c.Id * 100 + slot).U32(slot == 4 ? 9000 + c.Id : 0);
+        }
         w.At(1120).U32(c.SaveMap);
     });
 }
@@ -114,7 +130,7 @@ void AgentServer::Handle(Peer& peer, const wire::Request& request)
             return peer.Drop();
         const auto found = std::ranges::find(account->Characters, request.U32(0), &Character::Id);
         if (found != account->Characters.end())
-            peer.Send(Record(*found));
+            peer.Send(Record(_cardMaker ? _cardMaker(*found) : *found));
         break;
     }
     case wire::Create: {
@@ -168,7 +184,14 @@ void AgentServer::Handle(Peer& peer, const wire::Request& request)
             w.I32(field.JoinType).U32(field.GaeaId).U32(field.SlotAgent).I32(field.Port).CStr(field.Ip, 21);
         }));
         const uint32_t charId = request.U32(0);
-        if (const auto burst = _bursts.find(charId); burst != _bursts.end()) {
+        const auto joined = std::ranges::find(account->Characters, charId, &Character::Id);
+        std::optional<JoinBurst> made;
+        if (_burstMaker && joined != account->Characters.end())
+            made = _burstMaker(*joined);
+        if (made) {
+            for (const Bytes& message : made->Messages())
+                peer.Send(message);
+        } else if (const auto burst = _bursts.find(charId); burst != _bursts.end()) {
             for (const Bytes& message : burst->second.Messages())
                 peer.Send(message);
         } else if (_defaultBurst) {
@@ -183,6 +206,8 @@ void AgentServer::Handle(Peer& peer, const wire::Request& request)
         break;
     }
     default:
+        if (Unanswered)
+            Unanswered(request);
         break;
     }
 }

@@ -3,6 +3,8 @@
 #include "testbed/server/game/JoinBurst.h"
 #include "testbed/server/game/StandInServer.h"
 
+#include <array>
+#include <functional>
 #include <optional>
 
 namespace qel::testbed {
@@ -23,6 +25,10 @@ public:
         uint16_t HairColor = 0x7FFF;
         uint16_t Level = 1;
         uint32_t SaveMap = 0x00020001;
+        /// Item ids by worn slot, all ones for an empty one, and the looks worn over them; without them the
+        /// record carries numbered placeholders.
+        std::optional<std::array<uint32_t, 21>> Worn;
+        std::array<uint32_t, 21> Disguise{};
     };
     struct Account {
         std::string User;
@@ -48,12 +54,22 @@ public:
     void SetJoinBurst(uint32_t charId, JoinBurst burst);
     /// Sent for a join of a character without a burst of its own, named after the character.
     void SetDefaultJoinBurst(std::optional<JoinBurst> burst);
+    /// Makes the burst at the moment of each join, from the character as the account now has it, ahead of the
+    /// bursts set above; runs on the server's thread. A burst it does not give falls back to those.
+    using BurstMaker = std::function<std::optional<JoinBurst>(const Character&)>;
+    void SetBurstMaker(BurstMaker maker);
+    /// Tells each character's record as a story has it now (its level, its worn gear), from the account's own;
+    /// runs on the server's thread.
+    using CardMaker = std::function<Character(const Character&)>;
+    void SetCardMaker(CardMaker maker);
     /// An account made while the server runs, as the registration service does.
     void AddAccount(Account account);
     /// Answers every login with this result, as a full channel (15) would.
     void ForceLoginResult(std::optional<uint16_t> result);
     /// The account's characters as the server now has them.
     std::vector<Character> CharactersOf(const std::string& user) const;
+    /// Told of each request that nothing answers, on the server's thread; set before Start.
+    std::function<void(const wire::Request&)> Unanswered;
     /// The texts that the last login carried, deciphered, for a test to compare; never logged.
     struct LoginSeen {
         int32_t Channel = 0;
@@ -76,6 +92,8 @@ private:
     std::optional<uint16_t> _forcedResult;
     std::map<uint32_t, JoinBurst> _bursts;
     std::optional<JoinBurst> _defaultBurst;
+    BurstMaker _burstMaker;
+    CardMaker _cardMaker;
     std::optional<LoginSeen> _lastLogin;
     uint32_t _nextId = 500;
 };

@@ -52,11 +52,14 @@ Crowd::Point Around(const Crowd::Point& home, float roam, int step)
 
 struct Walk {
     Crowd crowd;
+    std::function<bool()> staying;
     int step = 0;
 };
 
 void StepAll(Peer& peer, std::shared_ptr<Walk> walk)
 {
+    if (walk->staying && !walk->staying())
+        return;
     const int step = ++walk->step;
     for (const Crowd::Crow& crow : walk->crowd.Crows) {
         if (crow.Roam > 0)
@@ -76,31 +79,39 @@ void StepAll(Peer& peer, std::shared_ptr<Walk> walk)
 Crowd Crowd::Practice()
 {
     Crowd crowd;
-    crowd.Crows = {{.GlobId = 501, .Main = 1, .Sub = 1, .Pos = {112, 0, -30}},
-                   {.GlobId = 502, .Main = 1, .Sub = 1, .Pos = {84, 0, -52}},
-                   {.GlobId = 503, .Main = 3, .Sub = 1, .Pos = {100, 0, -20}},
-                   {.GlobId = 504, .Main = 4, .Sub = 1, .Pos = {76, 0, -30}},
-                   {.GlobId = 601, .Main = 2, .Sub = 1, .Pos = {130, 0, -10}, .Hp = 120, .Roam = 14},
-                   {.GlobId = 602, .Main = 2, .Sub = 1, .Pos = {70, 0, -5}, .Roam = 10},
-                   {.GlobId = 603, .Main = 2, .Sub = 1, .Pos = {95, 0, 10}, .Roam = 18}};
-    Player scout{.GaeaId = 8101, .Name = "Corrin", .ClassIndex = 1, .Level = 30, .Pos = {108, 0, -48}, .Roam = 12};
+    // Ahead of where a join begins (200, 200), facing the north gate: the keepers in a row, the other players
+    // walking between them, the moths over the lawns on either side.
+    crowd.Crows = {{.GlobId = 501, .Main = 1, .Sub = 1, .Pos = {196, 0, 222}},
+                   {.GlobId = 502, .Main = 1, .Sub = 1, .Pos = {236, 0, 216}},
+                   {.GlobId = 503, .Main = 3, .Sub = 1, .Pos = {174, 0, 216}},
+                   {.GlobId = 504, .Main = 4, .Sub = 1, .Pos = {216, 0, 224}},
+                   {.GlobId = 601, .Main = 2, .Sub = 1, .Pos = {160, 0, 236}, .Hp = 120, .Roam = 10},
+                   {.GlobId = 602, .Main = 2, .Sub = 1, .Pos = {252, 0, 240}, .Roam = 10},
+                   {.GlobId = 603, .Main = 2, .Sub = 1, .Pos = {206, 0, 268}, .Roam = 12}};
+    Player scout{.GaeaId = 8101, .Name = "Corrin", .ClassIndex = 1, .Level = 30, .Pos = {186, 0, 244}, .Roam = 8};
     scout.Worn[1] = 0x00010002;
     scout.Worn[5] = 0x00010001;
-    Player weaver{.GaeaId = 8102, .Name = "Tamsin", .ClassIndex = 0, .Level = 12, .Pos = {90, 0, -36}, .Packed = true};
+    Player weaver{.GaeaId = 8102, .Name = "Tamsin", .ClassIndex = 0, .Level = 12, .Pos = {214, 0, 240}, .Packed = true};
     weaver.Worn[5] = 0x00010001;
-    Player runner{.GaeaId = 8103, .Name = "Odile", .ClassIndex = 2, .Level = 55, .Pos = {118, 0, -62}, .Roam = 20};
+    Player runner{.GaeaId = 8103, .Name = "Odile", .ClassIndex = 2, .Level = 55, .Pos = {232, 0, 256}, .Roam = 10};
     crowd.Players = {scout, weaver, runner};
     return crowd;
 }
 
 void Crowd::Enter(Peer& peer) const
 {
+    Enter(peer, {});
+}
+
+void Crowd::Enter(Peer& peer, std::function<bool()> staying) const
+{
     for (const Crow& crow : Crows)
         peer.Send(DropCrow(crow));
     for (const Player& player : Players)
         peer.Send(DropPc(player));
     if (StepSeconds > 0)
-        peer.After(StepSeconds, [walk = std::make_shared<Walk>(Walk{*this})](Peer& next) { StepAll(next, walk); });
+        peer.After(StepSeconds,
+                   [walk = std::make_shared<Walk>(Walk{*this, staying})](Peer& next) { StepAll(next, walk); });
     if (GearSeconds > 0) {
         peer.After(GearSeconds, [players = Players, slot = GearSlot, item = GearItem](Peer& next) {
             for (const Player& player : players)

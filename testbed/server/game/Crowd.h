@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,8 @@ public:
 
     /// Sends everyone to a client that has joined, and from then on moves them on the peer's own timers.
     void Enter(Peer& peer) const;
+    /// The same, with the wandering and the script stopping once `staying` says false (the character left the map).
+    void Enter(Peer& peer, std::function<bool()> staying) const;
 
     static Bytes DropCrow(const Crow& crow);
     static Bytes DropPc(const Player& player);

@@ -15,10 +15,12 @@ constexpr int32_t GateOutAnswer = 3141;
 
 } // namespace
 
-void AnswerGates(StandInServer& field, uint16_t startMid, std::vector<GateRoute> routes)
+std::shared_ptr<std::atomic<uint16_t>> AnswerGates(StandInServer& field, uint16_t startMid,
+                                                   std::vector<GateRoute> routes,
+                                                   std::function<void(Peer&, uint16_t mid)> arrived)
 {
-    auto on = std::make_shared<uint16_t>(startMid);
-    field.On(GateOutRequest, [on, routes = std::move(routes)](Peer& peer, const wire::Request& ask) {
+    auto on = std::make_shared<std::atomic<uint16_t>>(startMid);
+    field.On(GateOutRequest, [on, routes = std::move(routes), arrived](Peer& peer, const wire::Request& ask) {
         const uint32_t gate = ask.U32(0);
         const uint32_t exit = ask.U32(4);
         const auto route = std::ranges::find_if(
@@ -30,7 +32,10 @@ void AnswerGates(StandInServer& field, uint16_t startMid, std::vector<GateRoute>
         *on = route->Mid;
         peer.Send(wire::Message(GateOutAnswer,
                                 [&](ByteWriter& w) { w.I32(0).U16(route->Mid).U16(route->Sid).V3(route->Arrive); }));
+        if (arrived)
+            arrived(peer, route->Mid);
     });
+    return on;
 }
 
 std::vector<GateRoute> PracticeGateRoutes()

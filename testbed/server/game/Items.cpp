@@ -8,6 +8,8 @@ namespace {
 // The protocol's numbers, written out here on their own.
 enum Type : int32_t {
     DropItem = 3129,
+    DropMoney = 3130,
+    PickupMoney = 3230,
     DropOut = 3136,
     InvenInsert = 3209,
     InvenDelete = 3210,
@@ -36,6 +38,7 @@ enum Type : int32_t {
 };
 constexpr int HandSlot = 20;
 constexpr int QuickSlots = 6;
+constexpr int32_t MoneyKind = 4;
 constexpr uint16_t Columns = 5;
 constexpr uint16_t Rows = 10;
 
@@ -229,6 +232,15 @@ ItemDesk::Reply ItemDesk::Pickup(const wire::Request& request)
     const auto refusal = _pickupRefusals.find(id);
     if (refusal != _pickupRefusals.end())
         return {wire::Message(TakeFb, [&](ByteWriter& w) { w.U32(0).I32(refusal->second); })};
+    if (const auto gold = _groundGold.find(id); kind == MoneyKind && gold != _groundGold.end()) {
+        _money += gold->second;
+        const int64_t amount = gold->second;
+        _groundGold.erase(gold);
+        return {wire::Message(PickupMoney, [&](ByteWriter& w) { w.I64(_money).I64(amount); }),
+                wire::Message(DropOut, [&](ByteWriter& w) {
+                    w.U8(1).U8(0).U16(static_cast<uint16_t>(kind)).U16(static_cast<uint16_t>(id));
+                })};
+    }
     const auto found = _ground.find(id);
     const std::optional<Cell> free = FreeCell();
     if (found == _ground.end())
@@ -249,9 +261,11 @@ ItemDesk::Reply ItemDesk::Sale(const wire::Request& request)
     Reply reply;
     for (uint16_t i = 0; i < count; ++i) {
         const Cell cell{request.U16(10 + 4u * i), request.U16(12 + 4u * i)};
-        if (_bag.erase(cell)) {
+        if (const auto sold = _bag.find(cell); sold != _bag.end()) {
+            const auto each = _salePrices.find(sold->second.Id);
+            _money += each == _salePrices.end() ? _salePrice : each->second * sold->second.Count;
+            _bag.erase(sold);
             reply.push_back(Delete(cell));
-            _money += _salePrice;
         }
     }
     reply.push_back(wire::Message(SaleBulkFb, [&](ByteWriter& w) { w.I32(0).U32(0).I64(_money); }));
@@ -395,6 +409,60 @@ void ItemDesk::SalePrice(int64_t gold)
     _salePrice = gold;
 }
 
+void ItemDesk::SalePrices(std::map<uint32_t, int64_t> each)
+{
+    std::scoped_lock lock(_mutex);
+    _salePrices = std::move(each);
+}
+
+uint32_t ItemDesk::DropNow(Peer& peer, Item item, std::array<float, 3> at)
+{
+    uint32_t id = 0;
+    {
+        std::scoped_lock lock(_mutex);
+        id = _nextGlobalId++;
+        _ground[id] = item;
+    }
+    peer.Send(wire::Message(DropItem,
+                            [&](ByteWriter& w) { w.U32(item.Id).At(36).U32(id).F32(at[0]).F32(at[1]).F32(at[2]); }));
+    return id;
+}
+
+uint32_t ItemDesk::DropGold(Peer& peer, int64_t gold, std::array<float, 3> at)
+{
+    uint32_t id = 0;
+    {
+        std::scoped_lock lock(_mutex);
+        id = _nextGlobalId++;
+        _groundGold[id] = gold;
+    }
+    peer.Send(
+        wire::Message(DropMoney, [&](ByteWriter& w) { w.At(12).U32(id).F32(at[0]).F32(at[1]).F32(at[2]).I64(gold); }));
+    return id;
+}
+
+bool ItemDesk::UseOne(Peer& peer, Cell cell, uint32_t itemId)
+{
+    Reply reply;
+    {
+        std::scoped_lock lock(_mutex);
+        const auto found = _bag.find(cell);
+        if (found == _bag.end() || found->second.Id != itemId)
+            return false;
+        if (found->second.Count > 1) {
+            found->second.Count = static_cast<uint16_t>(found->second.Count - 1);
+            reply.push_back(wire::Message(InvenDrugUpdate, [&](ByteWriter& w) {
+                w.U16(cell.first).U16(cell.second).U32(0).U16(found->second.Count);
+            }));
+        } else {
+            _bag.erase(found);
+            reply.push_back(Delete(cell));
+        }
+    }
+    Answer(peer, std::move(reply));
+    return true;
+}
+
 void ItemDesk::Money(int64_t gold)
 {
     std::scoped_lock lock(_mutex);
@@ -431,6 +499,33 @@ std::optional<std::vector<Bytes>> ItemDesk::EatFromHand(uint32_t itemId)
     }
     _hand.reset();
     return std::vector<Bytes>{PutOn(HandSlot, -1, {})};
+}
+
+ItemDesk::Holdings ItemDesk::Take() const
+{
+    std::scoped_lock lock(_mutex);
+    Holdings holdings{_bag, _worn, _money};
+    // An item left in the hand goes back to the bag, as it does when the character leaves.
+    if (_hand) {
+        for (uint16_t y = 0; y < Rows; ++y)
+            for (uint16_t x = 0; x < Columns; ++x)
+                if (_hand && !holdings.Bag.contains({x, y})) {
+                    holdings.Bag[{x, y}] = *_hand;
+                    return holdings;
+                }
+    }
+    return holdings;
+}
+
+void ItemDesk::Restore(const Holdings& holdings)
+{
+    std::scoped_lock lock(_mutex);
+    _bag = holdings.Bag;
+    _worn = holdings.Worn;
+    _money = holdings.Money;
+    _hand.reset();
+    _ground.clear();
+    _groundGold.clear();
 }
 
 std::map<ItemDesk::Cell, ItemDesk::Item> ItemDesk::Bag() const

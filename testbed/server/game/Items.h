@@ -49,8 +49,17 @@ public:
     /// Announces `item` as a ground drop at the next request of `triggerType`, for instance the client's attack
     /// on a monster; the drop's global id is returned.
     uint32_t DropOnNext(int32_t triggerType, Item item, std::array<float, 3> at);
+    /// Puts `item` on the ground at `at` now and tells the client; its global id is returned.
+    uint32_t DropNow(Peer& peer, Item item, std::array<float, 3> at);
+    /// Puts gold on the ground; picking it up adds it to the character's money.
+    uint32_t DropGold(Peer& peer, int64_t gold, std::array<float, 3> at);
+    /// Takes one of the bag's stack at `cell` when it holds `itemId` (a potion drunk), telling the client; false
+    /// when the cell holds something else.
+    bool UseOne(Peer& peer, Cell cell, uint32_t itemId);
     /// What the merchant pays for one sold stack.
     void SalePrice(int64_t gold);
+    /// What the merchant pays for each piece of these items, ahead of SalePrice.
+    void SalePrices(std::map<uint32_t, int64_t> each);
     /// The outcome of every refine from now on; each used refine takes one stone from the hand, and a success
     /// raises the gear's damage grade by one and sends the gear's new record.
     void RefineOutcome(Refine outcome);
@@ -66,6 +75,16 @@ public:
 
     /// For the other desks of the same server: works on the bag, the hand and the gold under this desk's lock.
     void Edit(const std::function<void(std::map<Cell, Item>& bag, std::optional<Item>& hand, int64_t& money)>& work);
+
+    /// What one character carries, for a server that keeps several characters and seats one at a time.
+    struct Holdings {
+        std::map<Cell, Item> Bag;
+        std::map<int, Item> Worn;
+        int64_t Money = 0;
+    };
+    Holdings Take() const;
+    /// Puts a character's holdings in place of the desk's, with an empty hand and nothing on the ground.
+    void Restore(const Holdings& holdings);
 
     std::map<Cell, Item> Bag() const;
     std::optional<Item> Hand() const;
@@ -111,6 +130,8 @@ private:
     float _delay = 0;
     Refine _refine = Refine::Success;
     int64_t _salePrice = 0;
+    std::map<uint32_t, int64_t> _salePrices;
+    std::map<uint32_t, int64_t> _groundGold;
     int64_t _money = 0;
     int64_t _useCooldown = 0;
     uint32_t _nextGlobalId = 500;

@@ -68,6 +68,35 @@ void PracticeCombat::OnRevive(Peer& peer)
     }));
 }
 
+int64_t PracticeCombat::Heal(int64_t hp)
+{
+    const std::lock_guard lock(_mutex);
+    if (_playerHp > 0)
+        _playerHp = std::min(PlayerHpMax, _playerHp + hp);
+    return _playerHp;
+}
+
+void PracticeCombat::Seat(int64_t exp, int64_t hp, int64_t hpMax)
+{
+    const std::lock_guard lock(_mutex);
+    _exp = exp;
+    _playerHp = hp;
+    PlayerHpMax = hpMax;
+}
+
+void PracticeCombat::TellFallen(Peer& peer)
+{
+    std::vector<uint32_t> fallen;
+    {
+        const std::lock_guard lock(_mutex);
+        fallen.swap(_fallen);
+    }
+    if (Fallen) {
+        for (const uint32_t id : fallen)
+            Fallen(peer, id);
+    }
+}
+
 int64_t PracticeCombat::PlayerHp() const
 {
     const std::lock_guard lock(_mutex);
@@ -99,11 +128,18 @@ bool PracticeCombat::Hit(Peer& peer, uint32_t id, int32_t damage, bool skill)
         return true;
     peer.Send(wire::Message(ActionBroadcast, [&](ByteWriter& w) { w.I32(MonsterKind).U32(id).I32(Died); }));
     _exp += monster.Exp;
+    _fallen.push_back(id);
     peer.Send(wire::Message(UpdateExp, [&](ByteWriter& w) { w.I64(_exp).I64(0); }));
     return true;
 }
 
 void PracticeCombat::OnAttack(Peer& peer, const wire::Request& request)
+{
+    Swing(peer, request);
+    TellFallen(peer);
+}
+
+void PracticeCombat::Swing(Peer& peer, const wire::Request& request)
 {
     const std::lock_guard lock(_mutex);
     const uint32_t id = request.U32(4);
@@ -119,6 +155,12 @@ void PracticeCombat::OnAttack(Peer& peer, const wire::Request& request)
 }
 
 void PracticeCombat::OnSkill(Peer& peer, const wire::Request& request)
+{
+    Cast(peer, request);
+    TellFallen(peer);
+}
+
+void PracticeCombat::Cast(Peer& peer, const wire::Request& request)
 {
     const std::lock_guard lock(_mutex);
     peer.Send(wire::Message(SkillResult, [](ByteWriter& w) { w.I32(0); }));

@@ -3,8 +3,10 @@
 #include "testbed/server/game/StandInServer.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace qel::testbed {
 
@@ -27,8 +29,15 @@ public:
     int32_t DefaultHp = 240;
     /// Its HP now; 0 once dead or when it is unknown.
     int32_t HpOf(uint32_t id) const;
-    /// Experience gained so far.
+    /// Experience so far: what the seated character had, and what it gained since.
     int64_t Exp() const;
+    /// Gives the player back up to `hp` HP, not beyond its maximum; the HP then.
+    int64_t Heal(int64_t hp);
+    /// Seats a character as the story has it: its experience and its HP.
+    void Seat(int64_t exp, int64_t hp, int64_t hpMax);
+    /// Told of each monster that died, after the fight's answers went out, outside the fight's lock; a story
+    /// drops its loot and brings it back here.
+    std::function<void(Peer&, uint32_t id)> Fallen;
 
     /// Answers the agent link's revive requests: the player stands up at the spawn point of map (mid, sid) with
     /// full HP.
@@ -48,7 +57,10 @@ public:
 private:
     void OnAttack(Peer& peer, const wire::Request& request);
     void OnSkill(Peer& peer, const wire::Request& request);
+    void Swing(Peer& peer, const wire::Request& request);
+    void Cast(Peer& peer, const wire::Request& request);
     void OnRevive(Peer& peer);
+    void TellFallen(Peer& peer);
     /// Takes HP off a monster and tells the client; false when it is not alive here.
     bool Hit(Peer& peer, uint32_t id, int32_t damage, bool skill);
 
@@ -56,6 +68,7 @@ private:
     mutable std::mutex _mutex;
     std::map<uint32_t, Monster> _monsters;
     int64_t _exp = 0;
+    std::vector<uint32_t> _fallen;
     int64_t _playerHp = 3240;
     int _swings = 0;
     int _buffSlots = 0;

@@ -20,7 +20,7 @@ Bytes Record(int32_t list, uint32_t id, bool done, uint32_t step)
 
 } // namespace
 
-QuestDesk::QuestDesk(StandInServer& field) : _field(field)
+QuestDesk::QuestDesk(StandInServer& field, bool countAttacks) : _field(field)
 {
     _field.On(Start, [this](Peer& peer, const wire::Request& request) {
         if (request.U32(8) != QuestId)
@@ -33,16 +33,8 @@ QuestDesk::QuestDesk(StandInServer& field) : _field(field)
         }
         peer.Send(Record(CurrentList, QuestId, false, 0));
     });
-    _field.On(Attack, [this](Peer& peer, const wire::Request&) {
-        uint32_t kills = 0;
-        {
-            std::scoped_lock lock(_mutex);
-            if (!_taken || _done || _kills >= Kills)
-                return;
-            kills = ++_kills;
-        }
-        peer.Send(wire::Message(KillCount, [&](ByteWriter& w) { w.U32(QuestId).Zeros(5).U32(kills); }));
-    });
+    if (countAttacks)
+        _field.On(Attack, [this](Peer& peer, const wire::Request&) { Kill(peer); });
     _field.On(Complete, [this](Peer& peer, const wire::Request& request) {
         const uint32_t id = request.U32(0);
         bool complete = false;
@@ -55,6 +47,18 @@ QuestDesk::QuestDesk(StandInServer& field) : _field(field)
         if (complete)
             peer.Send(Record(FinishedList, QuestId, true, 1));
     });
+}
+
+void QuestDesk::Kill(Peer& peer)
+{
+    uint32_t kills = 0;
+    {
+        std::scoped_lock lock(_mutex);
+        if (!_taken || _done || _kills >= Kills)
+            return;
+        kills = ++_kills;
+    }
+    peer.Send(wire::Message(KillCount, [&](ByteWriter& w) { w.U32(QuestId).Zeros(5).U32(kills); }));
 }
 
 uint32_t QuestDesk::KillsSoFar() const

@@ -16,8 +16,11 @@ public:
     static constexpr uint32_t QuestId = 1;
     static constexpr uint32_t Kills = 3;
 
-    /// Installs its handlers on `field`, which must outlive it.
-    explicit QuestDesk(StandInServer& field);
+    /// Installs its handlers on `field`, which must outlive it. Without `countAttacks` an attack counts nothing,
+    /// and only Kill does.
+    explicit QuestDesk(StandInServer& field, bool countAttacks = true);
+    /// Counts one defeated moth and tells the client, while the quest runs.
+    void Kill(Peer& peer);
 
     uint32_t KillsSoFar() const;
 

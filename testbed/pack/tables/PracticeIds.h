@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+/// The practice pack's item and crow ids, for the servers that hand them out and the writers that describe them.
+namespace qel::testbed::PracticeIds {
+
+/// An item id as the servers send it: the main id in the low half, the sub id in the high half.
+constexpr uint32_t Item(uint16_t main, uint16_t sub)
+{
+    return main | static_cast<uint32_t>(sub) << 16;
+}
+
+constexpr uint32_t Blade = Item(1, 1), Coat = Item(2, 1), Tonic = Item(3, 1), PetCard = Item(7, 1),
+                   PetFood = Item(8, 1), Ticket = Item(31, 1), Maul = Item(1, 2), Boots = Item(2, 2);
+
+/// Crow main ids; every crow's sub id is 1.
+constexpr uint16_t Keeper = 1, Moth = 2, Warden = 3, Driver = 4, Golem = 5;
+
+/// The skills each group of classes learns, one on each of its four tabs: a strike, a bolt, a veil and a lore
+/// (a passive), of skill main ids FirstMain to FirstMain + 3, sub id 1. Main id 1 is the first group's older set.
+struct ClassSkills {
+    int Index;
+    uint16_t FirstMain;
+    /// Class index bits.
+    uint32_t Classes;
+    std::array<std::string_view, 4> Names;
+};
+
+constexpr uint32_t Both(int a, int b)
+{
+    return (1u << a) | (1u << b);
+}
+
+inline constexpr std::array<ClassSkills, 8> ClassSkillGroups{{
+    {0, 0, Both(0, 6), {"Iron Fist", "", "Stone Skin", "Harbor Grit"}},
+    {1, 4, Both(1, 7), {"Cleave", "Blade Wave", "Steel Guard", "Sword Lore"}},
+    {2, 8, Both(2, 8), {"Quick Shot", "Piercing Arrow", "Wind Step", "Keen Eye"}},
+    {3, 12, Both(3, 9), {"Spirit Lash", "Lantern Bolt", "Blessing", "Calm Mind"}},
+    {4, 30, Both(4, 5), {"Fury Strike", "Flame Wave", "Battle Cry", "Endurance"}},
+    {5, 36, Both(10, 11), {"Shock Round", "Pulse Shot", "Field Shield", "Steady Aim"}},
+    {6, 43, Both(12, 13), {"Shadow Cut", "Thrown Knife", "Smoke Veil", "Silent Step"}},
+    {7, 56, Both(14, 15), {"Card Flick", "Star Burst", "Mirror Veil", "Sleight"}},
+}};
+
+} // namespace qel::testbed::PracticeIds

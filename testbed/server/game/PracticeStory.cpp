@@ -1,0 +1,322 @@
+#include "testbed/server/game/PracticeStory.h"
+
+#include "base/ByteWriter.h"
+#include "testbed/pack/tables/PracticeIds.h"
+#include "testbed/server/game/Wire.h"
+
+#include <algorithm>
+
+namespace qel::testbed {
+namespace {
+
+constexpr uint32_t NoItem = 0xFFFFFFFF;
+constexpr int WeaponSlot = 5, ArmorSlot = 1;
+constexpr int32_t FieldIdentity = wire::FieldIdentity;
+/// The crow type of a monster in a leave-view message.
+constexpr uint16_t MonsterType = 2;
+
+} // namespace
+
+PracticeStory::Hero PracticeStory::AtLevel(AgentServer::Character card, int64_t money, int64_t expNow)
+{
+    const auto level = static_cast<uint16_t>(std::max<uint16_t>(card.Level, 1));
+    Hero hero{.Card = std::move(card), .ExpNow = expNow, .ExpMax = 400 * level};
+    hero.HpMax = hero.Hp = static_cast<uint16_t>(300 + 22 * level);
+    hero.MpMax = hero.Mp = static_cast<uint16_t>(120 + 8 * level);
+    hero.SpMax = hero.Sp = static_cast<uint16_t>(60 + 2 * level);
+    hero.Holdings.Money = money;
+    return hero;
+}
+
+std::vector<PracticeStory::Hero> PracticeStory::Heroes()
+{
+    using namespace PracticeIds;
+    Hero wanderer = AtLevel({.Id = 1, .Name = "Wanderer", .ClassIndex = 0, .School = 0, .Level = 10}, 5000, 1200);
+    wanderer.Holdings.Bag = {{{0, 0}, {.Id = Tonic, .Count = 5}}, {{1, 0}, {.Id = Coat}}, {{2, 0}, {.Id = Ticket}}};
+    wanderer.Holdings.Worn = {{WeaponSlot, {.Id = Blade}}};
+    Hero seeker = AtLevel({.Id = 2, .Name = "Seeker", .ClassIndex = 5, .School = 1, .Level = 3}, 800, 300);
+    seeker.Holdings.Bag = {{{0, 0}, {.Id = Tonic, .Count = 3}}, {{1, 0}, {.Id = Blade}}};
+    seeker.Holdings.Worn = {{ArmorSlot, {.Id = Coat}}};
+    return {wanderer, seeker};
+}
+
+PracticeStory::Hero PracticeStory::Newcomer(const AgentServer::Character& card)
+{
+    AgentServer::Character fresh = card;
+    fresh.Level = 1;
+    Hero hero = AtLevel(fresh, 500, 0);
+    hero.Holdings.Bag = {{{0, 0}, {.Id = PracticeIds::Tonic, .Count = 3}}};
+    return hero;
+}
+
+std::vector<AgentServer::Character> PracticeStory::Cards(const std::vector<Hero>& heroes)
+{
+    std::vector<AgentServer::Character> cards;
+    for (const Hero& hero : heroes)
+        cards.push_back(hero.Card);
+    return cards;
+}
+
+PracticeStory::PracticeStory(AgentServer& agent, ItemDesk& items, PracticeCombat& combat, std::vector<Hero> heroes)
+    : _items(items), _combat(combat)
+{
+    for (Hero& hero : heroes)
+        _heroes.emplace(hero.Card.Id, std::move(hero));
+    agent.SetCardMaker([this](const AgentServer::Character& card) { return Dress(card); });
+    agent.SetBurstMaker([this](const AgentServer::Character& card) { return Join(card); });
+}
+
+JoinBurst PracticeStory::BurstOf(const Hero& hero, std::vector<JoinBurst::Skill> skills)
+{
+    const AgentServer::Character& card = hero.Card;
+    JoinBurst burst;
+    burst.MapMid = StartMid;
+    burst.Position = Start;
+    burst.Name = card.Name;
+    burst.ClassFlags = 1u << card.ClassIndex;
+    burst.School = card.School;
+    burst.Hair = card.Hair;
+    burst.HairColor = card.HairColor;
+    burst.Face = card.Face;
+    burst.Level = card.Level;
+    burst.Money = hero.Holdings.Money;
+    burst.ExpNow = hero.ExpNow;
+    burst.ExpMax = hero.ExpMax;
+    burst.HpNow = hero.Hp;
+    burst.HpMax = hero.HpMax;
+    burst.MpNow = hero.Mp;
+    burst.MpMax = hero.MpMax;
+    burst.SpNow = hero.Sp;
+    burst.SpMax = hero.SpMax;
+    burst.InvenLines = 2;
+    for (const auto& [cell, item] : hero.Holdings.Bag)
+        burst.Bag.push_back({.X = cell.first,
+                             .Y = cell.second,
+                             .Id = item.Id,
+                             .Count = item.Count,
+                             .DamageGrade = item.DamageGrade,
+                             .DefenseGrade = item.DefenseGrade});
+    for (const auto& [slot, item] : hero.Holdings.Worn) {
+        if (slot >= 0 && slot < static_cast<int>(burst.Wear.size()))
+            burst.Wear[static_cast<size_t>(slot)] = {.Id = item.Id, .Grade = item.DamageGrade};
+    }
+    // The first quick item slot holds the tonic, when the bag has one.
+    if (std::ranges::any_of(hero.Holdings.Bag, [](const auto& entry) { return entry.second.Id == PracticeIds::Tonic; }))
+        burst.ActionQuick[0] = PracticeIds::Tonic;
+    burst.Skills = std::move(skills);
+    return burst;
+}
+
+PracticeStory::Hero PracticeStory::Live(const Hero& hero) const
+{
+    Hero live = hero;
+    live.Holdings = _items.Take();
+    live.ExpNow = _combat.Exp();
+    const int64_t hp = _combat.PlayerHp();
+    // One who left dead stands up again with a little HP, as after a revive at the spawn.
+    live.Hp = static_cast<uint16_t>(std::clamp<int64_t>(hp, std::max<int64_t>(1, hero.HpMax / 10), hero.HpMax));
+    return live;
+}
+
+void PracticeStory::Unseat()
+{
+    if (!_seated)
+        return;
+    if (const auto seated = _heroes.find(*_seated); seated != _heroes.end())
+        seated->second = Live(seated->second);
+    _seated.reset();
+}
+
+std::optional<JoinBurst> PracticeStory::Join(const AgentServer::Character& card)
+{
+    const std::lock_guard lock(_mutex);
+    Unseat();
+    auto found = _heroes.find(card.Id);
+    if (found == _heroes.end())
+        found = _heroes.emplace(card.Id, Newcomer(card)).first;
+    const Hero& hero = found->second;
+    _items.Restore(hero.Holdings);
+    _combat.Seat(hero.ExpNow, hero.Hp, hero.HpMax);
+    _seated = card.Id;
+    if (MapOn)
+        *MapOn = StartMid;
+    const auto skills = Skills.find(card.ClassIndex);
+    const auto fallback = Skills.find(-1);
+    JoinBurst burst = BurstOf(hero, skills != Skills.end()     ? skills->second
+                                    : fallback != Skills.end() ? fallback->second
+                                                               : std::vector<JoinBurst::Skill>{});
+    if (const auto tray = Tray.find(card.ClassIndex); tray != Tray.end()) {
+        burst.SkillQuick.fill(0xFFFFFFFF);
+        for (size_t slot = 0; slot < tray->second.size() && slot < burst.SkillQuick.size(); ++slot)
+            burst.SkillQuick[slot] = PracticeIds::Item(tray->second[slot].Main, tray->second[slot].Sub);
+    }
+    return burst;
+}
+
+void PracticeStory::LearnPracticeSkills()
+{
+    for (int c = 0; c < 16; ++c) {
+        std::vector<JoinBurst::Skill>& learned = Skills[c];
+        std::vector<JoinBurst::Skill>& tray = Tray[c];
+        learned.clear();
+        tray.clear();
+        for (const PracticeIds::ClassSkills& group : PracticeIds::ClassSkillGroups) {
+            if ((group.Classes >> c & 1) == 0)
+                continue;
+            for (uint16_t tab = 0; tab < 4; ++tab) {
+                const auto main = static_cast<uint16_t>(group.FirstMain + tab);
+                if (main == 1)
+                    continue;
+                learned.push_back({.Main = main, .Sub = 1, .Level = 0});
+                if (tab < 3)
+                    tray.push_back({.Main = main, .Sub = 1});
+            }
+        }
+        // The first four classes also know the older cut, bolt and veil.
+        if (c < 4) {
+            for (const uint16_t sub : {1, 3, 4}) {
+                learned.push_back({.Main = 1, .Sub = sub, .Level = 0});
+                tray.push_back({.Main = 1, .Sub = sub});
+            }
+        }
+    }
+}
+
+AgentServer::Character PracticeStory::Dress(const AgentServer::Character& card) const
+{
+    const std::lock_guard lock(_mutex);
+    const auto found = _heroes.find(card.Id);
+    const Hero hero = found == _heroes.end()           ? Newcomer(card)
+                      : _seated && *_seated == card.Id ? Live(found->second)
+                                                       : found->second;
+    AgentServer::Character dressed = card;
+    dressed.Level = hero.Card.Level;
+    std::array<uint32_t, 21> worn;
+    worn.fill(NoItem);
+    for (const auto& [slot, item] : hero.Holdings.Worn) {
+        if (slot >= 0 && slot < static_cast<int>(worn.size()))
+            worn[static_cast<size_t>(slot)] = item.Id;
+    }
+    dressed.Worn = worn;
+    return dressed;
+}
+
+std::map<uint16_t, Crowd> PracticeStory::PracticeCrowds()
+{
+    using namespace PracticeIds;
+    Crowd campus = Crowd::Practice();
+    campus.Crows.push_back({.GlobId = 604, .Main = Golem, .Sub = 1, .Pos = {136, 0, 232}, .Roam = 6});
+    Crowd field;
+    field.Crows = {{.GlobId = 701, .Main = Golem, .Sub = 1, .Pos = {170, 0, 90}, .Roam = 10},
+                   {.GlobId = 702, .Main = Golem, .Sub = 1, .Pos = {240, 0, 120}, .Roam = 12},
+                   {.GlobId = 703, .Main = Golem, .Sub = 1, .Pos = {130, 0, 180}, .Roam = 8},
+                   {.GlobId = 711, .Main = Moth, .Sub = 1, .Pos = {220, 0, 70}, .Roam = 14},
+                   {.GlobId = 712, .Main = Moth, .Sub = 1, .Pos = {280, 0, 200}, .Roam = 12}};
+    return {{StartMid, campus}, {3, field}};
+}
+
+void PracticeStory::Populate(StandInServer& field, std::map<uint16_t, Crowd> crowds)
+{
+    {
+        const std::lock_guard lock(_mutex);
+        _crowds = std::move(crowds);
+    }
+    if (MonsterHpAndExp.empty())
+        MonsterHpAndExp = {{PracticeIds::Moth, {240, 30}}, {PracticeIds::Golem, {480, 80}}};
+    field.On(FieldIdentity, [this](Peer& peer, const wire::Request&) { Show(peer, StartMid); });
+    _combat.Fallen = [this](Peer& peer, uint32_t id) {
+        std::optional<Crowd::Crow> fallen;
+        {
+            const std::lock_guard lock(_mutex);
+            const uint16_t mid = MapOn ? MapOn->load() : StartMid;
+            if (const auto crowd = _crowds.find(mid); crowd != _crowds.end()) {
+                const auto crow = std::ranges::find(crowd->second.Crows, id, &Crowd::Crow::GlobId);
+                if (crow != crowd->second.Crows.end())
+                    fallen = *crow;
+            }
+        }
+        if (!fallen)
+            return;
+        fallen->Hp = 0;
+        if (Slain)
+            Slain(peer, *fallen);
+        peer.After(RespawnSeconds, [this, crow = *fallen, era = _era->load()](Peer& next) {
+            if (_era->load() != era)
+                return;
+            const auto [hp, exp] = MonsterHpAndExp.at(crow.Main);
+            _combat.AddMonster(crow.GlobId, hp, exp);
+            next.Send(Crowd::DropOut({{MonsterType, static_cast<uint16_t>(crow.GlobId)}}));
+            next.Send(Crowd::DropCrow(crow));
+        });
+    };
+}
+
+void PracticeStory::Show(Peer& peer, uint16_t mid)
+{
+    Crowd crowd;
+    {
+        const std::lock_guard lock(_mutex);
+        const auto found = _crowds.find(mid);
+        if (found == _crowds.end())
+            return;
+        crowd = found->second;
+    }
+    const int era = ++*_era;
+    for (const Crowd::Crow& crow : crowd.Crows) {
+        if (const auto monster = MonsterHpAndExp.find(crow.Main); monster != MonsterHpAndExp.end())
+            _combat.AddMonster(crow.GlobId, crow.Hp > 0 ? static_cast<int32_t>(crow.Hp) : monster->second.first,
+                               monster->second.second);
+    }
+    crowd.Enter(peer, [this, era] { return _era->load() == era; });
+}
+
+void PracticeStory::DropLoot(Peer& peer, const Crowd::Crow& crow, const Loot& loot)
+{
+    int kill = 0;
+    {
+        const std::lock_guard lock(_mutex);
+        kill = _kills[crow.Main]++;
+    }
+    // Where it fell, a step apart for each drop; it wandered, so its home is near enough.
+    const std::array<float, 3> at{crow.Pos[0] + 3, crow.Pos[1], crow.Pos[2]};
+    if (loot.GoldHigh > 0) {
+        const int64_t span = std::max<int64_t>(1, loot.GoldHigh - loot.GoldLow + 1);
+        _items.DropGold(peer, loot.GoldLow + (kill * 37) % span, at);
+    }
+    if (!loot.Items.empty() && loot.ItemEvery > 0 && kill % loot.ItemEvery == 0) {
+        const ItemDesk::Item& item = loot.Items[static_cast<size_t>(kill / loot.ItemEvery) % loot.Items.size()];
+        _items.DropNow(peer, item, {at[0] - 6, at[1], at[2] + 2});
+    }
+}
+
+void PracticeStory::AnswerPotions(StandInServer& field)
+{
+    constexpr int32_t DrugRequest = 3409, UpdateState = 3163;
+    field.On(DrugRequest, [this](Peer& peer, const wire::Request& request) {
+        const ItemDesk::Cell cell{request.U16(0), request.U16(2)};
+        if (!_items.UseOne(peer, cell, PracticeIds::Tonic))
+            return;
+        const int64_t hp = _combat.Heal(TonicHp);
+        Hero hero;
+        {
+            const std::lock_guard lock(_mutex);
+            if (!_seated || !_heroes.contains(*_seated))
+                return;
+            hero = _heroes.at(*_seated);
+        }
+        peer.Send(wire::Message(UpdateState, [&](ByteWriter& w) {
+            w.U16(static_cast<uint16_t>(hp)).U16(hero.HpMax).U16(hero.Mp).U16(hero.MpMax).U16(hero.Sp).U16(hero.SpMax);
+        }));
+    });
+}
+
+std::optional<PracticeStory::Hero> PracticeStory::HeroOf(uint32_t charId) const
+{
+    const std::lock_guard lock(_mutex);
+    const auto found = _heroes.find(charId);
+    if (found == _heroes.end())
+        return std::nullopt;
+    return _seated && *_seated == charId ? Live(found->second) : found->second;
+}
+
+} // namespace qel::testbed

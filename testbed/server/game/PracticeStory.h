@@ -1,0 +1,105 @@
+#pragma once
+
+#include "testbed/server/game/AgentServer.h"
+#include "testbed/server/game/Crowd.h"
+#include "testbed/server/game/Items.h"
+#include "testbed/server/game/PracticeCombat.h"
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace qel::testbed {
+
+/// The practice world's one story, told alike by every stand-in server. Each character has one record (name,
+/// class, school, looks, level, gold, experience, HP, MP and SP, bag and worn gear) from which the character list,
+/// the join burst and the item and fight desks are seated. Gold and experience change only at those desks (a
+/// purchase, a sale, a kill), and what they hold when the character leaves (at the next join, after a return to
+/// character select or a reconnect) is what that join tells.
+class PracticeStory {
+public:
+    struct Hero {
+        AgentServer::Character Card;
+        int64_t ExpNow = 0, ExpMax = 1000;
+        uint16_t Hp = 0, HpMax = 0, Mp = 0, MpMax = 0, Sp = 0, SpMax = 0;
+        ItemDesk::Holdings Holdings;
+    };
+    /// Where every join begins: the open middle of the campus.
+    static constexpr uint16_t StartMid = 2;
+    static constexpr std::array<float, 3> Start{200, 0, 200};
+
+    /// The practice account's characters: a brawler of the first school at level 10 and a shaman of the second
+    /// at level 3, each with gold, a bag and something worn.
+    static std::vector<Hero> Heroes();
+    /// A character made while playing: level 1, a little gold, three tonics, nothing worn.
+    static Hero Newcomer(const AgentServer::Character& card);
+    /// A hero at full strength for its level.
+    static Hero AtLevel(AgentServer::Character card, int64_t money, int64_t expNow);
+
+    /// Installs itself on the agent (the list's records and the join burst) and seats each joining character at
+    /// the desks; all must outlive it. The account's characters should be Cards(heroes).
+    PracticeStory(AgentServer& agent, ItemDesk& items, PracticeCombat& combat, std::vector<Hero> heroes);
+    static std::vector<AgentServer::Character> Cards(const std::vector<Hero>& heroes);
+
+    /// Learned at every join, by class index (0 to 15); a class without an entry knows `Skills[-1]`. The ones
+    /// in `Tray` also sit in the skill quick slots, in that order.
+    std::map<int, std::vector<JoinBurst::Skill>> Skills;
+    std::map<int, std::vector<JoinBurst::Skill>> Tray;
+    /// Every class's skills of the practice pack, a skill on each tab of its class, and the tray of those that
+    /// are cast (the lores are passive).
+    void LearnPracticeSkills();
+    /// Put back to the start map at each join.
+    std::shared_ptr<std::atomic<uint16_t>> MapOn;
+
+    /// Who stands on each map, by map id: shown on the start map at each join and on the new map after each gate
+    /// (through Show). The monsters among them, by crow main id in MonsterHp, are seated at the fight desk at full
+    /// HP (or the HP their drop tells), and each stands again where it was RespawnSeconds after it fell.
+    void Populate(StandInServer& field, std::map<uint16_t, Crowd> crowds);
+    void Show(Peer& peer, uint16_t mid);
+    std::map<uint16_t, std::pair<int32_t, int32_t>> MonsterHpAndExp;
+    float RespawnSeconds = 8;
+    /// The practice maps' crowds: on the campus the keepers, moths, a golem and three players; on the field
+    /// golems and moths.
+    static std::map<uint16_t, Crowd> PracticeCrowds();
+
+    /// Told of each monster that fell, after its return was set going: a quest counts it, loot drops.
+    std::function<void(Peer&, const Crowd::Crow&)> Slain;
+    /// Drops gold and now and then an item where a monster fell, by its crow main id: gold between the pair's
+    /// bounds, and the items in turn, one every `ItemEvery` kills.
+    struct Loot {
+        int64_t GoldLow = 0, GoldHigh = 0;
+        std::vector<ItemDesk::Item> Items;
+        int ItemEvery = 2;
+    };
+    void DropLoot(Peer& peer, const Crowd::Crow& crow, const Loot& loot);
+    /// Answers a potion drunk from the bag: the tonic gives back `TonicHp` HP.
+    void AnswerPotions(StandInServer& field);
+    int64_t TonicHp = 150;
+
+    static JoinBurst BurstOf(const Hero& hero, std::vector<JoinBurst::Skill> skills);
+    /// The hero as the story has it now, with what the seated one did since its join.
+    std::optional<Hero> HeroOf(uint32_t charId) const;
+
+private:
+    std::optional<JoinBurst> Join(const AgentServer::Character& card);
+    AgentServer::Character Dress(const AgentServer::Character& card) const;
+    /// Takes the seated hero's state back from the desks; under the lock.
+    void Unseat();
+    Hero Live(const Hero& hero) const;
+
+    ItemDesk& _items;
+    PracticeCombat& _combat;
+    mutable std::mutex _mutex;
+    std::map<uint32_t, Hero> _heroes;
+    std::optional<uint32_t> _seated;
+    std::map<uint16_t, Crowd> _crowds;
+    std::map<uint16_t, int> _kills;
+    /// Rises at each showing, so that what was set going for the last map stops.
+    std::shared_ptr<std::atomic<int>> _era = std::make_shared<std::atomic<int>>(0);
+};
+
+} // namespace qel::testbed

@@ -1,0 +1,104 @@
+#include "tests/ui/frontend/FrontEndRig.h"
+
+#include "data/AssetPaths.h"
+#include "data/KeyFile.h"
+#include "gamedata/GameData.h"
+#include "testbed/pack/PackKeys.h"
+#include "testbed/pack/PracticePack.h"
+#include "testbed/pack/tables/PracticeIds.h"
+#include "testbed/server/game/Items.h"
+#include "testbed/server/game/PracticeCombat.h"
+#include "testbed/server/game/PracticeStory.h"
+
+namespace qel::testing_frontend {
+namespace {
+
+using testbed::PracticeStory;
+
+/// The practice world's servers telling one story: the list, the join and the desks seat the same characters.
+class StoryTold : public FrontEndRig {
+public:
+    StoryTold() : _keysBefore(KeyFile::Current())
+    {
+        KeyFile::Install(KeyFile::Parse(testbed::PackKeys::Standard().ToJson(), "practice keys"));
+        testbed::WritePracticePack(data.Path());
+        AssetPaths::SetDataRoot(data.Path());
+        GameData::Reset();
+        const auto cards = Accounts()[0].Characters;
+        PracticeStory::Hero ayla = PracticeStory::AtLevel(cards[0], 4321, 777);
+        ayla.Holdings.Bag = {{{0, 0}, {.Id = testbed::PracticeIds::Tonic, .Count = 4}}};
+        ayla.Holdings.Worn = {{5, {.Id = testbed::PracticeIds::Blade}}};
+        heroes = {ayla, PracticeStory::AtLevel(cards[1], 10, 0)};
+        story.emplace(agent, items, combat, heroes);
+    }
+
+    ~StoryTold() override
+    {
+        AssetPaths::Reset();
+        GameData::Reset();
+        KeyFile::Install(_keysBefore);
+    }
+
+    const PlayerState* InTheWorld() const
+    {
+        const auto sessions = Scene::Current().FindAll<LiveSession>(Inactive::Include);
+        return sessions.size() == 1 && sessions[0]->IsWorldReady() ? &sessions[0]->Context().State : nullptr;
+    }
+
+    testbed::ItemDesk items{field};
+    testbed::PracticeCombat combat{field, testbed::AgentServer::FieldAddress{}.GaeaId};
+    std::vector<PracticeStory::Hero> heroes;
+    std::optional<PracticeStory> story;
+
+private:
+    KeyFile _keysBefore;
+};
+
+TEST_F(StoryTold, TheListTheJoinAndTheDesksAgreeAndKeepWhatChangedAcrossAReconnect)
+{
+    Boot();
+    LogIn();
+    // The list tells the character and what it wears as the story has them.
+    const auto& listed = Front().Client().Characters;
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].Level, 42);
+    EXPECT_EQ(listed[0].ClassIndex, 3);
+    EXPECT_EQ(listed[0].School, 2);
+    ASSERT_EQ(listed[0].Worn.size(), 21u);
+    EXPECT_EQ(listed[0].Worn[5], testbed::PracticeIds::Blade);
+    EXPECT_EQ(listed[0].Worn[1], 0xFFFFFFFFu);
+    Front().Accounts().SelectCharacter(0);
+    Front().Entry().OnEnterWorld();
+    ASSERT_TRUE(FramesUntil([this] { return InTheWorld() != nullptr; }, 3000, 0.05f));
+    const PlayerState& state = *InTheWorld();
+    const PracticeStory::Hero& ayla = heroes[0];
+    EXPECT_EQ(state.Level, 42);
+    EXPECT_EQ(state.ClassIndex, 3);
+    EXPECT_EQ(state.School, 2);
+    EXPECT_EQ(state.Money, 4321);
+    EXPECT_EQ(state.ExpNow, 777);
+    EXPECT_EQ(state.ExpMax, ayla.ExpMax);
+    EXPECT_EQ(state.HpMax, ayla.HpMax);
+    EXPECT_EQ(state.MpMax, ayla.MpMax);
+    EXPECT_EQ(state.SpMax, ayla.SpMax);
+    // The desks hold the joined character's gold, bag, gear and experience.
+    EXPECT_EQ(items.Bag(), ayla.Holdings.Bag);
+    EXPECT_EQ(items.WornAt(5), ayla.Holdings.Worn.at(5));
+    EXPECT_EQ(combat.Exp(), 777);
+
+    // What changed at a desk (a tonic bought for 25) is what the next join tells.
+    items.Edit([](auto& bag, auto&, int64_t& money) {
+        money -= 25;
+        bag[{0, 0}].Count = 5;
+    });
+    field.DropAll();
+    ASSERT_TRUE(FramesUntil([this] { return InTheWorld() == nullptr; }, 600, 0.05f));
+    ASSERT_TRUE(FramesUntil([this] { return InTheWorld() != nullptr; }, 3000, 0.05f));
+    EXPECT_EQ(InTheWorld()->Money, 4296);
+    EXPECT_EQ(InTheWorld()->ExpNow, 777);
+    EXPECT_EQ(items.Bag().at({0, 0}).Count, 5);
+    EXPECT_EQ(story->HeroOf(101)->Holdings.Money, 4296);
+}
+
+} // namespace
+} // namespace qel::testing_frontend
