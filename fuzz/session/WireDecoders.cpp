@@ -46,7 +46,8 @@ using Catalog = std::tuple<
     ItemCooltimeErrorMsg, DeathTimerFbFieldMsg, DeathTimerFbAgentMsg, SkillDelayAdjustMsg, SkillDelayAdjustMultiMsg,
     CaptchaShowMsg, CaptchaInputFbMsg, AttackAvoidMsg, AttackAvoidBrdMsg, AttackDamageMsg, AttackDamageBrdMsg,
     ActionBrdMsg, ReqSkillFbMsg, SkillFactBrdMsg, CrowAttackMsg, CrowAvoidMsg, CrowDamageMsg, CrowSkillMsg,
-    ReqLevelUpFbMsg, ReqLearnSkillFbMsg, ReqSkillUpFbMsg, ReqStatsUpFbMsg, ReqStatsUpModernFbMsg
+    ReqLevelUpFbMsg, ReqLearnSkillFbMsg, ReqSkillUpFbMsg, ReqStatsUpFbMsg,
+    ReqStatsUpModernFbMsg
     // items
     ,
     InvenInsertMsg, InvenDeleteMsg, InvenDelInsertMsg, InvenDrugUpdateMsg, InvenItemUpdateMsg, InvenSortUpdateMsg,
@@ -57,7 +58,8 @@ using Catalog = std::tuple<
     ChargeItemMsg, ChargedItemFromDbMsg, ChargedItemGetFbMsg, ChargedItemDelMsg, ItemShopOpenBrdMsg, ItemShopOfferMsg,
     ItemShopBoughtMsg, PointsFbMsg, ReqBusFbMsg, ReqTaxiFbMsg, SaleBulkFbMsg, GrindingFbMsg, OddEvenFbMsg,
     ChaosMachineFbMsg, ScaleChangeFbMsg, RebuildResultMsg, RebuildMoveItemMsg, RebuildInputMoneyMsg,
-    RebuildCostMoneyMsg, RemodelOpenFbMsg
+    RebuildCostMoneyMsg,
+    RemodelOpenFbMsg
     // social
     ,
     PremiumStateMsg, SuryonEventAskMsg, VumPointsPoolMsg, DrawLotsInfoMsg, DrawLotsSpinMsg,

@@ -12,6 +12,7 @@
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
 #include "world/Ground.h"
+#include "world/NavQuery.h"
 
 #include <cmath>
 
@@ -104,9 +105,13 @@ void Follow::UpdateFollow()
     const float speed = ChaseRules::ChaseSpeed(locomotion ? locomotion->MoveSpeed : MovementSync::RunSpeed(),
                                                _session.Movement().MoveScale);
     const Vec3 aim = ChaseRules::LeadAim(them, target->Velocity(), dist, speed);
-    const ChasePath::Waypoint next = _chasePath.Next(me, aim, Time::Game());
-    const float d = FlatDistance(me, next.At);
-    Vec3 direction = d > 0.01f ? Vec3(next.At.x - me.x, 0, next.At.z - me.z) / d
+    const auto mesh = NavQuery::Current;
+    const bool straight = !mesh || NavQuery::CanWalk(*mesh, me, aim);
+    const ChasePath::Step next = _chasePath.Next(me, aim, straight, Time::Game(), [&mesh](Vec3 a, Vec3 b) {
+        return NavQuery::FindPath(*mesh, a, b, NavQuery::StandardBudget);
+    });
+    const float d = FlatDistance(me, next.Point);
+    Vec3 direction = d > 0.01f ? Vec3(next.Point.x - me.x, 0, next.Point.z - me.z) / d
                                : Vec3(them.x - me.x, 0, them.z - me.z) / std::max(dist, 0.01f);
     const float frame = speed * Time::Delta();
     float step = std::min(frame, next.Routed ? d : std::max(d - KeepBack, 0.f));
@@ -133,7 +138,7 @@ void Follow::UpdateFollow()
 void Follow::EndFollowMove()
 {
     const bool wasChasing = std::exchange(_chasing, false);
-    _chasePath.Forget();
+    _chasePath.Reset();
     SetMoving(false);
     SceneObject* avatar = _session.Actors.Avatar.Get();
     if (wasChasing && avatar && _session.Field())

@@ -2,7 +2,7 @@
 
 #include "base/Handle.h"
 #include "base/Math.h"
-#include "session/social/ChasePath.h"
+#include "combat/ChasePath.h"
 
 namespace qel {
 
