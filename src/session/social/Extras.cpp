@@ -10,6 +10,7 @@
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
 #include "session/core/OwnAvatar.h"
+#include "session/items/ItemBankMessages.h"
 #include "session/social/EventRegistry.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"

@@ -61,14 +61,6 @@ struct VumPointsPoolMsg {
     }
 };
 
-/// 5776: asks for the premium point balance.
-struct RetrievePointsMsg {
-    static constexpr int32_t Type = NetConstants::RetrievePoints;
-    static constexpr Channel Link = Channel::Field;
-
-    void Write(ByteWriter&) const {}
-};
-
 /// 6349: asks for the wheel's state of one kind (0 the EP draw, 1 the Gold draw).
 struct DrawLotsInfoReqMsg {
     static constexpr int32_t Type = NetConstants::GctrlDrawLotsInfoReq;
