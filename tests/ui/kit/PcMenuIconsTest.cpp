@@ -16,7 +16,12 @@ namespace {
 struct PcMenuIconsTest : testing::Test {
     testbed::TempFolder folder;
 
-    PcMenuIconsTest() { AssetPaths::SetDataRoot(folder / "root"); }
+    PcMenuIconsTest()
+    {
+        // An installed pack: the data is there, only the sheets a test asks for may be missing.
+        folder.Write(Path("root") / "Textures" / "Gui" / "readme.txt", "");
+        AssetPaths::SetDataRoot(folder / "root");
+    }
     ~PcMenuIconsTest() override { AssetPaths::SetDataRoot({}); }
 
     void Sheet(const std::string& name, int width, int height) const
