@@ -193,6 +193,16 @@ protected:
     testbed::TempFolder _folder;
 };
 
+TEST_F(EffectGroupFind, ARecordThatCannotBeReadIsWarnedWithItsFile)
+{
+    testbed::LogCapture log;
+    Put("cut.egp", {.Version = 511, .Nodes = {{.Type = 16, .Version = 258, .Props = Bytes(100)}, Node(2)}});
+    const auto group = EffectGroup::Find("cut.egp");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->Root->Prop, nullptr);
+    EXPECT_TRUE(log.Has("[EFF] cut.egp: MoveRotate 0x102: "));
+}
+
 TEST_F(EffectGroupFind, ReadsEveryCipherAndRevalidatesTheCache)
 {
     EgpFile plain{.Version = 511, .Flags = 7, .Nodes = {Node(1)}};

@@ -72,7 +72,7 @@ int64_t SettleLength(const ByteReader& body, int64_t start, uint32_t stored, Eff
     return s;
 }
 
-std::unique_ptr<EffectNode> ReadNode(ByteReader& in, EffType type, int depth, int& nodes)
+std::unique_ptr<EffectNode> ReadNode(ByteReader& in, EffType type, int depth, int& nodes, std::string_view source)
 {
     if (depth > MaxDepth)
         throw InvalidData("property tree too deep");
@@ -106,17 +106,18 @@ std::unique_ptr<EffectNode> ReadNode(ByteReader& in, EffType type, int depth, in
     try {
         node->Prop = EffectProps::Parse(type, node->Version, node->Data);
     } catch (const std::exception& error) {
-        Log::Warning("[EFF] {} 0x{:X}: {}", EffTypeName(type), node->Version, error.what());
+        Log::Warning("[EFF] {}{}{} 0x{:X}: {}", source, source.empty() ? "" : ": ", EffTypeName(type), node->Version,
+                     error.what());
     }
 
     // Siblings nest as deep as children do, so a long chain of them is bounded like a deep tree.
     if (in.U32() != 0) {
         const auto siblingType = static_cast<EffType>(in.I32());
-        node->Sibling = ReadNode(in, siblingType, depth + 1, nodes);
+        node->Sibling = ReadNode(in, siblingType, depth + 1, nodes, source);
     }
     if (in.U32() != 0) {
         const auto childType = static_cast<EffType>(in.I32());
-        node->Child = ReadNode(in, childType, depth + 1, nodes);
+        node->Child = ReadNode(in, childType, depth + 1, nodes, source);
     }
     return node;
 }
@@ -141,7 +142,8 @@ std::vector<const EffectNode*> EffectGroup::Nodes() const
     return nodes;
 }
 
-EffectGroup EffectGroup::Parse(ByteSpan file, uint32_t version, std::optional<CryptTables::Table> table)
+EffectGroup EffectGroup::Parse(ByteSpan file, uint32_t version, std::optional<CryptTables::Table> table,
+                               std::string_view source)
 {
     if (static_cast<int64_t>(file.size()) < HeaderSize)
         throw InvalidData("too short");
@@ -179,7 +181,7 @@ EffectGroup EffectGroup::Parse(ByteSpan file, uint32_t version, std::optional<Cr
     if (in.U32() != 0) {
         const auto rootType = static_cast<EffType>(in.I32());
         int nodes = 0;
-        group.Root = ReadNode(in, rootType, 0, nodes);
+        group.Root = ReadNode(in, rootType, 0, nodes, source);
     }
     return group;
 }
@@ -190,14 +192,15 @@ EffectGroup EffectGroup::Load(const Path& path)
     if (static_cast<int64_t>(bytes.size()) < HeaderSize)
         throw InvalidData("too short");
     const uint32_t version = ByteReader(bytes).U32At(HeaderSize - 4);
+    const std::string source = path.filename().string();
     if (version < EncipheredFrom)
-        return Parse(bytes, version, std::nullopt);
+        return Parse(bytes, version, std::nullopt, source);
     if (version == EncipheredFrom)
-        return Parse(bytes, version, CryptTablesGen::Table("EFFECT_EGP_VER_1"));
+        return Parse(bytes, version, CryptTablesGen::Table("EFFECT_EGP_VER_1"), source);
     std::string lastError;
     for (const CryptTables::Variant variant : CryptTables::Variants) {
         try {
-            return Parse(bytes, version, CryptTablesGen::Get2021("2021_EFFECT_GROUP_V1", variant));
+            return Parse(bytes, version, CryptTablesGen::Get2021("2021_EFFECT_GROUP_V1", variant), source);
         } catch (const InvalidData& error) {
             lastError = error.what();
         }
