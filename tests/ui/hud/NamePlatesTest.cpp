@@ -135,7 +135,7 @@ TEST_F(NamePlatesTest, ABubbleTakesThePlatesPlaceAndTheOthersMoveUp)
 TEST_F(NamePlatesTest, TheOwnNameplateFollowsItsTargetAndHidesBehindTheCamera)
 {
     SceneObject& avatar = *actors[4];
-    EXPECT_FALSE(driver.Find("GameHud").FindChild("Nameplate")->IsActiveSelf()); // built hidden
+    EXPECT_FALSE(driver.Find("GameHud").FindChild("World")->FindChild("Nameplate")->IsActiveSelf()); // built hidden
     hud.SetNameplateTarget(avatar, 2);
     hud.Player().SetPlayer("Lira", 2, "Sacred Gate", 40);
     driver.Frames(2);
