@@ -4,6 +4,7 @@
 #include "session/present/BarsPresenter.h"
 #include "session/present/PingPresenter.h"
 #include "session/present/TargetPresenter.h"
+#include "session/present/WeatherPresenter.h"
 #include "ui/hud/GameHud.h"
 
 namespace qel {
@@ -14,6 +15,7 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<BarsPresenter>(session));
     _presenters.push_back(std::make_unique<TargetPresenter>(session));
     _presenters.push_back(std::make_unique<PingPresenter>(session));
+    _presenters.push_back(std::make_unique<WeatherPresenter>(session));
     // Fighting.
     // Items.
     // Social and events.
