@@ -10,6 +10,7 @@
 #include "session/core/CharacterJoin.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
+#include "ui/kit/VirtualJoystick.h"
 
 #include <cmath>
 
@@ -167,6 +168,8 @@ bool LinkWatch::TryBeginReconnect()
 void LinkWatch::ReturnToLogin(HandOver record)
 {
     _session.CloseLinks();
+    // The stick stays for the front end and the next stay in the world, whatever happened to it while away.
+    VirtualJoystick::EnsureExists();
     _session.Host.LeaveWorld(std::move(record));
 }
 
