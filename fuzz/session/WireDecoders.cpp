@@ -2,6 +2,7 @@
 // byte picks the struct, the rest is the message. A decoder may refuse; it may not crash, read outside the
 // message or run away.
 #include "session/MessageTable.h"
+#include "session/core/JoinMessages.h"
 #include "session/core/PingMessages.h"
 #include "session/core/VitalsMessages.h"
 
@@ -14,7 +15,8 @@ using namespace qel;
 // Grouped by the folder of their topics; each group keeps its own order.
 using Catalog = std::tuple<
     // core
-    PingAnswerMsg, UpdateStateMsg, UpdateExpMsg, UpdateMoneyMsg, UpdateSpMsg, UpdateSkpMsg
+    PingAnswerMsg, UpdateStateMsg, UpdateExpMsg, UpdateMoneyMsg, UpdateSpMsg, UpdateSkpMsg, CharItemMsg, CharSkillsMsg,
+    PutOnMsg, PutOnExMsg
     // combat
     // items
     // social
