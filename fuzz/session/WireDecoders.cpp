@@ -3,6 +3,7 @@
 // message or run away.
 #include "session/MessageTable.h"
 #include "session/core/JoinMessages.h"
+#include "session/core/MovementMessages.h"
 #include "session/core/PingMessages.h"
 #include "session/core/VitalsMessages.h"
 
@@ -16,7 +17,7 @@ using namespace qel;
 using Catalog = std::tuple<
     // core
     PingAnswerMsg, UpdateStateMsg, UpdateExpMsg, UpdateMoneyMsg, UpdateSpMsg, UpdateSkpMsg, CharItemMsg, CharSkillsMsg,
-    PutOnMsg, PutOnExMsg
+    PutOnMsg, PutOnExMsg, PositionCorrectionMsg, DropOutForcedMsg
     // combat
     // items
     // social

@@ -8,6 +8,7 @@
 #include "session/SessionHost.h"
 #include "session/combat/CombatTopics.h"
 #include "session/core/CharacterJoin.h"
+#include "session/core/MovementMessages.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
 #include "ui/kit/VirtualJoystick.h"
@@ -27,10 +28,10 @@ long Seconds(float value)
 
 LinkWatch::LinkWatch(SessionContext& session) : _session(session)
 {
-    session.Messages.On(NetConstants::GctrlDropOutForced, this, &LinkWatch::OnDropOutForced);
+    session.Messages.On(this, &LinkWatch::OnDropOutForced);
 }
 
-void LinkWatch::OnDropOutForced(ByteSpan)
+void LinkWatch::OnDropOutForced(const DropOutForcedMsg&)
 {
     Log::Error("[LIVE] server forced a drop-out (DROP_OUT_FORCED)");
 }
