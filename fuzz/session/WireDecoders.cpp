@@ -7,6 +7,8 @@
 #include "session/combat/DeathReviveMessages.h"
 #include "session/combat/ProgressionMessagesMessages.h"
 #include "session/combat/StatusMessagesMessages.h"
+#include "session/core/JoinMessages.h"
+#include "session/core/MovementMessages.h"
 #include "session/core/PingMessages.h"
 #include "session/core/VitalsMessages.h"
 #include "session/items/AttendanceMessages.h"
@@ -36,8 +38,8 @@ using namespace qel;
 // Grouped by the folder of their topics; each group keeps its own order.
 using Catalog = std::tuple<
     // core
-    PingAnswerMsg, UpdateStateMsg, UpdateExpMsg, UpdateMoneyMsg, UpdateSpMsg,
-    UpdateSkpMsg
+    PingAnswerMsg, UpdateStateMsg, UpdateExpMsg, UpdateMoneyMsg, UpdateSpMsg, UpdateSkpMsg, CharItemMsg, CharSkillsMsg,
+    PutOnMsg, PutOnExMsg, PositionCorrectionMsg, DropOutForcedMsg
     // combat
     ,
     ReqRebirthFbMsg, PvpCdmReviveFbMsg, PvpPbgReviveFbMsg, ReqAutoPotionFbMsg, ReqAutoPilotSetFbMsg,

@@ -24,7 +24,8 @@ try {
     qel::FrontEnd::Arguments.assign(argv + 1, argv + argc);
     std::signal(SIGPIPE, SIG_IGN); // A peer that hangs up is an error code, not the end of the app.
 
-    qel::Engine engine;
+    // A phone shows the app over its whole screen; a desktop window does the same over its display.
+    qel::Engine engine({.FillScreen = true});
     // Taps reach the screens of every scene, so the one event system outlives reloads.
     qel::EventSystem::EnsureExists().Object().SurviveReloads();
     qel::BootstrapDriver::AutoWire(engine.GetScene(), deployment.Driver);

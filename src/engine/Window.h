@@ -16,6 +16,9 @@ struct WindowOptions {
     std::string Title = "QEL";
     int Width = 1438;
     int Height = 657;
+    /// Opens over the whole usable area of the first display instead, as the app does; the size above then only
+    /// counts where the display cannot say.
+    bool FillScreen = false;
 };
 
 /// The app's one resizable window, with a current OpenGL ES 3.0 context.

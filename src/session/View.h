@@ -16,6 +16,8 @@ enum class View : uint8_t {
     Ping,
     /// The selected actor: name, level, health and whether it is an NPC.
     Target,
+    /// The weather's name in the player frame and its effects over the screen.
+    Weather,
 
     // Fighting.
     /// The map window's mark of the point the character walks to.

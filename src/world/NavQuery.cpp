@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <unordered_map>
 
 namespace qel {
 
@@ -221,19 +222,22 @@ std::optional<std::vector<Vec3>> NavQuery::FindPath(const NavMesh& mesh, Vec3 fr
     if (start == goal || CanWalk(mesh, from, to))
         return std::vector<Vec3>{to};
 
-    // Tables by cell index: a search touches a good share of a map's cells, so flat arrays beat hashing.
-    const auto cells = static_cast<size_t>(mesh.CellCount());
-    const Vec3 goalCentre = Centre(mesh, goal);
-    std::vector<float> cost(cells, Infinity);
-    std::vector<int> cameFrom(cells, -1);
-    std::vector<float> guess(cells, -1);
-    const auto heuristic = [&](int cell) {
-        float& h = guess[static_cast<size_t>(cell)];
-        if (h < 0)
-            h = Distance3(Centre(mesh, cell), goalCentre);
-        return h;
+    // What the search has touched, by cell: a search is bounded by its budget, never by the mesh, so it keeps
+    // only the cells it reached (at most three a step).
+    struct Node {
+        float Cost = Infinity;
+        int From = -1;
+        float Guess = -1;
     };
-    cost[static_cast<size_t>(start)] = 0;
+    std::unordered_map<int, Node> nodes;
+    nodes.reserve(static_cast<size_t>(std::clamp(maxExpand, 0, mesh.CellCount())) * 3 + 1);
+    const Vec3 goalCentre = Centre(mesh, goal);
+    const auto heuristic = [&](Node& node, int cell) {
+        if (node.Guess < 0)
+            node.Guess = Distance3(Centre(mesh, cell), goalCentre);
+        return node.Guess;
+    };
+    nodes[start].Cost = 0;
     std::set<std::pair<float, int>> open{{0.0f, start}};
 
     bool reached = false;
@@ -245,27 +249,28 @@ std::optional<std::vector<Vec3>> NavQuery::FindPath(const NavMesh& mesh, Vec3 fr
             break;
         }
         const Vec3 centre = Centre(mesh, cell);
+        const float here = nodes[cell].Cost;
         for (int k = 0; k < 3; ++k) {
             const int next = mesh.CellLinks[static_cast<size_t>(3 * cell + k)];
             if (next < 0)
                 continue;
-            const auto at = static_cast<size_t>(next);
-            const float g = cost[static_cast<size_t>(cell)] + Distance3(centre, Centre(mesh, next));
-            if (cost[at] != Infinity) {
-                if (g >= cost[at])
+            Node& node = nodes[next];
+            const float g = here + Distance3(centre, Centre(mesh, next));
+            if (node.Cost != Infinity) {
+                if (g >= node.Cost)
                     continue;
-                open.erase({cost[at] + heuristic(next), next});
+                open.erase({node.Cost + heuristic(node, next), next});
             }
-            cost[at] = g;
-            cameFrom[at] = cell;
-            open.insert({g + heuristic(next), next});
+            node.Cost = g;
+            node.From = cell;
+            open.insert({g + heuristic(node, next), next});
         }
     }
     if (!reached)
         return std::nullopt;
 
     std::vector<int> chain;
-    for (int cell = goal; cell >= 0; cell = cameFrom[static_cast<size_t>(cell)])
+    for (int cell = goal; cell >= 0; cell = nodes[cell].From)
         chain.push_back(cell);
     std::reverse(chain.begin(), chain.end());
 

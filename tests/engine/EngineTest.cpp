@@ -37,6 +37,16 @@ TEST(Engine, PauseStopsGameTimeAndIsNotFocus)
     EXPECT_FLOAT_EQ(Time::Unscaled(), 100.25f);
 }
 
+TEST(Engine, TheAppsWindowFillsTheDisplay)
+{
+    testbed::ManualClock clock;
+    Engine engine({.Width = 64, .Height = 32, .FillScreen = true});
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    EXPECT_EQ(engine.GetWindow().Size(), Vec2(usable.w, usable.h));
+    EXPECT_NE(engine.GetWindow().Size(), Vec2(64, 32));
+}
+
 TEST(Engine, RunsUntilTheWindowIsClosed)
 {
     Engine engine({.Width = 64, .Height = 32});

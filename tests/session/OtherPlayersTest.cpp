@@ -180,6 +180,22 @@ TEST_F(OtherPlayersTest, ARepeatedDropMovesTheSamePlayerAndOtherLooksRebuildIt)
     EXPECT_EQ(Record(8101)->HairColor, 0x03E0);
 }
 
+TEST_F(OtherPlayersTest, ADropWithOtherLooksRebuildsThePlayerWhereAndAsHeStands)
+{
+    CrowActor& first = Built();
+    first.Object().SetRotation(LookRotation(Axis::Right));
+    Crowd::Player changed = Corrin();
+    changed.Pos = {30, 0, 12};
+    changed.HairColor = 0x03E0;
+    Feed(Crowd::DropPc(changed));
+    Frames(1);
+    ASSERT_TRUE(Pc(8101));
+    ASSERT_NE(Pc(8101), &first);
+    EXPECT_EQ(Pc(8101)->Object().Position(), Vec3(30, 0, 12));
+    EXPECT_GT(glm::dot(Pc(8101)->Object().Forward(), Axis::Right), 0.99f) << "facing as the old body faced";
+    EXPECT_FALSE(Pc(8101)->Moving());
+}
+
 TEST_F(OtherPlayersTest, AQueuedPlayerIsBuiltFromItsLatestDrop)
 {
     Feed(Crowd::DropPc(Corrin()));

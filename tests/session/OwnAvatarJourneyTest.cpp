@@ -193,9 +193,15 @@ TEST_F(OwnAvatarJourney, CharacterSelectLeavesQuietlyWithTheLogin)
     EXPECT_TRUE(host.Left.empty());
     EXPECT_FALSE(links.Disconnected());
 
+    // The stick is gone meanwhile: leaving makes sure there is one again.
+    if (SceneObject* stick = driver.GetEngine().GetScene().Find("JoystickCanvas"))
+        stick->Destroy();
+    driver.Frames(1);
+    ASSERT_EQ(driver.GetEngine().GetScene().Find("JoystickCanvas"), nullptr);
     links.RequestCharacterSelect();
     driver.Tap(driver.Find("Yes"));
     ASSERT_EQ(host.Left.size(), 1u);
+    EXPECT_NE(driver.GetEngine().GetScene().Find("JoystickCanvas"), nullptr);
     const auto* resume = std::get_if<CharSelectResume>(&host.Left[0]);
     ASSERT_NE(resume, nullptr);
     EXPECT_EQ(resume->User, "ayla");

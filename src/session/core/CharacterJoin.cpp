@@ -14,6 +14,7 @@
 #include "session/combat/QuickSlots.h"
 #include "session/core/CharJoinMessage.h"
 #include "session/core/HudBinding.h"
+#include "session/core/JoinMessages.h"
 #include "session/core/MapTravel.h"
 #include "session/core/OwnAvatar.h"
 #include "session/core/PrivateStats.h"
@@ -27,15 +28,6 @@
 namespace qel {
 namespace {
 
-constexpr size_t BagEntryMinSize = 50;
-constexpr size_t SkillsMinSize = 12;
-constexpr size_t SkillEntryMinSize = 6;
-constexpr size_t PutOnExMinSize = 20;
-constexpr size_t WornRecordCount = WornTable::SlotCount;
-// Worn records carry their grades from 40 bytes on and the whole item record from 74.
-constexpr size_t WornRecordWithGrade = 40;
-constexpr size_t WornRecordWhole = 74;
-
 std::string IdText(uint32_t id)
 {
     return fmt::format("{}/{}", id & 0xFFFF, id >> 16);
@@ -46,10 +38,10 @@ std::string IdText(uint32_t id)
 CharacterJoin::CharacterJoin(SessionContext& session) : _session(session)
 {
     session.Messages.On(NetConstants::LobbyCharJoin, this, &CharacterJoin::OnCharJoin);
-    session.Messages.On(NetConstants::LobbyCharItem, this, &CharacterJoin::OnCharItem);
-    session.Messages.On(NetConstants::LobbyCharSkill, this, &CharacterJoin::OnCharSkills);
-    session.Messages.On(NetConstants::LobbyCharPuton, this, &CharacterJoin::OnPutOn);
-    session.Messages.On(NetConstants::LobbyCharPutonEx, this, &CharacterJoin::OnPutOnEx);
+    session.Messages.On(this, &CharacterJoin::OnCharItem);
+    session.Messages.On(this, &CharacterJoin::OnCharSkills);
+    session.Messages.On(this, &CharacterJoin::OnPutOn);
+    session.Messages.On(this, &CharacterJoin::OnPutOnEx);
 }
 
 void CharacterJoin::OnCharJoin(ByteSpan message)
@@ -122,11 +114,9 @@ void CharacterJoin::OnCharJoin(ByteSpan message)
     _session.Loading("Loading world data", 0.6f);
 }
 
-void CharacterJoin::OnCharItem(ByteSpan message)
+void CharacterJoin::OnCharItem(const CharItemMsg& message)
 {
-    if (message.size() < BagEntryMinSize)
-        return;
-    std::shared_ptr<InvItem> item = InvItem::ReadInvenItem(message, 8);
+    std::shared_ptr<InvItem> item = message.Item;
     // A cell outside the largest bag is no place an item can be, and a burst of them would grow the bag unbounded.
     if (item->X < 0 || item->X >= Bag::BagColumns || item->Y < 0 || item->Y >= Bag::BagMaxRows) {
         Log::Warning("[LIVE] bag item at {},{} lies outside the bag", item->X, item->Y);
@@ -142,35 +132,17 @@ void CharacterJoin::OnCharItem(ByteSpan message)
         bag.push_back(std::move(item));
 }
 
-void CharacterJoin::OnCharSkills(ByteSpan message)
+void CharacterJoin::OnCharSkills(const CharSkillsMsg& message)
 {
-    if (message.size() < SkillsMinSize)
-        return;
-    ByteReader r(message);
-    r.Seek(8);
-    const int32_t count = r.I32();
-    if (count < 1)
-        return;
-    const size_t stride = (message.size() - SkillsMinSize) / static_cast<size_t>(count);
-    if (stride < SkillEntryMinSize)
+    if (message.Entries.empty())
         return;
     PlayerState& state = _session.State;
-    for (int32_t k = 0; k < count; ++k) {
-        const auto at = static_cast<int64_t>(SkillsMinSize + static_cast<size_t>(k) * stride);
-        r.Seek(at);
-        const uint16_t mainId = r.U16();
-        const uint16_t subId = r.U16();
-        // The level lies at +8; a shorter entry has none, and reading there would take the next entry's bytes.
-        int32_t level = 0;
-        if (stride >= 10) {
-            r.Seek(at + 8);
-            level = r.U16();
-        }
-        const SkillInfo* skill = GameData::FindSkill(mainId, subId);
+    for (const CharSkillsMsg::Entry& entry : message.Entries) {
+        const SkillInfo* skill = GameData::FindSkill(entry.MainId, entry.SubId);
         if (!skill)
             continue;
         if (!state.FindSkill(skill->Id()))
-            state.Skills.push_back({.Info = skill, .Level = level});
+            state.Skills.push_back({.Info = skill, .Level = entry.Level});
         if (skill->AniMain >= 0 && std::ranges::find(_session.SkillBar, skill) == _session.SkillBar.end())
             _session.SkillBar.push_back(skill);
     }
@@ -178,52 +150,31 @@ void CharacterJoin::OnCharSkills(ByteSpan message)
     _session.Get<QuickSlots>().RefreshSkillBar();
 }
 
-void CharacterJoin::OnPutOn(ByteSpan message)
+void CharacterJoin::OnPutOn(const PutOnMsg& message)
 {
-    const int64_t payload = static_cast<int64_t>(message.size()) - 8;
-    if (payload <= 0 || payload % static_cast<int64_t>(WornRecordCount) != 0) {
-        Log::Warning("[LIVE] CHAR_PUTON size {} isn't {} items", message.size(), WornRecordCount);
+    if (message.Records.empty()) {
+        Log::Warning("[LIVE] CHAR_PUTON size {} isn't {} items", message.Length, PutOnMsg::RecordCount);
         return;
     }
-    const auto record = static_cast<size_t>(payload) / WornRecordCount;
-    ByteReader r(message);
-    for (size_t slot = 0; slot < WornRecordCount; ++slot) {
-        const size_t at = 8 + slot * record;
-        r.Seek(static_cast<int64_t>(at));
-        const uint32_t id = r.U32();
-        const uint32_t disguise = r.U32();
-        const auto grade = record >= WornRecordWithGrade
-                               ? static_cast<uint8_t>(InvItem::CustomGrade(message, static_cast<int64_t>(at)))
-                               : uint8_t{0};
-        std::optional<Bytes> raw;
-        if (record >= WornRecordWhole)
-            raw = InvItem::ItemRaw(message, static_cast<int64_t>(at));
-        _session.Wear().SetWorn(static_cast<int>(slot), id, disguise, grade, std::move(raw));
-    }
+    for (const WornRecord& worn : message.Records)
+        _session.Get<WornSync>().SetWorn(worn.Slot, worn.Id, worn.Disguise, worn.Grade, worn.Raw);
     _session.EquipDirty = true;
 }
 
-void CharacterJoin::OnPutOnEx(ByteSpan message)
+void CharacterJoin::OnPutOnEx(const PutOnExMsg& message)
 {
-    if (message.size() < PutOnExMinSize)
-        return;
-    ByteReader r(message);
-    r.Seek(8);
-    const int32_t slot = r.I32();
-    const uint32_t id = r.U32();
-    const uint32_t disguise = r.U32();
+    const WornRecord& worn = message.Worn;
     std::string what = "not in item.isf";
-    if (const ItemInfo* info = GameData::FindItem(id & 0xFFFF, id >> 16)) {
+    if (const ItemInfo* info = GameData::FindItem(worn.Id & 0xFFFF, worn.Id >> 16)) {
         const int32_t classIndex = std::clamp(_session.State.ClassIndex, 0, 15);
         what = fmt::format("{} suit={} wear={}", info->NameKey, info->Suit, info->WearRight[classIndex]);
     }
-    Log::Info("[LIVE] PUTON_EX len={} slot={} item={} disguise={} -> {}", message.size(), slot, IdText(id),
-              IdText(disguise), what);
+    Log::Info("[LIVE] PUTON_EX len={} slot={} item={} disguise={} -> {}", message.Length, worn.Slot, IdText(worn.Id),
+              IdText(worn.Disguise), what);
     // The worn table has 21 slots; anything else names no place on the character.
-    if (slot < 0 || slot >= WornTable::SlotCount)
+    if (worn.Slot < 0 || worn.Slot >= WornTable::SlotCount)
         return;
-    _session.Wear().SetWorn(slot, id, disguise, static_cast<uint8_t>(InvItem::CustomGrade(message, 12)),
-                            InvItem::ItemRaw(message, 12));
+    _session.Get<WornSync>().SetWorn(worn.Slot, worn.Id, worn.Disguise, worn.Grade, worn.Raw);
     _session.EquipDirty = true;
 }
 

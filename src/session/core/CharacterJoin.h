@@ -6,6 +6,11 @@
 
 namespace qel {
 
+struct CharItemMsg;
+struct CharSkillsMsg;
+struct PutOnMsg;
+struct PutOnExMsg;
+
 class SessionContext;
 
 /// The character's arrival: the agent server's join burst (the join message, one message per bag item, the
@@ -42,10 +47,10 @@ public:
 
 private:
     void OnCharJoin(ByteSpan message);
-    void OnCharItem(ByteSpan message);
-    void OnCharSkills(ByteSpan message);
-    void OnPutOn(ByteSpan message);
-    void OnPutOnEx(ByteSpan message);
+    void OnCharItem(const CharItemMsg& message);
+    void OnCharSkills(const CharSkillsMsg& message);
+    void OnPutOn(const PutOnMsg& message);
+    void OnPutOnEx(const PutOnExMsg& message);
     Task<> FinishJoinRoutine();
 
     SessionContext& _session;

@@ -8,8 +8,10 @@
 #include "session/SessionHost.h"
 #include "session/combat/CombatTopics.h"
 #include "session/core/CharacterJoin.h"
+#include "session/core/MovementMessages.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
+#include "ui/kit/VirtualJoystick.h"
 
 #include <cmath>
 
@@ -26,10 +28,10 @@ long Seconds(float value)
 
 LinkWatch::LinkWatch(SessionContext& session) : _session(session)
 {
-    session.Messages.On(NetConstants::GctrlDropOutForced, this, &LinkWatch::OnDropOutForced);
+    session.Messages.On(this, &LinkWatch::OnDropOutForced);
 }
 
-void LinkWatch::OnDropOutForced(ByteSpan)
+void LinkWatch::OnDropOutForced(const DropOutForcedMsg&)
 {
     Log::Error("[LIVE] server forced a drop-out (DROP_OUT_FORCED)");
 }
@@ -167,6 +169,8 @@ bool LinkWatch::TryBeginReconnect()
 void LinkWatch::ReturnToLogin(HandOver record)
 {
     _session.CloseLinks();
+    // The stick stays for the front end and the next stay in the world, whatever happened to it while away.
+    VirtualJoystick::EnsureExists();
     _session.Host.LeaveWorld(std::move(record));
 }
 

@@ -7,6 +7,8 @@
 
 namespace qel {
 
+struct DropOutForcedMsg;
+
 class SessionContext;
 
 /// Watches both links once a frame. When either has been down for OutageSeconds of real time, the session
@@ -39,7 +41,7 @@ public:
     float AgentDownAt() const { return _agentDownAt; }
 
 private:
-    void OnDropOutForced(ByteSpan message);
+    void OnDropOutForced(const DropOutForcedMsg& message);
     std::string Reason(bool fieldUp, bool agentUp) const;
     void StopAttack() const;
 

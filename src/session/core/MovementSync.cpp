@@ -7,6 +7,7 @@
 #include "gamedata/GameData.h"
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
+#include "session/core/MovementMessages.h"
 #include "session/social/Friends.h"
 #include "session/world/ActorWire.h"
 #include "world/CharacterLocomotion.h"
@@ -25,13 +26,12 @@ float FlatDistance(Vec3 a, Vec3 b)
 
 // A waiting buddy transmission survives a brief twitch of the stick.
 constexpr float FriendMoveGrace = 0.3f;
-constexpr size_t CorrectionSize = 20;
 
 } // namespace
 
 MovementSync::MovementSync(SessionContext& session) : _session(session)
 {
-    session.Messages.On(NetConstants::GctrlMove2GateFb, this, &MovementSync::OnPositionCorrection);
+    session.Messages.On(this, &MovementSync::OnPositionCorrection);
 }
 
 float MovementSync::WalkSpeed()
@@ -105,16 +105,12 @@ void MovementSync::SyncMovement()
     _wasMoving = true;
 }
 
-void MovementSync::OnPositionCorrection(ByteSpan message)
+void MovementSync::OnPositionCorrection(const PositionCorrectionMsg& message)
 {
     SceneObject* avatar = _session.Actors.Avatar.Get();
-    if (message.size() < CorrectionSize || !avatar)
+    if (!avatar)
         return;
-    const ByteReader r(message);
-    const Vec3 position{r.F32At(8), r.F32At(12), r.F32At(16)};
-    // A broken point must never reach the ground ray or the navigation grid.
-    if (!ActorWire::SanePos(position))
-        throw InvalidData("position correction is not a sane point");
+    const Vec3 position = message.Position;
     avatar->SetPosition(Ground::Snap(position));
     ResetServerPos(avatar->Position());
     if (CharacterLocomotion* move = avatar->Get<CharacterLocomotion>())

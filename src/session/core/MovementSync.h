@@ -7,6 +7,8 @@
 
 namespace qel {
 
+struct PositionCorrectionMsg;
+
 class SessionContext;
 
 /// The field server learns of the avatar's walking only through goto requests. This topic sends them and keeps
@@ -52,7 +54,7 @@ public:
 
 private:
     /// The server puts the avatar somewhere else.
-    void OnPositionCorrection(ByteSpan message);
+    void OnPositionCorrection(const PositionCorrectionMsg& message);
 
     SessionContext& _session;
     bool _walking = false;

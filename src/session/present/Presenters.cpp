@@ -15,6 +15,7 @@
 #include "session/present/QuickSlotsPresenter.h"
 #include "session/present/StatUpgradePresenter.h"
 #include "session/present/TargetPresenter.h"
+#include "session/present/WeatherPresenter.h"
 #include "ui/hud/GameHud.h"
 
 namespace qel {
@@ -25,6 +26,7 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<BarsPresenter>(session));
     _presenters.push_back(std::make_unique<TargetPresenter>(session));
     _presenters.push_back(std::make_unique<PingPresenter>(session));
+    _presenters.push_back(std::make_unique<WeatherPresenter>(session));
     // Fighting.
     _presenters.push_back(std::make_unique<DeathPresenter>(session));
     _presenters.push_back(std::make_unique<AutoPresenter>(session));

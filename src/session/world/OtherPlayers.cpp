@@ -200,11 +200,12 @@ void OtherPlayers::Requeue(uint32_t gaeaId, bool fromReport)
     if (gaeaId == _session.Actors.MyGaeaId || !record)
         return;
     if (CrowActor* actor = _session.Actors.Pc(gaeaId)) {
-        if (!fromReport) {
-            record->Pos = record->TarPos = actor->Object().Position();
-            record->Dir = actor->Object().Forward();
+        // The new body stands where the old one stood, facing as it faced; the next move message sets it going.
+        record->Pos = record->TarPos = actor->Object().Position();
+        record->Dir = actor->Object().Forward();
+        // A report says for itself whether the player lies dead, so that one reported alive stands up again.
+        if (!fromReport)
             record->Dead = actor->Dead;
-        }
         _session.Actors.RemoveCrow(ActorRegistry::PcKey(gaeaId), false);
     }
     _pendingPcs.push_back(gaeaId);

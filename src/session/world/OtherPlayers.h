@@ -45,8 +45,8 @@ public:
 
 private:
     void OnDropPc(ByteSpan message);
-    /// Takes the body down and queues the player. A looks change keeps where the body stands, how it faces and
-    /// whether it lies dead; a new report (`fromReport`) says all of that for itself.
+    /// Takes the body down and queues the player; the new body stands where the old one stood, facing as it faced.
+    /// A looks change also keeps whether it lies dead; a new report (`fromReport`) says that for itself.
     void Requeue(uint32_t gaeaId, bool fromReport);
 
     SessionContext& _session;

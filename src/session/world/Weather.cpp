@@ -1,9 +1,6 @@
 #include "session/world/Weather.h"
 
-#include "engine/widgets/RectTransform.h"
 #include "session/SessionContext.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/PlayerFrame.h"
 
 #include <array>
 #include <string_view>
@@ -38,14 +35,10 @@ std::string Weather::NameOf(uint32_t flags)
 void Weather::ApplyWeather(uint32_t flags)
 {
     _weatherFlags = flags;
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
-    const std::string name = NameOf(flags);
-    hud->Player().SetWeather(name);
-    hud->SetWeatherFx(flags);
-    if (!name.empty())
-        hud->AddSystem("Weather: " + name + ".");
+    _session.Mark(View::Weather);
+    // Said only while a HUD shows it: a weather kept from before the HUD is drawn, not announced.
+    if (const std::string name = NameOf(flags); !name.empty())
+        _session.Say("Weather: " + name + ".");
 }
 
 } // namespace qel

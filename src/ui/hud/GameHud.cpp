@@ -117,7 +117,11 @@ void GameHud::Build()
 {
     RectTransform& root = *Object().Get<RectTransform>();
     _projector = std::make_unique<HudProjector>(root);
-    _bubbles = std::make_unique<HeadChats>(root, *_projector);
+    // What stands over the world (name plates, talk bubbles, the NPC talk and loot buttons, damage numbers) lies
+    // under every control: a plate or a bubble over MORE, MENU or the skill tray never takes their taps.
+    RectTransform& world = UiKit::Fill(UiKit::Rect("World", root));
+    _worldRoot = world;
+    _bubbles = std::make_unique<HeadChats>(world, *_projector);
     OnLate(LateStep::Bubbles, [this] { _bubbles->UpdateHeadChats(); });
     _safeRoot = UiKit::Fill(UiKit::Rect("Safe", root));
     ApplySafeArea();
@@ -147,7 +151,7 @@ void GameHud::Build()
     _chat->BuildChatDock(safe);
     _info->BuildWarMarks(safe);
     _actions->BuildActionButtons(safe);
-    _modes->BuildRideAndLoot(safe, root);
+    _modes->BuildRideAndLoot(safe, world);
     _talk->BuildNpcInteract();
     _actions->BuildSlots(safe);
     _chat->BuildToggle(safe);
@@ -167,10 +171,10 @@ void GameHud::Build()
 
     _loot = std::make_unique<LootList>([this](uint64_t key) { LootPicked(key); }, [this] { LootTakeAll(); });
     _loot->BuildLootList(safe);
-    _plates = std::make_unique<NamePlates>(root, *_projector, *_bubbles);
-    NamePlates::BuildNameplate(root, OwnPlate);
+    _plates = std::make_unique<NamePlates>(world, *_projector, *_bubbles);
+    NamePlates::BuildNameplate(world, OwnPlate);
     OnLate(LateStep::NamePlates, [this] { _plates->UpdatePlates(GameSettings::ShowNameplates()); });
-    _popups = std::make_unique<DamagePopups>(root, *_projector);
+    _popups = std::make_unique<DamagePopups>(world, *_projector);
     OnLate(LateStep::Popups, [this] { _popups->UpdatePopups(); });
     _questionTexts = std::make_unique<QuestionTexts>(safe);
     OnLate(LateStep::QuestionText, [this] { _questionTexts->TickQText(); });

@@ -122,6 +122,8 @@ public:
 
     /// Parent of every HUD widget except the modal ones; spans the whole canvas, cut-outs included.
     RectTransform& SafeRoot() const { return *_safeRoot; }
+    /// The layer of what stands over the world, below every control; it fills the HUD.
+    RectTransform& WorldRoot() const { return *_worldRoot; }
     /// Parent of every modal prompt and window; made on first use and again after a scene reload.
     ModalStack& Modals() { return _modals; }
     RectTransform& ModalRoot() { return _modals.Root(); }
@@ -358,6 +360,7 @@ private:
 
     ModalStack _modals;
     Handle<RectTransform> _safeRoot;
+    Handle<RectTransform> _worldRoot;
     std::unique_ptr<PlayerFrame> _player;
     std::unique_ptr<BuffRow> _buffs;
     std::unique_ptr<InfoFrames> _info;

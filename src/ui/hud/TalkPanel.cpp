@@ -110,7 +110,7 @@ bool TalkPanel::TalkOpen() const
 
 void TalkPanel::BuildNpcInteract()
 {
-    RectTransform& button = UiKit::Rect("NpcInteract", *_hud.Object().Get<RectTransform>());
+    RectTransform& button = UiKit::Rect("NpcInteract", _hud.WorldRoot());
     button.SetAnchors({0, 0}, {0, 0});
     button.SetPivot({0.5f, 0});
     button.SetSizeDelta({44, 44});

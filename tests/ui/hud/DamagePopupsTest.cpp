@@ -35,7 +35,7 @@ protected:
         Files::Write(Root() / "Textures" / "Gui" / "number.png", testbed::PracticeDigitSheet(side));
         AssetPaths::Reset();
     }
-    SceneObject& Last() const { return *hud.Object().Children().back(); }
+    SceneObject& Last() const { return *hud.WorldRoot().Object().Children().back(); }
     std::vector<std::string> Pieces() const
     {
         std::vector<std::string> names;

@@ -3,10 +3,12 @@
 #include "ui/hud/GameHud.h"
 #include "ui/kit/UiKit.h"
 
+#include "engine/render/Camera.h"
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "testbed/driver/Driver.h"
 #include "testbed/support/TempFolder.h"
+#include "ui/hud/TalkPanel.h"
 
 #include <gmock/gmock.h>
 
@@ -68,6 +70,28 @@ TEST_F(MenuButtonsTest, AnOpenMenuGrowsWithItsFanAndItsLastItemStaysOnScreenAndT
     EXPECT_GT(driver.CentreOf(last).y - halfHeight, -4.f * driver.ScreenSize().y / UiKit::Reference.y);
     driver.Tap(last);
     EXPECT_EQ(asked, MenuTab::Settings);
+}
+
+TEST_F(MenuButtonsTest, TheNpcTalkButtonOverMoreLeavesTheTapToMore)
+{
+    Camera& eye = SceneObject::Create("Eye").Add<Camera>();
+    eye.IsMain = true;
+    driver.Frames();
+    // An NPC stands where its talk button, 26 units above its head, covers MORE.
+    const float pixelsPerUnit = driver.ScreenSize().y / UiKit::Reference.y;
+    const Vec2 more = driver.CentreOf(Widget("Menu_more"));
+    SceneObject& npc = SceneObject::Create("Npc");
+    npc.SetPosition(eye.ScreenPointToRay(more - Vec2(0, 48 * pixelsPerUnit)).PointAt(60));
+    hud.Talk().SetNpcInteract("Keeper", &npc, 0);
+    driver.Frames(2);
+    SceneObject& talk = driver.Find("NpcInteract");
+    ASSERT_LT(glm::length(driver.CentreOf(talk) - more), 4 * pixelsPerUnit) << "the button lies over MORE";
+    int talked = 0;
+    hud.NpcInteractPressed.Connect([&] { ++talked; });
+    driver.Tap(more);
+    driver.Frames(5);
+    EXPECT_TRUE(menus.Menu(true)->IsOpen());
+    EXPECT_EQ(talked, 0);
 }
 
 TEST_F(MenuButtonsTest, ALongFrameMovesTheFanAsIfItTookAFiftiethOfASecond)

@@ -112,6 +112,7 @@ TEST_F(NamePlatesTest, NamesColoursAndBarsFollowTheKindOfActor)
     EXPECT_TRUE(HpShown(shown[3]));
     EXPECT_EQ(shown[3]->FindChild("HP")->FindChild("Fill")->Get<ImageWidget>()->GetColor(), UiKit::Hp);
     EXPECT_EQ(Name(shown[4]).Text().find("<size"), std::string::npos);
+    EXPECT_EQ(Name(shown[4]).GetColor(), UiKit::Hex("FF8A7A")) << "a monster not selected, without a colour of its own";
     EXPECT_EQ(Name(shown[5]).GetColor(), (Color{0.2f, 0.4f, 0.6f, 1}));
 
     // After the duel the same player's bar turns green in the next frame.
@@ -135,7 +136,7 @@ TEST_F(NamePlatesTest, ABubbleTakesThePlatesPlaceAndTheOthersMoveUp)
 TEST_F(NamePlatesTest, TheOwnNameplateFollowsItsTargetAndHidesBehindTheCamera)
 {
     SceneObject& avatar = *actors[4];
-    EXPECT_FALSE(driver.Find("GameHud").FindChild("Nameplate")->IsActiveSelf()); // built hidden
+    EXPECT_FALSE(driver.Find("GameHud").FindChild("World")->FindChild("Nameplate")->IsActiveSelf()); // built hidden
     hud.SetNameplateTarget(avatar, 2);
     hud.Player().SetPlayer("Lira", 2, "Sacred Gate", 40);
     driver.Frames(2);

@@ -25,7 +25,12 @@ struct PlayerFrameTest : testing::Test {
     GameHud& hud = GameHud::Create();
     PlayerFrame& player = hud.Player();
 
-    PlayerFrameTest() { AssetPaths::SetDataRoot(data / "none"); }
+    PlayerFrameTest()
+    {
+        // A pack is installed, but without the sheets.
+        data.Write(Path("none") / "readme.txt", "");
+        AssetPaths::SetDataRoot(data / "none");
+    }
     ~PlayerFrameTest() override { AssetPaths::SetDataRoot({}); }
 
     std::string Text(std::string_view path) const
