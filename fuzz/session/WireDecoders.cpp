@@ -6,6 +6,7 @@
 #include "session/core/VitalsMessages.h"
 #include "session/items/AttendanceMessages.h"
 #include "session/items/BagMessages.h"
+#include "session/items/CardResultMessages.h"
 #include "session/items/GroundLootMessages.h"
 #include "session/items/ItemBankMessages.h"
 #include "session/items/MarketSearchMessages.h"
