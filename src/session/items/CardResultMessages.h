@@ -142,4 +142,44 @@ struct GenderChangeFbMsg {
     }
 };
 
+/// The locker-rent card: the code, the page (u16 at 12) and from 22 bytes on the rent's end (i64 at 14).
+struct StorageCardFbMsg {
+    static constexpr int32_t Type = NetConstants::GctrlInvenStorageCardFb;
+    static constexpr size_t MinSize = 14;
+
+    int32_t Code = 0;
+    uint16_t Page = 0;
+    std::optional<int64_t> Expiry;
+
+    void Read(ByteReader& r)
+    {
+        Code = r.I32At(8);
+        Page = r.U16At(12);
+        if (r.Size() >= 22)
+            Expiry = r.I64At(14);
+    }
+};
+
+/// A tool card's answer with a code at 8 and, from 14 bytes on, a number at 12: the trash can's opening, the
+/// second reborn card and the exchange card.
+template <int32_t MessageType>
+struct ToolCountFbMsg {
+    static constexpr int32_t Type = MessageType;
+    static constexpr size_t MinSize = 12;
+
+    int32_t Code = 0;
+    uint16_t Count = 0;
+
+    void Read(ByteReader& r)
+    {
+        Code = r.I32At(8);
+        if (r.Size() >= 14)
+            Count = r.U16At(12);
+    }
+};
+
+using GarbageOpenFbMsg = ToolCountFbMsg<NetConstants::GctrlInvenGarbageOpenFb>;
+using RebornBFbMsg = ToolCountFbMsg<NetConstants::GctrlCardRebornBFb>;
+using ExchangeCardFbMsg = ToolCountFbMsg<NetConstants::GctrlReqExchangeItemCardFb>;
+
 } // namespace qel
