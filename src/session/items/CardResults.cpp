@@ -1,6 +1,5 @@
 #include "session/items/CardResults.h"
 
-#include "base/ByteReader.h"
 #include "base/Log.h"
 #include "base/RichText.h"
 #include "model/MenuTab.h"
@@ -137,14 +136,6 @@ void CardResults::Line(int32_t type, std::optional<int32_t> code) const
     const auto result = std::ranges::find(results, type, &LineResult::Type);
     if (result != results.end())
         CardResultLine(_session, code, result->Ok, result->Success, result->Why);
-}
-
-void CardResults::CardResultLine(const SessionContext& session, ByteSpan message, int64_t codeOffset, int32_t ok,
-                                 std::string_view success, std::span<const std::string_view> reasons)
-{
-    const ByteReader in(message);
-    CardResultLine(session, in.Holds(codeOffset, 4) ? std::optional(in.I32At(codeOffset)) : std::nullopt, ok, success,
-                   reasons);
 }
 
 void CardResults::CardResultLine(const SessionContext& session, std::optional<int32_t> found, int32_t ok,

@@ -23,10 +23,7 @@ public:
     explicit CardResults(SessionContext& session);
 
     /// The result line of a card or tool answer: the success text for `ok`, else "Couldn't do that: " and the
-    /// reason for the code (or "code N"). Nothing for a message too short for the code, or without a HUD.
-    static void CardResultLine(const SessionContext& session, ByteSpan message, int64_t codeOffset, int32_t ok,
-                               std::string_view success, std::span<const std::string_view> reasons);
-    /// The same for a code already read; none says nothing.
+    /// reason for the code (or "code N"). Nothing without a code (the message was too short for it) or a HUD.
     static void CardResultLine(const SessionContext& session, std::optional<int32_t> code, int32_t ok,
                                std::string_view success, std::span<const std::string_view> reasons);
 
