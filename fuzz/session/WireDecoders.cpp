@@ -11,6 +11,7 @@
 #include "session/items/ItemBankMessages.h"
 #include "session/items/MarketSearchMessages.h"
 #include "session/items/NpcGamesMessages.h"
+#include "session/items/NpcShopMessages.h"
 #include "session/items/PinLockMessages.h"
 #include "session/items/RemodelMessages.h"
 #include "session/items/SellMessages.h"
