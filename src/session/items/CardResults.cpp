@@ -1,6 +1,5 @@
 #include "session/items/CardResults.h"
 
-#include "base/ByteReader.h"
 #include "base/Log.h"
 #include "base/RichText.h"
 #include "model/MenuTab.h"
@@ -12,7 +11,9 @@
 #include "session/items/Lockers.h"
 #include "ui/hud/GameHud.h"
 
+#include <algorithm>
 #include <fmt/format.h>
+#include <utility>
 #include <vector>
 
 namespace qel {
@@ -92,13 +93,13 @@ std::string Reason(std::span<const std::string_view> reasons, int32_t code)
     return fmt::format("code {}", code);
 }
 
-constexpr size_t RecallFbMin = 28;
-constexpr size_t LookFbMin = 16;
-constexpr size_t RenameFbMin = 12;
-constexpr size_t RenameWithName = 45;
-constexpr int64_t RenameNameField = 33;
-constexpr size_t ResetFbMin = 16;
-constexpr size_t GenderFbMin = 24;
+/// The types of LineResults, in its order.
+using LineTypes =
+    std::integer_sequence<int32_t, N::GctrlInvenDisguiseFb, N::GctrlInvenCleanserFb, N::GctrlInvenCharCardFb,
+                          N::GctrlInvenDisjunctionFb, N::GctrlInvenConsumeFoodFb, N::GctrlInvenUnlockFoodFb,
+                          N::GctrlInvenRandomOptionChangeFb, N::GctrlInvenNonDropCardFb, N::GctrlInvenWrapFb,
+                          N::GctrlInvenUnwrapFb, N::GctrlInvenChangeSchoolFb, N::GctrlInvenItemSortFb,
+                          N::GctrlInvenSetOptionInsertFb, N::GctrlInvenSetOptionRerollFb>;
 
 } // namespace
 
@@ -114,61 +115,65 @@ const std::array<std::string_view, 8> CardResults::RecallFbText = {"",
 CardResults::CardResults(SessionContext& session) : _session(session)
 {
     MessageTable& table = session.Messages;
-    for (const LineResult& result : LineResults())
-        table.Own(result.Type, [this, &result](ByteSpan message) {
-            CardResultLine(_session, message, 8, result.Ok, result.Success, result.Why);
-        });
-    table.On(N::GctrlInvenInvenLineFb, this, &CardResults::OnInvenLineFb);
-    table.On(N::GctrlInvenStorageOpenFb, this, &CardResults::OnStorageOpenFb);
-    table.On(N::GctrlInvenResetSkstFb, this, &CardResults::OnResetFb);
-    table.Own(N::GctrlInvenHairChangeFb, [this](ByteSpan message) { OnLookChangeFb(message, true); });
-    table.Own(N::GctrlInvenFaceChangeFb, [this](ByteSpan message) { OnLookChangeFb(message, false); });
-    table.On(N::GctrlInvenRenameFb, this, &CardResults::OnRenameFb);
-    table.On(N::GctrlInvenGenderChangeFb, this, &CardResults::OnGenderFb);
-    table.On(N::GctrlReqTeleportFb, this, &CardResults::OnRecallFb);
+    [&]<int32_t... Types>(std::integer_sequence<int32_t, Types...>) {
+        (table.On(this, &CardResults::OnLine<Types>), ...);
+    }(LineTypes{});
+    table.On(this, &CardResults::OnInvenLineFb);
+    table.On(this, &CardResults::OnStorageOpenFb);
+    table.On(this, &CardResults::OnResetFb);
+    table.On(this, &CardResults::OnLookFb<N::GctrlInvenHairChangeFb>);
+    table.On(this, &CardResults::OnLookFb<N::GctrlInvenFaceChangeFb>);
+    table.On(this, &CardResults::OnRenameFb);
+    table.On(this, &CardResults::OnGenderFb);
+    table.On(this, &CardResults::OnMoveFb<N::GctrlReqTeleportFb>);
     // The recall card's answer; a recall asked for at an NPC is answered the same way.
-    table.On(N::GctrlReqRecallFb, this, &CardResults::OnRecallFb);
+    table.On(this, &CardResults::OnMoveFb<N::GctrlReqRecallFb>);
 }
 
-void CardResults::CardResultLine(const SessionContext& session, ByteSpan message, int64_t codeOffset, int32_t ok,
+void CardResults::Line(int32_t type, std::optional<int32_t> code) const
+{
+    const auto& results = LineResults();
+    const auto result = std::ranges::find(results, type, &LineResult::Type);
+    if (result != results.end())
+        CardResultLine(_session, code, result->Ok, result->Success, result->Why);
+}
+
+void CardResults::CardResultLine(const SessionContext& session, std::optional<int32_t> found, int32_t ok,
                                  std::string_view success, std::span<const std::string_view> reasons)
 {
-    const ByteReader in(message);
-    if (!in.Holds(codeOffset, 4) || !session.Hud.Get())
+    if (!found || !session.Hud.Get())
         return;
-    const int32_t code = in.I32At(codeOffset);
+    const int32_t code = *found;
     if (code == ok)
         session.Say(success);
     else
         session.Say("Couldn't do that: " + Reason(reasons, code) + ".");
 }
 
-void CardResults::OnInvenLineFb(ByteSpan message)
+void CardResults::OnInvenLineFb(const InvenLineFbMsg& msg)
 {
-    const ByteReader in(message);
-    if (message.size() > 11 && in.U16At(10) == 1) {
-        _session.State.InvenLines = in.U16At(8);
+    if (msg.Lines) {
+        _session.State.InvenLines = *msg.Lines;
         _session.RefreshMenu();
     }
     static const Reasons why = {"failed", "", "your bag is already at its largest"};
-    CardResultLine(_session, message, 10, 1, "Your bag gained a row.", why);
+    CardResultLine(_session, msg.Code, 1, "Your bag gained a row.", why);
 }
 
-void CardResults::OnStorageOpenFb(ByteSpan message)
+void CardResults::OnStorageOpenFb(const StorageOpenFbMsg& msg)
 {
-    const ByteReader in(message);
-    if (message.size() > 11 && in.I32At(8) == 1) {
+    if (msg.Code == 1) {
         OpenRemoteLocker();
         return;
     }
     static const Reasons why = {"failed"};
     // No code means success here: only code 1 opens, and it never reaches the line.
-    CardResultLine(_session, message, 8, 1, "", why);
+    CardResultLine(_session, msg.Code, 1, "", why);
 }
 
 void CardResults::OpenRemoteLocker()
 {
-    Lockers& locker = _session.Locker();
+    Lockers& locker = _session.Get<Lockers>();
     locker.ForgetKeeper();
     locker.LockerIsClub = false;
     locker.LockerRemote = true;
@@ -181,36 +186,26 @@ void CardResults::OpenRemoteLocker()
     _session.Say("Remote locker opened.");
 }
 
-void CardResults::OnRecallFb(ByteSpan message)
+void CardResults::MoveFb(int32_t code, uint16_t mid, uint16_t sid, Vec3 pos, ByteSpan message)
 {
-    if (message.size() < RecallFbMin)
-        return;
-    const ByteReader in(message);
-    const int32_t code = in.I32At(8);
-    const uint16_t mid = in.U16At(12), sid = in.U16At(14);
-    const Vec3 pos = in.V3At(16);
     Log::Info("[LIVE] RECALL_FB fb={0} map={1}/{2} pos={3}", code, mid, sid,
               fmt::format("({}, {}, {})", pos.x, pos.y, pos.z));
     if (code == 0)
-        _session.Travel().MoveToMap(message);
+        _session.Get<MapTravel>().MoveToMap(message);
     else if (code >= 1 && code <= 7)
         _session.Say(RecallFbText[static_cast<size_t>(code)]);
     else
         _session.Say(fmt::format("The move was refused ({0}).", code));
 }
 
-void CardResults::OnLookChangeFb(ByteSpan message, bool hair)
+void CardResults::LookChange(int32_t code, uint32_t styleIndex, bool hair)
 {
-    if (message.size() < LookFbMin)
-        return;
-    const ByteReader in(message);
-    const int32_t code = in.I32At(8);
     if (code == 1) {
-        const auto index = static_cast<int32_t>(in.U32At(12));
+        const auto index = static_cast<int32_t>(styleIndex);
         if (hair)
-            _session.Join().SetHair(index);
+            _session.Get<CharacterJoin>().SetHair(index);
         else
-            _session.Join().SetFace(index);
+            _session.Get<CharacterJoin>().SetFace(index);
         _session.EquipDirty = true;
         _session.Say(hair ? "New hairstyle!" : "New face!");
         return;
@@ -220,20 +215,12 @@ void CardResults::OnLookChangeFb(ByteSpan message, bool hair)
                                                                          : "."));
 }
 
-void CardResults::OnRenameFb(ByteSpan message)
+void CardResults::OnRenameFb(const RenameFbMsg& msg)
 {
-    if (message.size() < RenameFbMin)
-        return;
-    ByteReader in(message);
-    const int32_t code = in.I32At(8);
-    std::string name;
-    if (message.size() >= RenameWithName) {
-        in.Seek(12);
-        name = in.CStr(RenameNameField);
-    }
+    const int32_t code = msg.Code;
     if (code == 1 || code == 5) {
         // The name comes from the server as the player typed it.
-        _session.Say("You are now " + RichText::Escape(name) + ".");
+        _session.Say("You are now " + RichText::Escape(msg.Name) + ".");
         return;
     }
     static const Reasons why = {"failed",
@@ -251,14 +238,11 @@ void CardResults::OnRenameFb(ByteSpan message)
     _session.Say("Couldn't rename: " + Reason(why, code) + ".");
 }
 
-void CardResults::OnResetFb(ByteSpan message)
+void CardResults::OnResetFb(const ResetSkstFbMsg& msg)
 {
-    if (message.size() < ResetFbMin)
-        return;
-    const ByteReader in(message);
-    const int32_t code = in.I32At(12);
+    const int32_t code = msg.Code;
     if (code == 1 || code == 4) {
-        _session.State.StatPoints = in.U16At(10);
+        _session.State.StatPoints = msg.StatPoints;
         _session.Say("Skills and stats were reset. Spend your points from the Character and Skills tabs.");
         _session.RefreshMenu();
     } else {
@@ -266,23 +250,20 @@ void CardResults::OnResetFb(ByteSpan message)
     }
 }
 
-void CardResults::OnGenderFb(ByteSpan message)
+void CardResults::OnGenderFb(const GenderChangeFbMsg& msg)
 {
-    if (message.size() < GenderFbMin)
-        return;
-    const ByteReader in(message);
-    const int32_t code = in.I32At(8);
+    const int32_t code = msg.Code;
     if (code != 1) {
         static const Reasons why = {
             "failed", "", "you don't have the card", "that isn't a gender card", "wrong class", "invalid face or hair"};
         _session.Say("Couldn't change gender: " + Reason(why, code) + ".");
         return;
     }
-    CharacterJoin& join = _session.Join();
-    join.SetFace(in.U16At(12));
-    join.SetHair(in.U16At(14));
-    join.SetHairColor(in.U16At(16));
-    const uint32_t mask = in.U32At(18);
+    CharacterJoin& join = _session.Get<CharacterJoin>();
+    join.SetFace(msg.Face);
+    join.SetHair(msg.Hair);
+    join.SetHairColor(msg.HairColor);
+    const uint32_t mask = msg.ClassMask;
     for (int32_t i = 0; i < 16; ++i)
         if ((1u << i) == mask) {
             _session.State.ClassIndex = i;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Bytes.h"
+#include "session/items/CardResultMessages.h"
 
 #include <array>
 #include <cstdint>
@@ -22,22 +23,39 @@ public:
     explicit CardResults(SessionContext& session);
 
     /// The result line of a card or tool answer: the success text for `ok`, else "Couldn't do that: " and the
-    /// reason for the code (or "code N"). Nothing for a message too short for the code, or without a HUD.
-    static void CardResultLine(const SessionContext& session, ByteSpan message, int64_t codeOffset, int32_t ok,
+    /// reason for the code (or "code N"). Nothing without a code (the message was too short for it) or a HUD.
+    static void CardResultLine(const SessionContext& session, std::optional<int32_t> code, int32_t ok,
                                std::string_view success, std::span<const std::string_view> reasons);
 
-    /// The answer to a recall or a teleport, by card or at an NPC.
-    void OnRecallFb(ByteSpan message);
     /// Opens the locker from afar: no keeper, every page asked for again, the menu on its Locker tab.
     void OpenRemoteLocker();
 
 private:
-    void OnLookChangeFb(ByteSpan message, bool hair);
-    void OnRenameFb(ByteSpan message);
-    void OnResetFb(ByteSpan message);
-    void OnGenderFb(ByteSpan message);
-    void OnInvenLineFb(ByteSpan message);
-    void OnStorageOpenFb(ByteSpan message);
+    /// A card answer that is only its result line.
+    template <int32_t Type>
+    void OnLine(const CardCodeMsg<Type>& msg)
+    {
+        Line(Type, msg.Code);
+    }
+    void Line(int32_t type, std::optional<int32_t> code) const;
+    /// The answer to a recall or a teleport, by card or at an NPC.
+    template <int32_t Type>
+    void OnMoveFb(const MoveFbMsg<Type>& msg)
+    {
+        MoveFb(msg.Code, msg.Mid, msg.Sid, msg.Pos, msg.Message);
+    }
+    void MoveFb(int32_t code, uint16_t mid, uint16_t sid, Vec3 pos, ByteSpan message);
+    template <int32_t Type>
+    void OnLookFb(const LookFbMsg<Type>& msg)
+    {
+        LookChange(msg.Code, msg.Index, Type == NetConstants::GctrlInvenHairChangeFb);
+    }
+    void LookChange(int32_t code, uint32_t index, bool hair);
+    void OnRenameFb(const RenameFbMsg& msg);
+    void OnResetFb(const ResetSkstFbMsg& msg);
+    void OnGenderFb(const GenderChangeFbMsg& msg);
+    void OnInvenLineFb(const InvenLineFbMsg& msg);
+    void OnStorageOpenFb(const StorageOpenFbMsg& msg);
 
     SessionContext& _session;
 };

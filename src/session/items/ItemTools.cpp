@@ -1,6 +1,5 @@
 #include "session/items/ItemTools.h"
 
-#include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "gamedata/ItemInfo.h"
 #include "model/InvItem.h"
@@ -21,6 +20,7 @@
 #include <ctime>
 #include <fmt/chrono.h>
 #include <fmt/format.h>
+#include <utility>
 
 namespace qel {
 namespace {
@@ -30,9 +30,11 @@ using Reasons = std::vector<std::string_view>;
 
 constexpr uint16_t NoStamp = 0xFFFF;
 constexpr uint32_t WeaponSuit = 5;
-constexpr size_t ShortCodeFb = 12;
-constexpr size_t StorageCardFbMin = 14;
-constexpr size_t StorageCardWithExpiry = 22;
+/// The types of ToolResults, in its order.
+using ToolTypes = std::integer_sequence<int32_t, N::GctrlGarbageResultFb, N::GctrlCardContributionFb,
+                                        N::GctrlNpcRecallFb, N::GctrlInvenItemTransferFb,
+                                        N::GctrlInvenItemRandomOptionRebuildFb, N::GctrlInvenReqOpenItemBoxSpecificFb,
+                                        N::GctrlCardRebornAFb, N::GctrlReqBattlePassLevelUpCardFb>;
 
 /// A tool's answer decoded by the result line: its success code and texts.
 struct ToolResult {
@@ -104,14 +106,21 @@ bool IsCostumeInfo(const ItemInfo& info)
 ItemTools::ItemTools(SessionContext& session) : _session(session)
 {
     MessageTable& table = session.Messages;
-    for (const ToolResult& result : ToolResults())
-        table.Own(result.Type, [this, &result](ByteSpan message) {
-            CardResults::CardResultLine(_session, message, 8, result.Ok, result.Success, result.Why);
-        });
-    table.On(N::GctrlInvenStorageCardFb, this, &ItemTools::OnStorageCardFb);
-    table.On(N::GctrlInvenGarbageOpenFb, this, &ItemTools::OnGarbageOpenFb);
-    table.On(N::GctrlCardRebornBFb, this, &ItemTools::OnRebornBFb);
-    table.On(N::GctrlReqExchangeItemCardFb, this, &ItemTools::OnExchangeCardFb);
+    [&]<int32_t... Types>(std::integer_sequence<int32_t, Types...>) {
+        (table.On(this, &ItemTools::OnLine<Types>), ...);
+    }(ToolTypes{});
+    table.On(this, &ItemTools::OnStorageCardFb);
+    table.On(this, &ItemTools::OnGarbageOpenFb);
+    table.On(this, &ItemTools::OnRebornBFb);
+    table.On(this, &ItemTools::OnExchangeCardFb);
+}
+
+void ItemTools::Line(int32_t type, std::optional<int32_t> code) const
+{
+    const auto& results = ToolResults();
+    const auto result = std::ranges::find(results, type, &ToolResult::Type);
+    if (result != results.end())
+        CardResults::CardResultLine(_session, code, result->Ok, result->Success, result->Why);
 }
 
 const std::set<uint32_t>& ItemTools::ToolCards()
@@ -387,19 +396,14 @@ void ItemTools::SendStorageCard(const InvItem& card, uint16_t locker)
     _session.SendField(N::GctrlInvenStorageCard, body.Data());
 }
 
-void ItemTools::OnStorageCardFb(ByteSpan message)
+void ItemTools::OnStorageCardFb(const StorageCardFbMsg& msg)
 {
-    if (message.size() < StorageCardFbMin)
-        return;
-    const ByteReader in(message);
-    const int32_t code = in.I32At(8);
+    const int32_t code = msg.Code;
     if (code == 1) {
         std::string until;
-        if (message.size() >= StorageCardWithExpiry) {
-            if (const int64_t expiry = in.I64At(14); expiry > 0)
-                until = fmt::format(" until {:%Y-%m-%d %H:%M}", fmt::localtime(static_cast<std::time_t>(expiry)));
-        }
-        _session.Say(fmt::format("Locker {0} rented{1}.", in.U16At(12) + 1, until));
+        if (msg.Expiry && *msg.Expiry > 0)
+            until = fmt::format(" until {:%Y-%m-%d %H:%M}", fmt::localtime(static_cast<std::time_t>(*msg.Expiry)));
+        _session.Say(fmt::format("Locker {0} rented{1}.", msg.Page + 1, until));
     } else {
         _session.Say(code == 2   ? "You don't have the card."
                      : code == 3 ? "That locker can't be rented."
@@ -419,11 +423,9 @@ void ItemTools::OpenInventoryTrash()
                                });
 }
 
-void ItemTools::OnGarbageOpenFb(ByteSpan message)
+void ItemTools::OnGarbageOpenFb(const GarbageOpenFbMsg& msg)
 {
-    if (message.size() < ShortCodeFb)
-        return;
-    const int32_t code = ByteReader(message).I32At(8);
+    const int32_t code = msg.Code;
     if (code == 1) {
         _garbageUseCard = true;
         ShowGarbagePicker();
@@ -479,24 +481,18 @@ void ItemTools::SendGarbage(const InvItem& item)
     _session.SendField(N::GctrlGarbageResult, body.Data());
 }
 
-void ItemTools::OnRebornBFb(ByteSpan message)
+void ItemTools::OnRebornBFb(const RebornBFbMsg& msg)
 {
-    if (message.size() < ShortCodeFb)
-        return;
-    const ByteReader in(message);
-    if (in.I32At(8) != 0)
-        _session.Say(fmt::format("Reborn! ({0})", message.size() >= 14 ? in.U16At(12) : 0));
+    if (msg.Code != 0)
+        _session.Say(fmt::format("Reborn! ({0})", msg.Count));
     else
         _session.Say("The reborn card couldn't be used.");
 }
 
-void ItemTools::OnExchangeCardFb(ByteSpan message)
+void ItemTools::OnExchangeCardFb(const ExchangeCardFbMsg& msg)
 {
-    if (message.size() < ShortCodeFb)
-        return;
-    const ByteReader in(message);
-    if (in.I32At(8) == 2)
-        _session.Say(fmt::format("Exchange points: {0}", message.size() >= 14 ? in.U16At(12) : 0));
+    if (msg.Code == 2)
+        _session.Say(fmt::format("Exchange points: {0}", msg.Count));
     else
         _session.Say("The card couldn't be used.");
 }

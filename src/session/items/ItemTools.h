@@ -2,6 +2,7 @@
 
 #include "base/Bytes.h"
 #include "model/Bag.h"
+#include "session/items/CardResultMessages.h"
 
 #include <cstdint>
 #include <functional>
@@ -53,10 +54,17 @@ public:
     void SendGarbage(const InvItem& item);
 
 private:
-    void OnGarbageOpenFb(ByteSpan message);
-    void OnStorageCardFb(ByteSpan message);
-    void OnRebornBFb(ByteSpan message);
-    void OnExchangeCardFb(ByteSpan message);
+    /// A tool card's answer that is only its result line.
+    template <int32_t Type>
+    void OnLine(const CardCodeMsg<Type>& msg)
+    {
+        Line(Type, msg.Code);
+    }
+    void Line(int32_t type, std::optional<int32_t> code) const;
+    void OnGarbageOpenFb(const GarbageOpenFbMsg& msg);
+    void OnStorageCardFb(const StorageCardFbMsg& msg);
+    void OnRebornBFb(const RebornBFbMsg& msg);
+    void OnExchangeCardFb(const ExchangeCardFbMsg& msg);
     /// A Yes/No prompt; on Yes each remembered item is found again, and `then` runs only when all are there.
     void AskThen(std::string title, std::string body, std::vector<const InvItem*> items,
                  std::function<void(const std::vector<std::shared_ptr<InvItem>>&)> then);

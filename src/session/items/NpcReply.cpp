@@ -17,7 +17,11 @@ int32_t Code(ByteSpan message, int32_t fallback)
 
 std::string Line(ByteSpan message, std::span<const std::string_view> texts)
 {
-    const int32_t code = Code(message);
+    return Line(Code(message), texts);
+}
+
+std::string Line(int32_t code, std::span<const std::string_view> texts)
+{
     if (code >= 0 && static_cast<size_t>(code) < texts.size() && !texts[static_cast<size_t>(code)].empty())
         return std::string(texts[static_cast<size_t>(code)]);
     return fmt::format("That didn't work ({}).", code);

@@ -27,6 +27,8 @@ int32_t Code(ByteSpan message, int32_t fallback = -1);
 /// The table's entry for the message's code when it has one and it is not empty; otherwise
 /// "That didn't work ({0})." with the code (-1 for a message shorter than 12 bytes).
 std::string Line(ByteSpan message, std::span<const std::string_view> texts);
+/// The same for a code already read.
+std::string Line(int32_t code, std::span<const std::string_view> texts);
 /// Says Line on the system chat.
 void Fb(const SessionContext& session, ByteSpan message, std::span<const std::string_view> texts);
 /// Flat distance between the NPC and the avatar; a large number without either.

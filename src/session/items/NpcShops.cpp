@@ -1,6 +1,5 @@
 #include "session/items/NpcShops.h"
 
-#include "base/ByteWriter.h"
 #include "combat/PkLogic.h"
 #include "gamedata/GameData.h"
 #include "model/Bag.h"
@@ -8,6 +7,7 @@
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
 #include "session/items/NpcReply.h"
+#include "session/items/NpcShopMessages.h"
 #include "session/items/PrivateShop.h"
 #include "session/items/SellQueue.h"
 #include "world/CrowActor.h"
@@ -53,7 +53,6 @@ constexpr std::array<std::string_view, 9> MixFbText{"The combination failed.",
                                                     "You don't have enough gold.",
                                                     "Your bag is full.",
                                                     "You're too far from the NPC."};
-constexpr size_t MixCells = 5;
 
 std::string Greeting(const CrowActor& npc)
 {
@@ -79,10 +78,10 @@ int64_t Times(int64_t count, int64_t price)
 NpcShops::NpcShops(SessionContext& session) : _session(session)
 {
     MessageTable& t = session.Messages;
-    t.On(NetConstants::GctrlNpcShopPurchaseMoneyFb, this, &NpcShops::OnNpcShopFb);
-    t.On(NetConstants::GctrlContributionShopPurchaseFb, this, &NpcShops::OnContributionFb);
-    t.On(NetConstants::GctrlNpcItemExchangeTradeFb, this, &NpcShops::OnExchangeFb);
-    t.On(NetConstants::GctrlInvenItemMixFb, this, &NpcShops::OnMixFb);
+    t.On(this, &NpcShops::OnNpcShopFb);
+    t.On(this, &NpcShops::OnContributionFb);
+    t.On(this, &NpcShops::OnExchangeFb);
+    t.On(this, &NpcShops::OnMixFb);
 }
 
 NpcShops::ShopMode NpcShops::CurrentShopMode() const
@@ -276,14 +275,12 @@ void NpcShops::BuyItem(const ShopEntry* wareIn, int32_t count)
         _session.Say(*refusal);
         return;
     }
-    ByteWriter body;
-    body.U32(NpcReply::RecordId(npc))
-        .U32(static_cast<uint32_t>(ware.Page))
-        .U32(npc->GlobId)
-        .U16(static_cast<uint16_t>(ware.X))
-        .U16(static_cast<uint16_t>(ware.Y))
-        .U16(static_cast<uint16_t>(std::min(count, 0xFFFF)));
-    _session.SendField(NetConstants::GctrlReqBuyFromNpc, body.Data());
+    _session.Send(BuyFromNpcMsg{.NpcRecord = NpcReply::RecordId(npc),
+                                .Page = static_cast<uint32_t>(ware.Page),
+                                .NpcGlobalId = npc->GlobId,
+                                .X = static_cast<uint16_t>(ware.X),
+                                .Y = static_cast<uint16_t>(ware.Y),
+                                .Count = static_cast<uint16_t>(std::min(count, 0xFFFF))});
 }
 
 std::optional<std::string> NpcShops::NpcBuyRefusal(const ShopEntry& ware, int32_t count) const
@@ -321,19 +318,16 @@ std::optional<std::string> NpcShops::NpcBuyRefusal(const ShopEntry& ware, int32_
 
 void NpcShops::BuySpecial(CrowActor& npc, const ShopEntry& ware, int32_t count)
 {
-    ByteWriter body;
     switch (CurrentShopMode()) {
     case ShopMode::NpcShop:
         if (_npcShopType != 0) {
             _session.Say("This shop's currency isn't supported on mobile yet.");
             return;
         }
-        body.U32(NpcReply::RecordId(&npc)).U32(ware.ItemId).U16(0);
-        _session.SendField(NetConstants::GctrlNpcShopPurchaseMoney, body.Data());
+        _session.Send(NpcShopPurchaseMsg{.NpcRecord = NpcReply::RecordId(&npc), .ItemId = ware.ItemId});
         return;
     case ShopMode::Contribution:
-        body.U32(NpcReply::RecordId(&npc)).U32(ware.ItemId);
-        _session.SendField(NetConstants::GctrlContributionShopPurchase, body.Data());
+        _session.Send(ContributionPurchaseMsg{.NpcRecord = NpcReply::RecordId(&npc), .ItemId = ware.ItemId});
         return;
     case ShopMode::Exchange:
         for (const auto& [id, needCount] : ware.Need) {
@@ -346,15 +340,14 @@ void NpcShops::BuySpecial(CrowActor& npc, const ShopEntry& ware, int32_t count)
                 return;
             }
         }
-        body.U32(NpcReply::RecordId(&npc)).U16(static_cast<uint16_t>(ware.ExchangeId));
-        _session.SendField(NetConstants::GctrlNpcItemExchangeTrade, body.Data());
+        _session.Send(ItemExchangeMsg{.NpcRecord = NpcReply::RecordId(&npc),
+                                      .ExchangeId = static_cast<uint16_t>(ware.ExchangeId)});
         return;
     case ShopMode::Mix:
         MixItems(npc, ware);
         return;
     case ShopMode::Currency:
-        body.U32(NpcReply::RecordId(&npc)).U32(ware.ItemId);
-        _session.SendField(NetConstants::GctrlCurrencyShopPurchase, body.Data());
+        _session.Send(CurrencyPurchaseMsg{.NpcRecord = NpcReply::RecordId(&npc), .ItemId = ware.ItemId});
         return;
     case ShopMode::PlayerShop:
         _session.MyShop().BuyFromPlayer(ware, count);
@@ -392,36 +385,30 @@ void NpcShops::MixItems(CrowActor& npc, const ShopEntry& ware)
     std::ranges::stable_sort(picked, [](const auto& a, const auto& b) {
         return std::pair(a->Id, std::max(a->Count, 1)) < std::pair(b->Id, std::max(b->Count, 1));
     });
-    ByteWriter body;
-    body.U32(ware.MixKey);
-    for (size_t i = 0; i < MixCells; ++i) {
-        if (i < picked.size())
-            body.I16(static_cast<int16_t>(picked[i]->X)).I16(static_cast<int16_t>(picked[i]->Y));
-        else
-            body.I16(-1).I16(-1);
-    }
-    body.U32(npc.GlobId);
-    _session.SendField(NetConstants::GctrlInvenItemMix, body.Data());
+    ItemMixMsg mix{.MixKey = ware.MixKey, .NpcGlobalId = npc.GlobId};
+    for (size_t i = 0; i < ItemMixMsg::Cells && i < picked.size(); ++i)
+        mix.From[i] = {.X = static_cast<int16_t>(picked[i]->X), .Y = static_cast<int16_t>(picked[i]->Y)};
+    _session.Send(mix);
 }
 
-void NpcShops::OnNpcShopFb(ByteSpan message)
+void NpcShops::OnNpcShopFb(const NpcShopPurchaseFbMsg& msg)
 {
-    NpcReply::Fb(_session, message, NpcShopFbText);
+    _session.Say(NpcReply::Line(msg.Code, NpcShopFbText));
 }
 
-void NpcShops::OnContributionFb(ByteSpan message)
+void NpcShops::OnContributionFb(const ContributionPurchaseFbMsg& msg)
 {
-    NpcReply::Fb(_session, message, ContributionFbText);
+    _session.Say(NpcReply::Line(msg.Code, ContributionFbText));
 }
 
-void NpcShops::OnExchangeFb(ByteSpan message)
+void NpcShops::OnExchangeFb(const ItemExchangeFbMsg& msg)
 {
-    NpcReply::Fb(_session, message, ExchangeFbText);
+    _session.Say(NpcReply::Line(msg.Code, ExchangeFbText));
 }
 
-void NpcShops::OnMixFb(ByteSpan message)
+void NpcShops::OnMixFb(const ItemMixFbMsg& msg)
 {
-    NpcReply::Fb(_session, message, MixFbText);
+    _session.Say(NpcReply::Line(msg.Code, MixFbText));
 }
 
 } // namespace qel

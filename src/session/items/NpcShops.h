@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Bytes.h"
+#include "session/items/NpcShopMessages.h"
 
 #include <cstdint>
 #include <map>
@@ -84,10 +85,10 @@ public:
 
 private:
     void OpenShopTab() const;
-    void OnNpcShopFb(ByteSpan message);
-    void OnContributionFb(ByteSpan message);
-    void OnExchangeFb(ByteSpan message);
-    void OnMixFb(ByteSpan message);
+    void OnNpcShopFb(const NpcShopPurchaseFbMsg& msg);
+    void OnContributionFb(const ContributionPurchaseFbMsg& msg);
+    void OnExchangeFb(const ItemExchangeFbMsg& msg);
+    void OnMixFb(const ItemMixFbMsg& msg);
 
     SessionContext& _session;
     /// The NPC shop file's SHOP_OPTION: 0 is gold, anything else a currency this client cannot pay.
