@@ -5,6 +5,7 @@
 #include "session/core/PingMessages.h"
 #include "session/core/VitalsMessages.h"
 #include "session/social/AccountMessages.h"
+#include "session/social/BonusTimeMessages.h"
 #include "session/social/EventRegistryMessages.h"
 #include "session/social/ExtrasMessages.h"
 #include "session/social/MiniGamesMessages.h"
@@ -28,7 +29,8 @@ using Catalog = std::tuple<
     RankingMsg<NetConstants::GctrlCtfRankingUpdate>, EventStateMsg, EventRegisterFbMsg, EventWinnerMsg, EventFactBrdMsg,
     EventFactEndBrdMsg, AccountFbMsg, PandoraBoxSettingInfoMsg, PandoraBoxOpenFbMsg, PandoraBoxResultMsg,
     PandoraBoxBuyItemFbMsg, PandoraBoxRewardRareBrdMsg, PandoraBoxClearResultsFbMsg, GetMinesGameInfoFbMsg,
-    MinesGameAnnounceBrdMsg
+    MinesGameAnnounceBrdMsg, BonusTimeEventOnMsg, BonusTimeEventStateMsg, BonusTimeEventOffMsg, BonusTimeBoosterOnMsg,
+    BonusTimeBoosterOffMsg
     // world
     >;
 

@@ -2,6 +2,7 @@
 
 #include "session/SessionContext.h"
 #include "session/present/BarsPresenter.h"
+#include "session/present/BonusTimePresenter.h"
 #include "session/present/EventBannerPresenter.h"
 #include "session/present/PingPresenter.h"
 #include "session/present/PremiumPresenter.h"
@@ -21,6 +22,7 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     // Social and events.
     _presenters.push_back(std::make_unique<EventBannerPresenter>(session));
     _presenters.push_back(std::make_unique<PremiumPresenter>(session));
+    _presenters.push_back(std::make_unique<BonusTimePresenter>(session));
 }
 
 Presenters::~Presenters() = default;
