@@ -8,6 +8,7 @@
 #include "session/social/BonusTimeMessages.h"
 #include "session/social/EventRegistryMessages.h"
 #include "session/social/ExtrasMessages.h"
+#include "session/social/LandRulesMessages.h"
 #include "session/social/MiniGamesMessages.h"
 
 #include <tuple>
@@ -30,7 +31,8 @@ using Catalog = std::tuple<
     EventFactEndBrdMsg, AccountFbMsg, PandoraBoxSettingInfoMsg, PandoraBoxOpenFbMsg, PandoraBoxResultMsg,
     PandoraBoxBuyItemFbMsg, PandoraBoxRewardRareBrdMsg, PandoraBoxClearResultsFbMsg, GetMinesGameInfoFbMsg,
     MinesGameAnnounceBrdMsg, BonusTimeEventOnMsg, BonusTimeEventStateMsg, BonusTimeEventOffMsg, BonusTimeBoosterOnMsg,
-    BonusTimeBoosterOffMsg
+    BonusTimeBoosterOffMsg, LandInfoMsg, ServerInfoMsg, ServerBrightEventInfoMsg, PlayerKillingAddMsg,
+    PlayerKillingDelMsg
     // world
     >;
 
