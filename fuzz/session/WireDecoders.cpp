@@ -10,6 +10,7 @@
 #include "session/social/ExtrasMessages.h"
 #include "session/social/LandRulesMessages.h"
 #include "session/social/MiniGamesMessages.h"
+#include "session/social/PetBehaviourMessages.h"
 
 #include <tuple>
 
