@@ -8,6 +8,7 @@
 #include "session/social/BonusTimeMessages.h"
 #include "session/social/EventRegistryMessages.h"
 #include "session/social/ExtrasMessages.h"
+#include "session/social/FriendsMessages.h"
 #include "session/social/LandRulesMessages.h"
 #include "session/social/MiniGamesMessages.h"
 #include "session/social/PetBehaviourMessages.h"
