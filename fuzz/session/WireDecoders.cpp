@@ -6,6 +6,7 @@
 #include "session/core/VitalsMessages.h"
 #include "session/social/AccountMessages.h"
 #include "session/social/BonusTimeMessages.h"
+#include "session/social/ChatMessages.h"
 #include "session/social/EventRegistryMessages.h"
 #include "session/social/ExtrasMessages.h"
 #include "session/social/FriendsMessages.h"
