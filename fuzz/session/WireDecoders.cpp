@@ -13,6 +13,7 @@
 #include "session/social/LandRulesMessages.h"
 #include "session/social/MiniGamesMessages.h"
 #include "session/social/PetBehaviourMessages.h"
+#include "session/social/QItemEffectMessages.h"
 
 #include <tuple>
 
