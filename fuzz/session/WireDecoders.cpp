@@ -12,6 +12,7 @@
 #include "session/social/FriendsMessages.h"
 #include "session/social/LandRulesMessages.h"
 #include "session/social/MiniGamesMessages.h"
+#include "session/social/PartyFinderMessages.h"
 #include "session/social/PetBehaviourMessages.h"
 #include "session/social/QItemEffectMessages.h"
 
