@@ -27,9 +27,16 @@
 #include "session/items/TravelMessages.h"
 #include "session/items/WornMessages.h"
 #include "session/social/AccountMessages.h"
+#include "session/social/BonusTimeMessages.h"
+#include "session/social/ChatMessages.h"
 #include "session/social/EventRegistryMessages.h"
 #include "session/social/ExtrasMessages.h"
+#include "session/social/FriendsMessages.h"
+#include "session/social/LandRulesMessages.h"
 #include "session/social/MiniGamesMessages.h"
+#include "session/social/PartyFinderMessages.h"
+#include "session/social/PetBehaviourMessages.h"
+#include "session/social/QItemEffectMessages.h"
 
 #include <tuple>
 
@@ -70,7 +77,9 @@ using Catalog = std::tuple<
     RankingMsg<NetConstants::GctrlCtfRankingUpdate>, EventStateMsg, EventRegisterFbMsg, EventWinnerMsg, EventFactBrdMsg,
     EventFactEndBrdMsg, AccountFbMsg, PandoraBoxSettingInfoMsg, PandoraBoxOpenFbMsg, PandoraBoxResultMsg,
     PandoraBoxBuyItemFbMsg, PandoraBoxRewardRareBrdMsg, PandoraBoxClearResultsFbMsg, GetMinesGameInfoFbMsg,
-    MinesGameAnnounceBrdMsg
+    MinesGameAnnounceBrdMsg, BonusTimeEventOnMsg, BonusTimeEventStateMsg, BonusTimeEventOffMsg, BonusTimeBoosterOnMsg,
+    BonusTimeBoosterOffMsg, LandInfoMsg, ServerInfoMsg, ServerBrightEventInfoMsg, PlayerKillingAddMsg,
+    PlayerKillingDelMsg
     // world
     >;
 

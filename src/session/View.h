@@ -46,6 +46,8 @@ enum class View : uint8_t {
     EventBanner,
     /// The premium badge of the player frame and the pool of premium points.
     Premium,
+    /// The bonus-time gauge (it also follows the clock).
+    BonusTime,
 
     Count
 };

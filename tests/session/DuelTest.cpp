@@ -13,6 +13,8 @@
 #include "world/Ground.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +133,8 @@ TEST_F(DuelTest, ABoundedDuelRingsItsCentreUntilItEnds)
     // Still there long after any effect would have ended, gone with the duel.
     Frames(200, 0.1f);
     EXPECT_EQ(markers().size(), 24u);
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(std::filesystem::path(folder) / "duel-ring.png");
     Feed(Msg(nc::GctrlConfrontEnd2Clt, [](ByteWriter& w) { w.I32(14); }));
     Frames(1);
     EXPECT_TRUE(markers().empty());

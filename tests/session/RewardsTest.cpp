@@ -8,6 +8,8 @@
 #include "session/social/Rankings.h"
 #include "tests/session/EventsRig.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace qel {
@@ -105,6 +107,8 @@ TEST_F(RewardsTest, RankingLineOfTheBanner)
     // A player's name is shown as typed, never read as the banner's own tags.
     Feed(ranking({"<size=400>Big", "<color=#ff0000>Red"}));
     EXPECT_TRUE(Shows("1. ‹size=400>Big  3 kills  2. ‹color=#ff0000>Red  3 kills"));
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(std::filesystem::path(folder) / "ranking-banner.png");
 }
 
 TEST_F(RewardsTest, PandoraAndMines)

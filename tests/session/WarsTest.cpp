@@ -300,7 +300,10 @@ TEST_F(HostileBytesTest, EveryEventMessageStaysInsideItsBytes)
                         w.U8(fill);
                 }));
     Frames(3);
-    EXPECT_FALSE(log.Has("[LIVE] message"));
+    // A message too short for its layout is refused in one line that names its struct; no handler may fail.
+    for (const std::string& line : log.Lines())
+        if (line.find("[LIVE] message") != std::string::npos)
+            EXPECT_NE(line.find("Msg"), std::string::npos) << line;
     EXPECT_FALSE(log.Has("[LIVE] tick failed"));
 }
 

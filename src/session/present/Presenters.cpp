@@ -3,6 +3,7 @@
 #include "session/SessionContext.h"
 #include "session/present/AutoPresenter.h"
 #include "session/present/BarsPresenter.h"
+#include "session/present/BonusTimePresenter.h"
 #include "session/present/CaptchaPresenter.h"
 #include "session/present/CooldownPresenter.h"
 #include "session/present/DeathPresenter.h"
@@ -41,6 +42,7 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     // Social and events.
     _presenters.push_back(std::make_unique<EventBannerPresenter>(session));
     _presenters.push_back(std::make_unique<PremiumPresenter>(session));
+    _presenters.push_back(std::make_unique<BonusTimePresenter>(session));
 }
 
 Presenters::~Presenters() = default;

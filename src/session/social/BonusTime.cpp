@@ -1,11 +1,7 @@
 #include "session/social/BonusTime.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
 #include "base/Time.h"
 #include "session/SessionContext.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/InfoFrames.h"
 
 #include <algorithm>
 
@@ -14,67 +10,77 @@ namespace qel {
 BonusTime::BonusTime(SessionContext& session) : _session(session)
 {
     MessageTable& t = session.Messages;
-    t.Own(EventOn, [this](ByteSpan msg) {
-        if (msg.size() <= 23)
-            return;
-        const ByteReader r(msg);
-        _btgEvent = true;
-        _btgBuster = false;
-        _btgLvStart = r.I32At(8);
-        _btgLvEnd = r.I32At(12);
-        _btgPlay = r.I32At(16);
-        _btgBusterTime = r.I32At(20);
-        _btgT0 = Time::Unscaled();
-    });
-    t.Own(EventOff, [this](ByteSpan) { _btgEvent = _btgBuster = false; });
-    t.Own(EventState, [this](ByteSpan msg) {
-        if (msg.size() <= 32)
-            return;
-        const ByteReader r(msg);
-        _btgEvent = r.U8At(8) != 0;
-        if (!_btgEvent)
-            return;
-        _btgPlay = r.I32At(17);
-        _btgBusterTime = r.I32At(21);
-        _btgLvStart = r.I32At(25);
-        _btgLvEnd = r.I32At(29);
-        _btgT0 = Time::Unscaled();
-    });
-    t.Own(BoosterOn, [this](ByteSpan) {
-        _btgBuster = true;
-        _btgT0 = Time::Unscaled() - static_cast<float>(_btgPlay);
-    });
-    t.Own(BoosterOff, [this](ByteSpan) {
-        _btgBuster = false;
-        _btgT0 = Time::Unscaled();
-    });
+    t.On(this, &BonusTime::OnEventOn);
+    t.On(this, &BonusTime::OnEventOff);
+    t.On(this, &BonusTime::OnEventState);
+    t.On(this, &BonusTime::OnBoosterOn);
+    t.On(this, &BonusTime::OnBoosterOff);
+}
+
+void BonusTime::OnEventOn(const BonusTimeEventOnMsg& msg)
+{
+    _btgEvent = true;
+    _btgBuster = false;
+    _btgLvStart = msg.LevelStart;
+    _btgLvEnd = msg.LevelEnd;
+    _btgPlay = msg.PlaySeconds;
+    _btgBusterTime = msg.BoosterSeconds;
+    _btgT0 = Time::Unscaled();
+}
+
+void BonusTime::OnEventOff(const BonusTimeEventOffMsg&)
+{
+    _btgEvent = _btgBuster = false;
+}
+
+void BonusTime::OnEventState(const BonusTimeEventStateMsg& msg)
+{
+    _btgEvent = msg.On;
+    if (!_btgEvent)
+        return;
+    _btgPlay = msg.PlaySeconds;
+    _btgBusterTime = msg.BoosterSeconds;
+    _btgLvStart = msg.LevelStart;
+    _btgLvEnd = msg.LevelEnd;
+    _btgT0 = Time::Unscaled();
+}
+
+void BonusTime::OnBoosterOn(const BonusTimeBoosterOnMsg&)
+{
+    _btgBuster = true;
+    _btgT0 = Time::Unscaled() - static_cast<float>(_btgPlay);
+}
+
+void BonusTime::OnBoosterOff(const BonusTimeBoosterOffMsg&)
+{
+    _btgBuster = false;
+    _btgT0 = Time::Unscaled();
 }
 
 void BonusTime::UpdateBonusTime()
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud || !_session.Actors.Avatar.Get())
+    if (!_session.Hud.Get() || !_session.Actors.Avatar.Get())
         return;
     if (!_btgRequested && _session.Login()) {
         _btgRequested = true;
-        ByteWriter w;
-        w.U32(_session.Actors.MyGaeaId);
-        _session.SendAgent(StateReq, w.Data());
+        _session.Send(BonusTimeStateReqMsg{.GaeaId = _session.Actors.MyGaeaId});
     }
+}
+
+BonusTime::Gauge BonusTime::GaugeNow() const
+{
     const int32_t level = _session.State.Level;
-    if (!_btgEvent || _btgPlay <= 0 || level < _btgLvStart || level > _btgLvEnd) {
-        hud->Info().SetBonusTime(false, true, 0);
-        return;
-    }
+    if (!_btgEvent || _btgPlay <= 0 || level < _btgLvStart || level > _btgLvEnd)
+        return {.Visible = false, .Charging = true, .Fraction = 0};
     const float elapsed = Time::Unscaled() - _btgT0;
     if (_btgBuster) {
         const auto booster = static_cast<float>(_btgBusterTime);
         const float fraction =
             _btgBusterTime <= 0 ? 0 : std::min(booster + static_cast<float>(_btgPlay) - elapsed, booster) / booster;
-        hud->Info().SetBonusTime(true, false, std::clamp(fraction, 0.f, 1.f));
-    } else {
-        hud->Info().SetBonusTime(true, true, std::clamp(elapsed / static_cast<float>(_btgPlay), 0.f, 1.f));
+        return {.Visible = true, .Charging = false, .Fraction = std::clamp(fraction, 0.f, 1.f)};
     }
+    return {
+        .Visible = true, .Charging = true, .Fraction = std::clamp(elapsed / static_cast<float>(_btgPlay), 0.f, 1.f)};
 }
 
 } // namespace qel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Bytes.h"
+#include "session/social/BonusTimeMessages.h"
 
 #include <cstdint>
 
@@ -13,18 +13,30 @@ class SessionContext;
 /// the HUD gauge is driven every frame. Times are unscaled seconds.
 class BonusTime {
 public:
-    static constexpr int32_t StateReq = 4420, BoosterOn = 4416, BoosterOff = 4417, EventOn = 4418, EventOff = 4419,
-                             EventState = 4421;
-
     explicit BonusTime(SessionContext& session);
 
-    /// Once a frame: the one request, then the gauge.
+    /// Once a frame: the one request, the first frame the HUD and the avatar exist.
     void UpdateBonusTime();
+
+    /// What the HUD's gauge shows now: it fills while charging and empties over the booster period.
+    struct Gauge {
+        bool Visible = false;
+        bool Charging = true;
+        float Fraction = 0;
+        bool operator==(const Gauge&) const = default;
+    };
+    Gauge GaugeNow() const;
 
     bool EventRunning() const { return _btgEvent; }
     bool BoosterActive() const { return _btgBuster; }
 
 private:
+    void OnEventOn(const BonusTimeEventOnMsg& msg);
+    void OnEventOff(const BonusTimeEventOffMsg& msg);
+    void OnEventState(const BonusTimeEventStateMsg& msg);
+    void OnBoosterOn(const BonusTimeBoosterOnMsg& msg);
+    void OnBoosterOff(const BonusTimeBoosterOffMsg& msg);
+
     SessionContext& _session;
     bool _btgEvent = false;
     bool _btgBuster = false;

@@ -29,22 +29,6 @@ constexpr Color PartyNameTint{0.68f, 1.0f, 0.18f, 1};
 constexpr Color UnknownNameTint{1.0f, 0.86f, 0.55f, 1};
 constexpr Color LoudspeakerTint{0.6f, 0.98f, 0.6f, 1};
 
-// Chat body: code, name, text and the link, after the header.
-constexpr size_t BodySize = 328;
-constexpr size_t BodyNameAt = 4, NameWidth = 34;
-constexpr size_t BodyTextAt = 38, TextWidth = 100;
-constexpr size_t BodyLinkAt = 144;
-
-// A received line: code at 8, name at 12, text from 46.
-constexpr size_t LineNameAt = 12, LineTextAt = 46;
-struct LineLayout {
-    size_t TextWidth;
-    size_t LinkAt;
-};
-constexpr LineLayout ShortLine{101, 152}, LongLine{982, 1032};
-
-// Loudspeaker body: the item's bag cell, the text, the link.
-
 /// The label of a received line, by channel; none for Normal and unknown codes.
 std::string_view LabelOf(int channel)
 {
@@ -77,25 +61,18 @@ Color FromArray(const std::array<float, 4>& rgba)
     return {rgba[0], rgba[1], rgba[2], rgba[3]};
 }
 
-/// Text of a received field: to its first NUL, the message end or the width.
-std::string FieldText(ByteSpan msg, size_t at, size_t width)
-{
-    if (msg.size() <= at)
-        return {};
-    return GameEncoding::DecodeToNul(msg.subspan(at, std::min(width, msg.size() - at)));
-}
-
 } // namespace
 
 Chat::Chat(SessionContext& session) : _session(session)
 {
-    session.Messages.On(NetConstants::ChatFb, this, &Chat::OnChatFb);
-    session.Messages.On(NetConstants::ChatCtrlFb, this, &Chat::OnChatFb);
-    session.Messages.On(NetConstants::ChatPrivateFail, this, &Chat::OnPrivateFail);
-    session.Messages.On(NetConstants::ChatLoudspeakerFb, this, &Chat::OnLoudspeakerFb);
-    session.Messages.On(NetConstants::ChatBlock, this, &Chat::OnChatBlock);
-    session.Messages.On(NetConstants::ServerGeneralChat, this, &Chat::OnServerGeneralChat);
-    session.Messages.On(NetConstants::ChatGeneralFail, this, &Chat::OnGeneralFail);
+    MessageTable& t = session.Messages;
+    t.On(this, &Chat::OnChatFb);
+    t.On(this, &Chat::OnChatCtrlFb);
+    t.On(this, &Chat::OnPrivateFail);
+    t.On(this, &Chat::OnLoudspeakerFb);
+    t.On(this, &Chat::OnChatBlock);
+    t.On(this, &Chat::OnServerGeneralChat);
+    t.On(this, &Chat::OnGeneralFail);
 }
 
 Color Chat::ChatColor(int channel)
@@ -134,11 +111,8 @@ void Chat::SendChat(int channel, const std::string& to, const std::string& typed
             System("Unable to chat, not enough gold.");
             return;
         }
-        if (field && field->Connected()) {
-            ByteWriter pay;
-            pay.U32(RegionPrice);
-            field->SendRaw(PacketIO::WithHeader(NetConstants::GctrlRegionalChatPay, pay.Data()));
-        }
+        if (field && field->Connected())
+            _session.Send(RegionalChatPayMsg{.Price = RegionPrice});
     } else if (channel == Shout) {
         SendLoudspeaker(text, link);
         return;
@@ -149,7 +123,7 @@ void Chat::SendChat(int channel, const std::string& to, const std::string& typed
         name = to;
     else if (channel == Normal)
         name = me;
-    login->SendAgent(PacketIO::WithHeader(NetConstants::Chat, ChatBody(channel, name, text, link)));
+    _session.Send(ChatMsg{.Code = channel, .Name = std::string(name), .Text = text, .ItemLink = link});
 
     GameHud* hud = _session.Hud.Get();
     if (!hud)
@@ -207,19 +181,6 @@ void Chat::SendLoudspeaker(std::string_view text, const std::optional<ChatLink::
                                      .ItemLink = link});
 }
 
-Bytes Chat::ChatBody(int channel, std::string_view name, std::string_view text,
-                     const std::optional<ChatLink::Record>& link)
-{
-    ByteWriter body;
-    body.Zeros(BodySize);
-    body.At(0).I32(channel);
-    body.At(BodyNameAt).CStr(name, NameWidth);
-    body.At(BodyTextAt).CStr(text, TextWidth);
-    if (link)
-        body.At(BodyLinkAt).Raw(*link);
-    return body.Take();
-}
-
 void Chat::LinkItemInChat(const InvItem& item)
 {
     std::optional<ChatLink> link = ChatLink::ToItem(item);
@@ -255,17 +216,21 @@ std::function<void()> Chat::LinkTap(const std::optional<ChatLink::Record>& link,
     };
 }
 
-void Chat::OnChatFb(ByteSpan msg)
+void Chat::OnChatFb(const ChatFbMsg& msg)
 {
-    if (msg.size() < LineTextAt)
-        return;
-    const LineLayout layout = ByteReader(msg).I32At(4) == NetConstants::ChatCtrlFb ? LongLine : ShortLine;
-    const int channel = ByteReader(msg).I32At(8);
-    const std::string sender = FieldText(msg, LineNameAt, NameWidth);
-    const std::string raw = FieldText(msg, LineTextAt, layout.TextWidth);
+    ShowLine(msg.Code, msg.Sender, msg.Text, msg.ItemLink);
+}
+
+void Chat::OnChatCtrlFb(const ChatCtrlFbMsg& msg)
+{
+    ShowLine(msg.Code, msg.Sender, msg.Text, msg.ItemLink);
+}
+
+void Chat::ShowLine(int channel, const std::string& sender, const std::string& raw,
+                    const std::optional<ChatLink::Record>& link)
+{
     if (raw.empty())
         return;
-    const std::optional<ChatLink::Record> link = ChatLink::Read(msg, layout.LinkAt);
     GameHud* hud = _session.Hud.Get();
     if (!hud)
         return;
@@ -288,14 +253,14 @@ void Chat::OnChatFb(ByteSpan msg)
         hud->Bubbles().ShowHeadChat(&speaker->Object(), speaker->Height + 6, sender, NameColor(sender), shown);
 }
 
-void Chat::OnPrivateFail(ByteSpan msg)
+void Chat::OnPrivateFail(const ChatPrivateFailMsg& msg)
 {
-    const std::string target = FieldText(msg, 8, NameWidth);
+    const std::string& target = msg.Target;
     if (GameHud* hud = _session.Hud.Get())
         hud->AddChat("Whisper", RichText::Escape(target) + " isn't online.", WhisperTint);
 }
 
-void Chat::OnLoudspeakerFb(ByteSpan msg)
+void Chat::OnLoudspeakerFb(const ChatLoudspeakerFbMsg& msg)
 {
     static constexpr std::array<std::string_view, 6> Reasons = {
         "",
@@ -305,7 +270,7 @@ void Chat::OnLoudspeakerFb(ByteSpan msg)
         "LoudSpeaker Disabled! try again later.",
         "Require account to be verfified before using the megaphone.",
     };
-    const int result = msg.size() >= 12 ? ByteReader(msg).I32At(8) : 0;
+    const int result = msg.Result;
     if (result == 1) {
         if (GameHud* hud = _session.Hud.Get())
             hud->AddChat("System", "Loudspeaker used.", LoudspeakerTint);
@@ -315,27 +280,21 @@ void Chat::OnLoudspeakerFb(ByteSpan msg)
                                                                     : "Loudspeaker use failed due to common error!");
 }
 
-void Chat::OnChatBlock(ByteSpan)
+void Chat::OnChatBlock(const ChatBlockMsg&)
 {
     System("You can't chat right now (chat blocked).");
 }
 
-void Chat::OnGeneralFail(ByteSpan)
+void Chat::OnGeneralFail(const ChatGeneralFailMsg&)
 {
     System("You can't use that chat here.");
 }
 
-void Chat::OnServerGeneralChat(ByteSpan msg)
+void Chat::OnServerGeneralChat(const ServerGeneralChatMsg& msg)
 {
-    constexpr size_t TextAt = 20;
-    if (msg.size() <= TextAt)
-        return;
-    ByteReader reader(msg);
-    const int32_t length = reader.I32At(8);
-    const bool banner = reader.I32At(12) != 0;
-    const int32_t kind = reader.I32At(16);
-    const size_t width = length > 0 ? static_cast<size_t>(length) : msg.size() - TextAt;
-    const std::string raw = FieldText(msg, TextAt, width);
+    const bool banner = msg.Banner;
+    const int32_t kind = msg.Kind;
+    const std::string& raw = msg.Text;
     if (Trim(raw).empty())
         return;
     const std::string filtered = GameData::ChatFilter(raw);

@@ -4,6 +4,7 @@
 #include "base/Color.h"
 #include "session/social/ChatFloodGuard.h"
 #include "session/social/ChatLink.h"
+#include "session/social/ChatMessages.h"
 
 #include <functional>
 #include <optional>
@@ -53,20 +54,21 @@ public:
     Color NameColor(std::string_view name) const;
     /// The first active player in view with exactly that name; none for an empty name.
     CrowActor* FindPc(std::string_view name) const;
-    /// The 328-byte body of a chat line.
-    static Bytes ChatBody(int channel, std::string_view name, std::string_view text,
-                          const std::optional<ChatLink::Record>& link);
 
     /// The own speech bubble's height above the avatar's feet.
     void SetPlayerTop(float top) { _playerTop = top; }
 
 private:
-    void OnChatFb(ByteSpan msg);
-    void OnPrivateFail(ByteSpan msg);
-    void OnLoudspeakerFb(ByteSpan msg);
-    void OnChatBlock(ByteSpan msg);
-    void OnGeneralFail(ByteSpan msg);
-    void OnServerGeneralChat(ByteSpan msg);
+    void OnChatFb(const ChatFbMsg& msg);
+    void OnChatCtrlFb(const ChatCtrlFbMsg& msg);
+    /// A received line into the chat, with its speaker's bubble.
+    void ShowLine(int channel, const std::string& sender, const std::string& raw,
+                  const std::optional<ChatLink::Record>& link);
+    void OnPrivateFail(const ChatPrivateFailMsg& msg);
+    void OnLoudspeakerFb(const ChatLoudspeakerFbMsg& msg);
+    void OnChatBlock(const ChatBlockMsg& msg);
+    void OnGeneralFail(const ChatGeneralFailMsg& msg);
+    void OnServerGeneralChat(const ServerGeneralChatMsg& msg);
 
     bool Flooding(std::string_view text);
     std::optional<ChatLink::Record> TakeLink(std::string_view text);

@@ -26,36 +26,26 @@
 namespace qel {
 namespace {
 
-/// Names on the wire: code page 1252, at most 33 bytes and a NUL.
-constexpr size_t NameWidth = 34;
-
 constexpr int32_t MoveCountdown = 13;
-
-std::string NameAt(ByteSpan msg, size_t offset)
-{
-    if (msg.size() <= offset)
-        return {};
-    return GameEncoding::DecodeToNul(msg.subspan(offset, std::min(NameWidth, msg.size() - offset)));
-}
 
 } // namespace
 
 Friends::Friends(SessionContext& session) : _session(session)
 {
     MessageTable& table = session.Messages;
-    table.On(NetConstants::GctrlFriendAddLure, this, &Friends::OnFriendLure);
-    table.On(NetConstants::GctrlFriendAddFb, this, &Friends::OnFriendAddFb);
-    table.On(NetConstants::GctrlFriendDelFb, this, &Friends::OnFriendDelFb);
-    table.On(NetConstants::GctrlFriendInfo, this, &Friends::OnFriendInfo);
-    table.On(NetConstants::GctrlFriendState, this, &Friends::OnFriendState);
-    table.On(NetConstants::Gctrl2FriendFb, this, &Friends::On2FriendFb);
+    table.On(this, &Friends::OnFriendLure);
+    table.On(this, &Friends::OnFriendAddFb);
+    table.On(this, &Friends::OnFriendDelFb);
+    table.On(this, &Friends::OnFriendInfo);
+    table.On(this, &Friends::OnFriendState);
+    table.On(this, &Friends::On2FriendFb);
 }
 
 void Friends::RequestFriends()
 {
     if (_requested)
         return;
-    _requested = SendAgent(NetConstants::GctrlFriendList, {});
+    _requested = _session.Send(FriendListMsg{});
 }
 
 void Friends::AddFriend(std::string_view typed)
@@ -63,18 +53,14 @@ void Friends::AddFriend(std::string_view typed)
     const std::string_view name = Trim(typed);
     if (name.empty())
         return;
-    ByteWriter body;
-    body.CStr(name, NameWidth);
     // Only a request that left says so.
-    if (SendAgent(NetConstants::GctrlFriendAdd, body.Data()))
+    if (_session.Send(FriendAddMsg{.Name = std::string(name)}))
         System("Friend request sent to " + RichText::Escape(name) + ".");
 }
 
 void Friends::RemoveFriend(std::string_view name)
 {
-    ByteWriter body;
-    body.CStr(name, NameWidth);
-    SendAgent(NetConstants::GctrlFriendDel, body.Data());
+    _session.Send(FriendDelMsg{.Name = std::string(name)});
 }
 
 std::shared_ptr<InvItem> Friends::FriendCard() const
@@ -122,7 +108,7 @@ void Friends::CancelFriendMove(std::optional<std::string_view> why)
         return;
     _moveWaiting = false;
     HideCountdown();
-    SendAgent(NetConstants::Gctrl2FriendReqCancel, {});
+    _session.Send(FriendMoveCancelMsg{});
     if (why)
         System(*why);
 }
@@ -151,25 +137,20 @@ std::string Friends::FriendMoveFb(int32_t result)
     return fmt::format("Buddy transmission refused ({}).", result);
 }
 
-void Friends::OnFriendLure(ByteSpan msg)
+void Friends::OnFriendLure(const FriendAddLureMsg& msg)
 {
-    const std::string name = NameAt(msg, 8);
+    const std::string& name = msg.Name;
     GameHud* hud = _session.Hud.Get();
     if (name.empty() || !hud)
         return;
-    hud->Ask().ShowConfirm("Friend request", RichText::Escape(name) + " wants to add you as a friend.",
-                           Guarded(_session, [this, name](bool yes) {
-                               ByteWriter body;
-                               body.U8(yes ? 1 : 0).CStr(name, NameWidth);
-                               SendAgent(NetConstants::GctrlFriendAddAns, body.Data());
-                           }));
+    hud->Ask().ShowConfirm(
+        "Friend request", RichText::Escape(name) + " wants to add you as a friend.",
+        Guarded(_session, [this, name](bool yes) { _session.Send(FriendAddAnsMsg{.Accept = yes, .Name = name}); }));
 }
 
-void Friends::OnFriendAddFb(ByteSpan msg)
+void Friends::OnFriendAddFb(const FriendAddFbMsg& msg)
 {
-    if (msg.size() < 12)
-        return;
-    switch (ByteReader(msg).I32At(8)) {
+    switch (msg.Result) {
     case 1:
         System("Friend added.");
         break;
@@ -185,48 +166,42 @@ void Friends::OnFriendAddFb(ByteSpan msg)
     }
 }
 
-void Friends::OnFriendDelFb(ByteSpan msg)
+void Friends::OnFriendDelFb(const FriendDelFbMsg& msg)
 {
-    const bool removed = msg.size() >= 12 && ByteReader(msg).I32At(8) == 1;
+    const bool removed = msg.Result == 1;
     System(removed ? "Friend removed." : "Could not remove that friend.");
 }
 
-void Friends::OnFriendInfo(ByteSpan msg)
+void Friends::OnFriendInfo(const FriendInfoMsg& msg)
 {
-    if (msg.size() < 50)
-        return;
-    const std::string name = NameAt(msg, 16);
+    const std::string& name = msg.Name;
     if (name.empty())
         return;
-    const int32_t state = ByteReader(msg).I32At(12);
+    const int32_t state = msg.State;
     auto& friends = _session.State.Friends;
     std::erase_if(friends, [&](const FriendEntry& entry) { return entry.Name == name; });
     if (state != 0)
-        friends.push_back({.Name = name, .Devuro = msg.size() > 64 && msg[64] != 0, .Blocked = state < 0});
+        friends.push_back({.Name = name, .Devuro = msg.Online, .Blocked = state < 0});
     _session.SocialChanged();
 }
 
-void Friends::OnFriendState(ByteSpan msg)
+void Friends::OnFriendState(const FriendStateMsg& msg)
 {
-    if (msg.size() < 47)
-        return;
-    const std::string name = NameAt(msg, 8);
+    const std::string& name = msg.Name;
     auto& friends = _session.State.Friends;
     const auto entry = std::ranges::find(friends, name, &FriendEntry::Name);
     if (entry == friends.end())
         return;
-    const bool online = msg[46] != 0;
+    const bool online = msg.Online;
     if (online && !entry->Devuro)
         System(RichText::Escape(name) + " is online.");
     entry->Devuro = online;
     _session.SocialChanged();
 }
 
-void Friends::On2FriendFb(ByteSpan msg)
+void Friends::On2FriendFb(const FriendMoveFbMsg& msg)
 {
-    if (msg.size() < 12)
-        return;
-    const int32_t result = ByteReader(msg).I32At(8);
+    const int32_t result = msg.Result;
     if (result == MoveCountdown) {
         _moveWaiting = true;
         _moveSince = Time::Game();
@@ -248,19 +223,9 @@ void Friends::HideCountdown() const
         hud->Timed().HideCountdown();
 }
 
-bool Friends::SendAgent(int32_t type, ByteSpan body) const
-{
-    LoginClient* login = _session.Login();
-    if (!login || !login->AgentConnected())
-        return false;
-    login->SendAgent(PacketIO::WithHeader(type, body));
-    return true;
-}
-
 void Friends::System(std::string_view text) const
 {
-    if (GameHud* hud = _session.Hud.Get())
-        hud->AddSystem(text);
+    _session.Say(text);
 }
 
 } // namespace qel

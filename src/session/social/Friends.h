@@ -2,6 +2,7 @@
 
 #include "base/Bytes.h"
 #include "base/Handle.h"
+#include "session/social/FriendsMessages.h"
 
 #include <memory>
 #include <optional>
@@ -42,14 +43,13 @@ public:
     static std::string FriendMoveFb(int32_t result);
 
 private:
-    void OnFriendLure(ByteSpan msg);
-    void OnFriendAddFb(ByteSpan msg);
-    void OnFriendDelFb(ByteSpan msg);
-    void OnFriendInfo(ByteSpan msg);
-    void OnFriendState(ByteSpan msg);
-    void On2FriendFb(ByteSpan msg);
+    void OnFriendLure(const FriendAddLureMsg& msg);
+    void OnFriendAddFb(const FriendAddFbMsg& msg);
+    void OnFriendDelFb(const FriendDelFbMsg& msg);
+    void OnFriendInfo(const FriendInfoMsg& msg);
+    void OnFriendState(const FriendStateMsg& msg);
+    void On2FriendFb(const FriendMoveFbMsg& msg);
 
-    bool SendAgent(int32_t type, ByteSpan body) const;
     void HideCountdown() const;
     void System(std::string_view text) const;
 

@@ -1,14 +1,12 @@
 #include "session/social/LandRules.h"
-#include "session/social/WarMapMessages.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
 #include "base/Log.h"
 #include "gamedata/GameData.h"
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatTopics.h"
 #include "session/social/WarMap.h"
+#include "session/social/WarMapMessages.h"
 #include "session/social/Wars.h"
 
 namespace qel {
@@ -21,14 +19,11 @@ namespace nc = NetConstants;
 LandRules::LandRules(SessionContext& session) : _session(session)
 {
     MessageTable& t = session.Messages;
-    t.Own(nc::GctrlLandInfo, [this](ByteSpan msg) {
-        if (msg.size() > 16)
-            OnLandInfo(msg);
-    });
-    t.On(nc::GctrlServerInfo, this, &LandRules::OnServerInfo);
-    t.On(nc::GctrlPlayerKillingAdd, this, &LandRules::OnPkAdd);
-    t.On(nc::GctrlPlayerKillingDel, this, &LandRules::OnPkDel);
-    t.On(nc::GctrlServerBrightEventInfo, this, &LandRules::OnBrightEvent);
+    t.On(this, &LandRules::OnLandInfo);
+    t.On(this, &LandRules::OnServerInfo);
+    t.On(this, &LandRules::OnPkAdd);
+    t.On(this, &LandRules::OnPkDel);
+    t.On(this, &LandRules::OnBrightEvent);
 }
 
 void LandRules::RefreshPk() const
@@ -36,23 +31,21 @@ void LandRules::RefreshPk() const
     _session.Combat().Pk.RefreshPkToggleUi();
 }
 
-void LandRules::OnLandInfo(ByteSpan msg)
+void LandRules::OnLandInfo(const LandInfoMsg& msg)
 {
-    const ByteReader r(msg);
-    const auto flag = [&](int64_t at) { return r.Holds(at, 1) && r.U8At(at) != 0; };
     LandWar& war = _session.Combat().State.Pvp.War;
     war = {.HasLandInfo = true,
-           .ClubBattle = flag(12),
-           .ClubDeathMatch = flag(14),
-           .Pk = flag(16),
-           .Tyranny = flag(62),
-           .SchoolWars = flag(63),
-           .CaptureTheFlag = flag(64),
-           .CdmBattle = flag(65),
-           .CdmLobby = flag(66),
-           .PbgBattle = flag(67),
-           .PbgLobby = flag(68),
-           .Woe = flag(69)};
+           .ClubBattle = msg.ClubBattle,
+           .ClubDeathMatch = msg.ClubDeathMatch,
+           .Pk = msg.Pk,
+           .Tyranny = msg.Tyranny,
+           .SchoolWars = msg.SchoolWars,
+           .CaptureTheFlag = msg.CaptureTheFlag,
+           .CdmBattle = msg.CdmBattle,
+           .CdmLobby = msg.CdmLobby,
+           .PbgBattle = msg.PbgBattle,
+           .PbgLobby = msg.PbgLobby,
+           .Woe = msg.Woe};
     OnWarLand();
     RefreshPk();
     Log::Info("[LIVE] LAND_INFO pk={} clubBattle={} cdm={} tyranny={} schoolWars={} ctf={} pbg={} woe={}", war.Pk,
@@ -101,33 +94,29 @@ void LandRules::ClearPkHostiles()
     RefreshPk();
 }
 
-void LandRules::OnServerInfo(ByteSpan msg)
+void LandRules::OnServerInfo(const ServerInfoMsg& msg)
 {
-    if (msg.size() > 8)
-        _session.Combat().State.Pvp.SchoolFreePk = ByteReader(msg).U8At(8) != 0;
+    if (msg.HasSwitch)
+        _session.Combat().State.Pvp.SchoolFreePk = msg.On;
     RefreshPk();
 }
 
-void LandRules::OnPkAdd(ByteSpan msg)
+void LandRules::OnPkAdd(const PlayerKillingAddMsg& msg)
 {
-    if (msg.size() < 12)
-        return;
-    _session.Combat().State.Pvp.PkHostiles.insert(ByteReader(msg).U32At(8));
+    _session.Combat().State.Pvp.PkHostiles.insert(msg.GaeaId);
     RefreshPk();
 }
 
-void LandRules::OnPkDel(ByteSpan msg)
+void LandRules::OnPkDel(const PlayerKillingDelMsg& msg)
 {
-    if (msg.size() < 12)
-        return;
-    _session.Combat().State.Pvp.PkHostiles.erase(ByteReader(msg).U32At(8));
+    _session.Combat().State.Pvp.PkHostiles.erase(msg.GaeaId);
     RefreshPk();
 }
 
-void LandRules::OnBrightEvent(ByteSpan msg)
+void LandRules::OnBrightEvent(const ServerBrightEventInfoMsg& msg)
 {
-    if (msg.size() > 8)
-        _session.Combat().State.Pvp.BrightEvent = ByteReader(msg).U8At(8) != 0;
+    if (msg.HasSwitch)
+        _session.Combat().State.Pvp.BrightEvent = msg.On;
     RefreshPk();
 }
 

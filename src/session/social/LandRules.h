@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Bytes.h"
+#include "session/social/LandRulesMessages.h"
 
 #include <cstdint>
 
@@ -16,17 +16,17 @@ public:
     explicit LandRules(SessionContext& session);
 
     /// Applies a land-info message of more than 16 bytes.
-    void OnLandInfo(ByteSpan msg);
+    void OnLandInfo(const LandInfoMsg& msg);
     /// The requests and lines of arriving on a war land; after every land-info message.
     void OnWarLand();
     /// The end of a club battle or club challenge forgets the players marked for PK.
     void ClearPkHostiles();
 
 private:
-    void OnServerInfo(ByteSpan msg);
-    void OnPkAdd(ByteSpan msg);
-    void OnPkDel(ByteSpan msg);
-    void OnBrightEvent(ByteSpan msg);
+    void OnServerInfo(const ServerInfoMsg& msg);
+    void OnPkAdd(const PlayerKillingAddMsg& msg);
+    void OnPkDel(const PlayerKillingDelMsg& msg);
+    void OnBrightEvent(const ServerBrightEventInfoMsg& msg);
     void RefreshPk() const;
 
     SessionContext& _session;

@@ -30,11 +30,11 @@ std::string Pick(const std::array<std::string_view, N>& texts, int32_t result, s
 PartyFinder::PartyFinder(SessionContext& session) : _session(session)
 {
     MessageTable& table = session.Messages;
-    table.On(NetConstants::PartyFinderSearchFb, this, &PartyFinder::OnSearchFb);
-    table.On(NetConstants::PartyFinderResultUpdate, this, &PartyFinder::OnResults);
-    table.On(NetConstants::PartyFinderResultDone, this, &PartyFinder::OnResults);
-    table.On(NetConstants::PartyFinderJoinFb, this, &PartyFinder::OnJoinFb);
-    table.On(NetConstants::PartyFinderQuestion, this, &PartyFinder::OnQuestion);
+    table.On(this, &PartyFinder::OnSearchFb);
+    table.On(this, &PartyFinder::OnResultUpdate);
+    table.On(this, &PartyFinder::OnResultDone);
+    table.On(this, &PartyFinder::OnJoinFb);
+    table.On(this, &PartyFinder::OnQuestion);
 }
 
 std::string PartyFinder::PartySearchFbText(int32_t result)
@@ -62,53 +62,48 @@ std::string PartyFinder::PartyJoinFbText(int32_t result)
     return Pick(Texts, result, "The request failed.");
 }
 
-void PartyFinder::OnSearchFb(ByteSpan msg)
+void PartyFinder::OnSearchFb(const PartyFinderSearchFbMsg& msg)
 {
-    if (msg.size() >= 12) {
-        const int32_t result = ByteReader(msg).I32At(8);
-        if (result != Searching)
-            System(PartySearchFbText(result));
-    }
+    if (msg.HasResult && msg.Result != Searching)
+        System(PartySearchFbText(msg.Result));
     _session.RefreshMenu();
 }
 
-void PartyFinder::OnResults(ByteSpan)
+void PartyFinder::OnResultUpdate(const PartyFinderResultUpdateMsg&)
 {
     _session.RefreshMenu();
 }
 
-void PartyFinder::OnJoinFb(ByteSpan msg)
+void PartyFinder::OnResultDone(const PartyFinderResultDoneMsg&)
 {
-    if (msg.size() >= 12)
-        System(PartyJoinFbText(ByteReader(msg).I32At(8)));
+    _session.RefreshMenu();
 }
 
-void PartyFinder::OnQuestion(ByteSpan msg)
+void PartyFinder::OnJoinFb(const PartyFinderJoinFbMsg& msg)
+{
+    if (msg.HasResult)
+        System(PartyJoinFbText(msg.Result));
+}
+
+void PartyFinder::OnQuestion(const PartyFinderQuestionMsg& msg)
 {
     GameHud* hud = _session.Hud.Get();
-    if (msg.size() < 56 || !hud)
+    if (!hud)
         return;
-    ByteReader r(msg);
-    const uint32_t partyId = r.U32At(8);
-    const uint32_t asker = r.U32At(12);
-    const int level = r.U16At(20);
-    const std::string name = GameEncoding::DecodeToNul(msg.subspan(22, 33));
+    const uint32_t partyId = msg.PartyId;
+    const uint32_t asker = msg.Asker;
+    const int level = msg.Level;
+    const std::string& name = msg.Name;
     hud->Ask().ShowConfirm("Party finder",
                            fmt::format("{} (Lv {}) wants to join your party.", RichText::Escape(name), level),
                            Guarded(_session, [this, partyId, asker](bool yes) {
-                               LoginClient* login = _session.Login();
-                               if (!login)
-                                   return;
-                               ByteWriter body;
-                               body.U32(partyId).U32(asker).I32(yes ? 1 : 0);
-                               login->SendAgent(PacketIO::WithHeader(NetConstants::PartyFinderReply, body.Data()));
+                               _session.Send(PartyFinderReplyMsg{.PartyId = partyId, .Asker = asker, .Yes = yes});
                            }));
 }
 
 void PartyFinder::System(std::string_view text) const
 {
-    if (GameHud* hud = _session.Hud.Get())
-        hud->AddSystem(text);
+    _session.Say(text);
 }
 
 } // namespace qel

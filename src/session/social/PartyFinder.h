@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Bytes.h"
+#include "session/social/PartyFinderMessages.h"
 
 #include <string>
 
@@ -18,10 +19,11 @@ public:
     static std::string PartyJoinFbText(int32_t result);
 
 private:
-    void OnSearchFb(ByteSpan msg);
-    void OnResults(ByteSpan msg);
-    void OnJoinFb(ByteSpan msg);
-    void OnQuestion(ByteSpan msg);
+    void OnSearchFb(const PartyFinderSearchFbMsg& msg);
+    void OnResultUpdate(const PartyFinderResultUpdateMsg& msg);
+    void OnResultDone(const PartyFinderResultDoneMsg& msg);
+    void OnJoinFb(const PartyFinderJoinFbMsg& msg);
+    void OnQuestion(const PartyFinderQuestionMsg& msg);
     void System(std::string_view text) const;
 
     SessionContext& _session;

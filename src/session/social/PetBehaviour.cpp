@@ -65,8 +65,8 @@ Pools Restores(uint32_t drug)
 
 PetBehaviour::PetBehaviour(SessionContext& session) : _session(session)
 {
-    session.Messages.On(NetConstants::PetGetRightOfItemAFb, this, &PetBehaviour::OnPetDropsFb);
-    session.Messages.On(NetConstants::PetGetRightOfItemBFb, this, &PetBehaviour::OnPetDropsFb);
+    session.Messages.On(this, &PetBehaviour::OnPetDropsAFb);
+    session.Messages.On(this, &PetBehaviour::OnPetDropsBFb);
 }
 
 void PetBehaviour::UpdatePetFollow()
@@ -184,19 +184,23 @@ void PetBehaviour::AskPetDrops(uint32_t skillKey, int32_t messageType)
     _session.SendField(messageType, body.Data());
 }
 
-void PetBehaviour::OnPetDropsFb(ByteSpan msg)
+void PetBehaviour::OnPetDropsAFb(const PetGetRightOfItemAFbMsg& msg)
 {
-    if (msg.size() < 614)
-        return;
-    ByteReader r(msg);
-    if (r.I32At(610) != 0)
-        return;
-    const int count = std::min<int>(30, r.U16At(8));
-    for (int i = 0; i < count; ++i) {
-        const int64_t at = 10 + 20 * i;
-        _session.Pet().Drops.push_back({.Kind = r.I32At(at), .GlobId = r.U32At(at + 4), .Pos = r.V3At(at + 8)});
-    }
+    if (msg.Result == 0)
+        Grant(msg.Entries);
+}
+
+void PetBehaviour::OnPetDropsBFb(const PetGetRightOfItemBFbMsg& msg)
+{
+    if (msg.Result == 0)
+        Grant(msg.Entries);
+}
+
+void PetBehaviour::Grant(std::span<const PetDropEntry> granted)
+{
     auto& drops = _session.Pet().Drops;
+    for (const auto& entry : granted)
+        drops.push_back({.Kind = entry.Kind, .GlobId = entry.GlobId, .Pos = entry.Pos});
     if (drops.size() > Pets::MaxDrops)
         drops.erase(drops.begin(), drops.end() - static_cast<std::ptrdiff_t>(Pets::MaxDrops));
 }

@@ -2,8 +2,10 @@
 
 #include "base/Bytes.h"
 #include "base/Math.h"
+#include "session/social/PetBehaviourMessages.h"
 
 #include <cstdint>
+#include <span>
 
 namespace qel {
 
@@ -51,7 +53,10 @@ public:
     static bool Heals(const ItemInfo& potion, int64_t poolMax, int64_t missing);
 
 private:
-    void OnPetDropsFb(ByteSpan msg);
+    void OnPetDropsAFb(const PetGetRightOfItemAFbMsg& msg);
+    void OnPetDropsBFb(const PetGetRightOfItemBFbMsg& msg);
+    /// Appends the server's grants to the pet's work, the oldest going past the bound.
+    void Grant(std::span<const PetDropEntry> granted);
     bool HasBlow() const;
     /// Seconds until the server lets the item be used again; 0 when it may be used now.
     float CooldownLeft(const ItemInfo& item) const;

@@ -18,8 +18,8 @@ namespace qel {
 
 QItemEffect::QItemEffect(SessionContext& session) : _session(session)
 {
-    session.Messages.On(NetConstants::GctrlQitemFactBrd, this, &QItemEffect::OnFact);
-    session.Messages.On(NetConstants::GctrlQitemFactEndBrd, this, &QItemEffect::OnFactEnd);
+    session.Messages.On(this, &QItemEffect::OnFact);
+    session.Messages.On(this, &QItemEffect::OnFactEnd);
 }
 
 std::string_view QItemEffect::NameOf(int32_t type)
@@ -29,13 +29,10 @@ std::string_view QItemEffect::NameOf(int32_t type)
     return QItemNames[static_cast<size_t>(type)];
 }
 
-void QItemEffect::OnFact(ByteSpan msg)
+void QItemEffect::OnFact(const QitemFactBrdMsg& msg)
 {
-    if (msg.size() < 24)
-        return;
-    const ByteReader r(msg);
-    const int32_t type = r.I32At(12);
-    if (r.U32At(8) != _session.Actors.MyGaeaId || type == 0)
+    const int32_t type = msg.Kind;
+    if (msg.GaeaId != _session.Actors.MyGaeaId || type == 0)
         return;
     const std::string name(NameOf(type));
     GameHud* hud = _session.Hud.Get();
@@ -46,9 +43,9 @@ void QItemEffect::OnFact(ByteSpan msg)
         return;
     }
     _qitemType = type;
-    _qitemParam1 = r.U16At(20);
-    _qitemParam2 = r.U16At(22);
-    _qitemLife = std::max(0.5f, r.F32At(16));
+    _qitemParam1 = msg.Param1;
+    _qitemParam2 = msg.Param2;
+    _qitemLife = std::max(0.5f, msg.Seconds);
     _qitemEndsAt = Time::Game() + _qitemLife;
     ApplyBonuses();
     RefreshQItemBanner();
@@ -57,9 +54,9 @@ void QItemEffect::OnFact(ByteSpan msg)
     _session.Say(name + " active!");
 }
 
-void QItemEffect::OnFactEnd(ByteSpan msg)
+void QItemEffect::OnFactEnd(const QitemFactEndBrdMsg& msg)
 {
-    if (msg.size() >= 12 && ByteReader(msg).U32At(8) == _session.Actors.MyGaeaId)
+    if (msg.GaeaId == _session.Actors.MyGaeaId)
         ClearQItemFact();
 }
 

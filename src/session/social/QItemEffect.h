@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Bytes.h"
+#include "session/social/QItemEffectMessages.h"
 
 #include <array>
 #include <cstdint>
@@ -39,8 +40,8 @@ public:
     float QItemAttackBonus() const;
 
 private:
-    void OnFact(ByteSpan msg);
-    void OnFactEnd(ByteSpan msg);
+    void OnFact(const QitemFactBrdMsg& msg);
+    void OnFactEnd(const QitemFactEndBrdMsg& msg);
     /// Hands the bonuses to the status model and lets it sum the speeds again.
     void ApplyBonuses();
     bool Lasting() const;

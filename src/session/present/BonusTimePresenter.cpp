@@ -1,0 +1,20 @@
+#include "session/present/BonusTimePresenter.h"
+
+#include "session/SessionContext.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/InfoFrames.h"
+
+namespace qel {
+
+void BonusTimePresenter::Present(GameHud& hud, const ViewMarks& changed)
+{
+    if (!_session.Actors.Avatar.Get())
+        return;
+    const BonusTime::Gauge gauge = _session.Get<BonusTime>().GaugeNow();
+    if (!changed.Has(View::BonusTime) && _drawn == gauge)
+        return;
+    _drawn = gauge;
+    hud.Info().SetBonusTime(gauge.Visible, gauge.Charging, gauge.Fraction);
+}
+
+} // namespace qel
