@@ -12,10 +12,24 @@ Bytes Substitute(ByteSpan stored, const std::optional<CryptTables::Inverse>& dec
 {
     if (!decrypt)
         return ToBytes(stored);
-    // A copy substituted in place, eight bytes a round: the table is read through a plain reference and the
-    // loop's own cost is shared by eight lookups.
-    const CryptTables::Inverse& table = *decrypt;
     Bytes body = ToBytes(stored);
+    ApplyInPlace(body, *decrypt);
+    return body;
+}
+
+ByteSpan StoredBody(ByteSpan file)
+{
+    if (static_cast<int64_t>(file.size()) < BodyOffset)
+        throw InvalidData("file of {} bytes has no body", file.size());
+    return file.subspan(BodyOffset);
+}
+
+} // namespace
+
+void ApplyInPlace(std::span<uint8_t> body, const CryptTables::Inverse& table)
+{
+    // Eight bytes a round: the table is read through a plain reference and the loop's own cost is shared by
+    // eight lookups.
     uint8_t* bytes = body.data();
     const size_t size = body.size();
     size_t i = 0;
@@ -28,17 +42,7 @@ Bytes Substitute(ByteSpan stored, const std::optional<CryptTables::Inverse>& dec
     }
     for (; i < size; ++i)
         bytes[i] = table[bytes[i]];
-    return body;
 }
-
-ByteSpan StoredBody(ByteSpan file)
-{
-    if (static_cast<int64_t>(file.size()) < BodyOffset)
-        throw InvalidData("file of {} bytes has no body", file.size());
-    return file.subspan(BodyOffset);
-}
-
-} // namespace
 
 Bytes Apply(ByteSpan file, const std::optional<CryptTables::Inverse>& decrypt)
 {
