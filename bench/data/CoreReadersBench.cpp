@@ -5,6 +5,7 @@
 #include "data/mesh/XFileLoader.h"
 #include "data/texture/DdsLoader.h"
 #include "platform/Files.h"
+#include "platform/ImageCodec.h"
 #include "testbed/pack/PackKeys.h"
 #include "testbed/pack/SkinWriter.h"
 #include "testbed/support/TempFolder.h"
@@ -12,6 +13,7 @@
 #include <assimp/cimport.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <png.h>
 #include <random>
 #include <squish.h>
 
@@ -86,6 +88,120 @@ void BM_DxtAgainstSquish(benchmark::State& state)
     bench::AtLeast(state, "times as fast as libsquish on one thread", theirs / oursOnly, 2);
 }
 BENCHMARK(BM_DxtAgainstSquish)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+/// A 1024 x 1024 picture of soft bands in runs of 16 equal pixels, as interface art has them.
+Image BandedPicture()
+{
+    constexpr int side = 1024;
+    Image image(side, side);
+    std::mt19937 random(9);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; x += 16) {
+            const auto shade = static_cast<uint8_t>((x / 4 + y / 4 + random() % 8) & 0xFF);
+            std::fill_n(&image.At(x, y), 16, Color32{shade, static_cast<uint8_t>(255 - shade), 96, 255});
+        }
+    return image;
+}
+
+void PutU16(Bytes& bytes, size_t at, uint32_t value)
+{
+    bytes[at] = static_cast<uint8_t>(value);
+    bytes[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+void PutU32(Bytes& bytes, size_t at, uint32_t value)
+{
+    PutU16(bytes, at, value & 0xFFFF);
+    PutU16(bytes, at + 2, value >> 16);
+}
+
+/// 32-bit TGA, bottom row first; runs of equal pixels packed when `rle`.
+Bytes Tga(const Image& image, bool rle)
+{
+    Bytes file(18);
+    file[2] = rle ? 10 : 2;
+    PutU16(file, 12, static_cast<uint32_t>(image.Width));
+    PutU16(file, 14, static_cast<uint32_t>(image.Height));
+    file[16] = 32;
+    file[17] = 8;
+    const auto put = [&](Color32 c) { file.insert(file.end(), {c.B, c.G, c.R, c.A}); };
+    for (size_t i = 0; i < image.Pixels.size();) {
+        size_t run = 1;
+        while (rle && run < 128 && i + run < image.Pixels.size() && image.Pixels[i + run] == image.Pixels[i])
+            ++run;
+        if (rle) {
+            file.push_back(static_cast<uint8_t>(0x80 | (run - 1)));
+            put(image.Pixels[i]);
+            i += run;
+        } else {
+            put(image.Pixels[i++]);
+        }
+    }
+    return file;
+}
+
+/// 24-bit BMP, bottom row first.
+Bytes Bmp(const Image& image)
+{
+    const size_t rowSize = (static_cast<size_t>(image.Width) * 3 + 3) / 4 * 4;
+    Bytes file(54 + rowSize * image.Height);
+    file[0] = 'B', file[1] = 'M';
+    PutU32(file, 2, static_cast<uint32_t>(file.size()));
+    PutU32(file, 10, 54);
+    PutU32(file, 14, 40);
+    PutU32(file, 18, static_cast<uint32_t>(image.Width));
+    PutU32(file, 22, static_cast<uint32_t>(image.Height));
+    PutU16(file, 26, 1);
+    PutU16(file, 28, 24);
+    for (int y = 0; y < image.Height; ++y)
+        for (int x = 0; x < image.Width; ++x) {
+            const Color32 c = image.At(x, y);
+            uint8_t* p = &file[54 + static_cast<size_t>(y) * rowSize + static_cast<size_t>(x) * 3];
+            p[0] = c.B, p[1] = c.G, p[2] = c.R;
+        }
+    return file;
+}
+
+/// libpng's own reading of a PNG into RGBA pixels, with nothing of ours around it.
+std::vector<uint8_t> BareLibpng(const Bytes& file)
+{
+    png_image png{.version = PNG_IMAGE_VERSION};
+    std::vector<uint8_t> pixels;
+    if (png_image_begin_read_from_memory(&png, file.data(), file.size())) {
+        png.format = PNG_FORMAT_RGBA;
+        pixels.resize(PNG_IMAGE_SIZE(png));
+        png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr);
+    }
+    png_image_free(&png);
+    return pixels;
+}
+
+/// Our readers of the formats that the PC data's interface art comes in, against libpng reading the same
+/// picture as a PNG: the one peer on this machine that reads a picture of the same size from a file in memory.
+void BM_ImageReadersAgainstLibpng(benchmark::State& state)
+{
+    const Image picture = BandedPicture();
+    const Bytes png = ImageCodec::EncodePng(picture);
+    const Bytes rawTga = Tga(picture, false);
+    const Bytes rleTga = Tga(picture, true);
+    const Bytes bmp = Bmp(picture);
+    if (DdsLoader::DecodeTga(rleTga)->Pixels != picture.Pixels ||
+        DdsLoader::DecodeBmp(bmp)->Pixels.size() != picture.Pixels.size())
+        state.SkipWithError("the pictures did not read back");
+    double theirs = 0, raw = 0, packed = 0, bitmap = 0;
+    for (auto round : state) {
+        theirs += bench::Milliseconds([&] { benchmark::DoNotOptimize(BareLibpng(png)); });
+        raw += bench::Milliseconds([&] { benchmark::DoNotOptimize(DdsLoader::DecodeTga(rawTga)); });
+        packed += bench::Milliseconds([&] { benchmark::DoNotOptimize(DdsLoader::DecodeTga(rleTga)); });
+        bitmap += bench::Milliseconds([&] { benchmark::DoNotOptimize(DdsLoader::DecodeBmp(bmp)); });
+    }
+    const auto rounds = static_cast<double>(state.iterations());
+    bench::Measured(state, "ms libpng takes for the 1024 x 1024 picture as a PNG", theirs / rounds);
+    bench::AtMost(state, "times libpng's time: the picture as a 32-bit TGA", raw / theirs, 1);
+    bench::AtMost(state, "times libpng's time: the same, run-length packed", packed / theirs, 1);
+    bench::AtMost(state, "times libpng's time: the picture as a 24-bit BMP", bitmap / theirs, 1);
+}
+BENCHMARK(BM_ImageReadersAgainstLibpng)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 /// A character file that only the third build's table decodes, against one that the first decodes.
 void BM_ChfThirdVariant(benchmark::State& state)

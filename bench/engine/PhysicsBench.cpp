@@ -4,11 +4,58 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
+#include <btBulletCollisionCommon.h>
+
 namespace qel::bench {
 namespace {
 
+constexpr int Rays = 10'000;
+
+Vec3 Above(int i)
+{
+    return {(i % 100) * 9.7f + 3, 50, (i / 100) * 9.7f + 3};
+}
+
+/// The same triangles in a world of the collision library's own, asked the same rays with its nearest-hit
+/// callback, as a program that uses the library bare would ask them.
+class BareWorld {
+public:
+    BareWorld(std::vector<Vec3> points, std::vector<uint32_t> triangles)
+        : _points(std::move(points)),
+          _indices(triangles.begin(), triangles.end()),
+          _arrays(static_cast<int>(_indices.size() / 3), _indices.data(), 3 * sizeof(int),
+                  static_cast<int>(_points.size()), reinterpret_cast<btScalar*>(_points.data()), // NOLINT
+                  sizeof(Vec3)),
+          _shape(&_arrays, true)
+    {
+        _ground.setCollisionShape(&_shape);
+        _world.addCollisionObject(&_ground);
+        _world.updateAabbs();
+    }
+
+    [[gnu::noinline]] bool Hits(Vec3 origin)
+    {
+        const btVector3 from(origin.x, origin.y, origin.z);
+        const btVector3 to(origin.x, origin.y - 100, origin.z);
+        btCollisionWorld::ClosestRayResultCallback nearest(from, to);
+        _world.rayTest(from, to, nearest);
+        return nearest.hasHit();
+    }
+
+private:
+    std::vector<Vec3> _points;
+    std::vector<int> _indices;
+    btTriangleIndexVertexArray _arrays;
+    btBvhTriangleMeshShape _shape;
+    btCollisionObject _ground;
+    btDefaultCollisionConfiguration _configuration;
+    btCollisionDispatcher _dispatcher{&_configuration};
+    btDbvtBroadphase _broadphase;
+    btCollisionWorld _world{&_dispatcher, &_broadphase, &_configuration};
+};
+
 /// Rolling ground of 200,000 triangles over 1,000 × 1,000 units, and the rays that find the height under
-/// points spread over it, as loot and actors do.
+/// points spread over it, as loot and actors do; beside the collision library asked bare, in the same run.
 void GroundRays(benchmark::State& state)
 {
     Scene scene;
@@ -27,16 +74,24 @@ void GroundRays(benchmark::State& state)
         }
     }
     SceneObject::Create("ground").Add<MeshCollider>(points, triangles);
+    BareWorld bare(points, triangles);
 
-    int found = 0;
-    const double milliseconds = MeanMilliseconds(state, [&] {
-        for (int i = 0; i < 10'000; ++i) {
-            const Vec3 above((i % 100) * 9.7f + 3, 50, (i / 100) * 9.7f + 3);
-            found += Physics::Raycast({above, Axis::Down}, {.MaxDistance = 100}).has_value();
-        }
+    int found = 0, theirsFound = 0;
+    double theirs = 0;
+    const double both = MeanMilliseconds(state, [&] {
+        for (int i = 0; i < Rays; ++i)
+            found += Physics::Raycast({Above(i), Axis::Down}, {.MaxDistance = 100}).has_value();
+        theirs += Milliseconds([&] {
+            for (int i = 0; i < Rays; ++i)
+                theirsFound += bare.Hits(Above(i));
+        });
     });
-    benchmark::DoNotOptimize(found);
-    AtMost(state, "ms for 10,000 ground rays into 200,000 triangles", milliseconds, 20);
+    theirs /= static_cast<double>(state.iterations());
+    const double ours = both - theirs;
+    if (found != theirsFound)
+        state.SkipWithError("the two worlds found different hits");
+    AtMost(state, "ms for 10,000 ground rays into 200,000 triangles", ours, 20);
+    AtMost(state, "times bare Bullet's time on the same rays", ours / theirs, 1.2);
 }
 BENCHMARK(GroundRays)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 
 namespace qel::GameEncoding {
@@ -28,9 +29,14 @@ std::optional<uint8_t> ByteOf(char32_t character)
 
 std::string Decode(ByteSpan bytes)
 {
-    std::string text;
-    text.reserve(bytes.size());
-    for (const uint8_t byte : bytes) {
+    // Most text of the data is plain ASCII, which stays as it is: it is copied whole up to the first byte that
+    // is not.
+    const auto plain = std::ranges::find_if(bytes, [](uint8_t byte) { return byte >= 0x80; });
+    std::string text(bytes.begin(), plain);
+    if (plain == bytes.end())
+        return text;
+    text.reserve(bytes.size() + (bytes.end() - plain) * 2);
+    for (const uint8_t byte : std::span(plain, bytes.end())) {
         if (byte < 0x80)
             text += static_cast<char>(byte);
         else
@@ -41,7 +47,11 @@ std::string Decode(ByteSpan bytes)
 
 std::string DecodeToNul(ByteSpan bytes)
 {
-    return Decode({bytes.begin(), std::ranges::find(bytes, 0)});
+    if (bytes.empty())
+        return {};
+    const void* nul = std::memchr(bytes.data(), 0, bytes.size());
+    return Decode(
+        bytes.first(nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - bytes.data()) : bytes.size()));
 }
 
 Bytes Encode(std::string_view text)

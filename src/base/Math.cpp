@@ -57,11 +57,6 @@ Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep)
     return distance == 0 || distance <= maxStep ? to : from + (to - from) / distance * maxStep;
 }
 
-bool IsFinite(Vec3 v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 bool IsFinite(Quat q)
 {
     return IsFinite(Vec3(q.x, q.y, q.z)) && std::isfinite(q.w);

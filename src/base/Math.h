@@ -104,7 +104,10 @@ float DeltaAngle(float from, float to);
 float MoveTowards(float from, float to, float maxStep);
 Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep);
 
-bool IsFinite(Vec3 v);
+inline bool IsFinite(Vec3 v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 bool IsFinite(Quat q);
 bool IsFinite(const Mat4& m);
 

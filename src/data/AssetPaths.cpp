@@ -15,6 +15,8 @@ struct Kept {
     Path ConfiguredRoot;
     /// What Root and OverlayRoot were worked out from; a change drops everything below.
     std::string Signature;
+    /// The folders' revision when the signature was taken: while it stands, so does the signature.
+    uint64_t FoldersRevision = 0;
     /// Counts the times that everything kept was dropped.
     uint64_t Generation = 0;
     Path Root;
@@ -22,6 +24,8 @@ struct Kept {
     std::unordered_map<std::string, std::shared_ptr<const AssetPaths::Index>> Folders;
     std::shared_ptr<const AssetPaths::Index> Textures;
     std::unordered_map<std::string, Path> Answers;
+    /// Folders under the root by their parts, as Under made them.
+    std::unordered_map<std::string, Path> Subfolders;
 };
 
 Kept& State()
@@ -35,6 +39,7 @@ void DropAnswers(Kept& kept)
     kept.Folders.clear();
     kept.Textures.reset();
     kept.Answers.clear();
+    kept.Subfolders.clear();
     ++kept.Generation;
 }
 
@@ -42,8 +47,12 @@ void DropAnswers(Kept& kept)
 Kept& Current()
 {
     Kept& kept = State();
+    // Asked before every lookup: while no folder was set anew, the signature stands.
+    if (!kept.Signature.empty() && kept.FoldersRevision == Folders::Revision())
+        return kept;
     const Path persistent = Folders::Persistent();
     const Path assets = Folders::Assets();
+    kept.FoldersRevision = Folders::Revision();
     std::string signature = kept.ConfiguredRoot.string() + '|' + persistent.string() + '|' + assets.string();
     if (signature == kept.Signature)
         return kept;
@@ -79,12 +88,19 @@ std::string SafeName(std::string_view name)
 Path Under(std::initializer_list<std::string_view> parts)
 {
     std::lock_guard lock(State().Lock);
-    Path path = Current().Root;
-    if (path.empty())
+    Kept& kept = Current();
+    if (kept.Root.empty())
         return {};
+    std::string key;
     for (const std::string_view part : parts)
-        path /= part;
-    return path;
+        key.append(part).push_back('/');
+    auto [known, fresh] = kept.Subfolders.try_emplace(std::move(key));
+    if (fresh) {
+        known->second = kept.Root;
+        for (const std::string_view part : parts)
+            known->second /= part;
+    }
+    return known->second;
 }
 
 /// The three spellings of an already safe name, without touching an index.

@@ -405,12 +405,15 @@ void EffectPlayer::Inst::Quad(Vec3 center, Vec3 right, Vec3 up, Color color, int
     V.push_back(center + right + up);
     V.push_back(center - right - up);
     V.push_back(center + right - up);
-    const int column = frame % cols;
-    const int row = (frame / cols) % rows;
-    const float left = static_cast<float>(column) / cols;
-    const float top = 1 - static_cast<float>(row) / rows;
-    const float w = 1.f / cols;
-    const float h = 1.f / rows;
+    float left = 0, top = 1, w = 1, h = 1;
+    if (cols > 1 || rows > 1) {
+        const int column = frame % cols;
+        const int row = (frame / cols) % rows;
+        left = static_cast<float>(column) / cols;
+        top = 1 - static_cast<float>(row) / rows;
+        w = 1.f / cols;
+        h = 1.f / rows;
+    }
     UV.push_back({left, top});
     UV.push_back({left + w, top});
     UV.push_back({left, top - h});
@@ -439,7 +442,7 @@ void EffectPlayer::Inst::Flush()
     Mesh->SetUvs(UV);
     Mesh->SetColors(C);
     Mesh->SetTriangles(I);
-    Mesh->RecalculateBounds();
+    // SetVertices has found the bounds.
     const Bounds& bounds = Mesh->GetBounds();
     const float h = glm::length(bounds.Extents());
     if (Renderer)

@@ -153,6 +153,7 @@ void EffectPlayer::PartInst::Draw(float age, float dt, Camera* camera)
     const Vec3 f = camera ? camera->Object().Forward() : Vec3(0, 0, 1);
     const Quat worldRotation = Placement::FromMatrix(World).Rotation;
     const bool noTexture = NoTexture();
+    const Curve4::Course alpha = Q.Alpha.Prepared(true);
     size_t j = 0;
 
     for (size_t index = _parts.size(); index-- > 0;) {
@@ -176,7 +177,7 @@ void EffectPlayer::PartInst::Draw(float age, float dt, Camera* camera)
         p.Size += p.SizeD * dt;
         p.Col = p.Col + p.ColD * dt;
 
-        Color colour{p.Col.R, p.Col.G, p.Col.B, Q.Alpha.Pc(p.Age / std::max(Q.PLife, 0.0001f), Q.Alpha.Start, 1, true)};
+        Color colour{p.Col.R, p.Col.G, p.Col.B, alpha.Pc(p.Age / std::max(Q.PLife, 0.0001f), Q.Alpha.Start, 1)};
         colour = Owner->SoftAura(colour);
         const Vec3 w = local ? TransformPoint(World, p.Pos) : p.Pos;
 

@@ -196,7 +196,9 @@ std::optional<CrowTable::Map> CrowTable::ParseCrows(ByteSpan body)
 
 CrowTable::Map CrowTable::LoadCrows(const Path& path)
 {
-    return RuleFile::Decode(path, LegacyTable, Kind2021, Version2021, ParseCrows);
+    return RuleFile::Decode(
+        path, LegacyTable, Kind2021, Version2021, ParseCrows,
+        {.Size = 8, .Passes = [](ByteSpan head) { return TaggedRecords::HoldsPlausibleCount(head, 4); }});
 }
 
 const CrowTable::Map* CrowTable::Current()

@@ -25,8 +25,37 @@ enum class ItemSuit : uint32_t {
 };
 
 /// The rule record of one item kind, from the item table. Records belong to the table and never change.
+/// A file for each of the 16 class indices, most of them empty. Items without any keep no room for them: a table
+/// holds tens of thousands of items, and most wear nothing.
+class ClassFiles {
+public:
+    static constexpr size_t Count = 16;
+
+    const std::string& operator[](size_t index) const { return index < _files.size() ? _files[index] : Blank()[0]; }
+    std::string& operator[](size_t index)
+    {
+        if (_files.empty())
+            _files.resize(Count);
+        return _files[index];
+    }
+    void fill(const std::string& file) { _files.assign(Count, file); }
+
+    const std::string* begin() const { return _files.empty() ? Blank().data() : _files.data(); }
+    const std::string* end() const { return begin() + Count; }
+    static constexpr size_t size() { return Count; }
+
+private:
+    static const std::array<std::string, Count>& Blank()
+    {
+        static const std::array<std::string, Count> blank;
+        return blank;
+    }
+
+    std::vector<std::string> _files;
+};
+
 struct ItemInfo {
-    static constexpr int ClassCount = 16;
+    static constexpr int ClassCount = static_cast<int>(ClassFiles::Count);
     static constexpr uint32_t None = 0xFFFFFFFF;
 
     struct Addon {
@@ -109,8 +138,8 @@ struct ItemInfo {
     uint16_t IconY = 0;
     std::string IconFile;
     /// Piece files per class index; empty where the data has none.
-    std::array<std::string, ClassCount> WearRight;
-    std::array<std::string, ClassCount> WearLeft;
+    ClassFiles WearRight;
+    ClassFiles WearLeft;
     std::vector<BoxEntry> BoxItems;
     std::string SelfBodyEffect;
     std::string GenSetOption;

@@ -69,10 +69,12 @@ void ReadBasic(const Block& block, ItemInfo& item)
     ReadString(block.Rest, q);
     ReadString(block.Rest, q);
     item.SelfBodyEffect = ReadString(block.Rest, q);
-    for (auto& file : item.WearRight)
-        file = ReadString(block.Rest, q);
-    for (auto& file : item.WearLeft)
-        file = ReadString(block.Rest, q);
+    for (ClassFiles* files : {&item.WearRight, &item.WearLeft}) {
+        for (size_t i = 0; i < ClassFiles::Count; ++i) {
+            if (std::string file = ReadString(block.Rest, q); !file.empty())
+                (*files)[i] = std::move(file);
+        }
+    }
     ReadBasicTail(block.Data, q, item);
 }
 
@@ -260,7 +262,10 @@ std::optional<ItemTable::Map> ItemTable::ParseItems(ByteSpan body)
 
 ItemTable::Map ItemTable::LoadItems(const Path& path)
 {
-    return RuleFile::Decode(path, LegacyTable, Kind2021, Version2021, ParseItems);
+    // The record count leads the body: a build variant that makes it implausible is passed over at once.
+    return RuleFile::Decode(
+        path, LegacyTable, Kind2021, Version2021, ParseItems,
+        {.Size = 4, .Passes = [](ByteSpan head) { return TaggedRecords::HoldsPlausibleCount(head, 0); }});
 }
 
 const ItemTable::Map* ItemTable::Current()

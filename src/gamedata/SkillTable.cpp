@@ -163,7 +163,14 @@ std::optional<std::string_view> SkillTable::LegacyTable(uint32_t version)
 
 SkillTable::Map SkillTable::LoadSkills(const Path& path)
 {
-    return RuleFile::Decode(path, LegacyTable, Kind2021, Version2021, ParseSkills);
+    // The record count leads the body, as ParseSkills reads it: a variant that makes it implausible is passed over.
+    return RuleFile::Decode(path, LegacyTable, Kind2021, Version2021, ParseSkills,
+                            {.Size = 8, .Passes = [](ByteSpan head) {
+                                 if (head.size() < 8)
+                                     return false;
+                                 const uint32_t count = ByteReader(head).U32At(0);
+                                 return count >= 1 && count <= MaxRecords;
+                             }});
 }
 
 const SkillTable::Map* SkillTable::Current()

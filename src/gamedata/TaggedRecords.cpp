@@ -9,15 +9,22 @@
 
 namespace qel::TaggedRecords {
 
+bool HoldsPlausibleCount(ByteSpan body, int64_t countOffset)
+{
+    const ByteReader in(body);
+    if (!in.Holds(countOffset, 4))
+        return false;
+    const auto count = static_cast<int64_t>(in.I32At(countOffset));
+    return count > 0 && count <= MaxRecordCount;
+}
+
 bool Walk(ByteSpan body, int64_t countOffset, uint32_t highestType, const Walker& walker)
 {
     const ByteReader in(body);
     const int64_t size = in.Size();
-    if (!in.Holds(countOffset, 4))
+    if (!HoldsPlausibleCount(body, countOffset))
         return false;
     const auto count = static_cast<int64_t>(in.I32At(countOffset));
-    if (count <= 0 || count > MaxRecordCount)
-        return false;
 
     int64_t p = countOffset + 4;
     for (int64_t i = 0; p + 4 <= size;) {
@@ -85,9 +92,15 @@ std::string ReadString(ByteSpan bytes, int64_t& offset)
     const int32_t length = in.I32At(offset);
     if (length < 0 || !in.Holds(offset + 4, length))
         throw InvalidData("bad string length {} at {}", length, offset);
-    std::string text = GameEncoding::DecodeToNul(in.BytesAt(offset + 4, length));
+    const ByteSpan stored = in.BytesAt(offset + 4, length);
     offset += 4 + length;
-    return text;
+    // Most strings of the tables are short and plain ASCII (many empty): those are copied as they stand.
+    size_t plain = 0;
+    while (plain < stored.size() && stored[plain] != 0 && stored[plain] < 0x80)
+        ++plain;
+    if (plain == stored.size() || stored[plain] == 0)
+        return {reinterpret_cast<const char*>(stored.data()), plain}; // NOLINT: bytes as characters
+    return GameEncoding::DecodeToNul(stored);
 }
 
 std::string CString(ByteSpan bytes, int64_t offset, int64_t maximum)

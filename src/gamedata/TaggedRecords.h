@@ -40,6 +40,10 @@ struct Walker {
 /// the body ends early, a record cannot be resynchronised or End refuses one.
 bool Walk(ByteSpan body, int64_t countOffset, uint32_t highestType, const Walker& walker);
 
+/// Whether the record count at `countOffset` is one that Walk goes on with. A body that fails it fails Walk, so
+/// a wrong deciphering is told by its first bytes.
+bool HoldsPlausibleCount(ByteSpan body, int64_t countOffset);
+
 /// The first offset at or after `from` where `needle` occurs, or -1. An empty needle matches at `from` when
 /// `from` lies within the bytes.
 int64_t IndexOf(ByteSpan hay, ByteSpan needle, int64_t from);

@@ -1,5 +1,6 @@
 #include "platform/Folders.h"
 
+#include <atomic>
 #include <cstdlib>
 
 namespace qel::Folders {
@@ -7,6 +8,7 @@ namespace {
 
 Path chosenPersistent;
 Path chosenAssets;
+std::atomic<uint64_t> revision{0};
 
 Path UserDataFolder()
 {
@@ -40,6 +42,7 @@ Path Overlay()
 void SetPersistent(Path folder)
 {
     chosenPersistent = std::move(folder);
+    ++revision;
     std::error_code ignored; // Whoever writes there will report it.
     std::filesystem::create_directories(chosenPersistent, ignored);
 }
@@ -47,6 +50,12 @@ void SetPersistent(Path folder)
 void SetAssets(Path folder)
 {
     chosenAssets = std::move(folder);
+    ++revision;
+}
+
+uint64_t Revision()
+{
+    return revision;
 }
 
 } // namespace qel::Folders

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 namespace qel {
@@ -21,6 +22,9 @@ Path Overlay();
 /// Puts a folder somewhere else; an empty path restores the default.
 void SetPersistent(Path folder);
 void SetAssets(Path folder);
+
+/// Counts the calls of the two above, so that what was worked out from the folders can tell when to look again.
+uint64_t Revision();
 
 } // namespace Folders
 } // namespace qel

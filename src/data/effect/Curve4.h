@@ -18,6 +18,13 @@ struct Curve4 {
     /// It runs on past u = 1 along the last slope. The alpha form stays within 0..1 and aims its last segment
     /// 0.1 below End, so that a fade to nothing is gone a little before the node ends.
     float Pc(float u, float f0, float gain, bool alpha) const;
+
+    /// What Pc works out from the curve alone, once, for a loop that asks the same curve of many particles.
+    struct Course {
+        float A = 0, C = 0, S1 = 0, S2 = 0, S3 = 0, Cap = 0;
+        float Pc(float u, float f0, float gain) const;
+    };
+    Course Prepared(bool alpha) const;
 };
 
 } // namespace qel

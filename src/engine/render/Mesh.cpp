@@ -90,11 +90,15 @@ bool Mesh::SetArray(std::vector<T>& target, std::span<const T> values, std::stri
 
 bool Mesh::SetVertices(std::span<const Vec3> vertices)
 {
-    for (const Vec3& v : vertices) {
-        if (!IsFinite(v)) {
-            Log::Warning("[GFX] mesh {}: a point that is not a number refused", _name);
-            return false;
-        }
+    // Without an early exit, so that the test runs over many points at once.
+    constexpr float Largest = std::numeric_limits<float>::max();
+    int finite = 1;
+    for (const Vec3& v : vertices)
+        finite &= static_cast<int>(std::abs(v.x) <= Largest) & static_cast<int>(std::abs(v.y) <= Largest) &
+                  static_cast<int>(std::abs(v.z) <= Largest);
+    if (!finite) {
+        Log::Warning("[GFX] mesh {}: a point that is not a number refused", _name);
+        return false;
     }
     if (vertices.size() != _vertices.size()) {
         // The other arrays no longer match; they go rather than draw garbage.
@@ -177,11 +181,15 @@ bool Mesh::SetTriangles(std::span<const uint32_t> indices, int subMesh)
         Log::Warning("[GFX] mesh {}: {} indices for sub-mesh {} refused", _name, indices.size(), subMesh);
         return false;
     }
-    if (!Fits(indices)) {
+    // One pass for both tests: the highest index says whether all fit, and whether 16 bits reach them.
+    uint32_t highest = 0;
+    for (const uint32_t index : indices)
+        highest = std::max(highest, index);
+    if (!indices.empty() && highest >= _vertices.size()) {
         Log::Warning("[GFX] mesh {}: an index beyond its {} points refused", _name, _vertices.size());
         return false;
     }
-    if (_indexFormat == IndexFormat::U16 && std::ranges::any_of(indices, [](uint32_t i) { return i > 0xFFFF; })) {
+    if (_indexFormat == IndexFormat::U16 && highest > 0xFFFF) {
         Log::Warning("[GFX] mesh {}: 16-bit indices cannot reach its points", _name);
         return false;
     }
@@ -210,8 +218,12 @@ size_t Mesh::IndexCount() const
 void Mesh::RecalculateBounds()
 {
     _bounds = {};
-    for (const Vec3& v : _vertices)
-        _bounds.Add(v);
+    // Component-wise, so that the compiler keeps the six running extremes in registers.
+    for (const Vec3& v : _vertices) {
+        _bounds.Min.x = std::min(_bounds.Min.x, v.x), _bounds.Max.x = std::max(_bounds.Max.x, v.x);
+        _bounds.Min.y = std::min(_bounds.Min.y, v.y), _bounds.Max.y = std::max(_bounds.Max.y, v.y);
+        _bounds.Min.z = std::min(_bounds.Min.z, v.z), _bounds.Max.z = std::max(_bounds.Max.z, v.z);
+    }
 }
 
 void Mesh::RecalculateNormals()
