@@ -77,6 +77,9 @@ Bytes ItemTable()
             .Main = main, .Sub = 1, .Type = type, .NameKey = fmt::format("IN_{:03}_001", main), .Flags = FreeItem};
         body.Record().Block(1, 545, testbed::ItemBasicBlock(card)).EndRecord();
     }
+    // A buddy transmission card.
+    const testbed::PracticeItem buddyCard{.Main = 37, .Sub = 1, .Type = 28, .NameKey = "IN_037_001"};
+    body.Record().Block(1, 545, testbed::ItemBasicBlock(buddyCard)).EndRecord();
     // The potion piles up to 30: an HP drug, its own stack kind.
     ByteWriter drug;
     drug.U32(1).I32(1).I64(0).I32(0).U16(30).U16(100);
@@ -108,13 +111,33 @@ Bytes PotionIcons()
 
 } // namespace
 
-ItemsRig::ItemsRig()
+ItemsRig::ItemsRig(bool signedIn)
 {
     Files::Write(pack.data.Path() / "Textures" / "Item" / "potion_icons.dds", PotionIcons());
     Files::Write(pack.data.Path() / "Data" / "glogic" / "item.isf", ItemTable());
     AssetPaths::Reset();
     GameData::Reset();
     field.Start();
+    std::unique_ptr<LoginClient> signIn;
+    if (signedIn) {
+        agent.SetField({.Port = field.Port()});
+        agent.Start();
+        login.SetAgents({{.Port = agent.Port(), .Number = 0}});
+        login.Start();
+        NetSettings settings = testing_net::PracticeSettings();
+        settings.DefaultLoginPort = login.Port();
+        NetConstants::Configure(settings);
+        signIn = std::make_unique<LoginClient>();
+        signIn->UserId = "ayla";
+        signIn->Password = "river-stone-7";
+        signIn->JoinCharacterId = 101;
+        Task<> run = signIn->Run();
+        for (int step = 0; run.Step() && step < 2000; ++step) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            driver.Frames(1, 0.05f);
+        }
+        EXPECT_TRUE(signIn->FieldReady && signIn->AgentConnected()) << signIn->LastError;
+    }
     auto client = std::make_unique<FieldClient>();
     client->Host = "127.0.0.1";
     client->Port = field.Port();
@@ -124,7 +147,8 @@ ItemsRig::ItemsRig()
         driver.Frames(1, 0.05f);
     }
     EXPECT_TRUE(client->Joined) << client->LastError;
-    session = &SceneObject::Create("FrontEnd").Add<LiveSession>(SessionLinks{nullptr, std::move(client)}, "Ayla", host);
+    session = &SceneObject::Create("FrontEnd")
+                   .Add<LiveSession>(SessionLinks{std::move(signIn), std::move(client)}, "Ayla", host);
     hud = &GameHud::Create();
     Context().Hud = hud;
     Context().Use().BindHud();

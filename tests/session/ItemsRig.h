@@ -1,10 +1,13 @@
 #pragma once
 
 #include "net/FieldClient.h"
+#include "net/LoginClient.h"
 #include "session/LiveSession.h"
 #include "testbed/driver/Driver.h"
+#include "testbed/server/game/AgentServer.h"
 #include "testbed/server/game/FieldServer.h"
 #include "testbed/server/game/Items.h"
+#include "testbed/server/game/LoginServer.h"
 #include "testbed/support/LogCapture.h"
 #include "tests/data/TestKeys.h"
 #include "tests/net/NetTestSettings.h"
@@ -21,9 +24,11 @@ inline constexpr std::pair<uint16_t, uint32_t> CardKinds[] = {
 
 /// A live session in a window over the world pack, joined to a stand-in field server that keeps a real bag,
 /// hand and worn slots. The HUD is bound and the avatar stands at the origin of a world that is ready.
+/// Signed in, the session also holds a login client on the stand-in agent server, logged in as Ayla
+/// (character 101), so that what it sends on the agent link reaches `agent`.
 class ItemsRig : public test::WithTestKeys {
 protected:
-    ItemsRig();
+    explicit ItemsRig(bool signedIn = false);
     ~ItemsRig() override;
 
     SessionContext& Context() { return session->Context(); }
@@ -53,6 +58,9 @@ protected:
     testbed::Driver driver{{.Width = 640, .Height = 360}};
     testbed::FieldServer field{testing_net::SecretsOf(testing_net::PracticeSettings())};
     testbed::ItemDesk desk{field};
+    testbed::AgentServer agent{testing_net::SecretsOf(testing_net::PracticeSettings()),
+                               testing_net::PracticeWorld::Accounts()};
+    testbed::LoginServer login{testing_net::SecretsOf(testing_net::PracticeSettings()), {}};
     RecordingHost host;
     LiveSession* session = nullptr;
     GameHud* hud = nullptr;

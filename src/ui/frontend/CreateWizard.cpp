@@ -60,7 +60,9 @@ CreateWizard::CreateWizard(FrontEnd& frontEnd) : _frontEnd(frontEnd)
     ImageWidget& surface = UiKit::Image(screen, "DragSurface", nullptr, {1, 1, 1, 0}, true);
     UiKit::Place(surface.Layout(), TL, 400, 0, 559, 438);
     surface.Object().Add<DragSurface>().OnDragX = [&frontEnd](float dx) { frontEnd.Lobby().RotatePreview(-0.5f * dx); };
-    BackButton(screen, [this] { OnCreateBack(); });
+    // The card below lies over the round back button whole. Its fill lets a little through, so the button is
+    // kept hidden: it would show as a dark disc under the title and take taps meant for the card.
+    BackButton(screen, [this] { OnCreateBack(); }).Object().SetActive(false);
 
     RectTransform& card = UiKit::Panel(screen, "Card", 8, UiKit::PanelFill, UiKit::GoldLine);
     UiKit::Place(card, TL, 12, 12, 380, 414);

@@ -27,6 +27,26 @@ public:
     PracticeData pack{data.Path()};
 };
 
+TEST_F(CharacterEditing, TheWizardsCardCoversTheRoundBackButton)
+{
+    Boot();
+    LogIn();
+    ASSERT_TRUE(Showing("Characters"));
+    const Vec2 spot = driver.CentreOf(*Front().Characters().Root->Object().FindChild("Back"));
+    Tap("Create");
+    ASSERT_TRUE(Showing("Create"));
+    const SceneObject* back = Front().Create().Root->Object().FindChild("Back");
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->IsActive());
+    // A tap on the card where the round button lies neither cancels the wizard nor goes to the screen behind.
+    driver.Tap(spot);
+    driver.Frames(2);
+    EXPECT_TRUE(Showing("Create"));
+    EXPECT_FALSE(Showing("Characters"));
+    EXPECT_EQ(Front().Create().Step, 0);
+    Shot("create-card-covers-back");
+}
+
 TEST_F(CharacterEditing, AFemaleArcherIsMadePickedInTheLobbyAndDeletedWithThePin)
 {
     Boot();

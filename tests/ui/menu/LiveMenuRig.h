@@ -23,8 +23,9 @@ protected:
     static constexpr uint32_t Board = 0x00010004;
     static constexpr uint32_t Scroll = 0x00010005;
     static constexpr uint32_t Potion = 0x00010006;
+    static constexpr uint32_t BuddyCard = 0x00010025;
 
-    LiveMenuRig()
+    explicit LiveMenuRig(bool signedIn = false) : ItemsRig(signedIn)
     {
         Context().State.Name = "Ayla";
         menu = &GameMenu::Create(Context().State);

@@ -2,6 +2,7 @@
 #include "LiveMenuRig.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/TextField.h"
+#include "net/NetConstants.h"
 #include "platform/Preferences.h"
 #include "session/social/Party.h"
 #include "testbed/support/Await.h"
@@ -18,7 +19,7 @@ constexpr uint32_t Me = 7001;
 
 class SocialScreensTest : public test::LiveMenuRig {
 protected:
-    SocialScreensTest()
+    SocialScreensTest() : LiveMenuRig(true)
     {
         Context().Actors.MyGaeaId = Me;
         Preferences::Shared().SetInt(PartyScreen::BuffKey, 1);
@@ -34,7 +35,147 @@ protected:
                        {.GaeaId = Me, .Name = "Ayla", .ClassIndex = 1, .Hp = 1, .Level = 0},
                        {.GaeaId = 7200, .Name = "Cid", .ClassIndex = 3, .Hp = 0.8f, .Level = 37}};
     }
+    /// The bodies of what reached the agent server with this type, waiting for at least `count` of them.
+    std::vector<testbed::wire::Request> SentToAgent(int32_t type, int count = 1)
+    {
+        FramesUntil([&] { return agent.Count(type) >= count; });
+        std::vector<testbed::wire::Request> sent = agent.Requests();
+        std::erase_if(sent, [&](const testbed::wire::Request& r) { return r.Type != type; });
+        return sent;
+    }
+    static Bytes Ids(uint32_t first, uint32_t second)
+    {
+        ByteWriter w;
+        w.U32(first).U32(second);
+        return w.Data();
+    }
+    void Club()
+    {
+        auto club = std::make_shared<ClubInfo>();
+        club->Id = 9;
+        club->Name = "Reds";
+        club->MasterId = 101; // the signed-in character
+        club->MasterName = "Ayla";
+        club->Members = {{.CharId = 101, .Name = "Ayla", .Devuro = true},
+                         {.CharId = 5, .Name = "Bo", .Devuro = true},
+                         {.CharId = 6, .Name = "Cid", .Devuro = false}};
+        Context().State.Club = club;
+    }
 };
+
+TEST_F(SocialScreensTest, TheLeaderKicksThePickedMemberAndTheirPrivateBoxSendsTheRules)
+{
+    Party();
+    TapHudMenu(3);
+    Tap("P2"); // Cid, 7200
+    Tap("Kick");
+    const auto kicked = SentToAgent(NetConstants::GctrlPartySecede);
+    ASSERT_EQ(kicked.size(), 1u);
+    EXPECT_EQ(kicked[0].Body, Ids(3, 7200));
+
+    // The box sends the rules with the private flag set, the two rules as they were.
+    const int item = Context().Group().PartyItemOption(), money = Context().Group().PartyMoneyOption();
+    Tap("Priv");
+    const auto rules = SentToAgent(NetConstants::GctrlPartyChangeOption);
+    ASSERT_EQ(rules.size(), 1u);
+    ByteWriter expected;
+    expected.U32(Me).U32(3).I32(item).I32(money).U8(1).Zeros(3);
+    EXPECT_EQ(rules[0].Body, expected.Data());
+    EXPECT_TRUE(Context().Group().PartyIsPrivate());
+
+    // Someone else's party: the box takes no taps.
+    Context().State.PartyMasterId = 7100;
+    menu->Refresh();
+    Frames();
+    Tap("Priv");
+    Pass(0.2f);
+    EXPECT_EQ(agent.Count(NetConstants::GctrlPartyChangeOption), 1);
+}
+
+TEST_F(SocialScreensTest, MovingToAFriendAsksFirstAndAddingOneSendsTheTypedName)
+{
+    Own({0, 0}, {BuddyCard, 1});
+    Context().State.HpNow = 100;
+    Context().State.Friends = {{.Name = "Bea", .Devuro = true}};
+    TapHudMenu(3);
+    Tap("SubFriends");
+    driver.Tap(*driver.Find("F0").FindChild("Move"));
+    Frames();
+    EXPECT_TRUE(Says("Move to Bea? This uses a Buddy Transmission Card and takes about 10 seconds. Stay still "
+                     "until it starts."));
+    EXPECT_EQ(agent.Count(NetConstants::Gctrl2FriendReq), 0);
+    Tap("Yes");
+    const auto moved = SentToAgent(NetConstants::Gctrl2FriendReq);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].Text(0, 33), "Bea");
+    EXPECT_EQ(moved[0].Body.at(33), 0); // the card's cell, 0, 0
+    EXPECT_FALSE(menu->IsOpen());
+
+    TapHudMenu(3);
+    Tap("SubFriends");
+    Tap("AddFriend");
+    EXPECT_TRUE(Says("Add friend"));
+    driver.Type("  Quill ");
+    Tap("Ok");
+    const auto added = SentToAgent(NetConstants::GctrlFriendAdd);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].Text(0, 34), "Quill");
+}
+
+TEST_F(SocialScreensTest, TheClubMasterRemovesHandsOverEditsTheNoticeAndDisbandsEachAfterAsking)
+{
+    Club();
+    TapHudMenu(3);
+    Tap("SubClub");
+    // Online first, then by name: Ayla (the master, no actions), Bo, then Cid who is offline.
+    EXPECT_EQ(driver.Find("M0").FindChild("Kick"), nullptr);
+    EXPECT_EQ(driver.Find("M2").FindChild("Lead")->Get<Button>(), nullptr);
+    EXPECT_FALSE(Exists("Leave"));
+    Shot("menu-club-master.png");
+
+    struct Case {
+        std::string_view Row, Button, Question;
+        int32_t Type;
+        Bytes Body;
+    };
+    const Case cases[] = {
+        {"M1", "Kick", "Remove Bo from the club?", NetConstants::GctrlClubMemberDel, {5, 0, 0, 0}},
+        {"M2", "Kick", "Remove Cid from the club?", NetConstants::GctrlClubMemberDel, {6, 0, 0, 0}},
+        {"M1", "Lead", "Make Bo the club master?", NetConstants::GctrlClubAuthorityReq, {5, 0, 0, 0}},
+        {"",
+         "Disband",
+         "Disband your club? Members are removed when it goes through.",
+         NetConstants::GctrlClubDissolution,
+         {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Question);
+        const int before = agent.Count(c.Type);
+        SceneObject& button = c.Row.empty() ? InMenu(c.Button) : *driver.Find(c.Row).FindChild(c.Button);
+        // "No" sends nothing; "Yes" sends the request.
+        driver.Tap(button);
+        Frames();
+        ASSERT_TRUE(Says(c.Question));
+        Tap("No");
+        Pass(0.2f);
+        EXPECT_EQ(agent.Count(c.Type), before);
+        driver.Tap(button);
+        Frames();
+        ASSERT_TRUE(Says(c.Question));
+        Tap("Yes");
+        const auto sent = SentToAgent(c.Type, before + 1);
+        ASSERT_EQ(static_cast<int>(sent.size()), before + 1);
+        EXPECT_EQ(sent.back().Body, c.Body);
+    }
+
+    Tap("SetNotice");
+    EXPECT_TRUE(Says("Club notice"));
+    driver.Type("Raid at nine");
+    Tap("Ok");
+    const auto notice = SentToAgent(NetConstants::GctrlClubNoticeReq);
+    ASSERT_EQ(notice.size(), 1u);
+    EXPECT_EQ(notice[0].Text(0, notice[0].Body.size()), "Raid at nine");
+}
 
 TEST_F(SocialScreensTest, ThePartyButtonShowsTheLeaderFirstAndOnlyTheLeaderGetsItsActions)
 {
