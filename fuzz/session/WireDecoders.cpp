@@ -7,6 +7,7 @@
 #include "session/combat/DeathReviveMessages.h"
 #include "session/combat/ProgressionMessagesMessages.h"
 #include "session/combat/StatusMessagesMessages.h"
+#include "session/combat/StatusUpkeepMessages.h"
 #include "session/core/PingMessages.h"
 #include "session/core/VitalsMessages.h"
 
@@ -29,7 +30,8 @@ using Catalog = std::tuple<
     ItemCooltimeErrorMsg, DeathTimerFbFieldMsg, DeathTimerFbAgentMsg, SkillDelayAdjustMsg, SkillDelayAdjustMultiMsg,
     CaptchaShowMsg, CaptchaInputFbMsg, AttackAvoidMsg, AttackAvoidBrdMsg, AttackDamageMsg, AttackDamageBrdMsg,
     ActionBrdMsg, ReqSkillFbMsg, SkillFactBrdMsg, CrowAttackMsg, CrowAvoidMsg, CrowDamageMsg, CrowSkillMsg,
-    ReqLevelUpFbMsg, ReqLearnSkillFbMsg, ReqSkillUpFbMsg, ReqStatsUpFbMsg, ReqStatsUpModernFbMsg
+    ReqLevelUpFbMsg, ReqLearnSkillFbMsg, ReqSkillUpFbMsg, ReqStatsUpFbMsg, ReqStatsUpModernFbMsg, SkillHoldBrdMsg,
+    SkillHoldResetBrdMsg, SkillHoldExBrdMsg, BuffDurationBrdMsg, StateBlowBrdMsg, CureStateBlowBrdMsg
     // items
     // social
     // world

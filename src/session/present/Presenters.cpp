@@ -3,6 +3,7 @@
 #include "session/SessionContext.h"
 #include "session/present/AutoPresenter.h"
 #include "session/present/BarsPresenter.h"
+#include "session/present/BuffsPresenter.h"
 #include "session/present/CaptchaPresenter.h"
 #include "session/present/CooldownPresenter.h"
 #include "session/present/DeathPresenter.h"
@@ -24,6 +25,7 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<PingPresenter>(session));
     // Fighting.
     _presenters.push_back(std::make_unique<DeathPresenter>(session));
+    _presenters.push_back(std::make_unique<BuffsPresenter>(session));
     _presenters.push_back(std::make_unique<AutoPresenter>(session));
     _presenters.push_back(std::make_unique<MapDestinationPresenter>(session));
     _presenters.push_back(std::make_unique<CaptchaPresenter>(session));
