@@ -6,6 +6,7 @@
 #include "session/combat/CombatRepliesMessages.h"
 #include "session/combat/DeathReviveMessages.h"
 #include "session/combat/ProgressionMessagesMessages.h"
+#include "session/combat/QuickSlotsMessages.h"
 #include "session/combat/StatusMessagesMessages.h"
 #include "session/combat/StatusUpkeepMessages.h"
 #include "session/core/PingMessages.h"

@@ -11,6 +11,7 @@
 #include "session/present/PingPresenter.h"
 #include "session/present/PkPresenter.h"
 #include "session/present/PopupsPresenter.h"
+#include "session/present/SkillSlotsPresenter.h"
 #include "session/present/StatUpgradePresenter.h"
 #include "session/present/TargetPresenter.h"
 #include "ui/hud/GameHud.h"
@@ -29,6 +30,7 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<AutoPresenter>(session));
     _presenters.push_back(std::make_unique<MapDestinationPresenter>(session));
     _presenters.push_back(std::make_unique<CaptchaPresenter>(session));
+    _presenters.push_back(std::make_unique<SkillSlotsPresenter>(session));
     _presenters.push_back(std::make_unique<CooldownPresenter>(session));
     _presenters.push_back(std::make_unique<PkPresenter>(session));
     _presenters.push_back(std::make_unique<PopupsPresenter>(session));
