@@ -6,7 +6,9 @@
 #include "session/combat/CombatRepliesMessages.h"
 #include "session/combat/DeathReviveMessages.h"
 #include "session/combat/ProgressionMessagesMessages.h"
+#include "session/combat/QuickSlotsMessages.h"
 #include "session/combat/StatusMessagesMessages.h"
+#include "session/combat/StatusUpkeepMessages.h"
 #include "session/core/JoinMessages.h"
 #include "session/core/MovementMessages.h"
 #include "session/core/PingMessages.h"
@@ -57,8 +59,8 @@ using Catalog = std::tuple<
     ItemCooltimeErrorMsg, DeathTimerFbFieldMsg, DeathTimerFbAgentMsg, SkillDelayAdjustMsg, SkillDelayAdjustMultiMsg,
     CaptchaShowMsg, CaptchaInputFbMsg, AttackAvoidMsg, AttackAvoidBrdMsg, AttackDamageMsg, AttackDamageBrdMsg,
     ActionBrdMsg, ReqSkillFbMsg, SkillFactBrdMsg, CrowAttackMsg, CrowAvoidMsg, CrowDamageMsg, CrowSkillMsg,
-    ReqLevelUpFbMsg, ReqLearnSkillFbMsg, ReqSkillUpFbMsg, ReqStatsUpFbMsg,
-    ReqStatsUpModernFbMsg
+    ReqLevelUpFbMsg, ReqLearnSkillFbMsg, ReqSkillUpFbMsg, ReqStatsUpFbMsg, ReqStatsUpModernFbMsg, SkillHoldBrdMsg,
+    SkillHoldResetBrdMsg, SkillHoldExBrdMsg, BuffDurationBrdMsg, StateBlowBrdMsg, CureStateBlowBrdMsg
     // items
     ,
     InvenInsertMsg, InvenDeleteMsg, InvenDelInsertMsg, InvenDrugUpdateMsg, InvenItemUpdateMsg, InvenSortUpdateMsg,

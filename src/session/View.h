@@ -32,6 +32,8 @@ enum class View : uint8_t {
     Captcha,
     /// The PK switch (on, and allowed here) and the own name's PK colour.
     Pk,
+    /// The buff row: the held buffs and the status effects.
+    Buffs,
     /// The stat upgrade window, closed once several stats were raised.
     StatUpgrade,
     /// The skill and action slots as a whole (their cool-down sweeps are compared each frame).

@@ -423,12 +423,14 @@ TEST_F(QuickSlotJourney, ASkillSlotIsSetOrClearedByTheServersAnswer)
     EXPECT_EQ(Context().State.SkillQuick[3], before) << "nothing changes before the answer";
 
     Feed(nc::GctrlReqSkillQFb, [](ByteWriter& w) { w.U16(3).U32(Ember); });
+    driver.Frames(1);
     EXPECT_EQ(Context().State.SkillQuick[3], Ember);
     // The practice pack has no icon sheets: the skill shows the flame, an item nothing at all.
     const ImageWidget* skillIcon = driver.Find("Skill3").FindDescendant("Icon")->Get<ImageWidget>();
     EXPECT_TRUE(skillIcon->IsEnabled());
     EXPECT_EQ(skillIcon->GetColor(), Color::FromRgb(0xE07A55));
     Quick().SetActionQuick(0, &Bagged(Tonic));
+    driver.Frames(1);
     EXPECT_FALSE(driver.Find("Item0").FindDescendant("Icon")->Get<ImageWidget>()->IsEnabled());
     Feed(nc::GctrlReqActionQFb, [](ByteWriter& w) { w.U16(1).U16(0).U16(0).U32(Tonic); });
     EXPECT_EQ(Context().State.ActionQuick[1], PlayerState::EmptySlot) << "a clear flag empties the slot";

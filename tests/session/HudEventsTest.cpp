@@ -76,19 +76,23 @@ TEST_F(HudEventsTest, EachTrayPageShowsItsOwnQuickSkills)
     state.SkillQuick.fill(PlayerState::EmptySlot);
     state.SkillQuick[SkillBar::SlotsPerTab + 3] = Ember;
     Combat().Quick.RefreshSkillBar();
+    driver.Frames(1);
     EXPECT_FALSE(SlotShown(3));
     hud.SkillTrayCyclePressed();
+    driver.Frames(1);
     EXPECT_EQ(Context().Posture().SkillTrayTab(), 1);
     EXPECT_TRUE(SlotShown(3)) << "the second page's skill";
     Shot("hud-tray-page-2");
     for (int turn = 0; turn < 3; ++turn)
         hud.SkillTrayCyclePressed();
+    driver.Frames(1);
     EXPECT_EQ(Context().Posture().SkillTrayTab(), 0);
     EXPECT_FALSE(SlotShown(3));
     // Every bind, as after the avatar is rebuilt, draws the slots anew.
     state.SkillQuick[3] = Ember;
     EXPECT_FALSE(SlotShown(3));
     Context().HudBind().BindHud();
+    driver.Frames(1);
     EXPECT_TRUE(SlotShown(3));
 }
 

@@ -276,9 +276,11 @@ TEST_F(StatusMessagesTest, TheBuffRowFollowsTheHeldSkillsAndTheStatusEffects)
     Shot("hud-buff-row");
 
     Feed(nc::GctrlCureStateBlowBrd, [](ByteWriter& w) { w.I32(0).U32(MyId).U32(1u << 1); });
+    driver.Frames(1);
     EXPECT_TRUE(cell(0).IsActiveSelf());
     EXPECT_FALSE(cell(1).IsActiveSelf());
     Feed(nc::GctrlSkillHoldResetBrd, [](ByteWriter& w) { w.I32(0).U32(MyId).At(16 + 5).U8(1).At(30); });
+    driver.Frames(1);
     EXPECT_FALSE(cell(0).IsActiveSelf()) << "nothing held, no cell";
 }
 

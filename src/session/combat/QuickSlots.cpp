@@ -1,46 +1,27 @@
 #include "session/combat/QuickSlots.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
-#include "base/Color.h"
 #include "base/Time.h"
-#include "engine/widgets/RectTransform.h"
 #include "gamedata/GameData.h"
 #include "gamedata/ItemInfo.h"
 #include "gamedata/SkillInfo.h"
 #include "model/Bag.h"
 #include "model/InvItem.h"
-#include "net/NetConstants.h"
-#include "net/PacketIO.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatState.h"
-#include "ui/hud/ActionBar.h"
-#include "ui/hud/GameHud.h"
-#include "ui/kit/IconAtlas.h"
-#include "ui/kit/UiIcons.h"
+#include "session/combat/QuickSlotsMessages.h"
 
 namespace qel {
 namespace {
 
-constexpr size_t SkillFbSize = 14;
-constexpr size_t ActionFbSize = 18;
 /// How long the routine waits for the server to put the item back into the bag.
 constexpr float SetTimeout = 2;
-/// A skill whose icon cannot be found shows a flame in this colour.
-constexpr Color NoIconSkill = Color::FromRgb(0xE07A55);
 
 } // namespace
 
 QuickSlots::QuickSlots(SessionContext& session, CombatState& combat) : _session(session), _combat(combat)
 {
-    session.Messages.On(NetConstants::GctrlReqSkillQFb, this, &QuickSlots::OnSkillQuickFb);
-    session.Messages.On(NetConstants::GctrlReqActionQFb, this, &QuickSlots::OnActionQuickFb);
-}
-
-void QuickSlots::Send(int32_t type, const Bytes& body) const
-{
-    if (FieldClient* field = _session.Field())
-        field->SendRaw(PacketIO::WithHeader(type, body));
+    session.Messages.On(this, &QuickSlots::OnSkillQuickFb);
+    session.Messages.On(this, &QuickSlots::OnActionQuickFb);
 }
 
 bool QuickSlots::InBag(uint32_t itemId) const
@@ -53,30 +34,7 @@ bool QuickSlots::InBag(uint32_t itemId) const
 
 void QuickSlots::RefreshSkillBar()
 {
-    GameHud* hud = _combat.Hud();
-    if (!hud)
-        return;
-    ActionBar& bar = hud->Actions();
-    for (int slot = 0; slot < ActionBar::SkillSlots; ++slot) {
-        const SkillInfo* skill = _combat.SkillInSlot(slot);
-        if (!skill)
-            bar.SetSkillSlot(slot, std::nullopt, Color::White, false);
-        else if (SpritePtr sprite = IconAtlas::ForSkill(skill))
-            bar.SetSkillSlotSprite(slot, std::move(sprite), false);
-        else
-            bar.SetSkillSlot(slot, UiIcon::Flame, NoIconSkill, false);
-    }
-    const auto& quick = _session.State.ActionQuick;
-    for (int slot = 0; slot < ActionBar::ItemSlots; ++slot) {
-        const uint32_t id =
-            static_cast<size_t>(slot) < quick.size() ? quick[static_cast<size_t>(slot)] : PlayerState::EmptySlot;
-        const ItemInfo* item = id == PlayerState::EmptySlot ? nullptr : GameData::FindItem(id & 0xFFFF, id >> 16);
-        // An item without an icon leaves the slot empty, whatever the slot holds.
-        if (SpritePtr sprite = item ? IconAtlas::ForItem(item) : nullptr)
-            bar.SetItemSlotSprite(slot, std::move(sprite), _session.State.CountOf(id));
-        else
-            bar.SetItemSlot(slot, std::nullopt, Color::White, 0);
-    }
+    _session.Mark(View::SkillSlots);
 }
 
 void QuickSlots::SetSkillQuick(int32_t slot, const LearnedSkill* skill)
@@ -87,36 +45,30 @@ void QuickSlots::SetSkillQuick(int32_t slot, const LearnedSkill* skill)
     const uint32_t id = skill->Info->Id();
     const uint16_t at = static_cast<uint16_t>(slot);
     if (quick[static_cast<size_t>(slot)] == id)
-        Send(NetConstants::GctrlReqSkillQReset, ByteWriter().U16(at).Take());
+        _session.Send(ReqSkillQResetMsg{.Slot = at});
     else
-        Send(NetConstants::GctrlReqSkillQSet, ByteWriter().U16(at).U32(id).Take());
+        _session.Send(ReqSkillQSetMsg{.Slot = at, .SkillId = id});
 }
 
-void QuickSlots::OnSkillQuickFb(ByteSpan message)
+void QuickSlots::OnSkillQuickFb(const ReqSkillQFbMsg& msg)
 {
-    if (message.size() < SkillFbSize)
-        return;
-    const ByteReader r(message);
-    const uint16_t slot = r.U16At(8);
+    const uint16_t slot = msg.Slot;
     auto& quick = _session.State.SkillQuick;
     if (slot >= quick.size())
         return;
-    quick[slot] = r.U32At(10);
+    quick[slot] = msg.SkillId;
     _session.State.HasQuickSlots = true;
     RefreshSkillBar();
     _session.RefreshMenu();
 }
 
-void QuickSlots::OnActionQuickFb(ByteSpan message)
+void QuickSlots::OnActionQuickFb(const ReqActionQFbMsg& msg)
 {
-    if (message.size() < ActionFbSize)
-        return;
-    const ByteReader r(message);
-    const uint16_t slot = r.U16At(8);
+    const uint16_t slot = msg.Slot;
     auto& quick = _session.State.ActionQuick;
     if (slot >= quick.size())
         return;
-    quick[slot] = r.U16At(10) != 0 ? r.U32At(14) : PlayerState::EmptySlot;
+    quick[slot] = msg.Filled != 0 ? msg.ItemId : PlayerState::EmptySlot;
     _session.State.HasQuickSlots = true;
     RefreshSkillBar();
     _session.RefreshMenu();
@@ -155,7 +107,7 @@ void QuickSlots::ClearActionQuick(int32_t slot)
     RefreshSkillBar();
     // A set still waiting for this slot would fill it again.
     _queue.RemoveSlot(slot);
-    Send(NetConstants::GctrlReqActionQReset, ByteWriter().U16(static_cast<uint16_t>(slot)).Take());
+    _session.Send(ReqActionQResetMsg{.Slot = static_cast<uint16_t>(slot)});
 }
 
 Task<> QuickSlots::DrainActionQuickQueue()
@@ -169,8 +121,7 @@ Task<> QuickSlots::SendActionQuickSet(ActionQuickQueue::Change change)
 {
     if (const auto cell = Bag::FreeBagCell(_session.State); cell && _session.Field()) {
         // Whatever the cursor holds goes back into the bag first.
-        Send(NetConstants::GctrlReqHoldToInven,
-             ByteWriter().U16(static_cast<uint16_t>(cell->X)).U16(static_cast<uint16_t>(cell->Y)).U32(0).Take());
+        _session.Send(ReqHoldToInvenMsg{.X = static_cast<uint16_t>(cell->X), .Y = static_cast<uint16_t>(cell->Y)});
         co_await NextFrame();
         co_await NextFrame();
     }
@@ -189,11 +140,10 @@ Task<> QuickSlots::SendActionQuickSet(ActionQuickQueue::Change change)
         RefreshSkillBar();
         co_return;
     }
-    Send(NetConstants::GctrlReqInvenToHold,
-         ByteWriter().U16(static_cast<uint16_t>(found->X)).U16(static_cast<uint16_t>(found->Y)).Take());
+    _session.Send(ReqInvenToHoldMsg{.X = static_cast<uint16_t>(found->X), .Y = static_cast<uint16_t>(found->Y)});
     for (int i = 0; i < 3; ++i)
         co_await NextFrame();
-    Send(NetConstants::GctrlReqActionQSet, ByteWriter().U16(static_cast<uint16_t>(change.Slot)).U16(1).Take());
+    _session.Send(ReqActionQSetMsg{.Slot = static_cast<uint16_t>(change.Slot)});
     const float deadline = Time::Real() + SetTimeout;
     while (Time::Real() < deadline && !InBag(change.ItemId))
         co_await NextFrame();

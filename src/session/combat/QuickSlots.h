@@ -1,12 +1,14 @@
 #pragma once
 
-#include "base/Bytes.h"
 #include "base/Task.h"
 #include "combat/SkillBar.h"
 
 #include <cstdint>
 
 namespace qel {
+
+struct ReqActionQFbMsg;
+struct ReqSkillQFbMsg;
 
 class CombatState;
 class SessionContext;
@@ -25,17 +27,16 @@ public:
     void SetSkillQuick(int32_t slot, const LearnedSkill* skill);
     void SetActionQuick(int32_t slot, const InvItem* item);
     void ClearActionQuick(int32_t slot);
-    /// Puts the tray page's skills and the action slots' items on the HUD's slots; nothing without a HUD.
+    /// The tray page's skills and the action slots' items are drawn on the HUD's slots on the next frame.
     void RefreshSkillBar();
     /// Changes waiting to be sent.
     bool Draining() const { return _draining; }
 
 private:
-    void OnSkillQuickFb(ByteSpan message);
-    void OnActionQuickFb(ByteSpan message);
+    void OnSkillQuickFb(const ReqSkillQFbMsg& msg);
+    void OnActionQuickFb(const ReqActionQFbMsg& msg);
     Task<> DrainActionQuickQueue();
     Task<> SendActionQuickSet(ActionQuickQueue::Change change);
-    void Send(int32_t type, const Bytes& body) const;
     bool InBag(uint32_t itemId) const;
 
     SessionContext& _session;

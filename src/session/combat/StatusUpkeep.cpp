@@ -1,19 +1,16 @@
 #include "session/combat/StatusUpkeep.h"
 
-#include "base/ByteReader.h"
 #include "character/CharacterAnimator.h"
-#include "engine/widgets/RectTransform.h"
+#include "engine/scene/SceneObject.h"
 #include "gamedata/GameData.h"
-#include "net/NetConstants.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatState.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/LastingEffects.h"
 #include "session/combat/MeleeLoop.h"
 #include "session/combat/StatusMessages.h"
+#include "session/combat/StatusUpkeepMessages.h"
 #include "session/core/MovementSync.h"
 #include "session/social/Pets.h"
-#include "ui/hud/BuffRow.h"
-#include "ui/hud/GameHud.h"
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
 
@@ -21,109 +18,81 @@
 #include <vector>
 
 namespace qel {
-namespace {
-
-constexpr size_t HoldSize = 24;
-constexpr size_t HoldResetSize = 30;
-constexpr size_t HoldExSize = 30;
-constexpr size_t DurationSize = 86;
-constexpr size_t BlowSize = 32;
-constexpr size_t CureSize = 20;
-
-} // namespace
 
 StatusUpkeep::StatusUpkeep(SessionContext& session, CombatState& combat, MeleeLoop& melee)
     : _session(session), _combat(combat), _melee(melee)
 {
     MessageTable& table = session.Messages;
-    table.On(NetConstants::GctrlSkillHoldBrd, this, &StatusUpkeep::OnSkillHold);
-    table.On(NetConstants::GctrlSkillHoldResetBrd, this, &StatusUpkeep::OnSkillHoldReset);
-    table.On(NetConstants::GctrlSkillHoldExBrd, this, &StatusUpkeep::OnSkillHoldEx);
-    table.On(NetConstants::GctrlBuffDurationBrd, this, &StatusUpkeep::OnBuffDuration);
-    table.On(NetConstants::GctrlStateBlowBrd, this, &StatusUpkeep::OnStateBlow);
-    table.On(NetConstants::GctrlCureStateBlowBrd, this, &StatusUpkeep::OnCureStateBlow);
+    table.On(this, &StatusUpkeep::OnSkillHold);
+    table.On(this, &StatusUpkeep::OnSkillHoldReset);
+    table.On(this, &StatusUpkeep::OnSkillHoldEx);
+    table.On(this, &StatusUpkeep::OnBuffDuration);
+    table.On(this, &StatusUpkeep::OnStateBlow);
+    table.On(this, &StatusUpkeep::OnCureStateBlow);
 }
 
 LastingEffects& StatusUpkeep::Lasting() const
 {
-    return _session.Combat().Lasting;
+    return _session.Get<LastingEffects>();
 }
 
-bool StatusUpkeep::Own(ByteSpan message) const
+void StatusUpkeep::OnSkillHold(const SkillHoldBrdMsg& msg)
 {
-    const ByteReader r(message);
-    return _session.Actors.IsMe(r.I32At(8), r.U32At(12));
-}
-
-void StatusUpkeep::OnSkillHold(ByteSpan message)
-{
-    if (message.size() < HoldSize || !Own(message))
+    if (!_session.Actors.IsMe(msg.CrowKind, msg.Id))
         return;
     const float now = CombatState::Now();
     if (_combat.Status.PeaceBuffGuard(_combat.MapPeace(), now))
         return;
-    const ByteReader r(message);
-    if (_combat.Status.HoldBuff(r.U16At(22), r.U32At(16), r.U16At(20), now)) {
-        Lasting().ApplyBuffFx(r.U16At(22), r.U32At(16));
+    if (_combat.Status.HoldBuff(msg.Slot, msg.SkillId, msg.Level, now)) {
+        Lasting().ApplyBuffFx(msg.Slot, msg.SkillId);
         RefreshBuffs();
     }
 }
 
-void StatusUpkeep::OnSkillHoldReset(ByteSpan message)
+void StatusUpkeep::OnSkillHoldReset(const SkillHoldResetBrdMsg& msg)
 {
-    if (message.size() < HoldResetSize || !Own(message))
+    if (!_session.Actors.IsMe(msg.CrowKind, msg.Id))
         return;
-    const ByteSpan flags = message.subspan(16, StatusModel::SkillFactSize);
-    for (int slot : _combat.Status.RemoveBuffs(flags))
+    for (int slot : _combat.Status.RemoveBuffs(msg.Flags))
         Lasting().ClearBuffFx(slot);
     RefreshBuffs();
 }
 
-void StatusUpkeep::OnSkillHoldEx(ByteSpan message)
+void StatusUpkeep::OnSkillHoldEx(const SkillHoldExBrdMsg& msg)
 {
-    if (message.size() < HoldExSize || !Own(message))
+    if (!_session.Actors.IsMe(msg.CrowKind, msg.Id))
         return;
     const float now = CombatState::Now();
     if (_combat.Status.PeaceBuffGuard(_combat.MapPeace(), now))
         return;
-    const ByteReader r(message);
-    if (_combat.Status.HoldBuffFor(r.U16At(16), r.U32At(18), r.U16At(22), r.F32At(26), now)) {
-        Lasting().ApplyBuffFx(r.U16At(16), r.U32At(18));
+    if (_combat.Status.HoldBuffFor(msg.Slot, msg.SkillId, msg.Level, msg.Seconds, now)) {
+        Lasting().ApplyBuffFx(msg.Slot, msg.SkillId);
         RefreshBuffs();
     }
 }
 
-void StatusUpkeep::OnBuffDuration(ByteSpan message)
+void StatusUpkeep::OnBuffDuration(const BuffDurationBrdMsg& msg)
 {
-    if (message.size() < DurationSize || !Own(message))
+    if (!_session.Actors.IsMe(msg.CrowKind, msg.Id))
         return;
-    const ByteReader r(message);
-    std::array<float, StatusModel::SkillFactSize> seconds{};
-    for (int i = 0; i < StatusModel::SkillFactSize; ++i)
-        seconds[i] = r.F32At(30 + 4 * i);
-    _combat.Status.ExtendBuffs(message.subspan(16, StatusModel::SkillFactSize), seconds);
+    _combat.Status.ExtendBuffs(msg.Flags, msg.Seconds);
     RefreshBuffs();
 }
 
-void StatusUpkeep::OnStateBlow(ByteSpan message)
+void StatusUpkeep::OnStateBlow(const StateBlowBrdMsg& msg)
 {
-    if (message.size() < BlowSize)
-        return;
-    const ByteReader r(message);
-    const int32_t kind = r.I32At(8);
-    const uint32_t id = r.U32At(12);
-    const int32_t blow = r.I32At(16);
+    const int32_t blow = msg.Blow;
     if (blow < 1 || blow > StatusModel::BlowKindCount)
         return;
-    Lasting().ShowBlowFx(kind, id, blow, r.F32At(20));
-    if (!_session.Actors.IsMe(kind, id)) {
+    Lasting().ShowBlowFx(msg.CrowKind, msg.Id, blow, msg.Seconds);
+    if (!_session.Actors.IsMe(msg.CrowKind, msg.Id)) {
         const bool stops =
             blow == StatusModel::BlowStun || blow == StatusModel::BlowStone || blow == StatusModel::BlowFrozen;
-        if (CrowActor* actor = _session.Actors.Anyone(kind, id); actor && stops)
+        if (CrowActor* actor = _session.Actors.Anyone(msg.CrowKind, msg.Id); actor && stops)
             actor->Teleport(actor->Object().Position());
         return;
     }
-    if (!_combat.Status.ApplyBlow(blow, r.F32At(20), r.F32At(24), r.F32At(28), CombatState::Now()))
+    if (!_combat.Status.ApplyBlow(blow, msg.Seconds, msg.Var1, msg.Var2, CombatState::Now()))
         return;
     if (blow == StatusModel::BlowStun) {
         _melee.StopAttack();
@@ -132,15 +101,12 @@ void StatusUpkeep::OnStateBlow(ByteSpan message)
     RefreshBuffs();
 }
 
-void StatusUpkeep::OnCureStateBlow(ByteSpan message)
+void StatusUpkeep::OnCureStateBlow(const CureStateBlowBrdMsg& msg)
 {
-    if (message.size() < CureSize)
+    Lasting().ClearBlowFxMask(msg.CrowKind, msg.Id, msg.KindMask);
+    if (!_session.Actors.IsMe(msg.CrowKind, msg.Id))
         return;
-    const ByteReader r(message);
-    Lasting().ClearBlowFxMask(r.I32At(8), r.U32At(12), r.U32At(16));
-    if (!Own(message))
-        return;
-    _combat.Status.CureBlows(r.U32At(16));
+    _combat.Status.CureBlows(msg.KindMask);
     RefreshBuffs();
 }
 
@@ -151,7 +117,7 @@ void StatusUpkeep::ApplyBlows()
         .Player = _session.State, .WornItems = worn, .Bonuses = _combat.Speed, .RunSpeed = MovementSync::RunSpeed()};
     StatusModel& status = _combat.Status;
     status.ApplyBlows(inputs);
-    _session.Movement().MoveScale = status.MoveScale;
+    _session.Get<MovementSync>().MoveScale = status.MoveScale;
     if (CharacterLocomotion* move = _combat.Locomotion()) {
         move->Locked = status.Stunned;
         move->SpeedScale = status.MoveScale;
@@ -174,20 +140,8 @@ void StatusUpkeep::UpdatePanting()
 void StatusUpkeep::RefreshBuffs()
 {
     ApplyBlows();
-    _session.Pet().RefreshPetSkillHud();
-    GameHud* hud = _combat.Hud();
-    if (!hud)
-        return;
-    std::vector<BuffRow::Buff> buffs;
-    for (const auto& buff : _combat.Status.Buffs)
-        if (buff)
-            buffs.push_back({.Info = buff->Info(), .EndTime = buff->EndsAt});
-    std::vector<BuffRow::Blow> blows;
-    for (const StatusModel::Blow& blow : _combat.Status.Blows)
-        if (blow.Kind > 0)
-            blows.push_back({.Kind = blow.Kind, .EndTime = blow.EndsAt});
-    hud->Buffs().SetBuffs(buffs, blows);
-    hud->Buffs().SetBuffsVisible(true);
+    _session.Get<Pets>().RefreshPetSkillHud();
+    _session.Mark(View::Buffs);
 }
 
 void StatusUpkeep::ClearStatus()
@@ -219,8 +173,7 @@ void StatusUpkeep::UpdateStatus()
         _messages->UpdateCooldownHud();
         _messages->ExpireCaptcha();
     }
-    if (GameHud* hud = _combat.Hud())
-        hud->TickStatus();
+    // The HUD's own status timers tick with the buff row's presenter.
 }
 
 } // namespace qel

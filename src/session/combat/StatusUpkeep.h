@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/Bytes.h"
-
 #include <cstdint>
 
 namespace qel {
@@ -10,6 +8,12 @@ class CombatState;
 class LastingEffects;
 class MeleeLoop;
 class SessionContext;
+struct BuffDurationBrdMsg;
+struct CureStateBlowBrdMsg;
+struct SkillHoldBrdMsg;
+struct SkillHoldExBrdMsg;
+struct SkillHoldResetBrdMsg;
+struct StateBlowBrdMsg;
 class StatusMessages;
 
 /// The player's buffs and blows as the server's hold and blow messages fill them, expired once a frame, and
@@ -36,13 +40,12 @@ public:
     void ClearBuffsOnMapChange(bool guardStaleHolds);
 
 private:
-    void OnSkillHold(ByteSpan message);
-    void OnSkillHoldReset(ByteSpan message);
-    void OnSkillHoldEx(ByteSpan message);
-    void OnBuffDuration(ByteSpan message);
-    void OnStateBlow(ByteSpan message);
-    void OnCureStateBlow(ByteSpan message);
-    bool Own(ByteSpan message) const;
+    void OnSkillHold(const SkillHoldBrdMsg& msg);
+    void OnSkillHoldReset(const SkillHoldResetBrdMsg& msg);
+    void OnSkillHoldEx(const SkillHoldExBrdMsg& msg);
+    void OnBuffDuration(const BuffDurationBrdMsg& msg);
+    void OnStateBlow(const StateBlowBrdMsg& msg);
+    void OnCureStateBlow(const CureStateBlowBrdMsg& msg);
     LastingEffects& Lasting() const;
 
     SessionContext& _session;

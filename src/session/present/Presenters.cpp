@@ -4,6 +4,7 @@
 #include "session/present/AutoPresenter.h"
 #include "session/present/BarsPresenter.h"
 #include "session/present/BonusTimePresenter.h"
+#include "session/present/BuffsPresenter.h"
 #include "session/present/CaptchaPresenter.h"
 #include "session/present/CooldownPresenter.h"
 #include "session/present/DeathPresenter.h"
@@ -14,6 +15,7 @@
 #include "session/present/PopupsPresenter.h"
 #include "session/present/PremiumPresenter.h"
 #include "session/present/QuickSlotsPresenter.h"
+#include "session/present/SkillSlotsPresenter.h"
 #include "session/present/StatUpgradePresenter.h"
 #include "session/present/TargetPresenter.h"
 #include "session/present/WeatherPresenter.h"
@@ -30,9 +32,11 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<WeatherPresenter>(session));
     // Fighting.
     _presenters.push_back(std::make_unique<DeathPresenter>(session));
+    _presenters.push_back(std::make_unique<BuffsPresenter>(session));
     _presenters.push_back(std::make_unique<AutoPresenter>(session));
     _presenters.push_back(std::make_unique<MapDestinationPresenter>(session));
     _presenters.push_back(std::make_unique<CaptchaPresenter>(session));
+    _presenters.push_back(std::make_unique<SkillSlotsPresenter>(session));
     _presenters.push_back(std::make_unique<CooldownPresenter>(session));
     _presenters.push_back(std::make_unique<PkPresenter>(session));
     _presenters.push_back(std::make_unique<PopupsPresenter>(session));

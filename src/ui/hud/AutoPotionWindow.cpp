@@ -25,7 +25,7 @@ float Threshold(float value)
 
 constexpr std::array<const char*, 3> Resources = {"HP", "MP", "SP"};
 
-const Color HuntOnColor = Color::FromRgb(0x2E8B3E);
+constexpr Color HuntOnColor = Color::FromRgb(0xFFD24A);
 
 float HuntRadius(float value)
 {
@@ -193,6 +193,7 @@ void AutoPotionWindow::RefreshHuntRow()
         text->SetText(fmt::format("{:.0f}", _huntRange));
     if (TextLabel* text = _huntSwitchText.Get()) {
         text->SetText(_huntOn ? "ON" : "OFF");
+        // The switch reads ON in a warm yellow while the hunt runs, so that it stands out from OFF.
         text->SetColor(_huntOn ? HuntOnColor : UiKit::TextMain);
     }
 }

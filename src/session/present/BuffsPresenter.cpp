@@ -1,0 +1,30 @@
+#include "session/present/BuffsPresenter.h"
+
+#include "session/SessionContext.h"
+#include "session/combat/CombatState.h"
+#include "ui/hud/BuffRow.h"
+#include "ui/hud/GameHud.h"
+
+#include <vector>
+
+namespace qel {
+
+void BuffsPresenter::Present(GameHud& hud, const ViewMarks& changed)
+{
+    if (changed.Has(View::Buffs)) {
+        const StatusModel& status = _session.Get<CombatState>().Status;
+        std::vector<BuffRow::Buff> buffs;
+        for (const auto& buff : status.Buffs)
+            if (buff)
+                buffs.push_back({.Info = buff->Info(), .EndTime = buff->EndsAt});
+        std::vector<BuffRow::Blow> blows;
+        for (const StatusModel::Blow& blow : status.Blows)
+            if (blow.Kind > 0)
+                blows.push_back({.Kind = blow.Kind, .EndTime = blow.EndsAt});
+        hud.Buffs().SetBuffs(buffs, blows);
+        hud.Buffs().SetBuffsVisible(true);
+    }
+    hud.TickStatus();
+}
+
+} // namespace qel
