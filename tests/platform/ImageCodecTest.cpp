@@ -62,5 +62,11 @@ TEST(ImageCodec, AJpegDecodesEveryRowTheWayAPngDoes)
     }
 }
 
+TEST(ImageCodec, AJpegWiderThanAnImageMayBeIsRefused)
+{
+    EXPECT_TRUE(ImageCodec::Decode(Jpeg(Image(Image::MaxSide, 1, Color32{9, 9, 9, 255}))));
+    EXPECT_FALSE(ImageCodec::Decode(Jpeg(Image(Image::MaxSide + 1, 1, Color32{9, 9, 9, 255}))));
+}
+
 } // namespace
 } // namespace qel
