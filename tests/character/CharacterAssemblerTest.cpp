@@ -42,6 +42,17 @@ TEST_F(Assembly, ACharacterHasItsRootModelSkeletonPiecesAndRig)
     EXPECT_EQ(rig->Skeleton->Bones.size(), 18u);
     EXPECT_EQ(rig->Skeleton->Root->Parent(), model);
     EXPECT_EQ(model->GetAllInChildren<SkinnedMeshRenderer>().size(), 5u);
+    // Every piece keeps its file's texture coordinates, one a point.
+    const auto textured = [](const auto* piece) {
+        const Mesh* mesh = piece->GetMesh().get();
+        ASSERT_TRUE(mesh) << piece->Object().Name();
+        EXPECT_FALSE(mesh->Uvs().empty()) << piece->Object().Name();
+        EXPECT_EQ(mesh->Uvs().size(), mesh->Vertices().size()) << piece->Object().Name();
+    };
+    for (const auto* piece : model->GetAllInChildren<SkinnedMeshRenderer>())
+        textured(piece);
+    for (const auto* piece : model->GetAllInChildren<MeshRenderer>())
+        textured(piece);
     EXPECT_TRUE(_log.Has("[CHAR] cast_m.chf skeleton=cast_human.x bones=18 pieces=6 skinned=5 attachments=0 scale=1 "
                          "pipeline=builtin shader=QEL/CharacterUnlit"));
 

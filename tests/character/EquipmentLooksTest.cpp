@@ -1,5 +1,9 @@
 #include "character/EquipmentLooks.h"
 #include "gamedata/ItemInfo.h"
+#include "testbed/pack/PcContainer.h"
+#include "testbed/pack/tables/ItemWriter.h"
+#include "testbed/pack/tables/TaggedBody.h"
+#include "tests/gamedata/GameDataPack.h"
 
 #include <gmock/gmock.h>
 
@@ -54,6 +58,38 @@ TEST(EquipmentLooks, NoItemsAndUnknownIdsAddNothing)
     EXPECT_EQ(EquipmentLooks::Lookup(EquipmentLooks::NoItem, 3), nullptr);
     const std::vector<std::pair<int, WornItem>> worn{{1, {.Id = 0x00050007}}};
     EXPECT_TRUE(EquipmentLooks::ResolveEquipment(worn, 99, -1, -1, false, nullptr).empty());
+}
+
+class LobbyLooks : public test::GameDataPack {};
+
+TEST_F(LobbyLooks, ACharacterWearsItsSlotsAndDisguisesButNoBoard)
+{
+    testbed::PracticeItem coat{.Main = 2, .Sub = 1, .NameKey = "IN_002_001", .Suit = 1};
+    coat.WearRight.fill("coat.cps");
+    testbed::PracticeItem boots{.Main = 3, .Sub = 1, .NameKey = "IN_003_001", .Suit = 4};
+    boots.WearRight.fill("boots.cps");
+    testbed::PracticeItem costume{.Main = 18, .Sub = 1, .NameKey = "IN_018_001", .Suit = 4};
+    costume.WearRight.fill("costume_boots.cps");
+    testbed::PracticeItem board{.Main = 4, .Sub = 1, .NameKey = "IN_004_001", .Suit = 13};
+    board.WearRight.fill("board.cps");
+    testbed::TaggedBody body;
+    for (const auto& item : {coat, boots, costume, board})
+        body.Record()
+            .Block(1, 545, testbed::ItemBasicBlock(item))
+            .Block(2, 513, testbed::ItemSuitBlock(item))
+            .EndRecord();
+    WriteGlogic("item.isf",
+                testbed::PcContainer("ITEM", 515, body.Build(), &Keys().GetTable("V2021_6390_NLDY_Q2_BuildCh")));
+
+    const auto id = [](const testbed::PracticeItem& item) { return uint32_t{item.Sub} << 16 | item.Main; };
+    std::vector<uint32_t> items(20, 0), disguises(20, 0);
+    items[1] = id(coat);
+    items[2] = EquipmentLooks::NoItem;
+    items[4] = id(boots);
+    disguises[4] = id(costume);
+    items[13] = id(board);
+    EXPECT_EQ(EquipmentLooks::LobbyEquipment(items, disguises, 3, -1, -1, {}, nullptr),
+              (EquipmentLooks::Equipment{{1, "coat.cps"}, {6, "costume_boots.cps"}}));
 }
 
 } // namespace

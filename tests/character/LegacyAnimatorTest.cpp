@@ -106,6 +106,9 @@ TEST_F(Keys, TheIdleWalkSwitchServesOnlyUndrivenCharacters)
     _animator.SetMoving(true);
     EXPECT_EQ(_animator.Clip, _animator.WalkClip);
     EXPECT_TRUE(_animator.Blending());
+    // Halfway through the fade, between the idle clip's key 1 and the walk clip's key 4.
+    _animator.Step(0.075f);
+    EXPECT_NEAR(ArmX(), 2.5, 0.01);
 }
 
 } // namespace

@@ -108,5 +108,31 @@ TEST_F(Traces, SkinnedPointsFollowTheirBonesAndFallBackWithoutWeights)
     EXPECT_EQ(_traces.Anchor("loose")->Position(), Vec3(0, 1, 100));
 }
 
+TEST_F(Traces, APointFacesWithItsFirstBoneAndItsBindPoseWhateverTheWeights)
+{
+    SceneObject& upper = _model.CreateChild("upper");
+    SceneObject& lower = _model.CreateChild("lower");
+    lower.SetLocalRotation(Euler(0, 90, 0));
+    auto mesh = Mesh::Create("skin");
+    mesh->SetVertices(std::vector<Vec3>{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+    mesh->SetTriangles(std::vector<uint32_t>{0, 1, 2});
+    mesh->SetBindPoses(std::vector<Mat4>{Mat4(1), glm::rotate(Mat4(1), glm::radians(-45.0f), Vec3(0, 1, 0))});
+    BoneWeight split;
+    split.Bones = {0, 1, 0, 0};
+    split.Weights = {0.25f, 0.75f, 0, 0};
+    mesh->SetBoneWeights(std::vector<BoneWeight>{split, split, split});
+    auto& renderer = _model.CreateChild("skin").Add<SkinnedMeshRenderer>();
+    renderer.SetMesh(mesh);
+    renderer.SetBones({&upper, &lower});
+    CpsData cps = Cps(1, {{"wrist", 2}});
+    cps.Traces[0].Normal = Axis::Forward;
+    _traces.Add(cps, &renderer);
+    _engine.Step();
+    Vec3 position, normal;
+    Mat4 rotation;
+    ASSERT_TRUE(_traces.Pose("wrist", 1, position, normal, rotation));
+    EXPECT_NEAR(glm::distance(normal, Axis::Forward), 0, 1e-5);
+}
+
 } // namespace
 } // namespace qel

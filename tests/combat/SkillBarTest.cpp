@@ -45,6 +45,8 @@ TEST_F(SkillBarTest, QuickSlotsOfTheTabOrTheAnimatableFallback)
     _player.HasQuickSlots = true;
     _player.SkillQuick[39] = 3;
     EXPECT_EQ(SkillBar::SkillInSlot(Page(3), 9), _skills[2]);
+    _player.SkillQuick[0] = 1;
+    EXPECT_EQ(SkillBar::SkillInSlot(Page(), 0), _skills[0]) << "the first slot of the first tab";
     EXPECT_EQ(SkillBar::SkillInSlot(Page(3), 8), nullptr);
     EXPECT_EQ(SkillBar::SkillInSlot(Page(4), 0), nullptr) << "past the last quick slot";
     EXPECT_EQ(SkillBar::SkillInSlot(Page(0), -1), nullptr);

@@ -152,11 +152,12 @@ TEST_F(SkillTargetingTest, HitActorsSkipThePlayerTheGoneAndRepeats)
     const CombatActor* a = Mob(1, 0, 0);
     Mob(2, 0, 0);
     _actors.back().Dead = true;
+    const CombatActor* other = Member(20, 5, 0); // another player, hit as anyone else
     const SkillTargeting::Scene scene{Vec3{0, 0, 0}, Me, _actors, _party, nullptr};
-    const std::vector<SkillTarget> list{
-        {WireCrow::Pc, Me}, {WireCrow::Mob, 1}, {WireCrow::Mob, 2}, {WireCrow::Mob, 99}, {WireCrow::Mob, 1}};
+    const std::vector<SkillTarget> list{{WireCrow::Pc, Me},  {WireCrow::Mob, 1}, {WireCrow::Mob, 2},
+                                        {WireCrow::Mob, 99}, {WireCrow::Pc, 20}, {WireCrow::Mob, 1}};
     const auto hits = SkillTargeting(scene).ResolveSkillHitActors(list, a);
-    EXPECT_EQ(hits, (std::vector<const CombatActor*>{a}));
+    EXPECT_EQ(hits, (std::vector<const CombatActor*>{a, other}));
 }
 
 } // namespace

@@ -104,6 +104,9 @@ TEST(WearRefusal, TestsClassSchoolLevelPointsAndTimeInOrder)
     EXPECT_EQ(WearRefusal(weapon, player, 2), std::nullopt);
     const ItemInfo armour{.ItemType = 0, .ReqLevelDw = 50, .Suit = 1};
     EXPECT_EQ(WearRefusal(armour, player, 2), "You need to be level 50 to wear that.");
+    player.Level = 49; // one level short: the allowance is for weapons only
+    EXPECT_EQ(WearRefusal(armour, player, 2), "You need to be level 50 to wear that.");
+    player.Level = 48;
 
     struct Case {
         ItemInfo Item;

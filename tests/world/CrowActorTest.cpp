@@ -149,6 +149,24 @@ TEST_F(CrowActorTest, WalksItsWayPointsKeepingWhatIsLeftOfAFramesStep)
     EXPECT_TRUE(actor.HasServerAnchor());
 }
 
+TEST_F(CrowActorTest, ARouteToWhereItStandsStopsTheWalkAndItsGait)
+{
+    CrowActor& golem = Golem({});
+    ASSERT_TRUE(golem.Anim);
+    _driver.Frames();
+    const int standing = golem.Anim->CurrentMain();
+    golem.WalkRoute({}, std::nullopt, {40, 0, 0}, false);
+    _driver.Frames(5);
+    ASSERT_TRUE(golem.Moving());
+    ASSERT_NE(golem.Anim->CurrentMain(), standing);
+
+    const Vec3 at = golem.Object().Position();
+    golem.WalkRoute(at, std::nullopt, at + Vec3(0.3f, 0, 0), false);
+    _driver.Frames();
+    EXPECT_FALSE(golem.Moving());
+    EXPECT_EQ(golem.Anim->CurrentMain(), standing);
+}
+
 TEST_F(CrowActorTest, SyncedMovesBoostALaggingActorAndStopsWalkOrJump)
 {
     CrowActor& actor = Capsule();

@@ -7,11 +7,10 @@
 #include "platform/Files.h"
 #include "settings/GameSettings.h"
 #include "testbed/pack/OggWriter.h"
+#include "testbed/support/Await.h"
 #include "testbed/support/TempFolder.h"
 
-#include <chrono>
 #include <gmock/gmock.h>
-#include <thread>
 
 namespace qel {
 namespace {
@@ -29,13 +28,13 @@ protected:
         Files::Write(_folder.Path() / "Sounds" / "bgm" / name, testbed::OggVorbis(samples, 1, 8000));
     }
 
-    /// Frames until nothing is loading any more.
-    void Settle()
+    /// Frames until the player holds the named clip, which a worker thread decodes.
+    bool PlaysClip(const std::string& name)
     {
-        for (int frame = 0; frame < 400; ++frame) {
+        return testbed::Eventually([&] {
             _engine.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+            return _music.Player() && _music.Player()->Clip && _music.Player()->Clip->Name() == name;
+        });
     }
 
     Engine _engine{{.Width = 32, .Height = 32}};
@@ -50,10 +49,12 @@ TEST_F(MapMusicTest, OnlyTheLatestRequestStartsPlaying)
     WriteTune("short.OGG", 0.2f);
     _music.PlayMapBgm("long.ogg");
     _music.PlayMapBgm("short.ogg");
-    Settle();
-    ASSERT_TRUE(_music.Player());
-    ASSERT_TRUE(_music.Player()->Clip);
+    ASSERT_TRUE(PlaysClip("short.OGG"));
+    // The first request's load, finishing now, is dropped.
+    testbed::Await(_music.LoadOgg(_folder.Path() / "Sounds" / "bgm" / "long.ogg", 1));
+    _engine.Step();
     EXPECT_EQ(_music.Player()->Clip->Name(), "short.OGG");
+    EXPECT_TRUE(_music.Player()->IsPlaying());
     EXPECT_TRUE(_music.Player()->Loop);
     EXPECT_FALSE(_music.Player()->Positional);
     EXPECT_EQ(_music.Player()->Object().Name(), "Bgm");
@@ -64,12 +65,10 @@ TEST_F(MapMusicTest, MissingMusicFallsBackAndOtherFormatsStaySilent)
     WriteTune("vevozi.ogg", 0.2f);
     Files::Write(_folder.Path() / "Sounds" / "bgm" / "theme.wav", Bytes{1, 2, 3});
     _music.PlayMapBgm(std::string());
-    Settle();
-    ASSERT_TRUE(_music.Player()->Clip);
-    EXPECT_EQ(_music.Player()->Clip->Name(), "vevozi.ogg");
+    ASSERT_TRUE(PlaysClip("vevozi.ogg"));
 
     _music.PlayMapBgm("theme.wav");
-    Settle();
+    _engine.Step();
     EXPECT_FALSE(_music.Player()->IsPlaying());
 }
 
@@ -80,8 +79,7 @@ TEST_F(MapMusicTest, TheVolumeFollowsTheSettingWhileItPlays)
     GameSettings::SetBgm(0.6f);
     WriteTune("vevozi.ogg", 0.2f);
     _music.PlayMapBgm("none.ogg");
-    Settle();
-    ASSERT_TRUE(_music.Player()->Clip);
+    ASSERT_TRUE(PlaysClip("vevozi.ogg"));
     EXPECT_FLOAT_EQ(_music.Player()->Volume, 0.6f);
     GameSettings::SetBgm(0.25f);
     EXPECT_FLOAT_EQ(_music.Player()->Volume, 0.25f);

@@ -106,6 +106,17 @@ TEST(NavQueryTest, WalksSlideAlongTheFirstWallAndStopAtTheSecond)
 
     // Far from any cell the walk is free.
     EXPECT_EQ(Q::Move(field, {500, 7, 500}, {510, 7, 510}, cell), Vec3(510, 7, 510));
+
+    // A second wall that turns outward at a shallow angle stops the walk as well; it does not slide again.
+    // Two cells: (0, 0) (40, 0) (0, 40) and (40, 0) (60, 40) (0, 40), walls all round.
+    NavMesh wedge;
+    wedge.Vertices = {{0, 0, 0}, {40, 0, 0}, {60, 0, 40}, {0, 0, 40}};
+    wedge.CellVerts = {0, 1, 3, 1, 2, 3};
+    wedge.CellLinks = {-1, 1, -1, -1, -1, 0};
+    int wedgeCell = 0;
+    const Vec3 stopped = Q::Move(wedge, {10, 0, 10}, {60, 0, -10}, wedgeCell);
+    EXPECT_NEAR(stopped.x, 40, 0.2);
+    EXPECT_LT(stopped.z, 0.2);
 }
 
 TEST(NavQueryTest, WalksThatStartOnAnEdgeOrACornerLeaveThroughIt)
@@ -124,6 +135,22 @@ TEST(NavQueryTest, WalksThatStartOnAnEdgeOrACornerLeaveThroughIt)
         EXPECT_TRUE(Q::Contains(field, cell, c.To));
         EXPECT_TRUE(Q::CanWalk(field, c.From, c.To));
     }
+}
+
+TEST(NavQueryTest, PathsTakeTheShorterWayRoundAWall)
+{
+    // Column 3 is a wall with a gap at row 0 and another at row 8. From row 5 the gap at row 8 is the shorter
+    // way across, although its cells lie farther from the map's origin.
+    const NavMesh field = ReadNav({.Columns = 6, .Rows = 10, .Size = 10, .Open = [](int column, int row) {
+                                       return column != 3 || row == 0 || row == 8;
+                                   }});
+    const Vec3 from{25, 0, 55}, to{45, 0, 55};
+    const auto path = Q::FindPath(field, from, to, Q::StandardBudget);
+    ASSERT_TRUE(path);
+    float lowest = 100;
+    for (const Vec3& point : *path)
+        lowest = std::min(lowest, point.z);
+    EXPECT_GT(lowest, 50) << "went round through the far gap";
 }
 
 TEST(NavQueryTest, PathsGoRoundWallsAndEndAtTheTarget)

@@ -240,9 +240,13 @@ TEST_F(Tooltip, TheSetOptionNamesItsPartsFivePerLineAndItsBonusesByStage)
     EXPECT_THAT(ItemTooltip::Format(&_armour, &item, nullptr), Not(HasSubstr("Set :")));
 }
 
-TEST_F(Tooltip, AnUnvaluedItemHasNoAttackLine)
+TEST_F(Tooltip, AttackAndDefenceLinesShowOnlyForValuedItems)
 {
     EXPECT_THAT(ItemTooltip::Format(&_armour, nullptr, nullptr), Not(HasSubstr("Attack")));
+    EXPECT_THAT(ItemTooltip::Format(&_armour, nullptr, nullptr), Not(HasSubstr("Defence")));
+    // Plain armour, no option and no grade: its defence alone.
+    _armour.Defense = 12;
+    EXPECT_THAT(ItemTooltip::Format(&_armour, nullptr, nullptr), HasSubstr(Col("F2EEE2", "Defence : 12") + "\n"));
 }
 
 TEST_F(Tooltip, EnergyDefenceFollowsGradeSuitAndLine)
