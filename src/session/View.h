@@ -36,12 +36,11 @@ enum class View : uint8_t {
     Buffs,
     /// The stat upgrade window, closed once several stats were raised.
     StatUpgrade,
-    /// The skill and action slots as a whole (their cool-down sweeps are compared each frame).
+    /// The skill and item quick slots as a whole: what each holds and how many of each slot's item the bag has
+    /// (their cool-down sweeps are compared each frame).
     SkillSlots,
 
     // Items.
-    /// The skill and item quick slots: what each holds and how many of each slot's item the bag has.
-    QuickSlots,
 
     // Social and events.
     /// The event banner's line: an event's countdown or a PvP ranking.

@@ -45,7 +45,7 @@ void BagSync::SilenceNextInsert()
 void BagSync::BagChanged()
 {
     // The quick slots show how many of each of their items the bag holds.
-    _session.Mark(View::QuickSlots);
+    _session.Mark(View::SkillSlots);
     _session.RefreshMenu();
 }
 

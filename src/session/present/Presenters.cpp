@@ -14,7 +14,6 @@
 #include "session/present/PkPresenter.h"
 #include "session/present/PopupsPresenter.h"
 #include "session/present/PremiumPresenter.h"
-#include "session/present/QuickSlotsPresenter.h"
 #include "session/present/SkillSlotsPresenter.h"
 #include "session/present/StatUpgradePresenter.h"
 #include "session/present/TargetPresenter.h"
@@ -42,7 +41,6 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<PopupsPresenter>(session));
     _presenters.push_back(std::make_unique<StatUpgradePresenter>(session));
     // Items.
-    _presenters.push_back(std::make_unique<QuickSlotsPresenter>(session));
     // Social and events.
     _presenters.push_back(std::make_unique<EventBannerPresenter>(session));
     _presenters.push_back(std::make_unique<PremiumPresenter>(session));
