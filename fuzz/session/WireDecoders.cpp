@@ -50,7 +50,8 @@ using namespace qel;
 using Catalog = std::tuple<
     // core
     PingAnswerMsg, UpdateStateMsg, UpdateExpMsg, UpdateMoneyMsg, UpdateSpMsg, UpdateSkpMsg, CharItemMsg, CharSkillsMsg,
-    PutOnMsg, PutOnExMsg, PositionCorrectionMsg, DropOutForcedMsg
+    PutOnMsg, PutOnExMsg, PositionCorrectionMsg,
+    DropOutForcedMsg
     // combat
     ,
     ReqRebirthFbMsg, PvpCdmReviveFbMsg, PvpPbgReviveFbMsg, ReqAutoPotionFbMsg, ReqAutoPilotSetFbMsg,
@@ -60,7 +61,8 @@ using Catalog = std::tuple<
     CaptchaShowMsg, CaptchaInputFbMsg, AttackAvoidMsg, AttackAvoidBrdMsg, AttackDamageMsg, AttackDamageBrdMsg,
     ActionBrdMsg, ReqSkillFbMsg, SkillFactBrdMsg, CrowAttackMsg, CrowAvoidMsg, CrowDamageMsg, CrowSkillMsg,
     ReqLevelUpFbMsg, ReqLearnSkillFbMsg, ReqSkillUpFbMsg, ReqStatsUpFbMsg, ReqStatsUpModernFbMsg, SkillHoldBrdMsg,
-    SkillHoldResetBrdMsg, SkillHoldExBrdMsg, BuffDurationBrdMsg, StateBlowBrdMsg, CureStateBlowBrdMsg
+    SkillHoldResetBrdMsg, SkillHoldExBrdMsg, BuffDurationBrdMsg, StateBlowBrdMsg,
+    CureStateBlowBrdMsg
     // items
     ,
     InvenInsertMsg, InvenDeleteMsg, InvenDelInsertMsg, InvenDrugUpdateMsg, InvenItemUpdateMsg, InvenSortUpdateMsg,
