@@ -59,6 +59,7 @@ TEST_F(JoinWithTables, ASkillListThatComesAfterTheHudFillsTheSkillBar)
     const ImageWidget& first = *hud.Object().FindDescendant("Skill0")->FindDescendant("Icon")->Get<ImageWidget>();
     ASSERT_FALSE(first.IsEnabled());
     rig.Context().Messages.Feed(Skills({{1, 1, 3}}, 10));
+    rig.Frame(0); // the slots' presenter draws late in the frame
     EXPECT_TRUE(first.IsEnabled());
 }
 
