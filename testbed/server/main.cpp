@@ -145,6 +145,12 @@ try {
     story.Skills[-1] = {{.Main = 1, .Sub = 1}, {.Main = 1, .Sub = 3}, {.Main = 1, .Sub = 4}};
     story.LearnPracticeSkills();
     story.AnswerPotions(field);
+    story.PandoraPrizes = {{PracticeIds::Tonic, 20},
+                           {PracticeIds::Boots, 90},
+                           {PracticeIds::PetFood, 5},
+                           {PracticeIds::Maul, 300},
+                           {PracticeIds::Coat, 150}};
+    story.AnswerPandora(field);
     // The harbor quest counts the moths that fall; every monster leaves gold, and now and then something more.
     QuestDesk quests(field, false);
     const std::map<uint16_t, PracticeStory::Loot> loot{
