@@ -145,6 +145,12 @@ try {
     story.Skills[-1] = {{.Main = 1, .Sub = 1}, {.Main = 1, .Sub = 3}, {.Main = 1, .Sub = 4}};
     story.LearnPracticeSkills();
     story.AnswerPotions(field);
+    story.PandoraPrizes = {{PracticeIds::Tonic, 20},
+                           {PracticeIds::Boots, 90},
+                           {PracticeIds::PetFood, 5},
+                           {PracticeIds::Maul, 300},
+                           {PracticeIds::Coat, 150}};
+    story.AnswerPandora(field);
     // The harbor quest counts the moths that fall; every monster leaves gold, and now and then something more.
     QuestDesk quests(field, false);
     const std::map<uint16_t, PracticeStory::Loot> loot{
@@ -169,6 +175,8 @@ try {
     // The others of the world: Corrin whispers back and leads a party and a club, Odile takes a duel, the
     // boards, the lots and the daily reward answer; the pet and the ride have their desks.
     Social::Serve(agent, field, "Corrin", AgentServer::FieldAddress{}.GaeaId, heroes.front().Card.Name);
+    Social::AcceptInvitations(agent, AgentServer::FieldAddress{}.GaeaId, heroes.front().Card.Name,
+                              {{8101, "Corrin", 1}, {8102, "Tamsin", 0}, {8103, "Odile", 2}});
     Events::Serve(agent, field, 8103, heroes.front().Card.Id);
     ServicesDesk services(agent, field, {{.Name = "Corrin"}, {.Name = "Tamsin"}, {.Name = "Odile", .Online = false}},
                           {{.CharNum = 108101, .Name = "Corrin", .Level = 30, .PkScore = 12, .Votes = 4},

@@ -179,6 +179,23 @@ TEST_F(PartyTest, InvitationResultsAndRulesChangesAreTold)
     EXPECT_FALSE(Shows("Party invite sent."));
 }
 
+TEST_F(SocialJourney, AnotherPlayerAcceptsTheInvitationAndThePlayerLeads)
+{
+    testbed::Social::AcceptInvitations(world.agent, 7001, "Ayla", {{8102, "Tamsin", 0}});
+    ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady(); }));
+    Context().Actors.MyGaeaId = 7001;
+    Context().Group().InviteParty(8102);
+    driver.Frames(2);
+    driver.Tap(driver.FindText("INVITE"));
+    ASSERT_TRUE(FramesUntil([&] { return Shows("Tamsin joined the party."); }));
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.Party.size() == 2; }));
+    EXPECT_NE(Context().State.PartyId, 0u);
+    EXPECT_TRUE(std::ranges::any_of(Context().State.Party, [](const auto& m) { return m.Name == "Tamsin"; }));
+    // Someone the world does not know refuses; in a party the invitation goes out at once.
+    Context().Group().InviteParty(9999);
+    EXPECT_TRUE(FramesUntil([&] { return Shows("They refused the invite."); }));
+}
+
 TEST_F(SocialJourney, AnInvitationLeadsToPartyFramesWithMovingHp)
 {
     ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady() && Context().Actors.Pc(8101); }));

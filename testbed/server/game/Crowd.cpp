@@ -80,14 +80,14 @@ Crowd Crowd::Practice()
 {
     Crowd crowd;
     // Ahead of where a join begins (200, 200), facing the north gate: the keepers in a row, the other players
-    // walking between them, the moths over the lawns on either side.
+    // walking between them, the moths over the lawns on either side and one resting by the path.
     crowd.Crows = {{.GlobId = 501, .Main = 1, .Sub = 1, .Pos = {196, 0, 222}},
                    {.GlobId = 502, .Main = 1, .Sub = 1, .Pos = {236, 0, 216}},
                    {.GlobId = 503, .Main = 3, .Sub = 1, .Pos = {174, 0, 216}},
                    {.GlobId = 504, .Main = 4, .Sub = 1, .Pos = {216, 0, 224}},
                    {.GlobId = 601, .Main = 2, .Sub = 1, .Pos = {160, 0, 236}, .Hp = 120, .Roam = 10},
                    {.GlobId = 602, .Main = 2, .Sub = 1, .Pos = {252, 0, 240}, .Roam = 10},
-                   {.GlobId = 603, .Main = 2, .Sub = 1, .Pos = {206, 0, 268}, .Roam = 12}};
+                   {.GlobId = 603, .Main = 2, .Sub = 1, .Pos = {214, 0, 208}}};
     Player scout{.GaeaId = 8101, .Name = "Corrin", .ClassIndex = 1, .Level = 30, .Pos = {186, 0, 244}, .Roam = 8};
     scout.Worn[1] = 0x00010002;
     scout.Worn[5] = 0x00010001;

@@ -15,6 +15,7 @@ enum Type : int32_t {
     InvenDelete = 3210,
     PutonRelease = 3212,
     PutonUpdate = 3214,
+    UpdateMoney = 3165,
     InvenDrugUpdate = 3216,
     InvenItemUpdate = 3218,
     TakeFb = 3309,
@@ -439,6 +440,36 @@ uint32_t ItemDesk::DropGold(Peer& peer, int64_t gold, std::array<float, 3> at)
     peer.Send(
         wire::Message(DropMoney, [&](ByteWriter& w) { w.At(12).U32(id).F32(at[0]).F32(at[1]).F32(at[2]).I64(gold); }));
     return id;
+}
+
+bool ItemDesk::Charge(Peer& peer, int64_t gold)
+{
+    Reply reply;
+    {
+        std::scoped_lock lock(_mutex);
+        if (_money < gold)
+            return false;
+        _money -= gold;
+        reply.push_back(wire::Message(UpdateMoney, [&](ByteWriter& w) { w.I64(_money); }));
+    }
+    Answer(peer, std::move(reply));
+    return true;
+}
+
+bool ItemDesk::Sell(Peer& peer, Item item, int64_t gold)
+{
+    Reply reply;
+    {
+        std::scoped_lock lock(_mutex);
+        const std::optional<Cell> free = FreeCell();
+        if (_money < gold || !free)
+            return false;
+        _money -= gold;
+        reply = Insert(*free, item);
+        reply.push_back(wire::Message(UpdateMoney, [&](ByteWriter& w) { w.I64(_money); }));
+    }
+    Answer(peer, std::move(reply));
+    return true;
 }
 
 bool ItemDesk::UseOne(Peer& peer, Cell cell, uint32_t itemId)

@@ -56,6 +56,11 @@ public:
     /// Takes one of the bag's stack at `cell` when it holds `itemId` (a potion drunk), telling the client; false
     /// when the cell holds something else.
     bool UseOne(Peer& peer, Cell cell, uint32_t itemId);
+    /// Takes `gold` from the character and puts `item` in the first free cell of the bag, telling the client of
+    /// both; false, with nothing changed, without the gold or a free cell.
+    bool Sell(Peer& peer, Item item, int64_t gold);
+    /// Takes `gold` and tells the client the money left; false without enough.
+    bool Charge(Peer& peer, int64_t gold);
     /// What the merchant pays for one sold stack.
     void SalePrice(int64_t gold);
     /// What the merchant pays for each piece of these items, ahead of SalePrice.

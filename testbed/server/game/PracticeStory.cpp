@@ -310,6 +310,77 @@ void PracticeStory::AnswerPotions(StandInServer& field)
     });
 }
 
+void PracticeStory::AnswerPandora(StandInServer& field)
+{
+    enum : int32_t { Setting = 5764, Open = 5765, Opened = 5766, Result = 5767, Buy = 5768, Bought = 5769 };
+    enum : int32_t { Clear = 5771, Cleared = 5772 };
+    constexpr int32_t NotEnoughGold = 3, NotEnoughPoints = 4, BoughtOne = 1, NotBought = 6;
+    const auto results = [this] {
+        return wire::Message(Result, [&](ByteWriter& w) {
+            for (size_t i = 0; i < 10; ++i) {
+                const size_t at = w.Size();
+                if (i < _drawn.size())
+                    w.I32(static_cast<int32_t>(i)).U32(_drawn[i].ItemId).I64(_drawn[i].Gold).U16(0).At(at + 20).F32(10);
+                else
+                    w.I32(-1).U32(0xFFFFFFFF).At(at + 24);
+            }
+            w.At(252).F32(2).Zeros(4);
+        });
+    };
+    field.On(Open, [this, results](Peer& peer, const wire::Request& request) {
+        const int32_t kind = request.I32(0);
+        peer.Send(wire::Message(Setting, [&](ByteWriter& w) { w.I64(PandoraGold).U16(20).Zeros(8); }));
+        if (kind >= 2) {
+            peer.Send(wire::Message(Opened, [&](ByteWriter& w) { w.I32(NotEnoughPoints); }));
+            return;
+        }
+        const size_t draws = kind == 1 ? 10 : 1;
+        if (PandoraPrizes.empty() || !_items.Charge(peer, PandoraGold * static_cast<int64_t>(draws))) {
+            peer.Send(wire::Message(Opened, [&](ByteWriter& w) { w.I32(NotEnoughGold); }));
+            return;
+        }
+        Bytes shown;
+        {
+            const std::lock_guard lock(_mutex);
+            _drawn.clear();
+            for (size_t i = 0; i < draws; ++i)
+                _drawn.push_back(PandoraPrizes[_nextPrize++ % PandoraPrizes.size()]);
+            shown = results();
+        }
+        peer.Send(wire::Message(Opened, [](ByteWriter& w) { w.I32(0); }));
+        peer.Send(shown);
+    });
+    field.On(Buy, [this, results](Peer& peer, const wire::Request& request) {
+        const int32_t action = request.I32(0);
+        const uint16_t index = request.U16(4);
+        std::optional<Prize> prize;
+        {
+            const std::lock_guard lock(_mutex);
+            if (index < _drawn.size())
+                prize = _drawn[index];
+        }
+        const bool bought = prize && action == 0 && _items.Sell(peer, {.Id = prize->ItemId}, prize->Gold);
+        Bytes shown;
+        {
+            const std::lock_guard lock(_mutex);
+            if (bought || (prize && action == 2))
+                _drawn.erase(_drawn.begin() + index);
+            shown = results();
+        }
+        peer.Send(wire::Message(Bought, [&](ByteWriter& w) {
+            w.I32(bought ? BoughtOne : action == 2 ? 2 : NotBought);
+        }));
+        peer.Send(shown);
+    });
+    field.On(Clear, [this](Peer& peer, const wire::Request&) {
+        {
+            const std::lock_guard lock(_mutex);
+            _drawn.clear();
+        }
+        peer.Send(wire::Message(Cleared, [](ByteWriter& w) { w.I32(0); }));
+    });
+}
+
 std::optional<PracticeStory::Hero> PracticeStory::HeroOf(uint32_t charId) const
 {
     const std::lock_guard lock(_mutex);

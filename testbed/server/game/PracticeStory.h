@@ -79,6 +79,15 @@ public:
     /// Answers a potion drunk from the bag: the tonic gives back `TonicHp` HP.
     void AnswerPotions(StandInServer& field);
     int64_t TonicHp = 150;
+    /// The Pandora box: opening it for gold (one draw or ten) costs PandoraGold a draw and shows prizes from
+    /// `PandoraPrizes` in turn, each bought into the bag for its own gold; the points boxes are refused.
+    void AnswerPandora(StandInServer& field);
+    int64_t PandoraGold = 200;
+    struct Prize {
+        uint32_t ItemId = 0;
+        int64_t Gold = 0;
+    };
+    std::vector<Prize> PandoraPrizes;
 
     static JoinBurst BurstOf(const Hero& hero, std::vector<JoinBurst::Skill> skills);
     /// The hero as the story has it now, with what the seated one did since its join.
@@ -98,6 +107,8 @@ private:
     std::optional<uint32_t> _seated;
     std::map<uint16_t, Crowd> _crowds;
     std::map<uint16_t, int> _kills;
+    std::vector<Prize> _drawn;
+    size_t _nextPrize = 0;
     /// Rises at each showing, so that what was set going for the last map stops.
     std::shared_ptr<std::atomic<int>> _era = std::make_shared<std::atomic<int>>(0);
 };

@@ -2,6 +2,8 @@
 
 #include "base/ByteWriter.h"
 
+#include <algorithm>
+
 #include <chrono>
 #include <memory>
 
@@ -14,6 +16,8 @@ constexpr int32_t ShoutChannel = 6, WhisperChannel = 4;
 constexpr size_t LinkBytes = 184;
 // The party family.
 constexpr int32_t PartyInvitation = 3471, PartyAnswer = 3472, WholeParty = 3480, MemberHp = 3483;
+constexpr int32_t PlayerInvites = 3469, InviteAnswered = 3470;
+constexpr uint32_t OwnPartyId = 78;
 // The club family.
 constexpr int32_t ClubInvitation = 3765, ClubAnswer = 3766, ClubRecord = 3741, ClubMembers = 3743;
 constexpr int32_t NoticeSave = 3830, NoticeSaved = 3831, NoticeTold = 3833, Leave = 3778, Left = 3779;
@@ -138,6 +142,29 @@ void Social::Serve(StandInServer& agent, StandInServer& field, std::string speak
     field.On(Loudspeaker, [speaker](Peer& peer, const wire::Request& request) {
         peer.Send(wire::Message(LoudspeakerAnswer, [](ByteWriter& w) { w.I32(1); }));
         peer.Send(Heard(ShoutChannel, speaker, request.Text(4, 101), LinkIn(request, 105)));
+    });
+}
+
+void Social::AcceptInvitations(StandInServer& agent, uint32_t playerId, std::string playerName,
+                               std::vector<Joiner> joiners)
+{
+    agent.On(PlayerInvites, [playerId, playerName, joiners](Peer& peer, const wire::Request& request) {
+        const uint32_t invitee = request.U32(0);
+        const auto joiner = std::ranges::find(joiners, invitee, &Joiner::GaeaId);
+        const bool joins = joiner != joiners.end();
+        peer.Send(wire::Message(InviteAnswered, [&](ByteWriter& w) {
+            w.At(16).CStr(joins ? joiner->Name : "", 33).At(49).I32(joins ? 0 : 1);
+        }));
+        if (!joins)
+            return;
+        // The rules the player asked for: item and gold rule, and the private flag.
+        const int32_t items = request.I32(4), gold = request.I32(8);
+        const uint8_t secret = request.Body.size() > 12 ? request.Body[12] : 0;
+        peer.Send(wire::Message(WholeParty, [&](ByteWriter& w) {
+            w.U32(OwnPartyId).U32(playerId).I32(items).I32(gold).U8(secret).Zeros(3).U32(2);
+            MemberRecord(w, playerId, playerName, 0);
+            MemberRecord(w, joiner->GaeaId, joiner->Name, joiner->ClassIndex);
+        }));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "testbed/server/game/StandInServer.h"
 
 #include <string>
+#include <vector>
 
 namespace qel::testbed {
 
@@ -28,6 +29,17 @@ struct Social {
 
     static void Serve(StandInServer& agent, StandInServer& field, std::string speaker, uint32_t playerId = 7001,
                       std::string playerName = "Ayla");
+
+    /// Another player of the world, by gaea id, who accepts the player's party invitation at once.
+    struct Joiner {
+        uint32_t GaeaId = 0;
+        std::string Name;
+        uint32_t ClassIndex = 0;
+    };
+    /// Answers the player's invitations on the agent link: an invitee among `joiners` joins, and the server sends
+    /// the whole party with the player leading it; anyone else refuses.
+    static void AcceptInvitations(StandInServer& agent, uint32_t playerId, std::string playerName,
+                                  std::vector<Joiner> joiners);
 };
 
 } // namespace qel::testbed

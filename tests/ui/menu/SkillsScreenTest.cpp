@@ -57,8 +57,8 @@ TEST_F(SkillsScreenTest, TheTreeListsTheClassesCategoryAndTheSelectedSkillGoesOn
     ASSERT_NE(Context().State.Skills[1].Info, nullptr);
     TapHudMenu(0);
     ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Skills);
-    // By grade, then sub id.
-    EXPECT_EQ(RowText(0, "Name"), "[SN_004_001] Rank. 1 | (Passive)");
+    // By grade, then sub id; the practice pack's text table names the first of them.
+    EXPECT_EQ(RowText(0, "Name"), "[Cleave] Rank. 1 | (Passive)");
     EXPECT_EQ(RowText(1, "Name"), "[SN_004_002] Rank. 1");
     // Not learned yet: not listed.
     EXPECT_EQ(menu->Content().Object().FindDescendant("Skill2"), nullptr);
