@@ -230,8 +230,10 @@ std::vector<T> FirstFloatList(Tokens& tokens)
             values = token.Values<float>();
         return false;
     });
-    constexpr size_t width = sizeof(T) / sizeof(float);
-    std::vector<T> result(values ? values->size() / width : 0);
+    constexpr size_t Width = sizeof(T) / sizeof(float);
+    if (!values)
+        return {};
+    std::vector<T> result(values->size() / Width);
     if (!result.empty())
         std::memcpy(result.data(), values->data(), result.size() * sizeof(T));
     return result;
