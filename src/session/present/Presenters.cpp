@@ -15,6 +15,7 @@
 #include "session/present/PkPresenter.h"
 #include "session/present/PopupsPresenter.h"
 #include "session/present/PremiumPresenter.h"
+#include "session/present/QItemPresenter.h"
 #include "session/present/SkillSlotsPresenter.h"
 #include "session/present/StatUpgradePresenter.h"
 #include "session/present/TargetPresenter.h"
@@ -47,6 +48,7 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<EventBannerPresenter>(session));
     _presenters.push_back(std::make_unique<PremiumPresenter>(session));
     _presenters.push_back(std::make_unique<BonusTimePresenter>(session));
+    _presenters.push_back(std::make_unique<QItemPresenter>(session));
 }
 
 Presenters::~Presenters() = default;
