@@ -10,6 +10,7 @@
 #include "session/present/DeathPresenter.h"
 #include "session/present/DuelPresenter.h"
 #include "session/present/EventBannerPresenter.h"
+#include "session/present/FriendMovePresenter.h"
 #include "session/present/MapDestinationPresenter.h"
 #include "session/present/PingPresenter.h"
 #include "session/present/PkPresenter.h"
@@ -49,6 +50,7 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<PremiumPresenter>(session));
     _presenters.push_back(std::make_unique<BonusTimePresenter>(session));
     _presenters.push_back(std::make_unique<QItemPresenter>(session));
+    _presenters.push_back(std::make_unique<FriendMovePresenter>(session));
 }
 
 Presenters::~Presenters() = default;
