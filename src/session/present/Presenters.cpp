@@ -12,6 +12,7 @@
 #include "session/present/EventBannerPresenter.h"
 #include "session/present/FriendMovePresenter.h"
 #include "session/present/MapDestinationPresenter.h"
+#include "session/present/PartyPresenter.h"
 #include "session/present/PingPresenter.h"
 #include "session/present/PkPresenter.h"
 #include "session/present/PopupsPresenter.h"
@@ -51,6 +52,7 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<BonusTimePresenter>(session));
     _presenters.push_back(std::make_unique<QItemPresenter>(session));
     _presenters.push_back(std::make_unique<FriendMovePresenter>(session));
+    _presenters.push_back(std::make_unique<PartyPresenter>(session));
 }
 
 Presenters::~Presenters() = default;
