@@ -39,9 +39,15 @@
 #include "session/social/LandRulesMessages.h"
 #include "session/social/MiniGamesMessages.h"
 #include "session/social/PartyFinderMessages.h"
+#include "session/social/PartyMessages.h"
 #include "session/social/PetBehaviourMessages.h"
+#include "session/social/PetCardsMessages.h"
 #include "session/social/QItemEffectMessages.h"
+#include "session/social/QuestsMessages.h"
 #include "session/social/RankingsMessages.h"
+#include "session/social/RecordsMessages.h"
+#include "session/social/SummonsMessages.h"
+#include "session/social/VehicleMessages.h"
 
 #include <tuple>
 
@@ -90,7 +96,8 @@ using Catalog = std::tuple<
     ConfrontClbStart2CltMsg, ConfrontFight2CltMsg, ConfrontEnd2CltMsg, ConfrontPtyEnd2CltMsg, ConfrontClbEnd2CltMsg,
     ConfrontRecoveMsg, BossDetailFbMsg, ReqGlobalRankingFbMsg, GlobalRankingKillMsg, GlobalRankingRichMsg,
     GlobalRankingGuildMsg, GlobalRankingResuMsg, GlobalRankingMmrMsg, GlobalRankingBrMsg, GlobalRankingSwMsg,
-    GlobalRankingArMsg, GlobalRankingShMsg, GlobalRankingExMsg, GlobalRankingScMsg, GlobalRankingAsMsg
+    GlobalRankingArMsg, GlobalRankingShMsg, GlobalRankingExMsg, GlobalRankingScMsg, GlobalRankingAsMsg,
+    PetReqGiveFoodFbMsg
     // world
     >;
 
