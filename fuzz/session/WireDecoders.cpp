@@ -9,7 +9,10 @@
 #include "session/combat/QuickSlotsMessages.h"
 #include "session/combat/StatusMessagesMessages.h"
 #include "session/combat/StatusUpkeepMessages.h"
+#include "session/core/CharJoinMessage.h"
+#include "session/core/CombinedMessages.h"
 #include "session/core/JoinMessages.h"
+#include "session/core/MapMessages.h"
 #include "session/core/MovementMessages.h"
 #include "session/core/PingMessages.h"
 #include "session/core/VitalsMessages.h"
@@ -39,6 +42,9 @@
 #include "session/social/PartyFinderMessages.h"
 #include "session/social/PetBehaviourMessages.h"
 #include "session/social/QItemEffectMessages.h"
+#include "session/world/CrowMessages.h"
+#include "session/world/DropPcMessage.h"
+#include "session/world/PlayerBroadcastMessages.h"
 
 #include <tuple>
 
@@ -50,8 +56,8 @@ using namespace qel;
 using Catalog = std::tuple<
     // core
     PingAnswerMsg, UpdateStateMsg, UpdateExpMsg, UpdateMoneyMsg, UpdateSpMsg, UpdateSkpMsg, CharItemMsg, CharSkillsMsg,
-    PutOnMsg, PutOnExMsg, PositionCorrectionMsg,
-    DropOutForcedMsg
+    PutOnMsg, PutOnExMsg, PositionCorrectionMsg, DropOutForcedMsg, CharJoinMsg, GateOutFbMsg,
+    CombineMsg
     // combat
     ,
     ReqRebirthFbMsg, PvpCdmReviveFbMsg, PvpPbgReviveFbMsg, ReqAutoPotionFbMsg, ReqAutoPilotSetFbMsg,
@@ -85,7 +91,11 @@ using Catalog = std::tuple<
     BonusTimeBoosterOffMsg, LandInfoMsg, ServerInfoMsg, ServerBrightEventInfoMsg, PlayerKillingAddMsg,
     PlayerKillingDelMsg
     // world
-    >;
+    ,
+    DropCrowMsg, DropOutMsg, CrowMoveToMsg, DropPcMessage, GotoBrdMsg, AttackBrdMsg, MoveStateBrdMsg,
+    AttackCancelBrdMsg, SkillGoToIdleBrdMsg, UpdateStateBrdMsg, JumpPosBrdMsg, PutonReleaseBrdMsg, PutonUpdateBrdMsg,
+    PutonChangeMsg, PutonChangeBrdMsg, LevelUpBrdMsg, GestureBrdMsg, HairChangeBrdMsg, FaceChangeBrdMsg,
+    HairColorChangeBrdMsg, RenameBrdMsg, ScaleChangeBrdMsg>;
 
 template <size_t... I>
 void DecodeOne(size_t pick, ByteSpan message, std::index_sequence<I...>)

@@ -234,7 +234,7 @@ TEST_F(CrowSpawnerTest, PositionsThatAreNotPointsAreIgnoredAndBadDirectionsOrSca
     Feed(Drop(70, 2, 1, Vec3(NaN, 0, 0)));
     Feed(Drop(71, 2, 1, Vec3(0), 1, 0, Vec3(0, 2e7f, 0)));
     EXPECT_EQ(Spawner().PendingCrowCount(), 0u);
-    EXPECT_TRUE(log.Has("[LIVE] message 3133 (120 bytes): crow position is not a sane point"));
+    EXPECT_TRUE(log.Has("[LIVE] message 3133 (120 bytes): DropCrowMsg: crow position is not a sane point"));
 
     Feed(Drop(72, 2, 1, Vec3(4, 0, 4), 0, 0, Vec3(0), Vec3(NaN, 0, 1), std::numeric_limits<float>::infinity()));
     Frames(1);
@@ -252,7 +252,7 @@ TEST_F(CrowSpawnerTest, PositionsThatAreNotPointsAreIgnoredAndBadDirectionsOrSca
     Frames(1);
     ASSERT_TRUE(Actor(73) && Actor(74));
     EXPECT_FLOAT_EQ(Actor(73)->Object().LocalScale().x, Actor(74)->Object().LocalScale().x * CrowSpawner::MaxDropScale);
-    EXPECT_TRUE(log.Has("[LIVE] message 3620 (40 bytes): move order position is not a sane point"));
+    EXPECT_TRUE(log.Has("[LIVE] message 3620 (40 bytes): CrowMoveToMsg: move order position is not a sane point"));
 }
 
 TEST_F(CrowSpawnerTest, AnOwnPetWithoutARecordIsNamedAfterItselfAndOthersArePets)
