@@ -9,12 +9,14 @@
 #include "session/present/CooldownPresenter.h"
 #include "session/present/DeathPresenter.h"
 #include "session/present/EventBannerPresenter.h"
+#include "session/present/GatePromptPresenter.h"
 #include "session/present/MapDestinationPresenter.h"
 #include "session/present/PingPresenter.h"
 #include "session/present/PkPresenter.h"
 #include "session/present/PopupsPresenter.h"
 #include "session/present/PremiumPresenter.h"
 #include "session/present/SkillSlotsPresenter.h"
+#include "session/present/StancePresenter.h"
 #include "session/present/StatUpgradePresenter.h"
 #include "session/present/TargetPresenter.h"
 #include "session/present/WeatherPresenter.h"
@@ -29,6 +31,8 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<TargetPresenter>(session));
     _presenters.push_back(std::make_unique<PingPresenter>(session));
     _presenters.push_back(std::make_unique<WeatherPresenter>(session));
+    _presenters.push_back(std::make_unique<StancePresenter>(session));
+    _presenters.push_back(std::make_unique<GatePromptPresenter>(session));
     // Fighting.
     _presenters.push_back(std::make_unique<DeathPresenter>(session));
     _presenters.push_back(std::make_unique<BuffsPresenter>(session));
