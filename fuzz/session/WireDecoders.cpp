@@ -34,6 +34,7 @@
 #include "session/social/AccountMessages.h"
 #include "session/social/BonusTimeMessages.h"
 #include "session/social/ChatMessages.h"
+#include "session/social/DuelMessages.h"
 #include "session/social/EventRegistryMessages.h"
 #include "session/social/ExtrasMessages.h"
 #include "session/social/FriendsMessages.h"
@@ -89,7 +90,9 @@ using Catalog = std::tuple<
     PandoraBoxBuyItemFbMsg, PandoraBoxRewardRareBrdMsg, PandoraBoxClearResultsFbMsg, GetMinesGameInfoFbMsg,
     MinesGameAnnounceBrdMsg, BonusTimeEventOnMsg, BonusTimeEventStateMsg, BonusTimeEventOffMsg, BonusTimeBoosterOnMsg,
     BonusTimeBoosterOffMsg, LandInfoMsg, ServerInfoMsg, ServerBrightEventInfoMsg, PlayerKillingAddMsg,
-    PlayerKillingDelMsg
+    PlayerKillingDelMsg, ConfrontTarMsg, ConfrontFbMsg, ConfrontStart2CltMsg, ConfrontPtyStart2CltMsg,
+    ConfrontClbStart2CltMsg, ConfrontFight2CltMsg, ConfrontEnd2CltMsg, ConfrontPtyEnd2CltMsg, ConfrontClbEnd2CltMsg,
+    ConfrontRecoveMsg
     // world
     ,
     DropCrowMsg, DropOutMsg, CrowMoveToMsg, DropPcMessage, GotoBrdMsg, AttackBrdMsg, MoveStateBrdMsg,

@@ -34,6 +34,8 @@ struct Color {
 
     Color32 ToBytes() const
     {
+        // The value lies in [0, 255], where adding a half and cutting off is rounding to the nearest.
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings)
         const auto byte = [](float channel) { return static_cast<uint8_t>(Clamp01(channel) * 255 + 0.5f); };
         return {byte(R), byte(G), byte(B), byte(A)};
     }

@@ -56,8 +56,8 @@ class OrderedMap {
 
 public:
     OrderedMap() = default;
-    OrderedMap(OrderedMap&&) = default;
-    OrderedMap& operator=(OrderedMap&&) = default;
+    OrderedMap(OrderedMap&&) noexcept = default;
+    OrderedMap& operator=(OrderedMap&&) noexcept = default;
     OrderedMap(const OrderedMap& other)
     {
         for (const auto& [key, value] : other)

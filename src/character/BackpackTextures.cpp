@@ -108,7 +108,8 @@ std::shared_ptr<Texture> BackpackTextures::LoadBackpackTexture(std::string_view 
             return *cached;
         auto texture = TexCache::LoadTextureOrNull(candidate);
         for (const Path& path : texture ? std::vector<Path>{} : BackpackAbsolutePaths(FileName(candidate))) {
-            if ((texture = LoadFile(path)))
+            texture = LoadFile(path);
+            if (texture)
                 break;
         }
         if (!texture)

@@ -3,7 +3,7 @@
 #include "engine/scene/Component.h"
 #include "net/PacketIO.h"
 #include "session/MenuPort.h"
-#include "ui/hud/GameHud.h"
+#include "session/present/HudAsk.h"
 #include "world/CrowActor.h"
 
 #include <algorithm>
@@ -11,7 +11,11 @@
 namespace qel {
 
 SessionContext::SessionContext(Component& owner, SessionLinks links, std::string characterName, SessionHost& host)
-    : CharacterName(std::move(characterName)), Host(host), _owner(owner), _links(std::move(links))
+    : CharacterName(std::move(characterName)),
+      Host(host),
+      _owner(owner),
+      _ask(std::make_unique<HudAsk>(*this)),
+      _links(std::move(links))
 {
 }
 
@@ -47,8 +51,7 @@ void SessionContext::RefreshMenu() const
 
 void SessionContext::Say(std::string_view text) const
 {
-    if (GameHud* hud = Hud.Get())
-        hud->AddSystem(text);
+    _ask->Say(text);
 }
 
 bool SessionContext::SendField(int32_t type, ByteSpan body) const

@@ -19,6 +19,7 @@ namespace qel {
 
 class Component;
 class CrowActor;
+class AskPort;
 class GameHud;
 class MenuPort;
 class SceneObject;
@@ -397,6 +398,9 @@ public:
 
     /// A one-line notice in the HUD's system chat; nothing before the HUD exists.
     void Say(std::string_view text) const;
+    /// The player's questions, system lines, banner and toasts; what a topic asks goes through it, never to the
+    /// HUD itself.
+    AskPort& Ask() const { return *_ask; }
     /// Sends a request on the field link; nothing without the link. Gives whether there was a link.
     bool SendField(int32_t type, ByteSpan body = {}) const;
     /// Sends a request on the agent link; nothing without the link or while it is down. Gives whether it went.
@@ -421,6 +425,7 @@ private:
     }
 
     Component& _owner;
+    std::unique_ptr<AskPort> _ask;
     Handle<CrowActor> _target;
     std::vector<void*> _provided;
     SessionLinks _links;

@@ -47,6 +47,8 @@ enum class View : uint8_t {
     // Items.
 
     // Social and events.
+    /// The player frame's duel bars: up while a duel runs.
+    Duel,
     /// The event banner's line: an event's countdown or a PvP ranking.
     EventBanner,
     /// The premium badge of the player frame and the pool of premium points.

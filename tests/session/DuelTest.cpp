@@ -3,6 +3,7 @@
 #include "base/ByteReader.h"
 #include "combat/PvpRules.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/ImageWidget.h"
 #include "fx/EffectPlayer.h"
 #include "gamedata/GameData.h"
 #include "net/NetConstants.h"
@@ -10,6 +11,8 @@
 #include "session/combat/CombatTopics.h"
 #include "session/items/ItemUse.h"
 #include "tests/session/EventsRig.h"
+#include "ui/hud/GameHud.h"
+#include "ui/kit/UiKit.h"
 #include "world/Ground.h"
 
 #include <cmath>
@@ -74,6 +77,8 @@ TEST_F(DuelTest, CountdownThenFightThenEnd)
     EXPECT_TRUE(State().Dueling);
     EXPECT_EQ(Context().Use().DuelRecoverMax, 2u);
     EXPECT_TRUE(Shows("Duel with your opponent -- the fight starts in 5 seconds."));
+    Frames(1);
+    EXPECT_EQ(hud.OwnPlate.HpFill->GetColor(), UiKit::Hp) << "the own plate shows the duel's bars";
     const CombatActor foe{.Kind = WireCrow::Pc, .Id = 8101};
     const PvpRules::Scene scene{.State = Pvp(), .Player = State()};
     const PvpRules rules(scene);
@@ -98,6 +103,8 @@ TEST_F(DuelTest, CountdownThenFightThenEnd)
     Feed(Msg(nc::GctrlConfrontEnd2Clt, [](ByteWriter& w) { w.I32(14); }));
     EXPECT_TRUE(Shows("You won the duel against your opponent!"));
     EXPECT_FALSE(State().Dueling);
+    Frames(1);
+    EXPECT_EQ(hud.OwnPlate.HpFill->GetColor(), GameHud::HeadHp);
     EXPECT_FALSE(rules.IsDuelOpponent(&foe));
     Feed(Msg(nc::GctrlConfrontEnd2Clt, [](ByteWriter& w) { w.I32(16); }));
     EXPECT_FALSE(Shows("ran out of time")); // not dueling any more

@@ -14,9 +14,10 @@ public:
     /// Bytes a key takes in each of the separate lists.
     static constexpr int RotateKeySize = 20, PositionKeySize = 16, ScaleKeySize = 16, MatrixKeySize = 80;
     static constexpr int QuatPosKeySize = 36;
-    static constexpr float Div1_32768 = 1.f / 32768;
+    // Named by the fractions they are.
+    static constexpr float Div1_32768 = 1.f / 32768; // NOLINT(readability-identifier-naming)
     /// The float nearest to 1/65535, exactly 65537 / 2^32.
-    static constexpr float Div1_65535 = 65537.f / 4294967296.f;
+    static constexpr float Div1_65535 = 65537.f / 4294967296.f; // NOLINT(readability-identifier-naming)
 
     /// Throws InvalidData for an unknown version, a bad record or a file that ends early.
     static AnimClip Load(const Path& path);

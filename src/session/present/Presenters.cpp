@@ -8,6 +8,7 @@
 #include "session/present/CaptchaPresenter.h"
 #include "session/present/CooldownPresenter.h"
 #include "session/present/DeathPresenter.h"
+#include "session/present/DuelPresenter.h"
 #include "session/present/EventBannerPresenter.h"
 #include "session/present/GatePromptPresenter.h"
 #include "session/present/MapDestinationPresenter.h"
@@ -46,6 +47,7 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<StatUpgradePresenter>(session));
     // Items.
     // Social and events.
+    _presenters.push_back(std::make_unique<DuelPresenter>(session));
     _presenters.push_back(std::make_unique<EventBannerPresenter>(session));
     _presenters.push_back(std::make_unique<PremiumPresenter>(session));
     _presenters.push_back(std::make_unique<BonusTimePresenter>(session));

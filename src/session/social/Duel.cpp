@@ -1,26 +1,20 @@
 #include "session/social/Duel.h"
-#include "session/social/Guarded.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
 #include "base/Log.h"
 #include "base/Math.h"
 #include "base/RichText.h"
 #include "base/Time.h"
-#include "base/Utf8.h"
 #include "fx/EffectPlayer.h"
 #include "gamedata/CrowInfo.h"
 #include "gamedata/GameData.h"
-#include "net/NetConstants.h"
+#include "session/AskPort.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatTopics.h"
 #include "session/core/MapTravel.h"
 #include "session/items/ItemUse.h"
+#include "session/social/DuelMessages.h"
 #include "session/social/Pets.h"
 #include "session/social/Vehicle.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/PlayerFrame.h"
-#include "ui/hud/Prompts.h"
 #include "world/CrowActor.h"
 #include "world/Ground.h"
 
@@ -30,8 +24,6 @@
 
 namespace qel {
 namespace {
-
-namespace nc = NetConstants;
 
 constexpr Color UiGold{0.91f, 0.76f, 0.42f, 1};
 constexpr Color LoseRed{0.85f, 0.25f, 0.22f, 1};
@@ -74,15 +66,16 @@ std::string ActorName(const CrowActor* actor)
 Duel::Duel(SessionContext& session) : _session(session)
 {
     MessageTable& t = session.Messages;
-    t.On(nc::GctrlConfrontTar, this, &Duel::OnDuelAsk);
-    t.On(nc::GctrlConfrontFb, this, &Duel::OnDuelFb);
-    t.Own(nc::GctrlConfrontStart2Clt, [this](ByteSpan msg) { OnDuelStart(msg, OneToOne); });
-    t.Own(nc::GctrlConfrontPtyStart2Clt, [this](ByteSpan msg) { OnDuelStart(msg, Party); });
-    t.Own(nc::GctrlConfrontClbStart2Clt, [this](ByteSpan msg) { OnDuelStart(msg, Club); });
-    t.Own(nc::GctrlConfrontFight2Clt, [this](ByteSpan) { DuelBeginFight(); });
-    for (const int32_t type : {nc::GctrlConfrontEnd2Clt, nc::GctrlConfrontPtyEnd2Clt, nc::GctrlConfrontClbEnd2Clt})
-        t.Own(type, [this](ByteSpan msg) { OnDuelEnd(msg, 8); });
-    t.On(nc::GctrlConfrontRecove, this, &Duel::OnDuelRecover);
+    t.On(this, &Duel::OnDuelAsk);
+    t.On(this, &Duel::OnDuelFb);
+    t.On<ConfrontStart2CltMsg>(this, &Duel::OnDuelStart);
+    t.On<ConfrontPtyStart2CltMsg>(this, &Duel::OnDuelStart);
+    t.On<ConfrontClbStart2CltMsg>(this, &Duel::OnDuelStart);
+    t.On(this, &Duel::OnDuelFight);
+    t.On<ConfrontEnd2CltMsg>(this, &Duel::OnDuelEnd);
+    t.On<ConfrontPtyEnd2CltMsg>(this, &Duel::OnDuelEnd);
+    t.On<ConfrontClbEnd2CltMsg>(this, &Duel::OnDuelEnd);
+    t.On(this, &Duel::OnDuelRecover);
 }
 
 Duel::~Duel()
@@ -100,16 +93,6 @@ int32_t Duel::Type() const
     return _session.Combat().State.Pvp.DuelType;
 }
 
-std::string Duel::ReadName(ByteSpan msg, size_t at, size_t width)
-{
-    if (msg.size() <= at)
-        return "";
-    const ByteSpan field = msg.subspan(at, std::min(width, msg.size() - at));
-    std::string_view text(reinterpret_cast<const char*>(field.data()), field.size());
-    text = text.substr(0, text.find('\0'));
-    return Utf8::Repair(text);
-}
-
 void Duel::ChallengeDuel(CrowActor* pc, bool party)
 {
     if (!pc)
@@ -122,70 +105,66 @@ void Duel::ChallengeDuel(CrowActor* pc, bool party)
     std::string name = ActorName(pc);
     if (name.empty())
         name = "player";
-    GameHud* hud = _session.Hud.Get();
-    if (!hud) {
+    if (!_session.Hud) {
         const float my = DuelHpRateOpts[static_cast<size_t>(_duelMyHpIdx)];
         SendConfrontReq(id, name, party, DuelRecoverOpts[static_cast<size_t>(_duelRecoverIdx)], my,
                         party ? my : DuelHpRateOpts[static_cast<size_t>(_duelHisHpIdx)]);
         return;
     }
     const auto options = [](const auto& labels) { return std::vector<std::string>(labels.begin(), labels.end()); };
-    std::vector<Prompts::RuleRow> rows = {
+    std::vector<PromptRule> rows = {
         {.Label = "Range limit", .Options = {"On"}, .Value = 0, .ReadOnly = true},
         {.Label = "Potions", .Options = options(DuelRecoverLabels), .Value = _duelRecoverIdx},
         {.Label = party ? "HP rate" : "My HP", .Options = options(DuelHpRateLabels), .Value = _duelMyHpIdx},
     };
     if (!party)
         rows.push_back({.Label = "Opponent HP", .Options = options(DuelHpRateLabels), .Value = _duelHisHpIdx});
-    hud->Ask().ShowRules(
-        party ? "Party Duel Rules" : "Duel Rules", "Challenge " + RichText::Escape(name), std::move(rows), "DUEL",
-        Guarded(_session, [this, id, name, party](const std::vector<int>& chosen) {
-            const auto pick = [&](size_t row, int32_t& into, size_t count) {
-                if (row < chosen.size() && chosen[row] >= 0 && static_cast<size_t>(chosen[row]) < count)
-                    into = chosen[row];
-            };
-            pick(1, _duelRecoverIdx, DuelRecoverOpts.size());
-            pick(2, _duelMyHpIdx, DuelHpRateOpts.size());
-            if (!party && chosen.size() == 4)
-                pick(3, _duelHisHpIdx, DuelHpRateOpts.size());
-            const float my = DuelHpRateOpts[static_cast<size_t>(_duelMyHpIdx)];
-            SendConfrontReq(id, name, party, DuelRecoverOpts[static_cast<size_t>(_duelRecoverIdx)], my,
-                            party ? my : DuelHpRateOpts[static_cast<size_t>(_duelHisHpIdx)]);
-        }));
+    _session.Ask().ShowRules(party ? "Party Duel Rules" : "Duel Rules", "Challenge " + RichText::Escape(name),
+                             std::move(rows), "DUEL", [this, id, name, party](const std::vector<int>& chosen) {
+                                 const auto pick = [&](size_t row, int32_t& into, size_t count) {
+                                     if (row < chosen.size() && chosen[row] >= 0 &&
+                                         static_cast<size_t>(chosen[row]) < count)
+                                         into = chosen[row];
+                                 };
+                                 pick(1, _duelRecoverIdx, DuelRecoverOpts.size());
+                                 pick(2, _duelMyHpIdx, DuelHpRateOpts.size());
+                                 if (!party && chosen.size() == 4)
+                                     pick(3, _duelHisHpIdx, DuelHpRateOpts.size());
+                                 const float my = DuelHpRateOpts[static_cast<size_t>(_duelMyHpIdx)];
+                                 SendConfrontReq(id, name, party, DuelRecoverOpts[static_cast<size_t>(_duelRecoverIdx)],
+                                                 my, party ? my : DuelHpRateOpts[static_cast<size_t>(_duelHisHpIdx)]);
+                             });
 }
 
 void Duel::SendConfrontReq(uint32_t targetId, std::string_view targetName, bool party, uint16_t recover, float myHp,
                            float hisHp)
 {
-    ByteWriter w;
-    w.I32(party ? Party : OneToOne).U32(targetId);
-    w.U8(0).U8(1).U16(recover).F32(myHp).F32(party ? myHp : hisHp).Zeros(4);
+    const ConfrontMsg challenge{
+        .Kind = party ? Party : OneToOne,
+        .Target = targetId,
+        .Rules = {.RangeLimit = true, .Recover = recover, .ChallengerHp = myHp, .ChallengedHp = party ? myHp : hisHp},
+    };
     // Only a request that left says so; without the link nothing went.
-    if (_session.SendAgent(nc::GctrlConfront, w.Data()))
+    if (_session.Send(challenge))
         _session.Say("Duel challenge sent to " + RichText::Escape(targetName) + ".");
 }
 
-void Duel::OnDuelAsk(ByteSpan msg)
+void Duel::OnDuelAsk(const ConfrontTarMsg& msg)
 {
-    GameHud* hud = _session.Hud.Get();
-    if (msg.size() < 32 || !hud)
+    // Without a HUD nobody could answer.
+    if (!_session.Hud)
         return;
-    const ByteReader r(msg);
-    const int32_t kind = r.I32At(8);
-    const uint32_t challenger = r.U32At(12);
-    const Bytes rules(msg.begin() + 16, msg.begin() + 32);
-    std::string name = ActorName(_session.Actors.Pc(challenger));
+    std::string name = ActorName(_session.Actors.Pc(msg.Challenger));
     if (name.empty())
         name = "Someone";
     const std::string body = fmt::format("{} challenges you to a {}.\nRules - Potions: {}  |  HP: {:.1f}x vs {:.1f}x",
-                                         RichText::Escape(name), kind == Party ? "party duel" : "duel",
-                                         LimitLabel(r.U16At(18)), r.F32At(20), r.F32At(24));
-    hud->Ask().ShowConfirm(kind == Party ? "Party duel" : "Duel", body,
-                           Guarded(_session, [this, kind, challenger, rules](bool yes) {
-                               ByteWriter w;
-                               w.I32(kind).U32(challenger).I32(yes ? 1 : 2).Raw(rules);
-                               _session.SendAgent(nc::GctrlConfrontAns, w.Data());
-                           }));
+                                         RichText::Escape(name), msg.Kind == Party ? "party duel" : "duel",
+                                         LimitLabel(msg.Rules.Recover), msg.Rules.ChallengerHp, msg.Rules.ChallengedHp);
+    _session.Ask().ShowConfirm(
+        msg.Kind == Party ? "Party duel" : "Duel", body,
+        [this, kind = msg.Kind, challenger = msg.Challenger, rules = msg.RawRules](bool yes) {
+            _session.Send(ConfrontAnsMsg{.Kind = kind, .Challenger = challenger, .Yes = yes, .RawRules = rules});
+        });
 }
 
 std::string Duel::DuelFbText(int32_t result, float seconds)
@@ -200,15 +179,10 @@ std::string Duel::DuelFbText(int32_t result, float seconds)
     return fmt::format("Duel: {}.", FbTexts[static_cast<size_t>(result)]);
 }
 
-void Duel::OnDuelFb(ByteSpan msg)
+void Duel::OnDuelFb(const ConfrontFbMsg& msg)
 {
-    if (msg.size() < 20)
-        return;
-    const ByteReader r(msg);
-    const int32_t result = r.I32At(16);
-    if (result == 1)
-        return;
-    _session.Say(DuelFbText(result, msg.size() >= 24 ? r.F32At(20) : 0.f));
+    if (msg.Result != 1)
+        _session.Say(DuelFbText(msg.Result, msg.Seconds));
 }
 
 void Duel::AddDuelFoe(uint32_t id)
@@ -217,47 +191,41 @@ void Duel::AddDuelFoe(uint32_t id)
         _session.Combat().State.Pvp.DuelFoes.insert(id);
 }
 
-void Duel::OnDuelStart(ByteSpan msg, int32_t kind)
+void Duel::OnDuelStart(const ConfrontStart2CltMsg& msg)
+{
+    DuelStarted(msg, OneToOne);
+}
+
+void Duel::OnDuelStart(const ConfrontPtyStart2CltMsg& msg)
+{
+    DuelStarted(msg, Party);
+}
+
+void Duel::OnDuelStart(const ConfrontClbStart2CltMsg& msg)
+{
+    DuelStarted(msg, Club);
+}
+
+void Duel::DuelStarted(const DuelStart& msg, int32_t kind)
 {
     DuelReset();
     PvpState& pvp = _session.Combat().State.Pvp;
     _session.State.Dueling = true;
-    GameHud* hud = _session.Hud.Get();
-    if (hud)
-        hud->Player().SetDuelBars(true);
+    _session.Mark(View::Duel);
     pvp.DuelType = kind;
-    const ByteReader r(msg);
-    const int64_t a = kind == OneToOne ? 28 : kind == Party ? 122 : 866;
     ItemUse& use = _session.Use();
-    use.DuelRecoverMax = r.Holds(a, 4) ? r.U16At(a + 2) : Unlimited;
+    use.DuelRecoverMax = msg.RecoverLimit.value_or(Unlimited);
     use.DuelRecoverUsed = 0;
-    std::string name;
-    if (kind == OneToOne) {
-        if (msg.size() >= 16) {
-            const uint32_t foe = r.U32At(12);
-            AddDuelFoe(foe);
-            name = ActorName(_session.Actors.Pc(foe));
-        }
-    } else {
-        if (msg.size() > 41)
-            name = ReadName(msg, 8, 34);
-        if (kind == Party && msg.size() >= 110) {
-            for (int64_t at = 78; at <= 106; at += 4)
-                AddDuelFoe(r.U32At(at));
-        } else if (kind == Club && msg.size() > 453) {
-            const int32_t count = r.I32At(450);
-            for (int32_t i = 0; i < std::min(count, 100); ++i) {
-                const int64_t at = 454 + 4 * static_cast<int64_t>(i);
-                if (!r.Holds(at, 4))
-                    break;
-                AddDuelFoe(r.U32At(at));
-            }
-        }
-    }
+    for (const uint32_t foe : msg.Foes)
+        AddDuelFoe(foe);
+    // A one-to-one start names nobody: the opponent is the player of that id, when he is here.
+    std::string name = msg.Name;
+    if (kind == OneToOne && !msg.Foes.empty())
+        name = ActorName(_session.Actors.Pc(msg.Foes.front()));
     if (!name.empty())
         _duelName = name;
-    if (r.Holds(a + 1, 1) && r.U8At(a + 1) != 0)
-        DuelRingShow({r.F32At(a - 12), r.F32At(a - 8), r.F32At(a - 4)}, kind);
+    if (msg.RingCentre)
+        DuelRingShow(*msg.RingCentre, kind);
     _duelShown = 0;
     _duelFightAt = Time::Game() + CountdownSeconds;
     _session.Say(fmt::format("{} with {} -- the fight starts in {} seconds.", KindTitle(kind),
@@ -276,8 +244,7 @@ Vec3 Duel::HeadPoint() const
 
 void Duel::Mark(std::string text, float size, bool win) const
 {
-    if (GameHud* hud = _session.Hud.Get())
-        hud->ShowDamage(HeadPoint(), std::move(text), win ? UiGold : LoseRed, size, false);
+    _session.Combat().State.ShowDamage(HeadPoint(), std::move(text), win ? UiGold : LoseRed, size, false);
 }
 
 void Duel::DuelTick()
@@ -292,8 +259,7 @@ void Duel::DuelTick()
     const auto n = static_cast<int32_t>(std::min<int64_t>(CeilToInt<int64_t>(left), 6));
     if (n <= 5 && n != _duelShown) {
         _duelShown = n;
-        if (GameHud* hud = _session.Hud.Get())
-            hud->ShowDamage(HeadPoint(), std::to_string(n), UiGold, 34, false);
+        _session.Combat().State.ShowDamage(HeadPoint(), std::to_string(n), UiGold, 34, false);
     }
 }
 
@@ -303,18 +269,37 @@ void Duel::DuelBeginFight()
     if (!_session.State.Dueling || pvp.DuelFight)
         return;
     pvp.DuelFight = true;
-    if (GameHud* hud = _session.Hud.Get()) {
-        hud->ShowDamage(HeadPoint(), "FIGHT!", UiGold, 32, false);
-        hud->AddSystem("Fight!");
+    if (_session.Hud) {
+        _session.Combat().State.ShowDamage(HeadPoint(), "FIGHT!", UiGold, 32, false);
+        _session.Say("Fight!");
     }
     _session.Pet().DismissPetRequest();
 }
 
-void Duel::OnDuelEnd(ByteSpan msg, int64_t at)
+void Duel::OnDuelFight(const ConfrontFight2CltMsg&)
+{
+    DuelBeginFight();
+}
+
+void Duel::OnDuelEnd(const ConfrontEnd2CltMsg& msg)
+{
+    DuelEnded(msg.Reason);
+}
+
+void Duel::OnDuelEnd(const ConfrontPtyEnd2CltMsg& msg)
+{
+    DuelEnded(msg.Reason);
+}
+
+void Duel::OnDuelEnd(const ConfrontClbEnd2CltMsg& msg)
+{
+    DuelEnded(msg.Reason);
+}
+
+void Duel::DuelEnded(int32_t reason)
 {
     if (!_session.State.Dueling)
         return;
-    const int32_t reason = msg.size() >= 12 ? ByteReader(msg).I32At(at) : 0;
     const std::string name = RichText::Escape(_duelName);
     std::string line = "The duel ended.";
     int mark = 0;
@@ -362,10 +347,9 @@ void Duel::OnDuelEnd(ByteSpan msg, int64_t at)
     _session.Say(line);
 }
 
-void Duel::OnDuelRecover(ByteSpan msg)
+void Duel::OnDuelRecover(const ConfrontRecoveMsg& msg)
 {
-    if (msg.size() > 9)
-        _session.Use().DuelRecoverUsed = ByteReader(msg).U16At(8);
+    _session.Use().DuelRecoverUsed = msg.Used;
 }
 
 void Duel::DuelReset()
@@ -374,8 +358,7 @@ void Duel::DuelReset()
     CombatTopics& combat = _session.Combat();
     PvpState& pvp = combat.State.Pvp;
     _session.State.Dueling = false;
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Player().SetDuelBars(false);
+    _session.Mark(View::Duel);
     pvp.DuelFight = false;
     pvp.DuelType = 0;
     _duelName = "your opponent";

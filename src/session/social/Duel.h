@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/Bytes.h"
 #include "base/Handle.h"
 #include "base/Math.h"
 
@@ -14,6 +13,17 @@ namespace qel {
 
 class CrowActor;
 class EffectPlayer;
+struct ConfrontClbStart2CltMsg;
+struct ConfrontFbMsg;
+struct ConfrontFight2CltMsg;
+struct ConfrontPtyStart2CltMsg;
+struct ConfrontRecoveMsg;
+struct ConfrontStart2CltMsg;
+struct ConfrontTarMsg;
+struct ConfrontClbEnd2CltMsg;
+struct ConfrontEnd2CltMsg;
+struct ConfrontPtyEnd2CltMsg;
+struct DuelStart;
 class SessionContext;
 
 /// Duels: one-to-one, party and club. The challenge with its rules form, the answer to a challenge, the
@@ -51,8 +61,6 @@ public:
 
     /// The texts of the challenge replies, by result code.
     static std::string DuelFbText(int32_t result, float seconds);
-    /// The name in a party or club start: UTF-8, cut at its first NUL, invalid bytes replaced.
-    static std::string ReadName(ByteSpan msg, size_t at, size_t width);
 
     bool Fighting() const;
     int32_t Type() const;
@@ -60,11 +68,18 @@ public:
     size_t RingSize() const { return _duelRing.size(); }
 
 private:
-    void OnDuelAsk(ByteSpan msg);
-    void OnDuelFb(ByteSpan msg);
-    void OnDuelStart(ByteSpan msg, int32_t kind);
-    void OnDuelEnd(ByteSpan msg, int64_t at);
-    void OnDuelRecover(ByteSpan msg);
+    void OnDuelAsk(const ConfrontTarMsg& msg);
+    void OnDuelFb(const ConfrontFbMsg& msg);
+    void OnDuelStart(const ConfrontStart2CltMsg& msg);
+    void OnDuelStart(const ConfrontPtyStart2CltMsg& msg);
+    void OnDuelStart(const ConfrontClbStart2CltMsg& msg);
+    void DuelStarted(const DuelStart& msg, int32_t kind);
+    void OnDuelFight(const ConfrontFight2CltMsg& msg);
+    void OnDuelEnd(const ConfrontEnd2CltMsg& msg);
+    void OnDuelEnd(const ConfrontPtyEnd2CltMsg& msg);
+    void OnDuelEnd(const ConfrontClbEnd2CltMsg& msg);
+    void DuelEnded(int32_t reason);
+    void OnDuelRecover(const ConfrontRecoveMsg& msg);
     Vec3 HeadPoint() const;
     void Mark(std::string text, float size, bool win) const;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Handle.h"
-#include "engine/widgets/Sprite.h"
+#include "ui/kit/PromptRows.h"
 
 #include <functional>
 #include <optional>
@@ -21,24 +21,9 @@ class TextLabel;
 /// after its panel has hidden, so that it may open the same prompt again; a replaced callback never runs.
 class Prompts {
 public:
-    struct Action {
-        std::string Label;
-        std::function<void()> Run;
-    };
-    struct IconChoice {
-        SpritePtr Icon;
-        std::string Name;
-        std::string Sub;
-        std::function<void()> Run;
-    };
-    /// One line of the rules form.
-    struct RuleRow {
-        std::string Label;
-        std::vector<std::string> Options;
-        /// The option chosen at first.
-        int Value = 0;
-        bool ReadOnly = false;
-    };
+    using Action = PromptAction;
+    using IconChoice = PromptChoice;
+    using RuleRow = PromptRule;
 
     explicit Prompts(ModalStack& modals) : _modals(modals) {}
 

@@ -1,0 +1,81 @@
+#include "session/present/HudAsk.h"
+
+#include "base/Handle.h"
+#include "engine/scene/Component.h"
+#include "session/SessionContext.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/Prompts.h"
+
+#include <utility>
+
+namespace qel {
+
+template <class F>
+auto HudAsk::Guarded(F run) const
+{
+    return [life = Handle<Component>(_session.Owner()), run = std::move(run)](auto&&... args) {
+        if (life)
+            run(std::forward<decltype(args)>(args)...);
+    };
+}
+
+void HudAsk::ShowConfirm(std::string title, std::string body, std::function<void(bool)> answer)
+{
+    if (GameHud* hud = _session.Hud.Get())
+        hud->Ask().ShowConfirm(std::move(title), std::move(body), Guarded(std::move(answer)));
+}
+
+void HudAsk::ShowInput(std::string title, std::string placeholder, bool numeric,
+                       std::function<void(const std::string&)> ok, bool masked)
+{
+    if (GameHud* hud = _session.Hud.Get())
+        hud->Ask().ShowInput(std::move(title), std::move(placeholder), numeric, Guarded(std::move(ok)), masked);
+}
+
+void HudAsk::ShowActions(std::string title, std::vector<PromptAction> actions)
+{
+    GameHud* hud = _session.Hud.Get();
+    if (!hud)
+        return;
+    for (PromptAction& action : actions)
+        action.Run = Guarded(std::move(action.Run));
+    hud->Ask().ShowActions(std::move(title), std::move(actions));
+}
+
+void HudAsk::ShowIconChoices(std::string title, std::vector<PromptChoice> rows)
+{
+    GameHud* hud = _session.Hud.Get();
+    if (!hud)
+        return;
+    for (PromptChoice& row : rows)
+        row.Run = Guarded(std::move(row.Run));
+    hud->Ask().ShowIconChoices(std::move(title), std::move(rows));
+}
+
+void HudAsk::ShowRules(std::string title, std::string subtitle, std::vector<PromptRule> rows, std::string okLabel,
+                       std::function<void(const std::vector<int>&)> onOk)
+{
+    if (GameHud* hud = _session.Hud.Get())
+        hud->Ask().ShowRules(std::move(title), std::move(subtitle), std::move(rows), std::move(okLabel),
+                             Guarded(std::move(onOk)));
+}
+
+void HudAsk::Say(std::string_view text)
+{
+    if (GameHud* hud = _session.Hud.Get())
+        hud->AddSystem(text);
+}
+
+void HudAsk::ShowNotice(std::string_view text, std::optional<Color> color)
+{
+    if (GameHud* hud = _session.Hud.Get())
+        hud->ShowNotice(text, color);
+}
+
+void HudAsk::ShowToast(std::string_view title, std::string_view body, float seconds, bool celebrate)
+{
+    if (GameHud* hud = _session.Hud.Get())
+        hud->ShowToast(title, body, seconds, celebrate);
+}
+
+} // namespace qel
