@@ -9,7 +9,10 @@
 #include "session/combat/QuickSlotsMessages.h"
 #include "session/combat/StatusMessagesMessages.h"
 #include "session/combat/StatusUpkeepMessages.h"
+#include "session/core/CharJoinMessage.h"
+#include "session/core/CombinedMessages.h"
 #include "session/core/JoinMessages.h"
+#include "session/core/MapMessages.h"
 #include "session/core/MovementMessages.h"
 #include "session/core/PingMessages.h"
 #include "session/core/VitalsMessages.h"
@@ -48,6 +51,9 @@
 #include "session/social/RecordsMessages.h"
 #include "session/social/SummonsMessages.h"
 #include "session/social/VehicleMessages.h"
+#include "session/world/CrowMessages.h"
+#include "session/world/DropPcMessage.h"
+#include "session/world/PlayerBroadcastMessages.h"
 
 #include <tuple>
 
@@ -59,8 +65,8 @@ using namespace qel;
 using Catalog = std::tuple<
     // core
     PingAnswerMsg, UpdateStateMsg, UpdateExpMsg, UpdateMoneyMsg, UpdateSpMsg, UpdateSkpMsg, CharItemMsg, CharSkillsMsg,
-    PutOnMsg, PutOnExMsg, PositionCorrectionMsg,
-    DropOutForcedMsg
+    PutOnMsg, PutOnExMsg, PositionCorrectionMsg, DropOutForcedMsg, CharJoinMsg, GateOutFbMsg,
+    CombineMsg
     // combat
     ,
     ReqRebirthFbMsg, PvpCdmReviveFbMsg, PvpPbgReviveFbMsg, ReqAutoPotionFbMsg, ReqAutoPilotSetFbMsg,
@@ -99,7 +105,11 @@ using Catalog = std::tuple<
     GlobalRankingArMsg, GlobalRankingShMsg, GlobalRankingExMsg, GlobalRankingScMsg, GlobalRankingAsMsg,
     PetReqGiveFoodFbMsg
     // world
-    >;
+    ,
+    DropCrowMsg, DropOutMsg, CrowMoveToMsg, DropPcMessage, GotoBrdMsg, AttackBrdMsg, MoveStateBrdMsg,
+    AttackCancelBrdMsg, SkillGoToIdleBrdMsg, UpdateStateBrdMsg, JumpPosBrdMsg, PutonReleaseBrdMsg, PutonUpdateBrdMsg,
+    PutonChangeMsg, PutonChangeBrdMsg, LevelUpBrdMsg, GestureBrdMsg, HairChangeBrdMsg, FaceChangeBrdMsg,
+    HairColorChangeBrdMsg, RenameBrdMsg, ScaleChangeBrdMsg>;
 
 template <size_t... I>
 void DecodeOne(size_t pick, ByteSpan message, std::index_sequence<I...>)

@@ -3,6 +3,7 @@
 #include "net/PacketIO.h"
 #include "session/Wire.h"
 
+#include <concepts>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,6 +35,17 @@ public:
         });
     }
 
+    /// The same for a message whose reading needs something the session knows (a name to search for): `prepare`
+    /// gives the struct to read into, with that already set.
+    template <IncomingMessage M, class Topic, std::invocable Prepare>
+    void On(Topic* topic, void (Topic::*method)(const M&), Prepare prepare)
+    {
+        Own(M::Type, [topic, method, prepare = std::move(prepare)](ByteSpan message) {
+            if (const auto decoded = Decode<M>(message, Refusal::Logged, prepare()))
+                (topic->*method)(*decoded);
+        });
+    }
+
     /// Lets `topic` read `M::Type` without claiming it. A message that `M` refuses passes the watcher by quietly;
     /// its owner says so.
     template <IncomingMessage M, class Topic>
@@ -47,10 +59,10 @@ public:
 
     enum class Refusal { Logged, Quiet };
 
-    /// The message as `M`, or none when it is shorter than `M::MinSize` or its fields do not fit; a logged
-    /// refusal is one line, "[LIVE] message {type} ({length} bytes): {struct}: {reason}".
+    /// The message as `M`, read into `decoded`, or none when it is shorter than `M::MinSize` or its fields do not
+    /// fit; a logged refusal is one line, "[LIVE] message {type} ({length} bytes): {struct}: {reason}".
     template <IncomingMessage M>
-    static std::optional<M> Decode(ByteSpan message, Refusal refusal = Refusal::Logged)
+    static std::optional<M> Decode(ByteSpan message, Refusal refusal = Refusal::Logged, M decoded = {})
     {
         std::string reason;
         if (message.size() < M::MinSize) {
@@ -59,7 +71,6 @@ public:
             try {
                 ByteReader reader(message);
                 reader.Seek(8);
-                M decoded;
                 decoded.Read(reader);
                 return decoded;
             } catch (const InvalidData& error) {

@@ -18,6 +18,10 @@ enum class View : uint8_t {
     Target,
     /// The weather's name in the player frame and its effects over the screen.
     Weather,
+    /// Weapons drawn or sheathed on the stance button, and the skill tray's page.
+    Stance,
+    /// The gate prompt: the exits of the gate or the stops of the bus where the avatar stands, or none.
+    GatePrompt,
 
     // Fighting.
     /// The map window's mark of the point the character walks to.

@@ -271,18 +271,45 @@ SceneObject& MapAssembler::BuildPlaceholderGround(SceneObject& parent)
     return plane;
 }
 
-SceneObject* MapAssembler::BuildMeshObject(const XMesh& source, SceneObject& parent)
+MeshParts MeshParts::Of(const XMesh& mesh)
+{
+    return {.Name = mesh.Name,
+            .Vertices = mesh.Vertices,
+            .Normals = mesh.Normals,
+            .UVs = mesh.UVs,
+            .Triangles = mesh.Triangles,
+            .FaceMaterials = mesh.FaceMaterials,
+            .Materials = mesh.Materials};
+}
+
+MeshParts PlacedMesh::Parts() const
+{
+    MeshParts parts = MeshParts::Of(*Source);
+    parts.Vertices = Vertices;
+    parts.Normals = Normals;
+    if (TurnedTriangles)
+        parts.Triangles = *TurnedTriangles;
+    return parts;
+}
+
+SceneObject* MapAssembler::BuildMeshObject(const XMesh& mesh, SceneObject& parent)
+{
+    return BuildMeshObject(MeshParts::Of(mesh), parent);
+}
+
+SceneObject* MapAssembler::BuildMeshObject(const MeshParts& source, SceneObject& parent)
 {
     if (source.Vertices.empty() || source.Triangles.size() < 3)
         return nullptr;
-    SceneObject& object = parent.CreateChild(source.Name.empty() ? std::string("piece") : source.Name);
-    auto mesh = NewMesh(source.Name, source.Vertices.size(), 65536);
+    SceneObject& object = parent.CreateChild(source.Name.empty() ? std::string("piece") : std::string(source.Name));
+    auto mesh = NewMesh(std::string(source.Name), source.Vertices.size(), 65536);
     mesh->SetVertices(source.Vertices);
     if (source.Normals.size() == source.Vertices.size())
         mesh->SetNormals(source.Normals);
     if (source.UVs.size() == source.Vertices.size())
         mesh->SetUvs(source.UVs);
-    const auto lists = CharacterMaterials::SplitSubmeshes(source);
+    const auto lists =
+        CharacterMaterials::SplitSubmeshes(source.Triangles, source.FaceMaterials, source.Materials.size());
     mesh->SetSubMeshCount(static_cast<int>(lists.size()));
     for (size_t k = 0; k < lists.size(); ++k)
         mesh->SetTriangles(lists[k], static_cast<int>(k));
@@ -343,11 +370,10 @@ void MapAssembler::ForgetCaches()
     GroundTiles::ForgetCaches();
 }
 
-XMesh MapAssembler::TransformMesh(const XMesh& mesh, const Mat4& matrix)
+PlacedMesh MapAssembler::TransformMesh(const XMesh& mesh, const Mat4& matrix)
 {
-    XMesh placed;
-    placed.Name = mesh.Name;
-    placed.FrameName = mesh.FrameName;
+    PlacedMesh placed;
+    placed.Source = &mesh;
     placed.Vertices.reserve(mesh.Vertices.size());
     for (const Vec3& v : mesh.Vertices)
         placed.Vertices.push_back(TransformPoint(matrix, v));
@@ -355,16 +381,14 @@ XMesh MapAssembler::TransformMesh(const XMesh& mesh, const Mat4& matrix)
     placed.Normals.reserve(mesh.Normals.size());
     for (const Vec3& n : mesh.Normals)
         placed.Normals.push_back(Normalized(turn * n));
-    placed.UVs = mesh.UVs;
-    placed.Triangles = mesh.Triangles;
-    placed.FaceMaterials = mesh.FaceMaterials;
-    placed.Materials = mesh.Materials;
     placed.Transform = matrix * mesh.Transform;
     // Baking a mirror into the points turns every triangle round; turning the corners back keeps the faces
     // that rays hit from above the ones that face up.
-    if (glm::determinant(turn) < 0)
-        for (size_t t = 0; t + 2 < placed.Triangles.size(); t += 3)
-            std::swap(placed.Triangles[t + 1], placed.Triangles[t + 2]);
+    if (glm::determinant(turn) < 0) {
+        std::vector<uint32_t>& turned = placed.TurnedTriangles.emplace(mesh.Triangles);
+        for (size_t t = 0; t + 2 < turned.size(); t += 3)
+            std::swap(turned[t + 1], turned[t + 2]);
+    }
     return placed;
 }
 
@@ -395,7 +419,7 @@ int MapAssembler::BuildOnePlacedObject(const PlacedObject& record, SceneObject& 
     SceneObject& holder = parent.CreateChild("Piece_" + Stem(record.FileName));
     int count = 0;
     for (const XMesh& mesh : piece->Meshes)
-        if (BuildMeshObject(TransformMesh(mesh, record.Transform), holder))
+        if (BuildMeshObject(TransformMesh(mesh, record.Transform).Parts(), holder))
             ++count;
     return count;
 }

@@ -8,8 +8,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace qel {
 
@@ -19,6 +22,36 @@ class SceneObject;
 class Shader;
 class Texture;
 struct ReplacePieceData;
+struct XMaterial;
+struct XMesh;
+
+/// The lists a map mesh object is built from, held by a mesh file or by a placed copy.
+struct MeshParts {
+    std::string_view Name;
+    std::span<const Vec3> Vertices;
+    std::span<const Vec3> Normals;
+    std::span<const Vec2> UVs;
+    std::span<const uint32_t> Triangles;
+    std::span<const int> FaceMaterials;
+    std::span<const XMaterial> Materials;
+
+    static MeshParts Of(const XMesh& mesh);
+};
+
+/// A placed copy of a piece's mesh: points and normals of its own, moved by the placement; the source's UVs, face
+/// materials and materials shared, unchanged. A mirroring placement bakes its mirror into the points, which turns
+/// every triangle round, so it alone keeps triangles of its own with their corners turned back: they still face
+/// the same way on screen and to rays.
+struct PlacedMesh {
+    const XMesh* Source = nullptr;
+    std::vector<Vec3> Vertices;
+    std::vector<Vec3> Normals;
+    /// None: the source's triangles.
+    std::optional<std::vector<uint32_t>> TurnedTriangles;
+    Mat4 Transform{1};
+
+    MeshParts Parts() const;
+};
 
 /// Turns a map file into the live scene of that map: a root object holding its meshes, placed objects, static
 /// terrain and ground tiles, plus the scene's fog, the main camera's background and far plane, and a sky dome.
@@ -55,13 +88,13 @@ public:
     static SceneObject& BuildPlaceholderGround(SceneObject& parent);
 
     /// One mesh's scene object with its materials and collider; none for a mesh without a usable triangle.
+    static SceneObject* BuildMeshObject(const MeshParts& mesh, SceneObject& parent);
     static SceneObject* BuildMeshObject(const XMesh& mesh, SceneObject& parent);
     /// A new material of the map's shader, tinted and, when named and found, textured.
     static std::shared_ptr<Material> MakeMaterial(const std::string& textureName, Color tint, bool softBlend);
     static std::shared_ptr<Shader> FindShader(bool softBlend);
-    /// A placed copy: points and normals moved by `matrix`, the rest shared in meaning with the source. A
-    /// mirroring matrix turns the triangles round, so that they still face the same way on screen and to rays.
-    static XMesh TransformMesh(const XMesh& mesh, const Mat4& matrix);
+    /// A placed copy of `mesh` by `matrix`; it refers to `mesh`, which must outlive it.
+    static PlacedMesh TransformMesh(const XMesh& mesh, const Mat4& matrix);
     /// The scene objects built for one placed object; `pieceFile` receives the piece's file-name part.
     static int BuildOnePlacedObject(const PlacedObject& record, SceneObject& parent, std::string* pieceFile = nullptr);
     /// All of them, with one warning for those that built nothing.

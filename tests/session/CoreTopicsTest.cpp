@@ -22,6 +22,12 @@ namespace {
 using testing_session::SessionRig;
 namespace wire = testbed::wire;
 
+/// The join message read as the session reads it, searching for `name`; none when it is refused.
+std::optional<CharJoinMsg> ReadJoin(ByteSpan message, std::string name)
+{
+    return MessageTable::Decode(message, MessageTable::Refusal::Quiet, CharJoinMsg{.CharacterName = std::move(name)});
+}
+
 testbed::JoinBurst Burst(size_t lead = 0)
 {
     testbed::JoinBurst burst;
@@ -32,13 +38,13 @@ testbed::JoinBurst Burst(size_t lead = 0)
     return burst;
 }
 
-TEST(CharJoinMessage, FindsTheFieldsFromTheNameInBothMoneyAlignments)
+TEST(CharJoinMsg, FindsTheFieldsFromTheNameInBothMoneyAlignments)
 {
     // The front part's length decides whether the money lies 32 or 36 bytes behind the class flags.
     for (const size_t lead : {size_t{0}, size_t{2}, size_t{4}, size_t{6}}) {
         SCOPED_TRACE(lead);
         const testbed::JoinBurst burst = Burst(lead);
-        const auto join = CharJoinMessage::Parse(burst.JoinMessage(), "Ayla");
+        const auto join = ReadJoin(burst.JoinMessage(), "Ayla");
         ASSERT_TRUE(join && join->Gauge && join->Quick);
         EXPECT_EQ(join->GaeaId, 7001u);
         EXPECT_EQ(join->Position, Vec3(100, 5, -40));
@@ -58,7 +64,7 @@ TEST(CharJoinMessage, FindsTheFieldsFromTheNameInBothMoneyAlignments)
     }
 }
 
-TEST(CharJoinMessage, ClassFlagsAndMissingParts)
+TEST(CharJoinMsg, ClassFlagsAndMissingParts)
 {
     struct Case {
         uint32_t Flags;
@@ -67,21 +73,21 @@ TEST(CharJoinMessage, ClassFlagsAndMissingParts)
     for (const Case c : {Case{1u << 3, 3}, Case{9, 0}, Case{0, std::nullopt}, Case{1u << 16, std::nullopt}}) {
         testbed::JoinBurst burst = Burst();
         burst.ClassFlags = c.Flags;
-        EXPECT_EQ(CharJoinMessage::Parse(burst.JoinMessage(), "Ayla")->ClassIndex(), c.Class) << c.Flags;
+        EXPECT_EQ(ReadJoin(burst.JoinMessage(), "Ayla")->ClassIndex(), c.Class) << c.Flags;
     }
 
     const Bytes whole = Burst().JoinMessage();
-    EXPECT_FALSE(CharJoinMessage::Parse(ByteSpan(whole).first(52), "Ayla"));
-    const auto unnamed = CharJoinMessage::Parse(whole, "Brannoch");
+    EXPECT_FALSE(ReadJoin(ByteSpan(whole).first(52), "Ayla"));
+    const auto unnamed = ReadJoin(whole, "Brannoch");
     EXPECT_FALSE(unnamed->NameAt || unnamed->ClassFlags);
     // Cut behind the gauges: everything but the quick slots at the end.
-    const auto cut = CharJoinMessage::Parse(ByteSpan(whole).first(305), "Ayla");
+    const auto cut = ReadJoin(ByteSpan(whole).first(305), "Ayla");
     EXPECT_TRUE(cut->Gauge);
     EXPECT_FALSE(cut->Quick);
 
     testbed::JoinBurst nowhere = Burst();
     nowhere.Position[1] = std::nanf("");
-    EXPECT_THROW(CharJoinMessage::Parse(nowhere.JoinMessage(), "Ayla"), InvalidData);
+    EXPECT_FALSE(ReadJoin(nowhere.JoinMessage(), "Ayla"));
 }
 
 TEST(CharacterJoin, FillsTheStateAndStartsTheRoutineAFrameLater)
@@ -144,9 +150,9 @@ TEST(CharacterJoin, AJoinCutBeforeTheGaugesShowsNoHalfReadCharacter)
     const Bytes whole = Burst().JoinMessage();
     // The longest cut that still holds the experience block but not the gauges.
     size_t cut = whole.size();
-    while (CharJoinMessage::Parse(ByteSpan(whole).first(cut), "Ayla")->Gauge)
+    while (ReadJoin(ByteSpan(whole).first(cut), "Ayla")->Gauge)
         --cut;
-    ASSERT_TRUE(CharJoinMessage::Parse(ByteSpan(whole).first(cut), "Ayla")->Exp);
+    ASSERT_TRUE(ReadJoin(ByteSpan(whole).first(cut), "Ayla")->Exp);
     SessionRig rig;
     rig.Context().Messages.Feed(ByteSpan(whole).first(cut));
     const PlayerState& state = rig.Context().State;

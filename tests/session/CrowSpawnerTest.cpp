@@ -6,6 +6,7 @@
 #include "gamedata/GameData.h"
 #include "net/NetConstants.h"
 #include "platform/Files.h"
+#include "session/core/Picking.h"
 #include "session/social/Pets.h"
 #include "session/world/PetSkins.h"
 #include "testbed/pack/PcContainer.h"
@@ -113,6 +114,28 @@ TEST_F(CrowSpawnerTest, UnknownRecordsKeepTheirKeyAndUnbuildableBodiesStandInAsC
     ASSERT_TRUE(body);
     EXPECT_EQ(body->GetMaterial()->MainColor(), Color(1, 0.82f, 0.25f, 1));
     EXPECT_TRUE(log.Has("[LIVE] crow pet () using stand-in: no skin"));
+}
+
+TEST_F(CrowSpawnerTest, ATapOnTheDrawnBodyPicksItsActor)
+{
+    Ready();
+    Feed(Drop(1, 2, 1, Vec3(0, 0, 0)));
+    Feed(Drop(21, 2, 2, Vec3(40, 0, 0)));
+    Frames(2);
+    for (const uint32_t key : {1u, 21u}) {
+        CrowActor* actor = Actor(key);
+        ASSERT_TRUE(actor);
+        const Vec3 feet = actor->Object().Position();
+        // Rays from the front at the middle of the body and just above its feet, and one from above its head.
+        for (const auto& [from, to] :
+             {std::pair{feet + Vec3(0, actor->Height / 2, -60), feet + Vec3(0, actor->Height / 2, 0)},
+              std::pair{feet + Vec3(0, 1, -60), feet + Vec3(0, 1, 0)},
+              std::pair{feet + Vec3(0, 60, -30), feet + Vec3(0, actor->Height / 2, 0)}}) {
+            SCOPED_TRACE(::testing::Message() << key << " from " << from.y << " " << from.z);
+            const auto hit = Picking::ActorsOnRay(Ray{from, Normalized(to - from)});
+            EXPECT_NE(std::ranges::find(hit, actor), hit.end());
+        }
+    }
 }
 
 TEST_F(CrowSpawnerTest, MoveOrdersWaitForTheirActorAndTheLatestWins)
@@ -234,7 +257,7 @@ TEST_F(CrowSpawnerTest, PositionsThatAreNotPointsAreIgnoredAndBadDirectionsOrSca
     Feed(Drop(70, 2, 1, Vec3(NaN, 0, 0)));
     Feed(Drop(71, 2, 1, Vec3(0), 1, 0, Vec3(0, 2e7f, 0)));
     EXPECT_EQ(Spawner().PendingCrowCount(), 0u);
-    EXPECT_TRUE(log.Has("[LIVE] message 3133 (120 bytes): crow position is not a sane point"));
+    EXPECT_TRUE(log.Has("[LIVE] message 3133 (120 bytes): DropCrowMsg: crow position is not a sane point"));
 
     Feed(Drop(72, 2, 1, Vec3(4, 0, 4), 0, 0, Vec3(0), Vec3(NaN, 0, 1), std::numeric_limits<float>::infinity()));
     Frames(1);
@@ -252,7 +275,7 @@ TEST_F(CrowSpawnerTest, PositionsThatAreNotPointsAreIgnoredAndBadDirectionsOrSca
     Frames(1);
     ASSERT_TRUE(Actor(73) && Actor(74));
     EXPECT_FLOAT_EQ(Actor(73)->Object().LocalScale().x, Actor(74)->Object().LocalScale().x * CrowSpawner::MaxDropScale);
-    EXPECT_TRUE(log.Has("[LIVE] message 3620 (40 bytes): move order position is not a sane point"));
+    EXPECT_TRUE(log.Has("[LIVE] message 3620 (40 bytes): CrowMoveToMsg: move order position is not a sane point"));
 }
 
 TEST_F(CrowSpawnerTest, AnOwnPetWithoutARecordIsNamedAfterItselfAndOthersArePets)

@@ -134,7 +134,8 @@ TEST_F(CrowdJourney, PlayersAppearDressedChangeGearAndLeaveWhileMonstersWanderAn
     const int64_t hp = hurt.HpNow;
     const Vec3 before = Actor(603)->Object().Position();
     ASSERT_TRUE(FramesUntil([&] { return glm::distance(Actor(603)->Object().Position(), before) > 2; }));
-    ASSERT_TRUE(FramesUntil([&] { return log.Has("[LIVE] message 3620 (40 bytes): move order position"); }));
+    ASSERT_TRUE(
+        FramesUntil([&] { return log.Has("[LIVE] message 3620 (40 bytes): CrowMoveToMsg: move order position"); }));
     EXPECT_TRUE(IsFinite(Actor(602)->Object().Position()));
     // Three points a second: a twentieth of a point a frame.
     EXPECT_TRUE(FramesUntil([&] { return hurt.HpNow >= hp + 2; }, 100));

@@ -65,10 +65,10 @@ TEST(MapTravel, AMoveAnswerWithAPositionThatIsNotANumberIsMalformed)
     rig.Context().Messages.Feed(testbed::wire::Message(NetConstants::GctrlReqGateOutFb, [](ByteWriter& w) {
         w.I32(0).U16(3).U16(0).F32(1).F32(std::numeric_limits<float>::quiet_NaN()).F32(2);
     }));
-    EXPECT_TRUE(log.Has("[LIVE] message 3141 (28 bytes): map move position is not finite"));
+    EXPECT_TRUE(log.Has("[LIVE] message 3141 (28 bytes): GateOutFbMsg: map move position is not finite"));
     EXPECT_FALSE(rig.Context().Travel().Busy());
     // Too short to carry a map: ignored.
-    rig.Context().Travel().MoveToMap(
+    rig.Context().Messages.Feed(
         testbed::wire::Message(NetConstants::GctrlReqGateOutFb, [](ByteWriter& w) { w.I32(0).U16(3); }));
     EXPECT_FALSE(rig.Context().Travel().Busy());
 }

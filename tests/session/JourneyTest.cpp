@@ -92,7 +92,7 @@ TEST(SessionJourney, UpdatesInsideCombinedMessagesMoveTheBars)
     ASSERT_TRUE(journey.rig->FramesUntil([&] { return journey.Context().State.Money == 42; }));
     EXPECT_EQ(journey.Context().State.HpNow, 100);
     EXPECT_EQ(journey.Context().State.SpNow, 7);
-    EXPECT_TRUE(log.Has("[LIVE] message 2450 (65 bytes): join position is not finite"));
+    EXPECT_TRUE(log.Has("[LIVE] message 2450 (65 bytes): CharJoinMsg: join position is not finite"));
 }
 
 TEST(SessionJourney, ALinkDownForALittleWhileHandsOverAReconnectRecord)

@@ -360,6 +360,8 @@ TEST_F(OtherPlayersTest, RenameAndLevelUpOfAQueuedPlayerReachItsBody)
     Context().Hud = &hud;
     Send(NetConstants::GctrlReqLevelUpBrd, [](ByteWriter& w) { w.U32(8101).U16(45); });
     EXPECT_EQ(Pc(8101)->Info->Level, 45);
+    // The words float up from the next frame on.
+    Frames(1);
     EXPECT_EQ(hud.Popups().Count(), 1u);
     Send(NetConstants::GctrlInvenRenameBrd, [](ByteWriter& w) { w.U32(8101).CStr("Cor", 33); });
     EXPECT_EQ(Pc(8101)->Object().Name(), "PC_Cor");
@@ -382,7 +384,7 @@ TEST_F(OtherPlayersTest, MovesStopsAndJumps)
     // A position that is no point is refused whole.
     go(Vec3(std::nanf(""), 0, 10), Vec3(80, 0, 10));
     EXPECT_NEAR(corrin.Path().back().x, 40, 0.01f);
-    EXPECT_TRUE(log.Has("[LIVE] message 3152 (40 bytes): position is not a sane point"));
+    EXPECT_TRUE(log.Has("[LIVE] message 3152 (40 bytes): GotoBrdMsg: position is not a sane point"));
 
     Send(NetConstants::GctrlSkillGoToIdleBrd, [](ByteWriter& w) { w.U32(8101); });
     EXPECT_FALSE(corrin.Moving());

@@ -273,17 +273,32 @@ TEST_F(MapAssemblerTest, PlacedPiecesAreReadOnceAndMissingOnesWarnedOnce)
     EXPECT_TRUE(SnapsTo({72, 10, 8}, 10));
 }
 
-TEST_F(MapAssemblerTest, AMirroredPlacementStillFacesUp)
+TEST_F(MapAssemblerTest, PlacedCopiesShareTheSourcesListsAndAMirroredOneStillFacesUp)
 {
     XMesh quad;
     quad.Vertices = {{0, 0, 0}, {0, 0, 10}, {10, 0, 10}, {10, 0, 0}};
+    quad.UVs = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     quad.Triangles = {0, 1, 2, 0, 2, 3};
-    const Mat4 mirror = glm::scale(Mat4(1), {-1, 1, 1});
-    const XMesh placed = MapAssembler::TransformMesh(quad, mirror);
+    quad.FaceMaterials = {0, 0};
+    quad.Materials.resize(1);
+
+    const PlacedMesh moved = MapAssembler::TransformMesh(quad, glm::translate(Mat4(1), {0, 0, 20}));
+    const MeshParts shared = moved.Parts();
+    EXPECT_EQ(shared.UVs.data(), quad.UVs.data());
+    EXPECT_EQ(shared.FaceMaterials.data(), quad.FaceMaterials.data());
+    EXPECT_EQ(shared.Triangles.data(), quad.Triangles.data());
+    EXPECT_EQ(shared.Vertices[1], Vec3(0, 0, 30));
+
+    const PlacedMesh mirrored = MapAssembler::TransformMesh(quad, glm::scale(Mat4(1), {-1, 1, 1}));
+    const MeshParts parts = mirrored.Parts();
+    EXPECT_EQ(parts.UVs.data(), quad.UVs.data());
+    EXPECT_EQ(parts.FaceMaterials.data(), quad.FaceMaterials.data());
+    EXPECT_NE(parts.Triangles.data(), quad.Triangles.data());
+    EXPECT_EQ(quad.Triangles, (std::vector<uint32_t>{0, 1, 2, 0, 2, 3})) << "the source stays as it was";
     SceneObject& holder = SceneObject::Create("holder");
-    ASSERT_TRUE(MapAssembler::BuildMeshObject(placed, holder));
+    ASSERT_TRUE(MapAssembler::BuildMeshObject(parts, holder));
     EXPECT_TRUE(SnapsTo({-5, 3, 5}, 0));
-    EXPECT_EQ(placed.Vertices[2], Vec3(-10, 0, 10));
+    EXPECT_EQ(parts.Vertices[2], Vec3(-10, 0, 10));
 }
 
 } // namespace

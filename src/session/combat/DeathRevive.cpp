@@ -106,7 +106,6 @@ void DeathRevive::Revive(const RebirthAnswer& msg)
         else
             Log::Warning("[LIVE] revive position refused: {} {} {}", msg.Position.x, msg.Position.y, msg.Position.z);
         _session.Get<MovementSync>().ResetServerPos(avatar->Position());
-        _combat.Chase.Reset();
         if (CharacterAnimator* anim = _combat.PlayerAnim())
             anim->SetDead(false);
         if (CharacterLocomotion* move = _combat.Locomotion())

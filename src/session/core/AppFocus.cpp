@@ -1,12 +1,12 @@
 #include "session/core/AppFocus.h"
 
-#include "engine/widgets/Canvas.h"
+#include "engine/scene/SceneObject.h"
 #include "session/SessionContext.h"
 #include "session/core/CharacterJoin.h"
+#include "session/core/HudBinding.h"
 #include "session/core/LinkWatch.h"
 #include "session/core/PrivateStats.h"
 #include "settings/GameSettings.h"
-#include "ui/hud/GameHud.h"
 #include "ui/kit/VirtualJoystick.h"
 #include "world/CharacterLocomotion.h"
 
@@ -56,9 +56,7 @@ void AppFocus::RewireControlsAfterResume()
     if (SceneObject* avatar = _session.Actors.Avatar.Get())
         if (auto* move = avatar->Get<CharacterLocomotion>())
             move->Joystick = VirtualJoystick::Instance();
-    if (GameHud* hud = _session.Hud.Get())
-        if (Canvas* canvas = hud->Object().Get<Canvas>())
-            canvas->SetEnabled(true);
+    _session.Get<HudBinding>().ShowHud();
 }
 
 } // namespace qel

@@ -16,24 +16,24 @@ std::optional<size_t> FindName(ByteSpan message, std::string_view name)
         return std::nullopt;
     Bytes pattern = GameEncoding::Encode(name);
     pattern.push_back(0);
-    const auto tail = message.subspan(CharJoinMessage::StructStart);
+    const auto tail = message.subspan(CharJoinMsg::StructStart);
     const auto hit = std::ranges::search(tail, pattern);
     if (hit.empty())
         return std::nullopt;
-    return CharJoinMessage::StructStart + static_cast<size_t>(hit.begin() - tail.begin());
+    return CharJoinMsg::StructStart + static_cast<size_t>(hit.begin() - tail.begin());
 }
 
 // Rounds a position up so that its distance from the structure's start is a multiple of `alignment`.
 size_t Aligned(size_t at, size_t alignment)
 {
-    const size_t offset = at - CharJoinMessage::StructStart;
-    return CharJoinMessage::StructStart + (offset + alignment - 1) / alignment * alignment;
+    const size_t offset = at - CharJoinMsg::StructStart;
+    return CharJoinMsg::StructStart + (offset + alignment - 1) / alignment * alignment;
 }
 
-void ReadQuickSlots(ByteReader& r, CharJoinMessage& join)
+void ReadQuickSlots(ByteReader& r, CharJoinMsg& join)
 {
     const auto length = static_cast<int64_t>(r.Size());
-    CharJoinMessage::QuickSlots quick;
+    CharJoinMsg::QuickSlots quick;
     r.Seek(length - 303);
     for (uint32_t& slot : quick.Skills)
         slot = r.U32();
@@ -49,12 +49,12 @@ void ReadQuickSlots(ByteReader& r, CharJoinMessage& join)
 
 // The structure after the class flags at `c`. Each block needs its length check; a field past a check that
 // the message does not hold makes the reader throw.
-void ReadCharStats(ByteReader& r, size_t c, CharJoinMessage& join)
+void ReadCharStats(ByteReader& r, size_t c, CharJoinMsg& join)
 {
     const size_t length = r.All().size();
     if (length < c + 6)
         return;
-    CharJoinMessage::Looks look;
+    CharJoinMsg::Looks look;
     r.Seek(static_cast<int64_t>(c + 4));
     look.School = r.U16();
     r.Skip(2);
@@ -66,7 +66,7 @@ void ReadCharStats(ByteReader& r, size_t c, CharJoinMessage& join)
     if (length < c + 24)
         return;
     const size_t m = Aligned(c + 32, 8);
-    CharJoinMessage::Standing stand;
+    CharJoinMsg::Standing stand;
     r.Seek(static_cast<int64_t>(c + 16));
     stand.Bright = r.I32();
     stand.LivingPoints = r.I32();
@@ -79,7 +79,7 @@ void ReadCharStats(ByteReader& r, size_t c, CharJoinMessage& join)
 
     if (length < m + 112)
         return;
-    CharJoinMessage::Points points;
+    CharJoinMsg::Points points;
     r.Seek(static_cast<int64_t>(m + 88));
     for (int32_t& stat : points.Stats)
         stat = r.U16();
@@ -88,7 +88,7 @@ void ReadCharStats(ByteReader& r, size_t c, CharJoinMessage& join)
 
     if (length < m + 128)
         return;
-    CharJoinMessage::Experience exp;
+    CharJoinMsg::Experience exp;
     r.Seek(static_cast<int64_t>(m + 112));
     exp.Now = r.I64();
     exp.Max = r.I64();
@@ -98,7 +98,7 @@ void ReadCharStats(ByteReader& r, size_t c, CharJoinMessage& join)
 
     if (length < m + 164)
         return;
-    CharJoinMessage::Gauges gauge;
+    CharJoinMsg::Gauges gauge;
     r.Seek(static_cast<int64_t>(m + 152));
     gauge.HpNow = r.U16();
     gauge.HpMax = r.U16();
@@ -111,12 +111,10 @@ void ReadCharStats(ByteReader& r, size_t c, CharJoinMessage& join)
 
 } // namespace
 
-std::optional<CharJoinMessage> CharJoinMessage::Parse(ByteSpan message, std::string_view characterName)
+void CharJoinMsg::Read(ByteReader& r)
 {
-    if (message.size() < MinSize)
-        return std::nullopt;
-    CharJoinMessage join;
-    ByteReader r(message);
+    const ByteSpan message = r.All();
+    CharJoinMsg& join = *this;
     r.Seek(33);
     join.GaeaId = r.U32();
     join.MapMid = r.U16();
@@ -125,24 +123,23 @@ std::optional<CharJoinMessage> CharJoinMessage::Parse(ByteSpan message, std::str
     if (!std::isfinite(join.Position.x) || !std::isfinite(join.Position.y) || !std::isfinite(join.Position.z))
         throw InvalidData("join position is not finite");
 
-    join.NameAt = FindName(message, characterName);
+    join.NameAt = FindName(message, CharacterName);
     if (!join.NameAt)
-        return join;
+        return;
     const size_t n = *join.NameAt;
     r.Seek(static_cast<int64_t>(n - 12));
     join.InvenLines = r.U16();
     const size_t c = 57 + ((n - 17) & ~size_t{3});
     if (message.size() < c + 4)
-        return join;
+        return;
     r.Seek(static_cast<int64_t>(c));
     join.ClassFlags = r.U32();
     ReadCharStats(r, c, join);
     if (message.size() >= QuickSlotsMinSize)
         ReadQuickSlots(r, join);
-    return join;
 }
 
-std::optional<int32_t> CharJoinMessage::ClassIndex() const
+std::optional<int32_t> CharJoinMsg::ClassIndex() const
 {
     if (!ClassFlags || *ClassFlags == 0)
         return std::nullopt;

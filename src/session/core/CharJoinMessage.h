@@ -1,19 +1,22 @@
 #pragma once
 
-#include "base/Bytes.h"
 #include "base/Math.h"
+#include "net/NetConstants.h"
+#include "session/Wire.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string_view>
+#include <string>
 
 namespace qel {
 
-/// The character-join message, decoded. The server sends its character structure as it lies in memory, with a
+/// 2450: the character-join message. The server sends its character structure as it lies in memory, with a
 /// part of varying length in front; the fields are found from the character's name and the natural alignment of
-/// the structure. What lies beyond the message's end is absent, a block at a time.
-struct CharJoinMessage {
+/// the structure, so the name is set before the message is read. What lies beyond the message's end is absent, a
+/// block at a time.
+struct CharJoinMsg {
+    static constexpr int32_t Type = NetConstants::LobbyCharJoin;
     /// Indexes into the whole message, header included.
     static constexpr size_t MinSize = 53;
     static constexpr size_t StructStart = 53;
@@ -51,6 +54,9 @@ struct CharJoinMessage {
         std::array<uint32_t, 6> Actions{};
     };
 
+    /// What the name search looks for; set before the message is read.
+    std::string CharacterName;
+
     uint32_t GaeaId = 0;
     uint16_t MapMid = 0;
     uint16_t MapSid = 0;
@@ -67,9 +73,9 @@ struct CharJoinMessage {
     std::optional<Gauges> Gauge;
     std::optional<QuickSlots> Quick;
 
-    /// None for a message shorter than MinSize. Throws InvalidData for a position that is not finite, or for a
-    /// message that ends inside a field that its length check does not cover.
-    static std::optional<CharJoinMessage> Parse(ByteSpan message, std::string_view characterName);
+    /// Throws InvalidData for a position that is not finite, or for a message that ends inside a field that its
+    /// length check does not cover.
+    void Read(ByteReader& r);
 
     /// The index of the lowest class bit 0..15; none without flags or a bit in that range.
     std::optional<int32_t> ClassIndex() const;

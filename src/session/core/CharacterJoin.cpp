@@ -15,6 +15,7 @@
 #include "session/core/CharJoinMessage.h"
 #include "session/core/HudBinding.h"
 #include "session/core/JoinMessages.h"
+#include "session/core/MapMessages.h"
 #include "session/core/MapTravel.h"
 #include "session/core/OwnAvatar.h"
 #include "session/core/PrivateStats.h"
@@ -37,18 +38,17 @@ std::string IdText(uint32_t id)
 
 CharacterJoin::CharacterJoin(SessionContext& session) : _session(session)
 {
-    session.Messages.On(NetConstants::LobbyCharJoin, this, &CharacterJoin::OnCharJoin);
+    session.Messages.On(this, &CharacterJoin::OnCharJoin,
+                        [&session] { return CharJoinMsg{.CharacterName = session.CharacterName}; });
     session.Messages.On(this, &CharacterJoin::OnCharItem);
     session.Messages.On(this, &CharacterJoin::OnCharSkills);
     session.Messages.On(this, &CharacterJoin::OnPutOn);
     session.Messages.On(this, &CharacterJoin::OnPutOnEx);
 }
 
-void CharacterJoin::OnCharJoin(ByteSpan message)
+void CharacterJoin::OnCharJoin(const CharJoinMsg& msg)
 {
-    const auto join = CharJoinMessage::Parse(message, _session.CharacterName);
-    if (!join)
-        return;
+    const CharJoinMsg* join = &msg;
     PlayerState& state = _session.State;
     _gaeaId = join->GaeaId;
     _session.Actors.MyGaeaId = _gaeaId;
@@ -199,10 +199,8 @@ Task<> CharacterJoin::FinishJoinRoutine()
     _session.Avatar().SpawnPlayer();
     _session.HudBind().BindHud();
     if (!_landinSent) {
-        if (LoginClient* login = _session.Login())
-            login->SendAgent(PacketIO::WithHeader(NetConstants::GctrlReqLandin));
-        if (LoginClient* login = _session.Login())
-            login->SendAgent(PacketIO::WithHeader(NetConstants::GctrlReqReady));
+        _session.Send(ReqLandinMsg{});
+        _session.Send(ReqReadyMsg{});
         _landinSent = true;
         Log::Info("[LIVE] sent REQ_LANDIN + REQ_READY");
     }

@@ -7,6 +7,7 @@
 namespace qel {
 
 struct CharItemMsg;
+struct CharJoinMsg;
 struct CharSkillsMsg;
 struct PutOnMsg;
 struct PutOnExMsg;
@@ -46,7 +47,7 @@ public:
     bool BeginFinishJoin();
 
 private:
-    void OnCharJoin(ByteSpan message);
+    void OnCharJoin(const CharJoinMsg& msg);
     void OnCharItem(const CharItemMsg& message);
     void OnCharSkills(const CharSkillsMsg& message);
     void OnPutOn(const PutOnMsg& message);

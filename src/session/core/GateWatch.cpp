@@ -16,11 +16,10 @@
 #include "model/DialogueConditions.h"
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
+#include "session/core/MapMessages.h"
 #include "session/core/MapTravel.h"
 #include "session/items/BusTravel.h"
 #include "session/items/NpcDialogue.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/GatePrompt.h"
 #include "world/CrowActor.h"
 #include "world/Ground.h"
 #include "world/LandEffects.h"
@@ -30,7 +29,6 @@
 namespace qel {
 namespace {
 
-constexpr size_t GateOutFbMinSize = 12;
 /// A gate whose box centre lies within this flat distance of a pad or a stop belongs to it.
 constexpr float NearCentre = 36;
 constexpr float PadRangeOfStop = 24;
@@ -55,7 +53,7 @@ Vec3 Centre(const LandGate& gate)
 
 GateWatch::GateWatch(SessionContext& session) : _session(session)
 {
-    session.Messages.On(NetConstants::GctrlReqGateOutFb, this, &GateWatch::OnGateOutFb);
+    session.Messages.On(this, &GateWatch::OnGateOutFb);
 }
 
 bool GateWatch::IsBusBuggyNpc(const CrowInfo& info)
@@ -229,9 +227,8 @@ const LandGate* GateWatch::GateLinkedToBuggy(const CrowActor& npc) const
 
 void GateWatch::UpdateGates()
 {
-    GameHud* hud = _session.Hud.Get();
     const SceneObject* avatar = _session.Actors.Avatar.Get();
-    if (!hud || !avatar)
+    if (!_session.Hud || !avatar)
         return;
     const float now = Time::Game();
     if (_gateReq && now - _gateReqAt > AnswerWait)
@@ -240,7 +237,7 @@ void GateWatch::UpdateGates()
     CrowActor* stop = nullptr;
     std::string busFile;
     // While a map is entered the old map's gates still stand here; offering one could send its id on the new map.
-    if (!_gateReq && !_session.Travel().Busy() && now - _mapLoadedAt >= QuietSeconds) {
+    if (!_gateReq && !_session.Get<MapTravel>().Busy() && now - _mapLoadedAt >= QuietSeconds) {
         if (CrowActor* near = FindNearBuggy(BuggyRange)) {
             gate = GateLinkedToBuggy(*near);
             if (!gate) {
@@ -297,15 +294,12 @@ std::string GateWatch::BusFileForNpc(const CrowActor& npc) const
 
 void GateWatch::ShowBusStopsAsGatePrompt(CrowActor& npc, const std::string& busFile)
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
     const auto& stops = BusTravel::BusList(busFile);
     if (stops.empty()) {
         HidePrompt();
         return;
     }
-    std::vector<GatePrompt::Exit> exits;
+    std::vector<Exit> exits;
     const Handle<CrowActor> who(npc);
     for (const BusTravel::BusStop& stop : stops) {
         std::string label = stop.Station.empty() ? stop.Map : stop.Map + " - " + stop.Station;
@@ -316,26 +310,23 @@ void GateWatch::ShowBusStopsAsGatePrompt(CrowActor& npc, const std::string& busF
                              HidePrompt();
                              _stopShown = false;
                              _shownBuggy = nullptr;
-                             _session.Bus().RideBus(who.Get(), stop);
+                             _session.Get<BusTravel>().RideBus(who.Get(), stop);
                          }});
     }
     std::string text =
         exits.size() == 1 ? exits[0].Name + ": Move to the area." : std::string("Where would you like to go?");
-    if (!_session.Bus().FindTicket())
+    if (!_session.Get<BusTravel>().FindTicket())
         text += " (Bus Ticket needed)";
-    hud->Gate().ShowGatePrompt(text, std::move(exits));
+    Offer(std::move(text), std::move(exits));
 }
 
 void GateWatch::ShowGate(const LandGate* gate)
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
     if (!gate) {
-        hud->Gate().ShowGatePrompt({}, {});
+        HidePrompt();
         return;
     }
-    std::vector<GatePrompt::Exit> exits;
+    std::vector<Exit> exits;
     for (size_t i = 0; i < gate->Exits.size(); ++i) {
         const auto exit = static_cast<int>(i);
         // The prompt may outlive the session; its buttons then reach nothing.
@@ -345,21 +336,20 @@ void GateWatch::ShowGate(const LandGate* gate)
                      RequestGateOut(id, exit);
              }});
     }
-    const std::string text =
+    std::string text =
         exits.size() == 1 ? exits[0].Name + ": Move to the area." : std::string("Where would you like to go?");
-    hud->Gate().ShowGatePrompt(text, std::move(exits));
+    Offer(std::move(text), std::move(exits));
+}
+
+void GateWatch::Offer(std::string text, std::vector<Exit> exits)
+{
+    _prompt = {std::move(text), std::move(exits)};
+    _session.Mark(View::GatePrompt);
 }
 
 void GateWatch::HidePrompt()
 {
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Gate().ShowGatePrompt({}, {});
-}
-
-void GateWatch::SystemLine(const std::string& text)
-{
-    if (GameHud* hud = _session.Hud.Get())
-        hud->AddSystem(text);
+    Offer({}, {});
 }
 
 std::string GateWatch::ExitName(const LandGate& gate, int exit)
@@ -385,11 +375,7 @@ void GateWatch::RequestGateOut(uint32_t gateId, int exit)
     const LandGate* gate = FindGate(gateId);
     if (!gate || _gateReq || exit < 0 || static_cast<size_t>(exit) >= gate->Exits.size())
         return;
-    if (FieldClient* field = _session.Field()) {
-        ByteWriter body;
-        body.U32(gate->Id).U32(static_cast<uint32_t>(exit));
-        field->SendRaw(PacketIO::WithHeader(NetConstants::GctrlReqGateOutReq, body.Data()));
-    }
+    _session.Send(GateOutReqMsg{.GateId = gate->Id, .Exit = static_cast<uint32_t>(exit)});
     _gateReq = true;
     _gateReqAt = Time::Game();
     _gateFailId = gate->Id;
@@ -401,32 +387,31 @@ void GateWatch::RequestGateOut(uint32_t gateId, int exit)
               target.Sid, _session.Map.Mid, _session.Map.Sid);
 }
 
-void GateWatch::OnGateOutFb(ByteSpan message)
+void GateWatch::OnGateOutFb(const GateOutFbMsg& msg)
 {
     _gateReq = false;
     _shownGate = NoGate;
     _stopShown = false;
-    if (message.size() < GateOutFbMinSize)
-        return;
-    const int32_t result = ByteReader(message).I32At(8);
-    Log::Info("[LIVE] GATEOUT_FB {} len={}", result, message.size());
+    const int32_t result = msg.Result;
+    Log::Info("[LIVE] GATEOUT_FB {} len={}", result, msg.Length);
     if (result == 0) {
         _gateFailCooldownUntil = 0;
         _gateFailId = NoGate;
-        _session.Travel().MoveToMap(message);
+        if (msg.Move)
+            _session.Get<MapTravel>().MoveToMap(*msg.Move);
         return;
     }
     if (result == 3 || result == 5 || result == 12) {
         _gateFailCooldownUntil = Time::Game() + FailCooldown;
         LoadGates(_session.Map.Mid, _session.Map.Sid);
-        SystemLine(fmt::format("Gate data error (map {}/{}). Relog if you still can't move.", _session.Map.Mid,
-                               _session.Map.Sid));
+        _session.Say(fmt::format("Gate data error (map {}/{}). Relog if you still can't move.", _session.Map.Mid,
+                                 _session.Map.Sid));
         return;
     }
     if (result >= 1 && static_cast<size_t>(result) < GateOutFbText.size())
-        SystemLine(std::string(GateOutFbText[static_cast<size_t>(result)]));
+        _session.Say(std::string(GateOutFbText[static_cast<size_t>(result)]));
     else
-        SystemLine(fmt::format("The move was refused ({}).", result));
+        _session.Say(fmt::format("The move was refused ({}).", result));
 }
 
 } // namespace qel

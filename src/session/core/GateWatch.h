@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/Bytes.h"
 #include "base/Handle.h"
 #include "base/Math.h"
 #include "base/Task.h"
@@ -8,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +18,7 @@ namespace qel {
 class CrowActor;
 class SessionContext;
 struct CrowInfo;
+struct GateOutFbMsg;
 
 /// The current map's gates and the bus and buggy stops: once a tick it decides what the gate prompt offers for
 /// where the avatar stands, sends the gate-out request the player chooses and applies the answer. Prompts stay
@@ -49,6 +50,17 @@ public:
                                                                     "A club battle is in progress there.",
                                                                     "That map is locked during the club war.",
                                                                     "Gate data error."};
+
+    /// One button of the gate prompt.
+    struct Exit {
+        std::string Name;
+        std::function<void()> Go;
+    };
+    /// What the gate prompt offers; no exits: it is hidden.
+    struct Prompt {
+        std::string Text;
+        std::vector<Exit> Exits;
+    };
 
     explicit GateWatch(SessionContext& session);
 
@@ -83,18 +95,21 @@ public:
     /// The gate whose prompt is shown, by id; NoGate when none.
     uint32_t ShownGate() const { return _shownGate; }
     bool RequestWaiting() const { return _gateReq; }
+    /// What the gate prompt shows now.
+    const Prompt& Offered() const { return _prompt; }
 
 private:
-    void OnGateOutFb(ByteSpan message);
+    void OnGateOutFb(const GateOutFbMsg& msg);
     Task<> RefreshBusBuggyMarkersSoon();
     void AddBusBuggyMarkers();
     bool Eligible(const LandGate& gate) const;
     const LandGate* FindGate(uint32_t id) const;
     void ShowGate(const LandGate* gate);
+    void Offer(std::string text, std::vector<Exit> exits);
     void HidePrompt();
-    void SystemLine(const std::string& text);
 
     SessionContext& _session;
+    Prompt _prompt;
     std::optional<std::vector<LandGate>> _gates;
     uint32_t _shownGate = NoGate;
     /// The stop NPC whose bus prompt is shown (_stopShown).

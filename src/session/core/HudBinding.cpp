@@ -5,6 +5,7 @@
 #include "combat/Progression.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/RectTransform.h"
 #include "gamedata/GameData.h"
 #include "session/LiveSession.h"
@@ -71,8 +72,6 @@ void HudBinding::BindHud()
         }
         hud->Mini().SetMinimapMap(MinimapMap::Load(_session.Travel().Level()));
         Subscribe();
-        hud->Actions().SetSkillTrayTab(_session.Posture().SkillTrayTab());
-        hud->Modes().SetStance(_session.Posture().Drawn());
         hud->AddSystem("Welcome, " + RichText::Escape(_session.CharacterName) + ".");
         // The first map was entered before the HUD existed: its label and its notice come now.
         const MapTravel& travel = _session.Travel();
@@ -110,6 +109,19 @@ void HudBinding::BindHud()
         else
             _minimapCamera = MinimapCamera::Create(*avatar, MinimapFeed::DefaultRange);
     }
+}
+
+void HudBinding::ShowHud() const
+{
+    if (GameHud* hud = _session.Hud.Get())
+        if (Canvas* canvas = hud->Object().Get<Canvas>())
+            canvas->SetEnabled(true);
+}
+
+bool HudBinding::RunOn() const
+{
+    const GameHud* hud = _session.Hud.Get();
+    return !hud || hud->RunOn;
 }
 
 void HudBinding::Release()
@@ -221,8 +233,16 @@ void HudBinding::UpdateHud()
     _session.Pick().HandleTap();
     if (_minimap.Refresh()) {
         const float range = minimap.MinimapRange(MinimapFeed::DefaultRange);
-        minimap.SetMinimapBlips(_minimap.Blips(), range);
-        minimap.SetPartyMapMarkers(_minimap.Markers(), avatar->Position(), range);
+        std::vector<Minimap::Blip> blips;
+        blips.reserve(_minimap.Blips().size());
+        for (const MinimapFeed::Blip& blip : _minimap.Blips())
+            blips.push_back({blip.Offset, blip.Tint});
+        std::vector<Minimap::PartyMarker> markers;
+        markers.reserve(_minimap.Markers().size());
+        for (const MinimapFeed::Marker& marker : _minimap.Markers())
+            markers.push_back({marker.World, marker.Label, marker.Leader});
+        minimap.SetMinimapBlips(blips, range);
+        minimap.SetPartyMapMarkers(markers, avatar->Position(), range);
     }
     _session.Combat().Plates.UpdatePlates();
 }

@@ -32,6 +32,11 @@ public:
     /// the menu, whose screens read the session's state, and the minimap's camera.
     void Release();
 
+    /// Draws the HUD again after the app comes back, should the system have hidden it meanwhile.
+    void ShowHud() const;
+    /// The HUD's run switch; on without a HUD.
+    bool RunOn() const;
+
     float PlayerTop() const { return _playerTop; }
     /// The minimap's blips and party markers, as UpdateHud last rebuilt them.
     const MinimapFeed& Feed() const { return _minimap; }

@@ -12,6 +12,7 @@
 #include "session/SessionContext.h"
 #include "session/combat/CombatTopics.h"
 #include "session/core/GateWatch.h"
+#include "session/core/MapMessages.h"
 #include "session/core/MovementSync.h"
 #include "session/core/PrivateStats.h"
 #include "session/core/Stance.h"
@@ -185,14 +186,9 @@ void MapTravel::AfterLandReady()
         _session.Privacy().SyncPrivateStats();
 }
 
-void MapTravel::MoveToMap(ByteSpan message)
+void MapTravel::MoveToMap(const MapMove& move)
 {
-    if (message.size() < MoveMinSize)
-        return;
-    const ByteReader r(message);
-    const uint16_t mid = r.U16At(12);
-    const uint16_t sid = r.U16At(14);
-    const Vec3 pos = r.V3At(16);
+    const auto [mid, sid, pos] = move;
     // A position that is not a number would reach the ground rays and the navigation mesh.
     if (!Finite(pos))
         throw InvalidData("map move position is not finite");
@@ -238,10 +234,8 @@ Task<> MapTravel::MoveToMapRoutine()
         if (_target)
             continue;
         PlaceAvatar(target.Pos);
-        if (LoginClient* login = _session.Login()) {
-            login->SendAgent(PacketIO::WithHeader(NetConstants::GctrlReqLandin));
-            login->SendAgent(PacketIO::WithHeader(NetConstants::GctrlReqReady));
-        }
+        _session.Send(ReqLandinMsg{});
+        _session.Send(ReqReadyMsg{});
         AfterLandReady();
         Log::Info("[LIVE] moved to map {}/{} at ({:.2f}, {:.2f}, {:.2f}): sent REQ_LANDIN + REQ_READY", target.Mid,
                   target.Sid, target.Pos.x, target.Pos.y, target.Pos.z);

@@ -16,6 +16,13 @@ class SceneObject;
 class SessionContext;
 struct MapInfo;
 
+/// Where a map move puts the character: the map and the position there.
+struct MapMove {
+    uint16_t Mid = 0;
+    uint16_t Sid = 0;
+    Vec3 Pos{};
+};
+
 /// The scene of the map the character stands in: built after the join and again whenever the server moves the
 /// character to another map. Looks the map up, throws the old scene away, builds the new one frame by frame while
 /// reporting progress, then applies what depends on the map (minimap, peace, gates, music, HUD label) and tells
@@ -25,9 +32,6 @@ struct MapInfo;
 /// that arrive meanwhile only the newest is carried out.
 class MapTravel {
 public:
-    /// The map-move answer: result at 8, map ids at 12 and 14, position from 16.
-    static constexpr size_t MoveMinSize = 28;
-
     explicit MapTravel(SessionContext& session);
 
     /// Enters map (mid, sid): nothing when it is unknown or already shown. Loading reports progress from
@@ -36,8 +40,9 @@ public:
     /// The same entry within one call, without progress. While an entry runs, it becomes the newest target of
     /// the running move instead, so that two builds never overlap.
     void EnterMap(uint16_t mid, uint16_t sid);
-    /// Applies a map-move answer: another map is built and entered, the same map only moves the avatar.
-    void MoveToMap(ByteSpan message);
+    /// Applies a map-move answer: another map is built and entered, the same map only moves the avatar. Throws
+    /// InvalidData for a position that is not a number, before anything changes.
+    void MoveToMap(const MapMove& move);
     /// The steps after the character stands in a map.
     void AfterLandReady();
 

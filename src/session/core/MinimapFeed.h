@@ -1,6 +1,7 @@
 #pragma once
 
-#include "ui/hud/Minimap.h"
+#include "base/Color.h"
+#include "base/Math.h"
 
 #include <string>
 #include <vector>
@@ -10,13 +11,20 @@ namespace qel {
 class SessionContext;
 
 /// What the minimap shows round the avatar: a blip for every actor in view and a marker for every party member,
-/// rebuilt at most five times a second. The HUD's minimap reads them.
+/// rebuilt at most five times a second. The HUD binding draws them on the minimap.
 class MinimapFeed {
 public:
     /// An actor's place relative to the avatar across the ground (x and z).
-    using Blip = Minimap::Blip;
+    struct Blip {
+        Vec2 Offset;
+        Color Tint;
+    };
     /// A party member's place; "P" for the leader, else a running number.
-    using Marker = Minimap::PartyMarker;
+    struct Marker {
+        Vec3 World;
+        std::string Label;
+        bool Leader = false;
+    };
 
     static constexpr float RefreshSeconds = 0.2f;
     /// The world range of the minimap without a drawn map.

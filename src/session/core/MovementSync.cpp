@@ -7,7 +7,9 @@
 #include "gamedata/GameData.h"
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
+#include "session/combat/CombatState.h"
 #include "session/core/MovementMessages.h"
+#include "session/social/Follow.h"
 #include "session/social/Friends.h"
 #include "session/world/ActorWire.h"
 #include "world/CharacterLocomotion.h"
@@ -62,8 +64,12 @@ void MovementSync::SendGotoTracked(Vec3 from, Vec3 to)
 void MovementSync::ResetServerPos(std::optional<Vec3> avatar)
 {
     _srvKnown = avatar.has_value();
-    if (avatar)
-        _srvPos = _srvGoal = *avatar;
+    if (!avatar)
+        return;
+    _srvPos = _srvGoal = *avatar;
+    // A path planned from where the avatar stood before leads nowhere from here.
+    _session.Get<CombatState>().Chase.Reset();
+    _session.Get<Follow>().ForgetPath();
 }
 
 void MovementSync::UpdateServerPos()

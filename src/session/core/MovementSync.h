@@ -37,8 +37,8 @@ public:
     uint32_t RunFlag() const { return _walking ? 0 : 1; }
     void SetWalking(bool walking) { _walking = walking; }
 
-    /// Anchors the estimate on the avatar after the server or a rebuild placed it; with no avatar the estimate
-    /// is forgotten.
+    /// Anchors the estimate on the avatar after the server or a rebuild placed it, and forgets the paths that
+    /// the chase and the follow planned from where it stood; with no avatar the estimate is forgotten.
     void ResetServerPos(std::optional<Vec3> avatar);
     /// Moves the estimate towards the last goal by one frame of the goto's speed.
     void UpdateServerPos();

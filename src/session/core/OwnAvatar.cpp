@@ -25,7 +25,6 @@
 #include "session/social/Vehicle.h"
 #include "session/world/PcLooks.h"
 #include "settings/GameSettings.h"
-#include "ui/hud/GameHud.h"
 #include "ui/kit/VirtualJoystick.h"
 #include "world/CharacterLocomotion.h"
 #include "world/Ground.h"
@@ -91,7 +90,6 @@ bool OwnAvatar::SpawnPlayer()
     if (std::abs(_session.MyScale - 1) > 0.001f)
         avatar.SetLocalScale(avatar.LocalScale() * _session.MyScale);
 
-    GameHud* hud = _session.Hud.Get();
     LegacyAnimator* player = CharacterPreview::SetUpAnimation(avatar);
     VirtualJoystick::EnsureExists();
     auto& locomotion = avatar.Add<CharacterLocomotion>();
@@ -110,7 +108,7 @@ bool OwnAvatar::SpawnPlayer()
         animator->BoardRiding = board;
         animator->WeaponSub = board ? CharacterAnimator::AniSubHoverboard : CharacterAnimator::CheckAniSub(right, left);
         animator->AttackSub = CharacterAnimator::CheckAttackAniSub(right, left);
-        animator->Running = !hud || hud->RunOn;
+        animator->Running = _session.Get<HudBinding>().RunOn();
         animator->Peace = peace;
         Log::Info("[LIVE] animations: {} slots, weapon sub {}, board {}, peace {}",
                   animator->Set ? animator->Set->Slots.size() : 0, animator->WeaponSub, board, peace);
@@ -128,8 +126,8 @@ bool OwnAvatar::SpawnPlayer()
         _session.Combat().AvatarRebuilt();
     Log::Info("[LIVE] player {} with {} worn pieces at ({:.2f}, {:.2f}, {:.2f})", chf, equipment.size(), position.x,
               position.y, position.z);
-    if (hud)
-        _session.HudBind().BindHud();
+    if (_session.Hud)
+        _session.Get<HudBinding>().BindHud();
     return true;
 }
 

@@ -3,13 +3,10 @@
 #include "character/CharacterAnimator.h"
 #include "character/WeaponMount.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/widgets/RectTransform.h"
 #include "session/SessionContext.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/MeleeLoop.h"
+#include "session/combat/QuickSlots.h"
 #include "session/core/MapTravel.h"
-#include "ui/hud/ActionBar.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/ModeButtons.h"
 
 namespace qel {
 
@@ -17,7 +14,7 @@ Stance::Stance(SessionContext& session) : _session(session) {}
 
 bool Stance::Drawn() const
 {
-    return !_session.Travel().Peace() && _session.AttackMode;
+    return !_session.Get<MapTravel>().Peace() && _session.AttackMode;
 }
 
 void Stance::ApplyPeace()
@@ -29,18 +26,17 @@ void Stance::ApplyPeace()
     WeaponMount::SetAttackMode(*avatar, drawn);
     if (auto* animator = avatar->Get<CharacterAnimator>())
         animator->Peace = !drawn;
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Modes().SetStance(drawn);
+    _session.Mark(View::Stance);
 }
 
 void Stance::SetAttackMode(bool on)
 {
-    _session.Combat().Melee.SetAttackMode(on);
+    _session.Get<MeleeLoop>().SetAttackMode(on);
 }
 
 void Stance::OnMapEntered()
 {
-    if (_session.Travel().Peace())
+    if (_session.Get<MapTravel>().Peace())
         SetAttackMode(false);
     else
         ApplyPeace();
@@ -51,27 +47,25 @@ void Stance::ToggleStance()
     if (!_session.Actors.Avatar || _session.Dead)
         return;
     std::string_view line;
-    if (_session.Travel().Peace()) {
+    if (_session.Get<MapTravel>().Peace()) {
         line = "Weapons stay sheathed in a peaceful zone.";
     } else if (_session.AttackMode) {
-        _session.Combat().Melee.StopAttack();
+        _session.Get<MeleeLoop>().StopAttack();
         SetAttackMode(false);
         line = "Rest mode -- weapon sheathed.";
     } else {
         SetAttackMode(true);
         line = "Attack mode -- weapon drawn.";
     }
-    if (GameHud* hud = _session.Hud.Get())
-        hud->AddSystem(line);
+    _session.Say(line);
 }
 
 void Stance::CycleSkillTray()
 {
     _skillTrayTab = (_skillTrayTab + 1) % TrayPages;
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Actions().SetSkillTrayTab(_skillTrayTab);
+    _session.Mark(View::Stance);
     // The slots show the page's quick skills.
-    _session.Combat().Quick.RefreshSkillBar();
+    _session.Get<QuickSlots>().RefreshSkillBar();
 }
 
 } // namespace qel

@@ -42,9 +42,9 @@ private:
     template <int32_t Type>
     void OnMoveFb(const MoveFbMsg<Type>& msg)
     {
-        MoveFb(msg.Code, msg.Mid, msg.Sid, msg.Pos, msg.Message);
+        MoveFb(msg.Code, msg.Mid, msg.Sid, msg.Pos);
     }
-    void MoveFb(int32_t code, uint16_t mid, uint16_t sid, Vec3 pos, ByteSpan message);
+    void MoveFb(int32_t code, uint16_t mid, uint16_t sid, Vec3 pos);
     template <int32_t Type>
     void OnLookFb(const LookFbMsg<Type>& msg)
     {

@@ -11,6 +11,7 @@
 #include "session/present/DuelPresenter.h"
 #include "session/present/EventBannerPresenter.h"
 #include "session/present/FriendMovePresenter.h"
+#include "session/present/GatePromptPresenter.h"
 #include "session/present/MapDestinationPresenter.h"
 #include "session/present/PartyPresenter.h"
 #include "session/present/PingPresenter.h"
@@ -19,6 +20,7 @@
 #include "session/present/PremiumPresenter.h"
 #include "session/present/QItemPresenter.h"
 #include "session/present/SkillSlotsPresenter.h"
+#include "session/present/StancePresenter.h"
 #include "session/present/StatUpgradePresenter.h"
 #include "session/present/TargetPresenter.h"
 #include "session/present/WeatherPresenter.h"
@@ -33,6 +35,8 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<TargetPresenter>(session));
     _presenters.push_back(std::make_unique<PingPresenter>(session));
     _presenters.push_back(std::make_unique<WeatherPresenter>(session));
+    _presenters.push_back(std::make_unique<StancePresenter>(session));
+    _presenters.push_back(std::make_unique<GatePromptPresenter>(session));
     // Fighting.
     _presenters.push_back(std::make_unique<DeathPresenter>(session));
     _presenters.push_back(std::make_unique<BuffsPresenter>(session));

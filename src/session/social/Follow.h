@@ -30,6 +30,9 @@ public:
     /// Ends a chase: the avatar stands, and the server hears that it stopped.
     void EndFollowMove();
 
+    /// Forgets the path round obstacles; the next step plans anew.
+    void ForgetPath() { _chasePath.Reset(); }
+
     bool Following() const { return _following; }
     bool Chasing() const { return _chasing; }
 

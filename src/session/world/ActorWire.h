@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ByteReader.h"
 #include "base/Math.h"
 
 #include <cmath>
@@ -19,6 +20,14 @@ struct ActorWire {
         // Written so that a NaN fails every comparison.
         return p.x > -PosLimit && p.x < PosLimit && p.y > -PosLimit && p.y < PosLimit && p.z > -PosLimit &&
                p.z < PosLimit;
+    }
+    /// The position at `offset`; one that is no sane point refuses the whole message.
+    static Vec3 SanePosAt(const ByteReader& r, int64_t offset)
+    {
+        const Vec3 p = r.V3At(offset);
+        if (!SanePos(p))
+            throw InvalidData("position is not a sane point");
+        return p;
     }
     /// The direction as sent, or zero (no facing) when a coordinate is not finite.
     static Vec3 Direction(Vec3 d)

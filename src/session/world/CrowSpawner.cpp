@@ -1,6 +1,5 @@
 #include "session/world/CrowSpawner.h"
 
-#include "base/ByteReader.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "base/Time.h"
@@ -16,16 +15,13 @@
 #include "engine/widgets/RectTransform.h"
 #include "fx/CharacterBuild.h"
 #include "gamedata/GameData.h"
-#include "net/NetConstants.h"
 #include "session/SessionContext.h"
 #include "session/core/GateWatch.h"
 #include "session/social/Pets.h"
 #include "session/world/ActorBodies.h"
-#include "session/world/ActorWire.h"
+#include "session/world/CrowMessages.h"
 #include "session/world/OtherPlayers.h"
 #include "session/world/PetSkins.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/InfoFrames.h"
 #include "world/CrowActor.h"
 #include "world/Ground.h"
 
@@ -37,19 +33,8 @@
 namespace qel {
 namespace {
 
-constexpr size_t DropCrowMin = 52;
-constexpr size_t DropCrowHpMin = 84;
-constexpr size_t DropCrowActionMin = 96;
-constexpr size_t DropCrowRouteMin = 120;
-constexpr size_t DropOutMin = 10;
-constexpr size_t CrowMoveToMin = 40;
-constexpr int32_t ActionMoving = 1;
-/// Actions above this report the actor dead.
-constexpr int32_t ActionDeadAbove = 10;
 /// Orders from the server put an actor this far off back where the server says.
 constexpr float MoveSnapDist = 6;
-/// A next way point lies strictly within this, across, or it was not sent.
-constexpr float RouteLimit = 10'000'000;
 
 struct Regen {
     uint16_t Mid, Sid;
@@ -148,9 +133,9 @@ CrowInfo PetRecord(const ActorRegistry::PendingCrow& pending, const CrowInfo* fo
 
 CrowSpawner::CrowSpawner(SessionContext& session) : _session(session)
 {
-    session.Messages.On(NetConstants::GctrlDropCrow, this, &CrowSpawner::OnDropCrow);
-    session.Messages.On(NetConstants::GctrlDropOut, this, &CrowSpawner::OnDropOut);
-    session.Messages.On(NetConstants::GctrlCrowMoveTo, this, &CrowSpawner::OnCrowMoveTo);
+    session.Messages.On(this, &CrowSpawner::OnDropCrow);
+    session.Messages.On(this, &CrowSpawner::OnDropOut);
+    session.Messages.On(this, &CrowSpawner::OnCrowMoveTo);
 }
 
 size_t CrowSpawner::PendingCrowCount() const
@@ -158,35 +143,22 @@ size_t CrowSpawner::PendingCrowCount() const
     return _session.Actors.PendingCrows().size();
 }
 
-void CrowSpawner::OnDropCrow(ByteSpan message)
+void CrowSpawner::OnDropCrow(const DropCrowMsg& msg)
 {
-    if (message.size() < DropCrowMin)
-        return;
-    const ByteReader in(message);
     PendingCrow drop;
-    drop.Mid = in.U16At(8);
-    drop.Sid = in.U16At(10);
-    drop.GlobId = in.U32At(20);
-    drop.Pos = in.V3At(24);
-    drop.Dir = ActorWire::Direction(in.V3At(36));
-    // A body blown up without bound would have a pick capsule that swallows every tap.
-    drop.Scale = std::min(ActorWire::Scale(in.F32At(48)).value_or(1), MaxDropScale);
-    if (message.size() >= DropCrowHpMin)
-        drop.Hp = in.U32At(80);
-    const int32_t action = message.size() >= DropCrowActionMin ? in.I32At(92) : 0;
-    drop.Dead = action > ActionDeadAbove;
-    if (action == ActionMoving && message.size() >= DropCrowRouteMin) {
-        drop.Walking = true;
-        drop.Running = (in.U32At(96) & 1) != 0;
-        drop.Tar = in.V3At(108);
-        const Vec3 next = in.V3At(64);
-        const bool inside =
-            std::abs(next.x) < RouteLimit && std::abs(next.y) < RouteLimit && std::abs(next.z) < RouteLimit;
-        drop.HasNext = inside && glm::distance(next, drop.Pos) > 1;
-        drop.Next = next;
-    }
-    if (!ActorWire::SanePos(drop.Pos) || (drop.Walking && !ActorWire::SanePos(drop.Tar)))
-        throw InvalidData("crow position is not a sane point");
+    drop.Mid = msg.Mid;
+    drop.Sid = msg.Sid;
+    drop.GlobId = msg.GlobId;
+    drop.Pos = msg.Pos;
+    drop.Dir = msg.Dir;
+    drop.Scale = msg.Scale;
+    drop.Hp = msg.Hp;
+    drop.Dead = msg.Dead;
+    drop.Walking = msg.Walking;
+    drop.Running = msg.Running;
+    drop.Tar = msg.Tar;
+    drop.HasNext = msg.Next.has_value();
+    drop.Next = msg.Next.value_or(Vec3(0));
 
     ActorRegistry& actors = _session.Actors;
     if (CrowActor* actor = actors.Find(drop.GlobId)) {
@@ -195,8 +167,7 @@ void CrowSpawner::OnDropCrow(ByteSpan message)
             actor->NoteServer(drop.Pos);
             actor->Teleport(Ground::Snap(drop.Pos));
             if (drop.Walking)
-                actor->WalkRoute(drop.Pos, drop.HasNext ? std::optional(drop.Next) : std::nullopt, drop.Tar,
-                                 drop.Running);
+                actor->WalkRoute(drop.Pos, msg.Next, drop.Tar, drop.Running);
             return;
         }
         // Reported alive while it lies dead: it has come back, and is built anew.
@@ -205,27 +176,22 @@ void CrowSpawner::OnDropCrow(ByteSpan message)
     actors.PendingCrows().push_back(drop);
 }
 
-void CrowSpawner::OnDropOut(ByteSpan message)
+void CrowSpawner::OnDropOut(const DropOutMsg& msg)
 {
-    if (message.size() < DropOutMin)
-        return;
-    const ByteReader in(message);
-    const uint8_t count = in.U8At(8);
-    for (size_t k = 0; k < count && message.size() >= 14 + 4 * k; ++k) {
-        const uint16_t crowType = in.U16At(static_cast<int64_t>(10 + 4 * k));
-        const uint32_t id = in.U16At(static_cast<int64_t>(12 + 4 * k));
-        switch (crowType) {
-        case 0:
-            _session.Players().RemovePc(id);
+    for (const DropOutMsg::Entry& gone : msg.Gone) {
+        const uint32_t id = gone.Id;
+        switch (gone.CrowType) {
+        case DropOutMsg::Player:
+            _session.Get<OtherPlayers>().RemovePc(id);
             break;
-        case 1:
-        case 2:
+        case DropOutMsg::Npc:
+        case DropOutMsg::Monster:
             _session.Actors.RemoveCrow(id, true);
             break;
-        case 5:
+        case DropOutMsg::Pet:
             _session.Actors.RemoveCrow(id | ActorRegistry::PetKeyBit, true);
             break;
-        case 6:
+        case DropOutMsg::Summon:
             _session.Actors.RemoveCrow(ActorRegistry::SummonKey(id), true);
             break;
         default:
@@ -235,21 +201,15 @@ void CrowSpawner::OnDropOut(ByteSpan message)
     }
 }
 
-void CrowSpawner::OnCrowMoveTo(ByteSpan message)
+void CrowSpawner::OnCrowMoveTo(const CrowMoveToMsg& msg)
 {
-    if (message.size() < CrowMoveToMin)
-        return;
-    const ByteReader in(message);
-    const uint32_t id = in.U32At(8);
-    const ActorRegistry::CrowMove move{.Cur = in.V3At(16), .Tar = in.V3At(28), .Running = (in.U32At(12) & 1) != 0};
-    if (!ActorWire::SanePos(move.Cur) || !ActorWire::SanePos(move.Tar))
-        throw InvalidData("move order position is not a sane point");
-    if (CrowActor* actor = _session.Actors.Find(id)) {
+    const ActorRegistry::CrowMove move{.Cur = msg.Cur, .Tar = msg.Tar, .Running = msg.Running};
+    if (CrowActor* actor = _session.Actors.Find(msg.GlobId)) {
         actor->NoteServer(move.Cur);
         actor->MoveTo(move.Cur, move.Tar, move.Running, MoveSnapDist);
         return;
     }
-    _session.Actors.CrowMoves()[id] = move;
+    _session.Actors.CrowMoves()[msg.GlobId] = move;
 }
 
 void CrowSpawner::BuildPendingCrows()
@@ -276,7 +236,7 @@ void CrowSpawner::Build(const PendingCrow& pending)
         actors.Register(pending.GlobId, nullptr);
         return;
     }
-    const auto& myPet = _session.Pet().MyPet;
+    const auto& myPet = _session.Get<Pets>().MyPet;
     const bool own = myPet && pending.GlobId == Pets::PetKey(myPet->Guid);
     CrowInfo record = pending.Summon ? PetRecord(pending, found, own ? &myPet->Name : nullptr) : *found;
 
@@ -329,7 +289,7 @@ void CrowSpawner::Build(const PendingCrow& pending)
     actor.NoteServer(pending.Pos);
     // A bus or buggy stop gets its gate pad at once.
     if (GateWatch::IsBusBuggyNpc(*actor.Info))
-        _session.Gates().RefreshBusBuggyMarkers();
+        _session.Get<GateWatch>().RefreshBusBuggyMarkers();
 
     if (pending.Dead) {
         actor.Kill();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Bytes.h"
 #include "base/Handle.h"
+#include "session/world/CrowMessages.h"
 #include "world/ActorRegistry.h"
 
 #include <cstdint>
@@ -25,7 +25,7 @@ public:
     using PendingCrow = ActorRegistry::PendingCrow;
 
     /// The largest model scale a monster or NPC is shown at; a larger one in its drop is taken as this.
-    static constexpr float MaxDropScale = 10;
+    static constexpr float MaxDropScale = DropCrowMsg::MaxScale;
 
     explicit CrowSpawner(SessionContext& session);
 
@@ -45,9 +45,9 @@ public:
     static SceneObject& CrowStandIn(const CrowInfo& record, SceneObject& parent);
 
 private:
-    void OnDropCrow(ByteSpan message);
-    void OnDropOut(ByteSpan message);
-    void OnCrowMoveTo(ByteSpan message);
+    void OnDropCrow(const DropCrowMsg& msg);
+    void OnDropOut(const DropOutMsg& msg);
+    void OnCrowMoveTo(const CrowMoveToMsg& msg);
     void Build(const PendingCrow& pending);
 
     /// The HP that regeneration has earned but not yet shown, per actor.

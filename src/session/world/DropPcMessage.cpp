@@ -75,6 +75,16 @@ const DropLayout* DropPcMessage::LayoutOf(ByteSpan message)
     return nullptr;
 }
 
+void DropPcMessage::Read(ByteReader& r)
+{
+    const ByteSpan message = r.All();
+    const DropLayout* layout = LayoutOf(message);
+    if (layout)
+        *this = Read(message, *layout);
+    Layout = layout;
+    Length = message.size();
+}
+
 DropPcMessage DropPcMessage::Read(ByteSpan message, const DropLayout& layout)
 {
     const ByteReader in(message);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "base/ByteReader.h"
 #include "base/Bytes.h"
 #include "model/PcAllegiance.h"
+#include "net/NetConstants.h"
 #include "session/world/PendingPc.h"
 
 #include <cstdint>
@@ -20,10 +22,12 @@ struct DropLayout {
 /// looks, and the worn items, whose list has no fixed place and is found by a scored search. Reading touches
 /// nothing but the item table.
 struct DropPcMessage {
+    static constexpr int32_t Type = NetConstants::GctrlDropPc;
     static constexpr DropLayout Aligned{44, 48, 52, 60, 64, 68, 72, 80, 84, 168, 180, 192, 204, 216, 220, 224};
     static constexpr DropLayout Packed{41, 45, 49, 57, 59, 63, 67, 73, 77, 155, 167, 179, 191, 203, 207, 211};
     /// Shorter drops are not read.
-    static constexpr size_t MinLength = 260;
+    static constexpr size_t MinSize = 260;
+    static constexpr size_t MinLength = MinSize;
     static constexpr int32_t NameAt = 8;
     static constexpr int32_t NameBytes = 33;
     /// One put-on entry per equipment slot 0..19.
@@ -39,6 +43,13 @@ struct DropPcMessage {
     bool IsPacked = false;
     /// Offset of the put-on list; -1 when none was recognised.
     int32_t PutOnAt = -1;
+    /// The layout the message was read in; none when neither reads it plausibly, and then nothing else is read.
+    const DropLayout* Layout = nullptr;
+    /// The whole message's length.
+    size_t Length = 0;
+
+    /// Reads the message in the layout that reads it plausibly; with none, only the length.
+    void Read(ByteReader& r);
 
     /// Which layout reads the message plausibly, the aligned one first; none for neither.
     static const DropLayout* LayoutOf(ByteSpan message);

@@ -11,7 +11,6 @@
 #include "fx/CharacterBuild.h"
 #include "fx/PremiumAuras.h"
 #include "gamedata/GameData.h"
-#include "net/NetConstants.h"
 #include "session/SessionContext.h"
 #include "session/core/MovementSync.h"
 #include "session/world/ActorBodies.h"
@@ -56,7 +55,7 @@ bool SameLooks(const PendingPc& a, const PendingPc& b)
 
 OtherPlayers::OtherPlayers(SessionContext& session) : _session(session)
 {
-    session.Messages.On(NetConstants::GctrlDropPc, this, &OtherPlayers::OnDropPc);
+    session.Messages.On(this, &OtherPlayers::OnDropPc);
 }
 
 PendingPc* OtherPlayers::Record(uint32_t gaeaId)
@@ -77,23 +76,20 @@ bool OtherPlayers::PeaceMap() const
     return map && map->PeaceZone;
 }
 
-void OtherPlayers::OnDropPc(ByteSpan message)
+void OtherPlayers::OnDropPc(const DropPcMessage& msg)
 {
-    if (message.size() < DropPcMessage::MinLength)
-        return;
-    const DropLayout* layout = DropPcMessage::LayoutOf(message);
-    if (!layout) {
-        Log::Warning("[LIVE] DROP_PC len={}: layout not recognised", message.size());
+    if (!msg.Layout) {
+        Log::Warning("[LIVE] DROP_PC len={}: layout not recognised", msg.Length);
         return;
     }
-    DropPcMessage drop = DropPcMessage::Read(message, *layout);
+    DropPcMessage drop = msg;
     PendingPc& pc = drop.Pc;
     _pcAllegiance[pc.GaeaId] = drop.Allegiance;
     if (pc.GaeaId == _session.Actors.MyGaeaId)
         return;
     Log::Info("[LIVE] DROP_PC '{}' gaea={} class={} lv={} layout={} putOn@{} worn={} body=[{}] len={}", pc.Name,
               pc.GaeaId, pc.ClassIndex, pc.Level, drop.IsPacked ? "packed" : "aligned", drop.PutOnAt, pc.Worn.size(),
-              BodySummary(pc), message.size());
+              BodySummary(pc), drop.Length);
 
     const uint32_t id = pc.GaeaId;
     CrowActor* actor = _session.Actors.Pc(id);

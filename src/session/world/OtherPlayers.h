@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/Bytes.h"
 #include "model/PcAllegiance.h"
 #include "session/world/PendingPc.h"
 
@@ -11,6 +10,7 @@
 namespace qel {
 
 class SessionContext;
+struct DropPcMessage;
 
 /// The other players in view: each one's last known appearance, kept from the drop message (3132) for as long
 /// as the player is in view, and a body built from it, one a frame once the world is ready, and built again
@@ -44,7 +44,7 @@ public:
     void ForgetPlayers();
 
 private:
-    void OnDropPc(ByteSpan message);
+    void OnDropPc(const DropPcMessage& msg);
     /// Takes the body down and queues the player; the new body stands where the old one stood, facing as it faced.
     /// A looks change also keeps whether it lies dead; a new report (`fromReport`) says that for itself.
     void Requeue(uint32_t gaeaId, bool fromReport);

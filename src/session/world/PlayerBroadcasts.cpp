@@ -1,20 +1,16 @@
 #include "session/world/PlayerBroadcasts.h"
 
-#include "base/ByteReader.h"
 #include "base/RichText.h"
 #include "character/CharacterAnimator.h"
 #include "character/WeaponMount.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/widgets/RectTransform.h"
-#include "net/NetConstants.h"
-#include "net/PacketIO.h"
 #include "session/SessionContext.h"
+#include "session/combat/CombatState.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/MovementSync.h"
-#include "session/world/ActorWire.h"
 #include "session/world/OtherPlayers.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/InfoFrames.h"
+#include "session/world/PlayerBroadcastMessages.h"
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
 #include "world/Ground.h"
@@ -30,21 +26,7 @@ constexpr int GestureMain = 10;
 constexpr int FirstUnusedSlot = 20;
 constexpr float MinScale = 0.2f;
 constexpr float MaxScale = 5;
-constexpr size_t RenameBytes = 33;
-constexpr int32_t GradeAt = 40;
-
-bool Short(ByteSpan message, size_t minimum)
-{
-    return message.size() < minimum;
-}
-
-Vec3 SanePosAt(const ByteReader& in, int64_t offset)
-{
-    const Vec3 p = in.V3At(offset);
-    if (!ActorWire::SanePos(p))
-        throw InvalidData("position is not a sane point");
-    return p;
-}
+constexpr uint32_t NoItem = 0xFFFFFFFF;
 
 bool IsWornSlot(int32_t slot)
 {
@@ -56,29 +38,34 @@ bool IsWornSlot(int32_t slot)
 PlayerBroadcasts::PlayerBroadcasts(SessionContext& session) : _session(session)
 {
     MessageTable& table = session.Messages;
-    table.On(NetConstants::GctrlGotoBrd, this, &PlayerBroadcasts::OnGotoBrd);
-    table.On(NetConstants::GctrlAttackBrd, this, &PlayerBroadcasts::OnAttackBrd);
-    table.On(NetConstants::GctrlMoveStateBrd, this, &PlayerBroadcasts::OnMoveStateBrd);
-    table.On(NetConstants::GctrlAttackCancelBrd, this, &PlayerBroadcasts::OnAttackCancelBrd);
-    table.On(NetConstants::GctrlSkillGoToIdleBrd, this, &PlayerBroadcasts::OnSkillGoToIdleBrd);
-    table.On(NetConstants::GctrlUpdateStateBrd, this, &PlayerBroadcasts::OnUpdateStateBrd);
-    table.On(NetConstants::GctrlJumpPosBrd, this, &PlayerBroadcasts::OnJumpPosBrd);
-    table.On(NetConstants::GctrlPutonReleaseBrd, this, &PlayerBroadcasts::OnPutonReleaseBrd);
-    table.On(NetConstants::GctrlPutonUpdateBrd, this, &PlayerBroadcasts::OnPutonUpdateBrd);
-    table.On(NetConstants::GctrlPutonChange, this, &PlayerBroadcasts::OnPutonChange);
-    table.On(NetConstants::GctrlPutonChangeBrd, this, &PlayerBroadcasts::OnPutonChangeBrd);
-    table.On(NetConstants::GctrlReqLevelUpBrd, this, &PlayerBroadcasts::OnLevelUpBrd);
-    table.On(NetConstants::GctrlReqGestureBrd, this, &PlayerBroadcasts::OnGestureBrd);
-    table.On(NetConstants::GctrlInvenHairChangeBrd, this, &PlayerBroadcasts::OnHairBrd);
-    table.On(NetConstants::GctrlInvenHairColorChangeBrd, this, &PlayerBroadcasts::OnHairColorBrd);
-    table.On(NetConstants::GctrlInvenFaceChangeBrd, this, &PlayerBroadcasts::OnFaceBrd);
-    table.On(NetConstants::GctrlInvenRenameBrd, this, &PlayerBroadcasts::OnRenameBrd);
-    table.On(NetConstants::GctrlInvenScaleChangeBrd, this, &PlayerBroadcasts::OnScaleBrd);
+    table.On(this, &PlayerBroadcasts::OnGotoBrd);
+    table.On(this, &PlayerBroadcasts::OnAttackBrd);
+    table.On(this, &PlayerBroadcasts::OnMoveStateBrd);
+    table.On(this, &PlayerBroadcasts::OnAttackCancelBrd);
+    table.On(this, &PlayerBroadcasts::OnSkillGoToIdleBrd);
+    table.On(this, &PlayerBroadcasts::OnUpdateStateBrd);
+    table.On(this, &PlayerBroadcasts::OnJumpPosBrd);
+    table.On(this, &PlayerBroadcasts::OnPutonReleaseBrd);
+    table.On(this, &PlayerBroadcasts::OnPutonUpdateBrd);
+    table.On(this, &PlayerBroadcasts::OnPutonChange);
+    table.On(this, &PlayerBroadcasts::OnPutonChangeBrd);
+    table.On(this, &PlayerBroadcasts::OnLevelUpBrd);
+    table.On(this, &PlayerBroadcasts::OnGestureBrd);
+    table.On(this, &PlayerBroadcasts::OnHairBrd);
+    table.On(this, &PlayerBroadcasts::OnHairColorBrd);
+    table.On(this, &PlayerBroadcasts::OnFaceBrd);
+    table.On(this, &PlayerBroadcasts::OnRenameBrd);
+    table.On(this, &PlayerBroadcasts::OnScaleBrd);
 }
 
 bool PlayerBroadcasts::IsMe(uint32_t gaeaId) const
 {
     return _session.Actors.IsMe(0, gaeaId);
+}
+
+OtherPlayers& PlayerBroadcasts::Players() const
+{
+    return _session.Get<OtherPlayers>();
 }
 
 void PlayerBroadcasts::RefreshTarget(const CrowActor& actor) const
@@ -89,77 +76,59 @@ void PlayerBroadcasts::RefreshTarget(const CrowActor& actor) const
 
 void PlayerBroadcasts::SwapWeaponSet()
 {
-    if (FieldClient* field = _session.Field())
-        field->SendRaw(PacketIO::WithHeader(NetConstants::GctrlReqSlotChange));
+    _session.Send(ReqSlotChangeMsg{});
 }
 
-void PlayerBroadcasts::OnGotoBrd(ByteSpan message)
+void PlayerBroadcasts::OnGotoBrd(const GotoBrdMsg& msg)
 {
-    if (Short(message, 40))
-        return;
-    const ByteReader in(message);
-    CrowActor* actor = _session.Actors.Pc(in.U32At(8));
-    const Vec3 current = SanePosAt(in, 16);
-    const Vec3 target = SanePosAt(in, 28);
+    CrowActor* actor = _session.Actors.Pc(msg.GaeaId);
     if (!actor)
         return;
-    const Vec3 goal = Ground::Snap(target);
-    if (glm::distance(goal, current) < StopNear)
-        actor->StopSynced(Ground::Snap(current));
+    const Vec3 goal = Ground::Snap(msg.Tar);
+    if (glm::distance(goal, msg.Cur) < StopNear)
+        actor->StopSynced(Ground::Snap(msg.Cur));
     else
-        actor->MoveToSynced(current, goal, (in.U32At(12) & 1) != 0);
+        actor->MoveToSynced(msg.Cur, goal, msg.Running);
 }
 
-void PlayerBroadcasts::OnAttackBrd(ByteSpan message)
+void PlayerBroadcasts::OnAttackBrd(const AttackBrdMsg& msg)
 {
-    if (Short(message, 20))
-        return;
-    const ByteReader in(message);
-    CrowActor* attacker = _session.Actors.Pc(in.U32At(8));
+    CrowActor* attacker = _session.Actors.Pc(msg.GaeaId);
     if (!attacker || attacker->Dead)
         return;
-    const int32_t crowType = in.I32At(12);
-    const uint32_t id = in.U32At(16);
     // The registry answers for every crow type, the own avatar included.
-    SceneObject* target = _session.Actors.CrowTransform(crowType, id);
+    SceneObject* target = _session.Actors.CrowTransform(msg.CrowType, msg.TargetId);
     if (attacker->Anim.Get())
         WeaponMount::SetAttackMode(attacker->Object(), true);
     attacker->Attack(target);
 }
 
-void PlayerBroadcasts::OnMoveStateBrd(ByteSpan message)
+void PlayerBroadcasts::OnMoveStateBrd(const MoveStateBrdMsg& msg)
 {
-    if (Short(message, 16))
-        return;
-    const ByteReader in(message);
-    const uint32_t id = in.U32At(8);
-    const uint32_t flags = in.U32At(12);
-    if (PendingPc* record = _session.Players().Record(id))
-        record->ActState = flags;
-    CrowActor* actor = _session.Actors.Pc(id);
+    if (PendingPc* record = Players().Record(msg.GaeaId))
+        record->ActState = msg.Flags;
+    CrowActor* actor = _session.Actors.Pc(msg.GaeaId);
     CharacterAnimator* anim = actor ? actor->Anim.Get() : nullptr;
     if (!anim)
         return;
-    anim->Running = (flags & PendingPc::StateRunning) != 0;
-    anim->Peace = _session.Players().PeaceMap() || (flags & PendingPc::StatePeace) != 0;
+    anim->Running = (msg.Flags & PendingPc::StateRunning) != 0;
+    anim->Peace = Players().PeaceMap() || (msg.Flags & PendingPc::StatePeace) != 0;
     WeaponMount::SetAttackMode(actor->Object(), !anim->Peace);
 }
 
-void PlayerBroadcasts::OnAttackCancelBrd(ByteSpan message)
+void PlayerBroadcasts::OnAttackCancelBrd(const AttackCancelBrdMsg& msg)
 {
-    OnPcStop(message, true);
+    OnPcStop(msg.GaeaId, true);
 }
 
-void PlayerBroadcasts::OnSkillGoToIdleBrd(ByteSpan message)
+void PlayerBroadcasts::OnSkillGoToIdleBrd(const SkillGoToIdleBrdMsg& msg)
 {
-    OnPcStop(message, false);
+    OnPcStop(msg.GaeaId, false);
 }
 
-void PlayerBroadcasts::OnPcStop(ByteSpan message, bool cancelSwing)
+void PlayerBroadcasts::OnPcStop(uint32_t gaeaId, bool cancelSwing)
 {
-    if (Short(message, 12))
-        return;
-    CrowActor* actor = _session.Actors.Pc(ByteReader(message).U32At(8));
+    CrowActor* actor = _session.Actors.Pc(gaeaId);
     if (!actor)
         return;
     CharacterAnimator* anim = actor->Anim.Get();
@@ -170,226 +139,168 @@ void PlayerBroadcasts::OnPcStop(ByteSpan message, bool cancelSwing)
     actor->Teleport(actor->Object().Position());
 }
 
-void PlayerBroadcasts::OnUpdateStateBrd(ByteSpan message)
+void PlayerBroadcasts::OnUpdateStateBrd(const UpdateStateBrdMsg& msg)
 {
-    if (Short(message, 16))
-        return;
-    const ByteReader in(message);
-    CrowActor* actor = _session.Actors.Pc(in.U32At(8));
+    CrowActor* actor = _session.Actors.Pc(msg.GaeaId);
     if (!actor)
         return;
-    actor->HpNow = in.U16At(12);
-    actor->HpMax = std::max<int64_t>(1, in.U16At(14));
+    actor->HpNow = msg.HpNow;
+    actor->HpMax = std::max<int64_t>(1, msg.HpMax);
     RefreshTarget(*actor);
 }
 
-void PlayerBroadcasts::OnJumpPosBrd(ByteSpan message)
+void PlayerBroadcasts::OnJumpPosBrd(const JumpPosBrdMsg& msg)
 {
-    if (Short(message, 24))
-        return;
-    const ByteReader in(message);
-    const uint32_t id = in.U32At(8);
-    const Vec3 p = Ground::Snap(SanePosAt(in, 12));
-    if (IsMe(id)) {
+    const Vec3 p = Ground::Snap(msg.Pos);
+    if (IsMe(msg.GaeaId)) {
         SceneObject* avatar = _session.Actors.Avatar.Get();
         if (!avatar || avatar->IsDestroyed())
             return;
         avatar->SetPosition(p);
         if (auto* walk = avatar->Get<CharacterLocomotion>())
             walk->ResetNav();
-        _session.Movement().ResetServerPos(avatar->Position());
+        _session.Get<MovementSync>().ResetServerPos(avatar->Position());
         return;
     }
-    if (CrowActor* actor = _session.Actors.Pc(id))
+    if (CrowActor* actor = _session.Actors.Pc(msg.GaeaId))
         actor->Teleport(p);
 }
 
-void PlayerBroadcasts::OnPutonReleaseBrd(ByteSpan message)
+void PlayerBroadcasts::OnPutonReleaseBrd(const PutonReleaseBrdMsg& msg)
 {
-    if (Short(message, 16))
-        return;
-    const ByteReader in(message);
-    const uint32_t id = in.U32At(8);
-    PendingPc* record = IsMe(id) ? nullptr : _session.Players().Record(id);
+    PendingPc* record = IsMe(msg.GaeaId) ? nullptr : Players().Record(msg.GaeaId);
     if (!record)
         return;
-    record->Worn.erase(in.I32At(12));
-    _session.Players().RebuildPc(id);
+    record->Worn.erase(msg.Slot);
+    Players().RebuildPc(msg.GaeaId);
 }
 
-void PlayerBroadcasts::OnPutonUpdateBrd(ByteSpan message)
+void PlayerBroadcasts::OnPutonUpdateBrd(const PutonUpdateBrdMsg& msg)
 {
-    if (Short(message, 28))
-        return;
-    const ByteReader in(message);
-    const uint32_t id = in.U32At(8);
-    PendingPc* record = IsMe(id) ? nullptr : _session.Players().Record(id);
+    PendingPc* record = IsMe(msg.GaeaId) ? nullptr : Players().Record(msg.GaeaId);
     if (!record)
         return;
-    const int32_t clear = in.I32At(12);
-    const int32_t fill = in.I32At(16);
-    if (IsWornSlot(clear))
-        record->Worn.erase(clear);
-    if (IsWornSlot(fill)) {
-        const uint32_t item = in.U32At(20);
-        if (item == 0xFFFFFFFF)
-            record->Worn.erase(fill);
+    if (IsWornSlot(msg.SlotClear))
+        record->Worn.erase(msg.SlotClear);
+    if (IsWornSlot(msg.SlotFill)) {
+        if (msg.ItemId == NoItem)
+            record->Worn.erase(msg.SlotFill);
         else
-            record->Worn[fill] = {.Id = item,
-                                  .Disguise = in.U32At(24),
-                                  .Grade = message.size() > GradeAt ? in.U8At(GradeAt) : uint8_t{0}};
+            record->Worn[msg.SlotFill] = {.Id = msg.ItemId, .Disguise = msg.Disguise, .Grade = msg.Grade};
     }
-    _session.Players().RebuildPc(id);
+    Players().RebuildPc(msg.GaeaId);
 }
 
-void PlayerBroadcasts::OnPutonChange(ByteSpan message)
+void PlayerBroadcasts::OnPutonChange(const PutonChangeMsg& msg)
 {
-    if (Short(message, 12))
-        return;
-    _session.Worn.UseArmSub = ByteReader(message).I32At(8) != 0;
+    _session.Worn.UseArmSub = msg.UseArmSub;
     _session.EquipDirty = true;
-    if (GameHud* hud = _session.Hud.Get())
-        hud->AddSystem(_session.Worn.UseArmSub ? "Switched to your second weapon set."
-                                               : "Switched to your main weapon set.");
+    _session.Say(msg.UseArmSub ? "Switched to your second weapon set." : "Switched to your main weapon set.");
 }
 
-void PlayerBroadcasts::OnPutonChangeBrd(ByteSpan message)
+void PlayerBroadcasts::OnPutonChangeBrd(const PutonChangeBrdMsg& msg)
 {
-    if (Short(message, 16))
-        return;
-    const ByteReader in(message);
-    const uint32_t id = in.U32At(8);
-    if (PendingPc* record = _session.Players().Record(id)) {
-        record->UseArmSub = in.I32At(12) != 0;
-        _session.Players().RebuildPc(id);
+    if (PendingPc* record = Players().Record(msg.GaeaId)) {
+        record->UseArmSub = msg.UseArmSub;
+        Players().RebuildPc(msg.GaeaId);
     }
 }
 
-void PlayerBroadcasts::OnLevelUpBrd(ByteSpan message)
+void PlayerBroadcasts::OnLevelUpBrd(const LevelUpBrdMsg& msg)
 {
-    if (Short(message, 14))
-        return;
-    const ByteReader in(message);
-    const uint32_t id = in.U32At(8);
-    const uint16_t level = in.U16At(12);
-    if (IsMe(id))
+    if (IsMe(msg.GaeaId))
         return;
     // A player still waiting to be built keeps the news for when it is.
-    if (PendingPc* record = _session.Players().Record(id))
-        record->Level = level;
-    CrowActor* actor = _session.Actors.Pc(id);
+    if (PendingPc* record = Players().Record(msg.GaeaId))
+        record->Level = msg.Level;
+    CrowActor* actor = _session.Actors.Pc(msg.GaeaId);
     if (!actor)
         return;
     if (actor->Info)
-        actor->Info->Level = level;
-    if (GameHud* hud = _session.Hud.Get())
-        hud->ShowDamage(ActorRegistry::HeadOf(*actor, actor->Height + 4), "LEVEL UP!", UiGold, 18, false);
+        actor->Info->Level = msg.Level;
+    _session.Get<CombatState>().ShowDamage(ActorRegistry::HeadOf(*actor, actor->Height + 4), "LEVEL UP!", UiGold, 18,
+                                           false);
     RefreshTarget(*actor);
 }
 
-void PlayerBroadcasts::OnGestureBrd(ByteSpan message)
+void PlayerBroadcasts::OnGestureBrd(const GestureBrdMsg& msg)
 {
-    if (Short(message, 16))
-        return;
-    const ByteReader in(message);
-    CrowActor* actor = _session.Actors.Pc(in.U32At(8));
-    const int32_t gesture = in.I32At(12);
+    CrowActor* actor = _session.Actors.Pc(msg.GaeaId);
     CharacterAnimator* anim = actor ? actor->Anim.Get() : nullptr;
-    if (!anim || actor->Dead || !anim->Peace || !anim->Set || anim->Set->Count(GestureMain, gesture) <= 0)
+    if (!anim || actor->Dead || !anim->Peace || !anim->Set || anim->Set->Count(GestureMain, msg.Gesture) <= 0)
         return;
-    anim->PlayOnce(GestureMain, gesture, 0, {}, 1);
+    anim->PlayOnce(GestureMain, msg.Gesture, 0, {}, 1);
 }
 
-void PlayerBroadcasts::OnHairBrd(ByteSpan message)
+void PlayerBroadcasts::OnHairBrd(const HairChangeBrdMsg& msg)
 {
-    OnLooksBrd(message, true);
+    OnLooksBrd(msg, true);
 }
 
-void PlayerBroadcasts::OnFaceBrd(ByteSpan message)
+void PlayerBroadcasts::OnFaceBrd(const FaceChangeBrdMsg& msg)
 {
-    OnLooksBrd(message, false);
+    OnLooksBrd(msg, false);
 }
 
-void PlayerBroadcasts::OnLooksBrd(ByteSpan message, bool hair)
+void PlayerBroadcasts::OnLooksBrd(const LooksBrdMsg& msg, bool hair)
 {
-    if (Short(message, 16))
-        return;
-    const ByteReader in(message);
-    const uint32_t id = in.U32At(8);
-    const auto value = static_cast<int32_t>(in.U32At(12));
-    if (IsMe(id)) {
+    if (IsMe(msg.GaeaId)) {
         if (hair)
-            _session.Join().SetHair(value);
+            _session.Get<CharacterJoin>().SetHair(msg.Value);
         else
-            _session.Join().SetFace(value);
+            _session.Get<CharacterJoin>().SetFace(msg.Value);
         _session.EquipDirty = true;
         return;
     }
-    if (PendingPc* record = _session.Players().Record(id)) {
-        (hair ? record->Hair : record->Face) = value;
-        _session.Players().RebuildPc(id);
+    if (PendingPc* record = Players().Record(msg.GaeaId)) {
+        (hair ? record->Hair : record->Face) = msg.Value;
+        Players().RebuildPc(msg.GaeaId);
     }
 }
 
-void PlayerBroadcasts::OnHairColorBrd(ByteSpan message)
+void PlayerBroadcasts::OnHairColorBrd(const HairColorChangeBrdMsg& msg)
 {
-    if (Short(message, 14))
-        return;
-    const ByteReader in(message);
-    const uint32_t id = in.U32At(8);
-    const uint16_t color = in.U16At(12);
-    if (IsMe(id)) {
-        _session.Join().SetHairColor(color);
+    if (IsMe(msg.GaeaId)) {
+        _session.Get<CharacterJoin>().SetHairColor(msg.Color);
         _session.EquipDirty = true;
         return;
     }
-    if (PendingPc* record = _session.Players().Record(id)) {
-        record->HairColor = color;
-        _session.Players().RebuildPc(id);
+    if (PendingPc* record = Players().Record(msg.GaeaId)) {
+        record->HairColor = msg.Color;
+        Players().RebuildPc(msg.GaeaId);
     }
 }
 
-void PlayerBroadcasts::OnRenameBrd(ByteSpan message)
+void PlayerBroadcasts::OnRenameBrd(const RenameBrdMsg& msg)
 {
-    if (Short(message, 45))
-        return;
-    const ByteReader in(message);
-    const uint32_t id = in.U32At(8);
-    const std::string name = PacketIO::ReadCString(message, 12, RenameBytes);
-    if (IsMe(id)) {
-        if (GameHud* hud = _session.Hud.Get())
-            hud->AddSystem("Your name is now " + RichText::Escape(name) + ".");
+    if (IsMe(msg.GaeaId)) {
+        _session.Say("Your name is now " + RichText::Escape(msg.Name) + ".");
         return;
     }
     // A player still waiting to be built is built with the new name.
-    if (PendingPc* record = _session.Players().Record(id))
-        record->Name = name;
-    CrowActor* actor = _session.Actors.Pc(id);
+    if (PendingPc* record = Players().Record(msg.GaeaId))
+        record->Name = msg.Name;
+    CrowActor* actor = _session.Actors.Pc(msg.GaeaId);
     if (!actor)
         return;
     if (actor->Info)
-        actor->Info->LiteralName = name;
-    actor->Object().SetName("PC_" + name);
+        actor->Info->LiteralName = msg.Name;
+    actor->Object().SetName("PC_" + msg.Name);
 }
 
-void PlayerBroadcasts::OnScaleBrd(ByteSpan message)
+void PlayerBroadcasts::OnScaleBrd(const ScaleChangeBrdMsg& msg)
 {
-    if (Short(message, 16))
+    if (!msg.Scale)
         return;
-    const ByteReader in(message);
-    const uint32_t id = in.U32At(8);
-    const std::optional<float> sent = ActorWire::Scale(in.F32At(12));
-    if (!sent)
-        return;
-    const float scale = std::clamp(*sent, MinScale, MaxScale);
-    if (IsMe(id)) {
+    const float scale = std::clamp(*msg.Scale, MinScale, MaxScale);
+    if (IsMe(msg.GaeaId)) {
         _session.MyScale = scale;
         _session.EquipDirty = true;
         return;
     }
-    if (PendingPc* record = _session.Players().Record(id)) {
+    if (PendingPc* record = Players().Record(msg.GaeaId)) {
         record->Scale = scale;
-        _session.Players().RebuildPc(id);
+        Players().RebuildPc(msg.GaeaId);
     }
 }
 

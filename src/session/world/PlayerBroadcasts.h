@@ -1,13 +1,14 @@
 #pragma once
 
-#include "base/Bytes.h"
 #include "base/Color.h"
+#include "session/world/PlayerBroadcastMessages.h"
 
 #include <cstdint>
 
 namespace qel {
 
 class CrowActor;
+class OtherPlayers;
 class SessionContext;
 struct PendingPc;
 
@@ -26,30 +27,31 @@ public:
     void SwapWeaponSet();
 
 private:
-    void OnGotoBrd(ByteSpan message);
-    void OnAttackBrd(ByteSpan message);
-    void OnMoveStateBrd(ByteSpan message);
-    void OnAttackCancelBrd(ByteSpan message);
-    void OnSkillGoToIdleBrd(ByteSpan message);
+    void OnGotoBrd(const GotoBrdMsg& msg);
+    void OnAttackBrd(const AttackBrdMsg& msg);
+    void OnMoveStateBrd(const MoveStateBrdMsg& msg);
+    void OnAttackCancelBrd(const AttackCancelBrdMsg& msg);
+    void OnSkillGoToIdleBrd(const SkillGoToIdleBrdMsg& msg);
     /// Cuts a running swing when `cancelSwing`, else stops the player where it stands.
-    void OnPcStop(ByteSpan message, bool cancelSwing);
-    void OnUpdateStateBrd(ByteSpan message);
-    void OnJumpPosBrd(ByteSpan message);
-    void OnPutonReleaseBrd(ByteSpan message);
-    void OnPutonUpdateBrd(ByteSpan message);
-    void OnPutonChange(ByteSpan message);
-    void OnPutonChangeBrd(ByteSpan message);
-    void OnLevelUpBrd(ByteSpan message);
-    void OnGestureBrd(ByteSpan message);
-    void OnHairBrd(ByteSpan message);
-    void OnFaceBrd(ByteSpan message);
+    void OnPcStop(uint32_t gaeaId, bool cancelSwing);
+    void OnUpdateStateBrd(const UpdateStateBrdMsg& msg);
+    void OnJumpPosBrd(const JumpPosBrdMsg& msg);
+    void OnPutonReleaseBrd(const PutonReleaseBrdMsg& msg);
+    void OnPutonUpdateBrd(const PutonUpdateBrdMsg& msg);
+    void OnPutonChange(const PutonChangeMsg& msg);
+    void OnPutonChangeBrd(const PutonChangeBrdMsg& msg);
+    void OnLevelUpBrd(const LevelUpBrdMsg& msg);
+    void OnGestureBrd(const GestureBrdMsg& msg);
+    void OnHairBrd(const HairChangeBrdMsg& msg);
+    void OnFaceBrd(const FaceChangeBrdMsg& msg);
     /// Hair style (`hair`) or face.
-    void OnLooksBrd(ByteSpan message, bool hair);
-    void OnHairColorBrd(ByteSpan message);
-    void OnRenameBrd(ByteSpan message);
-    void OnScaleBrd(ByteSpan message);
+    void OnLooksBrd(const LooksBrdMsg& msg, bool hair);
+    void OnHairColorBrd(const HairColorChangeBrdMsg& msg);
+    void OnRenameBrd(const RenameBrdMsg& msg);
+    void OnScaleBrd(const ScaleChangeBrdMsg& msg);
 
     bool IsMe(uint32_t gaeaId) const;
+    OtherPlayers& Players() const;
     /// The target frame again, when `actor` is the selected one.
     void RefreshTarget(const CrowActor& actor) const;
 

@@ -1,0 +1,21 @@
+#include "session/present/StancePresenter.h"
+
+#include "engine/widgets/RectTransform.h"
+#include "session/SessionContext.h"
+#include "session/core/Stance.h"
+#include "ui/hud/ActionBar.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/ModeButtons.h"
+
+namespace qel {
+
+void StancePresenter::Present(GameHud& hud, const ViewMarks& changed)
+{
+    if (!changed.Has(View::Stance))
+        return;
+    const Stance& stance = _session.Get<Stance>();
+    hud.Modes().SetStance(stance.Drawn());
+    hud.Actions().SetSkillTrayTab(stance.SkillTrayTab());
+}
+
+} // namespace qel
