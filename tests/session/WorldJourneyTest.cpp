@@ -719,7 +719,7 @@ TEST_F(WorldJourney, TheStanceFollowsThePlayerAndThePeaceOfTheMap)
     EXPECT_EQ(hud.ServerLabel, "Lantern Harbor");
 }
 
-TEST_F(WorldJourney, ATickThatFailsEveryFrameStillLeavesTheWorldWhenTheLinkDrops)
+TEST_F(WorldJourney, APromptThatCannotBeDrawnLeavesTheRestOfTheFrameAndTheWayOut)
 {
     ASSERT_TRUE(InWorld());
     SessionContext& session = Context();
@@ -734,7 +734,8 @@ TEST_F(WorldJourney, ATickThatFailsEveryFrameStillLeavesTheWorldWhenTheLinkDrops
     StandAt(inGate);
     testbed::LogCapture log;
     _driver.Frames(10);
-    ASSERT_GE(log.Count("[LIVE] tick failed: "), 10);
+    // The gate prompt is drawn after the tick, by its presenter; its failure is logged and the frames go on.
+    ASSERT_GE(log.Count("[LIVE] drawing the HUD failed: "), 1);
 
     _world.field.DropAll();
     EXPECT_TRUE(FramesUntil([&] { return !_host.Left.empty(); }, 300));

@@ -1,5 +1,6 @@
 #include "session/present/Presenters.h"
 
+#include "base/Log.h"
 #include "session/SessionContext.h"
 #include "session/present/AutoPresenter.h"
 #include "session/present/BarsPresenter.h"
@@ -69,8 +70,14 @@ void Presenters::Present()
     // Taken before drawing: a presenter that changes state marks the next frame, not this one.
     const ViewMarks changed = _session.Changed;
     _session.Changed.Clear();
-    for (const auto& presenter : _presenters)
-        presenter->Present(*hud, changed);
+    // One part that cannot be drawn costs only itself: the others still draw, every frame.
+    for (const auto& presenter : _presenters) {
+        try {
+            presenter->Present(*hud, changed);
+        } catch (const std::exception& error) {
+            Log::Error("[LIVE] drawing the HUD failed: {}", error.what());
+        }
+    }
 }
 
 } // namespace qel
