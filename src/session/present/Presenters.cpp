@@ -12,6 +12,7 @@
 #include "session/present/EventBannerPresenter.h"
 #include "session/present/GatePromptPresenter.h"
 #include "session/present/MapDestinationPresenter.h"
+#include "session/present/MapPresenter.h"
 #include "session/present/PingPresenter.h"
 #include "session/present/PkPresenter.h"
 #include "session/present/PopupsPresenter.h"
@@ -32,6 +33,7 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<TargetPresenter>(session));
     _presenters.push_back(std::make_unique<PingPresenter>(session));
     _presenters.push_back(std::make_unique<WeatherPresenter>(session));
+    _presenters.push_back(std::make_unique<MapPresenter>(session));
     _presenters.push_back(std::make_unique<StancePresenter>(session));
     _presenters.push_back(std::make_unique<GatePromptPresenter>(session));
     // Fighting.
