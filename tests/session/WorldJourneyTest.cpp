@@ -268,6 +268,8 @@ TEST_F(WorldJourney, AGateOffersItsExitAfterThreeSecondsAndCarriesTheCharacterTo
     _driver.Frames(120);
     EXPECT_FALSE(PromptShown("Wide Field: Move to the area."));
     ASSERT_TRUE(FramesUntil([&] { return PromptShown("Wide Field: Move to the area."); }, 120));
+    _driver.Frames();
+    Shot("journey-gate-prompt.png");
 
     testbed::LogCapture log;
     _driver.Tap(_driver.Find("Move0"));

@@ -6,6 +6,7 @@
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Minimap.h"
 #include "ui/hud/MinimapMap.h"
+#include "ui/hud/PlayerFrame.h"
 
 namespace qel {
 
@@ -19,8 +20,11 @@ void MapPresenter::Present(GameHud& hud, const ViewMarks& changed)
         _drawnOn = hud;
         _drawnLevel = travel.Level();
     }
-    if (!travel.DisplayName().empty())
+    if (!travel.DisplayName().empty() && hud.ServerLabel != travel.DisplayName()) {
         hud.ServerLabel = travel.DisplayName();
+        // At once, not with the clock's next tick.
+        hud.Player().RefreshClock();
+    }
 }
 
 } // namespace qel
