@@ -1,6 +1,5 @@
 #include "session/core/CharacterJoin.h"
 
-#include "base/ByteReader.h"
 #include "base/Log.h"
 #include "base/Time.h"
 #include "gamedata/GameData.h"

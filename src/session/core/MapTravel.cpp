@@ -1,6 +1,5 @@
 #include "session/core/MapTravel.h"
 
-#include "base/ByteReader.h"
 #include "base/Log.h"
 #include "base/RichText.h"
 #include "base/Time.h"
