@@ -37,12 +37,20 @@
 #include "session/social/DuelMessages.h"
 #include "session/social/EventRegistryMessages.h"
 #include "session/social/ExtrasMessages.h"
+#include "session/social/FieldBossesMessages.h"
 #include "session/social/FriendsMessages.h"
 #include "session/social/LandRulesMessages.h"
 #include "session/social/MiniGamesMessages.h"
 #include "session/social/PartyFinderMessages.h"
+#include "session/social/PartyMessages.h"
 #include "session/social/PetBehaviourMessages.h"
+#include "session/social/PetCardsMessages.h"
 #include "session/social/QItemEffectMessages.h"
+#include "session/social/QuestsMessages.h"
+#include "session/social/RankingsMessages.h"
+#include "session/social/RecordsMessages.h"
+#include "session/social/SummonsMessages.h"
+#include "session/social/VehicleMessages.h"
 #include "session/world/CrowMessages.h"
 #include "session/world/DropPcMessage.h"
 #include "session/world/PlayerBroadcastMessages.h"
@@ -92,7 +100,10 @@ using Catalog = std::tuple<
     BonusTimeBoosterOffMsg, LandInfoMsg, ServerInfoMsg, ServerBrightEventInfoMsg, PlayerKillingAddMsg,
     PlayerKillingDelMsg, ConfrontTarMsg, ConfrontFbMsg, ConfrontStart2CltMsg, ConfrontPtyStart2CltMsg,
     ConfrontClbStart2CltMsg, ConfrontFight2CltMsg, ConfrontEnd2CltMsg, ConfrontPtyEnd2CltMsg, ConfrontClbEnd2CltMsg,
-    ConfrontRecoveMsg
+    ConfrontRecoveMsg, BossDetailFbMsg, ReqGlobalRankingFbMsg, GlobalRankingKillMsg, GlobalRankingRichMsg,
+    GlobalRankingGuildMsg, GlobalRankingResuMsg, GlobalRankingMmrMsg, GlobalRankingBrMsg, GlobalRankingSwMsg,
+    GlobalRankingArMsg, GlobalRankingShMsg, GlobalRankingExMsg, GlobalRankingScMsg, GlobalRankingAsMsg,
+    PetReqGiveFoodFbMsg
     // world
     ,
     DropCrowMsg, DropOutMsg, CrowMoveToMsg, DropPcMessage, GotoBrdMsg, AttackBrdMsg, MoveStateBrdMsg,

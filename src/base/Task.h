@@ -131,7 +131,7 @@ public:
         if (_coroutine.promise().Error)
             std::rethrow_exception(_coroutine.promise().Error);
         if constexpr (!std::is_void_v<Result>)
-            return std::move(_coroutine.promise().Value.value());
+            return std::move(_coroutine.promise().Value).value();
     }
 
     bool await_ready() const { return false; }

@@ -76,8 +76,8 @@ void StatusModel::ExtendBuffs(std::span<const uint8_t> flags, std::span<const fl
 {
     const size_t count = std::min({flags.size(), seconds.size(), static_cast<size_t>(SkillFactSize)});
     for (size_t i = 0; i < count; ++i)
-        if (flags[i] != 0 && Buffs[i] && Buffs[i]->EndsAt != NoEnd)
-            Buffs[i]->EndsAt += std::clamp(Finite(seconds[i]), -MaxExtendSeconds, MaxExtendSeconds);
+        if (auto& buff = Buffs[i]; flags[i] != 0 && buff && buff->EndsAt != NoEnd)
+            buff->EndsAt += std::clamp(Finite(seconds[i]), -MaxExtendSeconds, MaxExtendSeconds);
 }
 
 std::vector<int> StatusModel::ClearBuffs()

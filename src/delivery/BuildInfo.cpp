@@ -47,8 +47,8 @@ std::string BuildInfo::IosStoreUrl()
 
 std::string BuildInfo::AppVersion()
 {
-    constexpr std::string_view version = QEL_APP_VERSION;
-    return version.empty() ? "0.0.0" : std::string(version);
+    constexpr std::string_view Version = QEL_APP_VERSION;
+    return Version.empty() ? "0.0.0" : std::string(Version);
 }
 
 Task<std::string> BuildInfo::FetchVersionManifest(bool bypassCaches)

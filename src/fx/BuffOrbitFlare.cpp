@@ -41,8 +41,9 @@ BuffOrbitFlare& BuffOrbitFlare::Create(SceneObject& parent, std::shared_ptr<Text
     return flare;
 }
 
-void BuffOrbitFlare::Build(Color tint, std::shared_ptr<Texture> tex, std::shared_ptr<Material> mat, int cols, int rows,
-                           std::shared_ptr<Texture> trailTex, float trailTime, float trailStartWidth)
+void BuffOrbitFlare::Build(Color tint, const std::shared_ptr<Texture>& tex, const std::shared_ptr<Material>& mat,
+                           int cols, int rows, const std::shared_ptr<Texture>& trailTex, float trailTime,
+                           float trailStartWidth)
 {
     _mr = &Object().Add<MeshRenderer>(MakeQuad(QuadHalf, cols, rows), std::vector{mat});
     _mr->CastShadows = false;

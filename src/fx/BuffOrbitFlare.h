@@ -28,8 +28,8 @@ public:
                                   float quadHalf, float phase, float trailTime, float trailStartWidth);
 
     /// Adds the quad's renderer and the trail. Create calls it.
-    void Build(Color tint, std::shared_ptr<Texture> tex, std::shared_ptr<Material> mat, int cols, int rows,
-               std::shared_ptr<Texture> trailTex, float trailTime, float trailStartWidth);
+    void Build(Color tint, const std::shared_ptr<Texture>& tex, const std::shared_ptr<Material>& mat, int cols,
+               int rows, const std::shared_ptr<Texture>& trailTex, float trailTime, float trailStartWidth);
 
     /// A square of side 2 x `half` facing -z, showing the top-left cell of a `cols` x `rows` atlas. Its renderer
     /// widens the bounds to a cube of at least 24 units a side.

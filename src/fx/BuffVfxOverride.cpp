@@ -123,14 +123,14 @@ SceneObject* BuffVfxOverride::TryPlayLastingSkin(std::string_view file, SceneObj
 
 std::shared_ptr<Texture>& BuffVfxOverride::FlareTex()
 {
-    static std::shared_ptr<Texture> _flareTex;
-    return _flareTex;
+    static std::shared_ptr<Texture> flareTex;
+    return flareTex;
 }
 
 std::shared_ptr<Material>& BuffVfxOverride::FlareMatSlot()
 {
-    static std::shared_ptr<Material> _flareMat;
-    return _flareMat;
+    static std::shared_ptr<Material> flareMat;
+    return flareMat;
 }
 
 Image BuffVfxOverride::FlarePicture()

@@ -335,7 +335,8 @@ void EffSkinPlayer::PlacePlaced()
         Mat4 o(1);
         if (traces && traces->Pose(s.Trace, s.Piece, p, n, o)) {
             const Mat4 t = Translation(p - n * s.DepthUp);
-            if (s.OnePoint)
+            // A one-point trace ignores the matrix flags, as does a trace with none of them.
+            if (s.OnePoint) // NOLINT(bugprone-branch-clone)
                 player->RootMatrix = t * r;
             else if (s.Matrix)
                 player->RootMatrix = t * o * r;
@@ -376,15 +377,18 @@ void EffSkinPlayer::MoveTwoPoint()
 
 void EffSkinPlayer::TickGhost(float dt)
 {
+    if (!_ghost)
+        return;
+    const EffSkin::Ghost& ghost = *_ghost;
     _ghostAcc += dt;
-    if (_ghostAcc < std::max(static_cast<float>(_ghost->Unit) * 0.03f, 0.04f))
+    if (_ghostAcc < std::max(static_cast<float>(ghost.Unit) * 0.03f, 0.04f))
         return;
     _ghostAcc = 0;
     TracePoints* traces = Object().GetInChildren<TracePoints>(Inactive::Include);
-    const auto* renderers = traces ? traces->PieceRenderers(_ghost->Piece) : nullptr;
+    const auto* renderers = traces ? traces->PieceRenderers(ghost.Piece) : nullptr;
     if (!renderers || renderers->empty())
         return;
-    const Color color{_ghost->Color.R, _ghost->Color.G, _ghost->Color.B, _ghost->AlphaMax};
+    const Color color{ghost.Color.R, ghost.Color.G, ghost.Color.B, ghost.AlphaMax};
     const float now = Time::Game();
     for (const Handle<Renderer>& handle : std::vector(*renderers)) {
         Renderer* renderer = handle.Get();
@@ -415,9 +419,9 @@ void EffSkinPlayer::TickGhost(float dt)
         copy.CastShadows = false;
         copy.ReceiveShadows = false;
         copy.Overrides().SetColor("_Color", color);
-        _ghosts.push_back({&go, baked, now, std::max(static_cast<float>(_ghost->Count) * 0.08f, 0.12f), color});
+        _ghosts.push_back({&go, baked, now, std::max(static_cast<float>(ghost.Count) * 0.08f, 0.12f), color});
     }
-    const size_t most = static_cast<size_t>(std::max(_ghost->Count, 1)) * 6;
+    const size_t most = static_cast<size_t>(std::max(ghost.Count, 1)) * 6;
     while (_ghosts.size() > most) {
         if (SceneObject* go = _ghosts.front().Go.Get())
             go->Destroy();

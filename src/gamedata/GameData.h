@@ -176,8 +176,10 @@ public:
 private:
     static std::string_view BlowFile(const std::array<std::optional<std::string>, 9>& files, int kind)
     {
-        return kind >= 1 && kind < static_cast<int>(files.size()) && files[kind] ? std::string_view(*files[kind])
-                                                                                 : std::string_view();
+        if (kind < 1 || kind >= static_cast<int>(files.size()))
+            return {};
+        const std::optional<std::string>& file = files[static_cast<size_t>(kind)];
+        return file ? std::string_view(file.value()) : std::string_view();
     }
 };
 

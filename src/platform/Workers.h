@@ -46,7 +46,7 @@ Task<Result> Run(Job job)
     if (shared->Error)
         std::rethrow_exception(shared->Error);
     if constexpr (!std::is_void_v<Result>)
-        co_return std::move(*shared->Value);
+        co_return std::move(shared->Value).value();
 }
 
 } // namespace qel::Workers

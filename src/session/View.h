@@ -57,6 +57,12 @@ enum class View : uint8_t {
     Premium,
     /// The bonus-time gauge (it also follows the clock).
     BonusTime,
+    /// The party frames with each member's HP, the party button and the own plate's party colour.
+    Party,
+    /// The buddy transmission's countdown box.
+    FriendMove,
+    /// The question-item effect: its banner, the Q-box button's share, its lasting picture and the pick-up's word.
+    QItem,
 
     Count
 };

@@ -5,6 +5,7 @@
 #include "engine/widgets/TextLabel.h"
 #include "testbed/driver/Fingers.h"
 
+#include <SDL.h>
 #include <stdexcept>
 
 namespace qel::testbed {
@@ -174,6 +175,14 @@ void Driver::Key(int keyCode, bool shift)
 {
     Fingers::Key(keyCode, shift);
     Frames();
+}
+
+void Driver::SetFocus(bool focused)
+{
+    SDL_Event event{
+        .window = {.type = SDL_WINDOWEVENT,
+                   .event = static_cast<Uint8>(focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST)}};
+    SDL_PushEvent(&event);
 }
 
 } // namespace qel::testbed

@@ -56,6 +56,9 @@ public:
     void Type(std::string_view text);
     /// An SDL key code, then a frame.
     void Key(int keyCode, bool shift = false);
+    /// The window gains or loses the focus, as when a system page comes over the app and goes; the next
+    /// frame sees it.
+    void SetFocus(bool focused);
 
     /// Runs a frame and writes what it drew to a PNG file; throws std::runtime_error when that fails.
     void Screenshot(const std::filesystem::path& path);

@@ -106,8 +106,7 @@ TEST_F(AnimationLoaderTest, MatrixKeysStandInForMissingCompressedOnes)
         0x100,
         {{{.RecordVersion = 0x101, .Matrices = std::vector(5, moved), .Compressed = std::vector(5, PackedKey{})}}})));
     EXPECT_FALSE(both.Main.at(0).MatrixKeysUsed);
-    EXPECT_TRUE(
-        log.Has("[ANI] walk.bin: 'Bip01' has legacy keys not evaluated: rotate=0 pos=0 scale=0 matrix=5 (quatPos=5)"));
+    EXPECT_TRUE(log.Has("[ANI] 'Bip01' has legacy keys not evaluated: rotate=0 pos=0 scale=0 matrix=5 (quatPos=5)"));
 }
 
 TEST_F(AnimationLoaderTest, EveryCutEndsInAClipOrAnError)

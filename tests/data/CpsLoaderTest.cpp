@@ -126,7 +126,7 @@ TEST_F(CpsLoaderTest, MaterialsSkipByTheirSizeAndAWildSizeFailsTheAttempt)
     ASSERT_EQ(data.Materials.size(), 3u);
     EXPECT_EQ(data.Materials[0].Version, 259u);
     EXPECT_EQ(data.Materials[2].Texture, "kept.dds");
-    EXPECT_TRUE(_log.Has("[CPS] piece.cps material 0x100 failed: "));
+    EXPECT_TRUE(_log.Has("[CPS] material 0x100 failed: "));
 
     spec.Materials = {{259, 0, 0, "", Bytes(4, 0), 0x7FFF'FFFF}};
     EXPECT_THROW(Load(spec), InvalidData);

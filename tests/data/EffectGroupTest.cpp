@@ -193,14 +193,14 @@ protected:
     testbed::TempFolder _folder;
 };
 
-TEST_F(EffectGroupFind, ARecordThatCannotBeReadIsWarnedWithItsFile)
+TEST_F(EffectGroupFind, ARecordThatCannotBeReadIsWarnedAndItsNodeKept)
 {
     testbed::LogCapture log;
     Put("cut.egp", {.Version = 511, .Nodes = {{.Type = 16, .Version = 258, .Props = Bytes(100)}, Node(2)}});
     const auto group = EffectGroup::Find("cut.egp");
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->Root->Prop, nullptr);
-    EXPECT_TRUE(log.Has("[EFF] cut.egp: MoveRotate 0x102: "));
+    EXPECT_TRUE(log.Has("[EFF] MoveRotate 0x102: "));
 }
 
 TEST_F(EffectGroupFind, ReadsEveryCipherAndRevalidatesTheCache)

@@ -216,11 +216,6 @@ TEST_F(XFileLoad, ReadsTheTwinThroughItsLayerAndCompression)
     EXPECT_EQ(data.Meshes.at(0).Triangles.size(), 3u);
     EXPECT_TRUE(log.Has("[X] piece.mxf meshes=1"));
     EXPECT_THROW(XFileLoader::Load(folder / "none.x", CryptTables::Variant::Else), std::system_error);
-
-    // A warning about what is inside names the file.
-    folder.Write("half.x", "xof 0303txt 0032 Mesh half { 4; }");
-    XFileLoader::Load(folder / "half.x", CryptTables::Variant::Else);
-    EXPECT_TRUE(log.Has("[X] half.x: mesh 'half' missing arrays header=1 floats= faces="));
 }
 
 } // namespace

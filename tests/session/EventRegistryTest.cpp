@@ -159,6 +159,7 @@ TEST_F(EventRegistryTest, LastingQuestionItemSpeedsUpAndEndsOnTime)
     EXPECT_TRUE(QItems().Active());
     QItem(MyGaea, 1, 75.4f, 50, 0);
     QItems().RefreshQItemBanner();
+    Frames(1);
     EXPECT_TRUE(Shows("Speed Up · 1:15"));
     Feed(Msg(3555, [](ByteWriter& w) { w.U32(MyGaea); }));
     EXPECT_FALSE(QItems().Active());
@@ -180,9 +181,11 @@ TEST_F(EventRegistryTest, APickUpPlaysItsWordAndALastingOneKeepsItFaintUntilItEn
     AssetPaths::Reset();
     const QuestionTexts& words = hud.QuestionWords();
     QItem(MyGaea + 1, 2, 10, 30, 20);
+    Frames(1);
     EXPECT_FALSE(words.Playing()) << "someone else's pick-up";
 
     QItem(MyGaea, 2, 10, 30, 20);
+    Frames(1);
     EXPECT_TRUE(words.Playing());
     EXPECT_EQ(words.KeepType(), 2);
     Frames(24);
@@ -191,9 +194,11 @@ TEST_F(EventRegistryTest, APickUpPlaysItsWordAndALastingOneKeepsItFaintUntilItEn
     Frames(56);
     EXPECT_FALSE(words.Playing());
     QItem(MyGaea, 12, 5, 0, 0);
+    Frames(1);
     EXPECT_TRUE(words.Playing()) << "an instant one plays too";
     EXPECT_EQ(words.KeepType(), 2) << "and leaves the lasting word";
     Feed(Msg(3555, [](ByteWriter& w) { w.U32(MyGaea); }));
+    Frames(1);
     EXPECT_EQ(words.KeepType(), 0);
 }
 

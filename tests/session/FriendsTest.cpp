@@ -100,6 +100,7 @@ TEST_F(FriendsTest, ResultsAndTheBuddyTransmissionAreTold)
     }
     Feed(wire::Message(NetConstants::Gctrl2FriendFb, [](ByteWriter& w) { w.I32(13); }));
     EXPECT_TRUE(Context().Buddies().FriendMoveWaiting());
+    Frames(1);
     EXPECT_TRUE(hud.Timed().CountdownOpen());
     Feed(wire::Message(NetConstants::Gctrl2FriendFb, [](ByteWriter& w) { w.I32(1); }));
     Frames(1);

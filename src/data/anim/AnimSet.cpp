@@ -66,8 +66,8 @@ std::shared_ptr<const AnimClip> AnimSet::LoadClip(std::string_view animName)
 {
     if (animName.empty())
         return nullptr;
-    static CaseBlindMap<std::shared_ptr<const AnimClip>> ClipCache;
-    if (const auto found = ClipCache.find(animName); found != ClipCache.end())
+    static CaseBlindMap<std::shared_ptr<const AnimClip>> clipCache;
+    if (const auto found = clipCache.find(animName); found != clipCache.end())
         return found->second;
     std::shared_ptr<const AnimClip> clip;
     if (const Path path = AssetPaths::FindAnimationBin(animName); !path.empty()) {
@@ -77,7 +77,7 @@ std::shared_ptr<const AnimClip> AnimSet::LoadClip(std::string_view animName)
             Log::Warning("[ANI] {}: {}", animName, error.what());
         }
     }
-    ClipCache.emplace(std::string(animName), clip);
+    clipCache.emplace(std::string(animName), clip);
     return clip;
 }
 

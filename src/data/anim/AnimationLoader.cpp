@@ -90,13 +90,13 @@ void UseMatrixKeys(BoneAnim& track, std::vector<AnimKey> matrixKeys)
 }
 
 /// Warns of lists that the player will not evaluate.
-void WarnIfLegacyPopulated(const BoneAnim& track, const Path& path)
+void WarnIfLegacyPopulated(const BoneAnim& track)
 {
     if (track.LegacyRotateCount > 0 || track.LegacyPositionCount > 0 || track.LegacyScaleCount > 0 ||
         (track.LegacyMatrixCount > 0 && !track.MatrixKeysUsed))
-        Log::Warning("[ANI] {}: '{}' has legacy keys not evaluated: rotate={} pos={} scale={} matrix={} (quatPos={})",
-                     path.filename().string(), track.Bone, track.LegacyRotateCount, track.LegacyPositionCount,
-                     track.LegacyScaleCount, track.LegacyMatrixCount, track.Keys.size());
+        Log::Warning("[ANI] '{}' has legacy keys not evaluated: rotate={} pos={} scale={} matrix={} (quatPos={})",
+                     track.Bone, track.LegacyRotateCount, track.LegacyPositionCount, track.LegacyScaleCount,
+                     track.LegacyMatrixCount, track.Keys.size());
 }
 
 int32_t Count(uint32_t count)
@@ -144,6 +144,7 @@ BoneAnim AnimationLoader::ReadOneAnimation(SerialFile& file)
         throw InvalidData("Unsupported per-bone anim record version 0x{:X}", version);
     }
     UseMatrixKeys(track, std::move(matrixKeys));
+    WarnIfLegacyPopulated(track);
     return track;
 }
 
@@ -187,9 +188,6 @@ AnimClip AnimationLoader::ParseContainer(SerialFile& file, uint32_t version, con
     default:
         throw InvalidData("Unsupported anim container version 0x{:X} in {}", version, path.string());
     }
-    for (const auto* tracks : {&clip.Main, &clip.UpperBody})
-        for (const BoneAnim& track : *tracks)
-            WarnIfLegacyPopulated(track, path);
     return clip;
 }
 

@@ -10,18 +10,18 @@ namespace {
 using Reader = SkinContainerReader;
 using Variant = CryptTables::Variant;
 
-constexpr Reader::Limits oldPieces{Reader::MaxPieces, "implausible ABF piece count {}"};
-constexpr Reader::Limits oldAnimations{Reader::MaxAnimations, "implausible ABF animation count {}"};
+constexpr Reader::Limits OldPieces{Reader::MaxPieces, "implausible ABF piece count {}"};
+constexpr Reader::Limits OldAnimations{Reader::MaxAnimations, "implausible ABF animation count {}"};
 // The newer layout has no limits of its own; the bytes left still bound the counts.
-constexpr Reader::Limits newPieces{std::nullopt, "implausible piece count {}"};
-constexpr Reader::Limits newAnimations{std::nullopt, "implausible animation count {}"};
+constexpr Reader::Limits NewPieces{std::nullopt, "implausible piece count {}"};
+constexpr Reader::Limits NewAnimations{std::nullopt, "implausible animation count {}"};
 
 ChfData ReadOld(SerialFile& in, uint32_t version)
 {
     ChfData data{version};
-    Reader::ReadPieces(in, data, oldPieces);
+    Reader::ReadPieces(in, data, OldPieces);
     data.Skeleton = in.ReadString();
-    Reader::ReadAnimations(in, data, oldAnimations);
+    Reader::ReadAnimations(in, data, OldAnimations);
     data.Scale = in.ReadF32();
     if (in.ReadBool32()) {
         data.Height = in.ReadF32();
@@ -37,8 +37,8 @@ ChfData ReadNew(const SerialFile& file, uint32_t version, CryptTables::Table tab
     in.SetDecryptTable(CryptTables::Invert(table));
     ChfData data{version, variant};
     data.Skeleton = in.ReadString();
-    Reader::ReadPieces(in, data, newPieces);
-    Reader::ReadAnimations(in, data, newAnimations);
+    Reader::ReadPieces(in, data, NewPieces);
+    Reader::ReadAnimations(in, data, NewAnimations);
     data.Scale = in.ReadF32();
     data.Height = in.ReadF32();
     data.Radius = in.ReadF32();

@@ -30,7 +30,7 @@ void JumpTo(SerialFile& in, int64_t target)
     in.SetOffset(target);
 }
 
-CpsMaterial ReadMaterial(SerialFile& in, const CpsData& data)
+CpsMaterial ReadMaterial(SerialFile& in)
 {
     CpsMaterial material{in.ReadU32()};
     const uint32_t size = in.ReadU32();
@@ -62,8 +62,7 @@ CpsMaterial ReadMaterial(SerialFile& in, const CpsData& data)
             break;
         }
     } catch (const InvalidData& error) {
-        Log::Warning("[CPS] {} material 0x{:X} failed: {}", data.SourcePath.filename().string(), material.Version,
-                     error.what());
+        Log::Warning("[CPS] material 0x{:X} failed: {}", material.Version, error.what());
     }
     JumpTo(in, body + size);
     return material;
@@ -75,7 +74,7 @@ void ReadMaterials(SerialFile& in, CpsData& data)
     if (!in.Holds(count, 8))
         throw InvalidData("material count {}", count);
     for (uint32_t i = 0; i < count; ++i)
-        data.Materials.push_back(ReadMaterial(in, data));
+        data.Materials.push_back(ReadMaterial(in));
 }
 
 void ReadTraces(SerialFile& in, CpsData& data)

@@ -12,12 +12,12 @@ struct VariantNames {
     std::string_view BuildChy;
 };
 
-constexpr VariantNames skinChar{"SkinCharElse", "SkinCharBuildCh", "SkinCharBuildChy"};
-constexpr VariantNames skinPiece{"SkinPieceElse", "SkinPieceBuildCh", "SkinPieceBuildChy"};
-constexpr VariantNames attBoneData{"AttBoneDataElse", "AttBoneDataBuildCh", ""};
-constexpr VariantNames attBoneLink{"AttBoneLinkElse", "AttBoneLinkBuildCh", "AttBoneLinkBuildChy"};
-constexpr VariantNames aniBin{"AniBinElse", "AniBinBuildCh", "AniBinBuildChy"};
-constexpr VariantNames wld1{"Wld1Else", "Wld1BuildCh", "Wld1BuildChy"};
+constexpr VariantNames SkinCharNames{"SkinCharElse", "SkinCharBuildCh", "SkinCharBuildChy"};
+constexpr VariantNames SkinPieceNames{"SkinPieceElse", "SkinPieceBuildCh", "SkinPieceBuildChy"};
+constexpr VariantNames AttBoneDataNames{"AttBoneDataElse", "AttBoneDataBuildCh", ""};
+constexpr VariantNames AttBoneLinkNames{"AttBoneLinkElse", "AttBoneLinkBuildCh", "AttBoneLinkBuildChy"};
+constexpr VariantNames AniBinNames{"AniBinElse", "AniBinBuildCh", "AniBinBuildChy"};
+constexpr VariantNames Wld1Names{"Wld1Else", "Wld1BuildCh", "Wld1BuildChy"};
 
 KeyFile::Table ByVariant(CryptTables::Variant variant, const VariantNames& names)
 {
@@ -44,35 +44,35 @@ std::string CryptTables::VariantName(Variant variant)
 
 CryptTables::Table CryptTables::SkinCharEncrypt(Variant variant)
 {
-    return ByVariant(variant, skinChar);
+    return ByVariant(variant, SkinCharNames);
 }
 
 CryptTables::Table CryptTables::SkinPieceEncrypt(Variant variant)
 {
-    return ByVariant(variant, skinPiece);
+    return ByVariant(variant, SkinPieceNames);
 }
 
 CryptTables::Table CryptTables::AttBoneDataEncrypt(Variant variant)
 {
     // The newest build has no table of its own: it shares V2021_2021_ATT_BONE_DATA_V1_BuildChy.
     if (variant == Variant::BuildChy)
-        return *CryptTablesGen::Get2021("2021_ATT_BONE_DATA_V1", variant);
-    return ByVariant(variant, attBoneData);
+        return CryptTablesGen::Get2021("2021_ATT_BONE_DATA_V1", variant).value();
+    return ByVariant(variant, AttBoneDataNames);
 }
 
 CryptTables::Table CryptTables::AttBoneLinkEncrypt(Variant variant)
 {
-    return ByVariant(variant, attBoneLink);
+    return ByVariant(variant, AttBoneLinkNames);
 }
 
 CryptTables::Table CryptTables::AniBinEncrypt(Variant variant)
 {
-    return ByVariant(variant, aniBin);
+    return ByVariant(variant, AniBinNames);
 }
 
 CryptTables::Table CryptTables::Wld1Encrypt(Variant variant)
 {
-    return ByVariant(variant, wld1);
+    return ByVariant(variant, Wld1Names);
 }
 
 CryptTables::Table CryptTables::SkinContainerVer1()

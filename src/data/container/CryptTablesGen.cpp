@@ -8,7 +8,7 @@
 namespace qel {
 namespace {
 
-constexpr std::array<std::string_view, 52> legacyNames{
+constexpr std::array<std::string_view, 52> LegacyNameList{
     "NONE",
     "OLD",
     "QEL2",
@@ -63,7 +63,7 @@ constexpr std::array<std::string_view, 52> legacyNames{
     "SERVER_CFG_VER_2",
 };
 
-constexpr std::array<std::string_view, 25> kinds2021{
+constexpr std::array<std::string_view, 25> Kind2021List{
     "6390_NLDY_Q2",          "1913_RYOZP_H4",         "0437_GJMY_C2",          "8890_QWBZW_L2",
     "6884_DKR_QGOU_G2",      "4196_COXD_RDGL_W5",     "2021_ITEM_MIX_V1",      "1160_ANCB_UUXLFPW_N4",
     "2021_RANDOM_OPTION_V1", "2021_ACTIVITY_V1",      "4785_PRSQA_NZDCU_E5",   "2021_SKIN_PIECE_V1",
@@ -77,24 +77,24 @@ constexpr std::array<std::string_view, 25> kinds2021{
 
 std::span<const std::string_view> CryptTablesGen::LegacyNames()
 {
-    return legacyNames;
+    return LegacyNameList;
 }
 
 std::span<const std::string_view> CryptTablesGen::Kinds2021()
 {
-    return kinds2021;
+    return Kind2021List;
 }
 
 CryptTables::Table CryptTablesGen::Table(std::string_view name)
 {
-    if (std::ranges::find(legacyNames, name) == legacyNames.end())
+    if (std::ranges::find(LegacyNameList, name) == LegacyNameList.end())
         throw std::invalid_argument(fmt::format("no substitution table is called {}", name));
     return KeyFile::Current().GetTable(name);
 }
 
 std::optional<CryptTables::Table> CryptTablesGen::Get2021(std::string_view kind, Variant variant)
 {
-    if (std::ranges::find(kinds2021, kind) == kinds2021.end())
+    if (std::ranges::find(Kind2021List, kind) == Kind2021List.end())
         return std::nullopt;
     const std::string_view suffix = variant == Variant::BuildCh    ? "BuildCh"
                                     : variant == Variant::BuildChy ? "BuildChy"

@@ -72,7 +72,7 @@ int64_t SettleLength(const ByteReader& body, int64_t start, uint32_t stored, Eff
     return s;
 }
 
-std::unique_ptr<EffectNode> ReadNode(ByteReader& in, EffType type, int depth, int& nodes, std::string_view source)
+std::unique_ptr<EffectNode> ReadNode(ByteReader& in, EffType type, int depth, int& nodes)
 {
     if (depth > MaxDepth)
         throw InvalidData("property tree too deep");
@@ -106,18 +106,17 @@ std::unique_ptr<EffectNode> ReadNode(ByteReader& in, EffType type, int depth, in
     try {
         node->Prop = EffectProps::Parse(type, node->Version, node->Data);
     } catch (const std::exception& error) {
-        Log::Warning("[EFF] {}{}{} 0x{:X}: {}", source, source.empty() ? "" : ": ", EffTypeName(type), node->Version,
-                     error.what());
+        Log::Warning("[EFF] {} 0x{:X}: {}", EffTypeName(type), node->Version, error.what());
     }
 
     // Siblings nest as deep as children do, so a long chain of them is bounded like a deep tree.
     if (in.U32() != 0) {
         const auto siblingType = static_cast<EffType>(in.I32());
-        node->Sibling = ReadNode(in, siblingType, depth + 1, nodes, source);
+        node->Sibling = ReadNode(in, siblingType, depth + 1, nodes);
     }
     if (in.U32() != 0) {
         const auto childType = static_cast<EffType>(in.I32());
-        node->Child = ReadNode(in, childType, depth + 1, nodes, source);
+        node->Child = ReadNode(in, childType, depth + 1, nodes);
     }
     return node;
 }
@@ -142,8 +141,7 @@ std::vector<const EffectNode*> EffectGroup::Nodes() const
     return nodes;
 }
 
-EffectGroup EffectGroup::Parse(ByteSpan file, uint32_t version, std::optional<CryptTables::Table> table,
-                               std::string_view source)
+EffectGroup EffectGroup::Parse(ByteSpan file, uint32_t version, std::optional<CryptTables::Table> table)
 {
     if (static_cast<int64_t>(file.size()) < HeaderSize)
         throw InvalidData("too short");
@@ -181,7 +179,7 @@ EffectGroup EffectGroup::Parse(ByteSpan file, uint32_t version, std::optional<Cr
     if (in.U32() != 0) {
         const auto rootType = static_cast<EffType>(in.I32());
         int nodes = 0;
-        group.Root = ReadNode(in, rootType, 0, nodes, source);
+        group.Root = ReadNode(in, rootType, 0, nodes);
     }
     return group;
 }
@@ -192,15 +190,14 @@ EffectGroup EffectGroup::Load(const Path& path)
     if (static_cast<int64_t>(bytes.size()) < HeaderSize)
         throw InvalidData("too short");
     const uint32_t version = ByteReader(bytes).U32At(HeaderSize - 4);
-    const std::string source = path.filename().string();
     if (version < EncipheredFrom)
-        return Parse(bytes, version, std::nullopt, source);
+        return Parse(bytes, version, std::nullopt);
     if (version == EncipheredFrom)
-        return Parse(bytes, version, CryptTablesGen::Table("EFFECT_EGP_VER_1"), source);
+        return Parse(bytes, version, CryptTablesGen::Table("EFFECT_EGP_VER_1"));
     std::string lastError;
     for (const CryptTables::Variant variant : CryptTables::Variants) {
         try {
-            return Parse(bytes, version, CryptTablesGen::Get2021("2021_EFFECT_GROUP_V1", variant), source);
+            return Parse(bytes, version, CryptTablesGen::Get2021("2021_EFFECT_GROUP_V1", variant));
         } catch (const InvalidData& error) {
             lastError = error.what();
         }

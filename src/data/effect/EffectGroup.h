@@ -55,9 +55,7 @@ public:
 
     /// Parses a whole file's bytes (the body from byte 136) with a substitution table in the writing direction,
     /// or none. Throws InvalidData.
-    /// `source` names the file in the warnings of records that cannot be read.
-    static EffectGroup Parse(ByteSpan file, uint32_t version, std::optional<CryptTables::Table> table,
-                             std::string_view source = {});
+    static EffectGroup Parse(ByteSpan file, uint32_t version, std::optional<CryptTables::Table> table);
 
     /// The file in the data root's effect folder, else in the shipped copy's; empty when in neither.
     static Path ResolveEffectPath(std::string_view file);

@@ -7,6 +7,7 @@
 #include "data/container/SerialFile.h"
 #include "data/mesh/XFileLoader.h"
 
+#include <algorithm>
 #include <array>
 
 namespace qel {
@@ -104,6 +105,7 @@ std::optional<CryptTables::Table> Candidate(uint32_t version, int index)
 std::vector<std::optional<CryptTables::Table>> WldLoader::DecryptTables(uint32_t version)
 {
     std::vector<std::optional<CryptTables::Table>> tables;
+    tables.reserve(static_cast<size_t>(std::max(CandidateCount(version), 0)));
     for (int i = 0; i < CandidateCount(version); ++i)
         tables.push_back(Candidate(version, i));
     return tables;

@@ -45,14 +45,7 @@ struct Token {
 /// The one tokeniser: every token's data is consumed with it, whichever loop reads it.
 class Tokens {
 public:
-    Tokens(ByteSpan file, std::string_view source)
-        : Where(source.empty() ? "" : std::string(source) + ": "), _reader(file)
-    {
-        _reader.Seek(16);
-    }
-
-    /// The file's name and ": ", for warnings; empty when the bytes came from no file.
-    const std::string Where;
+    explicit Tokens(ByteSpan file) : _reader(file) { _reader.Seek(16); }
 
     bool Left() const { return _reader.Remaining() >= 2; }
     uint16_t PeekTok() const { return _reader.U16At(_reader.Position()); }
@@ -230,8 +223,10 @@ std::vector<T> FirstFloatList(Tokens& tokens)
             values = token.Values<float>();
         return false;
     });
-    constexpr size_t width = sizeof(T) / sizeof(float);
-    std::vector<T> result(values ? values->size() / width : 0);
+    constexpr size_t Width = sizeof(T) / sizeof(float);
+    if (!values)
+        return {};
+    std::vector<T> result(values->size() / Width);
     if (!result.empty())
         std::memcpy(result.data(), values->data(), result.size() * sizeof(T));
     return result;
@@ -272,8 +267,8 @@ void ReadSkinWeights(Tokens& tokens, XMesh& mesh)
         return;
     const int64_t n = static_cast<int32_t>(ints[0]);
     if (n <= 0 || std::ssize(ints) < n + 1 || std::ssize(floats) < n + 16) {
-        Log::Warning("[X] {}SkinWeights for '{}' has unexpected sizes n={} ints={} floats={}", tokens.Where, bone, n,
-                     ints.size(), floats.size());
+        Log::Warning("[X] SkinWeights for '{}' has unexpected sizes n={} ints={} floats={}", bone, n, ints.size(),
+                     floats.size());
         return;
     }
     auto offset = std::ranges::find(mesh.SkinOffsets, bone, &XSkinOffset::Bone);
@@ -337,8 +332,8 @@ XMesh ReadMesh(Tokens& tokens, std::string name, std::string frameName, const Ma
 
     if (!lists.Header || lists.Header->empty() || !lists.Positions) {
         const auto size = [](const auto& list) { return list ? std::to_string(list->size()) : std::string(); };
-        Log::Warning("[X] {}mesh '{}' missing arrays header={} floats={} faces={}", tokens.Where, mesh.Name,
-                     size(lists.Header), size(lists.Positions), size(lists.Faces));
+        Log::Warning("[X] mesh '{}' missing arrays header={} floats={} faces={}", mesh.Name, size(lists.Header),
+                     size(lists.Positions), size(lists.Faces));
         return mesh;
     }
     const uint32_t count = (*lists.Header)[0];
@@ -473,7 +468,7 @@ XFileData XFileLoader::Load(const Path& path, CryptTables::Variant variant)
 {
     const Path chosen = MemoryXFile::PreferSkinPath(path);
     const Bytes plain = MaybeDecompress(MemoryXFile::DecryptIfNeeded(DataFile::Read(chosen), variant));
-    XFileData data = Parse(plain, chosen.filename().string());
+    XFileData data = Parse(plain);
     data.SourcePath = chosen;
     Log::Info("[X] {} meshes={}", chosen.filename().string(), data.Meshes.size());
     return data;
@@ -489,7 +484,7 @@ Bytes XFileLoader::MaybeDecompress(Bytes file)
     return XFileFormats::DecompressMsZip(file, Contains(header, "tzip"));
 }
 
-XFileData XFileLoader::Parse(ByteSpan file, std::string_view source)
+XFileData XFileLoader::Parse(ByteSpan file)
 {
     XFileData data;
     if (file.size() <= 15)
@@ -499,7 +494,7 @@ XFileData XFileLoader::Parse(ByteSpan file, std::string_view source)
         converted = XFileFormats::TextToBinary(file);
         file = converted;
     }
-    Tokens tokens(file, source);
+    Tokens tokens(file);
     ParseContainer(tokens, data, Frame{});
     BackfillMeshTextures(data);
     return data;

@@ -24,9 +24,8 @@ public:
     /// The compressed forms inflated; anything else as it is.
     static Bytes MaybeDecompress(Bytes file);
 
-    /// A plain binary or text file; 15 bytes or fewer give an empty result. Throws InvalidData. Warnings name
-    /// `source`, the file's name, when it is given.
-    static XFileData Parse(ByteSpan file, std::string_view source = {});
+    /// A plain binary or text file; 15 bytes or fewer give an empty result. Throws InvalidData.
+    static XFileData Parse(ByteSpan file);
 
     /// A DirectX matrix, written row by row for row vectors, as the same transform for column vectors: the 16 values
     /// are copied in storage order, so the file's rows become columns. No axis is flipped. Only the first 16 values

@@ -160,7 +160,9 @@ AudioClip::~AudioClip()
 
 float AudioClip::Length() const
 {
-    return static_cast<float>(_samples.size() / static_cast<size_t>(_channels)) / static_cast<float>(_rate);
+    // Whole frames: a frame holds one sample of every channel.
+    const size_t frames = _samples.size() / static_cast<size_t>(_channels);
+    return static_cast<float>(frames) / static_cast<float>(_rate);
 }
 
 unsigned AudioClip::Buffer(bool mono)

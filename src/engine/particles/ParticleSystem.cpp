@@ -222,8 +222,9 @@ bool ParticleSystem::Prepare(const Camera& camera, DrawSource& source)
         // The sheet's frame for this age, counted from the top left.
         const int frame = tiles > 1 ? FloorToInt(age * SheetCycles * static_cast<float>(tiles)) % tiles : 0;
         const Vec2 cell(1.f / std::max(1, SheetColumns), 1.f / std::max(1, SheetRows));
+        const int row = frame / std::max(1, SheetColumns);
         const Vec2 low(static_cast<float>(frame % std::max(1, SheetColumns)) * cell.x,
-                       1 - static_cast<float>(frame / std::max(1, SheetColumns) + 1) * cell.y);
+                       1 - static_cast<float>(row + 1) * cell.y);
         _uvs.insert(_uvs.end(), {low, {low.x, low.y + cell.y}, low + cell, {low.x + cell.x, low.y}});
         _colors.insert(_colors.end(), 4, color.ToBytes());
         _triangles.insert(_triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 3});

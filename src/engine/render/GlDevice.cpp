@@ -17,7 +17,7 @@ std::array<int, static_cast<size_t>(GlDevice::Kind::Count)> liveObjects{};
 
 GLenum ToGl(BlendFactor factor)
 {
-    static constexpr std::array<GLenum, 11> table{GL_ZERO,
+    static constexpr std::array<GLenum, 11> Table{GL_ZERO,
                                                   GL_ONE,
                                                   GL_DST_COLOR,
                                                   GL_SRC_COLOR,
@@ -29,23 +29,23 @@ GLenum ToGl(BlendFactor factor)
                                                   GL_SRC_ALPHA_SATURATE,
                                                   GL_ONE_MINUS_SRC_ALPHA};
     const auto index = static_cast<size_t>(factor);
-    return index < table.size() ? table[index] : GL_ONE;
+    return index < Table.size() ? Table[index] : GL_ONE;
 }
 
 GLenum ToGl(BlendOp op)
 {
-    static constexpr std::array<GLenum, 5> table{GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN,
+    static constexpr std::array<GLenum, 5> Table{GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN,
                                                  GL_MAX};
     const auto index = static_cast<size_t>(op);
-    return index < table.size() ? table[index] : GL_FUNC_ADD;
+    return index < Table.size() ? Table[index] : GL_FUNC_ADD;
 }
 
 GLenum ToGl(DepthTest test)
 {
-    static constexpr std::array<GLenum, 8> table{GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
+    static constexpr std::array<GLenum, 8> Table{GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
                                                  GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
     const int index = static_cast<int>(test) - 1;
-    return index >= 0 && index < 8 ? table[static_cast<size_t>(index)] : GL_LEQUAL;
+    return index >= 0 && index < 8 ? Table[static_cast<size_t>(index)] : GL_LEQUAL;
 }
 
 GLenum ToGl(StencilState::Action action)

@@ -9,7 +9,7 @@
 namespace qel::QualitySettings {
 namespace {
 
-constexpr std::array<DetailLevel, 4> levels{{
+constexpr std::array<DetailLevel, 4> Levels{{
     {.Name = "Fastest", .Samples = 0, .BestFilter = TextureFilter::Point},
     {.Name = "Low", .Samples = 0, .BestFilter = TextureFilter::Bilinear},
     {.Name = "Medium", .Samples = 2, .BestFilter = TextureFilter::Trilinear},
@@ -44,7 +44,7 @@ void ApplyToSystem()
 
 int LevelCount()
 {
-    return static_cast<int>(levels.size());
+    return static_cast<int>(Levels.size());
 }
 
 int Level()
@@ -54,7 +54,7 @@ int Level()
 
 const DetailLevel& Current()
 {
-    return levels[static_cast<size_t>(Get().Level)];
+    return Levels[static_cast<size_t>(Get().Level)];
 }
 
 void SetLevel(int level)

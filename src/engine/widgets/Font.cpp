@@ -177,7 +177,8 @@ const Glyph* Font::Find(char32_t character, int pixelSize, bool bold)
     auto found = _glyphs.find(key);
     if (found == _glyphs.end())
         found = _glyphs.emplace(key, Rasterise(character, pixelSize, bold)).first;
-    return found->second ? &*found->second : nullptr;
+    const auto& glyph = found->second;
+    return glyph ? &glyph.value() : nullptr;
 }
 
 std::optional<Glyph> Font::Rasterise(char32_t character, int pixelSize, bool bold)

@@ -141,8 +141,8 @@ void ImageWidget::BuildRadial(UiGeometry& out, const Sprite& sprite, Rect box)
         const Vec2 d{std::cos(radians), std::sin(radians)};
         return d * (0.5f / std::max(std::abs(d.x), std::abs(d.y)));
     };
-    constexpr float originAngles[] = {-Pi / 2, 0, Pi / 2, Pi};
-    const float start = originAngles[static_cast<int>(_origin)];
+    constexpr float OriginAngles[] = {-Pi / 2, 0, Pi / 2, Pi};
+    const float start = OriginAngles[static_cast<int>(_origin)];
     const float sweep = (_clockwise ? -1.f : 1.f) * _fillAmount * 2 * Pi;
     // Break the sweep at the box's corners, where its edge bends, and nowhere else.
     std::array<float, 8> cuts{};

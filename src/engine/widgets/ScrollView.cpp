@@ -62,6 +62,7 @@ Vec2 ScrollView::ClampOffset(Vec2 move) const
     const Rect content{span->Content.X + move.x, span->Content.Y + move.y, span->Content.Width, span->Content.Height};
     Vec2 offset{};
     // Content smaller than the view keeps to its top left; larger content may not uncover the view's edges.
+    // NOLINTBEGIN(bugprone-branch-clone): a short content and one that slid past the edge go back the same way.
     if (content.Width <= view.Width)
         offset.x = view.X - content.X;
     else if (content.X > view.X)
@@ -74,6 +75,7 @@ Vec2 ScrollView::ClampOffset(Vec2 move) const
         offset.y = view.Y + view.Height - (content.Y + content.Height);
     else if (content.Y > view.Y)
         offset.y = view.Y - content.Y;
+    // NOLINTEND(bugprone-branch-clone)
     return offset;
 }
 

@@ -18,8 +18,8 @@ public:
     /// Blinks 0.85 times a second, and shows at once after each change.
     bool CaretOn() const
     {
-        constexpr float period = 1 / 0.85f;
-        return std::fmod(Time::Unscaled() - _field->_focusTime, period) < period / 2;
+        constexpr float Period = 1 / 0.85f;
+        return std::fmod(Time::Unscaled() - _field->_focusTime, Period) < Period / 2;
     }
 
     void Build(UiGeometry& out, float pixelsPerUnit) override

@@ -77,7 +77,8 @@ UiAtlasSlot UiAtlas::Add(const Image& image, int padding, bool extrude)
     std::optional<glm::ivec2> at;
     Sheet* page = nullptr;
     for (Sheet& candidate : _pages) {
-        if ((at = Place(candidate, w, h))) {
+        at = Place(candidate, w, h);
+        if (at) {
             page = &candidate;
             break;
         }
@@ -98,9 +99,9 @@ UiAtlasSlot UiAtlas::Add(const Image& image, int padding, bool extrude)
         }
     }
     page->Content->MarkChanged({at->x, at->y, w, h});
-    constexpr float side = UiAtlasPage::Side;
+    constexpr float Side = UiAtlasPage::Side;
     return {page->Content.get(),
-            {(at->x + padding) / side, (at->y + padding) / side, image.Width / side, image.Height / side}};
+            {(at->x + padding) / Side, (at->y + padding) / Side, image.Width / Side, image.Height / Side}};
 }
 
 } // namespace qel

@@ -3,6 +3,7 @@
 #include "base/Handle.h"
 #include "engine/scene/Component.h"
 #include "session/SessionContext.h"
+#include "session/present/WhileAlive.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
 
@@ -13,10 +14,7 @@ namespace qel {
 template <class F>
 auto HudAsk::Guarded(F run) const
 {
-    return [life = Handle<Component>(_session.Owner()), run = std::move(run)](auto&&... args) {
-        if (life)
-            run(std::forward<decltype(args)>(args)...);
-    };
+    return WhileAlive(_session, std::move(run));
 }
 
 void HudAsk::ShowConfirm(std::string title, std::string body, std::function<void(bool)> answer)

@@ -10,13 +10,16 @@
 #include "session/present/DeathPresenter.h"
 #include "session/present/DuelPresenter.h"
 #include "session/present/EventBannerPresenter.h"
+#include "session/present/FriendMovePresenter.h"
 #include "session/present/GatePromptPresenter.h"
 #include "session/present/MapDestinationPresenter.h"
 #include "session/present/MapPresenter.h"
+#include "session/present/PartyPresenter.h"
 #include "session/present/PingPresenter.h"
 #include "session/present/PkPresenter.h"
 #include "session/present/PopupsPresenter.h"
 #include "session/present/PremiumPresenter.h"
+#include "session/present/QItemPresenter.h"
 #include "session/present/SkillSlotsPresenter.h"
 #include "session/present/StancePresenter.h"
 #include "session/present/StatUpgradePresenter.h"
@@ -53,6 +56,9 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<EventBannerPresenter>(session));
     _presenters.push_back(std::make_unique<PremiumPresenter>(session));
     _presenters.push_back(std::make_unique<BonusTimePresenter>(session));
+    _presenters.push_back(std::make_unique<QItemPresenter>(session));
+    _presenters.push_back(std::make_unique<FriendMovePresenter>(session));
+    _presenters.push_back(std::make_unique<PartyPresenter>(session));
 }
 
 Presenters::~Presenters() = default;

@@ -201,6 +201,12 @@ void Chat::LinkItemInChat(const InvItem& item)
         hud->Chat().OpenChatOn(-1, &draft);
 }
 
+void Chat::WhisperTo(std::string_view name)
+{
+    if (GameHud* hud = _session.Hud.Get())
+        hud->Chat().WhisperTo(name);
+}
+
 std::function<void()> Chat::LinkTap(const std::optional<ChatLink::Record>& link, std::string_view text) const
 {
     if (!link || (*link)[ChatLink::FlagAt] == 0)

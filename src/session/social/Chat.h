@@ -44,6 +44,8 @@ public:
     void SendChat(int channel, const std::string& to, const std::string& text);
     /// Puts a link to a bag item into the chat draft; the next sent line carries it.
     void LinkItemInChat(const InvItem& item);
+    /// Opens the chat on the whisper channel to `name`.
+    void WhisperTo(std::string_view name);
 
     /// The colour of a channel's lines.
     static Color ChatColor(int channel);

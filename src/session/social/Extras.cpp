@@ -8,6 +8,7 @@
 #include "base/Time.h"
 #include "gamedata/ItemInfo.h"
 #include "net/NetConstants.h"
+#include "session/AskPort.h"
 #include "session/SessionContext.h"
 #include "session/core/OwnAvatar.h"
 #include "session/items/ItemBankMessages.h"
@@ -61,13 +62,13 @@ void Extras::OnSuryonAsk(const SuryonEventAskMsg&)
 
 void Extras::FlushPendingSuryonAsk()
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!_pendingSuryonAsk || !hud || !_session.IsWorldReady || Time::Unscaled() < _suryonAskReadyAt)
+    // The offer waits for a HUD that can ask it.
+    if (!_pendingSuryonAsk || !_session.Hud || !_session.IsWorldReady || Time::Unscaled() < _suryonAskReadyAt)
         return;
     _pendingSuryonAsk = false;
     _session.Say("Suryon event is live — teleport offer.");
-    hud->Ask().ShowConfirm("Suryon event", "Suryon event is live. Teleport to the Suryon map?",
-                           Guarded(_session, [this](bool yes) { _session.Send(SuryonEventAnsMsg{.Yes = yes}); }));
+    _session.Ask().ShowConfirm("Suryon event", "Suryon event is live. Teleport to the Suryon map?",
+                               [this](bool yes) { _session.Send(SuryonEventAnsMsg{.Yes = yes}); });
 }
 
 void Extras::OnVumPointsPool(const VumPointsPoolMsg& msg)

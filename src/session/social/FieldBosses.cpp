@@ -1,10 +1,8 @@
 #include "session/social/FieldBosses.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
 #include "base/Time.h"
-#include "net/NetConstants.h"
 #include "session/SessionContext.h"
+#include "session/social/FieldBossesMessages.h"
 
 #include <algorithm>
 
@@ -12,26 +10,20 @@ namespace qel {
 
 FieldBosses::FieldBosses(SessionContext& session) : _session(session)
 {
-    session.Messages.On(NetConstants::GctrlBossDetailFb, this, &FieldBosses::OnBossDetail);
+    session.Messages.On(this, &FieldBosses::OnBossDetail);
 }
 
 void FieldBosses::RequestBosses(uint32_t mapId)
 {
     Bosses.clear();
     BossMapId = mapId;
-    ByteWriter w;
-    w.I32(0).U32(mapId).I32(-1);
-    _session.SendField(NetConstants::GctrlBossDetailReq, w.Data());
+    _session.Send(BossDetailReqMsg{.MapId = mapId});
 }
 
-void FieldBosses::OnBossDetail(ByteSpan msg)
+void FieldBosses::OnBossDetail(const BossDetailFbMsg& msg)
 {
-    if (msg.size() < 20)
-        return;
-    const ByteReader r(msg);
-    const uint32_t mob = r.U32At(16);
-    std::erase_if(Bosses, [mob](const BossInfo& boss) { return boss.MobId == mob; });
-    Bosses.push_back({.MobId = mob, .Alive = r.I32At(8) != 0, .RespawnAt = Time::Game() + std::max(0.f, r.F32At(12))});
+    std::erase_if(Bosses, [mob = msg.MobId](const BossInfo& boss) { return boss.MobId == mob; });
+    Bosses.push_back({.MobId = msg.MobId, .Alive = msg.Alive, .RespawnAt = Time::Game() + std::max(0.f, msg.Seconds)});
     _session.RefreshMenu();
     Changed();
 }

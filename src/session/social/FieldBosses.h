@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/Bytes.h"
 #include "base/Signal.h"
 
 #include <cstdint>
@@ -8,6 +7,7 @@
 
 namespace qel {
 
+struct BossDetailFbMsg;
 class SessionContext;
 
 /// The field bosses of a map, as the bosses screen asks for them: one entry per monster, alive or the game
@@ -33,7 +33,7 @@ public:
     Signal<> Changed;
 
 private:
-    void OnBossDetail(ByteSpan msg);
+    void OnBossDetail(const BossDetailFbMsg& msg);
 
     SessionContext& _session;
 };

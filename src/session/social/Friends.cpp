@@ -1,6 +1,5 @@
 #include "session/social/Friends.h"
 #include "session/social/FriendsMessages.h"
-#include "session/social/Guarded.h"
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
@@ -13,11 +12,9 @@
 #include "gamedata/MapInfo.h"
 #include "model/InvItem.h"
 #include "net/NetConstants.h"
+#include "session/AskPort.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Prompts.h"
-#include "ui/hud/TimedPanels.h"
 
 #include <algorithm>
 #include <array>
@@ -107,7 +104,7 @@ void Friends::CancelFriendMove(std::optional<std::string_view> why)
     if (!_moveWaiting)
         return;
     _moveWaiting = false;
-    HideCountdown();
+    MarkMove();
     _session.Send(FriendMoveCancelMsg{});
     if (why)
         System(*why);
@@ -140,12 +137,10 @@ std::string Friends::FriendMoveFb(int32_t result)
 void Friends::OnFriendLure(const FriendAddLureMsg& msg)
 {
     const std::string& name = msg.Name;
-    GameHud* hud = _session.Hud.Get();
-    if (name.empty() || !hud)
+    if (name.empty())
         return;
-    hud->Ask().ShowConfirm(
-        "Friend request", RichText::Escape(name) + " wants to add you as a friend.",
-        Guarded(_session, [this, name](bool yes) { _session.Send(FriendAddAnsMsg{.Accept = yes, .Name = name}); }));
+    _session.Ask().ShowConfirm("Friend request", RichText::Escape(name) + " wants to add you as a friend.",
+                               [this, name](bool yes) { _session.Send(FriendAddAnsMsg{.Accept = yes, .Name = name}); });
 }
 
 void Friends::OnFriendAddFb(const FriendAddFbMsg& msg)
@@ -206,21 +201,17 @@ void Friends::On2FriendFb(const FriendMoveFbMsg& msg)
         _moveWaiting = true;
         _moveSince = Time::Game();
         System("Buddy transmission: starting in 10 seconds. Stand still, moving cancels it.");
-        if (GameHud* hud = _session.Hud.Get())
-            hud->Timed().ShowCountdown("Buddy Transmission", MoveWaitSeconds, Guarded(_session, [this] {
-                                           CancelFriendMove("Buddy transmission cancelled.");
-                                       }));
+        _session.Mark(View::FriendMove);
         return;
     }
     _moveWaiting = false;
-    HideCountdown();
+    MarkMove();
     System(FriendMoveFb(result));
 }
 
-void Friends::HideCountdown() const
+void Friends::MarkMove() const
 {
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Timed().HideCountdown();
+    _session.Mark(View::FriendMove);
 }
 
 void Friends::System(std::string_view text) const

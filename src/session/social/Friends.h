@@ -50,7 +50,8 @@ private:
     void OnFriendState(const FriendStateMsg& msg);
     void On2FriendFb(const FriendMoveFbMsg& msg);
 
-    void HideCountdown() const;
+    /// The countdown box follows the waiting transmission.
+    void MarkMove() const;
     void System(std::string_view text) const;
 
     SessionContext& _session;

@@ -34,18 +34,7 @@ void LandRules::RefreshPk() const
 void LandRules::OnLandInfo(const LandInfoMsg& msg)
 {
     LandWar& war = _session.Combat().State.Pvp.War;
-    war = {.HasLandInfo = true,
-           .ClubBattle = msg.ClubBattle,
-           .ClubDeathMatch = msg.ClubDeathMatch,
-           .Pk = msg.Pk,
-           .Tyranny = msg.Tyranny,
-           .SchoolWars = msg.SchoolWars,
-           .CaptureTheFlag = msg.CaptureTheFlag,
-           .CdmBattle = msg.CdmBattle,
-           .CdmLobby = msg.CdmLobby,
-           .PbgBattle = msg.PbgBattle,
-           .PbgLobby = msg.PbgLobby,
-           .Woe = msg.Woe};
+    war = msg.War;
     OnWarLand();
     RefreshPk();
     Log::Info("[LIVE] LAND_INFO pk={} clubBattle={} cdm={} tyranny={} schoolWars={} ctf={} pbg={} woe={}", war.Pk,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/LandWar.h"
 #include "net/NetConstants.h"
 #include "session/Wire.h"
 
@@ -10,32 +11,23 @@ struct LandInfoMsg {
     static constexpr int32_t Type = NetConstants::GctrlLandInfo;
     static constexpr size_t MinSize = 17;
 
-    bool ClubBattle = false;
-    bool ClubDeathMatch = false;
-    bool Pk = false;
-    bool Tyranny = false;
-    bool SchoolWars = false;
-    bool CaptureTheFlag = false;
-    bool CdmBattle = false;
-    bool CdmLobby = false;
-    bool PbgBattle = false;
-    bool PbgLobby = false;
-    bool Woe = false;
+    /// The land's flags, with HasLandInfo set.
+    LandWar War{.HasLandInfo = true};
 
     void Read(ByteReader& r)
     {
         const auto flag = [&](int64_t at) { return r.Holds(at, 1) && r.U8At(at) != 0; };
-        ClubBattle = flag(12);
-        ClubDeathMatch = flag(14);
-        Pk = flag(16);
-        Tyranny = flag(62);
-        SchoolWars = flag(63);
-        CaptureTheFlag = flag(64);
-        CdmBattle = flag(65);
-        CdmLobby = flag(66);
-        PbgBattle = flag(67);
-        PbgLobby = flag(68);
-        Woe = flag(69);
+        War.ClubBattle = flag(12);
+        War.ClubDeathMatch = flag(14);
+        War.Pk = flag(16);
+        War.Tyranny = flag(62);
+        War.SchoolWars = flag(63);
+        War.CaptureTheFlag = flag(64);
+        War.CdmBattle = flag(65);
+        War.CdmLobby = flag(66);
+        War.PbgBattle = flag(67);
+        War.PbgLobby = flag(68);
+        War.Woe = flag(69);
     }
 };
 

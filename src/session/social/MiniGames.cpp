@@ -1,8 +1,6 @@
 #include "session/social/MiniGames.h"
-#include "session/social/Guarded.h"
 
 #include "base/ByteReader.h"
-#include "base/ByteWriter.h"
 #include "base/NumberFormat.h"
 #include "base/RichText.h"
 #include "base/Time.h"
@@ -10,9 +8,8 @@
 #include "model/InvItem.h"
 #include "model/PlayerRecords.h"
 #include "net/NetConstants.h"
+#include "session/AskPort.h"
 #include "session/SessionContext.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Prompts.h"
 
 #include <fmt/format.h>
 
@@ -63,23 +60,19 @@ void MiniGames::ClearPandora()
 
 void MiniGames::StartMines(int32_t betOption, int32_t level)
 {
-    ByteWriter w;
-    w.I32(0).I32(betOption + 1).I32(level);
-    _session.SendField(nc::ReqStartMinesGame, w.Data());
+    _session.Send(ReqStartMinesGameMsg{.BetOption = betOption, .Level = level});
 }
 
 void MiniGames::PickMines(int32_t cell)
 {
     if (cell < 0 || cell >= MinesCells || !MinesStarted || MinesGrid[static_cast<size_t>(cell)] != Closed)
         return;
-    ByteWriter w;
-    w.U16(static_cast<uint16_t>(cell)).Zeros(2);
-    _session.SendField(nc::ReqPickMinesGame, w.Data());
+    _session.Send(ReqPickMinesGameMsg{.Cell = static_cast<uint16_t>(cell)});
 }
 
 void MiniGames::CashOutMines()
 {
-    _session.SendField(nc::ReqCashOutMinesGame, Bytes(2, 0));
+    _session.Send(ReqCashOutMinesGameMsg{});
 }
 
 bool MiniGames::UseGacha(const InvItem& item)
@@ -88,14 +81,10 @@ bool MiniGames::UseGacha(const InvItem& item)
     if (!info || info->ItemType != GachaItemType)
         return false;
     const uint32_t id = item.Id;
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Ask().ShowConfirm(info->Name(), "Draw with this coupon?", Guarded(_session, [this, id](bool yes) {
-                                   if (!yes)
-                                       return;
-                                   ByteWriter w;
-                                   w.U32(id);
-                                   _session.SendField(nc::OpenGacha, w.Data());
-                               }));
+    _session.Ask().ShowConfirm(info->Name(), "Draw with this coupon?", [this, id](bool yes) {
+        if (yes)
+            _session.Send(OpenGachaMsg{.ItemId = id});
+    });
     return true;
 }
 

@@ -39,6 +39,46 @@ struct PandoraBoxClearResultsReqMsg {
     void Write(ByteWriter&) const {}
 };
 
+/// 5825: starts a Mines game with a bet.
+struct ReqStartMinesGameMsg {
+    static constexpr int32_t Type = NetConstants::ReqStartMinesGame;
+    static constexpr Channel Link = Channel::Field;
+
+    /// The bet option as chosen, from 0.
+    int32_t BetOption = 0;
+    int32_t Level = 0;
+
+    void Write(ByteWriter& w) const { w.I32(0).I32(BetOption + 1).I32(Level); }
+};
+
+/// 5826: opens one cell of the running game.
+struct ReqPickMinesGameMsg {
+    static constexpr int32_t Type = NetConstants::ReqPickMinesGame;
+    static constexpr Channel Link = Channel::Field;
+
+    uint16_t Cell = 0;
+
+    void Write(ByteWriter& w) const { w.U16(Cell).Zeros(2); }
+};
+
+/// 5827: takes the winnings of the running game.
+struct ReqCashOutMinesGameMsg {
+    static constexpr int32_t Type = NetConstants::ReqCashOutMinesGame;
+    static constexpr Channel Link = Channel::Field;
+
+    void Write(ByteWriter& w) const { w.Zeros(2); }
+};
+
+/// 5734: draws a prize with a gacha coupon.
+struct OpenGachaMsg {
+    static constexpr int32_t Type = NetConstants::OpenGacha;
+    static constexpr Channel Link = Channel::Field;
+
+    uint32_t ItemId = 0;
+
+    void Write(ByteWriter& w) const { w.U32(ItemId); }
+};
+
 /// 5764: the prices of opening a box.
 struct PandoraBoxSettingInfoMsg {
     static constexpr int32_t Type = NetConstants::PandoraBoxSettingInfo;

@@ -4,12 +4,12 @@
 #include "base/RichText.h"
 #include "base/Time.h"
 #include "net/NetConstants.h"
+#include "session/AskPort.h"
 #include "session/SessionContext.h"
 #include "session/social/EventRegistry.h"
 #include "session/social/Extras.h"
 #include "session/social/WarMap.h"
 #include "session/social/Wars.h"
-#include "ui/hud/GameHud.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -129,8 +129,7 @@ OpenWars::OpenWars(SessionContext& session) : _session(session)
     t.Own(nc::GctrlWoeTowerWinner, [this](ByteSpan msg) {
         if (msg.size() < 41)
             return;
-        if (GameHud* hud = _session.Hud.Get())
-            hud->ShowNotice("WOE winner: " + RichText::Escape(ByteReader(msg).CStrAt(8, 33)), UiGold);
+        _session.Ask().ShowNotice("WOE winner: " + RichText::Escape(ByteReader(msg).CStrAt(8, 33)), UiGold);
     });
     t.Own(nc::GctrlWoeCrowOwner, [](ByteSpan) {});
     t.Own(nc::GctrlWoeCrowDamage, [](ByteSpan) {});

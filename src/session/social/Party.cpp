@@ -1,24 +1,18 @@
 #include "session/social/Party.h"
-#include "session/social/Guarded.h"
 
 #include "base/ByteReader.h"
-#include "base/ByteWriter.h"
-#include "base/GameEncoding.h"
 #include "base/RichText.h"
+#include "engine/scene/SceneObject.h"
 #include "gamedata/CrowInfo.h"
 #include "gamedata/GameData.h"
 #include "gamedata/MapInfo.h"
 #include "net/NetConstants.h"
+#include "session/AskPort.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
 #include "session/social/Inspect.h"
 #include "session/social/Quests.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/InfoFrames.h"
-#include "ui/hud/MenuButtons.h"
 #include "ui/hud/MinimapMap.h"
-#include "ui/hud/PlayerFrame.h"
-#include "ui/hud/Prompts.h"
 #include "world/CrowActor.h"
 
 #include <algorithm>
@@ -29,7 +23,6 @@
 namespace qel {
 namespace {
 
-constexpr size_t NameWidth = 33;
 /// Map grid cells are this many world units.
 constexpr int GridUnits = 50;
 
@@ -38,33 +31,26 @@ std::string_view LabelOf(const std::array<std::string_view, 4>& labels, int valu
     return value >= 0 && value < static_cast<int>(labels.size()) ? labels[value] : labels[0];
 }
 
-std::string NameAt(ByteSpan msg, size_t offset)
-{
-    if (msg.size() <= offset)
-        return {};
-    return GameEncoding::DecodeToNul(msg.subspan(offset, std::min(NameWidth, msg.size() - offset)));
-}
-
 } // namespace
 
 Party::Party(SessionContext& session) : _session(session)
 {
     MessageTable& table = session.Messages;
-    table.On(NetConstants::GctrlPartyFNew, this, &Party::OnPartyNew);
-    table.On(NetConstants::GctrlPartyAdd, this, &Party::OnPartyAdd);
-    table.On(NetConstants::GctrlPartyDel, this, &Party::OnPartyDel);
-    table.On(NetConstants::GctrlPartyDissolve, this, &Party::OnPartyDissolve);
-    table.On(NetConstants::GctrlPartyChangeOption, this, &Party::OnPartyChangeOption);
-    table.On(NetConstants::GctrlPartyOptionToParty, this, &Party::OnPartyOptionToParty);
-    table.On(NetConstants::GctrlPartyLureTar, this, &Party::OnPartyLure);
-    table.On(NetConstants::GctrlPartyLureFb, this, &Party::OnPartyLureFb);
-    table.On(NetConstants::GctrlPartyAuthority, this, &Party::OnPartyAuthority);
-    table.On(NetConstants::GctrlPartyMasterRenew, this, &Party::OnPartyMasterRenew);
-    table.On(NetConstants::GctrlPartyMbrRenameClt, this, &Party::OnPartyRename);
-    table.On(NetConstants::GctrlPartyMbrDetail, this, &Party::OnPartyDetail);
-    table.On(NetConstants::GctrlPartyMbrPos, this, &Party::OnPartyDetail);
-    table.On(NetConstants::GctrlPartyMbrPoint, this, &Party::OnPartyPoint);
-    table.On(NetConstants::GctrlPartyMbrMoveMap, this, &Party::OnPartyMoveMap);
+    table.On(this, &Party::OnPartyNew);
+    table.On(this, &Party::OnPartyAdd);
+    table.On(this, &Party::OnPartyDel);
+    table.On(this, &Party::OnPartyDissolve);
+    table.On<PartyChangeOptionMsg>(this, &Party::OnPartyOption);
+    table.On<PartyOptionToPartyMsg>(this, &Party::OnPartyOption);
+    table.On(this, &Party::OnPartyLure);
+    table.On(this, &Party::OnPartyLureFb);
+    table.On(this, &Party::OnPartyAuthority);
+    table.On(this, &Party::OnPartyMasterRenew);
+    table.On(this, &Party::OnPartyRename);
+    table.On<PartyMbrDetailMsg>(this, &Party::OnPartyDetail);
+    table.On<PartyMbrPosMsg>(this, &Party::OnPartyDetail);
+    table.On(this, &Party::OnPartyPoint);
+    table.On(this, &Party::OnPartyMoveMap);
     session.SocialChanged.Connect(*this, [this] { OnSocialChanged(); });
 }
 
@@ -80,70 +66,41 @@ bool Party::IsLeader() const
 
 std::optional<PartyMember> Party::ReadPartyMember(ByteSpan msg, size_t offset)
 {
-    if (msg.size() < offset + MemberSize)
-        return std::nullopt;
-    ByteReader record(msg.subspan(offset, MemberSize));
-    PartyMember member;
-    member.Name = GameEncoding::DecodeToNul(record.All().subspan(4, NameWidth));
-    if (member.Name.empty())
-        return std::nullopt;
-    member.GaeaId = record.U32At(0);
-    const uint32_t classes = record.U32At(40) & 0xFFFF;
-    member.ClassIndex = classes == 0 ? -1 : std::countr_zero(classes);
-    member.School = record.U16At(44);
-    member.MapMid = record.U16At(48);
-    member.MapSid = record.U16At(50);
-    return member;
+    return ReadPartyMemberAt(ByteReader(msg), static_cast<int64_t>(offset));
 }
 
-bool Party::ApplyPartyOpt(ByteSpan msg, size_t offset)
+void Party::ApplyPartyOpt(const PartyRules& rules)
 {
-    if (msg.size() < offset + 9)
-        return false;
-    ByteReader reader(msg);
-    _itemOpt = reader.I32At(static_cast<int64_t>(offset));
-    _moneyOpt = reader.I32At(static_cast<int64_t>(offset + 4));
-    _private = reader.U8At(static_cast<int64_t>(offset + 8)) != 0;
-    return true;
+    _itemOpt = rules.Item;
+    _moneyOpt = rules.Money;
+    _private = rules.Private;
 }
 
-void Party::OnPartyNew(ByteSpan msg)
+void Party::OnPartyNew(const PartyFNewMsg& msg)
 {
-    if (msg.size() < 32)
-        return;
-    ByteReader reader(msg);
     PlayerState& state = _session.State;
-    state.Party.clear();
-    state.PartyId = reader.U32At(8);
-    state.PartyMasterId = reader.U32At(12);
-    ApplyPartyOpt(msg, 16);
-    const uint32_t count = std::min(reader.U32At(28), MaxListed);
-    for (uint32_t i = 0; i < count; ++i) {
-        if (std::optional<PartyMember> member = ReadPartyMember(msg, 32 + MemberSize * i))
-            state.Party.push_back(std::move(*member));
-    }
+    state.PartyId = msg.PartyId;
+    state.PartyMasterId = msg.MasterId;
+    ApplyPartyOpt(msg.Rules);
+    state.Party = msg.Members;
     _session.SocialChanged();
 }
 
-void Party::OnPartyAdd(ByteSpan msg)
+void Party::OnPartyAdd(const PartyAddMsg& msg)
 {
-    if (msg.size() < 64)
+    if (!msg.Member)
         return;
-    std::optional<PartyMember> member = ReadPartyMember(msg, 12);
-    if (!member)
-        return;
+    const PartyMember& member = *msg.Member;
     auto& party = _session.State.Party;
-    std::erase_if(party, [&](const PartyMember& m) { return m.GaeaId == member->GaeaId; });
-    System(RichText::Escape(member->Name) + " joined the party.");
-    party.push_back(std::move(*member));
+    std::erase_if(party, [&](const PartyMember& m) { return m.GaeaId == member.GaeaId; });
+    System(RichText::Escape(member.Name) + " joined the party.");
+    party.push_back(member);
     _session.SocialChanged();
 }
 
-void Party::OnPartyDel(ByteSpan msg)
+void Party::OnPartyDel(const PartyDelMsg& msg)
 {
-    if (msg.size() < 16)
-        return;
-    const uint32_t gone = ByteReader(msg).U32At(12);
+    const uint32_t gone = msg.GaeaId;
     auto& party = _session.State.Party;
     if (gone == MyId()) {
         ClearPartyLocal();
@@ -157,7 +114,7 @@ void Party::OnPartyDel(ByteSpan msg)
         _session.SocialChanged();
 }
 
-void Party::OnPartyDissolve(ByteSpan)
+void Party::OnPartyDissolve(const PartyDissolveMsg&)
 {
     ClearPartyLocal();
 }
@@ -173,114 +130,102 @@ void Party::ClearPartyLocal()
     _session.SocialChanged();
 }
 
-void Party::OnPartyOption(ByteSpan msg, size_t rulesAt)
+template <class M>
+void Party::OnPartyOption(const M& msg)
 {
-    ApplyPartyOpt(msg, rulesAt);
+    if (msg.Rules)
+        ApplyPartyOpt(*msg.Rules);
     System("Party rules updated. " + PartyRulesSummary());
     _session.SocialChanged();
 }
 
-void Party::OnPartyLure(ByteSpan msg)
+void Party::OnPartyLure(const PartyLureTarMsg& msg)
 {
-    if (msg.size() < 28)
-        return;
-    ByteReader reader(msg);
-    const uint32_t partyId = reader.U32At(8);
-    const uint32_t masterId = reader.U32At(12);
-    RulesBlock rules{};
-    std::copy_n(msg.begin() + 16, RulesSize, rules.begin());
-    const std::string inviter = msg.size() > 60 ? NameAt(msg, 28) : "A player";
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
-    const std::string body =
-        RichText::Escape(inviter.empty() ? "A player" : inviter) + " invited you to a party.\n" + PartyRulesText(rules);
-    hud->Ask().ShowConfirm("Party invite", body, Guarded(_session, [this, partyId, masterId, rules](bool yes) {
-                               ByteWriter answer;
-                               answer.I32(yes ? 0 : 1).U32(partyId).U32(masterId).Raw(rules);
-                               SendAgent(NetConstants::GctrlPartyLureTarAns, answer.Data());
-                           }));
+    const std::string body = RichText::Escape(msg.Inviter.empty() ? "A player" : msg.Inviter) +
+                             " invited you to a party.\n" +
+                             PartyRulesText(msg.Rules.Item, msg.Rules.Money, msg.Rules.Private);
+    _session.Ask().ShowConfirm(
+        "Party invite", body, [this, partyId = msg.PartyId, masterId = msg.MasterId, rules = msg.Rules.Raw](bool yes) {
+            _session.Send(
+                PartyLureTarAnsMsg{.Accept = yes, .PartyId = partyId, .MasterId = masterId, .RawRules = rules});
+        });
 }
 
-void Party::OnPartyLureFb(ByteSpan msg)
+void Party::OnPartyLureFb(const PartyLureFbMsg& msg)
 {
-    if (msg.size() < 20)
-        return;
-    const std::string name = NameAt(msg, 16);
-    const std::string who = name.empty() ? "They" : RichText::Escape(name);
-    const int32_t result = ByteReader(msg).I32At(msg.size() < 53 ? 16 : 49);
-    if (result == 0)
+    const std::string who = msg.Name.empty() ? "They" : RichText::Escape(msg.Name);
+    if (msg.Result == PartyLureFbMsg::Joined)
         System(who + " joined the party.");
-    else if (result == 1)
+    else if (msg.Result == PartyLureFbMsg::Refused)
         System(who + " refused the invite.");
     else
         System("Party invite failed.");
 }
 
-void Party::OnPartyAuthority(ByteSpan msg)
+void Party::OnPartyAuthority(const PartyAuthorityMsg& msg)
 {
-    if (msg.size() < 16)
-        return;
-    _session.State.PartyMasterId = ByteReader(msg).U32At(12);
+    _session.State.PartyMasterId = msg.GaeaId;
     System("Your party has a new leader.");
     _session.SocialChanged();
 }
 
-void Party::OnPartyMasterRenew(ByteSpan msg)
+void Party::OnPartyMasterRenew(const PartyMasterRenewMsg& msg)
 {
-    if (msg.size() < 16)
-        return;
-    _session.State.PartyMasterId = ByteReader(msg).U32At(12);
+    _session.State.PartyMasterId = msg.GaeaId;
     _session.SocialChanged();
 }
 
-void Party::OnPartyRename(ByteSpan msg)
+void Party::OnPartyRename(const PartyMbrRenameCltMsg& msg)
 {
-    if (msg.size() < 49)
-        return;
-    const uint32_t id = ByteReader(msg).U32At(8);
     for (PartyMember& member : _session.State.Party) {
-        if (member.GaeaId == id)
-            member.Name = NameAt(msg, 16);
+        if (member.GaeaId == msg.GaeaId)
+            member.Name = msg.Name;
     }
     _session.SocialChanged();
 }
 
-void Party::OnPartyMemberHp(ByteSpan msg, size_t hpAt, std::optional<size_t> levelAt)
+PartyMember* Party::MemberHp(const PartyHp& hp)
 {
-    if (msg.size() < hpAt + 4)
-        return;
-    ByteReader reader(msg);
-    const uint32_t id = reader.U32At(8);
     auto& party = _session.State.Party;
-    const auto member = std::ranges::find(party, id, &PartyMember::GaeaId);
+    const auto member = std::ranges::find(party, hp.GaeaId, &PartyMember::GaeaId);
     if (member == party.end())
-        return;
-    const float now = reader.U16At(static_cast<int64_t>(hpAt));
-    const float max = reader.U16At(static_cast<int64_t>(hpAt + 2));
+        return nullptr;
+    const float now = hp.HpNow;
+    const float max = hp.HpMax;
     member->Hp = max == 0 || now > max ? 1 : now / max;
-    if (levelAt && msg.size() >= *levelAt + 2)
-        member->Level = reader.U16At(static_cast<int64_t>(*levelAt));
-    if (hpAt == 24 && msg.size() > 23) {
-        member->PosX = reader.F32At(12);
-        member->PosZ = reader.F32At(20);
-        member->HasPos = true;
-    }
+    return &*member;
+}
+
+template <class M>
+void Party::OnPartyDetail(const M& msg)
+{
+    PartyMember* member = MemberHp(msg);
+    if (!member)
+        return;
+    if (msg.Level)
+        member->Level = *msg.Level;
+    member->PosX = msg.X;
+    member->PosZ = msg.Z;
+    member->HasPos = true;
     RefreshPartyHud();
     RefreshSocialTab();
 }
 
-void Party::OnPartyMoveMap(ByteSpan msg)
+void Party::OnPartyPoint(const PartyMbrPointMsg& msg)
 {
-    if (msg.size() < 20)
+    if (!MemberHp(msg))
         return;
-    ByteReader reader(msg);
-    const uint32_t id = reader.U32At(12);
+    RefreshPartyHud();
+    RefreshSocialTab();
+}
+
+void Party::OnPartyMoveMap(const PartyMbrMoveMapMsg& msg)
+{
     for (PartyMember& member : _session.State.Party) {
-        if (member.GaeaId != id)
+        if (member.GaeaId != msg.GaeaId)
             continue;
-        member.MapMid = reader.U16At(16);
-        member.MapSid = reader.U16At(18);
+        member.MapMid = msg.MapMid;
+        member.MapSid = msg.MapSid;
         member.HasPos = false;
     }
     RefreshSocialTab();
@@ -295,8 +240,7 @@ void Party::InviteParty(uint32_t gaeaId)
         System("They're already in your party.");
         return;
     }
-    GameHud* hud = _session.Hud.Get();
-    if (state.PartyId != 0 || !hud) {
+    if (state.PartyId != 0 || !_session.Hud) {
         SendPartyLure(gaeaId);
         return;
     }
@@ -305,28 +249,26 @@ void Party::InviteParty(uint32_t gaeaId)
                                      ? "Invite " + RichText::Escape(actor->Info->Name()) + " to a new party."
                                      : "Set rules for the new party.";
     const auto labels = [](const auto& table) { return std::vector<std::string>(table.begin(), table.end()); };
-    std::vector<Prompts::RuleRow> rows = {
+    std::vector<PromptRule> rows = {
         {.Label = "Item drop", .Options = labels(PartyItemLabels), .Value = std::clamp(_itemOpt, 0, 3)},
         {.Label = "Gold share", .Options = labels(PartyMoneyLabels), .Value = std::clamp(_moneyOpt, 0, 3)},
         {.Label = "Private party", .Options = {"Off", "On"}, .Value = _private ? 1 : 0},
     };
-    hud->Ask().ShowRules("Party Rules", subtitle, std::move(rows), "INVITE",
-                         Guarded(_session, [this, gaeaId](const std::vector<int>& chosen) {
-                             if (chosen.size() >= 3) {
-                                 _itemOpt = chosen[0];
-                                 _moneyOpt = chosen[1];
-                                 _private = chosen[2] != 0;
-                             }
-                             SendPartyLure(gaeaId);
-                         }));
+    _session.Ask().ShowRules("Party Rules", subtitle, std::move(rows), "INVITE",
+                             [this, gaeaId](const std::vector<int>& chosen) {
+                                 if (chosen.size() >= 3) {
+                                     _itemOpt = chosen[0];
+                                     _moneyOpt = chosen[1];
+                                     _private = chosen[2] != 0;
+                                 }
+                                 SendPartyLure(gaeaId);
+                             });
 }
 
 void Party::SendPartyLure(uint32_t gaeaId)
 {
-    ByteWriter body;
-    body.U32(gaeaId).I32(_itemOpt).I32(_moneyOpt).U8(_private ? 1 : 0).Zeros(3);
     // Only a request that left says so.
-    if (SendAgent(NetConstants::GctrlPartyLure, body.Data()))
+    if (_session.Send(PartyLureMsg{.GaeaId = gaeaId, .Rules = Rules()}))
         System("Party invite sent.");
 }
 
@@ -334,9 +276,7 @@ void Party::LeaveParty()
 {
     if (_session.State.PartyId == 0)
         return;
-    ByteWriter body;
-    body.U32(_session.State.PartyId).U32(MyId());
-    SendAgent(NetConstants::GctrlPartySecede, body.Data());
+    _session.Send(PartySecedeMsg{.PartyId = _session.State.PartyId, .GaeaId = MyId()});
     ClearPartyLocal();
 }
 
@@ -344,9 +284,7 @@ void Party::KickParty(uint32_t gaeaId)
 {
     if (!IsLeader() || gaeaId == MyId())
         return;
-    ByteWriter body;
-    body.U32(_session.State.PartyId).U32(gaeaId);
-    SendAgent(NetConstants::GctrlPartySecede, body.Data());
+    _session.Send(PartySecedeMsg{.PartyId = _session.State.PartyId, .GaeaId = gaeaId});
 }
 
 void Party::PassPartyLead(uint32_t gaeaId)
@@ -354,18 +292,14 @@ void Party::PassPartyLead(uint32_t gaeaId)
     const auto& party = _session.State.Party;
     if (!IsLeader() || gaeaId == MyId() || std::ranges::find(party, gaeaId, &PartyMember::GaeaId) == party.end())
         return;
-    ByteWriter body;
-    body.U32(_session.State.PartyId).U32(gaeaId);
-    SendAgent(NetConstants::GctrlPartyAuthority, body.Data());
+    _session.Send(PartyAuthorityReqMsg{.PartyId = _session.State.PartyId, .GaeaId = gaeaId});
 }
 
 void Party::DissolveParty()
 {
     if (!IsLeader())
         return;
-    ByteWriter body;
-    body.U32(_session.State.PartyId);
-    SendAgent(NetConstants::GctrlPartyDissolve, body.Data());
+    _session.Send(PartyDissolveReqMsg{.PartyId = _session.State.PartyId});
     ClearPartyLocal();
 }
 
@@ -376,9 +310,7 @@ void Party::SetPartyRules(int item, int money, bool isPrivate)
     _itemOpt = std::clamp(item, 0, 3);
     _moneyOpt = std::clamp(money, 0, 3);
     _private = isPrivate;
-    ByteWriter body;
-    body.U32(MyId()).U32(_session.State.PartyId).I32(_itemOpt).I32(_moneyOpt).U8(_private ? 1 : 0).Zeros(3);
-    SendAgent(NetConstants::GctrlPartyChangeOption, body.Data());
+    _session.Send(PartyChangeOptionReqMsg{.MyId = MyId(), .PartyId = _session.State.PartyId, .Rules = Rules()});
     _session.SocialChanged();
 }
 
@@ -445,24 +377,13 @@ void Party::InspectPartyMember(uint32_t gaeaId)
 
 void Party::RefreshPartyHud() const
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
-    std::vector<InfoFrames::Member> others;
-    for (const PartyMember& member : _session.State.Party) {
-        if (member.GaeaId != MyId())
-            others.push_back({.Name = member.Name, .Hp = member.Hp});
-    }
-    hud->Info().SetParty(others);
-    hud->Menus().SetPartyButton(_session.State.PartyId != 0);
+    _session.Mark(View::Party);
 }
 
 void Party::OnSocialChanged() const
 {
     _session.RefreshMenu();
     RefreshPartyHud();
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Player().SetOwnParty(_session.State.PartyId != 0);
 }
 
 void Party::RefreshSocialTab() const
@@ -471,19 +392,14 @@ void Party::RefreshSocialTab() const
         _session.Menu->Refresh();
 }
 
-bool Party::SendAgent(int32_t type, ByteSpan body) const
+PartyRules Party::Rules() const
 {
-    LoginClient* login = _session.Login();
-    if (!login || !login->AgentConnected())
-        return false;
-    login->SendAgent(PacketIO::WithHeader(type, body));
-    return true;
+    return {.Item = _itemOpt, .Money = _moneyOpt, .Private = _private};
 }
 
 void Party::System(std::string_view text) const
 {
-    if (GameHud* hud = _session.Hud.Get())
-        hud->AddSystem(text);
+    _session.Say(text);
 }
 
 } // namespace qel

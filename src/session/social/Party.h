@@ -3,6 +3,7 @@
 #include "base/Bytes.h"
 #include "base/Handle.h"
 #include "model/PlayerRecords.h"
+#include "session/social/PartyMessages.h"
 
 #include <array>
 #include <optional>
@@ -57,34 +58,35 @@ public:
 
     /// Inspects a member who is in sight; the own entry opens the character screen.
     void InspectPartyMember(uint32_t gaeaId);
-    /// Redraws the HUD party frames and the party button.
+    /// Redraws the HUD party frames, the party button and the own plate's party colour.
     void RefreshPartyHud() const;
     /// The record at `offset`; none when the message does not hold it whole or its name is empty.
     static std::optional<PartyMember> ReadPartyMember(ByteSpan msg, size_t offset);
 
 private:
-    void OnPartyNew(ByteSpan msg);
-    void OnPartyAdd(ByteSpan msg);
-    void OnPartyDel(ByteSpan msg);
-    void OnPartyDissolve(ByteSpan msg);
-    void OnPartyChangeOption(ByteSpan msg) { OnPartyOption(msg, 16); }
-    void OnPartyOptionToParty(ByteSpan msg) { OnPartyOption(msg, 12); }
-    void OnPartyOption(ByteSpan msg, size_t rulesAt);
-    void OnPartyLure(ByteSpan msg);
-    void OnPartyLureFb(ByteSpan msg);
-    void OnPartyAuthority(ByteSpan msg);
-    void OnPartyMasterRenew(ByteSpan msg);
-    void OnPartyRename(ByteSpan msg);
-    void OnPartyDetail(ByteSpan msg) { OnPartyMemberHp(msg, 24, 32); }
-    void OnPartyPoint(ByteSpan msg) { OnPartyMemberHp(msg, 12, std::nullopt); }
-    void OnPartyMemberHp(ByteSpan msg, size_t hpAt, std::optional<size_t> levelAt);
-    void OnPartyMoveMap(ByteSpan msg);
+    void OnPartyNew(const PartyFNewMsg& msg);
+    void OnPartyAdd(const PartyAddMsg& msg);
+    void OnPartyDel(const PartyDelMsg& msg);
+    void OnPartyDissolve(const PartyDissolveMsg& msg);
+    template <class M>
+    void OnPartyOption(const M& msg);
+    void OnPartyLure(const PartyLureTarMsg& msg);
+    void OnPartyLureFb(const PartyLureFbMsg& msg);
+    void OnPartyAuthority(const PartyAuthorityMsg& msg);
+    void OnPartyMasterRenew(const PartyMasterRenewMsg& msg);
+    void OnPartyRename(const PartyMbrRenameCltMsg& msg);
+    template <class M>
+    void OnPartyDetail(const M& msg);
+    void OnPartyPoint(const PartyMbrPointMsg& msg);
+    void OnPartyMoveMap(const PartyMbrMoveMapMsg& msg);
+    /// The member the HP is for, with the HP applied; null when he is not in the party.
+    PartyMember* MemberHp(const PartyHp& hp);
 
     void ClearPartyLocal();
-    bool ApplyPartyOpt(ByteSpan msg, size_t offset);
+    void ApplyPartyOpt(const PartyRules& rules);
     void SendPartyLure(uint32_t gaeaId);
-    /// Sends on the agent link; false when there is no link to send on.
-    bool SendAgent(int32_t type, ByteSpan body) const;
+    /// The rules as they stand, for the requests.
+    PartyRules Rules() const;
     void OnSocialChanged() const;
     void RefreshSocialTab() const;
     void System(std::string_view text) const;

@@ -1,14 +1,12 @@
 #include "session/social/PartyFinder.h"
-#include "session/social/Guarded.h"
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "base/GameEncoding.h"
 #include "base/RichText.h"
 #include "net/NetConstants.h"
+#include "session/AskPort.h"
 #include "session/SessionContext.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Prompts.h"
 
 #include <array>
 #include <fmt/format.h>
@@ -87,18 +85,15 @@ void PartyFinder::OnJoinFb(const PartyFinderJoinFbMsg& msg)
 
 void PartyFinder::OnQuestion(const PartyFinderQuestionMsg& msg)
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
     const uint32_t partyId = msg.PartyId;
     const uint32_t asker = msg.Asker;
     const int level = msg.Level;
     const std::string& name = msg.Name;
-    hud->Ask().ShowConfirm("Party finder",
-                           fmt::format("{} (Lv {}) wants to join your party.", RichText::Escape(name), level),
-                           Guarded(_session, [this, partyId, asker](bool yes) {
-                               _session.Send(PartyFinderReplyMsg{.PartyId = partyId, .Asker = asker, .Yes = yes});
-                           }));
+    _session.Ask().ShowConfirm("Party finder",
+                               fmt::format("{} (Lv {}) wants to join your party.", RichText::Escape(name), level),
+                               [this, partyId, asker](bool yes) {
+                                   _session.Send(PartyFinderReplyMsg{.PartyId = partyId, .Asker = asker, .Yes = yes});
+                               });
 }
 
 void PartyFinder::System(std::string_view text) const

@@ -1,5 +1,4 @@
 #include "session/social/PetCards.h"
-#include "session/social/Guarded.h"
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
@@ -9,12 +8,12 @@
 #include "model/Bag.h"
 #include "model/InvItem.h"
 #include "net/NetConstants.h"
+#include "session/AskPort.h"
 #include "session/SessionContext.h"
 #include "session/items/BagSync.h"
 #include "session/items/ItemMoves.h"
+#include "session/social/PetCardsMessages.h"
 #include "session/social/Pets.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Prompts.h"
 
 #include <fmt/format.h>
 
@@ -30,13 +29,14 @@ Bag::Cell CellOf(const InvItem& item)
 
 PetCards::PetCards(SessionContext& session) : _session(session)
 {
-    session.Messages.On(NetConstants::PetReqGiveFoodFb, this, &PetCards::OnPetFoodFb);
+    session.Messages.On(this, &PetCards::OnPetFoodFb);
 }
 
 Bytes PetCards::PetCardBody(const InvItem& card, int32_t petType)
 {
     ByteWriter w;
-    w.U16(static_cast<uint16_t>(card.X)).U16(static_cast<uint16_t>(card.Y)).I32(petType);
+    PetCardRef{.CardX = static_cast<uint16_t>(card.X), .CardY = static_cast<uint16_t>(card.Y), .PetType = petType}
+        .Write(w);
     return w.Take();
 }
 
@@ -59,13 +59,10 @@ void PetCards::ChooseCard(std::function<void(std::shared_ptr<InvItem>)> start)
         start(cards.front());
         return;
     }
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
-    std::vector<Prompts::Action> actions;
+    std::vector<PromptAction> actions;
     for (const auto& card : cards)
         actions.push_back({RichText::Escape(card->DisplayName()), [start, card] { start(card); }});
-    hud->Ask().ShowActions("Which pet?", GuardedAll(_session, std::move(actions)));
+    _session.Ask().ShowActions("Which pet?", std::move(actions));
 }
 
 void PetCards::StartTask(Task<> task)
@@ -135,7 +132,11 @@ Task<> PetCards::FeedPetOne(std::shared_ptr<InvItem> food, std::shared_ptr<InvIt
     co_await NextFrame();
     co_await NextFrame();
     const Pets& pets = _session.Pet();
-    _session.SendField(NetConstants::PetReqGiveFood, PetCardBody(*card, pets.MyPet ? pets.MyPet->Type : 0));
+    PetReqGiveFoodMsg meal;
+    meal.CardX = static_cast<uint16_t>(card->X);
+    meal.CardY = static_cast<uint16_t>(card->Y);
+    meal.PetType = pets.MyPet ? pets.MyPet->Type : 0;
+    _session.Send(meal);
     _holding = false;
     _petFoodHeld = !_petFoodReturn;
     _petOntoCardCo = {};
@@ -171,15 +172,12 @@ Task<> PetCards::ReturnPetFoodHold(int32_t x, int32_t y)
     _session.Moves().HoldToInven({x, y});
 }
 
-void PetCards::OnPetFoodFb(ByteSpan msg)
+void PetCards::OnPetFoodFb(const PetReqGiveFoodFbMsg& msg)
 {
-    if (msg.size() < 24)
-        return;
-    ByteReader r(msg);
-    const int32_t full = r.I32At(16);
-    const int32_t result = r.I32At(20);
+    const int32_t full = msg.Full;
+    const int32_t result = msg.Result;
     Pets& pets = _session.Pet();
-    if (pets.MyPet && pets.MyPet->DbId == r.U32At(8))
+    if (pets.MyPet && pets.MyPet->DbId == msg.PetDbId)
         pets.MyPet->Full = full;
     if (result != 0)
         _session.Say("Your pet couldn't eat that.");

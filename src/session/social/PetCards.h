@@ -11,6 +11,7 @@
 
 namespace qel {
 
+struct PetReqGiveFoodFbMsg;
 class SessionContext;
 struct InvItem;
 
@@ -41,7 +42,7 @@ public:
     bool Busy() const { return _petOntoCardCo.IsRunning(); }
 
 private:
-    void OnPetFoodFb(ByteSpan msg);
+    void OnPetFoodFb(const PetReqGiveFoodFbMsg& msg);
     /// Runs `start` with the one pet card to use, asking the player when there are several.
     void ChooseCard(std::function<void(std::shared_ptr<InvItem>)> start);
     void StartTask(Task<> task);

@@ -1,41 +1,34 @@
 #include "session/social/PlayerMenu.h"
-#include "session/social/Guarded.h"
 
 #include "base/Handle.h"
 #include "gamedata/CrowInfo.h"
+#include "session/AskPort.h"
 #include "session/SessionContext.h"
 #include "session/items/PrivateShop.h"
 #include "session/items/Trade.h"
+#include "session/social/Chat.h"
 #include "session/social/Club.h"
 #include "session/social/Duel.h"
 #include "session/social/Follow.h"
 #include "session/social/Friends.h"
 #include "session/social/Inspect.h"
 #include "session/social/Party.h"
-#include "ui/hud/ChatDock.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Prompts.h"
 #include "world/CrowActor.h"
 
 namespace qel {
 
 void PlayerMenu::OpenPlayerMenu(CrowActor* pc)
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!pc || !pc->Info || !hud)
+    if (!pc || !pc->Info || !_session.Hud)
         return;
     const std::string name = pc->Info->Name();
     const uint32_t gaeaId = pc->GlobId;
     // The actions hold the actor weakly: it may leave view before a button is tapped.
     const Handle<CrowActor> who = pc;
     SessionContext& session = _session;
-    std::vector<Prompts::Action> actions = {
+    std::vector<PromptAction> actions = {
         {"Trade", [&session, gaeaId] { session.Trading().RequestTrade(gaeaId); }},
-        {"Whisper",
-         [&session, name] {
-             if (GameHud* shown = session.Hud.Get())
-                 shown->Chat().WhisperTo(name);
-         }},
+        {"Whisper", [&session, name] { session.Chats().WhisperTo(name); }},
         {"Party invite", [&session, gaeaId] { session.Group().InviteParty(gaeaId); }},
         {"Duel", [&session, who] { session.Duels().ChallengeDuel(who.Get(), false); }},
     };
@@ -51,7 +44,7 @@ void PlayerMenu::OpenPlayerMenu(CrowActor* pc)
                                if (CrowActor* seller = who.Get())
                                    session.MyShop().OpenPlayerShop(*seller);
                            }});
-    hud->Ask().ShowActions(name, GuardedAll(_session, std::move(actions)));
+    _session.Ask().ShowActions(name, std::move(actions));
 }
 
 } // namespace qel

@@ -1,14 +1,9 @@
 #include "session/social/QItemEffect.h"
 
-#include "base/ByteReader.h"
 #include "base/Math.h"
 #include "base/Time.h"
-#include "net/NetConstants.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatTopics.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/InfoFrames.h"
-#include "ui/hud/MenuButtons.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,9 +30,9 @@ void QItemEffect::OnFact(const QitemFactBrdMsg& msg)
     if (msg.GaeaId != _session.Actors.MyGaeaId || type == 0)
         return;
     const std::string name(NameOf(type));
-    GameHud* hud = _session.Hud.Get();
-    if (hud)
-        hud->ShowQuestionText(type);
+    _pickedType = type;
+    ++_picks;
+    _session.Mark(View::QItem);
     if (IsInstant(type)) {
         _session.Say(name + "!");
         return;
@@ -49,8 +44,6 @@ void QItemEffect::OnFact(const QitemFactBrdMsg& msg)
     _qitemEndsAt = Time::Game() + _qitemLife;
     ApplyBonuses();
     RefreshQItemBanner();
-    if (hud)
-        hud->SetQuestionKeep(type);
     _session.Say(name + " active!");
 }
 
@@ -67,27 +60,27 @@ void QItemEffect::ClearQItemFact()
     _qitemType = _qitemParam1 = _qitemParam2 = 0;
     _qitemLife = _qitemEndsAt = 0;
     ApplyBonuses();
-    if (GameHud* hud = _session.Hud.Get()) {
-        hud->Info().SetQItem("");
-        hud->Menus().SetQBoxEffect(0, 0);
-        hud->SetQuestionKeep(0);
-    }
+    _session.Mark(View::QItem);
 }
 
 void QItemEffect::RefreshQItemBanner()
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
-    if (_session.State.VehicleActive || !Active()) {
-        hud->Info().SetQItem("");
-        hud->Menus().SetQBoxEffect(0, 0);
-        return;
-    }
+    _session.Mark(View::QItem);
+}
+
+std::string QItemEffect::BannerText() const
+{
+    if (_session.State.VehicleActive || !Active())
+        return {};
     const float left = std::max(0.f, _qitemEndsAt - Time::Game());
-    hud->Menus().SetQBoxEffect(_qitemType, _qitemLife > 0 ? left / _qitemLife : 0);
-    hud->Info().SetQItem(
-        fmt::format("{} · {}:{:02}", NameOf(_qitemType), ToInt<int64_t>(left) / 60, ToInt<int64_t>(left) % 60));
+    return fmt::format("{} · {}:{:02}", NameOf(_qitemType), ToInt<int64_t>(left) / 60, ToInt<int64_t>(left) % 60);
+}
+
+float QItemEffect::ShareLeft() const
+{
+    if (_session.State.VehicleActive || !Active() || _qitemLife <= 0)
+        return 0;
+    return std::max(0.f, _qitemEndsAt - Time::Game()) / _qitemLife;
 }
 
 bool QItemEffect::Lasting() const

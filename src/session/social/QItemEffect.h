@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/Bytes.h"
 #include "session/social/QItemEffectMessages.h"
 
 #include <array>
@@ -33,8 +32,15 @@ public:
 
     /// Ends the lasting effect; nothing when none lasts.
     void ClearQItemFact();
-    /// The banner with the name and time left, and the Q-box share; hidden while riding.
+    /// Redraws the banner with the name and time left, and the Q-box share.
     void RefreshQItemBanner();
+    /// The banner's text: the name and the time left; empty without an effect and while riding.
+    std::string BannerText() const;
+    /// The Q-box button's share of the effect's time that is left; 0 without an effect and while riding.
+    float ShareLeft() const;
+    /// The type of the last pick-up of ours, lasting or instant, and how many there were this session.
+    int32_t PickedType() const { return _pickedType; }
+    uint32_t Picks() const { return _picks; }
     /// Fractions added to the movement and attack-speed scales while the effect lasts.
     float QItemMoveBonus() const;
     float QItemAttackBonus() const;
@@ -52,6 +58,8 @@ private:
     int32_t _qitemParam2 = 0;
     float _qitemLife = 0;
     float _qitemEndsAt = 0;
+    int32_t _pickedType = 0;
+    uint32_t _picks = 0;
 };
 
 } // namespace qel

@@ -1,8 +1,5 @@
 #include "session/social/Quests.h"
-#include "session/social/Guarded.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
 #include "base/RichText.h"
 #include "base/Text.h"
 #include "base/Time.h"
@@ -10,15 +7,14 @@
 #include "gamedata/ItemInfo.h"
 #include "gamedata/QuestText.h"
 #include "net/NetConstants.h"
-#include "net/PacketIO.h"
 #include "platform/Preferences.h"
+#include "session/AskPort.h"
 #include "session/SessionContext.h"
 #include "session/items/GroundLootTable.h"
 #include "session/social/Party.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/InfoFrames.h"
 #include "ui/hud/MenuButtons.h"
-#include "ui/hud/Prompts.h"
 
 #include <algorithm>
 
@@ -26,18 +22,6 @@
 
 namespace qel {
 namespace {
-
-// The quest list's record messages carry no names of their own.
-constexpr int32_t QuestFinishedList = 2454;
-constexpr int32_t QuestCurrentList = 2455;
-constexpr int32_t QuestFinishedListEx = 3663;
-constexpr int32_t QuestCurrentListEx = 3664;
-constexpr int32_t QuestRemoved = 3661;
-constexpr int32_t QuestIgnored = 3662;
-constexpr int32_t QuestStepChanged = 3665;
-constexpr int32_t QuestKillCount = 3672;
-/// The record kind of a quest among the list's records.
-constexpr uint32_t QuestRecordKind = 512;
 
 std::string Title(uint32_t id)
 {
@@ -49,35 +33,29 @@ std::string Title(uint32_t id)
 Quests::Quests(SessionContext& session) : _session(session)
 {
     MessageTable& t = session.Messages;
-    t.Own(QuestFinishedList, [this](ByteSpan msg) { OnQuestStream(msg, true); });
-    t.Own(QuestFinishedListEx, [this](ByteSpan msg) { OnQuestStream(msg, true); });
-    t.Own(QuestCurrentList, [this](ByteSpan msg) { OnQuestStream(msg, false); });
-    t.Own(QuestCurrentListEx, [this](ByteSpan msg) { OnQuestStream(msg, false); });
-    t.On(QuestRemoved, this, &Quests::OnQuestDel);
-    t.Own(QuestIgnored, [](ByteSpan) {});
-    t.On(QuestStepChanged, this, &Quests::OnQuestStep);
-    t.On(QuestKillCount, this, &Quests::OnQuestMobKill);
-    t.On(NetConstants::GctrlQuestProgNpcTalkFb, this, &Quests::OnQuestObjective);
-    const auto flag = [&t, this](int32_t type, std::string_view text, bool party) {
-        t.Own(type, [this, text, party](ByteSpan msg) { OnQuestFlag(msg, text, party); });
-    };
-    flag(NetConstants::GctrlQuestPartyProgMobKill, "defeated the targets", true);
-    flag(NetConstants::GctrlQuestProgQItem, "gathered the quest items", false);
-    flag(NetConstants::GctrlQuestPartyProgQItem, "gathered the quest items", true);
-    flag(NetConstants::GctrlQuestProgReachZone, "reached the area", false);
-    t.On(NetConstants::GctrlQuestProgTime, this, &Quests::OnQuestTime);
-    const auto failure = [&t, this](int32_t type, std::string_view reason) {
-        t.Own(type, [this, reason](ByteSpan msg) { OnQuestFailed(msg, reason); });
-    };
-    failure(NetConstants::GctrlQuestProgTimeOver, "ran out of time");
-    failure(NetConstants::GctrlQuestProgNonDie, "failed -- you died");
-    failure(NetConstants::GctrlQuestProgLeaveMap, "failed -- you left the map");
-    t.On(NetConstants::GctrlQuestCompleteFb, this, &Quests::OnQuestCompleteFb);
-    t.Own(NetConstants::GctrlQuestProgInvenTurn, [](ByteSpan) {});
-    t.On(NetConstants::GctrlQuestProgInvenPickup, this, &Quests::OnQuestPickup);
-    t.Own(NetConstants::GctrlQuestProgInvenInsert, [this](ByteSpan msg) { OnQuestInven(msg, 1); });
-    t.Own(NetConstants::GctrlQuestProgInvenDelete, [this](ByteSpan msg) { OnQuestInven(msg, -1); });
-    t.On(NetConstants::GctrlQBoxOptionMember, this, &Quests::OnQBoxOption);
+    t.On<QuestFinishedListMsg>(this, &Quests::OnQuestStream);
+    t.On<QuestFinishedListExMsg>(this, &Quests::OnQuestStream);
+    t.On<QuestCurrentListMsg>(this, &Quests::OnQuestStream);
+    t.On<QuestCurrentListExMsg>(this, &Quests::OnQuestStream);
+    t.On(this, &Quests::OnQuestDel);
+    t.On<QuestIgnoredMsg>(this, &Quests::OnQuiet);
+    t.On(this, &Quests::OnQuestStep);
+    t.On(this, &Quests::OnQuestMobKill);
+    t.On(this, &Quests::OnQuestObjective);
+    t.On<QuestPartyProgMobKillMsg>(this, &Quests::OnQuestFlag);
+    t.On<QuestProgQItemMsg>(this, &Quests::OnQuestFlag);
+    t.On<QuestPartyProgQItemMsg>(this, &Quests::OnQuestFlag);
+    t.On<QuestProgReachZoneMsg>(this, &Quests::OnQuestFlag);
+    t.On(this, &Quests::OnQuestTime);
+    t.On<QuestProgTimeOverMsg>(this, &Quests::OnQuestFailed);
+    t.On<QuestProgNonDieMsg>(this, &Quests::OnQuestFailed);
+    t.On<QuestProgLeaveMapMsg>(this, &Quests::OnQuestFailed);
+    t.On(this, &Quests::OnQuestCompleteFb);
+    t.On<QuestProgInvenTurnMsg>(this, &Quests::OnQuiet);
+    t.On(this, &Quests::OnQuestPickup);
+    t.On<QuestProgInvenInsertMsg>(this, &Quests::OnQuestInven);
+    t.On<QuestProgInvenDeleteMsg>(this, &Quests::OnQuestInven);
+    t.On(this, &Quests::OnQBoxOption);
     session.SocialChanged.Connect(*this, [this] { RefreshQuestCard(); });
 }
 
@@ -102,57 +80,49 @@ std::optional<QuestEntry> Quests::Quest(uint32_t id) const
     return found == quests.end() ? std::nullopt : std::optional(*found);
 }
 
-void Quests::OnQuestStream(ByteSpan msg, bool finishedList)
+template <class M>
+void Quests::OnQuestStream(const M& msg)
 {
-    if (msg.size() <= 40)
+    if (msg.Kind != M::QuestKind)
         return;
-    ByteReader r(msg);
-    if (r.U32At(12) != QuestRecordKind)
-        return;
-    QuestEntry& quest = FindOrAdd(r.U32At(16));
-    quest.Step = static_cast<int32_t>(r.U32At(37));
-    quest.Done = r.U8At(32) != 0 || finishedList;
+    QuestEntry& quest = FindOrAdd(msg.QuestId);
+    quest.Step = msg.Step;
+    quest.Done = msg.Done || M::FinishedList;
     _session.SocialChanged();
 }
 
-void Quests::OnQuestDel(ByteSpan msg)
+template <class M>
+void Quests::OnQuiet(const M&)
 {
-    if (msg.size() < 12)
-        return;
-    const uint32_t id = ByteReader(msg).U32At(8);
-    std::erase_if(_session.State.Quests, [id](const QuestEntry& q) { return q.Id == id && !q.Done; });
+}
+
+void Quests::OnQuestDel(const QuestRemovedMsg& msg)
+{
+    std::erase_if(_session.State.Quests, [id = msg.QuestId](const QuestEntry& q) { return q.Id == id && !q.Done; });
     _session.SocialChanged();
 }
 
-void Quests::OnQuestStep(ByteSpan msg)
+void Quests::OnQuestStep(const QuestStepChangedMsg& msg)
 {
-    if (msg.size() < 16)
-        return;
-    ByteReader r(msg);
-    QuestEntry& quest = FindOrAdd(r.U32At(8));
+    QuestEntry& quest = FindOrAdd(msg.QuestId);
     quest.Objectives.clear();
-    quest.Step = static_cast<int32_t>(r.U32At(12));
+    quest.Step = msg.Step;
     quest.Kills = 0;
     _session.Say("Quest updated: " + Title(quest.Id));
     _session.SocialChanged();
 }
 
-void Quests::OnQuestMobKill(ByteSpan msg)
+void Quests::OnQuestMobKill(const QuestKillCountMsg& msg)
 {
-    if (msg.size() < 21)
-        return;
-    ByteReader r(msg);
-    if (QuestEntry* quest = Find(r.U32At(8))) {
-        quest->Kills = static_cast<int32_t>(r.U32At(17));
+    if (QuestEntry* quest = Find(msg.QuestId)) {
+        quest->Kills = msg.Kills;
         _session.SocialChanged();
     }
 }
 
-void Quests::OnQuestObjective(ByteSpan msg)
+void Quests::OnQuestObjective(const QuestProgNpcTalkFbMsg& msg)
 {
-    if (msg.size() < 16)
-        return;
-    QuestEntry* quest = Find(ByteReader(msg).U32At(8));
+    QuestEntry* quest = Find(msg.QuestId);
     if (!quest)
         return;
     constexpr std::string_view text = "talked to the NPC";
@@ -161,13 +131,16 @@ void Quests::OnQuestObjective(ByteSpan msg)
     QuestsChanged();
 }
 
-void Quests::OnQuestFlag(ByteSpan msg, std::string_view text, bool party)
+template <class M>
+void Quests::OnQuestFlag(const M& msg)
 {
-    if (msg.size() < 17)
-        return;
-    ByteReader r(msg);
-    QuestEntry* quest = Find(r.U32At(8));
-    if (!quest || quest->Step != static_cast<int32_t>(r.U32At(12)) || r.U8At(16) == 0)
+    constexpr bool party =
+        M::Type == NetConstants::GctrlQuestPartyProgMobKill || M::Type == NetConstants::GctrlQuestPartyProgQItem;
+    constexpr std::string_view text = M::Type == NetConstants::GctrlQuestPartyProgMobKill ? "defeated the targets"
+                                      : M::Type == NetConstants::GctrlQuestProgReachZone  ? "reached the area"
+                                                                                          : "gathered the quest items";
+    QuestEntry* quest = Find(msg.QuestId);
+    if (!quest || quest->Step != msg.Step || !msg.Met)
         return;
     const uint32_t id = quest->Id;
     quest->Objectives.emplace_back(text);
@@ -177,80 +150,63 @@ void Quests::OnQuestFlag(ByteSpan msg, std::string_view text, bool party)
     QuestsChanged();
 }
 
-void Quests::OnQuestTime(ByteSpan msg)
+void Quests::OnQuestTime(const QuestProgTimeMsg& msg)
 {
-    if (msg.size() < 16)
-        return;
-    ByteReader r(msg);
-    if (QuestEntry* quest = Find(r.U32At(8))) {
-        quest->Elapsed = r.F32At(12);
+    if (QuestEntry* quest = Find(msg.QuestId)) {
+        quest->Elapsed = msg.Elapsed;
         quest->ElapsedAt = Time::Game();
     }
 }
 
-void Quests::OnQuestFailed(ByteSpan msg, std::string_view reason)
+template <class M>
+void Quests::OnQuestFailed(const M& msg)
 {
-    if (msg.size() >= 12)
-        _session.Say(Title(ByteReader(msg).U32At(8)) + " " + std::string(reason) + ".");
+    constexpr std::string_view reason = M::Type == NetConstants::GctrlQuestProgTimeOver ? "ran out of time"
+                                        : M::Type == NetConstants::GctrlQuestProgNonDie ? "failed -- you died"
+                                                                                        : "failed -- you left the map";
+    _session.Say(Title(msg.QuestId) + " " + std::string(reason) + ".");
 }
 
-void Quests::OnQuestInven(ByteSpan msg, int change)
+template <class M>
+void Quests::OnQuestInven(const M& msg)
 {
-    if (msg.size() < 16)
-        return;
-    QuestEntry* quest = Find(ByteReader(msg).U32At(8));
+    constexpr int change = M::Type == NetConstants::GctrlQuestProgInvenInsert ? 1 : -1;
+    QuestEntry* quest = Find(msg.QuestId);
     if (!quest)
         return;
     quest->QuestItems = std::max(0, quest->QuestItems + change);
     QuestsChanged();
 }
 
-void Quests::OnQuestPickup(ByteSpan msg)
+void Quests::OnQuestPickup(const QuestProgInvenPickupMsg& msg)
 {
-    if (msg.size() < 12)
-        return;
-    const uint32_t item = ByteReader(msg).U32At(8);
-    const ItemInfo* info = GameData::FindItem(item & 0xFFFF, item >> 16);
+    const ItemInfo* info = GameData::FindItem(msg.ItemId & 0xFFFF, msg.ItemId >> 16);
     _session.Say("Quest item picked up: " + (info ? RichText::Escape(info->Name()) : std::string("item")) + ".");
 }
 
-void Quests::OnQuestCompleteFb(ByteSpan msg)
+void Quests::OnQuestCompleteFb(const QuestCompleteFbMsg& msg)
 {
-    if (msg.size() < 16)
-        return;
-    ByteReader r(msg);
-    const std::string title = Title(r.U32At(8));
-    const int32_t result = r.I32At(12);
-    if (result == 1)
+    const std::string title = Title(msg.QuestId);
+    if (msg.Result == QuestCompleteFbMsg::Completed)
         _session.Say("Quest complete: " + title + "!");
-    else if (result == 2)
+    else if (msg.Result == QuestCompleteFbMsg::BagFull)
         _session.Say("Make room in your bag to finish " + title + ", then tap Complete in Quests.");
     else
         _session.Say(title + " isn't finished yet.");
 }
 
-void Quests::SendQuest(int32_t type, uint32_t questId) const
-{
-    ByteWriter body;
-    body.U32(questId);
-    _session.SendField(type, body.Data());
-}
-
 void Quests::RequestQuestComplete(uint32_t questId)
 {
-    SendQuest(NetConstants::GctrlReqQuestComplete, questId);
+    _session.Send(ReqQuestCompleteMsg{.QuestId = questId});
 }
 
 void Quests::GiveUpQuest(uint32_t questId)
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
-    hud->Ask().ShowConfirm("Give up quest", "Give up " + Title(questId) + "? Its progress is lost.",
-                           Guarded(_session, [this, questId](bool yes) {
-                               if (yes)
-                                   SendQuest(NetConstants::GctrlQuestProgGiveUp, questId);
-                           }));
+    _session.Ask().ShowConfirm("Give up quest", "Give up " + Title(questId) + "? Its progress is lost.",
+                               [this, questId](bool yes) {
+                                   if (yes)
+                                       _session.Send(QuestProgGiveUpMsg{.QuestId = questId});
+                               });
 }
 
 uint32_t Quests::TrackedQuestId()
@@ -382,17 +338,13 @@ std::vector<Quests::Option> Quests::Distinct(std::vector<Option> options)
 void Quests::StartQuests(uint32_t npcGaeaId, uint32_t answerId, std::span<const uint32_t> questStarts)
 {
     for (const uint32_t id : StartableQuests(questStarts)) {
-        ByteWriter body;
-        body.U32(npcGaeaId).U32(answerId).U32(id);
-        _session.SendField(NetConstants::GctrlReqQuestStart, body.Data());
+        _session.Send(ReqQuestStartMsg{.NpcGaeaId = npcGaeaId, .AnswerId = answerId, .QuestId = id});
     }
 }
 
 void Quests::QuestStepTalk(uint32_t npcGaeaId, uint32_t answerId, uint32_t answerParam)
 {
-    ByteWriter body;
-    body.U32(npcGaeaId).U32(answerId).U32(answerParam);
-    _session.SendField(NetConstants::GctrlQuestProgNpcTalk, body.Data());
+    _session.Send(QuestProgNpcTalkMsg{.NpcGaeaId = npcGaeaId, .AnswerId = answerId, .AnswerParam = answerParam});
 }
 
 bool Quests::QBoxEnabled() const
@@ -424,17 +376,12 @@ void Quests::OnQBoxPressed()
     _session.Say(enabled ? "Q boxes unlocked." : "Q boxes locked: you won't pick up or use them.");
     if (!inParty)
         return;
-    if (LoginClient* login = _session.Login()) {
-        ByteWriter body;
-        body.U8(enabled ? 1 : 0).Zeros(3);
-        login->SendAgent(PacketIO::WithHeader(NetConstants::GctrlQBoxOptionReqAg, body.Data()));
-    }
+    _session.Send(QBoxOptionReqAgMsg{.Enabled = enabled});
 }
 
-void Quests::OnQBoxOption(ByteSpan msg)
+void Quests::OnQBoxOption(const QBoxOptionMemberMsg& msg)
 {
-    if (msg.size() >= 9)
-        SetQBox(ByteReader(msg).U8At(8) != 0);
+    SetQBox(msg.Enabled);
 }
 
 } // namespace qel

@@ -3,6 +3,7 @@
 #include "base/Bytes.h"
 #include "base/Handle.h"
 #include "model/PlayerRecords.h"
+#include "session/social/QuestsMessages.h"
 
 #include <functional>
 #include <optional>
@@ -64,23 +65,28 @@ public:
     void ReleaseQBox();
 
 private:
-    void OnQuestStream(ByteSpan msg, bool finishedList);
-    void OnQuestDel(ByteSpan msg);
-    void OnQuestStep(ByteSpan msg);
-    void OnQuestMobKill(ByteSpan msg);
-    void OnQuestObjective(ByteSpan msg);
-    void OnQuestFlag(ByteSpan msg, std::string_view text, bool party);
-    void OnQuestTime(ByteSpan msg);
-    void OnQuestFailed(ByteSpan msg, std::string_view reason);
-    void OnQuestInven(ByteSpan msg, int change);
-    void OnQuestPickup(ByteSpan msg);
-    void OnQuestCompleteFb(ByteSpan msg);
-    void OnQBoxOption(ByteSpan msg);
+    template <class M>
+    void OnQuestStream(const M& msg);
+    template <class M>
+    void OnQuiet(const M& msg);
+    void OnQuestDel(const QuestRemovedMsg& msg);
+    void OnQuestStep(const QuestStepChangedMsg& msg);
+    void OnQuestMobKill(const QuestKillCountMsg& msg);
+    void OnQuestObjective(const QuestProgNpcTalkFbMsg& msg);
+    template <class M>
+    void OnQuestFlag(const M& msg);
+    void OnQuestTime(const QuestProgTimeMsg& msg);
+    template <class M>
+    void OnQuestFailed(const M& msg);
+    template <class M>
+    void OnQuestInven(const M& msg);
+    void OnQuestPickup(const QuestProgInvenPickupMsg& msg);
+    void OnQuestCompleteFb(const QuestCompleteFbMsg& msg);
+    void OnQBoxOption(const QBoxOptionMemberMsg& msg);
 
     QuestEntry* Find(uint32_t id);
     QuestEntry& FindOrAdd(uint32_t id);
     void SetQBox(bool enabled);
-    void SendQuest(int32_t type, uint32_t questId) const;
 
     SessionContext& _session;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Bytes.h"
 #include "base/Signal.h"
+#include "session/social/RankingsMessages.h"
 
 #include <array>
 #include <cstdint>
@@ -24,36 +24,12 @@ public:
     static constexpr std::array<std::string_view, Boards> RankBoards = {"PK",     "Rich",    "Club",      "Resets",
                                                                         "MMR",    "Brawler", "Swordsman", "Archer",
                                                                         "Shaman", "Extreme", "Gunner",    "Assassin"};
-    struct RankMsg {
-        int32_t Type;
-        int Board;
-        int64_t RowSize;
-    };
-    static const std::array<RankMsg, Boards> RankMsgs;
-
-    /// One row of a board.
-    struct RankRow {
-        std::string Name;
-        /// The character's club (character boards).
-        std::string Guild;
-        int32_t Level = 0;
-        /// 0..15; -1 on the club board.
-        int32_t ClassIndex = -1;
-        int32_t School = 0;
-        /// Online now.
-        bool Devuro = false;
-        int64_t Value = 0;
-        int64_t Value2 = 0;
-    };
+    using RankRow = qel::RankRow;
 
     explicit Rankings(SessionContext& session);
 
     /// Forgets every board and asks for them all.
     void RequestRankings();
-    /// One row; none for an empty one.
-    static std::optional<RankRow> ReadCharRank(ByteSpan msg, int64_t at, int board);
-    static std::optional<RankRow> ReadGuildRank(ByteSpan msg, int64_t at);
-
     /// None: not received.
     std::array<std::optional<std::vector<RankRow>>, Boards> Board;
     /// Game time before which the server refuses a new request.
@@ -61,8 +37,12 @@ public:
     Signal<> Changed;
 
 private:
-    void OnWait(ByteSpan msg);
-    void OnBoard(ByteSpan msg, const RankMsg& board);
+    void OnWait(const ReqGlobalRankingFbMsg& msg);
+    template <class M>
+    void OnBoard(const M& msg);
+    /// Owns the board messages, one for each board.
+    template <class... Ms>
+    void OwnBoards();
 
     SessionContext& _session;
 };

@@ -1,14 +1,11 @@
 #include "session/social/Records.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
 #include "base/RichText.h"
 #include "base/Time.h"
 #include "gamedata/GameData.h"
 #include "gamedata/ItemInfo.h"
 #include "model/InvItem.h"
 #include "model/PlayerRecords.h"
-#include "net/NetConstants.h"
 #include "session/SessionContext.h"
 
 #include <algorithm>
@@ -16,8 +13,6 @@
 
 namespace qel {
 namespace {
-
-namespace nc = NetConstants;
 
 constexpr std::string_view CodexReasons[] = {"failed",
                                              "",
@@ -50,53 +45,27 @@ std::string ReasonOf(std::span<const std::string_view> reasons, int32_t result)
 Records::Records(SessionContext& session) : _session(session)
 {
     MessageTable& t = session.Messages;
-    const auto list = [this, &t](int32_t type, RecordMap& into, bool codex) {
-        t.Own(type, [this, &into, codex](ByteSpan msg) {
-            ReadRecordList(msg, into, codex);
-            Refresh();
-        });
-    };
-    list(nc::LobbyCharActivityProg, ActivityProg, false);
-    list(nc::LobbyCharActivityDone, ActivityDone, false);
-    list(nc::LobbyCharCodexProg, CodexProg, true);
-    list(nc::LobbyCharCodexDone, CodexDone, true);
-    t.On(nc::GctrlActivityUpdate, this, &Records::OnActivityUpdate);
-    t.On(nc::GctrlActivityComplete, this, &Records::OnActivityComplete);
-    t.On(nc::GctrlActivityNotifyClient, this, &Records::OnNotify);
-    t.On(nc::GctrlCodexNotifyClient, this, &Records::OnNotify);
-    t.On(nc::GctrlCharacterBadgeChangeFb, this, &Records::OnBadgeFb);
-    t.On(nc::GctrlCodexUpdate, this, &Records::OnCodexUpdate);
-    t.On(nc::GctrlCodexComplete, this, &Records::OnCodexComplete);
-    t.On(nc::GctrlRegisterCodexFb, this, &Records::OnRegisterCodexFb);
+    t.On<LobbyCharActivityProgMsg>(this, &Records::OnList);
+    t.On<LobbyCharActivityDoneMsg>(this, &Records::OnList);
+    t.On<LobbyCharCodexProgMsg>(this, &Records::OnList);
+    t.On<LobbyCharCodexDoneMsg>(this, &Records::OnList);
+    t.On(this, &Records::OnActivityUpdate);
+    t.On(this, &Records::OnActivityComplete);
+    t.On<ActivityNotifyClientMsg>(this, &Records::OnNotify);
+    t.On<CodexNotifyClientMsg>(this, &Records::OnNotify);
+    t.On(this, &Records::OnBadgeFb);
+    t.On(this, &Records::OnCodexUpdate);
+    t.On(this, &Records::OnCodexComplete);
+    t.On(this, &Records::OnRegisterCodexFb);
 
-    t.Own(nc::GctrlDailyLoginUpdate, [this](ByteSpan msg) {
-        if (msg.size() < 12)
-            return;
-        DailyStreak = static_cast<int32_t>(ByteReader(msg).U32At(8));
-        Refresh();
-    });
-    t.Own(nc::GctrlDailyLoginNotifyClient, [this](ByteSpan msg) {
-        if (msg.size() >= 12)
-            DailyRemainAt = Time::Game() + ByteReader(msg).F32At(8);
-    });
-    t.Own(nc::GctrlReqDailyLoginRewardClaimFb, [this](ByteSpan msg) { ClaimFb(msg, 5, "Daily reward", DailyReasons); });
-    t.Own(nc::GctrlUpdateBattlePassExp, [this](ByteSpan msg) {
-        if (msg.size() < 12)
-            return;
-        BattlePassExp = ByteReader(msg).U32At(8);
-        Refresh();
-    });
-    t.On(nc::GctrlUpdateBattlePassLevel, this, &Records::OnBattlePassLevel);
-    t.Own(nc::GctrlReqBattlePassRewardData, [this](ByteSpan msg) {
-        if (msg.size() < 14)
-            return;
-        const ByteReader r(msg);
-        BattlePassClaims[r.U32At(8)] = {.Free = r.U8At(12) != 0, .Premium = r.U8At(13) != 0};
-        Refresh();
-    });
-    t.Own(nc::GctrlReqBattlePassRewardClaimFb,
-          [this](ByteSpan msg) { ClaimFb(msg, 6, "Battle pass reward", PassReasons); });
-    t.On(nc::GctrlReqBattlePassPremiumCardFb, this, &Records::OnBattlePassPremium);
+    t.On(this, &Records::OnDailyLoginUpdate);
+    t.On(this, &Records::OnDailyLoginNotify);
+    t.On(this, &Records::OnDailyClaimFb);
+    t.On(this, &Records::OnBattlePassExp);
+    t.On(this, &Records::OnBattlePassLevel);
+    t.On(this, &Records::OnBattlePassRewardData);
+    t.On(this, &Records::OnBattlePassClaimFb);
+    t.On(this, &Records::OnBattlePassPremium);
 }
 
 void Records::Refresh()
@@ -105,106 +74,75 @@ void Records::Refresh()
     Changed();
 }
 
-Records::RecordProgress Records::ReadRecord(ByteSpan msg, int64_t at, bool codex)
+template <class M>
+void Records::OnList(const M& msg)
 {
-    const ByteReader r(msg);
-    RecordProgress record{.Id = r.U32At(at), .Type = r.I32At(at + 4), .Now = r.U32At(at + 12), .Max = r.U32At(at + 16)};
-    if (codex) {
-        for (int i = 0; i < CodexSlots; ++i)
-            record.Items[static_cast<size_t>(i)] = {.ItemId = r.U32At(at + 20 + 4 * i),
-                                                    .Value = r.U32At(at + 40 + 4 * i),
-                                                    .Count = r.U16At(at + 60 + 2 * i),
-                                                    .Grade = r.U16At(at + 70 + 2 * i)};
-    }
-    return record;
-}
-
-void Records::ReadRecordList(ByteSpan msg, RecordMap& into, bool codex)
-{
-    if (msg.size() < 12)
-        return;
-    const ByteReader r(msg);
-    const int64_t size = codex ? CodexBytes : ActivityBytes;
-    const uint32_t count = r.U32At(8);
-    int64_t at = 12;
-    for (uint32_t i = 0; i < count && r.Holds(at, size); ++i, at += size) {
-        const RecordProgress record = ReadRecord(msg, at, codex);
+    RecordMap& into = M::Type == NetConstants::LobbyCharActivityProg   ? ActivityProg
+                      : M::Type == NetConstants::LobbyCharActivityDone ? ActivityDone
+                      : M::Type == NetConstants::LobbyCharCodexProg    ? CodexProg
+                                                                       : CodexDone;
+    for (const RecordProgress& record : msg.Records)
         into[record.Id] = record;
-    }
-}
-
-void Records::OnActivityUpdate(ByteSpan msg)
-{
-    if (msg.size() < 28)
-        return;
-    const RecordProgress record = ReadRecord(msg, 8, false);
-    if (const auto found = ActivityProg.find(record.Id); found != ActivityProg.end())
-        found->second = record;
     Refresh();
 }
 
-void Records::OnActivityComplete(ByteSpan msg)
+void Records::OnActivityUpdate(const ActivityUpdateMsg& msg)
 {
-    if (msg.size() < 28)
-        return;
-    const RecordProgress record = ReadRecord(msg, 8, false);
+    if (const auto found = ActivityProg.find(msg.Record.Id); found != ActivityProg.end())
+        found->second = msg.Record;
+    Refresh();
+}
+
+void Records::OnActivityComplete(const ActivityCompleteMsg& msg)
+{
+    const RecordProgress& record = msg.Record;
     ActivityProg.erase(record.Id);
     ActivityDone[record.Id] = record;
     _session.Say("Student record complete: " + TitleOf(GameData::Activities(), record.Id));
     Refresh();
 }
 
-void Records::OnNotify(ByteSpan msg)
+void Records::OnNotify(const ActivityNotifyClientMsg& msg)
 {
-    if (msg.size() <= 41)
-        return;
-    const ByteReader r(msg);
-    const std::string text = r.CStrAt(41, r.Size() - 41);
-    _session.Say(RichText::Escape(r.CStrAt(8, 33)) + " completed " + RichText::Escape(text) + ".");
+    _session.Say(RichText::Escape(msg.Name) + " completed " + RichText::Escape(msg.Text) + ".");
 }
 
-void Records::OnBadgeFb(ByteSpan msg)
+void Records::OnNotify(const CodexNotifyClientMsg& msg)
 {
-    if (msg.size() < 12)
-        return;
-    const ByteReader r(msg);
-    const int32_t result = r.I32At(8);
-    if (result == 2) {
-        Badge = msg.size() >= 45 ? r.CStrAt(12, 33) : "";
+    _session.Say(RichText::Escape(msg.Name) + " completed " + RichText::Escape(msg.Text) + ".");
+}
+
+void Records::OnBadgeFb(const CharacterBadgeChangeFbMsg& msg)
+{
+    if (msg.Result == CharacterBadgeChangeFbMsg::Changed) {
+        Badge = msg.Badge;
         _session.Say(Badge.empty() ? "Title removed." : "Title set: " + RichText::Escape(Badge));
         Refresh();
-    } else if (result == 1) {
+    } else if (msg.Result == CharacterBadgeChangeFbMsg::AlreadyWorn) {
         _session.Say("You're already wearing that title.");
     } else {
         _session.Say("The title couldn't be changed.");
     }
 }
 
-void Records::OnCodexUpdate(ByteSpan msg)
+void Records::OnCodexUpdate(const CodexUpdateMsg& msg)
 {
-    if (msg.size() < 88)
-        return;
-    const RecordProgress record = ReadRecord(msg, 8, true);
-    CodexProg[record.Id] = record;
+    CodexProg[msg.Record.Id] = msg.Record;
     Refresh();
 }
 
-void Records::OnCodexComplete(ByteSpan msg)
+void Records::OnCodexComplete(const CodexCompleteMsg& msg)
 {
-    if (msg.size() < 88)
-        return;
-    const RecordProgress record = ReadRecord(msg, 8, true);
+    const RecordProgress& record = msg.Record;
     CodexProg.erase(record.Id);
     CodexDone[record.Id] = record;
     _session.Say("Codex complete: " + TitleOf(GameData::Codex(), record.Id));
     Refresh();
 }
 
-void Records::OnRegisterCodexFb(ByteSpan msg)
+void Records::OnRegisterCodexFb(const RegisterCodexFbMsg& msg)
 {
-    if (msg.size() < 12)
-        return;
-    const int32_t result = ByteReader(msg).I32At(8);
+    const int32_t result = msg.Result;
     if (result == 1)
         _session.Say("Item registered to the codex.");
     else
@@ -213,34 +151,59 @@ void Records::OnRegisterCodexFb(ByteSpan msg)
         _session.Say("Codex entry complete.");
 }
 
-void Records::OnBattlePassLevel(ByteSpan msg)
+void Records::OnDailyLoginUpdate(const DailyLoginUpdateMsg& msg)
 {
-    if (msg.size() < 12)
-        return;
-    const ByteReader r(msg);
-    BattlePassLevel = static_cast<int32_t>(r.U32At(8));
-    if (msg.size() > 12 && r.U8At(12) != 0)
+    DailyStreak = static_cast<int32_t>(msg.Value);
+    Refresh();
+}
+
+void Records::OnDailyLoginNotify(const DailyLoginNotifyClientMsg& msg)
+{
+    DailyRemainAt = Time::Game() + msg.Seconds;
+}
+
+void Records::OnDailyClaimFb(const ReqDailyLoginRewardClaimFbMsg& msg)
+{
+    ClaimFb(msg.ItemId, msg.Result, 5, "Daily reward", DailyReasons);
+}
+
+void Records::OnBattlePassExp(const UpdateBattlePassExpMsg& msg)
+{
+    BattlePassExp = msg.Value;
+    Refresh();
+}
+
+void Records::OnBattlePassLevel(const UpdateBattlePassLevelMsg& msg)
+{
+    BattlePassLevel = static_cast<int32_t>(msg.Level);
+    if (msg.Reached)
         _session.Say(fmt::format("Battle pass level {}!", BattlePassLevel));
     Refresh();
 }
 
-void Records::OnBattlePassPremium(ByteSpan msg)
+void Records::OnBattlePassRewardData(const ReqBattlePassRewardDataMsg& msg)
 {
-    if (msg.size() < 13)
-        return;
-    BattlePassPremium = ByteReader(msg).U8At(12) != 0;
+    BattlePassClaims[msg.Level] = {.Free = msg.Free, .Premium = msg.Premium};
+    Refresh();
+}
+
+void Records::OnBattlePassClaimFb(const ReqBattlePassRewardClaimFbMsg& msg)
+{
+    ClaimFb(msg.ItemId, msg.Result, 6, "Battle pass reward", PassReasons);
+}
+
+void Records::OnBattlePassPremium(const ReqBattlePassPremiumCardFbMsg& msg)
+{
+    BattlePassPremium = msg.Premium;
     _session.Say(BattlePassPremium ? "Premium battle pass unlocked!" : "Couldn't unlock the premium pass.");
     Refresh();
 }
 
-void Records::ClaimFb(ByteSpan msg, int32_t okCode, std::string_view title, std::span<const std::string_view> reasons)
+void Records::ClaimFb(uint32_t itemId, int32_t result, int32_t okCode, std::string_view title,
+                      std::span<const std::string_view> reasons)
 {
-    if (msg.size() < 16)
-        return;
-    const ByteReader r(msg);
-    const int32_t result = r.I32At(12);
     if (result == okCode) {
-        const ItemInfo* item = ItemInfoOf(r.U32At(8));
+        const ItemInfo* item = ItemInfoOf(itemId);
         _session.Say(fmt::format("{}: {} received.", title, item ? item->Name() : "item"));
     } else {
         _session.Say(fmt::format("{}: {}.", title, ReasonOf(reasons, result)));
@@ -250,9 +213,7 @@ void Records::ClaimFb(ByteSpan msg, int32_t okCode, std::string_view title, std:
 
 void Records::SetBadge(uint32_t activityId)
 {
-    ByteWriter w;
-    w.U32(activityId);
-    _session.SendField(nc::GctrlCharacterBadgeChange, w.Data());
+    _session.Send(CharacterBadgeChangeMsg{.ActivityId = activityId});
 }
 
 void Records::RegisterCodexItem(uint32_t codexId, int slot)
@@ -271,23 +232,18 @@ void Records::RegisterCodexItem(uint32_t codexId, int slot)
         _session.Say("You don't have that item (with the grade and count needed) in your bag.");
         return;
     }
-    ByteWriter w;
-    w.U32(need.ItemId).U32(codexId).U16(need.Grade).U16(need.Count);
-    _session.SendField(nc::GctrlRegisterCodex, w.Data());
+    _session.Send(
+        RegisterCodexMsg{.ItemId = need.ItemId, .CodexId = codexId, .Grade = need.Grade, .Count = need.Count});
 }
 
 void Records::ClaimDailyReward(int32_t day)
 {
-    ByteWriter w;
-    w.U32(static_cast<uint32_t>(day));
-    _session.SendAgent(nc::GctrlReqDailyLoginRewardClaim, w.Data());
+    _session.Send(ReqDailyLoginRewardClaimMsg{.Day = static_cast<uint32_t>(day)});
 }
 
 void Records::ClaimBattlePassReward(int32_t level, bool premium)
 {
-    ByteWriter w;
-    w.U32(static_cast<uint32_t>(level)).U8(premium ? 1 : 0);
-    _session.SendAgent(nc::GctrlReqBattlePassRewardClaim, w.Data());
+    _session.Send(ReqBattlePassRewardClaimMsg{.Level = static_cast<uint32_t>(level), .Premium = premium});
 }
 
 } // namespace qel

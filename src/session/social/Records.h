@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Bytes.h"
 #include "base/Signal.h"
+#include "session/social/RecordsMessages.h"
 
 #include <array>
 #include <cstdint>
@@ -20,25 +20,8 @@ class SessionContext;
 /// the requests here. Claims go on the agent link, the badge and codex registration on the field link.
 class Records {
 public:
-    static constexpr int64_t ActivityBytes = 20, CodexBytes = 80;
-    static constexpr int CodexSlots = 5;
-
-    /// One activity or codex entry's progress.
-    struct RecordProgress {
-        struct Slot {
-            uint32_t ItemId = 0;
-            /// Non-zero once the item is registered.
-            uint32_t Value = 0;
-            uint16_t Count = 0;
-            uint16_t Grade = 0;
-        };
-        uint32_t Id = 0;
-        int32_t Type = 0;
-        uint32_t Now = 0;
-        uint32_t Max = 0;
-        /// Codex requirements; zero for activities.
-        std::array<Slot, CodexSlots> Items{};
-    };
+    using RecordProgress = qel::RecordProgress;
+    static constexpr int CodexSlots = RecordProgress::CodexSlots;
     using RecordMap = std::map<uint32_t, RecordProgress>;
     struct Claims {
         bool Free = false;
@@ -46,10 +29,6 @@ public:
     };
 
     explicit Records(SessionContext& session);
-
-    static RecordProgress ReadRecord(ByteSpan msg, int64_t at, bool codex);
-    /// A counted list from 12 into `into`, by id; shorter than 12 bytes is ignored.
-    static void ReadRecordList(ByteSpan msg, RecordMap& into, bool codex);
 
     void SetBadge(uint32_t activityId);
     /// Registers the bag's item for slot 0..4 of a codex entry in progress, when the bag has one good enough.
@@ -71,17 +50,27 @@ public:
     Signal<> Changed;
 
 private:
-    void OnActivityUpdate(ByteSpan msg);
-    void OnActivityComplete(ByteSpan msg);
-    void OnNotify(ByteSpan msg);
-    void OnBadgeFb(ByteSpan msg);
-    void OnCodexUpdate(ByteSpan msg);
-    void OnCodexComplete(ByteSpan msg);
-    void OnRegisterCodexFb(ByteSpan msg);
-    void OnBattlePassLevel(ByteSpan msg);
-    void OnBattlePassPremium(ByteSpan msg);
+    template <class M>
+    void OnList(const M& msg);
+    void OnActivityUpdate(const ActivityUpdateMsg& msg);
+    void OnActivityComplete(const ActivityCompleteMsg& msg);
+    void OnNotify(const ActivityNotifyClientMsg& msg);
+    void OnNotify(const CodexNotifyClientMsg& msg);
+    void OnBadgeFb(const CharacterBadgeChangeFbMsg& msg);
+    void OnCodexUpdate(const CodexUpdateMsg& msg);
+    void OnCodexComplete(const CodexCompleteMsg& msg);
+    void OnRegisterCodexFb(const RegisterCodexFbMsg& msg);
+    void OnDailyLoginUpdate(const DailyLoginUpdateMsg& msg);
+    void OnDailyLoginNotify(const DailyLoginNotifyClientMsg& msg);
+    void OnDailyClaimFb(const ReqDailyLoginRewardClaimFbMsg& msg);
+    void OnBattlePassExp(const UpdateBattlePassExpMsg& msg);
+    void OnBattlePassLevel(const UpdateBattlePassLevelMsg& msg);
+    void OnBattlePassRewardData(const ReqBattlePassRewardDataMsg& msg);
+    void OnBattlePassClaimFb(const ReqBattlePassRewardClaimFbMsg& msg);
+    void OnBattlePassPremium(const ReqBattlePassPremiumCardFbMsg& msg);
     /// A claim reply: the item received, or the reason it was not.
-    void ClaimFb(ByteSpan msg, int32_t okCode, std::string_view title, std::span<const std::string_view> reasons);
+    void ClaimFb(uint32_t itemId, int32_t result, int32_t okCode, std::string_view title,
+                 std::span<const std::string_view> reasons);
     void Refresh();
 
     SessionContext& _session;

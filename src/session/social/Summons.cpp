@@ -1,10 +1,9 @@
 #include "session/social/Summons.h"
 
-#include "base/ByteReader.h"
-#include "net/NetConstants.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatReplies.h"
-#include "ui/hud/GameHud.h"
+#include "session/combat/CombatTopics.h"
+#include "session/social/SummonsMessages.h"
 #include "world/CrowActor.h"
 #include "world/Ground.h"
 
@@ -16,32 +15,27 @@ namespace {
 constexpr float HeadHeight = 20;
 constexpr float GotoSnap = 30;
 
-uint32_t KeyOf(ByteSpan msg)
-{
-    return ActorRegistry::SummonKey(ByteReader(msg).U32At(8));
-}
-
 } // namespace
 
 Summons::Summons(SessionContext& session) : _session(session)
 {
     MessageTable& t = session.Messages;
-    t.On(NetConstants::ReqUseSummonFb, this, &Summons::OnOwnSummon);
-    t.On(NetConstants::ReqUseSummonDel, this, &Summons::OnRemove);
-    t.On(NetConstants::SummonEndLifeBrd, this, &Summons::OnRemove);
-    t.On(NetConstants::SummonGotoBrd, this, &Summons::OnGoto);
-    for (const int32_t type :
-         {NetConstants::SummonReqStopBrd, NetConstants::SummonEndRest, NetConstants::SummonEndRestBrd})
-        t.On(type, this, &Summons::OnStop);
-    for (const int32_t type :
-         {NetConstants::SummonUpdateMoveStateBrd, NetConstants::SummonResetTarget, NetConstants::SummonResetTargetBrd})
-        t.Own(type, [](ByteSpan) {});
-    for (const int32_t type : {NetConstants::CreateAnySummon, NetConstants::DropAnySummon})
-        t.Own(type, [this](ByteSpan msg) { OnSummonDrop(msg, 8); });
-    t.On(NetConstants::SummonAttack, this, &Summons::OnAttack);
-    t.On(NetConstants::SummonAttackBrd, this, &Summons::OnAttack);
-    t.On(NetConstants::SummonAttackAvoid, this, &Summons::OnAvoid);
-    t.On(NetConstants::SummonAttackDamage, this, &Summons::OnDamage);
+    t.On(this, &Summons::OnOwnSummon);
+    t.On<ReqUseSummonDelMsg>(this, &Summons::OnRemove);
+    t.On<SummonEndLifeBrdMsg>(this, &Summons::OnRemove);
+    t.On(this, &Summons::OnGoto);
+    t.On<SummonReqStopBrdMsg>(this, &Summons::OnStop);
+    t.On<SummonEndRestMsg>(this, &Summons::OnStop);
+    t.On<SummonEndRestBrdMsg>(this, &Summons::OnStop);
+    t.On<SummonUpdateMoveStateBrdMsg>(this, &Summons::OnQuiet);
+    t.On<SummonResetTargetMsg>(this, &Summons::OnQuiet);
+    t.On<SummonResetTargetBrdMsg>(this, &Summons::OnQuiet);
+    t.On<CreateAnySummonMsg>(this, &Summons::OnSummonDrop);
+    t.On<DropAnySummonMsg>(this, &Summons::OnSummonDrop);
+    t.On<SummonAttackOwnMsg>(this, &Summons::OnAttack);
+    t.On<SummonAttackBrdMsg>(this, &Summons::OnAttack);
+    t.On(this, &Summons::OnAvoid);
+    t.On(this, &Summons::OnDamage);
 }
 
 void Summons::QueueSummon(uint32_t guid, uint32_t crowId, Vec3 position, Vec3 direction, uint32_t hp)
@@ -67,103 +61,82 @@ Vec3 Summons::CrowPos(uint32_t key) const
     return actor ? ActorRegistry::HeadOf(*actor, HeadHeight) : Vec3{};
 }
 
-void Summons::OnOwnSummon(ByteSpan msg)
+void Summons::OnOwnSummon(const ReqUseSummonFbMsg& msg)
 {
-    if (msg.size() < 64)
-        return;
-    ByteReader r(msg);
-    const int32_t result = r.I32At(32);
-    if (result == 0) {
-        r.Seek(36);
-        const Vec3 position = r.V3();
-        const Vec3 direction = r.V3();
-        QueueSummon(r.U32At(12), r.U32At(16), position, direction, r.U32At(60));
-        return;
+    switch (msg.Result) {
+    case 0:
+        QueueSummon(msg.Guid, msg.CrowId, msg.Position, msg.Direction, msg.Hp);
+        break;
+    case 2:
+        _session.Say("You can't summon here.");
+        break;
+    case 4:
+        _session.Say("Not while riding.");
+        break;
+    case 5:
+        _session.Say("Not during a duel.");
+        break;
+    default:
+        _session.Say(msg.Result > 5 ? "You have too many summons." : "The summon failed.");
+        break;
     }
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
-    if (result == 2)
-        hud->AddSystem("You can't summon here.");
-    else if (result == 4)
-        hud->AddSystem("Not while riding.");
-    else if (result == 5)
-        hud->AddSystem("Not during a duel.");
-    else if (result > 5)
-        hud->AddSystem("You have too many summons.");
-    else
-        hud->AddSystem("The summon failed.");
 }
 
-void Summons::OnSummonDrop(ByteSpan msg, size_t at)
+template <class M>
+void Summons::OnSummonDrop(const M& msg)
 {
-    if (msg.size() < at + DropSize)
+    if ((msg.MapId & 0xFFFF) != _session.Map.Mid || (msg.MapId >> 16) != _session.Map.Sid)
         return;
-    ByteReader r(msg.subspan(at, DropSize));
-    const uint32_t map = r.U32At(16);
-    if ((map & 0xFFFF) != _session.Map.Mid || (map >> 16) != _session.Map.Sid)
-        return;
-    r.Seek(24);
-    const Vec3 position = r.V3();
-    const Vec3 direction = r.V3();
-    QueueSummon(r.U32At(0), r.U32At(4), position, direction, r.U32At(72));
+    QueueSummon(msg.Guid, msg.CrowId, msg.Position, msg.Direction, msg.Hp);
 }
 
-void Summons::OnRemove(ByteSpan msg)
+template <class M>
+void Summons::OnRemove(const M& msg)
 {
-    if (msg.size() >= 12)
-        _session.Actors.RemoveCrow(KeyOf(msg), true);
+    _session.Actors.RemoveCrow(ActorRegistry::SummonKey(msg.Guid), true);
 }
 
-void Summons::OnGoto(ByteSpan msg)
+void Summons::OnGoto(const SummonGotoBrdMsg& msg)
 {
-    if (msg.size() < 36)
-        return;
-    CrowActor* actor = _session.Actors.Find(KeyOf(msg));
-    if (!actor)
-        return;
-    ByteReader r(msg);
-    r.Seek(12);
-    const Vec3 from = r.V3();
-    const Vec3 to = r.V3();
-    actor->MoveTo(from, Ground::Snap(to), true, GotoSnap);
+    if (CrowActor* actor = _session.Actors.Find(ActorRegistry::SummonKey(msg.Guid)))
+        actor->MoveTo(msg.From, Ground::Snap(msg.To), true, GotoSnap);
 }
 
-void Summons::OnStop(ByteSpan msg)
+template <class M>
+void Summons::OnStop(const M& msg)
 {
-    if (msg.size() < 12)
-        return;
-    if (CrowActor* actor = _session.Actors.Find(KeyOf(msg)))
+    if (CrowActor* actor = _session.Actors.Find(ActorRegistry::SummonKey(msg.Guid)))
         actor->Teleport(actor->Object().Position());
 }
 
-void Summons::OnAttack(ByteSpan msg)
+template <class M>
+void Summons::OnQuiet(const M&)
 {
-    if (msg.size() < 20)
-        return;
-    CrowActor* actor = _session.Actors.Find(KeyOf(msg));
+}
+
+template <class M>
+void Summons::OnAttack(const M& msg)
+{
+    CrowActor* actor = _session.Actors.Find(ActorRegistry::SummonKey(msg.Guid));
     if (!actor || actor->Dead)
         return;
-    ByteReader r(msg);
-    if (SceneObject* target = _session.Actors.CrowTransform(r.I32At(12), r.U32At(16)))
+    if (SceneObject* target = _session.Actors.CrowTransform(msg.TargetKind, msg.TargetId))
         actor->Attack(target);
 }
 
-void Summons::OnAvoid(ByteSpan msg)
+void Summons::OnAvoid(const SummonAttackAvoidMsg& msg)
 {
-    GameHud* hud = _session.Hud.Get();
-    if (msg.size() < 20 || !hud || !_session.Actors.Find(KeyOf(msg)))
-        return;
-    hud->ShowDamage(CrowPos(KeyOf(msg)), "MISS", CombatReplies::MissColor, 22, false);
+    const uint32_t key = ActorRegistry::SummonKey(msg.Guid);
+    if (_session.Actors.Find(key))
+        _session.Combat().State.ShowDamage(CrowPos(key), "MISS", CombatReplies::MissColor, 22, false);
 }
 
-void Summons::OnDamage(ByteSpan msg)
+void Summons::OnDamage(const SummonAttackDamageMsg& msg)
 {
-    GameHud* hud = _session.Hud.Get();
-    if (msg.size() < 24 || !hud || !_session.Actors.Find(KeyOf(msg)))
-        return;
-    hud->ShowDamage(CrowPos(KeyOf(msg)), std::to_string(ByteReader(msg).I32At(20)), CombatReplies::DamageOut, 24,
-                    false);
+    const uint32_t key = ActorRegistry::SummonKey(msg.Guid);
+    if (_session.Actors.Find(key))
+        _session.Combat().State.ShowDamage(CrowPos(key), std::to_string(msg.Damage), CombatReplies::DamageOut, 24,
+                                           false);
 }
 
 } // namespace qel

@@ -1,20 +1,20 @@
 #pragma once
 
-#include "base/Bytes.h"
 #include "base/Math.h"
 
 namespace qel {
 
 class SessionContext;
+struct ReqUseSummonFbMsg;
+struct SummonAttackAvoidMsg;
+struct SummonAttackDamageMsg;
+struct SummonGotoBrdMsg;
 
 /// The creatures that skills summon: the server reports each as an actor of its own, kept in the registry under
 /// its summon id with ActorRegistry::SummonKeyBit and built from monster records. This topic queues them, moves
 /// them, plays their swings and shows their hits and misses. The client sends no summon requests itself.
 class Summons {
 public:
-    /// A drop record's size.
-    static constexpr size_t DropSize = 76;
-
     explicit Summons(SessionContext& session);
 
     /// Moves a summon that is already built, or queues it for the builder.
@@ -23,14 +23,20 @@ public:
     Vec3 CrowPos(uint32_t key) const;
 
 private:
-    void OnOwnSummon(ByteSpan msg);
-    void OnSummonDrop(ByteSpan msg, size_t at);
-    void OnRemove(ByteSpan msg);
-    void OnGoto(ByteSpan msg);
-    void OnStop(ByteSpan msg);
-    void OnAttack(ByteSpan msg);
-    void OnAvoid(ByteSpan msg);
-    void OnDamage(ByteSpan msg);
+    void OnOwnSummon(const ReqUseSummonFbMsg& msg);
+    template <class M>
+    void OnSummonDrop(const M& msg);
+    template <class M>
+    void OnRemove(const M& msg);
+    void OnGoto(const SummonGotoBrdMsg& msg);
+    template <class M>
+    void OnStop(const M& msg);
+    template <class M>
+    void OnQuiet(const M& msg);
+    template <class M>
+    void OnAttack(const M& msg);
+    void OnAvoid(const SummonAttackAvoidMsg& msg);
+    void OnDamage(const SummonAttackDamageMsg& msg);
 
     SessionContext& _session;
 };

@@ -1,13 +1,10 @@
 #include "session/social/Vehicle.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
 #include "base/NumberFormat.h"
 #include "gamedata/GameData.h"
 #include "gamedata/ItemInfo.h"
 #include "gamedata/MapInfo.h"
 #include "gamedata/SkillInfo.h"
-#include "net/NetConstants.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/CombatTopics.h"
@@ -29,42 +26,39 @@ constexpr uint32_t NoItem = 0xFFFFFFFF;
 /// The record's speed values count when their type is this.
 constexpr int32_t SpeedType = 5;
 
-int32_t TailResult(ByteSpan msg)
-{
-    return ByteReader(msg).I32At(static_cast<int64_t>(msg.size() - 4));
-}
-
 } // namespace
 
 Vehicle::Vehicle(SessionContext& session) : _session(session)
 {
     MessageTable& t = session.Messages;
-    t.On(NetConstants::GctrlActiveVehicleFb, this, &Vehicle::OnVehicleFb);
-    t.On(NetConstants::GctrlActiveVehicleBrd, this, &Vehicle::OnActiveBrd);
-    t.On(NetConstants::GctrlGetVehicleFb, this, &Vehicle::OnGetVehicleFb);
-    t.Own(NetConstants::GctrlGetVehicleBrd, [](ByteSpan) {});
-    t.On(NetConstants::GctrlUngetVehicleFb, this, &Vehicle::OnUnget);
-    t.On(NetConstants::GctrlUngetVehicleBrd, this, &Vehicle::OnUngetBrd);
-    for (const int32_t type : {NetConstants::VehicleAccessoryDelete, NetConstants::VehicleAccessoryDeleteBrd,
-                               NetConstants::VehicleReqSlotExHoldBrd, NetConstants::VehicleRemoveSlotItemBrd})
-        t.Own(type, [this](ByteSpan) { _session.EquipDirty = true; });
-    for (const int32_t type : {NetConstants::VehicleReqSlotExHoldFb, NetConstants::VehicleReqHoldToSlotFb,
-                               NetConstants::VehicleReqSlotToHoldFb, NetConstants::VehicleRemoveSlotItemFb})
-        t.On(type, this, &Vehicle::OnPartFb);
-    t.On(NetConstants::VehicleReqGiveBatteryFb, this, &Vehicle::OnGiveBatteryFb);
-    t.On(NetConstants::VehicleUpdateClientBattery, this, &Vehicle::OnBattery);
-    t.Own(NetConstants::VehicleReqItemInfoFb, [this](ByteSpan) { System("Vehicle info received."); });
-    t.On(NetConstants::VehicleReqEnableBoosterFb, this, &Vehicle::OnBoosterFb);
-    t.On(NetConstants::AllVehicleReqEnableBoosterFb, this, &Vehicle::OnBoosterFb);
-    t.On(NetConstants::GctrlVehicleBoosterStateCharge, this, &Vehicle::OnBoosterCharge);
-    t.On(NetConstants::GctrlVehicleBoosterStateStart, this, &Vehicle::OnBoosterStart);
-    t.On(NetConstants::GctrlVehicleBoosterStateStartBrd, this, &Vehicle::OnBoosterStartBrd);
-    t.On(NetConstants::GctrlVehicleBoosterStateReset, this, &Vehicle::OnBoosterReset);
-    t.On(NetConstants::GctrlVehicleBoosterStateResetBrd, this, &Vehicle::OnBoosterResetBrd);
-    t.On(NetConstants::VehicleReqChangeColorFb, this, &Vehicle::OnColorFb);
-    t.On(NetConstants::VehicleReqChangeCarColorFb, this, &Vehicle::OnColorFb);
-    t.Own(NetConstants::VehicleReqChangeColorBrd, [](ByteSpan) {});
-    t.Own(NetConstants::VehicleReqChangeCarColorBrd, [](ByteSpan) {});
+    t.On(this, &Vehicle::OnVehicleFb);
+    t.On(this, &Vehicle::OnActiveBrd);
+    t.On(this, &Vehicle::OnGetVehicleFb);
+    t.On<GetVehicleBrdMsg>(this, &Vehicle::OnQuiet);
+    t.On(this, &Vehicle::OnUnget);
+    t.On(this, &Vehicle::OnUngetBrd);
+    t.On<VehicleAccessoryDeleteMsg>(this, &Vehicle::OnPartsChanged);
+    t.On<VehicleAccessoryDeleteBrdMsg>(this, &Vehicle::OnPartsChanged);
+    t.On<VehicleReqSlotExHoldBrdMsg>(this, &Vehicle::OnPartsChanged);
+    t.On<VehicleRemoveSlotItemBrdMsg>(this, &Vehicle::OnPartsChanged);
+    t.On<VehicleReqSlotExHoldFbMsg>(this, &Vehicle::OnPartFb);
+    t.On<VehicleReqHoldToSlotFbMsg>(this, &Vehicle::OnPartFb);
+    t.On<VehicleReqSlotToHoldFbMsg>(this, &Vehicle::OnPartFb);
+    t.On<VehicleRemoveSlotItemFbMsg>(this, &Vehicle::OnPartFb);
+    t.On(this, &Vehicle::OnGiveBatteryFb);
+    t.On(this, &Vehicle::OnBattery);
+    t.On(this, &Vehicle::OnItemInfoFb);
+    t.On<VehicleReqEnableBoosterFbMsg>(this, &Vehicle::OnBoosterFb);
+    t.On<AllVehicleReqEnableBoosterFbMsg>(this, &Vehicle::OnBoosterFb);
+    t.On(this, &Vehicle::OnBoosterCharge);
+    t.On(this, &Vehicle::OnBoosterStart);
+    t.On(this, &Vehicle::OnBoosterStartBrd);
+    t.On(this, &Vehicle::OnBoosterReset);
+    t.On(this, &Vehicle::OnBoosterResetBrd);
+    t.On<VehicleReqChangeColorFbMsg>(this, &Vehicle::OnColorFb);
+    t.On<VehicleReqChangeCarColorFbMsg>(this, &Vehicle::OnColorFb);
+    t.On<VehicleReqChangeColorBrdMsg>(this, &Vehicle::OnQuiet);
+    t.On<VehicleReqChangeCarColorBrdMsg>(this, &Vehicle::OnQuiet);
 }
 
 bool Vehicle::HasVehicle() const
@@ -106,19 +100,12 @@ void Vehicle::ReqGetVehicle()
     if (!HasVehicle() || !field || !field->Connected())
         return;
     _session.State.VehicleDataReady = false;
-    ByteWriter body;
-    body.U16(static_cast<uint16_t>(worn->Id & 0xFFFF)).U16(static_cast<uint16_t>(worn->Id >> 16));
-    field->SendRaw(PacketIO::WithHeader(NetConstants::GctrlGetVehicle, body.Data()));
+    _session.Send(GetVehicleMsg{.ItemId = worn->Id});
 }
 
 void Vehicle::SendActiveVehicle(bool on)
 {
-    FieldClient* field = _session.Field();
-    if (!field || !field->Connected())
-        return;
-    ByteWriter body;
-    body.U8(on ? 1 : 0);
-    field->SendRaw(PacketIO::WithHeader(NetConstants::GctrlActiveVehicle, body.Data()));
+    _session.Send(ActiveVehicleMsg{.On = on});
 }
 
 float Vehicle::RideSpeed(const ItemInfo* info, bool boosting, float runSpeed)
@@ -203,12 +190,10 @@ void Vehicle::EnsureOffVehicleForCombat()
     _session.Combat().Melee.TakeStanceOnFoot();
 }
 
-void Vehicle::OnVehicleFb(ByteSpan msg)
+void Vehicle::OnVehicleFb(const ActiveVehicleFbMsg& msg)
 {
-    if (msg.size() < 13)
-        return;
-    const int32_t result = ByteReader(msg).I32At(8);
-    if (result != 1) {
+    const int32_t result = msg.Result;
+    if (result != ActiveVehicleFbMsg::Done) {
         static constexpr std::string_view Texts[] = {"Can't ride.",
                                                      "",
                                                      "Need fuel.",
@@ -222,7 +207,7 @@ void Vehicle::OnVehicleFb(ByteSpan msg)
         return;
     }
     PlayerState& state = _session.State;
-    const bool on = msg[12] != 0;
+    const bool on = msg.On;
     const bool changed = on != state.VehicleActive;
     state.VehicleActive = on;
     if (!on)
@@ -238,12 +223,10 @@ void Vehicle::OnVehicleFb(ByteSpan msg)
     }
 }
 
-void Vehicle::OnActiveBrd(ByteSpan msg)
+void Vehicle::OnActiveBrd(const ActiveVehicleBrdMsg& msg)
 {
-    if (msg.size() < 13)
-        return;
-    const uint32_t id = ByteReader(msg).U32At(8);
-    const bool on = msg[12] != 0;
+    const uint32_t id = msg.GaeaId;
+    const bool on = msg.On;
     PlayerState& state = _session.State;
     if (id == _session.Actors.MyGaeaId) {
         if (on == state.VehicleActive)
@@ -263,12 +246,10 @@ void Vehicle::OnActiveBrd(ByteSpan msg)
     }
 }
 
-void Vehicle::OnGetVehicleFb(ByteSpan msg)
+void Vehicle::OnGetVehicleFb(const GetVehicleFbMsg& msg)
 {
-    if (msg.size() < 28)
-        return;
     PlayerState& state = _session.State;
-    const int32_t result = TailResult(msg);
+    const int32_t result = msg.Result;
     if (result != 0) {
         state.VehicleDataReady = false;
         _pendingMount = false;
@@ -279,17 +260,12 @@ void Vehicle::OnGetVehicleFb(ByteSpan msg)
                    : fmt::format("Could not take out that vehicle ({}).", result));
         return;
     }
-    ByteReader r(msg);
     state.VehicleDataReady = true;
-    state.VehicleType = r.I32At(8);
-    state.VehicleFuel = r.I32At(24);
-    const size_t size = msg.size();
-    if (size - 29 > 27)
-        state.VehicleBooster = msg[size - 29] != 0;
-    if (size - 28 > 27) {
-        for (size_t i = 0; i < state.VehicleColors.size() && size - 28 + 2 * i + 2 <= size - 4; ++i)
-            state.VehicleColors[i] = r.U16At(static_cast<int64_t>(size - 28 + 2 * i));
-    }
+    state.VehicleType = msg.VehicleType;
+    state.VehicleFuel = msg.Fuel;
+    if (msg.Booster)
+        state.VehicleBooster = *msg.Booster;
+    TakeColors(msg.Colors);
     ShowFuel();
     _session.EquipDirty = true;
     RefreshRideButton();
@@ -301,7 +277,31 @@ void Vehicle::OnGetVehicleFb(ByteSpan msg)
         System("Can't ride here.");
 }
 
-void Vehicle::OnUnget(ByteSpan)
+template <class M>
+void Vehicle::OnQuiet(const M&)
+{
+}
+
+template <class M>
+void Vehicle::OnPartsChanged(const M&)
+{
+    _session.EquipDirty = true;
+}
+
+void Vehicle::OnItemInfoFb(const VehicleReqItemInfoFbMsg&)
+{
+    System("Vehicle info received.");
+}
+
+void Vehicle::TakeColors(const std::array<std::optional<uint16_t>, 12>& colors)
+{
+    auto& mine = _session.State.VehicleColors;
+    for (size_t i = 0; i < mine.size() && i < colors.size(); ++i)
+        if (colors[i])
+            mine[i] = *colors[i];
+}
+
+void Vehicle::OnUnget(const UngetVehicleFbMsg&)
 {
     PlayerState& state = _session.State;
     if (state.VehicleActive)
@@ -311,17 +311,14 @@ void Vehicle::OnUnget(ByteSpan)
     state.VehicleFuel = 0;
     _pendingMount = false;
     SetRide(false);
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Player().SetVehicleFuel(false, false);
+    ShowFuel();
     _session.EquipDirty = true;
     System("Vehicle put away.");
 }
 
-void Vehicle::OnUngetBrd(ByteSpan msg)
+void Vehicle::OnUngetBrd(const UngetVehicleBrdMsg& msg)
 {
-    if (msg.size() < 12)
-        return;
-    const uint32_t id = ByteReader(msg).U32At(8);
+    const uint32_t id = msg.GaeaId;
     if (id == _session.Actors.MyGaeaId) {
         if (_session.State.VehicleActive)
             _session.QItems().ClearQItemFact();
@@ -336,31 +333,26 @@ void Vehicle::OnUngetBrd(ByteSpan msg)
     }
 }
 
-void Vehicle::OnPartFb(ByteSpan msg)
+template <class M>
+void Vehicle::OnPartFb(const M& msg)
 {
-    if (msg.size() >= 12) {
-        const int32_t result = ByteReader(msg).I32At(8);
-        System(result == 0 || result == 1 ? "Vehicle part updated." : "Vehicle part change failed.");
-    }
+    if (msg.Result)
+        System(*msg.Result == 0 || *msg.Result == 1 ? "Vehicle part updated." : "Vehicle part change failed.");
     _session.EquipDirty = true;
 }
 
-void Vehicle::OnBattery(ByteSpan msg)
+void Vehicle::OnBattery(const VehicleUpdateClientBatteryMsg& msg)
 {
-    if (msg.size() < 12)
-        return;
-    _session.State.VehicleFuel = ByteReader(msg).I32At(8);
+    _session.State.VehicleFuel = msg.Fuel;
     ShowFuel();
 }
 
-void Vehicle::OnGiveBatteryFb(ByteSpan msg)
+void Vehicle::OnGiveBatteryFb(const VehicleReqGiveBatteryFbMsg& msg)
 {
-    if (msg.size() < 12)
-        return;
-    switch (TailResult(msg)) {
+    switch (msg.Result) {
     case 0:
-        if (msg.size() >= 24)
-            _session.State.VehicleFuel = ByteReader(msg).I32At(20);
+        if (msg.Fuel)
+            _session.State.VehicleFuel = *msg.Fuel;
         ShowFuel();
         System("Fuel added.");
         break;
@@ -376,17 +368,16 @@ void Vehicle::OnGiveBatteryFb(ByteSpan msg)
     }
 }
 
-void Vehicle::OnBoosterFb(ByteSpan msg)
+template <class M>
+void Vehicle::OnBoosterFb(const M& msg)
 {
-    if (msg.size() < 12)
-        return;
     static constexpr std::string_view Texts[] = {"",
                                                  "Booster card failed.",
                                                  "Not a booster card.",
                                                  "Not a vehicle.",
                                                  "Wrong vehicle type.",
                                                  "Booster already enabled."};
-    const int32_t result = TailResult(msg);
+    const int32_t result = msg.Result;
     if (result == 0) {
         _session.State.VehicleBooster = true;
         System("Vehicle booster enabled.");
@@ -396,25 +387,20 @@ void Vehicle::OnBoosterFb(ByteSpan msg)
     ShowFuel();
 }
 
-void Vehicle::OnBoosterCharge(ByteSpan msg)
+void Vehicle::OnBoosterCharge(const VehicleBoosterStateChargeMsg& msg)
 {
-    if (msg.size() < 9)
-        return;
-    ByteReader r(msg);
-    const float seconds = msg.size() >= 16 ? r.F32At(12) : msg.size() >= 13 ? r.F32At(9) : 0;
-    System(msg[8] != 0 ? fmt::format("Booster charging ({}s)…", FormatFixed(seconds, 1)) : "Booster charged.");
+    System(msg.Charging ? fmt::format("Booster charging ({}s)…", FormatFixed(msg.Seconds, 1)) : "Booster charged.");
 }
 
-void Vehicle::OnBoosterStart(ByteSpan msg)
+void Vehicle::OnBoosterStart(const VehicleBoosterStateStartMsg& msg)
 {
-    SetBoosting(msg.size() > 8 && msg[8] != 0);
+    SetBoosting(msg.Boosting);
 }
 
-void Vehicle::OnBoosterStartBrd(ByteSpan msg)
+void Vehicle::OnBoosterStartBrd(const VehicleBoosterStateStartBrdMsg& msg)
 {
-    const uint32_t id = msg.size() >= 12 ? ByteReader(msg).U32At(8) : _session.Actors.MyGaeaId;
-    if (id == _session.Actors.MyGaeaId)
-        SetBoosting(msg.size() > 12 && msg[12] != 0);
+    if (msg.GaeaId.value_or(_session.Actors.MyGaeaId) == _session.Actors.MyGaeaId)
+        SetBoosting(msg.Boosting);
 }
 
 void Vehicle::SetBoosting(bool boosting)
@@ -426,32 +412,32 @@ void Vehicle::SetBoosting(bool boosting)
         System("Booster!");
 }
 
-void Vehicle::OnBoosterReset(ByteSpan)
+void Vehicle::OnBoosterReset(const VehicleBoosterStateResetMsg&)
+{
+    StopBoosting();
+}
+
+void Vehicle::OnBoosterResetBrd(const VehicleBoosterStateResetBrdMsg& msg)
+{
+    if (msg.GaeaId == _session.Actors.MyGaeaId)
+        StopBoosting();
+}
+
+void Vehicle::StopBoosting()
 {
     _session.State.VehicleBoosting = false;
     ShowFuel();
     ApplyMoveSpeed();
 }
 
-void Vehicle::OnBoosterResetBrd(ByteSpan msg)
+template <class M>
+void Vehicle::OnColorFb(const M& msg)
 {
-    if (msg.size() >= 12 && ByteReader(msg).U32At(8) == _session.Actors.MyGaeaId)
-        OnBoosterReset(msg);
-}
-
-void Vehicle::OnColorFb(ByteSpan msg)
-{
-    if (msg.size() < 12)
-        return;
-    ByteReader r(msg);
-    const int32_t result = r.I32At(8);
-    if (result != 0 && result != 1) {
+    if (msg.Result != 0 && msg.Result != 1) {
         System("Vehicle colour change failed.");
         return;
     }
-    auto& colors = _session.State.VehicleColors;
-    for (size_t i = 0; i < colors.size() && 12 + 2 * i + 2 <= msg.size(); ++i)
-        colors[i] = r.U16At(static_cast<int64_t>(12 + 2 * i));
+    TakeColors(msg.Colors);
     _session.EquipDirty = true;
     System("Vehicle colour changed.");
 }
@@ -470,8 +456,7 @@ void Vehicle::SetRide(bool on) const
 
 void Vehicle::System(std::string_view text) const
 {
-    if (GameHud* hud = _session.Hud.Get())
-        hud->AddSystem(text);
+    _session.Say(text);
 }
 
 } // namespace qel

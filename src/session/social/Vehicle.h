@@ -1,6 +1,9 @@
 #pragma once
 
-#include "base/Bytes.h"
+#include "session/social/VehicleMessages.h"
+
+#include <array>
+#include <cstdint>
 
 #include <optional>
 #include <string_view>
@@ -45,21 +48,32 @@ public:
     static float RideSpeed(const ItemInfo* info, bool boosting, float runSpeed);
 
 private:
-    void OnVehicleFb(ByteSpan msg);
-    void OnActiveBrd(ByteSpan msg);
-    void OnGetVehicleFb(ByteSpan msg);
-    void OnUnget(ByteSpan msg);
-    void OnUngetBrd(ByteSpan msg);
-    void OnPartFb(ByteSpan msg);
-    void OnBattery(ByteSpan msg);
-    void OnGiveBatteryFb(ByteSpan msg);
-    void OnBoosterFb(ByteSpan msg);
-    void OnBoosterCharge(ByteSpan msg);
-    void OnBoosterStart(ByteSpan msg);
-    void OnBoosterStartBrd(ByteSpan msg);
-    void OnBoosterReset(ByteSpan msg);
-    void OnBoosterResetBrd(ByteSpan msg);
-    void OnColorFb(ByteSpan msg);
+    void OnVehicleFb(const ActiveVehicleFbMsg& msg);
+    void OnActiveBrd(const ActiveVehicleBrdMsg& msg);
+    void OnGetVehicleFb(const GetVehicleFbMsg& msg);
+    template <class M>
+    void OnQuiet(const M& msg);
+    void OnUnget(const UngetVehicleFbMsg& msg);
+    void OnUngetBrd(const UngetVehicleBrdMsg& msg);
+    template <class M>
+    void OnPartsChanged(const M& msg);
+    template <class M>
+    void OnPartFb(const M& msg);
+    void OnBattery(const VehicleUpdateClientBatteryMsg& msg);
+    void OnGiveBatteryFb(const VehicleReqGiveBatteryFbMsg& msg);
+    void OnItemInfoFb(const VehicleReqItemInfoFbMsg& msg);
+    template <class M>
+    void OnBoosterFb(const M& msg);
+    void OnBoosterCharge(const VehicleBoosterStateChargeMsg& msg);
+    void OnBoosterStart(const VehicleBoosterStateStartMsg& msg);
+    void OnBoosterStartBrd(const VehicleBoosterStateStartBrdMsg& msg);
+    void OnBoosterReset(const VehicleBoosterStateResetMsg& msg);
+    void OnBoosterResetBrd(const VehicleBoosterStateResetBrdMsg& msg);
+    void StopBoosting();
+    template <class M>
+    void OnColorFb(const M& msg);
+    /// The colours a message holds replace the vehicle's.
+    void TakeColors(const std::array<std::optional<uint16_t>, 12>& colors);
 
     void SetBoosting(bool boosting);
     bool MapAllows() const;

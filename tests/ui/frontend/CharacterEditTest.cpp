@@ -81,6 +81,7 @@ TEST_F(CharacterEditing, AFemaleArcherIsMadePickedInTheLobbyAndDeletedWithThePin
     Tap("StepNext");
     ASSERT_EQ(wizard.Step, CreateWizard::NameStep);
     wizard.Name->SetText("  Sylvie ");
+    driver.Frames(30); // the step has slid in
     Shot("create-name");
     Tap("StepNext");
     ASSERT_TRUE(Settle());

@@ -3,10 +3,13 @@
 #include "base/Text.h"
 #include "delivery/AppUpdater.h"
 #include "engine/Engine.h"
+#include "platform/Files.h"
+#include "testbed/support/RecordingBridge.h"
 #include "ui/frontend/VersionGate.h"
 #include "ui/kit/UiKit.h"
 
 #include <fmt/format.h>
+#include <gmock/gmock.h>
 
 namespace qel::testing_frontend {
 namespace {
@@ -28,8 +31,78 @@ public:
     }
 
     std::string manifest;
-    testbed::HttpStandIn patch{[this](const testbed::HttpExchange&) { return testbed::HttpReply{.Body = manifest}; }};
+    std::string package = std::string(3000, 'k');
+    testbed::HttpStandIn patch{[this](const testbed::HttpExchange& exchange) {
+        return testbed::HttpReply{.Body = exchange.Path() == "/app.apk" ? package : manifest};
+    }};
 };
+
+TEST_F(Gate, UpdateAsksForThePermissionThenDownloadsOnceAndHandsThePackageOver)
+{
+    auto android = std::make_shared<testbed::RecordingBridge::Log>();
+    AndroidBridge::SetCurrent(std::make_unique<testbed::RecordingBridge>(android));
+    struct Restore {
+        ~Restore() { AndroidBridge::SetCurrent(nullptr); }
+    } restore;
+    Offer(fmt::format(R"({{"build":5,"size":{},"apk":"{}"}})", package.size(), patch.Url("/app.apk")));
+    VersionGate& gate = Front().Gate();
+    const auto downloads = [this] {
+        return std::ranges::count_if(patch.Requests(),
+                                     [](const auto& request) { return request.Path() == "/app.apk"; });
+    };
+    const std::string permission = "Android needs permission to install updates. Turn on \"Allow from this source\" "
+                                   "for QEL Tevaron, then come back and tap UPDATE again.";
+
+    // Without the permission its settings page opens; when the platform shows nothing the card comes back
+    // after the 2 s grace, with the reason, and nothing was downloaded.
+    driver.Tap(driver.Find("Primary"));
+    EXPECT_THAT(android->Calls,
+                testing::Contains("new android.content.Intent android.settings.MANAGE_UNKNOWN_APP_SOURCES"));
+    driver.Frames(100);
+    EXPECT_THAT(TextOf(gate.Body()), testing::Not(testing::HasSubstr("Android needs permission")));
+    driver.Frames(30);
+    EXPECT_THAT(TextOf(gate.Body()), testing::EndsWith("\n" + permission));
+    EXPECT_EQ(Caption("Primary"), UiKit::Spaced("UPDATE", 1));
+    EXPECT_EQ(downloads(), 0);
+
+    // With it the package comes down and goes to the installer, whose page takes the focus; the card waits
+    // for the player's return however long that takes, then offers INSTALL, which downloads nothing again.
+    android->MayInstall = true;
+    android->StartsActivity = [this] { driver.SetFocus(false); };
+    android->Calls.clear();
+    driver.Tap(driver.Find("Primary"));
+    ASSERT_TRUE(FramesUntil(
+        [&] { return std::ranges::count(android->Calls, "activity.startActivity android.content.Intent") == 1; }));
+    EXPECT_THAT(android->Calls, testing::Contains("new android.content.Intent android.intent.action.VIEW"));
+    EXPECT_EQ(Files::SizeOf(AppUpdater::DownloadedPath(5)), package.size());
+    driver.Frames(300);
+    EXPECT_THAT(TextOf(gate.Body()), testing::StartsWith("Downloading update..."));
+    EXPECT_FALSE(driver.Find("Primary").Get<Button>()->Interactable());
+    driver.SetFocus(true);
+    driver.Frames(3);
+    EXPECT_EQ(TextOf(gate.Body()),
+              fmt::format("A new version is available (build 5; you have {}).", AppUpdater::LocalBuild()));
+    EXPECT_EQ(Caption("Primary"), UiKit::Spaced("INSTALL", 1));
+    Shot("version-gate-install");
+    driver.Tap(driver.Find("Primary"));
+    driver.Frames(2);
+    EXPECT_EQ(std::ranges::count(android->Calls, "activity.startActivity android.content.Intent"), 2);
+    EXPECT_EQ(downloads(), 1);
+
+    // A package that is not this app's is refused, and the next UPDATE fetches it again.
+    driver.SetFocus(true);
+    android->StartsActivity = nullptr;
+    android->ArchiveName = "org.other.game";
+    driver.Frames(3);
+    driver.Tap(driver.Find("Primary"));
+    ASSERT_TRUE(FramesUntil([&] { return Contains(TextOf(gate.Body()), "Could not start the installer: "); }));
+    EXPECT_THAT(TextOf(gate.Body()),
+                testing::EndsWith("\nCould not start the installer: the downloaded package is another app"));
+    EXPECT_EQ(Caption("Primary"), UiKit::Spaced("UPDATE", 1));
+    driver.Tap(driver.Find("Primary"));
+    ASSERT_TRUE(FramesUntil([&] { return downloads() == 2; }));
+    EXPECT_FALSE(Front().Ready);
+}
 
 TEST_F(Gate, ASoftUpdateCanWaitAndTheLoginWaitsForIt)
 {

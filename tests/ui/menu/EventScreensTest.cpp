@@ -2,12 +2,16 @@
 #include "LiveMenuRig.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/ImageWidget.h"
+#include "gamedata/GameData.h"
 #include "session/social/EventRegistry.h"
 #include "session/social/FieldBosses.h"
 #include "session/social/MiniGames.h"
 #include "session/social/Rankings.h"
 #include "session/social/Records.h"
 #include "session/social/Wars.h"
+#include "testbed/pack/PackKeys.h"
+#include "testbed/pack/maps/PracticeLevels.h"
+#include "testbed/pack/maps/PracticeMaps.h"
 #include "ui/kit/UiKit.h"
 #include "ui/menu/GamesScreen.h"
 #include "ui/menu/WorldScreens.h"
@@ -348,6 +352,41 @@ TEST_F(EventScreensTest, TheBossesScreenSaysWhenNoMapIsSetUp)
     // The practice pack's maps list marks no boss map.
     EXPECT_NO_THROW(driver.FindText("No maps are set up for the boss viewer."));
     Shot("menu-bosses.png");
+}
+
+TEST_F(EventScreensTest, TheBossesScreenAsksForAChosenMapsBossesAndShowsEachOnesTimer)
+{
+    // The practice levels' maps list marks the wide field as a boss map.
+    testbed::WritePracticeLevels(pack.data.Path(), testbed::PackKeys::Standard());
+    GameData::Reset();
+    field.On(nc::GctrlBossDetailReq, [](testbed::Peer& peer, const testbed::wire::Request& request) {
+        if (request.U32(4) != static_cast<uint32_t>(testbed::PracticeMaps::FieldMapId))
+            return;
+        const auto boss = [&](int32_t alive, float seconds, uint32_t mob) {
+            peer.Send(Message(nc::GctrlBossDetailFb, [&](ByteWriter& w) { w.I32(alive).F32(seconds).U32(mob); }));
+        };
+        boss(0, 3725, 0x00010002); // Dusk Moth
+        boss(1, 0, 0x00010001);
+        boss(0, 0, 0x00110009); // a monster the tables lack
+    });
+    TapHudMenu(5);
+    Tap("SubBosses");
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Bosses);
+    EXPECT_EQ(ChildText("Map0", "T"), "Wide Field");
+    EXPECT_FALSE(Exists("Map1"));
+    EXPECT_EQ(Text("Pick"), "Pick a map to see its bosses.");
+
+    Tap("Map0");
+    EXPECT_EQ(Context().Bosses().BossMapId, static_cast<uint32_t>(testbed::PracticeMaps::FieldMapId));
+    ASSERT_TRUE(FramesUntil([&] { return Exists("B2"); }));
+    EXPECT_EQ(field.Count(nc::GctrlBossDetailReq), 1);
+    EXPECT_EQ(ChildText("B0", "N"), "Dusk Moth");
+    EXPECT_EQ(ChildText("B0", "S"), "Respawns in 1h 2m");
+    EXPECT_EQ(ChildText("B1", "N"), "Lamp Keeper Ilse");
+    EXPECT_EQ(ChildText("B1", "S"), "<color=#5CCB6E>Alive</color>");
+    EXPECT_EQ(ChildText("B2", "N"), "Boss 9/17");
+    EXPECT_EQ(ChildText("B2", "S"), "Respawning soon");
+    Shot("menu-bosses-map.png");
 }
 
 } // namespace

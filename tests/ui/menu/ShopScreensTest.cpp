@@ -297,6 +297,7 @@ TEST_F(ShopScreensTest, TheItemBankHandsEntriesToTheBagAndTheItemShopBuys)
     Feed(bankEntry("KEY-BLADE", Blade));
     Feed(bankEntry("KEY-POTION", Potion));
     Frames(2);
+    Shot("menu-itembank.png");
     // Dragged into the bag, or picked and taken: each asks for its own entry.
     DragOnto("Bank0", "B2_1");
     ASSERT_TRUE(FramesUntil([&] { return sent(NetConstants::GctrlChargedItemGet).size() == 1; }));

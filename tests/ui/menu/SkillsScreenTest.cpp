@@ -2,12 +2,15 @@
 #include "LiveMenuRig.h"
 #include "data/AssetPaths.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/ImageWidget.h"
 #include "gamedata/GameData.h"
 #include "model/CombatRatings.h"
 #include "platform/Files.h"
 #include "session/combat/CombatTopics.h"
 #include "testbed/pack/PcContainer.h"
+#include "testbed/pack/hud/MenuIconSheets.h"
 #include "testbed/pack/tables/SkillWriter.h"
+#include "ui/kit/IconAtlas.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +24,7 @@ protected:
     SkillsScreenTest()
     {
         const std::vector<testbed::PracticeSkill> skills = {
-            {.Main = 4, .Sub = 2, .Name = "Slash", .Grade = 1},
+            {.Main = 4, .Sub = 2, .Name = "Slash", .Grade = 1, .IconX = 1, .IconY = 2},
             {.Main = 4, .Sub = 1, .Name = "Guard", .Grade = 1, .Role = 1},
             {.Main = 4, .Sub = 3, .Name = "Rend", .Grade = 2},
             // Another class's skill and another category's are not listed.
@@ -31,6 +34,8 @@ protected:
         Files::Write(pack.data.Path() / "Data" / "glogic" / "skill.ssf",
                      testbed::PcContainer("SKILL", 515, testbed::SkillBody(skills),
                                           &testbed::PackKeys::Standard().GetTable("V2021_1913_RYOZP_H4_BuildCh")));
+        // The skills' icon sheet, which the skill records name.
+        testbed::MenuIconSheets::Write(pack.data.Path());
         AssetPaths::Reset();
         GameData::Reset();
         auto& state = Context().State;
@@ -70,6 +75,11 @@ TEST_F(SkillsScreenTest, TheTreeListsTheClassesCategoryAndTheSelectedSkillGoesOn
     driver.Tap(InMenu("Skill1"));
     Frames();
     EXPECT_EQ(Text("QuickHint"), "Set → SN_004_002");
+    // The picked skill's picture stands in the panel beside its name.
+    const SceneObject* icon = InMenu("Big").FindChild("Icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_NE(icon->Get<ImageWidget>()->GetSprite(), nullptr);
+    EXPECT_EQ(icon->Get<ImageWidget>()->GetSprite(), IconAtlas::ForSkill(Find(4, 2)));
     Tap("Tray1");
     EXPECT_TRUE(Exists("Q19"));
     EXPECT_EQ(Text("Qn19"), "0");

@@ -233,6 +233,36 @@ TEST_F(SocialScreensTest, TheLeadersItemRuleStepsOnAndDelegatingAsksByTheNameAsT
     Tap("No");
 }
 
+TEST_F(SocialScreensTest, TheLeadersGoldRuleStepsOnAloneAndDisbandEndsTheParty)
+{
+    Party();
+    TapHudMenu(3);
+    const int item = Context().Group().PartyItemOption();
+    // Each tap sends the next gold rule with the item rule as it was, and the button names it.
+    for (int i = 1; i <= 4; ++i) {
+        const int money = Context().Group().PartyMoneyOption();
+        Tap("GoldOpt");
+        const auto sent = SentToAgent(NetConstants::GctrlPartyChangeOption, i);
+        ASSERT_EQ(sent.size(), static_cast<size_t>(i));
+        ByteWriter expected;
+        expected.U32(Me).U32(3).I32(item).I32((money + 1) % 4).U8(0).Zeros(3);
+        EXPECT_EQ(sent.back().Body, expected.Data());
+        EXPECT_EQ(InMenu("GoldOpt").FindChild("Text")->Get<TextLabel>()->Text(),
+                  Party::PartyMoneyLabels[static_cast<size_t>((money + 1) % 4)]);
+    }
+
+    Tap("Disband");
+    const auto dissolved = SentToAgent(NetConstants::GctrlPartyDissolve);
+    ASSERT_EQ(dissolved.size(), 1u);
+    ByteWriter party;
+    party.U32(3);
+    EXPECT_EQ(dissolved[0].Body, party.Data());
+    Frames();
+    EXPECT_TRUE(Context().State.Party.empty());
+    EXPECT_FALSE(Exists("P0"));
+    EXPECT_FALSE(Exists("Disband"));
+}
+
 TEST_F(SocialScreensTest, AFriendsNameClosesTheMenuAndOpensTheWhisperOnTop)
 {
     Context().State.Friends = {{.Name = "zed", .Devuro = true},

@@ -1,0 +1,28 @@
+#include "session/present/QItemPresenter.h"
+
+#include "session/SessionContext.h"
+#include "session/social/QItemEffect.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/InfoFrames.h"
+#include "ui/hud/MenuButtons.h"
+
+#include <string>
+
+namespace qel {
+
+void QItemPresenter::Present(GameHud& hud, const ViewMarks& changed)
+{
+    if (!changed.Has(View::QItem))
+        return;
+    const QItemEffect& qitem = _session.QItems();
+    if (qitem.Picks() != _picks) {
+        _picks = qitem.Picks();
+        hud.ShowQuestionText(qitem.PickedType());
+    }
+    hud.SetQuestionKeep(qitem.Type());
+    const std::string banner = qitem.BannerText();
+    hud.Info().SetQItem(banner);
+    hud.Menus().SetQBoxEffect(banner.empty() ? 0 : qitem.Type(), qitem.ShareLeft());
+}
+
+} // namespace qel
