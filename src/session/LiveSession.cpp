@@ -496,6 +496,7 @@ constexpr std::array<TickStep, 27> TickSteps{{
 std::vector<std::string_view> LiveSession::TickOrder()
 {
     std::vector<std::string_view> names;
+    names.reserve(TickSteps.size());
     for (const TickStep& step : TickSteps)
         names.push_back(step.Name);
     return names;

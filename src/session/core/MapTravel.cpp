@@ -211,7 +211,7 @@ Task<> MapTravel::MoveToMapRoutine()
 {
     _moving = true;
     while (_target) {
-        const Target target = *_target;
+        const Target target = _target.value_or(Target{});
         _target.reset();
         _session.Loading("Loading world data", 0.6f);
         co_await EnterMapAsync(target.Mid, target.Sid, 0.6f, 0.92f);
