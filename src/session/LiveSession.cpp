@@ -81,6 +81,8 @@
 #include "session/world/Weather.h"
 #include "settings/GameSettings.h"
 
+#include <array>
+
 namespace qel {
 
 /// Every topic of the session, built in this order; each registers its messages in its constructor.
@@ -448,41 +450,65 @@ void LiveSession::FrameStep()
 }
 
 // The per-frame updaters, in their fixed order. Each tests its own conditions.
+namespace {
+
+/// One per-frame updater of the tick.
+struct TickStep {
+    std::string_view Name;
+    void (*Run)(LiveSession::Topics& topics);
+};
+
+/// The per-frame updaters, in the order they run after the join.
+constexpr std::array<TickStep, 27> TickSteps{{
+    {"DuelTick", [](LiveSession::Topics& t) { t.Duels.DuelTick(); }},
+    {"RespawnIfDirty", [](LiveSession::Topics& t) { t.Avatar.RespawnIfDirty(); }},
+    // Monsters first: the players' builder runs after them in the same tick.
+    {"BuildPendingCrows", [](LiveSession::Topics& t) { t.Spawner.BuildPendingCrows(); }},
+    {"BuildPendingPcs", [](LiveSession::Topics& t) { t.Players.BuildPendingPcs(); }},
+    {"FlushPendingSuryonAsk", [](LiveSession::Topics& t) { t.Extra.FlushPendingSuryonAsk(); }},
+    {"UpdateStatus", [](LiveSession::Topics& t) { t.Combat.Status.UpdateStatus(); }},
+    {"UpdateAutoHunt", [](LiveSession::Topics& t) { t.Combat.Hunt.UpdateAutoHunt(); }},
+    {"UpdateEvents", [](LiveSession::Topics& t) { t.Registry.UpdateEvents(); }},
+    {"UpdateWars", [](LiveSession::Topics& t) { t.WarSide.UpdateWars(); }},
+    {"UpdateParity", [](LiveSession::Topics& t) { t.Gather.UpdateParity(); }},
+    {"UpdateServerPos", [](LiveSession::Topics& t) { t.Movement.UpdateServerPos(); }},
+    {"UpdateCombat", [](LiveSession::Topics& t) { t.Combat.Melee.UpdateCombat(); }},
+    {"UpdateFollow", [](LiveSession::Topics& t) { t.Trail.UpdateFollow(); }},
+    {"UpdateGates", [](LiveSession::Topics& t) { t.Gates.UpdateGates(); }},
+    {"UpdateSellQueue", [](LiveSession::Topics& t) { t.Selling.UpdateSellQueue(); }},
+    {"FlushPrivateStats", [](LiveSession::Topics& t) { t.Privacy.FlushPrivateStats(); }},
+    {"UpdateWalkPoint", [](LiveSession::Topics& t) { t.Walk.UpdateWalkPoint(); }},
+    {"UpdateLoot", [](LiveSession::Topics& t) { t.Loot.UpdateLoot(); }},
+    {"UpdateFx", [](LiveSession::Topics& t) { t.Combat.Effects.UpdateFx(); }},
+    {"UpdatePetFollow", [](LiveSession::Topics& t) { t.PetMoves.UpdatePetFollow(); }},
+    {"SyncMovement", [](LiveSession::Topics& t) { t.Movement.SyncMovement(); }},
+    {"UpdatePing", [](LiveSession::Topics& t) { t.Ping.UpdatePing(); }},
+    {"UpdateBonusTime", [](LiveSession::Topics& t) { t.Bonus.UpdateBonusTime(); }},
+    {"RegenCrowHp", [](LiveSession::Topics& t) { t.Spawner.RegenCrowHp(); }},
+    {"UpdateLootList", [](LiveSession::Topics& t) { t.Loot.UpdateLootList(); }},
+    // A HUD that the session did not bind itself reaches the talk button and the map walk too.
+    {"BindNearby", [](LiveSession::Topics& t) { t.Talk.BindNearby(); }},
+    {"UpdateHud", [](LiveSession::Topics& t) { t.HudBind.UpdateHud(); }},
+}};
+
+} // namespace
+
+std::vector<std::string_view> LiveSession::TickOrder()
+{
+    std::vector<std::string_view> names;
+    names.reserve(TickSteps.size());
+    for (const TickStep& step : TickSteps)
+        names.push_back(step.Name);
+    return names;
+}
+
 void LiveSession::Tick()
 {
     // While a join is pending nothing else may run: the world it needs is not there yet.
     if (_topics->Join.BeginFinishJoin())
         return;
-    _topics->Duels.DuelTick();
-    _topics->Avatar.RespawnIfDirty();
-    // Monsters first: the players' builder runs after them in the same tick.
-    _topics->Spawner.BuildPendingCrows();
-    _topics->Players.BuildPendingPcs();
-    _topics->Extra.FlushPendingSuryonAsk();
-    CombatTopics& combat = _topics->Combat;
-    combat.Status.UpdateStatus();
-    combat.Hunt.UpdateAutoHunt();
-    _topics->Registry.UpdateEvents();
-    _topics->WarSide.UpdateWars();
-    _topics->Gather.UpdateParity();
-    _topics->Movement.UpdateServerPos();
-    combat.Melee.UpdateCombat();
-    _topics->Trail.UpdateFollow();
-    _topics->Gates.UpdateGates();
-    _topics->Selling.UpdateSellQueue();
-    _topics->Privacy.FlushPrivateStats();
-    _topics->Walk.UpdateWalkPoint();
-    _topics->Loot.UpdateLoot();
-    combat.Effects.UpdateFx();
-    _topics->PetMoves.UpdatePetFollow();
-    _topics->Movement.SyncMovement();
-    _topics->Ping.UpdatePing();
-    _topics->Bonus.UpdateBonusTime();
-    _topics->Spawner.RegenCrowHp();
-    _topics->Loot.UpdateLootList();
-    // A HUD that the session did not bind itself reaches the talk button and the map walk too.
-    _topics->Talk.BindNearby();
-    _topics->HudBind.UpdateHud();
+    for (const TickStep& step : TickSteps)
+        step.Run(*_topics);
 }
 
 void LiveSession::OnDestroy()

@@ -4,6 +4,8 @@
 #include "session/SessionContext.h"
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace qel {
 
@@ -32,9 +34,12 @@ public:
     Signal<>& WorldReady() { return _context.WorldReady; }
     bool IsWorldReady() const { return _context.IsWorldReady; }
 
-private:
+    /// The names of the per-frame updaters, in the order each tick runs them once the join is done.
+    static std::vector<std::string_view> TickOrder();
+
     struct Topics;
 
+private:
     void FrameStep();
     void Tick();
     void OnDestroy() override;

@@ -20,6 +20,8 @@ enum class View : uint8_t {
     Weather,
     /// Weapons drawn or sheathed on the stance button, and the skill tray's page.
     Stance,
+    /// The map the character stands in: the minimap's drawn map and the map's name over the HUD.
+    Map,
     /// The gate prompt: the exits of the gate or the stops of the bus where the avatar stands, or none.
     GatePrompt,
 

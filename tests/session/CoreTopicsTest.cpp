@@ -1,6 +1,7 @@
 #include "base/ByteWriter.h"
 #include "engine/widgets/TextLabel.h"
 #include "net/NetConstants.h"
+#include "session/LiveSession.h"
 #include "session/core/CharJoinMessage.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/HudBinding.h"
@@ -250,6 +251,19 @@ TEST(PingKeepAlive, TheHudsPingLineShowsTheSmoothedRoundTripAndGivesUpAfterSixSe
     EXPECT_EQ(hud.PingMs, -1);
     rig.Frame(0.5f);
     EXPECT_THAT(line(), testing::StartsWith("-- ms TCP  "));
+}
+
+TEST(LiveSession, TheTickRunsItsUpdatersInTheirFixedOrder)
+{
+    // Builders before the actors they fill, the server's estimate before the fight that reads it, the own
+    // movement after every walker that moved the avatar, and the HUD last.
+    EXPECT_THAT(LiveSession::TickOrder(),
+                testing::ElementsAre("DuelTick", "RespawnIfDirty", "BuildPendingCrows", "BuildPendingPcs",
+                                     "FlushPendingSuryonAsk", "UpdateStatus", "UpdateAutoHunt", "UpdateEvents",
+                                     "UpdateWars", "UpdateParity", "UpdateServerPos", "UpdateCombat", "UpdateFollow",
+                                     "UpdateGates", "UpdateSellQueue", "FlushPrivateStats", "UpdateWalkPoint",
+                                     "UpdateLoot", "UpdateFx", "UpdatePetFollow", "SyncMovement", "UpdatePing",
+                                     "UpdateBonusTime", "RegenCrowHp", "UpdateLootList", "BindNearby", "UpdateHud"));
 }
 
 } // namespace

@@ -338,5 +338,36 @@ TEST_F(CrowSpawnerTest, APetBorrowsTheBodyOfTheFirstMonsterOfTheTableThatSharesI
     EXPECT_EQ(PetSkins::ResolvePetSkin("", "little duskmoth"), std::string(testbed::PracticeCast::Crab));
 }
 
+TEST_F(CrowSpawnerTest, AnotherPlayersPetSearchesForABodyByItsRecordsKeyNotTheKeysText)
+{
+    // The pet's own record has no body; a monster of the same key, whose text is "Dusk Moth", has one.
+    testbed::TaggedBody body(true);
+    for (const testbed::PracticeCrow& crow :
+         {testbed::PracticeCrow{.Main = 9, .Sub = 7, .Kind = 2, .NameKey = "CN_002_001", .Skin = "gone.chf"},
+          testbed::PracticeCrow{.Main = 2,
+          .Sub = 1,
+          .Kind = 2,
+          .NameKey = "CN_002_001",
+          .Skin = std::string(testbed::PracticeCast::Golem)}})
+        body.Record()
+            .Block(1, 1, testbed::CrowBasicBlock(crow))
+            .Block(2, 1, testbed::CrowActionBlock(crow))
+            .EndRecord();
+    Files::Write(data.Path() / "Data" / "glogic" / "crow.mnsf",
+                 testbed::PcContainer("CROW", 515, body.Build(),
+                                      &testbed::PackKeys::Standard().GetTable("V2021_0437_GJMY_C2_BuildCh")));
+    GameData::Reset();
+    ASSERT_EQ(GameData::FindCrow(9, 7)->Name(), "Dusk Moth");
+    Ready();
+    Context().Actors.PendingCrows().push_back(
+        {.Summon = true, .GlobId = 9 | ActorRegistry::PetKeyBit, .Mid = 9, .Sid = 7});
+    Frames(1);
+    const CrowActor* pet = Actor(9 | ActorRegistry::PetKeyBit);
+    ASSERT_TRUE(pet);
+    // "CN_002_001" names no monster, so nothing lends its body and the pet stands in.
+    EXPECT_EQ(pet->Info->SkinChf, "gone.chf");
+    EXPECT_FALSE(pet->Anim.Get());
+}
+
 } // namespace
 } // namespace qel

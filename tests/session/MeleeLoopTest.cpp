@@ -42,7 +42,8 @@ TEST_F(MeleeLoopTest, TheAttackButtonPicksTheNearestFoeOrSaysWhyNot)
     EXPECT_EQ(Context().Target(), &near);
     EXPECT_TRUE(State().Attacking);
     EXPECT_TRUE(Context().AttackMode);
-    EXPECT_TRUE(hud.Modes().StanceAttack()) << "the stance button shows the battle stance";
+    driver.Frames(1);
+    EXPECT_TRUE(hud.Modes().StanceAttack()) << "the stance button shows the battle stance on the next draw";
     (void)far;
     (void)tie;
 

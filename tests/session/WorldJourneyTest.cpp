@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/RawImageWidget.h"
 #include "engine/widgets/TextLabel.h"
 #include "fx/EffectPlayer.h"
 #include "gamedata/CrowInfo.h"
@@ -40,6 +41,7 @@
 #include "tests/session/SessionRig.h"
 #include "tests/support/PracticeJoin.h"
 #include "ui/hud/GameHud.h"
+#include "ui/hud/MapWindow.h"
 #include "ui/hud/Minimap.h"
 #include "ui/hud/MinimapCamera.h"
 #include "ui/hud/Prompts.h"
@@ -266,6 +268,8 @@ TEST_F(WorldJourney, AGateOffersItsExitAfterThreeSecondsAndCarriesTheCharacterTo
     _driver.Frames(120);
     EXPECT_FALSE(PromptShown("Wide Field: Move to the area."));
     ASSERT_TRUE(FramesUntil([&] { return PromptShown("Wide Field: Move to the area."); }, 120));
+    _driver.Frames();
+    Shot("journey-gate-prompt.png");
 
     testbed::LogCapture log;
     _driver.Tap(_driver.Find("Move0"));
@@ -722,16 +726,13 @@ TEST_F(WorldJourney, TheStanceFollowsThePlayerAndThePeaceOfTheMap)
 TEST_F(WorldJourney, APromptThatCannotBeDrawnLeavesTheRestOfTheFrameAndTheWayOut)
 {
     ASSERT_TRUE(InWorld());
-    SessionContext& session = Context();
-    const Vec3 inGate = (L::CampusNorthMin + L::CampusNorthMax) * 0.5f;
-    StandAt(inGate);
-    ASSERT_TRUE(FramesUntil([&] { return session.Gates().ShownGate() == L::CampusNorth; }, 300));
-    StandAt(Spawn);
+    Hud().Map().SetMapOpen(true);
     _driver.Frames();
-    // Something tears a widget out of the gate prompt: from now on every attempt to show it fails.
-    Hud().Object().FindDescendant("Gate")->FindChild("Text")->Destroy();
+    // Something tears the picture out of the open map window: from now on every frame's HUD update fails.
+    SceneObject* content = Hud().Object().FindDescendant("Content");
+    ASSERT_TRUE(content && content->Get<RawImageWidget>());
+    content->Get<RawImageWidget>()->Destroy();
     _driver.Frames();
-    StandAt(inGate);
     testbed::LogCapture log;
     _driver.Frames(10);
     // The gate prompt is drawn after the tick, by its presenter; its failure is logged and the frames go on.

@@ -1,6 +1,5 @@
 #include "session/core/CharacterJoin.h"
 
-#include "base/ByteReader.h"
 #include "base/Log.h"
 #include "base/Time.h"
 #include "gamedata/GameData.h"
@@ -74,7 +73,8 @@ void CharacterJoin::OnCharJoin(const CharJoinMsg& msg)
     }
     if (join->Exp)
         state.SkillPoints = join->Exp->SkillPoints;
-    if (join->Gauge) {
+    // The gauges come last: a message that holds them holds the looks, the standing and the experience too.
+    if (join->Gauge && join->Look && join->Stand && join->Exp) {
         const auto& g = *join->Gauge;
         state.SpNow = g.SpNow, state.SpMax = g.SpMax;
         state.School = join->Look->School;

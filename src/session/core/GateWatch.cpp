@@ -1,6 +1,5 @@
 #include "session/core/GateWatch.h"
 
-#include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "base/Log.h"
 #include "base/Text.h"

@@ -32,6 +32,7 @@
 #include "ui/hud/MinimapMap.h"
 #include "ui/hud/ModeButtons.h"
 #include "ui/hud/PlayerFrame.h"
+#include "ui/hud/TalkPanel.h"
 #include "ui/kit/NewsPanels.h"
 #include "world/CrowActor.h"
 
@@ -70,13 +71,10 @@ void HudBinding::BindHud()
             if (auto* menu = dynamic_cast<Component*>(_session.Menu))
                 _madeMenu = menu->Object();
         }
-        hud->Mini().SetMinimapMap(MinimapMap::Load(_session.Travel().Level()));
         Subscribe();
         hud->AddSystem("Welcome, " + RichText::Escape(_session.CharacterName) + ".");
-        // The first map was entered before the HUD existed: its label and its notice come now.
+        // The first map was entered before the HUD existed: its notice comes now, its label with the presenters.
         const MapTravel& travel = _session.Travel();
-        if (!travel.DisplayName().empty())
-            hud->ServerLabel = travel.DisplayName();
         if (!travel.PendingNotice().empty()) {
             hud->AddSystem(travel.PendingNotice());
             _session.Travel().ClearPendingNotice();
@@ -116,6 +114,12 @@ void HudBinding::ShowHud() const
     if (GameHud* hud = _session.Hud.Get())
         if (Canvas* canvas = hud->Object().Get<Canvas>())
             canvas->SetEnabled(true);
+}
+
+void HudBinding::CloseTalk() const
+{
+    if (GameHud* hud = _session.Hud.Get())
+        hud->Talk().HideTalk();
 }
 
 bool HudBinding::RunOn() const

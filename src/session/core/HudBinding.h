@@ -34,6 +34,8 @@ public:
 
     /// Draws the HUD again after the app comes back, should the system have hidden it meanwhile.
     void ShowHud() const;
+    /// Closes the NPC talk panel, should one be open.
+    void CloseTalk() const;
     /// The HUD's run switch; on without a HUD.
     bool RunOn() const;
 

@@ -4,13 +4,12 @@
 #include "base/RichText.h"
 #include "base/Time.h"
 #include "net/NetConstants.h"
+#include "session/AskPort.h"
 #include "session/SessionContext.h"
 #include "session/SessionHost.h"
 #include "session/combat/CombatTopics.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/MovementMessages.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Prompts.h"
 #include "ui/kit/VirtualJoystick.h"
 
 #include <cmath>
@@ -70,16 +69,16 @@ void LinkWatch::CheckConnection()
                  agentUp ? "True" : "False", reason, field ? field->LastError : "", login ? login->LastError : "");
     if (TryBeginReconnect())
         return;
-    GameHud* hud = _session.Hud.Get();
-    if (!hud) {
+    // Without a HUD nobody could answer.
+    if (!_session.Hud) {
         ReturnToLogin();
         return;
     }
     // Either answer leaves: there is no world left to stay in.
-    hud->Ask().ShowConfirm("Disconnected",
-                           "The connection to the server was lost.\n" + RichText::Escape(reason) +
-                               "\nReturn to the login screen?",
-                           [this](bool) { ReturnToLogin(); });
+    _session.Ask().ShowConfirm("Disconnected",
+                               "The connection to the server was lost.\n" + RichText::Escape(reason) +
+                                   "\nReturn to the login screen?",
+                               [this](bool) { ReturnToLogin(); });
 }
 
 void LinkWatch::StopAttack() const
@@ -90,34 +89,28 @@ void LinkWatch::StopAttack() const
 
 void LinkWatch::RequestCharacterSelect()
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
-    hud->Ask().ShowConfirm("Character select",
-                           "Leave the world and return to character select? Unsaved progress on the field will be "
-                           "saved by the server on disconnect.",
-                           [this](bool yes) {
-                               if (!yes)
-                                   return;
-                               // First, so that closing the links here is not taken for a lost link.
-                               _disconnectShown = true;
-                               StopAttack();
-                               HandOver record;
-                               const LoginClient* login = _session.Login();
-                               if (login && !login->UserId.empty() && !login->Password.empty())
-                                   record = CharSelectResume{.User = login->UserId,
-                                                             .Pass = login->Password,
-                                                             .ServerPick = _session.Host.ServerPick()};
-                               ReturnToLogin(std::move(record));
-                           });
+    _session.Ask().ShowConfirm("Character select",
+                               "Leave the world and return to character select? Unsaved progress on the field will be "
+                               "saved by the server on disconnect.",
+                               [this](bool yes) {
+                                   if (!yes)
+                                       return;
+                                   // First, so that closing the links here is not taken for a lost link.
+                                   _disconnectShown = true;
+                                   StopAttack();
+                                   HandOver record;
+                                   const LoginClient* login = _session.Login();
+                                   if (login && !login->UserId.empty() && !login->Password.empty())
+                                       record = CharSelectResume{.User = login->UserId,
+                                                                 .Pass = login->Password,
+                                                                 .ServerPick = _session.Host.ServerPick()};
+                                   ReturnToLogin(std::move(record));
+                               });
 }
 
 void LinkWatch::RequestExitGame()
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
-    hud->Ask().ShowConfirm("Exit game", "Close QEL Devuro now?", [this](bool yes) {
+    _session.Ask().ShowConfirm("Exit game", "Close QEL Devuro now?", [this](bool yes) {
         if (!yes)
             return;
         _session.CloseLinks();

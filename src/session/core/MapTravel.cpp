@@ -1,6 +1,5 @@
 #include "session/core/MapTravel.h"
 
-#include "base/ByteReader.h"
 #include "base/Log.h"
 #include "base/RichText.h"
 #include "base/Time.h"
@@ -12,6 +11,7 @@
 #include "session/SessionContext.h"
 #include "session/combat/CombatTopics.h"
 #include "session/core/GateWatch.h"
+#include "session/core/HudBinding.h"
 #include "session/core/MapMessages.h"
 #include "session/core/MovementSync.h"
 #include "session/core/PrivateStats.h"
@@ -21,10 +21,6 @@
 #include "session/social/Pets.h"
 #include "session/social/Vehicle.h"
 #include "session/world/OtherPlayers.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Minimap.h"
-#include "ui/hud/MinimapMap.h"
-#include "ui/hud/TalkPanel.h"
 #include "world/CharacterLocomotion.h"
 #include "world/Ground.h"
 #include "world/MapAssembler.h"
@@ -54,12 +50,6 @@ std::string MapTravel::MakeDisplayName(const std::string& name, const std::strin
     return shown;
 }
 
-void MapTravel::SystemLine(const std::string& text)
-{
-    if (GameHud* hud = _session.Hud.Get())
-        hud->AddSystem(text);
-}
-
 bool MapTravel::TryBeginEnterMap(uint16_t mid, uint16_t sid, const MapInfo*& info, std::string& wld, bool& mapChange)
 {
     info = GameData::FindMap(mid, sid);
@@ -77,7 +67,7 @@ bool MapTravel::TryBeginEnterMap(uint16_t mid, uint16_t sid, const MapInfo*& inf
             fmt::format("Map {}/{} isn't in this game data yet (new map?). Update the game files to see it.", mid, sid);
         // Before the HUD exists the line waits for it, so that the player learns why the world is empty.
         if (_session.Hud)
-            SystemLine(notice);
+            _session.Say(notice);
         else
             _pendingNotice = notice;
         return false;
@@ -146,8 +136,6 @@ void MapTravel::EnterMap(uint16_t mid, uint16_t sid)
 void MapTravel::FinishEnterMap(const MapInfo& info, uint16_t mid, uint16_t sid, const std::string& wld)
 {
     _mapLevel = info.LevelFile;
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Mini().SetMinimapMap(MinimapMap::Load(_mapLevel));
     _mapWld = wld;
     _session.Map = {mid, sid};
     const bool mapChange = _mapEntered;
@@ -167,11 +155,9 @@ void MapTravel::FinishEnterMap(const MapInfo& info, uint16_t mid, uint16_t sid, 
     _session.Ride().OnMapEntered();
     _session.Object().GetOrAdd<MapMusic>().PlayMapBgm(MapAssembler::LastBgm);
     _displayName = MakeDisplayName(info.Name, wld);
-    GameHud* hud = _session.Hud.Get();
-    if (hud && !_displayName.empty())
-        hud->ServerLabel = _displayName;
+    _session.Mark(View::Map);
     Log::Info("[LIVE] entered map {}/{} ({} -> {})", mid, sid, _mapLevel, wld);
-    SystemLine("Entered " + RichText::Escape(_displayName) + ".");
+    _session.Say("Entered " + RichText::Escape(_displayName) + ".");
     if (_session.IsWorldReady)
         _session.Privacy().SyncPrivateStats();
 }
@@ -192,8 +178,7 @@ void MapTravel::MoveToMap(const MapMove& move)
     // A position that is not a number would reach the ground rays and the navigation mesh.
     if (!Finite(pos))
         throw InvalidData("map move position is not finite");
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Talk().HideTalk();
+    _session.Get<HudBinding>().CloseTalk();
     CombatTopics& combat = _session.Combat();
     combat.Melee.StopAttack();
     combat.Melee.EndChase();
@@ -226,7 +211,7 @@ Task<> MapTravel::MoveToMapRoutine()
 {
     _moving = true;
     while (_target) {
-        const Target target = *_target;
+        const Target target = _target.value_or(Target{});
         _target.reset();
         _session.Loading("Loading world data", 0.6f);
         co_await EnterMapAsync(target.Mid, target.Sid, 0.6f, 0.92f);

@@ -73,7 +73,6 @@ private:
     void FinishEnterMap(const MapInfo& info, uint16_t mid, uint16_t sid, const std::string& wld);
     Task<> MoveToMapRoutine();
     void PlaceAvatar(Vec3 pos);
-    void SystemLine(const std::string& text);
 
     SessionContext& _session;
     Handle<SceneObject> _map;

@@ -1,6 +1,5 @@
 #include "session/core/MovementSync.h"
 
-#include "base/ByteReader.h"
 #include "base/Log.h"
 #include "base/Time.h"
 #include "engine/scene/SceneObject.h"

@@ -1,9 +1,8 @@
 #include "session/core/PrivateStats.h"
 
-#include "base/ByteWriter.h"
 #include "base/Time.h"
-#include "net/NetConstants.h"
 #include "session/SessionContext.h"
+#include "session/core/PrivateStatsMessages.h"
 #include "settings/GameSettings.h"
 
 namespace qel {
@@ -32,9 +31,7 @@ bool PrivateStats::TrySendPrivateStats()
     FieldClient* field = _session.Field();
     if (!field || !field->Connected() || !_session.IsWorldReady)
         return false;
-    ByteWriter body;
-    body.I32(GameSettings::PrivateStats() ? 1 : 0);
-    field->SendRaw(PacketIO::WithHeader(NetConstants::GctrlPrivateStatsReq, body.Take()));
+    _session.Send(PrivateStatsReqMsg{.Hidden = GameSettings::PrivateStats()});
     _sent = true;
     const float now = Time::Unscaled();
     _next = now + (now < _burstUntil ? BurstInterval : SteadyInterval);

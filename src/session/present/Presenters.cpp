@@ -14,6 +14,7 @@
 #include "session/present/FriendMovePresenter.h"
 #include "session/present/GatePromptPresenter.h"
 #include "session/present/MapDestinationPresenter.h"
+#include "session/present/MapPresenter.h"
 #include "session/present/PartyPresenter.h"
 #include "session/present/PingPresenter.h"
 #include "session/present/PkPresenter.h"
@@ -36,6 +37,7 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<TargetPresenter>(session));
     _presenters.push_back(std::make_unique<PingPresenter>(session));
     _presenters.push_back(std::make_unique<WeatherPresenter>(session));
+    _presenters.push_back(std::make_unique<MapPresenter>(session));
     _presenters.push_back(std::make_unique<StancePresenter>(session));
     _presenters.push_back(std::make_unique<GatePromptPresenter>(session));
     // Fighting.
