@@ -723,7 +723,7 @@ TEST_F(WorldJourney, TheStanceFollowsThePlayerAndThePeaceOfTheMap)
     EXPECT_EQ(hud.ServerLabel, "Lantern Harbor");
 }
 
-TEST_F(WorldJourney, APromptThatCannotBeDrawnLeavesTheRestOfTheFrameAndTheWayOut)
+TEST_F(WorldJourney, ATickThatFailsEveryFrameStillLeavesTheWorldWhenTheLinkDrops)
 {
     ASSERT_TRUE(InWorld());
     Hud().Map().SetMapOpen(true);
@@ -735,12 +735,34 @@ TEST_F(WorldJourney, APromptThatCannotBeDrawnLeavesTheRestOfTheFrameAndTheWayOut
     _driver.Frames();
     testbed::LogCapture log;
     _driver.Frames(10);
-    // The gate prompt is drawn after the tick, by its presenter; its failure is logged and the frames go on.
+    ASSERT_GE(log.Count("[LIVE] tick failed: "), 10);
+
+    _world.field.DropAll();
+    EXPECT_TRUE(FramesUntil([&] { return !_host.Left.empty(); }, 300));
+}
+
+TEST_F(WorldJourney, APromptThatCannotBeDrawnLeavesTheRestOfTheFrameAndTheWayOut)
+{
+    ASSERT_TRUE(InWorld());
+    SessionContext& session = Context();
+    const Vec3 inGate = (L::CampusNorthMin + L::CampusNorthMax) * 0.5f;
+    StandAt(inGate);
+    ASSERT_TRUE(FramesUntil([&] { return session.Gates().ShownGate() == L::CampusNorth; }, 300));
+    StandAt(Spawn);
+    _driver.Frames();
+    // Something tears a widget out of the gate prompt: drawing it fails from now on.
+    Hud().Object().FindDescendant("Gate")->FindChild("Text")->Destroy();
+    _driver.Frames();
+    StandAt(inGate);
+    testbed::LogCapture log;
+    _driver.Frames(10);
+    // The prompt is drawn after the tick, by its presenter: its failure is logged and the frames go on.
     ASSERT_GE(log.Count("[LIVE] drawing the HUD failed: "), 1);
 
     _world.field.DropAll();
     EXPECT_TRUE(FramesUntil([&] { return !_host.Left.empty(); }, 300));
 }
+
 TEST_F(WorldJourney, ASessionEndedOnItsOwnTakesItsHudMenuAndMapWithIt)
 {
     _host.MakesMenu = true;
