@@ -47,6 +47,12 @@ protected:
                 sent.push_back(r);
         return sent;
     }
+    /// The same once at least `count` of them have reached the server, whose thread takes them in its own time.
+    std::vector<wire::Request> SentAtLeast(int32_t type, size_t count)
+    {
+        FramesUntil([&] { return Sent(type).size() >= count; });
+        return Sent(type);
+    }
     std::string MenuText(std::string_view name) const { return InMenu(name).Get<TextLabel>()->Text(); }
     void TapIn(std::string_view name)
     {
@@ -77,7 +83,7 @@ TEST_F(PetScreenTest, ACardSummonsThePetWhoseWindowShowsItAndDismissSendsItBack)
     Shot("menu-pet.png");
 
     TapIn("Dismiss");
-    ASSERT_EQ(Sent(NetConstants::PetReqUnuseCard).size(), 1u);
+    ASSERT_EQ(SentAtLeast(NetConstants::PetReqUnuseCard, 1).size(), 1u);
     ASSERT_TRUE(FramesUntil([&] { return !pets().MyPet && menu->Content().Object().FindDescendant("S0"); }));
     EXPECT_EQ(MenuText("C0"), At(1, 0)->DisplayName());
 }
@@ -124,8 +130,8 @@ TEST_F(PetScreenTest, SkillPickersSendTheChoiceAndRefuseTheOtherSlotsSkill)
 {
     SummonPip();
     GameHud& hud = *GameHud::Instance();
-    // The summon itself sends the pet's skills again.
-    const size_t sentA = Sent(NetConstants::PetReqSkillChangeA).size();
+    // The summon itself sends the pet's skill again: Fetch, in slot A.
+    const size_t sentA = SentAtLeast(NetConstants::PetReqSkillChangeA, 1).size();
     const size_t sentB = Sent(NetConstants::PetReqSkillChangeB).size();
 
     // Slot A holds Fetch; slot B is locked without the dual card and offers nothing.
@@ -137,7 +143,7 @@ TEST_F(PetScreenTest, SkillPickersSendTheChoiceAndRefuseTheOtherSlotsSkill)
     EXPECT_TRUE(Exists("Card1"));
     EXPECT_FALSE(Exists("Card2"));
     Tap("Card0");
-    const auto cleared = Sent(NetConstants::PetReqSkillChangeA);
+    const auto cleared = SentAtLeast(NetConstants::PetReqSkillChangeA, sentA + 1);
     ASSERT_EQ(cleared.size(), sentA + 1);
     EXPECT_EQ(cleared.back().U32(0), Pets::NoSkill);
 
@@ -152,7 +158,7 @@ TEST_F(PetScreenTest, SkillPickersSendTheChoiceAndRefuseTheOtherSlotsSkill)
     EXPECT_EQ(Sent(NetConstants::PetReqSkillChangeA).size(), sentA + 1);
     TapIn("Skill BDrop");
     Tap("Card0");
-    const auto b = Sent(NetConstants::PetReqSkillChangeB);
+    const auto b = SentAtLeast(NetConstants::PetReqSkillChangeB, sentB + 1);
     ASSERT_EQ(b.size(), sentB + 1);
     EXPECT_EQ(b.back().U32(0), Pets::NoSkill);
 
