@@ -77,17 +77,13 @@ void BM_DxtAgainstSquish(benchmark::State& state)
     std::mt19937 random(5);
     Bytes file(128 + side * side);
     std::ranges::generate(file, [&] { return static_cast<uint8_t>(random()); });
-    double theirs = 0;
-    const double ours = bench::MeanMilliseconds(state, [&] {
-        benchmark::DoNotOptimize(DdsLoader::DecodeDxt5(file, 128, side, side));
-        theirs += bench::Milliseconds([&] { benchmark::DoNotOptimize(SquishOnOneThread(side, file.data() + 128)); });
-    });
-    theirs /= static_cast<double>(state.iterations());
-    const double oursOnly = ours - theirs;
-    bench::AtMost(state, "ms to decode a 1024 x 1024 DXT5 texture", oursOnly, 15);
-    bench::AtLeast(state, "times as fast as libsquish on one thread", theirs / oursOnly, 2);
+    const bench::Paired paired = bench::MeasurePaired(
+        state, [&] { benchmark::DoNotOptimize(DdsLoader::DecodeDxt5(file, 128, side, side)); },
+        [&] { benchmark::DoNotOptimize(SquishOnOneThread(side, file.data() + 128)); });
+    bench::AtMost(state, "ms to decode a 1024 x 1024 DXT5 texture", paired.Ours, 15);
+    bench::AtLeast(state, "times as fast as libsquish on one thread", 1 / paired.Ratio, 2);
 }
-BENCHMARK(BM_DxtAgainstSquish)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DxtAgainstSquish)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 /// A 1024 x 1024 picture of soft bands in runs of 16 equal pixels, as interface art has them.
 Image BandedPicture()
