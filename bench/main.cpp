@@ -3,6 +3,7 @@
 #include "testbed/support/Headless.h"
 #include "testbed/support/TempFolder.h"
 
+#include <cstdio>
 #include <map>
 
 namespace qel::bench {
@@ -48,6 +49,18 @@ void AtLeast(benchmark::State& state, std::string_view name, double figure, doub
 void Measured(benchmark::State& state, std::string_view name, double figure)
 {
     Report(state, name, figure, "measured, no budget", true);
+}
+
+double RunQueueMilliseconds()
+{
+    // The thread's time on a CPU, then its time waiting for one, in nanoseconds.
+    std::FILE* const file = std::fopen("/proc/thread-self/schedstat", "r");
+    if (!file)
+        return 0;
+    unsigned long long running = 0, waiting = 0;
+    const bool read = std::fscanf(file, "%llu %llu", &running, &waiting) == 2;
+    std::fclose(file);
+    return read ? static_cast<double>(waiting) / 1e6 : 0;
 }
 
 } // namespace qel::bench

@@ -35,11 +35,13 @@ void BM_XFilesAgainstAssimp(benchmark::State& state)
     std::vector<Bytes> files;
     for (const char* name : {"BCN_Epileptic.X", "Testwuson.X", "anim_test.x", "fromtruespace_bin32.x"})
         files.push_back(Files::Read(Path("/usr/share/assimp/models/X") / name));
-    double theirs = 0;
-    const double ours = bench::MeanMilliseconds(state, [&] {
-        for (const Bytes& file : files)
-            benchmark::DoNotOptimize(XFileLoader::Parse(XFileLoader::MaybeDecompress(file)));
-        theirs += bench::Milliseconds([&] {
+    const bench::Paired paired = bench::MeasurePaired(
+        state,
+        [&] {
+            for (const Bytes& file : files)
+                benchmark::DoNotOptimize(XFileLoader::Parse(XFileLoader::MaybeDecompress(file)));
+        },
+        [&] {
             for (const Bytes& file : files) {
                 const aiScene* scene =
                     aiImportFileFromMemory(reinterpret_cast<const char*>(file.data()),
@@ -48,11 +50,8 @@ void BM_XFilesAgainstAssimp(benchmark::State& state)
                 aiReleaseImport(scene);
             }
         });
-    });
-    theirs /= static_cast<double>(state.iterations());
-    const double oursOnly = ours - theirs;
-    bench::AtMost(state, "ms to parse 2.7 MB of .x files", oursOnly, 60);
-    bench::AtMost(state, "times Assimp's time on the same files", oursOnly / theirs, 1);
+    bench::AtMost(state, "ms to parse 2.7 MB of .x files", paired.Ours, 60);
+    bench::AtMost(state, "times Assimp's time on the same files", paired.Ratio, 1);
 }
 BENCHMARK(BM_XFilesAgainstAssimp)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -77,17 +76,13 @@ void BM_DxtAgainstSquish(benchmark::State& state)
     std::mt19937 random(5);
     Bytes file(128 + side * side);
     std::ranges::generate(file, [&] { return static_cast<uint8_t>(random()); });
-    double theirs = 0;
-    const double ours = bench::MeanMilliseconds(state, [&] {
-        benchmark::DoNotOptimize(DdsLoader::DecodeDxt5(file, 128, side, side));
-        theirs += bench::Milliseconds([&] { benchmark::DoNotOptimize(SquishOnOneThread(side, file.data() + 128)); });
-    });
-    theirs /= static_cast<double>(state.iterations());
-    const double oursOnly = ours - theirs;
-    bench::AtMost(state, "ms to decode a 1024 x 1024 DXT5 texture", oursOnly, 15);
-    bench::AtLeast(state, "times as fast as libsquish on one thread", theirs / oursOnly, 2);
+    const bench::Paired paired = bench::MeasurePaired(
+        state, [&] { benchmark::DoNotOptimize(DdsLoader::DecodeDxt5(file, 128, side, side)); },
+        [&] { benchmark::DoNotOptimize(SquishOnOneThread(side, file.data() + 128)); });
+    bench::AtMost(state, "ms to decode a 1024 x 1024 DXT5 texture", paired.Ours, 15);
+    bench::AtLeast(state, "times as fast as libsquish on one thread", 1 / paired.Ratio, 2);
 }
-BENCHMARK(BM_DxtAgainstSquish)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DxtAgainstSquish)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 /// A 1024 x 1024 picture of soft bands in runs of 16 equal pixels, as interface art has them.
 Image BandedPicture()
@@ -181,25 +176,29 @@ std::vector<uint8_t> BareLibpng(const Bytes& file)
 void BM_ImageReadersAgainstLibpng(benchmark::State& state)
 {
     const Image picture = BandedPicture();
-    const Bytes png = ImageCodec::EncodePng(picture);
+    const Bytes pngFile = ImageCodec::EncodePng(picture);
     const Bytes rawTga = Tga(picture, false);
     const Bytes rleTga = Tga(picture, true);
     const Bytes bmp = Bmp(picture);
     if (DdsLoader::DecodeTga(rleTga)->Pixels != picture.Pixels ||
         DdsLoader::DecodeBmp(bmp)->Pixels.size() != picture.Pixels.size())
         state.SkipWithError("the pictures did not read back");
-    double theirs = 0, raw = 0, packed = 0, bitmap = 0;
+    // In each round libpng and the three readers, each timed by the thread's CPU; the medians of the rounds.
+    std::vector<double> theirs, raw, packed, bitmap;
     for (auto round : state) {
-        theirs += bench::Milliseconds([&] { benchmark::DoNotOptimize(BareLibpng(png)); });
-        raw += bench::Milliseconds([&] { benchmark::DoNotOptimize(DdsLoader::DecodeTga(rawTga)); });
-        packed += bench::Milliseconds([&] { benchmark::DoNotOptimize(DdsLoader::DecodeTga(rleTga)); });
-        bitmap += bench::Milliseconds([&] { benchmark::DoNotOptimize(DdsLoader::DecodeBmp(bmp)); });
+        const double png = bench::ThreadMillisecondsOf([&] { benchmark::DoNotOptimize(BareLibpng(pngFile)); });
+        theirs.push_back(png);
+        raw.push_back(bench::ThreadMillisecondsOf([&] { benchmark::DoNotOptimize(DdsLoader::DecodeTga(rawTga)); }) /
+                      png);
+        packed.push_back(bench::ThreadMillisecondsOf([&] { benchmark::DoNotOptimize(DdsLoader::DecodeTga(rleTga)); }) /
+                         png);
+        bitmap.push_back(bench::ThreadMillisecondsOf([&] { benchmark::DoNotOptimize(DdsLoader::DecodeBmp(bmp)); }) /
+                         png);
     }
-    const auto rounds = static_cast<double>(state.iterations());
-    bench::Measured(state, "ms libpng takes for the 1024 x 1024 picture as a PNG", theirs / rounds);
-    bench::AtMost(state, "times libpng's time: the picture as a 32-bit TGA", raw / theirs, 1);
-    bench::AtMost(state, "times libpng's time: the same, run-length packed", packed / theirs, 1);
-    bench::AtMost(state, "times libpng's time: the picture as a 24-bit BMP", bitmap / theirs, 1);
+    bench::Measured(state, "ms libpng takes for the 1024 x 1024 picture as a PNG", bench::Median(theirs));
+    bench::AtMost(state, "times libpng's time: the picture as a 32-bit TGA", bench::Median(raw), 1);
+    bench::AtMost(state, "times libpng's time: the same, run-length packed", bench::Median(packed), 1);
+    bench::AtMost(state, "times libpng's time: the picture as a 24-bit BMP", bench::Median(bitmap), 1);
 }
 BENCHMARK(BM_ImageReadersAgainstLibpng)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -111,7 +111,13 @@ double BareZlibMilliseconds(const Path& serverRoot, const Published& pack, const
 
 struct RunFigures {
     double Milliseconds = 0;
+    /// The longest step of the frame, less the time the main thread waited for a CPU: what the install's own
+    /// work on that thread, and what it waits on there (the disk, the HTTP thread), holds up a frame.
     double LongestStep = 0;
+    /// The main thread's CPU time in that step.
+    double LongestStepCpu = 0;
+    /// The longest step in wall time, with the machine's load in it.
+    double LongestWall = 0;
     bool Done = false;
 };
 
@@ -122,7 +128,15 @@ RunFigures RunToEnd(AssetDownloader& downloader)
         Task<> run = downloader.Run();
         for (bool more = true; more;) {
             Time::BeginFrame();
-            figures.LongestStep = std::max(figures.LongestStep, bench::Milliseconds([&] { more = run.Step(); }));
+            const double cpu = bench::ThreadMilliseconds();
+            const double queued = bench::RunQueueMilliseconds();
+            const double wall = bench::Milliseconds([&] { more = run.Step(); });
+            figures.LongestWall = std::max(figures.LongestWall, wall);
+            const double step = wall - (bench::RunQueueMilliseconds() - queued);
+            if (step > figures.LongestStep) {
+                figures.LongestStep = step;
+                figures.LongestStepCpu = bench::ThreadMilliseconds() - cpu;
+            }
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
     });
@@ -130,6 +144,9 @@ RunFigures RunToEnd(AssetDownloader& downloader)
     return figures;
 }
 
+/// Rounds of bare zlib and of the install, in turns, each onto an empty folder: the page cache and the disk's
+/// write-back that one round leaves behind fall on the next round of either kind alike. The ratio is the median
+/// of the rounds' ratios.
 void InstallOverLoopback(benchmark::State& state)
 {
     const testbed::TempFolder serverRoot;
@@ -137,27 +154,47 @@ void InstallOverLoopback(benchmark::State& state)
     const testbed::FreshDevice device;
     const Published pack = Publish(serverRoot.Path());
     const testbed::PatchServer server(serverRoot.Path());
-    const double bareMs = BareZlibMilliseconds(serverRoot.Path(), pack, bare.Path());
 
     RunFigures figures;
+    double longestStep = 0, longestStepCpu = 0, longestWall = 0;
     long extraKilobytes = 0;
+    std::vector<double> ratios, installMs, bareMs;
     for (auto round : state) {
+        Files::Remove(bare.Path() / "Data");
         Files::Remove(AssetDownloader::InstallRoot());
+        const bool bareFirst = ratios.size() % 2 == 0;
+        if (bareFirst)
+            bareMs.push_back(BareZlibMilliseconds(serverRoot.Path(), pack, bare.Path()));
         AssetDownloader downloader;
         downloader.BaseUrl = server.BaseUrl();
         ResetPeak();
         const long before = ResidentKilobytes().first;
         figures = RunToEnd(downloader);
-        extraKilobytes = ResidentKilobytes().second - before;
+        extraKilobytes = std::max(extraKilobytes, ResidentKilobytes().second - before);
+        longestWall = std::max(longestWall, figures.LongestWall);
+        if (figures.LongestStep > longestStep) {
+            longestStep = figures.LongestStep;
+            longestStepCpu = figures.LongestStepCpu;
+        }
+        installMs.push_back(figures.Milliseconds);
+        if (!bareFirst)
+            bareMs.push_back(BareZlibMilliseconds(serverRoot.Path(), pack, bare.Path()));
+        ratios.push_back(installMs.back() / bareMs.back());
+        if (!figures.Done)
+            break;
     }
     if (!figures.Done)
         state.SkipWithError("the install failed");
-    bench::AtMost(state, "install time / bare zlib inflate and write", figures.Milliseconds / bareMs, 1.3);
+    bench::Measured(state, "install ms, median", bench::Median(installMs));
+    bench::Measured(state, "bare zlib inflate and write ms, median", bench::Median(bareMs));
+    bench::AtMost(state, "install time / bare zlib inflate and write", bench::Median(ratios), 1.3);
     bench::AtMost(state, "install extra memory MB", static_cast<double>(extraKilobytes) / 1024, 64);
-    bench::AtMost(state, "install longest frame step ms", figures.LongestStep, 8);
+    bench::AtMost(state, "install longest frame step ms", longestStep, 8);
+    bench::Measured(state, "install: main-thread CPU ms in that step", longestStepCpu);
+    bench::Measured(state, "install longest frame step ms, wall, with the load", longestWall);
     state.counters["pack MB"] = pack.Megabytes;
 }
-BENCHMARK(InstallOverLoopback)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(InstallOverLoopback)->Iterations(3)->Unit(benchmark::kSecond);
 
 /// Files that are all installed: the run only compares the list with the record and the disk.
 RunFigures ScanUpToDate(int count)

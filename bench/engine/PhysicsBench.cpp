@@ -77,21 +77,20 @@ void GroundRays(benchmark::State& state)
     BareWorld bare(points, triangles);
 
     int found = 0, theirsFound = 0;
-    double theirs = 0;
-    const double both = MeanMilliseconds(state, [&] {
-        for (int i = 0; i < Rays; ++i)
-            found += Physics::Raycast({Above(i), Axis::Down}, {.MaxDistance = 100}).has_value();
-        theirs += Milliseconds([&] {
+    const Paired paired = MeasurePaired(
+        state,
+        [&] {
+            for (int i = 0; i < Rays; ++i)
+                found += Physics::Raycast({Above(i), Axis::Down}, {.MaxDistance = 100}).has_value();
+        },
+        [&] {
             for (int i = 0; i < Rays; ++i)
                 theirsFound += bare.Hits(Above(i));
         });
-    });
-    theirs /= static_cast<double>(state.iterations());
-    const double ours = both - theirs;
     if (found != theirsFound)
         state.SkipWithError("the two worlds found different hits");
-    AtMost(state, "ms for 10,000 ground rays into 200,000 triangles", ours, 20);
-    AtMost(state, "times bare Bullet's time on the same rays", ours / theirs, 1.2);
+    AtMost(state, "ms for 10,000 ground rays into 200,000 triangles", paired.Ours, 20);
+    AtMost(state, "times bare Bullet's time on the same rays", paired.Ratio, 1.2);
 }
 BENCHMARK(GroundRays)->Unit(benchmark::kMillisecond);
 

@@ -57,14 +57,16 @@ void StormFrame(benchmark::State& state)
         living += dynamic_cast<const EffectPlayer::PartInst&>(*player->Instances()[0]).Parts().size();
 
     const uint64_t before = AllocationCount();
-    const double milliseconds = MeanMilliseconds(state, [&] {
+    // The thread's CPU time: the step runs on the main thread alone, and a busy machine's other work should not
+    // count against it.
+    const double milliseconds = MeanThreadMilliseconds(state, [&] {
         for (EffectPlayer* player : players)
             player->Step(Dt);
     });
     const double allocations =
         static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
     AtLeast(state, "living particles of 36 players", static_cast<double>(living), 36 * 400 * 0.95);
-    AtMost(state, "ms a frame stepping 36 players of 400 particles", milliseconds, 2);
+    AtMost(state, "ms of CPU a frame stepping 36 players of 400 particles", milliseconds, 2);
     AtMost(state, "allocations a frame stepping them", allocations, 0);
 }
 BENCHMARK(StormFrame)->Unit(benchmark::kMillisecond);

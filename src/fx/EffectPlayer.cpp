@@ -397,14 +397,32 @@ void EffectPlayer::Inst::Begin()
 
 void EffectPlayer::Inst::Quad(Vec3 center, Vec3 right, Vec3 up, Color color, int frame, int cols, int rows)
 {
+    BeginQuads(1);
+    QuadAt(0, center, right, up, color, frame, cols, rows);
+}
+
+void EffectPlayer::Inst::BeginQuads(size_t quads)
+{
+    _quadVertex = V.size();
+    _quadIndex = I.size();
+    V.resize(_quadVertex + 4 * quads);
+    UV.resize(_quadVertex + 4 * quads);
+    C.resize(_quadVertex + 4 * quads);
+    I.resize(_quadIndex + 6 * quads);
+}
+
+void EffectPlayer::Inst::QuadAt(size_t slot, Vec3 center, Vec3 right, Vec3 up, Color color, int frame, int cols,
+                                int rows)
+{
     cols = std::max(cols, 1);
     rows = std::max(rows, 1);
     frame = std::max(frame, 0);
-    const auto n = static_cast<uint32_t>(V.size());
-    V.push_back(center - right + up);
-    V.push_back(center + right + up);
-    V.push_back(center - right - up);
-    V.push_back(center + right - up);
+    const size_t at = _quadVertex + 4 * slot;
+    Vec3* const v = V.data() + at;
+    v[0] = center - right + up;
+    v[1] = center + right + up;
+    v[2] = center - right - up;
+    v[3] = center + right - up;
     float left = 0, top = 1, w = 1, h = 1;
     if (cols > 1 || rows > 1) {
         const int column = frame % cols;
@@ -414,15 +432,25 @@ void EffectPlayer::Inst::Quad(Vec3 center, Vec3 right, Vec3 up, Color color, int
         w = 1.f / cols;
         h = 1.f / rows;
     }
-    UV.push_back({left, top});
-    UV.push_back({left + w, top});
-    UV.push_back({left, top - h});
-    UV.push_back({left + w, top - h});
+    Vec2* const uv = UV.data() + at;
+    uv[0] = {left, top};
+    uv[1] = {left + w, top};
+    uv[2] = {left, top - h};
+    uv[3] = {left + w, top - h};
     const Color32 bytes = color.ToBytes();
-    for (int i = 0; i < 4; ++i)
-        C.push_back(bytes);
-    for (const uint32_t k : {n, n + 1, n + 2, n + 2, n + 1, n + 3})
-        I.push_back(k);
+    Color32* const c = C.data() + at;
+    c[0] = c[1] = c[2] = c[3] = bytes;
+    const auto n = static_cast<uint32_t>(at);
+    uint32_t* const k = I.data() + _quadIndex + 6 * slot;
+    k[0] = n, k[1] = n + 1, k[2] = n + 2, k[3] = n + 2, k[4] = n + 1, k[5] = n + 3;
+}
+
+void EffectPlayer::Inst::EndQuads(size_t used)
+{
+    V.resize(_quadVertex + 4 * used);
+    UV.resize(_quadVertex + 4 * used);
+    C.resize(_quadVertex + 4 * used);
+    I.resize(_quadIndex + 6 * used);
 }
 
 void EffectPlayer::Inst::Flush()

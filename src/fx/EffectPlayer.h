@@ -201,6 +201,11 @@ public:
     void Begin();
     /// Appends one quad; `right` and `up` are half extents. The cell counts row by row from the top left.
     void Quad(Vec3 center, Vec3 right, Vec3 up, Color color, int frame, int cols, int rows);
+    /// Many quads at once: room for `quads` of them at the lists' ends, written by QuadAt(0..) in any order, and
+    /// the lists cut back to the first `used` by EndQuads, before anything else reads or appends to them.
+    void BeginQuads(size_t quads);
+    void QuadAt(size_t slot, Vec3 center, Vec3 right, Vec3 up, Color color, int frame, int cols, int rows);
+    void EndQuads(size_t used);
     /// Hands the lists to the mesh, with bounds wide enough that a moving effect is not culled.
     void Flush();
     /// The sprite cell at that age; with `loop` the cells run forth and back.
@@ -211,6 +216,10 @@ public:
     static void Billboard(const Camera* camera, Vec3& right, Vec3& up);
     static void BillboardUp(const Camera* camera, Vec3& right, Vec3& up);
     void WorldAxes(Vec3& right, Vec3& up) const;
+
+private:
+    /// Where the lists stood at BeginQuads.
+    size_t _quadVertex = 0, _quadIndex = 0;
 };
 
 /// Whether every coordinate is a finite number (a sum beyond the float range counts as not).

@@ -155,6 +155,9 @@ void EffectPlayer::PartInst::Draw(float age, float dt, Camera* camera)
     const bool noTexture = NoTexture();
     const Curve4::Course alpha = Q.Alpha.Prepared(true);
     size_t j = 0;
+    // A quad at most for each particle, written in place; the lists are cut to those written after the walk.
+    BeginQuads(_mesh ? 0 : _parts.size());
+    size_t quads = 0;
 
     for (size_t index = _parts.size(); index-- > 0;) {
         Part& p = _parts[index];
@@ -242,8 +245,9 @@ void EffectPlayer::PartInst::Draw(float age, float dt, Camera* camera)
             halfRight = r * h;
             halfUp = u * h;
         }
-        Quad(centre, halfRight, halfUp, colour, cell, animated ? Q.Cols : 1, animated ? Q.Rows : 1);
+        QuadAt(quads++, centre, halfRight, halfUp, colour, cell, animated ? Q.Cols : 1, animated ? Q.Rows : 1);
     }
+    EndQuads(quads);
     std::erase_if(_parts, [](const Part& p) { return p.Life < 0; });
     for (size_t i = j; i < _meshParts.size(); ++i) {
         if (_meshParts[i]->Object().IsActiveSelf())

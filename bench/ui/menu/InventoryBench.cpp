@@ -48,8 +48,8 @@ struct FullBag {
 void FullInventoryRebuild(benchmark::State& state)
 {
     FullBag bag;
-    const double ms = MeanMilliseconds(state, [&] { bag.menu->Show(MenuTabs::Tab::Inventory); });
-    AtMost(state, "ms to rebuild the fullest Inventory screen", ms, 4);
+    const double ms = MeanThreadMilliseconds(state, [&] { bag.menu->Show(MenuTabs::Tab::Inventory); });
+    AtMost(state, "ms of CPU to rebuild the fullest Inventory screen", ms, 4);
 }
 BENCHMARK(FullInventoryRebuild)->Iterations(50)->Unit(benchmark::kMillisecond);
 

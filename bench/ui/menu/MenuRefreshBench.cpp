@@ -63,8 +63,8 @@ BENCHMARK(RefreshesInOneFrame)->Iterations(20)->Unit(benchmark::kMillisecond);
 void FullGridRebuild(benchmark::State& state)
 {
     Menu m;
-    const double ms = MeanMilliseconds(state, [&] { m.menu.Show(MenuTabs::Tab::ItemShop); });
-    AtMost(state, "ms to rebuild a 300-item grid screen", ms, 4);
+    const double ms = MeanThreadMilliseconds(state, [&] { m.menu.Show(MenuTabs::Tab::ItemShop); });
+    AtMost(state, "ms of CPU to rebuild a 300-item grid screen", ms, 4);
 }
 BENCHMARK(FullGridRebuild)->Iterations(50)->Unit(benchmark::kMillisecond);
 

@@ -45,7 +45,9 @@ void CheckData(ByteSpan file, int64_t offset, int64_t length)
 }
 
 /// Blocks of 4 x 4 pixels, row of blocks after row of blocks; pixels of edge blocks outside the image are dropped.
-/// `decode` fills 16 pixels, packed as their four bytes R, G, B, A in memory order.
+/// `decode(block, row, step)` writes the block's 16 pixels, packed as their four bytes R, G, B, A in memory order,
+/// four to a row: row y of the block starts at `row + y * step`. Whole blocks go straight into the picture; those
+/// on a right or top edge go through a block of their own and are cut.
 template <int BlockBytes, class DecodeBlock>
 Image DecodeBlocks(ByteSpan file, int64_t offset, int width, int height, DecodeBlock&& decode)
 {
@@ -57,21 +59,21 @@ Image DecodeBlocks(ByteSpan file, int64_t offset, int width, int height, DecodeB
     Image image(width, height);
     auto* const pixels = reinterpret_cast<uint32_t*>(image.Pixels.data());
     const uint8_t* block = file.data() + offset;
+    const int wholeAcross = width / 4;
     uint32_t decoded[16];
     for (int by = 0; by < down; ++by) {
         const int rows = std::min(4, height - 4 * by);
         // File row r is image row height - 1 - r.
         uint32_t* const top = pixels + static_cast<size_t>(height - 1 - 4 * by) * width;
-        for (int bx = 0; bx < across; ++bx, block += BlockBytes) {
-            decode(block, decoded);
+        const int whole = rows == 4 ? wholeAcross : 0;
+        for (int bx = 0; bx < whole; ++bx, block += BlockBytes)
+            decode(block, top + 4 * bx, -static_cast<ptrdiff_t>(width));
+        for (int bx = whole; bx < across; ++bx, block += BlockBytes) {
+            decode(block, decoded, ptrdiff_t{4});
             const int columns = std::min(4, width - 4 * bx);
-            for (int y = 0; y < rows; ++y) {
-                uint32_t* const row = top - static_cast<ptrdiff_t>(y) * width + 4 * bx;
-                if (columns == 4)
-                    std::memcpy(row, &decoded[4 * y], 16);
-                else
-                    std::memcpy(row, &decoded[4 * y], static_cast<size_t>(columns) * 4);
-            }
+            for (int y = 0; y < rows; ++y)
+                std::memcpy(top - static_cast<ptrdiff_t>(y) * width + 4 * bx, &decoded[4 * y],
+                            static_cast<size_t>(columns) * 4);
         }
     }
     return image;
@@ -128,15 +130,16 @@ void Levels(int a, int b, uint32_t (&levels)[8])
 }
 
 /// The colour part of a block: two 5-6-5 end points and sixteen 2-bit indices.
-void DecodeColours(const uint8_t* part, bool dxt1, uint32_t (&pixels)[16])
+void DecodeColours(const uint8_t* part, bool dxt1, uint32_t* row, ptrdiff_t step)
 {
     uint32_t colours[4];
     PackedPalette(static_cast<uint16_t>(part[0] | part[1] << 8), static_cast<uint16_t>(part[2] | part[3] << 8), dxt1,
                   colours);
     uint32_t indices;
     std::memcpy(&indices, part + 4, 4);
-    for (int k = 0; k < 16; ++k, indices >>= 2)
-        pixels[k] = colours[indices & 3];
+    for (int y = 0; y < 4; ++y, row += step)
+        for (int x = 0; x < 4; ++x, indices >>= 2)
+            row[x] = colours[indices & 3];
 }
 
 template <int Bytes, class Convert>
@@ -188,24 +191,26 @@ std::array<uint8_t, 8> DdsLoader::AlphaPalette(uint8_t a0, uint8_t a1)
 
 Image DdsLoader::DecodeDxt1(ByteSpan file, int64_t offset, int width, int height)
 {
-    return DecodeBlocks<8>(file, offset, width, height,
-                           [](const uint8_t* block, uint32_t(&pixels)[16]) { DecodeColours(block, true, pixels); });
+    return DecodeBlocks<8>(file, offset, width, height, [](const uint8_t* block, uint32_t* row, ptrdiff_t step) {
+        DecodeColours(block, true, row, step);
+    });
 }
 
 Image DdsLoader::DecodeDxt3(ByteSpan file, int64_t offset, int width, int height)
 {
-    return DecodeBlocks<16>(file, offset, width, height, [](const uint8_t* block, uint32_t(&pixels)[16]) {
-        DecodeColours(block + 8, false, pixels);
+    return DecodeBlocks<16>(file, offset, width, height, [](const uint8_t* block, uint32_t* row, ptrdiff_t step) {
+        DecodeColours(block + 8, false, row, step);
         uint64_t alpha;
         std::memcpy(&alpha, block, 8);
-        for (int k = 0; k < 16; ++k, alpha >>= 4)
-            pixels[k] = (pixels[k] & 0x00FF'FFFF) | static_cast<uint32_t>((alpha & 0xF) * 17) << 24;
+        for (int y = 0; y < 4; ++y, row += step)
+            for (int x = 0; x < 4; ++x, alpha >>= 4)
+                row[x] = (row[x] & 0x00FF'FFFF) | static_cast<uint32_t>((alpha & 0xF) * 17) << 24;
     });
 }
 
 Image DdsLoader::DecodeDxt5(ByteSpan file, int64_t offset, int width, int height)
 {
-    return DecodeBlocks<16>(file, offset, width, height, [](const uint8_t* block, uint32_t(&pixels)[16]) {
+    return DecodeBlocks<16>(file, offset, width, height, [](const uint8_t* block, uint32_t* row, ptrdiff_t step) {
         uint32_t colours[4];
         PackedPalette(static_cast<uint16_t>(block[8] | block[9] << 8),
                       static_cast<uint16_t>(block[10] | block[11] << 8), false, colours);
@@ -217,12 +222,14 @@ Image DdsLoader::DecodeDxt5(ByteSpan file, int64_t offset, int width, int height
             colour &= 0x00FF'FFFF;
         uint32_t indices;
         std::memcpy(&indices, block + 12, 4);
-        // The 48 bits of alpha indices, as two runs of eight pixels.
-        for (int half = 0; half < 2; ++half) {
-            uint32_t alpha = block[2 + 3 * half] | block[3 + 3 * half] << 8 | block[4 + 3 * half] << 16;
-            for (int k = 8 * half; k < 8 * half + 8; ++k, alpha >>= 3, indices >>= 2)
-                pixels[k] = colours[indices & 3] | alphas[alpha & 7];
-        }
+        // The 48 bits of alpha indices, after the two end points; the colour's end points above them are shifted
+        // out before they are reached.
+        uint64_t alpha;
+        std::memcpy(&alpha, block, 8);
+        alpha >>= 16;
+        for (int y = 0; y < 4; ++y, row += step)
+            for (int x = 0; x < 4; ++x, alpha >>= 3, indices >>= 2)
+                row[x] = colours[indices & 3] | alphas[alpha & 7];
     });
 }
 

@@ -281,19 +281,47 @@ void Mesh::UploadVertices()
     const size_t stride = sizeof(Vec3) + (normals ? sizeof(Vec3) : 0) + (uvs ? sizeof(Vec2) : 0) +
                           (colors ? sizeof(Color32) : 0) + (bones ? sizeof(BoneWeight) : 0);
     const size_t size = stride * _vertices.size();
-    _staging.resize(size);
-    size_t at = 0;
-    for (size_t i = 0; i < _vertices.size(); ++i) {
-        Append(_staging, at, _vertices[i]);
-        if (normals)
-            Append(_staging, at, _normals[i]);
-        if (uvs)
-            Append(_staging, at, _uvs[i]);
-        if (colors)
-            Append(_staging, at, _colors[i]);
+    // The vertices and the indices share the buffer, which only grows: cut to the indices' size, it would be filled
+    // with zeros afresh up to the vertices' every time they are sent.
+    if (_staging.size() < size)
+        _staging.resize(size);
+    // One loop for each set of arrays, which the compiler lays out with the copies of fixed sizes and no tests.
+    const auto interleave = [&]<bool Normals, bool Uvs, bool Colors, bool Bones>() {
+        size_t at = 0;
+        for (size_t i = 0; i < _vertices.size(); ++i) {
+            Append(_staging, at, _vertices[i]);
+            if constexpr (Normals)
+                Append(_staging, at, _normals[i]);
+            if constexpr (Uvs)
+                Append(_staging, at, _uvs[i]);
+            if constexpr (Colors)
+                Append(_staging, at, _colors[i]);
+            if constexpr (Bones)
+                Append(_staging, at, _boneWeights[i]);
+        }
+    };
+    const auto withBones = [&]<bool Normals, bool Uvs, bool Colors>() {
         if (bones)
-            Append(_staging, at, _boneWeights[i]);
-    }
+            interleave.template operator()<Normals, Uvs, Colors, true>();
+        else
+            interleave.template operator()<Normals, Uvs, Colors, false>();
+    };
+    const auto withColors = [&]<bool Normals, bool Uvs>() {
+        if (colors)
+            withBones.template operator()<Normals, Uvs, true>();
+        else
+            withBones.template operator()<Normals, Uvs, false>();
+    };
+    const auto withUvs = [&]<bool Normals>() {
+        if (uvs)
+            withColors.template operator()<Normals, true>();
+        else
+            withColors.template operator()<Normals, false>();
+    };
+    if (normals)
+        withUvs.template operator()<true>();
+    else
+        withUvs.template operator()<false>();
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     if (size <= _vertexCapacity && !_layoutDirty) {
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(size), _staging.data());
@@ -332,7 +360,8 @@ void Mesh::UploadIndices()
 {
     const size_t width = _indexFormat == IndexFormat::U32 ? 4 : 2;
     const size_t size = IndexCount() * width;
-    _staging.resize(size);
+    if (_staging.size() < size)
+        _staging.resize(size);
     _subMeshStarts.resize(_subMeshes.size());
     size_t at = 0;
     for (size_t s = 0; s < _subMeshes.size(); ++s) {

@@ -5,7 +5,7 @@
 namespace qel {
 
 /// Fades and switches a subtree of widgets together.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     explicit CanvasGroup(SceneObject& object) : Component(object) {}
 

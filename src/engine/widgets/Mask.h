@@ -6,7 +6,7 @@ namespace qel {
 
 /// Clips everything below it to its rectangle, for drawing and for taps. Without a mask nothing clips:
 /// children draw and take taps outside their parent.
-class RectMask : public Component {
+class RectMask final : public Component {
 public:
     explicit RectMask(SceneObject& object);
 
@@ -17,7 +17,7 @@ protected:
 
 /// Clips everything below it to the shape of the graphic on its own object, by that graphic's alpha; taps are
 /// clipped by its rectangle.
-class ShapeMask : public Component {
+class ShapeMask final : public Component {
 public:
     explicit ShapeMask(SceneObject& object);
 

@@ -98,8 +98,29 @@ void RectTransform::SetSize(Vec2 size)
 
 glm::mat3 RectTransform::ToScreen() const
 {
+    Rect localRect;
+    return ToScreen(localRect);
+}
+
+glm::mat3 RectTransform::ToScreen(Rect& localRect) const
+{
+    // One walk up the parents gives each box's matrix and rectangle, which the box below it needs both of.
     Vec2 size{}, at{};
-    Resolve(size, at);
+    glm::mat3 above(1);
+    const RectTransform* parent = ParentRect();
+    const Canvas* canvas = parent ? nullptr : Object().Get<Canvas>();
+    if (parent) {
+        Rect box;
+        above = parent->ToScreen(box);
+        const Vec2 min = box.Min() + _anchorMin * box.Size();
+        const Vec2 max = box.Min() + _anchorMax * box.Size();
+        size = max - min + _sizeDelta;
+        at = min + (max - min) * _pivot + _position;
+    } else {
+        // A canvas root covers the screen in canvas units, centred on it.
+        size = canvas ? canvas->RootSize() : _sizeDelta;
+    }
+    localRect = {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
     glm::mat3 own = Translation(at);
     if (_rotation != 0) {
         const float c = std::cos(_rotation * DegToRad), s = std::sin(_rotation * DegToRad);
@@ -107,9 +128,8 @@ glm::mat3 RectTransform::ToScreen() const
     }
     if (_scale != Vec2(1))
         own = own * glm::mat3(_scale.x, 0, 0, 0, _scale.y, 0, 0, 0, 1);
-    if (const RectTransform* parent = ParentRect())
-        return parent->ToScreen() * own;
-    const Canvas* canvas = Object().Get<Canvas>();
+    if (parent)
+        return above * own;
     if (!canvas)
         return own;
     const float scale = canvas->ScaleFactor();
@@ -128,17 +148,19 @@ std::optional<Vec2> RectTransform::ScreenToLocal(Vec2 screen) const
 
 bool RectTransform::ContainsScreenPoint(Vec2 screen) const
 {
-    const auto local = ScreenToLocal(screen);
-    if (!local)
+    Rect box;
+    const glm::mat3 m = ToScreen(box);
+    const float det = glm::determinant(m);
+    if (!(std::abs(det) > 1e-12f))
         return false;
-    const Rect box = LocalRect();
-    return local->x >= box.X && local->y >= box.Y && local->x <= box.X + box.Width && local->y <= box.Y + box.Height;
+    const Vec2 local(glm::inverse(m) * glm::vec3(screen, 1));
+    return local.x >= box.X && local.y >= box.Y && local.x <= box.X + box.Width && local.y <= box.Y + box.Height;
 }
 
 std::array<Vec2, 4> RectTransform::ScreenCorners() const
 {
-    const glm::mat3 m = ToScreen();
-    const Rect box = LocalRect();
+    Rect box;
+    const glm::mat3 m = ToScreen(box);
     const auto at = [&](float x, float y) { return Vec2(m * glm::vec3(x, y, 1)); };
     return {at(box.X, box.Y), at(box.X, box.Y + box.Height), at(box.X + box.Width, box.Y + box.Height),
             at(box.X + box.Width, box.Y)};

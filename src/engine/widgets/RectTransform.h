@@ -51,6 +51,8 @@ public:
 
     /// From its own units to window pixels, y up.
     glm::mat3 ToScreen() const;
+    /// The same, with the LocalRect that it is worked out beside.
+    glm::mat3 ToScreen(Rect& localRect) const;
     /// None when the box is flattened to nothing.
     std::optional<Vec2> ScreenToLocal(Vec2 screen) const;
     bool ContainsScreenPoint(Vec2 screen) const;

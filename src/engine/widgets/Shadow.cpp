@@ -2,6 +2,8 @@
 
 #include "engine/widgets/Graphic.h"
 
+#include <algorithm>
+
 namespace qel {
 
 void Shadow::SetColor(Color color)
@@ -24,29 +26,47 @@ void Shadow::SetOutline(bool outline)
 
 void Shadow::Apply(UiGeometry& geometry, size_t first) const
 {
-    const size_t count = geometry.Vertices.size() - first;
+    std::vector<UiVertex>& vertices = geometry.Vertices;
+    std::vector<const void*>& textures = geometry.Textures;
+    const size_t count = vertices.size() - first;
     if (count == 0)
         return;
     const std::array<Vec2, 4> outline{_distance, {_distance.x, -_distance.y}, {-_distance.x, _distance.y}, -_distance};
     const std::span<const Vec2> offsets =
         _outline ? std::span<const Vec2>(outline) : std::span<const Vec2>(&_distance, 1);
-    std::vector<UiVertex> copies;
-    std::vector<const void*> textures;
-    copies.reserve(count * offsets.size());
+    // The copies go in front of the shape, one run for each offset, and the shape moves up behind them, in the
+    // geometry's own storage: the renderer keeps it between builds, so a steady frame allocates nothing here.
+    const size_t triangle = first / 3;
+    const size_t triangles = textures.size() - triangle;
+    const size_t copies = count * offsets.size();
+    vertices.resize(vertices.size() + copies);
+    std::move_backward(vertices.begin() + static_cast<ptrdiff_t>(first),
+                       vertices.begin() + static_cast<ptrdiff_t>(first + count), vertices.end());
+    textures.resize(textures.size() + triangles * offsets.size());
+    std::move_backward(textures.begin() + static_cast<ptrdiff_t>(triangle),
+                       textures.begin() + static_cast<ptrdiff_t>(triangle + triangles), textures.end());
+
+    // The shadow's colour, with the alpha of each vertex of the shape; runs of the same alpha are the rule.
+    Color32 tint = Color{_color.R, _color.G, _color.B, 0}.ToBytes();
+    const auto alphaOf = [this](uint8_t own) { return Color{0, 0, 0, _color.A * (own / 255.f)}.ToBytes().A; };
+    uint8_t lastOwn = vertices[first + copies].Tint.A;
+    tint.A = alphaOf(lastOwn);
+    UiVertex* out = vertices.data() + first;
+    const UiVertex* const shape = out + copies;
     for (const Vec2 offset : offsets) {
-        for (size_t i = first; i < geometry.Vertices.size(); ++i) {
-            UiVertex vertex = geometry.Vertices[i];
-            const Color own = Color::From(vertex.Tint);
-            vertex.Position += offset;
-            vertex.Tint = Color{_color.R, _color.G, _color.B, _color.A * own.A}.ToBytes();
-            copies.push_back(vertex);
+        for (size_t i = 0; i < count; ++i, ++out) {
+            *out = shape[i];
+            out->Position += offset;
+            if (shape[i].Tint.A != lastOwn) {
+                lastOwn = shape[i].Tint.A;
+                tint.A = alphaOf(lastOwn);
+            }
+            out->Tint = tint;
         }
-        textures.insert(textures.end(), geometry.Textures.begin() + static_cast<ptrdiff_t>(first / 3),
-                        geometry.Textures.end());
     }
-    geometry.Vertices.insert(geometry.Vertices.begin() + static_cast<ptrdiff_t>(first), copies.begin(), copies.end());
-    geometry.Textures.insert(geometry.Textures.begin() + static_cast<ptrdiff_t>(first / 3), textures.begin(),
-                             textures.end());
+    for (size_t k = 0; k < offsets.size(); ++k)
+        std::copy_n(textures.begin() + static_cast<ptrdiff_t>(triangle + triangles * offsets.size()), triangles,
+                    textures.begin() + static_cast<ptrdiff_t>(triangle + k * triangles));
 }
 
 } // namespace qel

@@ -9,7 +9,7 @@ struct UiGeometry;
 
 /// Draws a copy of its object's graphic behind it, moved and tinted: a drop shadow, or with `Outline` four
 /// copies round it.
-class Shadow : public Component {
+class Shadow final : public Component {
 public:
     explicit Shadow(SceneObject& object) : Component(object) {}
 

@@ -189,9 +189,13 @@ void WidgetRenderer::EmitQuad(const void* texture, const StencilState& stencil, 
     // Two triangles (a, b, c) and (a, c, d) that share their diagonal: four vertices where six would do.
     const uint32_t a = EmitVertex(corners[0]), b = EmitVertex(corners[1]), c = EmitVertex(corners[2]),
                    d = EmitVertex(corners[5]);
-    _indices.insert(_indices.end(), {a, b, c, a, c, d});
-    _triangleTextures.insert(_triangleTextures.end(), {texture, texture});
-    _triangleStencils.insert(_triangleStencils.end(), {stencil, stencil});
+    // One at a time: appending a list of them goes through the library's general insertion, which costs more.
+    for (const uint32_t index : {a, b, c, a, c, d})
+        _indices.push_back(index);
+    for (int triangle = 0; triangle < 2; ++triangle) {
+        _triangleTextures.push_back(texture);
+        _triangleStencils.push_back(stencil);
+    }
 }
 
 void WidgetRenderer::AddGraphic(Graphic& graphic, const WidgetContext& context, float pixelsPerUnit)
