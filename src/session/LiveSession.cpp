@@ -480,8 +480,6 @@ void LiveSession::Tick()
     _topics->Bonus.UpdateBonusTime();
     _topics->Spawner.RegenCrowHp();
     _topics->Loot.UpdateLootList();
-    // A HUD that the session did not bind itself reaches the talk button and the map walk too.
-    _topics->Talk.BindNearby();
     _topics->HudBind.UpdateHud();
 }
 
