@@ -115,11 +115,9 @@ const std::array<std::string_view, 8> CardResults::RecallFbText = {"",
 CardResults::CardResults(SessionContext& session) : _session(session)
 {
     MessageTable& table = session.Messages;
-    [&]<int32_t... Types>(std::integer_sequence<int32_t, Types...>)
-    {
+    [&]<int32_t... Types>(std::integer_sequence<int32_t, Types...>) {
         (table.On(this, &CardResults::OnLine<Types>), ...);
-    }
-    (LineTypes{});
+    }(LineTypes{});
     table.On(this, &CardResults::OnInvenLineFb);
     table.On(this, &CardResults::OnStorageOpenFb);
     table.On(this, &CardResults::OnResetFb);

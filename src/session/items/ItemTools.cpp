@@ -105,11 +105,9 @@ bool IsCostumeInfo(const ItemInfo& info)
 ItemTools::ItemTools(SessionContext& session) : _session(session)
 {
     MessageTable& table = session.Messages;
-    [&]<int32_t... Types>(std::integer_sequence<int32_t, Types...>)
-    {
+    [&]<int32_t... Types>(std::integer_sequence<int32_t, Types...>) {
         (table.On(this, &ItemTools::OnLine<Types>), ...);
-    }
-    (ToolTypes{});
+    }(ToolTypes{});
     table.On(this, &ItemTools::OnStorageCardFb);
     table.On(this, &ItemTools::OnGarbageOpenFb);
     table.On(this, &ItemTools::OnRebornBFb);
