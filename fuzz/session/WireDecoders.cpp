@@ -3,8 +3,10 @@
 // message or run away.
 #include "session/MessageTable.h"
 #include "session/combat/AutoMessages.h"
+#include "session/combat/CharacterExtrasMessages.h"
 #include "session/combat/CombatRepliesMessages.h"
 #include "session/combat/DeathReviveMessages.h"
+#include "session/combat/OthersCastsMessages.h"
 #include "session/combat/ProgressionMessagesMessages.h"
 #include "session/combat/QuickSlotsMessages.h"
 #include "session/combat/StatusMessagesMessages.h"
@@ -21,10 +23,12 @@
 #include "session/items/CardResultMessages.h"
 #include "session/items/GroundLootMessages.h"
 #include "session/items/ItemBankMessages.h"
+#include "session/items/LockerMessages.h"
 #include "session/items/MarketSearchMessages.h"
 #include "session/items/NpcGamesMessages.h"
 #include "session/items/NpcShopMessages.h"
 #include "session/items/PinLockMessages.h"
+#include "session/items/PrivateShopMessages.h"
 #include "session/items/RemodelMessages.h"
 #include "session/items/SellMessages.h"
 #include "session/items/SkillShopMessages.h"
@@ -76,8 +80,17 @@ using Catalog = std::tuple<
     CaptchaShowMsg, CaptchaInputFbMsg, AttackAvoidMsg, AttackAvoidBrdMsg, AttackDamageMsg, AttackDamageBrdMsg,
     ActionBrdMsg, ReqSkillFbMsg, SkillFactBrdMsg, CrowAttackMsg, CrowAvoidMsg, CrowDamageMsg, CrowSkillMsg,
     ReqLevelUpFbMsg, ReqLearnSkillFbMsg, ReqSkillUpFbMsg, ReqStatsUpFbMsg, ReqStatsUpModernFbMsg, SkillHoldBrdMsg,
-    SkillHoldResetBrdMsg, SkillHoldExBrdMsg, BuffDurationBrdMsg, StateBlowBrdMsg,
-    CureStateBlowBrdMsg
+    SkillHoldResetBrdMsg, SkillHoldExBrdMsg, BuffDurationBrdMsg, StateBlowBrdMsg, CureStateBlowBrdMsg, FriendBlockFbMsg,
+    UpdateLpMsg, UpdateBrightMsg, UpdateBrightBrdMsg, UpdateStatsMsg, InvenHairColorChangeFbMsg, FriendRenameCltMsg,
+    PeriodMsg, WeatherMsg, ServerCtrlWeatherMsg, ServerCtrlWeather2Msg, WhimsicalMsg, MapWeatherMsg,
+    SkillReviveFailedMsg, ReqGatheringBrdMsg, ReqGatheringResultBrdMsg, ReqGatheringCancelBrdMsg,
+    InvenItemColorChangeBrdMsg, ReqGatheringResultMsg, ReqGatheringCancelMsg, UpdateCpMsg, UpdateContributionPointMsg,
+    UpdateActivityPointMsg, ItemCompoundStartFbMsg, ItemCompoundProcessFbMsg, CharacterBadgeChangeBrdMsg,
+    UpdatePkKillMsg, UpdatePkDeathMsg, InvenItemColorChangeFbMsg, UpdateWarChipsMsg, UpdateGamePointsMsg,
+    UpdatePlayTimeMsg, UpdatePlayTimeA2CMsg, UpdatePlayPointMsg, UpdatePkComboMsg, AwardTitleUpdateDataMsg,
+    AwardTitleUpdateDoneMsg, MaxLevelNoticeClientMsg, EnchantNotifyClientMsg, UpdateCombatRecordMsg, PkStreakMsg,
+    PkStreakKillMsg, ReqVumPointsDepositFbMsg, VumPointsDailyLimitMsg,
+    ReqSkillBrdMsg
     // items
     ,
     InvenInsertMsg, InvenDeleteMsg, InvenDelInsertMsg, InvenDrugUpdateMsg, InvenItemUpdateMsg, InvenSortUpdateMsg,
@@ -88,8 +101,13 @@ using Catalog = std::tuple<
     ChargeItemMsg, ChargedItemFromDbMsg, ChargedItemGetFbMsg, ChargedItemDelMsg, ItemShopOpenBrdMsg, ItemShopOfferMsg,
     ItemShopBoughtMsg, PointsFbMsg, ReqBusFbMsg, ReqTaxiFbMsg, SaleBulkFbMsg, GrindingFbMsg, OddEvenFbMsg,
     ChaosMachineFbMsg, ScaleChangeFbMsg, RebuildResultMsg, RebuildMoveItemMsg, RebuildInputMoneyMsg,
-    RebuildCostMoneyMsg,
-    RemodelOpenFbMsg
+    RebuildCostMoneyMsg, RemodelOpenFbMsg, ReqGetStorageFbMsg, ReqGetStorageItemMsg, StorageInsertMsg, StorageDeleteMsg,
+    StorageDelInsertMsg, StorageDrugUpdateMsg, StorageItemUpdateMsg, StorageUpdateMoneyMsg, StorageStateMsg,
+    ClubGetStorageItemMsg, ClubStorageInsertMsg, ClubStorageDelInsMsg, ClubStorageDeleteMsg, ClubStorageUpdateItemMsg,
+    ClubStorageUpdateMoneyMsg, ClubStorageResetMsg, PMarketTitleFbMsg, PMarketRegItemFbMsg, PMarketDisItemFbMsg,
+    PMarketOpenFbMsg, PMarketOpenBrdMsg, PMarketCloseBrdMsg, PMarketBuyFbMsg, PMarketItemInfoBrdMsg,
+    PMarketItemUpdateBrdMsg,
+    CurrencyShopPurchaseFbMsg
     // social
     ,
     PremiumStateMsg, SuryonEventAskMsg, VumPointsPoolMsg, DrawLotsInfoMsg, DrawLotsSpinMsg,

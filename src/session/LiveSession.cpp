@@ -486,8 +486,6 @@ constexpr std::array<TickStep, 27> TickSteps{{
     {"UpdateBonusTime", [](LiveSession::Topics& t) { t.Bonus.UpdateBonusTime(); }},
     {"RegenCrowHp", [](LiveSession::Topics& t) { t.Spawner.RegenCrowHp(); }},
     {"UpdateLootList", [](LiveSession::Topics& t) { t.Loot.UpdateLootList(); }},
-    // A HUD that the session did not bind itself reaches the talk button and the map walk too.
-    {"BindNearby", [](LiveSession::Topics& t) { t.Talk.BindNearby(); }},
     {"UpdateHud", [](LiveSession::Topics& t) { t.HudBind.UpdateHud(); }},
 }};
 

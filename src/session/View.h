@@ -45,8 +45,20 @@ enum class View : uint8_t {
     /// The skill and item quick slots as a whole: what each holds and how many of each slot's item the bag has
     /// (their cool-down sweeps are compared each frame).
     SkillSlots,
+    /// The player frame's status strip: the day period, the gathering line and the point counters.
+    StatusStrip,
+    /// A lightning flash over the screen, once for each the sky asked for.
+    Lightning,
+    /// The plates over the heads of the actors and the ground items near the avatar.
+    Plates,
 
     // Items.
+    /// The NPC dialogue panel: a speaker, a text and the answers, or closed.
+    Talk,
+    /// The talk button over the nearest NPC worth talking to, or none.
+    NpcInteract,
+    /// The loot list of the nearest drops and the drop the loot button picks up.
+    LootList,
 
     // Social and events.
     /// The player frame's duel bars: up while a duel runs.

@@ -1,5 +1,8 @@
 #include "net/NetConstants.h"
+#include "session/world/OtherPlayers.h"
 #include "session/world/Weather.h"
+#include "testbed/server/game/Crowd.h"
+#include "testbed/support/LogCapture.h"
 #include "tests/session/CombatRig.h"
 #include "ui/hud/Notices.h"
 #include "ui/hud/WeatherFx.h"
@@ -164,6 +167,32 @@ TEST_F(CharacterExtrasTest, ShortMessagesChangeNothing)
     EXPECT_EQ(Player().Bright, 2);
     EXPECT_EQ(Player().Stats, (std::array<int32_t, 6>{}));
     EXPECT_EQ(Context().Sky().Flags(), 0u);
+}
+
+TEST_F(CharacterExtrasTest, WhatOthersShowOfTheChangeIsToldToo)
+{
+    // A player not built yet keeps his Bright in his record, for the plate he is built with.
+    testbed::Crowd::Player corrin{.GaeaId = 8101, .Name = "Corrin", .ClassIndex = 1, .Level = 30};
+    Context().Messages.Feed(testbed::Crowd::DropPc(corrin));
+    ASSERT_TRUE(Context().Players().Record(8101));
+    ASSERT_FALSE(Context().Actors.Pc(8101));
+    Feed(nc::GctrlUpdateBrightBrd, [](ByteWriter& w) { w.U32(8101).I32(-40); });
+    EXPECT_EQ(Context().Players().Record(8101)->Bright, -40);
+
+    // A friend's new name reaches the social views.
+    int social = 0;
+    Context().SocialChanged.Connect([&] { ++social; });
+    Feed(nc::GctrlFriendRenameClt, [](ByteWriter& w) { Name(Name(w, 8, "Bran"), 41, "Brannoch").At(74); });
+    EXPECT_EQ(social, 1);
+}
+
+TEST_F(CharacterExtrasTest, AShortMessageIsOneLineNamingItsStruct)
+{
+    testbed::LogCapture log;
+    Feed(nc::GctrlUpdateLp, [](ByteWriter& w) { w.U16(1); });
+    EXPECT_TRUE(log.Has("[LIVE] message 3167 (10 bytes): UpdateLpMsg: shorter than its 12 bytes"));
+    Feed(nc::GctrlPkStreakKill, [](ByteWriter& w) { w.Zeros(40); });
+    EXPECT_TRUE(log.Has("[LIVE] message 5631 (48 bytes): PkStreakKillMsg: shorter than its 78 bytes"));
 }
 
 TEST_F(CharacterExtrasTest, ThePeriodIsAnnouncedOnlyWhenItChanges)

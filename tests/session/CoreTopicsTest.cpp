@@ -263,7 +263,7 @@ TEST(LiveSession, TheTickRunsItsUpdatersInTheirFixedOrder)
                                      "UpdateWars", "UpdateParity", "UpdateServerPos", "UpdateCombat", "UpdateFollow",
                                      "UpdateGates", "UpdateSellQueue", "FlushPrivateStats", "UpdateWalkPoint",
                                      "UpdateLoot", "UpdateFx", "UpdatePetFollow", "SyncMovement", "UpdatePing",
-                                     "UpdateBonusTime", "RegenCrowHp", "UpdateLootList", "BindNearby", "UpdateHud"));
+                                     "UpdateBonusTime", "RegenCrowHp", "UpdateLootList", "UpdateHud"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "gamedata/GameData.h"
 #include "model/InvItem.h"
+#include "net/NetConstants.h"
 #include "platform/Files.h"
 #include "session/items/ItemUse.h"
 #include "testbed/pack/PcContainer.h"
@@ -183,6 +184,16 @@ bool ItemsRig::Says(std::string_view text)
     } catch (const std::runtime_error&) {
         return false;
     }
+}
+
+int ItemsRig::Stops() const
+{
+    int stops = 0;
+    for (const testbed::wire::Request& goto_ : field.Requests())
+        if (goto_.Type == NetConstants::GctrlGoto && goto_.Body.size() >= 28 && goto_.F32(4) == goto_.F32(16) &&
+            goto_.F32(8) == goto_.F32(20) && goto_.F32(12) == goto_.F32(24))
+            ++stops;
+    return stops;
 }
 
 std::map<testbed::ItemDesk::Cell, testbed::ItemDesk::Item> ItemsRig::ClientBag() const

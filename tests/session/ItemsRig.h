@@ -50,6 +50,8 @@ protected:
     void Pass(float seconds);
     /// Whether the chat shows a line containing `text`.
     bool Says(std::string_view text);
+    /// The gotos the field server took that stop the avatar where it stands.
+    int Stops() const;
     /// The bag the client mirrors: cell to (id, count, grades).
     std::map<testbed::ItemDesk::Cell, testbed::ItemDesk::Item> ClientBag() const;
 

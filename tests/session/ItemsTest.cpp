@@ -221,9 +221,11 @@ TEST_F(LootTest, KillTapTheDropWalkObtainedAndWearIt)
     Frames(1, 0.1f);
     EXPECT_GT(avatar->Position().x, 0);
     EXPECT_EQ(field.Count(NetConstants::GctrlReqFieldToInven), 0);
+    const int stops = Stops();
     ASSERT_TRUE(FramesUntil([&] { return !ClientBag().empty(); }, 2000, 0.1f));
     EXPECT_LE(40 - avatar->Position().x, GroundLootTable::PickupReach + 0.01f);
     EXPECT_EQ(field.Count(NetConstants::GctrlReqFieldToInven), 1);
+    EXPECT_EQ(Stops(), stops + 1) << "one stop, on reaching the drop";
     EXPECT_TRUE(Says("Obtained"));
     ASSERT_TRUE(FramesUntil([&] { return Loot().Count() == 0; }));
     if (const char* folder = std::getenv("QEL_SCREENSHOTS"))

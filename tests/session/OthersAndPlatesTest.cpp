@@ -129,14 +129,14 @@ TEST_F(OthersCastsTest, BroadcastsThatAreShortOwnOrNameAGoneCasterDoNothing)
 
 class PlateListTest : public CombatRig {
 protected:
-    const std::vector<NamePlates::Plate>& Plates()
+    const std::vector<PlateList::Plate>& Plates()
     {
         Combat().Plates.UpdatePlates();
         return Combat().Plates.Plates();
     }
-    const NamePlates::Plate* PlateOf(const CrowActor& actor)
+    const PlateList::Plate* PlateOf(const CrowActor& actor)
     {
-        for (const NamePlates::Plate& plate : Plates())
+        for (const PlateList::Plate& plate : Plates())
             if (plate.Target.Get() == &actor.Object())
                 return &plate;
         return nullptr;
@@ -174,7 +174,7 @@ TEST_F(PlateListTest, PlayersShowPartyDuelAndSchoolMarks)
     Context().State.Dueling = true;
     State().Pvp.DuelFoes.insert(300);
     State().Pvp.Allegiances[300] = {.School = 3};
-    const NamePlates::Plate* plate = PlateOf(ally);
+    const PlateList::Plate* plate = PlateOf(ally);
     ASSERT_NE(plate, nullptr);
     EXPECT_EQ(plate->NameColor, GameHud::PartyName) << "the party colour wins over the duel's";
     EXPECT_TRUE(plate->Duel);

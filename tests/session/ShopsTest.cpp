@@ -23,6 +23,7 @@
 #include "testbed/pack/tables/TalkWriter.h"
 #include "testbed/server/game/NpcDesk.h"
 #include "testbed/server/game/Wire.h"
+#include "testbed/support/LogCapture.h"
 #include "tests/session/ItemsRig.h"
 #include "tests/world/WorldNav.h"
 #include "ui/hud/GameHud.h"
@@ -200,7 +201,12 @@ protected:
             return false;
         }
     }
-    void Tap(std::string_view text) { driver.Tap(driver.FindText(text)); }
+    /// Taps the label as it shows after this frame's drawing.
+    void Tap(std::string_view text)
+    {
+        Frames();
+        driver.Tap(driver.FindText(text));
+    }
     /// Saves the screen under QEL_SCREENSHOTS when that is set.
     void Shot(std::string_view name)
     {
@@ -265,6 +271,20 @@ TEST_F(ShopsTest, TheDialogueOffersWhatTheLevelAndTheQuestStepAllow)
     EXPECT_FALSE(hud->Talk().TalkOpen());
     EXPECT_EQ(menu.Tab, MenuTab::Locker);
     EXPECT_TRUE(Sent(NetConstants::GctrlReqGetStorage, 5));
+}
+
+TEST_F(ShopsTest, APanelThePlayerClosedStaysClosedWhenTheScreenIsDrawnAnew)
+{
+    CrowActor& sage = Sage();
+    Context().Talk().OpenTalk(sage);
+    EXPECT_TRUE(Shows("Come back when you are stronger."));
+    Tap("CLOSE");
+    EXPECT_FALSE(hud->Talk().TalkOpen());
+    Context().Changed.MarkAll();
+    Frames(2);
+    EXPECT_FALSE(hud->Talk().TalkOpen());
+    Context().Talk().OpenTalk(sage);
+    EXPECT_TRUE(Shows("Come back when you are stronger.")) << "new words open it again";
 }
 
 TEST_F(ShopsTest, QuestAnswersGoOnToTheirDialogueThenReachTheServer)
@@ -531,6 +551,26 @@ TEST_F(ShopsTest, TheClubAndRemoteLockersUseTheirOwnRequests)
     EXPECT_TRUE(Says("Stand next to a locker keeper, or use a Locker Link card."));
 }
 
+TEST_F(ShopsTest, LockerUpdatesTakeWhatTheyHoldAndAShortOneIsLoggedAndChangesNothing)
+{
+    Feed(wire::Message(NetConstants::GctrlStorageState, [](ByteWriter& w) { w.U8(1); }));
+    EXPECT_EQ(Context().State.StorageRented, (std::array<bool, 3>{true, false, false})) << "one byte, page 1";
+    Feed(wire::Message(NetConstants::GctrlStorageState, [](ByteWriter& w) { w.U8(0).U8(2).U8(1); }));
+    EXPECT_EQ(Context().State.StorageRented, (std::array<bool, 3>{false, true, true}));
+
+    Feed(wire::Message(NetConstants::GctrlStorageUpdateMoney, [](ByteWriter& w) { w.I64(250); }));
+    EXPECT_EQ(Context().State.StorageMoney, 250);
+    testbed::LogCapture log;
+    Feed(wire::Message(NetConstants::GctrlStorageUpdateMoney, [](ByteWriter& w) { w.Zeros(7); }));
+    EXPECT_TRUE(log.Has("[LIVE] message 3464 (15 bytes): StorageUpdateMoneyMsg: shorter than its 16 bytes"));
+    EXPECT_EQ(Context().State.StorageMoney, 250);
+    // A page above 4 names none of ours.
+    Feed(wire::Message(NetConstants::GctrlClubStorageInsert, [](ByteWriter& w) {
+        w.U32(5).Raw(ItemDesk::Entry({0, 0}, {Blade, 1}));
+    }));
+    EXPECT_TRUE(std::ranges::none_of(Context().State.ClubStorage, [](const auto& page) { return page.has_value(); }));
+}
+
 TEST_F(ShopsTest, BuyInTheItemShopAndCollectFromTheBank)
 {
     npcs.Catalogue({{.Key = "KEY-1", .ItemId = Blade, .Price = 30}});
@@ -639,11 +679,14 @@ TEST_F(ShopsTest, SearchWalkToTheSellerAndBuyFromTheirShop)
     ASSERT_TRUE(FramesUntil([&] { return !Context().Search().SearchPending; }));
     ASSERT_EQ(Context().Search().SearchResults.size(), 1u);
 
+    const int stops = Stops();
     Context().Walk().WalkToShop(&Context().Search().SearchResults[0]);
     EXPECT_TRUE(Says("Walking to Bo's "));
     EXPECT_TRUE(FramesUntil([&] { return Says("You've arrived -- tap the seller twice to see their shop."); }, 400));
     EXPECT_LT(glm::length(Flat(avatar->Position() - Vec3{40, 0, 5})), WalkPoint::ArriveRange);
     EXPECT_GE(field.Count(NetConstants::GctrlGoto), 1);
+    Pass(0.3f);
+    EXPECT_EQ(Stops(), stops + 1) << "one stop, on arrival";
 
     Feed(wire::Message(NetConstants::GctrlPMarketOpenBrd, [&](ByteWriter& w) { w.U32(Seller).CStr("Tonics", 101); }));
     CrowActor& bo = Npc("Bo", {.MainId = 0, .SubId = 0, .Kind = CrowKind::Pc}, {45, 0, 5}, Seller);

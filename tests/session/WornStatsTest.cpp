@@ -25,7 +25,9 @@ TEST_F(WornStatsTest, WhatIsPutOnOrTakenOffMakesTheOwnStatsStaleSoTheyAreAskedFo
         w.I32(20).I32(5).Raw(ItemDesk::Record({0x00010001, 1}));
     });
     const Bytes takenOff = wire::Message(NetConstants::GctrlPutonRelease, [](ByteWriter& w) { w.I32(5); });
-    for (const Bytes* message : {&putOn, &takenOff}) {
+    // New base stats change the detailed ones as much.
+    const Bytes stats = wire::Message(NetConstants::GctrlUpdateStats, [](ByteWriter& w) { w.I32(9).Zeros(20); });
+    for (const Bytes* message : {&putOn, &takenOff, &stats}) {
         ASSERT_TRUE(FramesUntil(fresh));
         const int asked = asks();
         Context().Messages.Feed(*message);

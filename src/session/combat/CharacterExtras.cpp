@@ -1,16 +1,15 @@
 #include "session/combat/CharacterExtras.h"
 
-#include "base/ByteReader.h"
 #include "base/NumberFormat.h"
 #include "base/RichText.h"
-#include "engine/widgets/RectTransform.h"
-#include "net/NetConstants.h"
+#include "session/AskPort.h"
 #include "session/SessionContext.h"
+#include "session/combat/CharacterExtrasMessages.h"
 #include "session/combat/PkSwitch.h"
 #include "session/items/SkillShop.h"
+#include "session/social/Inspect.h"
+#include "session/world/OtherPlayers.h"
 #include "session/world/Weather.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/PlayerFrame.h"
 #include "ui/kit/UiKit.h"
 #include "world/CrowActor.h"
 
@@ -19,26 +18,9 @@
 namespace qel {
 namespace {
 
-constexpr uint32_t LightningBit = 0x10;
 constexpr int32_t HairColourChanged = 1;
 constexpr int32_t BlockUpdated = 1;
 constexpr int32_t ItemColourChanged = 1;
-constexpr int32_t GatheringDone = 1;
-// The per-map weather table: up to 32 entries of 32 bytes, with their count behind them.
-constexpr size_t WeatherEntries = 32;
-constexpr size_t WeatherEntrySize = 32;
-constexpr size_t WeatherCountAt = 1032;
-
-ByteReader Reader(ByteSpan message)
-{
-    return ByteReader(message);
-}
-
-// A server name, made safe for a rich label.
-std::string NameAt(ByteSpan message, int64_t offset)
-{
-    return RichText::Escape(Reader(message).CStrAt(offset, CharacterExtras::NameWidth));
-}
 
 } // namespace
 
@@ -46,397 +28,331 @@ CharacterExtras::CharacterExtras(SessionContext& session, PkSwitch& pk) : _sessi
 {
     using Self = CharacterExtras;
     MessageTable& t = session.Messages;
-    t.On(NetConstants::GctrlFriendBlockFb, this, &Self::OnFriendBlockFb);
-    t.On(NetConstants::GctrlUpdateLp, this, &Self::OnUpdateLp);
-    t.On(NetConstants::GctrlUpdateBright, this, &Self::OnUpdateBright);
-    t.On(NetConstants::GctrlUpdateBrightBrd, this, &Self::OnUpdateBrightBrd);
-    t.On(NetConstants::GctrlUpdateStats, this, &Self::OnUpdateStats);
-    t.On(NetConstants::GctrlInvenHairColorChangeFb, this, &Self::OnHairColorFb);
-    t.On(NetConstants::GctrlFriendRenameClt, this, &Self::OnFriendRename);
-    t.On(NetConstants::GctrlPeriod, this, &Self::OnPeriod);
-    for (const int32_t type :
-         {NetConstants::GctrlWeather, NetConstants::GctrlServerCtrlWeather, NetConstants::GctrlServerCtrlWeather2})
-        t.On(type, this, &Self::OnWeather);
-    t.On(NetConstants::GctrlMapWeather, this, &Self::OnMapWeather);
-    t.On(NetConstants::GctrlSkillReviveFailed, this, &Self::OnSkillReviveFailed);
-    for (const int32_t type : {NetConstants::ReqGatheringBrd, NetConstants::ReqGatheringResultBrd,
-                               NetConstants::ReqGatheringCancelBrd, NetConstants::GctrlInvenItemColorChangeBrd})
-        t.On(type, this, &Self::OnConsumed);
-    t.On(NetConstants::GctrlWhimsical, this, &Self::OnWhimsical);
-    t.On(NetConstants::GctrlMaxLevelNoticeClient, this, &Self::OnMaxLevelNotice);
-    t.On(NetConstants::ReqGatheringResult, this, &Self::OnGatheringResult);
-    t.On(NetConstants::ReqGatheringCancel, this, &Self::OnGatheringCancel);
-    t.On(NetConstants::GctrlUpdateCp, this, &Self::OnUpdateCp);
-    t.On(NetConstants::GctrlUpdateContributionPoint, this, &Self::OnUpdateContribution);
-    t.On(NetConstants::GctrlUpdateActivityPoint, this, &Self::OnUpdateActivity);
-    t.On(NetConstants::GctrlItemCompoundStartFb, this, &Self::OnCompoundStartFb);
-    t.On(NetConstants::GctrlItemCompoundProcessFb, this, &Self::OnCompoundProcessFb);
-    t.On(NetConstants::GctrlCharacterBadgeChangeBrd, this, &Self::OnBadgeChange);
-    t.On(NetConstants::GctrlUpdatePkKill, this, &Self::OnUpdatePkKill);
-    t.On(NetConstants::GctrlUpdatePkDeath, this, &Self::OnUpdatePkDeath);
-    t.On(NetConstants::GctrlInvenItemColorChangeFb, this, &Self::OnItemColorFb);
-    t.On(NetConstants::GctrlUpdateWarChips, this, &Self::OnUpdateWarChips);
-    t.On(NetConstants::GctrlUpdateGamePoints, this, &Self::OnUpdateGamePoints);
-    t.On(NetConstants::GctrlUpdatePlayTime, this, &Self::OnUpdatePlayTime);
-    t.On(NetConstants::GctrlUpdatePlayTimeA2C, this, &Self::OnUpdatePlayTime);
-    t.On(NetConstants::GctrlUpdatePlayPoint, this, &Self::OnUpdatePlayPoint);
-    t.On(NetConstants::GctrlUpdatePkCombo, this, &Self::OnUpdatePkCombo);
-    t.On(NetConstants::GctrlA2CAwardTitleUpdateData, this, &Self::OnTitleData);
-    t.On(NetConstants::GctrlA2CAwardTitleUpdateDone, this, &Self::OnTitlesDone);
-    t.On(NetConstants::GctrlEnchantNotifyClient, this, &Self::OnEnchantNotify);
-    t.On(NetConstants::GctrlUpdateCombatRecord, this, &Self::OnCombatRecord);
-    t.On(NetConstants::GctrlPkStreak, this, &Self::OnPkStreak);
-    t.On(NetConstants::GctrlPkStreakKill, this, &Self::OnPkStreakKill);
-    t.On(NetConstants::GctrlReqVumPointsDepositFb, this, &Self::OnVumPointsDepositFb);
-    t.On(NetConstants::GctrlVumPointsDailyLimit, this, &Self::OnVumPointsDailyLimit);
+    t.On(this, &Self::OnFriendBlockFb);
+    t.On(this, &Self::OnUpdateLp);
+    t.On(this, &Self::OnUpdateBright);
+    t.On(this, &Self::OnUpdateBrightBrd);
+    t.On(this, &Self::OnUpdateStats);
+    t.On(this, &Self::OnHairColorFb);
+    t.On(this, &Self::OnFriendRename);
+    t.On(this, &Self::OnPeriod);
+    t.On(this, &Self::OnWeather<WeatherMsg>);
+    t.On(this, &Self::OnWeather<ServerCtrlWeatherMsg>);
+    t.On(this, &Self::OnWeather<ServerCtrlWeather2Msg>);
+    t.On(this, &Self::OnMapWeather);
+    t.On(this, &Self::OnSkillReviveFailed);
+    t.On(this, &Self::OnConsumed<ReqGatheringBrdMsg>);
+    t.On(this, &Self::OnConsumed<ReqGatheringResultBrdMsg>);
+    t.On(this, &Self::OnConsumed<ReqGatheringCancelBrdMsg>);
+    t.On(this, &Self::OnConsumed<InvenItemColorChangeBrdMsg>);
+    t.On(this, &Self::OnWhimsical);
+    t.On(this, &Self::OnMaxLevelNotice);
+    t.On(this, &Self::OnGatheringResult);
+    t.On(this, &Self::OnGatheringCancel);
+    t.On(this, &Self::OnUpdateCp);
+    t.On(this, &Self::OnUpdateContribution);
+    t.On(this, &Self::OnUpdateActivity);
+    t.On(this, &Self::OnCompoundStartFb);
+    t.On(this, &Self::OnCompoundProcessFb);
+    t.On(this, &Self::OnBadgeChange);
+    t.On<UpdatePkKillMsg>(this, &Self::OnUpdatePkTally);
+    t.On<UpdatePkDeathMsg>(this, &Self::OnUpdatePkTally);
+    t.On(this, &Self::OnItemColorFb);
+    t.On(this, &Self::OnUpdateWarChips);
+    t.On(this, &Self::OnUpdateGamePoints);
+    t.On(this, &Self::OnUpdatePlayTime<UpdatePlayTimeMsg>);
+    t.On(this, &Self::OnUpdatePlayTime<UpdatePlayTimeA2CMsg>);
+    t.On(this, &Self::OnUpdatePlayPoint);
+    t.On(this, &Self::OnUpdatePkCombo);
+    t.On<AwardTitleUpdateDataMsg>(this, &Self::OnTitles);
+    t.On<AwardTitleUpdateDoneMsg>(this, &Self::OnTitles);
+    t.On(this, &Self::OnEnchantNotify);
+    t.On(this, &Self::OnCombatRecord);
+    t.On(this, &Self::OnPkStreak);
+    t.On(this, &Self::OnPkStreakKill);
+    t.On(this, &Self::OnVumPointsDepositFb);
+    t.On(this, &Self::OnVumPointsDailyLimit);
+}
+
+std::string_view CharacterExtras::PeriodName() const
+{
+    return _period >= 0 ? PeriodNames[static_cast<size_t>(_period)] : std::string_view();
+}
+
+void CharacterExtras::SetGatherLine(std::string line)
+{
+    GatherLine = std::move(line);
+    _session.Mark(View::StatusStrip);
 }
 
 void CharacterExtras::Line(std::string_view text) const
 {
-    if (GameHud* hud = _session.Hud.Get())
-        hud->AddSystem(text);
+    _session.Ask().Say(text);
 }
 
-bool CharacterExtras::Counter(ByteSpan message, uint32_t& into, std::string_view noticeLabel, const char* refresh)
+void CharacterExtras::Counter(const ExtrasCounter& msg, uint32_t& into, std::string_view noticeLabel,
+                              const char* refresh)
 {
-    if (message.size() < 12)
-        return false;
-    const ByteReader r = Reader(message);
-    into = r.U32At(8);
-    if (!noticeLabel.empty() && message.size() > 12 && r.U8At(12) != 0)
+    into = msg.Value;
+    if (!noticeLabel.empty() && msg.Notice)
         Line(fmt::format("{}: {}", noticeLabel, FormatGrouped(into)));
     _session.Gather().RefreshPointsHud(refresh);
-    return true;
 }
 
 void CharacterExtras::Announce(const PkAnnouncer::Announcement& announcement)
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
+    if (!_session.Hud)
         return;
+    AskPort& ask = _session.Ask();
     if (announcement.Banner)
-        hud->ShowNotice(*announcement.Banner, UiKit::Yellow);
+        ask.ShowNotice(*announcement.Banner, UiKit::Yellow);
     if (const auto& toast = announcement.Toast)
-        hud->ShowToast(toast->Title, toast->Body, PkAnnouncer::ToastSeconds, toast->Confetti);
+        ask.ShowToast(toast->Title, toast->Body, PkAnnouncer::ToastSeconds, toast->Confetti);
     if (announcement.Line)
-        hud->AddSystem(*announcement.Line);
+        ask.Say(*announcement.Line);
 }
 
-void CharacterExtras::OnWhimsical(ByteSpan message)
+void CharacterExtras::OnWhimsical(const WhimsicalMsg& msg)
 {
-    if (message.size() < 12 || (Reader(message).U32At(8) & LightningBit) == 0)
+    // A flash with no screen to show it is gone, not saved for the screen to come.
+    if ((msg.Flags & WhimsicalMsg::LightningBit) == 0 || !_session.Hud)
         return;
-    if (GameHud* hud = _session.Hud.Get())
-        hud->TriggerLightningFlash();
+    ++LightningFlashes;
+    _session.Mark(View::Lightning);
 }
 
-void CharacterExtras::OnMaxLevelNotice(ByteSpan message)
+void CharacterExtras::OnMaxLevelNotice(const MaxLevelNoticeClientMsg& msg)
 {
-    if (message.size() < 41)
-        return;
-    if (GameHud* hud = _session.Hud.Get())
-        hud->ShowNotice(NameAt(message, 8) + " reached max level!", UiKit::Gold);
+    _session.Ask().ShowNotice(RichText::Escape(msg.Name) + " reached max level!", UiKit::Gold);
 }
 
-void CharacterExtras::OnFriendBlockFb(ByteSpan message)
+void CharacterExtras::OnFriendBlockFb(const FriendBlockFbMsg& msg)
 {
-    if (message.size() >= 12)
-        Line(Reader(message).I32At(8) == BlockUpdated ? "Friend block updated." : "Could not change that block.");
+    Line(msg.Result == BlockUpdated ? "Friend block updated." : "Could not change that block.");
 }
 
-void CharacterExtras::OnUpdateLp(ByteSpan message)
+void CharacterExtras::OnUpdateLp(const UpdateLpMsg& msg)
 {
-    if (message.size() < 12)
-        return;
-    _session.State.LivingPoints = Reader(message).I32At(8);
+    _session.State.LivingPoints = msg.Points;
     _session.Gather().RefreshPointsHud("LP");
 }
 
-void CharacterExtras::OnUpdateBright(ByteSpan message)
+void CharacterExtras::OnUpdateBright(const UpdateBrightMsg& msg)
 {
-    if (message.size() < 12)
-        return;
-    _session.State.Bright = Reader(message).I32At(8);
+    _session.State.Bright = msg.Bright;
     _pk.RefreshOwnPkVisuals();
     _session.Gather().RefreshPointsHud("Bright");
 }
 
-void CharacterExtras::OnUpdateBrightBrd(ByteSpan message)
+void CharacterExtras::OnUpdateBrightBrd(const UpdateBrightBrdMsg& msg)
 {
-    if (message.size() < 16)
-        return;
-    const ByteReader r = Reader(message);
-    const uint32_t gaeaId = r.U32At(8);
-    const int32_t bright = r.I32At(12);
-    if (gaeaId == _session.Actors.MyGaeaId) {
-        _session.State.Bright = bright;
+    if (msg.GaeaId == _session.Actors.MyGaeaId) {
+        _session.State.Bright = msg.Bright;
         _pk.RefreshOwnPkVisuals();
         return;
     }
-    if (CrowActor* other = _session.Actors.Pc(gaeaId))
-        other->Bright = bright;
+    if (CrowActor* other = _session.Actors.Pc(msg.GaeaId))
+        other->Bright = msg.Bright;
+    // A player still waiting to be built takes it from his record, so that his plate's colour is right.
+    if (PendingPc* record = _session.Players().Record(msg.GaeaId))
+        record->Bright = msg.Bright;
 }
 
-void CharacterExtras::OnUpdateStats(ByteSpan message)
+void CharacterExtras::OnUpdateStats(const UpdateStatsMsg& msg)
 {
-    if (message.size() < 32)
-        return;
-    const ByteReader r = Reader(message);
-    for (size_t i = 0; i < _session.State.Stats.size(); ++i)
-        _session.State.Stats[i] = r.I32At(8 + 4 * static_cast<int64_t>(i));
+    _session.State.Stats = msg.Stats;
+    _session.Get<Inspect>().InvalidateSelfStats();
     _session.RefreshMenu();
 }
 
-void CharacterExtras::OnHairColorFb(ByteSpan message)
+void CharacterExtras::OnHairColorFb(const InvenHairColorChangeFbMsg& msg)
 {
-    if (message.size() < 12)
-        return;
-    const ByteReader r = Reader(message);
-    if (r.I32At(8) != HairColourChanged) {
+    if (msg.Result != HairColourChanged) {
         Line("Hair colour change failed.");
         return;
     }
-    const uint16_t colour = message.size() >= 14 ? r.U16At(12) : 0;
-    Line(fmt::format("Hair colour changed ({}).", colour));
+    Line(fmt::format("Hair colour changed ({}).", msg.Colour));
     _session.EquipDirty = true;
 }
 
-void CharacterExtras::OnFriendRename(ByteSpan message)
+void CharacterExtras::OnFriendRename(const FriendRenameCltMsg& msg)
 {
-    if (message.size() < 74)
-        return;
-    const ByteReader r = Reader(message);
-    const std::string oldName = r.CStrAt(8, NameWidth);
-    const std::string newName = r.CStrAt(41, NameWidth);
     for (FriendEntry& entry : _session.State.Friends)
-        if (entry.Name == oldName) {
-            entry.Name = newName;
+        if (entry.Name == msg.OldName) {
+            entry.Name = msg.NewName;
             break;
         }
-    Line(RichText::Escape(oldName) + " is now " + RichText::Escape(newName) + ".");
+    Line(RichText::Escape(msg.OldName) + " is now " + RichText::Escape(msg.NewName) + ".");
+    _session.SocialChanged();
 }
 
-void CharacterExtras::OnPeriod(ByteSpan message)
+void CharacterExtras::OnPeriod(const PeriodMsg& msg)
 {
-    if (message.size() < 20)
-        return;
-    const uint32_t hour = Reader(message).U32At(16);
+    const uint32_t hour = msg.Hour;
     const int32_t period = hour < 6 ? 0 : hour < 12 ? 1 : hour < 18 ? 2 : 3;
     if (period == _period)
         return;
     _period = period;
-    const std::string_view name = PeriodNames[static_cast<size_t>(period)];
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Player().SetPeriod(name);
-    Line(fmt::format("Time of day: {}.", name));
+    _session.Mark(View::StatusStrip);
+    Line(fmt::format("Time of day: {}.", PeriodName()));
 }
 
-void CharacterExtras::OnWeather(ByteSpan message)
+template <class M>
+void CharacterExtras::OnWeather(const M& msg)
 {
-    if (message.size() >= 12)
-        _session.Sky().ApplyWeather(Reader(message).U32At(8));
+    _session.Sky().ApplyWeather(msg.Flags);
 }
 
-void CharacterExtras::OnMapWeather(ByteSpan message)
+void CharacterExtras::OnMapWeather(const MapWeatherMsg& msg)
 {
-    if (message.size() < 20)
-        return;
-    const ByteReader r = Reader(message);
-    size_t count = 1;
-    if (message.size() >= WeatherCountAt + 4)
-        count = std::min<size_t>(r.U32At(WeatherCountAt), WeatherEntries);
-    for (size_t i = 0; i < count; ++i) {
-        const int64_t at = static_cast<int64_t>(8 + WeatherEntrySize * i);
-        if (!r.Holds(at, 12))
-            break;
-        if (r.U16At(at + 8) == _session.Map.Mid && r.U16At(at + 10) == _session.Map.Sid) {
-            _session.Sky().ApplyWeather(r.U32At(at));
-            break;
+    for (const MapWeatherMsg::Entry& entry : msg.Entries)
+        if (entry.MapMain == _session.Map.Mid && entry.MapSub == _session.Map.Sid) {
+            _session.Sky().ApplyWeather(entry.Flags);
+            return;
         }
-    }
 }
 
-void CharacterExtras::OnSkillReviveFailed(ByteSpan)
+void CharacterExtras::OnSkillReviveFailed(const SkillReviveFailedMsg&)
 {
     Line("Revive skill failed.");
 }
 
-void CharacterExtras::OnConsumed(ByteSpan) {}
-
-void CharacterExtras::OnGatheringResult(ByteSpan message)
+void CharacterExtras::OnGatheringResult(const ReqGatheringResultMsg& msg)
 {
     Gathering = false;
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Player().SetGather("");
-    Line(message.size() >= 12 && Reader(message).I32At(8) == GatheringDone ? "Gathering complete."
-                                                                           : "Gathering finished.");
+    SetGatherLine({});
+    Line(msg.Complete ? "Gathering complete." : "Gathering finished.");
 }
 
-void CharacterExtras::OnGatheringCancel(ByteSpan)
+void CharacterExtras::OnGatheringCancel(const ReqGatheringCancelMsg&)
 {
     Gathering = false;
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Player().SetGather("");
+    SetGatherLine({});
 }
 
-void CharacterExtras::OnUpdateCp(ByteSpan message)
+void CharacterExtras::OnUpdateCp(const UpdateCpMsg& msg)
 {
-    if (message.size() < 10)
-        return;
-    const ByteReader r = Reader(message);
-    _session.State.CombatPoints = r.U16At(8);
-    if (message.size() >= 18 && r.I32At(14) != 0)
-        _session.State.CombatPoints = 0;
+    _session.State.CombatPoints = msg.Reset ? 0 : msg.Points;
     _session.Gather().RefreshPointsHud("CP");
 }
 
-void CharacterExtras::OnUpdateContribution(ByteSpan message)
+void CharacterExtras::OnUpdateContribution(const UpdateContributionPointMsg& msg)
 {
-    Counter(message, _session.State.ContributionPoints, "Contribution", "Contribution");
+    Counter(msg, _session.State.ContributionPoints, "Contribution", "Contribution");
 }
 
-void CharacterExtras::OnUpdateActivity(ByteSpan message)
+void CharacterExtras::OnUpdateActivity(const UpdateActivityPointMsg& msg)
 {
-    Counter(message, _session.State.ActivityPoints, "Activity points", "Activity");
+    Counter(msg, _session.State.ActivityPoints, "Activity points", "Activity");
 }
 
-void CharacterExtras::OnCompoundStartFb(ByteSpan message)
+void CharacterExtras::OnCompoundStartFb(const ItemCompoundStartFbMsg& msg)
 {
-    if (message.size() < 12)
-        return;
-    const ByteReader r = Reader(message);
-    if (r.I32At(8) != 0)
+    if (msg.Result != 0)
         Line("Crafting could not start.");
-    else if (message.size() >= 28)
-        Line(fmt::format("Crafting started ({}s).", FormatFixed(r.F32At(20), 0)));
+    else if (msg.Seconds)
+        Line(fmt::format("Crafting started ({}s).", FormatFixed(*msg.Seconds, 0)));
     else
         Line("Crafting started.");
 }
 
-void CharacterExtras::OnCompoundProcessFb(ByteSpan message)
+void CharacterExtras::OnCompoundProcessFb(const ItemCompoundProcessFbMsg& msg)
 {
-    if (message.size() >= 12)
-        Line(Reader(message).I32At(8) == 0 ? "Crafting finished." : "Crafting failed.");
+    Line(msg.Result == 0 ? "Crafting finished." : "Crafting failed.");
 }
 
-void CharacterExtras::OnBadgeChange(ByteSpan message)
+void CharacterExtras::OnBadgeChange(const CharacterBadgeChangeBrdMsg&)
 {
-    if (message.size() >= 16)
-        Line("Badge changed.");
+    Line("Badge changed.");
 }
 
-void CharacterExtras::OnUpdatePkKill(ByteSpan message)
+void CharacterExtras::OnUpdatePkTally(const UpdatePkKillMsg& msg)
 {
-    if (message.size() < 12)
-        return;
-    _session.State.PkKills = Reader(message).U32At(8);
-    const std::string victim = message.size() >= 45 ? Reader(message).CStrAt(12, NameWidth) : std::string();
-    Line(PkAnnouncer::KillLine(victim, _session.State.PkKills));
+    _session.State.PkKills = msg.Count;
+    Line(PkAnnouncer::KillLine(msg.Name, _session.State.PkKills));
 }
 
-void CharacterExtras::OnUpdatePkDeath(ByteSpan message)
+void CharacterExtras::OnUpdatePkTally(const UpdatePkDeathMsg& msg)
 {
-    if (message.size() < 12)
-        return;
-    _session.State.PkDeaths = Reader(message).U32At(8);
-    const std::string killer = message.size() >= 45 ? Reader(message).CStrAt(12, NameWidth) : std::string();
-    Line(PkAnnouncer::DeathLine(killer, _session.State.PkDeaths));
+    _session.State.PkDeaths = msg.Count;
+    Line(PkAnnouncer::DeathLine(msg.Name, _session.State.PkDeaths));
 }
 
-void CharacterExtras::OnItemColorFb(ByteSpan message)
+void CharacterExtras::OnItemColorFb(const InvenItemColorChangeFbMsg& msg)
 {
-    if (message.size() >= 12)
-        Line(Reader(message).I32At(8) == ItemColourChanged ? "Item colour changed." : "Item colour change failed.");
+    Line(msg.Result == ItemColourChanged ? "Item colour changed." : "Item colour change failed.");
 }
 
-void CharacterExtras::OnUpdateWarChips(ByteSpan message)
+void CharacterExtras::OnUpdateWarChips(const UpdateWarChipsMsg& msg)
 {
-    Counter(message, _session.State.WarChips, "War chips", "War chips");
+    Counter(msg, _session.State.WarChips, "War chips", "War chips");
 }
 
-void CharacterExtras::OnUpdateGamePoints(ByteSpan message)
+void CharacterExtras::OnUpdateGamePoints(const UpdateGamePointsMsg& msg)
 {
-    Counter(message, _session.State.GamePoints, "Game points", "GP");
+    Counter(msg, _session.State.GamePoints, "Game points", "GP");
 }
 
-void CharacterExtras::OnUpdatePlayTime(ByteSpan message)
+template <class M>
+void CharacterExtras::OnUpdatePlayTime(const M& msg)
 {
-    if (message.size() < 12)
-        return;
-    _session.State.PlayTimeSeconds = Reader(message).U32At(8);
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Player().SetPoints();
+    _session.State.PlayTimeSeconds = msg.Value;
+    _session.Mark(View::StatusStrip);
 }
 
-void CharacterExtras::OnUpdatePlayPoint(ByteSpan message)
+void CharacterExtras::OnUpdatePlayPoint(const UpdatePlayPointMsg& msg)
 {
-    Counter(message, _session.State.PlayPoints, "", "Play points");
+    Counter(msg, _session.State.PlayPoints, "", "Play points");
 }
 
-void CharacterExtras::OnUpdatePkCombo(ByteSpan message)
+void CharacterExtras::OnUpdatePkCombo(const UpdatePkComboMsg& msg)
 {
-    if (message.size() < 20)
-        return;
-    const ByteReader r = Reader(message);
-    _session.State.PkCombo = r.U32At(16);
-    Announce(PkAnnouncer::Combo(r.I32At(8), _session.State.PkCombo));
+    _session.State.PkCombo = msg.Count;
+    Announce(PkAnnouncer::Combo(msg.Kind, _session.State.PkCombo));
 }
 
-void CharacterExtras::OnTitleData(ByteSpan)
+void CharacterExtras::OnTitles(const AwardTitleUpdateDataMsg&)
 {
     Line("Title data updated.");
     _session.RefreshMenu();
 }
 
-void CharacterExtras::OnTitlesDone(ByteSpan)
+void CharacterExtras::OnTitles(const AwardTitleUpdateDoneMsg&)
 {
     Line("Titles refreshed.");
     _session.RefreshMenu();
 }
 
-void CharacterExtras::OnEnchantNotify(ByteSpan message)
+void CharacterExtras::OnEnchantNotify(const EnchantNotifyClientMsg& msg)
 {
-    if (message.size() >= 45)
-        Line(NameAt(message, 8) + " enchanted an item!");
+    Line(RichText::Escape(msg.Name) + " enchanted an item!");
 }
 
-void CharacterExtras::OnCombatRecord(ByteSpan)
+void CharacterExtras::OnCombatRecord(const UpdateCombatRecordMsg&)
 {
     Line("Combat record updated.");
 }
 
-void CharacterExtras::OnPkStreak(ByteSpan message)
+void CharacterExtras::OnPkStreak(const PkStreakMsg& msg)
 {
-    if (message.size() < 45)
-        return;
-    const ByteReader r = Reader(message);
-    Announce(PkAnnouncer::Streak(r.CStrAt(8, NameWidth), r.U32At(41)));
+    Announce(PkAnnouncer::Streak(msg.Name, msg.Counter));
 }
 
-void CharacterExtras::OnPkStreakKill(ByteSpan message)
+void CharacterExtras::OnPkStreakKill(const PkStreakKillMsg& msg)
 {
-    if (message.size() < 78)
-        return;
-    const ByteReader r = Reader(message);
-    Announce(PkAnnouncer::StreakEnded(r.CStrAt(8, NameWidth), r.CStrAt(41, NameWidth), r.U32At(74)));
+    Announce(PkAnnouncer::StreakEnded(msg.Victim, msg.Killer, msg.Counter));
 }
 
-void CharacterExtras::OnVumPointsDepositFb(ByteSpan message)
+void CharacterExtras::OnVumPointsDepositFb(const ReqVumPointsDepositFbMsg& msg)
 {
-    if (message.size() < 12)
-        return;
-    const int32_t result = Reader(message).I32At(8);
-    Line(result == 0   ? "VumPoints deposited."
-         : result == 1 ? "Daily VumPoints limit reached."
-                       : "VumPoints deposit failed.");
+    Line(msg.Result == 0   ? "VumPoints deposited."
+         : msg.Result == 1 ? "Daily VumPoints limit reached."
+                           : "VumPoints deposit failed.");
 }
 
-void CharacterExtras::OnVumPointsDailyLimit(ByteSpan message)
+void CharacterExtras::OnVumPointsDailyLimit(const VumPointsDailyLimitMsg& msg)
 {
-    if (message.size() < 16)
-        return;
-    const ByteReader r = Reader(message);
-    Line(fmt::format("VumPoints today: {} / {}.", r.U32At(8), r.U32At(12)));
+    Line(fmt::format("VumPoints today: {} / {}.", msg.Today, msg.Limit));
 }
 
 } // namespace qel

@@ -1,16 +1,52 @@
 #pragma once
 
-#include "base/Bytes.h"
 #include "combat/PkAnnouncer.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace qel {
 
 class PkSwitch;
 class SessionContext;
+struct AwardTitleUpdateDataMsg;
+struct AwardTitleUpdateDoneMsg;
+struct CharacterBadgeChangeBrdMsg;
+struct EnchantNotifyClientMsg;
+struct ExtrasCounter;
+struct FriendBlockFbMsg;
+struct FriendRenameCltMsg;
+struct InvenHairColorChangeFbMsg;
+struct InvenItemColorChangeFbMsg;
+struct ItemCompoundProcessFbMsg;
+struct ItemCompoundStartFbMsg;
+struct MapWeatherMsg;
+struct MaxLevelNoticeClientMsg;
+struct PeriodMsg;
+struct PkStreakKillMsg;
+struct PkStreakMsg;
+struct ReqGatheringCancelMsg;
+struct ReqGatheringResultMsg;
+struct ReqVumPointsDepositFbMsg;
+struct SkillReviveFailedMsg;
+struct UpdateActivityPointMsg;
+struct UpdateBrightBrdMsg;
+struct UpdateBrightMsg;
+struct UpdateCombatRecordMsg;
+struct UpdateContributionPointMsg;
+struct UpdateCpMsg;
+struct UpdateGamePointsMsg;
+struct UpdateLpMsg;
+struct UpdatePkComboMsg;
+struct UpdatePkDeathMsg;
+struct UpdatePkKillMsg;
+struct UpdatePlayPointMsg;
+struct UpdateStatsMsg;
+struct UpdateWarChipsMsg;
+struct VumPointsDailyLimitMsg;
+struct WhimsicalMsg;
 
 /// The server's small messages about the character's extras: the point counters, Bright and the PK visuals, the
 /// six stats, PK kills, deaths, combos and streaks, day period and weather, gathering and crafting results,
@@ -21,56 +57,68 @@ public:
     CharacterExtras(SessionContext& session, PkSwitch& pk);
 
     static constexpr std::array<std::string_view, 4> PeriodNames = {"Dawn", "Day", "Sunset", "Night"};
-    /// Names in these messages are fixed fields of this many bytes.
-    static constexpr int64_t NameWidth = 33;
 
     /// The day period on show, -1 before the first.
     int32_t Period() const { return _period; }
+    /// The name of the day period on show; empty before the first.
+    std::string_view PeriodName() const;
     /// A gathering is under way; the gathering reply starts it, its result and cancel end it.
     bool Gathering = false;
+    /// The gathering's line in the player frame's status strip; empty when none is shown.
+    std::string GatherLine;
+    /// Sets the gathering's line and marks the status strip.
+    void SetGatherLine(std::string line);
+    /// How many lightning flashes the sky has asked for while the HUD was there.
+    uint32_t LightningFlashes = 0;
 
 private:
-    void OnFriendBlockFb(ByteSpan message);
-    void OnUpdateLp(ByteSpan message);
-    void OnUpdateBright(ByteSpan message);
-    void OnUpdateBrightBrd(ByteSpan message);
-    void OnUpdateStats(ByteSpan message);
-    void OnHairColorFb(ByteSpan message);
-    void OnFriendRename(ByteSpan message);
-    void OnPeriod(ByteSpan message);
-    void OnWeather(ByteSpan message);
-    void OnMapWeather(ByteSpan message);
-    void OnWhimsical(ByteSpan message);
-    void OnMaxLevelNotice(ByteSpan message);
-    void OnSkillReviveFailed(ByteSpan message);
-    void OnConsumed(ByteSpan message);
-    void OnGatheringResult(ByteSpan message);
-    void OnGatheringCancel(ByteSpan message);
-    void OnUpdateCp(ByteSpan message);
-    void OnUpdateContribution(ByteSpan message);
-    void OnUpdateActivity(ByteSpan message);
-    void OnCompoundStartFb(ByteSpan message);
-    void OnCompoundProcessFb(ByteSpan message);
-    void OnBadgeChange(ByteSpan message);
-    void OnUpdatePkKill(ByteSpan message);
-    void OnUpdatePkDeath(ByteSpan message);
-    void OnItemColorFb(ByteSpan message);
-    void OnUpdateWarChips(ByteSpan message);
-    void OnUpdateGamePoints(ByteSpan message);
-    void OnUpdatePlayTime(ByteSpan message);
-    void OnUpdatePlayPoint(ByteSpan message);
-    void OnUpdatePkCombo(ByteSpan message);
-    void OnTitleData(ByteSpan message);
-    void OnTitlesDone(ByteSpan message);
-    void OnEnchantNotify(ByteSpan message);
-    void OnCombatRecord(ByteSpan message);
-    void OnPkStreak(ByteSpan message);
-    void OnPkStreakKill(ByteSpan message);
-    void OnVumPointsDepositFb(ByteSpan message);
-    void OnVumPointsDailyLimit(ByteSpan message);
+    void OnFriendBlockFb(const FriendBlockFbMsg& msg);
+    void OnUpdateLp(const UpdateLpMsg& msg);
+    void OnUpdateBright(const UpdateBrightMsg& msg);
+    void OnUpdateBrightBrd(const UpdateBrightBrdMsg& msg);
+    void OnUpdateStats(const UpdateStatsMsg& msg);
+    void OnHairColorFb(const InvenHairColorChangeFbMsg& msg);
+    void OnFriendRename(const FriendRenameCltMsg& msg);
+    void OnPeriod(const PeriodMsg& msg);
+    template <class M>
+    void OnWeather(const M& msg);
+    void OnMapWeather(const MapWeatherMsg& msg);
+    void OnWhimsical(const WhimsicalMsg& msg);
+    void OnMaxLevelNotice(const MaxLevelNoticeClientMsg& msg);
+    void OnSkillReviveFailed(const SkillReviveFailedMsg& msg);
+    /// Another player's gathering or colour: nothing to do.
+    template <class M>
+    void OnConsumed(const M&)
+    {
+    }
+    void OnGatheringResult(const ReqGatheringResultMsg& msg);
+    void OnGatheringCancel(const ReqGatheringCancelMsg& msg);
+    void OnUpdateCp(const UpdateCpMsg& msg);
+    void OnUpdateContribution(const UpdateContributionPointMsg& msg);
+    void OnUpdateActivity(const UpdateActivityPointMsg& msg);
+    void OnCompoundStartFb(const ItemCompoundStartFbMsg& msg);
+    void OnCompoundProcessFb(const ItemCompoundProcessFbMsg& msg);
+    void OnBadgeChange(const CharacterBadgeChangeBrdMsg& msg);
+    void OnUpdatePkTally(const UpdatePkKillMsg& msg);
+    void OnUpdatePkTally(const UpdatePkDeathMsg& msg);
+    void OnItemColorFb(const InvenItemColorChangeFbMsg& msg);
+    void OnUpdateWarChips(const UpdateWarChipsMsg& msg);
+    void OnUpdateGamePoints(const UpdateGamePointsMsg& msg);
+    template <class M>
+    void OnUpdatePlayTime(const M& msg);
+    void OnUpdatePlayPoint(const UpdatePlayPointMsg& msg);
+    void OnUpdatePkCombo(const UpdatePkComboMsg& msg);
+    void OnTitles(const AwardTitleUpdateDataMsg& msg);
+    void OnTitles(const AwardTitleUpdateDoneMsg& msg);
+    void OnEnchantNotify(const EnchantNotifyClientMsg& msg);
+    void OnCombatRecord(const UpdateCombatRecordMsg& msg);
+    void OnPkStreak(const PkStreakMsg& msg);
+    void OnPkStreakKill(const PkStreakKillMsg& msg);
+    void OnVumPointsDepositFb(const ReqVumPointsDepositFbMsg& msg);
+    void OnVumPointsDailyLimit(const VumPointsDailyLimitMsg& msg);
 
-    /// A u32 counter at 8 with, where the message has byte 12 set, a line of its new total.
-    bool Counter(ByteSpan message, uint32_t& into, std::string_view noticeLabel, const char* refresh);
+    /// A counter's new total, with a line of it where the message asks for one.
+    void Counter(const ExtrasCounter& msg, uint32_t& into, std::string_view noticeLabel, const char* refresh);
     /// A system line on the HUD; nothing without one.
     void Line(std::string_view text) const;
     void Announce(const PkAnnouncer::Announcement& announcement);

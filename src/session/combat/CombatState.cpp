@@ -21,11 +21,6 @@ float CombatState::Now()
     return Time::Game();
 }
 
-GameHud* CombatState::Hud() const
-{
-    return _session.Hud.Get();
-}
-
 void CombatState::ShowDamage(Vec3 world, std::string text, Color color, float size, bool critical)
 {
     if (!_session.Hud)

@@ -22,7 +22,6 @@ namespace qel {
 class CharacterAnimator;
 class CharacterLocomotion;
 class CrowActor;
-class GameHud;
 class SceneObject;
 class SessionContext;
 struct ItemInfo;
@@ -49,6 +48,10 @@ public:
     /// Swing again once the pending skill has been cast.
     bool ResumeAttack = false;
     bool Chasing = false;
+    /// Who steers while `Chasing`: the fight (a swing, a pending skill or a talk out of reach), or a walk to a
+    /// point or to a drop, whose own mover ends it. The fight's update ends only a chase of its own.
+    enum class Steer : uint8_t { Fight, Walk };
+    Steer ChaseBy = Steer::Fight;
     /// What the last action-state request told the server; it starts in peace.
     bool ServerPeace = true;
     /// To cast once in reach.
@@ -92,8 +95,6 @@ public:
     SpeedBonuses Speed;
 
     static float Now();
-    /// The bound HUD; null before the first bind.
-    GameHud* Hud() const;
 
     SceneObject* Avatar() const;
     CharacterAnimator* PlayerAnim() const;

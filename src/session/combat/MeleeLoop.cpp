@@ -23,9 +23,6 @@
 #include "session/items/NpcDialogue.h"
 #include "session/social/PlayerMenu.h"
 #include "session/social/Vehicle.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/InfoFrames.h"
-#include "ui/hud/ModeButtons.h"
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
 #include "world/Ground.h"
@@ -104,6 +101,7 @@ void MeleeLoop::EndChase()
     if (!_combat.Chasing)
         return;
     _combat.Chasing = false;
+    _combat.ChaseBy = CombatState::Steer::Fight;
     if (CharacterAnimator* anim = _combat.PlayerAnim())
         anim->MovingOverride.reset();
     // A goto to where the avatar stands makes the server stop the character there.
@@ -144,9 +142,9 @@ void MeleeLoop::SetAttackMode(bool on)
 void MeleeLoop::SendActState(bool peace)
 {
     if (LoginClient* login = _session.Login()) {
-        const GameHud* hud = _combat.Hud();
         uint32_t bits = peace ? EmActPeaceMode : 0;
-        if (!hud || hud->RunOn)
+        // The run switch: the movement runs unless the player chose to walk.
+        if (_session.Movement().RunFlag() != 0)
             bits |= EmActRun;
         login->SendAgent(PacketIO::WithHeader(NetConstants::GctrlActState, ByteWriter().U32(bits).U32(0).Take()));
     }
@@ -226,7 +224,7 @@ void MeleeLoop::UpdateCombat()
         anim->CancelOneShot();
     CrowActor* fight = _combat.FightTarget.Get();
     if (anim && anim->Busy()) {
-        EndChase();
+        EndFightChase();
         if (CombatState::Alive(fight))
             Face(fight->Object().Position());
         return;
@@ -262,7 +260,15 @@ void MeleeLoop::UpdateCombat()
         }
         _combat.Attacking = false;
     }
-    EndChase();
+    EndFightChase();
+}
+
+void MeleeLoop::EndFightChase()
+{
+    // A walk to a point or to a drop steers on its own and stops itself; ending it here would send a stop every
+    // frame.
+    if (_combat.ChaseBy == CombatState::Steer::Fight)
+        EndChase();
 }
 
 void MeleeLoop::UpdateTalk()
@@ -340,6 +346,7 @@ bool MeleeLoop::Approach(CrowActor& target, float reach, float serverReach)
     if (CharacterAnimator* anim = _combat.PlayerAnim())
         anim->MovingOverride = true;
     _combat.Chasing = true;
+    _combat.ChaseBy = CombatState::Steer::Fight;
     SendChaseGoto(avatar->Position(), aim, reach);
     return false;
 }

@@ -55,6 +55,8 @@ public:
 private:
     void UpdateTalk();
     bool GhostCheck(CrowActor& target);
+    /// Ends the chase when the fight steers it.
+    void EndFightChase();
     void SendChaseGoto(Vec3 from, Vec3 aim, float reach);
 
     SessionContext& _session;

@@ -1,6 +1,5 @@
 #include "session/combat/OthersCasts.h"
 
-#include "base/ByteReader.h"
 #include "character/CharacterAnimator.h"
 #include "character/WeaponMount.h"
 #include "combat/CombatActor.h"
@@ -9,9 +8,9 @@
 #include "engine/scene/SceneObject.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SkillInfo.h"
-#include "net/NetConstants.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatState.h"
+#include "session/combat/OthersCastsMessages.h"
 #include "session/combat/SkillEffects.h"
 #include "session/world/ActorWire.h"
 #include "settings/GameSettings.h"
@@ -21,47 +20,36 @@
 #include <vector>
 
 namespace qel {
-namespace {
-
-constexpr size_t HeadSize = 50;
-constexpr size_t EntrySize = 4;
-
-} // namespace
 
 OthersCasts::OthersCasts(SessionContext& session, CombatState& combat, SkillEffects& effects)
     : _session(session), _combat(combat), _effects(effects)
 {
-    session.Messages.On(NetConstants::GctrlReqSkillBrd, this, &OthersCasts::OnReqSkillBrd);
+    session.Messages.On(this, &OthersCasts::OnReqSkillBrd);
 }
 
-void OthersCasts::OnReqSkillBrd(ByteSpan message)
+void OthersCasts::OnReqSkillBrd(const ReqSkillBrdMsg& msg)
 {
-    if (message.size() < HeadSize)
-        return;
-    const ByteReader r(message);
-    const uint32_t casterId = r.U32At(12);
-    if (r.I32At(8) != 0 || casterId == _session.Actors.MyGaeaId)
+    const uint32_t casterId = msg.Caster;
+    if (msg.CasterKind != ReqSkillBrdMsg::PlayerCaster || casterId == _session.Actors.MyGaeaId)
         return;
     CrowActor* caster = _session.Actors.Pc(casterId);
     if (!CombatState::Alive(caster))
         return;
-    const uint32_t skillId = r.U32At(16);
+    const uint32_t skillId = msg.SkillId;
     const SkillInfo* skill = GameData::FindSkill(skillId & 0xFFFF, skillId >> 16);
     if (!skill)
         return;
 
     SceneObject& body = caster->Object();
     // A broken aim from the wire would carry every effect of the cast off to nowhere: aim at the caster.
-    Vec3 aim = r.V3At(22);
+    Vec3 aim = msg.Aim;
     if (!ActorWire::SanePos(aim))
         aim = body.Position();
-    const int count = std::min<int>(r.U16At(46), MaxTargets);
     std::vector<CrowActor*> hits;
     CrowActor* candidate = nullptr;
-    for (int i = 0; i < count && message.size() >= HeadSize + EntrySize * (static_cast<size_t>(i) + 1); ++i) {
-        const size_t at = HeadSize + EntrySize * static_cast<size_t>(i);
-        const int kind = r.U16At(at);
-        const uint32_t id = r.U16At(at + 2);
+    for (size_t i = 0; i < msg.Targets.size(); ++i) {
+        const int kind = msg.Targets[i].Kind;
+        const uint32_t id = msg.Targets[i].Id;
         if (_session.Actors.IsMe(kind, id)) {
             if (SceneObject* avatar = _session.Actors.Avatar.Get(); i == 0 && avatar)
                 aim = avatar->Position();

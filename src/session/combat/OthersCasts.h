@@ -1,12 +1,11 @@
 #pragma once
 
-#include "base/Bytes.h"
-
 namespace qel {
 
 class CombatState;
 class SessionContext;
 class SkillEffects;
+struct ReqSkillBrdMsg;
 
 /// Another player's skill use as the field server broadcasts it: the caster stops, turns to what it aims at,
 /// draws its weapons and plays the skill's clip, and the skill's effects play against the actors it names unless
@@ -15,12 +14,9 @@ class OthersCasts {
 public:
     OthersCasts(SessionContext& session, CombatState& combat, SkillEffects& effects);
 
-    /// Target entries read from one broadcast at most.
-    static constexpr int MaxTargets = 24;
-
-    void OnReqSkillBrd(ByteSpan message);
-
 private:
+    void OnReqSkillBrd(const ReqSkillBrdMsg& msg);
+
     SessionContext& _session;
     CombatState& _combat;
     SkillEffects& _effects;

@@ -9,7 +9,6 @@
 #include "session/items/GroundLootTable.h"
 #include "session/social/Pets.h"
 #include "settings/GameSettings.h"
-#include "ui/hud/GameHud.h"
 #include "world/CrowActor.h"
 #include "world/GroundLoot.h"
 
@@ -48,7 +47,7 @@ Color PlateList::NameColorOf(const CrowActor& actor, bool selected) const
     if (kind == CrowKind::Pc) {
         const uint32_t id = actor.GlobId;
         if (std::ranges::any_of(_session.State.Party, [id](const PartyMember& m) { return m.GaeaId == id; }))
-            return GameHud::PartyName;
+            return PartyName;
         if (IsDuelOpponent(&actor) || _combat.IsHostilePlayer(&actor))
             return FoeName;
         return FromArray(PkLogic::GetPkColor(actor.Bright));
@@ -58,23 +57,23 @@ Color PlateList::NameColorOf(const CrowActor& actor, bool selected) const
     return selected ? SelectedMobName : MobName;
 }
 
-NamePlates::Plate PlateList::ActorPlate(const CrowActor& actor) const
+PlateList::Plate PlateList::ActorPlate(const CrowActor& actor) const
 {
     const CrowInfo& info = *actor.Info;
     const bool selected = _session.Target() == &actor;
     const bool pc = info.Kind == CrowKind::Pc;
-    NamePlates::Plate plate{.Target = actor.Object(),
-                            .Height = std::clamp(actor.Height, MinPlateHeight, MaxPlateHeight) + PlateLift,
-                            .Name = info.Name(),
-                            .Level = info.Kind == CrowKind::Mob ? info.Level : 0,
-                            .Hp = actor.HpFraction(),
-                            .Npc = info.Kind == CrowKind::Npc,
-                            .Selected = selected,
-                            .ShowHp = actor.HpFraction() < FullHp && !actor.Dead,
-                            .NoHp = actor.IsSummon,
-                            .Pc = pc,
-                            .Duel = pc && IsDuelOpponent(&actor),
-                            .NameColor = NameColorOf(actor, selected)};
+    Plate plate{.Target = actor.Object(),
+                .Height = std::clamp(actor.Height, MinPlateHeight, MaxPlateHeight) + PlateLift,
+                .Name = info.Name(),
+                .Level = info.Kind == CrowKind::Mob ? info.Level : 0,
+                .Hp = actor.HpFraction(),
+                .Npc = info.Kind == CrowKind::Npc,
+                .Selected = selected,
+                .ShowHp = actor.HpFraction() < FullHp && !actor.Dead,
+                .NoHp = actor.IsSummon,
+                .Pc = pc,
+                .Duel = pc && IsDuelOpponent(&actor),
+                .NameColor = NameColorOf(actor, selected)};
     if (pc) {
         const int32_t school = actor.GlobId == _session.Actors.MyGaeaId ? _session.State.School
                                                                         : _combat.Pvp.AllegianceOf(actor.GlobId).School;
@@ -86,9 +85,8 @@ NamePlates::Plate PlateList::ActorPlate(const CrowActor& actor) const
 
 void PlateList::UpdatePlates()
 {
-    GameHud* hud = _session.Hud.Get();
     const SceneObject* avatar = _session.Actors.Avatar.Get();
-    if (!hud || !avatar)
+    if (!_session.Hud || !avatar)
         return;
     _plateList.clear();
     const Vec3 me = avatar->Position();
@@ -128,7 +126,7 @@ void PlateList::UpdatePlates()
                               .Hp = 0,
                               .NameColor = loot->NameColor});
     }
-    hud->SetPlates(_plateList);
+    _session.Mark(View::Plates);
 }
 
 } // namespace qel

@@ -1,42 +1,68 @@
 #pragma once
 
-#include "engine/widgets/RectTransform.h"
-#include "ui/hud/NamePlates.h"
+#include "base/Color.h"
+#include "base/Handle.h"
 
+#include <string>
 #include <vector>
 
 namespace qel {
 
 class CombatState;
 class CrowActor;
+class SceneObject;
 class SessionContext;
 
 /// Once a frame: who gets an overhead plate, actors and ground items near the avatar, and in which colours the
 /// names show what they mean in a fight. The same pass hides or shows other players' summons by the setting.
 class PlateList {
 public:
+    /// One labelled actor or ground item.
+    struct Plate {
+        Handle<SceneObject> Target;
+        /// Head height above the target's origin, world units.
+        float Height = 0;
+        std::string Name;
+        /// Shown as a prefix when above 0.
+        int Level = 0;
+        /// 0..1.
+        float Hp = 1;
+        bool Npc = false;
+        bool Selected = false;
+        bool ShowHp = false;
+        bool NoHp = false;
+        bool Pc = false;
+        bool Duel = false;
+        /// An alpha of 0.01 or less takes the default of the actor's kind.
+        Color NameColor{0, 0, 0, 0};
+        int SchoolPlus1 = 0;
+        int ClassPlus1 = 0;
+    };
+
     PlateList(SessionContext& session, CombatState& combat);
 
     static constexpr float PlateRange = 170;
     static constexpr float LootLabelRange = 90;
 
+    static constexpr Color PartyName{0.678f, 1, 0.184f, 1};
     static constexpr Color NpcName{0.616f, 0.839f, 1, 1};
     static constexpr Color NoExpName{0.722f, 0.722f, 0.722f, 1};
     static constexpr Color SelectedMobName{1, 0.824f, 0.784f, 1};
     static constexpr Color MobName{1, 0.541f, 0.478f, 1};
     static constexpr Color FoeName{1, 0.2f, 0.18f, 1};
 
+    /// Once a frame: the plates of this frame; marks them.
     void UpdatePlates();
     bool IsDuelOpponent(const CrowActor* actor) const;
-    const std::vector<NamePlates::Plate>& Plates() const { return _plateList; }
+    const std::vector<Plate>& Plates() const { return _plateList; }
 
 private:
-    NamePlates::Plate ActorPlate(const CrowActor& actor) const;
+    Plate ActorPlate(const CrowActor& actor) const;
     Color NameColorOf(const CrowActor& actor, bool selected) const;
 
     SessionContext& _session;
     CombatState& _combat;
-    std::vector<NamePlates::Plate> _plateList;
+    std::vector<Plate> _plateList;
 };
 
 } // namespace qel

@@ -2,6 +2,7 @@
 
 #include "net/NetConstants.h"
 #include "session/Wire.h"
+#include "session/items/HoldMessages.h"
 
 namespace qel {
 
@@ -76,28 +77,6 @@ struct ReqActionQFbMsg {
         Filled = r.U16At(10);
         ItemId = r.U32At(14);
     }
-};
-
-/// Whatever the cursor holds back into the bag, at a free cell.
-struct ReqHoldToInvenMsg {
-    static constexpr int32_t Type = NetConstants::GctrlReqHoldToInven;
-    static constexpr Channel Link = Channel::Field;
-
-    uint16_t X = 0;
-    uint16_t Y = 0;
-
-    void Write(ByteWriter& w) const { w.U16(X).U16(Y).U32(0); }
-};
-
-/// A bag item onto the cursor.
-struct ReqInvenToHoldMsg {
-    static constexpr int32_t Type = NetConstants::GctrlReqInvenToHold;
-    static constexpr Channel Link = Channel::Field;
-
-    uint16_t X = 0;
-    uint16_t Y = 0;
-
-    void Write(ByteWriter& w) const { w.U16(X).U16(Y); }
 };
 
 } // namespace qel

@@ -4,10 +4,9 @@
 #include "gamedata/ItemInfo.h"
 #include "model/InvItem.h"
 #include "session/SessionContext.h"
+#include "session/items/NpcDialogue.h"
 #include "session/items/NpcReply.h"
 #include "session/items/TravelMessages.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/TalkPanel.h"
 #include "world/CrowActor.h"
 
 #include <algorithm>
@@ -49,47 +48,40 @@ void BusTravel::ShowBusVillages(CrowActor& npc, const std::string& busFile)
         ShowBusStops(npc, busFile, villages.front());
         return;
     }
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
+    if (!_session.Hud)
         return;
     std::string text = "Where would you like to go?";
     if (!FindTicket())
         text += "\n<color=#E5534B>You need a Bus Ticket to ride.</color>";
-    std::vector<TalkPanel::Option> options;
+    std::vector<NpcDialogue::Option> options;
     const Handle<CrowActor> who(npc);
     for (const std::string& village : villages)
-        options.push_back({village, NpcReply::Guard(_session, [this, who, busFile, village] {
+        options.push_back({village, [this, who, busFile, village] {
                                if (CrowActor* n = who.Get())
                                    ShowBusStops(*n, busFile, village);
-                           })});
-    hud->Talk().ShowTalk(Speaker(npc), text, std::move(options));
+                           }});
+    _session.Talk().ShowPanel(Speaker(npc), text, std::move(options));
 }
 
 void BusTravel::ShowBusStops(CrowActor& npc, const std::string& busFile, const std::string& village)
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
+    if (!_session.Hud)
         return;
     const Handle<CrowActor> who(npc);
-    std::vector<TalkPanel::Option> options;
+    std::vector<NpcDialogue::Option> options;
     for (const BusStop& stop : BusList(busFile))
         if (stop.Map == village)
-            options.push_back(
-                {stop.Station, NpcReply::Guard(_session, [this, who, stop] { RideBus(who.Get(), stop); })});
-    options.push_back({"Back", NpcReply::Guard(_session, [this, who, busFile] {
+            options.push_back({stop.Station, [this, who, stop] { RideBus(who.Get(), stop); }});
+    options.push_back({"Back", [this, who, busFile] {
                            if (CrowActor* n = who.Get())
                                ShowBusVillages(*n, busFile);
-                       })});
-    hud->Talk().ShowTalk(Speaker(npc), village + ": pick a stop.", std::move(options));
+                       }});
+    _session.Talk().ShowPanel(Speaker(npc), village + ": pick a stop.", std::move(options));
 }
 
 void BusTravel::RideBus(CrowActor* npc, const BusStop& stop)
 {
-    GameHud* hud = _session.Hud.Get();
-    const auto hide = [hud] {
-        if (hud)
-            hud->Talk().HideTalk();
-    };
+    const auto hide = [this] { _session.Talk().HidePanel(); };
     if (!npc) {
         hide();
         return;

@@ -4,12 +4,12 @@
 #include "base/RichText.h"
 #include "model/MenuTab.h"
 #include "net/NetConstants.h"
+#include "session/AskPort.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/MapTravel.h"
 #include "session/items/Lockers.h"
-#include "ui/hud/GameHud.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -141,7 +141,7 @@ void CardResults::Line(int32_t type, std::optional<int32_t> code) const
 void CardResults::CardResultLine(const SessionContext& session, std::optional<int32_t> found, int32_t ok,
                                  std::string_view success, std::span<const std::string_view> reasons)
 {
-    if (!found || !session.Hud.Get())
+    if (!found || !session.Hud)
         return;
     const int32_t code = *found;
     if (code == ok)

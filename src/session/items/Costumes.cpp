@@ -4,13 +4,12 @@
 #include "model/InvItem.h"
 #include "model/PlayerRecords.h"
 #include "net/NetConstants.h"
+#include "session/AskPort.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
 #include "session/items/ItemCards.h"
 #include "session/items/ItemMoves.h"
 #include "session/items/PinLock.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Prompts.h"
 #include "ui/kit/IconAtlas.h"
 
 #include <fmt/format.h>
@@ -65,12 +64,11 @@ bool Costumes::Locked(bool worn)
 void Costumes::ChooseCostumeTarget(const std::shared_ptr<InvItem>& costume)
 {
     const ItemInfo* info = costume ? costume->Info() : nullptr;
-    GameHud* hud = _session.Hud.Get();
-    if (!IsCostume(info) || !hud)
+    if (!IsCostume(info) || !_session.Hud)
         return;
     const Bag::Cell cell{costume->X, costume->Y};
     const uint32_t id = costume->Id;
-    std::vector<Prompts::IconChoice> rows;
+    std::vector<PromptChoice> rows;
     bool anyWornCostume = false;
     for (int slot = 0; slot < HandSlot; ++slot) {
         const WornItem* worn = _session.Worn.At(slot);
@@ -110,22 +108,22 @@ void Costumes::ChooseCostumeTarget(const std::shared_ptr<InvItem>& costume)
     }
     if (_session.Menu)
         _session.Menu->Close();
-    hud->Ask().ShowIconChoices("Put " + info->Name() + " on (" + suit + ")", std::move(rows));
+    _session.Ask().ShowIconChoices("Put " + info->Name() + " on (" + suit + ")", std::move(rows));
 }
 
 void Costumes::ConfirmCostumeBind(const InvItem& costume, const std::string& targetLabel, std::function<void()> action)
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
+    if (!_session.Hud)
         return;
     const std::string name = costume.Info() ? costume.DisplayName() : "costume";
-    hud->Ask().ShowConfirm("Bind costume",
-                           "Put " + name + " on " + targetLabel +
-                               "? This stamps the costume onto the gear. Remove it later with a cleanser or detergent.",
-                           [action = std::move(action)](bool yes) {
-                               if (yes)
-                                   action();
-                           });
+    _session.Ask().ShowConfirm(
+        "Bind costume",
+        "Put " + name + " on " + targetLabel +
+            "? This stamps the costume onto the gear. Remove it later with a cleanser or detergent.",
+        [action = std::move(action)](bool yes) {
+            if (yes)
+                action();
+        });
 }
 
 void Costumes::SendTriple(Bag::Cell held, int32_t request, Bag::Cell target)
@@ -168,8 +166,7 @@ void Costumes::CostumeOnWorn(Bag::Cell costume, uint32_t costumeId, int slot)
 void Costumes::ChooseDetergentTarget(const std::shared_ptr<InvItem>& detergent)
 {
     const ItemInfo* info = detergent ? detergent->Info() : nullptr;
-    GameHud* hud = _session.Hud.Get();
-    if (!info || !hud)
+    if (!info || !_session.Hud)
         return;
     const bool split = info->ItemType == ItemTypeSplitter;
     const Bag::Cell cell{detergent->X, detergent->Y};
@@ -178,7 +175,7 @@ void Costumes::ChooseDetergentTarget(const std::shared_ptr<InvItem>& detergent)
         const ItemInfo* costume = ItemInfoOf(disguise);
         return costume ? costume->Name() : std::string("Costume");
     };
-    std::vector<Prompts::IconChoice> rows;
+    std::vector<PromptChoice> rows;
     for (int slot = 0; slot < HandSlot; ++slot) {
         const WornItem* worn = _session.Worn.At(slot);
         const ItemInfo* piece = worn ? ItemInfoOf(worn->Id) : nullptr;
@@ -203,7 +200,7 @@ void Costumes::ChooseDetergentTarget(const std::shared_ptr<InvItem>& detergent)
     }
     if (_session.Menu)
         _session.Menu->Close();
-    hud->Ask().ShowIconChoices("Remove costume (" + info->Name() + ")", std::move(rows));
+    _session.Ask().ShowIconChoices("Remove costume (" + info->Name() + ")", std::move(rows));
 }
 
 void Costumes::DetergentOnBagItem(Bag::Cell detergent, uint32_t detergentId, Bag::Cell target, uint32_t targetId,

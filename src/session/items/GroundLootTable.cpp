@@ -13,8 +13,6 @@
 #include "session/combat/MeleeLoop.h"
 #include "session/core/MovementSync.h"
 #include "session/items/GroundLootMessages.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/ModeButtons.h"
 #include "ui/kit/IconAtlas.h"
 #include "ui/tooltip/ItemTooltip.h"
 #include "world/CharacterLocomotion.h"
@@ -100,8 +98,9 @@ void GroundLootTable::ClearLoot()
     _lootAsked = nullptr;
     _lootSweep = false;
     _nextLootList = 0;
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Modes().SetLootTarget(nullptr);
+    _list.clear();
+    _buttonTarget = nullptr;
+    _session.Mark(View::LootList);
 }
 
 bool GroundLootTable::HasLoot(int kind, uint32_t globalId) const
@@ -186,29 +185,19 @@ void GroundLootTable::PickUp(GroundLoot* drop)
     _lootSweep = false;
 }
 
-void GroundLootTable::BindLootList()
+void GroundLootTable::OnLootPicked(uint64_t key)
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud || _boundHud.Get() == hud)
-        return;
-    _boundHud = hud;
-    hud->LootPicked.Connect(*this, [this](uint64_t key) {
-        const auto found = _loot.find(key);
-        if (found != _loot.end())
-            PickUp(found->second.Get());
-    });
-    hud->LootTakeAll.Connect(*this, [this] { OnLootTakeAll(); });
-    hud->LootPressed.Connect(*this, [this] { OnLootPressed(); });
+    const auto found = _loot.find(key);
+    if (found != _loot.end())
+        PickUp(found->second.Get());
 }
 
 void GroundLootTable::UpdateLootList()
 {
-    GameHud* hud = _session.Hud.Get();
     const SceneObject* avatar = _session.Actors.Avatar.Get();
     const float now = Time::Game();
-    if (!hud || !avatar || now < _nextLootList)
+    if (!_session.Hud || !avatar || now < _nextLootList)
         return;
-    BindLootList();
     _nextLootList = now + ListInterval;
     const Vec3 me = avatar->Position();
     std::vector<std::pair<float, uint64_t>> near;
@@ -217,16 +206,16 @@ void GroundLootTable::UpdateLootList()
             if (const float d = glm::distance(me, drop->Object().Position()); d <= LootListRange)
                 near.emplace_back(d, key);
     std::ranges::stable_sort(near, {}, &std::pair<float, uint64_t>::first);
-    std::vector<GameHud::LootEntry> rows;
+    _list.clear();
     for (const auto& [distance, key] : near) {
-        if (rows.size() >= static_cast<size_t>(LootListMax))
+        if (_list.size() >= static_cast<size_t>(LootListMax))
             break;
         const GroundLoot* drop = _loot.at(key).Get();
-        rows.push_back({.Key = key, .Icon = drop->Icon, .Name = drop->Label, .Money = drop->Crow == CrowMoney});
+        _list.push_back({.Key = key, .Icon = drop->Icon, .Name = drop->Label, .Money = drop->Crow == CrowMoney});
     }
-    hud->SetLootList(rows);
     GroundLoot* nearest = Fallen() ? nullptr : NearestLoot();
-    hud->Modes().SetLootTarget(nearest ? &nearest->Object() : nullptr);
+    _buttonTarget = nearest ? &nearest->Object() : nullptr;
+    _session.Mark(View::LootList);
 }
 
 void GroundLootTable::EndWalk()
@@ -297,6 +286,7 @@ void GroundLootTable::UpdateLoot()
     if (CharacterAnimator* anim = combat.PlayerAnim())
         anim->MovingOverride = true;
     combat.Chasing = true;
+    combat.ChaseBy = CombatState::Steer::Walk;
     _walking = true;
     if (now >= _nextChaseGoto && _session.Field()) {
         _session.Get<MovementSync>().SendGotoTracked(avatar->Position(), there);

@@ -22,7 +22,6 @@ struct PickupItemMsg;
 struct PickupMoneyMsg;
 struct TakeFbMsg;
 
-class GameHud;
 class GroundLoot;
 class SceneObject;
 class SessionContext;
@@ -48,6 +47,14 @@ public:
     static constexpr uint32_t ItemTypeQItem = 26;
     static inline const Color Gold{0.91f, 0.76f, 0.42f, 1};
     static inline const Color MoneyName{1, 0.85f, 0.35f, 1};
+
+    /// A row of the loot list: the drop's key, its icon and its name.
+    struct ListRow {
+        uint64_t Key = 0;
+        SpritePtr Icon;
+        std::string Name;
+        bool Money = false;
+    };
 
     explicit GroundLootTable(SessionContext& session);
 
@@ -76,10 +83,14 @@ public:
     void PickUp(GroundLoot* drop);
     void OnLootPressed() { LootNearest(false); }
     void OnLootTakeAll() { LootNearest(true); }
-    /// Subscribes the HUD's loot list and loot button; once per HUD.
-    void BindLootList();
-    /// At most every ListInterval: the HUD's list of the nearest drops and its loot button.
+    /// A tap on the loot list's row of that key.
+    void OnLootPicked(uint64_t key);
+    /// At most every ListInterval: the list of the nearest drops and the loot button's drop; marks the loot list.
     void UpdateLootList();
+    /// The nearest drops, nearest first, at most LootListMax.
+    const std::vector<ListRow>& ListShown() const { return _list; }
+    /// The drop the loot button picks up; none while fallen or when nothing lies near.
+    SceneObject* ButtonTarget() const { return _buttonTarget.Get(); }
     /// Once a frame: the sweep's next choice, the walk to the target and the pick-up request.
     void UpdateLoot();
 
@@ -112,8 +123,8 @@ private:
     float _nextAutoLoot = 0;
     float _nextLootList = 0;
     float _nextChaseGoto = 0;
-    /// The HUD whose events are subscribed; a new HUD is subscribed again.
-    Handle<GameHud> _boundHud;
+    std::vector<ListRow> _list;
+    Handle<SceneObject> _buttonTarget;
 };
 
 } // namespace qel

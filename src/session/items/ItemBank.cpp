@@ -4,11 +4,10 @@
 #include "base/Time.h"
 #include "gamedata/ItemInfo.h"
 #include "model/Bag.h"
+#include "session/AskPort.h"
 #include "session/SessionContext.h"
 #include "session/items/ItemBankMessages.h"
 #include "session/items/NpcReply.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Prompts.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -121,18 +120,16 @@ void ItemBank::CloseItemShop()
 
 void ItemBank::BuyFromItemShop(const ShopOffer* offer)
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!offer || !hud)
+    if (!offer || !_session.Hud)
         return;
     const ItemInfo* info = offer->Info();
     const std::string body =
         fmt::format("Buy {} for {} {}?\nIt will be delivered to your Item Bank.", info ? info->Name() : "this item",
                     FormatGrouped(offer->Price), offer->Currency == CurrencyVote ? "VP" : "EP");
-    hud->Ask().ShowConfirm("Item shop", body, NpcReply::Guard(_session, [this, key = offer->PurKey](bool yes) {
-                               if (!yes)
-                                   return;
-                               _session.Send(BuyItemShopMsg{.PurKey = key});
-                           }));
+    _session.Ask().ShowConfirm("Item shop", body, [this, key = offer->PurKey](bool yes) {
+        if (yes)
+            _session.Send(BuyItemShopMsg{.PurKey = key});
+    });
 }
 
 void ItemBank::OnChargeItem(const ChargeItemMsg& msg)
@@ -207,16 +204,15 @@ void ItemBank::OnItemShopOffer(const ItemShopOfferMsg& msg)
 
 void ItemBank::OnItemShopBought(const ItemShopBoughtMsg& msg)
 {
-    GameHud* hud = _session.Hud.Get();
     const bool done = msg.Done;
     if (!done) {
-        if (hud)
-            hud->ShowToast("Purchase failed", "The purchase didn't go through.", ToastSeconds, false);
+        if (_session.Hud)
+            _session.Ask().ShowToast("Purchase failed", "The purchase didn't go through.", ToastSeconds, false);
         _session.Say("The purchase didn't go through.");
         return;
     }
-    if (hud)
-        hud->ShowToast("Purchase successful", "Collect it from your Item Bank.", ToastSeconds, false);
+    if (_session.Hud)
+        _session.Ask().ShowToast("Purchase successful", "Collect it from your Item Bank.", ToastSeconds, false);
     _session.Say("Purchase complete -- collect it from your Item Bank.");
     RequestPoints();
     RefreshItemBank();

@@ -9,6 +9,7 @@
 #include "gamedata/ItemInfo.h"
 #include "model/InvItem.h"
 #include "net/NetConstants.h"
+#include "session/AskPort.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
 #include "session/core/CharacterJoin.h"
@@ -21,8 +22,6 @@
 #include "session/items/TaxiTravel.h"
 #include "session/social/MiniGames.h"
 #include "session/social/Pets.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Prompts.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -215,7 +214,6 @@ bool ItemCards::UseCard(const std::shared_ptr<InvItem>& card)
         BeginGenderChange(card);
         return true;
     }
-    GameHud* hud = _session.Hud.Get();
     const Bag::Cell cell{card->X, card->Y};
     const uint32_t id = card->Id, kind = info->ItemType;
     switch (row.How) {
@@ -227,17 +225,17 @@ bool ItemCards::UseCard(const std::shared_ptr<InvItem>& card)
                     [this, row](const std::shared_ptr<InvItem>& now) { SendCard(row, *now, std::nullopt, -1); });
         break;
     case M::Name:
-        if (hud)
-            hud->Ask().ShowInput(row.Prompt, "Name", false, [this, cell, id, kind](const std::string& typed) {
+        if (_session.Hud)
+            _session.Ask().ShowInput(row.Prompt, "Name", false, [this, cell, id, kind](const std::string& typed) {
                 SendRefound(cell, id, kind, std::string(Trim(typed)), -1);
             });
         break;
     case M::Choose:
-        if (hud && row.Choices) {
-            std::vector<Prompts::Action> actions;
+        if (_session.Hud && row.Choices) {
+            std::vector<PromptAction> actions;
             for (const auto& [label, value] : row.Choices(*this))
                 actions.push_back({label, [this, cell, id, kind, value] { SendRefound(cell, id, kind, {}, value); }});
-            hud->Ask().ShowActions(row.Prompt, std::move(actions));
+            _session.Ask().ShowActions(row.Prompt, std::move(actions));
         }
         break;
     case M::Target:
@@ -250,12 +248,11 @@ bool ItemCards::UseCard(const std::shared_ptr<InvItem>& card)
 void ItemCards::ConfirmThen(const InvItem& card, std::string title, std::string body,
                             std::function<void(const std::shared_ptr<InvItem>&)> then)
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
+    if (!_session.Hud)
         return;
     const Bag::Cell cell{card.X, card.Y};
     const uint32_t id = card.Id;
-    hud->Ask().ShowConfirm(std::move(title), std::move(body), [this, cell, id, then = std::move(then)](bool yes) {
+    _session.Ask().ShowConfirm(std::move(title), std::move(body), [this, cell, id, then = std::move(then)](bool yes) {
         if (!yes)
             return;
         if (const auto now = Bag::Refind(_session.State, cell, id))
@@ -341,19 +338,19 @@ void ItemCards::ApplyCard(const std::shared_ptr<InvItem>& target)
         // Asked before anything is picked up: a prompt that is replaced never answers, and the card would stay
         // in the hand.
         const std::shared_ptr<InvItem> wrapper = cardNow;
-        if (GameHud* hud = _session.Hud.Get())
-            hud->Ask().ShowConfirm("Wrap", "Wrap " + targetNow->DisplayName() + "?",
-                                   [this, wrapper, targetNow](bool yes) {
-                                       if (!yes)
-                                           return;
-                                       const auto c = Bag::Refind(_session.State, wrapper.get());
-                                       const auto t = Bag::Refind(_session.State, targetNow.get());
-                                       if (!c || !t) {
-                                           _session.Say(MovedText);
-                                           return;
-                                       }
-                                       ApplyRefound(c, t, WrapRequest);
-                                   });
+        if (_session.Hud)
+            _session.Ask().ShowConfirm("Wrap", "Wrap " + targetNow->DisplayName() + "?",
+                                       [this, wrapper, targetNow](bool yes) {
+                                           if (!yes)
+                                               return;
+                                           const auto c = Bag::Refind(_session.State, wrapper.get());
+                                           const auto t = Bag::Refind(_session.State, targetNow.get());
+                                           if (!c || !t) {
+                                               _session.Say(MovedText);
+                                               return;
+                                           }
+                                           ApplyRefound(c, t, WrapRequest);
+                                       });
         _session.RefreshMenu();
         return;
     }
@@ -406,21 +403,20 @@ std::vector<ItemCards::Choice> ItemCards::LookChoices(bool hair) const
 
 void ItemCards::BeginGenderChange(const std::shared_ptr<InvItem>& card)
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud || !card)
+    if (!_session.Hud || !card)
         return;
     const int32_t other = OppositeGenderClassIndex(std::clamp(_session.State.ClassIndex, 0, 15));
     const int32_t faces = std::max(1, GameData::ClassFaceChoices(other));
     const int32_t hairs = std::max(1, GameData::ClassHairChoices(other));
     const Bag::Cell cell{card->X, card->Y};
     const uint32_t id = card->Id;
-    std::vector<Prompts::Action> faceRows;
+    std::vector<PromptAction> faceRows;
     for (int32_t f = 0; f < faces; ++f)
-        faceRows.push_back({fmt::format("Face {}", f + 1), [this, cell, id, f, hairs] {
-                                std::vector<Prompts::Action> hairRows;
-                                for (int32_t h = 0; h < hairs; ++h)
-                                    hairRows.push_back(
-                                        {fmt::format("Hairstyle {}", h + 1), [this, cell, id, f, h] {
+        faceRows.push_back(
+            {fmt::format("Face {}", f + 1), [this, cell, id, f, hairs] {
+                 std::vector<PromptAction> hairRows;
+                 for (int32_t h = 0; h < hairs; ++h)
+                     hairRows.push_back({fmt::format("Hairstyle {}", h + 1), [this, cell, id, f, h] {
                                              const auto now = Bag::Refind(_session.State, cell, id);
                                              if (!now) {
                                                  _session.Say(MovedText);
@@ -438,10 +434,10 @@ void ItemCards::BeginGenderChange(const std::shared_ptr<InvItem>& card)
                                                              SendCard(row, *again, std::nullopt, f << 16 | h);
                                                          });
                                          }});
-                                if (GameHud* now = _session.Hud.Get())
-                                    now->Ask().ShowActions("Choose a hairstyle for your new look", std::move(hairRows));
-                            }});
-    hud->Ask().ShowActions("Choose a face for your new look", std::move(faceRows));
+                 if (_session.Hud)
+                     _session.Ask().ShowActions("Choose a hairstyle for your new look", std::move(hairRows));
+             }});
+    _session.Ask().ShowActions("Choose a face for your new look", std::move(faceRows));
 }
 
 bool ItemCards::UseScaleCard(const std::shared_ptr<InvItem>& card)
@@ -449,17 +445,16 @@ bool ItemCards::UseScaleCard(const std::shared_ptr<InvItem>& card)
     const ItemInfo* info = card ? card->Info() : nullptr;
     if (!info || info->ItemType != CardScale)
         return false;
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
+    if (!_session.Hud)
         return true;
-    std::vector<Prompts::Action> rows;
+    std::vector<PromptAction> rows;
     for (const float scale : {0.88f, 0.92f, 0.96f, 1.00f, 1.04f, 1.08f, 1.12f})
         rows.push_back({fmt::format("{:.0f}%", scale * 100), [this, scale] {
                             ByteWriter body;
                             body.F32(scale);
                             _session.SendField(N::GctrlInvenScaleChange, body.Data());
                         }});
-    hud->Ask().ShowActions("Character size", std::move(rows));
+    _session.Ask().ShowActions("Character size", std::move(rows));
     return true;
 }
 

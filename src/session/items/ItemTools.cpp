@@ -6,14 +6,13 @@
 #include "model/PlayerRecords.h"
 #include "model/TradeRights.h"
 #include "net/NetConstants.h"
+#include "session/AskPort.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
 #include "session/items/CardResults.h"
 #include "session/items/Costumes.h"
 #include "session/items/ItemCards.h"
 #include "session/items/ItemMoves.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Prompts.h"
 #include "ui/kit/IconAtlas.h"
 
 #include <algorithm>
@@ -136,12 +135,11 @@ bool ItemTools::UseToolCard(const std::shared_ptr<InvItem>& card)
         return false;
     switch (info->ItemType) {
     case 18: {
-        GameHud* hud = _session.Hud.Get();
-        if (!hud)
+        if (!_session.Hud)
             return true;
         const Bag::Cell cell{card->X, card->Y};
         const uint32_t id = card->Id;
-        std::vector<Prompts::Action> rows;
+        std::vector<PromptAction> rows;
         for (uint16_t locker = 2; locker <= 4; ++locker)
             rows.push_back({fmt::format("Locker {0}", locker), [this, cell, id, locker] {
                                 if (const auto now = Bag::Refind(_session.State, cell, id))
@@ -149,7 +147,7 @@ bool ItemTools::UseToolCard(const std::shared_ptr<InvItem>& card)
                                 else
                                     _session.Say(ItemCards::MovedText);
                             }});
-        hud->Ask().ShowActions("Rent which locker?", std::move(rows));
+        _session.Ask().ShowActions("Rent which locker?", std::move(rows));
         return true;
     }
     case 44:
@@ -197,26 +195,25 @@ bool ItemTools::UseToolCard(const std::shared_ptr<InvItem>& card)
 void ItemTools::AskThen(std::string title, std::string body, std::vector<const InvItem*> items,
                         std::function<void(const std::vector<std::shared_ptr<InvItem>>&)> then)
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
+    if (!_session.Hud)
         return;
     std::vector<std::pair<Bag::Cell, uint32_t>> keys;
     for (const InvItem* item : items)
         keys.push_back({{item->X, item->Y}, item->Id});
-    hud->Ask().ShowConfirm(std::move(title), std::move(body),
-                           [this, keys = std::move(keys), then = std::move(then)](bool yes) {
-                               if (!yes)
-                                   return;
-                               std::vector<std::shared_ptr<InvItem>> now;
-                               for (const auto& [cell, id] : keys) {
-                                   now.push_back(Bag::Refind(_session.State, cell, id));
-                                   if (!now.back()) {
-                                       _session.Say(ItemCards::MovedText);
+    _session.Ask().ShowConfirm(std::move(title), std::move(body),
+                               [this, keys = std::move(keys), then = std::move(then)](bool yes) {
+                                   if (!yes)
                                        return;
+                                   std::vector<std::shared_ptr<InvItem>> now;
+                                   for (const auto& [cell, id] : keys) {
+                                       now.push_back(Bag::Refind(_session.State, cell, id));
+                                       if (!now.back()) {
+                                           _session.Say(ItemCards::MovedText);
+                                           return;
+                                       }
                                    }
-                               }
-                               then(now);
-                           });
+                                   then(now);
+                               });
 }
 
 void ItemTools::ConfirmPos(const InvItem& card, const std::string& question, int32_t request)
@@ -232,7 +229,7 @@ void ItemTools::SendPos(const InvItem& card, int32_t request)
 void ItemTools::PickSuit(const std::string& title, const InvItem* excluded, std::function<bool(const ItemInfo&)> filter,
                          std::function<void(const std::shared_ptr<InvItem>&)> then)
 {
-    std::vector<Prompts::Action> rows;
+    std::vector<PromptAction> rows;
     for (const auto& item : _session.State.Inventory) {
         const ItemInfo* info = item->Info();
         if (!info || info->ItemType != 0 || item.get() == excluded || (filter && !filter(*info)))
@@ -250,8 +247,8 @@ void ItemTools::PickSuit(const std::string& title, const InvItem* excluded, std:
         _session.Say("You have nothing in your bag that can be used for that.");
         return;
     }
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Ask().ShowActions(title, std::move(rows));
+    if (_session.Hud)
+        _session.Ask().ShowActions(title, std::move(rows));
 }
 
 void ItemTools::PickTransferOld(const InvItem& card)
@@ -305,8 +302,7 @@ void ItemTools::PickRebuildTarget(const InvItem& card)
                      SendRebuild(*cardNow, *target, nullptr, 0);
                      return;
                  }
-                 GameHud* hud = _session.Hud.Get();
-                 if (!hud)
+                 if (!_session.Hud)
                      return;
                  const Bag::Cell targetCell{target->X, target->Y}, stampCell{(*stamp)->X, (*stamp)->Y};
                  const uint32_t targetId = target->Id, stampId = (*stamp)->Id;
@@ -323,13 +319,13 @@ void ItemTools::PickRebuildTarget(const InvItem& card)
                      }
                      SendRebuild(*c, *t, s.get(), keep);
                  };
-                 std::vector<Prompts::Action> rows;
+                 std::vector<PromptAction> rows;
                  rows.push_back({"Rebuild all options", [send] { send(false, 0); }});
                  const std::string stampName = (*stamp)->DisplayName();
                  for (uint32_t n = 1; n <= 4; ++n)
                      rows.push_back({fmt::format("Keep option {0} (uses {1})", n, stampName),
                                      [send, n] { send(true, 1u << (n - 1)); }});
-                 hud->Ask().ShowActions("Rebuild " + target->DisplayName(), std::move(rows));
+                 _session.Ask().ShowActions("Rebuild " + target->DisplayName(), std::move(rows));
              });
 }
 
@@ -352,13 +348,12 @@ void ItemTools::ShowBoxSpecific(const InvItem& box)
         _session.Say("This box is empty.");
         return;
     }
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
+    if (!_session.Hud)
         return;
     const Bag::Cell cell{box.X, box.Y};
     const uint32_t boxId = box.Id;
     const std::string boxName = CardTitle(box);
-    std::vector<Prompts::IconChoice> rows;
+    std::vector<PromptChoice> rows;
     for (size_t i = 0; i < info->BoxItems.size(); ++i) {
         const ItemInfo::BoxEntry entry = info->BoxItems[i];
         const ItemInfo* item = ItemInfoOf(entry.ItemId);
@@ -378,7 +373,7 @@ void ItemTools::ShowBoxSpecific(const InvItem& box)
                          [this, index, entry](const auto& again) { SendBoxSpecific(*again[0], index, entry.ItemId); });
              }});
     }
-    hud->Ask().ShowIconChoices("Choose one item", std::move(rows));
+    _session.Ask().ShowIconChoices("Choose one item", std::move(rows));
 }
 
 void ItemTools::SendBoxSpecific(const InvItem& box, int32_t index, uint32_t itemId)
@@ -415,12 +410,12 @@ void ItemTools::OpenInventoryTrash()
 {
     _garbageCard.reset();
     _garbageUseCard = false;
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Ask().ShowConfirm("Trash can", "Destroy items that allow Trash Can? This cannot be undone.",
-                               [this](bool yes) {
-                                   if (yes)
-                                       ShowGarbagePicker();
-                               });
+    if (_session.Hud)
+        _session.Ask().ShowConfirm("Trash can", "Destroy items that allow Trash Can? This cannot be undone.",
+                                   [this](bool yes) {
+                                       if (yes)
+                                           ShowGarbagePicker();
+                                   });
 }
 
 void ItemTools::OnGarbageOpenFb(const GarbageOpenFbMsg& msg)
@@ -436,7 +431,7 @@ void ItemTools::OnGarbageOpenFb(const GarbageOpenFbMsg& msg)
 
 void ItemTools::ShowGarbagePicker()
 {
-    std::vector<Prompts::Action> rows;
+    std::vector<PromptAction> rows;
     for (const auto& item : _session.State.Inventory) {
         const bool isCard =
             _garbageCard && item->X == _garbageCard->X && item->Y == _garbageCard->Y && item->Id == _garbageCardId;
@@ -459,8 +454,8 @@ void ItemTools::ShowGarbagePicker()
         _session.Say("Nothing to destroy.");
         return;
     }
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Ask().ShowActions("Destroy which item?", std::move(rows));
+    if (_session.Hud)
+        _session.Ask().ShowActions("Destroy which item?", std::move(rows));
 }
 
 void ItemTools::SendGarbage(const InvItem& item)

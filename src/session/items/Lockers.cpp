@@ -1,7 +1,5 @@
 #include "session/items/Lockers.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
 #include "gamedata/ItemInfo.h"
 #include "model/Bag.h"
 #include "model/InvItem.h"
@@ -9,6 +7,8 @@
 #include "net/NetConstants.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
+#include "session/items/HoldMessages.h"
+#include "session/items/LockerMessages.h"
 #include "session/items/NpcReply.h"
 #include "session/items/PinLock.h"
 #include "world/CrowActor.h"
@@ -31,22 +31,22 @@ std::string RefusalFor(bool club)
 Lockers::Lockers(SessionContext& session) : _session(session)
 {
     MessageTable& t = session.Messages;
-    t.On(NetConstants::GctrlReqGetStorageFb, this, &Lockers::OnGetStorageFb);
-    t.On(NetConstants::GctrlReqGetStorageItem, this, &Lockers::OnStorageInsert);
-    t.On(NetConstants::GctrlStorageInsert, this, &Lockers::OnStorageInsert);
-    t.On(NetConstants::GctrlStorageDelete, this, &Lockers::OnStorageDelete);
-    t.On(NetConstants::GctrlStorageDelInsert, this, &Lockers::OnStorageDelInsert);
-    t.On(NetConstants::GctrlStorageDrugUpdate, this, &Lockers::OnStorageDrugUpdate);
-    t.On(NetConstants::GctrlStorageItemUpdate, this, &Lockers::OnStorageItemUpdate);
-    t.On(NetConstants::GctrlStorageUpdateMoney, this, &Lockers::OnStorageMoney);
-    t.On(NetConstants::GctrlStorageState, this, &Lockers::OnStorageState);
-    t.On(NetConstants::GctrlClubGetStorageItem, this, &Lockers::OnClubInsert);
-    t.On(NetConstants::GctrlClubStorageInsert, this, &Lockers::OnClubInsert);
-    t.On(NetConstants::GctrlClubStorageDelIns, this, &Lockers::OnClubDelIns);
-    t.On(NetConstants::GctrlClubStorageDelete, this, &Lockers::OnClubDelete);
-    t.On(NetConstants::GctrlClubStorageUpdateItem, this, &Lockers::OnClubUpdateItem);
-    t.On(NetConstants::GctrlClubStorageUpdateMoney, this, &Lockers::OnClubMoney);
-    t.On(NetConstants::GctrlClubStorageReset, this, &Lockers::OnClubReset);
+    t.On(this, &Lockers::OnGetStorageFb);
+    t.On(this, &Lockers::OnStorageInsert<ReqGetStorageItemMsg>);
+    t.On(this, &Lockers::OnStorageInsert<StorageInsertMsg>);
+    t.On(this, &Lockers::OnStorageDelete<StorageDeleteMsg>);
+    t.On(this, &Lockers::OnStorageDelInsert<StorageDelInsertMsg>);
+    t.On(this, &Lockers::OnStorageCount<StorageDrugUpdateMsg>);
+    t.On(this, &Lockers::OnStorageItemUpdate);
+    t.On(this, &Lockers::OnStorageMoney<StorageUpdateMoneyMsg>);
+    t.On(this, &Lockers::OnStorageState);
+    t.On(this, &Lockers::OnStorageInsert<ClubGetStorageItemMsg>);
+    t.On(this, &Lockers::OnStorageInsert<ClubStorageInsertMsg>);
+    t.On(this, &Lockers::OnStorageDelInsert<ClubStorageDelInsMsg>);
+    t.On(this, &Lockers::OnStorageDelete<ClubStorageDeleteMsg>);
+    t.On(this, &Lockers::OnStorageCount<ClubStorageUpdateItemMsg>);
+    t.On(this, &Lockers::OnStorageMoney<ClubStorageUpdateMoneyMsg>);
+    t.On(this, &Lockers::OnClubReset);
 }
 
 const std::array<std::optional<ItemList>, PlayerState::LockerPages>& Lockers::LockerPages() const
@@ -91,7 +91,7 @@ void Lockers::OpenClubLocker(CrowActor* keeper)
     for (auto& page : _session.State.ClubStorage)
         if (!page)
             page.emplace();
-    _session.SendField(NetConstants::GctrlClubGetStorage);
+    _session.Send(ClubGetStorageMsg{});
     if (_session.Menu)
         _session.Menu->Open(MenuTab::Locker);
 }
@@ -101,9 +101,7 @@ void Lockers::RequestAllLockerChannels(uint32_t keeperGlobalId)
     for (int32_t page = 0; page <= MaxPage; ++page) {
         if (_session.State.Storage[static_cast<size_t>(page)])
             continue;
-        ByteWriter body;
-        body.U32(static_cast<uint32_t>(page)).U32(keeperGlobalId);
-        _session.SendField(NetConstants::GctrlReqGetStorage, body.Data());
+        _session.Send(ReqGetStorageMsg{.Page = static_cast<uint32_t>(page), .Keeper = keeperGlobalId});
     }
 }
 
@@ -112,7 +110,7 @@ void Lockers::CloseRemoteLockerSession(bool sendClose)
     if (!LockerRemote)
         return;
     if (sendClose)
-        _session.SendField(NetConstants::GctrlInvenStorageClose);
+        _session.Send(InvenStorageCloseMsg{});
     LockerRemote = false;
 }
 
@@ -167,50 +165,44 @@ std::optional<std::pair<int32_t, int32_t>> Lockers::FreeLockerCell(int32_t page)
     return std::nullopt;
 }
 
-Bytes Lockers::StorageBody(int32_t page, int32_t x, int32_t y) const
+template <class M>
+M Lockers::StorageAt(int32_t page, int32_t x, int32_t y) const
 {
-    ByteWriter w;
-    w.U32(static_cast<uint32_t>(page)).U32(KeeperId()).U16(static_cast<uint16_t>(x)).U16(static_cast<uint16_t>(y));
-    return w.Take();
+    M cell;
+    cell.Page = static_cast<uint32_t>(page);
+    if constexpr (requires { cell.Keeper; })
+        cell.Keeper = KeeperId();
+    cell.X = static_cast<uint16_t>(x);
+    cell.Y = static_cast<uint16_t>(y);
+    return cell;
 }
 
-Bytes Lockers::ClubBody(int32_t page, int32_t x, int32_t y)
+template <class M>
+M Lockers::BagAt(int32_t x, int32_t y)
 {
-    ByteWriter w;
-    w.U32(static_cast<uint32_t>(page)).U16(static_cast<uint16_t>(x)).U16(static_cast<uint16_t>(y));
-    return w.Take();
-}
-
-Bytes Lockers::InvenCellBody(int32_t x, int32_t y)
-{
-    ByteWriter w;
-    w.U16(static_cast<uint16_t>(x)).U16(static_cast<uint16_t>(y));
-    return w.Take();
-}
-
-Bytes Lockers::HoldToInvenBody(int32_t x, int32_t y)
-{
-    ByteWriter w;
-    w.U16(static_cast<uint16_t>(x)).U16(static_cast<uint16_t>(y)).Zeros(4);
-    return w.Take();
+    return M{.X = static_cast<uint16_t>(x), .Y = static_cast<uint16_t>(y)};
 }
 
 void Lockers::SendLockerPick(int32_t page, int32_t x, int32_t y) const
 {
     if (LockerIsClub)
-        _session.SendField(NetConstants::GctrlClubStorageToHold, ClubBody(page, x, y));
+        _session.Send(StorageAt<ClubStorageToHoldMsg>(page, x, y));
     else
-        _session.SendField(NetConstants::GctrlReqStorageToHold, StorageBody(page, x, y));
+        _session.Send(StorageAt<ReqStorageToHoldMsg>(page, x, y));
 }
 
 void Lockers::SendLockerPut(int32_t page, int32_t x, int32_t y, bool swap) const
 {
-    if (LockerIsClub)
-        _session.SendField(swap ? NetConstants::GctrlClubStorageExHold : NetConstants::GctrlClubHoldToStorage,
-                           ClubBody(page, x, y));
-    else
-        _session.SendField(swap ? NetConstants::GctrlReqStorageExHold : NetConstants::GctrlReqHoldToStorage,
-                           StorageBody(page, x, y));
+    if (LockerIsClub) {
+        if (swap)
+            _session.Send(StorageAt<ClubStorageExHoldMsg>(page, x, y));
+        else
+            _session.Send(StorageAt<ClubHoldToStorageMsg>(page, x, y));
+    } else if (swap) {
+        _session.Send(StorageAt<ReqStorageExHoldMsg>(page, x, y));
+    } else {
+        _session.Send(StorageAt<ReqHoldToStorageMsg>(page, x, y));
+    }
 }
 
 void Lockers::MoveLockerItem(int32_t page, const std::shared_ptr<InvItem>& item, int32_t x, int32_t y)
@@ -253,9 +245,9 @@ void Lockers::TakeFromLocker(int32_t page, const std::shared_ptr<InvItem>& item,
     }
     SendLockerPick(page, item->X, item->Y);
     if (displaced)
-        _session.SendField(NetConstants::GctrlReqInvenExHold, InvenCellBody(bagX, bagY));
+        _session.Send(BagAt<ReqInvenExHoldMsg>(bagX, bagY));
     else
-        _session.SendField(NetConstants::GctrlReqHoldToInven, HoldToInvenBody(bagX, bagY));
+        _session.Send(BagAt<ReqHoldToInvenMsg>(bagX, bagY));
     SendLockerPut(page, item->X, item->Y, false);
 }
 
@@ -282,9 +274,9 @@ void Lockers::StoreInLocker(int32_t page, const std::shared_ptr<InvItem>& item, 
         return;
     }
     const bool occupied = At(*LockerPages()[static_cast<size_t>(page)], x, y) != nullptr;
-    _session.SendField(NetConstants::GctrlReqInvenToHold, InvenCellBody(item->X, item->Y));
+    _session.Send(BagAt<ReqInvenToHoldMsg>(item->X, item->Y));
     SendLockerPut(page, x, y, occupied);
-    _session.SendField(NetConstants::GctrlReqHoldToInven, HoldToInvenBody(item->X, item->Y));
+    _session.Send(BagAt<ReqHoldToInvenMsg>(item->X, item->Y));
 }
 
 void Lockers::MoveBagItem(const std::shared_ptr<InvItem>& item, int32_t x, int32_t y)
@@ -296,12 +288,12 @@ void Lockers::MoveBagItem(const std::shared_ptr<InvItem>& item, int32_t x, int32
         (item->X == x && item->Y == y))
         return;
     const bool occupied = Bag::BagItemAt(state, x, y) != nullptr;
-    _session.SendField(NetConstants::GctrlReqInvenToHold, InvenCellBody(item->X, item->Y));
+    _session.Send(BagAt<ReqInvenToHoldMsg>(item->X, item->Y));
     if (occupied)
-        _session.SendField(NetConstants::GctrlReqInvenExHold, InvenCellBody(x, y));
+        _session.Send(BagAt<ReqInvenExHoldMsg>(x, y));
     else
-        _session.SendField(NetConstants::GctrlReqHoldToInven, HoldToInvenBody(x, y));
-    _session.SendField(NetConstants::GctrlReqHoldToInven, HoldToInvenBody(item->X, item->Y));
+        _session.Send(BagAt<ReqHoldToInvenMsg>(x, y));
+    _session.Send(BagAt<ReqHoldToInvenMsg>(item->X, item->Y));
 }
 
 void Lockers::LockerGold(bool deposit, int64_t amount)
@@ -315,16 +307,16 @@ void Lockers::LockerGold(bool deposit, int64_t amount)
             return;
         amount = source;
     }
-    ByteWriter body;
-    body.I64(amount);
     if (LockerIsClub) {
-        _session.SendField(deposit ? NetConstants::GctrlClubStorageSaveMoney : NetConstants::GctrlClubStorageDrawMoney,
-                           body.Data());
-        return;
+        if (deposit)
+            _session.Send(ClubStorageSaveMoneyMsg{{.Amount = amount}});
+        else
+            _session.Send(ClubStorageDrawMoneyMsg{{.Amount = amount}});
+    } else if (deposit) {
+        _session.Send(StorageSaveMoneyMsg{{.Amount = amount, .Keeper = KeeperId()}});
+    } else {
+        _session.Send(StorageDrawMoneyMsg{{.Amount = amount, .Keeper = KeeperId()}});
     }
-    body.U32(KeeperId());
-    _session.SendField(deposit ? NetConstants::GctrlStorageSaveMoney : NetConstants::GctrlStorageDrawMoney,
-                       body.Data());
 }
 
 ItemList* Lockers::PageFor(Pages& pages, uint32_t page)
@@ -354,140 +346,80 @@ void Lockers::Replace(ItemList& page, std::shared_ptr<InvItem> item)
     page.push_back(std::move(item));
 }
 
-void Lockers::OnGetStorageFb(ByteSpan message)
+Lockers::Pages& Lockers::PagesOf(bool club)
 {
-    if (message.size() < 24)
-        return;
-    const ByteReader r(message);
-    _session.State.StorageMoney = r.I64At(8);
-    const uint32_t page = r.U32At(16);
-    if (page <= static_cast<uint32_t>(MaxPage))
-        _session.State.Storage[page].emplace();
+    return club ? _session.State.ClubStorage : _session.State.Storage;
+}
+
+void Lockers::OnGetStorageFb(const ReqGetStorageFbMsg& msg)
+{
+    _session.State.StorageMoney = msg.Money;
+    if (msg.Page <= static_cast<uint32_t>(MaxPage))
+        _session.State.Storage[msg.Page].emplace();
     _session.RefreshMenu();
 }
 
-void Lockers::OnStorageInsert(ByteSpan message)
+template <class M>
+void Lockers::OnStorageInsert(const M& msg)
 {
-    if (message.size() < 60)
-        return;
-    if (ItemList* page = PageFor(_session.State.Storage, ByteReader(message).U32At(8)))
-        Replace(*page, InvItem::ReadInvenItem(message, 12));
+    if (ItemList* page = PageFor(PagesOf(M::Club), msg.Page))
+        Replace(*page, msg.Item);
     _session.RefreshMenu();
 }
 
-void Lockers::OnStorageDelete(ByteSpan message)
+template <class M>
+void Lockers::OnStorageDelete(const M& msg)
 {
-    if (message.size() < 16)
-        return;
-    const ByteReader r(message);
-    if (ItemList* page = PageFor(_session.State.Storage, r.U32At(8)))
-        RemoveAt(*page, r.U16At(12), r.U16At(14));
+    if (ItemList* page = PageFor(PagesOf(M::Club), msg.Page))
+        RemoveAt(*page, msg.X, msg.Y);
     _session.RefreshMenu();
 }
 
-void Lockers::OnStorageDelInsert(ByteSpan message)
+template <class M>
+void Lockers::OnStorageDelInsert(const M& msg)
 {
-    if (message.size() < 64)
-        return;
-    const ByteReader r(message);
-    if (ItemList* page = PageFor(_session.State.Storage, r.U32At(8))) {
-        RemoveAt(*page, r.U16At(12), r.U16At(14));
-        Replace(*page, InvItem::ReadInvenItem(message, 16));
+    if (ItemList* page = PageFor(PagesOf(M::Club), msg.Page)) {
+        RemoveAt(*page, msg.X, msg.Y);
+        Replace(*page, msg.Item);
     }
     _session.RefreshMenu();
 }
 
-void Lockers::OnStorageDrugUpdate(ByteSpan message)
+template <class M>
+void Lockers::OnStorageCount(const M& msg)
 {
-    if (message.size() < 18)
-        return;
-    const ByteReader r(message);
-    if (ItemList* page = PageFor(_session.State.Storage, r.U32At(8)))
-        if (const auto item = At(*page, r.U16At(12), r.U16At(14)))
-            item->Count = r.U16At(16);
+    if (ItemList* page = PageFor(PagesOf(M::Club), msg.Page))
+        if (const auto item = At(*page, msg.X, msg.Y))
+            item->Count = msg.Count;
     _session.RefreshMenu();
 }
 
-void Lockers::OnStorageItemUpdate(ByteSpan message)
+void Lockers::OnStorageItemUpdate(const StorageItemUpdateMsg& msg)
 {
-    if (message.size() < 50)
-        return;
-    const ByteReader r(message);
-    if (ItemList* page = PageFor(_session.State.Storage, r.U32At(8)))
-        if (const auto item = At(*page, r.U16At(12), r.U16At(14))) {
-            item->Id = r.U32At(16);
-            item->Disguise = r.U32At(20);
-            item->Count = r.U16At(48);
+    if (ItemList* page = PageFor(_session.State.Storage, msg.Page))
+        if (const auto item = At(*page, msg.X, msg.Y)) {
+            item->Id = msg.Id;
+            item->Disguise = msg.Disguise;
+            item->Count = msg.Count;
         }
     _session.RefreshMenu();
 }
 
-void Lockers::OnStorageMoney(ByteSpan message)
+template <class M>
+void Lockers::OnStorageMoney(const M& msg)
 {
-    if (message.size() < 16)
-        return;
-    _session.State.StorageMoney = ByteReader(message).I64At(8);
+    (M::Club ? _session.State.ClubStorageMoney : _session.State.StorageMoney) = msg.Money;
     _session.RefreshMenu();
 }
 
-void Lockers::OnStorageState(ByteSpan message)
+void Lockers::OnStorageState(const StorageStateMsg& msg)
 {
-    for (size_t i = 0; i < 3 && 8 + i < message.size(); ++i)
-        _session.State.StorageRented[i] = message[8 + i] != 0;
+    for (size_t i = 0; i < msg.Count; ++i)
+        _session.State.StorageRented[i] = msg.Rented[i];
     _session.RefreshMenu();
 }
 
-void Lockers::OnClubInsert(ByteSpan message)
-{
-    if (message.size() < 60)
-        return;
-    if (ItemList* page = PageFor(_session.State.ClubStorage, ByteReader(message).U32At(8)))
-        Replace(*page, InvItem::ReadInvenItem(message, 12));
-    _session.RefreshMenu();
-}
-
-void Lockers::OnClubDelIns(ByteSpan message)
-{
-    if (message.size() < 64)
-        return;
-    const ByteReader r(message);
-    if (ItemList* page = PageFor(_session.State.ClubStorage, r.U32At(8))) {
-        RemoveAt(*page, r.U16At(12), r.U16At(14));
-        Replace(*page, InvItem::ReadInvenItem(message, 16));
-    }
-    _session.RefreshMenu();
-}
-
-void Lockers::OnClubDelete(ByteSpan message)
-{
-    if (message.size() < 16)
-        return;
-    const ByteReader r(message);
-    if (ItemList* page = PageFor(_session.State.ClubStorage, r.U32At(8)))
-        RemoveAt(*page, r.U16At(12), r.U16At(14));
-    _session.RefreshMenu();
-}
-
-void Lockers::OnClubUpdateItem(ByteSpan message)
-{
-    if (message.size() < 18)
-        return;
-    const ByteReader r(message);
-    if (ItemList* page = PageFor(_session.State.ClubStorage, r.U32At(8)))
-        if (const auto item = At(*page, r.U16At(12), r.U16At(14)))
-            item->Count = r.U16At(16);
-    _session.RefreshMenu();
-}
-
-void Lockers::OnClubMoney(ByteSpan message)
-{
-    if (message.size() < 16)
-        return;
-    _session.State.ClubStorageMoney = ByteReader(message).I64At(8);
-    _session.RefreshMenu();
-}
-
-void Lockers::OnClubReset(ByteSpan)
+void Lockers::OnClubReset(const ClubStorageResetMsg&)
 {
     for (auto& page : _session.State.ClubStorage)
         page.reset();

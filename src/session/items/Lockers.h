@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/Bytes.h"
 #include "base/Handle.h"
 #include "model/PlayerState.h"
 
@@ -13,7 +12,11 @@ namespace qel {
 
 class CrowActor;
 class SessionContext;
+struct ClubStorageResetMsg;
 struct InvItem;
+struct ReqGetStorageFbMsg;
+struct StorageItemUpdateMsg;
+struct StorageStateMsg;
 
 /// The player's locker (five pages of 6 x 8 cells and its gold) and the club's locker (five pages of 6 x 4 and
 /// its own gold), kept by the field server. Every move is three requests sent back to back: pick the item up into
@@ -73,25 +76,29 @@ private:
     static void RemoveAt(ItemList& page, int32_t x, int32_t y);
     static std::shared_ptr<InvItem> At(const ItemList& page, int32_t x, int32_t y);
 
-    void OnGetStorageFb(ByteSpan message);
-    void OnStorageInsert(ByteSpan message);
-    void OnStorageDelete(ByteSpan message);
-    void OnStorageDelInsert(ByteSpan message);
-    void OnStorageDrugUpdate(ByteSpan message);
-    void OnStorageItemUpdate(ByteSpan message);
-    void OnStorageMoney(ByteSpan message);
-    void OnStorageState(ByteSpan message);
-    void OnClubInsert(ByteSpan message);
-    void OnClubDelIns(ByteSpan message);
-    void OnClubDelete(ByteSpan message);
-    void OnClubUpdateItem(ByteSpan message);
-    void OnClubMoney(ByteSpan message);
-    void OnClubReset(ByteSpan message);
+    Pages& PagesOf(bool club);
+    void OnGetStorageFb(const ReqGetStorageFbMsg& msg);
+    /// The updates that the player's and the club's lockers share, for either.
+    template <class M>
+    void OnStorageInsert(const M& msg);
+    template <class M>
+    void OnStorageDelete(const M& msg);
+    template <class M>
+    void OnStorageDelInsert(const M& msg);
+    template <class M>
+    void OnStorageCount(const M& msg);
+    template <class M>
+    void OnStorageMoney(const M& msg);
+    void OnStorageItemUpdate(const StorageItemUpdateMsg& msg);
+    void OnStorageState(const StorageStateMsg& msg);
+    void OnClubReset(const ClubStorageResetMsg& msg);
 
-    Bytes StorageBody(int32_t page, int32_t x, int32_t y) const;
-    static Bytes ClubBody(int32_t page, int32_t x, int32_t y);
-    static Bytes InvenCellBody(int32_t x, int32_t y);
-    static Bytes HoldToInvenBody(int32_t x, int32_t y);
+    /// A request naming a cell of the open locker's page.
+    template <class M>
+    M StorageAt(int32_t page, int32_t x, int32_t y) const;
+    /// A request naming a bag cell.
+    template <class M>
+    static M BagAt(int32_t x, int32_t y);
     uint32_t KeeperId() const;
     bool InGrid(int32_t x, int32_t y) const { return x >= 0 && x < Columns && y >= 0 && y < LockerRows(); }
     /// The locker's three requests for picking up from, putting into and putting back into a page cell.

@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "base/Time.h"
+#include "engine/scene/SceneObject.h"
 #include "gamedata/GameData.h"
 #include "model/DialogueConditions.h"
 #include "session/MenuPort.h"
@@ -15,8 +16,6 @@
 #include "session/items/SellQueue.h"
 #include "session/items/WalkPoint.h"
 #include "session/social/Quests.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/TalkPanel.h"
 #include "world/CrowActor.h"
 
 #include <algorithm>
@@ -89,10 +88,26 @@ bool NpcDialogue::Passes(const NpcTalk::Condition* condition) const
     return DialogueConditions::Passes(condition, p.Level, p.ClassIndex, p.School, &p);
 }
 
-void NpcDialogue::OpenSaleShop(CrowActor& npc) const
+void NpcDialogue::ShowPanel(std::string speaker, std::string text, std::vector<Option> options)
 {
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Talk().HideTalk();
+    _panel.Open = true;
+    _panel.Speaker = std::move(speaker);
+    _panel.Text = std::move(text);
+    _panel.Options = std::move(options);
+    ++_panel.Shown;
+    _session.Mark(View::Talk);
+}
+
+void NpcDialogue::HidePanel()
+{
+    _panel.Open = false;
+    _panel.Options.clear();
+    _session.Mark(View::Talk);
+}
+
+void NpcDialogue::OpenSaleShop(CrowActor& npc)
+{
+    HidePanel();
     _session.Wares().OpenShop(npc);
 }
 
@@ -121,39 +136,39 @@ bool NpcDialogue::AnswerOption(CrowActor& npc, const std::shared_ptr<const NpcTa
         const auto next = talk->Dialogues.find(answer.ActionNo);
         if (next == talk->Dialogues.end())
             return false;
-        option.Run = NpcReply::Guard(_session, [this, who, talk, next = &next->second] {
+        option.Run = [this, who, talk, next = &next->second] {
             if (CrowActor* n = who.Get())
                 const_cast<NpcDialogue*>(this)->ShowDialogue(*n, talk, next);
-        });
+        };
         break;
     }
     case ActionService:
         if (answer.ActionNo == ServiceBus) {
             if (answer.BusFile.empty())
                 return false;
-            option.Run = NpcReply::Guard(_session, [this, who, file = answer.BusFile] {
+            option.Run = [this, who, file = answer.BusFile] {
                 if (CrowActor* n = who.Get())
                     _session.Bus().ShowBusVillages(*n, file);
-            });
+            };
         } else if (answer.ActionNo == ServiceTrade) {
             trade = true;
-            option.Run = NpcReply::Guard(_session, [this, who] {
+            option.Run = [this, who] {
                 if (CrowActor* n = who.Get())
-                    OpenSaleShop(*n);
-            });
+                    const_cast<NpcDialogue*>(this)->OpenSaleShop(*n);
+            };
         } else {
             // The answer lives in the cached talk file, which the option keeps alive.
-            option.Run = NpcReply::Guard(_session, [this, who, talk, chosen = &answer] {
+            option.Run = [this, who, talk, chosen = &answer] {
                 if (CrowActor* n = who.Get(); n && !_session.Services().RunBasicService(*n, *chosen))
                     _session.Say("That service isn't available on mobile yet.");
-            });
+            };
         }
         break;
     case ActionQuestStart:
         if (StartableQuests(answer, _session.State).empty())
             return false;
         option.Label = std::string(QuestMark) + answer.Text;
-        option.Run = NpcReply::Guard(_session, [this, who, talk, chosen = &answer] {
+        option.Run = [this, who, talk, chosen = &answer] {
             if (CrowActor* n = who.Get()) {
                 // The next step replaces the panel's options, this one included: keep what the send needs.
                 const auto keep = talk;
@@ -162,7 +177,7 @@ bool NpcDialogue::AnswerOption(CrowActor& npc, const std::shared_ptr<const NpcTa
                 const_cast<NpcDialogue*>(this)->FollowUp(*n, keep, a);
                 _session.Quest().StartQuests(npcId, a.Id, a.QuestStart);
             }
-        });
+        };
         break;
     case ActionQuestStep:
         if (std::ranges::none_of(_session.State.Quests, [&](const QuestEntry& q) {
@@ -170,7 +185,7 @@ bool NpcDialogue::AnswerOption(CrowActor& npc, const std::shared_ptr<const NpcTa
             }))
             return false;
         option.Label = std::string(QuestMark) + answer.Text;
-        option.Run = NpcReply::Guard(_session, [this, who, talk, chosen = &answer] {
+        option.Run = [this, who, talk, chosen = &answer] {
             if (CrowActor* n = who.Get()) {
                 // The next step replaces the panel's options, this one included: keep what the send needs.
                 const auto keep = talk;
@@ -179,7 +194,7 @@ bool NpcDialogue::AnswerOption(CrowActor& npc, const std::shared_ptr<const NpcTa
                 const_cast<NpcDialogue*>(this)->FollowUp(*n, keep, a);
                 _session.Quest().QuestStepTalk(npcId, a.Id, a.Param1);
             }
-        });
+        };
         break;
     default:
         return false;
@@ -196,14 +211,12 @@ void NpcDialogue::FollowUp(CrowActor& npc, const std::shared_ptr<const NpcTalk>&
         ShowDialogue(npc, talk, &next->second);
         return;
     }
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Talk().HideTalk();
+    HidePanel();
 }
 
 void NpcDialogue::ShowDialogue(CrowActor& npc, const std::shared_ptr<const NpcTalk>& talk,
                                const NpcTalk::Dialogue* dialogue)
 {
-    GameHud* hud = _session.Hud.Get();
     const PlayerState& p = _session.State;
     const NpcTalk::Case* chosen = DialogueConditions::CaseFor(dialogue, p.Level, p.ClassIndex, p.School, &p);
     if (!chosen || !talk) {
@@ -217,20 +230,17 @@ void NpcDialogue::ShowDialogue(CrowActor& npc, const std::shared_ptr<const NpcTa
     options = Distinct(std::move(options));
     if (!trade && npc.Info && npc.Info->IsMerchant()) {
         const Handle<CrowActor> who(npc);
-        options.insert(options.begin(), Option{"Trade", NpcReply::Guard(_session, [this, who] {
+        options.insert(options.begin(), Option{"Trade", [this, who] {
                                                    if (CrowActor* n = who.Get())
                                                        OpenSaleShop(*n);
-                                               })});
+                                               }});
     }
     SellQueue& sale = _session.Selling();
     sale.ShopNpc = npc;
     sale.ShopActive = false;
-    if (!hud)
+    if (!_session.Hud)
         return;
-    std::vector<TalkPanel::Option> buttons;
-    for (Option& option : options)
-        buttons.push_back({std::move(option.Label), std::move(option.Run)});
-    hud->Talk().ShowTalk(NpcReply::NameOf(&npc), chosen->Text, std::move(buttons));
+    ShowPanel(NpcReply::NameOf(&npc), chosen->Text, std::move(options));
 }
 
 bool NpcDialogue::NpcInteractive(const CrowActor* npc) const
@@ -254,17 +264,7 @@ bool NpcDialogue::NpcInteractive(const CrowActor* npc) const
     });
 }
 
-void NpcDialogue::BindNearby()
-{
-    GameHud* hud = _session.Hud.Get();
-    if (!hud || _boundHud.Get() == hud)
-        return;
-    _boundHud = hud;
-    hud->NpcInteractPressed.Connect(*this, [this] { OnTalkPressed(); });
-    hud->MapWalkRequested.Connect(*this, [this](Vec2 at) { _session.Walk().WalkToMapPoint(at.x, at.y); });
-}
-
-void NpcDialogue::OnTalkPressed()
+void NpcDialogue::TalkPressed()
 {
     CrowActor* near = _nearNpc.Get();
     if (!near || near->Dead)
@@ -277,10 +277,9 @@ void NpcDialogue::OnTalkPressed()
 
 void NpcDialogue::UpdateNearby()
 {
-    GameHud* hud = _session.Hud.Get();
     const SceneObject* avatar = _session.Actors.Avatar.Get();
     const float now = Time::Game();
-    if (!hud || !avatar || now < _nextNearby)
+    if (!_session.Hud || !avatar || now < _nextNearby)
         return;
     _nextNearby = now + ScanSeconds;
     CrowActor* best = nullptr;
@@ -295,23 +294,22 @@ void NpcDialogue::UpdateNearby()
         }
     }
     _nearNpc = best;
-    if (!best) {
-        hud->Talk().SetNpcInteract({}, nullptr, 0);
-        return;
-    }
-    hud->Talk().SetNpcInteract(NpcReply::NameOf(best), &best->Object(), std::clamp(best->Height, 12.f, 19.f) + 1.5f);
+    _nearby = best ? Nearby{.Name = NpcReply::NameOf(best),
+                            .Body = best->Object(),
+                            .HeadHeight = std::clamp(best->Height, 12.f, 19.f) + 1.5f}
+                   : Nearby{};
+    _session.Mark(View::NpcInteract);
 }
 
 void NpcDialogue::CloseNpcWindowsOutOfReach()
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud || !_session.Actors.Avatar)
+    if (!_session.Hud || !_session.Actors.Avatar)
         return;
     const auto away = [this](const CrowActor* npc) {
         return !npc || NpcReply::Distance(_session, npc) > NpcReply::Reach;
     };
-    if (hud->Talk().TalkOpen() && _talkSet && away(_talkNpc.Get())) {
-        hud->Talk().HideTalk();
+    if (_panel.Open && _talkSet && away(_talkNpc.Get())) {
+        HidePanel();
         _talkNpc = nullptr;
         _talkSet = false;
     }

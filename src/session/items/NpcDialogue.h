@@ -13,7 +13,7 @@
 namespace qel {
 
 class CrowActor;
-class GameHud;
+class SceneObject;
 class SessionContext;
 struct PlayerState;
 
@@ -31,7 +31,30 @@ public:
         std::function<void()> Run;
     };
 
+    /// The dialogue panel as the session shows it: closed, or a speaker, a text and the answers. Every new
+    /// content counts up `Shown`, so the screen draws it once, and not again over a panel the player closed.
+    struct Panel {
+        bool Open = false;
+        std::string Speaker;
+        std::string Text;
+        std::vector<Option> Options;
+        uint32_t Shown = 0;
+    };
+    /// The talk button's NPC: his name, the body it floats over and how high; no body offers none.
+    struct Nearby {
+        std::string Name;
+        Handle<SceneObject> Body;
+        float HeadHeight = 0;
+    };
+
     explicit NpcDialogue(SessionContext& session);
+
+    /// Opens the dialogue panel on these words and answers, or replaces what it shows; marks it.
+    void ShowPanel(std::string speaker, std::string text, std::vector<Option> options);
+    /// Closes the dialogue panel; marks it.
+    void HidePanel();
+    const Panel& PanelShown() const { return _panel; }
+    const Nearby& NearbyShown() const { return _nearby; }
 
     /// The avatar has reached the NPC.
     void OpenTalk(CrowActor& npc);
@@ -41,8 +64,8 @@ public:
     /// Whether the NPC has anything to offer now.
     bool NpcInteractive(const CrowActor* npc) const;
 
-    /// Hears the HUD's talk button and map taps; once per HUD, so it may be called every frame.
-    void BindNearby();
+    /// The talk button: the avatar walks up to the NPC it offers and talks to him.
+    void TalkPressed();
     /// Once a frame, first in the HUD update: which NPC the talk button offers.
     void UpdateNearby();
     /// Once a frame, right after UpdateNearby.
@@ -65,16 +88,16 @@ private:
     bool AnswerOption(CrowActor& npc, const std::shared_ptr<const NpcTalk>& talk, const NpcTalk::Answer& answer,
                       std::vector<Option>* out, bool& trade) const;
     bool Passes(const NpcTalk::Condition* condition) const;
-    void OnTalkPressed();
-    void OpenSaleShop(CrowActor& npc) const;
+    void OpenSaleShop(CrowActor& npc);
 
     SessionContext& _session;
     Handle<CrowActor> _talkNpc;
     /// A talk NPC was set: one that is gone since reads as none but still closes the panel.
     bool _talkSet = false;
     Handle<CrowActor> _nearNpc;
+    Panel _panel;
+    Nearby _nearby;
     float _nextNearby = 0;
-    Handle<GameHud> _boundHud;
 };
 
 } // namespace qel

@@ -4,11 +4,10 @@
 #include "base/Text.h"
 #include "model/Bag.h"
 #include "model/InvItem.h"
+#include "session/AskPort.h"
 #include "session/SessionContext.h"
 #include "session/items/NpcGamesMessages.h"
 #include "session/items/NpcReply.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Prompts.h"
 #include "world/CrowActor.h"
 
 #include <cmath>
@@ -37,40 +36,35 @@ void NpcGames::SendOddEven(int32_t step, int32_t odd, uint32_t gold) const
 void NpcGames::OpenOddEven(CrowActor& npc)
 {
     _gambleNpc = npc.GlobId;
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
+    if (!_session.Hud)
         return;
-    hud->Ask().ShowInput("Odd or even: your bet (gold)", "Gold", true,
-                         NpcReply::Guard(_session, [this](const std::string& text) {
-                             const auto bet = ParseNumber<uint32_t>(Trim(text));
-                             if (!bet || *bet == 0) {
-                                 _session.Say("Enter how much gold to bet.");
-                                 return;
-                             }
-                             if (_session.State.Money < *bet) {
-                                 _session.Say("You don't have that much gold.");
-                                 return;
-                             }
-                             _gambleBet = *bet;
-                             SendOddEven(Bet, 0, *bet);
-                         }));
+    _session.Ask().ShowInput("Odd or even: your bet (gold)", "Gold", true, [this](const std::string& text) {
+        const auto bet = ParseNumber<uint32_t>(Trim(text));
+        if (!bet || *bet == 0) {
+            _session.Say("Enter how much gold to bet.");
+            return;
+        }
+        if (_session.State.Money < *bet) {
+            _session.Say("You don't have that much gold.");
+            return;
+        }
+        _gambleBet = *bet;
+        SendOddEven(Bet, 0, *bet);
+    });
 }
 
 void NpcGames::AskOddEven()
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
+    if (!_session.Hud)
         return;
     const auto pick = [this](int32_t odd) {
-        return NpcReply::Guard(_session, [this, odd] {
+        return [this, odd] {
             SendOddEven(Pick, odd, 0);
             SendOddEven(Confirm, 0, 0);
-        });
+        };
     };
-    hud->Ask().ShowActions(fmt::format("Bet {} gold: odd or even?", FormatGrouped(_gambleBet)),
-                           {{"Odd", pick(1)}, {"Even", pick(0)}, {"Quit", NpcReply::Guard(_session, [this] {
-                                                                      SendOddEven(Quit, 0, 0);
-                                                                  })}});
+    _session.Ask().ShowActions(fmt::format("Bet {} gold: odd or even?", FormatGrouped(_gambleBet)),
+                               {{"Odd", pick(1)}, {"Even", pick(0)}, {"Quit", [this] { SendOddEven(Quit, 0, 0); }}});
 }
 
 void NpcGames::OnOddEvenFb(const OddEvenFbMsg& msg)
@@ -92,11 +86,10 @@ void NpcGames::OnOddEvenFb(const OddEvenFbMsg& msg)
         SendOddEven(Collect, 0, 0);
         return;
     case 5:
-        if (GameHud* hud = _session.Hud.Get())
-            hud->Ask().ShowActions(
-                fmt::format("{}! You win {} gold (round {}).", outcome, FormatGrouped(msg.Winnings), msg.Round),
-                {{"Double or nothing", NpcReply::Guard(_session, [this] { SendOddEven(Double, 0, 0); })},
-                 {"Take the gold", NpcReply::Guard(_session, [this] { SendOddEven(Collect, 0, 0); })}});
+        _session.Ask().ShowActions(
+            fmt::format("{}! You win {} gold (round {}).", outcome, FormatGrouped(msg.Winnings), msg.Round),
+            {{"Double or nothing", [this] { SendOddEven(Double, 0, 0); }},
+             {"Take the gold", [this] { SendOddEven(Collect, 0, 0); }}});
         return;
     case 6:
         _session.Say(std::string(outcome) + ". You lost the bet.");
@@ -112,41 +105,35 @@ void NpcGames::OnOddEvenFb(const OddEvenFbMsg& msg)
 
 void NpcGames::OpenChaosMachine(CrowActor& npc)
 {
-    GameHud* hud = _session.Hud.Get();
-    std::vector<Prompts::Action> choices;
+    std::vector<PromptAction> choices;
     const uint32_t record = NpcReply::RecordId(&npc);
     for (const auto& item : _session.State.Inventory) {
         if (!item->Info())
             continue;
         const std::string name = item->DisplayName();
         choices.push_back(
-            {name, NpcReply::Guard(_session, [this, x = item->X, y = item->Y, id = item->Id, name, record] {
-                 GameHud* h = _session.Hud.Get();
-                 if (!h)
-                     return;
-                 h->Ask().ShowConfirm("Chaos machine", "Put " + name + " in the chaos machine?",
-                                      NpcReply::Guard(_session, [this, x, y, id, record](bool yes) {
-                                          if (!yes)
-                                              return;
-                                          // The bag may have changed while the box was open: the item must still
-                                          // lie in its cell, or another would go into the machine.
-                                          const auto now = Bag::BagItemAt(_session.State, x, y);
-                                          if (!now || now->Id != id) {
-                                              _session.Say("That item is no longer in your bag.");
-                                              return;
-                                          }
-                                          _session.Send(ChaosMachineMsg{.X = static_cast<uint16_t>(x),
-                                                                        .Y = static_cast<uint16_t>(y),
-                                                                        .NpcRecord = record});
-                                      }));
-             })});
+            {name, [this, x = item->X, y = item->Y, id = item->Id, name, record] {
+                 _session.Ask().ShowConfirm(
+                     "Chaos machine", "Put " + name + " in the chaos machine?", [this, x, y, id, record](bool yes) {
+                         if (!yes)
+                             return;
+                         // The bag may have changed while the box was open: the item must still
+                         // lie in its cell, or another would go into the machine.
+                         const auto now = Bag::BagItemAt(_session.State, x, y);
+                         if (!now || now->Id != id) {
+                             _session.Say("That item is no longer in your bag.");
+                             return;
+                         }
+                         _session.Send(ChaosMachineMsg{
+                             .X = static_cast<uint16_t>(x), .Y = static_cast<uint16_t>(y), .NpcRecord = record});
+                     });
+             }});
     }
     if (choices.empty()) {
         _session.Say("Your bag is empty.");
         return;
     }
-    if (hud)
-        hud->Ask().ShowActions("Chaos machine: which item?", std::move(choices));
+    _session.Ask().ShowActions("Chaos machine: which item?", std::move(choices));
 }
 
 void NpcGames::OnChaosFb(const ChaosMachineFbMsg& msg)

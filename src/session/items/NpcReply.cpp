@@ -1,6 +1,5 @@
 #include "session/items/NpcReply.h"
 
-#include "base/ByteReader.h"
 #include "base/Math.h"
 #include "engine/scene/SceneObject.h"
 #include "world/CrowActor.h"
@@ -10,26 +9,11 @@
 
 namespace qel::NpcReply {
 
-int32_t Code(ByteSpan message, int32_t fallback)
-{
-    return message.size() < 12 ? fallback : ByteReader(message).I32At(8);
-}
-
-std::string Line(ByteSpan message, std::span<const std::string_view> texts)
-{
-    return Line(Code(message), texts);
-}
-
 std::string Line(int32_t code, std::span<const std::string_view> texts)
 {
     if (code >= 0 && static_cast<size_t>(code) < texts.size() && !texts[static_cast<size_t>(code)].empty())
         return std::string(texts[static_cast<size_t>(code)]);
     return fmt::format("That didn't work ({}).", code);
-}
-
-void Fb(const SessionContext& session, ByteSpan message, std::span<const std::string_view> texts)
-{
-    session.Say(Line(message, texts));
 }
 
 float Distance(const SessionContext& session, const CrowActor* npc)

@@ -1,23 +1,20 @@
 #include "session/items/NpcServices.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
 #include "base/GameEncoding.h"
 #include "base/NumberFormat.h"
 #include "base/Text.h"
 #include "gamedata/GameData.h"
 #include "net/NetConstants.h"
-#include "net/PacketIO.h"
+#include "session/AskPort.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
 #include "session/items/Lockers.h"
+#include "session/items/NpcDialogue.h"
 #include "session/items/NpcGames.h"
 #include "session/items/NpcReply.h"
+#include "session/items/NpcServiceMessages.h"
 #include "session/items/NpcShops.h"
 #include "session/items/Remodel.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Prompts.h"
-#include "ui/hud/TalkPanel.h"
 #include "world/CrowActor.h"
 
 #include <algorithm>
@@ -116,47 +113,37 @@ enum Service : uint32_t {
     BuffsThird = 36,
 };
 
-/// A table answer, shown by the table rule.
-template <size_t N>
-auto Table(SessionContext& session, const std::array<std::string_view, N>& texts)
-{
-    return [&session, &texts](ByteSpan message) { NpcReply::Fb(session, message, texts); };
-}
-
 } // namespace
 
 NpcServices::NpcServices(SessionContext& session) : _session(session)
 {
     MessageTable& t = session.Messages;
-    t.On(NetConstants::GctrlRegenGateFb, this, &NpcServices::OnRegenGateFb);
-    t.On(NetConstants::GctrlCureFb, this, &NpcServices::OnCureFb);
-    t.On(NetConstants::GctrlNpcItemTradeFb, this, &NpcServices::OnItemTradeFb);
-    t.On(NetConstants::GctrlGetExpRecoveryNpcFb, this, &NpcServices::OnExpRecoveryOffer);
-    t.Own(NetConstants::GctrlCharResetFb, Table(session, CharResetText));
-    t.Own(NetConstants::GctrlClubNewFb, Table(session, ClubNewText));
-    t.Own(NetConstants::GctrlClubRankFb, Table(session, ClubRankText));
-    // The certification terminal answers with the request's own type.
-    t.Own(NetConstants::GctrlClubCdCertify, Table(session, CertifyText));
-    t.Own(NetConstants::GctrlClubCommissionFb, Table(session, CommissionText));
-    t.Own(NetConstants::GctrlRecoveryNpcFb, Table(session, RecoveryText));
-    t.Own(NetConstants::GctrlReqQuestStartFb, Table(session, QuestStartText));
-    for (const int32_t type : {NetConstants::GctrlSelfBuffBaOnlyFb, NetConstants::GctrlSelfBuffFullFb,
-                               NetConstants::GctrlSelfBuffFullNoBaFb})
-        t.On(type, this, &NpcServices::OnSelfBuffFb);
+    t.On(this, &NpcServices::OnRegenGateFb);
+    t.On(this, &NpcServices::OnCureFb);
+    t.On(this, &NpcServices::OnItemTradeFb);
+    t.On(this, &NpcServices::OnExpRecoveryOffer);
+    t.On<CharResetFbMsg>(this, &NpcServices::OnTableFb);
+    t.On<ClubNewFbMsg>(this, &NpcServices::OnTableFb);
+    t.On<ClubRankFbMsg>(this, &NpcServices::OnTableFb);
+    t.On<ClubCdCertifyFbMsg>(this, &NpcServices::OnTableFb);
+    t.On<ClubCommissionFbMsg>(this, &NpcServices::OnTableFb);
+    t.On<RecoveryNpcFbMsg>(this, &NpcServices::OnTableFb);
+    t.On<ReqQuestStartFbMsg>(this, &NpcServices::OnTableFb);
+    t.On(this, &NpcServices::OnSelfBuffFb<SelfBuffBaOnlyFbMsg>);
+    t.On(this, &NpcServices::OnSelfBuffFb<SelfBuffFullFbMsg>);
+    t.On(this, &NpcServices::OnSelfBuffFb<SelfBuffFullNoBaFbMsg>);
 }
 
-void NpcServices::SendNpc(int32_t type, uint32_t npcGlobalId) const
+template <int32_t T>
+void NpcServices::SendNpc(uint32_t npcGlobalId) const
 {
-    ByteWriter body;
-    body.U32(npcGlobalId);
-    _session.SendField(type, body.Data());
+    _session.Send(NpcServiceMsg<T>{.Npc = npcGlobalId});
 }
 
-void NpcServices::SendTalk(int32_t type, uint32_t answerGlobId, uint32_t npcGlobalId) const
+template <int32_t T>
+void NpcServices::SendTalk(uint32_t answerGlobId, uint32_t npcGlobalId) const
 {
-    ByteWriter body;
-    body.U32(answerGlobId).U32(npcGlobalId);
-    _session.SendField(type, body.Data());
+    _session.Send(NpcAnswerServiceMsg<T>{.Answer = answerGlobId, .Npc = npcGlobalId});
 }
 
 bool NpcServices::RunBasicService(CrowActor& npc, const NpcTalk::Answer& answer)
@@ -166,10 +153,7 @@ bool NpcServices::RunBasicService(CrowActor& npc, const NpcTalk::Answer& answer)
             _session.Menu->Open(tab);
     };
     const uint32_t id = npc.GlobId;
-    const auto hide = [this] {
-        if (GameHud* hud = _session.Hud.Get())
-            hud->Talk().HideTalk();
-    };
+    const auto hide = [this] { _session.Talk().HidePanel(); };
     switch (answer.ActionNo) {
     case Locker:
         hide();
@@ -177,15 +161,15 @@ bool NpcServices::RunBasicService(CrowActor& npc, const NpcTalk::Answer& answer)
         return true;
     case Healer:
         hide();
-        SendTalk(NetConstants::GctrlCure, answer.GlobId, id);
+        SendTalk<NetConstants::GctrlCure>(answer.GlobId, id);
         return true;
     case SavePoint:
         hide();
-        SendNpc(NetConstants::GctrlRegenGate, id);
+        SendNpc<NetConstants::GctrlRegenGate>(id);
         return true;
     case Reset:
         hide();
-        SendNpc(NetConstants::GctrlCharReset, id);
+        SendNpc<NetConstants::GctrlCharReset>(id);
         return true;
     case Exchange:
         hide();
@@ -197,11 +181,11 @@ bool NpcServices::RunBasicService(CrowActor& npc, const NpcTalk::Answer& answer)
         return true;
     case ClubRank:
         hide();
-        SendNpc(NetConstants::GctrlClubRank, id);
+        SendNpc<NetConstants::GctrlClubRank>(id);
         return true;
     case ClubCertify:
         hide();
-        SendNpc(NetConstants::GctrlClubCdCertify, id);
+        SendNpc<NetConstants::GctrlClubCdCertify>(id);
         return true;
     case TaxRate:
         hide();
@@ -221,7 +205,7 @@ bool NpcServices::RunBasicService(CrowActor& npc, const NpcTalk::Answer& answer)
         return true;
     case ExpRecovery:
         hide();
-        SendNpc(NetConstants::GctrlGetExpRecoveryNpc, id);
+        SendNpc<NetConstants::GctrlGetExpRecoveryNpc>(id);
         return true;
     case Market:
         hide();
@@ -257,15 +241,15 @@ bool NpcServices::RunBasicService(CrowActor& npc, const NpcTalk::Answer& answer)
         return true;
     case BuffsFirst:
         hide();
-        SendTalk(NetConstants::GctrlSelfBuffBaOnly, answer.GlobId, id);
+        SendTalk<NetConstants::GctrlSelfBuffBaOnly>(answer.GlobId, id);
         return true;
     case BuffsSecond:
         hide();
-        SendTalk(NetConstants::GctrlSelfBuffFull, answer.GlobId, id);
+        SendTalk<NetConstants::GctrlSelfBuffFull>(answer.GlobId, id);
         return true;
     case BuffsThird:
         hide();
-        SendTalk(NetConstants::GctrlSelfBuffFullNoBa, answer.GlobId, id);
+        SendTalk<NetConstants::GctrlSelfBuffFullNoBa>(answer.GlobId, id);
         return true;
     default:
         // Unknown numbers are the server's newer services.
@@ -291,100 +275,114 @@ void NpcServices::ItemTrade(CrowActor& npc, const NpcTalk::Answer& answer)
             return;
         }
     }
-    ByteWriter body;
-    body.U32(npc.GlobId);
-    for (const uint32_t id : answer.NeedItems)
-        body.U32(id);
-    body.U32(answer.Param2).U32(answer.GlobId);
-    _session.SendField(NetConstants::GctrlNpcItemTrade, body.Data());
+    _session.Send(NpcItemTradeMsg{.Npc = npc.GlobId,
+                                  .Needs = {answer.NeedItems.begin(), answer.NeedItems.end()},
+                                  .Exchange = answer.Param2,
+                                  .Answer = answer.GlobId});
 }
 
 void NpcServices::FoundClub(uint32_t npcGlobalId)
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
-    hud->Ask().ShowInput("Found a Club", "Club name (your party must meet the founding conditions)", false,
-                         NpcReply::Guard(_session, [this, npcGlobalId](const std::string& text) {
-                             Bytes name = GameEncoding::Encode(Trim(text));
-                             name.resize(std::min(name.size(), ClubNameBytes));
-                             ByteWriter body;
-                             body.U32(npcGlobalId).Raw(name).Zeros(ClubNameBytes + 1 - name.size());
-                             _session.SendField(NetConstants::GctrlClubNew, body.Data());
-                         }));
+    _session.Ask().ShowInput("Found a Club", "Club name (your party must meet the founding conditions)", false,
+                             [this, npcGlobalId](const std::string& text) {
+                                 _session.Send(
+                                     ClubNewMsg{.Npc = npcGlobalId, .Name = GameEncoding::Encode(Trim(text))});
+                             });
 }
 
 void NpcServices::AskTaxRate()
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
-    hud->Ask().ShowInput("Change Tax Rate", "Tax rate in % (e.g. 5)", true,
-                         NpcReply::Guard(_session, [this](const std::string& text) {
-                             const auto rate = ParseNumber<float>(text);
-                             if (!rate) {
-                                 _session.Say("Enter a number.");
-                                 return;
-                             }
-                             ByteWriter body;
-                             body.F32(*rate);
-                             if (LoginClient* login = _session.Login())
-                                 login->SendAgent(PacketIO::WithHeader(NetConstants::GctrlClubCommission, body.Data()));
-                         }));
+    _session.Ask().ShowInput("Change Tax Rate", "Tax rate in % (e.g. 5)", true, [this](const std::string& text) {
+        const auto rate = ParseNumber<float>(text);
+        if (!rate) {
+            _session.Say("Enter a number.");
+            return;
+        }
+        _session.Send(ClubCommissionMsg{.Rate = *rate});
+    });
 }
 
-void NpcServices::OnRegenGateFb(ByteSpan message)
+void NpcServices::OnRegenGateFb(const RegenGateFbMsg& msg)
 {
-    const ByteReader r(message);
-    if (message.size() <= 11 || r.I32At(8) != 1) {
+    if (msg.Code != 1) {
         _session.Say("The save point couldn't be changed here.");
         return;
     }
     std::string place;
-    if (message.size() >= 16)
-        if (const MapInfo* map = GameData::FindMap(r.U16At(12), r.U16At(14)); map && !map->Name.empty())
+    if (msg.Map)
+        if (const MapInfo* map = GameData::FindMap(msg.Map->first, msg.Map->second); map && !map->Name.empty())
             place = " in " + map->Name;
     _session.Say("Save point set" + place + ".");
 }
 
-void NpcServices::OnCureFb(ByteSpan message)
+void NpcServices::OnCureFb(const CureFbMsg& msg)
 {
-    _session.Say(NpcReply::Code(message) == 1 ? "You have been healed." : "The healer can't help you right now.");
+    _session.Say(msg.Code == 1 ? "You have been healed." : "The healer can't help you right now.");
 }
 
-void NpcServices::OnItemTradeFb(ByteSpan message)
+void NpcServices::OnItemTradeFb(const NpcItemTradeFbMsg& msg)
 {
-    const int32_t code = NpcReply::Code(message, 1);
+    const int32_t code = msg.Code;
     _session.Say(ItemTradeText[code >= 0 && code < 4 ? static_cast<size_t>(code) : 1]);
 }
 
-void NpcServices::OnExpRecoveryOffer(ByteSpan message)
+void NpcServices::OnExpRecoveryOffer(const GetExpRecoveryNpcFbMsg& msg)
 {
-    if (message.size() < 28)
-        return;
-    const ByteReader r(message);
-    const int64_t lost = r.I64At(8);
-    const int64_t price = r.I64At(16);
-    const uint32_t npc = r.U32At(24);
-    if (lost <= 0) {
+    if (msg.Lost <= 0) {
         _session.Say("There's no lost EXP to restore.");
         return;
     }
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
+    if (!_session.Hud)
         return;
-    hud->Talk().ShowTalk("Restore EXP",
-                         fmt::format("Restore {} lost EXP for {} gold?", FormatGrouped(lost), FormatGrouped(price)),
-                         {{"Restore", NpcReply::Guard(_session, [this, npc] {
-                               if (GameHud* h = _session.Hud.Get())
-                                   h->Talk().HideTalk();
-                               SendNpc(NetConstants::GctrlRecoveryNpc, npc);
-                           })}});
+    const uint32_t npc = msg.Npc;
+    _session.Talk().ShowPanel(
+        "Restore EXP",
+        fmt::format("Restore {} lost EXP for {} gold?", FormatGrouped(msg.Lost), FormatGrouped(msg.Price)),
+        {{"Restore", [this, npc] {
+              _session.Talk().HidePanel();
+              SendNpc<NetConstants::GctrlRecoveryNpc>(npc);
+          }}});
 }
 
-void NpcServices::OnSelfBuffFb(ByteSpan message)
+void NpcServices::OnTableFb(const CharResetFbMsg& msg)
 {
-    switch (NpcReply::Code(message, 0)) {
+    _session.Say(NpcReply::Line(msg.Code, CharResetText));
+}
+
+void NpcServices::OnTableFb(const ClubNewFbMsg& msg)
+{
+    _session.Say(NpcReply::Line(msg.Code, ClubNewText));
+}
+
+void NpcServices::OnTableFb(const ClubRankFbMsg& msg)
+{
+    _session.Say(NpcReply::Line(msg.Code, ClubRankText));
+}
+
+void NpcServices::OnTableFb(const ClubCdCertifyFbMsg& msg)
+{
+    _session.Say(NpcReply::Line(msg.Code, CertifyText));
+}
+
+void NpcServices::OnTableFb(const ClubCommissionFbMsg& msg)
+{
+    _session.Say(NpcReply::Line(msg.Code, CommissionText));
+}
+
+void NpcServices::OnTableFb(const RecoveryNpcFbMsg& msg)
+{
+    _session.Say(NpcReply::Line(msg.Code, RecoveryText));
+}
+
+void NpcServices::OnTableFb(const ReqQuestStartFbMsg& msg)
+{
+    _session.Say(NpcReply::Line(msg.Code, QuestStartText));
+}
+
+template <class M>
+void NpcServices::OnSelfBuffFb(const M& msg)
+{
+    switch (msg.Code) {
     case 1:
         _session.Say("Buffs applied.");
         return;

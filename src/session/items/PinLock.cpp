@@ -4,9 +4,8 @@
 #include "base/Text.h"
 #include "gamedata/ItemInfo.h"
 #include "model/InvItem.h"
+#include "session/AskPort.h"
 #include "session/SessionContext.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Prompts.h"
 
 #include <algorithm>
 
@@ -18,12 +17,6 @@ constexpr int32_t AskPin = 5;
 constexpr int32_t NoPinYet = 4;
 constexpr int32_t TooSoon = 3;
 constexpr int32_t Done = 9;
-
-Prompts* PromptsOf(const SessionContext& session)
-{
-    GameHud* hud = session.Hud.Get();
-    return hud ? &hud->Ask() : nullptr;
-}
 
 } // namespace
 
@@ -46,8 +39,7 @@ std::string_view PinLock::NameOf(int32_t kind)
 
 void PinLock::Ask(std::string title, std::string placeholder, std::function<void(const std::string&)> then) const
 {
-    if (Prompts* ask = PromptsOf(_session))
-        ask->ShowInput(std::move(title), std::move(placeholder), true, std::move(then), true);
+    _session.Ask().ShowInput(std::move(title), std::move(placeholder), true, std::move(then), true);
 }
 
 void PinLock::Store(int32_t kind, bool closed)
@@ -60,12 +52,11 @@ bool PinLock::PinLocked(int32_t kind)
 {
     if (!IsClosed(kind))
         return false;
-    if (Prompts* ask = PromptsOf(_session))
-        ask->ShowConfirm("PIN lock", "Your " + std::string(NameOf(kind)) + " is PIN-locked. Unlock it?",
-                         [this, kind](bool yes) {
-                             if (yes)
-                                 _session.Send(PinRequestMsg{.Kind = kind});
-                         });
+    _session.Ask().ShowConfirm("PIN lock", "Your " + std::string(NameOf(kind)) + " is PIN-locked. Unlock it?",
+                               [this, kind](bool yes) {
+                                   if (yes)
+                                       _session.Send(PinRequestMsg{.Kind = kind});
+                               });
     return true;
 }
 
@@ -90,10 +81,9 @@ bool PinLock::UseLockCard(const std::shared_ptr<InvItem>& item)
     }
     if (card != CardReset && card != CardChange && card != CardRecover)
         return false;
-    Prompts* ask = PromptsOf(_session);
-    if (!ask)
+    if (!_session.Hud)
         return true;
-    std::vector<Prompts::Action> actions;
+    std::vector<PromptAction> actions;
     for (int32_t kind = 0; kind < 3; ++kind) {
         std::string label(LockNames[static_cast<size_t>(kind)]);
         label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
@@ -101,13 +91,12 @@ bool PinLock::UseLockCard(const std::shared_ptr<InvItem>& item)
                                if (card == CardRecover) {
                                    _session.Send(PinRecoverMsg{.Kind = kind});
                                } else if (card == CardReset) {
-                                   if (Prompts* confirm = PromptsOf(_session))
-                                       confirm->ShowConfirm("Reset PIN",
-                                                            "Remove the " + std::string(NameOf(kind)) + " PIN?",
-                                                            [this, kind](bool yes) {
-                                                                if (yes)
-                                                                    _session.Send(PinResetMsg{.Kind = kind});
-                                                            });
+                                   _session.Ask().ShowConfirm("Reset PIN",
+                                                              "Remove the " + std::string(NameOf(kind)) + " PIN?",
+                                                              [this, kind](bool yes) {
+                                                                  if (yes)
+                                                                      _session.Send(PinResetMsg{.Kind = kind});
+                                                              });
                                } else {
                                    Ask("Current PIN", "PIN", [this, kind](const std::string& current) {
                                        Ask("New PIN (4 digits)", "PIN", [this, kind, current](const std::string& next) {
@@ -121,7 +110,7 @@ bool PinLock::UseLockCard(const std::shared_ptr<InvItem>& item)
                                }
                            }});
     }
-    ask->ShowActions(info->Name() + ": which lock?", std::move(actions));
+    _session.Ask().ShowActions(info->Name() + ": which lock?", std::move(actions));
     return true;
 }
 
@@ -257,8 +246,7 @@ void PinLock::OnRecoverPinFb(const PinRecoverFbMsg& msg)
         if (!pin.empty())
             lines += std::string(LockNames[kind]) + ": " + pin + "\n";
     }
-    if (Prompts* ask = PromptsOf(_session))
-        ask->ShowConfirm("Your PINs", lines.empty() ? "No PINs are set." : lines, [](bool) {});
+    _session.Ask().ShowConfirm("Your PINs", lines.empty() ? "No PINs are set." : lines, [](bool) {});
 }
 
 } // namespace qel

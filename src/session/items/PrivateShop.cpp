@@ -1,7 +1,5 @@
 #include "session/items/PrivateShop.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
 #include "base/GameEncoding.h"
 #include "base/RichText.h"
 #include "base/Text.h"
@@ -9,18 +7,17 @@
 #include "model/Bag.h"
 #include "model/InvItem.h"
 #include "model/TradeRights.h"
-#include "net/NetConstants.h"
+#include "session/AskPort.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatTopics.h"
 #include "session/core/CharacterJoin.h"
 #include "session/items/NpcReply.h"
 #include "session/items/PinLock.h"
+#include "session/items/PrivateShopMessages.h"
 #include "session/items/SellQueue.h"
 #include "session/items/Trade.h"
 #include "session/social/Pets.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Prompts.h"
 #include "world/CrowActor.h"
 
 #include <algorithm>
@@ -33,8 +30,6 @@ namespace {
 constexpr uint32_t ItemTypeAlwaysTradeable = 77;
 constexpr uint32_t ItemTypeVehicle = 45;
 constexpr int64_t VehicleIdOffset = 60;
-constexpr size_t TitleWidth = 101;
-constexpr size_t BuyerWidth = 33;
 
 constexpr std::array<std::string_view, 5> RegItemText{"That item can't be listed.", "", "Your shop is full.",
                                                       "That item is already listed.", "That item can't be sold."};
@@ -78,16 +73,16 @@ Bytes Cut(std::string_view text, size_t limit)
 PrivateShop::PrivateShop(SessionContext& session) : _session(session)
 {
     MessageTable& t = session.Messages;
-    t.On(NetConstants::GctrlPMarketTitleFb, this, &PrivateShop::OnTitleFb);
-    t.On(NetConstants::GctrlPMarketRegItemFb, this, &PrivateShop::OnRegItemFb);
-    t.On(NetConstants::GctrlPMarketDisItemFb, this, &PrivateShop::OnDisItemFb);
-    t.On(NetConstants::GctrlPMarketOpenFb, this, &PrivateShop::OnMyShopOpenFb);
-    t.On(NetConstants::GctrlPMarketOpenBrd, this, &PrivateShop::OnOpenBrd);
-    t.On(NetConstants::GctrlPMarketCloseBrd, this, &PrivateShop::OnCloseBrd);
-    t.On(NetConstants::GctrlPMarketBuyFb, this, &PrivateShop::OnPMarketBuyFb);
-    t.On(NetConstants::GctrlPMarketItemInfoBrd, this, &PrivateShop::OnPMarketItem);
-    t.On(NetConstants::GctrlPMarketItemUpdateBrd, this, &PrivateShop::OnPMarketUpdate);
-    t.On(NetConstants::GctrlCurrencyShopPurchaseFb, this, &PrivateShop::OnCurrencyShopFb);
+    t.On(this, &PrivateShop::OnTitleFb);
+    t.On(this, &PrivateShop::OnRegItemFb);
+    t.On(this, &PrivateShop::OnDisItemFb);
+    t.On(this, &PrivateShop::OnMyShopOpenFb);
+    t.On(this, &PrivateShop::OnOpenBrd);
+    t.On(this, &PrivateShop::OnCloseBrd);
+    t.On(this, &PrivateShop::OnPMarketBuyFb);
+    t.On(this, &PrivateShop::OnPMarketItem);
+    t.On(this, &PrivateShop::OnPMarketUpdate);
+    t.On(this, &PrivateShop::OnCurrencyShopFb);
     session.MapLeft.Connect([this] { OnMapLeft(); });
 }
 
@@ -124,22 +119,19 @@ void PrivateShop::StartMyShop(const std::shared_ptr<InvItem>& permit)
     if (!permit)
         return;
     _permit = std::pair(permit->X, permit->Y);
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
+    if (!_session.Hud)
         return;
-    hud->Ask().ShowInput("Open a Shop", "Shop title", false, NpcReply::Guard(_session, [this](const std::string& text) {
-                             _session.Combat().Melee.StopAttack();
-                             _session.Combat().Melee.EndChase();
-                             PlayerState& player = _session.State;
-                             player.MyShop.clear();
-                             const Bytes title = Cut(text, TitleBytes);
-                             ByteWriter body;
-                             body.Raw(title).Zeros(TitleWidth - title.size());
-                             _session.SendField(NetConstants::GctrlPMarketTitle, body.Data());
-                             player.MyShopTitle = GameEncoding::Decode(title);
-                             if (_session.Menu)
-                                 _session.Menu->Open(MenuTab::MyShop);
-                         }));
+    _session.Ask().ShowInput("Open a Shop", "Shop title", false, [this](const std::string& text) {
+        _session.Combat().Melee.StopAttack();
+        _session.Combat().Melee.EndChase();
+        PlayerState& player = _session.State;
+        player.MyShop.clear();
+        const Bytes title = Cut(text, TitleBytes);
+        _session.Send(PMarketTitleMsg{.Title = title});
+        player.MyShopTitle = GameEncoding::Decode(title);
+        if (_session.Menu)
+            _session.Menu->Open(MenuTab::MyShop);
+    });
 }
 
 void PrivateShop::ListInMyShop(const std::shared_ptr<InvItem>& item)
@@ -173,37 +165,32 @@ void PrivateShop::ListInMyShop(const std::shared_ptr<InvItem>& item)
         _session.Say("That item is already listed.");
         return;
     }
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
+    if (!_session.Hud)
         return;
     // The prompt names the count that the request offers: for a piling item every stack of it in the bag.
     const int32_t count = pile ? std::max(state.CountOf(item->Id), 1) : 1;
     std::string title = "Price for " + info.Name();
     if (count >= 2)
         title += fmt::format(" (each, x{})", count);
-    hud->Ask().ShowInput(std::move(title), "Gold", true,
-                         NpcReply::Guard(_session, [this, x = item->X, y = item->Y, count](const std::string& text) {
-                             const auto price = ParseNumber<int64_t>(text);
-                             if (!price || *price <= 0) {
-                                 _session.Say("Enter a price.");
-                                 return;
-                             }
-                             ByteWriter body;
-                             body.U16(static_cast<uint16_t>(x))
-                                 .U16(static_cast<uint16_t>(y))
-                                 .I64(*price)
-                                 .U32(static_cast<uint32_t>(count));
-                             _session.SendField(NetConstants::GctrlPMarketRegItem, body.Data());
-                         }));
+    _session.Ask().ShowInput(std::move(title), "Gold", true,
+                             [this, x = item->X, y = item->Y, count](const std::string& text) {
+                                 const auto price = ParseNumber<int64_t>(text);
+                                 if (!price || *price <= 0) {
+                                     _session.Say("Enter a price.");
+                                     return;
+                                 }
+                                 _session.Send(PMarketRegItemMsg{.X = static_cast<uint16_t>(x),
+                                                                 .Y = static_cast<uint16_t>(y),
+                                                                 .Price = *price,
+                                                                 .Count = static_cast<uint32_t>(count)});
+                             });
 }
 
 void PrivateShop::UnlistFromMyShop(const MyShopItem* listing)
 {
     if (!listing || _session.State.MyShopOpen)
         return;
-    ByteWriter body;
-    body.U32(listing->SalePos);
-    _session.SendField(NetConstants::GctrlPMarketDisItem, body.Data());
+    _session.Send(PMarketDisItemMsg{.SalePos = listing->SalePos});
 }
 
 void PrivateShop::OpenMyShop()
@@ -219,9 +206,8 @@ void PrivateShop::OpenMyShop()
         _session.Say("Use your shop permit again.");
         return;
     }
-    ByteWriter body;
-    body.U16(static_cast<uint16_t>(_permit->first)).U16(static_cast<uint16_t>(_permit->second));
-    _session.SendField(NetConstants::GctrlPMarketOpen, body.Data());
+    _session.Send(PMarketOpenMsg{.PermitX = static_cast<uint16_t>(_permit->first),
+                                 .PermitY = static_cast<uint16_t>(_permit->second)});
     _permit.reset();
 }
 
@@ -229,7 +215,7 @@ void PrivateShop::CloseMyShop()
 {
     PlayerState& state = _session.State;
     if (state.MyShopOpen)
-        _session.SendField(NetConstants::GctrlPMarketClose);
+        _session.Send(PMarketCloseMsg{});
     state.MyShopOpen = false;
     state.MyShopTitle.reset();
     state.MyShop.clear();
@@ -252,9 +238,7 @@ void PrivateShop::OpenPlayerShop(CrowActor& player)
                                   : name + "'s shop";
     _session.Wares().BeginShop(&player, NpcShops::ShopMode::PlayerShop, title);
     _shopOwner = player.GlobId;
-    ByteWriter body;
-    body.U32(_shopOwner);
-    _session.SendField(NetConstants::GctrlPMarketItemInfo, body.Data());
+    _session.Send(PMarketItemInfoMsg{.Owner = _shopOwner});
     if (_session.Menu)
         _session.Menu->Open(MenuTab::Shop);
 }
@@ -267,18 +251,17 @@ void PrivateShop::BuyFromPlayerAsk(const NpcShops::ShopEntry* ware)
         _session.Wares().BuyItem(ware, 1);
         return;
     }
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
+    if (!_session.Hud)
         return;
-    hud->Ask().ShowInput(fmt::format("Buy how many? (1-{})", ware->Count), "Count", true,
-                         NpcReply::Guard(_session, [this, copy = *ware](const std::string& text) {
-                             const auto n = ParseNumber<int32_t>(text);
-                             if (!n || *n <= 0) {
-                                 _session.Say("Enter a number.");
-                                 return;
-                             }
-                             _session.Wares().BuyItem(&copy, std::min(*n, copy.Count));
-                         }));
+    _session.Ask().ShowInput(fmt::format("Buy how many? (1-{})", ware->Count), "Count", true,
+                             [this, copy = *ware](const std::string& text) {
+                                 const auto n = ParseNumber<int32_t>(text);
+                                 if (!n || *n <= 0) {
+                                     _session.Say("Enter a number.");
+                                     return;
+                                 }
+                                 _session.Wares().BuyItem(&copy, std::min(*n, copy.Count));
+                             });
 }
 
 void PrivateShop::BuyFromPlayer(const NpcShops::ShopEntry& ware, int32_t count)
@@ -301,9 +284,9 @@ void PrivateShop::BuyFromPlayer(const NpcShops::ShopEntry& ware, int32_t count)
         _session.Say("You don't have enough gold.");
         return;
     }
-    ByteWriter body;
-    body.U32(_shopOwner).U32(ware.SalePos).U32(static_cast<uint32_t>(std::clamp(count, 1, std::max(1, ware.Count))));
-    _session.SendField(NetConstants::GctrlPMarketBuy, body.Data());
+    _session.Send(PMarketBuyMsg{.Owner = _shopOwner,
+                                .SalePos = ware.SalePos,
+                                .Count = static_cast<uint32_t>(std::clamp(count, 1, std::max(1, ware.Count)))});
 }
 
 bool PrivateShop::Browsing(uint32_t owner) const
@@ -311,49 +294,38 @@ bool PrivateShop::Browsing(uint32_t owner) const
     return _session.Wares().CurrentShopMode() == NpcShops::ShopMode::PlayerShop && owner == _shopOwner;
 }
 
-void PrivateShop::OnTitleFb(ByteSpan message)
+void PrivateShop::OnTitleFb(const PMarketTitleFbMsg& msg)
 {
-    if (message.size() < 9)
-        return;
-    _session.State.MyShopTitle = ByteReader(message).CStrAt(8, std::min<int64_t>(TitleWidth, message.size() - 8));
+    _session.State.MyShopTitle = msg.Title;
     _session.RefreshMenu();
 }
 
-void PrivateShop::OnRegItemFb(ByteSpan message)
+void PrivateShop::OnRegItemFb(const PMarketRegItemFbMsg& msg)
 {
-    if (message.size() < 32)
-        return;
-    const ByteReader r(message);
-    const int32_t code = r.I32At(8);
-    if (code != 1) {
+    if (msg.Code != 1) {
         const size_t index =
-            code >= 0 && static_cast<size_t>(code) < RegItemText.size() ? static_cast<size_t>(code) : 0;
+            msg.Code >= 0 && static_cast<size_t>(msg.Code) < RegItemText.size() ? static_cast<size_t>(msg.Code) : 0;
         _session.Say(RegItemText[index].empty() ? RegItemText[0] : RegItemText[index]);
         return;
     }
-    MyShopItem listing{.SalePos = r.U32At(28),
-                       .X = r.U16At(12),
-                       .Y = r.U16At(14),
-                       .Num = static_cast<int32_t>(r.U32At(24)),
-                       .Price = r.I64At(16)};
+    MyShopItem listing{
+        .SalePos = msg.SalePos, .X = msg.X, .Y = msg.Y, .Num = static_cast<int32_t>(msg.Count), .Price = msg.Price};
     if (const auto item = Bag::BagItemAt(_session.State, listing.X, listing.Y))
         listing.ItemId = item->Id;
     _session.State.MyShop.push_back(listing);
     _session.RefreshMenu();
 }
 
-void PrivateShop::OnDisItemFb(ByteSpan message)
+void PrivateShop::OnDisItemFb(const PMarketDisItemFbMsg& msg)
 {
-    if (message.size() < 12)
-        return;
-    const uint32_t pos = ByteReader(message).U32At(8);
-    std::erase_if(_session.State.MyShop, [pos](const MyShopItem& listing) { return listing.SalePos == pos; });
+    std::erase_if(_session.State.MyShop,
+                  [pos = msg.SalePos](const MyShopItem& listing) { return listing.SalePos == pos; });
     _session.RefreshMenu();
 }
 
-void PrivateShop::OnMyShopOpenFb(ByteSpan message)
+void PrivateShop::OnMyShopOpenFb(const PMarketOpenFbMsg& msg)
 {
-    const int32_t code = NpcReply::Code(message, 0);
+    const int32_t code = msg.Code;
     if (code == 1) {
         _session.State.MyShopOpen = true;
         _session.Say("Your shop is open. Moving closes it.");
@@ -365,19 +337,14 @@ void PrivateShop::OnMyShopOpenFb(ByteSpan message)
     _session.RefreshMenu();
 }
 
-void PrivateShop::OnOpenBrd(ByteSpan message)
+void PrivateShop::OnOpenBrd(const PMarketOpenBrdMsg& msg)
 {
-    if (message.size() < 12)
-        return;
-    const ByteReader r(message);
-    _marketTitles[r.U32At(8)] = r.CStrAt(12, std::min<int64_t>(TitleWidth, message.size() - 12));
+    _marketTitles[msg.Owner] = msg.Title;
 }
 
-void PrivateShop::OnCloseBrd(ByteSpan message)
+void PrivateShop::OnCloseBrd(const PMarketCloseBrdMsg& msg)
 {
-    if (message.size() < 12)
-        return;
-    const uint32_t owner = ByteReader(message).U32At(8);
+    const uint32_t owner = msg.Owner;
     PlayerState& state = _session.State;
     if (owner == _session.Join().GaeaId() && state.MyShopOpen) {
         state.MyShopOpen = false;
@@ -394,86 +361,70 @@ void PrivateShop::OnCloseBrd(ByteSpan message)
     }
 }
 
-void PrivateShop::OnPMarketBuyFb(ByteSpan message)
+void PrivateShop::OnPMarketBuyFb(const PMarketBuyFbMsg& msg)
 {
-    const ByteReader r(message);
-    if (message.size() >= 24 && r.I32At(8) == 1 && r.U32At(12) == _session.Join().GaeaId()) {
-        const uint32_t pos = r.U32At(16);
+    if (msg.Sold && msg.Code == 1 && msg.Sold->Seller == _session.Join().GaeaId()) {
         const auto& shop = _session.State.MyShop;
-        const auto listing = std::ranges::find(shop, pos, &MyShopItem::SalePos);
+        const auto listing = std::ranges::find(shop, msg.Sold->SalePos, &MyShopItem::SalePos);
         const ItemInfo* info = listing != shop.end() ? listing->Info() : nullptr;
         // The buyer's name comes from another player: it reaches the chat only escaped.
-        const std::string buyer = message.size() < 25
-                                      ? std::string("Someone")
-                                      : r.CStrAt(24, std::min<int64_t>(BuyerWidth, message.size() - 24));
-        _session.Say(
-            fmt::format("{} bought {} x {}.", RichText::Escape(buyer), r.U32At(20), info ? info->Name() : "your item"));
+        const std::string buyer = msg.Sold->Buyer.value_or("Someone");
+        _session.Say(fmt::format("{} bought {} x {}.", RichText::Escape(buyer), msg.Sold->Count,
+                                 info ? info->Name() : "your item"));
         return;
     }
-    NpcReply::Fb(_session, message, BuyFbText);
+    _session.Say(NpcReply::Line(msg.Code, BuyFbText));
 }
 
-void PrivateShop::OnPMarketItem(ByteSpan message)
+void PrivateShop::OnPMarketItem(const PMarketItemInfoBrdMsg& msg)
 {
-    if (message.size() <= 66)
+    if (!Browsing(msg.Owner))
         return;
-    const ByteReader r(message);
-    const uint32_t owner = r.U32At(8);
-    if (!Browsing(owner))
-        return;
-    const auto end = static_cast<int64_t>(message.size());
-    const uint32_t pos = r.U32At(12);
-    const uint32_t id = r.U32At(20);
+    const uint32_t pos = msg.SalePos;
+    const uint32_t id = msg.ItemId;
     auto& wares = _session.Wares().ShopItems;
     std::erase_if(wares, [pos](const NpcShops::ShopEntry& ware) { return ware.SalePos == pos; });
-    if (r.U8At(end - 1) == 0) {
-        const auto count = static_cast<int32_t>(r.U32At(end - 5));
+    if (!msg.Removed)
         wares.push_back({.X = static_cast<int32_t>(pos & 0xFFFF),
                          .Y = static_cast<int32_t>(pos >> 16),
                          .Item = GameData::FindItem(id & 0xFFFF, id >> 16),
                          .ItemId = id,
-                         .Count = std::max(count, 1),
+                         .Count = std::max(static_cast<int32_t>(msg.Count), 1),
                          .SalePos = pos,
-                         .Price = r.I64At(end - 13)});
-    }
+                         .Price = msg.Price});
     _session.RefreshMenu();
 }
 
-void PrivateShop::OnPMarketUpdate(ByteSpan message)
+void PrivateShop::OnPMarketUpdate(const PMarketItemUpdateBrdMsg& msg)
 {
-    if (message.size() <= 20)
-        return;
-    const ByteReader r(message);
-    const uint32_t owner = r.U32At(8);
-    const uint32_t pos = r.U32At(12);
-    const auto count = static_cast<int32_t>(r.U32At(16));
-    const bool sold = r.U8At(20) != 0;
-    if (owner == _session.Join().GaeaId()) {
+    const uint32_t pos = msg.SalePos;
+    const auto count = static_cast<int32_t>(msg.Count);
+    if (msg.Owner == _session.Join().GaeaId()) {
         auto& shop = _session.State.MyShop;
         const auto listing = std::ranges::find(shop, pos, &MyShopItem::SalePos);
         if (listing == shop.end())
             return;
         listing->Num = count;
-        listing->Sold = sold;
+        listing->Sold = msg.Sold;
         _session.RefreshMenu();
         return;
     }
-    if (!Browsing(owner))
+    if (!Browsing(msg.Owner))
         return;
     auto& wares = _session.Wares().ShopItems;
     const auto ware = std::ranges::find(wares, pos, &NpcShops::ShopEntry::SalePos);
     if (ware == wares.end())
         return;
-    if (sold)
+    if (msg.Sold)
         wares.erase(ware);
     else
         ware->Count = count;
     _session.RefreshMenu();
 }
 
-void PrivateShop::OnCurrencyShopFb(ByteSpan message)
+void PrivateShop::OnCurrencyShopFb(const CurrencyShopPurchaseFbMsg& msg)
 {
-    NpcReply::Fb(_session, message, CurrencyFbText);
+    _session.Say(NpcReply::Line(msg.Code, CurrencyFbText));
 }
 
 void PrivateShop::OnMapLeft()

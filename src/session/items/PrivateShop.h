@@ -14,7 +14,17 @@ namespace qel {
 class CrowActor;
 class SessionContext;
 struct InvItem;
+struct CurrencyShopPurchaseFbMsg;
 struct MyShopItem;
+struct PMarketBuyFbMsg;
+struct PMarketCloseBrdMsg;
+struct PMarketDisItemFbMsg;
+struct PMarketItemInfoBrdMsg;
+struct PMarketItemUpdateBrdMsg;
+struct PMarketOpenBrdMsg;
+struct PMarketOpenFbMsg;
+struct PMarketRegItemFbMsg;
+struct PMarketTitleFbMsg;
 
 /// Private shops: the own one (a title, listings from the bag, open while the seller stands still) and those of
 /// other players on the map, which the shop window browses and buys from. The server announces every shop that
@@ -53,16 +63,16 @@ public:
     uint32_t ShopOwner() const { return _shopOwner; }
 
 private:
-    void OnTitleFb(ByteSpan message);
-    void OnRegItemFb(ByteSpan message);
-    void OnDisItemFb(ByteSpan message);
-    void OnMyShopOpenFb(ByteSpan message);
-    void OnOpenBrd(ByteSpan message);
-    void OnCloseBrd(ByteSpan message);
-    void OnPMarketBuyFb(ByteSpan message);
-    void OnPMarketItem(ByteSpan message);
-    void OnPMarketUpdate(ByteSpan message);
-    void OnCurrencyShopFb(ByteSpan message);
+    void OnTitleFb(const PMarketTitleFbMsg& msg);
+    void OnRegItemFb(const PMarketRegItemFbMsg& msg);
+    void OnDisItemFb(const PMarketDisItemFbMsg& msg);
+    void OnMyShopOpenFb(const PMarketOpenFbMsg& msg);
+    void OnOpenBrd(const PMarketOpenBrdMsg& msg);
+    void OnCloseBrd(const PMarketCloseBrdMsg& msg);
+    void OnPMarketBuyFb(const PMarketBuyFbMsg& msg);
+    void OnPMarketItem(const PMarketItemInfoBrdMsg& msg);
+    void OnPMarketUpdate(const PMarketItemUpdateBrdMsg& msg);
+    void OnCurrencyShopFb(const CurrencyShopPurchaseFbMsg& msg);
     void OnMapLeft();
     /// The shop window shows this owner's private shop.
     bool Browsing(uint32_t owner) const;

@@ -7,6 +7,7 @@
 #include "gamedata/GameRules.h"
 #include "gamedata/ItemInfo.h"
 #include "model/InvItem.h"
+#include "session/AskPort.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
 #include "session/items/BagSync.h"
@@ -14,7 +15,6 @@
 #include "session/items/ItemMoves.h"
 #include "session/items/SellMessages.h"
 #include "session/items/WornSync.h"
-#include "ui/hud/GameHud.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -424,12 +424,11 @@ void Refining::OnGrindingFb(const GrindingFbMsg& msg)
 void Refining::AnnounceGrind(std::string_view title, std::string_view body, bool success, std::string_view notice,
                              bool celebrate)
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
+    if (!_session.Hud)
         return;
     _session.Say(body.empty() ? std::string(title) : fmt::format("{} — {}", title, body));
-    hud->ShowNotice(notice.empty() ? title : notice, success ? SuccessColor : FailureColor);
-    hud->ShowToast(title, body, success ? 2.8f : 3.6f, celebrate);
+    _session.Ask().ShowNotice(notice.empty() ? title : notice, success ? SuccessColor : FailureColor);
+    _session.Ask().ShowToast(title, body, success ? 2.8f : 3.6f, celebrate);
 }
 
 void Refining::ApplyProtectNecklaceCharge()

@@ -3,11 +3,10 @@
 #include "base/NumberFormat.h"
 #include "gamedata/ItemInfo.h"
 #include "model/InvItem.h"
+#include "session/AskPort.h"
 #include "session/SessionContext.h"
 #include "session/items/ItemTools.h"
 #include "session/items/RemodelMessages.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Prompts.h"
 
 #include <fmt/format.h>
 
@@ -153,20 +152,20 @@ void Remodel::OnCostMoney(const RebuildCostMoneyMsg& msg)
         return;
     }
     SendPrice(price);
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
+    if (!_session.Hud)
         return;
     const auto item = RebuildItemNow();
     const std::string name = item ? item->DisplayName() : "this item";
-    hud->Ask().ShowConfirm("Remodel",
-                           fmt::format("Remodel {0} for {1} gold? Its random options are rerolled, and it may break.",
-                                       name, FormatGrouped(price)),
-                           [this](bool yes) {
-                               if (yes)
-                                   SendRebuildResult(StepCommit);
-                               else
-                                   CloseRebuild();
-                           });
+    _session.Ask().ShowConfirm(
+        "Remodel",
+        fmt::format("Remodel {0} for {1} gold? Its random options are rerolled, and it may break.", name,
+                    FormatGrouped(price)),
+        [this](bool yes) {
+            if (yes)
+                SendRebuildResult(StepCommit);
+            else
+                CloseRebuild();
+        });
 }
 
 void Remodel::OnResult(const RebuildResultMsg& msg)

@@ -4,13 +4,11 @@
 #include "base/Time.h"
 #include "gamedata/GameData.h"
 #include "model/CombatRatings.h"
+#include "session/AskPort.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatTopics.h"
 #include "session/items/NpcReply.h"
 #include "session/items/SkillShopMessages.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/PlayerFrame.h"
-#include "ui/hud/Prompts.h"
 
 #include <array>
 #include <fmt/format.h>
@@ -19,6 +17,8 @@ namespace qel {
 namespace {
 
 constexpr uint32_t NoSkill = 0xFFFFFFFF;
+/// The gathering's line once its time has run out and its result has not come yet.
+constexpr std::string_view OverdueLine = "Gathering\u2026";
 constexpr std::array<std::string_view, 7> GatherFailText{
     "Gathering failed.", "", "Too far.", "Already gathering.", "Wrong tool.", "Busy.", "That isn't gatherable."};
 
@@ -66,16 +66,15 @@ void SkillShop::BuySkill(const SkillInfo* skill, uint32_t price)
             return;
         }
     }
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
+    if (!_session.Hud)
         return;
     const std::string body =
         price == 0 ? "Learn " + name + "?" : fmt::format("Learn {} for {} gold?", name, FormatGrouped(price));
-    hud->Ask().ShowConfirm("Learn skill", body, NpcReply::Guard(_session, [this, id = skill->Id()](bool yes) {
-                               if (!yes)
-                                   return;
-                               _session.Send(PurchaseSkillMsg{.SkillId = id});
-                           }));
+    _session.Ask().ShowConfirm("Learn skill", body, [this, id = skill->Id()](bool yes) {
+        if (!yes)
+            return;
+        _session.Send(PurchaseSkillMsg{.SkillId = id});
+    });
 }
 
 void SkillShop::OnPurchaseSkillFb(const PurchaseSkillFbMsg& msg)
@@ -93,35 +92,32 @@ GatherBar::GatherBar(SessionContext& session) : _session(session)
 void GatherBar::OnGatherFb(const GatheringFbMsg& msg)
 {
     const int32_t code = msg.Code;
-    GameHud* hud = _session.Hud.Get();
+    CharacterExtras& extras = _session.Combat().Extras;
     if (code != 0) {
         const bool listed = code > 0 && code < 7 && !GatherFailText[static_cast<size_t>(code)].empty();
         _session.Say(listed ? GatherFailText[static_cast<size_t>(code)] : GatherFailText[0]);
-        _session.Combat().Extras.Gathering = false;
-        if (hud)
-            hud->Player().SetGather("");
+        extras.Gathering = false;
+        extras.SetGatherLine({});
         return;
     }
     const uint32_t ms = msg.Milliseconds.value_or(DefaultMilliseconds);
-    _session.Combat().Extras.Gathering = true;
+    extras.Gathering = true;
     const float seconds = static_cast<float>(ms) / 1000;
     _gatherEndsAt = Time::Game() + seconds;
-    if (hud)
-        hud->Player().SetGather("Gathering\u2026 " + FormatFixed(seconds, 1) + "s");
+    extras.SetGatherLine("Gathering\u2026 " + FormatFixed(seconds, 1) + "s");
 }
 
 void GatherBar::UpdateParity()
 {
-    if (!_session.Combat().Extras.Gathering || Time::Game() < _gatherEndsAt)
+    CharacterExtras& extras = _session.Combat().Extras;
+    if (!extras.Gathering || Time::Game() < _gatherEndsAt || extras.GatherLine == OverdueLine)
         return;
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Player().SetGather("Gathering\u2026");
+    extras.SetGatherLine(std::string(OverdueLine));
 }
 
 void GatherBar::RefreshPointsHud(const char* notice)
 {
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Player().SetPoints();
+    _session.Mark(View::StatusStrip);
     if (notice)
         _session.RefreshMenu();
 }

@@ -5,6 +5,7 @@
 #include "model/Bag.h"
 #include "model/InvItem.h"
 #include "model/TradeRights.h"
+#include "session/AskPort.h"
 #include "session/SessionContext.h"
 #include "session/core/MovementSync.h"
 #include "session/items/BagSync.h"
@@ -12,8 +13,6 @@
 #include "session/items/ItemMoves.h"
 #include "session/items/PinLock.h"
 #include "session/social/Pets.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Prompts.h"
 #include "world/Ground.h"
 
 #include <algorithm>
@@ -73,8 +72,7 @@ bool SplitDrop::CanDrop(const InvItem* item) const
 
 void SplitDrop::DropItem(const std::shared_ptr<InvItem>& item)
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!item || !_session.Field() || !_session.Actors.Avatar.Get() || !hud ||
+    if (!item || !_session.Field() || !_session.Actors.Avatar.Get() || !_session.Hud ||
         _session.Pins().PinLocked(PinLock::BagLock))
         return;
     if (!CanDrop(item.get())) {
@@ -84,16 +82,17 @@ void SplitDrop::DropItem(const std::shared_ptr<InvItem>& item)
     // The prompt holds the cell and the id; the bag may change while it is open.
     const int32_t x = item->X, y = item->Y;
     const uint32_t id = item->Id;
-    hud->Ask().ShowConfirm("Drop item", "Drop " + item->DisplayName() + " on the ground?", [this, x, y, id](bool yes) {
-        if (!yes || !_session.Field() || !_session.Actors.Avatar.Get())
-            return;
-        const std::shared_ptr<InvItem> now = Refind(x, y, id);
-        if (!now || !CanDrop(now.get())) {
-            _session.Say("That can't be dropped.");
-            return;
-        }
-        _session.StartTask(DropItemCo(x, y, id));
-    });
+    _session.Ask().ShowConfirm("Drop item", "Drop " + item->DisplayName() + " on the ground?",
+                               [this, x, y, id](bool yes) {
+                                   if (!yes || !_session.Field() || !_session.Actors.Avatar.Get())
+                                       return;
+                                   const std::shared_ptr<InvItem> now = Refind(x, y, id);
+                                   if (!now || !CanDrop(now.get())) {
+                                       _session.Say("That can't be dropped.");
+                                       return;
+                                   }
+                                   _session.StartTask(DropItemCo(x, y, id));
+                               });
 }
 
 Task<> SplitDrop::DropItemCo(int32_t x, int32_t y, uint32_t itemId)

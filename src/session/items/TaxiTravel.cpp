@@ -3,12 +3,11 @@
 #include "base/NumberFormat.h"
 #include "gamedata/GameData.h"
 #include "model/InvItem.h"
+#include "session/AskPort.h"
 #include "session/SessionContext.h"
 #include "session/core/CharacterJoin.h"
 #include "session/items/NpcReply.h"
 #include "session/items/TravelMessages.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Prompts.h"
 
 #include <fmt/format.h>
 
@@ -26,36 +25,34 @@ void TaxiTravel::ShowTaxiMaps(const std::shared_ptr<InvItem>& card)
         _session.Say("No taxi stations are set up.");
         return;
     }
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
+    if (!_session.Hud)
         return;
-    std::vector<Prompts::Action> actions;
+    std::vector<PromptAction> actions;
     for (size_t i = 0; i < maps.size(); ++i) {
         // A hidden map keeps its place: the request names maps by their index in the whole table.
         if (GameData::IsHiddenDestination(maps[i].Name, std::nullopt))
             continue;
-        actions.push_back({maps[i].Name, NpcReply::Guard(_session, [this, card, i] { ShowTaxiStops(card, i); })});
+        actions.push_back({maps[i].Name, [this, card, i] { ShowTaxiStops(card, i); }});
     }
-    hud->Ask().ShowActions("Taxi: pick a map", std::move(actions));
+    _session.Ask().ShowActions("Taxi: pick a map", std::move(actions));
 }
 
 void TaxiTravel::ShowTaxiStops(const std::shared_ptr<InvItem>& card, size_t mapIndex)
 {
     const auto& maps = GameData::TaxiMaps();
-    GameHud* hud = _session.Hud.Get();
-    if (mapIndex >= maps.size() || !hud)
+    if (mapIndex >= maps.size() || !_session.Hud)
         return;
     const TaxiStations::Map& map = maps[mapIndex];
-    std::vector<Prompts::Action> actions;
+    std::vector<PromptAction> actions;
     for (size_t i = 0; i < map.Stations.size(); ++i) {
         const TaxiStations::Station& station = map.Stations[i];
         if (GameData::IsHiddenDestination(map.Name, station.Name))
             continue;
         actions.push_back({fmt::format("{}  ({} gold)", station.Name, FormatGrouped(TaxiFare(station))),
-                           NpcReply::Guard(_session, [this, card, mapIndex, i] { RideTaxi(card, mapIndex, i); })});
+                           [this, card, mapIndex, i] { RideTaxi(card, mapIndex, i); }});
     }
-    actions.push_back({"Back", NpcReply::Guard(_session, [this, card] { ShowTaxiMaps(card); })});
-    hud->Ask().ShowActions("Taxi: " + map.Name, std::move(actions));
+    actions.push_back({"Back", [this, card] { ShowTaxiMaps(card); }});
+    _session.Ask().ShowActions("Taxi: " + map.Name, std::move(actions));
 }
 
 int64_t TaxiTravel::TaxiFare(const TaxiStations::Station& station) const

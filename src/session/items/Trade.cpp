@@ -9,14 +9,13 @@
 #include "model/Bag.h"
 #include "model/InvItem.h"
 #include "model/WornTable.h"
+#include "session/AskPort.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
 #include "session/items/PinLock.h"
 #include "session/items/PrivateShop.h"
 #include "session/items/TradeMessages.h"
 #include "session/social/Pets.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Prompts.h"
 #include "world/CrowActor.h"
 
 #include <algorithm>
@@ -261,17 +260,15 @@ void Trade::OnTradeTar(const TradeTarMsg& msg)
 {
     const uint32_t asker = msg.Asker;
     const std::string name = RichText::Escape(PcName(asker));
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
+    if (!_session.Hud)
         return;
     // The prompt holds the asker's id, never a reference into the session's state.
-    Prompts& ask = hud->Ask();
-    ask.ShowConfirm("Trade", (name.empty() ? std::string("A player") : name) + " wants to trade.",
-                    [this, asker](bool yes) {
-                        _session.Send(TradeTarAnsMsg{.Asker = asker, .Answer = yes ? 0 : 1});
-                        if (yes)
-                            BeginTrade(asker);
-                    });
+    _session.Ask().ShowConfirm("Trade", (name.empty() ? std::string("A player") : name) + " wants to trade.",
+                               [this, asker](bool yes) {
+                                   _session.Send(TradeTarAnsMsg{.Asker = asker, .Answer = yes ? 0 : 1});
+                                   if (yes)
+                                       BeginTrade(asker);
+                               });
 }
 
 void Trade::OnAgreeTar(const TradeAgreeTarMsg& msg)

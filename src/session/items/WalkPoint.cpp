@@ -10,8 +10,6 @@
 #include "session/combat/CombatTopics.h"
 #include "session/core/MovementSync.h"
 #include "session/items/PrivateShop.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/MapWindow.h"
 #include "world/CharacterLocomotion.h"
 #include "world/Ground.h"
 #include "world/NavQuery.h"
@@ -40,8 +38,7 @@ bool WalkPoint::MapWalk() const
 void WalkPoint::ClearMarker()
 {
     _session.Combat().State.MapWalk = false;
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Map().SetMapDestination(std::nullopt);
+    _session.Mark(View::MapDestination);
 }
 
 void WalkPoint::WalkToShop(const MarketSearch::SearchResult* hit)
@@ -80,8 +77,7 @@ void WalkPoint::WalkToMapPoint(float x, float z)
     combat.WalkQuiet = true;
     combat.WalkArrival = "You've arrived.";
     combat.MapWalk = true;
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Map().SetMapDestination(Vec2{target.x, target.z});
+    _session.Mark(View::MapDestination);
 }
 
 void WalkPoint::Arrive()
@@ -151,6 +147,7 @@ void WalkPoint::UpdateWalkPoint()
     if (anim)
         anim->MovingOverride = true;
     combat.Chasing = true;
+    combat.ChaseBy = CombatState::Steer::Walk;
     const float now = Time::Game();
     if (now >= _nextChaseGoto && _session.Field()) {
         _session.Movement().SendGotoTracked(avatar->Position(), goal);

@@ -2,6 +2,7 @@
 
 #include "session/SessionContext.h"
 #include "session/combat/CombatState.h"
+#include "session/items/WalkPoint.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/MapWindow.h"
 
@@ -9,6 +10,10 @@ namespace qel {
 
 void MapDestinationPresenter::Present(GameHud& hud, const ViewMarks& changed)
 {
+    if (_heard.Get() != &hud) {
+        _heard = hud;
+        hud.MapWalkRequested.Connect(_session.Owner(), [this](Vec2 at) { _session.Walk().WalkToMapPoint(at.x, at.y); });
+    }
     if (!changed.Has(View::MapDestination))
         return;
     const CombatState& combat = _session.Get<CombatState>();

@@ -13,17 +13,22 @@
 #include "session/present/EventBannerPresenter.h"
 #include "session/present/FriendMovePresenter.h"
 #include "session/present/GatePromptPresenter.h"
+#include "session/present/LightningPresenter.h"
+#include "session/present/LootPresenter.h"
 #include "session/present/MapDestinationPresenter.h"
 #include "session/present/MapPresenter.h"
 #include "session/present/PartyPresenter.h"
 #include "session/present/PingPresenter.h"
 #include "session/present/PkPresenter.h"
+#include "session/present/PlatesPresenter.h"
 #include "session/present/PopupsPresenter.h"
 #include "session/present/PremiumPresenter.h"
 #include "session/present/QItemPresenter.h"
 #include "session/present/SkillSlotsPresenter.h"
 #include "session/present/StancePresenter.h"
 #include "session/present/StatUpgradePresenter.h"
+#include "session/present/StatusStripPresenter.h"
+#include "session/present/TalkPresenter.h"
 #include "session/present/TargetPresenter.h"
 #include "session/present/WeatherPresenter.h"
 #include "ui/hud/GameHud.h"
@@ -51,7 +56,12 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<PkPresenter>(session));
     _presenters.push_back(std::make_unique<PopupsPresenter>(session));
     _presenters.push_back(std::make_unique<StatUpgradePresenter>(session));
+    _presenters.push_back(std::make_unique<StatusStripPresenter>(session));
+    _presenters.push_back(std::make_unique<LightningPresenter>(session));
+    _presenters.push_back(std::make_unique<PlatesPresenter>(session));
     // Items.
+    _presenters.push_back(std::make_unique<TalkPresenter>(session));
+    _presenters.push_back(std::make_unique<LootPresenter>(session));
     // Social and events.
     _presenters.push_back(std::make_unique<DuelPresenter>(session));
     _presenters.push_back(std::make_unique<EventBannerPresenter>(session));

@@ -1,0 +1,29 @@
+#include "session/present/LootPresenter.h"
+
+#include "session/SessionContext.h"
+#include "session/items/GroundLootTable.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/ModeButtons.h"
+
+namespace qel {
+
+void LootPresenter::Present(GameHud& hud, const ViewMarks& changed)
+{
+    GroundLootTable& loot = _session.Loot();
+    if (_heard.Get() != &hud) {
+        _heard = hud;
+        const Component& life = _session.Owner();
+        hud.LootPicked.Connect(life, [&loot](uint64_t key) { loot.OnLootPicked(key); });
+        hud.LootTakeAll.Connect(life, [&loot] { loot.OnLootTakeAll(); });
+        hud.LootPressed.Connect(life, [&loot] { loot.OnLootPressed(); });
+    }
+    if (!changed.Has(View::LootList))
+        return;
+    std::vector<GameHud::LootEntry> rows;
+    for (const GroundLootTable::ListRow& row : loot.ListShown())
+        rows.push_back({.Key = row.Key, .Icon = row.Icon, .Name = row.Name, .Money = row.Money});
+    hud.SetLootList(rows);
+    hud.Modes().SetLootTarget(loot.ButtonTarget());
+}
+
+} // namespace qel

@@ -1,0 +1,22 @@
+#include "session/present/StatusStripPresenter.h"
+
+#include "session/SessionContext.h"
+#include "session/combat/CombatTopics.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/PlayerFrame.h"
+
+namespace qel {
+
+void StatusStripPresenter::Present(GameHud& hud, const ViewMarks& changed)
+{
+    if (!changed.Has(View::StatusStrip))
+        return;
+    const CharacterExtras& extras = _session.Combat().Extras;
+    PlayerFrame& frame = hud.Player();
+    frame.SetPeriod(extras.PeriodName());
+    frame.SetGather(extras.GatherLine);
+    // The counters are read from the player's state as the strip is drawn.
+    frame.SetPoints();
+}
+
+} // namespace qel
