@@ -59,6 +59,7 @@
 #include "session/world/DropPcMessage.h"
 #include "session/world/PlayerBroadcastMessages.h"
 
+#include <array>
 #include <tuple>
 
 namespace {
@@ -129,21 +130,29 @@ using Catalog = std::tuple<
     PutonChangeMsg, PutonChangeBrdMsg, LevelUpBrdMsg, GestureBrdMsg, HairChangeBrdMsg, FaceChangeBrdMsg,
     HairColorChangeBrdMsg, RenameBrdMsg, ScaleChangeBrdMsg>;
 
-template <size_t... I>
-void DecodeOne(size_t pick, ByteSpan message, std::index_sequence<I...>)
+template <class M>
+void DecodeAs(ByteSpan message)
 {
-    ((pick == I ? (void)MessageTable::Decode<std::tuple_element_t<I, Catalog>>(message, MessageTable::Refusal::Quiet)
-                : void()),
-     ...);
+    (void)MessageTable::Decode<M>(message, MessageTable::Refusal::Quiet);
 }
+
+/// One decoder a struct, picked by index: a table, since a fold over hundreds of types outgrows the compiler.
+template <size_t... I>
+constexpr auto Decoders(std::index_sequence<I...>)
+{
+    return std::array<void (*)(ByteSpan), sizeof...(I)>{&DecodeAs<std::tuple_element_t<I, Catalog>>...};
+}
+
+constexpr auto AllDecoders = Decoders(std::make_index_sequence<std::tuple_size_v<Catalog>>{});
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 9)
+    // Two bytes pick the struct, as there are more than 256; the rest is the message.
+    if (size < 10)
         return 0;
-    constexpr size_t count = std::tuple_size_v<Catalog>;
-    DecodeOne(data[0] % count, ByteSpan(data + 1, size - 1), std::make_index_sequence<count>{});
+    const size_t pick = (size_t{data[0]} | size_t{data[1]} << 8) % AllDecoders.size();
+    AllDecoders[pick](ByteSpan(data + 2, size - 2));
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "session/social/Summons.h"
 
+#include "engine/scene/SceneObject.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatReplies.h"
 #include "session/combat/CombatTopics.h"
