@@ -45,6 +45,7 @@
 #include "session/social/FriendsMessages.h"
 #include "session/social/LandRulesMessages.h"
 #include "session/social/MiniGamesMessages.h"
+#include "session/social/OpenWarsMessages.h"
 #include "session/social/PartyFinderMessages.h"
 #include "session/social/PartyMessages.h"
 #include "session/social/PetBehaviourMessages.h"

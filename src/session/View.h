@@ -71,6 +71,10 @@ enum class View : uint8_t {
     BonusTime,
     /// The party frames with each member's HP, the party button and the own plate's party colour.
     Party,
+    /// The action bar's skills of the summoned pet.
+    PetSkills,
+    /// The draw-lots wheel: up or down, and its spins.
+    DrawLots,
     /// The buddy transmission's countdown box.
     FriendMove,
     /// The question-item effect: its banner, the Q-box button's share, its lasting picture and the pick-up's word.

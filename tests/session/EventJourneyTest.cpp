@@ -234,6 +234,9 @@ TEST_F(EventJourney, LotsMinesCodexTitleAndDailyReward)
     EXPECT_EQ(Context().State.DrawLotsPrizes.size(), 8u);
     Context().Extra().RequestDrawLotsSpin(10);
     EXPECT_TRUE(Waits("You won 10×: 5,000 Gold, Prize 1, Prize 2 x3"));
+    EXPECT_TRUE(FramesUntil([&] { return Hud().Lots().DrawLotsSpinning(); })) << "the wheel spins to the prizes";
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(std::filesystem::path(folder) / "lots-wheel.png");
 
     MiniGames& games = Context().Minigames();
     games.StartMines(0, 1);

@@ -9,6 +9,7 @@
 #include "session/present/CaptchaPresenter.h"
 #include "session/present/CooldownPresenter.h"
 #include "session/present/DeathPresenter.h"
+#include "session/present/DrawLotsPresenter.h"
 #include "session/present/DuelPresenter.h"
 #include "session/present/EventBannerPresenter.h"
 #include "session/present/FriendMovePresenter.h"
@@ -18,6 +19,7 @@
 #include "session/present/MapDestinationPresenter.h"
 #include "session/present/MapPresenter.h"
 #include "session/present/PartyPresenter.h"
+#include "session/present/PetSkillsPresenter.h"
 #include "session/present/PingPresenter.h"
 #include "session/present/PkPresenter.h"
 #include "session/present/PlatesPresenter.h"
@@ -70,6 +72,8 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<QItemPresenter>(session));
     _presenters.push_back(std::make_unique<FriendMovePresenter>(session));
     _presenters.push_back(std::make_unique<PartyPresenter>(session));
+    _presenters.push_back(std::make_unique<PetSkillsPresenter>(session));
+    _presenters.push_back(std::make_unique<DrawLotsPresenter>(session));
 }
 
 Presenters::~Presenters() = default;

@@ -1,6 +1,5 @@
 #include "session/social/Club.h"
 #include "session/social/ClubMessages.h"
-#include "session/social/Guarded.h"
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
@@ -8,9 +7,8 @@
 #include "base/NumberFormat.h"
 #include "base/RichText.h"
 #include "net/NetConstants.h"
+#include "session/AskPort.h"
 #include "session/SessionContext.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Prompts.h"
 
 #include <algorithm>
 #include <array>
@@ -424,14 +422,11 @@ void Club::OnClubInviteAsk(ByteSpan msg)
     const uint32_t inviter = ByteReader(msg).U32At(8);
     const std::string body =
         RichText::Escape(TextAt(msg, 45)) + " invites you to join the club " + RichText::Escape(TextAt(msg, 12)) + ".";
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
-    hud->Ask().ShowConfirm("Club invitation", body, Guarded(_session, [this, inviter](bool yes) {
-                               ByteWriter answer;
-                               answer.U32(inviter).U8(yes ? 1 : 0);
-                               SendField(NetConstants::GctrlClubMemberReqAns, answer.Data());
-                           }));
+    _session.Ask().ShowConfirm("Club invitation", body, [this, inviter](bool yes) {
+        ByteWriter answer;
+        answer.U32(inviter).U8(yes ? 1 : 0);
+        SendField(NetConstants::GctrlClubMemberReqAns, answer.Data());
+    });
 }
 
 void Club::OnClubInviteFb(ByteSpan msg)
@@ -459,15 +454,12 @@ std::string Club::ClubInviteText(int32_t result)
 
 void Club::OnClubAuthorityAsk(ByteSpan)
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
-    hud->Ask().ShowConfirm("Club leadership", "Your club master wants to hand the club over to you. Accept?",
-                           Guarded(_session, [this](bool yes) {
-                               ByteWriter answer;
-                               answer.U8(yes ? 1 : 0);
-                               SendAgent(NetConstants::GctrlClubAuthorityReqAns, answer.Data());
-                           }));
+    _session.Ask().ShowConfirm("Club leadership", "Your club master wants to hand the club over to you. Accept?",
+                               [this](bool yes) {
+                                   ByteWriter answer;
+                                   answer.U8(yes ? 1 : 0);
+                                   SendAgent(NetConstants::GctrlClubAuthorityReqAns, answer.Data());
+                               });
 }
 
 void Club::OnClubPactAsk(ByteSpan msg, int32_t answerType, std::string title, std::string_view format)
@@ -478,27 +470,23 @@ void Club::OnClubPactAsk(ByteSpan msg, int32_t answerType, std::string title, st
     const uint32_t id = r.U32At(8);
     const uint32_t minutes = msg.size() > 48 ? r.U32At(45) : 0;
     const std::string text = fmt::format(fmt::runtime(format), RichText::Escape(TextAt(msg, 12)), minutes);
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
-    hud->Ask().ShowConfirm(std::move(title), text, Guarded(_session, [this, id, answerType](bool yes) {
-                               ByteWriter answer;
-                               answer.U32(id).U8(yes ? 1 : 0);
-                               SendAgent(answerType, answer.Data());
-                           }));
+    _session.Ask().ShowConfirm(std::move(title), text, [this, id, answerType](bool yes) {
+        ByteWriter answer;
+        answer.U32(id).U8(yes ? 1 : 0);
+        SendAgent(answerType, answer.Data());
+    });
 }
 
 void Club::OnClubIdAsk(ByteSpan msg, int32_t answerType, std::string title, std::string text)
 {
-    GameHud* hud = _session.Hud.Get();
-    if (msg.size() < 12 || !hud)
+    if (msg.size() < 12)
         return;
     const uint32_t id = ByteReader(msg).U32At(8);
-    hud->Ask().ShowConfirm(std::move(title), std::move(text), Guarded(_session, [this, id, answerType](bool yes) {
-                               ByteWriter answer;
-                               answer.U32(id).U8(yes ? 1 : 0);
-                               SendAgent(answerType, answer.Data());
-                           }));
+    _session.Ask().ShowConfirm(std::move(title), std::move(text), [this, id, answerType](bool yes) {
+        ByteWriter answer;
+        answer.U32(id).U8(yes ? 1 : 0);
+        SendAgent(answerType, answer.Data());
+    });
 }
 
 std::optional<int32_t> Club::ClubFb(ByteSpan msg, const Outcome& outcome) const
@@ -523,11 +511,10 @@ void Club::InviteToClub(uint32_t gaeaId)
 
 void Club::Confirm(std::string title, std::string body, std::function<void()> yes) const
 {
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Ask().ShowConfirm(std::move(title), std::move(body), Guarded(_session, [yes = std::move(yes)](bool ok) {
-                                   if (ok)
-                                       yes();
-                               }));
+    _session.Ask().ShowConfirm(std::move(title), std::move(body), [yes = std::move(yes)](bool ok) {
+        if (ok)
+            yes();
+    });
 }
 
 void Club::KickFromClub(uint32_t charId, std::string_view name)
@@ -581,8 +568,7 @@ bool Club::SendField(int32_t type, ByteSpan body) const
 
 void Club::System(std::string_view text) const
 {
-    if (GameHud* hud = _session.Hud.Get())
-        hud->AddSystem(text);
+    _session.Say(text);
 }
 
 } // namespace qel

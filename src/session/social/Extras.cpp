@@ -1,5 +1,4 @@
 #include "session/social/Extras.h"
-#include "session/social/Guarded.h"
 
 #include "base/Log.h"
 #include "base/NumberFormat.h"
@@ -13,8 +12,6 @@
 #include "session/core/OwnAvatar.h"
 #include "session/items/ItemBankMessages.h"
 #include "session/social/EventRegistry.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Prompts.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -97,10 +94,9 @@ void Extras::RequestPoints()
 
 void Extras::ShowDrawLots()
 {
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Lots().ShowDrawLots(_session.State, {.Spin = Guarded(_session, [this](int n) { RequestDrawLotsSpin(n); }),
-                                                  .Kind = Guarded(_session, [this](int k) { OpenDrawLots(k); }),
-                                                  .Done = Guarded(_session, [this] { OpenDrawLots(-1); })});
+    _wheel.Up = true;
+    ++_wheel.Opens;
+    _session.Mark(View::DrawLots);
 }
 
 void Extras::RequestDrawLotsSpin(int times)
@@ -149,12 +145,11 @@ void Extras::OnDrawLotsInfo(const DrawLotsInfoMsg& msg)
                                         .Qty = prize.Qty,
                                         .Gold = prize.Gold,
                                         .Label = prize.Label});
-    GameHud* hud = _session.Hud.Get();
     if (state.DrawLotsOpen) {
-        if (!hud || !hud->Lots().DrawLotsSpinning())
-            ShowDrawLots();
-    } else if (hud) {
-        hud->Lots().HideDrawLots();
+        ShowDrawLots();
+    } else {
+        _wheel.Up = false;
+        _session.Mark(View::DrawLots);
         _session.Say("Draw Lots is closed.");
     }
 }
@@ -187,9 +182,6 @@ void Extras::OnDrawLotsSpin(const DrawLotsSpinMsg& msg)
         slots.push_back(msg.Slot);
         labels.push_back(PrizeLabel(slots.back()));
     }
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
     if (slots.size() == 1) {
         _session.Say("You won " + RichText::Escape(labels.front()) + "!");
     } else {
@@ -198,7 +190,10 @@ void Extras::OnDrawLotsSpin(const DrawLotsSpinMsg& msg)
             list += (i ? ", " : "") + RichText::Escape(labels[i]);
         _session.Say(fmt::format("You won {}×: {}!", labels.size(), list));
     }
-    hud->Lots().BeginDrawLotsSpin(slots, labels);
+    _wheel.Slots = std::move(slots);
+    _wheel.Labels = std::move(labels);
+    ++_wheel.Spins;
+    _session.Mark(View::DrawLots);
 }
 
 void Extras::OnRanking(const RankingRows& msg)

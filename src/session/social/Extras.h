@@ -25,6 +25,7 @@ public:
     /// Asks for the wheel's state; kind 1 is the Gold draw, 0 the EP draw, -1 keeps the current one.
     void OpenDrawLots(int kind);
     void RequestPoints();
+    /// Opens the wheel on what the player state holds, unless it is spinning.
     void ShowDrawLots();
     /// Spins 1..10 times when a spin is allowed.
     void RequestDrawLotsSpin(int times);
@@ -32,6 +33,16 @@ public:
     std::string PrizeLabel(int slot) const;
     /// The PvP ranking line of the event banner.
     void OnRanking(const RankingRows& msg);
+
+    /// The wheel: whether it is up, how many times it was asked to open, and the last spin with its count.
+    struct Wheel {
+        bool Up = false;
+        uint32_t Opens = 0;
+        uint32_t Spins = 0;
+        std::vector<int> Slots;
+        std::vector<std::string> Labels;
+    };
+    const Wheel& LotsWheel() const { return _wheel; }
 
 private:
     void OnPremiumState(const PremiumStateMsg& msg);
@@ -43,6 +54,7 @@ private:
     SessionContext& _session;
     bool _pendingSuryonAsk = false;
     float _suryonAskReadyAt = 0;
+    Wheel _wheel;
 };
 
 } // namespace qel

@@ -1,5 +1,4 @@
 #include "session/social/Pets.h"
-#include "session/social/Guarded.h"
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
@@ -14,11 +13,9 @@
 #include "model/Bag.h"
 #include "model/InvItem.h"
 #include "net/NetConstants.h"
+#include "session/AskPort.h"
 #include "session/SessionContext.h"
 #include "session/social/PetCards.h"
-#include "ui/hud/ActionBar.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Prompts.h"
 #include "world/ActorRegistry.h"
 #include "world/CrowActor.h"
 #include "world/Ground.h"
@@ -132,14 +129,12 @@ int32_t Pets::PetSkillType(uint32_t skillKey)
 
 void Pets::RefreshPetSkillHud()
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
-    if (!MyPet) {
-        hud->Actions().SetActivePetSkills(nullptr, nullptr);
-        return;
-    }
-    hud->Actions().SetActivePetSkills(SkillOf(MyPet->SkillA), MyPet->Dual ? SkillOf(MyPet->SkillB) : nullptr);
+    _session.Mark(View::PetSkills);
+}
+
+const SkillInfo* Pets::PetSkill(uint32_t skillKey)
+{
+    return SkillOf(skillKey);
 }
 
 void Pets::System(std::string_view text) const
@@ -238,21 +233,18 @@ bool Pets::UsePetItem(const std::shared_ptr<InvItem>& item)
 
 void Pets::AskRename(const InvItem& card)
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
     const Bytes cell = CellBody(card);
-    hud->Ask().ShowInput("New pet name", "Name", false, Guarded(_session, [this, cell](const std::string& typed) {
-                             const std::string name(Trim(typed));
-                             const Bytes encoded = GameEncoding::Encode(name);
-                             if (name.empty() || encoded.size() > NameMax) {
-                                 System("Pet names are 1 to 12 letters.");
-                                 return;
-                             }
-                             ByteWriter body;
-                             body.CStr(name, NameWidth).Raw(cell);
-                             _session.SendField(NetConstants::PetReqRename, body.Data());
-                         }));
+    _session.Ask().ShowInput("New pet name", "Name", false, [this, cell](const std::string& typed) {
+        const std::string name(Trim(typed));
+        const Bytes encoded = GameEncoding::Encode(name);
+        if (name.empty() || encoded.size() > NameMax) {
+            System("Pet names are 1 to 12 letters.");
+            return;
+        }
+        ByteWriter body;
+        body.CStr(name, NameWidth).Raw(cell);
+        _session.SendField(NetConstants::PetReqRename, body.Data());
+    });
 }
 
 void Pets::UsePetCard(const InvItem& card)
@@ -648,11 +640,8 @@ void Pets::OnPetReviveInfo(ByteSpan msg)
         System("You have no pets to revive.");
         return;
     }
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
     const Bytes cell = CellBody(*_petReviveCard);
-    std::vector<Prompts::Action> actions;
+    std::vector<PromptAction> actions;
     for (const auto& [dbId, name] : DeadPets) {
         const uint32_t id = dbId;
         actions.push_back({name.empty() ? "Pet " + std::to_string(id) : RichText::Escape(name), [this, id, cell] {
@@ -661,7 +650,7 @@ void Pets::OnPetReviveInfo(ByteSpan msg)
                                _session.SendField(NetConstants::PetReqRevive, body.Data());
                            }});
     }
-    hud->Ask().ShowActions("Revive which pet?", GuardedAll(_session, std::move(actions)));
+    _session.Ask().ShowActions("Revive which pet?", std::move(actions));
 }
 
 void Pets::OnReviveFb(ByteSpan msg)

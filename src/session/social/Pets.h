@@ -18,6 +18,7 @@ namespace qel {
 class CrowActor;
 class SessionContext;
 struct InvItem;
+struct SkillInfo;
 
 /// The player's own pet and the pets of others in view. A pet lives on the server as a pet card in the bag and
 /// comes out as an actor (registry key: its id with ActorRegistry::PetKeyBit) that follows the player, fetches
@@ -100,6 +101,9 @@ public:
     static std::string PetTypeName(int type);
     /// The skill's basic type; -1 for none or an unknown skill.
     static int32_t PetSkillType(uint32_t skillKey);
+    /// The record of a pet skill key; null for no skill or an unknown one.
+    static const SkillInfo* PetSkill(uint32_t skillKey);
+    /// Redraws the action bar's pet skills.
     void RefreshPetSkillHud();
 
     /// Handles a used pet item (food, rename, skill book, revive, skin pack, dual-skill card); false for any

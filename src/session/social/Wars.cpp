@@ -300,9 +300,12 @@ Wars::TyrannyResult Wars::ReadTyrannyResult(ByteSpan msg, int64_t at)
 
 void Wars::OnFb(ByteSpan msg, const FbTable& table) const
 {
-    if (msg.size() < 12)
-        return;
-    const int32_t code = ByteReader(msg).I32At(8);
+    if (msg.size() >= 12)
+        OnFb(ByteReader(msg).I32At(8), table);
+}
+
+void Wars::OnFb(int32_t code, const FbTable& table) const
+{
     if (code < 0 || static_cast<size_t>(code) >= table.Suffixes.size())
         return;
     const auto i = static_cast<size_t>(code);

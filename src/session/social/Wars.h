@@ -59,6 +59,8 @@ public:
 
     /// The text for the result code at 8, as a system line; nothing for a code outside the table.
     void OnFb(ByteSpan msg, const FbTable& table) const;
+    /// The reason text of `code` in `table`; nothing for a code outside it.
+    void OnFb(int32_t code, const FbTable& table) const;
     /// A system line and the HUD notice.
     void Announce(std::string_view text) const;
     /// One kill, revive or death of the player (or of his club).
