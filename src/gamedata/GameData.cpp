@@ -119,7 +119,7 @@ Path GameData::Glogic(std::string_view file)
 
 Bytes GameData::DecipherTextFile(const Path& path)
 {
-    const Bytes file = DataFile::Read(path);
+    Bytes file = DataFile::Read(path);
     const int version = TextCipher::VersionOf(file);
     if (version == 0)
         return file;

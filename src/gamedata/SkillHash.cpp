@@ -279,7 +279,7 @@ private:
                     text.F(0).F(0).F(1).F(1).U32(0).U16(65535).U16(65535).U16(65535).U16(65535);
                 continue;
             }
-            const Bytes& r = *records[i];
+            const Bytes& r = records[i].value();
             const ByteReader at(r);
             specs[i].EmSpec = GetI32(r, 0);
             text.I(specs[i].EmSpec);
@@ -410,7 +410,7 @@ private:
 
     SkillDigestText BasicText() const
     {
-        const RawBlock& b = *_basic;
+        const RawBlock& b = _basic.value();
         SkillDigestText text;
         const ByteSpan name = b.Bytes.subspan(7, 32);
         const auto zero = std::find(name.begin(), name.end(), 0);
@@ -424,7 +424,7 @@ private:
 
     SkillDigestText LearnText(uint16_t main) const
     {
-        const RawBlock& l = *_learn;
+        const RawBlock& l = _learn.value();
         SkillDigestText text;
         const auto [low, high] = l.Pair(8);
         text.I(l.I32(4)).U32(_patches.ClassFor(main)).U16(low).U16(high);
@@ -462,9 +462,9 @@ private:
         if (_fx)
             tables.Effects[id] = std::move(*_fx);
         if (_apply) {
-            tables.Levels[id] = *_levels;
-            tables.Specs[id] = *_specs;
-            tables.Impacts[id] = *_impacts;
+            tables.Levels[id] = _levels.value();
+            tables.Specs[id] = _specs.value();
+            tables.Impacts[id] = _impacts.value();
         }
         tables.Elements[id] = _apply ? _element : 0;
         if (!_usable || !_apply || !_learn || !_extension) {

@@ -59,7 +59,7 @@ Bytes DecipherBytes(ByteSpan file, const TextCipherKeys& keys)
         EVP_DecryptUpdate(context.get(), plain.data(), &written, file.data() + 4, static_cast<int>(length)) != 1 ||
         EVP_DecryptFinal_ex(context.get(), plain.data() + written, &last) != 1)
         throw InvalidData("text cipher version {} failed", version);
-    plain.resize(static_cast<size_t>(written + last));
+    plain.resize(static_cast<size_t>(written) + static_cast<size_t>(last));
     return plain;
 }
 

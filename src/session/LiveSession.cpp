@@ -459,7 +459,7 @@ struct TickStep {
 };
 
 /// The per-frame updaters, in the order they run after the join.
-constexpr std::array<TickStep, 27> TickSteps{{
+constexpr TickStep TickSteps[] = {
     {"DuelTick", [](LiveSession::Topics& t) { t.Duels.DuelTick(); }},
     {"RespawnIfDirty", [](LiveSession::Topics& t) { t.Avatar.RespawnIfDirty(); }},
     // Monsters first: the players' builder runs after them in the same tick.
@@ -487,14 +487,14 @@ constexpr std::array<TickStep, 27> TickSteps{{
     {"RegenCrowHp", [](LiveSession::Topics& t) { t.Spawner.RegenCrowHp(); }},
     {"UpdateLootList", [](LiveSession::Topics& t) { t.Loot.UpdateLootList(); }},
     {"UpdateHud", [](LiveSession::Topics& t) { t.HudBind.UpdateHud(); }},
-}};
+};
 
 } // namespace
 
 std::vector<std::string_view> LiveSession::TickOrder()
 {
     std::vector<std::string_view> names;
-    names.reserve(TickSteps.size());
+    names.reserve(std::size(TickSteps));
     for (const TickStep& step : TickSteps)
         names.push_back(step.Name);
     return names;
