@@ -116,6 +116,16 @@ TEST_F(DrawLotsTest, TheWindowShowsThePrizesPricesAndPity)
     state.DrawLotsPity = 3;
     Show();
     EXPECT_EQ(Text("Info"), "EP draw  ·  spin #4");
+    // The info line is not hidden under the grand prize's banner, and the longest one fits its room.
+    const auto bounds = [this](std::string_view path) {
+        const auto corners = Box().FindChild(path)->Get<RectTransform>()->ScreenCorners();
+        return Rect::Between(corners[0], corners[2]);
+    };
+    const Rect info = bounds("Info"), banner = bounds("GBanner");
+    EXPECT_LE(info.X + info.Width, banner.X);
+    TextLabel& infoLabel = *Box().FindChild("Info")->Get<TextLabel>();
+    infoLabel.SetText("Gold draw  ·  spin #9999");
+    EXPECT_LE(infoLabel.PreferredWidth(), infoLabel.Layout().Size().x);
     EXPECT_EQ(Text("DailyT"), "Daily EP Earned: 35 / 50 (Resets Daily)");
     EXPECT_EQ(Text("EP/T"), "EP: 1,234  ●");
     EXPECT_EQ(Text("Gold/T"), "GOLD: 1.23B");
