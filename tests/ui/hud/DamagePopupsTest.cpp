@@ -118,6 +118,18 @@ TEST_F(Popups, APopupRisesDriftsFadesAndGoes)
     driver.Frames(19);
     EXPECT_EQ(hud.Popups().Count(), 0u);
 
+    // A flood of hits in one frame keeps the newest popups, never more than the cap.
+    for (int i = 0; i < 3 * static_cast<int>(DamagePopups::MaxPopups); ++i)
+        hud.ShowDamage(ahead, std::to_string(1000 + i), Color::White, 22, false);
+    EXPECT_EQ(hud.Popups().Count(), DamagePopups::MaxPopups);
+    driver.Frames(1);
+    int live = 0;
+    for (const SceneObject* child : hud.WorldRoot().Object().Children())
+        live += child->Name() == "DmgPop";
+    EXPECT_EQ(live, static_cast<int>(DamagePopups::MaxPopups));
+    driver.Frames(80);
+    EXPECT_EQ(hud.Popups().Count(), 0u);
+
     // Behind the camera a popup hides and still goes on time.
     hud.ShowDamage(-ahead, "5", Color::White, 16, false);
     EXPECT_FALSE(Last().IsActiveSelf());
