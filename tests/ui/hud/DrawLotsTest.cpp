@@ -169,6 +169,19 @@ TEST_F(DrawLotsTest, TheWindowShowsThePrizesPricesAndPity)
     state.DrawLotsKind = 0;
     Show();
     EXPECT_EQ(Text("PityT"), "GUARANTEED THIS SPIN  (9 / 10)");
+
+    // The prize pool is made anew each time it opens, never on top of the last one.
+    for (int open = 0; open < 3; ++open) {
+        Tap("Rates");
+        driver.Frames(1);
+        Tap("Rates");
+    }
+    Tap("Rates");
+    driver.Frames(1);
+    int titles = 0;
+    for (const SceneObject* child : Box().FindChild("RatesBox")->Children())
+        titles += child->Name() == "RT";
+    EXPECT_EQ(titles, 1);
 }
 
 TEST_F(DrawLotsTest, TenDrawsLandOnTheirSlotsOneAfterAnother)
