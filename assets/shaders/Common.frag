@@ -1,7 +1,9 @@
 // What every fragment shader shares: the vertex path's outputs and the fog.
 precision mediump float;
 
-in vec2 vUv;
+// Texture coordinates keep full precision: at half precision a coordinate past the middle of a 2048-pixel atlas
+// lands on the seam between two texels, so small glyphs there lose their thin strokes.
+in highp vec2 vUv;
 in vec4 vColor;
 in float vFog;
 out vec4 FragColor;
@@ -13,7 +15,7 @@ vec3 ApplyFog(vec3 color)
     return mix(uFogColor.rgb, color, vFog);
 }
 
-vec2 Transform(vec2 uv, vec4 scaleOffset)
+highp vec2 Transform(highp vec2 uv, highp vec4 scaleOffset)
 {
     return uv * scaleOffset.xy + scaleOffset.zw;
 }

@@ -191,5 +191,28 @@ TEST_F(WidgetRendererTest, WhatIsAddedToTheAtlasLaterGoesUpAloneAndDrawsAsItIs)
     EXPECT_EQ(renderer.AtlasBytesUploaded() - sent, added); // and nothing more while nothing is added
 }
 
+TEST_F(WidgetRendererTest, APictureFarIntoTheAtlasDrawsEachOfItsPixels)
+{
+    // A row of columns as wide as a page, each unlike its neighbours: the right half of the picture lies past the
+    // middle of the atlas, where a texture coordinate kept at half precision falls between two columns and draws
+    // their mean (thin strokes of small glyphs went so).
+    constexpr int width = UiAtlasPage::Side - 8;
+    Image columns(width, 4);
+    for (int y = 0; y < columns.Height; ++y)
+        for (int x = 0; x < width; ++x)
+            columns.At(x, y) = {static_cast<uint8_t>((x * 97) % 256), static_cast<uint8_t>(x % 2 ? 255 : 0), 0, 255};
+    const SpritePtr sprite = Sprite::Create(columns);
+    ASSERT_GT(sprite->Slot().Uv.X + sprite->Slot().Uv.Width, 0.9f);
+    constexpr int shown = width - 900; // the last 900 columns, one a screen pixel
+    Box(canvas, {-static_cast<float>(shown), 50, width, 4}, Color::White).SetSprite(sprite);
+    const Image shot = driver.Capture();
+    int wrong = 0;
+    for (int x = 0; x < 900; ++x) {
+        const Color32 drawn = shot.At(x, 51), meant = columns.At(shown + x, 1);
+        wrong += std::abs(drawn.R - meant.R) > 2 || std::abs(drawn.G - meant.G) > 2;
+    }
+    EXPECT_EQ(wrong, 0) << "of 900 columns";
+}
+
 } // namespace
 } // namespace qel

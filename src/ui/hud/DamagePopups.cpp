@@ -142,6 +142,11 @@ void DamagePopups::Show(Vec3 world, std::string text, Color color, float size, b
         root.SetSizeDelta({260, 70});
     }
 
+    if (_popups.size() == MaxPopups) {
+        if (RectTransform* oldest = _popups.front().Root.Get())
+            oldest->Object().Destroy();
+        _popups.erase(_popups.begin());
+    }
     _popups.push_back({root, fade, world, Time::Unscaled(), Random::Shared().Range(-MaxDrift, MaxDrift)});
     PlacePopup(_popups.back());
 }

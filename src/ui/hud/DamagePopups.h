@@ -29,6 +29,8 @@ public:
     static constexpr float FadeFactor = 2.2f;
     static constexpr float Rise = 34;
     static constexpr float MaxDrift = 18;
+    /// Live popups at most: a flood of hits from the server replaces the oldest instead of piling up widgets.
+    static constexpr size_t MaxPopups = 64;
 
     DamagePopups(RectTransform& hudRoot, const HudProjector& projector) : _root(hudRoot), _projector(projector) {}
 

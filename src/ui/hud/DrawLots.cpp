@@ -199,8 +199,9 @@ void DrawLots::BuildDrawLots()
     _lotsDailyLbl = UiKit::Label(box, "DailyT", "Daily EP Earned: 0 / 50 (Resets Daily)", 6.5f, UiKit::TextMain,
                                  TextAnchor::MiddleCenter, true);
     At(_lotsDailyLbl->Layout(), 48, 22, 276, 14);
-    _lotsInfo = UiKit::Label(box, "Info", "", 6.5f, UiKit::TextDim, TextAnchor::MiddleCenter);
-    At(_lotsInfo->Layout(), 12, 34, 348, 10);
+    // Left of the grand prize's banner (from x 151), which would otherwise cover the middle of the line.
+    _lotsInfo = UiKit::Label(box, "Info", "", 6.5f, UiKit::TextDim, TextAnchor::MiddleLeft);
+    At(_lotsInfo->Layout(), 12, 34, 136, 10);
 
     Around(UiKit::Image(box, "OrbitOut", UiKit::Ring(1.4f), {0.95f, 0.78f, 0.32f, 0.55f}).Layout(), Hub.x, Hub.y, 208,
            208);

@@ -56,7 +56,8 @@ constexpr Entry Entries[] = {
 
 struct Caches {
     CaseBlindMap<const Cut*> Cuts;
-    CaseBlindMap<std::shared_ptr<const Image>> Sheets;
+    /// Sheets whose every entry was cut when they were decoded; the decoded picture itself is not kept.
+    CaseBlindSet CutSheets;
     CaseBlindMap<SpritePtr> Sprites;
     /// Names that could not be made while the data stays as it is; each was warned about once.
     CaseBlindSet Missing;
@@ -74,14 +75,36 @@ Caches& State()
     return caches;
 }
 
-const Image* SheetOf(Caches& caches, std::string_view file)
+SpritePtr CutFrom(const Image& sheet, const Cut& cut)
 {
-    if (auto kept = caches.Sheets.find(std::string(file)); kept != caches.Sheets.end())
-        return kept->second.get();
-    std::shared_ptr<const Image> sheet = PcSheet::Load(file);
-    if (!sheet)
+    const Vec2 design = PcMenuIcons::DesignSize(cut.Sheet);
+    const float tw = static_cast<float>(sheet.Width), th = static_cast<float>(sheet.Height);
+    const float sx = tw / design.x, sy = th / design.y;
+    const float x = sx * static_cast<float>(cut.X);
+    const float y = th - sy * static_cast<float>(cut.Y + cut.H);
+    const float w = sx * static_cast<float>(cut.W);
+    const float h = sy * static_cast<float>(cut.H);
+    if (x < 0 || y < 0 || x + w > tw + 0.5f || y + h > th + 0.5f)
         return nullptr;
-    return caches.Sheets.emplace(std::string(file), std::move(sheet)).first->second.get();
+    return PcSheet::Cut(sheet, x, y, std::min(w, tw - x), std::min(h, th - y));
+}
+
+/// Decodes the sheet once and cuts every entry that lies on it, so that no copy of its pixels stays behind. A
+/// sheet that cannot be read is looked for again on the next request.
+void CutSheet(Caches& caches, std::string_view file)
+{
+    if (caches.CutSheets.contains(std::string(file)))
+        return;
+    const std::shared_ptr<const Image> sheet = PcSheet::Load(file);
+    if (!sheet)
+        return;
+    caches.CutSheets.insert(std::string(file));
+    for (const Entry& entry : Entries) {
+        if (!EqualsIgnoreCase(entry.Where.Sheet, file) || caches.Sprites.contains(std::string(entry.Name)))
+            continue;
+        if (SpritePtr sprite = CutFrom(*sheet, entry.Where))
+            caches.Sprites.emplace(std::string(entry.Name), std::move(sprite));
+    }
 }
 
 } // namespace
@@ -119,7 +142,9 @@ SpritePtr PcMenuIcons::Get(std::string_view name)
         return kept->second;
     const uint64_t generation = AssetPaths::Generation();
     if (generation != caches.DataGeneration) {
+        // New data may hold what was missing; what was cut stays.
         caches.Missing.clear();
+        caches.CutSheets.clear();
         caches.DataGeneration = generation;
     }
     if (caches.Missing.contains(key))
@@ -129,27 +154,13 @@ SpritePtr PcMenuIcons::Get(std::string_view name)
     if (AssetPaths::Root().empty())
         return nullptr;
 
-    SpritePtr sprite;
-    if (const Image* sheet = SheetOf(caches, cut->Sheet)) {
-        const Vec2 design = DesignSize(cut->Sheet);
-        const float sx = static_cast<float>(sheet->Width) / design.x;
-        const float sy = static_cast<float>(sheet->Height) / design.y;
-        const float x = sx * static_cast<float>(cut->X);
-        const float y = static_cast<float>(sheet->Height) - sy * static_cast<float>(cut->Y + cut->H);
-        const float w = sx * static_cast<float>(cut->W);
-        const float h = sy * static_cast<float>(cut->H);
-        const float tw = static_cast<float>(sheet->Width), th = static_cast<float>(sheet->Height);
-        if (x >= 0 && y >= 0 && x + w <= tw + 0.5f && y + h <= th + 0.5f)
-            sprite = PcSheet::Cut(*sheet, x, y, std::min(w, tw - x), std::min(h, th - y));
-    }
-    if (!sprite) {
-        // Warned once: the portrait and the plates ask again every frame while the sheet is missing.
-        Log::Warning("[MENUICON] PC icon missing for {} ({})", name, cut->Sheet);
-        caches.Missing.insert(key);
-        return nullptr;
-    }
-    caches.Sprites.emplace(key, sprite);
-    return sprite;
+    CutSheet(caches, cut->Sheet);
+    if (auto made = caches.Sprites.find(key); made != caches.Sprites.end())
+        return made->second;
+    // Warned once: the portrait and the plates ask again every frame while the sheet is missing.
+    Log::Warning("[MENUICON] PC icon missing for {} ({})", name, cut->Sheet);
+    caches.Missing.insert(key);
+    return nullptr;
 }
 
 } // namespace qel

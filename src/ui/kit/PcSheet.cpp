@@ -7,6 +7,16 @@
 #include <algorithm>
 
 namespace qel {
+namespace {
+
+int liveSheets = 0;
+
+} // namespace
+
+int PcSheet::LiveSheets()
+{
+    return liveSheets;
+}
 
 std::shared_ptr<const Image> PcSheet::Load(std::string_view file)
 {
@@ -16,7 +26,11 @@ std::shared_ptr<const Image> PcSheet::Load(std::string_view file)
     std::optional<TextureImage> texture = DdsLoader::Load(path);
     if (!texture || texture->Pixels.Width <= 0 || texture->Pixels.Height <= 0)
         return nullptr;
-    return std::make_shared<const Image>(std::move(texture->Pixels));
+    ++liveSheets;
+    return std::shared_ptr<const Image>(new Image(std::move(texture->Pixels)), [](const Image* sheet) {
+        --liveSheets;
+        delete sheet;
+    });
 }
 
 SpritePtr PcSheet::Cut(const Image& sheet, float x, float y, float w, float h)

@@ -55,6 +55,15 @@ TEST_F(Popups, NumbersUseTheDigitSheetAndEverythingElseIsText)
     hud.ShowDamage(ahead, "1,234", Color::White, 22, false);
     EXPECT_THAT(Pieces(), testing::ElementsAre("D0", "D1", "D2", "D3"));
     EXPECT_EQ(Last().FindChild("D0")->Get<ImageWidget>()->GetSprite(), PcDamageDisplay::RedDigit(1));
+    // Widths 21, 28, 30 and 32 at 0.4; each digit starts 0.92 of the last one's width after it, so the row is
+    // 7.728 + 10.304 + 11.04 + 11.776 wide and centred on the point. The tallest digit (3) sets its height.
+    EXPECT_NEAR(Last().Get<RectTransform>()->SizeDelta().x, 40.848f, 1e-3f);
+    EXPECT_NEAR(Last().Get<RectTransform>()->SizeDelta().y, 18.8f, 1e-3f);
+    const float starts[] = {0, 7.728f, 18.032f, 29.072f};
+    for (int i = 0; i < 4; ++i) {
+        const RectTransform& digit = *Last().FindChild("D" + std::to_string(i))->Get<RectTransform>();
+        EXPECT_NEAR(digit.AnchoredPosition().x, starts[i] - 40.848f / 2, 1e-3f) << "digit " << i;
+    }
 
     hud.ShowDamage(ahead, "-120", Color::White, 20, false);
     EXPECT_EQ(Last().FindChild("D2")->Get<ImageWidget>()->GetSprite(), PcDamageDisplay::BlueDigit(0));
@@ -62,6 +71,10 @@ TEST_F(Popups, NumbersUseTheDigitSheetAndEverythingElseIsText)
     hud.ShowDamage(ahead, "987!", Color::White, 30, true);
     EXPECT_THAT(Pieces(), testing::ElementsAre("Crit", "D0", "D1", "D2"));
     EXPECT_EQ(Last().FindChild("Crit")->Get<RectTransform>()->SizeDelta(), Vec2(69, 20.5f));
+    // The digits follow the whole CRITICAL piece, 69 units on.
+    EXPECT_NEAR(Last().FindChild("D0")->Get<RectTransform>()->AnchoredPosition().x -
+                    Last().FindChild("Crit")->Get<RectTransform>()->AnchoredPosition().x,
+                69, 1e-3f);
 
     for (const char* text : {"+50", "MISS", "LEVEL UP!", ""}) {
         hud.ShowDamage(ahead, text, Color{0.5f, 1, 0.5f, 1}, 16, false);
@@ -103,6 +116,18 @@ TEST_F(Popups, APopupRisesDriftsFadesAndGoes)
     EXPECT_FLOAT_EQ(root.Scale().x, 1);
     EXPECT_NEAR(Last().Get<CanvasGroup>()->Alpha(), 0.55f, 0.04f);
     driver.Frames(19);
+    EXPECT_EQ(hud.Popups().Count(), 0u);
+
+    // A flood of hits in one frame keeps the newest popups, never more than the cap.
+    for (int i = 0; i < 3 * static_cast<int>(DamagePopups::MaxPopups); ++i)
+        hud.ShowDamage(ahead, std::to_string(1000 + i), Color::White, 22, false);
+    EXPECT_EQ(hud.Popups().Count(), DamagePopups::MaxPopups);
+    driver.Frames(1);
+    int live = 0;
+    for (const SceneObject* child : hud.WorldRoot().Object().Children())
+        live += child->Name() == "DmgPop";
+    EXPECT_EQ(live, static_cast<int>(DamagePopups::MaxPopups));
+    driver.Frames(80);
     EXPECT_EQ(hud.Popups().Count(), 0u);
 
     // Behind the camera a popup hides and still goes on time.

@@ -116,6 +116,28 @@ TEST_F(DrawLotsTest, TheWindowShowsThePrizesPricesAndPity)
     state.DrawLotsPity = 3;
     Show();
     EXPECT_EQ(Text("Info"), "EP draw  ·  spin #4");
+    // The info line is not hidden under the grand prize's banner, and the longest one fits its room.
+    const auto bounds = [this](std::string_view path) {
+        const SceneObject& widget = path.empty() ? Box() : *Box().FindChild(path);
+        const auto corners = widget.Get<RectTransform>()->ScreenCorners();
+        return Rect::Between(corners[0], corners[2]);
+    };
+    const Rect info = bounds("Info"), banner = bounds("GBanner");
+    EXPECT_LE(info.X + info.Width, banner.X);
+    // The spin buttons stand side by side along the bottom, each 8 units from the next; an amount sits in its
+    // slot's upper right corner.
+    const Rect x1 = bounds("X1"), x5 = bounds("X5"), x10 = bounds("X10"), whole = bounds("");
+    const float unit = whole.Width / 372;
+    EXPECT_NEAR(x1.X - whole.X, 12 * unit, 0.5f);
+    EXPECT_NEAR(x5.X - (x1.X + x1.Width), 8 * unit, 0.5f);
+    EXPECT_NEAR(x10.X - (x5.X + x5.Width), 8 * unit, 0.5f);
+    EXPECT_NEAR(x1.Y, x10.Y, 0.5f);
+    const Rect slot = bounds("Slot1"), amount = bounds("Slot1/A");
+    EXPECT_NEAR(slot.X + slot.Width - (amount.X + amount.Width), 4 * unit, 0.5f);
+    EXPECT_NEAR(slot.Y + slot.Height - (amount.Y + amount.Height), 2 * unit, 0.5f);
+    TextLabel& infoLabel = *Box().FindChild("Info")->Get<TextLabel>();
+    infoLabel.SetText("Gold draw  ·  spin #9999");
+    EXPECT_LE(infoLabel.PreferredWidth(), infoLabel.Layout().Size().x);
     EXPECT_EQ(Text("DailyT"), "Daily EP Earned: 35 / 50 (Resets Daily)");
     EXPECT_EQ(Text("EP/T"), "EP: 1,234  ●");
     EXPECT_EQ(Text("Gold/T"), "GOLD: 1.23B");
@@ -147,6 +169,19 @@ TEST_F(DrawLotsTest, TheWindowShowsThePrizesPricesAndPity)
     state.DrawLotsKind = 0;
     Show();
     EXPECT_EQ(Text("PityT"), "GUARANTEED THIS SPIN  (9 / 10)");
+
+    // The prize pool is made anew each time it opens, never on top of the last one.
+    for (int open = 0; open < 3; ++open) {
+        Tap("Rates");
+        driver.Frames(1);
+        Tap("Rates");
+    }
+    Tap("Rates");
+    driver.Frames(1);
+    int titles = 0;
+    for (const SceneObject* child : Box().FindChild("RatesBox")->Children())
+        titles += child->Name() == "RT";
+    EXPECT_EQ(titles, 1);
 }
 
 TEST_F(DrawLotsTest, TenDrawsLandOnTheirSlotsOneAfterAnother)

@@ -91,9 +91,12 @@ TEST_F(InfoFramesTest, QuestCardFollowsTheTrackerAndFitsItsTitle)
     EXPECT_EQ(InfoFrames::TruncateWithEllipsis(&title, "W", 1), "...");
     EXPECT_EQ(InfoFrames::TruncateWithEllipsis(&title, "Short", 112), "Short");
     EXPECT_EQ(InfoFrames::TruncateWithEllipsis(nullptr, longTitle, 112), longTitle);
-    // Trailing space before the cut goes.
-    const std::string cut = InfoFrames::TruncateWithEllipsis(&title, "Aaaa Bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", 60);
-    EXPECT_THAT(cut, testing::Not(testing::HasSubstr(" ...")));
+    // A cut that ends in a space loses it before the full stops: with room for "Aaaa ..." but not for
+    // "Aaaa B...", the prefix "Aaaa " is the longest that fits, and it is shown as "Aaaa...".
+    const float roomForTheSpace = TextLayout::Make("Aaaa ...", title.Settings(), {10000, 100}, 1).PreferredWidth;
+    ASSERT_LT(roomForTheSpace, TextLayout::Make("Aaaa B...", title.Settings(), {10000, 100}, 1).PreferredWidth);
+    EXPECT_EQ(InfoFrames::TruncateWithEllipsis(&title, "Aaaa Bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", roomForTheSpace),
+              "Aaaa...");
 
     driver.Frames(1);
     driver.Tap(Under("Quest").FindDescendant("Close")->Get<RectTransform>()->Object());

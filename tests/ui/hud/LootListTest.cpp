@@ -75,6 +75,19 @@ TEST_F(LootListTest, AShorterListReusesRowsAndHandsBackItsOwnKeys)
     EXPECT_THAT(picked, ElementsAre(501u, 900u));
 }
 
+TEST_F(LootListTest, TheTitleCountsTheRowsOnlyWhenTheyOverflowTheView)
+{
+    constexpr int visible = LootList::LootVisible;
+    const struct {
+        int rows;
+        std::string title;
+    } cases[] = {{1, "LOOT"}, {visible, "LOOT"}, {visible + 1, fmt::format("LOOT · {}", visible + 1)}, {9, "LOOT · 9"}};
+    for (const auto& c : cases) {
+        hud.Loot().Set(Rows(c.rows));
+        EXPECT_EQ(TitleLabel().Text(), c.title) << c.rows << " rows";
+    }
+}
+
 TEST_F(LootListTest, ALongListScrollsWithoutPicking)
 {
     hud.Loot().Set(Rows(8));

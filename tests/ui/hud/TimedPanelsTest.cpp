@@ -30,7 +30,9 @@ TEST_F(TimedPanelsTest, TheCountdownCountsDownAndGoesThreeSecondsAfterItsEnd)
     driver.Frames(9, 1);
     EXPECT_EQ(TimeLeft(), "0 s");
     EXPECT_TRUE(timed.CountdownOpen());
-    driver.Frames(4, 1);
+    driver.Frames(1, 2.8f); // 2.9 s past its end it still shows the full bar
+    EXPECT_TRUE(timed.CountdownOpen());
+    driver.Frames(1, 0.2f);
     EXPECT_FALSE(timed.CountdownOpen());
 
     timed.ShowCountdown("Quick", 0.2f, {});

@@ -58,6 +58,21 @@ TEST_F(News, PagesFollowThePictureNumbersAndTheShadeCloses)
     for (const auto& [chip, title] : {std::pair{"Tab0", "Page 1"}, {"Tab1", "Page 3"}, {"Tab2", "Page 7"}})
         EXPECT_EQ(box.FindChild(std::string(chip) + "/T")->Get<TextLabel>()->Text(), title);
     EXPECT_FALSE(box.FindChild("Tab3"));
+    // The chips stand in a column down the box's left side, 12 units in, and the page's picture to their right.
+    const auto bounds = [](const SceneObject& widget) {
+        const auto corners = widget.Get<RectTransform>()->ScreenCorners();
+        return Rect::Between(corners[0], corners[2]);
+    };
+    const Rect inBox = bounds(box), picture = bounds(*box.FindChild("Picture"));
+    const float unit = inBox.Width / 622;
+    float lastTop = inBox.Y + inBox.Height - 38 * unit;
+    for (const char* chip : {"Tab0", "Tab1", "Tab2"}) {
+        const Rect at = bounds(*box.FindChild(chip));
+        EXPECT_NEAR(at.X - inBox.X, 12 * unit, 0.5f) << chip;
+        EXPECT_NEAR(at.Y + at.Height, lastTop, 0.5f) << chip; // y up: each below the last
+        EXPECT_LE(at.X + at.Width, picture.X) << chip;
+        lastTop -= 32 * unit;
+    }
     driver.Frames(2);
     driver.Tap(*box.FindChild("Tab1"));
     // A tap inside the box opens its page and leaves the window open.

@@ -1,5 +1,6 @@
 #include "ui/kit/PcMenuIcons.h"
 #include "ui/kit/IconAtlas.h"
+#include "ui/kit/PcSheet.h"
 
 #include "data/AssetPaths.h"
 #include "gamedata/ItemInfo.h"
@@ -94,6 +95,21 @@ TEST_F(PcMenuIconsTest, AMissingSheetIsWarnedAboutOnceUntilTheDataChanges)
     EXPECT_EQ(PcMenuIcons::Get("QBoxType7"), nullptr);
     EXPECT_EQ(PcMenuIcons::Get(""), nullptr);
     EXPECT_FALSE(log.Has("QBoxType7"));
+}
+
+TEST_F(PcMenuIconsTest, ASheetIsDecodedOnceForAllItsIconsAndNotKept)
+{
+    Sheet("post_interface.dds", 128, 128);
+    const int held = PcSheet::LiveSheets();
+    const SpritePtr mail = PcMenuIcons::Get("Mail");
+    ASSERT_NE(mail, nullptr);
+    EXPECT_EQ(PcSheet::LiveSheets(), held) << "the decoded sheet is let go once its icons are cut";
+    // The sheet's other icon was cut with the first: it comes even after the file has gone.
+    std::filesystem::remove(folder / "root" / "Textures" / "Gui" / "post_interface.dds");
+    const SpritePtr news = PcMenuIcons::Get("News");
+    ASSERT_NE(news, nullptr);
+    EXPECT_EQ(Origin(*news), std::pair(1, 128 - 93));
+    EXPECT_EQ(PcMenuIcons::Get("Mail"), mail);
 }
 
 TEST_F(PcMenuIconsTest, IconCellsAreCutFromTheTopAndRememberedBothWays)

@@ -11,6 +11,9 @@ TEST(UiKitHex, ReadsSixOrEightDigitsAndNothingElse)
 {
     EXPECT_EQ(UiKit::Hex("7EC8A8"), Color::FromRgb(0x7EC8A8));
     EXPECT_EQ(UiKit::Hex("ff000080"), Color::FromRgb(0xFF0000, 128 / 255.f));
+    // Every digit's edge in both cases: 0 and 9, A and F, a and f.
+    EXPECT_EQ(UiKit::Hex("AF09FA"), Color::FromRgb(0xAF09FA));
+    EXPECT_EQ(UiKit::Hex("af09fa"), Color::FromRgb(0xAF09FA));
     for (const char* bad : {"", "#7EC8A8", "7EC8A", "7EC8A8F", "GGGGGG", "7EC8A8 "})
         EXPECT_EQ(UiKit::Hex(bad), Color::Clear) << bad;
     EXPECT_EQ(UiKit::Gold, UiKit::Hex("7EC8A8")); // the palette keeps its names whatever the hue

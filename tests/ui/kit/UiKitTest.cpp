@@ -36,6 +36,11 @@ TEST_F(UiKitTest, PlaceKeepsTheDistanceFromItsAnchor)
     EXPECT_NEAR(corner.ScreenCorners()[3].y, 0, 0.01f);
     RectTransform& centred = UiKit::PlaceCenter(UiKit::Rect("Centre", root), {0.5f, 0.5f}, 479.5f, 219, 20, 10);
     EXPECT_EQ(centred.AnchoredPosition(), Vec2(-10, 5));
+    // Fill covers the parent's box, less the inset on every side.
+    RectTransform& filled = UiKit::Fill(UiKit::Rect("Filled", box), 3);
+    EXPECT_EQ(filled.LocalRect().Size(), box.LocalRect().Size() - Vec2(6, 6));
+    EXPECT_NEAR(filled.ScreenCorners()[0].x - box.ScreenCorners()[0].x,
+                3 * (box.ScreenCorners()[2].x - box.ScreenCorners()[0].x) / 100, 0.01f);
 }
 
 TEST_F(UiKitTest, LabelsPanelsSpacingAndBars)
