@@ -115,11 +115,13 @@ const Outfit& StarterOutfit(int school, int classIndex)
     if (school < 0 || school > 9 || classIndex < 0 || classIndex >= ClassCount)
         return empty;
     static std::array<LazyTable<Outfit>, 10 * ClassCount> tables;
-    const Outfit* outfit = tables[static_cast<size_t>(classIndex) + static_cast<size_t>(school) * size_t{ClassCount}].Get("[DATA] ", "charset", [&] {
-        // Most schools and classes have no file of their own; that is no fault and goes unlogged.
-        const Path path = GameData::Glogic(fmt::format("class{}{:X}.charset", school, classIndex));
-        return Files::IsFile(path) ? ParseOutfit(GameData::DecodeTextFile(path)) : empty;
-    });
+    const Outfit* outfit =
+        tables[static_cast<size_t>(classIndex) + static_cast<size_t>(school) * size_t{ClassCount}].Get(
+            "[DATA] ", "charset", [&] {
+                // Most schools and classes have no file of their own; that is no fault and goes unlogged.
+                const Path path = GameData::Glogic(fmt::format("class{}{:X}.charset", school, classIndex));
+                return Files::IsFile(path) ? ParseOutfit(GameData::DecodeTextFile(path)) : empty;
+            });
     return outfit ? *outfit : empty;
 }
 
