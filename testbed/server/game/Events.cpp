@@ -2,6 +2,7 @@
 
 #include "base/ByteWriter.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,7 @@ constexpr int32_t CodexRegister = 5749, CodexRegistered = 5750, CodexComplete = 
 constexpr int32_t Badge = 4691, BadgeSet = 4692;
 constexpr int32_t DailyClaim = 5740, DailyClaimed = 5741;
 constexpr int32_t RankingAsk = 5781, PkBoard = 5784;
+constexpr int32_t SchoolWarsRegistrationOpen = 4749;
 
 struct Registration {
     int32_t Ask;
@@ -75,6 +77,13 @@ Bytes Mines(int32_t code, uint16_t cell, int64_t win)
 }
 
 } // namespace
+
+void Events::TellRunning(Peer& peer, std::chrono::steady_clock::time_point since)
+{
+    const std::chrono::duration<float> open = std::chrono::steady_clock::now() - since;
+    const float left = RegistrationSeconds - std::fmod(open.count(), RegistrationSeconds);
+    peer.Send(wire::Message(SchoolWarsRegistrationOpen, [left](ByteWriter& w) { w.F32(left); }));
+}
 
 void Events::Serve(StandInServer& agent, StandInServer& field, uint32_t foeId, uint32_t playerCharId)
 {
