@@ -162,7 +162,11 @@ try {
     // The harbor quest counts the moths that fall; every monster leaves gold, and now and then something more.
     QuestDesk quests(field, false);
     const std::map<uint16_t, PracticeStory::Loot> loot{
-        {PracticeIds::Moth, {.GoldLow = 12, .GoldHigh = 40, .Items = {{.Id = PracticeIds::Tonic}}, .ItemEvery = 2}},
+        {PracticeIds::Moth,
+         {.GoldLow = 12,
+          .GoldHigh = 40,
+          .Items = {{.Id = PracticeIds::Boots}, {.Id = PracticeIds::Tonic}},
+          .ItemEvery = 2}},
         {PracticeIds::Golem,
          {.GoldLow = 60,
           .GoldHigh = 140,
@@ -186,10 +190,10 @@ try {
     Social::AcceptInvitations(agent, AgentServer::FieldAddress{}.GaeaId, heroes.front().Card.Name,
                               {{8101, "Corrin", 1}, {8102, "Tamsin", 0}, {8103, "Odile", 2}});
     Events::Serve(agent, field, 8103, heroes.front().Card.Id);
-    // School Wars takes registrations whenever someone joins; Tamsin trades a pair of boots for whatever is put in.
+    // School Wars takes registrations whenever someone joins; Tamsin trades a maul for whatever is put in.
     story.Joined = [opened = std::chrono::steady_clock::now()](Peer& peer) { Events::TellRunning(peer, opened); };
     TradeDesk trades(field, items, AgentServer::FieldAddress{}.GaeaId,
-                     {{.GaeaId = 8102, .Offer = {PracticeIds::Boots, 1}}});
+                     {{.GaeaId = 8102, .Offer = {PracticeIds::Maul, 1}}});
     ServicesDesk services(agent, field, {{.Name = "Corrin"}, {.Name = "Tamsin"}, {.Name = "Odile", .Online = false}},
                           {{.CharNum = 108101, .Name = "Corrin", .Level = 30, .PkScore = 12, .Votes = 4},
                            {.CharNum = 108103, .Name = "Odile", .Level = 55, .PkScore = 9, .Votes = 2}},
