@@ -2,7 +2,6 @@
 
 #include "base/Math.h"
 #include "platform/Files.h"
-#include "platform/ImageCodec.h"
 #include "testbed/pack/hud/DdsWriter.h"
 
 #include <algorithm>
@@ -54,19 +53,14 @@ Color32 ToColour(Vec3 c)
 
 Image Draw(int index)
 {
-    return Draw(index, Width, Height, Bar);
-}
-
-Image Draw(int index, int width, int height, int bar)
-{
     const Palette& p = Palettes[std::clamp(index, 0, 2)];
-    Image image(width, height, Color32{0, 0, 0, 255});
-    const auto inner = static_cast<float>(height - 2 * bar);
-    for (int row = bar; row < height - bar; ++row) {
+    Image image(Width, Height, Color32{0, 0, 0, 255});
+    const float inner = Height - 2 * Bar;
+    for (int row = Bar; row < Height - Bar; ++row) {
         // Fractions of the picture inside the bars, from its top.
-        const float v = (static_cast<float>(height - bar - 1 - row) + 0.5f) / inner;
-        for (int x = 0; x < width; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+        const float v = (static_cast<float>(Height - Bar - 1 - row) + 0.5f) / inner;
+        for (int x = 0; x < Width; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / Width;
             Vec3 c = glm::mix(p.SkyTop, p.SkyLow, std::min(1.f, v / 0.7f));
             const float sun = std::hypot((u - p.SunX) * 1.6f, v - p.SunY);
             c = glm::mix(c, p.Sun, std::clamp((0.075f - sun) / 0.01f, 0.f, 1.f));
@@ -95,10 +89,6 @@ void Write(const Path& root)
     std::filesystem::create_directories(folder);
     for (size_t i = 0; i < Names.size(); ++i)
         Files::Write(folder / std::string(Names[i]), WriteDdsRgba(Draw(static_cast<int>(i))));
-    // The news pages show the harbour at dusk and at dawn, without bars.
-    for (size_t n = 0; n < NewsNames.size(); ++n)
-        Files::Write(root / "Textures" / std::string(NewsNames[n]),
-                     ImageCodec::EncodePng(Draw(n == 0 ? 2 : 0, NewsWidth, NewsHeight, 0)));
 }
 
 } // namespace qel::testbed::LoadingSlides

@@ -14,16 +14,11 @@ namespace LoadingSlides {
 
 constexpr std::array<std::string_view, 3> Names = {"loading_000.dds", "loading_00.dds", "loading_001.dds"};
 constexpr int Width = 512, Height = 320, Bar = 32;
-/// The news pages, 700 x 512 pixels, under "Textures"; the UI words name them.
-constexpr std::array<std::string_view, 2> NewsNames = {"newsguide1.png", "newsguide2.png"};
-constexpr int NewsWidth = 700, NewsHeight = 512;
 
 /// Picture `index` (0 to 2), row 0 its bottom row.
 Image Draw(int index);
-/// The same scene at another size, with bars of `bar` rows.
-Image Draw(int index, int width, int height, int bar);
 
-/// Writes the loading pictures as DDS files under `root`'s "Textures/Loading", and the news pages.
+/// Writes the pictures as DDS files under `root`'s "Textures/Loading".
 void Write(const Path& root);
 
 } // namespace LoadingSlides

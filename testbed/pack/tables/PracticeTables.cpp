@@ -358,10 +358,7 @@ void WritePracticeTables(const Path& root, const PackKeys& keys, std::string_vie
     Files::Write(glogic / "harbor.bus", Text("Statin_Info = [1, 0, 0, 1201, Lantern Harbor, North Pier]\n"
                                              "Statin_Info = [1, 0, 0, 1202, Lantern Harbor, Lighthouse]\n",
                                              8));
-    Files::Write(gui / "gameword.xml",
-                 AsBytes(R"(<WORDS><WORD Id="MENU_BAG"><VALUE>Satchel</VALUE></WORD>)"
-                         R"(<WORD Id="VOID_MAIN_NEWS_TEXT"><VALUE>-</VALUE><VALUE>Lantern Festival</VALUE>)"
-                         R"(<VALUE>School Wars</VALUE></WORD></WORDS>)"));
+    Files::Write(gui / "gameword.xml", AsBytes(R"(<WORDS><WORD Id="MENU_BAG"><VALUE>Satchel</VALUE></WORD></WORDS>)"));
     Files::Write(gui / "gameextext.xml", AsBytes(PracticeExTexts()));
     Files::Write(gui / "gameintext.xml",
                  AsBytes(R"(<TEXTS><SENTENSE Id="GOLD_GAINED"><VALUE>You found %d gold.</VALUE></SENTENSE></TEXTS>)"));
