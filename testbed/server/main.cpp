@@ -18,6 +18,7 @@
 #include "testbed/server/game/RideDesk.h"
 #include "testbed/server/game/ServicesDesk.h"
 #include "testbed/server/game/Social.h"
+#include "testbed/server/game/TradeDesk.h"
 #include "testbed/server/game/TunnelRelay.h"
 #include "testbed/server/http/PackPublisher.h"
 #include "testbed/server/http/PatchServer.h"
@@ -25,6 +26,7 @@
 
 #include <filesystem>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fmt/format.h>
@@ -146,6 +148,12 @@ try {
     PracticeStory story(agent, items, combat, heroes);
     story.Skills[-1] = {{.Main = 1, .Sub = 1}, {.Main = 1, .Sub = 3}, {.Main = 1, .Sub = 4}};
     story.LearnPracticeSkills();
+    story.ItemBank = [&npcs] {
+        std::vector<JoinBurst::Charged> waiting;
+        for (const NpcDesk::Offer& entry : npcs.BankEntries())
+            waiting.push_back({entry.Key, entry.ItemId});
+        return waiting;
+    };
     story.AnswerPotions(field);
     story.PandoraPrizes = {{PracticeIds::Tonic, 20},
                            {PracticeIds::Boots, 90},
@@ -156,7 +164,11 @@ try {
     // The harbor quest counts the moths that fall; every monster leaves gold, and now and then something more.
     QuestDesk quests(field, false);
     const std::map<uint16_t, PracticeStory::Loot> loot{
-        {PracticeIds::Moth, {.GoldLow = 12, .GoldHigh = 40, .Items = {{.Id = PracticeIds::Tonic}}, .ItemEvery = 2}},
+        {PracticeIds::Moth,
+         {.GoldLow = 12,
+          .GoldHigh = 40,
+          .Items = {{.Id = PracticeIds::Boots}, {.Id = PracticeIds::Tonic}},
+          .ItemEvery = 2}},
         {PracticeIds::Golem,
          {.GoldLow = 60,
           .GoldHigh = 140,
@@ -180,6 +192,10 @@ try {
     Social::AcceptInvitations(agent, AgentServer::FieldAddress{}.GaeaId, heroes.front().Card.Name,
                               {{8101, "Corrin", 1}, {8102, "Tamsin", 0}, {8103, "Odile", 2}});
     Events::Serve(agent, field, 8103, heroes.front().Card.Id);
+    // School Wars takes registrations whenever someone joins; Tamsin trades a maul for whatever is put in.
+    story.Joined = [opened = std::chrono::steady_clock::now()](Peer& peer) { Events::TellRunning(peer, opened); };
+    TradeDesk trades(field, items, AgentServer::FieldAddress{}.GaeaId,
+                     {{.GaeaId = 8102, .Offer = {PracticeIds::Maul, 1}}});
     ServicesDesk services(agent, field, {{.Name = "Corrin"}, {.Name = "Tamsin"}, {.Name = "Odile", .Online = false}},
                           {{.CharNum = 108101, .Name = "Corrin", .Level = 30, .PkScore = 12, .Votes = 4},
                            {.CharNum = 108103, .Name = "Odile", .Level = 55, .PkScore = 9, .Votes = 2}},

@@ -82,6 +82,16 @@ TEST_F(PracticeTables, EveryTableOfThePracticePackLoads)
     EXPECT_FALSE(_log.Has("[SKILL]"));
 }
 
+TEST_F(PracticeTables, LootAndTheLockersCoatMayBeSoldTradedAndKept)
+{
+    constexpr uint32_t Sale = 1u << 0, Trade = 1u << 1, Locker = 1u << 11;
+    for (const auto& [main, sub] : {std::pair{2, 1}, std::pair{1, 2}, std::pair{2, 2}, std::pair{3, 1}}) {
+        SCOPED_TRACE(testing::Message() << main << "/" << sub);
+        ASSERT_NE(GameData::FindItem(main, sub), nullptr);
+        EXPECT_EQ(GameData::FindItem(main, sub)->Flags & (Sale | Trade | Locker), Sale | Trade | Locker);
+    }
+}
+
 TEST_F(PracticeTables, EveryRuleFileLoadsInEveryBuildVariant)
 {
     for (const std::string_view variant : {"Else", "BuildCh", "BuildChy"}) {

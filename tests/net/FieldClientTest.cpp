@@ -58,7 +58,7 @@ TEST(FieldClient, JoinsWhenTheLinkStaysUpAndKeepsWhatArrived)
     EXPECT_EQ(identity.U16(12), 1);
     EXPECT_EQ(identity.U16(14), 1);
 
-    world.field.On(5241, [](testbed::Peer& peer, const wire::Request&) { peer.Send(wire::Message(5242)); });
+    // The field server answers the ping on its own.
     client.SendRaw(PacketIO::WithHeader(5241));
     std::vector<Message> received;
     ASSERT_TRUE(testbed::Eventually([&] {

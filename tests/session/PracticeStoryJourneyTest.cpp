@@ -1,10 +1,14 @@
 #include "base/Task.h"
 #include "net/NetConstants.h"
 #include "session/items/GroundLootTable.h"
+#include "session/items/Trade.h"
+#include "session/social/EventRegistry.h"
 #include "testbed/pack/tables/PracticeIds.h"
+#include "testbed/server/game/Events.h"
 #include "testbed/server/game/Items.h"
 #include "testbed/server/game/PracticeCombat.h"
 #include "testbed/server/game/PracticeStory.h"
+#include "testbed/server/game/TradeDesk.h"
 #include "tests/net/PracticeWorld.h"
 #include "tests/session/CombatRig.h"
 #include "tests/support/PracticeJoin.h"
@@ -12,6 +16,7 @@
 #include "world/GroundLoot.h"
 
 #include <chrono>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -27,10 +32,17 @@ namespace ids = testbed::PracticeIds;
 /// ahead, and what it leaves when it falls is hers once picked up.
 class StoryJourney : public CombatRig {
 protected:
-    StoryJourney()
+    static PracticeStory::Hero Ayla()
     {
-        PracticeStory::Hero ayla = PracticeStory::AtLevel(PracticeWorld::Accounts()[0].Characters[0], 700, 100);
+        return PracticeStory::AtLevel(PracticeWorld::Accounts()[0].Characters[0], 700, 100);
+    }
+    explicit StoryJourney(PracticeStory::Hero ayla = Ayla())
+    {
         story.emplace(world.agent, items, fights, std::vector{ayla});
+        story->ItemBank = [] { return std::vector<testbed::JoinBurst::Charged>{{"BANK_TONIC", ids::Tonic}}; };
+        story->Joined = [](testbed::Peer& peer) {
+            testbed::Events::TellRunning(peer, std::chrono::steady_clock::now() - std::chrono::minutes(5));
+        };
         story->MapOn = std::make_shared<std::atomic<uint16_t>>(PracticeStory::StartMid);
         story->RespawnSeconds = 1;
         testbed::Crowd crowd;
@@ -87,6 +99,86 @@ TEST_F(StoryJourney, AFallenMothLeavesGoldAndAnItemThatArePickedUpAndItStandsAga
         const CrowActor* fallen = Context().Actors.Find(40);
         return !fallen || !fallen->Dead;
     }));
+}
+
+TEST_F(StoryJourney, TheJoinTellsWhatWaitsInTheItemBankAndTheEventThatRuns)
+{
+    // The bank is known before its screen is opened, without asking for it.
+    ASSERT_EQ(Context().State.ItemBank.size(), 1u);
+    EXPECT_EQ(Context().State.ItemBank[0].PurKey, "BANK_TONIC");
+    EXPECT_EQ(Context().State.ItemBank[0].ItemId, ids::Tonic);
+    EXPECT_EQ(world.field.Count(NetConstants::GctrlGetChargedItemFromDb), 0);
+    // School Wars' registration has run five minutes of its round.
+    const EventRegistry::PvpEvent* wars = Context().Events().SchoolWars();
+    ASSERT_NE(wars, nullptr);
+    EXPECT_EQ(wars->State, EventRegistry::EventState::Register);
+    EXPECT_NEAR(wars->SecondsLeft(), testbed::Events::RegistrationSeconds - 300, 30);
+}
+
+/// Ayla carries a bus ticket, and Tamsin stands by with a pair of boots to trade.
+class StoryTrade : public StoryJourney {
+protected:
+    static PracticeStory::Hero WithTicket()
+    {
+        PracticeStory::Hero ayla = Ayla();
+        ayla.Holdings.Bag = {{{0, 0}, {.Id = ids::Ticket}}, {{1, 0}, {.Id = ids::Tonic, .Count = 2}}};
+        return ayla;
+    }
+    StoryTrade() : StoryJourney(WithTicket()) { InstallItems({{.Main = 31, .Sub = 1, .Type = 8, .Flags = 0b10}}); }
+
+    std::shared_ptr<InvItem> Carried(uint32_t id)
+    {
+        for (const auto& item : Context().State.Inventory)
+            if (item->Id == id)
+                return item;
+        return nullptr;
+    }
+    static constexpr uint32_t Tamsin = 8102;
+    testbed::TradeDesk trades{world.field, items, MyId, {{.GaeaId = Tamsin, .Offer = {.Id = ids::Boots}}}};
+};
+
+TEST_F(StoryTrade, TamsinAcceptsPutsHerBootsInAndTakesTheTicketForThem)
+{
+    Trade& trade = Context().Trading();
+    trade.RequestTrade(Tamsin);
+    ASSERT_TRUE(Until([&] { return Context().State.Trading && Context().State.TradeTheyLocked; }));
+    ASSERT_EQ(Context().State.TradeTheirs.size(), 1u);
+    EXPECT_EQ(Context().State.TradeTheirs[0].ItemId, ids::Boots);
+
+    ASSERT_TRUE(Carried(ids::Ticket));
+    trade.TradeAdd(Carried(ids::Ticket));
+    trade.TradeLock();
+    ASSERT_TRUE(Until([&] { return Context().State.TradeLocked && trade.TradeAgreeWait() == 0; }, 6000));
+    trade.TradeAgree();
+    ASSERT_TRUE(Until([&] { return !Context().State.Trading; }));
+
+    // Both sides of the story agree: the ticket left, the boots came, the tonics stayed.
+    EXPECT_TRUE(Until([&] { return Carried(ids::Boots) && !Carried(ids::Ticket); }));
+    ASSERT_TRUE(Carried(ids::Tonic));
+    EXPECT_EQ(Carried(ids::Tonic)->Count, 2);
+    std::vector<uint32_t> held;
+    for (const auto& [cell, item] : items.Bag())
+        held.push_back(item.Id);
+    EXPECT_THAT(held, testing::UnorderedElementsAre(ids::Tonic, ids::Boots));
+    EXPECT_EQ(Context().State.Money, 700);
+}
+
+TEST_F(StoryTrade, SomeoneElseRefusesAndACancelledTradeChangesNothing)
+{
+    Trade& trade = Context().Trading();
+    trade.RequestTrade(8101);
+    ASSERT_TRUE(Until([&] { return world.field.Count(NetConstants::GctrlTrade) == 1; }));
+    Until([] { return false; }, 100);
+    EXPECT_FALSE(Context().State.Trading);
+
+    trade.RequestTrade(Tamsin);
+    ASSERT_TRUE(Until([&] { return Context().State.TradeTheirs.size() == 1; }));
+    trade.TradeAdd(Carried(ids::Ticket));
+    trade.TradeCancel();
+    Until([] { return false; }, 200);
+    EXPECT_TRUE(Carried(ids::Ticket));
+    EXPECT_FALSE(Carried(ids::Boots));
+    EXPECT_EQ(items.Bag().size(), 2u);
 }
 
 } // namespace

@@ -45,7 +45,7 @@ Bytes Items(const PackKeys& keys, std::string_view variant)
     PracticeItem petCard{.Main = 7, .Sub = 1, .Type = 35, .NameKey = "IN_007_001"};
     PracticeItem petFood{.Main = 8, .Sub = 1, .Type = 36, .NameKey = "IN_008_001", .Buy = 10, .Sell = 2};
     // The bus takes these as its fare.
-    PracticeItem ticket{.Main = 31, .Sub = 1, .Type = 8, .NameKey = "IN_031_001", .Flags = 0b111, .Buy = 10};
+    PracticeItem ticket{.Main = 31, .Sub = 1, .Type = 8, .NameKey = "IN_031_001", .Buy = 10};
     // What the golems drop and the keeper sells: a heavier weapon and a pair of boots.
     PracticeItem maul{.Main = 1,
                       .Sub = 2,
@@ -59,6 +59,11 @@ Bytes Items(const PackKeys& keys, std::string_view variant)
     // Each item has its own picture on the icon sheet, in the order of this list, and a pouch on the ground; worn
     // gear is drawn with the cast's pieces of the class's sex.
     std::vector<PracticeItem> items{blade, coat, tonic, petCard, petFood, ticket, maul, boots};
+    // Everything may be sold to a merchant, traded, dropped, thrown away and kept in either locker.
+    constexpr uint32_t Sale = 1u << 0, Trade = 1u << 1, Drop = 1u << 2, Trash = 1u << 7, Locker = 1u << 11,
+                       ClubLocker = 1u << 16;
+    for (PracticeItem& item : items)
+        item.Flags = Sale | Trade | Drop | Trash | Locker | ClubLocker;
     for (size_t i = 0; i < items.size(); ++i) {
         items[i].IconFile = std::string(PracticeCast::ItemIcons);
         items[i].IconX = static_cast<uint16_t>(i);

@@ -1,7 +1,9 @@
 #include "testbed/server/game/Events.h"
 
 #include "base/ByteWriter.h"
+#include "testbed/pack/tables/PracticeIds.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -21,6 +23,7 @@ constexpr int32_t CodexRegister = 5749, CodexRegistered = 5750, CodexComplete = 
 constexpr int32_t Badge = 4691, BadgeSet = 4692;
 constexpr int32_t DailyClaim = 5740, DailyClaimed = 5741;
 constexpr int32_t RankingAsk = 5781, PkBoard = 5784;
+constexpr int32_t SchoolWarsRegistrationOpen = 4749;
 
 struct Registration {
     int32_t Ask;
@@ -76,6 +79,13 @@ Bytes Mines(int32_t code, uint16_t cell, int64_t win)
 
 } // namespace
 
+void Events::TellRunning(Peer& peer, std::chrono::steady_clock::time_point since)
+{
+    const std::chrono::duration<float> open = std::chrono::steady_clock::now() - since;
+    const float left = RegistrationSeconds - std::fmod(open.count(), RegistrationSeconds);
+    peer.Send(wire::Message(SchoolWarsRegistrationOpen, [left](ByteWriter& w) { w.F32(left); }));
+}
+
 void Events::Serve(StandInServer& agent, StandInServer& field, uint32_t foeId, uint32_t playerCharId)
 {
     agent.On(TyrannyRegister, [](Peer& peer, const wire::Request&) {
@@ -103,9 +113,26 @@ void Events::Serve(StandInServer& agent, StandInServer& field, uint32_t foeId, u
     field.On(LotsInfoAsk, [](Peer& peer, const wire::Request&) {
         peer.Send(wire::Message(LotsInfo, [](ByteWriter& w) {
             w.I32(1).I32(1).I32(0).U32(10).Zeros(16).I32(0).I32(0).I32(50).Zeros(4).I32(8);
-            for (uint16_t i = 0; i < 8; ++i) {
-                w.U16(1).U16(1).U16(i == 2 ? 3 : 1).U16(1).U16(1).Zeros(2).U32(i == 0 ? 5000 : 0).Zeros(4);
-                w.CStr(i == 0 ? "" : "Prize " + std::to_string(i), 32);
+            // The grand prize first, in gold; the others carry their items' names as their labels.
+            struct Prize {
+                uint32_t Item;
+                uint16_t Count;
+                uint32_t Gold;
+                const char* Label;
+            };
+            const Prize prizes[8] = {{PracticeIds::Blade, 1, 5000, ""},
+                                     {PracticeIds::Tonic, 5, 0, "Ember Tonic"},
+                                     {PracticeIds::Boots, 1, 0, "Moth-silk Boots"},
+                                     {PracticeIds::Coat, 1, 0, "Wick Coat"},
+                                     {PracticeIds::PetFood, 3, 0, "Moth Biscuit"},
+                                     {PracticeIds::Ticket, 2, 0, "Harbor Bus Ticket"},
+                                     {PracticeIds::Maul, 1, 0, "Stone Maul"},
+                                     {PracticeIds::Tonic, 1, 500, ""}};
+            for (const Prize& prize : prizes) {
+                const auto main = static_cast<uint16_t>(prize.Item & 0xFFFF);
+                const auto sub = static_cast<uint16_t>(prize.Item >> 16);
+                w.U16(main).U16(sub).U16(prize.Count).U16(main).U16(sub).Zeros(2).U32(prize.Gold).Zeros(4);
+                w.CStr(prize.Label, 32);
             }
         }));
     });

@@ -2,6 +2,7 @@
 
 #include "testbed/server/game/StandInServer.h"
 
+#include <chrono>
 #include <cstdint>
 
 namespace qel::testbed {
@@ -17,6 +18,12 @@ struct Events {
     static constexpr uint32_t MinesStep = 100;
     static constexpr uint32_t DailyItem = 0x00010001;
     static constexpr uint32_t CodexId = 7;
+
+    /// School Wars, whose registration stays open for RegistrationSeconds at a time, round after round.
+    static constexpr float RegistrationSeconds = 45 * 60;
+    /// Tells a joining client the event that runs: School Wars' registration, with the time left in the round
+    /// that began at `since`.
+    static void TellRunning(Peer& peer, std::chrono::steady_clock::time_point since);
 
     /// `foeId` is the gaea id of the duel's opponent, `playerCharId` the joined character's id.
     static void Serve(StandInServer& agent, StandInServer& field, uint32_t foeId, uint32_t playerCharId);

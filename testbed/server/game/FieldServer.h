@@ -7,7 +7,7 @@
 namespace qel::testbed {
 
 /// Takes the join identity and, like the real one, says nothing back: a link that stays up counts as joined.
-/// Tests script whatever the field then sends.
+/// It answers the ping (5241) with its answer (5242); tests script whatever else the field sends.
 class FieldServer : public StandInServer {
 public:
     /// Stops the server's thread while this part of it still stands: the thread calls Handle.
@@ -17,9 +17,15 @@ public:
     /// Told of each request that nothing answers, on the server's thread; set before Start.
     std::function<void(const wire::Request&)> Unanswered;
 
+    static constexpr int32_t Ping = 5241, PingAnswer = 5242;
+
 protected:
-    void Handle(Peer&, const wire::Request& request) override
+    void Handle(Peer& peer, const wire::Request& request) override
     {
+        if (request.Type == Ping) {
+            peer.Send(wire::Message(PingAnswer));
+            return;
+        }
         if (Unanswered)
             Unanswered(request);
     }

@@ -472,6 +472,36 @@ bool ItemDesk::Sell(Peer& peer, Item item, int64_t gold)
     return true;
 }
 
+bool ItemDesk::Exchange(Peer& peer, const std::vector<Cell>& given, int64_t goldGiven, const std::vector<Item>& taken,
+                        int64_t goldTaken)
+{
+    Reply reply;
+    {
+        std::scoped_lock lock(_mutex);
+        if (goldGiven < 0 || goldTaken < 0 || _money < goldGiven)
+            return false;
+        const std::map<Cell, Item> before = _bag;
+        for (const Cell& cell : given)
+            if (_bag.erase(cell) == 1)
+                reply.push_back(Delete(cell));
+        for (const Item& item : taken) {
+            const std::optional<Cell> free = FreeCell();
+            if (!free) {
+                _bag = before;
+                return false;
+            }
+            const Reply inserted = Insert(*free, item);
+            reply.insert(reply.end(), inserted.begin(), inserted.end());
+        }
+        if (goldGiven != 0 || goldTaken != 0) {
+            _money += goldTaken - goldGiven;
+            reply.push_back(wire::Message(UpdateMoney, [&](ByteWriter& w) { w.I64(_money); }));
+        }
+    }
+    Answer(peer, std::move(reply));
+    return true;
+}
+
 bool ItemDesk::UseOne(Peer& peer, Cell cell, uint32_t itemId)
 {
     Reply reply;

@@ -59,6 +59,11 @@ public:
     /// Takes `gold` from the character and puts `item` in the first free cell of the bag, telling the client of
     /// both; false, with nothing changed, without the gold or a free cell.
     bool Sell(Peer& peer, Item item, int64_t gold);
+    /// A completed trade: the stacks at `given` and `goldGiven` leave, `taken` comes into the first free cells and
+    /// `goldTaken` is added, telling the client of each; false, with nothing changed, when the gold is short or
+    /// the bag has no room for what comes in.
+    bool Exchange(Peer& peer, const std::vector<Cell>& given, int64_t goldGiven, const std::vector<Item>& taken,
+                  int64_t goldTaken);
     /// Takes `gold` and tells the client the money left; false without enough.
     bool Charge(Peer& peer, int64_t gold);
     /// What the merchant pays for one sold stack.

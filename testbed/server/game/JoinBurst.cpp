@@ -6,7 +6,8 @@
 namespace qel::testbed {
 namespace {
 
-constexpr int32_t CharJoin = 2450, CharItem = 2451, CharSkill = 2453, CharPuton = 2457;
+constexpr int32_t CharJoin = 2450, CharItem = 2451, CharSkill = 2453, ChargeItem = 2456, CharPuton = 2457;
+constexpr size_t PurchaseKey = 31;
 // The structure begins after the header, the world id, the map and the position (and 20 bytes the client skips).
 constexpr size_t StructStart = 53;
 constexpr size_t ItemRecord = 74;
@@ -61,6 +62,11 @@ Bytes JoinBurst::ItemMessage(const BagItem& item) const
     });
 }
 
+Bytes JoinBurst::ChargedMessage(const Charged& item)
+{
+    return wire::Message(ChargeItem, [&](ByteWriter& w) { w.CStr(item.Key, PurchaseKey).U32(item.Id); });
+}
+
 Bytes JoinBurst::SkillsMessage() const
 {
     return wire::Message(CharSkill, [&](ByteWriter& w) {
@@ -83,6 +89,8 @@ std::vector<Bytes> JoinBurst::Messages() const
     std::vector<Bytes> burst{JoinMessage()};
     for (const BagItem& item : Bag)
         burst.push_back(ItemMessage(item));
+    for (const Charged& item : ItemBank)
+        burst.push_back(ChargedMessage(item));
     burst.push_back(SkillsMessage());
     burst.push_back(WornMessage());
     return burst;

@@ -9,7 +9,8 @@
 namespace qel::testbed {
 
 /// The agent server's burst when a character joins the world: the join message with the character structure as
-/// the server keeps it in memory, one message per bag item, the learned skills and the worn list. Written from
+/// the server keeps it in memory, one message per bag item, one per item waiting in the item bank, the learned
+/// skills and the worn list. Written from
 /// the server's own layout, not the client's offsets.
 struct JoinBurst {
     struct BagItem {
@@ -17,6 +18,11 @@ struct JoinBurst {
         uint32_t Id = 0;
         uint16_t Count = 1;
         uint8_t DamageGrade = 0, DefenseGrade = 0;
+    };
+    /// An item bought elsewhere, waiting in the item bank under its purchase key.
+    struct Charged {
+        std::string Key;
+        uint32_t Id = 0;
     };
     struct Skill {
         uint16_t Main = 0, Sub = 0, Level = 1;
@@ -49,11 +55,13 @@ struct JoinBurst {
     /// Item ids; 0 for an empty slot.
     std::array<uint32_t, 6> ActionQuick{};
     std::vector<BagItem> Bag;
+    std::vector<Charged> ItemBank;
     std::vector<Skill> Skills;
     std::array<Worn, 21> Wear{};
 
     Bytes JoinMessage() const;
     Bytes ItemMessage(const BagItem& item) const;
+    static Bytes ChargedMessage(const Charged& item);
     Bytes SkillsMessage() const;
     /// 21 records of 74 bytes.
     Bytes WornMessage() const;

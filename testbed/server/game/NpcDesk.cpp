@@ -498,6 +498,12 @@ NpcDesk::Reply NpcDesk::SellFromItemShop(const wire::Request& request)
     return {wire::Message(ItemShopBought, [&](ByteWriter& w) { w.U32(0).U8(done ? 1 : 0); })};
 }
 
+std::vector<NpcDesk::Offer> NpcDesk::BankEntries() const
+{
+    std::scoped_lock lock(_mutex);
+    return _bank;
+}
+
 NpcDesk::Reply NpcDesk::BankList(const wire::Request&)
 {
     std::scoped_lock lock(_mutex);

@@ -53,6 +53,8 @@ public:
     void Catalogue(std::vector<Offer> offers);
     void Bank(std::vector<Offer> entries);
 
+    /// What waits in the item bank now.
+    std::vector<Offer> BankEntries() const;
     std::map<Cell, Item> Locker(uint32_t page, bool club = false) const;
     int64_t LockerGold() const;
     std::vector<Ware> SellerWares() const;

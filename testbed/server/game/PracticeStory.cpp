@@ -145,6 +145,8 @@ std::optional<JoinBurst> PracticeStory::Join(const AgentServer::Character& card)
     JoinBurst burst = BurstOf(hero, skills != Skills.end()     ? skills->second
                                     : fallback != Skills.end() ? fallback->second
                                                                : std::vector<JoinBurst::Skill>{});
+    if (ItemBank)
+        burst.ItemBank = ItemBank();
     if (const auto tray = Tray.find(card.ClassIndex); tray != Tray.end()) {
         burst.SkillQuick.fill(0xFFFFFFFF);
         for (size_t slot = 0; slot < tray->second.size() && slot < burst.SkillQuick.size(); ++slot)
@@ -223,7 +225,11 @@ void PracticeStory::Populate(StandInServer& field, std::map<uint16_t, Crowd> cro
     }
     if (MonsterHpAndExp.empty())
         MonsterHpAndExp = {{PracticeIds::Moth, {240, 30}}, {PracticeIds::Golem, {480, 80}}};
-    field.On(FieldIdentity, [this](Peer& peer, const wire::Request&) { Show(peer, StartMid); });
+    field.On(FieldIdentity, [this](Peer& peer, const wire::Request&) {
+        Show(peer, StartMid);
+        if (Joined)
+            Joined(peer);
+    });
     _combat.Fallen = [this](Peer& peer, uint32_t id) {
         std::optional<Crowd::Crow> fallen;
         {

@@ -52,6 +52,8 @@ public:
     /// Every class's skills of the practice pack, a skill on each tab of its class, and the tray of those that
     /// are cast (the lores are passive).
     void LearnPracticeSkills();
+    /// What waits in the item bank, told at each join.
+    std::function<std::vector<JoinBurst::Charged>()> ItemBank;
     /// Put back to the start map at each join.
     std::shared_ptr<std::atomic<uint16_t>> MapOn;
 
@@ -66,6 +68,8 @@ public:
     /// golems and moths.
     static std::map<uint16_t, Crowd> PracticeCrowds();
 
+    /// Told of each character that enters the field, after the start map's crowd came in.
+    std::function<void(Peer&)> Joined;
     /// Told of each monster that fell, after its return was set going: a quest counts it, loot drops.
     std::function<void(Peer&, const Crowd::Crow&)> Slain;
     /// Drops gold and now and then an item where a monster fell, by its crow main id: gold between the pair's
