@@ -108,8 +108,6 @@ try {
         fmt::print("field: no answer to {}\n", request.Type);
         std::fflush(stdout);
     };
-    // The field server answers the client's ping at once, so that the HUD shows the round trip.
-    field.On(5241, [](Peer& peer, const wire::Request&) { peer.Send(wire::Message(5242, [](qel::ByteWriter&) {})); });
     // Whoever joins finds the practice maps full of monsters, NPCs and other players, and can walk their gates.
     PracticeStory* told = nullptr;
     const auto mapOn = AnswerGates(field, PracticeMaps::CampusMapId, PracticeGateRoutes(),
