@@ -480,8 +480,9 @@ TEST_F(WorldJourney, TapsFillTheTargetFrameOpenAPlayersMenuAndTalkAndTheFrameGoe
     _driver.Frames();
     EXPECT_FALSE(frame.IsActive());
 
-    // Another player: the first tap selects, the second opens his menu.
-    CrowActor& corrin = place(ActorRegistry::PcKey(77), 77, CrowKind::Pc, "Corrin", {-6, 0, 30});
+    // Another player: the first tap selects, the second opens his menu. He stands clear of the moth's body,
+    // which lies where it fell for as long as its fade takes, however many frames the waits above took.
+    CrowActor& corrin = place(ActorRegistry::PcKey(77), 77, CrowKind::Pc, "Corrin", {-2, 0, 22});
     _driver.Frames();
     _driver.Tap(screenAt(corrin));
     _driver.Frames();
