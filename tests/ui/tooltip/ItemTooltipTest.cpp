@@ -100,6 +100,7 @@ TEST_F(Tooltip, AConsumableShowsQuantityCureAndRightsAfterOneBlankLine)
                                Col("FF5A5A", "Locker") + Col("F2EEE2", " / ") + Col("FF5A5A", "Club Locker") +
                                Col("F2EEE2", " / ") + Col("FF5A5A", "Trash Can");
     EXPECT_THAT(Lines(ItemTooltip::Format(&_potion, nullptr, nullptr)),
+                // Drug 5 refills MP and SP, and its line names those two, not "HP+SP".
                 ::testing::ElementsAre(Col("F2EEE2", "Quantity : 1/100"), Col("F2EEE2", "MP+SP Recovery:300"), " ",
                                        "No description.", rights));
     InvItem empty;
