@@ -5,9 +5,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "fx/EffectPlayer.h"
 #include "platform/Files.h"
 #include "testbed/support/LogCapture.h"
 #include "testbed/support/TempFolder.h"
+#include "tests/world/ActorScene.h"
 #include "world/FieldMeshes.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +88,26 @@ TEST_F(GroundLootTest, AMeshDropIsBoxedAroundItsMesh)
     EXPECT_EQ(box->Size(), Vec3(11, 6, 6));
     EXPECT_EQ(box->Center(), Vec3(5, 2, 1));
     EXPECT_FLOAT_EQ(drop.LabelHeight, 7);
+}
+
+class GroundLootEffectTest : public test::ActorScene {};
+
+TEST_F(GroundLootEffectTest, ALootDrawnByAnEffectTakesTheEffectAwayWithIt)
+{
+    SceneObject& object = SceneObject::Create("Item_2");
+    object.SetPosition({12, 0, 4});
+    GroundLoot& drop = object.Add<GroundLoot>();
+    drop.Build(nullptr, Color::White, "", "practice_buff.egp");
+    ASSERT_NE(drop.Effect(), nullptr);
+    EXPECT_FALSE(drop.IconObject());
+    EXPECT_FLOAT_EQ(drop.LabelHeight, 8); // a name above the effect, not above an icon
+    const Handle<SceneObject> effect = &drop.Effect()->Object();
+    _driver.Frames();
+    EXPECT_TRUE(effect);
+
+    object.Destroy();
+    _driver.Frames();
+    EXPECT_FALSE(effect) << "the looping effect outlived its loot";
 }
 
 } // namespace

@@ -55,6 +55,22 @@ protected:
         Files::Write(_folder.Path() / "Textures" / name, ImageCodec::EncodePng(image));
     }
 
+    /// A piece of one upward triangle, 10 units a side, as Data/piece/stone.pie.
+    void WriteStonePiece()
+    {
+        ByteWriter body;
+        body.Zeros(24).I32(0).U32(0).I32(0).U32(0).I32(0).U32(1);
+        body.Raw(testbed::TerrainBlock(
+            0x103, {{{.Key = "bark.dds",
+                      .Leaves = {{.Positions = {{0, 0, 0}, {0, 0, 10}, {10, 0, 0}}, .Indices = {0, 1, 2}}}}},
+                    {},
+                    {},
+                    {},
+                    {}}));
+        Files::Write(_folder.Path() / "Data" / "piece" / "stone.pie",
+                     testbed::PcContainer("PIECE", 0x100, body.Data()));
+    }
+
     std::vector<float> Build(const std::string& name)
     {
         std::vector<float> fractions;
@@ -193,6 +209,21 @@ TEST_F(MapAssemblerTest, AMapWithoutGroundGeometryStandsOnItsNavigationMesh)
     EXPECT_TRUE(SnapsTo({5, 10, 7}, 3));
 }
 
+TEST_F(MapAssemblerTest, AMapWhoseOnlyGroundIsAPlacedPieceStandsOnIt)
+{
+    WriteStonePiece();
+    WriteMap("rock.wld", {.Name = "Rock",
+                          .Placed = {{.File = "stone.pie"}},
+                          .Nav = testbed::MakeNavGrid({.Columns = 2, .Rows = 2, .Size = 10}),
+                          .Table = &Keys().GetTable("Wld1Else")});
+    testbed::LogCapture log;
+    Build("rock.wld");
+    ASSERT_TRUE(_root);
+    EXPECT_NE(_root->FindChild("Piece_stone"), nullptr);
+    EXPECT_FALSE(log.Has("drawing its navmesh as the floor"));
+    EXPECT_EQ(_root->FindChild("NavGround (navmesh as floor; real ground not in pack)"), nullptr);
+}
+
 TEST_F(MapAssemblerTest, TilesShareTexturesByNameWhateverTheCaseAndSkipMissingOnes)
 {
     WriteTexture("Sand.png", {200, 180, 120, 255}, {220, 200, 150, 255});
@@ -242,17 +273,7 @@ TEST_F(MapAssemblerTest, FogTakesTheDayColourForDayNightMapsAndNeverShrinksTheFa
 
 TEST_F(MapAssemblerTest, PlacedPiecesAreReadOnceAndMissingOnesWarnedOnce)
 {
-    // A piece of one upward triangle, 10 units a side.
-    ByteWriter body;
-    body.Zeros(24).I32(0).U32(0).I32(0).U32(0).I32(0).U32(1);
-    body.Raw(testbed::TerrainBlock(
-        0x103,
-        {{{.Key = "bark.dds", .Leaves = {{.Positions = {{0, 0, 0}, {0, 0, 10}, {10, 0, 0}}, .Indices = {0, 1, 2}}}}},
-         {},
-         {},
-         {},
-         {}}));
-    Files::Write(_folder.Path() / "Data" / "piece" / "stone.pie", testbed::PcContainer("PIECE", 0x100, body.Data()));
+    WriteStonePiece();
 
     std::vector<PlacedObject> records;
     for (int i = 0; i < 10; ++i)

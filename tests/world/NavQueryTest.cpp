@@ -33,6 +33,15 @@ TEST(NavQueryTest, CellsAreFoundByPointAndHeight)
     EXPECT_EQ(Q::FindNearest(slope, {-10, 0, 3}, 24), 0);
     EXPECT_EQ(Q::CellAt(slope, {-10, 0, 3}), 0);
     EXPECT_EQ(Q::FindNearest(slope, {-40, 0, 3}, 24), -1);
+
+    // A floor that rises both ways, read in a square away from the origin.
+    const NavMesh tilted =
+        ReadNav({.Columns = 2, .Rows = 2, .Size = 10, .Height = [](float x, float z) { return x * 0.5f + z * 0.25f; }});
+    for (const Vec3 p : {Vec3{14, 0, 17}, Vec3{17, 0, 12}, Vec3{3, 0, 16}}) {
+        const int in = Q::FindCell(tilted, p);
+        ASSERT_GE(in, 0);
+        EXPECT_NEAR(Q::HeightIn(tilted, in, p), p.x * 0.5f + p.z * 0.25f, 1e-4) << p.x << ", " << p.z;
+    }
 }
 
 TEST(NavQueryTest, AMeshReadThroughTheWrongTableNeitherHangsNorFillsTheGrid)

@@ -54,6 +54,10 @@ TEST(WaterSurfaceTest, AFlashTextureAddsASecondLayer)
     EXPECT_EQ(bright.Flash()->GetRenderQueue(), 2991);
     EXPECT_FLOAT_EQ(bright.Flash()->MainColor().A, 0.35f);
     EXPECT_NE(bright.Flash(), bright.Dark());
+    const auto& layers = bright.Object().Get<MeshRenderer>()->Materials();
+    ASSERT_EQ(layers.size(), 2u);
+    EXPECT_EQ(layers[0], bright.Dark());
+    EXPECT_EQ(layers[1], bright.Flash());
 }
 
 TEST(WaterSurfaceTest, TheSurfaceDriftsWithTheGameClock)
