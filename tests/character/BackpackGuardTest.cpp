@@ -20,11 +20,11 @@ protected:
             Put(Path("Textures/Item") / name, ImageCodec::EncodePng(Image(4, 4, {200, 30, 30, 255})));
     }
 
-    MeshRenderer& Piece(std::vector<Color> colours)
+    MeshRenderer& Piece(std::vector<Color> colours, std::vector<Vec2> uvs = {{0, 0}, {1, 0}})
     {
         auto mesh = Mesh::Create("pack");
         mesh->SetVertices(std::vector<Vec3>{{0, 0, 0}, {2, 0, 0}, {0, 4, 0}});
-        mesh->SetUvs(std::vector<Vec2>{{0, 0}, {1, 0}});
+        mesh->SetUvs(std::move(uvs));
         mesh->SetTriangles(std::vector<uint32_t>{0, 1, 2});
         mesh->RecalculateBounds();
         std::vector<std::shared_ptr<Material>> materials;
@@ -70,6 +70,14 @@ TEST_F(Backpacks, TheGuardRebindsItsTextureAndReplacesNearBlackMaterials)
     EXPECT_EQ(kept->MainColor(), Color::White);
     Run(1);
     EXPECT_FALSE(renderer.Object().FindChild("PieceLayer"));
+}
+
+TEST_F(Backpacks, UVsThatCoverEveryPointAreKept)
+{
+    const std::vector<Vec2> own{{0.25f, 0.5f}, {0.75f, 0.5f}, {0.5f, 0.9f}};
+    MeshRenderer& renderer = Piece({{0.3f, 0, 0, 1}}, own);
+    BackpackAlbedoGuard::Attach(renderer, "backpack_blue.cps");
+    EXPECT_EQ(renderer.GetMesh()->Uvs(), own);
 }
 
 } // namespace

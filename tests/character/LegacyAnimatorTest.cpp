@@ -56,6 +56,19 @@ TEST_F(Keys, TheLaterKeyHoldsAndEachTrackLoopsOnItsLastKey)
     EXPECT_EQ(ArmX(), 5);
 }
 
+TEST_F(Keys, AKeyTurnsAndScalesTheBoneAsWellAsMovingIt)
+{
+    const Quat turn = glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0));
+    auto clip = std::make_shared<AnimClip>();
+    clip->Main.push_back({.Bone = "Arm", .Keys = {{.Time = 0, .Scale = {2, 2, 2}, .Pos = {1, 2, 3}, .Quat = turn}}});
+    _animator.Clip = clip;
+    _animator.ApplyAtTicks(0);
+    const SceneObject& arm = *_skeleton->Bones[1];
+    EXPECT_EQ(arm.LocalPosition(), Vec3(1, 2, 3));
+    EXPECT_NEAR(glm::dot(arm.LocalRotation(), turn), 1, 1e-6);
+    EXPECT_EQ(arm.LocalScale(), Vec3(2, 2, 2));
+}
+
 TEST_F(Keys, KeysOutOfOrderAreSearchedAsTheyStand)
 {
     const std::vector<AnimKey> keys{{.Time = 0}, {.Time = 300}, {.Time = 100}, {.Time = 400}};
