@@ -36,6 +36,7 @@ TEST(Space, EulerAnglesSurviveLookingStraightUp)
     const Vec3 angles = EulerAngles(Euler(-90, 40, 0));
     EXPECT_TRUE(IsFinite(angles));
     ExpectNear(Euler(angles.x, angles.y, angles.z) * Axis::Forward, {0, 1, 0});
+    ExpectNear(angles, {270, 40, 0}); // the turn about the line of sight goes to y, none to z
 }
 
 TEST(Space, LookRotationTakesForwardToTheDirection)

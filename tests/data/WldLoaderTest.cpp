@@ -241,6 +241,19 @@ TEST_F(WldLoaderTest, TailListsGiveRiversAndTiles)
     EXPECT_EQ(wld.Tiles[0].Colors[0], (Color32{0x20, 0x40, 0x60, 0xFF}));
     EXPECT_FLOAT_EQ(wld.Tiles[0].Uvs[2].x, 2);
 
+    // How many lists the tail holds depends on the version; a tile in the last one is found, and nothing is read
+    // past it.
+    const std::pair<uint32_t, size_t> listsByVersion[] = {{0x110, 2}, {0x111, 3}, {0x112, 3},
+                                                          {0x114, 4}, {0x115, 3}, {0x120, 3}};
+    for (const auto& [version, count] : listsByVersion) {
+        std::vector<std::vector<Bytes>> lists(count);
+        lists.back().push_back(testbed::WldTilingEntry("sand.dds", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}));
+        const WldData tiled = Load({.Version = version, .Name = "Lake", .Lists = lists});
+        EXPECT_FALSE(tiled.TailError) << std::hex << version;
+        ASSERT_EQ(tiled.Tiles.size(), 1u) << std::hex << version;
+        EXPECT_EQ(tiled.Tiles[0].Texture, "sand.dds");
+    }
+
     // Rain points are walked field by field, laid out here by hand: the river behind them must still be found.
     const auto rain = [](uint32_t version, Bytes properties, auto data) {
         ByteWriter entry;

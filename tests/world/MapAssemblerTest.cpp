@@ -168,6 +168,8 @@ TEST_F(MapAssemblerTest, AMapBuildsItsMeshesFogSkyAndNavigation)
     EXPECT_TRUE(RenderSettings::Fog().Enabled);
     EXPECT_FLOAT_EQ(RenderSettings::Fog().End, 900);
     EXPECT_NEAR(Camera::Main()->Background.B, 1, 1e-6);
+    EXPECT_NEAR(RenderSettings::Fog().Tint.R, 0x40 / 255.0, 1e-6); // stored blue, green, red
+    EXPECT_NEAR(RenderSettings::Fog().Tint.G, 0x80 / 255.0, 1e-6);
     EXPECT_FLOAT_EQ(Camera::Main()->Far, 4000);
     SceneObject* dome = Camera::Main()->Object().FindChild("SkyDome");
     ASSERT_NE(dome, nullptr);
