@@ -17,93 +17,13 @@
 
 namespace qel {
 
+class AskPort;
 class Component;
 class CrowActor;
-class AskPort;
 class GameHud;
 class MenuPort;
 class SceneObject;
 class SessionHost;
-
-class CharacterJoin;
-struct CombatTopics;
-class GateWatch;
-class HudBinding;
-class LinkWatch;
-class MapTravel;
-class MovementSync;
-class OwnAvatar;
-class Picking;
-class PingKeepAlive;
-class PrivateStats;
-class Stance;
-class Vitals;
-
-class CrowSpawner;
-class OtherPlayers;
-class PlayerBroadcasts;
-class Weather;
-class GameHud;
-
-class Chat;
-class Party;
-class Friends;
-class Follow;
-class Inspect;
-class Club;
-class Account;
-class PartyFinder;
-class PlayerMenu;
-class Vehicle;
-class Summons;
-class Quests;
-class Pets;
-class PetBehaviour;
-class PetCards;
-class BagSync;
-class WornSync;
-class ItemMoves;
-class Equipping;
-class SplitDrop;
-class Trade;
-class GroundLootTable;
-class SellQueue;
-class ItemUse;
-class PinLock;
-class ItemCards;
-class CardResults;
-class Costumes;
-class Refining;
-class ItemTools;
-class Remodel;
-class NpcDialogue;
-class NpcServices;
-class NpcShops;
-class PrivateShop;
-class MarketSearch;
-class WalkPoint;
-class Lockers;
-class ItemBank;
-class Attendance;
-class NpcGames;
-class SkillShop;
-class GatherBar;
-class BusTravel;
-class TaxiTravel;
-
-class EventRegistry;
-class QItemEffect;
-class Wars;
-class WarMap;
-class OpenWars;
-class Duel;
-class LandRules;
-class BonusTime;
-class FieldBosses;
-class Extras;
-class MiniGames;
-class Rankings;
-class Records;
 
 /// The two links of a stay in the world, handed to the session by whoever joined the character. Either may be
 /// missing; a missing link counts as up and is never pumped.
@@ -187,193 +107,22 @@ public:
     /// Asks the open menu to rebuild its screen; nothing without a menu.
     void RefreshMenu() const;
 
-    CharacterJoin& Join() const { return *Topics.Join; }
-    LinkWatch& Links() const { return *Topics.Links; }
-    MovementSync& Movement() const { return *Topics.Movement; }
-    PingKeepAlive& Ping() const { return *Topics.Ping; }
-    PrivateStats& Privacy() const { return *Topics.Privacy; }
-    Vitals& Gauges() const { return *Topics.Gauges; }
-    CombatTopics& Combat() const { return *Topics.Combat; }
-    MapTravel& Travel() const { return *Topics.Travel; }
-    OwnAvatar& Avatar() const { return *Topics.Avatar; }
-    HudBinding& HudBind() const { return *Topics.HudBind; }
-    GateWatch& Gates() const { return *Topics.Gates; }
-    Stance& Posture() const { return *Topics.Posture; }
-    Picking& Pick() const { return *Topics.Pick; }
-
-    /// Filled by the session once, right after this context; the topics live exactly as long.
-    struct TopicSet {
-        CharacterJoin* Join = nullptr;
-        LinkWatch* Links = nullptr;
-        MovementSync* Movement = nullptr;
-        PingKeepAlive* Ping = nullptr;
-        PrivateStats* Privacy = nullptr;
-        Vitals* Gauges = nullptr;
-        CombatTopics* Combat = nullptr;
-        MapTravel* Travel = nullptr;
-        OwnAvatar* Avatar = nullptr;
-        HudBinding* HudBind = nullptr;
-        GateWatch* Gates = nullptr;
-        Stance* Posture = nullptr;
-        Picking* Pick = nullptr;
-    } Topics;
-
-    CrowSpawner& Spawner() const { return *World.Spawner; }
-    OtherPlayers& Players() const { return *World.Players; }
-    PlayerBroadcasts& Broadcasts() const { return *World.Broadcasts; }
-    Weather& Sky() const { return *World.Sky; }
-
-    /// The topics of the actors in view and the weather, filled alongside Topics.
-    struct WorldTopicSet {
-        CrowSpawner* Spawner = nullptr;
-        OtherPlayers* Players = nullptr;
-        PlayerBroadcasts* Broadcasts = nullptr;
-        Weather* Sky = nullptr;
-    } World;
-
-    Chat& Chats() const { return *Social.Chats; }
-    Party& Group() const { return *Social.Group; }
-    Friends& Buddies() const { return *Social.Buddies; }
-    Follow& Trail() const { return *Social.Trail; }
-    Inspect& Looks() const { return *Social.Looks; }
-    Club& Clubs() const { return *Social.Clubs; }
-    Account& Accounts() const { return *Social.Accounts; }
-    PlayerMenu& PlayerActions() const { return *Social.PlayerActions; }
-    Vehicle& Ride() const { return *Social.Ride; }
-    Summons& Summoned() const { return *Social.Summoned; }
-    Quests& Quest() const { return *Social.Quest; }
-    Pets& Pet() const { return *Social.Pet; }
-    PetBehaviour& PetMoves() const { return *Social.PetMoves; }
-    PetCards& PetItems() const { return *Social.PetItems; }
-
-    /// The social topics: chat, party, friends, quests, clubs, pets and the rest, filled alongside Topics.
-    struct SocialTopicSet {
-        Chat* Chats = nullptr;
-        Party* Group = nullptr;
-        Friends* Buddies = nullptr;
-        Follow* Trail = nullptr;
-        Inspect* Looks = nullptr;
-        Club* Clubs = nullptr;
-        Account* Accounts = nullptr;
-        PlayerMenu* PlayerActions = nullptr;
-        Vehicle* Ride = nullptr;
-        Summons* Summoned = nullptr;
-        Quests* Quest = nullptr;
-        Pets* Pet = nullptr;
-        PetBehaviour* PetMoves = nullptr;
-        PetCards* PetItems = nullptr;
-    } Social;
-    BagSync& Bag() const { return *Items.Bag; }
-    WornSync& Wear() const { return *Items.Wear; }
-    ItemMoves& Moves() const { return *Items.Moves; }
-    Equipping& Equip() const { return *Items.Equip; }
-    SplitDrop& Splits() const { return *Items.Splits; }
-    Trade& Trading() const { return *Items.Trading; }
-    GroundLootTable& Loot() const { return *Items.Loot; }
-    SellQueue& Selling() const { return *Items.Selling; }
-    ItemUse& Use() const { return *Items.Use; }
-    PinLock& Pins() const { return *Items.Pins; }
-    ItemCards& Cards() const { return *Items.Cards; }
-    CardResults& CardResult() const { return *Items.Results; }
-    Costumes& Costume() const { return *Items.Costume; }
-    Refining& Refine() const { return *Items.Refine; }
-    ItemTools& Tools() const { return *Items.Tools; }
-    Remodel& Remodels() const { return *Items.Remodels; }
-
-    /// The topics of the bag, the worn slots and what the character does with items, filled alongside Topics.
-    struct ItemTopicSet {
-        BagSync* Bag = nullptr;
-        WornSync* Wear = nullptr;
-        ItemMoves* Moves = nullptr;
-        Equipping* Equip = nullptr;
-        SplitDrop* Splits = nullptr;
-        Trade* Trading = nullptr;
-        GroundLootTable* Loot = nullptr;
-        SellQueue* Selling = nullptr;
-        ItemUse* Use = nullptr;
-        PinLock* Pins = nullptr;
-        ItemCards* Cards = nullptr;
-        CardResults* Results = nullptr;
-        Costumes* Costume = nullptr;
-        Refining* Refine = nullptr;
-        ItemTools* Tools = nullptr;
-        Remodel* Remodels = nullptr;
-    } Items;
-
-    NpcDialogue& Talk() const { return *Shops.Talk; }
-    NpcServices& Services() const { return *Shops.Services; }
-    NpcShops& Wares() const { return *Shops.Wares; }
-    PrivateShop& MyShop() const { return *Shops.MyShop; }
-    MarketSearch& Search() const { return *Shops.Search; }
-    WalkPoint& Walk() const { return *Shops.Walk; }
-    Lockers& Locker() const { return *Shops.Locker; }
-    ItemBank& Bank() const { return *Shops.Bank; }
-    Attendance& Calendar() const { return *Shops.Calendar; }
-    NpcGames& Games() const { return *Shops.Games; }
-    SkillShop& SkillBuy() const { return *Shops.SkillBuy; }
-    GatherBar& Gather() const { return *Shops.Gather; }
-    BusTravel& Bus() const { return *Shops.Bus; }
-    TaxiTravel& Taxi() const { return *Shops.Taxi; }
-
-    /// The NPC dialogue and its services, the shops of NPCs and players, lockers, the item bank and travel,
-    /// filled alongside Topics.
-    struct ShopTopicSet {
-        NpcDialogue* Talk = nullptr;
-        NpcServices* Services = nullptr;
-        NpcShops* Wares = nullptr;
-        PrivateShop* MyShop = nullptr;
-        MarketSearch* Search = nullptr;
-        WalkPoint* Walk = nullptr;
-        Lockers* Locker = nullptr;
-        ItemBank* Bank = nullptr;
-        Attendance* Calendar = nullptr;
-        NpcGames* Games = nullptr;
-        SkillShop* SkillBuy = nullptr;
-        GatherBar* Gather = nullptr;
-        BusTravel* Bus = nullptr;
-        TaxiTravel* Taxi = nullptr;
-    } Shops;
     /// Raised when the character leaves a map for another, right after the old map's actors are cleared: what
     /// belongs to the old map (known shops, search hits, a pending walk) goes with them.
     Signal<> MapLeft;
-
-    EventRegistry& Events() const { return *EventTopics.Events; }
-    QItemEffect& QItems() const { return *EventTopics.QItems; }
-    Wars& WarNews() const { return *EventTopics.WarNews; }
-    WarMap& WarSide() const { return *EventTopics.WarSide; }
-    OpenWars& OpenWar() const { return *EventTopics.OpenWar; }
-    Duel& Duels() const { return *EventTopics.Duels; }
-    LandRules& Land() const { return *EventTopics.Land; }
-    BonusTime& Bonus() const { return *EventTopics.Bonus; }
-    FieldBosses& Bosses() const { return *EventTopics.Bosses; }
-    Extras& Extra() const { return *EventTopics.Extra; }
-    MiniGames& Minigames() const { return *EventTopics.Minigames; }
-    Rankings& Ranks() const { return *EventTopics.Ranks; }
-    Records& Progress() const { return *EventTopics.Progress; }
-
-    /// The events, wars, duels, land rules, bonus time, extras, games, rankings and records, filled alongside
-    /// Topics.
-    struct EventTopicSet {
-        EventRegistry* Events = nullptr;
-        QItemEffect* QItems = nullptr;
-        Wars* WarNews = nullptr;
-        WarMap* WarSide = nullptr;
-        OpenWars* OpenWar = nullptr;
-        Duel* Duels = nullptr;
-        LandRules* Land = nullptr;
-        BonusTime* Bonus = nullptr;
-        FieldBosses* Bosses = nullptr;
-        Extras* Extra = nullptr;
-        MiniGames* Minigames = nullptr;
-        Rankings* Ranks = nullptr;
-        Records* Progress = nullptr;
-    } EventTopics;
 
     /// The topic of class T. Every topic is provided once, when the session is built, and lives as long as it.
     template <class T>
     T& Get() const
     {
         return *static_cast<T*>(_provided.at(TopicSlot<T>()));
+    }
+    /// The topic of class T, or null before the session has provided it (while the topics are being built).
+    template <class T>
+    T* Find() const
+    {
+        const size_t slot = TopicSlot<T>();
+        return slot < _provided.size() ? static_cast<T*>(_provided[slot]) : nullptr;
     }
     /// Makes `topic` what Get<T>() gives.
     template <class T>

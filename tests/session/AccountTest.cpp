@@ -105,7 +105,7 @@ TEST_F(SocialJourney, TheLeaderAnswersAJoinRequestFromThePartyFinderOnTheAgentLi
 TEST_F(SocialJourney, AnOverlongSecretIsRefusedAndNothingLeaves)
 {
     ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady(); }));
-    Account& account = Context().Accounts();
+    Account& account = Context().Get<Account>();
     account.ChangeAccountPin("4411", "123456");
     account.ChangePassword("river-stone-7", std::string(33, 'x'));
     account.ChangeEmail("river-stone-7", "ayla→@example.org");

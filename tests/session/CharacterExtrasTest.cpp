@@ -53,12 +53,14 @@ TEST_F(CharacterExtrasTest, EveryMessageHasItsEffect)
          [&] { return Player().Friends[0].Name == "<b>Bran</b>" && Shows("Brannoch is now ‹b>Bran‹/b>."); }},
         {nc::GctrlPeriod, [](ByteWriter& w) { w.At(16).U32(18); },
          [&] { return Extras().Period() == 3 && Shows("Time of day: Night."); }},
-        {nc::GctrlWeather, [](ByteWriter& w) { w.U32(5); }, [&] { return Context().Sky().Flags() == 5; }},
-        {nc::GctrlServerCtrlWeather, [](ByteWriter& w) { w.U32(6); }, [&] { return Context().Sky().Flags() == 6; }},
-        {nc::GctrlServerCtrlWeather2, [](ByteWriter& w) { w.U32(7); }, [&] { return Context().Sky().Flags() == 7; }},
+        {nc::GctrlWeather, [](ByteWriter& w) { w.U32(5); }, [&] { return Context().Get<Weather>().Flags() == 5; }},
+        {nc::GctrlServerCtrlWeather, [](ByteWriter& w) { w.U32(6); },
+         [&] { return Context().Get<Weather>().Flags() == 6; }},
+        {nc::GctrlServerCtrlWeather2, [](ByteWriter& w) { w.U32(7); },
+         [&] { return Context().Get<Weather>().Flags() == 7; }},
         {nc::GctrlMapWeather,
          [](ByteWriter& w) { w.U32(1).At(16).U16(1).U16(0).At(40).U32(9).At(48).U16(2).U16(0).At(1032).U32(2); },
-         [&] { return Context().Sky().Flags() == 9; }},
+         [&] { return Context().Get<Weather>().Flags() == 9; }},
         {nc::GctrlSkillReviveFailed, {}, said("Revive skill failed.")},
         {nc::ReqGatheringResult, [](ByteWriter& w) { w.I32(1); },
          [&] { return !Extras().Gathering && Shows("Gathering complete."); }},
@@ -166,7 +168,7 @@ TEST_F(CharacterExtrasTest, ShortMessagesChangeNothing)
     EXPECT_EQ(Player().LivingPoints, 7);
     EXPECT_EQ(Player().Bright, 2);
     EXPECT_EQ(Player().Stats, (std::array<int32_t, 6>{}));
-    EXPECT_EQ(Context().Sky().Flags(), 0u);
+    EXPECT_EQ(Context().Get<Weather>().Flags(), 0u);
 }
 
 TEST_F(CharacterExtrasTest, WhatOthersShowOfTheChangeIsToldToo)
@@ -174,10 +176,10 @@ TEST_F(CharacterExtrasTest, WhatOthersShowOfTheChangeIsToldToo)
     // A player not built yet keeps his Bright in his record, for the plate he is built with.
     testbed::Crowd::Player corrin{.GaeaId = 8101, .Name = "Corrin", .ClassIndex = 1, .Level = 30};
     Context().Messages.Feed(testbed::Crowd::DropPc(corrin));
-    ASSERT_TRUE(Context().Players().Record(8101));
+    ASSERT_TRUE(Context().Get<OtherPlayers>().Record(8101));
     ASSERT_FALSE(Context().Actors.Pc(8101));
     Feed(nc::GctrlUpdateBrightBrd, [](ByteWriter& w) { w.U32(8101).I32(-40); });
-    EXPECT_EQ(Context().Players().Record(8101)->Bright, -40);
+    EXPECT_EQ(Context().Get<OtherPlayers>().Record(8101)->Bright, -40);
 
     // A friend's new name reaches the social views.
     int social = 0;

@@ -85,7 +85,7 @@ class ChatTest : public testing_session::WorldRig {
 protected:
     ChatTest() : hud(GameHud::Create()) { Context().Hud = &hud; }
 
-    Chat& Chats() { return Context().Chats(); }
+    Chat& Chats() { return Context().Get<Chat>(); }
 
     /// A chat line as the agent server sends it.
     static Bytes Line(int32_t channel, std::string_view from, std::string_view text,
@@ -278,7 +278,7 @@ TEST_F(SocialJourney, EachChannelLeavesOnItsLinkAndComesBackLabelledWithItsBubbl
         SCOPED_TRACE(c.Channel);
         const std::string text = "line on " + std::to_string(c.Channel);
         const int sent = world.agent.Count(NetConstants::Chat);
-        Context().Chats().SendChat(c.Channel, "Tamsin", "  " + text + " ");
+        Context().Get<Chat>().SendChat(c.Channel, "Tamsin", "  " + text + " ");
         ASSERT_TRUE(FramesUntil([&] { return world.agent.Count(NetConstants::Chat) == sent + 1; }));
         const wire::Request request = world.agent.Requests().back();
         EXPECT_EQ(request.I32(0), c.Channel);
@@ -292,12 +292,12 @@ TEST_F(SocialJourney, EachChannelLeavesOnItsLinkAndComesBackLabelledWithItsBubbl
     EXPECT_TRUE(Shows("Ayla: line on 2")); // the own echo of a normal line
     EXPECT_TRUE(Shows("[To Tamsin] line on 4"));
 
-    Context().Chats().SendChat(6, "", "shouting");
+    Context().Get<Chat>().SendChat(6, "", "shouting");
     EXPECT_TRUE(FramesUntil([&] { return Shows("You don't have loudspeaker."); }));
     EXPECT_EQ(world.field.Count(NetConstants::ChatLoudspeaker), 0);
 
     Context().State.Money = 4999;
-    Context().Chats().SendChat(8, "", "too poor");
+    Context().Get<Chat>().SendChat(8, "", "too poor");
     EXPECT_TRUE(FramesUntil([&] { return Shows("Unable to chat, not enough gold."); }));
 
     if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
@@ -308,10 +308,10 @@ TEST_F(SocialJourney, FloodingHaltsThePublicChannelsOnly)
 {
     ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady(); }));
     for (int line = 1; line <= 8; ++line)
-        Context().Chats().SendChat(2, "", "spam " + std::to_string(line));
+        Context().Get<Chat>().SendChat(2, "", "spam " + std::to_string(line));
     EXPECT_TRUE(FramesUntil([&] { return Shows("You are halted from chatting for 30 seconds due to flooding."); }));
-    Context().Chats().SendChat(2, "", "still here");
-    Context().Chats().SendChat(3, "", "party still works");
+    Context().Get<Chat>().SendChat(2, "", "still here");
+    Context().Get<Chat>().SendChat(3, "", "party still works");
     ASSERT_TRUE(FramesUntil([&] { return world.agent.Count(NetConstants::Chat) == 8; }));
     driver.Frames(20);
     EXPECT_EQ(world.agent.Count(NetConstants::Chat), 8);
@@ -325,10 +325,10 @@ TEST_F(SocialJourney, ALinkedItemTravelsWithTheLineAndOpensFromTheEcho)
     blade.Raw = ItemRecord(Blade, 1, 3);
     blade.Id = Blade;
     blade.DamageGrade = 3;
-    Context().Chats().LinkItemInChat(blade);
+    Context().Get<Chat>().LinkItemInChat(blade);
     const std::string draft = Hud().Chat().ChatDraft();
     ASSERT_EQ(draft, "< +3 " + blade.Info()->Name() + " >");
-    Context().Chats().SendChat(2, "", "selling " + draft);
+    Context().Get<Chat>().SendChat(2, "", "selling " + draft);
     ASSERT_TRUE(FramesUntil([&] { return Shows("Corrin: selling"); }));
     // Other requests (the bonus-time state, for one) may follow the line on the agent link.
     const std::vector<wire::Request> sent = world.agent.Requests();
@@ -343,9 +343,9 @@ TEST_F(SocialJourney, ALinkedItemTravelsWithTheLineAndOpensFromTheEcho)
 
     // A link whose label left the draft goes nowhere, and does not wait for the next line.
     Hud().HideItemInfo();
-    Context().Chats().LinkItemInChat(blade);
-    Context().Chats().SendChat(2, "", "plain words");
-    Context().Chats().SendChat(2, "", "more " + draft);
+    Context().Get<Chat>().LinkItemInChat(blade);
+    Context().Get<Chat>().SendChat(2, "", "plain words");
+    Context().Get<Chat>().SendChat(2, "", "more " + draft);
     ASSERT_TRUE(FramesUntil([&] { return Shows("Corrin: more"); }));
     EXPECT_EQ(world.agent.Requests().back().Body[144], 0);
 }

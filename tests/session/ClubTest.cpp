@@ -112,7 +112,7 @@ TEST_F(ClubTest, MembersBeforeTheRecordAndCutListsAndUnknownMasters)
 TEST_F(SocialJourney, JoinAClubEditItsNoticeAndLeave)
 {
     ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady(); }));
-    Context().Chats().SendChat(4, "Corrin", "club?");
+    Context().Get<Chat>().SendChat(4, "Corrin", "club?");
     ASSERT_TRUE(FramesUntil([&] { return Shows("Corrin invites you to join the club Lanterns."); }));
     driver.Tap(driver.Find("Yes"));
     ASSERT_TRUE(FramesUntil([&] { return Context().State.Club && Context().State.Club->Members.size() == 2; }));
@@ -120,14 +120,14 @@ TEST_F(SocialJourney, JoinAClubEditItsNoticeAndLeave)
     EXPECT_EQ(Context().State.Club->Name, "Lanterns");
     EXPECT_EQ(Context().State.Club->MasterName, "Corrin");
 
-    Context().Clubs().SetClubNotice("Meet at <b>dawn</b>");
+    Context().Get<Club>().SetClubNotice("Meet at <b>dawn</b>");
     ASSERT_TRUE(FramesUntil([&] { return Shows("Club notice: Meet at ‹b>dawn‹/b>"); }));
     EXPECT_TRUE(Shows("Club notice saved."));
     EXPECT_EQ(Context().State.Club->Notice, "Meet at <b>dawn</b>");
     if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
         driver.Screenshot(std::filesystem::path(folder) / "club-notice.png");
 
-    Context().Clubs().LeaveClub();
+    Context().Get<Club>().LeaveClub();
     ASSERT_TRUE(FramesUntil([&] { return Shows("Leave your club?"); }));
     driver.Tap(driver.Find("Yes"));
     ASSERT_TRUE(FramesUntil([&] { return Shows("You left the club."); }));
@@ -139,7 +139,7 @@ TEST_F(SocialJourney, ThePlayerMenuOffersTheClubInviteOnlyToTheMaster)
 {
     ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady() && Context().Actors.Pc(8101); }));
     CrowActor* corrin = Context().Actors.Pc(8101);
-    Context().PlayerActions().OpenPlayerMenu(corrin);
+    Context().Get<PlayerMenu>().OpenPlayerMenu(corrin);
     driver.Frames(1);
     // In their fixed order; a player who leads no party and masters no club gets neither of those buttons.
     std::vector<std::string> shown;
@@ -156,13 +156,13 @@ TEST_F(SocialJourney, ThePlayerMenuOffersTheClubInviteOnlyToTheMaster)
         EXPECT_GT(screenY(shown[i - 1]), screenY(shown[i])) << shown[i - 1] << " stands above " << shown[i];
     driver.Tap(driver.FindText("Follow"));
     driver.Frames(1);
-    EXPECT_TRUE(Context().Trail().Following());
+    EXPECT_TRUE(Context().Get<Follow>().Following());
 
     auto club = std::make_shared<ClubInfo>();
     club->Id = 31;
     club->MasterId = 101; // the joined character's id
     Context().State.Club = club;
-    Context().PlayerActions().OpenPlayerMenu(corrin);
+    Context().Get<PlayerMenu>().OpenPlayerMenu(corrin);
     driver.Frames(1);
     EXPECT_TRUE(Shows("Invite to club"));
 }

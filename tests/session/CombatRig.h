@@ -103,7 +103,7 @@ struct CombatRig : test::CombatPack {
     }
 
     SessionContext& Context() { return live->Context(); }
-    CombatTopics& Combat() { return Context().Combat(); }
+    CombatTopics& Combat() { return Context().Get<CombatTopics>(); }
     CombatState& State() { return Combat().State; }
 
     CrowActor& AddCrow(uint32_t key, Vec3 at, CrowKind kind = CrowKind::Mob, uint32_t globId = 0)

@@ -104,7 +104,7 @@ TEST(CharacterJoin, FillsTheStateAndStartsTheRoutineAFrameLater)
     EXPECT_EQ(state.Name, "Ayla");
     EXPECT_EQ(state.ClassIndex, 3);
     EXPECT_EQ(state.Money, 123456789);
-    EXPECT_TRUE(rig.Context().Join().Joined());
+    EXPECT_TRUE(rig.Context().Get<CharacterJoin>().Joined());
 
     rig.Frame();
     EXPECT_EQ(loading, std::vector<std::string>{"Loading world data"});
@@ -205,7 +205,7 @@ TEST(CharacterJoin, WornSlotsOutsideTheTableAreIgnored)
 TEST(MovementSync, TheEstimateWalksTowardsTheGoal)
 {
     SessionRig rig;
-    MovementSync& sync = rig.Context().Movement();
+    MovementSync& sync = rig.Context().Get<MovementSync>();
     EXPECT_EQ(sync.ServerDistTo({5, 0, 0}, std::nullopt), 0);
     sync.ResetServerPos(Vec3{0, 0, 0});
     EXPECT_EQ(sync.ServerDistTo({3, 9, 4}, std::nullopt), 5);
@@ -222,7 +222,7 @@ TEST(PingKeepAlive, TheHudsPingLineShowsTheSmoothedRoundTripAndGivesUpAfterSixSe
     links.Field = std::make_unique<FieldClient>();
     SessionRig rig(std::move(links));
     rig.Frame();
-    EXPECT_EQ(rig.Context().Ping().PingMs(), -1) << "nothing is measured before the HUD exists";
+    EXPECT_EQ(rig.Context().Get<PingKeepAlive>().PingMs(), -1) << "nothing is measured before the HUD exists";
     GameHud& hud = GameHud::Create();
     rig.Context().Hud = &hud;
     const auto answer = [&] {

@@ -48,7 +48,7 @@ Bytes MoveTo(uint32_t id, Vec3 from, Vec3 to)
 class CrowSpawnerTest : public testing_session::WorldRig {
 protected:
     CrowActor* Actor(uint32_t key) { return Context().Actors.Find(key); }
-    CrowSpawner& Spawner() { return Context().Spawner(); }
+    CrowSpawner& Spawner() { return Context().Get<CrowSpawner>(); }
 };
 
 TEST_F(CrowSpawnerTest, ReportsWaitForTheWorldThenTwelveAreBuiltAFrame)
@@ -281,7 +281,7 @@ TEST_F(CrowSpawnerTest, PositionsThatAreNotPointsAreIgnoredAndBadDirectionsOrSca
 TEST_F(CrowSpawnerTest, AnOwnPetWithoutARecordIsNamedAfterItselfAndOthersArePets)
 {
     Ready();
-    Context().Pet().MyPet = Pets::PetInfo{.Name = "Snow Husky", .Guid = 8};
+    Context().Get<Pets>().MyPet = Pets::PetInfo{.Name = "Snow Husky", .Guid = 8};
     auto& queue = Context().Actors.PendingCrows();
     queue.push_back({.Summon = true, .GlobId = 8 | ActorRegistry::PetKeyBit, .Mid = 99, .Sid = 99});
     queue.push_back({.Summon = true, .GlobId = 9 | ActorRegistry::PetKeyBit, .Mid = 99, .Sid = 99});

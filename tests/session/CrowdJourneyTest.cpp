@@ -153,7 +153,7 @@ TEST_F(CrowdJourney, PlayersAppearDressedChangeGearAndLeaveWhileMonstersWanderAn
 
     world.field.SendToAll(Crowd::DropOut({{0, 8101}, {0, 8102}}));
     ASSERT_TRUE(FramesUntil([&] { return !Context().Actors.Pc(8101) && !Context().Actors.Pc(8102); }));
-    EXPECT_FALSE(Context().Players().Record(8101));
+    EXPECT_FALSE(Context().Get<OtherPlayers>().Record(8101));
     EXPECT_TRUE(Actor(601));
 }
 

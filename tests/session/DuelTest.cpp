@@ -28,8 +28,8 @@ namespace nc = NetConstants;
 
 class DuelTest : public testing_session::EventsRig {
 protected:
-    Duel& Duels() { return Context().Duels(); }
-    const PvpState& Pvp() { return Context().Combat().State.Pvp; }
+    Duel& Duels() { return Context().Get<Duel>(); }
+    const PvpState& Pvp() { return Context().Get<CombatTopics>().State.Pvp; }
     static void Rules(ByteWriter& w, uint16_t limit) { w.U8(0).U8(0).U16(limit).F32(1.5f).F32(2).Zeros(4); }
     Bytes ClubStart(int32_t count, std::string_view name)
     {
@@ -75,7 +75,7 @@ TEST_F(DuelTest, CountdownThenFightThenEnd)
         Rules(w, 2);
     }));
     EXPECT_TRUE(State().Dueling);
-    EXPECT_EQ(Context().Use().DuelRecoverMax, 2u);
+    EXPECT_EQ(Context().Get<ItemUse>().DuelRecoverMax, 2u);
     EXPECT_TRUE(Shows("Duel with your opponent -- the fight starts in 5 seconds."));
     Frames(1);
     EXPECT_EQ(hud.OwnPlate.HpFill->GetColor(), UiKit::Hp) << "the own plate shows the duel's bars";
@@ -98,7 +98,7 @@ TEST_F(DuelTest, CountdownThenFightThenEnd)
     EXPECT_TRUE(rules.IsDuelFoe(&foe));
     EXPECT_TRUE(Shows("Fight!"));
     Feed(Msg(nc::GctrlConfrontRecove, [](ByteWriter& w) { w.U16(2); }));
-    EXPECT_EQ(Context().Use().DuelRecoverUsed, 2u);
+    EXPECT_EQ(Context().Get<ItemUse>().DuelRecoverUsed, 2u);
 
     Feed(Msg(nc::GctrlConfrontEnd2Clt, [](ByteWriter& w) { w.I32(14); }));
     EXPECT_TRUE(Shows("You won the duel against your opponent!"));
@@ -158,7 +158,7 @@ TEST_F(DuelTest, ClubStartCapsItsFoesAndCleansTheName)
     EXPECT_EQ(Pvp().DuelFoes.size(), 99u);
     EXPECT_EQ(Duels().OpponentName(), "R\xEF\xBF\xBD"
                                       "avens");
-    EXPECT_EQ(Context().Use().DuelRecoverMax, 6u);
+    EXPECT_EQ(Context().Get<ItemUse>().DuelRecoverMax, 6u);
     Feed(Msg(nc::GctrlConfrontClbEnd2Clt, [](ByteWriter& w) { w.I32(16); }));
     EXPECT_TRUE(Shows("The duel with R\xEF\xBF\xBD"
                       "avens ran out of time."));

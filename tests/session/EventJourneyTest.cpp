@@ -59,9 +59,9 @@ protected:
     {
         return FramesUntil([&] { return Shows(text); });
     }
-    EventRegistry& Events() { return Context().Events(); }
-    Wars& War() { return Context().WarNews(); }
-    WarMap& Map() { return Context().WarSide(); }
+    EventRegistry& Events() { return Context().Get<EventRegistry>(); }
+    Wars& War() { return Context().Get<Wars>(); }
+    WarMap& Map() { return Context().Get<WarMap>(); }
     void Tap(std::string_view text) { driver.Tap(driver.FindText(text)); }
     void Shoot(std::string_view name)
     {
@@ -102,7 +102,7 @@ TEST_F(EventJourney, TyrannyFromRegistrationToResults)
     EXPECT_EQ(world.field.Count(4728), 1);
     EXPECT_EQ(world.agent.Count(4659), 2);
 
-    Context().Combat().Death.Die();
+    Context().Get<CombatTopics>().Death.Die();
     EXPECT_TRUE(Waits("Resurrected in 20 second(s)"));
     ASSERT_TRUE(FramesUntil([&] { return world.field.Count(nc::GctrlTyrannyReviveReq) == 1; }, 3000));
 
@@ -148,7 +148,7 @@ TEST_F(EventJourney, ClubWarAndClubDeathMatchBoards)
     EXPECT_TRUE(Waits("Club Death Match · 14:"));
     Shoot("war-board-cdm.png");
 
-    Context().Combat().Death.Die();
+    Context().Get<CombatTopics>().Death.Die();
     EXPECT_TRUE(Waits("Resurrected in 10 second(s)"));
     ASSERT_TRUE(FramesUntil([&] { return world.agent.Count(nc::GctrlPvpCdmReviveReq) == 1; }, 3000));
     Broadcast(nc::GctrlPvpCdmRankEnd, [](ByteWriter& w) { w.Zeros(4).I32(1); });
@@ -171,8 +171,8 @@ TEST_F(EventJourney, OpenWarsRegisterAndTakeTheirBattleInfo)
     });
     EXPECT_EQ(Events().Pbg()->State, State::Battle);
     EXPECT_FALSE(Events().Pbg()->Registered);
-    EXPECT_TRUE(Context().OpenWar().PbgQueued);
-    EXPECT_EQ(Context().OpenWar().PbgQueueNum, 7);
+    EXPECT_TRUE(Context().Get<OpenWars>().PbgQueued);
+    EXPECT_EQ(Context().Get<OpenWars>().PbgQueueNum, 7);
     EXPECT_TRUE(Waits("PBG · 1:2"));
     Broadcast(5512); // PBG off: it stood later in the registry
     Broadcast(nc::GctrlWoeBattleInfo, [](ByteWriter& w) { w.Zeros(26).I32(2).F32(30).U16(1).Zeros(6); });
@@ -191,54 +191,54 @@ TEST_F(EventJourney, ADuelFromRulesToResult)
     std::filesystem::copy_file(effects / "practice_buff.egp", effects / "confront.egp");
     CrowActor* corrin = Context().Actors.Pc(8101);
     ASSERT_TRUE(corrin);
-    Context().Duels().ChallengeDuel(corrin, false);
+    Context().Get<Duel>().ChallengeDuel(corrin, false);
     EXPECT_TRUE(Waits("Challenge Corrin"));
     EXPECT_TRUE(Shows("Opponent HP"));
     Tap("DUEL");
     EXPECT_TRUE(Waits("Duel challenge sent to Corrin."));
     EXPECT_TRUE(Waits("Duel with Corrin -- the fight starts in 5 seconds."));
-    EXPECT_EQ(Context().Duels().RingSize(), static_cast<size_t>(Duel::RingMarkers));
+    EXPECT_EQ(Context().Get<Duel>().RingSize(), static_cast<size_t>(Duel::RingMarkers));
     Shoot("duel-ring.png");
-    CombatState& combat = Context().Combat().State;
+    CombatState& combat = Context().Get<CombatTopics>().State;
     EXPECT_FALSE(combat.IsDuelFoe(corrin));
     EXPECT_FALSE(combat.IsFoe(corrin));
     EXPECT_TRUE(Waits("Fight!"));
     EXPECT_TRUE(combat.IsDuelFoe(corrin));
     EXPECT_TRUE(combat.IsFoe(corrin));
-    EXPECT_EQ(Context().Use().DuelRecoverMax, testbed::Events::PotionLimit);
+    EXPECT_EQ(Context().Get<ItemUse>().DuelRecoverMax, testbed::Events::PotionLimit);
     Broadcast(nc::GctrlConfrontRecove, [](ByteWriter& w) { w.U16(2); });
-    EXPECT_EQ(Context().Use().DuelRecoverUsed, 2u);
+    EXPECT_EQ(Context().Get<ItemUse>().DuelRecoverUsed, 2u);
     Broadcast(nc::GctrlConfrontEnd2Clt, [](ByteWriter& w) { w.I32(2); });
     EXPECT_TRUE(Waits("You lost the duel against Corrin."));
-    EXPECT_EQ(Context().Duels().RingSize(), 0u);
+    EXPECT_EQ(Context().Get<Duel>().RingSize(), 0u);
     EXPECT_FALSE(combat.IsFoe(corrin));
 }
 
 TEST_F(EventJourney, ASpeedBoxSpeedsTheAvatarAndEndsOnTime)
 {
-    CharacterLocomotion* legs = Context().Combat().State.Locomotion();
+    CharacterLocomotion* legs = Context().Get<CombatTopics>().State.Locomotion();
     ASSERT_TRUE(legs);
     const float normal = legs->SpeedScale;
     Broadcast(nc::GctrlQitemFactBrd, [](ByteWriter& w) { w.U32(7001).I32(1).F32(3).U16(50).U16(0); });
     EXPECT_TRUE(Waits("Speed Up active!"));
     EXPECT_NEAR(legs->SpeedScale, normal + 0.5f, 1e-3);
     EXPECT_TRUE(Waits("Speed Up · 0:0"));
-    ASSERT_TRUE(FramesUntil([&] { return !Context().QItems().Active(); }));
+    ASSERT_TRUE(FramesUntil([&] { return !Context().Get<QItemEffect>().Active(); }));
     EXPECT_NEAR(legs->SpeedScale, normal, 1e-3);
 }
 
 TEST_F(EventJourney, LotsMinesCodexTitleAndDailyReward)
 {
-    Context().Extra().OpenDrawLots(0);
+    Context().Get<Extras>().OpenDrawLots(0);
     ASSERT_TRUE(FramesUntil([&] { return Hud().Lots().Shown(); }));
     EXPECT_EQ(Context().State.DrawLotsPrizes.size(), 8u);
-    Context().Extra().RequestDrawLotsSpin(10);
+    Context().Get<Extras>().RequestDrawLotsSpin(10);
     EXPECT_TRUE(Waits("You won 10×: 5,000 Gold, Ember Tonic x5, Moth-silk Boots"));
     EXPECT_TRUE(FramesUntil([&] { return Hud().Lots().DrawLotsSpinning(); })) << "the wheel spins to the prizes";
     if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
         driver.Screenshot(std::filesystem::path(folder) / "lots-wheel.png");
 
-    MiniGames& games = Context().Minigames();
+    MiniGames& games = Context().Get<MiniGames>();
     games.StartMines(0, 1);
     EXPECT_TRUE(Waits("Mines: game started. Pick a cell."));
     for (int cell : {3, 3, 7, 30}) {
@@ -250,7 +250,7 @@ TEST_F(EventJourney, LotsMinesCodexTitleAndDailyReward)
     games.CashOutMines();
     EXPECT_TRUE(Waits("Mines: cashed out 200 gold."));
 
-    Records& records = Context().Progress();
+    Records& records = Context().Get<Records>();
     Context().Messages.Feed(wire::Message(nc::GctrlCodexUpdate, [](ByteWriter& w) {
         w.U32(testbed::Events::CodexId).I32(1).Zeros(4).U32(0).U32(1).U32(0x00010001).Zeros(36).U16(1).Zeros(18);
     }));
@@ -274,7 +274,7 @@ TEST_F(EventJourney, LotsMinesCodexTitleAndDailyReward)
 TEST_F(EventJourney, ARefusedReviveIsAskedAgainOnlyOncePerDeath)
 {
     const auto refuse = [&] { Broadcast(nc::GctrlReviveFb, [](ByteWriter& w) { w.U8(0).I32(2); }); };
-    Context().Combat().Death.Die();
+    Context().Get<CombatTopics>().Death.Die();
     refuse();
     refuse();
     refuse();
@@ -282,9 +282,9 @@ TEST_F(EventJourney, ARefusedReviveIsAskedAgainOnlyOncePerDeath)
     FramesUntil([&] { return world.agent.Count(nc::GctrlReqRebirth) == 1; }, 200);
     FramesUntil([] { return false; }, 20);
     EXPECT_EQ(world.agent.Count(nc::GctrlReqRebirth), 1);
-    Context().Combat().Death.ClearDeadState();
+    Context().Get<CombatTopics>().Death.ClearDeadState();
     FramesUntil([] { return false; }, 5);
-    Context().Combat().Death.Die();
+    Context().Get<CombatTopics>().Death.Die();
     refuse();
     refuse();
     FramesUntil([&] { return world.agent.Count(nc::GctrlReqRebirth) == 2; }, 200);
@@ -347,7 +347,7 @@ TEST_F(EventJourney, TheBossListKeepsOneEntryPerMonsterInArrivalOrder)
         boss(1, 0, 0x00050012);
         boss(0, -30, 0x00050011);
     });
-    FieldBosses& bosses = Context().Bosses();
+    FieldBosses& bosses = Context().Get<FieldBosses>();
     EXPECT_EQ(bosses.BossMapId, 0xFFFFFFFFu);
     bosses.RequestBosses(0x00020001);
     EXPECT_EQ(bosses.BossMapId, 0x00020001u);
@@ -372,8 +372,8 @@ TEST_F(EventJourney, TheBossListKeepsOneEntryPerMonsterInArrivalOrder)
 TEST_F(EventJourney, TheseTopicsAnswerTheirMessages)
 {
     // What each owner does with a message that no other test drives; the rest are driven by their topics' tests.
-    const PvpState& pvp = Context().Combat().State.Pvp;
-    Records& records = Context().Progress();
+    const PvpState& pvp = Context().Get<CombatTopics>().State.Pvp;
+    Records& records = Context().Get<Records>();
     struct Case {
         int32_t Type;
         std::function<void(ByteWriter&)> Body;

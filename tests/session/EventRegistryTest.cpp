@@ -21,8 +21,8 @@ using State = EventRegistry::EventState;
 
 class EventRegistryTest : public testing_session::EventsRig {
 protected:
-    EventRegistry& Events() { return Context().Events(); }
-    QItemEffect& QItems() { return Context().QItems(); }
+    EventRegistry& Events() { return Context().Get<EventRegistry>(); }
+    QItemEffect& QItems() { return Context().Get<QItemEffect>(); }
     void StateMsg(int32_t type, float seconds)
     {
         Feed(Msg(type, [&](ByteWriter& w) { w.F32(seconds); }));
@@ -35,8 +35,8 @@ protected:
     {
         Feed(Msg(3554, [&](ByteWriter& w) { w.U32(gaea).I32(type).F32(seconds).U16(p1).U16(p2); }));
     }
-    float MoveScale() { return Context().Combat().State.Status.MoveScale; }
-    float AttackScale() { return Context().Combat().State.Status.AttackScale; }
+    float MoveScale() { return Context().Get<CombatTopics>().State.Status.MoveScale; }
+    float AttackScale() { return Context().Get<CombatTopics>().State.Status.AttackScale; }
 };
 
 TEST_F(EventRegistryTest, StatesDriveTheBannerLatestBattleFirst)

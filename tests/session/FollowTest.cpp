@@ -55,7 +55,7 @@ protected:
         return *Context().Actors.Pc(8101);
     }
     SceneObject& Avatar() { return *Context().Actors.Avatar; }
-    Follow& Trail() { return Context().Trail(); }
+    Follow& Trail() { return Context().Get<Follow>(); }
     bool Shows(std::string_view text)
     {
         try {

@@ -99,12 +99,12 @@ TEST_F(FriendsTest, ResultsAndTheBuddyTransmissionAreTold)
         EXPECT_TRUE(Shows(c.Text)) << c.Text;
     }
     Feed(wire::Message(NetConstants::Gctrl2FriendFb, [](ByteWriter& w) { w.I32(13); }));
-    EXPECT_TRUE(Context().Buddies().FriendMoveWaiting());
+    EXPECT_TRUE(Context().Get<Friends>().FriendMoveWaiting());
     Frames(1);
     EXPECT_TRUE(hud.Timed().CountdownOpen());
     Feed(wire::Message(NetConstants::Gctrl2FriendFb, [](ByteWriter& w) { w.I32(1); }));
     Frames(1);
-    EXPECT_FALSE(Context().Buddies().FriendMoveWaiting());
+    EXPECT_FALSE(Context().Get<Friends>().FriendMoveWaiting());
     EXPECT_FALSE(hud.Timed().CountdownOpen());
     EXPECT_TRUE(Shows("Moving to your friend…"));
 }
@@ -120,10 +120,10 @@ TEST_F(FriendsTest, ARequestAsksWithTheNameDisarmed)
 TEST_F(SocialJourney, FriendNamesLeaveInTheServersCodePageAndOnlySentRequestsAreAnnounced)
 {
     ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady(); }));
-    Context().Buddies().RequestFriends();
-    Context().Buddies().RequestFriends();
-    Context().Buddies().AddFriend("  Zoë ");
-    Context().Buddies().RemoveFriend("Zoë");
+    Context().Get<Friends>().RequestFriends();
+    Context().Get<Friends>().RequestFriends();
+    Context().Get<Friends>().AddFriend("  Zoë ");
+    Context().Get<Friends>().RemoveFriend("Zoë");
     ASSERT_TRUE(FramesUntil([&] { return world.agent.Count(NetConstants::GctrlFriendDel) == 1; }));
     EXPECT_EQ(world.agent.Count(NetConstants::GctrlFriendList), 1);
     for (const auto& request : world.agent.Requests()) {

@@ -39,7 +39,7 @@ protected:
     {
         InstallSkills({{.Main = 2, .Sub = 1, .Name = "Ember"}});
         Context().Hud = nullptr;
-        Context().HudBind().BindHud();
+        Context().Get<HudBinding>().BindHud();
         driver.Frames(1);
     }
 
@@ -80,18 +80,18 @@ TEST_F(HudEventsTest, EachTrayPageShowsItsOwnQuickSkills)
     EXPECT_FALSE(SlotShown(3));
     hud.SkillTrayCyclePressed();
     driver.Frames(1);
-    EXPECT_EQ(Context().Posture().SkillTrayTab(), 1);
+    EXPECT_EQ(Context().Get<Stance>().SkillTrayTab(), 1);
     EXPECT_TRUE(SlotShown(3)) << "the second page's skill";
     Shot("hud-tray-page-2");
     for (int turn = 0; turn < 3; ++turn)
         hud.SkillTrayCyclePressed();
     driver.Frames(1);
-    EXPECT_EQ(Context().Posture().SkillTrayTab(), 0);
+    EXPECT_EQ(Context().Get<Stance>().SkillTrayTab(), 0);
     EXPECT_FALSE(SlotShown(3));
     // Every bind, as after the avatar is rebuilt, draws the slots anew.
     state.SkillQuick[3] = Ember;
     EXPECT_FALSE(SlotShown(3));
-    Context().HudBind().BindHud();
+    Context().Get<HudBinding>().BindHud();
     driver.Frames(1);
     EXPECT_TRUE(SlotShown(3));
 }
@@ -148,9 +148,9 @@ TEST_F(HudEventsTest, TheFansAndQuickButtonsOpenTheirWindows)
     EXPECT_FALSE(menu.Asked) << "mail opens no window";
     driver.Frames(20);
 
-    const bool open = Context().Quest().QBoxEnabled();
+    const bool open = Context().Get<Quests>().QBoxEnabled();
     driver.Tap(Widget("Quick_qbox"));
-    EXPECT_NE(Context().Quest().QBoxEnabled(), open);
+    EXPECT_NE(Context().Get<Quests>().QBoxEnabled(), open);
     driver.Frames(1);
     EXPECT_TRUE(Shows(open ? "Q boxes locked: you won't pick up or use them." : "Q boxes unlocked."));
 

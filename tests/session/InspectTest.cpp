@@ -47,7 +47,7 @@ TEST_F(SocialJourney, TheOwnStatsArriveAndAnInspectMeetsTheCoolDownAndRetries)
 {
     ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady() && Context().Actors.Pc(8101); }));
     Context().Actors.MyGaeaId = 7001;
-    Inspect& looks = Context().Looks();
+    Inspect& looks = Context().Get<Inspect>();
     ASSERT_TRUE(FramesUntil([&] { return looks.SelfStats() != nullptr; }));
     const InspectInfo& self = *looks.SelfStats();
     EXPECT_EQ(self.Name, "Ayla");
@@ -104,7 +104,7 @@ TEST_F(SocialJourney, TheOwnStatsAgeOutWhileTheCharacterOrTheStatsTabIsOpen)
 {
     ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady(); }));
     Context().Actors.MyGaeaId = 7001;
-    Inspect& looks = Context().Looks();
+    Inspect& looks = Context().Get<Inspect>();
     ASSERT_TRUE(FramesUntil([&] { return looks.SelfStats() != nullptr; }));
     OpenMenu menu;
     Context().Menu = &menu;

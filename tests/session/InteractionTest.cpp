@@ -30,7 +30,7 @@ using testing_session::SessionRig;
 TEST(Picking, APressEndsOnlyInATapOrALongPressWhileTheFingerStaysDown)
 {
     SessionRig rig;
-    Picking& pick = rig.Context().Pick();
+    Picking& pick = rig.Context().Get<Picking>();
     // A press the system cancels ends there: no long press fires later with no finger down.
     pick.OnPointer(Phase::Began, {100, 100}, false, 0);
     EXPECT_TRUE(pick.Pressing());
@@ -66,11 +66,11 @@ TEST(MapTravel, AMoveAnswerWithAPositionThatIsNotANumberIsMalformed)
         w.I32(0).U16(3).U16(0).F32(1).F32(std::numeric_limits<float>::quiet_NaN()).F32(2);
     }));
     EXPECT_TRUE(log.Has("[LIVE] message 3141 (28 bytes): GateOutFbMsg: map move position is not finite"));
-    EXPECT_FALSE(rig.Context().Travel().Busy());
+    EXPECT_FALSE(rig.Context().Get<MapTravel>().Busy());
     // Too short to carry a map: ignored.
     rig.Context().Messages.Feed(
         testbed::wire::Message(NetConstants::GctrlReqGateOutFb, [](ByteWriter& w) { w.I32(0).U16(3); }));
-    EXPECT_FALSE(rig.Context().Travel().Busy());
+    EXPECT_FALSE(rig.Context().Get<MapTravel>().Busy());
 }
 
 class GateNames : public test::GameDataPack {
@@ -130,7 +130,7 @@ TEST(OwnAvatar, WornSlotsReadAsTheMenusNeedThem)
 {
     SessionRig rig;
     SessionContext& session = rig.Context();
-    const OwnAvatar& avatar = session.Avatar();
+    const OwnAvatar& avatar = session.Get<OwnAvatar>();
     Bytes raw(74, 0);
     raw[37] = 4;
     raw[38] = 2;

@@ -89,7 +89,7 @@ protected:
             Frames();
         }
     }
-    ItemCards& Cards() { return Context().Cards(); }
+    ItemCards& Cards() { return Context().Get<ItemCards>(); }
     /// Keeps a picture of the screen when QEL_SCREENSHOTS names a folder.
     void Shot(std::string_view name)
     {
@@ -162,7 +162,7 @@ TEST_F(CardsTest, EachCardSendsItsRequestAndItsAnswerTakesEffect)
          Body([](ByteWriter& w) { w.U16(1).U16(0); }),
          wire::Message(N::GctrlInvenStorageOpenFb, [](ByteWriter& w) { w.I32(1); }), "Remote locker opened.",
          [&] {
-             const Lockers& locker = Context().Locker();
+             const Lockers& locker = Context().Get<Lockers>();
              return locker.LockerRemote && !locker.LockerNpcSet() &&
                     field.Count(N::GctrlReqGetStorage) >= PlayerState::LockerPages;
          }},
@@ -202,7 +202,8 @@ TEST_F(CardsTest, EachCardSendsItsRequestAndItsAnswerTakesEffect)
          N::GctrlInvenGenderChange, Body([](ByteWriter& w) { w.U16(1).U16(0).U16(0).U16(0); }),
          wire::Message(N::GctrlInvenGenderChangeFb,
                        [](ByteWriter& w) { w.I32(1).U16(2).U16(3).U16(4).U32(1u << 6).Zeros(2); }),
-         "Your gender changed.", [&] { return Context().State.ClassIndex == 6 && Context().Join().Face() == 2; }},
+         "Your gender changed.",
+         [&] { return Context().State.ClassIndex == 6 && Context().Get<CharacterJoin>().Face() == 2; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -212,7 +213,7 @@ TEST_F(CardsTest, EachCardSendsItsRequestAndItsAnswerTakesEffect)
         }));
         if (c.Reply.size())
             desk.AnswerWith(c.Request, c.Reply);
-        Context().Use().UseItem(At(1, 0));
+        Context().Get<ItemUse>().UseItem(At(1, 0));
         Frames();
         if (c.Drive)
             c.Drive();
@@ -258,7 +259,7 @@ TEST_F(CardsTest, ResultLinesNameTheirReasonOrTheCode)
     Feed(wire::Message(N::GctrlInvenGenderChangeFb,
                        [](ByteWriter& w) { w.I32(1).U16(1).U16(2).U16(0).U32(0x30).Zeros(2); }));
     EXPECT_EQ(Context().State.ClassIndex, 3);
-    EXPECT_EQ(Context().Join().Hair(), 2);
+    EXPECT_EQ(Context().Get<CharacterJoin>().Hair(), 2);
     // A bag row answer too short for the code still sets the rows, silently.
     Feed(wire::Message(N::GctrlInvenInvenLineFb, [](ByteWriter& w) { w.U16(5).U16(1); }));
     EXPECT_EQ(Context().State.InvenLines, 5);
@@ -279,18 +280,18 @@ TEST_F(CardsTest, WhenTheBagChangesUnderAnOpenPromptNothingIsConsumedByMistake)
     const Case cases[] = {
         {"a confirmed card",
          {1, 0},
-         [&] { Context().Use().UseItem(At(1, 0)); },
+         [&] { Context().Get<ItemUse>().UseItem(At(1, 0)); },
          [&](const auto&) { Answer(true); },
          N::GctrlInvenInvenLine},
         {"a pending card's target",
          {0, 0},
-         [&] { Context().Use().UseItem(At(1, 0)); },
+         [&] { Context().Get<ItemUse>().UseItem(At(1, 0)); },
          [&](const auto& stale) { Cards().ApplyCard(stale); },
          N::GctrlInvenNonDropCard},
         {"the trash can's pick",
          {2, 0},
          [&] {
-             Context().Tools().OpenInventoryTrash();
+             Context().Get<ItemTools>().OpenInventoryTrash();
              Frames();
              Answer(true);
              Frames();
@@ -301,7 +302,7 @@ TEST_F(CardsTest, WhenTheBagChangesUnderAnOpenPromptNothingIsConsumedByMistake)
          N::GctrlGarbageResult},
         {"a costume's target",
          {0, 0},
-         [&] { Context().Use().UseItem(At(1, 0)); },
+         [&] { Context().Get<ItemUse>().UseItem(At(1, 0)); },
          [&](const auto&) {
              Choose("In bag");
              Frames();
@@ -336,9 +337,9 @@ TEST_F(CardsTest, CostumesAndDetergentsAskForThePinFirst)
     Own({0, 0}, {Coat, 1});
     Own({1, 0}, {Costume, 1});
     Own({2, 0}, {Card(19), 1});
-    Context().Wear().SetWorn(ArmorSlot, Coat, Costume, 0, ItemDesk::Record({Coat, 1}));
+    Context().Get<WornSync>().SetWorn(ArmorSlot, Coat, Costume, 0, ItemDesk::Record({Coat, 1}));
     Locks(true, true);
-    Costumes& costumes = Context().Costume();
+    Costumes& costumes = Context().Get<Costumes>();
     costumes.CostumeOnBagItem({1, 0}, Costume, {0, 0}, Coat);
     EXPECT_TRUE(Says("Your bag is PIN-locked. Unlock it?"));
     Answer(false);
@@ -357,18 +358,18 @@ TEST_F(CardsTest, ACleanserOnWornArmourTakesItOffCleansItAndWearsItAgain)
 {
     Own({2, 0}, {Card(19), 1});
     desk.Wear(ArmorSlot, {Coat, 1});
-    Context().Wear().SetWorn(ArmorSlot, Coat, Costume, 0, ItemDesk::Record({Coat, 1}));
-    Context().Use().UseItem(At(2, 0));
+    Context().Get<WornSync>().SetWorn(ArmorSlot, Coat, Costume, 0, ItemDesk::Record({Coat, 1}));
+    Context().Get<ItemUse>().UseItem(At(2, 0));
     Choose("Worn");
     ASSERT_TRUE(FramesUntil([&] { return field.Count(N::GctrlInvenCleanser) == 1; }));
     ASSERT_TRUE(FramesUntil([&] { return desk.WornAt(ArmorSlot).has_value() && !desk.Hand(); }));
     // The cleanser went on the cell the coat was taken off into, and came back to its own.
-    const auto cell = Context().Moves().TakeOffCell();
+    const auto cell = Context().Get<ItemMoves>().TakeOffCell();
     ASSERT_TRUE(cell);
     EXPECT_EQ(Sent(N::GctrlInvenCleanser).front(),
               Body([&](ByteWriter& w) { w.U16(static_cast<uint16_t>(cell->X)).U16(static_cast<uint16_t>(cell->Y)); }));
     EXPECT_EQ(desk.Bag().at({2, 0}).Id, Card(19));
-    EXPECT_FALSE(Context().Moves().UnequipBusy);
+    EXPECT_FALSE(Context().Get<ItemMoves>().UnequipBusy);
 }
 
 class RefineTest : public CardsTest {
@@ -379,9 +380,9 @@ protected:
         Own({1, 0}, {Stone, 5});
         Own({2, 0}, {Guard, 1});
         desk.Wear(NecklaceSlot, {Necklace, 1});
-        Context().Wear().SetWorn(NecklaceSlot, Necklace, 0, 0, ItemDesk::Record({Necklace, 1}));
+        Context().Get<WornSync>().SetWorn(NecklaceSlot, Necklace, 0, 0, ItemDesk::Record({Necklace, 1}));
     }
-    void Refine() { Context().Refine().RequestGrindUpgrade(At(0, 0), At(1, 0), At(2, 0)); }
+    void Refine() { Context().Get<Refining>().RequestGrindUpgrade(At(0, 0), At(1, 0), At(2, 0)); }
 };
 
 TEST_F(RefineTest, WithANecklaceOnASlowLinkEveryEndingLeavesAnEmptyHandAndTheOldNecklaceWorn)
@@ -407,16 +408,16 @@ TEST_F(RefineTest, WithANecklaceOnASlowLinkEveryEndingLeavesAnEmptyHandAndTheOld
         desk.RefineOutcome(c.Outcome);
         Refine();
         RealTime(0.2f);
-        EXPECT_TRUE(Context().Refine().IsGrindBusy());
-        for (int i = 0; i < 400 && Context().Refine().IsGrindBusy(); ++i)
+        EXPECT_TRUE(Context().Get<Refining>().IsGrindBusy());
+        for (int i = 0; i < 400 && Context().Get<Refining>().IsGrindBusy(); ++i)
             RealTime(0.02f);
         if (c.Outcome == ItemDesk::Refine::Success)
             Shot("refine-success");
         RealTime(0.7f);
-        EXPECT_FALSE(Context().Refine().IsGrindBusy());
+        EXPECT_FALSE(Context().Get<Refining>().IsGrindBusy());
         EXPECT_TRUE(Says(c.Line));
         EXPECT_FALSE(desk.Hand());
-        EXPECT_FALSE(Context().Wear().HoldActive());
+        EXPECT_FALSE(Context().Get<WornSync>().HoldActive());
         ASSERT_TRUE(desk.WornAt(NecklaceSlot));
         EXPECT_EQ(desk.WornAt(NecklaceSlot)->Id, Necklace);
         EXPECT_EQ(Context().Worn.At(NecklaceSlot)->Id, Necklace);
@@ -444,15 +445,15 @@ TEST_F(RefineTest, ARefusedNecklaceStopsTheRefineBeforeAnyStoneMoves)
 
 TEST_F(RefineTest, ARefineStoneUsedAsACardChecksBeforeItsPickUpAndSaysTheGradeItReaches)
 {
-    Context().Use().UseItem(At(1, 0));
+    Context().Get<ItemUse>().UseItem(At(1, 0));
     // The necklace is no gear a stone raises: refused before anything moves.
     Cards().ApplyCard(At(2, 0));
     EXPECT_TRUE(Says("Only weapons and armor can be upgraded here."));
     EXPECT_EQ(field.Count(N::GctrlReqInvenToHold), 0);
-    Context().Use().UseItem(At(1, 0));
+    Context().Get<ItemUse>().UseItem(At(1, 0));
     Cards().ApplyCard(At(0, 0));
     ASSERT_TRUE(FramesUntil([&] { return Says("Upgrade successful! — Upgraded to +1."); }));
-    ASSERT_TRUE(FramesUntil([&] { return !desk.Hand() && !Context().Refine().IsGrindBusy(); }));
+    ASSERT_TRUE(FramesUntil([&] { return !desk.Hand() && !Context().Get<Refining>().IsGrindBusy(); }));
     EXPECT_EQ(desk.Bag().at({1, 0}), (ItemDesk::Item{Stone, 4}));
 }
 
@@ -472,21 +473,21 @@ TEST_F(CardsTest, ToolCardsPickWhatTheyWorkOnAndSendItsCells)
     Own({2, 0}, {Card(21), 1});
     // The locker card offers lockers 2 to 4 and names them 1 to 3 on the wire.
     Own({3, 0}, {Card(25), 1});
-    Context().Use().UseItem(At(3, 0));
+    Context().Get<ItemUse>().UseItem(At(3, 0));
     Frames();
     Choose("Locker 4");
     ASSERT_TRUE(FramesUntil([&] { return field.Count(N::GctrlInvenStorageCard) == 1; }));
     EXPECT_EQ(Sent(N::GctrlInvenStorageCard).front(), Body([](ByteWriter& w) { w.U16(3).U16(0).U16(3); }));
     // A rebuild without a stamp in the bag goes at once, with no stamp and nothing kept.
     Own({4, 0}, {Card(26), 1});
-    Context().Use().UseItem(At(4, 0));
+    Context().Get<ItemUse>().UseItem(At(4, 0));
     Frames();
     driver.Tap(driver.Find("A1"));
     ASSERT_TRUE(FramesUntil([&] { return field.Count(N::GctrlInvenItemRandomOptionRebuild) == 1; }));
     EXPECT_EQ(Sent(N::GctrlInvenItemRandomOptionRebuild).front(),
               Body([](ByteWriter& w) { w.U16(1).U16(0).U16(0xFFFF).U16(0xFFFF).I32(0).I32(0).I32(0).I32(0); }));
     // A transfer goes from one piece onto another of the same suit: the blade has none to go to.
-    Context().Use().UseItem(At(2, 0));
+    Context().Get<ItemUse>().UseItem(At(2, 0));
     Frames();
     driver.Tap(driver.Find("A0"));
     EXPECT_TRUE(Says("You have nothing in your bag that can be used for that."));
@@ -496,7 +497,7 @@ TEST_F(CardsTest, ToolCardsPickWhatTheyWorkOnAndSendItsCells)
 TEST_F(CardsTest, TheRemodelAtAnNpcAsksThePriceAndClosesAfterItsResult)
 {
     Own({0, 0}, {Blade, 1});
-    Remodel& remodel = Context().Remodels();
+    Remodel& remodel = Context().Get<Remodel>();
     const auto price = [](int64_t gold) {
         return wire::Message(N::RebuildCostMoney, [&](ByteWriter& w) { w.I64(gold); });
     };
@@ -537,7 +538,7 @@ TEST_F(CardsTest, TheRandomizerCommitsOnceThePriceIsKnownAndStaysOpenForAnotherT
     Own({0, 0}, {Blade, 1});
     Own({1, 0}, {Card(27), 1});
     Context().State.Money = 5000;
-    Remodel& remodel = Context().Remodels();
+    Remodel& remodel = Context().Get<Remodel>();
     remodel.RequestRandomize(At(1, 0), At(0, 0));
     Feed(wire::Message(N::InvenRemodelOpenFb, [](ByteWriter& w) { w.I32(1); }));
     Feed(wire::Message(N::RebuildCostMoney, [](ByteWriter& w) { w.I64(300); }));

@@ -152,7 +152,7 @@ ItemsRig::ItemsRig(bool signedIn)
                    .Add<LiveSession>(SessionLinks{std::move(signIn), std::move(client)}, "Ayla", host);
     hud = &GameHud::Create();
     Context().Hud = hud;
-    Context().Use().BindHud();
+    Context().Get<ItemUse>().BindHud();
     avatar = &SceneObject::Create("Avatar");
     Context().Actors.Avatar = avatar;
     Context().IsWorldReady = true;

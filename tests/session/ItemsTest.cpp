@@ -63,7 +63,7 @@ protected:
                 return item;
         return nullptr;
     }
-    bool HandEmpty() { return !desk.Hand() && !Context().Wear().HoldActive(); }
+    bool HandEmpty() { return !desk.Hand() && !Context().Get<WornSync>().HoldActive(); }
 };
 
 TEST_F(ItemsTest, AnInsertSaysWhatCameAndASplitsInsertIsSilentOnlyWhileItIsDue)
@@ -73,11 +73,11 @@ TEST_F(ItemsTest, AnInsertSaysWhatCameAndASplitsInsertIsSilentOnlyWhileItIsDue)
     EXPECT_TRUE(Says(" x3."));
     const size_t before = hud->Chat().HistorySize();
 
-    Context().Bag().SilenceNextInsert();
+    Context().Get<BagSync>().SilenceNextInsert();
     Own({1, 0}, {Blade, 1});
     EXPECT_EQ(hud->Chat().HistorySize(), before);
     // A refused split sends no insert; once its wait is over the next real one speaks again.
-    Context().Bag().SilenceNextInsert();
+    Context().Get<BagSync>().SilenceNextInsert();
     Pass(BagSync::SilenceSeconds + 0.1f);
     Own({2, 0}, {Coat, 1});
     EXPECT_EQ(hud->Chat().HistorySize(), before + 1);
@@ -108,7 +108,7 @@ TEST_F(ItemsTest, SortUpdatesReadTheirEntriesByStride)
 TEST_F(ItemsTest, WearingGoesThroughTheHandAndARefusedWearReturnsToTheBag)
 {
     Own({2, 1}, {Blade, 1});
-    Context().Equip().EquipItem(At(2, 1));
+    Context().Get<Equipping>().EquipItem(At(2, 1));
     ASSERT_TRUE(FramesUntil([&] { return Context().Worn.At(WeaponSlot) != nullptr; }));
     EXPECT_EQ(Context().Worn.At(WeaponSlot)->Id, Blade);
     EXPECT_TRUE(ClientBag().empty());
@@ -116,8 +116,8 @@ TEST_F(ItemsTest, WearingGoesThroughTheHandAndARefusedWearReturnsToTheBag)
 
     desk.RefuseWear(true);
     Own({0, 3}, {Coat, 1});
-    Context().Equip().EquipItem(At(0, 3));
-    ASSERT_TRUE(FramesUntil([&] { return Context().Wear().HoldActive(); }));
+    Context().Get<Equipping>().EquipItem(At(0, 3));
+    ASSERT_TRUE(FramesUntil([&] { return Context().Get<WornSync>().HoldActive(); }));
     EXPECT_TRUE(ClientBag().empty());
     Pass(ItemMoves::HoldGuardSeconds + 0.5f);
     ASSERT_TRUE(FramesUntil([&] { return !ClientBag().empty(); }));
@@ -131,9 +131,9 @@ TEST_F(ItemsTest, WearingGoesThroughTheHandAndARefusedWearReturnsToTheBag)
 TEST_F(ItemsTest, WearingOverAnItemSwapsInOneFrameAndTakingOffLandsInTheBag)
 {
     desk.Wear(WeaponSlot, {Blade, 1});
-    Context().Wear().SetWorn(WeaponSlot, Blade, 0, 0, ItemDesk::Record({Blade, 1}));
+    Context().Get<WornSync>().SetWorn(WeaponSlot, Blade, 0, 0, ItemDesk::Record({Blade, 1}));
     Own({4, 0}, {Blade, 2});
-    Context().Equip().EquipItem(At(4, 0));
+    Context().Get<Equipping>().EquipItem(At(4, 0));
     EXPECT_TRUE(testbed::Eventually([&] {
         return field.Count(NetConstants::GctrlReqInvenToHold) == 1 &&
                field.Count(NetConstants::GctrlReqSlotExHold) == 1 &&
@@ -149,13 +149,13 @@ TEST_F(ItemsTest, WearingOverAnItemSwapsInOneFrameAndTakingOffLandsInTheBag)
     EXPECT_EQ(desk.Bag(), ClientBag());
     EXPECT_EQ(desk.WornAt(WeaponSlot), (ItemDesk::Item{Blade, 2}));
 
-    Context().Equip().UnequipSlot(WeaponSlot);
-    EXPECT_TRUE(Context().Moves().UnequipBusy);
+    Context().Get<Equipping>().UnequipSlot(WeaponSlot);
+    EXPECT_TRUE(Context().Get<ItemMoves>().UnequipBusy);
     // A second take-off while the first runs does nothing.
-    Context().Equip().UnequipSlot(WeaponSlot);
-    ASSERT_TRUE(FramesUntil([&] { return !Context().Moves().UnequipBusy; }));
+    Context().Get<Equipping>().UnequipSlot(WeaponSlot);
+    ASSERT_TRUE(FramesUntil([&] { return !Context().Get<ItemMoves>().UnequipBusy; }));
     EXPECT_FALSE(Context().Worn.At(WeaponSlot));
-    EXPECT_EQ(Context().Moves().TakeOffCell(), (Bag::Cell{0, 0}));
+    EXPECT_EQ(Context().Get<ItemMoves>().TakeOffCell(), (Bag::Cell{0, 0}));
     EXPECT_EQ(desk.Bag(), ClientBag());
     EXPECT_EQ(field.Count(NetConstants::GctrlReqSlotToHold), 1);
 }
@@ -163,10 +163,10 @@ TEST_F(ItemsTest, WearingOverAnItemSwapsInOneFrameAndTakingOffLandsInTheBag)
 TEST_F(ItemsTest, ThingsThatCannotBeWornAreRefusedWithAReason)
 {
     Own({0, 0}, {0x00010004, 1});
-    Context().Equip().EquipItem(At(0, 0));
+    Context().Get<Equipping>().EquipItem(At(0, 0));
     EXPECT_TRUE(Says("That isn't something you can wear."));
     Own({1, 0}, {Coat, 1});
-    Context().Equip().EquipItem(At(1, 0), WeaponSlot);
+    Context().Get<Equipping>().EquipItem(At(1, 0), WeaponSlot);
     EXPECT_TRUE(Says("That doesn't go in that slot."));
     Frames(2);
     EXPECT_EQ(field.Count(NetConstants::GctrlReqInvenToHold), 0);
@@ -180,7 +180,7 @@ namespace {
 
 class LootTest : public ItemsTest {
 protected:
-    GroundLootTable& Loot() { return Context().Loot(); }
+    GroundLootTable& Loot() { return Context().Get<GroundLootTable>(); }
     /// The drop announced for `globalId`, once the session has it.
     GroundLoot* Drop(uint32_t globalId)
     {
@@ -231,7 +231,7 @@ TEST_F(LootTest, KillTapTheDropWalkObtainedAndWearIt)
     if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
         driver.Screenshot(Path(folder) / "loot-obtained.png");
 
-    Context().Equip().EquipItem(At(0, 0));
+    Context().Get<Equipping>().EquipItem(At(0, 0));
     ASSERT_TRUE(FramesUntil([&] { return Context().Worn.At(WeaponSlot) != nullptr; }));
     EXPECT_EQ(desk.WornAt(WeaponSlot), (ItemDesk::Item{Blade, 1}));
 }
@@ -299,7 +299,7 @@ TEST_F(DropTest, ADropThatIsRefusedComesBackAndOnlyADropOfThatItemCountsAsDone)
     desk.RefuseDrop(true);
     // Somebody else's drop lands nearby meanwhile; it says nothing about ours.
     desk.DropOnNext(NetConstants::GctrlReqHoldToField, {Coat, 1}, {3, 0, 0});
-    Context().Splits().DropItem(At(0, 0));
+    Context().Get<SplitDrop>().DropItem(At(0, 0));
     EXPECT_TRUE(Says(" on the ground?"));
     Answer(true);
     ASSERT_TRUE(FramesUntil([&] { return Loot().Count() == 1; }));
@@ -313,9 +313,9 @@ TEST_F(DropTest, ADropGoesToTheGroundAndWhatMayNotLeaveTheBagIsRefused)
 {
     Own({0, 0}, {Blade, 1});
     Own({1, 0}, {Scroll, 1});
-    Context().Splits().DropItem(At(1, 0));
+    Context().Get<SplitDrop>().DropItem(At(1, 0));
     EXPECT_TRUE(Says("That can't be dropped."));
-    Context().Splits().DropItem(At(0, 0));
+    Context().Get<SplitDrop>().DropItem(At(0, 0));
     Answer(true);
     ASSERT_TRUE(FramesUntil([&] { return Loot().Count() == 1; }));
     Pass(SplitDrop::DropWaitSeconds + 0.2f);
@@ -328,7 +328,7 @@ TEST_F(DropTest, ADropGoesToTheGroundAndWhatMayNotLeaveTheBagIsRefused)
 TEST_F(DropTest, WhenTheBagChangesUnderTheOpenPromptNothingIsDroppedByMistake)
 {
     Own({0, 0}, {Blade, 1});
-    Context().Splits().DropItem(At(0, 0));
+    Context().Get<SplitDrop>().DropItem(At(0, 0));
     // The blade goes away and a coat takes its cell while the player reads the question.
     Feed(wire::Message(NetConstants::GctrlInvenDelete, [](ByteWriter& w) { w.U16(0).U16(0); }));
     Own({0, 0}, {Coat, 1});
@@ -356,7 +356,7 @@ protected:
         // The join tells the session who it is.
         Context().Actors.MyGaeaId = Me;
     }
-    Trade& Trading() { return Context().Trading(); }
+    Trade& Trading() { return Context().Get<Trade>(); }
     void Begin()
     {
         Feed(wire::Message(NetConstants::GctrlTradeFb, [](ByteWriter& w) { w.U32(Partner).I32(0); }));
@@ -506,18 +506,18 @@ TEST_F(TradeTest, TheSummonedPetsCardCannotBeSoldTradedListedOrDropped)
         std::ranges::copy(id.Data(), entry.begin() + 8 + Pets::CardDbIdAt);
         Feed(wire::Message(NetConstants::GctrlInvenInsert, [&](ByteWriter& w) { w.Raw(entry); }));
     }
-    Context().Pet().MyPet = Pets::PetInfo{.DbId = Out};
-    const SellQueue& selling = Context().Selling();
+    Context().Get<Pets>().MyPet = Pets::PetInfo{.DbId = Out};
+    const SellQueue& selling = Context().Get<SellQueue>();
     EXPECT_EQ(selling.NpcSellRefusal(At(0, 0).get()), "Put your pet away before selling its card.");
     EXPECT_EQ(selling.NpcSellRefusal(At(1, 0).get()), std::nullopt);
     EXPECT_EQ(selling.NpcSellRefusal(At(2, 0).get()), std::nullopt);
 
-    Context().Splits().DropItem(At(0, 0));
+    Context().Get<SplitDrop>().DropItem(At(0, 0));
     EXPECT_TRUE(Says("That can't be dropped."));
-    EXPECT_TRUE(Context().Splits().CanDrop(At(1, 0).get()));
+    EXPECT_TRUE(Context().Get<SplitDrop>().CanDrop(At(1, 0).get()));
 
     Context().State.MyShopTitle = "Wares";
-    Context().MyShop().ListInMyShop(At(0, 0));
+    Context().Get<PrivateShop>().ListInMyShop(At(0, 0));
     EXPECT_TRUE(Says("Put your pet away before selling its card."));
 
     Begin();
@@ -528,9 +528,9 @@ TEST_F(TradeTest, TheSummonedPetsCardCannotBeSoldTradedListedOrDropped)
     EXPECT_EQ(Context().State.TradeOurs.size(), 1u);
 
     // Put away, or out without a known id, the pet no longer holds its card back.
-    Context().Pet().MyPet.reset();
+    Context().Get<Pets>().MyPet.reset();
     EXPECT_EQ(selling.NpcSellRefusal(At(0, 0).get()), std::nullopt);
-    Context().Pet().MyPet = Pets::PetInfo{};
+    Context().Get<Pets>().MyPet = Pets::PetInfo{};
     EXPECT_EQ(selling.NpcSellRefusal(At(2, 0).get()), std::nullopt);
 }
 
@@ -572,7 +572,7 @@ protected:
         Context().State.Money = 1000;
     }
     ~SellTest() override { Context().Menu = nullptr; }
-    SellQueue& Selling() { return Context().Selling(); }
+    SellQueue& Selling() { return Context().Get<SellQueue>(); }
 
     OpenMenu menu;
 };
@@ -648,7 +648,7 @@ protected:
     static constexpr uint32_t Hex = 3 | 1 << 16;
 
     UseTest() { Context().Actors.MyGaeaId = MyId; }
-    ItemUse& Use() { return Context().Use(); }
+    ItemUse& Use() { return Context().Get<ItemUse>(); }
     size_t Sent() { return field.Count(NetConstants::GctrlReqInvenDrug); }
     /// The server's cool-down notice for an item id or an item kind, `seconds` long by its clock.
     void Cool(uint32_t key, bool byKind, int64_t seconds)
@@ -916,7 +916,7 @@ TEST_F(ItemsTest, PutOnMessagesMoveTheHandAndTheSlots)
 {
     OpenMenu menu;
     Context().Menu = &menu;
-    WornSync& wear = Context().Wear();
+    WornSync& wear = Context().Get<WornSync>();
     // Bag to hand and hand to bag change only the hand.
     Feed(PutOnUpdate(-1, 20, {Blade, 1}));
     EXPECT_TRUE(wear.HoldActive());
@@ -958,7 +958,7 @@ TEST_F(ItemsTest, AStrandedItemWaitsForRoomAndAskedCellsAreNotAskedAgain)
                 }));
     Feed(PutOnUpdate(-1, 20, {Blade, 1}));
     const size_t lines = hud->Chat().HistorySize();
-    session->StartTask(Context().Moves().ReturnHoldCo());
+    session->StartTask(Context().Get<ItemMoves>().ReturnHoldCo());
     Pass(ItemMoves::ReturnWaitSeconds * ItemMoves::ReturnAttempts + 1);
     // The free cell first, then the bag counts as full: one warning, and the cell is tried again after it.
     EXPECT_EQ(hud->Chat().HistorySize(), lines + 1);
@@ -969,7 +969,7 @@ TEST_F(ItemsTest, AStrandedItemWaitsForRoomAndAskedCellsAreNotAskedAgain)
         if (request.Type == NetConstants::GctrlReqHoldToInven)
             asked.push_back(request.U16(0) * 100 + request.U16(2));
     EXPECT_EQ(asked, (std::vector<uint16_t>{409, 409, 409}));
-    EXPECT_FALSE(Context().Moves().LastReturnCell());
+    EXPECT_FALSE(Context().Get<ItemMoves>().LastReturnCell());
 }
 
 } // namespace
@@ -991,14 +991,14 @@ protected:
         driver.Type(text);
         driver.Tap(driver.Find("Ok"));
     }
-    PinLock& Pins() { return Context().Pins(); }
+    PinLock& Pins() { return Context().Get<PinLock>(); }
 };
 
 TEST_F(PinTest, EveryGuardedActionAsksForThePinAndDoesNothingElse)
 {
     Own({0, 0}, {Blade, 1});
     Own({1, 0}, {Potion, 5});
-    Context().Wear().SetWorn(ArmorSlot, Coat, 0, 0, ItemDesk::Record({Coat, 1}));
+    Context().Get<WornSync>().SetWorn(ArmorSlot, Coat, 0, 0, ItemDesk::Record({Coat, 1}));
     Feed(wire::Message(NetConstants::GctrlTradeFb, [](ByteWriter& w) { w.U32(Partner).I32(0); }));
     Locks(true, true, false);
     struct Case {
@@ -1006,12 +1006,12 @@ TEST_F(PinTest, EveryGuardedActionAsksForThePinAndDoesNothingElse)
         std::function<void()> Act;
     };
     const Case cases[] = {
-        {"equipment", [&] { Context().Equip().EquipItem(At(0, 0)); }},
-        {"equipment", [&] { Context().Equip().UnequipSlot(ArmorSlot); }},
-        {"bag", [&] { Context().Use().UseItem(At(1, 0)); }},
-        {"bag", [&] { Context().Splits().SplitInventory(At(1, 0), 2); }},
-        {"bag", [&] { Context().Splits().DropItem(At(0, 0)); }},
-        {"bag", [&] { Context().Trading().TradeAdd(At(0, 0)); }},
+        {"equipment", [&] { Context().Get<Equipping>().EquipItem(At(0, 0)); }},
+        {"equipment", [&] { Context().Get<Equipping>().UnequipSlot(ArmorSlot); }},
+        {"bag", [&] { Context().Get<ItemUse>().UseItem(At(1, 0)); }},
+        {"bag", [&] { Context().Get<SplitDrop>().SplitInventory(At(1, 0), 2); }},
+        {"bag", [&] { Context().Get<SplitDrop>().DropItem(At(0, 0)); }},
+        {"bag", [&] { Context().Get<Trade>().TradeAdd(At(0, 0)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Lock);
@@ -1036,7 +1036,7 @@ TEST_F(PinTest, UnlockingAsksForAMaskedPinAndSendsItsFirstFourCharacters)
 {
     Own({1, 0}, {Potion, 5});
     Locks(false, true, false);
-    Context().Use().UseItem(At(1, 0));
+    Context().Get<ItemUse>().UseItem(At(1, 0));
     Answer(true);
     ASSERT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlPersonalLockRequest) == 1; }));
     EXPECT_EQ(field.Requests().back().I32(0), PinLock::BagLock);
@@ -1054,7 +1054,7 @@ TEST_F(PinTest, UnlockingAsksForAMaskedPinAndSendsItsFirstFourCharacters)
     Feed(wire::Message(NetConstants::GctrlPersonalLockInputPinFb, [](ByteWriter& w) { w.I32(1).I32(9).U8(0); }));
     EXPECT_TRUE(Says("Your bag is unlocked."));
     EXPECT_FALSE(Pins().IsClosed(PinLock::BagLock));
-    Context().Use().UseItem(At(1, 0));
+    Context().Get<ItemUse>().UseItem(At(1, 0));
     ASSERT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlReqInvenDrug) == 1; }));
 }
 

@@ -102,7 +102,7 @@ TEST(SessionJourney, ALinkDownForALittleWhileHandsOverAReconnectRecord)
     ASSERT_TRUE(rig.FramesUntil([&] { return rig.session.IsWorldReady(); }));
     testbed::LogCapture log;
     journey.world.field.DropAll();
-    ASSERT_TRUE(rig.FramesUntil([&] { return journey.Context().Links().FieldDownAt() >= 0; }, 2000, 0));
+    ASSERT_TRUE(rig.FramesUntil([&] { return journey.Context().Get<LinkWatch>().FieldDownAt() >= 0; }, 2000, 0));
     // Just short of the outage's length, nothing happens.
     rig.Frame(1.4f);
     EXPECT_TRUE(rig.host.Left.empty());
@@ -114,7 +114,7 @@ TEST(SessionJourney, ALinkDownForALittleWhileHandsOverAReconnectRecord)
     EXPECT_EQ(record->CharId, 101u);
     EXPECT_EQ(record->CharName, "Ayla");
     EXPECT_EQ(record->ServerPick, 1);
-    EXPECT_TRUE(journey.Context().Links().Disconnected());
+    EXPECT_TRUE(journey.Context().Get<LinkWatch>().Disconnected());
     EXPECT_TRUE(log.Has("[LIVE] server link lost: field=False agent=True Field link (TCP) closed after "));
     EXPECT_FALSE(journey.Context().Login()->AgentConnected());
     rig.Frame(5);
@@ -125,15 +125,15 @@ TEST(SessionJourney, BothLinksLostNameTheFirstAndRoundHalvesToEven)
 {
     Journey journey;
     SessionRig& rig = *journey.rig;
-    ASSERT_TRUE(rig.FramesUntil([&] { return journey.Context().Join().Joined(); }, 2000, 0));
-    const float joinedAt = journey.Context().Join().JoinedAt();
+    ASSERT_TRUE(rig.FramesUntil([&] { return journey.Context().Get<CharacterJoin>().Joined(); }, 2000, 0));
+    const float joinedAt = journey.Context().Get<CharacterJoin>().JoinedAt();
     testbed::LogCapture log;
     rig.clock.Advance(joinedAt + 3.4f - Time::Real());
     journey.world.agent.DropAll();
-    ASSERT_TRUE(rig.FramesUntil([&] { return journey.Context().Links().AgentDownAt() >= 0; }, 2000, 0));
+    ASSERT_TRUE(rig.FramesUntil([&] { return journey.Context().Get<LinkWatch>().AgentDownAt() >= 0; }, 2000, 0));
     rig.clock.Advance(0.1f);
     journey.world.field.DropAll();
-    ASSERT_TRUE(rig.FramesUntil([&] { return journey.Context().Links().FieldDownAt() >= 0; }, 2000, 0));
+    ASSERT_TRUE(rig.FramesUntil([&] { return journey.Context().Get<LinkWatch>().FieldDownAt() >= 0; }, 2000, 0));
     EXPECT_TRUE(rig.FramesUntil([&] { return !rig.host.Left.empty(); }, 100, 0.1f));
     EXPECT_TRUE(log.Has("Agent link (TCP) closed after 3s [agent 3s, field 4s]: "));
 }

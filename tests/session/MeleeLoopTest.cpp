@@ -184,13 +184,13 @@ TEST_F(MeleeLoopTest, AZeroReplyShrinksTheReachOfTheNextApproach)
 
 TEST_F(MeleeLoopTest, AnAttackCancelsAMapWalkWithItsArrivalLineAndItsMark)
 {
-    Context().Walk().WalkToMapPoint(0, 200);
-    ASSERT_TRUE(Context().Walk().MapWalk());
+    Context().Get<WalkPoint>().WalkToMapPoint(0, 200);
+    ASSERT_TRUE(Context().Get<WalkPoint>().MapWalk());
     driver.Frames(2);
     CrowActor& moth = AddCrow(42, {-60, 0, 0});
     Melee().BeginAttack(moth);
     EXPECT_FALSE(State().WalkPoint);
-    EXPECT_FALSE(Context().Walk().MapWalk()) << "the map's mark goes with the walk, not a frame later";
+    EXPECT_FALSE(Context().Get<WalkPoint>().MapWalk()) << "the map's mark goes with the walk, not a frame later";
     Melee().StopAttack();
     Context().Actors.RemoveCrow(42, false);
 

@@ -14,7 +14,7 @@ namespace wire = testbed::wire;
 
 class MiniGamesRequestsTest : public testing_session::ItemsRig {
 protected:
-    MiniGames& Games() { return Context().Minigames(); }
+    MiniGames& Games() { return Context().Get<MiniGames>(); }
     /// The requests of `type` the field server has seen, once `count` of them arrived.
     std::vector<wire::Request> Sent(int32_t type, size_t count)
     {

@@ -53,7 +53,7 @@ protected:
     OtherPlayersTest() { Context().Actors.MyGaeaId = 7001; }
 
     CrowActor* Pc(uint32_t id) { return Context().Actors.Pc(id); }
-    PendingPc* Record(uint32_t id) { return Context().Players().Record(id); }
+    PendingPc* Record(uint32_t id) { return Context().Get<OtherPlayers>().Record(id); }
     /// A built Corrin.
     CrowActor& Built(bool packed = false)
     {
@@ -152,7 +152,7 @@ TEST_F(OtherPlayersTest, AFailedBuildIsLoggedAndTheNextLooksChangeTriesAgain)
     EXPECT_FALSE(Pc(8101));
     EXPECT_TRUE(log.Has("[LIVE] player 'Corrin' (o_m.chf) build failed: "));
     EXPECT_TRUE(Record(8101));
-    EXPECT_EQ(Context().Players().PendingCount(), 0u);
+    EXPECT_EQ(Context().Get<OtherPlayers>().PendingCount(), 0u);
 
     Files::Write(body, kept);
     AssetPaths::Reset();
@@ -208,7 +208,7 @@ TEST_F(OtherPlayersTest, AQueuedPlayerIsBuiltFromItsLatestDrop)
     ASSERT_TRUE(Pc(8101));
     EXPECT_EQ(Pc(8101)->Info->Level, 31);
     EXPECT_FALSE(Wears(Pc(8101)->Object(), "armour"));
-    EXPECT_EQ(Context().Players().PendingCount(), 0u);
+    EXPECT_EQ(Context().Get<OtherPlayers>().PendingCount(), 0u);
 }
 
 TEST_F(OtherPlayersTest, ADeadPlayerReportedAliveStandsUpAgain)
@@ -238,8 +238,8 @@ TEST_F(OtherPlayersTest, TheOwnDropOnlyTellsTheAllegianceAndUnreadableDropsAreLo
     Feed(Crowd::DropPc(me));
     Frames(1);
     EXPECT_FALSE(Record(7001));
-    ASSERT_TRUE(Context().Players().Allegiance(7001));
-    EXPECT_EQ(Context().Players().Allegiance(7001)->CharId, 107001u);
+    ASSERT_TRUE(Context().Get<OtherPlayers>().Allegiance(7001));
+    EXPECT_EQ(Context().Get<OtherPlayers>().Allegiance(7001)->CharId, 107001u);
 
     Crowd::Player nobody = Corrin();
     nobody.Level = 0;
@@ -259,7 +259,7 @@ TEST_F(OtherPlayersTest, LeavingViewFadesTheBodyAndForgetsTheRecord)
     EXPECT_FALSE(Pc(8101));
     EXPECT_FALSE(Record(8101));
     EXPECT_FALSE(Record(8102));
-    EXPECT_EQ(Context().Players().PendingCount(), 0u);
+    EXPECT_EQ(Context().Get<OtherPlayers>().PendingCount(), 0u);
     EXPECT_TRUE(corrin->Dead);
     Frames(150);
     EXPECT_FALSE(corrin.Get());
@@ -396,7 +396,7 @@ TEST_F(OtherPlayersTest, MovesStopsAndJumps)
     Context().Actors.Avatar = &avatar;
     Send(NetConstants::GctrlJumpPosBrd, [](ByteWriter& w) { w.U32(7001).V3(Vec3(5, 0, 6)); });
     EXPECT_EQ(avatar.Position(), Vec3(5, 0, 6));
-    EXPECT_EQ(Context().Movement().ServerPos(), Vec3(5, 0, 6));
+    EXPECT_EQ(Context().Get<MovementSync>().ServerPos(), Vec3(5, 0, 6));
 
     Send(NetConstants::GctrlUpdateStateBrd, [](ByteWriter& w) { w.U32(8101).U16(40).U16(0); });
     EXPECT_EQ(corrin.HpNow, 40);
@@ -440,7 +440,7 @@ TEST_F(OtherPlayersTest, TheOwnCharacterHearsItsWeaponSetLooksAndName)
     EXPECT_TRUE(Context().EquipDirty);
     Context().EquipDirty = false;
     Send(NetConstants::GctrlInvenHairChangeBrd, [](ByteWriter& w) { w.U32(7001).U32(6); });
-    EXPECT_EQ(Context().Join().Hair(), 6);
+    EXPECT_EQ(Context().Get<CharacterJoin>().Hair(), 6);
     EXPECT_TRUE(Context().EquipDirty);
     Send(NetConstants::GctrlInvenScaleChangeBrd, [](ByteWriter& w) { w.U32(7001).F32(3); });
     EXPECT_EQ(Context().MyScale, 3);

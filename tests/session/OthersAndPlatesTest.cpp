@@ -193,7 +193,7 @@ TEST_F(PlateListTest, TheSummonSettingHidesSummonsUntilItIsOff)
     // The own pet is a summon too, but it stays in view.
     CrowActor& pet = AddCrow(Pets::PetKey(77), {12, 0, 0});
     pet.IsSummon = true;
-    Context().Pet().MyPet = Pets::PetInfo{.Name = "Pip", .Guid = 77};
+    Context().Get<Pets>().MyPet = Pets::PetInfo{.Name = "Pip", .Guid = 77};
     GameSettings::SetHideSummons(true);
     EXPECT_EQ(PlateOf(summon), nullptr);
     EXPECT_FALSE(summon.Object().IsActiveSelf());

@@ -127,7 +127,7 @@ TEST_F(OwnAvatarJourney, HoldingTheStickSendsAboutThreeGotosASecondThenOneStop)
     const std::vector<wire::Request> gotos = Gotos();
     const size_t walking = gotos.size() - before - 1;
     EXPECT_THAT(walking, testing::AllOf(testing::Ge(3u), testing::Le(4u)));
-    const float ahead = move->MoveSpeed * Context().Movement().GotoInterval * 2;
+    const float ahead = move->MoveSpeed * Context().Get<MovementSync>().GotoInterval * 2;
     for (size_t i = before; i + 1 < gotos.size(); ++i) {
         EXPECT_EQ(gotos[i].U32(0), 1u) << "running unless the player walks";
         EXPECT_NEAR(Flat(From(gotos[i]), To(gotos[i])), ahead, 0.01f) << "two intervals of movement ahead";
@@ -142,22 +142,22 @@ TEST_F(OwnAvatarJourney, HoldingTheStickSendsAboutThreeGotosASecondThenOneStop)
 TEST_F(OwnAvatarJourney, WalkingCancelsAWaitingBuddyTransmissionAfterATwitch)
 {
     Feed(nc::Gctrl2FriendFb, [](ByteWriter& w) { w.I32(13); }); // the countdown begins
-    ASSERT_TRUE(Context().Buddies().FriendMoveWaiting());
+    ASSERT_TRUE(Context().Get<Friends>().FriendMoveWaiting());
     stick->Push = {1, 0};
     Run(12); // 0.2 s: a twitch of the stick is forgiven
-    EXPECT_TRUE(Context().Buddies().FriendMoveWaiting());
+    EXPECT_TRUE(Context().Get<Friends>().FriendMoveWaiting());
     Run(12);
-    EXPECT_FALSE(Context().Buddies().FriendMoveWaiting());
+    EXPECT_FALSE(Context().Get<Friends>().FriendMoveWaiting());
     EXPECT_TRUE(Shows("Buddy transmission cancelled because you moved."));
 }
 
 TEST_F(OwnAvatarJourney, ThePositionCorrectionSnapsBackAndABrokenOneCostsOnlyItself)
 {
     avatar.SetPosition({80, 0, 40});
-    Context().Movement().SendGotoTracked({80, 0, 40}, {200, 0, 40});
+    Context().Get<MovementSync>().SendGotoTracked({80, 0, 40}, {200, 0, 40});
     Feed(nc::GctrlMove2GateFb, [](ByteWriter& w) { w.F32(12).F32(0).F32(-7); });
     EXPECT_EQ(avatar.Position(), Vec3(12, 0, -7));
-    EXPECT_EQ(Context().Movement().ServerPos(), Vec3(12, 0, -7)) << "the estimate starts again there";
+    EXPECT_EQ(Context().Get<MovementSync>().ServerPos(), Vec3(12, 0, -7)) << "the estimate starts again there";
     EXPECT_TRUE(log.Has("[LIVE] server corrected our position to (12, 0, -7)"));
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -173,7 +173,7 @@ TEST_F(OwnAvatarJourney, ALostLinkWithoutReconnectDataAsksAndEitherAnswerLeaves)
 {
     Context().Login()->Password.clear();
     world.field.DropAll();
-    ASSERT_TRUE(Until([&] { return Context().Links().Disconnected(); }));
+    ASSERT_TRUE(Until([&] { return Context().Get<LinkWatch>().Disconnected(); }));
     EXPECT_TRUE(Shows("Disconnected"));
     EXPECT_TRUE(Shows("The connection to the server was lost.\nField link (TCP) closed after"));
     ;
@@ -186,7 +186,7 @@ TEST_F(OwnAvatarJourney, ALostLinkWithoutReconnectDataAsksAndEitherAnswerLeaves)
 
 TEST_F(OwnAvatarJourney, CharacterSelectLeavesQuietlyWithTheLogin)
 {
-    LinkWatch& links = Context().Links();
+    LinkWatch& links = Context().Get<LinkWatch>();
     links.RequestCharacterSelect();
     EXPECT_TRUE(Shows("Character select"));
     driver.Tap(driver.Find("No"));
@@ -215,7 +215,7 @@ TEST_F(OwnAvatarJourney, CharacterSelectLeavesQuietlyWithTheLogin)
 
 TEST_F(OwnAvatarJourney, QuittingAnsweredNoKeepsTheSessionAndYesClosesBothLinks)
 {
-    LinkWatch& links = Context().Links();
+    LinkWatch& links = Context().Get<LinkWatch>();
     links.RequestExitGame();
     EXPECT_TRUE(Shows("Close QEL Devuro now?"));
     driver.Tap(driver.Find("No"));

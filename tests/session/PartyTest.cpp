@@ -53,7 +53,7 @@ protected:
     }
 
     PlayerState& State() { return Context().State; }
-    Party& Group() { return Context().Group(); }
+    Party& Group() { return Context().Get<Party>(); }
     bool Shows(std::string_view text)
     {
         try {
@@ -184,7 +184,7 @@ TEST_F(SocialJourney, AnotherPlayerAcceptsTheInvitationAndThePlayerLeads)
     testbed::Social::AcceptInvitations(world.agent, 7001, "Ayla", {{8102, "Tamsin", 0}});
     ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady(); }));
     Context().Actors.MyGaeaId = 7001;
-    Context().Group().InviteParty(8102);
+    Context().Get<Party>().InviteParty(8102);
     driver.Frames(2);
     driver.Tap(driver.FindText("INVITE"));
     ASSERT_TRUE(FramesUntil([&] { return Shows("Tamsin joined the party."); }));
@@ -192,7 +192,7 @@ TEST_F(SocialJourney, AnotherPlayerAcceptsTheInvitationAndThePlayerLeads)
     EXPECT_NE(Context().State.PartyId, 0u);
     EXPECT_TRUE(std::ranges::any_of(Context().State.Party, [](const auto& m) { return m.Name == "Tamsin"; }));
     // Someone the world does not know refuses; in a party the invitation goes out at once.
-    Context().Group().InviteParty(9999);
+    Context().Get<Party>().InviteParty(9999);
     EXPECT_TRUE(FramesUntil([&] { return Shows("They refused the invite."); }));
 }
 
@@ -200,7 +200,7 @@ TEST_F(SocialJourney, AnInvitationLeadsToPartyFramesWithMovingHp)
 {
     ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady() && Context().Actors.Pc(8101); }));
     Context().Actors.MyGaeaId = 7001;
-    Context().Chats().SendChat(4, "Corrin", "party?");
+    Context().Get<Chat>().SendChat(4, "Corrin", "party?");
     ASSERT_TRUE(FramesUntil([&] { return Shows("Corrin invited you to a party."); }));
     EXPECT_TRUE(Shows("Rules - Items: Leader  |  Gold: Even Share  |  Private"));
     driver.Tap(driver.Find("Yes"));
@@ -218,14 +218,14 @@ TEST_F(SocialJourney, AnInvitationLeadsToPartyFramesWithMovingHp)
         EXPECT_LT(Context().State.Party[0].Hp, last);
         last = Context().State.Party[0].Hp;
     }
-    EXPECT_EQ(Context().Chats().NameColor("Corrin"), (Color{0.68f, 1.0f, 0.18f, 1}));
+    EXPECT_EQ(Context().Get<Chat>().NameColor("Corrin"), (Color{0.68f, 1.0f, 0.18f, 1}));
     if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
         driver.Screenshot(std::filesystem::path(folder) / "party-frames.png");
 
     // The player is not the leader: a rule change sends nothing. Leaving says so at once.
     const int changes = world.agent.Count(NetConstants::GctrlPartyChangeOption);
-    Context().Group().SetPartyRules(1, 1, false);
-    Context().Group().LeaveParty();
+    Context().Get<Party>().SetPartyRules(1, 1, false);
+    Context().Get<Party>().LeaveParty();
     EXPECT_EQ(Context().State.PartyId, 0u);
     ASSERT_TRUE(FramesUntil([&] { return world.agent.Count(NetConstants::GctrlPartySecede) == 1; }));
     EXPECT_EQ(world.agent.Count(NetConstants::GctrlPartyChangeOption), changes);
@@ -245,7 +245,7 @@ TEST_F(SocialJourney, TheLeaderKicksPassesTheLeadAndDissolvesOnTheAgentLink)
         Member(w, 8102, "Tamsin");
     }));
     ASSERT_EQ(Context().State.Party.size(), 3u);
-    Party& party = Context().Group();
+    Party& party = Context().Get<Party>();
     const auto sent = [&](int32_t type) {
         std::vector<wire::Request> all = world.agent.Requests();
         std::erase_if(all, [type](const wire::Request& r) { return r.Type != type; });

@@ -38,7 +38,7 @@ constexpr int32_t DropTrigger = 9001;
 
 class PetsTest : public testing_session::ItemsRig {
 protected:
-    Pets& pets() { return Context().Pet(); }
+    Pets& pets() { return Context().Get<Pets>(); }
     std::shared_ptr<InvItem> ClientItem(int x, int y)
     {
         for (const auto& item : Context().State.Inventory)
@@ -60,7 +60,7 @@ protected:
     CrowActor& Summon()
     {
         Stock({{{1, 0}, {CardId, 1}}});
-        Context().Use().UseItem(ClientItem(1, 0));
+        Context().Get<ItemUse>().UseItem(ClientItem(1, 0));
         EXPECT_TRUE(FramesUntil([&] { return pets().MyPetActor() != nullptr; }));
         return *pets().MyPetActor();
     }
@@ -94,7 +94,7 @@ TEST_F(PetsTest, TheCardBringsThePetOutBesideThePlayer)
     EXPECT_EQ(Sent(NetConstants::PetReqSkillChangeA)[0].I32(4), 0);
 
     // The card again puts the pet away.
-    Context().Use().UseItem(ClientItem(1, 0));
+    Context().Get<ItemUse>().UseItem(ClientItem(1, 0));
     EXPECT_TRUE(FramesUntil([&] { return !pets().MyPet; }));
     EXPECT_EQ(Sent(NetConstants::PetReqUnuseCard)[0].U32(4), Desk::DbId);
 }
@@ -169,7 +169,7 @@ TEST_F(PetsTest, ThePetFetchesTheLootItIsGranted)
     pet.Teleport({10, 0, 0});
     const uint32_t drop = desk.DropOnNext(DropTrigger, {BladeId, 1}, {40, 0, 5});
     Context().SendField(DropTrigger);
-    ASSERT_TRUE(FramesUntil([&] { return Context().Loot().HasLoot(GroundLootTable::CrowItem, drop); }));
+    ASSERT_TRUE(FramesUntil([&] { return Context().Get<GroundLootTable>().HasLoot(GroundLootTable::CrowItem, drop); }));
     petDesk.Grant(drop, {40, 0, 5});
     // Loot near the pet makes it ask; the granted drop is fetched: a run with the pickup flag, then the ask.
     ASSERT_TRUE(FramesUntil([&] { return !Sent(NetConstants::GctrlReqFieldToInven).empty(); }, 1500));
@@ -242,7 +242,7 @@ TEST_F(PetsTest, FedFromAStackWithAFullBagTheRestGoesBack)
         for (uint16_t x = 0; x < 5; ++x)
             if (y != 0 || x > 1)
                 Stock({{{x, y}, {BladeId, 1}}});
-    Context().Use().UseItem(ClientItem(0, 0));
+    Context().Get<ItemUse>().UseItem(ClientItem(0, 0));
     EXPECT_TRUE(FramesUntil([&] { return Says("Your pet ate. Fullness 60%."); }));
     EXPECT_TRUE(Sent(NetConstants::GctrlReqInvenSplit).empty());
     EXPECT_TRUE(FramesUntil([&] { return desk.Bag()[{0, 0}] == testbed::ItemDesk::Item{food, 4}; }));
@@ -256,7 +256,7 @@ TEST_F(PetsTest, FromAStackWithRoomOneIsSplitOffAndFed)
     Summon();
     const uint32_t food = Desk::FoodId;
     Stock({{{0, 0}, {food, 5}}});
-    Context().Use().UseItem(ClientItem(0, 0));
+    Context().Get<ItemUse>().UseItem(ClientItem(0, 0));
     EXPECT_TRUE(FramesUntil([&] { return Says("Your pet ate. Fullness 60%."); }));
     EXPECT_EQ(Sent(NetConstants::GctrlReqInvenSplit).size(), 1u);
     EXPECT_EQ((desk.Bag()[{0, 0}]), (testbed::ItemDesk::Item{food, 4}));
@@ -268,7 +268,7 @@ TEST_F(PetsTest, ARefusedFoodGoesBackIntoTheBag)
     Summon();
     petDesk.RefuseFood(true);
     Stock({{{0, 0}, {Desk::FoodId, 1}}});
-    Context().Use().UseItem(ClientItem(0, 0));
+    Context().Get<ItemUse>().UseItem(ClientItem(0, 0));
     EXPECT_TRUE(FramesUntil([&] { return Says("Your pet couldn't eat that."); }));
     EXPECT_TRUE(FramesUntil([&] { return !desk.Hand() && desk.Bag().size() == 2; }));
     EXPECT_EQ(petDesk.Full(), Desk::StartFull);
@@ -279,9 +279,9 @@ TEST_F(PetsTest, ASplitThatNeverComesEndsTheFeedingAndItsSilence)
     Summon();
     Stock({{{0, 0}, {Desk::FoodId, 5}}});
     field.Silence(true);
-    Context().Use().UseItem(ClientItem(0, 0));
+    Context().Get<ItemUse>().UseItem(ClientItem(0, 0));
     EXPECT_TRUE(FramesUntil([&] { return Says("Couldn't split one pet food off the stack."); }));
-    EXPECT_FALSE(Context().PetItems().Busy());
+    EXPECT_FALSE(Context().Get<PetCards>().Busy());
     // The next real insert is announced again.
     Feed(wire::Message(NetConstants::GctrlInvenInsert, [](ByteWriter& w) {
         w.Raw(testbed::ItemDesk::Entry({4, 4}, {BladeId, 1}));
@@ -311,7 +311,7 @@ TEST_F(PetsTest, ThePetComesBackAfterAMapChange)
 TEST_F(PetsTest, PetItemsNeedThePetOut)
 {
     Stock({{{0, 0}, {Desk::FoodId, 1}}});
-    Context().Use().UseItem(ClientItem(0, 0));
+    Context().Get<ItemUse>().UseItem(ClientItem(0, 0));
     EXPECT_TRUE(Says("You need the pet's card in your bag."));
     EXPECT_TRUE(Sent(NetConstants::PetReqGiveFood).empty());
 }
@@ -321,7 +321,7 @@ TEST_F(PetsTest, ARenameIsSentTrimmedAndAnOverlongOneIsRefused)
     Summon();
     Stock({{{2, 0}, {0x00010009, 1}}});
     for (const std::string_view typed : {"  Bramblethorn  ", "Bramblethorny"}) {
-        Context().Use().UseItem(ClientItem(2, 0));
+        Context().Get<ItemUse>().UseItem(ClientItem(2, 0));
         Frames(2);
         driver.Type(typed);
         driver.Tap(driver.Find("Ok"));
@@ -339,10 +339,10 @@ TEST_F(PetsTest, ABookTeachesThePetOutAndARevivalCardOffersTheDeadPetsByName)
 {
     constexpr uint32_t Book = 0x00010022, Revival = 0x00010023;
     Stock({{{2, 0}, {Book, 1}}, {{3, 0}, {Revival, 1}}});
-    Context().Use().UseItem(ClientItem(2, 0));
+    Context().Get<ItemUse>().UseItem(ClientItem(2, 0));
     EXPECT_TRUE(Says("Summon your pet first."));
     Summon();
-    Context().Use().UseItem(ClientItem(2, 0));
+    Context().Get<ItemUse>().UseItem(ClientItem(2, 0));
     ASSERT_TRUE(FramesUntil([&] { return !Sent(NetConstants::PetReqLearnSkill).empty(); }));
     ASSERT_EQ(Sent(NetConstants::PetReqLearnSkill).size(), 1u) << "none was sent without the pet";
     EXPECT_EQ(Sent(NetConstants::PetReqLearnSkill)[0].Body, (Bytes{2, 0, 0, 0, 0, 0, 0, 0, 0}));
@@ -356,7 +356,7 @@ TEST_F(PetsTest, ABookTeachesThePetOutAndARevivalCardOffersTheDeadPetsByName)
     field.On(NetConstants::PetReqRevive, [](testbed::Peer& peer, const wire::Request&) {
         peer.Send(wire::Message(NetConstants::PetReqReviveFb, [](ByteWriter& w) { w.Zeros(4).I32(1).Zeros(4); }));
     });
-    Context().Use().UseItem(ClientItem(3, 0));
+    Context().Get<ItemUse>().UseItem(ClientItem(3, 0));
     ASSERT_TRUE(FramesUntil([&] { return Says("Revive which pet?"); }));
     EXPECT_TRUE(Says("Bramble"));
     ASSERT_EQ(Sent(NetConstants::PetReqPetReviveInfo).size(), 1u);

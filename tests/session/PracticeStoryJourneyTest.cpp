@@ -84,9 +84,9 @@ TEST_F(StoryJourney, AFallenMothLeavesGoldAndAnItemThatArePickedUpAndItStandsAga
     driver.Tap(driver.Find("Attack"));
     ASSERT_TRUE(Until([&] { return moth.Dead; }));
     EXPECT_TRUE(Until([&] { return Context().State.ExpNow == 130; })) << "the kill adds to what she had";
-    ASSERT_TRUE(Until([&] { return Context().Loot().Loot().size() == 2; })) << "gold and the blade";
+    ASSERT_TRUE(Until([&] { return Context().Get<GroundLootTable>().Loot().size() == 2; })) << "gold and the blade";
 
-    Context().Loot().LootNearest(true);
+    Context().Get<GroundLootTable>().LootNearest(true);
     EXPECT_TRUE(Until([&] { return Context().State.Money == 725; })) << "the gold is added, not set";
     EXPECT_TRUE(Until([&] { return items.Bag().size() == 1; }));
     EXPECT_EQ(items.Bag().begin()->second.Id, ids::Blade);
@@ -109,7 +109,7 @@ TEST_F(StoryJourney, TheJoinTellsWhatWaitsInTheItemBankAndTheEventThatRuns)
     EXPECT_EQ(Context().State.ItemBank[0].ItemId, ids::Tonic);
     EXPECT_EQ(world.field.Count(NetConstants::GctrlGetChargedItemFromDb), 0);
     // School Wars' registration has run five minutes of its round.
-    const EventRegistry::PvpEvent* wars = Context().Events().SchoolWars();
+    const EventRegistry::PvpEvent* wars = Context().Get<EventRegistry>().SchoolWars();
     ASSERT_NE(wars, nullptr);
     EXPECT_EQ(wars->State, EventRegistry::EventState::Register);
     EXPECT_NEAR(wars->SecondsLeft(), testbed::Events::RegistrationSeconds - 300, 30);
@@ -139,7 +139,7 @@ protected:
 
 TEST_F(StoryTrade, TamsinAcceptsPutsHerBootsInAndTakesTheTicketForThem)
 {
-    Trade& trade = Context().Trading();
+    Trade& trade = Context().Get<Trade>();
     trade.RequestTrade(Tamsin);
     ASSERT_TRUE(Until([&] { return Context().State.Trading && Context().State.TradeTheyLocked; }));
     ASSERT_EQ(Context().State.TradeTheirs.size(), 1u);
@@ -165,7 +165,7 @@ TEST_F(StoryTrade, TamsinAcceptsPutsHerBootsInAndTakesTheTicketForThem)
 
 TEST_F(StoryTrade, SomeoneElseRefusesAndACancelledTradeChangesNothing)
 {
-    Trade& trade = Context().Trading();
+    Trade& trade = Context().Get<Trade>();
     trade.RequestTrade(8101);
     ASSERT_TRUE(Until([&] { return world.field.Count(NetConstants::GctrlTrade) == 1; }));
     Until([] { return false; }, 100);

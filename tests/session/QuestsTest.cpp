@@ -52,7 +52,7 @@ protected:
     QuestsTest() { Preferences::Shared().Remove(Quests::TrackKey); }
     ~QuestsTest() override { Preferences::Shared().Remove(Quests::TrackKey); }
 
-    Quests& quests() { return Context().Quest(); }
+    Quests& quests() { return Context().Get<Quests>(); }
     const QuestEntry* Entry(uint32_t id)
     {
         for (const QuestEntry& q : Context().State.Quests)
@@ -110,12 +110,12 @@ TEST_F(QuestsTest, TheTrackedQuestSurvivesARestartAndAFinishedOneLeavesTheCard)
     again.Context().Messages.Feed(Current(Unknown));
     again.Context().Messages.Feed(Current(Harbor));
     EXPECT_EQ(Quests::TrackedQuestId(), Harbor);
-    ASSERT_TRUE(again.Context().Quest().QuestForCard());
-    EXPECT_EQ(again.Context().Quest().QuestForCard()->Id, Harbor);
+    ASSERT_TRUE(again.Context().Get<Quests>().QuestForCard());
+    EXPECT_EQ(again.Context().Get<Quests>().QuestForCard()->Id, Harbor);
 
     // Finished, it gives the card to the first open quest; the choice stays.
     again.Context().Messages.Feed(Record(2454, 512, Harbor, false, 1));
-    EXPECT_EQ(again.Context().Quest().QuestForCard()->Id, Unknown);
+    EXPECT_EQ(again.Context().Get<Quests>().QuestForCard()->Id, Unknown);
     EXPECT_EQ(Quests::TrackedQuestId(), Harbor);
     // Switching the card off keeps the choice too.
     quests().SetQuestOnScreen(Harbor, false);
@@ -206,7 +206,7 @@ TEST_F(QuestsTest, OnlyTheLeaderLocksQuestionBoxes)
     Feed(wire::Message(NetConstants::GctrlQBoxOptionMember, [](ByteWriter& w) { w.U8(0); }));
     EXPECT_FALSE(quests().QBoxEnabled());
     EXPECT_TRUE(hud->Menus().QBoxLocked());
-    Context().Group().LeaveParty();
+    Context().Get<Party>().LeaveParty();
     EXPECT_TRUE(quests().QBoxEnabled());
     EXPECT_FALSE(hud->Menus().QBoxLocked());
 }

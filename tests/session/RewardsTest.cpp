@@ -19,10 +19,10 @@ namespace nc = NetConstants;
 
 class RewardsTest : public testing_session::EventsRig {
 protected:
-    Extras& Extra() { return Context().Extra(); }
-    MiniGames& Games() { return Context().Minigames(); }
-    Rankings& Ranks() { return Context().Ranks(); }
-    Records& Progress() { return Context().Progress(); }
+    Extras& Extra() { return Context().Get<Extras>(); }
+    MiniGames& Games() { return Context().Get<MiniGames>(); }
+    Rankings& Ranks() { return Context().Get<Rankings>(); }
+    Records& Progress() { return Context().Get<Records>(); }
     static void Prize(ByteWriter& w, uint16_t qty, uint32_t gold, std::string_view label)
     {
         w.U16(0).U16(0).U16(qty).U16(0).U16(0).Zeros(2).U32(gold).Zeros(4).CStr(label, 32);

@@ -34,10 +34,10 @@ TEST_F(RideTest, MountGoFasterAndGetOffToFight)
 {
     PlayerState& state = Context().State;
     // A buff from a skill the data does not know is not the rider's own.
-    StatusModel& status = Context().Combat().State.Status;
+    StatusModel& status = Context().Get<CombatTopics>().State.Status;
     status.Buffs[0] = StatusModel::Buff{.SkillId = 0x00630063};
 
-    Context().Ride().ToggleVehicle();
+    Context().Get<Vehicle>().ToggleVehicle();
     EXPECT_TRUE(Says("Preparing vehicle…"));
     ASSERT_TRUE(FramesUntil([&] { return state.VehicleActive; }));
     EXPECT_TRUE(Says("Mounted."));
@@ -51,7 +51,7 @@ TEST_F(RideTest, MountGoFasterAndGetOffToFight)
     CrowActor& actor = moth.Add<CrowActor>();
     actor.Info = CrowInfo{.MainId = 2, .SubId = 1};
     actor.GlobId = 601;
-    Context().Combat().Melee.BeginAttack(actor);
+    Context().Get<CombatTopics>().Melee.BeginAttack(actor);
     // Off at once, without waiting for the server.
     EXPECT_FALSE(state.VehicleActive);
     EXPECT_FLOAT_EQ(locomotion.MoveSpeed, MovementSync::RunSpeed());
@@ -63,7 +63,7 @@ TEST_F(RideTest, MountGoFasterAndGetOffToFight)
 TEST_F(RideTest, WearingAVehicleAsksForItsDataAndTakingItOffForgetsTheMount)
 {
     PlayerState& state = Context().State;
-    Context().Wear().SetWorn(13, Board, 0, 0, std::nullopt);
+    Context().Get<WornSync>().SetWorn(13, Board, 0, 0, std::nullopt);
     ASSERT_TRUE(FramesUntil([&] { return state.VehicleDataReady; }));
     EXPECT_EQ(field.Count(NetConstants::GctrlGetVehicle), 1);
     EXPECT_EQ(state.VehicleFuel, testbed::RideDesk::Fuel);
@@ -71,8 +71,8 @@ TEST_F(RideTest, WearingAVehicleAsksForItsDataAndTakingItOffForgetsTheMount)
     // A mount asked for while the data is on its way is dropped with the vehicle.
     // Taken off in the same frame, before the stand-in can answer.
     state.VehicleDataReady = false;
-    Context().Ride().ToggleVehicle();
-    Context().Wear().SetWorn(13, WornTable::Remove, 0, 0, std::nullopt);
+    Context().Get<Vehicle>().ToggleVehicle();
+    Context().Get<WornSync>().SetWorn(13, WornTable::Remove, 0, 0, std::nullopt);
     EXPECT_FALSE(state.VehicleDataReady);
     EXPECT_EQ(state.VehicleFuel, -1);
     EXPECT_TRUE(Says("Preparing vehicle…"));
@@ -84,7 +84,7 @@ TEST_F(RideTest, WearingAVehicleAsksForItsDataAndTakingItOffForgetsTheMount)
 TEST_F(RideTest, TheWornVehiclesDataIsAskedForOnceTheLandIsReady)
 {
     ASSERT_FALSE(Context().State.VehicleDataReady);
-    Context().Travel().AfterLandReady();
+    Context().Get<MapTravel>().AfterLandReady();
     ASSERT_TRUE(FramesUntil([&] { return Context().State.VehicleDataReady; }));
     EXPECT_EQ(field.Count(NetConstants::GctrlGetVehicle), 1);
 }

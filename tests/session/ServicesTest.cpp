@@ -143,7 +143,7 @@ TEST_F(ServicesTest, AnswersFollowTheirTablesAndShortOrUnknownCodesSayTheCode)
 
 TEST_F(ServicesTest, ServicesSendTheirBodiesAndUnknownNumbersSendNothing)
 {
-    NpcServices& services = Context().Services();
+    NpcServices& services = Context().Get<NpcServices>();
     EXPECT_TRUE(services.RunBasicService(*npc, Service(2)));
     const auto cure = Await(NetConstants::GctrlCure);
     ASSERT_EQ(cure.size(), 1u);
@@ -174,7 +174,7 @@ TEST_F(ServicesTest, ServicesSendTheirBodiesAndUnknownNumbersSendNothing)
 
 TEST_F(ServicesTest, AnItemExchangeNeedsItsItemsAndEXPRecoveryAsksFirst)
 {
-    NpcServices& services = Context().Services();
+    NpcServices& services = Context().Get<NpcServices>();
     NpcTalk::Answer trade = Service(5);
     trade.NeedItems = {NpcTalk::None, Blade, NpcTalk::None, NpcTalk::None, NpcTalk::None};
     services.ItemTrade(*npc, trade);
@@ -209,7 +209,7 @@ TEST_F(ServicesTest, AnItemExchangeNeedsItsItemsAndEXPRecoveryAsksFirst)
 
 TEST_F(ServicesTest, TheOddEvenGameWalksTheServersSteps)
 {
-    NpcGames& games = Context().Games();
+    NpcGames& games = Context().Get<NpcGames>();
     games.OpenOddEven(*npc);
     Type("0");
     EXPECT_TRUE(Says("Enter how much gold to bet."));
@@ -245,7 +245,7 @@ TEST_F(ServicesTest, TheOddEvenGameWalksTheServersSteps)
 TEST_F(ServicesTest, TheChaosMachineLooksItsItemUpAgainBeforeSending)
 {
     Own({0, 0}, {Blade, 1});
-    Context().Games().OpenChaosMachine(*npc);
+    Context().Get<NpcGames>().OpenChaosMachine(*npc);
     driver.Tap(driver.Find("A0"));
     EXPECT_TRUE(Shows("Put Harbor Blade in the chaos machine?"));
     // Meanwhile the blade leaves and a coat takes its cell.
@@ -255,7 +255,7 @@ TEST_F(ServicesTest, TheChaosMachineLooksItsItemUpAgainBeforeSending)
     EXPECT_TRUE(Says("That item is no longer in your bag."));
     EXPECT_TRUE(Refused(NetConstants::InvenChaosMachine));
 
-    Context().Games().OpenChaosMachine(*npc);
+    Context().Get<NpcGames>().OpenChaosMachine(*npc);
     EXPECT_TRUE(Shows("Wick Coat"));
     driver.Tap(driver.Find("A0"));
     driver.Tap(driver.Find("Yes"));
@@ -266,7 +266,7 @@ TEST_F(ServicesTest, TheChaosMachineLooksItsItemUpAgainBeforeSending)
 
 TEST_F(ServicesTest, CheckInCountsTodaysMinutesFromMidnightOrTheLogin)
 {
-    Attendance& calendar = Context().Calendar();
+    Attendance& calendar = Context().Get<Attendance>();
     std::tm local{};
     local.tm_year = 126;
     local.tm_mon = 11;
@@ -322,7 +322,7 @@ TEST_F(ServicesTest, ASkillPurchaseChecksItsFirstLevelsNeedsInOrder)
     skill.LearnSkp[0] = 2;
     skill.LearnSkill = 0x00020003;
     skill.LearnSkillLevel[0] = 2;
-    SkillShop& shop = Context().SkillBuy();
+    SkillShop& shop = Context().Get<SkillShop>();
     shop.BuySkill(&skill, 501);
     EXPECT_TRUE(Says("Not enough gold."));
     Context().State.Level = 9;
@@ -347,7 +347,7 @@ TEST_F(ServicesTest, TheGatheringBarRunsForTheServersTime)
     EXPECT_TRUE(Shows("Gathering\u2026"));
     Feed(wire::Message(NetConstants::ReqGatheringFb, [](ByteWriter& w) { w.I32(1); }));
     EXPECT_TRUE(Says("Gathering failed."));
-    Context().Gather().DepositVumPoints(40);
+    Context().Get<GatherBar>().DepositVumPoints(40);
     EXPECT_EQ(Await(NetConstants::GctrlReqVumPointsDeposit).at(0).U32(0), 40u);
 }
 
@@ -378,9 +378,9 @@ TEST_F(ServicesTest, TheTaxiShowsFaresAndSendsTableIndicesOnTheAgentLink)
     Context().Map = {.Mid = 1, .Sid = 0};
     Own({2, 1}, {TaxiCard, 1});
     const auto card = Context().State.Inventory.back();
-    TaxiTravel& taxi = Context().Taxi();
+    TaxiTravel& taxi = Context().Get<TaxiTravel>();
     // Using the taxi card from the bag offers the maps.
-    Context().Use().UseItem(card);
+    Context().Get<ItemUse>().UseItem(card);
     EXPECT_FALSE(Shows("Prison Isle"));
     Tap("Hill");
     EXPECT_TRUE(Shows("Lighthouse  (3,500 gold)"));

@@ -230,9 +230,9 @@ protected:
     {
         return FramesUntil([&] { return field.Count(type) >= count; });
     }
-    NpcShops& Wares() { return Context().Wares(); }
-    SellQueue& Sale() { return Context().Selling(); }
-    Lockers& Locker() { return Context().Locker(); }
+    NpcShops& Wares() { return Context().Get<NpcShops>(); }
+    SellQueue& Sale() { return Context().Get<SellQueue>(); }
+    Lockers& Locker() { return Context().Get<Lockers>(); }
 
     OpenMenu menu;
     testbed::NpcDesk npcs{field, desk};
@@ -241,7 +241,7 @@ protected:
 TEST_F(ShopsTest, TheDialogueOffersWhatTheLevelAndTheQuestStepAllow)
 {
     CrowActor& sage = Sage();
-    Context().Talk().OpenTalk(sage);
+    Context().Get<NpcDialogue>().OpenTalk(sage);
     EXPECT_TRUE(Shows("Come back when you are stronger."));
     EXPECT_TRUE(Shows("Tell me more"));
     // An answer whose next dialogue the file lacks is left out.
@@ -249,18 +249,18 @@ TEST_F(ShopsTest, TheDialogueOffersWhatTheLevelAndTheQuestStepAllow)
 
     Context().State.Level = 12;
     Context().State.Quests = {{.Id = Quest, .Step = 1}};
-    Context().Talk().OpenTalk(sage);
+    Context().Get<NpcDialogue>().OpenTalk(sage);
     EXPECT_TRUE(Shows("Veterans may trade here."));
     EXPECT_FALSE(Shows("\u2726 About the lanterns"));
     // A repeated label, in another case and with blanks, is one button.
     EXPECT_FALSE(Shows("  tell ME more "));
 
     Context().State.Quests = {{.Id = Quest, .Step = 2}};
-    Context().Talk().OpenTalk(sage);
+    Context().Get<NpcDialogue>().OpenTalk(sage);
     EXPECT_TRUE(Shows("\u2726 About the lanterns"));
     Shot("shops-dialogue");
     Context().State.Quests = {{.Id = Quest, .Step = 2, .Done = true}};
-    Context().Talk().OpenTalk(sage);
+    Context().Get<NpcDialogue>().OpenTalk(sage);
     EXPECT_FALSE(Shows("\u2726 About the lanterns"));
 
     // An unknown service says so and keeps the panel; a locker answer opens the locker.
@@ -276,14 +276,14 @@ TEST_F(ShopsTest, TheDialogueOffersWhatTheLevelAndTheQuestStepAllow)
 TEST_F(ShopsTest, APanelThePlayerClosedStaysClosedWhenTheScreenIsDrawnAnew)
 {
     CrowActor& sage = Sage();
-    Context().Talk().OpenTalk(sage);
+    Context().Get<NpcDialogue>().OpenTalk(sage);
     EXPECT_TRUE(Shows("Come back when you are stronger."));
     Tap("CLOSE");
     EXPECT_FALSE(hud->Talk().TalkOpen());
     Context().Changed.MarkAll();
     Frames(2);
     EXPECT_FALSE(hud->Talk().TalkOpen());
-    Context().Talk().OpenTalk(sage);
+    Context().Get<NpcDialogue>().OpenTalk(sage);
     EXPECT_TRUE(Shows("Come back when you are stronger.")) << "new words open it again";
 }
 
@@ -313,7 +313,7 @@ TEST_F(ShopsTest, QuestAnswersGoOnToTheirDialogueThenReachTheServer)
     talk->Dialogues[2].Id = 2;
     talk->Dialogues[2].Cases.emplace_back().Text = "Then take this lamp.";
 
-    Context().Talk().ShowDialogue(sage, talk, &talk->Dialogues[1]);
+    Context().Get<NpcDialogue>().ShowDialogue(sage, talk, &talk->Dialogues[1]);
     Tap("\u2726 I'll help");
     EXPECT_TRUE(Shows("Then take this lamp."));
     ASSERT_TRUE(Sent(NetConstants::GctrlReqQuestStart, 2));
@@ -328,7 +328,7 @@ TEST_F(ShopsTest, QuestAnswersGoOnToTheirDialogueThenReachTheServer)
     EXPECT_EQ(asked, (std::vector<uint32_t>{9, 10}));
 
     // A step whose next dialogue the talk lacks closes the panel.
-    Context().Talk().ShowDialogue(sage, talk, &talk->Dialogues[1]);
+    Context().Get<NpcDialogue>().ShowDialogue(sage, talk, &talk->Dialogues[1]);
     Tap("\u2726 About the lanterns");
     ASSERT_TRUE(Sent(NetConstants::GctrlQuestProgNpcTalk));
     const wire::Request told = Last(NetConstants::GctrlQuestProgNpcTalk);
@@ -343,18 +343,18 @@ TEST_F(ShopsTest, TheTalkButtonOffersTheNearestNpcWorthTalkingTo)
     CrowActor& far = Merchant({79.9f, 0, 0});
     Npc("Mute", {.MainId = 12, .SubId = 1, .Kind = CrowKind::Npc}, {10, 0, 0}, 73);
     Frames(2);
-    EXPECT_EQ(Context().Talk().NearNpc(), &far);
+    EXPECT_EQ(Context().Get<NpcDialogue>().NearNpc(), &far);
     far.Object().SetPosition({80, 0, 0});
     Pass(NpcDialogue::ScanSeconds + 0.05f);
-    EXPECT_EQ(Context().Talk().NearNpc(), nullptr);
+    EXPECT_EQ(Context().Get<NpcDialogue>().NearNpc(), nullptr);
 
     CrowActor& sage = Sage({60, 0, 0});
     Pass(NpcDialogue::ScanSeconds + 0.05f);
-    ASSERT_EQ(Context().Talk().NearNpc(), &sage);
+    ASSERT_EQ(Context().Get<NpcDialogue>().NearNpc(), &sage);
     // The avatar walks up to the sage and the dialogue opens on arrival.
     hud->NpcInteractPressed();
     EXPECT_TRUE(FramesUntil([&] { return hud->Talk().TalkOpen(); }));
-    EXPECT_EQ(Context().Talk().TalkNpc(), &sage);
+    EXPECT_EQ(Context().Get<NpcDialogue>().TalkNpc(), &sage);
     EXPECT_LE(CrowActor::HorizontalDist(avatar->Position(), sage.Object().Position()), 38.f);
     // Walking off beyond 50 closes it.
     avatar->SetPosition({0, 0, 0});
@@ -365,7 +365,7 @@ TEST_F(ShopsTest, TheTalkButtonOffersTheNearestNpcWorthTalkingTo)
 TEST_F(ShopsTest, AMerchantSellsInTheGridAndTheWindowClosesOnWalkingOff)
 {
     CrowActor& oda = Merchant();
-    Context().Talk().OpenTalk(oda);
+    Context().Get<NpcDialogue>().OpenTalk(oda);
     ASSERT_TRUE(Sale().ShopActive);
     EXPECT_EQ(menu.Tab, MenuTab::Shop);
     ASSERT_EQ(Wares().ShopItems.size(), 2u);
@@ -574,19 +574,19 @@ TEST_F(ShopsTest, LockerUpdatesTakeWhatTheyHoldAndAShortOneIsLoggedAndChangesNot
 TEST_F(ShopsTest, BuyInTheItemShopAndCollectFromTheBank)
 {
     npcs.Catalogue({{.Key = "KEY-1", .ItemId = Blade, .Price = 30}});
-    Context().Bank().OpenItemShop(true, false);
+    Context().Get<ItemBank>().OpenItemShop(true, false);
     ASSERT_TRUE(FramesUntil([&] { return Context().State.ItemShopLoaded; }));
     ASSERT_EQ(Context().State.ItemShop.size(), 1u);
-    Context().Bank().OpenItemShop(false, true);
+    Context().Get<ItemBank>().OpenItemShop(false, true);
     EXPECT_TRUE(Says("Please wait a moment before refreshing the item shop."));
 
-    Context().Bank().BuyFromItemShop(&Context().State.ItemShop[0]);
+    Context().Get<ItemBank>().BuyFromItemShop(&Context().State.ItemShop[0]);
     EXPECT_TRUE(Shows("Buy Harbor Blade for 30 EP?\nIt will be delivered to your Item Bank."));
     driver.Tap(driver.Find("Yes"));
     ASSERT_TRUE(FramesUntil([&] { return Context().State.ItemBank.size() == 1; }));
     EXPECT_TRUE(Says("Purchase complete -- collect it from your Item Bank."));
 
-    Context().Bank().TakeFromBank(&Context().State.ItemBank[0]);
+    Context().Get<ItemBank>().TakeFromBank(&Context().State.ItemBank[0]);
     EXPECT_TRUE(FramesUntil([&] { return At(0, 0) && At(0, 0)->Id == Blade; }));
     EXPECT_TRUE(FramesUntil([&] { return Context().State.ItemBank.empty(); }));
 }
@@ -597,7 +597,7 @@ TEST_F(ShopsTest, APurchaseKeyAsLongAsItsFieldIsCutSoTheFieldStillEndsInANul)
     Feed(wire::Message(NetConstants::LobbyChargeItem, [](ByteWriter& w) { w.Raw(std::string(31, 'K')).U32(Blade); }));
     ASSERT_EQ(Context().State.ItemBank.size(), 1u);
     ASSERT_EQ(Context().State.ItemBank[0].PurKey.size(), 31u);
-    Context().Bank().TakeFromBank(&Context().State.ItemBank[0]);
+    Context().Get<ItemBank>().TakeFromBank(&Context().State.ItemBank[0]);
     ASSERT_TRUE(FramesUntil([&] { return Sent(NetConstants::GctrlChargedItemGet); }));
     const wire::Request take = Last(NetConstants::GctrlChargedItemGet);
     ASSERT_EQ(take.Body.size(), 35u);
@@ -610,16 +610,16 @@ TEST_F(ShopsTest, AHitWhosePlaceIsNotANumberIsPassedOverAndNeverWalkedTo)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     npcs.SearchHits({{.Shop = "Nowhere", .At = {nan, 0, nan}, .ItemId = Potion, .Price = 9},
                      {.Shop = "Bo", .At = {40, 0, 5}, .ItemId = Potion, .Price = 9}});
-    Context().Search().SearchMarket("tonic");
-    ASSERT_TRUE(FramesUntil([&] { return !Context().Search().SearchPending; }));
-    ASSERT_EQ(Context().Search().SearchResults.size(), 1u);
-    EXPECT_EQ(Context().Search().SearchResults[0].Shop, "Bo");
+    Context().Get<MarketSearch>().SearchMarket("tonic");
+    ASSERT_TRUE(FramesUntil([&] { return !Context().Get<MarketSearch>().SearchPending; }));
+    ASSERT_EQ(Context().Get<MarketSearch>().SearchResults.size(), 1u);
+    EXPECT_EQ(Context().Get<MarketSearch>().SearchResults[0].Shop, "Bo");
 
     const int gotos = field.Count(NetConstants::GctrlGoto);
     const Vec3 before = avatar->Position();
     const MarketSearch::SearchResult hit{.Shop = "Nowhere", .Pos = {nan, 0, nan}, .ItemId = Potion, .Price = 9};
-    Context().Walk().WalkToShop(&hit);
-    EXPECT_FALSE(Context().Combat().State.WalkPoint);
+    Context().Get<WalkPoint>().WalkToShop(&hit);
+    EXPECT_FALSE(Context().Get<CombatTopics>().State.WalkPoint);
     Frames(20);
     EXPECT_EQ(avatar->Position(), before);
     EXPECT_EQ(field.Count(NetConstants::GctrlGoto), gotos);
@@ -631,25 +631,25 @@ TEST_F(ShopsTest, AnOwnShopListsWhatTheServerConfirmsSellsAndClosesOnMoving)
     Own({1, 0}, {Potion, 4});
     Own({2, 0}, {Potion, 3});
     Own({3, 0}, {Scroll, 1});
-    Context().MyShop().StartMyShop(At(0, 0));
+    Context().Get<PrivateShop>().StartMyShop(At(0, 0));
     Type("  Harbor <b>Goods</b>  ");
     ASSERT_TRUE(Sent(NetConstants::GctrlPMarketTitle));
     EXPECT_EQ(Last(NetConstants::GctrlPMarketTitle).Text(0, 101), "Harbor <b>Goods</b>");
     EXPECT_EQ(menu.Tab, MenuTab::MyShop);
-    EXPECT_TRUE(Context().MyShop().MyShopSettingUp());
+    EXPECT_TRUE(Context().Get<PrivateShop>().MyShopSettingUp());
 
-    Context().MyShop().ListInMyShop(At(3, 0));
+    Context().Get<PrivateShop>().ListInMyShop(At(3, 0));
     EXPECT_TRUE(Says("That item can't be sold."));
     // The prompt names the count that goes out: every potion in the bag.
-    Context().MyShop().ListInMyShop(At(1, 0));
+    Context().Get<PrivateShop>().ListInMyShop(At(1, 0));
     EXPECT_TRUE(Shows("Price for Ember Tonic (each, x7)"));
     Type("12");
     ASSERT_TRUE(FramesUntil([&] { return Context().State.MyShop.size() == 1; }));
     EXPECT_EQ(Context().State.MyShop[0].Num, 7);
-    Context().MyShop().ListInMyShop(At(2, 0));
+    Context().Get<PrivateShop>().ListInMyShop(At(2, 0));
     EXPECT_TRUE(Says("That item is already listed."));
 
-    Context().MyShop().OpenMyShop();
+    Context().Get<PrivateShop>().OpenMyShop();
     ASSERT_TRUE(FramesUntil([&] { return Context().State.MyShopOpen; }));
     EXPECT_TRUE(Says("Your shop is open. Moving closes it."));
 
@@ -673,14 +673,14 @@ TEST_F(ShopsTest, SearchWalkToTheSellerAndBuyFromTheirShop)
     npcs.SearchHits({{.Shop = "Bo's <i>stall</i>", .At = {40, 0, 5}, .ItemId = Potion, .Price = 9}});
     npcs.SellerShop(Seller, {{.SalePos = 0x00020001, .What = {Potion, 6}, .Price = 9},
                              {.SalePos = 0x00030001, .What = {Blade, 1}, .Price = 1000}});
-    Context().Search().SearchMarket("  tonic ");
+    Context().Get<MarketSearch>().SearchMarket("  tonic ");
     ASSERT_TRUE(Sent(NetConstants::GctrlPMarketSearchItem));
     EXPECT_EQ(Last(NetConstants::GctrlPMarketSearchItem).Text(0, 50), "tonic");
-    ASSERT_TRUE(FramesUntil([&] { return !Context().Search().SearchPending; }));
-    ASSERT_EQ(Context().Search().SearchResults.size(), 1u);
+    ASSERT_TRUE(FramesUntil([&] { return !Context().Get<MarketSearch>().SearchPending; }));
+    ASSERT_EQ(Context().Get<MarketSearch>().SearchResults.size(), 1u);
 
     const int stops = Stops();
-    Context().Walk().WalkToShop(&Context().Search().SearchResults[0]);
+    Context().Get<WalkPoint>().WalkToShop(&Context().Get<MarketSearch>().SearchResults[0]);
     EXPECT_TRUE(Says("Walking to Bo's "));
     EXPECT_TRUE(FramesUntil([&] { return Says("You've arrived -- tap the seller twice to see their shop."); }, 400));
     EXPECT_LT(glm::length(Flat(avatar->Position() - Vec3{40, 0, 5})), WalkPoint::ArriveRange);
@@ -690,14 +690,14 @@ TEST_F(ShopsTest, SearchWalkToTheSellerAndBuyFromTheirShop)
 
     Feed(wire::Message(NetConstants::GctrlPMarketOpenBrd, [&](ByteWriter& w) { w.U32(Seller).CStr("Tonics", 101); }));
     CrowActor& bo = Npc("Bo", {.MainId = 0, .SubId = 0, .Kind = CrowKind::Pc}, {45, 0, 5}, Seller);
-    ASSERT_TRUE(Context().MyShop().HasShop(&bo));
+    ASSERT_TRUE(Context().Get<PrivateShop>().HasShop(&bo));
     // The player menu offers the seller's shop.
-    Context().PlayerActions().OpenPlayerMenu(&bo);
+    Context().Get<PlayerMenu>().OpenPlayerMenu(&bo);
     Tap("Visit shop");
     EXPECT_EQ(Wares().ShopTitle, "Bo: Tonics");
     ASSERT_TRUE(FramesUntil([&] { return Wares().ShopItems.size() == 2; }));
     const auto potion = std::ranges::find(Wares().ShopItems, Potion, &NpcShops::ShopEntry::ItemId);
-    Context().MyShop().BuyFromPlayerAsk(&*potion);
+    Context().Get<PrivateShop>().BuyFromPlayerAsk(&*potion);
     EXPECT_TRUE(Shows("Buy how many? (1-6)"));
     Type("4");
     EXPECT_TRUE(FramesUntil([&] { return At(0, 0) && At(0, 0)->Id == Potion && At(0, 0)->Count == 4; }));
@@ -706,12 +706,12 @@ TEST_F(ShopsTest, SearchWalkToTheSellerAndBuyFromTheirShop)
 
     // The blade costs more than the bag's gold; a shop that closes empties the window.
     const auto blade = std::ranges::find(Wares().ShopItems, Blade, &NpcShops::ShopEntry::ItemId);
-    Context().MyShop().BuyFromPlayer(*blade, 1);
+    Context().Get<PrivateShop>().BuyFromPlayer(*blade, 1);
     EXPECT_TRUE(Says("You don't have enough gold."));
     Feed(wire::Message(NetConstants::GctrlPMarketCloseBrd, [&](ByteWriter& w) { w.U32(Seller); }));
     EXPECT_TRUE(Wares().ShopItems.empty());
-    EXPECT_FALSE(Context().MyShop().HasShop(&bo));
-    Context().PlayerActions().OpenPlayerMenu(&bo);
+    EXPECT_FALSE(Context().Get<PrivateShop>().HasShop(&bo));
+    Context().Get<PlayerMenu>().OpenPlayerMenu(&bo);
     EXPECT_TRUE(Shows("Whisper"));
     EXPECT_FALSE(Shows("Visit shop"));
 }
@@ -720,19 +720,19 @@ TEST_F(ShopsTest, AMapTapWalksThereAndAMapChangeForgetsTheWalkTheShopsAndTheHits
 {
     Frames();
     hud->MapWalkRequested(Vec2{0, 30});
-    ASSERT_TRUE(Context().Walk().MapWalk());
+    ASSERT_TRUE(Context().Get<WalkPoint>().MapWalk());
     EXPECT_TRUE(FramesUntil([&] { return Says("You've arrived."); }, 400));
     Frames();
-    EXPECT_FALSE(Context().Walk().MapWalk());
+    EXPECT_FALSE(Context().Get<WalkPoint>().MapWalk());
 
     Feed(wire::Message(NetConstants::GctrlPMarketOpenBrd, [&](ByteWriter& w) { w.U32(5).CStr("Old stall", 101); }));
     npcs.SearchHits({{.Shop = "Old stall", .At = {0, 0, 90}, .ItemId = Potion, .Price = 9}});
-    Context().Search().SearchMarket("tonic");
-    ASSERT_TRUE(FramesUntil([&] { return !Context().Search().SearchResults.empty(); }));
-    Context().Walk().WalkToShop(&Context().Search().SearchResults[0]);
+    Context().Get<MarketSearch>().SearchMarket("tonic");
+    ASSERT_TRUE(FramesUntil([&] { return !Context().Get<MarketSearch>().SearchResults.empty(); }));
+    Context().Get<WalkPoint>().WalkToShop(&Context().Get<MarketSearch>().SearchResults[0]);
     Context().MapLeft();
-    EXPECT_TRUE(Context().Search().SearchResults.empty());
-    EXPECT_TRUE(Context().MyShop().MarketTitles().empty());
+    EXPECT_TRUE(Context().Get<MarketSearch>().SearchResults.empty());
+    EXPECT_TRUE(Context().Get<PrivateShop>().MarketTitles().empty());
     const Vec3 before = avatar->Position();
     Frames(5);
     EXPECT_EQ(avatar->Position(), before);
@@ -764,7 +764,7 @@ TEST_F(ShopsTest, RideTheBusWithATicketAndBeRefusedWithout)
     npcs.BusTicket(Ticket);
     CrowActor& stop =
         Npc("Stop", {.MainId = 13, .SubId = 1, .Kind = CrowKind::Npc, .TalkFile = "stop.ntk"}, {10, 0, 0}, 74);
-    Context().Talk().OpenTalk(stop);
+    Context().Get<NpcDialogue>().OpenTalk(stop);
     Tap("Ride the bus");
     // Two maps; the prison line is not offered.
     EXPECT_TRUE(Shows("You need a Bus Ticket to ride."));
@@ -822,13 +822,13 @@ TEST_F(ShopsTest, TheWalkToASellerGoesRoundAWallAndAMapTapOffTheMeshIsRefused)
     Frames();
     hud->MapWalkRequested(Vec2{500, 500});
     EXPECT_TRUE(Says("You can't walk there."));
-    EXPECT_FALSE(Context().Walk().MapWalk());
+    EXPECT_FALSE(Context().Get<WalkPoint>().MapWalk());
 
     const MarketSearch::SearchResult hit{.Shop = "Across", .Pos = {55, 0, 5}, .ItemId = Potion, .Price = 1};
-    Context().Walk().WalkToShop(&hit);
+    Context().Get<WalkPoint>().WalkToShop(&hit);
     float highest = 0;
     bool throughTheWall = false;
-    for (int i = 0; i < 600 && Context().Combat().State.WalkPoint; ++i) {
+    for (int i = 0; i < 600 && Context().Get<CombatTopics>().State.WalkPoint; ++i) {
         Frames();
         const Vec3 at = avatar->Position();
         highest = std::max(highest, at.z);

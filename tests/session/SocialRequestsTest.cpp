@@ -72,11 +72,11 @@ TEST_F(SocialRequestsTest, AShoutCarriesTheLoudspeakersCellTheTextAndTheLinkedIt
     Stock(3, 2, LoudspeakerId);
     ASSERT_TRUE(ItemAt(3, 2));
     // The player links the blade into the chat, then shouts a line that shows its label.
-    Context().Chats().LinkItemInChat(*ItemAt(0, 0));
+    Context().Get<Chat>().LinkItemInChat(*ItemAt(0, 0));
     const std::optional<ChatLink> link = ChatLink::ToItem(*ItemAt(0, 0));
     ASSERT_TRUE(link);
     const int before = world.field.Count(nc::ChatLoudspeaker);
-    Context().Chats().SendChat(6, "", "selling " + link->Label);
+    Context().Get<Chat>().SendChat(6, "", "selling " + link->Label);
     const auto shout = Next(world.field, nc::ChatLoudspeaker, before);
     ASSERT_TRUE(shout);
     ASSERT_EQ(shout->Body.size() + 8, 297u);
@@ -90,7 +90,7 @@ TEST_F(SocialRequestsTest, AShoutCarriesTheLoudspeakersCellTheTextAndTheLinkedIt
     EXPECT_EQ(sent, expected);
 
     // A plain shout sends an empty link, and its text is cut to the field's 100 bytes.
-    Context().Chats().SendChat(6, "", std::string(150, 'a'));
+    Context().Get<Chat>().SendChat(6, "", std::string(150, 'a'));
     const auto plain = Next(world.field, nc::ChatLoudspeaker, before + 1);
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->Text(4, 101), std::string(100, 'a'));
@@ -99,13 +99,13 @@ TEST_F(SocialRequestsTest, AShoutCarriesTheLoudspeakersCellTheTextAndTheLinkedIt
 
 TEST_F(SocialRequestsTest, ABuddyTransmissionNamesTheFriendAndTheCardsCell)
 {
-    Context().Buddies().RequestFriendMove("Tamsin");
+    Context().Get<Friends>().RequestFriendMove("Tamsin");
     EXPECT_TRUE(FramesUntil([&] { return Shows("You have no Buddy Transmission Card."); }));
     EXPECT_EQ(world.agent.Count(nc::Gctrl2FriendReq), 0) << "no card, no request";
 
     Stock(5, 1, FriendCardId);
     const int before = world.agent.Count(nc::Gctrl2FriendReq);
-    Context().Buddies().RequestFriendMove("  Tamsin ");
+    Context().Get<Friends>().RequestFriendMove("  Tamsin ");
     const auto move = Next(world.agent, nc::Gctrl2FriendReq, before);
     ASSERT_TRUE(move);
     ASSERT_EQ(move->Body.size() + 8, 45u);
@@ -122,7 +122,7 @@ TEST_F(SocialRequestsTest, ClubManagementAsksFirstAndSendsOnlyOnYes)
         int32_t Type;
         std::function<void(const wire::Request&)> Check;
     };
-    Club& club = Context().Clubs();
+    Club& club = Context().Get<Club>();
     const Case cases[] = {
         {[&] { club.KickFromClub(5002, "Tamsin"); }, "Remove Tamsin from the club?", nc::GctrlClubMemberDel,
          [](const wire::Request& r) {
@@ -174,7 +174,7 @@ TEST_F(SocialRequestsTest, ClubManagementAsksFirstAndSendsOnlyOnYes)
 TEST_F(SocialRequestsTest, InspectingAPartyMemberAsksForTheOneInSight)
 {
     ASSERT_TRUE(FramesUntil([&] { return Context().Actors.Pc(8101) != nullptr; }));
-    Party& party = Context().Group();
+    Party& party = Context().Get<Party>();
     const int before = world.agent.Count(nc::GctrlReqCharInfoGaea);
     party.InspectPartyMember(0);
     party.InspectPartyMember(9999);
@@ -253,7 +253,7 @@ TEST_F(SocialRequestsTest, ArrivingOnAWarLandAsksForItsBoards)
 TEST_F(SocialRequestsTest, JoiningAndLeavingTheEventMaps)
 {
     SessionContext& s = Context();
-    WarMap& war = s.WarSide();
+    WarMap& war = s.Get<WarMap>();
     const uint32_t me = s.CharacterId();
 
     // Tyranny needs a club; without registration it is the late join with the device digest.
@@ -277,7 +277,7 @@ TEST_F(SocialRequestsTest, JoiningAndLeavingTheEventMaps)
 
     // Registered, it is the rejoin.
     s.Messages.Feed(wire::Message(nc::GctrlTyrannyRegisterFb, [](ByteWriter& w) { w.I32(8).U16(5); }));
-    ASSERT_TRUE(s.Events().Tyranny()->Registered);
+    ASSERT_TRUE(s.Get<EventRegistry>().Tyranny()->Registered);
     war.JoinEventBattle("Tyranny");
     const auto rejoin = Next(world.agent, nc::GctrlTyrannyRejoinReq, 0);
     ASSERT_TRUE(rejoin);

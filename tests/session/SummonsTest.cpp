@@ -60,7 +60,7 @@ TEST_F(SummonsTest, ADropOnThisMapIsBuiltOnceAndMovedWhenDroppedAgain)
     Feed(Drop(900, 0x00010003, {30, 0, 8}));
     EXPECT_TRUE(Context().Actors.PendingCrows().empty());
     EXPECT_FLOAT_EQ(summon->Object().Position().x, 30);
-    EXPECT_EQ(Context().Summoned().CrowPos(key).y, summon->Object().Position().y + 20);
+    EXPECT_EQ(Context().Get<Summons>().CrowPos(key).y, summon->Object().Position().y + 20);
 
     Feed(wire::Message(NetConstants::SummonEndLifeBrd, [](ByteWriter& w) { w.U32(900); }));
     EXPECT_FALSE(Context().Actors.Find(key));

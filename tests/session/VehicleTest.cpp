@@ -71,10 +71,10 @@ protected:
 
 TEST_F(VehicleTest, MountingRebuildsTheLookAndRidesFasterAndARepeatChangesNothing)
 {
-    Context().Ride().ToggleVehicle();
+    Context().Get<Vehicle>().ToggleVehicle();
     EXPECT_TRUE(Shows("Wear a vehicle first."));
     Context().Worn.Set(13, 0x00010004, 0, 0, std::nullopt);
-    Context().Ride().ToggleVehicle();
+    Context().Get<Vehicle>().ToggleVehicle();
     EXPECT_TRUE(Shows("Preparing vehicle…"));
 
     // A data reply of exactly 28 bytes: type and fuel, no booster flag, no colours.
@@ -118,15 +118,15 @@ TEST_F(VehicleTest, EveryWayOnOrOffTheVehicleEndsAQuestionItemEffect)
     const auto speedBox = [&] {
         Feed(wire::Message(NetConstants::GctrlQitemFactBrd,
                            [](ByteWriter& w) { w.U32(7001).I32(1).F32(30).U16(50).U16(0); }));
-        ASSERT_TRUE(Context().QItems().Active());
+        ASSERT_TRUE(Context().Get<QItemEffect>().Active());
     };
     const auto ends = [&](const char* way, const std::function<void()>& change) {
         speedBox();
         change();
-        EXPECT_FALSE(Context().QItems().Active()) << way;
+        EXPECT_FALSE(Context().Get<QItemEffect>().Active()) << way;
     };
     ends("the mount reply", [&] { Feed(MountReply(1, true)); });
-    ends("a fight on foot", [&] { Context().Ride().EnsureOffVehicleForCombat(); });
+    ends("a fight on foot", [&] { Context().Get<Vehicle>().EnsureOffVehicleForCombat(); });
     ends("the riding broadcast",
          [&] { Feed(wire::Message(NetConstants::GctrlActiveVehicleBrd, [](ByteWriter& w) { w.U32(7001).U8(1); })); });
     EXPECT_TRUE(Context().State.VehicleActive);
@@ -135,7 +135,7 @@ TEST_F(VehicleTest, EveryWayOnOrOffTheVehicleEndsAQuestionItemEffect)
 TEST_F(VehicleTest, PuttingTheVehicleAwayForgetsItsData)
 {
     Context().Worn.Set(13, 0x00010004, 0, 0, std::nullopt);
-    Context().Ride().ToggleVehicle();
+    Context().Get<Vehicle>().ToggleVehicle();
     Feed(wire::Message(NetConstants::GctrlUngetVehicleFb));
     EXPECT_TRUE(Shows("Vehicle put away."));
     EXPECT_EQ(Context().State.VehicleType, -1);

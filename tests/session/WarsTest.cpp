@@ -26,9 +26,9 @@ void ResultRecord(ByteWriter& w, uint32_t id, std::string_view name, uint16_t ra
 
 class WarsTest : public testing_session::EventsRig {
 protected:
-    Wars& War() { return Context().WarNews(); }
-    WarMap& Map() { return Context().WarSide(); }
-    EventRegistry::PvpEvent& Tyranny() { return *Context().Events().Tyranny(); }
+    Wars& War() { return Context().Get<Wars>(); }
+    WarMap& Map() { return Context().Get<WarMap>(); }
+    EventRegistry::PvpEvent& Tyranny() { return *Context().Get<EventRegistry>().Tyranny(); }
     /// The Tyranny battle info in `state` for `seconds`.
     Bytes TyrannyInfo(int32_t state, float seconds, uint16_t rebirth1 = 20)
     {
@@ -219,16 +219,16 @@ TEST_F(WarsTest, TheBoardsTabAndATapOpenTheFullTable)
 TEST_F(WarsTest, LandInfoReadsOnlyTheBytesItHas)
 {
     Feed(Msg(nc::GctrlLandInfo, [](ByteWriter& w) { w.Zeros(4).U8(1).U8(0).U8(1).U8(0).U8(1).Zeros(23); }));
-    const LandWar& war = Context().Combat().State.Pvp.War;
+    const LandWar& war = Context().Get<CombatTopics>().State.Pvp.War;
     EXPECT_TRUE(war.HasLandInfo && war.ClubBattle && war.ClubDeathMatch && war.Pk);
     EXPECT_FALSE(war.Tyranny || war.Woe);
     Feed(Msg(nc::GctrlPlayerKillingAdd, [](ByteWriter& w) { w.U32(8101); }));
-    EXPECT_TRUE(Context().Combat().State.Pvp.PkHostiles.contains(8101));
+    EXPECT_TRUE(Context().Get<CombatTopics>().State.Pvp.PkHostiles.contains(8101));
     Feed(Msg(nc::GctrlCdmEndBrd, [](ByteWriter& w) { w.CStr("A", 33).CStr("B", 33); }));
-    EXPECT_TRUE(Context().Combat().State.Pvp.PkHostiles.empty());
-    Context().Combat().State.Pvp.SchoolFreePk = true;
+    EXPECT_TRUE(Context().Get<CombatTopics>().State.Pvp.PkHostiles.empty());
+    Context().Get<CombatTopics>().State.Pvp.SchoolFreePk = true;
     Feed(Msg(nc::GctrlServerInfo));
-    EXPECT_TRUE(Context().Combat().State.Pvp.SchoolFreePk);
+    EXPECT_TRUE(Context().Get<CombatTopics>().State.Pvp.SchoolFreePk);
 }
 
 TEST_F(WarsTest, ScheduleTexts)

@@ -23,7 +23,7 @@ class WeatherTest : public testing_session::WorldRig {};
 
 TEST_F(WeatherTest, TheHudShowsItAndTheChatSaysSo)
 {
-    Weather& sky = Context().Sky();
+    Weather& sky = Context().Get<Weather>();
     // Without a HUD the flags are only kept.
     sky.ApplyWeather(1);
     EXPECT_EQ(sky.Flags(), 1u);

@@ -215,9 +215,9 @@ TEST_F(WorldJourney, TheJoinStandsTheCharacterInTheBuiltMapUnderTheHud)
         EXPECT_LE(progress[i].second, 0.88f);
         EXPECT_GE(progress[i].second, progress[i - 1].second);
     }
-    ASSERT_NE(session.Travel().Root(), nullptr);
+    ASSERT_NE(session.Get<MapTravel>().Root(), nullptr);
     EXPECT_EQ(session.Map.Mid, 2);
-    EXPECT_EQ(session.Travel().Wld(), testbed::PracticeMaps::Campus);
+    EXPECT_EQ(session.Get<MapTravel>().Wld(), testbed::PracticeMaps::Campus);
     EXPECT_NE(NavQuery::Current, nullptr);
 
     SceneObject& avatar = Avatar();
@@ -248,7 +248,7 @@ TEST_F(WorldJourney, TheJoinStandsTheCharacterInTheBuiltMapUnderTheHud)
 TEST_F(WorldJourney, AJoinOntoAnUnknownMapShowsWhyOnceTheHudExists)
 {
     ASSERT_TRUE(InWorld(77));
-    EXPECT_EQ(Context().Travel().Root(), nullptr);
+    EXPECT_EQ(Context().Get<MapTravel>().Root(), nullptr);
     _driver.Frames(3);
     Shot("journey-unknown.png");
     EXPECT_NO_THROW(_driver.FindText("Map 77/0 isn't in this game data yet"));
@@ -258,7 +258,7 @@ TEST_F(WorldJourney, AGateOffersItsExitAfterThreeSecondsAndCarriesTheCharacterTo
 {
     ASSERT_TRUE(InWorld());
     SessionContext& session = Context();
-    SceneObject* campus = session.Travel().Root();
+    SceneObject* campus = session.Get<MapTravel>().Root();
     SceneObject& strayObject = SceneObject::Create("Stray", &session.Actors.CrowRoot());
     session.Actors.Register(9, &strayObject.Add<CrowActor>());
     const Handle<SceneObject> stray = strayObject;
@@ -273,11 +273,11 @@ TEST_F(WorldJourney, AGateOffersItsExitAfterThreeSecondsAndCarriesTheCharacterTo
 
     testbed::LogCapture log;
     _driver.Tap(_driver.Find("Move0"));
-    ASSERT_TRUE(FramesUntil([&] { return session.Map.Mid == 3 && !session.Travel().Busy(); }));
+    ASSERT_TRUE(FramesUntil([&] { return session.Map.Mid == 3 && !session.Get<MapTravel>().Busy(); }));
     EXPECT_EQ(_world.field.Count(NetConstants::GctrlReqGateOutReq), 1);
     EXPECT_TRUE(log.Has("[LIVE] GATEOUT_REQ gate=1 'CAMPUS_NORTH' to #0 (3/0) map=2/0"));
-    EXPECT_EQ(session.Travel().Wld(), testbed::PracticeMaps::Field);
-    EXPECT_NE(session.Travel().Root(), campus);
+    EXPECT_EQ(session.Get<MapTravel>().Wld(), testbed::PracticeMaps::Field);
+    EXPECT_NE(session.Get<MapTravel>().Root(), campus);
     EXPECT_EQ(session.Actors.Size(), 0u);
     EXPECT_FALSE(stray);
     EXPECT_NEAR(Avatar().Position().x, L::FieldArrival.x, 0.01f);
@@ -300,7 +300,7 @@ TEST_F(WorldJourney, AGateOffersItsExitAfterThreeSecondsAndCarriesTheCharacterTo
     StandAt((L::FieldSouthMin + L::FieldSouthMax) * 0.5f);
     ASSERT_TRUE(FramesUntil([&] { return PromptShown("Old_Campus: Move to the area."); }, 300));
     _driver.Tap(_driver.Find("Move0"));
-    ASSERT_TRUE(FramesUntil([&] { return session.Map.Mid == 2 && !session.Travel().Busy(); }));
+    ASSERT_TRUE(FramesUntil([&] { return session.Map.Mid == 2 && !session.Get<MapTravel>().Busy(); }));
     EXPECT_EQ(Hud().ServerLabel, "Old Campus");
 }
 
@@ -317,7 +317,7 @@ TEST_F(WorldJourney, OfTwoMoveAnswersDuringOneBuildTheNewestWins)
         }
     });
     testbed::LogCapture log;
-    session.Gates().RequestGateOut(L::CampusNorth, 0);
+    session.Get<GateWatch>().RequestGateOut(L::CampusNorth, 0);
     ASSERT_TRUE(FramesUntil([&] { return log.Has("[LIVE] moved to map"); }));
     _driver.Frames(5);
     EXPECT_EQ(session.Map.Mid, 2);
@@ -354,9 +354,9 @@ TEST_F(WorldJourney, ATapPicksAnActorByARealRayAndAGatePromptNeverReturnsWhileAM
     _driver.Tap(at);
     _driver.Frames();
     ASSERT_EQ(session.Target(), &moth);
-    ASSERT_NE(session.Pick().Ring(), nullptr);
-    EXPECT_TRUE(session.Pick().Ring()->IsActive());
-    EXPECT_FLOAT_EQ(session.Pick().Ring()->LocalScale().x, Picking::OtherRing);
+    ASSERT_NE(session.Get<Picking>().Ring(), nullptr);
+    EXPECT_TRUE(session.Get<Picking>().Ring()->IsActive());
+    EXPECT_FLOAT_EQ(session.Get<Picking>().Ring()->LocalScale().x, Picking::OtherRing);
     _driver.Frames(2);
     Shot("journey-target.png");
 
@@ -368,19 +368,19 @@ TEST_F(WorldJourney, ATapPicksAnActorByARealRayAndAGatePromptNeverReturnsWhileAM
     moth.Dead = true;
     _driver.Frames();
     EXPECT_EQ(session.Target(), nullptr);
-    EXPECT_FALSE(session.Pick().Ring()->IsActive());
+    EXPECT_FALSE(session.Get<Picking>().Ring()->IsActive());
 
     // Standing in the gate while a move is being built shows no prompt, not even after the quiet time.
     StandAt((L::CampusNorthMin + L::CampusNorthMax) * 0.5f);
-    ASSERT_TRUE(FramesUntil([&] { return session.Gates().ShownGate() == L::CampusNorth; }, 300));
+    ASSERT_TRUE(FramesUntil([&] { return session.Get<GateWatch>().ShownGate() == L::CampusNorth; }, 300));
     _world.field.On(NetConstants::GctrlReqGateOutReq, [](testbed::Peer& peer, const wire::Request&) {
         peer.Send(wire::Message(NetConstants::GctrlReqGateOutFb,
                                 [](ByteWriter& w) { w.I32(0).U16(3).U16(0).V3(L::FieldArrival); }));
     });
-    session.Gates().RequestGateOut(L::CampusNorth, 0);
-    ASSERT_TRUE(FramesUntil([&] { return session.Travel().Busy(); }));
-    while (session.Travel().Busy()) {
-        EXPECT_EQ(session.Gates().ShownGate(), GateWatch::NoGate);
+    session.Get<GateWatch>().RequestGateOut(L::CampusNorth, 0);
+    ASSERT_TRUE(FramesUntil([&] { return session.Get<MapTravel>().Busy(); }));
+    while (session.Get<MapTravel>().Busy()) {
+        EXPECT_EQ(session.Get<GateWatch>().ShownGate(), GateWatch::NoGate);
         _driver.Frames();
     }
 }
@@ -548,8 +548,8 @@ TEST_F(WorldJourney, AMoveToAnotherMapBuildsNoPlayerOfTheOldOneAndAsksForVehicle
         peer.Send(wire::Message(NetConstants::GctrlReqGateOutFb,
                                 [](ByteWriter& w) { w.I32(0).U16(3).U16(0).V3(L::FieldArrival); }));
     });
-    session.Gates().RequestGateOut(L::CampusNorth, 0);
-    ASSERT_TRUE(FramesUntil([&] { return session.Map.Mid == 3 && !session.Travel().Busy(); }));
+    session.Get<GateWatch>().RequestGateOut(L::CampusNorth, 0);
+    ASSERT_TRUE(FramesUntil([&] { return session.Map.Mid == 3 && !session.Get<MapTravel>().Busy(); }));
     _driver.Frames(10);
     EXPECT_EQ(session.Actors.Pc(501), nullptr);
     EXPECT_EQ(session.Get<OtherPlayers>().PendingCount(), 0u);
@@ -561,8 +561,8 @@ TEST_F(WorldJourney, AMoveToAnotherMapBuildsNoPlayerOfTheOldOneAndAsksForVehicle
         peer.Send(wire::Message(NetConstants::GctrlReqGateOutFb,
                                 [](ByteWriter& w) { w.I32(0).U16(2).U16(0).V3(L::CampusArrival); }));
     });
-    session.Gates().RequestGateOut(L::FieldSouth, 0);
-    ASSERT_TRUE(FramesUntil([&] { return session.Map.Mid == 2 && !session.Travel().Busy(); }));
+    session.Get<GateWatch>().RequestGateOut(L::FieldSouth, 0);
+    ASSERT_TRUE(FramesUntil([&] { return session.Map.Mid == 2 && !session.Get<MapTravel>().Busy(); }));
     _driver.Frames(10);
     EXPECT_EQ(_world.field.Count(NetConstants::GctrlGetVehicle), asked);
     EXPECT_TRUE(session.State.VehicleDataReady);
@@ -669,25 +669,25 @@ TEST_F(WorldJourney, TheGateAnswersRefusalsInThePlayersWordsAndRestsABadGate)
 
     // Refused for bad gate data, the gate rests for 6 s although the avatar stands in it.
     StandAt((L::CampusNorthMin + L::CampusNorthMax) * 0.5f);
-    ASSERT_TRUE(FramesUntil([&] { return session.Gates().ShownGate() == L::CampusNorth; }, 300));
+    ASSERT_TRUE(FramesUntil([&] { return session.Get<GateWatch>().ShownGate() == L::CampusNorth; }, 300));
     _world.field.On(NetConstants::GctrlReqGateOutReq,
                     [](testbed::Peer& peer, const wire::Request&) { peer.Send(GateOutFb(5)); });
     // A second tap while the first waits sends nothing.
-    session.Gates().RequestGateOut(L::CampusNorth, 0);
-    session.Gates().RequestGateOut(L::CampusNorth, 0);
+    session.Get<GateWatch>().RequestGateOut(L::CampusNorth, 0);
+    session.Get<GateWatch>().RequestGateOut(L::CampusNorth, 0);
     ASSERT_TRUE(
         FramesUntil([&] { return Shows(_driver, "Gate data error (map 2/0). Relog if you still can't move."); }));
     EXPECT_EQ(_world.field.Count(NetConstants::GctrlReqGateOutReq), 1);
     // The rest and the give-up go by the clock: the waits step a twentieth of a second, a third of the frames.
     _driver.Frames(90, 0.05f);
-    EXPECT_EQ(session.Gates().ShownGate(), GateWatch::NoGate);
-    EXPECT_TRUE(FramesUntil([&] { return session.Gates().ShownGate() == L::CampusNorth; }, 120));
+    EXPECT_EQ(session.Get<GateWatch>().ShownGate(), GateWatch::NoGate);
+    EXPECT_TRUE(FramesUntil([&] { return session.Get<GateWatch>().ShownGate() == L::CampusNorth; }, 120));
     // A request that is never answered is given up after 8 s, and the prompt comes back.
     _world.field.Silence(true);
-    session.Gates().RequestGateOut(L::CampusNorth, 0);
+    session.Get<GateWatch>().RequestGateOut(L::CampusNorth, 0);
     _driver.Frames(140, 0.05f);
-    EXPECT_EQ(session.Gates().ShownGate(), GateWatch::NoGate);
-    EXPECT_TRUE(FramesUntil([&] { return session.Gates().ShownGate() == L::CampusNorth; }, 120));
+    EXPECT_EQ(session.Get<GateWatch>().ShownGate(), GateWatch::NoGate);
+    EXPECT_TRUE(FramesUntil([&] { return session.Get<GateWatch>().ShownGate() == L::CampusNorth; }, 120));
 }
 
 TEST_F(WorldJourney, TheStanceFollowsThePlayerAndThePeaceOfTheMap)
@@ -709,13 +709,13 @@ TEST_F(WorldJourney, TheStanceFollowsThePlayerAndThePeaceOfTheMap)
 
     for (const int page : {1, 2, 3, 0}) {
         hud.SkillTrayCyclePressed();
-        EXPECT_EQ(session.Posture().SkillTrayTab(), page);
+        EXPECT_EQ(session.Get<Stance>().SkillTrayTab(), page);
     }
 
     // Onto the peaceful harbour in attack mode: the weapon goes away and stays away.
     hud.StancePressed();
     session.Messages.Feed(GateOutFb(0, 1, {0, 0, 0}));
-    ASSERT_TRUE(FramesUntil([&] { return session.Map.Mid == 1 && !session.Travel().Busy(); }));
+    ASSERT_TRUE(FramesUntil([&] { return session.Map.Mid == 1 && !session.Get<MapTravel>().Busy(); }));
     EXPECT_FALSE(session.AttackMode);
     EXPECT_TRUE(Avatar().Get<CharacterAnimator>()->Peace);
     hud.StancePressed();
@@ -748,7 +748,7 @@ TEST_F(WorldJourney, APromptThatCannotBeDrawnLeavesTheRestOfTheFrameAndTheWayOut
     SessionContext& session = Context();
     const Vec3 inGate = (L::CampusNorthMin + L::CampusNorthMax) * 0.5f;
     StandAt(inGate);
-    ASSERT_TRUE(FramesUntil([&] { return session.Gates().ShownGate() == L::CampusNorth; }, 300));
+    ASSERT_TRUE(FramesUntil([&] { return session.Get<GateWatch>().ShownGate() == L::CampusNorth; }, 300));
     StandAt(Spawn);
     _driver.Frames();
     // Something tears a widget out of the gate prompt: drawing it fails from now on.
@@ -770,7 +770,7 @@ TEST_F(WorldJourney, ASessionEndedOnItsOwnTakesItsHudMenuAndMapWithIt)
     ASSERT_TRUE(InWorld());
     ASSERT_TRUE(_host.Menu);
     const Handle<GameHud> hud = Context().Hud;
-    const Handle<SceneObject> map = *Context().Travel().Root();
+    const Handle<SceneObject> map = *Context().Get<MapTravel>().Root();
     ASSERT_TRUE(hud && map);
 
     _session->Object().Destroy();
@@ -850,16 +850,16 @@ TEST_F(WorldJourney, ABusStopNearTheAvatarOffersTheGateItStandsIn)
     stop.Info = CrowInfo{.MainId = 9, .SubId = 51, .Kind = CrowKind::Npc};
     session.Actors.Register(51, &stop);
     testbed::LogCapture log;
-    session.Gates().RefreshBusBuggyMarkers();
+    session.Get<GateWatch>().RefreshBusBuggyMarkers();
     EXPECT_TRUE(log.Has("[LIVE] buggy world_gate LandEffects: carts=1"));
 
     StandAt(stopAt + Vec3(0, 0, -28));
     _driver.Frames(240);
-    EXPECT_EQ(session.Gates().ShownGate(), GateWatch::NoGate);
+    EXPECT_EQ(session.Get<GateWatch>().ShownGate(), GateWatch::NoGate);
     StandAt(stopAt + Vec3(0, 0, -27));
-    EXPECT_TRUE(FramesUntil([&] { return session.Gates().ShownGate() == L::CampusNorth; }, 10));
+    EXPECT_TRUE(FramesUntil([&] { return session.Get<GateWatch>().ShownGate() == L::CampusNorth; }, 10));
     stop.Dead = true;
-    EXPECT_TRUE(FramesUntil([&] { return session.Gates().ShownGate() == GateWatch::NoGate; }, 10));
+    EXPECT_TRUE(FramesUntil([&] { return session.Get<GateWatch>().ShownGate() == GateWatch::NoGate; }, 10));
 }
 
 } // namespace

@@ -200,11 +200,11 @@ protected:
         StandAt((L::CampusNorthMin + L::CampusNorthMax) * 0.5f);
         ASSERT_TRUE(FramesUntil([&] { return PromptShown("Wide Field: Move to the area."); }, 400));
         _driver.Tap(_driver.Find("Move0"));
-        ASSERT_TRUE(FramesUntil([&] { return Context().Map.Mid == 3 && !Context().Travel().Busy(); }, 3000));
+        ASSERT_TRUE(FramesUntil([&] { return Context().Map.Mid == 3 && !Context().Get<MapTravel>().Busy(); }, 3000));
         StandAt((L::FieldSouthMin + L::FieldSouthMax) * 0.5f);
         ASSERT_TRUE(FramesUntil([&] { return PromptShown("Old_Campus: Move to the area."); }, 400));
         _driver.Tap(_driver.Find("Move0"));
-        ASSERT_TRUE(FramesUntil([&] { return Context().Map.Mid == 2 && !Context().Travel().Busy(); }, 3000));
+        ASSERT_TRUE(FramesUntil([&] { return Context().Map.Mid == 2 && !Context().Get<MapTravel>().Busy(); }, 3000));
         StandAt(Spawn);
     }
 

@@ -96,7 +96,7 @@ void CharacterExtras::Counter(const ExtrasCounter& msg, uint32_t& into, std::str
     into = msg.Value;
     if (!noticeLabel.empty() && msg.Notice)
         Line(fmt::format("{}: {}", noticeLabel, FormatGrouped(into)));
-    _session.Gather().RefreshPointsHud(refresh);
+    _session.Get<GatherBar>().RefreshPointsHud(refresh);
 }
 
 void CharacterExtras::Announce(const PkAnnouncer::Announcement& announcement)
@@ -134,14 +134,14 @@ void CharacterExtras::OnFriendBlockFb(const FriendBlockFbMsg& msg)
 void CharacterExtras::OnUpdateLp(const UpdateLpMsg& msg)
 {
     _session.State.LivingPoints = msg.Points;
-    _session.Gather().RefreshPointsHud("LP");
+    _session.Get<GatherBar>().RefreshPointsHud("LP");
 }
 
 void CharacterExtras::OnUpdateBright(const UpdateBrightMsg& msg)
 {
     _session.State.Bright = msg.Bright;
     _pk.RefreshOwnPkVisuals();
-    _session.Gather().RefreshPointsHud("Bright");
+    _session.Get<GatherBar>().RefreshPointsHud("Bright");
 }
 
 void CharacterExtras::OnUpdateBrightBrd(const UpdateBrightBrdMsg& msg)
@@ -154,7 +154,7 @@ void CharacterExtras::OnUpdateBrightBrd(const UpdateBrightBrdMsg& msg)
     if (CrowActor* other = _session.Actors.Pc(msg.GaeaId))
         other->Bright = msg.Bright;
     // A player still waiting to be built takes it from his record, so that his plate's colour is right.
-    if (PendingPc* record = _session.Players().Record(msg.GaeaId))
+    if (PendingPc* record = _session.Get<OtherPlayers>().Record(msg.GaeaId))
         record->Bright = msg.Bright;
 }
 
@@ -200,14 +200,14 @@ void CharacterExtras::OnPeriod(const PeriodMsg& msg)
 template <class M>
 void CharacterExtras::OnWeather(const M& msg)
 {
-    _session.Sky().ApplyWeather(msg.Flags);
+    _session.Get<Weather>().ApplyWeather(msg.Flags);
 }
 
 void CharacterExtras::OnMapWeather(const MapWeatherMsg& msg)
 {
     for (const MapWeatherMsg::Entry& entry : msg.Entries)
         if (entry.MapMain == _session.Map.Mid && entry.MapSub == _session.Map.Sid) {
-            _session.Sky().ApplyWeather(entry.Flags);
+            _session.Get<Weather>().ApplyWeather(entry.Flags);
             return;
         }
 }
@@ -233,7 +233,7 @@ void CharacterExtras::OnGatheringCancel(const ReqGatheringCancelMsg&)
 void CharacterExtras::OnUpdateCp(const UpdateCpMsg& msg)
 {
     _session.State.CombatPoints = msg.Reset ? 0 : msg.Points;
-    _session.Gather().RefreshPointsHud("CP");
+    _session.Get<GatherBar>().RefreshPointsHud("CP");
 }
 
 void CharacterExtras::OnUpdateContribution(const UpdateContributionPointMsg& msg)

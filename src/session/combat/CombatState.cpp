@@ -134,7 +134,7 @@ SkillBar::Page CombatState::BarPage() const
         };
     }
     return {.Player = _session.State,
-            .Tab = _session.Posture().SkillTrayTab(),
+            .Tab = _session.Get<Stance>().SkillTrayTab(),
             .Fallback = _session.SkillBar,
             .Animates = animates};
 }

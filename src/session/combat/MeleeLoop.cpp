@@ -64,7 +64,7 @@ void MeleeLoop::OnAttackPressed()
 void MeleeLoop::BeginAttack(CrowActor& target)
 {
     CancelWalkPoint();
-    _session.Ride().EnsureOffVehicleForCombat();
+    _session.Get<Vehicle>().EnsureOffVehicleForCombat();
     _combat.FightTarget = target;
     _combat.Attacking = true;
     _combat.PendingSkill = nullptr;
@@ -76,7 +76,7 @@ void MeleeLoop::TakeStanceOnFoot()
 {
     if (CharacterAnimator* anim = _combat.PlayerAnim()) {
         const ItemInfo* right = _combat.RightHand();
-        const ItemInfo* left = _session.Avatar().WornItemInfo(_session.Avatar().ActiveLeftSlot());
+        const ItemInfo* left = _session.Get<OwnAvatar>().WornItemInfo(_session.Get<OwnAvatar>().ActiveLeftSlot());
         anim->BoardRiding = false;
         anim->WeaponSub = CharacterAnimator::CheckAniSub(right, left);
         anim->AttackSub = CharacterAnimator::CheckAttackAniSub(right, left);
@@ -106,7 +106,7 @@ void MeleeLoop::EndChase()
         anim->MovingOverride.reset();
     // A goto to where the avatar stands makes the server stop the character there.
     if (SceneObject* avatar = _combat.Avatar(); avatar && _session.Field())
-        _session.Movement().SendGotoTracked(avatar->Position(), avatar->Position());
+        _session.Get<MovementSync>().SendGotoTracked(avatar->Position(), avatar->Position());
 }
 
 void MeleeLoop::CancelWalkPoint()
@@ -134,7 +134,7 @@ void MeleeLoop::EnterBattle()
 void MeleeLoop::SetAttackMode(bool on)
 {
     _session.AttackMode = on;
-    _session.Posture().ApplyPeace();
+    _session.Get<Stance>().ApplyPeace();
     if (!on && !_combat.ServerPeace && _session.Login())
         SendActState(true);
 }
@@ -144,7 +144,7 @@ void MeleeLoop::SendActState(bool peace)
     if (LoginClient* login = _session.Login()) {
         uint32_t bits = peace ? EmActPeaceMode : 0;
         // The run switch: the movement runs unless the player chose to walk.
-        if (_session.Movement().RunFlag() != 0)
+        if (_session.Get<MovementSync>().RunFlag() != 0)
             bits |= EmActRun;
         login->SendAgent(PacketIO::WithHeader(NetConstants::GctrlActState, ByteWriter().U32(bits).U32(0).Take()));
     }
@@ -285,9 +285,9 @@ void MeleeLoop::UpdateTalk()
     _session.TalkTarget = nullptr;
     Face(talk->Object().Position());
     if (talk->Info && talk->Info->Kind == CrowKind::Pc)
-        _session.PlayerActions().OpenPlayerMenu(talk);
+        _session.Get<PlayerMenu>().OpenPlayerMenu(talk);
     else
-        _session.Talk().OpenTalk(*talk);
+        _session.Get<NpcDialogue>().OpenTalk(*talk);
 }
 
 bool MeleeLoop::Approach(CrowActor& target, float reach, float serverReach)
@@ -311,7 +311,7 @@ bool MeleeLoop::Approach(CrowActor& target, float reach, float serverReach)
             _combat.ArrivedTarget = target;
             _combat.ArrivedAt = now;
         }
-        if (_session.Movement().ServerDistTo(to, from) <= serverReach)
+        if (_session.Get<MovementSync>().ServerDistTo(to, from) <= serverReach)
             return true;
         SendChaseGoto(from, to, reach);
         return false;
@@ -356,7 +356,7 @@ void MeleeLoop::SendChaseGoto(Vec3 from, Vec3 aim, float reach)
     const float now = CombatState::Now();
     if (now < _combat.NextChaseGoto || !_session.Field())
         return;
-    _session.Movement().SendGotoTracked(from, ChaseRules::PullBack(from, aim, reach));
+    _session.Get<MovementSync>().SendGotoTracked(from, ChaseRules::PullBack(from, aim, reach));
     _combat.NextChaseGoto = now + ChaseRules::GotoInterval;
 }
 

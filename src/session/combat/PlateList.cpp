@@ -91,7 +91,7 @@ void PlateList::UpdatePlates()
     _plateList.clear();
     const Vec3 me = avatar->Position();
     const bool hideSummons = GameSettings::HideSummons();
-    const CrowActor* myPet = _session.Pet().MyPetActor();
+    const CrowActor* myPet = _session.Get<Pets>().MyPetActor();
     for (CrowActor* actor : _session.Actors.Crows()) {
         if (!actor->Info)
             continue;
@@ -115,7 +115,7 @@ void PlateList::UpdatePlates()
             continue;
         _plateList.push_back(ActorPlate(*actor));
     }
-    for (const GroundLoot* loot : _session.Loot().Loot()) {
+    for (const GroundLoot* loot : _session.Get<GroundLootTable>().Loot()) {
         if (!loot || loot->Label.empty())
             continue;
         if (LengthSquared(loot->Object().Position() - me) > LootLabelRange * LootLabelRange)

@@ -89,7 +89,7 @@ void SkillUse::OnSkillPressed(int slot)
     }
 
     _melee.CancelWalkPoint();
-    _session.Ride().EnsureOffVehicleForCombat();
+    _session.Get<Vehicle>().EnsureOffVehicleForCombat();
     _melee.EnterBattle();
     _combat.ResumeAttack = _combat.Attacking && chosen && _combat.FightTarget == chosen;
     _combat.Attacking = false;
@@ -171,7 +171,7 @@ void SkillUse::CastSkill(const SkillInfo& skill)
     std::vector<CrowActor*> hitBodies;
     for (const CombatActor* hit : hits)
         hitBodies.push_back(views.At(hit));
-    _session.Combat().Effects.PlaySkillFx(skill, views.At(primary), pick.Position, hitBodies);
+    _session.Get<CombatTopics>().Effects.PlaySkillFx(skill, views.At(primary), pick.Position, hitBodies);
     SendReqSkill(skill, *digest, pick.Position, pick.Targets);
     StartSkillCooldown(skill, level);
     _session.Say(name);

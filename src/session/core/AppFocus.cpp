@@ -19,11 +19,11 @@ void AppFocus::OnPauseChanged(bool paused)
         return;
     }
     // A session that has decided to leave neither applies nor pumps.
-    if (_session.Links().Disconnected())
+    if (_session.Get<LinkWatch>().Disconnected())
         return;
     GameSettings::Apply();
     if (_session.IsWorldReady)
-        _session.Privacy().SyncPrivateStats();
+        _session.Get<PrivateStats>().SyncPrivateStats();
     RewireControlsAfterResume();
     // What arrived in the background is handled before the first frame, so that the screen shows it at once.
     _session.PumpAndFeed();
@@ -35,11 +35,11 @@ void AppFocus::OnFocusChanged(bool focused)
         GoneAway();
         return;
     }
-    if (!_session.Join().Joined() || _session.Links().Disconnected())
+    if (!_session.Get<CharacterJoin>().Joined() || _session.Get<LinkWatch>().Disconnected())
         return;
     GameSettings::Apply();
     if (_session.IsWorldReady)
-        _session.Privacy().SyncPrivateStats();
+        _session.Get<PrivateStats>().SyncPrivateStats();
     RewireControlsAfterResume();
 }
 

@@ -192,19 +192,19 @@ bool CharacterJoin::BeginFinishJoin()
 
 Task<> CharacterJoin::FinishJoinRoutine()
 {
-    co_await _session.Travel().EnterMapAsync(_pendingMid, _pendingSid, 0.6f, 0.88f);
+    co_await _session.Get<MapTravel>().EnterMapAsync(_pendingMid, _pendingSid, 0.6f, 0.88f);
     _session.Loading("Preparing your character", 0.9f);
     co_await NextFrame();
     // Also when the map entry built nothing: the character still stands somewhere, and the HUD says why.
-    _session.Avatar().SpawnPlayer();
-    _session.HudBind().BindHud();
+    _session.Get<OwnAvatar>().SpawnPlayer();
+    _session.Get<HudBinding>().BindHud();
     if (!_landinSent) {
         _session.Send(ReqLandinMsg{});
         _session.Send(ReqReadyMsg{});
         _landinSent = true;
         Log::Info("[LIVE] sent REQ_LANDIN + REQ_READY");
     }
-    _session.Travel().AfterLandReady();
+    _session.Get<MapTravel>().AfterLandReady();
     _session.IsWorldReady = true;
     GameSettings::ReloadAndApply();
     GameSettings::SetPlaying(true);

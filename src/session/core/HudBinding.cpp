@@ -74,15 +74,15 @@ void HudBinding::BindHud()
         Subscribe();
         hud->AddSystem("Welcome, " + RichText::Escape(_session.CharacterName) + ".");
         // The first map was entered before the HUD existed: its notice comes now, its label with the presenters.
-        const MapTravel& travel = _session.Travel();
+        const MapTravel& travel = _session.Get<MapTravel>();
         if (!travel.PendingNotice().empty()) {
             hud->AddSystem(travel.PendingNotice());
-            _session.Travel().ClearPendingNotice();
+            _session.Get<MapTravel>().ClearPendingNotice();
         }
     }
     // Also a HUD that the session did not make; once per HUD.
-    _session.Use().BindHud();
-    _session.Combat().RefreshHud();
+    _session.Get<ItemUse>().BindHud();
+    _session.Get<CombatTopics>().RefreshHud();
     const PlayerState& state = _session.State;
     const auto& schools = Progression::SchoolNames;
     const std::string_view school =
@@ -90,18 +90,18 @@ void HudBinding::BindHud()
     hud->Player().SetPlayer(_session.CharacterName, state.ClassIndex, school, std::max(state.Level, 1));
     hud->Player().SetPremium(state.Premium);
     hud->Player().SetVumPointsPool(state.VumPointsPoolTotal, state.VumPointsPoolFound, state.VumPointsDropActive);
-    _session.Ride().RefreshRideButton();
+    _session.Get<Vehicle>().RefreshRideButton();
     hud->Modes().SetRide(state.VehicleActive);
     // The presenters draw everything anew after this frame's tick.
     _session.Changed.MarkAll();
-    _session.Quest().RefreshQuestCard();
+    _session.Get<Quests>().RefreshQuestCard();
     _session.Get<Friends>().RequestFriends();
     _session.Get<Extras>().FlushPendingSuryonAsk();
     if (SceneObject* avatar = _session.Actors.Avatar.Get()) {
         const auto top = RenderedTop(*avatar);
         _playerTop = top ? *top - avatar->Position().y + 1.5f : DefaultPlayerTop;
         hud->SetNameplateTarget(*avatar, _playerTop);
-        _session.Chats().SetPlayerTop(_playerTop);
+        _session.Get<Chat>().SetPlayerTop(_playerTop);
         if (MinimapCamera* camera = _minimapCamera.Get())
             camera->Target = *avatar;
         else
@@ -153,28 +153,28 @@ void HudBinding::Subscribe()
         if (_session.Menu)
             _session.Menu->Open(tab);
     });
-    hud.QBoxPressed.Connect(life, [this] { _session.Quest().OnQBoxPressed(); });
+    hud.QBoxPressed.Connect(life, [this] { _session.Get<Quests>().OnQBoxPressed(); });
     hud.MenuPressed.Connect(life, [this](const std::string& id) { OnMenuPressed(id); });
     hud.TargetCleared.Connect(life, [this] {
-        _session.Combat().Melee.SelectTarget(nullptr);
-        _session.Combat().Melee.StopAttack();
+        _session.Get<CombatTopics>().Melee.SelectTarget(nullptr);
+        _session.Get<CombatTopics>().Melee.StopAttack();
     });
     hud.TargetPressed.Connect(life, [this] { OnTargetPressed(); });
-    hud.SkillTrayCyclePressed.Connect(life, [this] { _session.Posture().CycleSkillTray(); });
+    hud.SkillTrayCyclePressed.Connect(life, [this] { _session.Get<Stance>().CycleSkillTray(); });
     hud.RunToggled.Connect(life, [this](bool run) { OnRunToggled(run); });
-    hud.StancePressed.Connect(life, [this] { _session.Posture().ToggleStance(); });
-    hud.RidePressed.Connect(life, [this] { _session.Ride().ToggleVehicle(); });
+    hud.StancePressed.Connect(life, [this] { _session.Get<Stance>().ToggleStance(); });
+    hud.RidePressed.Connect(life, [this] { _session.Get<Vehicle>().ToggleVehicle(); });
     hud.ChatSend.Connect(life, [this](int channel, const std::string& to, const std::string& text) {
-        _session.Chats().SendChat(channel, to, text);
+        _session.Get<Chat>().SendChat(channel, to, text);
     });
-    _session.Combat().BindHud(hud);
+    _session.Get<CombatTopics>().BindHud(hud);
 }
 
 void HudBinding::OnTargetPressed()
 {
     CrowActor* target = _session.Target();
     if (target && target->Info && target->Info->Kind == CrowKind::Pc && target->GlobId != _session.Actors.MyGaeaId)
-        _session.PlayerActions().OpenPlayerMenu(target);
+        _session.Get<PlayerMenu>().OpenPlayerMenu(target);
 }
 
 void HudBinding::OnMenuPressed(const std::string& id)
@@ -184,7 +184,7 @@ void HudBinding::OnMenuPressed(const std::string& id)
         return;
     }
     if (id == "lots") {
-        _session.Extra().OpenDrawLots(-1);
+        _session.Get<Extras>().OpenDrawLots(-1);
         return;
     }
     if (id == "news") {
@@ -205,8 +205,8 @@ void HudBinding::OnMenuPressed(const std::string& id)
 
 void HudBinding::OnRunToggled(bool run)
 {
-    _session.Movement().SetWalking(!run);
-    _session.Ride().ApplyMoveSpeed(run);
+    _session.Get<MovementSync>().SetWalking(!run);
+    _session.Get<Vehicle>().ApplyMoveSpeed(run);
     if (SceneObject* avatar = _session.Actors.Avatar.Get()) {
         if (auto* animator = avatar->Get<CharacterAnimator>())
             animator->Running = run;
@@ -220,8 +220,8 @@ void HudBinding::UpdateHud()
     if (!hud || !avatar)
         return;
     // The NPC windows first: which NPC the talk button offers, then those left out of reach.
-    _session.Talk().UpdateNearby();
-    _session.Talk().CloseNpcWindowsOutOfReach();
+    _session.Get<NpcDialogue>().UpdateNearby();
+    _session.Get<NpcDialogue>().CloseNpcWindowsOutOfReach();
     Minimap& minimap = hud->Mini();
     minimap.SetMinimapCenter(avatar->Position(), avatar->Forward());
     // A drawn minimap replaces the camera's picture.
@@ -233,8 +233,8 @@ void HudBinding::UpdateHud()
         if (goneDead || LengthSquared(d) > TargetRange * TargetRange)
             _session.SelectTarget(nullptr);
     }
-    _session.Pick().UpdateSelectRing();
-    _session.Pick().HandleTap();
+    _session.Get<Picking>().UpdateSelectRing();
+    _session.Get<Picking>().HandleTap();
     if (_minimap.Refresh()) {
         const float range = minimap.MinimapRange(MinimapFeed::DefaultRange);
         std::vector<Minimap::Blip> blips;
@@ -248,7 +248,7 @@ void HudBinding::UpdateHud()
         minimap.SetMinimapBlips(blips, range);
         minimap.SetPartyMapMarkers(markers, avatar->Position(), range);
     }
-    _session.Combat().Plates.UpdatePlates();
+    _session.Get<CombatTopics>().Plates.UpdatePlates();
 }
 
 } // namespace qel

@@ -38,12 +38,12 @@ void LinkWatch::OnDropOutForced(const DropOutForcedMsg&)
 void LinkWatch::CheckConnection()
 {
     // Before the join message the front end's join deadline watches the links.
-    if (!_session.Join().Joined() || _disconnectShown)
+    if (!_session.Get<CharacterJoin>().Joined() || _disconnectShown)
         return;
     const FieldClient* field = _session.Field();
     const LoginClient* login = _session.Login();
     const float now = Time::Real();
-    const float sinceJoin = now - _session.Join().JoinedAt();
+    const float sinceJoin = now - _session.Get<CharacterJoin>().JoinedAt();
     const bool fieldUp = !field || field->Connected();
     const bool agentUp = !login || login->AgentConnected();
     if (_fieldDownAt < 0 && !fieldUp)
@@ -83,8 +83,8 @@ void LinkWatch::CheckConnection()
 
 void LinkWatch::StopAttack() const
 {
-    if (_session.Topics.Combat)
-        _session.Combat().Melee.StopAttack();
+    if (CombatTopics* combat = _session.Find<CombatTopics>())
+        combat->Melee.StopAttack();
 }
 
 void LinkWatch::RequestCharacterSelect()

@@ -78,9 +78,9 @@ bool MapTravel::TryBeginEnterMap(uint16_t mid, uint16_t sid, const MapInfo*& inf
     // The first map of a session keeps the actors that were announced before it existed, built or not: the server
     // does not announce them again.
     if (mapChange) {
-        _session.Combat().Lasting.ClearAllBlowFx();
+        _session.Get<CombatTopics>().Lasting.ClearAllBlowFx();
         _session.Actors.ClearCrows(true);
-        _session.Loot().ClearLoot();
+        _session.Get<GroundLootTable>().ClearLoot();
         _session.MapLeft();
         _map->Destroy();
         _map = nullptr;
@@ -141,25 +141,25 @@ void MapTravel::FinishEnterMap(const MapInfo& info, uint16_t mid, uint16_t sid, 
     const bool mapChange = _mapEntered;
     _mapEntered = true;
     _mapPeace = info.PeaceZone;
-    _session.Posture().OnMapEntered();
-    CombatTopics& combat = _session.Combat();
+    _session.Get<Stance>().OnMapEntered();
+    CombatTopics& combat = _session.Get<CombatTopics>();
     // A new map ends any duel, and its war facts wait for its own land-info message.
-    _session.Duels().DuelReset();
+    _session.Get<Duel>().DuelReset();
     combat.State.Pvp.War = {};
     combat.Pk.RefreshPkToggleUi();
     // Buffs do not follow the character onto another map; a peaceful map also guards against holds that arrive late.
     if (mapChange || _mapPeace)
         combat.Status.ClearBuffsOnMapChange(_mapPeace);
-    _session.Gates().LoadGates(mid, sid);
-    _session.Pet().OnMapEntered();
-    _session.Ride().OnMapEntered();
+    _session.Get<GateWatch>().LoadGates(mid, sid);
+    _session.Get<Pets>().OnMapEntered();
+    _session.Get<Vehicle>().OnMapEntered();
     _session.Object().GetOrAdd<MapMusic>().PlayMapBgm(MapAssembler::LastBgm);
     _displayName = MakeDisplayName(info.Name, wld);
     _session.Mark(View::Map);
     Log::Info("[LIVE] entered map {}/{} ({} -> {})", mid, sid, _mapLevel, wld);
     _session.Say("Entered " + RichText::Escape(_displayName) + ".");
     if (_session.IsWorldReady)
-        _session.Privacy().SyncPrivateStats();
+        _session.Get<PrivateStats>().SyncPrivateStats();
 }
 
 void MapTravel::AfterLandReady()
@@ -169,7 +169,7 @@ void MapTravel::AfterLandReady()
     if (!_session.State.VehicleDataReady)
         _session.Get<Vehicle>().ReqGetVehicle();
     if (_session.IsWorldReady)
-        _session.Privacy().SyncPrivateStats();
+        _session.Get<PrivateStats>().SyncPrivateStats();
 }
 
 void MapTravel::MoveToMap(const MapMove& move)
@@ -179,7 +179,7 @@ void MapTravel::MoveToMap(const MapMove& move)
     if (!Finite(pos))
         throw InvalidData("map move position is not finite");
     _session.Get<HudBinding>().CloseTalk();
-    CombatTopics& combat = _session.Combat();
+    CombatTopics& combat = _session.Get<CombatTopics>();
     combat.Melee.StopAttack();
     combat.Melee.EndChase();
     combat.Melee.SelectTarget(nullptr);
@@ -202,7 +202,7 @@ void MapTravel::PlaceAvatar(Vec3 pos)
     if (!avatar)
         return;
     avatar->SetPosition(Ground::Snap(pos));
-    _session.Movement().ResetServerPos(avatar->Position());
+    _session.Get<MovementSync>().ResetServerPos(avatar->Position());
     if (auto* locomotion = avatar->Get<CharacterLocomotion>())
         locomotion->ResetNav();
 }

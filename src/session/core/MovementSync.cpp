@@ -99,7 +99,7 @@ void MovementSync::SyncMovement()
         return;
     }
     const float now = Time::Game();
-    if (Friends* friends = _session.Social.Buddies;
+    if (Friends* friends = _session.Find<Friends>();
         friends && friends->FriendMoveWaiting() && now - friends->FriendMoveSince() > FriendMoveGrace)
         friends->CancelFriendMove("Buddy transmission cancelled because you moved.");
     if (now >= _nextGoto) {

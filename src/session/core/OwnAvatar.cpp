@@ -46,7 +46,7 @@ EquipmentLooks::Equipment OwnAvatar::ResolveEquipment(WornFx* fx) const
     if (_session.Worn.UseArmSub)
         table = PcLooks::WithArmSub(table);
     const std::vector<std::pair<int, WornItem>> worn(table.begin(), table.end());
-    const CharacterJoin& join = _session.Join();
+    const CharacterJoin& join = _session.Get<CharacterJoin>();
     return EquipmentLooks::ResolveEquipment(worn, _session.State.ClassIndex, join.Hair(), join.Face(),
                                             _session.State.VehicleActive, fx);
 }
@@ -54,7 +54,7 @@ EquipmentLooks::Equipment OwnAvatar::ResolveEquipment(WornFx* fx) const
 bool OwnAvatar::SpawnPlayer()
 {
     SceneObject* old = _session.Actors.Avatar.Get();
-    const Vec3 position = old ? old->Position() : Ground::Snap(_session.Join().Spawn());
+    const Vec3 position = old ? old->Position() : Ground::Snap(_session.Get<CharacterJoin>().Spawn());
     const Quat rotation = old ? old->Rotation() : NoRotation;
     _session.EquipDirty = false;
 
@@ -74,7 +74,7 @@ bool OwnAvatar::SpawnPlayer()
     SceneObject* built = nullptr;
     try {
         built = &CharacterBuild::Build(chf, nullptr, {}, equipment,
-                                       CharacterMaterials::HairTint(_session.Join().HairColor()), &fx);
+                                       CharacterMaterials::HairTint(_session.Get<CharacterJoin>().HairColor()), &fx);
     } catch (const std::exception& error) {
         Log::Error("[LIVE] player build failed ({}): {}", chf, error.what());
         return false;
@@ -83,7 +83,7 @@ bool OwnAvatar::SpawnPlayer()
         old->Destroy();
     SceneObject& avatar = *built;
     _session.Actors.Avatar = avatar;
-    _session.Actors.MyGaeaId = _session.Join().GaeaId();
+    _session.Actors.MyGaeaId = _session.Get<CharacterJoin>().GaeaId();
     avatar.SetName("Player_" + _session.CharacterName);
     avatar.SetPosition(position);
     avatar.SetRotation(rotation);
@@ -96,7 +96,7 @@ bool OwnAvatar::SpawnPlayer()
     locomotion.Joystick = VirtualJoystick::Instance();
     locomotion.Animator = player;
     locomotion.FollowGround = true;
-    const bool peace = _session.Travel().Peace() || !_session.AttackMode;
+    const bool peace = _session.Get<MapTravel>().Peace() || !_session.AttackMode;
     CharacterAnimator* animator = nullptr;
     if (auto* rig = avatar.Get<CharacterRig>(); player && rig) {
         animator = &CharacterAnimator::Attach(avatar, *player, rig->Chf);
@@ -121,9 +121,9 @@ bool OwnAvatar::SpawnPlayer()
     if (animator && _session.State.HpNow > 0 && !_session.Dead && animator->Dead)
         animator->SetDead(false);
     SetUpCamera(avatar);
-    _session.Movement().ResetServerPos(avatar.Position());
-    if (_session.Topics.Combat)
-        _session.Combat().AvatarRebuilt();
+    _session.Get<MovementSync>().ResetServerPos(avatar.Position());
+    if (CombatTopics* combat = _session.Find<CombatTopics>())
+        combat->AvatarRebuilt();
     Log::Info("[LIVE] player {} with {} worn pieces at ({:.2f}, {:.2f}, {:.2f})", chf, equipment.size(), position.x,
               position.y, position.z);
     if (_session.Hud)
@@ -156,13 +156,13 @@ void OwnAvatar::RespawnIfDirty()
     if (const auto* animator = avatar->Get<CharacterAnimator>(); animator && animator->Busy())
         return;
     _session.EquipDirty = false;
-    if (_session.Join().Joined())
+    if (_session.Get<CharacterJoin>().Joined())
         SpawnPlayer();
 }
 
 void OwnAvatar::RebuildPlayer()
 {
-    if (_session.Join().Joined())
+    if (_session.Get<CharacterJoin>().Joined())
         SpawnPlayer();
 }
 

@@ -60,7 +60,7 @@ void BusTravel::ShowBusVillages(CrowActor& npc, const std::string& busFile)
                                if (CrowActor* n = who.Get())
                                    ShowBusStops(*n, busFile, village);
                            }});
-    _session.Talk().ShowPanel(Speaker(npc), text, std::move(options));
+    _session.Get<NpcDialogue>().ShowPanel(Speaker(npc), text, std::move(options));
 }
 
 void BusTravel::ShowBusStops(CrowActor& npc, const std::string& busFile, const std::string& village)
@@ -76,12 +76,12 @@ void BusTravel::ShowBusStops(CrowActor& npc, const std::string& busFile, const s
                            if (CrowActor* n = who.Get())
                                ShowBusVillages(*n, busFile);
                        }});
-    _session.Talk().ShowPanel(Speaker(npc), village + ": pick a stop.", std::move(options));
+    _session.Get<NpcDialogue>().ShowPanel(Speaker(npc), village + ": pick a stop.", std::move(options));
 }
 
 void BusTravel::RideBus(CrowActor* npc, const BusStop& stop)
 {
-    const auto hide = [this] { _session.Talk().HidePanel(); };
+    const auto hide = [this] { _session.Get<NpcDialogue>().HidePanel(); };
     if (!npc) {
         hide();
         return;

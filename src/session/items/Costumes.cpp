@@ -57,7 +57,7 @@ std::string_view Costumes::SuitName(uint32_t suit)
 
 bool Costumes::Locked(bool worn)
 {
-    PinLock& pins = _session.Pins();
+    PinLock& pins = _session.Get<PinLock>();
     return (worn && pins.PinLocked(PinLock::Equipment)) || pins.PinLocked(PinLock::BagLock);
 }
 
@@ -154,7 +154,7 @@ void Costumes::CostumeOnWorn(Bag::Cell costume, uint32_t costumeId, int slot)
         _session.Say("Your bag needs one free space to put a costume on worn armour.");
         return;
     }
-    if (_session.Moves().UnequipBusy)
+    if (_session.Get<ItemMoves>().UnequipBusy)
         return;
     if (!Bag::Refind(_session.State, costume, costumeId)) {
         _session.Say(ItemCards::MovedText);
@@ -229,7 +229,7 @@ void Costumes::DetergentOnWorn(Bag::Cell detergent, uint32_t detergentId, int sl
                                  need, split ? "s" : ""));
         return;
     }
-    if (_session.Moves().UnequipBusy)
+    if (_session.Get<ItemMoves>().UnequipBusy)
         return;
     if (!Bag::Refind(_session.State, detergent, detergentId)) {
         _session.Say(ItemCards::MovedText);
@@ -246,7 +246,7 @@ Task<> Costumes::DetergentOnWornCo(Bag::Cell held, uint32_t heldId, int slot, bo
 
 Task<> Costumes::CostumeOnWornCo(Bag::Cell held, uint32_t heldId, int slot, int32_t request)
 {
-    ItemMoves& moves = _session.Moves();
+    ItemMoves& moves = _session.Get<ItemMoves>();
     // Cleared however the routine ends, also when the session stops it.
     struct Busy {
         bool& Flag;
@@ -270,7 +270,7 @@ bool Costumes::UseCostumeExtender(const std::shared_ptr<InvItem>& card)
     const ItemInfo* info = card ? card->Info() : nullptr;
     if (!info || info->ItemType != ItemTypeExtender)
         return false;
-    _session.Cards().HoldCard(card, NetConstants::GctrlInvenDisguiseExtend, "extend the time of");
+    _session.Get<ItemCards>().HoldCard(card, NetConstants::GctrlInvenDisguiseExtend, "extend the time of");
     return true;
 }
 

@@ -26,7 +26,7 @@ void Equipping::EquipItem(const std::shared_ptr<InvItem>& item, int preferred)
         _session.Say("That isn't something you can wear.");
         return;
     }
-    if (_session.Pins().PinLocked(PinLock::Equipment))
+    if (_session.Get<PinLock>().PinLocked(PinLock::Equipment))
         return;
     if (const auto refusal = WearRefusal(*info, _session.State)) {
         _session.Say(*refusal);
@@ -50,16 +50,16 @@ void Equipping::EquipItem(const std::shared_ptr<InvItem>& item, int preferred)
     }
     const Bag::Cell cell{item->X, item->Y};
     if (worn.Occupied(slot))
-        _session.Moves().SwapIntoSlot(cell, slot);
+        _session.Get<ItemMoves>().SwapIntoSlot(cell, slot);
     else
-        _session.Moves().EquipFromCell(cell, slot);
+        _session.Get<ItemMoves>().EquipFromCell(cell, slot);
 }
 
 void Equipping::UnequipSlot(int slot)
 {
-    ItemMoves& moves = _session.Moves();
+    ItemMoves& moves = _session.Get<ItemMoves>();
     const WornTable& worn = _session.Worn;
-    if (_session.Pins().PinLocked(PinLock::Equipment) || !worn.Occupied(slot) || moves.UnequipBusy)
+    if (_session.Get<PinLock>().PinLocked(PinLock::Equipment) || !worn.Occupied(slot) || moves.UnequipBusy)
         return;
     if (!Bag::FreeBagCell(_session.State)) {
         _session.Say("Your bag is full.");

@@ -165,7 +165,7 @@ bool ItemCards::UseCard(const std::shared_ptr<InvItem>& card)
         return false;
     switch (info->ItemType) {
     case CardQBox:
-        if (!_session.Loot().QBoxEnabled) {
+        if (!_session.Get<GroundLootTable>().QBoxEnabled) {
             QBoxLockedNotice();
             return true;
         }
@@ -176,7 +176,7 @@ bool ItemCards::UseCard(const std::shared_ptr<InvItem>& card)
             _session.Menu->Open(MenuTab::Friends);
         return true;
     case CardTaxi:
-        _session.Taxi().ShowTaxiMaps(card);
+        _session.Get<TaxiTravel>().ShowTaxiMaps(card);
         return true;
     case CardSetOption:
         HoldCard(card, N::GctrlInvenSetOptionInsert, "add a set option to");
@@ -187,18 +187,18 @@ bool ItemCards::UseCard(const std::shared_ptr<InvItem>& card)
     default:
         break;
     }
-    if (_session.Tools().UseToolCard(card) || _session.Pet().UsePetItem(card) || _session.Minigames().UseGacha(*card) ||
-        UseScaleCard(card) || _session.Pins().UseLockCard(card))
+    if (_session.Get<ItemTools>().UseToolCard(card) || _session.Get<Pets>().UsePetItem(card) ||
+        _session.Get<MiniGames>().UseGacha(*card) || UseScaleCard(card) || _session.Get<PinLock>().UseLockCard(card))
         return true;
     if ((info->Flags & CostumeFlag) != 0) {
-        _session.Costume().ChooseCostumeTarget(card);
+        _session.Get<Costumes>().ChooseCostumeTarget(card);
         return true;
     }
     if (info->ItemType == Splitter || info->ItemType == Cleanser) {
-        _session.Costume().ChooseDetergentTarget(card);
+        _session.Get<Costumes>().ChooseDetergentTarget(card);
         return true;
     }
-    if (_session.Costume().UseCostumeExtender(card))
+    if (_session.Get<Costumes>().UseCostumeExtender(card))
         return true;
     const auto found = Cards().find(info->ItemType);
     if (found == Cards().end())
@@ -363,9 +363,9 @@ void ItemCards::ApplyRefound(const std::shared_ptr<InvItem>& card, const std::sh
 {
     const Bag::Cell cardCell{card->X, card->Y};
     const Bag::Cell targetCell{target->X, target->Y};
-    ItemMoves& moves = _session.Moves();
+    ItemMoves& moves = _session.Get<ItemMoves>();
     if (request == GrindRequest) {
-        Refining& refine = _session.Refine();
+        Refining& refine = _session.Get<Refining>();
         // Checked before the pick-up, which would disturb a refine that is running.
         if (refine.IsGrindBusy()) {
             _session.Say("Upgrade already in progress — wait for it to finish.");
@@ -389,7 +389,7 @@ std::vector<ItemCards::Choice> ItemCards::LookChoices(bool hair) const
     const int32_t classIndex = std::clamp(_session.State.ClassIndex, 0, 15);
     const auto& looks = GameData::ClassLooks(classIndex);
     const auto& names = hair ? looks.Hairs : looks.Heads;
-    const int32_t current = hair ? _session.Join().Hair() : _session.Join().Face();
+    const int32_t current = hair ? _session.Get<CharacterJoin>().Hair() : _session.Get<CharacterJoin>().Face();
     std::vector<Choice> choices;
     for (size_t i = 0; i < names.size(); ++i) {
         const auto index = static_cast<int32_t>(i);

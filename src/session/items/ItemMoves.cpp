@@ -13,7 +13,7 @@ ItemMoves::ItemMoves(SessionContext& session) : _session(session) {}
 
 bool ItemMoves::HoldActive() const
 {
-    return _session.Wear().HoldActive();
+    return _session.Get<WornSync>().HoldActive();
 }
 
 bool ItemMoves::Linked() const

@@ -207,7 +207,7 @@ void Lockers::SendLockerPut(int32_t page, int32_t x, int32_t y, bool swap) const
 
 void Lockers::MoveLockerItem(int32_t page, const std::shared_ptr<InvItem>& item, int32_t x, int32_t y)
 {
-    if (!item || !CheckLocker() || _session.Pins().PinLocked(PinLock::Locker))
+    if (!item || !CheckLocker() || _session.Get<PinLock>().PinLocked(PinLock::Locker))
         return;
     if (!LockerPageUsable(page) || !LockerPages()[static_cast<size_t>(page)])
         return;
@@ -221,7 +221,7 @@ void Lockers::MoveLockerItem(int32_t page, const std::shared_ptr<InvItem>& item,
 
 void Lockers::TakeFromLocker(int32_t page, const std::shared_ptr<InvItem>& item, int32_t bagX, int32_t bagY)
 {
-    if (!item || !CheckLocker() || _session.Pins().PinLocked(PinLock::Locker))
+    if (!item || !CheckLocker() || _session.Get<PinLock>().PinLocked(PinLock::Locker))
         return;
     if (page < 0 || page > MaxPage)
         return;
@@ -253,7 +253,7 @@ void Lockers::TakeFromLocker(int32_t page, const std::shared_ptr<InvItem>& item,
 
 void Lockers::StoreInLocker(int32_t page, const std::shared_ptr<InvItem>& item, int32_t x, int32_t y)
 {
-    if (!item || !CheckLocker() || _session.Pins().PinLocked(PinLock::Locker))
+    if (!item || !CheckLocker() || _session.Get<PinLock>().PinLocked(PinLock::Locker))
         return;
     if (!CanStoreInLocker(item.get(), LockerIsClub)) {
         _session.Say(RefusalFor(LockerIsClub));
@@ -281,7 +281,7 @@ void Lockers::StoreInLocker(int32_t page, const std::shared_ptr<InvItem>& item, 
 
 void Lockers::MoveBagItem(const std::shared_ptr<InvItem>& item, int32_t x, int32_t y)
 {
-    if (!item || _session.Pins().PinLocked(PinLock::BagLock))
+    if (!item || _session.Get<PinLock>().PinLocked(PinLock::BagLock))
         return;
     const PlayerState& state = _session.State;
     if (x < 0 || x >= Bag::BagColumns || y < 0 || y >= std::max(Bag::UsableBagRows(state), Bag::BagDefRows) ||

@@ -108,7 +108,7 @@ void NpcDialogue::HidePanel()
 void NpcDialogue::OpenSaleShop(CrowActor& npc)
 {
     HidePanel();
-    _session.Wares().OpenShop(npc);
+    _session.Get<NpcShops>().OpenShop(npc);
 }
 
 void NpcDialogue::OpenTalk(CrowActor& npc)
@@ -121,7 +121,7 @@ void NpcDialogue::OpenTalk(CrowActor& npc)
         ShowDialogue(npc, talk, root);
         return;
     }
-    _session.Wares().OpenShop(npc);
+    _session.Get<NpcShops>().OpenShop(npc);
 }
 
 bool NpcDialogue::AnswerOption(CrowActor& npc, const std::shared_ptr<const NpcTalk>& talk,
@@ -148,7 +148,7 @@ bool NpcDialogue::AnswerOption(CrowActor& npc, const std::shared_ptr<const NpcTa
                 return false;
             option.Run = [this, who, file = answer.BusFile] {
                 if (CrowActor* n = who.Get())
-                    _session.Bus().ShowBusVillages(*n, file);
+                    _session.Get<BusTravel>().ShowBusVillages(*n, file);
             };
         } else if (answer.ActionNo == ServiceTrade) {
             trade = true;
@@ -159,7 +159,7 @@ bool NpcDialogue::AnswerOption(CrowActor& npc, const std::shared_ptr<const NpcTa
         } else {
             // The answer lives in the cached talk file, which the option keeps alive.
             option.Run = [this, who, talk, chosen = &answer] {
-                if (CrowActor* n = who.Get(); n && !_session.Services().RunBasicService(*n, *chosen))
+                if (CrowActor* n = who.Get(); n && !_session.Get<NpcServices>().RunBasicService(*n, *chosen))
                     _session.Say("That service isn't available on mobile yet.");
             };
         }
@@ -175,7 +175,7 @@ bool NpcDialogue::AnswerOption(CrowActor& npc, const std::shared_ptr<const NpcTa
                 const NpcTalk::Answer& a = *chosen;
                 const uint32_t npcId = n->GlobId;
                 const_cast<NpcDialogue*>(this)->FollowUp(*n, keep, a);
-                _session.Quest().StartQuests(npcId, a.Id, a.QuestStart);
+                _session.Get<Quests>().StartQuests(npcId, a.Id, a.QuestStart);
             }
         };
         break;
@@ -192,7 +192,7 @@ bool NpcDialogue::AnswerOption(CrowActor& npc, const std::shared_ptr<const NpcTa
                 const NpcTalk::Answer& a = *chosen;
                 const uint32_t npcId = n->GlobId;
                 const_cast<NpcDialogue*>(this)->FollowUp(*n, keep, a);
-                _session.Quest().QuestStepTalk(npcId, a.Id, a.Param1);
+                _session.Get<Quests>().QuestStepTalk(npcId, a.Id, a.Param1);
             }
         };
         break;
@@ -235,7 +235,7 @@ void NpcDialogue::ShowDialogue(CrowActor& npc, const std::shared_ptr<const NpcTa
                                                        OpenSaleShop(*n);
                                                }});
     }
-    SellQueue& sale = _session.Selling();
+    SellQueue& sale = _session.Get<SellQueue>();
     sale.ShopNpc = npc;
     sale.ShopActive = false;
     if (!_session.Hud)
@@ -269,7 +269,7 @@ void NpcDialogue::TalkPressed()
     CrowActor* near = _nearNpc.Get();
     if (!near || near->Dead)
         return;
-    MeleeLoop& melee = _session.Combat().Melee;
+    MeleeLoop& melee = _session.Get<CombatTopics>().Melee;
     melee.SelectTarget(near);
     melee.StopAttack();
     _session.TalkTarget = near;
@@ -314,7 +314,7 @@ void NpcDialogue::CloseNpcWindowsOutOfReach()
         _talkSet = false;
     }
     MenuPort* menu = _session.Menu;
-    SellQueue& sale = _session.Selling();
+    SellQueue& sale = _session.Get<SellQueue>();
     // A keeper that is gone reads as none; a shop still shown then belongs to nobody.
     const CrowActor* shopNpc = sale.ShopNpc.Get();
     if (shopNpc ? away(shopNpc) : sale.ShopActive) {
@@ -323,7 +323,7 @@ void NpcDialogue::CloseNpcWindowsOutOfReach()
         sale.ShopNpc = nullptr;
         sale.ShopActive = false;
     }
-    const Lockers& locker = _session.Locker();
+    const Lockers& locker = _session.Get<Lockers>();
     if (locker.LockerNpcSet() && !locker.LockerRemote && !locker.LockerInReach() && menu && menu->IsOpen() &&
         menu->CurrentTab() == MenuTab::Locker)
         menu->Close();

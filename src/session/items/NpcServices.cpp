@@ -153,11 +153,11 @@ bool NpcServices::RunBasicService(CrowActor& npc, const NpcTalk::Answer& answer)
             _session.Menu->Open(tab);
     };
     const uint32_t id = npc.GlobId;
-    const auto hide = [this] { _session.Talk().HidePanel(); };
+    const auto hide = [this] { _session.Get<NpcDialogue>().HidePanel(); };
     switch (answer.ActionNo) {
     case Locker:
         hide();
-        _session.Locker().OpenLocker(&npc);
+        _session.Get<Lockers>().OpenLocker(&npc);
         return true;
     case Healer:
         hide();
@@ -193,15 +193,15 @@ bool NpcServices::RunBasicService(CrowActor& npc, const NpcTalk::Answer& answer)
         return true;
     case ClubLocker:
         hide();
-        _session.Locker().OpenClubLocker(&npc);
+        _session.Get<Lockers>().OpenClubLocker(&npc);
         return true;
     case Rebuild:
         hide();
-        _session.Remodels().OpenRebuild(id);
+        _session.Get<Remodel>().OpenRebuild(id);
         return true;
     case OddEven:
         hide();
-        _session.Games().OpenOddEven(npc);
+        _session.Get<NpcGames>().OpenOddEven(npc);
         return true;
     case ExpRecovery:
         hide();
@@ -217,27 +217,27 @@ bool NpcServices::RunBasicService(CrowActor& npc, const NpcTalk::Answer& answer)
         return true;
     case ItemMix:
         hide();
-        _session.Wares().OpenItemMix(npc);
+        _session.Get<NpcShops>().OpenItemMix(npc);
         return true;
     case NpcShop:
         hide();
-        _session.Wares().OpenNpcShop(npc);
+        _session.Get<NpcShops>().OpenNpcShop(npc);
         return true;
     case ExchangeShop:
         hide();
-        _session.Wares().OpenExchange(npc);
+        _session.Get<NpcShops>().OpenExchange(npc);
         return true;
     case CurrencyShop:
         hide();
-        _session.Wares().OpenCurrencyShop(npc);
+        _session.Get<NpcShops>().OpenCurrencyShop(npc);
         return true;
     case Chaos:
         hide();
-        _session.Games().OpenChaosMachine(npc);
+        _session.Get<NpcGames>().OpenChaosMachine(npc);
         return true;
     case ContributionShop:
         hide();
-        _session.Wares().OpenContributionShop(npc);
+        _session.Get<NpcShops>().OpenContributionShop(npc);
         return true;
     case BuffsFirst:
         hide();
@@ -335,11 +335,11 @@ void NpcServices::OnExpRecoveryOffer(const GetExpRecoveryNpcFbMsg& msg)
     if (!_session.Hud)
         return;
     const uint32_t npc = msg.Npc;
-    _session.Talk().ShowPanel(
+    _session.Get<NpcDialogue>().ShowPanel(
         "Restore EXP",
         fmt::format("Restore {} lost EXP for {} gold?", FormatGrouped(msg.Lost), FormatGrouped(msg.Price)),
         {{"Restore", [this, npc] {
-              _session.Talk().HidePanel();
+              _session.Get<NpcDialogue>().HidePanel();
               SendNpc<NetConstants::GctrlRecoveryNpc>(npc);
           }}});
 }

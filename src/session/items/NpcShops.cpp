@@ -86,12 +86,12 @@ NpcShops::NpcShops(SessionContext& session) : _session(session)
 
 NpcShops::ShopMode NpcShops::CurrentShopMode() const
 {
-    return static_cast<ShopMode>(_session.Selling().CurrentShopMode);
+    return static_cast<ShopMode>(_session.Get<SellQueue>().CurrentShopMode);
 }
 
 void NpcShops::BeginShop(CrowActor* actor, ShopMode mode, std::string title)
 {
-    SellQueue& sale = _session.Selling();
+    SellQueue& sale = _session.Get<SellQueue>();
     sale.ShopNpc = actor;
     sale.CurrentShopMode = static_cast<int>(mode);
     sale.ShopActive = true;
@@ -108,7 +108,7 @@ void NpcShops::OpenShopTab() const
 
 void NpcShops::OpenShop(CrowActor& npc)
 {
-    SellQueue& sale = _session.Selling();
+    SellQueue& sale = _session.Get<SellQueue>();
     sale.ShopNpc = npc;
     sale.CurrentShopMode = static_cast<int>(ShopMode::Sale);
     ShopTitle = NpcReply::NameOf(&npc);
@@ -255,7 +255,7 @@ void NpcShops::OpenCurrencyShop(CrowActor& npc)
 
 void NpcShops::BuyItem(const ShopEntry* wareIn, int32_t count)
 {
-    CrowActor* npc = _session.Selling().ShopNpc.Get();
+    CrowActor* npc = _session.Get<SellQueue>().ShopNpc.Get();
     if (!wareIn || !npc) {
         _session.Say("Talk to a merchant first.");
         return;
@@ -350,7 +350,7 @@ void NpcShops::BuySpecial(CrowActor& npc, const ShopEntry& ware, int32_t count)
         _session.Send(CurrencyPurchaseMsg{.NpcRecord = NpcReply::RecordId(&npc), .ItemId = ware.ItemId});
         return;
     case ShopMode::PlayerShop:
-        _session.MyShop().BuyFromPlayer(ware, count);
+        _session.Get<PrivateShop>().BuyFromPlayer(ware, count);
         return;
     case ShopMode::Sale:
         return;

@@ -107,7 +107,7 @@ void PrivateShop::StartMyShop(const std::shared_ptr<InvItem>& permit)
             _session.Menu->Open(MenuTab::MyShop);
         return;
     }
-    const CombatState& combat = _session.Combat().State;
+    const CombatState& combat = _session.Get<CombatTopics>().State;
     if (combat.Attacking || combat.Chasing || combat.PendingSkill || state.Trading) {
         _session.Say("Stop what you're doing before opening a shop.");
         return;
@@ -122,8 +122,8 @@ void PrivateShop::StartMyShop(const std::shared_ptr<InvItem>& permit)
     if (!_session.Hud)
         return;
     _session.Ask().ShowInput("Open a Shop", "Shop title", false, [this](const std::string& text) {
-        _session.Combat().Melee.StopAttack();
-        _session.Combat().Melee.EndChase();
+        _session.Get<CombatTopics>().Melee.StopAttack();
+        _session.Get<CombatTopics>().Melee.EndChase();
         PlayerState& player = _session.State;
         player.MyShop.clear();
         const Bytes title = Cut(text, TitleBytes);
@@ -143,14 +143,14 @@ void PrivateShop::ListInMyShop(const std::shared_ptr<InvItem>& item)
         _session.Say("Your shop is full.");
         return;
     }
-    if (_session.Pins().PinLocked(PinLock::BagLock))
+    if (_session.Get<PinLock>().PinLocked(PinLock::BagLock))
         return;
     if (!IsTradeable(item.get())) {
         _session.Say("That item can't be sold.");
         return;
     }
     const ItemInfo& info = *item->Info();
-    if (_session.Pet().IsMyPetCard(*item)) {
+    if (_session.Get<Pets>().IsMyPetCard(*item)) {
         _session.Say("Put your pet away before selling its card.");
         return;
     }
@@ -236,7 +236,7 @@ void PrivateShop::OpenPlayerShop(CrowActor& player)
     const std::string title = known != _marketTitles.end() && !known->second.empty()
                                   ? name + ": " + RichText::Escape(known->second)
                                   : name + "'s shop";
-    _session.Wares().BeginShop(&player, NpcShops::ShopMode::PlayerShop, title);
+    _session.Get<NpcShops>().BeginShop(&player, NpcShops::ShopMode::PlayerShop, title);
     _shopOwner = player.GlobId;
     _session.Send(PMarketItemInfoMsg{.Owner = _shopOwner});
     if (_session.Menu)
@@ -248,7 +248,7 @@ void PrivateShop::BuyFromPlayerAsk(const NpcShops::ShopEntry* ware)
     if (!ware)
         return;
     if (ware->Count < 2) {
-        _session.Wares().BuyItem(ware, 1);
+        _session.Get<NpcShops>().BuyItem(ware, 1);
         return;
     }
     if (!_session.Hud)
@@ -260,13 +260,13 @@ void PrivateShop::BuyFromPlayerAsk(const NpcShops::ShopEntry* ware)
                                      _session.Say("Enter a number.");
                                      return;
                                  }
-                                 _session.Wares().BuyItem(&copy, std::min(*n, copy.Count));
+                                 _session.Get<NpcShops>().BuyItem(&copy, std::min(*n, copy.Count));
                              });
 }
 
 void PrivateShop::BuyFromPlayer(const NpcShops::ShopEntry& ware, int32_t count)
 {
-    if (_session.Pins().PinLocked(PinLock::BagLock))
+    if (_session.Get<PinLock>().PinLocked(PinLock::BagLock))
         return;
     if (ware.Count <= 0) {
         _session.Say("That item has sold out.");
@@ -291,7 +291,7 @@ void PrivateShop::BuyFromPlayer(const NpcShops::ShopEntry& ware, int32_t count)
 
 bool PrivateShop::Browsing(uint32_t owner) const
 {
-    return _session.Wares().CurrentShopMode() == NpcShops::ShopMode::PlayerShop && owner == _shopOwner;
+    return _session.Get<NpcShops>().CurrentShopMode() == NpcShops::ShopMode::PlayerShop && owner == _shopOwner;
 }
 
 void PrivateShop::OnTitleFb(const PMarketTitleFbMsg& msg)
@@ -346,7 +346,7 @@ void PrivateShop::OnCloseBrd(const PMarketCloseBrdMsg& msg)
 {
     const uint32_t owner = msg.Owner;
     PlayerState& state = _session.State;
-    if (owner == _session.Join().GaeaId() && state.MyShopOpen) {
+    if (owner == _session.Get<CharacterJoin>().GaeaId() && state.MyShopOpen) {
         state.MyShopOpen = false;
         state.MyShopTitle.reset();
         state.MyShop.clear();
@@ -355,7 +355,7 @@ void PrivateShop::OnCloseBrd(const PMarketCloseBrdMsg& msg)
     }
     _marketTitles.erase(owner);
     if (Browsing(owner)) {
-        _session.Wares().ShopItems.clear();
+        _session.Get<NpcShops>().ShopItems.clear();
         _session.Say("That shop has closed.");
         _session.RefreshMenu();
     }
@@ -363,7 +363,7 @@ void PrivateShop::OnCloseBrd(const PMarketCloseBrdMsg& msg)
 
 void PrivateShop::OnPMarketBuyFb(const PMarketBuyFbMsg& msg)
 {
-    if (msg.Sold && msg.Code == 1 && msg.Sold->Seller == _session.Join().GaeaId()) {
+    if (msg.Sold && msg.Code == 1 && msg.Sold->Seller == _session.Get<CharacterJoin>().GaeaId()) {
         const auto& shop = _session.State.MyShop;
         const auto listing = std::ranges::find(shop, msg.Sold->SalePos, &MyShopItem::SalePos);
         const ItemInfo* info = listing != shop.end() ? listing->Info() : nullptr;
@@ -382,7 +382,7 @@ void PrivateShop::OnPMarketItem(const PMarketItemInfoBrdMsg& msg)
         return;
     const uint32_t pos = msg.SalePos;
     const uint32_t id = msg.ItemId;
-    auto& wares = _session.Wares().ShopItems;
+    auto& wares = _session.Get<NpcShops>().ShopItems;
     std::erase_if(wares, [pos](const NpcShops::ShopEntry& ware) { return ware.SalePos == pos; });
     if (!msg.Removed)
         wares.push_back({.X = static_cast<int32_t>(pos & 0xFFFF),
@@ -399,7 +399,7 @@ void PrivateShop::OnPMarketUpdate(const PMarketItemUpdateBrdMsg& msg)
 {
     const uint32_t pos = msg.SalePos;
     const auto count = static_cast<int32_t>(msg.Count);
-    if (msg.Owner == _session.Join().GaeaId()) {
+    if (msg.Owner == _session.Get<CharacterJoin>().GaeaId()) {
         auto& shop = _session.State.MyShop;
         const auto listing = std::ranges::find(shop, pos, &MyShopItem::SalePos);
         if (listing == shop.end())
@@ -411,7 +411,7 @@ void PrivateShop::OnPMarketUpdate(const PMarketItemUpdateBrdMsg& msg)
     }
     if (!Browsing(msg.Owner))
         return;
-    auto& wares = _session.Wares().ShopItems;
+    auto& wares = _session.Get<NpcShops>().ShopItems;
     const auto ware = std::ranges::find(wares, pos, &NpcShops::ShopEntry::SalePos);
     if (ware == wares.end())
         return;

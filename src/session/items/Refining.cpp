@@ -166,7 +166,7 @@ Task<> Refining::GrindUpgradeFlow(Bag::Cell gearCell, uint32_t gearId, Bag::Cell
         const uint32_t prevId = WornNecklaceId();
         const Bag::Cell at{neck->X, neck->Y};
         const uint32_t neckId = neck->Id;
-        _session.Equip().EquipItem(neck);
+        _session.Get<Equipping>().EquipItem(neck);
         co_await NextFrame();
         // Only the necklace in its slot protects: a refused wear leaves the cell too, on its way back to the bag.
         const bool worn =
@@ -181,9 +181,9 @@ Task<> Refining::GrindUpgradeFlow(Bag::Cell gearCell, uint32_t gearId, Bag::Cell
         _grindNeckRestoreBag = at;
     }
 
-    if (_session.Wear().HoldActive()) {
+    if (_session.Get<WornSync>().HoldActive()) {
         if (const auto free = Bag::FreeBagCell(state)) {
-            _session.Moves().HoldToInven(*free);
+            _session.Get<ItemMoves>().HoldToInven(*free);
             co_await NextFrame();
             co_await NextFrame();
         }
@@ -203,7 +203,7 @@ Task<> Refining::GrindUpgradeFlow(Bag::Cell gearCell, uint32_t gearId, Bag::Cell
         co_return;
     }
     BeginGrindHoldReturn(stoneCell);
-    _session.Moves().InvenToHold(stoneCell);
+    _session.Get<ItemMoves>().InvenToHold(stoneCell);
     co_await NextFrame();
     const bool held = co_await WaitUntil(
         [&state, stoneCell, stoneId] { return !Bag::Refind(state, stoneCell, stoneId); }, StoneHoldSeconds);
@@ -291,7 +291,7 @@ bool Refining::ReturnGrindHoldToBag()
         }
         target = *free;
     }
-    _session.Moves().HoldToInven(target);
+    _session.Get<ItemMoves>().HoldToInven(target);
     return true;
 }
 
@@ -300,7 +300,7 @@ Task<> Refining::ReturnGrindHoldToBagDelayed()
     co_await NextFrame();
     co_await NextFrame();
     co_await NextFrame();
-    _session.Bag().SilenceNextInsert();
+    _session.Get<BagSync>().SilenceNextInsert();
     ReturnGrindHoldToBag();
 }
 
@@ -309,7 +309,7 @@ Task<> Refining::FlushGrindHoldBeforeNeckRestore()
     _grindHoldReturnCo.Stop();
     if (!_grindHoldReturnPending)
         co_return;
-    _session.Bag().SilenceNextInsert();
+    _session.Get<BagSync>().SilenceNextInsert();
     ReturnGrindHoldToBag();
     co_await WaitRealSeconds(FlushSeconds);
 }
@@ -337,8 +337,8 @@ void Refining::RebindProtectAt(Bag::Cell cell, bool arrived)
 
 Task<> Refining::TakeNecklaceOffTo(Bag::Cell cell)
 {
-    _session.Moves().SlotToHold(NecklaceSlot);
-    _session.Moves().HoldToInven(cell);
+    _session.Get<ItemMoves>().SlotToHold(NecklaceSlot);
+    _session.Get<ItemMoves>().HoldToInven(cell);
     RebindProtectAt(cell, co_await WaitBagAntiDisappear(cell));
 }
 
@@ -351,7 +351,7 @@ Task<> Refining::RestoreTempNeckIfNeeded()
     const Bag::Cell home = _grindNeckRestoreBag;
     if (_grindNeckRestoreId != NoItem) {
         if (const auto previous = Bag::Refind(state, home, _grindNeckRestoreId)) {
-            _session.Equip().EquipItem(previous);
+            _session.Get<Equipping>().EquipItem(previous);
             RebindProtectAt(home, co_await WaitBagAntiDisappear(home));
             co_return;
         }
@@ -383,8 +383,8 @@ Task<> Refining::RestoreTempNeckIfNeeded()
 Task<> Refining::EndGrindBusy()
 {
     // Whatever path the refine took, nothing it picked up may stay in the hand.
-    if (_session.Wear().HoldActive() && _session.Field())
-        co_await _session.Moves().ReturnHoldCo();
+    if (_session.Get<WornSync>().HoldActive() && _session.Field())
+        co_await _session.Get<ItemMoves>().ReturnHoldCo();
     _session.RefreshMenu();
 }
 

@@ -50,8 +50,8 @@ void Remodel::OpenRebuild(uint32_t npcGlobalId)
     _rebuildItem.reset();
     _randCost = -1;
     SendRebuildResult(StepOpen);
-    _session.Tools().PickSuit("Remodel which item?", nullptr, {},
-                              [this](const std::shared_ptr<InvItem>& item) { MoveRebuildItem(item); });
+    _session.Get<ItemTools>().PickSuit("Remodel which item?", nullptr, {},
+                                       [this](const std::shared_ptr<InvItem>& item) { MoveRebuildItem(item); });
 }
 
 void Remodel::RequestRandomize(const std::shared_ptr<InvItem>& card, const std::shared_ptr<InvItem>& gear)

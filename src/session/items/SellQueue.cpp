@@ -43,7 +43,7 @@ std::optional<std::string> SellQueue::NpcSellRefusal(const InvItem* item) const
         return std::nullopt;
     if (!TradeRights::Of(item).ShopSale)
         return "Merchants won't buy that.";
-    if (_session.Pet().IsMyPetCard(*item))
+    if (_session.Get<Pets>().IsMyPetCard(*item))
         return "Put your pet away before selling its card.";
     return std::nullopt;
 }
@@ -255,8 +255,8 @@ Task<> SellQueue::SplitThenSell(Entry source, int32_t countBefore, int32_t count
         _session.Say("Bag full — free one cell to sell part of a stack.");
         co_return;
     }
-    _session.Bag().SilenceNextInsert();
-    _session.Moves().InvenSplit({source.X, source.Y}, static_cast<uint16_t>(count));
+    _session.Get<BagSync>().SilenceNextInsert();
+    _session.Get<ItemMoves>().InvenSplit({source.X, source.Y}, static_cast<uint16_t>(count));
     std::shared_ptr<InvItem> piece;
     const auto found = [&] {
         const PlayerState& state = _session.State;

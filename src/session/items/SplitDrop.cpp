@@ -39,7 +39,7 @@ std::shared_ptr<InvItem> SplitDrop::Refind(int32_t x, int32_t y, uint32_t itemId
 
 void SplitDrop::SplitInventory(const std::shared_ptr<InvItem>& item, int32_t amount)
 {
-    if (!item || !_session.Field() || _session.Pins().PinLocked(PinLock::BagLock))
+    if (!item || !_session.Field() || _session.Get<PinLock>().PinLocked(PinLock::BagLock))
         return;
     if (!CanSplitInventory(item.get())) {
         _session.Say("That stack can't be split.");
@@ -61,19 +61,19 @@ void SplitDrop::SplitInventory(const std::shared_ptr<InvItem>& item, int32_t amo
         _session.Say("That stack can't be split.");
         return;
     }
-    _session.Bag().SilenceNextInsert();
-    _session.Moves().InvenSplit({now->X, now->Y}, static_cast<uint16_t>(amount));
+    _session.Get<BagSync>().SilenceNextInsert();
+    _session.Get<ItemMoves>().InvenSplit({now->X, now->Y}, static_cast<uint16_t>(amount));
 }
 
 bool SplitDrop::CanDrop(const InvItem* item) const
 {
-    return item && item->Info() && TradeRights::Of(item).Drop && !_session.Pet().IsMyPetCard(*item);
+    return item && item->Info() && TradeRights::Of(item).Drop && !_session.Get<Pets>().IsMyPetCard(*item);
 }
 
 void SplitDrop::DropItem(const std::shared_ptr<InvItem>& item)
 {
     if (!item || !_session.Field() || !_session.Actors.Avatar.Get() || !_session.Hud ||
-        _session.Pins().PinLocked(PinLock::BagLock))
+        _session.Get<PinLock>().PinLocked(PinLock::BagLock))
         return;
     if (!CanDrop(item.get())) {
         _session.Say("That can't be dropped.");
@@ -97,18 +97,18 @@ void SplitDrop::DropItem(const std::shared_ptr<InvItem>& item)
 
 Task<> SplitDrop::DropItemCo(int32_t x, int32_t y, uint32_t itemId)
 {
-    ItemMoves& moves = _session.Moves();
+    ItemMoves& moves = _session.Get<ItemMoves>();
     moves.InvenToHold({x, y});
     co_await NextFrame();
     co_await NextFrame();
     SceneObject* avatar = _session.Actors.Avatar.Get();
     if (!_session.Field() || !avatar)
         co_return;
-    const MovementSync& movement = _session.Movement();
+    const MovementSync& movement = _session.Get<MovementSync>();
     const Vec3 at = movement.ServerPosKnown() ? movement.ServerPos() : avatar->Position();
     moves.HoldToField(Ground::Snap(at));
     // Only a new drop of this very item counts: another drop nearby says nothing about the one in the hand.
-    const GroundLootTable& loot = _session.Loot();
+    const GroundLootTable& loot = _session.Get<GroundLootTable>();
     const uint64_t before = loot.DropsOf(itemId);
     if (co_await WaitUntil([&loot, itemId, before] { return loot.DropsOf(itemId) > before; }, DropWaitSeconds))
         co_return;

@@ -65,14 +65,14 @@ void Trade::RequestTrade(uint32_t globalId)
 void Trade::TradeAdd(const std::shared_ptr<InvItem>& item)
 {
     PlayerState& state = _session.State;
-    if (!state.Trading || !item || state.TradeLocked || _session.Pins().PinLocked(PinLock::BagLock))
+    if (!state.Trading || !item || state.TradeLocked || _session.Get<PinLock>().PinLocked(PinLock::BagLock))
         return;
     const ItemInfo* info = item->Info();
     if (!PrivateShop::IsTradeable(item.get())) {
         _session.Say("That item cannot be traded.");
         return;
     }
-    if (_session.Pet().IsMyPetCard(*item)) {
+    if (_session.Get<Pets>().IsMyPetCard(*item)) {
         _session.Say("Put your pet away before trading its card.");
         return;
     }

@@ -22,7 +22,7 @@ WalkPoint::WalkPoint(SessionContext& session) : _session(session)
 {
     // A walk toward the old map's coordinates would lead nowhere on the new one.
     session.MapLeft.Connect([this] {
-        CombatState& combat = _session.Combat().State;
+        CombatState& combat = _session.Get<CombatTopics>().State;
         combat.WalkPoint.reset();
         combat.WalkQuiet = false;
         combat.WalkArrival.reset();
@@ -32,12 +32,12 @@ WalkPoint::WalkPoint(SessionContext& session) : _session(session)
 
 bool WalkPoint::MapWalk() const
 {
-    return _session.Combat().State.MapWalk;
+    return _session.Get<CombatTopics>().State.MapWalk;
 }
 
 void WalkPoint::ClearMarker()
 {
-    _session.Combat().State.MapWalk = false;
+    _session.Get<CombatTopics>().State.MapWalk = false;
     _session.Mark(View::MapDestination);
 }
 
@@ -48,8 +48,8 @@ void WalkPoint::WalkToShop(const MarketSearch::SearchResult* hit)
         return;
     if (_session.Menu)
         _session.Menu->Close();
-    _session.Combat().Melee.StopAttack();
-    CombatState& combat = _session.Combat().State;
+    _session.Get<CombatTopics>().Melee.StopAttack();
+    CombatState& combat = _session.Get<CombatTopics>().State;
     combat.WalkPoint = Ground::Snap(hit->Pos);
     combat.WalkQuiet = false;
     combat.WalkArrival.reset();
@@ -69,10 +69,10 @@ void WalkPoint::WalkToMapPoint(float x, float z)
         _session.Say("You can't walk there.");
         return;
     }
-    MeleeLoop& melee = _session.Combat().Melee;
+    MeleeLoop& melee = _session.Get<CombatTopics>().Melee;
     melee.StopAttack();
     melee.EndChase();
-    CombatState& combat = _session.Combat().State;
+    CombatState& combat = _session.Get<CombatTopics>().State;
     combat.WalkPoint = target;
     combat.WalkQuiet = true;
     combat.WalkArrival = "You've arrived.";
@@ -82,9 +82,9 @@ void WalkPoint::WalkToMapPoint(float x, float z)
 
 void WalkPoint::Arrive()
 {
-    CombatState& combat = _session.Combat().State;
+    CombatState& combat = _session.Get<CombatTopics>().State;
     combat.WalkPoint.reset();
-    _session.Combat().Melee.EndChase();
+    _session.Get<CombatTopics>().Melee.EndChase();
     if (combat.WalkArrival)
         _session.Say(*combat.WalkArrival);
     else if (!combat.WalkQuiet)
@@ -95,13 +95,13 @@ void WalkPoint::Arrive()
 
 void WalkPoint::UpdateWalkPoint()
 {
-    CombatState& combat = _session.Combat().State;
-    MeleeLoop& melee = _session.Combat().Melee;
+    CombatState& combat = _session.Get<CombatTopics>().State;
+    MeleeLoop& melee = _session.Get<CombatTopics>().Melee;
     if (combat.MapWalk && !combat.WalkPoint)
         ClearMarker();
     CharacterLocomotion* move = combat.Locomotion();
     if (_session.State.MyShopOpen && move && move->IsMoving())
-        _session.MyShop().CloseMyShop();
+        _session.Get<PrivateShop>().CloseMyShop();
     SceneObject* avatar = combat.Avatar();
     if (!combat.WalkPoint || !avatar)
         return;
@@ -150,8 +150,8 @@ void WalkPoint::UpdateWalkPoint()
     combat.ChaseBy = CombatState::Steer::Walk;
     const float now = Time::Game();
     if (now >= _nextChaseGoto && _session.Field()) {
-        _session.Movement().SendGotoTracked(avatar->Position(), goal);
-        _nextChaseGoto = now + _session.Movement().GotoInterval;
+        _session.Get<MovementSync>().SendGotoTracked(avatar->Position(), goal);
+        _nextChaseGoto = now + _session.Get<MovementSync>().GotoInterval;
     }
 }
 

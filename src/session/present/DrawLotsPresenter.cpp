@@ -12,7 +12,7 @@ void DrawLotsPresenter::Present(GameHud& hud, const ViewMarks& changed)
 {
     if (!changed.Has(View::DrawLots))
         return;
-    Extras& extras = _session.Extra();
+    Extras& extras = _session.Get<Extras>();
     const Extras::Wheel& wheel = extras.LotsWheel();
     if (!wheel.Up && _up)
         hud.Lots().HideDrawLots();

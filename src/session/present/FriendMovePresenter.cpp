@@ -15,11 +15,11 @@ void FriendMovePresenter::Present(GameHud& hud, const ViewMarks& changed)
 {
     if (!changed.Has(View::FriendMove))
         return;
-    const Friends& friends = _session.Buddies();
+    const Friends& friends = _session.Get<Friends>();
     if (friends.FriendMoveWaiting()) {
         const float left = Friends::MoveWaitSeconds - (Time::Game() - friends.FriendMoveSince());
         hud.Timed().ShowCountdown("Buddy Transmission", std::max(0.f, left), WhileAlive(_session, [this] {
-                                      _session.Buddies().CancelFriendMove("Buddy transmission cancelled.");
+                                      _session.Get<Friends>().CancelFriendMove("Buddy transmission cancelled.");
                                   }));
         _shown = true;
     } else if (_shown) {

@@ -8,7 +8,7 @@ namespace qel {
 
 void LightningPresenter::Present(GameHud& hud, const ViewMarks& changed)
 {
-    const uint32_t asked = _session.Combat().Extras.LightningFlashes;
+    const uint32_t asked = _session.Get<CombatTopics>().Extras.LightningFlashes;
     // Drawing everything anew, as a new HUD does, is no flash.
     if (!changed.Has(View::Lightning) || asked == _shown)
         return;

@@ -9,7 +9,7 @@ namespace qel {
 
 void LootPresenter::Present(GameHud& hud, const ViewMarks& changed)
 {
-    GroundLootTable& loot = _session.Loot();
+    GroundLootTable& loot = _session.Get<GroundLootTable>();
     if (_heard.Get() != &hud) {
         _heard = hud;
         const Component& life = _session.Owner();

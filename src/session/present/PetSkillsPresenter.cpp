@@ -11,7 +11,7 @@ void PetSkillsPresenter::Present(GameHud& hud, const ViewMarks& changed)
 {
     if (!changed.Has(View::PetSkills))
         return;
-    const Pets& pets = _session.Pet();
+    const Pets& pets = _session.Get<Pets>();
     if (!pets.MyPet) {
         hud.Actions().SetActivePetSkills(nullptr, nullptr);
         return;

@@ -12,7 +12,7 @@ void PlatesPresenter::Present(GameHud& hud, const ViewMarks& changed)
     if (!changed.Has(View::Plates))
         return;
     std::vector<NamePlates::Plate> plates;
-    for (const PlateList::Plate& plate : _session.Combat().Plates.Plates())
+    for (const PlateList::Plate& plate : _session.Get<CombatTopics>().Plates.Plates())
         plates.push_back({.Target = plate.Target,
                           .Height = plate.Height,
                           .Name = plate.Name,

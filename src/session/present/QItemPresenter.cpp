@@ -14,7 +14,7 @@ void QItemPresenter::Present(GameHud& hud, const ViewMarks& changed)
 {
     if (!changed.Has(View::QItem))
         return;
-    const QItemEffect& qitem = _session.QItems();
+    const QItemEffect& qitem = _session.Get<QItemEffect>();
     if (qitem.Picks() != _picks) {
         _picks = qitem.Picks();
         hud.ShowQuestionText(qitem.PickedType());

@@ -11,7 +11,7 @@ void StatusStripPresenter::Present(GameHud& hud, const ViewMarks& changed)
 {
     if (!changed.Has(View::StatusStrip))
         return;
-    const CharacterExtras& extras = _session.Combat().Extras;
+    const CharacterExtras& extras = _session.Get<CombatTopics>().Extras;
     PlayerFrame& frame = hud.Player();
     frame.SetPeriod(extras.PeriodName());
     frame.SetGather(extras.GatherLine);

@@ -14,7 +14,7 @@ namespace qel {
 
 void TalkPresenter::Present(GameHud& hud, const ViewMarks& changed)
 {
-    NpcDialogue& talk = _session.Talk();
+    NpcDialogue& talk = _session.Get<NpcDialogue>();
     if (_heard.Get() != &hud) {
         _heard = hud;
         hud.NpcInteractPressed.Connect(_session.Owner(), [&talk] { talk.TalkPressed(); });

@@ -85,19 +85,19 @@ Duel::~Duel()
 
 bool Duel::Fighting() const
 {
-    return _session.Combat().State.Pvp.DuelFight;
+    return _session.Get<CombatTopics>().State.Pvp.DuelFight;
 }
 
 int32_t Duel::Type() const
 {
-    return _session.Combat().State.Pvp.DuelType;
+    return _session.Get<CombatTopics>().State.Pvp.DuelType;
 }
 
 void Duel::ChallengeDuel(CrowActor* pc, bool party)
 {
     if (!pc)
         return;
-    if (_session.Travel().Peace()) {
+    if (_session.Get<MapTravel>().Peace()) {
         _session.Say("Duels aren't allowed in a peaceful zone.");
         return;
     }
@@ -188,7 +188,7 @@ void Duel::OnDuelFb(const ConfrontFbMsg& msg)
 void Duel::AddDuelFoe(uint32_t id)
 {
     if (id != 0 && id != 0xFFFFFFFF)
-        _session.Combat().State.Pvp.DuelFoes.insert(id);
+        _session.Get<CombatTopics>().State.Pvp.DuelFoes.insert(id);
 }
 
 void Duel::OnDuelStart(const ConfrontStart2CltMsg& msg)
@@ -209,11 +209,11 @@ void Duel::OnDuelStart(const ConfrontClbStart2CltMsg& msg)
 void Duel::DuelStarted(const DuelStart& msg, int32_t kind)
 {
     DuelReset();
-    PvpState& pvp = _session.Combat().State.Pvp;
+    PvpState& pvp = _session.Get<CombatTopics>().State.Pvp;
     _session.State.Dueling = true;
     _session.Mark(View::Duel);
     pvp.DuelType = kind;
-    ItemUse& use = _session.Use();
+    ItemUse& use = _session.Get<ItemUse>();
     use.DuelRecoverMax = msg.RecoverLimit.value_or(Unlimited);
     use.DuelRecoverUsed = 0;
     for (const uint32_t foe : msg.Foes)
@@ -230,10 +230,10 @@ void Duel::DuelStarted(const DuelStart& msg, int32_t kind)
     _duelFightAt = Time::Game() + CountdownSeconds;
     _session.Say(fmt::format("{} with {} -- the fight starts in {} seconds.", KindTitle(kind),
                              RichText::Escape(_duelName), static_cast<int>(CountdownSeconds)));
-    _session.Pet().DismissPetRequest();
+    _session.Get<Pets>().DismissPetRequest();
     if (_session.State.VehicleActive)
-        _session.Ride().ToggleVehicle();
-    _session.Combat().Melee.StopAttack();
+        _session.Get<Vehicle>().ToggleVehicle();
+    _session.Get<CombatTopics>().Melee.StopAttack();
 }
 
 Vec3 Duel::HeadPoint() const
@@ -244,7 +244,7 @@ Vec3 Duel::HeadPoint() const
 
 void Duel::Mark(std::string text, float size, bool win) const
 {
-    _session.Combat().State.ShowDamage(HeadPoint(), std::move(text), win ? UiGold : LoseRed, size, false);
+    _session.Get<CombatTopics>().State.ShowDamage(HeadPoint(), std::move(text), win ? UiGold : LoseRed, size, false);
 }
 
 void Duel::DuelTick()
@@ -259,21 +259,21 @@ void Duel::DuelTick()
     const auto n = static_cast<int32_t>(std::min<int64_t>(CeilToInt<int64_t>(left), 6));
     if (n <= 5 && n != _duelShown) {
         _duelShown = n;
-        _session.Combat().State.ShowDamage(HeadPoint(), std::to_string(n), UiGold, 34, false);
+        _session.Get<CombatTopics>().State.ShowDamage(HeadPoint(), std::to_string(n), UiGold, 34, false);
     }
 }
 
 void Duel::DuelBeginFight()
 {
-    PvpState& pvp = _session.Combat().State.Pvp;
+    PvpState& pvp = _session.Get<CombatTopics>().State.Pvp;
     if (!_session.State.Dueling || pvp.DuelFight)
         return;
     pvp.DuelFight = true;
     if (_session.Hud) {
-        _session.Combat().State.ShowDamage(HeadPoint(), "FIGHT!", UiGold, 32, false);
+        _session.Get<CombatTopics>().State.ShowDamage(HeadPoint(), "FIGHT!", UiGold, 32, false);
         _session.Say("Fight!");
     }
-    _session.Pet().DismissPetRequest();
+    _session.Get<Pets>().DismissPetRequest();
 }
 
 void Duel::OnDuelFight(const ConfrontFight2CltMsg&)
@@ -349,13 +349,13 @@ void Duel::DuelEnded(int32_t reason)
 
 void Duel::OnDuelRecover(const ConfrontRecoveMsg& msg)
 {
-    _session.Use().DuelRecoverUsed = msg.Used;
+    _session.Get<ItemUse>().DuelRecoverUsed = msg.Used;
 }
 
 void Duel::DuelReset()
 {
     DuelRingHide();
-    CombatTopics& combat = _session.Combat();
+    CombatTopics& combat = _session.Get<CombatTopics>();
     PvpState& pvp = combat.State.Pvp;
     _session.State.Dueling = false;
     _session.Mark(View::Duel);
@@ -363,8 +363,8 @@ void Duel::DuelReset()
     pvp.DuelType = 0;
     _duelName = "your opponent";
     pvp.DuelFoes.clear();
-    _session.Use().DuelRecoverMax = Unlimited;
-    _session.Use().DuelRecoverUsed = 0;
+    _session.Get<ItemUse>().DuelRecoverMax = Unlimited;
+    _session.Get<ItemUse>().DuelRecoverUsed = 0;
     CombatState& state = combat.State;
     if ((state.Attacking || state.Chasing) && !state.IsFoe(state.FightTarget.Get()))
         combat.Melee.StopAttack();

@@ -308,7 +308,7 @@ void EventRegistry::ApplyEventFact(int32_t kind, int32_t pct, bool end)
         _gmAttackSpeedPct = pct;
     const std::string word = KindWord(kind);
     _session.Say(end ? "The " + word + " event has ended." : fmt::format("Event: +{}% {}!", pct, word));
-    CombatTopics& combat = _session.Combat();
+    CombatTopics& combat = _session.Get<CombatTopics>();
     combat.State.Speed.GmSpeedPct = static_cast<float>(_gmSpeedPct);
     combat.State.Speed.GmAttackSpeedPct = static_cast<float>(_gmAttackSpeedPct);
     combat.Status.ApplyBlows();
@@ -378,7 +378,7 @@ const std::string& EventRegistry::DeviceHash()
 
 void EventRegistry::UpdateEvents()
 {
-    QItemEffect& qitem = _session.QItems();
+    QItemEffect& qitem = _session.Get<QItemEffect>();
     if (qitem.Active() && Time::Game() >= qitem.EndsAt())
         qitem.ClearQItemFact();
     const float now = Time::Game();

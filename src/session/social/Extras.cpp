@@ -47,7 +47,7 @@ void Extras::OnPremiumState(const PremiumStateMsg& msg)
     state.Premium = msg.Premium;
     state.PremiumTier = !state.Premium ? 0 : msg.Tier != 0 ? msg.Tier : 1;
     _session.Mark(View::Premium);
-    _session.Avatar().RefreshPremiumAura();
+    _session.Get<OwnAvatar>().RefreshPremiumAura();
 }
 
 void Extras::OnSuryonAsk(const SuryonEventAskMsg&)

@@ -103,7 +103,7 @@ void Follow::UpdateFollow()
         return;
     _chasing = true;
     const float speed = ChaseRules::ChaseSpeed(locomotion ? locomotion->MoveSpeed : MovementSync::RunSpeed(),
-                                               _session.Movement().MoveScale);
+                                               _session.Get<MovementSync>().MoveScale);
     const Vec3 aim = ChaseRules::LeadAim(them, target->Velocity(), dist, speed);
     const auto mesh = NavQuery::Current;
     const bool straight = !mesh || NavQuery::CanWalk(*mesh, me, aim);
@@ -130,8 +130,8 @@ void Follow::UpdateFollow()
         const Vec3 back = Vec3(me.x - aim.x, 0, me.z - aim.z);
         const float backLength = std::hypot(back.x, back.z);
         const Vec3 goal = backLength <= 0.1f ? aim : aim + back / backLength * std::min(KeepBack, backLength);
-        _session.Movement().SendGotoTracked(avatar->Position(), goal);
-        _nextGoto = now + _session.Movement().GotoInterval;
+        _session.Get<MovementSync>().SendGotoTracked(avatar->Position(), goal);
+        _nextGoto = now + _session.Get<MovementSync>().GotoInterval;
     }
 }
 
@@ -142,7 +142,7 @@ void Follow::EndFollowMove()
     SetMoving(false);
     SceneObject* avatar = _session.Actors.Avatar.Get();
     if (wasChasing && avatar && _session.Field())
-        _session.Movement().SendGotoTracked(avatar->Position(), avatar->Position());
+        _session.Get<MovementSync>().SendGotoTracked(avatar->Position(), avatar->Position());
 }
 
 void Follow::SetMoving(bool moving) const

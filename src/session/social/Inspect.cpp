@@ -306,8 +306,8 @@ void Inspect::Show(std::shared_ptr<InspectInfo> info)
     if (!hud)
         return;
     InspectWindow::Actions actions{
-        .AddFriend = Guarded(_session, [this](const std::string& name) { _session.Buddies().AddFriend(name); }),
-        .InviteParty = Guarded(_session, [this](uint32_t gaeaId) { _session.Group().InviteParty(gaeaId); }),
+        .AddFriend = Guarded(_session, [this](const std::string& name) { _session.Get<Friends>().AddFriend(name); }),
+        .InviteParty = Guarded(_session, [this](uint32_t gaeaId) { _session.Get<Party>().InviteParty(gaeaId); }),
         .Refresh = Guarded(_session, [this](uint32_t gaeaId) { RefreshInspect(gaeaId); }),
     };
     hud->ShowInspect(*_inspected, MineNow(), std::move(actions));

@@ -82,14 +82,14 @@ OpenWars::OpenWars(SessionContext& session) : _session(session)
 
 void OpenWars::Refreshed() const
 {
-    _session.Events().RefreshEventBanner();
+    _session.Get<EventRegistry>().RefreshEventBanner();
     _session.RefreshMenu();
-    _session.Events().Changed();
+    _session.Get<EventRegistry>().Changed();
 }
 
 void OpenWars::OnSwBattleInfo(const SchoolWarsBattleInfoMsg& msg)
 {
-    PvpEvent* e = _session.Events().SchoolWars();
+    PvpEvent* e = _session.Get<EventRegistry>().SchoolWars();
     ReadBattle(e, msg.Battle);
     if (e)
         e->Registered = msg.Registered;
@@ -98,7 +98,7 @@ void OpenWars::OnSwBattleInfo(const SchoolWarsBattleInfoMsg& msg)
 
 void OpenWars::OnCtfBattleInfo(const CtfBattleInfoMsg& msg)
 {
-    PvpEvent* e = _session.Events().Ctf();
+    PvpEvent* e = _session.Get<EventRegistry>().Ctf();
     ReadBattle(e, msg.Battle);
     if (e)
         e->Registered = msg.Registered;
@@ -107,7 +107,7 @@ void OpenWars::OnCtfBattleInfo(const CtfBattleInfoMsg& msg)
 
 void OpenWars::OnPbgBattleInfo(const PbgBattleInfoMsg& msg)
 {
-    PvpEvent* e = _session.Events().Pbg();
+    PvpEvent* e = _session.Get<EventRegistry>().Pbg();
     ReadBattle(e, msg.Battle);
     if (e)
         e->Registered = msg.Registered;
@@ -118,7 +118,7 @@ void OpenWars::OnPbgBattleInfo(const PbgBattleInfoMsg& msg)
 
 void OpenWars::OnWoeBattleInfo(const WoeBattleInfoMsg& msg)
 {
-    PvpEvent* e = _session.Events().Woe();
+    PvpEvent* e = _session.Get<EventRegistry>().Woe();
     ReadBattle(e, msg.Battle);
     if (e)
         e->Registered = msg.Registered;
@@ -138,13 +138,13 @@ void OpenWars::OnRejoinFb(const M& msg)
                                  : M::Type == nc::GctrlCtfRejoinFb      ? Wars::CtfRejoin
                                  : M::Type == nc::GctrlWoeRejoinFb      ? Wars::WoeRejoin
                                                                         : Wars::PbgRejoin;
-    _session.WarNews().OnFb(msg.Code, table);
+    _session.Get<Wars>().OnFb(msg.Code, table);
 }
 
 template <class M>
 void OpenWars::OnScore(const M&)
 {
-    _session.Events().RefreshEventBanner();
+    _session.Get<EventRegistry>().RefreshEventBanner();
 }
 
 template <class M>
@@ -181,7 +181,7 @@ void OpenWars::OnPbgQueueMoved(const PbgQueueMovedMsg&)
 {
     PbgQueued = false;
     PbgQueueNum = 0;
-    if (PvpEvent* e = _session.Events().Pbg())
+    if (PvpEvent* e = _session.Get<EventRegistry>().Pbg())
         e->Registered = true;
     _session.Say("PBG: registered.");
     _session.RefreshMenu();
@@ -208,7 +208,7 @@ void OpenWars::OnTowerCapture(const WoeTowerCaptureMsg& msg)
 void OpenWars::OnTowerInfo(const WoeTowerInfoMsg&)
 {
     _session.Say("WOE tower info received.");
-    _session.WarSide().RefreshWarBoard();
+    _session.Get<WarMap>().RefreshWarBoard();
 }
 
 void OpenWars::OnTowerWinner(const WoeTowerWinnerMsg& msg)

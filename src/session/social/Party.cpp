@@ -126,7 +126,7 @@ void Party::ClearPartyLocal()
     state.PartyId = 0;
     state.PartyMasterId = 0;
     // Without a party nobody else decides over the question-item boxes.
-    _session.Quest().ReleaseQBox();
+    _session.Get<Quests>().ReleaseQBox();
     _session.SocialChanged();
 }
 
@@ -370,7 +370,7 @@ void Party::InspectPartyMember(uint32_t gaeaId)
         return;
     }
     if (const CrowActor* pc = _session.Actors.Pc(gaeaId))
-        _session.Looks().RequestInspect(pc);
+        _session.Get<Inspect>().RequestInspect(pc);
     else
         System("That player isn't nearby.");
 }

@@ -73,7 +73,7 @@ void PetBehaviour::UpdatePetFollow()
 {
     UpdatePetRegen();
     UpdatePetAutoMedicine();
-    Pets& pets = _session.Pet();
+    Pets& pets = _session.Get<Pets>();
     CrowActor* pet = pets.MyPetActor();
     const SceneObject* avatar = _session.Actors.Avatar.Get();
     if (!pet || !avatar || _session.Dead)
@@ -98,8 +98,8 @@ void PetBehaviour::UpdatePetFollow()
 
 bool PetBehaviour::UpdatePetPickup(CrowActor& pet)
 {
-    Pets& pets = _session.Pet();
-    const GroundLootTable& loot = _session.Loot();
+    Pets& pets = _session.Get<Pets>();
+    const GroundLootTable& loot = _session.Get<GroundLootTable>();
     if (pets.Target) {
         if (!loot.HasLoot(pets.Target->Kind, pets.Target->GlobId)) {
             pets.Target.reset();
@@ -152,7 +152,7 @@ void PetBehaviour::PetGoto(CrowActor& pet, Vec3 target, bool run, bool pickup)
     const Vec3 from = pet.Object().Position();
     pet.MoveTo(from, target, run, GotoSnap);
     ByteWriter body;
-    body.U32(_session.Pet().MyPet->Guid);
+    body.U32(_session.Get<Pets>().MyPet->Guid);
     WriteV3(body, from);
     WriteV3(body, target);
     body.U32(PetGotoAlways | (run ? PetGotoRun : 0) | (pickup ? PetGotoPickup : 0));
@@ -162,7 +162,7 @@ void PetBehaviour::PetGoto(CrowActor& pet, Vec3 target, bool run, bool pickup)
 void PetBehaviour::PetStop(const CrowActor& pet)
 {
     ByteWriter body;
-    body.U32(_session.Pet().MyPet->Guid).U32(4);
+    body.U32(_session.Get<Pets>().MyPet->Guid).U32(4);
     WriteV3(body, pet.Object().Position());
     body.U8(0);
     _session.SendField(NetConstants::PetReqStop, body.Data());
@@ -180,7 +180,7 @@ void PetBehaviour::AskPetDrops(uint32_t skillKey, int32_t messageType)
     if (kind < 0)
         return;
     ByteWriter body;
-    body.U32(_session.Pet().MyPet->Guid).I32(kind);
+    body.U32(_session.Get<Pets>().MyPet->Guid).I32(kind);
     _session.SendField(messageType, body.Data());
 }
 
@@ -198,7 +198,7 @@ void PetBehaviour::OnPetDropsBFb(const PetGetRightOfItemBFbMsg& msg)
 
 void PetBehaviour::Grant(std::span<const PetDropEntry> granted)
 {
-    auto& drops = _session.Pet().Drops;
+    auto& drops = _session.Get<Pets>().Drops;
     for (const auto& entry : granted)
         drops.push_back({.Kind = entry.Kind, .GlobId = entry.GlobId, .Pos = entry.Pos});
     if (drops.size() > Pets::MaxDrops)
@@ -218,7 +218,7 @@ bool PetBehaviour::Heals(const ItemInfo& potion, int64_t poolMax, int64_t missin
 bool PetBehaviour::HasBlow() const
 {
     const float now = CombatState::Now();
-    return std::ranges::any_of(_session.Combat().State.Status.Blows,
+    return std::ranges::any_of(_session.Get<CombatTopics>().State.Status.Blows,
                                [now](const auto& blow) { return blow.Kind != 0 && blow.EndsAt > now; });
 }
 
@@ -232,7 +232,7 @@ float PetBehaviour::CooldownLeft(const ItemInfo& item) const
 
 void PetBehaviour::UpdatePetAutoMedicine()
 {
-    const Pets& pets = _session.Pet();
+    const Pets& pets = _session.Get<Pets>();
     const float now = Time::Game();
     if (!pets.MyPet || !_session.Actors.Avatar.Get() || _session.Dead || now < _petNextMedicine)
         return;
@@ -244,7 +244,7 @@ void PetBehaviour::UpdatePetAutoMedicine()
     const PlayerState& state = _session.State;
     if (state.HpMax <= 0)
         return;
-    const ItemUse& use = _session.Use();
+    const ItemUse& use = _session.Get<ItemUse>();
     const auto wants = [](const ItemInfo& potion, int64_t current, int64_t max) {
         return max > 0 && (Heals(potion, max, max - current) || current * 100 / max < LowPercent);
     };
@@ -274,7 +274,7 @@ void PetBehaviour::UpdatePetAutoMedicine()
 
 void PetBehaviour::UpdatePetRegen()
 {
-    Pets& pets = _session.Pet();
+    Pets& pets = _session.Get<Pets>();
     if (pets.RegenDb == 0 || pets.MyPet || !_session.Actors.Avatar.Get() || _session.Dead || !_session.Field() ||
         pets.RegenAt <= 0 || Time::Game() < pets.RegenAt)
         return;

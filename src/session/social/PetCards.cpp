@@ -42,7 +42,7 @@ Bytes PetCards::PetCardBody(const InvItem& card, int32_t petType)
 
 void PetCards::ChooseCard(std::function<void(std::shared_ptr<InvItem>)> start)
 {
-    Pets& pets = _session.Pet();
+    Pets& pets = _session.Get<Pets>();
     std::vector<std::shared_ptr<InvItem>> cards = pets.CardsInBag();
     if (cards.empty()) {
         _session.Say("You need the pet's card in your bag.");
@@ -102,8 +102,8 @@ Task<> PetCards::FeedPetOne(std::shared_ptr<InvItem> food, std::shared_ptr<InvIt
     std::shared_ptr<InvItem> unit = food;
     if (food->Count > 1) {
         if (const std::optional<Bag::Cell> cell = Bag::FreeBagCell(_session.State)) {
-            _session.Bag().SilenceNextInsert();
-            _session.Moves().InvenSplit(CellOf(*food), 1);
+            _session.Get<BagSync>().SilenceNextInsert();
+            _session.Get<ItemMoves>().InvenSplit(CellOf(*food), 1);
             const float since = Time::Real();
             co_await NextFrame();
             for (;;) {
@@ -114,7 +114,7 @@ Task<> PetCards::FeedPetOne(std::shared_ptr<InvItem> food, std::shared_ptr<InvIt
                 }
                 if (Time::Real() - since >= SplitWaitSeconds) {
                     // Nothing was split off, so no insert is coming to take the silence.
-                    _session.Bag().EndSilence();
+                    _session.Get<BagSync>().EndSilence();
                     _session.Say("Couldn't split one pet food off the stack.");
                     _petOntoCardCo = {};
                     co_return;
@@ -127,11 +127,11 @@ Task<> PetCards::FeedPetOne(std::shared_ptr<InvItem> food, std::shared_ptr<InvIt
             _petFoodY = food->Y;
         }
     }
-    _session.Moves().InvenToHold(CellOf(*unit));
+    _session.Get<ItemMoves>().InvenToHold(CellOf(*unit));
     _holding = true;
     co_await NextFrame();
     co_await NextFrame();
-    const Pets& pets = _session.Pet();
+    const Pets& pets = _session.Get<Pets>();
     PetReqGiveFoodMsg meal;
     meal.CardX = static_cast<uint16_t>(card->X);
     meal.CardY = static_cast<uint16_t>(card->Y);
@@ -146,20 +146,20 @@ Task<> PetCards::OntoPetCardAfterHold(std::shared_ptr<InvItem> held, std::shared
                                       int32_t messageType, bool restoreHold)
 {
     const Bag::Cell from = CellOf(*held);
-    _session.Moves().InvenToHold(from);
+    _session.Get<ItemMoves>().InvenToHold(from);
     _holding = true;
     co_await NextFrame();
     co_await NextFrame();
     _session.SendField(messageType, builder(*card));
     _holding = false;
     if (restoreHold)
-        _session.Moves().HoldToInven(from);
+        _session.Get<ItemMoves>().HoldToInven(from);
     _petOntoCardCo = {};
 }
 
 Task<> PetCards::ReturnStrandedHold()
 {
-    ItemMoves& moves = _session.Moves();
+    ItemMoves& moves = _session.Get<ItemMoves>();
     if (co_await WaitUntil([&moves] { return moves.HoldActive(); }, ItemMoves::HoldGuardSeconds))
         co_await moves.ReturnHoldCo();
 }
@@ -168,15 +168,15 @@ Task<> PetCards::ReturnPetFoodHold(int32_t x, int32_t y)
 {
     co_await NextFrame();
     co_await NextFrame();
-    _session.Bag().SilenceNextInsert();
-    _session.Moves().HoldToInven({x, y});
+    _session.Get<BagSync>().SilenceNextInsert();
+    _session.Get<ItemMoves>().HoldToInven({x, y});
 }
 
 void PetCards::OnPetFoodFb(const PetReqGiveFoodFbMsg& msg)
 {
     const int32_t full = msg.Full;
     const int32_t result = msg.Result;
-    Pets& pets = _session.Pet();
+    Pets& pets = _session.Get<Pets>();
     if (pets.MyPet && pets.MyPet->DbId == msg.PetDbId)
         pets.MyPet->Full = full;
     if (result != 0)
@@ -188,7 +188,7 @@ void PetCards::OnPetFoodFb(const PetReqGiveFoodFbMsg& msg)
         _session.StartTask(ReturnPetFoodHold(_petFoodX, _petFoodY));
     } else if (_petFoodHeld && result != 0) {
         // The refused single food is still in the hand.
-        _session.StartTask(_session.Moves().ReturnHoldCo());
+        _session.StartTask(_session.Get<ItemMoves>().ReturnHoldCo());
     }
     _petFoodHeld = false;
     _session.RefreshMenu();

@@ -167,7 +167,7 @@ bool Pets::UsePetItem(const std::shared_ptr<InvItem>& item)
     const ItemInfo* info = item ? item->Info() : nullptr;
     if (!info)
         return false;
-    PetCards& cards = _session.PetItems();
+    PetCards& cards = _session.Get<PetCards>();
     switch (info->ItemType) {
     case ItemTypeRevive: {
         _petReviveCard = item;

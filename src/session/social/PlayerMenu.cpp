@@ -27,22 +27,22 @@ void PlayerMenu::OpenPlayerMenu(CrowActor* pc)
     const Handle<CrowActor> who = pc;
     SessionContext& session = _session;
     std::vector<PromptAction> actions = {
-        {"Trade", [&session, gaeaId] { session.Trading().RequestTrade(gaeaId); }},
-        {"Whisper", [&session, name] { session.Chats().WhisperTo(name); }},
-        {"Party invite", [&session, gaeaId] { session.Group().InviteParty(gaeaId); }},
-        {"Duel", [&session, who] { session.Duels().ChallengeDuel(who.Get(), false); }},
+        {"Trade", [&session, gaeaId] { session.Get<Trade>().RequestTrade(gaeaId); }},
+        {"Whisper", [&session, name] { session.Get<Chat>().WhisperTo(name); }},
+        {"Party invite", [&session, gaeaId] { session.Get<Party>().InviteParty(gaeaId); }},
+        {"Duel", [&session, who] { session.Get<Duel>().ChallengeDuel(who.Get(), false); }},
     };
-    if (_session.Group().IsLeader())
-        actions.push_back({"Party duel", [&session, who] { session.Duels().ChallengeDuel(who.Get(), true); }});
-    actions.push_back({"Add friend", [&session, name] { session.Buddies().AddFriend(name); }});
-    actions.push_back({"Inspect", [&session, who] { session.Looks().RequestInspect(who.Get()); }});
-    actions.push_back({"Follow", [&session, who] { session.Trail().FollowPlayer(who.Get()); }});
-    if (_session.Clubs().IsClubMaster())
-        actions.push_back({"Invite to club", [&session, gaeaId] { session.Clubs().InviteToClub(gaeaId); }});
-    if (_session.MyShop().HasShop(pc))
+    if (_session.Get<Party>().IsLeader())
+        actions.push_back({"Party duel", [&session, who] { session.Get<Duel>().ChallengeDuel(who.Get(), true); }});
+    actions.push_back({"Add friend", [&session, name] { session.Get<Friends>().AddFriend(name); }});
+    actions.push_back({"Inspect", [&session, who] { session.Get<Inspect>().RequestInspect(who.Get()); }});
+    actions.push_back({"Follow", [&session, who] { session.Get<Follow>().FollowPlayer(who.Get()); }});
+    if (_session.Get<Club>().IsClubMaster())
+        actions.push_back({"Invite to club", [&session, gaeaId] { session.Get<Club>().InviteToClub(gaeaId); }});
+    if (_session.Get<PrivateShop>().HasShop(pc))
         actions.push_back({"Visit shop", [&session, who] {
                                if (CrowActor* seller = who.Get())
-                                   session.MyShop().OpenPlayerShop(*seller);
+                                   session.Get<PrivateShop>().OpenPlayerShop(*seller);
                            }});
     _session.Ask().ShowActions(name, std::move(actions));
 }

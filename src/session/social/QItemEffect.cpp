@@ -102,7 +102,7 @@ float QItemEffect::QItemAttackBonus() const
 
 void QItemEffect::ApplyBonuses()
 {
-    CombatTopics& combat = _session.Combat();
+    CombatTopics& combat = _session.Get<CombatTopics>();
     combat.State.Speed.QItemMove = QItemMoveBonus();
     combat.State.Speed.QItemAttack = QItemAttackBonus();
     combat.Status.ApplyBlows();

@@ -349,12 +349,12 @@ void Quests::QuestStepTalk(uint32_t npcGaeaId, uint32_t answerId, uint32_t answe
 
 bool Quests::QBoxEnabled() const
 {
-    return _session.Loot().QBoxEnabled;
+    return _session.Get<GroundLootTable>().QBoxEnabled;
 }
 
 void Quests::SetQBox(bool enabled)
 {
-    _session.Loot().QBoxEnabled = enabled;
+    _session.Get<GroundLootTable>().QBoxEnabled = enabled;
     if (GameHud* hud = _session.Hud.Get())
         hud->Menus().SetQBoxLocked(!enabled);
 }
@@ -367,7 +367,7 @@ void Quests::ReleaseQBox()
 void Quests::OnQBoxPressed()
 {
     const bool inParty = _session.State.PartyId != 0;
-    if (inParty && !_session.Group().IsLeader()) {
+    if (inParty && !_session.Get<Party>().IsLeader()) {
         _session.Say("Only the party leader can change the Q box lock.");
         return;
     }

@@ -151,8 +151,8 @@ void Vehicle::ApplyVehicleRideSideEffects()
 {
     // Getting on or off ends a question-item effect, and only the buffs that a skill grants to its caster's side
     // survive it.
-    _session.QItems().ClearQItemFact();
-    CombatTopics& combat = _session.Combat();
+    _session.Get<QItemEffect>().ClearQItemFact();
+    CombatTopics& combat = _session.Get<CombatTopics>();
     auto& buffs = combat.State.Status.Buffs;
     for (size_t slot = 0; slot < buffs.size(); ++slot) {
         auto& buff = buffs[slot];
@@ -162,7 +162,7 @@ void Vehicle::ApplyVehicleRideSideEffects()
         }
     }
     combat.Status.RefreshBuffs();
-    _session.QItems().RefreshQItemBanner();
+    _session.Get<QItemEffect>().RefreshQItemBanner();
 }
 
 void Vehicle::OnMapEntered()
@@ -187,7 +187,7 @@ void Vehicle::EnsureOffVehicleForCombat()
     ShowFuel();
     ApplyVehicleRideSideEffects();
     ApplyMoveSpeed();
-    _session.Combat().Melee.TakeStanceOnFoot();
+    _session.Get<CombatTopics>().Melee.TakeStanceOnFoot();
 }
 
 void Vehicle::OnVehicleFb(const ActiveVehicleFbMsg& msg)
@@ -240,9 +240,9 @@ void Vehicle::OnActiveBrd(const ActiveVehicleBrdMsg& msg)
         ApplyMoveSpeed();
         return;
     }
-    if (PendingPc* pc = _session.Players().Record(id); pc && pc->Vehicle != on) {
+    if (PendingPc* pc = _session.Get<OtherPlayers>().Record(id); pc && pc->Vehicle != on) {
         pc->Vehicle = on;
-        _session.Players().RebuildPc(id);
+        _session.Get<OtherPlayers>().RebuildPc(id);
     }
 }
 
@@ -305,7 +305,7 @@ void Vehicle::OnUnget(const UngetVehicleFbMsg&)
 {
     PlayerState& state = _session.State;
     if (state.VehicleActive)
-        _session.QItems().ClearQItemFact();
+        _session.Get<QItemEffect>().ClearQItemFact();
     state.VehicleActive = state.VehicleDataReady = state.VehicleBooster = state.VehicleBoosting = false;
     state.VehicleType = -1;
     state.VehicleFuel = 0;
@@ -321,15 +321,15 @@ void Vehicle::OnUngetBrd(const UngetVehicleBrdMsg& msg)
     const uint32_t id = msg.GaeaId;
     if (id == _session.Actors.MyGaeaId) {
         if (_session.State.VehicleActive)
-            _session.QItems().ClearQItemFact();
+            _session.Get<QItemEffect>().ClearQItemFact();
         _session.State.VehicleActive = false;
         _session.EquipDirty = true;
         SetRide(false);
         return;
     }
-    if (PendingPc* pc = _session.Players().Record(id); pc && pc->Vehicle) {
+    if (PendingPc* pc = _session.Get<OtherPlayers>().Record(id); pc && pc->Vehicle) {
         pc->Vehicle = false;
-        _session.Players().RebuildPc(id);
+        _session.Get<OtherPlayers>().RebuildPc(id);
     }
 }
 

@@ -60,12 +60,12 @@ std::string WarMap::ClockText(float endsAt)
 
 bool WarMap::InTyrannyMap() const
 {
-    return _session.Combat().State.Pvp.War.Tyranny;
+    return _session.Get<CombatTopics>().State.Pvp.War.Tyranny;
 }
 
 bool WarMap::InCdmMap() const
 {
-    const LandWar& war = _session.Combat().State.Pvp.War;
+    const LandWar& war = _session.Get<CombatTopics>().State.Pvp.War;
     return war.CdmBattle || war.CdmLobby;
 }
 
@@ -81,7 +81,7 @@ uint32_t WarMap::MapKey() const
 
 void WarMap::RequestWarBoards()
 {
-    Wars& wars = _session.WarNews();
+    Wars& wars = _session.Get<Wars>();
     if (InTyrannyMap()) {
         wars.TyrannyBoards.Requested = true;
         _session.Send(TyrannyClubRankListReqMsg{.MapKey = MapKey()});
@@ -100,10 +100,10 @@ void WarMap::RefreshWarBoard()
     GameHud* hud = _session.Hud.Get();
     if (!hud)
         return;
-    Wars& wars = _session.WarNews();
+    Wars& wars = _session.Get<Wars>();
     const PlayerState& me = _session.State;
     const uint32_t myClub = me.ClubId;
-    const LandWar& war = _session.Combat().State.Pvp.War;
+    const LandWar& war = _session.Get<CombatTopics>().State.Pvp.War;
     std::vector<Row> rows;
     std::string title, mine;
     if (InTyrannyMap() || InClubBattleMap()) {
@@ -112,7 +112,7 @@ void WarMap::RefreshWarBoard()
         const int32_t n = tyranny ? 4 : 3;
         WarTab = ((WarTab % n) + n) % n;
         if (tyranny) {
-            const EventRegistry::PvpEvent* e = _session.Events().Tyranny();
+            const EventRegistry::PvpEvent* e = _session.Get<EventRegistry>().Tyranny();
             title = e && e->State == State::Battle ? "Tyranny · " + ClockText(e->EndsAt) : "Tyranny";
         } else {
             title = "Club War";
@@ -173,7 +173,7 @@ void WarMap::RefreshWarBoard()
         return;
     }
     if (war.CdmBattle || war.CdmLobby) {
-        const EventRegistry::PvpEvent* e = _session.Events().Cdm();
+        const EventRegistry::PvpEvent* e = _session.Get<EventRegistry>().Cdm();
         title = e && e->State == State::Battle ? "Club Death Match · " + ClockText(e->EndsAt) : "Club Death Match";
         if (wars.CdmDoublePoint)
             title += " ×2";
@@ -197,7 +197,7 @@ void WarMap::RefreshWarBoard()
             mine = fmt::format("My club #{}  {} pts  {}K {}D", wars.CdmMine->Rank, wars.CdmMine->Points,
                                wars.CdmMine->Kills, wars.CdmMine->Deaths);
         hud->War().SetWarBoard(title, "", rows, mine, {},
-                               Guarded(_session, [this] { _session.WarNews().ShowCdmResults(); }));
+                               Guarded(_session, [this] { _session.Get<Wars>().ShowCdmResults(); }));
         return;
     }
     if (war.ClubDeathMatch) {
@@ -214,7 +214,7 @@ void WarMap::RefreshWarBoard()
         if (r.Rank > 0 || r.Kills > 0 || r.Deaths > 0)
             mine = fmt::format("My club #{}  {}K {}D", r.Rank, r.Kills, r.Deaths);
         hud->War().SetWarBoard(title, "", rows, mine, {},
-                               Guarded(_session, [this] { OpenWarTable(_session.WarNews().CdmOldBoards); }));
+                               Guarded(_session, [this] { OpenWarTable(_session.Get<Wars>().CdmOldBoards); }));
         return;
     }
     hud->War().SetWarBoard("", "", std::nullopt, "", {}, {});
@@ -226,7 +226,7 @@ void WarMap::OpenWarTable(const WarBoards& b) const
     if (!hud)
         return;
     const std::string name = InTyrannyMap() ? "Tyranny" : InClubBattleMap() ? "Club War" : "Club Challenge";
-    const bool challenge = _session.Combat().State.Pvp.War.ClubDeathMatch;
+    const bool challenge = _session.Get<CombatTopics>().State.Pvp.War.ClubDeathMatch;
     std::vector<std::vector<std::string>> rows;
     int highlight = -1;
     if (challenge || WarTab == 2 || WarTab == 3) {
@@ -263,7 +263,7 @@ void WarMap::OpenWarTable(const WarBoards& b) const
 
 void WarMap::JoinEventBattle(std::string_view eventName)
 {
-    EventRegistry& events = _session.Events();
+    EventRegistry& events = _session.Get<EventRegistry>();
     const uint32_t id = _session.CharacterId();
     if (eventName == "Tyranny") {
         const EventRegistry::PvpEvent* e = events.Tyranny();
@@ -301,12 +301,12 @@ float WarMap::EventReviveIn() const
 {
     if (!_session.Dead || _deadAt < 0)
         return -1;
-    EventRegistry& events = _session.Events();
+    EventRegistry& events = _session.Get<EventRegistry>();
     float end = 0;
     if (InTyrannyMap() && Fighting(events.Tyranny())) {
         const int32_t school = _session.State.School;
         end = _deadAt + (school >= 0 && school <= 2
-                             ? static_cast<float>(_session.WarNews().TyrannyRebirth[static_cast<size_t>(school)])
+                             ? static_cast<float>(_session.Get<Wars>().TyrannyRebirth[static_cast<size_t>(school)])
                              : OtherSchoolReviveSeconds);
     } else if (InCdmMap() && Fighting(events.Cdm())) {
         end = _deadAt + CdmReviveSeconds;
@@ -346,7 +346,7 @@ void WarMap::UpdateWars()
         _deadAt = now;
     } else if (!_session.Dead && _deadAt >= 0) {
         _deadAt = -1;
-        _session.WarNews().NoteAlive();
+        _session.Get<Wars>().NoteAlive();
         if (hud)
             hud->Timed().SetDeathHint(nullptr);
     }

@@ -202,7 +202,7 @@ void Wars::OnLong(int32_t type, size_t minimum, void (Wars::*handler)(ByteSpan))
 
 void Wars::BoardRefresh() const
 {
-    _session.WarSide().RefreshWarBoard();
+    _session.Get<WarMap>().RefreshWarBoard();
 }
 
 void Wars::MenuRefresh()
@@ -372,7 +372,7 @@ void Wars::OnClubBattleStart(ByteSpan msg)
     }
     ClubWarBoards.Clear();
     if (WarMap::IsClubBattleMap(_session.Map.Mid))
-        _session.WarSide().RequestWarBoards();
+        _session.Get<WarMap>().RequestWarBoards();
 }
 
 void Wars::OnClubBattleEnd(ByteSpan msg)
@@ -382,7 +382,7 @@ void Wars::OnClubBattleEnd(ByteSpan msg)
         found->second = {.Name = found->second.Name, .EndsAt = 0, .Started = false};
     Announce(GameData::InText("CLUB_BATTLE_END", "The decisive battle of '%s' guild has ended... '%s' is the master.",
                               Args({RichText::Escape(r.CStrAt(12, 33)), RichText::Escape(r.CStrAt(45, 33))})));
-    _session.Land().ClearPkHostiles();
+    _session.Get<LandRules>().ClearPkHostiles();
 }
 
 void Wars::OnCertify(ByteSpan msg)
@@ -437,7 +437,7 @@ void Wars::OnCdmOldEnd(ByteSpan msg)
     CdmOldEndsAt = 0;
     Announce(GameData::InText("CLUB_DEATHMATCH_END", "%s' Club challenge has ended",
                               Args({RichText::Escape(r.CStrAt(8, 33)), RichText::Escape(r.CStrAt(41, 33))})));
-    _session.Land().ClearPkHostiles();
+    _session.Get<LandRules>().ClearPkHostiles();
 }
 
 void Wars::OnCdmOldMyRank(ByteSpan msg)
@@ -525,7 +525,7 @@ void Wars::ClubRanks(std::map<int32_t, WarRank>& into, ByteSpan msg)
 void Wars::OnTyrannyBattleInfo(ByteSpan msg)
 {
     const ByteReader r(msg);
-    if (EventRegistry::PvpEvent* e = _session.Events().Tyranny()) {
+    if (EventRegistry::PvpEvent* e = _session.Get<EventRegistry>().Tyranny()) {
         e->State = StateOf(r.I32At(188));
         e->EndsAt = Time::Game() + std::max(0.f, r.F32At(192));
         e->Registered = r.U8At(200) != 0;
@@ -537,7 +537,7 @@ void Wars::OnTyrannyBattleInfo(ByteSpan msg)
     TyrannyQueueNum = r.U16At(202);
     for (size_t i = 0; i < 3; ++i)
         TyrannyRebirth[i] = r.U16At(216 + 2 * static_cast<int64_t>(i));
-    _session.Events().RefreshEventBanner();
+    _session.Get<EventRegistry>().RefreshEventBanner();
     MenuRefresh();
 }
 
@@ -559,7 +559,7 @@ void Wars::OnTyrannyQueueMoved(ByteSpan)
 {
     TyrannyQueued = false;
     TyrannyQueueNum = 0;
-    if (EventRegistry::PvpEvent* e = _session.Events().Tyranny())
+    if (EventRegistry::PvpEvent* e = _session.Get<EventRegistry>().Tyranny())
         e->Registered = true;
     _session.Say(GameData::InText("TYRANNY_REGISTER_FB_REGISTERED", "Player registered to battle."));
     MenuRefresh();
@@ -669,7 +669,7 @@ void Wars::OnTyrannyRebirthTime(ByteSpan msg)
 void Wars::OnTyrannyLateJoinFb(ByteSpan msg)
 {
     if (msg.size() > 11 && ByteReader(msg).I32At(8) == 6) {
-        if (EventRegistry::PvpEvent* e = _session.Events().Tyranny())
+        if (EventRegistry::PvpEvent* e = _session.Get<EventRegistry>().Tyranny())
             e->Registered = true;
         TyrannyQueued = false;
         MenuRefresh();
@@ -680,7 +680,7 @@ void Wars::OnTyrannyLateJoinFb(ByteSpan msg)
 void Wars::OnCdmBattleInfo(ByteSpan msg)
 {
     const ByteReader r(msg);
-    if (EventRegistry::PvpEvent* e = _session.Events().Cdm()) {
+    if (EventRegistry::PvpEvent* e = _session.Get<EventRegistry>().Cdm()) {
         e->State = StateOf(r.I32At(40));
         e->EndsAt = Time::Game() + std::max(0.f, r.F32At(44));
         e->Registered = r.U8At(59) != 0;
@@ -691,7 +691,7 @@ void Wars::OnCdmBattleInfo(ByteSpan msg)
     CdmPlayerMin = r.U16At(52);
     CdmPlayerMax = r.U16At(54);
     CdmParticipants = r.U16At(60);
-    _session.Events().RefreshEventBanner();
+    _session.Get<EventRegistry>().RefreshEventBanner();
     MenuRefresh();
 }
 
@@ -736,7 +736,7 @@ void Wars::OnCdmTopRank(ByteSpan msg)
 
 void Wars::SetDoublePoint(bool on)
 {
-    const LandWar& war = _session.Combat().State.Pvp.War;
+    const LandWar& war = _session.Get<CombatTopics>().State.Pvp.War;
     if (on && !CdmDoublePoint && (war.CdmBattle || war.CdmLobby))
         if (GameHud* hud = _session.Hud.Get())
             hud->ShowNotice("Double points!", Color{0.95f, 0.85f, 0.3f, 1});

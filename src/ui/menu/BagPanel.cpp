@@ -39,7 +39,7 @@ BagPanel::Map BagPanel::Items(const PlayerState& state)
     const SessionContext* live = MenuLive::Session();
     Map map;
     for (const auto& item : state.Inventory) {
-        if (!item || (live && live->Selling().IsSellHidden(*item)))
+        if (!item || (live && live->Get<SellQueue>().IsSellHidden(*item)))
             continue;
         if (item->X >= 0 && item->X < Bag::BagColumns && item->Y >= 0 && item->Y < Bag::BagMaxRows)
             map.emplace(CellKey(item->X, item->Y), item);
@@ -55,7 +55,7 @@ int BagPanel::UsableRows(const PlayerState& state)
 void BagPanel::MoveTo(const std::shared_ptr<InvItem>& item, int zoneId)
 {
     if (SessionContext* live = MenuLive::Session())
-        live->Locker().MoveBagItem(item, zoneId % 100, zoneId / 100);
+        live->Get<Lockers>().MoveBagItem(item, zoneId % 100, zoneId / 100);
 }
 
 void BagPanel::PagedBag(GameMenu& menu, RectTransform& content, float x, float y, float w, float h,
@@ -167,19 +167,19 @@ void BagPanel::ShowBagItemActions(const std::shared_ptr<InvItem>& item)
     if (!live || !item || !hud)
         return;
     const ItemInfo* info = item->Info();
-    const bool droppable = live->Splits().CanDrop(item.get());
+    const bool droppable = live->Get<SplitDrop>().CanDrop(item.get());
     ItemInfoWindow::Actions actions;
     auto drop = [item] {
         if (SessionContext* s = MenuLive::Session())
-            s->Splits().DropItem(item);
+            s->Get<SplitDrop>().DropItem(item);
     };
     auto equip = [item] {
         if (SessionContext* s = MenuLive::Session())
-            s->Equip().EquipItem(item, -1);
+            s->Get<Equipping>().EquipItem(item, -1);
     };
     auto bind = [item] {
         if (SessionContext* s = MenuLive::Session())
-            s->Costume().ChooseCostumeTarget(item);
+            s->Get<Costumes>().ChooseCostumeTarget(item);
     };
     if (Costumes::IsCostume(info)) {
         if (droppable) {
@@ -200,7 +200,7 @@ void BagPanel::ShowBagItemActions(const std::shared_ptr<InvItem>& item)
         actions.ActionLabel = "Use";
         actions.OnAction = [item] {
             if (SessionContext* s = MenuLive::Session())
-                s->Use().UseItem(item);
+                s->Get<ItemUse>().UseItem(item);
         };
         if (droppable)
             actions.AltLabel = "Drop", actions.OnAlt = drop;

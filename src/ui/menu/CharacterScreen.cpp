@@ -38,8 +38,8 @@ void CharacterScreen::Build(RectTransform& content)
         RectTransform& cell =
             UiKit::Panel(content, fmt::format("Equip_{}", entry.Label), 6, UiKit::SlotFill, UiKit::GoldLine);
         UiKit::Place(cell, TL, entry.X, entry.Y, 48, 48);
-        const int slot = entry.Slot == LeftHand && live ? live->Avatar().ActiveLeftSlot() : entry.Slot;
-        const ItemInfo* info = live ? live->Avatar().WornItemInfo(slot) : nullptr;
+        const int slot = entry.Slot == LeftHand && live ? live->Get<OwnAvatar>().ActiveLeftSlot() : entry.Slot;
+        const ItemInfo* info = live ? live->Get<OwnAvatar>().WornItemInfo(slot) : nullptr;
         SpritePtr icon = IconAtlas::ForItem(info);
         if (icon) {
             ImageWidget& image = UiKit::Image(cell, "Icon", icon, Color::White);
@@ -47,12 +47,12 @@ void CharacterScreen::Build(RectTransform& content)
             UiKit::Fill(image.Layout(), 4);
         }
         if (live) {
-            if (const int grade = live->Avatar().WornGrade(slot); grade > 0)
+            if (const int grade = live->Get<OwnAvatar>().WornGrade(slot); grade > 0)
                 UiKit::Place(
                     UiKit::Label(cell, "Grade", fmt::format("+{}", grade), 8, UiKit::Gold, TextAnchor::UpperLeft, true)
                         .Layout(),
                     TL, 2, 1, 44, 12);
-            const std::shared_ptr<InvItem> worn = live->Avatar().WornInvItem(slot);
+            const std::shared_ptr<InvItem> worn = live->Get<OwnAvatar>().WornInvItem(slot);
             const ItemInfo* wornInfo = worn ? worn->Info() : nullptr;
             if (wornInfo && (wornInfo->ItemType == AntiDisappearType || WornTable::IsAmmo(wornInfo)) && worn->Count > 0)
                 UiKit::Fill(UiKit::Label(cell, "Count", std::to_string(worn->Count), 8, UiKit::Hex("F1C232"),
@@ -72,7 +72,7 @@ void CharacterScreen::Build(RectTransform& content)
             [slot] {
                 SessionContext* s = MenuLive::Session();
                 GameHud* hud = MenuLive::Hud();
-                const std::shared_ptr<InvItem> worn = s ? s->Avatar().WornInvItem(slot) : nullptr;
+                const std::shared_ptr<InvItem> worn = s ? s->Get<OwnAvatar>().WornInvItem(slot) : nullptr;
                 if (!hud || !worn)
                     return;
                 hud->ShowItemInfo(worn,
@@ -80,7 +80,7 @@ void CharacterScreen::Build(RectTransform& content)
                                    .OnAction =
                                        [slot] {
                                            if (SessionContext* now = MenuLive::Session())
-                                               now->Equip().UnequipSlot(slot);
+                                               now->Get<Equipping>().UnequipSlot(slot);
                                        }},
                                   &s->State);
             },
@@ -88,7 +88,7 @@ void CharacterScreen::Build(RectTransform& content)
                 if (zone.Kind != "bag" && zone.Kind != "bag_cell")
                     return;
                 if (SessionContext* s = MenuLive::Session())
-                    s->Equip().UnequipSlot(slot);
+                    s->Get<Equipping>().UnequipSlot(slot);
             },
             {});
     }
@@ -102,7 +102,7 @@ void CharacterScreen::Build(RectTransform& content)
                                 if (zone.Kind != "equip")
                                     return;
                                 if (SessionContext* s = MenuLive::Session())
-                                    s->Equip().EquipItem(item, zone.Id);
+                                    s->Get<Equipping>().EquipItem(item, zone.Id);
                             },
                         .OnTap = BagPanel::ShowBagItemActions,
                         .Stretch = true});

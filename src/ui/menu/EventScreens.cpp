@@ -45,7 +45,7 @@ TextLabel& Title(RectTransform& parent, std::string name, std::string text, floa
 
 std::string Status(const SessionContext& s, const PvpEvent& e)
 {
-    const Wars& wars = s.WarNews();
+    const Wars& wars = s.Get<Wars>();
     const float left = e.SecondsLeft();
     const auto minutes = static_cast<int64_t>(std::floor(left / 60));
     const auto seconds = static_cast<int64_t>(std::floor(std::fmod(left, 60.f)));
@@ -89,7 +89,7 @@ std::string Status(const SessionContext& s, const PvpEvent& e)
 /// The session's event of that name, looked up again when a button is tapped.
 const PvpEvent* FindEvent(SessionContext& s, const std::string& name)
 {
-    return s.Events().Find(name);
+    return s.Get<EventRegistry>().Find(name);
 }
 
 } // namespace
@@ -104,9 +104,9 @@ void EventsScreen::Build(RectTransform& content)
         return;
     }
     Title(content, "Title", "PvP Events", 20);
-    const Wars& wars = live->WarNews();
-    const WarMap& side = live->WarSide();
-    const auto& events = live->Events().Events();
+    const Wars& wars = live->Get<Wars>();
+    const WarMap& side = live->Get<WarMap>();
+    const auto& events = live->Get<EventRegistry>().Events();
     for (size_t i = 0; i < events.size(); ++i) {
         const PvpEvent& e = events[i];
         const bool on = e.State != EventState::Off;
@@ -125,18 +125,18 @@ void EventsScreen::Build(RectTransform& content)
             return [name, team] {
                 if (SessionContext* s = MenuLive::Session())
                     if (const PvpEvent* ev = FindEvent(*s, name))
-                        s->Events().ToggleEventRegistration(*ev, team);
+                        s->Get<EventRegistry>().ToggleEventRegistration(*ev, team);
             };
         };
         if ((tyranny && side.InTyrannyMap()) || (cdm && side.InCdmMap())) {
             MenuParts::ActionButton(row, "L", "Leave map", 650, 8, 84, 28, true, [] {
                 if (SessionContext* s = MenuLive::Session())
-                    s->WarSide().LeaveEventMap();
+                    s->Get<WarMap>().LeaveEventMap();
             });
         } else if ((tyranny || cdm) && e.State == EventState::Battle) {
             MenuParts::ActionButton(row, "J", "Join battle", 650, 8, 84, 28, tyranny || e.Registered, [name] {
                 if (SessionContext* s = MenuLive::Session())
-                    s->WarSide().JoinEventBattle(name);
+                    s->Get<WarMap>().JoinEventBattle(name);
             });
         } else {
             const bool open = e.State == EventState::Register || e.State == EventState::Battle;
@@ -154,7 +154,7 @@ void EventsScreen::Build(RectTransform& content)
         if (top && !top->empty() && e.State != EventState::Battle && e.State != EventState::Reward)
             MenuParts::ActionButton(row, "T", "Last results", 560, 8, 84, 28, true, [this, name, tyranny] {
                 if (SessionContext* s = MenuLive::Session()) {
-                    const Wars& w = s->WarNews();
+                    const Wars& w = s->Get<Wars>();
                     ShowLastTop(_menu, name, tyranny ? w.TyrannyLastTop : w.CdmLastTop, tyranny);
                 }
             });
@@ -196,7 +196,7 @@ void RewardsScreen::Build(RectTransform& content)
                               "Daily login and battle pass rewards show here once you're in the world.");
         return;
     }
-    const Records& rec = live->Progress();
+    const Records& rec = live->Get<Records>();
     const float now = Time::Game();
 
     Title(content, "DT", "Daily Login", 20);
@@ -213,7 +213,7 @@ void RewardsScreen::Build(RectTransform& content)
         MenuParts::ActionButton(content, fmt::format("Day{}", d), fmt::format("Day {}", d), 20 + 52.f * ((d - 1) % 7),
                                 52 + 30.f * ((d - 1) / 7), 48, 26, rec.DailyStreak >= d, [d] {
                                     if (SessionContext* s = MenuLive::Session())
-                                        s->Progress().ClaimDailyReward(d);
+                                        s->Get<Records>().ClaimDailyReward(d);
                                 });
 
     UiKit::Place(UiKit::Image(content, "Mid", nullptr, UiKit::GoldLineFaint).Layout(), TL, 390, 10, 1, 290);
@@ -242,7 +242,7 @@ void RewardsScreen::ShowLevels(RectTransform& list, float offset, float viewHeig
     SessionContext* live = MenuLive::Session();
     if (!live)
         return;
-    const Records& rec = live->Progress();
+    const Records& rec = live->Get<Records>();
     const int64_t levels = std::max(0, rec.BattlePassLevel);
     // Levels L sit at 30 (L - 1); one spare row either side keeps a fling from showing a gap.
     const int64_t first = std::clamp<int64_t>(static_cast<int64_t>(std::floor(offset / LevelPitch)), 0, levels) + 1;
@@ -281,7 +281,7 @@ void RewardsScreen::ShowLevels(RectTransform& list, float offset, float viewHeig
         const auto claim = [l = static_cast<int32_t>(level)](bool premium) {
             return [l, premium] {
                 if (SessionContext* s = MenuLive::Session())
-                    s->Progress().ClaimBattlePassReward(l, premium);
+                    s->Get<Records>().ClaimBattlePassReward(l, premium);
             };
         };
         MenuParts::ActionButton(row, "Nm", claims.Free ? "Claimed" : "Claim", 150, 2, 90, 22, !claims.Free,

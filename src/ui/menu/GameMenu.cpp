@@ -159,11 +159,11 @@ void GameMenu::OpenTab(Tab tab)
     _root->Object().Parent()->SetAsLastSibling();
     if (SessionContext* live = MenuLive::Session()) {
         if (tab == Tab::ItemShop)
-            live->Bank().OpenItemShop(true, false);
+            live->Get<ItemBank>().OpenItemShop(true, false);
         else if (tab == Tab::Vote)
-            live->Calendar().RequestDuzoVote();
+            live->Get<Attendance>().RequestDuzoVote();
         else if (tab == Tab::Attendance)
-            live->Calendar().RequestAttendance();
+            live->Get<Attendance>().RequestAttendance();
     }
     if (MenuScreen* screen = ScreenOf(tab))
         screen->OnOpen();
@@ -217,12 +217,12 @@ void GameMenu::Close()
     // any close.
     if (SessionContext* live = MenuLive::Session()) {
         if (_tab == Tab::ItemShop)
-            live->Bank().CloseItemShop();
-        live->Locker().CloseRemoteLockerSession(true);
-        live->Remodels().CloseRebuild();
+            live->Get<ItemBank>().CloseItemShop();
+        live->Get<Lockers>().CloseRemoteLockerSession(true);
+        live->Get<Remodel>().CloseRebuild();
         if (_tab == Tab::Shop)
-            live->Selling().SellQueueClear();
-        live->Selling().EndShopChip();
+            live->Get<SellQueue>().SellQueueClear();
+        live->Get<SellQueue>().EndShopChip();
     }
     _resetVerticalScroll = false;
     _pendingRefresh = false;
@@ -242,12 +242,12 @@ void GameMenu::CloseByUser()
         return;
     hud->Ask().ShowConfirm("Cancel trade?",
                            "Closing this window cancels the trade with " +
-                               RichText::Escape(live->Trading().TradePartnerName()) + ".",
+                               RichText::Escape(live->Get<Trade>().TradePartnerName()) + ".",
                            [this](bool yes) {
                                if (!yes)
                                    return;
                                if (SessionContext* now = MenuLive::Session())
-                                   now->Trading().TradeCancel();
+                                   now->Get<Trade>().TradeCancel();
                                Close();
                            });
 }
@@ -385,7 +385,7 @@ void GameMenu::RefreshHeader()
         {
             const SessionContext* live = MenuLive::Session();
             // The partner's name is another player's choice: never read as markup.
-            const std::string partner = live ? live->Trading().TradePartnerName() : "Player";
+            const std::string partner = live ? live->Get<Trade>().TradePartnerName() : "Player";
             _headerSub->SetText(fmt::format("Trading with <color={0}>{1}</color> · Bag gold <color={0}>{2}</color>",
                                             Highlight, RichText::Escape(partner), FormatGrouped(_state.Money)));
         }

@@ -26,7 +26,7 @@ const Color MineFill{0.45f, 0.12f, 0.10f, 0.95f};
 MiniGames* Games()
 {
     SessionContext* session = MenuLive::Session();
-    return session ? &session->Minigames() : nullptr;
+    return session ? &session->Get<MiniGames>() : nullptr;
 }
 
 } // namespace

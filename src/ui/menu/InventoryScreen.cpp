@@ -94,12 +94,12 @@ void InventoryScreen::Build(RectTransform& content)
     if (live && !state.Trading)
         MenuParts::ActionButton(content, "TrashCan", "Trash", 567, 4, 98, 22, true, [] {
             if (SessionContext* s = MenuLive::Session())
-                s->Tools().OpenInventoryTrash();
+                s->Get<ItemTools>().OpenInventoryTrash();
         });
     if (live && !state.Trading)
         MenuParts::ActionButton(content, "SortAlways", "Sort bag", 673, 4, 98, 22, !state.Inventory.empty(), [] {
             if (SessionContext* s = MenuLive::Session())
-                s->Bag().SortBag();
+                s->Get<BagSync>().SortBag();
         });
 
     for (int i = 0; i < BagPanel::Pages; ++i) {
@@ -141,7 +141,7 @@ void InventoryScreen::Build(RectTransform& content)
                          .Layout(),
                      TL, 10, 28, 520, 16);
         d = 44;
-    } else if (live && live->Selling().SellBusy()) {
+    } else if (live && live->Get<SellQueue>().SellBusy()) {
         UiKit::Place(
             UiKit::Label(content, "SellQ", "Selling…", 8.5f, UiKit::Gold, TextAnchor::MiddleLeft, true).Layout(), TL,
             10, 28, 360, 16);
@@ -201,7 +201,7 @@ void InventoryScreen::BuildQuickSlots(RectTransform& content, float d)
                 hud->Ask().ShowActions(fmt::format("Quick {}", QuickKeys[s]),
                                        {{"Clear slot", [this, s] {
                                              if (SessionContext* live = MenuLive::Session())
-                                                 live->Combat().Quick.ClearActionQuick(s);
+                                                 live->Get<CombatTopics>().Quick.ClearActionQuick(s);
                                              Reshow();
                                          }}});
             });
@@ -232,7 +232,7 @@ void InventoryScreen::BuildGrid(RectTransform& content, float top, float height)
                 Color fill{0.03f, 0.03f, 0.035f, 0.9f}, line{0.2f, 0.2f, 0.22f, 0.6f};
                 if (item && item == _selected)
                     fill = {0.5f, 0.46f, 0.3f, 0.98f}, line = UiKit::Gold;
-                else if (item && live && live->Selling().IsQueuedForSell(*item))
+                else if (item && live && live->Get<SellQueue>().IsQueuedForSell(*item))
                     fill = {0.28f, 0.12f, 0.1f, 0.92f}, line = {0.85f, 0.45f, 0.35f, 0.9f};
                 else if (item)
                     fill = UiKit::TanFill, line = UiKit::TanLine;
@@ -282,7 +282,7 @@ void InventoryScreen::BuildGrid(RectTransform& content, float top, float height)
                         } else if (zone.Kind == "action_quick") {
                             if (s && ActionQuickQueue::CanActionQuick(item->Info())) {
                                 // The gesture is still being handled: redraw after it, not under it.
-                                s->Combat().Quick.SetActionQuick(zone.Id, item.get());
+                                s->Get<CombatTopics>().Quick.SetActionQuick(zone.Id, item.get());
                                 _menu.Refresh();
                             } else {
                                 MenuLive::Say("That item can't go on a quick slot.");
@@ -293,8 +293,8 @@ void InventoryScreen::BuildGrid(RectTransform& content, float top, float height)
                         SessionContext* s = MenuLive::Session();
                         if (!s)
                             return;
-                        if (s->Splits().CanDrop(item.get()))
-                            s->Splits().DropItem(item);
+                        if (s->Get<SplitDrop>().CanDrop(item.get()))
+                            s->Get<SplitDrop>().DropItem(item);
                         else
                             MenuLive::Say("That can't be dropped.");
                     });
@@ -340,18 +340,18 @@ void InventoryScreen::BuildDetail(RectTransform& pane, float height)
             // The chat input sits on the HUD, under the menu: close first.
             _menu.Close();
             if (SessionContext* s = MenuLive::Session())
-                s->Chats().LinkItemInChat(*item);
+                s->Get<Chat>().LinkItemInChat(*item);
         });
 
     const bool quick = live && ActionQuickQueue::CanActionQuick(info);
-    const bool drop = live && live->Splits().CanDrop(item.get());
+    const bool drop = live && live->Get<SplitDrop>().CanDrop(item.get());
     const bool split = live && SplitDrop::CanSplitInventory(item.get());
     const float y1 = height - 40;
     const float y2 = y1 - 34;
     const bool costume = live && Costumes::IsCostume(info);
-    const bool settingUp = live && live->MyShop().MyShopSettingUp();
-    const bool atLocker = live && live->Locker().CanUseLocker();
-    const std::shared_ptr<InvItem> card = live ? live->Cards().PendingCard() : nullptr;
+    const bool settingUp = live && live->Get<PrivateShop>().MyShopSettingUp();
+    const bool atLocker = live && live->Get<Lockers>().CanUseLocker();
+    const std::shared_ptr<InvItem> card = live ? live->Get<ItemCards>().PendingCard() : nullptr;
     const float boxBottom = quick || drop || split || costume ? y2 : y1;
     const float priceRoom = live && !settingUp && !atLocker && !state.Trading && !card ? 16 : 0;
     // The box ends above the price line and the buttons; a long description scrolls in it.
@@ -363,11 +363,11 @@ void InventoryScreen::BuildDetail(RectTransform& pane, float height)
         MenuParts::ActionButton(pane, "ApplyCard", self ? "Pick another" : "Apply card", 12, y1, 120, 28, !self,
                                 [item] {
                                     if (SessionContext* s = MenuLive::Session())
-                                        s->Cards().ApplyCard(item);
+                                        s->Get<ItemCards>().ApplyCard(item);
                                 });
         MenuParts::ActionButton(pane, "CancelCard", "Cancel", 140, y1, 120, 28, true, [] {
             if (SessionContext* s = MenuLive::Session())
-                s->Cards().CancelCard();
+                s->Get<ItemCards>().CancelCard();
         });
         return;
     }
@@ -376,7 +376,7 @@ void InventoryScreen::BuildDetail(RectTransform& pane, float height)
         MenuParts::ActionButton(pane, "AddTrade", tradeable ? "Add to trade" : "Not tradeable", 12, y1, 120, 28,
                                 tradeable && !state.TradeLocked && live, [item] {
                                     if (SessionContext* s = MenuLive::Session())
-                                        s->Trading().TradeAdd(item);
+                                        s->Get<Trade>().TradeAdd(item);
                                 });
         MenuParts::ActionButton(pane, "OpenTrade", "Open Trade", 140, y1, 120, 28, true,
                                 [this] { _menu.OpenTab(GameMenu::Tab::Trade); });
@@ -386,21 +386,21 @@ void InventoryScreen::BuildDetail(RectTransform& pane, float height)
     if (costume) {
         MenuParts::ActionButton(pane, "Main", "Equip", 12, y1, 120, 28, true, [item] {
             if (SessionContext* s = MenuLive::Session())
-                s->Equip().EquipItem(item, -1);
+                s->Get<Equipping>().EquipItem(item, -1);
         });
         MenuParts::ActionButton(pane, "Bind", "Bind to gear", 140, y2, 120, 28, true, [item] {
             if (SessionContext* s = MenuLive::Session())
-                s->Costume().ChooseCostumeTarget(item);
+                s->Get<Costumes>().ChooseCostumeTarget(item);
         });
     } else if (WornTable::IsEquipment(info))
         MenuParts::ActionButton(pane, "Main", "Equip", 12, y1, 120, 28, live != nullptr, [item] {
             if (SessionContext* s = MenuLive::Session())
-                s->Equip().EquipItem(item, -1);
+                s->Get<Equipping>().EquipItem(item, -1);
         });
     else
         MenuParts::ActionButton(pane, "Main", "Use", 12, y1, 120, 28, live && ItemUse::IsUsable(info), [item] {
             if (SessionContext* s = MenuLive::Session())
-                s->Use().UseItem(item);
+                s->Get<ItemUse>().UseItem(item);
         });
 
     const bool three = quick && drop && split;
@@ -409,7 +409,7 @@ void InventoryScreen::BuildDetail(RectTransform& pane, float height)
     if (drop) {
         MenuParts::ActionButton(pane, "Drop", "Drop", x, y2, width, 28, true, [item] {
             if (SessionContext* s = MenuLive::Session())
-                s->Splits().DropItem(item);
+                s->Get<SplitDrop>().DropItem(item);
         });
         x += width + 8;
     }
@@ -428,14 +428,14 @@ void InventoryScreen::BuildDetail(RectTransform& pane, float height)
         MenuParts::ActionButton(pane, "ShopList", tradeable ? "List in My Shop" : "Not tradeable", 140, y1, 120, 28,
                                 tradeable, [item] {
                                     if (SessionContext* s = MenuLive::Session())
-                                        s->MyShop().ListInMyShop(item);
+                                        s->Get<PrivateShop>().ListInMyShop(item);
                                 });
         return;
     }
     if (atLocker) {
         const auto* lockerScreen = dynamic_cast<const LockerScreen*>(_menu.ScreenOf(GameMenu::Tab::Locker));
         const int32_t lockerPage = lockerScreen ? lockerScreen->Page() : 0;
-        const bool club = live->Locker().LockerIsClub;
+        const bool club = live->Get<Lockers>().LockerIsClub;
         const bool storable = Lockers::CanStoreInLocker(item.get(), club);
         MenuParts::ActionButton(pane, "Store",
                                 storable ? fmt::format("Locker {}", lockerPage + 1)
@@ -443,7 +443,7 @@ void InventoryScreen::BuildDetail(RectTransform& pane, float height)
                                          : std::string("No locker"),
                                 140, y1, 120, 28, storable, [item, lockerPage] {
                                     if (SessionContext* s = MenuLive::Session())
-                                        s->Locker().StoreInLocker(lockerPage, item, -1, -1);
+                                        s->Get<Lockers>().StoreInLocker(lockerPage, item, -1, -1);
                                 });
         return;
     }
@@ -476,7 +476,7 @@ void InventoryScreen::ShowSplit(const std::shared_ptr<InvItem>& item) const
                                  return;
                              }
                              if (SessionContext* s = MenuLive::Session())
-                                 s->Splits().SplitInventory(item, *amount);
+                                 s->Get<SplitDrop>().SplitInventory(item, *amount);
                          });
 }
 
@@ -492,7 +492,7 @@ void InventoryScreen::ShowQuickChoice(const std::shared_ptr<InvItem>& item)
         const bool same = slots[static_cast<size_t>(s)] == item->Id;
         actions.push_back({fmt::format("Slot {}{}", QuickKeys[s], same ? " (same)" : ""), [this, s, item] {
                                if (SessionContext* live = MenuLive::Session())
-                                   live->Combat().Quick.SetActionQuick(s, item.get());
+                                   live->Get<CombatTopics>().Quick.SetActionQuick(s, item.get());
                                Reshow();
                            }});
     }
@@ -500,7 +500,7 @@ void InventoryScreen::ShowQuickChoice(const std::shared_ptr<InvItem>& item)
         if (slots[static_cast<size_t>(s)] == item->Id)
             actions.push_back({fmt::format("Clear {}", QuickKeys[s]), [this, s] {
                                    if (SessionContext* live = MenuLive::Session())
-                                       live->Combat().Quick.ClearActionQuick(s);
+                                       live->Get<CombatTopics>().Quick.ClearActionQuick(s);
                                    Reshow();
                                }});
     hud->Ask().ShowActions(fmt::format("Put {} on", info->Name()), std::move(actions));

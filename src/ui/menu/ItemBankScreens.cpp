@@ -73,7 +73,7 @@ void Take(const BankItem& entry)
     const auto& bank = s->State.ItemBank;
     const auto it = std::ranges::find_if(bank, [&](const BankItem& b) { return SameEntry(b, entry); });
     if (it != bank.end())
-        s->Bank().TakeFromBank(&*it);
+        s->Get<ItemBank>().TakeFromBank(&*it);
 }
 
 } // namespace
@@ -133,7 +133,7 @@ void ItemShopScreen::Build(RectTransform& content)
                  TL, 16, 8, 380, 20);
     MenuParts::ActionButton(content, "Refresh", "Refresh", 400, 8, 96, 20, live != nullptr, [] {
         if (SessionContext* s = MenuLive::Session())
-            s->Bank().OpenItemShop(false, true);
+            s->Get<ItemBank>().OpenItemShop(false, true);
     });
     const std::vector<std::string> labels = ItemShopCategoryNames();
     const std::vector<int32_t> chips = Chips(state.ItemShop, labels.size());
@@ -242,7 +242,7 @@ void ItemShopScreen::ItemCard(RectTransform& content, const ShopOffer& offer)
             return;
         const auto& shop = s->State.ItemShop;
         const auto it = std::ranges::find_if(shop, [&](const ShopOffer& o) { return SameOffer(o, offer); });
-        s->Bank().BuyFromItemShop(it != shop.end() ? &*it : &offer);
+        s->Get<ItemBank>().BuyFromItemShop(it != shop.end() ? &*it : &offer);
     });
 }
 
@@ -279,7 +279,7 @@ void ItemBankScreen::Build(RectTransform& content)
                  TL, 110, 3, 122, 18);
     MenuParts::ActionButton(side, "Refresh", "Refresh", 238, 3, 68, 18, live, [] {
         if (SessionContext* s = MenuLive::Session())
-            s->Bank().RefreshItemBank();
+            s->Get<ItemBank>().RefreshItemBank();
     });
     UiKit::Place(UiKit::Image(side, "Rule", UiKit::Rounded(0), UiKit::GoldLineFaint).Layout(), TL, 6, 24, 302, 1);
     const size_t rows = std::max<size_t>(5, (entries.size() + 5) / 6);

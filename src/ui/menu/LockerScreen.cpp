@@ -65,7 +65,7 @@ void LockerScreen::Build(RectTransform& content)
 {
     _goldInput = nullptr;
     SessionContext* live = MenuLive::Session();
-    const Lockers* locker = live ? &live->Locker() : nullptr;
+    const Lockers* locker = live ? &live->Get<Lockers>() : nullptr;
     if (!locker || (!locker->LockerRemote && !locker->LockerIsClub && !locker->LockerNpc.Get())) {
         MenuParts::BuildEmpty(content, "Locker",
                               "Talk to a locker keeper (\"Open a Locker\"), or use a Locker Link card. Drag items "
@@ -94,9 +94,9 @@ void LockerScreen::Build(RectTransform& content)
                                 if (!s)
                                     return;
                                 if (zone.Kind == "locker_cell")
-                                    s->Locker().StoreInLocker(page, item, zone.Id % 100, zone.Id / 100);
+                                    s->Get<Lockers>().StoreInLocker(page, item, zone.Id % 100, zone.Id / 100);
                                 else if (zone.Kind == "locker")
-                                    s->Locker().StoreInLocker(page, item, -1, -1);
+                                    s->Get<Lockers>().StoreInLocker(page, item, -1, -1);
                             },
                         .OnTap =
                             [page](const std::shared_ptr<InvItem>& item) {
@@ -109,7 +109,7 @@ void LockerScreen::Build(RectTransform& content)
                                                    .OnAction =
                                                        [page, item] {
                                                            if (SessionContext* now = MenuLive::Session())
-                                                               now->Locker().StoreInLocker(page, item, -1, -1);
+                                                               now->Get<Lockers>().StoreInLocker(page, item, -1, -1);
                                                        }},
                                                   &s->State);
                             }});
@@ -118,7 +118,7 @@ void LockerScreen::Build(RectTransform& content)
 
 void LockerScreen::BuildLockerSide(RectTransform& content, int32_t page)
 {
-    const Lockers& locker = MenuLive::Session()->Locker();
+    const Lockers& locker = MenuLive::Session()->Get<Lockers>();
     RectTransform& side = UiKit::Panel(content, "LockerSide", 6, SideFill, UiKit::GoldLineFaint);
     UiKit::Place(side, TL, 10, 22, 314, 286);
     ItemDropZone::Mark(side, "locker", -1);
@@ -202,7 +202,7 @@ void LockerScreen::BuildLockerSide(RectTransform& content, int32_t page)
                                        .OnAction =
                                            [page, item] {
                                                if (SessionContext* now = MenuLive::Session())
-                                                   now->Locker().TakeFromLocker(page, item, -1, -1);
+                                                   now->Get<Lockers>().TakeFromLocker(page, item, -1, -1);
                                            }},
                                       &s->State);
                 },
@@ -211,11 +211,11 @@ void LockerScreen::BuildLockerSide(RectTransform& content, int32_t page)
                     if (!s)
                         return;
                     if (zone.Kind == "locker_cell")
-                        s->Locker().MoveLockerItem(page, item, zone.Id % 100, zone.Id / 100);
+                        s->Get<Lockers>().MoveLockerItem(page, item, zone.Id % 100, zone.Id / 100);
                     else if (zone.Kind == "bag_cell")
-                        s->Locker().TakeFromLocker(page, item, zone.Id % 100, zone.Id / 100);
+                        s->Get<Lockers>().TakeFromLocker(page, item, zone.Id % 100, zone.Id / 100);
                     else if (zone.Kind == "bag")
-                        s->Locker().TakeFromLocker(page, item, -1, -1);
+                        s->Get<Lockers>().TakeFromLocker(page, item, -1, -1);
                 },
                 {});
         }
@@ -224,7 +224,7 @@ void LockerScreen::BuildLockerSide(RectTransform& content, int32_t page)
 void LockerScreen::BuildGoldSide(RectTransform& content, bool usable)
 {
     const PlayerState& state = _menu.State();
-    const bool club = MenuLive::Session()->Locker().LockerIsClub;
+    const bool club = MenuLive::Session()->Get<Lockers>().LockerIsClub;
     RectTransform& side = UiKit::Panel(content, "GoldSide", 6, SideFill, UiKit::GoldLineFaint);
     UiKit::Place(side, TL, 604, 22, 167, 286);
     UiKit::Place(
@@ -244,11 +244,11 @@ void LockerScreen::BuildGoldSide(RectTransform& content, bool usable)
     _goldInput = &input;
     MenuParts::ActionButton(side, "Deposit", "Deposit gold", 8, 192, 151, 30, usable, [this] {
         if (SessionContext* s = MenuLive::Session())
-            s->Locker().LockerGold(true, GoldAmount());
+            s->Get<Lockers>().LockerGold(true, GoldAmount());
     });
     MenuParts::ActionButton(side, "Withdraw", "Withdraw gold", 8, 228, 151, 30, usable, [this] {
         if (SessionContext* s = MenuLive::Session())
-            s->Locker().LockerGold(false, GoldAmount());
+            s->Get<Lockers>().LockerGold(false, GoldAmount());
     });
 }
 

@@ -92,11 +92,11 @@ void MarketScreen::Build(RectTransform& content)
     _searchInput = &input;
     MenuParts::ActionButton(content, "Search", "Search", 404, 32, 110, 28, live != nullptr, [this] {
         if (SessionContext* now = MenuLive::Session())
-            now->Search().SearchMarket(_searchText);
+            now->Get<MarketSearch>().SearchMarket(_searchText);
     });
     if (!live)
         return;
-    const MarketSearch& search = live->Search();
+    const MarketSearch& search = live->Get<MarketSearch>();
     RectTransform* list = nullptr;
     UiKit::MakeScroll(content, 16, 72, 750, 200, &list);
     list->SetSizeDelta({list->SizeDelta().x, RowPitch * static_cast<float>(search.SearchResults.size())});
@@ -117,7 +117,7 @@ void MarketScreen::Build(RectTransform& content)
                      TL, 510, 0, 120, 34);
         MenuParts::ActionButton(row, "Go", "Walk there", 636, 4, 100, 26, true, [hit] {
             if (SessionContext* now = MenuLive::Session())
-                now->Walk().WalkToShop(&hit);
+                now->Get<WalkPoint>().WalkToShop(&hit);
         });
     }
     if (search.SearchPending)
@@ -132,13 +132,13 @@ void MarketScreen::Build(RectTransform& content)
                      TL, 16, 280, 300, 28);
         MenuParts::ActionButton(content, "Prev", "Previous", 558, 280, 100, 28, page > 0, [page] {
             if (SessionContext* now = MenuLive::Session())
-                now->Search().SearchMarketPage(page - 1);
+                now->Get<MarketSearch>().SearchMarketPage(page - 1);
         });
         const bool more = (static_cast<int64_t>(page) + 1) * static_cast<int64_t>(MarketSearch::PageHits) <
                           static_cast<int64_t>(search.SearchTotal);
         MenuParts::ActionButton(content, "Next", "Next", 666, 280, 100, 28, more, [page] {
             if (SessionContext* now = MenuLive::Session())
-                now->Search().SearchMarketPage(page + 1);
+                now->Get<MarketSearch>().SearchMarketPage(page + 1);
         });
     }
 }
@@ -192,7 +192,7 @@ void MyShopScreen::Build(RectTransform& content)
                 const auto& shop = now->State.MyShop;
                 const auto it = std::ranges::find(shop, salePos, &MyShopItem::SalePos);
                 if (it != shop.end())
-                    now->MyShop().UnlistFromMyShop(&*it);
+                    now->Get<PrivateShop>().UnlistFromMyShop(&*it);
             });
     }
     if (state.MyShop.empty())
@@ -202,11 +202,11 @@ void MyShopScreen::Build(RectTransform& content)
     if (!open)
         MenuParts::ActionButton(content, "Open", "Open Shop", 16, 276, 170, 32, !state.MyShop.empty(), [] {
             if (SessionContext* now = MenuLive::Session())
-                now->MyShop().OpenMyShop();
+                now->Get<PrivateShop>().OpenMyShop();
         });
     MenuParts::ActionButton(content, "Close", open ? "Close Shop" : "Cancel", 194, 276, 170, 32, true, [] {
         if (SessionContext* now = MenuLive::Session())
-            now->MyShop().CloseMyShop();
+            now->Get<PrivateShop>().CloseMyShop();
     });
 }
 
@@ -229,7 +229,7 @@ void AttendanceScreen::Build(RectTransform& content)
 {
     const PlayerState& state = _menu.State();
     SessionContext* live = MenuLive::Session();
-    const std::time_t now = live ? live->Calendar().Now() : std::time(nullptr);
+    const std::time_t now = live ? live->Get<Attendance>().Now() : std::time(nullptr);
     std::tm today{};
     if (const std::optional<std::tm> local = LocalDate(now))
         today = *local;
@@ -270,7 +270,7 @@ void AttendanceScreen::Build(RectTransform& content)
     MenuParts::ActionButton(content, "CheckIn", checkedToday ? "Checked in today" : "Check In", 520, 262, 240, 34,
                             live && !checkedToday, [] {
                                 if (SessionContext* s = MenuLive::Session())
-                                    s->Calendar().CheckIn();
+                                    s->Get<Attendance>().CheckIn();
                             });
 }
 
@@ -352,7 +352,7 @@ void VoteScreen::Build(RectTransform& content)
                 return;
             const auto found = std::ranges::find(now->Candidates, chaNum, &DuzoCandidate::ChaNum);
             if (found != now->Candidates.end())
-                live->Calendar().VoteDuzo(&*found);
+                live->Get<Attendance>().VoteDuzo(&*found);
         });
     }
     list->SetSizeDelta({0, RowPitch * static_cast<float>(vote->Candidates.size())});

@@ -48,7 +48,7 @@ const SkillInfo* SkillOf(uint32_t key)
 Pets* LivePets()
 {
     SessionContext* live = MenuLive::Session();
-    return live ? &live->Pet() : nullptr;
+    return live ? &live->Get<Pets>() : nullptr;
 }
 
 } // namespace
@@ -70,7 +70,7 @@ void PetScreen::Build(RectTransform& content)
         MenuParts::BuildEmpty(content, "Pet", "Your pet shows here once you're in the world.");
         return;
     }
-    const Pets& pets = live->Pet();
+    const Pets& pets = live->Get<Pets>();
     if (pets.MyPet) {
         BuildPetWindow(content, pets);
         return;
@@ -109,7 +109,7 @@ void PetScreen::BuildCards(RectTransform& content, const Pets& pets)
                                 [weak = std::weak_ptr<InvItem>(cards[c])] {
                                     SessionContext* now = MenuLive::Session();
                                     if (const auto card = weak.lock(); now && card)
-                                        now->Use().UseItem(card);
+                                        now->Get<ItemUse>().UseItem(card);
                                 });
     }
 }

@@ -105,11 +105,12 @@ void QuestsScreen::Build(RectTransform& content)
         Reshow();
     });
     SessionContext* live = MenuLive::Session();
-    UiKit::Place(UiKit::Label(content, "Reg",
-                              fmt::format("Quest Registration : {}/5", live ? live->Quest().QuestHelperCount() : 0), 9,
-                              UiKit::TextMain, TextAnchor::MiddleLeft)
-                     .Layout(),
-                 TL, 12, 292, 280, 16);
+    UiKit::Place(
+        UiKit::Label(content, "Reg",
+                     fmt::format("Quest Registration : {}/5", live ? live->Get<Quests>().QuestHelperCount() : 0), 9,
+                     UiKit::TextMain, TextAnchor::MiddleLeft)
+            .Layout(),
+        TL, 12, 292, 280, 16);
 
     if (std::ranges::none_of(shown, [this](const QuestEntry* q) { return q->Id == _selected; }))
         _selected = shown.empty() ? 0 : shown.front()->Id;
@@ -176,18 +177,18 @@ void QuestsScreen::Build(RectTransform& content)
     if (!actions)
         return;
     const uint32_t id = quest.Id;
-    const bool onScreen = live->Quest().IsQuestOnScreen(id);
+    const bool onScreen = live->Get<Quests>().IsQuestOnScreen(id);
     MenuParts::ActionButton(pane, "Track", onScreen ? "On screen" : "Show", 8, 214, 90, 26, true, [id, onScreen] {
         if (SessionContext* s = MenuLive::Session())
-            s->Quest().SetQuestOnScreen(id, !onScreen);
+            s->Get<Quests>().SetQuestOnScreen(id, !onScreen);
     });
     MenuParts::ActionButton(pane, "Done", "Complete", 104, 214, 110, 26, true, [id] {
         if (SessionContext* s = MenuLive::Session())
-            s->Quest().RequestQuestComplete(id);
+            s->Get<Quests>().RequestQuestComplete(id);
     });
     MenuParts::ActionButton(pane, "Quit", "Give Up", 220, 214, 100, 26, true, [id] {
         if (SessionContext* s = MenuLive::Session())
-            s->Quest().GiveUpQuest(id);
+            s->Get<Quests>().GiveUpQuest(id);
     });
 }
 

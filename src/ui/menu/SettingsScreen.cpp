@@ -205,24 +205,24 @@ void SettingsScreen::BuildGame(RectTransform& page, float& y)
     y += 22;
     AccountButton(
         page, "ChPass", "Change password", 20, y, 140, "Change password (old|new)", "old|new", true,
-        [](SessionContext& s, const std::string& a, const std::string& b) { s.Accounts().ChangePassword(a, b); });
+        [](SessionContext& s, const std::string& a, const std::string& b) { s.Get<Account>().ChangePassword(a, b); });
     AccountButton(
         page, "ChPin", "Change PIN", 170, y, 120, "Change PIN (old|new)", "old|new", true,
-        [](SessionContext& s, const std::string& a, const std::string& b) { s.Accounts().ChangeAccountPin(a, b); });
+        [](SessionContext& s, const std::string& a, const std::string& b) { s.Get<Account>().ChangeAccountPin(a, b); });
     AccountButton(
         page, "ChMail", "Change email", 300, y, 120, "Change email (pass|mail)", "password|email", true,
-        [](SessionContext& s, const std::string& a, const std::string& b) { s.Accounts().ChangeEmail(a, b); });
+        [](SessionContext& s, const std::string& a, const std::string& b) { s.Get<Account>().ChangeEmail(a, b); });
     y += 34;
     MenuParts::ActionButton(page, "TopUp", "Top-up code", 20, y, 140, 26, true, [] {
         if (GameHud* hud = MenuLive::Hud())
             hud->Ask().ShowInput("Top-up", "code", false, [](const std::string& code) {
                 if (SessionContext* live = MenuLive::Session())
-                    live->Accounts().TopUp(code);
+                    live->Get<Account>().TopUp(code);
             });
     });
     AccountButton(
         page, "Forgot", "Forgot password", 170, y, 140, "Forgot password (user|email)", "user|email", false,
-        [](SessionContext& s, const std::string& a, const std::string& b) { s.Accounts().ForgotPassword(a, b); });
+        [](SessionContext& s, const std::string& a, const std::string& b) { s.Get<Account>().ForgotPassword(a, b); });
     MenuParts::ActionButton(page, "Deposit", "Deposit VumPoints", 320, y, 160, 26, true, [] {
         if (GameHud* hud = MenuLive::Hud())
             hud->Ask().ShowInput("Deposit VumPoints", "amount", true, [](const std::string& answer) {
@@ -232,7 +232,7 @@ void SettingsScreen::BuildGame(RectTransform& page, float& y)
                     return;
                 }
                 if (SessionContext* live = MenuLive::Session())
-                    live->Gather().DepositVumPoints(*amount);
+                    live->Get<GatherBar>().DepositVumPoints(*amount);
             });
     });
     y += 34;
@@ -240,11 +240,11 @@ void SettingsScreen::BuildGame(RectTransform& page, float& y)
     y += 22;
     MenuParts::ActionButton(page, "CharSel", "Character select", 20, y, 160, 28, MenuLive::Session() != nullptr, [] {
         if (SessionContext* live = MenuLive::Session())
-            live->Links().RequestCharacterSelect();
+            live->Get<LinkWatch>().RequestCharacterSelect();
     });
     MenuParts::ActionButton(page, "ExitGame", "Exit game", 190, y, 120, 28, true, [] {
         if (SessionContext* live = MenuLive::Session())
-            live->Links().RequestExitGame();
+            live->Get<LinkWatch>().RequestExitGame();
         else if (Engine::Exists())
             Engine::Current().Quit();
     });

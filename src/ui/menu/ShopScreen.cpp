@@ -69,7 +69,7 @@ std::vector<int32_t> PagesOf(const std::vector<ShopScreen::Ware>& wares)
 void Buy(const ShopScreen::Ware& ware, int32_t count)
 {
     if (SessionContext* s = MenuLive::Session())
-        s->Wares().BuyItem(&ware, count);
+        s->Get<NpcShops>().BuyItem(&ware, count);
 }
 
 int64_t SaleValue(const InvItem& item)
@@ -90,16 +90,16 @@ void SellNow(const std::shared_ptr<InvItem>& item, int32_t count)
                         : fmt::format("Sell {} for {} gold?", item->DisplayName(), FormatGrouped(price));
     hud->Ask().ShowConfirm("Sell", RichText::Escape(body), [item, count](bool yes) {
         if (SessionContext* s = MenuLive::Session(); yes && s)
-            s->Selling().SellDirect(item, count);
+            s->Get<SellQueue>().SellDirect(item, count);
     });
 }
 
 void DropBagItem(const std::shared_ptr<InvItem>& item, ItemDropZone& zone)
 {
     SessionContext* s = MenuLive::Session();
-    if (!s || s->Selling().SellBusy())
+    if (!s || s->Get<SellQueue>().SellBusy())
         return;
-    SellQueue& sale = s->Selling();
+    SellQueue& sale = s->Get<SellQueue>();
     const bool store = zone.Kind == "store";
     if (!store && zone.Kind != "selllist")
         return;
@@ -126,7 +126,7 @@ void DropBagItem(const std::shared_ptr<InvItem>& item, ItemDropZone& zone)
                            .OnCount =
                                [item](int n) {
                                    if (SessionContext* now = MenuLive::Session())
-                                       now->Selling().SellQueueAdd(item, n);
+                                       now->Get<SellQueue>().SellQueueAdd(item, n);
                                }},
                           &s->State);
 }
@@ -137,13 +137,13 @@ void TapBagItem(const std::shared_ptr<InvItem>& item)
     GameHud* hud = MenuLive::Hud();
     if (!s || !hud)
         return;
-    if (s->Selling().IsQueuedForSell(*item))
+    if (s->Get<SellQueue>().IsQueuedForSell(*item))
         hud->ShowItemInfo(item,
                           {.ActionLabel = "Remove from sell list",
                            .OnAction =
                                [item] {
                                    if (SessionContext* now = MenuLive::Session())
-                                       now->Selling().SellQueueToggle(item);
+                                       now->Get<SellQueue>().SellQueueToggle(item);
                                }},
                           &s->State);
     else
@@ -152,12 +152,12 @@ void TapBagItem(const std::shared_ptr<InvItem>& item)
                            .OnAction =
                                [item] {
                                    if (SessionContext* now = MenuLive::Session())
-                                       now->Selling().SellQueueAdd(item, 1);
+                                       now->Get<SellQueue>().SellQueueAdd(item, 1);
                                },
                            .OnCount =
                                [item](int n) {
                                    if (SessionContext* now = MenuLive::Session())
-                                       now->Selling().SellQueueAdd(item, n);
+                                       now->Get<SellQueue>().SellQueueAdd(item, n);
                                }},
                           &s->State);
 }
@@ -182,7 +182,7 @@ std::string TitleOf(const NpcShops& wares, const CrowActor& npc, std::string_vie
 bool ShopScreen::ChipVisible() const
 {
     const SessionContext* s = MenuLive::Session();
-    return s && s->Selling().ShopActive && s->Selling().ShopNpc.Get();
+    return s && s->Get<SellQueue>().ShopActive && s->Get<SellQueue>().ShopNpc.Get();
 }
 
 std::string ShopScreen::PriceTag(int64_t price)
@@ -252,14 +252,14 @@ bool ShopScreen::FixPage(const std::vector<int32_t>& pages)
 void ShopScreen::Build(RectTransform& content)
 {
     SessionContext* live = MenuLive::Session();
-    const CrowActor* npc = live ? live->Selling().ShopNpc.Get() : nullptr;
+    const CrowActor* npc = live ? live->Get<SellQueue>().ShopNpc.Get() : nullptr;
     if (!npc) {
         MenuParts::BuildEmpty(content, "Shop",
                               "Walk up to a merchant and tap them twice (or select them and press ATK), then choose "
                               "Trade to buy their wares or sell from your bag.");
         return;
     }
-    const NpcShops& wares = live->Wares();
+    const NpcShops& wares = live->Get<NpcShops>();
     const Mode mode = wares.CurrentShopMode();
     if (mode == Mode::PlayerShop && wares.ShopItems.empty()) {
         MenuParts::BuildEmpty(content, RichText::Escape(wares.ShopTitle),
@@ -282,7 +282,7 @@ void ShopScreen::Build(RectTransform& content)
 
 void ShopScreen::BuildGeneric(RectTransform& content, SessionContext& live, const CrowActor& npc)
 {
-    const NpcShops& wares = live.Wares();
+    const NpcShops& wares = live.Get<NpcShops>();
     const Mode mode = wares.CurrentShopMode();
     Header(content, TitleOf(wares, npc, ""), 16, 240);
     const std::vector<int32_t> pages = PagesOf(wares.ShopItems);
@@ -395,7 +395,7 @@ void ShopScreen::BuildDetail(RectTransform& content, SessionContext& live, Mode 
         if (ware.Count >= 2)
             MenuParts::ActionButton(content, "BuyMany", "Buy...", 648, 262, 116, 34, true, [copy] {
                 if (SessionContext* s = MenuLive::Session())
-                    s->MyShop().BuyFromPlayerAsk(&copy);
+                    s->Get<PrivateShop>().BuyFromPlayerAsk(&copy);
             });
         return;
     }
@@ -404,7 +404,7 @@ void ShopScreen::BuildDetail(RectTransform& content, SessionContext& live, Mode 
 
 void ShopScreen::BuildMerchantDesk(RectTransform& content, SessionContext& live, const CrowActor& npc)
 {
-    const NpcShops& wares = live.Wares();
+    const NpcShops& wares = live.Get<NpcShops>();
     Header(content, TitleOf(wares, npc, "Store"), 10, 500);
     UiKit::Place(UiKit::Label(content, "Gold",
                               fmt::format("Gold  <color=#E8C26A>{}</color>", FormatGrouped(live.State.Money)), 9,
@@ -421,14 +421,14 @@ void ShopScreen::BuildMerchantDesk(RectTransform& content, SessionContext& live,
     BagPanel::PagedBag(_menu, content, 332, 36, 264, 274,
                        {.OnDrop = DropBagItem, .OnTap = TapBagItem, .Marked = [](const InvItem& item) {
                             const SessionContext* s = MenuLive::Session();
-                            return s && s->Selling().IsQueuedForSell(item);
+                            return s && s->Get<SellQueue>().IsQueuedForSell(item);
                         }});
     BuildSellSide(content, live);
 }
 
 void ShopScreen::BuildStore(RectTransform& content, SessionContext& live, const std::vector<int32_t>& pages)
 {
-    const NpcShops& wares = live.Wares();
+    const NpcShops& wares = live.Get<NpcShops>();
     RectTransform& side = UiKit::Panel(content, "StoreSide", 6, SideFill, UiKit::GoldLineFaint);
     UiKit::Place(side, TL, 10, 36, 314, 274);
     ItemDropZone::Mark(side, "store", -1);
@@ -517,7 +517,7 @@ void ShopScreen::BuildStore(RectTransform& content, SessionContext& live, const 
 
 void ShopScreen::BuildSellSide(RectTransform& content, SessionContext& live)
 {
-    const SellQueue& sale = live.Selling();
+    const SellQueue& sale = live.Get<SellQueue>();
     RectTransform& side = UiKit::Panel(content, "SellSide", 6, SideFill, UiKit::GoldLineFaint);
     UiKit::Place(side, TL, 604, 36, 167, 274);
     ItemDropZone::Mark(side, "selllist", -1);
@@ -569,7 +569,7 @@ void ShopScreen::BuildSellSide(RectTransform& content, SessionContext& live)
                 135, 0, 16, 26);
             UiKit::Clickable(row, [item] {
                 if (SessionContext* s = MenuLive::Session())
-                    s->Selling().SellQueueToggle(item);
+                    s->Get<SellQueue>().SellQueueToggle(item);
             });
         }
     }
@@ -583,11 +583,11 @@ void ShopScreen::BuildSellSide(RectTransform& content, SessionContext& live)
     MenuParts::ActionButton(side, "SellAll", "Sell all listed", 8, 210, 151, 28,
                             !queued.empty() && sale.CanSell() && !busy, [] {
                                 if (SessionContext* s = MenuLive::Session())
-                                    s->Selling().SellQueueConfirm();
+                                    s->Get<SellQueue>().SellQueueConfirm();
                             });
     MenuParts::ActionButton(side, "Clear", "Clear", 8, 242, 151, 24, !queued.empty() && !busy, [] {
         if (SessionContext* s = MenuLive::Session())
-            s->Selling().SellQueueClear();
+            s->Get<SellQueue>().SellQueueClear();
     });
 }
 

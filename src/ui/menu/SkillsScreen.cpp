@@ -319,7 +319,7 @@ void SkillsScreen::BuildQuickSkillStrip(RectTransform& content, float topY)
             UiKit::Clickable(set, [this, slot, skillId = *_selectedLearned] {
                 SessionContext* live = MenuLive::Session();
                 if (const LearnedSkill* learned = _menu.State().FindSkill(skillId); live && learned)
-                    live->Combat().Quick.SetSkillQuick(slot, learned);
+                    live->Get<CombatTopics>().Quick.SetSkillQuick(slot, learned);
             });
     }
 }
@@ -336,9 +336,9 @@ void SkillsScreen::RaiseTreeSkill(const SkillInfo& skill)
             return;
         // Looked up again: the answer may come after the skill list changed.
         if (const LearnedSkill* learned = _menu.State().FindSkill(skill.Id()))
-            live->Combat().Progress.UpgradeSkill(*learned);
+            live->Get<CombatTopics>().Progress.UpgradeSkill(*learned);
         else if (const std::optional<uint32_t> price = PriceOf(skill))
-            live->SkillBuy().BuySkill(&skill, *price);
+            live->Get<SkillShop>().BuySkill(&skill, *price);
     });
 }
 

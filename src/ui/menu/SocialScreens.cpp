@@ -102,9 +102,9 @@ void PartyScreen::Build(RectTransform& content)
     const PlayerState& state = _menu.State();
     SessionContext* live = MenuLive::Session();
     const bool leader = live && !state.Party.empty() && state.PartyMasterId == live->Actors.MyGaeaId;
-    const int itemOpt = live ? live->Group().PartyItemOption() : -1;
-    const int moneyOpt = live ? live->Group().PartyMoneyOption() : -1;
-    const bool isPrivate = live && live->Group().PartyIsPrivate();
+    const int itemOpt = live ? live->Get<Party>().PartyItemOption() : -1;
+    const int moneyOpt = live ? live->Get<Party>().PartyMoneyOption() : -1;
+    const bool isPrivate = live && live->Get<Party>().PartyIsPrivate();
 
     UiKit::Place(UiKit::Label(content, "ItemL", "Item", 10, UiKit::TextMain, TextAnchor::MiddleLeft, true).Layout(), TL,
                  12, 6, 40, 24);
@@ -115,11 +115,11 @@ void PartyScreen::Build(RectTransform& content)
     };
     MenuParts::ActionButton(content, "ItemOpt", label(Party::PartyItemLabels, itemOpt), 52, 6, 110, 24, leader, [=] {
         if (SessionContext* s = MenuLive::Session())
-            s->Group().SetPartyRules((itemOpt + 1) % 4, moneyOpt, isPrivate);
+            s->Get<Party>().SetPartyRules((itemOpt + 1) % 4, moneyOpt, isPrivate);
     });
     MenuParts::ActionButton(content, "GoldOpt", label(Party::PartyMoneyLabels, moneyOpt), 214, 6, 120, 24, leader, [=] {
         if (SessionContext* s = MenuLive::Session())
-            s->Group().SetPartyRules(itemOpt, (moneyOpt + 1) % 4, isPrivate);
+            s->Get<Party>().SetPartyRules(itemOpt, (moneyOpt + 1) % 4, isPrivate);
     });
     CheckBox(content, "Buff", "Buff", 360, PrefOn(BuffKey), [](PartyScreen& screen, bool on) {
         SetPref(BuffKey, on);
@@ -134,7 +134,7 @@ void PartyScreen::Build(RectTransform& content)
         const PlayerState& st = screen._menu.State();
         if (!s || st.Party.empty() || st.PartyMasterId != s->Actors.MyGaeaId)
             return;
-        s->Group().SetPartyRules(s->Group().PartyItemOption(), s->Group().PartyMoneyOption(), on);
+        s->Get<Party>().SetPartyRules(s->Get<Party>().PartyItemOption(), s->Get<Party>().PartyMoneyOption(), on);
     });
 
     if (state.Party.empty() || !live) {
@@ -198,7 +198,7 @@ void PartyScreen::Build(RectTransform& content)
             UiKit::Place(
                 UiKit::Label(row, "Name", Plain(m.Name), 12, GameHud::PartyName, TextAnchor::MiddleLeft, true).Layout(),
                 TL, 160, 4, 280, 18);
-            const Party::Place place = live->Group().PartyPlace(&m);
+            const Party::Place place = live->Get<Party>().PartyPlace(&m);
             if (!place.Coord.empty())
                 UiKit::Place(
                     UiKit::Label(row, "Pos", Plain(place.Coord), 10, UiKit::TextDim, TextAnchor::MiddleRight).Layout(),
@@ -226,26 +226,26 @@ void PartyScreen::Build(RectTransform& content)
     const std::string pickName = pick ? pick->Name : std::string();
     MenuParts::ActionButton(content, "Info", "Info", 470, 276, 90, 28, pick != nullptr, [pickId] {
         if (SessionContext* s = MenuLive::Session())
-            s->Group().InspectPartyMember(pickId);
+            s->Get<Party>().InspectPartyMember(pickId);
     });
     MenuParts::ActionButton(content, "Leave", "Leave", 568, 276, 90, 28, true, [] {
         if (SessionContext* s = MenuLive::Session())
-            s->Group().LeaveParty();
+            s->Get<Party>().LeaveParty();
     });
     if (!leader)
         return;
     MenuParts::ActionButton(content, "Disband", "Disband", 12, 276, 100, 28, true, [] {
         if (SessionContext* s = MenuLive::Session())
-            s->Group().DissolveParty();
+            s->Get<Party>().DissolveParty();
     });
     MenuParts::ActionButton(content, "Kick", "Kick", 120, 276, 80, 28, other, [pickId] {
         if (SessionContext* s = MenuLive::Session())
-            s->Group().KickParty(pickId);
+            s->Get<Party>().KickParty(pickId);
     });
     MenuParts::ActionButton(content, "Delegate", "Delegate", 208, 276, 100, 28, other, [pickId, pickName] {
         Confirm("Pass leadership", "Make " + RichText::Escape(pickName) + " the party leader?", [pickId] {
             if (SessionContext* s = MenuLive::Session())
-                s->Group().PassPartyLead(pickId);
+                s->Get<Party>().PassPartyLead(pickId);
         });
     });
 }
@@ -299,7 +299,7 @@ void FriendsScreen::Build(RectTransform& content)
                         "? This uses a Buddy Transmission Card and takes about 10 seconds. Stay still until it starts.",
                     [name] {
                         if (SessionContext* s = MenuLive::Session())
-                            s->Buddies().RequestFriendMove(name);
+                            s->Get<Friends>().RequestFriendMove(name);
                     });
         });
     }
@@ -311,12 +311,12 @@ void FriendsScreen::Build(RectTransform& content)
                      TL, 16, 120, 760, 20);
     MenuParts::ActionButton(content, "AddFriend", "Add friend…", 20, 278, 160, 30, live != nullptr, [] {
         AskText("Add friend", "Character name",
-                [](SessionContext& s, const std::string& name) { s.Buddies().AddFriend(name); });
+                [](SessionContext& s, const std::string& name) { s.Get<Friends>().AddFriend(name); });
     });
     if (!shown.empty())
         MenuParts::ActionButton(content, "DelFriend", "Remove…", 190, 278, 120, 30, live != nullptr, [] {
             AskText("Remove friend", "Character name",
-                    [](SessionContext& s, const std::string& name) { s.Buddies().RemoveFriend(name); });
+                    [](SessionContext& s, const std::string& name) { s.Get<Friends>().RemoveFriend(name); });
         });
 }
 
@@ -333,7 +333,7 @@ void ClubScreen::Build(RectTransform& content)
         return;
     }
     SessionContext* live = MenuLive::Session();
-    const bool master = live && live->Clubs().IsClubMaster();
+    const bool master = live && live->Get<Club>().IsClubMaster();
     std::vector<ClubMember> members = club->Members;
     Sorted(members);
     const auto online = std::ranges::count_if(members, &ClubMember::Devuro);
@@ -371,11 +371,11 @@ void ClubScreen::Build(RectTransform& content)
             continue;
         MenuParts::ActionButton(row, "Kick", "Remove", 300, 2, 80, 22, true, [id = m.CharId, name = m.Name] {
             if (SessionContext* s = MenuLive::Session())
-                s->Clubs().KickFromClub(id, name);
+                s->Get<Club>().KickFromClub(id, name);
         });
         MenuParts::ActionButton(row, "Lead", "Make master", 386, 2, 88, 22, m.Devuro, [id = m.CharId, name = m.Name] {
             if (SessionContext* s = MenuLive::Session())
-                s->Clubs().HandOverClub(id, name);
+                s->Get<Club>().HandOverClub(id, name);
         });
     }
     list->SetSizeDelta({list->SizeDelta().x, 30.f * static_cast<float>(members.size())});
@@ -383,11 +383,11 @@ void ClubScreen::Build(RectTransform& content)
     if (master) {
         MenuParts::ActionButton(content, "SetNotice", "Edit notice…", 520, 210, 120, 26, true, [] {
             AskText("Club notice", "Notice for your members",
-                    [](SessionContext& s, const std::string& text) { s.Clubs().SetClubNotice(text); });
+                    [](SessionContext& s, const std::string& text) { s.Get<Club>().SetClubNotice(text); });
         });
         MenuParts::ActionButton(content, "Disband", "Disband", 646, 210, 120, 26, true, [] {
             if (SessionContext* s = MenuLive::Session())
-                s->Clubs().DisbandClub(false);
+                s->Get<Club>().DisbandClub(false);
         });
         UiKit::Place(
             UiKit::Label(content, "Hint", "Invite: tap a player, then \"Invite to club\".", 8, UiKit::TextDim).Layout(),
@@ -395,7 +395,7 @@ void ClubScreen::Build(RectTransform& content)
     } else {
         MenuParts::ActionButton(content, "Leave", "Leave club", 520, 210, 120, 26, live != nullptr, [] {
             if (SessionContext* s = MenuLive::Session())
-                s->Clubs().LeaveClub();
+                s->Get<Club>().LeaveClub();
         });
     }
 }

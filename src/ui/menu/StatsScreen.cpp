@@ -41,8 +41,8 @@ void StatsScreen::Build(RectTransform& content)
     const CombatRatings r = CombatRatings::For(_state, live ? &live->Worn : nullptr);
     // The server's own report wins once it is there and not outdated by a change of gear; its six stats only
     // when the player shows them and they are filled in.
-    const InspectInfo* ss = live ? live->Looks().SelfStats() : nullptr;
-    const bool stale = live && live->Looks().SelfStatsStale();
+    const InspectInfo* ss = live ? live->Get<Inspect>().SelfStats() : nullptr;
+    const bool stale = live && live->Get<Inspect>().SelfStatsStale();
     const bool useServer = ss && !stale;
 
     const bool canRaise = live && _state.StatPoints >= 1;
@@ -51,10 +51,11 @@ void StatsScreen::Build(RectTransform& content)
         GameHud* hud = MenuLive::Hud();
         if (!s || !hud)
             return;
-        hud->ShowStatUpgrade(_state.StatPoints, StatUpgradeWindow::StatTotals(_state, &s->Worn, s->Looks().SelfStats()),
+        hud->ShowStatUpgrade(_state.StatPoints,
+                             StatUpgradeWindow::StatTotals(_state, &s->Worn, s->Get<Inspect>().SelfStats()),
                              [](const StatUpgradeWindow::Amounts& amounts) {
                                  if (SessionContext* now = MenuLive::Session())
-                                     now->Combat().Progress.RaiseStatsModern(amounts);
+                                     now->Get<CombatTopics>().Progress.RaiseStatsModern(amounts);
                              });
     });
     if (!canRaise)
@@ -128,7 +129,7 @@ std::optional<std::string> StatsScreen::FormatWornGrind()
         return std::nullopt;
     std::vector<std::string> parts;
     for (const CharacterScreen::Slot& slot : CharacterScreen::Slots)
-        if (const int grade = live->Avatar().WornGrade(slot.Slot); grade > 0)
+        if (const int grade = live->Get<OwnAvatar>().WornGrade(slot.Slot); grade > 0)
             parts.push_back(fmt::format("{} +{}", slot.Label, grade));
     if (parts.empty())
         return std::nullopt;

@@ -67,7 +67,7 @@ void TradeScreen::Build(RectTransform& content)
         MenuParts::BuildEmpty(content, "Trade", "No trade in progress. Tap another player and choose Trade.");
         return;
     }
-    const std::string partner = live->Trading().TradePartnerName();
+    const std::string partner = live->Get<Trade>().TradePartnerName();
     BuildTradeSide(content, 16, "You", state.Name, StatusLine(state.TradeLocked, state.TradeAgreed), state.TradeOurs,
                    true);
     BuildTradeSide(content, 400, partner, partner, StatusLine(state.TradeTheyLocked, state.TradeTheyAgreed),
@@ -91,20 +91,20 @@ void TradeScreen::Build(RectTransform& content)
                 const std::optional<int64_t> gold = ParseGold(answer);
                 SessionContext* s = MenuLive::Session();
                 if (gold && s)
-                    s->Trading().TradeSetMoney(*gold);
+                    s->Get<Trade>().TradeSetMoney(*gold);
             });
     });
     MenuParts::ActionButton(content, "TLock", locked ? "Locked" : "Lock", 16, 184, 100, 26, !locked, [] {
         if (SessionContext* s = MenuLive::Session())
-            s->Trading().TradeLock();
+            s->Get<Trade>().TradeLock();
     });
     MenuParts::ActionButton(content, "TAgree", "Agree", 124, 184, 100, 26, locked && !state.TradeAgreed, [] {
         if (SessionContext* s = MenuLive::Session())
-            s->Trading().TradeAgree();
+            s->Get<Trade>().TradeAgree();
     });
     MenuParts::ActionButton(content, "TCancel", "Cancel", 232, 184, 100, 26, true, [] {
         if (SessionContext* s = MenuLive::Session())
-            s->Trading().TradeCancel();
+            s->Get<Trade>().TradeCancel();
     });
     const bool offered = _selectedOffer && std::ranges::any_of(state.TradeOurs, [&](const TradeSlot& slot) {
                              return SameCell(slot, *_selectedOffer);
@@ -112,7 +112,7 @@ void TradeScreen::Build(RectTransform& content)
     if (offered && !locked)
         MenuParts::ActionButton(content, "TRemove", "Remove", 340, 184, 100, 26, true, [slot = *_selectedOffer] {
             if (SessionContext* s = MenuLive::Session())
-                s->Trading().TradeRemove(slot);
+                s->Get<Trade>().TradeRemove(slot);
         });
     BuildBag(content);
 }
@@ -158,7 +158,7 @@ void TradeScreen::BuildTradeSide(RectTransform& content, float x, const std::str
                 if (ours && !lockedAtBuild && MenuLive::Session())
                     actions = {.ActionLabel = "Remove", .OnAction = [copy] {
                                    if (SessionContext* s = MenuLive::Session())
-                                       s->Trading().TradeRemove(copy);
+                                       s->Get<Trade>().TradeRemove(copy);
                                }};
                 if (hud)
                     hud->ShowItemInfo(shown, std::move(actions), &_menu.State());
@@ -226,7 +226,7 @@ void TradeScreen::BuildBag(RectTransform& content)
             if (addable)
                 actions = {.ActionLabel = "Add to trade", .OnAction = [item] {
                                if (SessionContext* s = MenuLive::Session())
-                                   s->Trading().TradeAdd(item);
+                                   s->Get<Trade>().TradeAdd(item);
                            }};
             if (GameHud* hud = MenuLive::Hud())
                 hud->ShowItemInfo(item, std::move(actions), &_menu.State());

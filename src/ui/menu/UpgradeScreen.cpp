@@ -63,7 +63,7 @@ bool SameCell(const InvItem& a, const InvItem& b)
 bool IsBusy()
 {
     const SessionContext* live = MenuLive::Session();
-    return live && live->Refine().IsGrindBusy();
+    return live && live->Get<Refining>().IsGrindBusy();
 }
 
 /// "+3 → +4" with the stones one try needs and those at hand, or the note that the gear is done.
@@ -104,7 +104,7 @@ std::shared_ptr<InvItem> UpgradeScreen::EquippedNecklace() const
     const SessionContext* live = MenuLive::Session();
     if (!live)
         return nullptr;
-    std::shared_ptr<InvItem> worn = live->Avatar().WornInvItem(NecklaceSlot);
+    std::shared_ptr<InvItem> worn = live->Get<OwnAvatar>().WornInvItem(NecklaceSlot);
     return TypeOf(worn.get()) == ItemTypeNecklace ? worn : nullptr;
 }
 
@@ -451,9 +451,9 @@ void UpgradeScreen::Confirm()
                                        protection),
                            [this, gear = _gear, stone = _stone, protect = _protect](bool yes) {
                                SessionContext* live = MenuLive::Session();
-                               if (!yes || !live || live->Refine().IsGrindBusy())
+                               if (!yes || !live || live->Get<Refining>().IsGrindBusy())
                                    return;
-                               live->Refine().RequestGrindUpgrade(gear, stone, protect);
+                               live->Get<Refining>().RequestGrindUpgrade(gear, stone, protect);
                                _menu.Show(GameMenu::Tab::Upgrade);
                            });
 }

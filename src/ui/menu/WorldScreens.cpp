@@ -65,8 +65,8 @@ std::string ItemName(uint32_t key)
 
 void RankingsScreen::OnOpen()
 {
-    if (SessionContext* s = MenuLive::Session(); s && Time::Game() >= s->Ranks().RankingWaitUntil)
-        s->Ranks().RequestRankings();
+    if (SessionContext* s = MenuLive::Session(); s && Time::Game() >= s->Get<Rankings>().RankingWaitUntil)
+        s->Get<Rankings>().RequestRankings();
 }
 
 void RankingsScreen::Build(RectTransform& content)
@@ -76,7 +76,7 @@ void RankingsScreen::Build(RectTransform& content)
         MenuParts::BuildEmpty(content, "Rankings", "Server rankings show here once you're in the world.");
         return;
     }
-    const Rankings& ranks = live->Ranks();
+    const Rankings& ranks = live->Get<Rankings>();
     for (int j = 0; j < static_cast<int>(Rankings::Boards); ++j)
         Chip(content, fmt::format("Board{}", j), std::string(Rankings::RankBoards[static_cast<size_t>(j)]),
              j == _rankBoard, 8.5f, 16 + 92.f * (j % 6), 8 + 26.f * (j / 6), 86, 22, [this, j] {
@@ -91,7 +91,7 @@ void RankingsScreen::Build(RectTransform& content)
     else
         MenuParts::ActionButton(content, "Refresh", "Refresh", 664, 8, 100, 48, true, [this] {
             if (SessionContext* s = MenuLive::Session())
-                s->Ranks().RequestRankings();
+                s->Get<Rankings>().RequestRankings();
             _menu.Show(GameMenu::Tab::Rankings);
         });
 
@@ -157,7 +157,7 @@ void RecordsScreen::Build(RectTransform& content)
         MenuParts::BuildEmpty(content, "Records", "Your student record and codex show here once you're in the world.");
         return;
     }
-    const Records& rec = live->Progress();
+    const Records& rec = live->Get<Records>();
     constexpr std::array<std::string_view, 2> Kinds = {"Student Record", "Codex"};
     for (int k = 0; k < 2; ++k)
         Chip(content, fmt::format("Kind{}", k), std::string(Kinds[static_cast<size_t>(k)]), (k == 1) == _recordsCodex,
@@ -222,7 +222,7 @@ void RecordsScreen::Build(RectTransform& content)
             MenuParts::ActionButton(row, "Badge", worn ? "Remove title" : "Wear title", 638, 8, 92, 24, true,
                                     [worn, id] {
                                         if (SessionContext* s = MenuLive::Session())
-                                            s->Progress().SetBadge(worn ? 0xFFFFFFFF : id);
+                                            s->Get<Records>().SetBadge(worn ? 0xFFFFFFFF : id);
                                     });
         }
         if (!codex || isDone)
@@ -250,7 +250,7 @@ void RecordsScreen::Build(RectTransform& content)
             if (!registered)
                 UiKit::Clickable(slot, [id, k] {
                     if (SessionContext* s = MenuLive::Session())
-                        s->Progress().RegisterCodexItem(id, k);
+                        s->Get<Records>().RegisterCodexItem(id, k);
                 });
         }
     }
@@ -276,7 +276,7 @@ void BossesScreen::Build(RectTransform& content)
         MenuParts::BuildEmpty(content, "Bosses", "No maps are set up for the boss viewer.");
         return;
     }
-    const FieldBosses& bosses = live->Bosses();
+    const FieldBosses& bosses = live->Get<FieldBosses>();
     UiKit::Place(
         UiKit::Label(content, "T", "Boss maps", 11, UiKit::Gold, TextAnchor::MiddleLeft, true, UiKit::Serif()).Layout(),
         TL, 20, 8, 200, 20);
@@ -287,7 +287,7 @@ void BossesScreen::Build(RectTransform& content)
              map.Name.empty() ? fmt::format("Map {}/{}", map.MainId, map.SubId) : map.Name, id == bosses.BossMapId, 9,
              20, 34 + 30.f * static_cast<float>(j), 200, 26, [this, id] {
                  if (SessionContext* s = MenuLive::Session())
-                     s->Bosses().RequestBosses(id);
+                     s->Get<FieldBosses>().RequestBosses(id);
                  _menu.Show(GameMenu::Tab::Bosses);
              });
     }

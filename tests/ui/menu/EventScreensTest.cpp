@@ -54,7 +54,7 @@ protected:
             w.Zeros(2).U16(3);
         });
     }
-    MiniGames& Games() { return Context().Minigames(); }
+    MiniGames& Games() { return Context().Get<MiniGames>(); }
     /// An event's state message: Base + 0 opens registration, + 1 the battle, + 2 the rewards, + 3 ends it.
     void EventState(int32_t type, float seconds)
     {
@@ -87,7 +87,7 @@ TEST_F(EventScreensTest, TheEventsScreenShowsEachEventsStateNotesAndTheButtonsIt
     ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Events);
     EXPECT_EQ(InMenu("Title").Get<TextLabel>()->Text(), "PvP Events");
     // Registry order, one row each, and all six inside the content area with nothing to scroll.
-    const auto& events = Context().Events().Events();
+    const auto& events = Context().Get<EventRegistry>().Events();
     ASSERT_EQ(events.size(), 6u);
     EXPECT_EQ(Row(0, "N"), "Tyranny");
     EXPECT_EQ(Row(4, "N"), "Club Death Match");
@@ -100,7 +100,7 @@ TEST_F(EventScreensTest, TheEventsScreenShowsEachEventsStateNotesAndTheButtonsIt
         lastBottom = bottom;
     }
 
-    Wars& wars = Context().WarNews();
+    Wars& wars = Context().Get<Wars>();
     wars.TyrannyNext = EventSchedule{.Weekday = 1, .Hour = 9, .Minute = 5};
     wars.TyrannyLastWinner = 1;
     EventState(SchoolWarsBase, 90.9f);
@@ -137,7 +137,7 @@ TEST_F(EventScreensTest, TheEventsScreenShowsEachEventsStateNotesAndTheButtonsIt
 
 TEST_F(EventScreensTest, TheRewardsScreenBuildsOnlyTheBattlePassLevelsInView)
 {
-    Records& rec = Context().Progress();
+    Records& rec = Context().Get<Records>();
     rec.DailyStreak = 40;
     rec.BattlePassExp = 123456;
     rec.BattlePassPremium = false;
@@ -259,7 +259,7 @@ TEST_F(EventScreensTest, TheGamesScreenDrawsPricesAndPrizesAndRunsTheMinesBoard)
 
 TEST_F(EventScreensTest, TheRankingsScreenAsksOnOpenAndShowsEachBoardsTable)
 {
-    Rankings& ranks = Context().Ranks();
+    Rankings& ranks = Context().Get<Rankings>();
     ranks.Board[0] = std::vector<Rankings::RankRow>{};
     TapHudMenu(5);
     ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Rankings);
@@ -306,7 +306,7 @@ TEST_F(EventScreensTest, TheRankingsScreenAsksOnOpenAndShowsEachBoardsTable)
 
 TEST_F(EventScreensTest, TheRecordsScreenListsProgressTitlesAndCodexSlots)
 {
-    Records& rec = Context().Progress();
+    Records& rec = Context().Get<Records>();
     rec.ActivityProg[9] = {.Id = 9, .Now = 12, .Max = 10};
     rec.ActivityDone[4] = {.Id = 4};
     rec.CodexProg[30] = {.Id = 30,
@@ -377,7 +377,7 @@ TEST_F(EventScreensTest, TheBossesScreenAsksForAChosenMapsBossesAndShowsEachOnes
     EXPECT_EQ(Text("Pick"), "Pick a map to see its bosses.");
 
     Tap("Map0");
-    EXPECT_EQ(Context().Bosses().BossMapId, static_cast<uint32_t>(testbed::PracticeMaps::FieldMapId));
+    EXPECT_EQ(Context().Get<FieldBosses>().BossMapId, static_cast<uint32_t>(testbed::PracticeMaps::FieldMapId));
     ASSERT_TRUE(FramesUntil([&] { return Exists("B2"); }));
     EXPECT_EQ(field.Count(nc::GctrlBossDetailReq), 1);
     EXPECT_EQ(ChildText("B0", "N"), "Dusk Moth");

@@ -32,7 +32,7 @@ protected:
         Context().Menu = menu;
         // Bound again as the first bind does, so that the HUD's buttons reach the menu.
         Context().Hud = nullptr;
-        Context().HudBind().BindHud();
+        Context().Get<HudBinding>().BindHud();
         Frames();
     }
     ~LiveMenuRig() override { Context().Menu = nullptr; }

@@ -10,7 +10,7 @@ struct MenuCloseTest : test::LiveMenuRig {};
 
 TEST_F(MenuCloseTest, ClosingTheMenuEndsAnOpenItemRebuild)
 {
-    Remodel& remodel = Context().Remodels();
+    Remodel& remodel = Context().Get<Remodel>();
     remodel.OpenRebuild(77);
     Frames();
     ASSERT_TRUE(remodel.Active());

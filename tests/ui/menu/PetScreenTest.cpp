@@ -21,7 +21,7 @@ constexpr uint32_t Card = 0x00010007;
 
 class PetScreenTest : public test::LiveMenuRig {
 protected:
-    Pets& pets() { return Context().Pet(); }
+    Pets& pets() { return Context().Get<Pets>(); }
     /// The Pet chip of the Character row, reached from the HUD's portrait.
     void OpenPetTab()
     {

@@ -28,7 +28,7 @@ protected:
     void TakeHarbor()
     {
         const std::array<uint32_t, 1> starts{Harbor};
-        Context().Quest().StartQuests(12, 3, starts);
+        Context().Get<Quests>().StartQuests(12, 3, starts);
         ASSERT_TRUE(FramesUntil([&] { return !Context().State.Quests.empty(); }));
     }
 
@@ -64,9 +64,9 @@ TEST_F(QuestsScreenTest, TheQuestsButtonListsBothSubListsAndTheActionsReachTheSe
     Shot("menu-quests.png");
 
     Tap("Track");
-    EXPECT_EQ(Context().Quest().QuestHelperCount(), 1);
+    EXPECT_EQ(Context().Get<Quests>().QuestHelperCount(), 1);
     EXPECT_EQ(Text("Reg"), "Quest Registration : 1/5");
-    EXPECT_TRUE(Context().Quest().IsQuestOnScreen(Harbor));
+    EXPECT_TRUE(Context().Get<Quests>().IsQuestOnScreen(Harbor));
 
     Tap("Done");
     EXPECT_TRUE(FramesUntil([&] { return Says("Light the Harbor isn't finished yet."); }));

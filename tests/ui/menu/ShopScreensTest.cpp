@@ -62,7 +62,7 @@ protected:
 TEST_F(ShopScreensTest, TheMerchantDeskBuysByDragAndSellsPartOfAStack)
 {
     Own({1, 0}, {Potion, 10});
-    Context().Talk().OpenTalk(Merchant());
+    Context().Get<NpcDialogue>().OpenTalk(Merchant());
     Frames(2);
     ASSERT_TRUE(menu->IsOpen());
     ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Shop);
@@ -83,13 +83,13 @@ TEST_F(ShopScreensTest, TheMerchantDeskBuysByDragAndSellsPartOfAStack)
     for (int i = 0; i < 3; ++i)
         driver.Tap(driver.Find("Minus"));
     Tap("Act");
-    ASSERT_TRUE(FramesUntil([&] { return Context().Selling().Queue().size() == 1; }));
+    ASSERT_TRUE(FramesUntil([&] { return Context().Get<SellQueue>().Queue().size() == 1; }));
     Frames(4);
     EXPECT_EQ(Text("SellCount"), "1 item");
     Shot("menu-shop-selllist.png");
     Tap("SellAll");
     ASSERT_TRUE(FramesUntil([&] { return BagCount(Potion) == 3; }));
-    EXPECT_TRUE(Context().Selling().Queue().empty());
+    EXPECT_TRUE(Context().Get<SellQueue>().Queue().empty());
 
     // Onto the store itself: sold at once, as many as the amount window says.
     Frames(4);
@@ -105,7 +105,7 @@ TEST_F(ShopScreensTest, TheMerchantDeskBuysByDragAndSellsPartOfAStack)
 
     // Closing on the Shop tab empties the queue and hides the chip until the next visit.
     menu->Close();
-    EXPECT_FALSE(Context().Selling().ShopActive);
+    EXPECT_FALSE(Context().Get<SellQueue>().ShopActive);
 }
 
 TEST_F(ShopScreensTest, PriceTagsAndTheGenericViewsLines)
@@ -126,10 +126,10 @@ TEST_F(ShopScreensTest, TheGenericViewShowsEachKindsLinesAndTheMarketPages)
 {
     using Mode = ShopScreen::Mode;
     CrowActor& oda = Merchant();
-    Context().Wares().BeginShop(&oda, Mode::Exchange, "Swap <b>");
+    Context().Get<NpcShops>().BeginShop(&oda, Mode::Exchange, "Swap <b>");
     // Listed out of order; an entry of id 0 draws no line and leaves no gap.
-    Context().Wares().ShopItems = {{.X = 1, .ItemId = Coat, .ResultNum = 3, .Need = {{0, 2}, {Potion, 2}}},
-                                   {.X = 0, .ItemId = Blade}};
+    Context().Get<NpcShops>().ShopItems = {{.X = 1, .ItemId = Coat, .ResultNum = 3, .Need = {{0, 2}, {Potion, 2}}},
+                                           {.X = 0, .ItemId = Blade}};
     menu->OpenTab(GameMenu::Tab::Shop);
     Frames(2);
     EXPECT_EQ(Text("ShopTitle").find("<b>"), std::string::npos);
@@ -142,13 +142,13 @@ TEST_F(ShopScreensTest, TheGenericViewShowsEachKindsLinesAndTheMarketPages)
     Shot("menu-shop-exchange.png");
 
     // A private shop's ware: "Buy 1" greyed without the gold, "Buy..." for a stock of two or more.
-    Context().Wares().BeginShop(&oda, Mode::PlayerShop, "Stall");
-    Context().Wares().ShopItems = {{.ItemId = Blade, .Count = 4, .Price = 900}};
+    Context().Get<NpcShops>().BeginShop(&oda, Mode::PlayerShop, "Stall");
+    Context().Get<NpcShops>().ShopItems = {{.ItemId = Blade, .Count = 4, .Price = 900}};
     menu->Show(GameMenu::Tab::Shop);
     EXPECT_EQ(InMenu("Buy").Get<Button>(), nullptr);
     EXPECT_NE(InMenu("BuyMany").Get<Button>(), nullptr);
 
-    MarketSearch& search = Context().Search();
+    MarketSearch& search = Context().Get<MarketSearch>();
     search.SearchResults = {{.Shop = "<color=red>Bo", .ItemId = Blade, .Price = 1200}};
     search.SearchTotal = 25;
     menu->OpenTab(GameMenu::Tab::Market);
@@ -169,9 +169,9 @@ TEST_F(ShopScreensTest, TheGenericViewShowsEachKindsLinesAndTheMarketPages)
     Frames();
     EXPECT_FALSE(menu->IsOpen());
     EXPECT_TRUE(Says("Walking to ‹color=red>Bo..."));
-    ASSERT_TRUE(Context().Combat().State.WalkPoint.has_value());
-    EXPECT_NEAR(Context().Combat().State.WalkPoint->x, 30, 0.01f);
-    EXPECT_NEAR(Context().Combat().State.WalkPoint->z, 12, 0.01f);
+    ASSERT_TRUE(Context().Get<CombatTopics>().State.WalkPoint.has_value());
+    EXPECT_NEAR(Context().Get<CombatTopics>().State.WalkPoint->x, 30, 0.01f);
+    EXPECT_NEAR(Context().Get<CombatTopics>().State.WalkPoint->z, 12, 0.01f);
 }
 
 TEST_F(ShopScreensTest, ADragStoresInTheLockerAndGoldMovesByTheAmountField)
@@ -179,7 +179,7 @@ TEST_F(ShopScreensTest, ADragStoresInTheLockerAndGoldMovesByTheAmountField)
     npcs.LockerMoney(100);
     Own({0, 0}, {Blade, 1});
     CrowActor& keeper = Npc("Warden", {.MainId = 3, .SubId = 1, .Kind = CrowKind::Npc}, {20, 0, 0}, 75);
-    Context().Locker().OpenLocker(&keeper);
+    Context().Get<Lockers>().OpenLocker(&keeper);
     ASSERT_TRUE(FramesUntil([&] { return Context().State.Storage[0].has_value(); }));
     Frames(2);
     ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Locker);
@@ -207,7 +207,7 @@ TEST_F(ShopScreensTest, TheCalendarLeavesOutTimesThatAreNoDate)
 {
     // 2026-12-29 12:00 UTC, and check-ins two days before, today, in another month and far out of range.
     constexpr std::time_t Now = 1'798'545'600;
-    Context().Calendar().Now = [] { return Now; };
+    Context().Get<Attendance>().Now = [] { return Now; };
     Context().State.AttendDays = {Now - 2 * 86400, Now, Now - 40 * 86400, INT64_MAX, INT64_MIN, -1};
     Context().State.AttendCombo = 2;
     EXPECT_EQ(AttendanceScreen::DaysInMonth(Context().State.AttendDays, Now), (std::vector<int>{27, 29}));
@@ -222,7 +222,7 @@ TEST_F(ShopScreensTest, TheCalendarLeavesOutTimesThatAreNoDate)
 
     // Tomorrow, five minutes into a day that asks for thirty: the button says how long is left.
     const std::time_t tomorrow = Now + 86400;
-    Context().Calendar().Now = [] { return Now + 86400; };
+    Context().Get<Attendance>().Now = [] { return Now + 86400; };
     Feed(testbed::wire::Message(NetConstants::ReqAttendListFb, [&](ByteWriter& w) {
         w.I32(1).I32(2).I64(tomorrow - 5 * 60).I32(30).I64(Now).Zeros(8);
     }));
@@ -359,7 +359,7 @@ TEST_F(ShopScreensTest, AnItemListedFromTheInventoryOpensTheOwnShop)
     Own({0, 0}, {Blade, 1});
     Own({3, 0}, {Board, 1});
     // The permit's use starts the shop; the title prompt comes first.
-    Context().MyShop().StartMyShop(At(3, 0));
+    Context().Get<PrivateShop>().StartMyShop(At(3, 0));
     Frames(2);
     driver.Type("Ayla's <i>Stall</i>");
     Tap("Ok");

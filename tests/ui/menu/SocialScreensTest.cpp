@@ -74,14 +74,15 @@ TEST_F(SocialScreensTest, TheLeaderKicksThePickedMemberAndTheirPrivateBoxSendsTh
     EXPECT_EQ(kicked[0].Body, Ids(3, 7200));
 
     // The box sends the rules with the private flag set, the two rules as they were.
-    const int item = Context().Group().PartyItemOption(), money = Context().Group().PartyMoneyOption();
+    const int item = Context().Get<qel::Party>().PartyItemOption(),
+              money = Context().Get<qel::Party>().PartyMoneyOption();
     Tap("Priv");
     const auto rules = SentToAgent(NetConstants::GctrlPartyChangeOption);
     ASSERT_EQ(rules.size(), 1u);
     ByteWriter expected;
     expected.U32(Me).U32(3).I32(item).I32(money).U8(1).Zeros(3);
     EXPECT_EQ(rules[0].Body, expected.Data());
-    EXPECT_TRUE(Context().Group().PartyIsPrivate());
+    EXPECT_TRUE(Context().Get<qel::Party>().PartyIsPrivate());
 
     // Someone else's party: the box takes no taps.
     Context().State.PartyMasterId = 7100;
@@ -237,10 +238,10 @@ TEST_F(SocialScreensTest, TheLeadersGoldRuleStepsOnAloneAndDisbandEndsTheParty)
 {
     Party();
     TapHudMenu(3);
-    const int item = Context().Group().PartyItemOption();
+    const int item = Context().Get<qel::Party>().PartyItemOption();
     // Each tap sends the next gold rule with the item rule as it was, and the button names it.
     for (int i = 1; i <= 4; ++i) {
-        const int money = Context().Group().PartyMoneyOption();
+        const int money = Context().Get<qel::Party>().PartyMoneyOption();
         Tap("GoldOpt");
         const auto sent = SentToAgent(NetConstants::GctrlPartyChangeOption, i);
         ASSERT_EQ(sent.size(), static_cast<size_t>(i));

@@ -46,7 +46,7 @@ protected:
         Frames();
         Tap("Card0");
     }
-    bool Busy() { return Context().Refine().IsGrindBusy(); }
+    bool Busy() { return Context().Get<Refining>().IsGrindBusy(); }
     void WaitIdle()
     {
         for (int i = 0; i < 600 && Busy(); ++i) {
@@ -165,7 +165,7 @@ TEST_F(UpgradeScreenTest, ADestroyedGearEmptiesItsSlotAndAPickGoneFromTheBagIsFo
 TEST_F(UpgradeScreenTest, AnEquippedNecklaceGuardsUnlessABagOneIsChosen)
 {
     desk.Wear(UpgradeScreen::NecklaceSlot, {Guard, 1});
-    Context().Wear().SetWorn(UpgradeScreen::NecklaceSlot, Guard, 0, 0, ItemDesk::Record({Guard, 1}));
+    Context().Get<WornSync>().SetWorn(UpgradeScreen::NecklaceSlot, Guard, 0, 0, ItemDesk::Record({Guard, 1}));
     menu->Show(GameMenu::Tab::Upgrade);
     EXPECT_EQ(InMenu("Prot").FindChild("Cap")->Get<TextLabel>()->Text(), "Anti-destroy (equipped)");
     EXPECT_TRUE(InMenu("Prot").FindChild("Eq"));
