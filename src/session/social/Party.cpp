@@ -325,14 +325,6 @@ std::string Party::PartyRulesText(int item, int money, bool isPrivate)
                        LabelOf(PartyMoneyLabels, money), isPrivate ? "  |  Private" : "");
 }
 
-std::string Party::PartyRulesText(ByteSpan rules)
-{
-    if (rules.size() < 9)
-        return PartyRulesText(0, 0, false);
-    ByteReader reader(rules);
-    return PartyRulesText(reader.I32At(0), reader.I32At(4), reader.U8At(8) != 0);
-}
-
 Party::Place Party::PartyPlace(const PartyMember* member) const
 {
     Place place;
