@@ -77,6 +77,8 @@ enum class View : uint8_t {
     DrawLots,
     /// The buddy transmission's countdown box.
     FriendMove,
+    /// The ride button (shown with a vehicle where riding is allowed, lit while riding) and the fuel line.
+    Ride,
     /// The question-item effect: its banner, the Q-box button's share, its lasting picture and the pick-up's word.
     QItem,
 

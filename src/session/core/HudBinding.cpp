@@ -90,8 +90,6 @@ void HudBinding::BindHud()
     hud->Player().SetPlayer(_session.CharacterName, state.ClassIndex, school, std::max(state.Level, 1));
     hud->Player().SetPremium(state.Premium);
     hud->Player().SetVumPointsPool(state.VumPointsPoolTotal, state.VumPointsPoolFound, state.VumPointsDropActive);
-    _session.Ride().RefreshRideButton();
-    hud->Modes().SetRide(state.VehicleActive);
     // The presenters draw everything anew after this frame's tick.
     _session.Changed.MarkAll();
     _session.Quest().RefreshQuestCard();
