@@ -27,6 +27,7 @@
 #include "session/social/Vehicle.h"
 #include "ui/hud/ActionBar.h"
 #include "ui/hud/GameHud.h"
+#include "ui/hud/InfoFrames.h"
 #include "ui/hud/Minimap.h"
 #include "ui/hud/MinimapCamera.h"
 #include "ui/hud/MinimapMap.h"
@@ -124,6 +125,18 @@ bool HudBinding::RunOn() const
 {
     const GameHud* hud = _session.Hud.Get();
     return !hud || hud->RunOn;
+}
+
+bool HudBinding::QuestCardOn() const
+{
+    GameHud* hud = _session.Hud.Get();
+    return hud && hud->Info().QuestTrackerShown();
+}
+
+void HudBinding::SetQuestCardOn(bool on) const
+{
+    if (GameHud* hud = _session.Hud.Get())
+        hud->Info().SetQuestTrackerShown(on);
 }
 
 void HudBinding::Release()

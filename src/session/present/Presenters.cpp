@@ -26,6 +26,7 @@
 #include "session/present/PopupsPresenter.h"
 #include "session/present/PremiumPresenter.h"
 #include "session/present/QItemPresenter.h"
+#include "session/present/QuestsPresenter.h"
 #include "session/present/RidePresenter.h"
 #include "session/present/SkillSlotsPresenter.h"
 #include "session/present/StancePresenter.h"
@@ -76,6 +77,7 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<PetSkillsPresenter>(session));
     _presenters.push_back(std::make_unique<DrawLotsPresenter>(session));
     _presenters.push_back(std::make_unique<RidePresenter>(session));
+    _presenters.push_back(std::make_unique<QuestsPresenter>(session));
 }
 
 Presenters::~Presenters() = default;

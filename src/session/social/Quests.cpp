@@ -10,11 +10,9 @@
 #include "platform/Preferences.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
+#include "session/core/HudBinding.h"
 #include "session/items/GroundLootTable.h"
 #include "session/social/Party.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/InfoFrames.h"
-#include "ui/hud/MenuButtons.h"
 
 #include <algorithm>
 
@@ -230,14 +228,12 @@ std::optional<QuestEntry> Quests::QuestForCard() const
 
 int Quests::QuestHelperCount() const
 {
-    GameHud* hud = _session.Hud.Get();
-    return hud && hud->Info().QuestTrackerShown() && QuestForCard() ? 1 : 0;
+    return _session.Get<HudBinding>().QuestCardOn() && QuestForCard() ? 1 : 0;
 }
 
 bool Quests::IsQuestOnScreen(uint32_t id) const
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud || !hud->Info().QuestTrackerShown())
+    if (!_session.Get<HudBinding>().QuestCardOn())
         return false;
     const std::optional<QuestEntry> card = QuestForCard();
     return card && card->Id == id;
@@ -245,11 +241,10 @@ bool Quests::IsQuestOnScreen(uint32_t id) const
 
 void Quests::SetQuestOnScreen(uint32_t id, bool on)
 {
-    GameHud* hud = _session.Hud.Get();
-    if (hud) {
+    if (_session.Hud) {
         if (on)
             Preferences::Shared().SetInt(TrackKey, static_cast<int>(id));
-        hud->Info().SetQuestTrackerShown(on);
+        _session.Get<HudBinding>().SetQuestCardOn(on);
     }
     RefreshQuestCard();
     _session.RefreshMenu();
@@ -296,17 +291,12 @@ std::string Quests::FormatQuestTrackerDesc(const QuestEntry& quest)
 
 void Quests::RefreshQuestCard()
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
-    const std::optional<QuestEntry> quest = QuestForCard();
-    if (!quest) {
-        hud->Info().SetQuest({}, {}, 0);
-        return;
-    }
-    const auto open = std::ranges::count_if(_session.State.Quests, [](const QuestEntry& q) { return !q.Done; });
-    // The card escapes what it shows.
-    hud->Info().SetQuest(GameData::QuestTitle(quest->Id), FormatQuestTrackerDesc(*quest), static_cast<int>(open));
+    _session.Mark(View::QuestCard);
+}
+
+int Quests::OpenQuestCount() const
+{
+    return static_cast<int>(std::ranges::count_if(_session.State.Quests, [](const QuestEntry& q) { return !q.Done; }));
 }
 
 void Quests::QuestsChanged()
@@ -355,8 +345,7 @@ bool Quests::QBoxEnabled() const
 void Quests::SetQBox(bool enabled)
 {
     _session.Loot().QBoxEnabled = enabled;
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Menus().SetQBoxLocked(!enabled);
+    _session.Mark(View::QBox);
 }
 
 void Quests::ReleaseQBox()
