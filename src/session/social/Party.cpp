@@ -1,5 +1,7 @@
 #include "session/social/Party.h"
 
+#include "data/map/MinimapDescriptor.h"
+
 #include "base/ByteReader.h"
 #include "base/RichText.h"
 #include "engine/scene/SceneObject.h"
@@ -12,7 +14,6 @@
 #include "session/SessionContext.h"
 #include "session/social/Inspect.h"
 #include "session/social/Quests.h"
-#include "ui/hud/MinimapMap.h"
 #include "world/CrowActor.h"
 
 #include <algorithm>
@@ -343,11 +344,11 @@ Party::Place Party::PartyPlace(const PartyMember* member) const
         at = Vec2(avatar->Position().x, avatar->Position().z);
     if (!map || !at)
         return place;
-    const std::shared_ptr<const MinimapMap> mini = MinimapMap::Load(map->LevelFile);
-    if (!mini)
+    const std::shared_ptr<const MinimapDescriptor> origin = MinimapDescriptor::Load(map->LevelFile);
+    if (!origin)
         return place;
-    const int gx = (static_cast<int>(std::floor(at->x)) - static_cast<int>(std::floor(mini->StartX))) / GridUnits;
-    const int gy = (static_cast<int>(std::floor(at->y)) - static_cast<int>(std::floor(mini->StartY))) / GridUnits;
+    const int gx = (static_cast<int>(std::floor(at->x)) - static_cast<int>(std::floor(origin->StartX))) / GridUnits;
+    const int gy = (static_cast<int>(std::floor(at->y)) - static_cast<int>(std::floor(origin->StartY))) / GridUnits;
     place.Coord = fmt::format("{}/{}", gx, gy);
     return place;
 }
