@@ -77,6 +77,8 @@ enum class View : uint8_t {
     DrawLots,
     /// The buddy transmission's countdown box.
     FriendMove,
+    /// The chat: new lines for the log, speech bubbles, and what the chat input was asked to take.
+    Chat,
     /// The HUD quest card: the tracked quest's title, its progress line and the count of open quests.
     QuestCard,
     /// The Q-box button's lock.

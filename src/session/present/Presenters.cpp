@@ -7,6 +7,7 @@
 #include "session/present/BonusTimePresenter.h"
 #include "session/present/BuffsPresenter.h"
 #include "session/present/CaptchaPresenter.h"
+#include "session/present/ChatPresenter.h"
 #include "session/present/CooldownPresenter.h"
 #include "session/present/DeathPresenter.h"
 #include "session/present/DrawLotsPresenter.h"
@@ -78,6 +79,7 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<DrawLotsPresenter>(session));
     _presenters.push_back(std::make_unique<RidePresenter>(session));
     _presenters.push_back(std::make_unique<QuestsPresenter>(session));
+    _presenters.push_back(std::make_unique<ChatPresenter>(session));
 }
 
 Presenters::~Presenters() = default;

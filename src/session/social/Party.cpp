@@ -1,9 +1,8 @@
 #include "session/social/Party.h"
 
-#include "data/map/MinimapDescriptor.h"
-
 #include "base/ByteReader.h"
 #include "base/RichText.h"
+#include "data/map/MinimapDescriptor.h"
 #include "engine/scene/SceneObject.h"
 #include "gamedata/CrowInfo.h"
 #include "gamedata/GameData.h"
