@@ -421,7 +421,7 @@ void Club::OnClubAuthorityAsk(const ClubAuthorityReqAskMsg&)
 template <class Ask>
 void Club::OnPactAsk(const Ask& msg)
 {
-    constexpr AskText asked = AskTextOf<Ask>();
+    const AskText asked = AskTextOf<Ask>();
     const uint32_t id = msg.Id;
     _session.Ask().ShowConfirm(
         std::string(asked.Title), fmt::format(fmt::runtime(asked.Text), RichText::Escape(msg.Name), msg.Minutes),
@@ -431,7 +431,7 @@ void Club::OnPactAsk(const Ask& msg)
 template <class Ask>
 void Club::OnIdAsk(const Ask& msg)
 {
-    constexpr AskText asked = AskTextOf<Ask>();
+    const AskText asked = AskTextOf<Ask>();
     const uint32_t id = msg.Id;
     _session.Ask().ShowConfirm(std::string(asked.Title), std::string(asked.Text), [this, id](bool yes) {
         _session.Send(ClubPactAnsMsg<Ask::Answer>{.Id = id, .Yes = yes});

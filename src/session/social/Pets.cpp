@@ -462,7 +462,7 @@ void Pets::OnRenameBrd(const PetReqRenameBrdMsg& msg)
 template <class Result>
 void Pets::OnColorFb(const Result& msg)
 {
-    constexpr bool style = Result::Type == NetConstants::PetReqChangeStyleFb;
+    const bool style = Result::Type == NetConstants::PetReqChangeStyleFb;
     if (msg.Result == 0) {
         System(style ? "Pet style changed." : "Pet colour changed.");
     } else {
@@ -607,7 +607,7 @@ void Pets::OnReviveFb(const PetReqReviveFbMsg& msg)
 template <class Skill>
 void Pets::OnSkillChange(const Skill& msg)
 {
-    constexpr bool slotB =
+    const bool slotB =
         Skill::Type == NetConstants::PetReqSkillChangeBFb || Skill::Type == NetConstants::PetAddSkillFactB;
     if (!MyPet)
         return;
@@ -620,7 +620,7 @@ void Pets::OnSkillChange(const Skill& msg)
 template <class Gone>
 void Pets::OnSkillRemove(const Gone&)
 {
-    constexpr bool slotB = Gone::Type == NetConstants::PetRemoveSkillFactB;
+    const bool slotB = Gone::Type == NetConstants::PetRemoveSkillFactB;
     if (!MyPet)
         return;
     (slotB ? MyPet->SkillB : MyPet->SkillA) = NoSkill;

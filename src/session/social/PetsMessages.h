@@ -378,17 +378,19 @@ using PetAddSkillFactAMsg = PetSkillSetMsg<NetConstants::PetAddSkillFactA>;
 using PetReqSkillChangeBFbMsg = PetSkillSetMsg<NetConstants::PetReqSkillChangeBFb>;
 using PetAddSkillFactBMsg = PetSkillSetMsg<NetConstants::PetAddSkillFactB>;
 
-/// 4041: summons the pet of the card in the cell.
+/// 4041: summons the pet of the card in the cell; `Manual` when the player used the card, clear when the pet
+/// comes back by itself after a map change.
 struct PetReqUseCardMsg {
     static constexpr int32_t Type = NetConstants::PetReqUseCard;
     static constexpr Channel Link = Channel::Field;
 
     PetCell Card;
+    bool Manual = true;
 
     void Write(ByteWriter& w) const
     {
         Card.Write(w);
-        w.I32(1);
+        w.I32(Manual ? 1 : 0);
     }
 };
 

@@ -123,7 +123,7 @@ void Quests::OnQuestObjective(const QuestProgNpcTalkFbMsg& msg)
     QuestEntry* quest = Find(msg.QuestId);
     if (!quest)
         return;
-    constexpr std::string_view text = "talked to the NPC";
+    const std::string_view text = "talked to the NPC";
     quest->Objectives.emplace_back(text);
     _session.Say(Title(quest->Id) + ": " + std::string(text) + ".");
     QuestsChanged();
@@ -132,11 +132,11 @@ void Quests::OnQuestObjective(const QuestProgNpcTalkFbMsg& msg)
 template <class M>
 void Quests::OnQuestFlag(const M& msg)
 {
-    constexpr bool party =
+    const bool party =
         M::Type == NetConstants::GctrlQuestPartyProgMobKill || M::Type == NetConstants::GctrlQuestPartyProgQItem;
-    constexpr std::string_view text = M::Type == NetConstants::GctrlQuestPartyProgMobKill ? "defeated the targets"
-                                      : M::Type == NetConstants::GctrlQuestProgReachZone  ? "reached the area"
-                                                                                          : "gathered the quest items";
+    const std::string_view text = M::Type == NetConstants::GctrlQuestPartyProgMobKill ? "defeated the targets"
+                                  : M::Type == NetConstants::GctrlQuestProgReachZone  ? "reached the area"
+                                                                                      : "gathered the quest items";
     QuestEntry* quest = Find(msg.QuestId);
     if (!quest || quest->Step != msg.Step || !msg.Met)
         return;
@@ -159,16 +159,16 @@ void Quests::OnQuestTime(const QuestProgTimeMsg& msg)
 template <class M>
 void Quests::OnQuestFailed(const M& msg)
 {
-    constexpr std::string_view reason = M::Type == NetConstants::GctrlQuestProgTimeOver ? "ran out of time"
-                                        : M::Type == NetConstants::GctrlQuestProgNonDie ? "failed -- you died"
-                                                                                        : "failed -- you left the map";
+    const std::string_view reason = M::Type == NetConstants::GctrlQuestProgTimeOver ? "ran out of time"
+                                    : M::Type == NetConstants::GctrlQuestProgNonDie ? "failed -- you died"
+                                                                                    : "failed -- you left the map";
     _session.Say(Title(msg.QuestId) + " " + std::string(reason) + ".");
 }
 
 template <class M>
 void Quests::OnQuestInven(const M& msg)
 {
-    constexpr int change = M::Type == NetConstants::GctrlQuestProgInvenInsert ? 1 : -1;
+    const int change = M::Type == NetConstants::GctrlQuestProgInvenInsert ? 1 : -1;
     QuestEntry* quest = Find(msg.QuestId);
     if (!quest)
         return;
