@@ -72,11 +72,12 @@ void PetBehaviour::UpdatePetFollow()
     Pets& pets = _session.Pet();
     CrowActor* pet = pets.MyPetActor();
     const SceneObject* avatar = _session.Actors.Avatar.Get();
-    if (!pet || !avatar || _session.Dead)
+    if (!pet || !pets.MyPet || !avatar || _session.Dead)
         return;
-    if (pet->WalkOverride <= 0 && pets.MyPet->Walk > 0) {
-        pet->WalkOverride = pets.MyPet->Walk;
-        pet->RunOverride = pets.MyPet->Run;
+    const Pets::PetInfo& mine = *pets.MyPet;
+    if (pet->WalkOverride <= 0 && mine.Walk > 0) {
+        pet->WalkOverride = mine.Walk;
+        pet->RunOverride = mine.Run;
     }
     if (UpdatePetPickup(*pet))
         return;
@@ -126,10 +127,10 @@ bool PetBehaviour::UpdatePetPickup(CrowActor& pet)
             const Vec3 d = drop->Object().Position() - at;
             return glm::dot(d, d) < PickupLook * PickupLook;
         });
-        if (near) {
-            AskPetDrops<PetGetRightOfItemAMsg>(pets.MyPet->SkillA);
-            if (pets.MyPet->Dual)
-                AskPetDrops<PetGetRightOfItemBMsg>(pets.MyPet->SkillB);
+        if (const auto& mine = pets.MyPet; near && mine) {
+            AskPetDrops<PetGetRightOfItemAMsg>(mine->SkillA);
+            if (mine->Dual)
+                AskPetDrops<PetGetRightOfItemBMsg>(mine->SkillB);
         }
         return false;
     }
@@ -145,13 +146,18 @@ void PetBehaviour::PetGoto(CrowActor& pet, Vec3 target, bool run, bool pickup)
 {
     const Vec3 from = pet.Object().Position();
     pet.MoveTo(from, target, run, GotoSnap);
-    _session.Send(PetReqGotoMsg{
-        .Guid = _session.Pet().MyPet->Guid, .From = from, .To = target, .Running = run, .PickingUp = pickup});
+    _session.Send(PetReqGotoMsg{.Guid = PetGuid(), .From = from, .To = target, .Running = run, .PickingUp = pickup});
 }
 
 void PetBehaviour::PetStop(const CrowActor& pet)
 {
-    _session.Send(PetReqStopMsg{.Guid = _session.Pet().MyPet->Guid, .At = pet.Object().Position()});
+    _session.Send(PetReqStopMsg{.Guid = PetGuid(), .At = pet.Object().Position()});
+}
+
+uint32_t PetBehaviour::PetGuid() const
+{
+    const std::optional<Pets::PetInfo>& pet = _session.Pet().MyPet;
+    return pet ? pet->Guid : 0;
 }
 
 int PetBehaviour::PickupKind(uint32_t skillKey)
@@ -166,7 +172,7 @@ void PetBehaviour::AskPetDrops(uint32_t skillKey)
     const int kind = PickupKind(skillKey);
     if (kind < 0)
         return;
-    _session.Send(Ask{.Guid = _session.Pet().MyPet->Guid, .Kind = kind});
+    _session.Send(Ask{.Guid = PetGuid(), .Kind = kind});
 }
 
 void PetBehaviour::OnPetDropsAFb(const PetGetRightOfItemAFbMsg& msg)

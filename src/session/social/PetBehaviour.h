@@ -54,6 +54,8 @@ public:
     static bool Heals(const ItemInfo& potion, int64_t poolMax, int64_t missing);
 
 private:
+    /// The own pet's guid; 0 without one.
+    uint32_t PetGuid() const;
     void OnPetDropsAFb(const PetGetRightOfItemAFbMsg& msg);
     void OnPetDropsBFb(const PetGetRightOfItemBFbMsg& msg);
     /// Appends the server's grants to the pet's work, the oldest going past the bound.
