@@ -116,7 +116,7 @@ using Catalog = std::tuple<
     ,
     PremiumStateMsg, SuryonEventAskMsg, VumPointsPoolMsg, DrawLotsInfoMsg, DrawLotsSpinMsg,
     RankingMsg<NetConstants::GctrlCtfRankingUpdate>, EventStateMsg, EventRegisterFbMsg, EventWinnerMsg, EventFactBrdMsg,
-    EventFactEndBrdMsg, AccountFbMsg, PandoraBoxSettingInfoMsg, PandoraBoxOpenFbMsg, PandoraBoxResultMsg,
+    EventFactEndBrdMsg, SelCharChangePinFbMsg, PandoraBoxSettingInfoMsg, PandoraBoxOpenFbMsg, PandoraBoxResultMsg,
     PandoraBoxBuyItemFbMsg, PandoraBoxRewardRareBrdMsg, PandoraBoxClearResultsFbMsg, GetMinesGameInfoFbMsg,
     MinesGameAnnounceBrdMsg, BonusTimeEventOnMsg, BonusTimeEventStateMsg, BonusTimeEventOffMsg, BonusTimeBoosterOnMsg,
     BonusTimeBoosterOffMsg, LandInfoMsg, ServerInfoMsg, ServerBrightEventInfoMsg, PlayerKillingAddMsg,
