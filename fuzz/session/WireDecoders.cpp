@@ -38,6 +38,7 @@
 #include "session/social/AccountMessages.h"
 #include "session/social/BonusTimeMessages.h"
 #include "session/social/ChatMessages.h"
+#include "session/social/ClubMessages.h"
 #include "session/social/DuelMessages.h"
 #include "session/social/EventRegistryMessages.h"
 #include "session/social/ExtrasMessages.h"
@@ -50,6 +51,7 @@
 #include "session/social/PartyMessages.h"
 #include "session/social/PetBehaviourMessages.h"
 #include "session/social/PetCardsMessages.h"
+#include "session/social/PetsMessages.h"
 #include "session/social/QItemEffectMessages.h"
 #include "session/social/QuestsMessages.h"
 #include "session/social/RankingsMessages.h"
@@ -114,7 +116,7 @@ using Catalog = std::tuple<
     ,
     PremiumStateMsg, SuryonEventAskMsg, VumPointsPoolMsg, DrawLotsInfoMsg, DrawLotsSpinMsg,
     RankingMsg<NetConstants::GctrlCtfRankingUpdate>, EventStateMsg, EventRegisterFbMsg, EventWinnerMsg, EventFactBrdMsg,
-    EventFactEndBrdMsg, AccountFbMsg, PandoraBoxSettingInfoMsg, PandoraBoxOpenFbMsg, PandoraBoxResultMsg,
+    EventFactEndBrdMsg, SelCharChangePinFbMsg, PandoraBoxSettingInfoMsg, PandoraBoxOpenFbMsg, PandoraBoxResultMsg,
     PandoraBoxBuyItemFbMsg, PandoraBoxRewardRareBrdMsg, PandoraBoxClearResultsFbMsg, GetMinesGameInfoFbMsg,
     MinesGameAnnounceBrdMsg, BonusTimeEventOnMsg, BonusTimeEventStateMsg, BonusTimeEventOffMsg, BonusTimeBoosterOnMsg,
     BonusTimeBoosterOffMsg, LandInfoMsg, ServerInfoMsg, ServerBrightEventInfoMsg, PlayerKillingAddMsg,
@@ -123,7 +125,45 @@ using Catalog = std::tuple<
     ConfrontRecoveMsg, BossDetailFbMsg, ReqGlobalRankingFbMsg, GlobalRankingKillMsg, GlobalRankingRichMsg,
     GlobalRankingGuildMsg, GlobalRankingResuMsg, GlobalRankingMmrMsg, GlobalRankingBrMsg, GlobalRankingSwMsg,
     GlobalRankingArMsg, GlobalRankingShMsg, GlobalRankingExMsg, GlobalRankingScMsg, GlobalRankingAsMsg,
-    PetReqGiveFoodFbMsg
+    PetReqGiveFoodFbMsg, ChatFbMsg, ChatCtrlFbMsg, ChatPrivateFailMsg, ChatLoudspeakerFbMsg, ChatBlockMsg,
+    ChatGeneralFailMsg, ServerGeneralChatMsg, PartyFNewMsg, PartyAddMsg, PartyDelMsg, PartyAuthorityMsg,
+    PartyMasterRenewMsg, PartyDissolveMsg, PartyChangeOptionMsg, PartyOptionToPartyMsg, PartyLureTarMsg, PartyLureFbMsg,
+    PartyMbrRenameCltMsg, PartyMbrDetailMsg, PartyMbrPosMsg, PartyMbrPointMsg, PartyMbrMoveMapMsg, QuestFinishedListMsg,
+    QuestCurrentListMsg, QuestFinishedListExMsg, QuestCurrentListExMsg, QuestRemovedMsg, QuestProgNpcTalkFbMsg,
+    QuestProgTimeOverMsg, QuestProgNonDieMsg, QuestProgLeaveMapMsg, QuestProgInvenInsertMsg, QuestProgInvenDeleteMsg,
+    QuestIgnoredMsg, QuestProgInvenTurnMsg, QuestStepChangedMsg, QuestKillCountMsg, QuestPartyProgMobKillMsg,
+    QuestProgQItemMsg, QuestPartyProgQItemMsg, QuestProgReachZoneMsg, QuestProgTimeMsg, QuestCompleteFbMsg,
+    QuestProgInvenPickupMsg, QBoxOptionMemberMsg, ActiveVehicleFbMsg, ActiveVehicleBrdMsg, GetVehicleFbMsg,
+    GetVehicleBrdMsg, VehicleReqChangeColorBrdMsg, VehicleReqChangeCarColorBrdMsg, UngetVehicleFbMsg,
+    VehicleAccessoryDeleteMsg, VehicleAccessoryDeleteBrdMsg, VehicleReqSlotExHoldBrdMsg, VehicleRemoveSlotItemBrdMsg,
+    VehicleReqItemInfoFbMsg, VehicleBoosterStateResetMsg, UngetVehicleBrdMsg, VehicleReqSlotExHoldFbMsg,
+    VehicleReqHoldToSlotFbMsg, VehicleReqSlotToHoldFbMsg, VehicleRemoveSlotItemFbMsg, VehicleUpdateClientBatteryMsg,
+    VehicleReqGiveBatteryFbMsg, VehicleReqEnableBoosterFbMsg, AllVehicleReqEnableBoosterFbMsg,
+    VehicleBoosterStateChargeMsg, VehicleBoosterStateStartMsg, VehicleBoosterStateStartBrdMsg,
+    VehicleBoosterStateResetBrdMsg, VehicleReqChangeColorFbMsg, VehicleReqChangeCarColorFbMsg, ReqUseSummonFbMsg,
+    CreateAnySummonMsg, DropAnySummonMsg, ReqUseSummonDelMsg, SummonEndLifeBrdMsg, SummonReqStopBrdMsg,
+    SummonEndRestMsg, SummonEndRestBrdMsg, SummonUpdateMoveStateBrdMsg, SummonResetTargetMsg, SummonResetTargetBrdMsg,
+    SummonGotoBrdMsg, SummonAttackOwnMsg, SummonAttackBrdMsg, SummonAttackAvoidMsg, SummonAttackDamageMsg,
+    FriendAddLureMsg, FriendAddFbMsg, FriendDelFbMsg, FriendInfoMsg, FriendStateMsg, FriendMoveFbMsg,
+    PartyFinderSearchFbMsg, PartyFinderResultUpdateMsg, PartyFinderResultDoneMsg, PartyFinderJoinFbMsg,
+    PartyFinderQuestionMsg, ClubInfo2CltMsg, ClubMember2CltMsg, ClubMemberStateMsg, ClubMemberDel2CltMsg,
+    ClubMbrRenameCltMsg, ClubDel2CltMsg, ClubInfoDissolutionMsg, ClubAuthorityReqAskMsg, ClubAllianceDisCltMsg,
+    ClubInfoBrdMsg, ClubInfoMarkBrdMsg, ClubInfoNickBrdMsg, ClubRank2CltMsg, ClubCommissionBrdMsg,
+    ClubCommissionRvBrdMsg, ClubNoticeCltMsg, ClubDissolutionFbMsg, ClubMemberDelFbMsg, ClubMemberSecedeFbMsg,
+    ClubNoticeFbMsg, ClubAllianceReqFbMsg, ClubAllianceDelFbMsg, ClubAllianceDisFbMsg, ClubBattleReqFbMsg,
+    ClubBattleArmisticeFbMsg, ClubBattleSubmissionFbMsg, AllianceBattleFbMsg, AllianceBattleArmisticeFbMsg,
+    AllianceBattleSubmissionFbMsg, ClubAuthorityReqFbMsg, ClubSubmasterFbMsg, ClubSubmasterBrdMsg, ClubMemberReqAskMsg,
+    ClubMemberReqFbMsg, ClubAuthorityCltMsg, ClubAuthorityBrdMsg, ClubAllianceReqAskMsg, ClubBattleReqAskMsg,
+    AllianceBattleAskMsg, ClubBattleArmisticeAskMsg, AllianceBattleArmisticeAskMsg, ClubAllianceDelCltMsg,
+    ClubBattleBeginCltMsg, ClubBattleOverCltMsg, ClubBattleKillUpdateMsg, PetReqDisappearMsg, PetNotEnoughInvenMsg,
+    PetReqChangeColorBrdMsg, PetReqSlotExHoldBrdMsg, PetAccessoryDeleteMsg, PetAccessoryDeleteBrdMsg,
+    PetRemoveSkillFactAMsg, PetRemoveSkillFactBMsg, PetDropPetMsg, PetCreateAnyMsg, PetReqUseCardFbMsg,
+    PetReqUnuseCardFbMsg, PetGotoBrdMsg, PetStopBrdMsg, PetReqEnableDualSkillFbMsg, PetReqRenameFbMsg,
+    PetReqRenameBrdMsg, PetReqChangeColorFbMsg, PetReqChangeStyleFbMsg, PetReqSlotExHoldFbMsg, PetReqHoldToSlotFbMsg,
+    PetReqSlotToHoldFbMsg, PetSkinPackOpenFbMsg, PetReqChangeStyleBrdMsg, PetUpdateClientFullMsg, PetReqLearnSkillFbMsg,
+    PetAttackOwnMsg, PetAttackBrdMsg, PetSadMsg, PetSadBrdMsg, PetReqPetReviveInfoFbMsg, PetReqReviveFbMsg,
+    PetReqSkillChangeAFbMsg, PetAddSkillFactAMsg, PetReqSkillChangeBFbMsg, PetAddSkillFactBMsg, PetGetRightOfItemAFbMsg,
+    PetGetRightOfItemBFbMsg
     // world
     ,
     DropCrowMsg, DropOutMsg, CrowMoveToMsg, DropPcMessage, GotoBrdMsg, AttackBrdMsg, MoveStateBrdMsg,

@@ -62,6 +62,22 @@ std::shared_ptr<InvItem> InvItem::ReadInvenItem(ByteSpan message, int64_t offset
     return item;
 }
 
+std::shared_ptr<InvItem> InvItem::FromRecord(Bytes record)
+{
+    if (static_cast<int64_t>(record.size()) < ItemCustomBytes)
+        return nullptr;
+    // The record's fields sit where a bag entry has them, less the entry's 8 bytes of cell.
+    const ByteReader in(record);
+    auto item = std::make_shared<InvItem>();
+    item->Id = in.U32At(0);
+    item->Disguise = in.U32At(4);
+    item->Count = in.U16At(32);
+    item->DamageGrade = in.U8At(37);
+    item->DefenseGrade = in.U8At(38);
+    item->Raw = std::move(record);
+    return item;
+}
+
 uint32_t InvItem::RawU32(const InvItem* item, int64_t offset)
 {
     if (!item)

@@ -46,6 +46,8 @@ struct InvItem {
     /// message is shorter, and the grades read 0 unless byte offset + 46 lies inside it. The caller checks that
     /// the cell and ids are inside.
     static std::shared_ptr<InvItem> ReadInvenItem(ByteSpan message, int64_t offset);
+    /// An item rebuilt from its 74-byte record alone (no bag cell); null for a shorter record.
+    static std::shared_ptr<InvItem> FromRecord(Bytes record);
     /// The 74 bytes of a record at `offset`, zero-filled past the end of `message`.
     static Bytes ItemRaw(ByteSpan message, int64_t offset);
     /// A u32 of the item's record; 0 without a record or past its end.

@@ -77,6 +77,14 @@ enum class View : uint8_t {
     DrawLots,
     /// The buddy transmission's countdown box.
     FriendMove,
+    /// The chat: new lines for the log, speech bubbles, and what the chat input was asked to take.
+    Chat,
+    /// The HUD quest card: the tracked quest's title, its progress line and the count of open quests.
+    QuestCard,
+    /// The Q-box button's lock.
+    QBox,
+    /// The ride button (shown with a vehicle where riding is allowed, lit while riding) and the fuel line.
+    Ride,
     /// The question-item effect: its banner, the Q-box button's share, its lasting picture and the pick-up's word.
     QItem,
 

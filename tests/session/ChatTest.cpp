@@ -2,6 +2,8 @@
 
 #include "base/ByteWriter.h"
 #include "base/GameEncoding.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/widgets/TextLabel.h"
 #include "gamedata/ItemInfo.h"
 #include "model/InvItem.h"
@@ -184,10 +186,15 @@ TEST_F(ChatTest, SpeechBubblesRiseOverTheSenderOnTheChannelsThatHaveThem)
     Context().Actors.MyGaeaId = 7001;
     Ready();
     Feed(Crowd::DropPc({.GaeaId = 8101, .Name = "Corrin", .ClassIndex = 1, .Level = 30, .Pos = {20, 0, 10}}));
+    // A bubble stays up only over a speaker the camera sees.
+    SceneObject& eye = Camera::Main()->Object();
+    eye.SetPosition({20, 25, -40});
+    eye.LookAt({20, 0, 10});
     Frames(1);
     ASSERT_TRUE(Chats().FindPc("Corrin"));
     EXPECT_FALSE(Chats().FindPc("corrin"));
     const auto bubbleText = [&] {
+        Frames(1);
         std::string text;
         if (hud.Bubbles().HeadChatShowing("Corrin"))
             driver.Find("Chat_Corrin").ForEachInChildren<TextLabel>([&](TextLabel& label) {
@@ -325,7 +332,8 @@ TEST_F(SocialJourney, ALinkedItemTravelsWithTheLineAndOpensFromTheEcho)
     blade.Raw = ItemRecord(Blade, 1, 3);
     blade.Id = Blade;
     blade.DamageGrade = 3;
-    Context().Get<Chat>().LinkItemInChat(blade);
+    Context().Chats().LinkItemInChat(blade);
+    driver.Frames(1);
     const std::string draft = Hud().Chat().ChatDraft();
     ASSERT_EQ(draft, "< +3 " + blade.Info()->Name() + " >");
     Context().Get<Chat>().SendChat(2, "", "selling " + draft);

@@ -2,6 +2,7 @@
 
 #include "base/ByteWriter.h"
 #include "engine/widgets/RectTransform.h"
+#include "engine/widgets/TextField.h"
 #include "net/NetConstants.h"
 #include "session/social/Chat.h"
 #include "session/social/Follow.h"
@@ -9,6 +10,7 @@
 #include "testbed/server/game/Wire.h"
 #include "tests/session/SocialJourney.h"
 #include "tests/session/WorldRig.h"
+#include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
 
 #include <cstdlib>
@@ -165,6 +167,19 @@ TEST_F(SocialJourney, ThePlayerMenuOffersTheClubInviteOnlyToTheMaster)
     Context().Get<PlayerMenu>().OpenPlayerMenu(corrin);
     driver.Frames(1);
     EXPECT_TRUE(Shows("Invite to club"));
+}
+
+TEST_F(SocialJourney, ThePlayerMenusWhisperOpensTheChatAddressedToThem)
+{
+    ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady() && Context().Actors.Pc(8101); }));
+    Hud().Chat().SetShown(false);
+    Context().PlayerActions().OpenPlayerMenu(Context().Actors.Pc(8101));
+    driver.Frames(1);
+    driver.Tap(driver.FindText("Whisper"));
+    driver.Frames(2);
+    EXPECT_TRUE(Hud().Chat().IsShown());
+    EXPECT_EQ(Hud().Chat().ChannelIndex(), 3) << "the whisper channel";
+    EXPECT_EQ(driver.Find("To").Get<TextField>()->Text(), "Corrin");
 }
 
 TEST_F(SocialJourney, AllianceBattleAndArmisticeQuestionsAreAnsweredOnTheAgentLink)

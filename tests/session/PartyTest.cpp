@@ -330,5 +330,23 @@ TEST_F(PartyTest, AMembersPlaceIsItsMapAndTheGridCellOfItsLastPosition)
     EXPECT_EQ(place(8101).Coord, "");
 }
 
+TEST_F(PartyTest, TheGridCellNeedsOnlyTheMinimapDescriptor)
+{
+    // Map 2/0's descriptor names a picture that was never shipped; the cell comes from the descriptor alone.
+    Files::Write(data.Path() / "Data" / "glogic" / "mapslist.mst",
+                 testbed::PcContainer("MAPS", 514, testing_session::MapsList({{.Main = 2, .Level = "bare.lev"}}),
+                                      &testbed::PackKeys::Standard().GetTable("V2021_4196_COXD_RDGL_W5_BuildChy")));
+    testbed::WriteMinimap(data, data.Path(), "bare", "MINIMAPNAME bare.dds\nMAPSIZE_X 400 -56\nMAPSIZE_Y 400 -24\n");
+    AssetPaths::SetDataRoot(data.Path());
+    DataGeneration::Advance();
+    Feed(NewParty(2, 2));
+    Feed(wire::Message(NetConstants::GctrlPartyMbrMoveMap, [](ByteWriter& w) { w.Zeros(4).U32(8101).U16(2).U16(0); }));
+    Feed(wire::Message(NetConstants::GctrlPartyMbrPos,
+                       [](ByteWriter& w) { w.U32(8101).F32(100).F32(0).F32(30).U16(50).U16(100).Zeros(4).U16(12); }));
+    const auto member = std::ranges::find(State().Party, 8101u, &PartyMember::GaeaId);
+    ASSERT_NE(member, State().Party.end());
+    EXPECT_EQ(Group().PartyPlace(&*member).Coord, "3/1");
+}
+
 } // namespace
 } // namespace qel

@@ -188,6 +188,7 @@ TEST_F(QuestsTest, OnlyTheLeaderLocksQuestionBoxes)
 {
     quests().OnQBoxPressed();
     EXPECT_FALSE(quests().QBoxEnabled());
+    Frames(1);
     EXPECT_TRUE(hud->Menus().QBoxLocked());
     EXPECT_TRUE(Says("Q boxes locked: you won't pick up or use them."));
     quests().OnQBoxPressed();
@@ -205,9 +206,11 @@ TEST_F(QuestsTest, OnlyTheLeaderLocksQuestionBoxes)
     // The leader's choice arrives without a word; leaving the party lifts it.
     Feed(wire::Message(NetConstants::GctrlQBoxOptionMember, [](ByteWriter& w) { w.U8(0); }));
     EXPECT_FALSE(quests().QBoxEnabled());
+    Frames(1);
     EXPECT_TRUE(hud->Menus().QBoxLocked());
     Context().Get<Party>().LeaveParty();
     EXPECT_TRUE(quests().QBoxEnabled());
+    Frames(1);
     EXPECT_FALSE(hud->Menus().QBoxLocked());
 }
 

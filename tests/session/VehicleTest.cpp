@@ -2,6 +2,7 @@
 
 #include "base/ByteWriter.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/widgets/ImageWidget.h"
 #include "gamedata/ItemInfo.h"
 #include "net/NetConstants.h"
 #include "session/core/MovementSync.h"
@@ -109,6 +110,33 @@ TEST_F(VehicleTest, MountingRebuildsTheLookAndRidesFasterAndARepeatChangesNothin
     EXPECT_TRUE(Shows("A skill knocked you off."));
     Feed(MountReply(9, false));
     EXPECT_TRUE(Shows("Vehicle failed (9)."));
+}
+
+TEST_F(VehicleTest, TheRideButtonShowsWithAWornVehicleAndGlowsWhileRiding)
+{
+    const auto button = [&]() -> SceneObject* {
+        Frames(1);
+        try {
+            return &driver.Find("Ride");
+        } catch (const std::runtime_error&) {
+            return nullptr;
+        }
+    };
+    const auto glowing = [&] {
+        const SceneObject* ride = button();
+        const SceneObject* glow = ride ? ride->FindChild("Glow") : nullptr;
+        return glow && glow->Get<ImageWidget>()->GetColor().A > 0;
+    };
+    EXPECT_FALSE(button());
+    Context().Worn.Set(13, 0x00010004, 0, 0, std::nullopt);
+    Feed(wire::Message(NetConstants::GctrlGetVehicleFb, [](ByteWriter& w) { w.I32(3).Zeros(12).I32(80).I32(0); }));
+    ASSERT_TRUE(button()) << "the data of a worn vehicle brings the button";
+    EXPECT_FALSE(glowing());
+    Feed(MountReply(1, true));
+    EXPECT_TRUE(glowing());
+    Feed(wire::Message(NetConstants::GctrlActiveVehicleBrd, [](ByteWriter& w) { w.U32(7001).U8(0); }));
+    EXPECT_FALSE(glowing()) << "the server's word that the player got off";
+    EXPECT_TRUE(button());
 }
 
 TEST_F(VehicleTest, EveryWayOnOrOffTheVehicleEndsAQuestionItemEffect)

@@ -27,6 +27,7 @@
 #include "session/social/Vehicle.h"
 #include "ui/hud/ActionBar.h"
 #include "ui/hud/GameHud.h"
+#include "ui/hud/InfoFrames.h"
 #include "ui/hud/Minimap.h"
 #include "ui/hud/MinimapCamera.h"
 #include "ui/hud/MinimapMap.h"
@@ -90,8 +91,6 @@ void HudBinding::BindHud()
     hud->Player().SetPlayer(_session.CharacterName, state.ClassIndex, school, std::max(state.Level, 1));
     hud->Player().SetPremium(state.Premium);
     hud->Player().SetVumPointsPool(state.VumPointsPoolTotal, state.VumPointsPoolFound, state.VumPointsDropActive);
-    _session.Get<Vehicle>().RefreshRideButton();
-    hud->Modes().SetRide(state.VehicleActive);
     // The presenters draw everything anew after this frame's tick.
     _session.Changed.MarkAll();
     _session.Get<Quests>().RefreshQuestCard();
@@ -126,6 +125,18 @@ bool HudBinding::RunOn() const
 {
     const GameHud* hud = _session.Hud.Get();
     return !hud || hud->RunOn;
+}
+
+bool HudBinding::QuestCardOn() const
+{
+    GameHud* hud = _session.Hud.Get();
+    return hud && hud->Info().QuestTrackerShown();
+}
+
+void HudBinding::SetQuestCardOn(bool on) const
+{
+    if (GameHud* hud = _session.Hud.Get())
+        hud->Info().SetQuestTrackerShown(on);
 }
 
 void HudBinding::Release()

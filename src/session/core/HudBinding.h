@@ -38,6 +38,10 @@ public:
     void CloseTalk() const;
     /// The HUD's run switch; on without a HUD.
     bool RunOn() const;
+    /// Whether the HUD's quest card is switched on (the HUD keeps the choice); off without a HUD.
+    bool QuestCardOn() const;
+    /// Switches the HUD's quest card on or off; nothing without a HUD.
+    void SetQuestCardOn(bool on) const;
 
     float PlayerTop() const { return _playerTop; }
     /// The minimap's blips and party markers, as UpdateHud last rebuilt them.

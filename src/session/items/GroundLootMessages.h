@@ -90,8 +90,10 @@ struct FieldToInvenMsg {
 
     int32_t Kind = 0;
     uint32_t GlobalId = 0;
+    /// Set when the pet fetches it.
+    bool ByPet = false;
 
-    void Write(ByteWriter& w) const { w.I32(Kind).U32(GlobalId).U8(0); }
+    void Write(ByteWriter& w) const { w.I32(Kind).U32(GlobalId).U8(ByPet ? 1 : 0); }
 };
 
 } // namespace qel

@@ -7,6 +7,7 @@
 #include "session/present/BonusTimePresenter.h"
 #include "session/present/BuffsPresenter.h"
 #include "session/present/CaptchaPresenter.h"
+#include "session/present/ChatPresenter.h"
 #include "session/present/CooldownPresenter.h"
 #include "session/present/DeathPresenter.h"
 #include "session/present/DrawLotsPresenter.h"
@@ -26,6 +27,8 @@
 #include "session/present/PopupsPresenter.h"
 #include "session/present/PremiumPresenter.h"
 #include "session/present/QItemPresenter.h"
+#include "session/present/QuestsPresenter.h"
+#include "session/present/RidePresenter.h"
 #include "session/present/SkillSlotsPresenter.h"
 #include "session/present/StancePresenter.h"
 #include "session/present/StatUpgradePresenter.h"
@@ -74,6 +77,9 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<PartyPresenter>(session));
     _presenters.push_back(std::make_unique<PetSkillsPresenter>(session));
     _presenters.push_back(std::make_unique<DrawLotsPresenter>(session));
+    _presenters.push_back(std::make_unique<RidePresenter>(session));
+    _presenters.push_back(std::make_unique<QuestsPresenter>(session));
+    _presenters.push_back(std::make_unique<ChatPresenter>(session));
 }
 
 Presenters::~Presenters() = default;

@@ -6,6 +6,8 @@
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
 
+#include <span>
+
 #include <fmt/format.h>
 
 namespace qel {
@@ -22,32 +24,48 @@ constexpr std::string_view Pin[] = {"Could not change the PIN.", "", "PIN must b
 constexpr std::string_view Mail[] = {"Could not change the email.", "", "Invalid email.", "Email already used."};
 constexpr std::string_view Topup[] = {"Top-up failed.", "", "Code already used.", "Expired code."};
 
+/// What each reply tells: its success text and its failure texts by result.
+template <class Reply>
+struct Told;
+#define QEL_ACCOUNT_TOLD(MSG, SUCCESS, FAILURES)                                                                       \
+    template <>                                                                                                        \
+    struct Told<MSG> {                                                                                                 \
+        static constexpr std::string_view Success = SUCCESS;                                                           \
+        static constexpr std::span<const std::string_view> Failures = FAILURES;                                        \
+    }
+QEL_ACCOUNT_TOLD(DeviceCheckSetFbMsg, "Device check updated.", DeviceSet);
+QEL_ACCOUNT_TOLD(DeviceCheckSetFb2Msg, "Device check updated.", DeviceSet);
+QEL_ACCOUNT_TOLD(DeviceCheckVerifyFbMsg, "Device verified.", DeviceVerify);
+QEL_ACCOUNT_TOLD(DeviceCheckVerifyFb2Msg, "Device verified.", DeviceVerify);
+QEL_ACCOUNT_TOLD(ForgotPassFbMsg, "Password reset mail sent.", Forgot);
+QEL_ACCOUNT_TOLD(ChangePassFbMsg, "Password changed.", Password);
+QEL_ACCOUNT_TOLD(SelCharChangePassFbMsg, "Password changed.", Password);
+QEL_ACCOUNT_TOLD(SelCharChangePinFbMsg, "PIN changed.", Pin);
+QEL_ACCOUNT_TOLD(SelCharChangeMailFbMsg, "Email changed.", Mail);
+QEL_ACCOUNT_TOLD(SelCharTopupFbMsg, "Top-up accepted.", Topup);
+#undef QEL_ACCOUNT_TOLD
+
 } // namespace
 
 Account::Account(SessionContext& session) : _session(session)
 {
-    struct Reply {
-        int32_t Type;
-        std::string_view Success;
-        std::span<const std::string_view> Failures;
-    };
-    const Reply replies[] = {
-        {NetConstants::LobbyDeviceCheckSetFb, "Device check updated.", DeviceSet},
-        {NetConstants::LobbyDeviceCheckSetFb2, "Device check updated.", DeviceSet},
-        {NetConstants::LobbyDeviceCheckVerifyActionFb, "Device verified.", DeviceVerify},
-        {NetConstants::LobbyDeviceCheckVerifyActionFb2, "Device verified.", DeviceVerify},
-        {NetConstants::LobbyForgotPassFb, "Password reset mail sent.", Forgot},
-        {NetConstants::LobbyChangePassFb, "Password changed.", Password},
-        {NetConstants::LobbySelCharChangePassFb, "Password changed.", Password},
-        {NetConstants::LobbySelCharChangePinFb, "PIN changed.", Pin},
-        {NetConstants::LobbySelCharChangeMailFb, "Email changed.", Mail},
-        {NetConstants::LobbySelCharTopupFb, "Top-up accepted.", Topup},
-    };
-    for (const Reply& reply : replies)
-        session.Messages.Own(reply.Type, [this, reply](ByteSpan msg) {
-            if (const auto decoded = MessageTable::Decode<AccountFbMsg>(msg))
-                AccountFb(*decoded, reply.Success, reply.Failures);
-        });
+    MessageTable& t = session.Messages;
+    t.On(this, &Account::OnReply<DeviceCheckSetFbMsg>);
+    t.On(this, &Account::OnReply<DeviceCheckSetFb2Msg>);
+    t.On(this, &Account::OnReply<DeviceCheckVerifyFbMsg>);
+    t.On(this, &Account::OnReply<DeviceCheckVerifyFb2Msg>);
+    t.On(this, &Account::OnReply<ForgotPassFbMsg>);
+    t.On(this, &Account::OnReply<ChangePassFbMsg>);
+    t.On(this, &Account::OnReply<SelCharChangePassFbMsg>);
+    t.On(this, &Account::OnReply<SelCharChangePinFbMsg>);
+    t.On(this, &Account::OnReply<SelCharChangeMailFbMsg>);
+    t.On(this, &Account::OnReply<SelCharTopupFbMsg>);
+}
+
+template <class Reply>
+void Account::OnReply(const Reply& msg)
+{
+    AccountFb(msg, Told<Reply>::Success, Told<Reply>::Failures);
 }
 
 std::optional<Bytes> Account::AccStr(std::string_view text, size_t width)

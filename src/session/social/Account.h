@@ -35,6 +35,8 @@ private:
         size_t Width;
     };
     void Send(int32_t type, std::span<const Field> fields) const;
+    template <class Reply>
+    void OnReply(const Reply& msg);
     void AccountFb(const AccountFbMsg& msg, std::string_view success, std::span<const std::string_view> failures) const;
     void System(std::string_view text) const;
 

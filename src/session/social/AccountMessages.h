@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/NetConstants.h"
 #include "session/Wire.h"
 
 namespace qel {
@@ -14,5 +15,21 @@ struct AccountFbMsg {
 
     void Read(ByteReader& r) { Result = r.Size() >= 12 ? r.I32At(8) : 0; }
 };
+
+/// One reply type of that layout.
+template <int32_t MessageType>
+struct AccountReplyMsg : AccountFbMsg {
+    static constexpr int32_t Type = MessageType;
+};
+using DeviceCheckSetFbMsg = AccountReplyMsg<NetConstants::LobbyDeviceCheckSetFb>;
+using DeviceCheckSetFb2Msg = AccountReplyMsg<NetConstants::LobbyDeviceCheckSetFb2>;
+using DeviceCheckVerifyFbMsg = AccountReplyMsg<NetConstants::LobbyDeviceCheckVerifyActionFb>;
+using DeviceCheckVerifyFb2Msg = AccountReplyMsg<NetConstants::LobbyDeviceCheckVerifyActionFb2>;
+using ForgotPassFbMsg = AccountReplyMsg<NetConstants::LobbyForgotPassFb>;
+using ChangePassFbMsg = AccountReplyMsg<NetConstants::LobbyChangePassFb>;
+using SelCharChangePassFbMsg = AccountReplyMsg<NetConstants::LobbySelCharChangePassFb>;
+using SelCharChangePinFbMsg = AccountReplyMsg<NetConstants::LobbySelCharChangePinFb>;
+using SelCharChangeMailFbMsg = AccountReplyMsg<NetConstants::LobbySelCharChangeMailFb>;
+using SelCharTopupFbMsg = AccountReplyMsg<NetConstants::LobbySelCharTopupFb>;
 
 } // namespace qel

@@ -8,14 +8,13 @@
 #include "base/Text.h"
 #include "base/Time.h"
 #include "combat/PkLogic.h"
+#include "engine/scene/SceneObject.h"
 #include "gamedata/GameData.h"
 #include "gamedata/ItemInfo.h"
 #include "model/InvItem.h"
 #include "net/NetConstants.h"
+#include "session/AskPort.h"
 #include "session/SessionContext.h"
-#include "ui/hud/ChatDock.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/HeadChats.h"
 #include "world/CrowActor.h"
 
 #include <algorithm>
@@ -125,20 +124,34 @@ void Chat::SendChat(int channel, const std::string& to, const std::string& typed
         name = me;
     _session.Send(ChatMsg{.Code = channel, .Name = std::string(name), .Text = text, .ItemLink = link});
 
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
     const std::string shown = RichText::Escape(GameData::ChatFilter(text));
-    auto tap = LinkTap(link, text);
+    std::shared_ptr<const InvItem> item = LinkedItem(link, text);
     if (channel == Whisper) {
-        hud->AddChat("To " + RichText::Escape(to), shown, WhisperTint, std::move(tap));
+        AddLine("To " + RichText::Escape(to), shown, WhisperTint, std::move(item));
     } else if (channel == Normal || channel == Party) {
         const std::string own = me.empty() ? "You" : RichText::Escape(me);
-        hud->AddChat(channel == Party ? "Party" : "", RichText::Bold(own) + ": " + shown, ChatColor(channel),
-                     std::move(tap));
+        AddLine(channel == Party ? "Party" : "", RichText::Bold(own) + ": " + shown, ChatColor(channel),
+                std::move(item));
         if (channel == Normal)
-            hud->Bubbles().ShowHeadChat(_session.Actors.Avatar.Get(), _playerTop, me, NameColor(me), shown);
+            AddBubble(_session.Actors.Avatar.Get(), _playerTop, me, shown);
     }
+}
+
+void Chat::AddLine(std::string channel, std::string text, Color tint, std::shared_ptr<const InvItem> item)
+{
+    if (!_session.Hud || _lines.size() >= MaxPending)
+        return;
+    _lines.push_back({std::move(channel), std::move(text), tint, std::move(item)});
+    _session.Mark(View::Chat);
+}
+
+void Chat::AddBubble(SceneObject* speaker, float height, std::string name, std::string text)
+{
+    if (!_session.Hud || !speaker || _bubbles.size() >= MaxPending)
+        return;
+    const Color color = NameColor(name);
+    _bubbles.push_back({speaker, height, std::move(name), color, std::move(text)});
+    _session.Mark(View::Chat);
 }
 
 bool Chat::Flooding(std::string_view text)
@@ -186,40 +199,40 @@ void Chat::LinkItemInChat(const InvItem& item)
     std::optional<ChatLink> link = ChatLink::ToItem(item);
     if (!link)
         return;
-    GameHud* hud = _session.Hud.Get();
-    std::string draft = hud ? hud->Chat().ChatDraft() : std::string();
-    const size_t old = _chatLink && !_chatLink->Label.empty() ? draft.find(_chatLink->Label) : std::string::npos;
-    if (old != std::string::npos) {
-        draft.replace(old, _chatLink->Label.size(), link->Label);
-    } else {
-        if (!draft.empty() && !draft.ends_with(' '))
-            draft += ' ';
-        draft += link->Label;
-    }
+    _linkAsk.Replace = _chatLink ? _chatLink->Label : std::string();
+    _linkAsk.Label = link->Label;
+    ++_linkAsk.Count;
     _chatLink = std::move(link);
-    if (hud)
-        hud->Chat().OpenChatOn(-1, &draft);
+    _session.Mark(View::Chat);
+}
+
+std::string Chat::DraftWithLabel(std::string draft, std::string_view replace, std::string_view label)
+{
+    if (const size_t old = replace.empty() ? std::string::npos : draft.find(replace); old != std::string::npos) {
+        draft.replace(old, replace.size(), label);
+        return draft;
+    }
+    if (!draft.empty() && !draft.ends_with(' '))
+        draft += ' ';
+    draft += label;
+    return draft;
 }
 
 void Chat::WhisperTo(std::string_view name)
 {
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Chat().WhisperTo(name);
+    _whisperAsk.Name = std::string(name);
+    ++_whisperAsk.Count;
+    _session.Mark(View::Chat);
 }
 
-std::function<void()> Chat::LinkTap(const std::optional<ChatLink::Record>& link, std::string_view text) const
+std::shared_ptr<const InvItem> Chat::LinkedItem(const std::optional<ChatLink::Record>& link, std::string_view text)
 {
     if (!link || (*link)[ChatLink::FlagAt] == 0)
         return {};
     const std::string label = ChatLink::LabelOf(*link);
     if (label.empty() || text.find(label) == std::string_view::npos)
         return {};
-    std::shared_ptr<const InvItem> item = ChatLink::ItemFromLink(*link);
-    Handle<GameHud> hud = _session.Hud;
-    return [hud, item] {
-        if (GameHud* shown = hud.Get())
-            shown->ShowItemInfo(item, {});
-    };
+    return ChatLink::ItemFromLink(*link);
 }
 
 void Chat::OnChatFb(const ChatFbMsg& msg)
@@ -237,9 +250,6 @@ void Chat::ShowLine(int channel, const std::string& sender, const std::string& r
 {
     if (raw.empty())
         return;
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
     // Everything from outside is disarmed before our own tags go round it.
     const std::string shown = RichText::Escape(GameData::ChatFilter(raw));
     std::string label(LabelOf(channel));
@@ -252,18 +262,16 @@ void Chat::ShowLine(int channel, const std::string& sender, const std::string& r
     } else {
         line = sender.empty() ? shown : RichText::Bold(RichText::Escape(sender)) + ": " + shown;
     }
-    hud->AddChat(label, line, ChatColor(channel), LinkTap(link, raw));
+    AddLine(std::move(label), std::move(line), ChatColor(channel), LinkedItem(link, raw));
     if (!ShowsBubble(channel))
         return;
     if (CrowActor* speaker = FindPc(sender))
-        hud->Bubbles().ShowHeadChat(&speaker->Object(), speaker->Height + 6, sender, NameColor(sender), shown);
+        AddBubble(&speaker->Object(), speaker->Height + 6, sender, shown);
 }
 
 void Chat::OnPrivateFail(const ChatPrivateFailMsg& msg)
 {
-    const std::string& target = msg.Target;
-    if (GameHud* hud = _session.Hud.Get())
-        hud->AddChat("Whisper", RichText::Escape(target) + " isn't online.", WhisperTint);
+    AddLine("Whisper", RichText::Escape(msg.Target) + " isn't online.", WhisperTint);
 }
 
 void Chat::OnLoudspeakerFb(const ChatLoudspeakerFbMsg& msg)
@@ -278,8 +286,7 @@ void Chat::OnLoudspeakerFb(const ChatLoudspeakerFbMsg& msg)
     };
     const int result = msg.Result;
     if (result == 1) {
-        if (GameHud* hud = _session.Hud.Get())
-            hud->AddChat("System", "Loudspeaker used.", LoudspeakerTint);
+        AddLine("System", "Loudspeaker used.", LoudspeakerTint);
         return;
     }
     System(result >= 2 && result < static_cast<int>(Reasons.size()) ? Reasons[result]
@@ -311,8 +318,8 @@ void Chat::OnServerGeneralChat(const ServerGeneralChatMsg& msg)
     const bool bannerOnly = banner && (kind == 1 || kind == 3 || kind == 7 || kind == 9 || kind == 11);
     if (!bannerOnly)
         System(shown);
-    if (GameHud* hud = _session.Hud.Get(); hud && banner)
-        hud->ShowNotice(shown, BannerColor(kind));
+    if (banner)
+        _session.Ask().ShowNotice(shown, BannerColor(kind));
 }
 
 Color Chat::BannerColor(int32_t kind)
@@ -365,8 +372,7 @@ Color Chat::NameColor(std::string_view name) const
 
 void Chat::System(std::string_view text) const
 {
-    if (GameHud* hud = _session.Hud.Get())
-        hud->AddSystem(text);
+    _session.Say(text);
 }
 
 } // namespace qel

@@ -2,18 +2,23 @@
 
 #include "base/Bytes.h"
 #include "base/Color.h"
+#include "base/Handle.h"
 #include "session/social/ChatFloodGuard.h"
 #include "session/social/ChatLink.h"
 #include "session/social/ChatMessages.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace qel {
 
 class CrowActor;
+class SceneObject;
 class SessionContext;
 struct InvItem;
 
@@ -60,6 +65,42 @@ public:
     /// The own speech bubble's height above the avatar's feet.
     void SetPlayerTop(float top) { _playerTop = top; }
 
+    /// A line for the chat log, with the item its link opens when tapped.
+    struct Line {
+        std::string Channel;
+        std::string Text;
+        Color Tint;
+        std::shared_ptr<const InvItem> Item;
+    };
+    /// A speech bubble over a speaker's head.
+    struct Bubble {
+        Handle<SceneObject> Speaker;
+        float Height = 0;
+        std::string Name;
+        Color NameColor;
+        std::string Text;
+    };
+    /// What the chat input was last asked to do: take a link's label into the draft (`Replace` is the earlier
+    /// link's label, swapped for the new one where the draft still shows it), or open on a whisper to `Name`.
+    struct InputAsk {
+        int Count = 0;
+        std::string Replace;
+        std::string Label;
+    };
+    struct WhisperAsk {
+        int Count = 0;
+        std::string Name;
+    };
+    /// The lines and bubbles not yet drawn; the chat's presenter takes them once a frame.
+    std::vector<Line> TakeLines() { return std::exchange(_lines, {}); }
+    std::vector<Bubble> TakeBubbles() { return std::exchange(_bubbles, {}); }
+    const InputAsk& LinkAsked() const { return _linkAsk; }
+    const WhisperAsk& WhisperAsked() const { return _whisperAsk; }
+    /// The draft with a link's label: in place of the earlier label where it shows, else after the text.
+    static std::string DraftWithLabel(std::string draft, std::string_view replace, std::string_view label);
+    /// Lines and bubbles kept at most while none is drawn.
+    static constexpr size_t MaxPending = 200;
+
 private:
     void OnChatFb(const ChatFbMsg& msg);
     void OnChatCtrlFb(const ChatCtrlFbMsg& msg);
@@ -74,8 +115,12 @@ private:
 
     bool Flooding(std::string_view text);
     std::optional<ChatLink::Record> TakeLink(std::string_view text);
-    /// The tap that opens a linked item, when the line's text shows the link's label.
-    std::function<void()> LinkTap(const std::optional<ChatLink::Record>& link, std::string_view text) const;
+    /// The item a line's link opens, when the line's text shows the link's label.
+    static std::shared_ptr<const InvItem> LinkedItem(const std::optional<ChatLink::Record>& link,
+                                                     std::string_view text);
+    /// Queues a line for the log and a bubble; nothing while no HUD shows them.
+    void AddLine(std::string channel, std::string text, Color tint, std::shared_ptr<const InvItem> item = {});
+    void AddBubble(SceneObject* speaker, float height, std::string name, std::string text);
     void SendLoudspeaker(std::string_view text, const std::optional<ChatLink::Record>& link);
     void System(std::string_view text) const;
 
@@ -83,6 +128,10 @@ private:
     std::optional<ChatLink> _chatLink;
     ChatFloodGuard _flood;
     float _playerTop = 20;
+    std::vector<Line> _lines;
+    std::vector<Bubble> _bubbles;
+    InputAsk _linkAsk;
+    WhisperAsk _whisperAsk;
 };
 
 } // namespace qel

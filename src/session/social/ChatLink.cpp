@@ -1,6 +1,5 @@
 #include "session/social/ChatLink.h"
 
-#include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "base/GameEncoding.h"
 #include "gamedata/ItemInfo.h"
@@ -30,12 +29,12 @@ std::optional<ChatLink> ChatLink::ToItem(const InvItem& item)
     return link;
 }
 
-std::optional<ChatLink::Record> ChatLink::Read(ByteSpan message, size_t offset)
+std::optional<ChatLink::Record> ChatLink::Read(const ByteReader& message, int64_t offset)
 {
-    if (message.size() < offset + Size || message[offset + FlagAt] == 0)
+    if (!message.Holds(offset, Size) || message.U8At(offset + FlagAt) == 0)
         return std::nullopt;
     Record record;
-    std::ranges::copy(message.subspan(offset, Size), record.begin());
+    std::ranges::copy(message.BytesAt(offset, Size), record.begin());
     return record;
 }
 
@@ -50,17 +49,9 @@ std::shared_ptr<InvItem> ChatLink::ItemFromLink(ByteSpan record)
 {
     if (record.size() < Size)
         return nullptr;
-    auto item = std::make_shared<InvItem>();
-    item->Raw.assign(record.begin() + HeadAt, record.begin() + HeadAt + HeadSize);
-    item->Raw.insert(item->Raw.end(), record.begin() + TailAt,
-                     record.begin() + TailAt + (InvItem::ItemCustomBytes - HeadSize));
-    ByteReader raw(item->Raw);
-    item->Id = raw.U32At(0);
-    item->Disguise = raw.U32At(4);
-    item->Count = raw.U16At(32);
-    item->DamageGrade = raw.U8At(37);
-    item->DefenseGrade = raw.U8At(38);
-    return item;
+    Bytes raw(record.begin() + HeadAt, record.begin() + HeadAt + HeadSize);
+    raw.insert(raw.end(), record.begin() + TailAt, record.begin() + TailAt + (InvItem::ItemCustomBytes - HeadSize));
+    return InvItem::FromRecord(std::move(raw));
 }
 
 } // namespace qel

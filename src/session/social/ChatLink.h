@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Bytes.h"
+#include "base/ByteReader.h"
 
 #include <array>
 #include <memory>
@@ -30,7 +30,7 @@ struct ChatLink {
     /// A waiting link (flag 0) to a bag item; none for an item without its record or its rule record.
     static std::optional<ChatLink> ToItem(const InvItem& item);
     /// The record at `offset` of a message when the message holds it whole and its flag is set.
-    static std::optional<Record> Read(ByteSpan message, size_t offset);
+    static std::optional<Record> Read(const ByteReader& message, int64_t offset);
     /// The label written in a record.
     static std::string LabelOf(ByteSpan record);
     /// The item rebuilt from a record; its bag cell stays at the defaults.

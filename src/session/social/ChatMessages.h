@@ -89,7 +89,7 @@ struct ChatLineMsg {
         Code = r.I32At(8);
         Sender = TextUpTo(r, 12, NameWidth);
         Text = TextUpTo(r, 46, TextWidthBytes);
-        ItemLink = ChatLink::Read(r.All(), LinkAtByte);
+        ItemLink = ChatLink::Read(r, LinkAtByte);
     }
 };
 using ChatFbMsg = ChatLineMsg<NetConstants::ChatFb, 101, 152>;

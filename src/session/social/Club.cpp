@@ -1,9 +1,6 @@
 #include "session/social/Club.h"
 #include "session/social/ClubMessages.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
-#include "base/GameEncoding.h"
 #include "base/NumberFormat.h"
 #include "base/RichText.h"
 #include "net/NetConstants.h"
@@ -13,23 +10,11 @@
 #include <algorithm>
 #include <array>
 #include <fmt/format.h>
+#include <type_traits>
 
 namespace qel {
 namespace {
 
-constexpr size_t NameWidth = 33;
-constexpr size_t NoticeWidth = 419;
-constexpr uint32_t NoClub = 0xFFFFFFFF;
-constexpr size_t MemberRecord = 41, StateRecord = 13;
-
-std::string TextAt(ByteSpan msg, size_t at, size_t width = NameWidth)
-{
-    if (msg.size() <= at)
-        return {};
-    return GameEncoding::DecodeToNul(msg.subspan(at, std::min(width, msg.size() - at)));
-}
-
-using Reasons = std::span<const std::string_view>;
 constexpr std::string_view Dissolution[] = {"couldn't disband", "", "disbanding was cancelled",
                                             "not during a club battle"};
 constexpr std::string_view MemberDel[] = {"couldn't remove them"};
@@ -94,97 +79,100 @@ constexpr std::string_view Authority[] = {"failed",
                                           "not during a guild battle",
                                           "not during Club Death Match"};
 
+/// The result messages and what each tells.
+template <class Result>
+struct Told;
+#define QEL_CLUB_TOLD(MSG, SUCCESS, REASONS)                                                                           \
+    template <>                                                                                                        \
+    struct Told<MSG> {                                                                                                 \
+        static constexpr std::string_view Success = SUCCESS;                                                           \
+        static constexpr std::span<const std::string_view> Reasons = REASONS;                                          \
+    }
+QEL_CLUB_TOLD(ClubDissolutionFbMsg, "The club will be disbanded.", Dissolution);
+QEL_CLUB_TOLD(ClubMemberDelFbMsg, "Member removed.", MemberDel);
+QEL_CLUB_TOLD(ClubNoticeFbMsg, "Club notice saved.", NoticeReasons);
+QEL_CLUB_TOLD(ClubAllianceReqFbMsg, "Alliance formed.", AllianceReq);
+QEL_CLUB_TOLD(ClubAllianceDelFbMsg, "Club removed from the alliance.", AllianceDel);
+QEL_CLUB_TOLD(ClubAllianceDisFbMsg, "Alliance dissolved.", OnlyFailed);
+QEL_CLUB_TOLD(ClubBattleReqFbMsg, "Club battle accepted.", BattleReq);
+QEL_CLUB_TOLD(ClubBattleArmisticeFbMsg, "Armistice agreed.", Armistice);
+QEL_CLUB_TOLD(ClubBattleSubmissionFbMsg, "You surrendered the club battle.", Submission);
+QEL_CLUB_TOLD(AllianceBattleFbMsg, "Alliance battle accepted.", AllianceBattle);
+QEL_CLUB_TOLD(AllianceBattleArmisticeFbMsg, "Alliance armistice agreed.", AllianceArmistice);
+QEL_CLUB_TOLD(AllianceBattleSubmissionFbMsg, "Alliance battle surrendered.", OnlyFailed);
+QEL_CLUB_TOLD(ClubAuthorityReqFbMsg, "Club leadership handed over.", Authority);
+#undef QEL_CLUB_TOLD
+
+/// The questions of the alliances and battles: the box's title and its text, {0} the name and {1} the minutes.
+struct AskText {
+    std::string_view Title;
+    std::string_view Text;
+};
+template <class Ask>
+constexpr AskText AskTextOf()
+{
+    if constexpr (std::is_same_v<Ask, ClubAllianceReqAskMsg>)
+        return {"Alliance", "{0} invites your club into an alliance."};
+    else if constexpr (std::is_same_v<Ask, ClubBattleReqAskMsg>)
+        return {"Club battle", "The club {0} declares a club battle on you ({1} minutes). Accept?"};
+    else if constexpr (std::is_same_v<Ask, AllianceBattleAskMsg>)
+        return {"Alliance battle", "The alliance {0} declares a battle on you ({1} minutes). Accept?"};
+    else if constexpr (std::is_same_v<Ask, ClubBattleArmisticeAskMsg>)
+        return {"Armistice", "The other club offers an armistice. Accept?"};
+    else
+        return {"Alliance armistice", "The other alliance offers an armistice. Accept?"};
+}
+
 } // namespace
 
 Club::Club(SessionContext& session) : _session(session)
 {
-    MessageTable& table = session.Messages;
-    table.On(NetConstants::GctrlClubInfo2Clt, this, &Club::OnClubInfo);
-    table.On(NetConstants::GctrlClubMember2Clt, this, &Club::OnClubMembers);
-    table.On(NetConstants::GctrlClubMemberState, this, &Club::OnClubMemberState);
-    table.On(NetConstants::GctrlClubMemberDel2Clt, this, &Club::OnClubMemberDel);
-    table.On(NetConstants::GctrlClubMbrRenameClt, this, &Club::OnClubRename);
-    table.On(NetConstants::GctrlClubDel2Clt, this, &Club::OnClubGone);
-    table.On(NetConstants::GctrlClubInfoDissolution, this, &Club::OnClubDissolution);
-    table.On(NetConstants::GctrlClubMemberSecedeFb, this, &Club::OnSecedeFb);
-    table.On(NetConstants::GctrlClubInfoBrd, this, &Club::OnClubInfoBrd);
-    table.On(NetConstants::GctrlClubInfoMarkBrd, this, &Club::OnMark);
-    table.On(NetConstants::GctrlClubInfoNickBrd, this, &Club::OnNick);
-    table.On(NetConstants::GctrlClubRank2Clt, this, &Club::OnRank);
-    table.On(NetConstants::GctrlClubCommissionBrd, this, &Club::OnCommission);
-    table.On(NetConstants::GctrlClubCommissionRvBrd, this, &Club::OnCommission);
-    table.On(NetConstants::GctrlClubNoticeClt, this, &Club::OnNotice);
-    table.On(NetConstants::GctrlClubSubmasterFb, this, &Club::OnSubmasterFb);
-    table.On(NetConstants::GctrlClubSubmasterBrd, this, &Club::OnSubmasterBrd);
-    table.On(NetConstants::GctrlClubMemberReqAsk, this, &Club::OnClubInviteAsk);
-    table.On(NetConstants::GctrlClubMemberReqFb, this, &Club::OnClubInviteFb);
-    table.On(NetConstants::GctrlClubAuthorityReqAsk, this, &Club::OnClubAuthorityAsk);
-    table.Own(NetConstants::GctrlClubAuthorityClt,
-              [this](ByteSpan msg) { OnNewMaster(msg, "The club has a new master: "); });
-    table.Own(NetConstants::GctrlClubAuthorityBrd, [this](ByteSpan msg) { OnNewMaster(msg, "Club master changed: "); });
-
-    struct Result {
-        int32_t Type;
-        Outcome Told;
-    };
-    const Result results[] = {
-        {NetConstants::GctrlClubDissolutionFb, {"The club will be disbanded.", Dissolution}},
-        {NetConstants::GctrlClubMemberDelFb, {"Member removed.", MemberDel}},
-        {NetConstants::GctrlClubNoticeFb, {"Club notice saved.", NoticeReasons}},
-        {NetConstants::GctrlClubAllianceReqFb, {"Alliance formed.", AllianceReq}},
-        {NetConstants::GctrlClubAllianceDelFb, {"Club removed from the alliance.", AllianceDel}},
-        {NetConstants::GctrlClubAllianceDisFb, {"Alliance dissolved.", OnlyFailed}},
-        {NetConstants::GctrlClubBattleReqFb, {"Club battle accepted.", BattleReq}},
-        {NetConstants::GctrlClubBattleArmisticeFb, {"Armistice agreed.", Armistice}},
-        {NetConstants::GctrlClubBattleSubmissionFb, {"You surrendered the club battle.", Submission}},
-        {NetConstants::GctrlAllianceBattleFb, {"Alliance battle accepted.", AllianceBattle}},
-        {NetConstants::GctrlAllianceBattleArmisticeFb, {"Alliance armistice agreed.", AllianceArmistice}},
-        {NetConstants::GctrlAllianceBattleSubmissionFb, {"Alliance battle surrendered.", OnlyFailed}},
-        {NetConstants::GctrlClubAuthorityReqFb, {"Club leadership handed over.", Authority}},
-    };
-    for (const Result& result : results)
-        table.Own(result.Type, [this, told = result.Told](ByteSpan msg) { ClubFb(msg, told); });
-
-    table.Own(NetConstants::GctrlClubAllianceReqAsk, [this](ByteSpan msg) {
-        OnClubPactAsk(msg, NetConstants::GctrlClubAllianceReqAns, "Alliance",
-                      "{0} invites your club into an alliance.");
-    });
-    table.Own(NetConstants::GctrlClubBattleReqAsk, [this](ByteSpan msg) {
-        OnClubPactAsk(msg, NetConstants::GctrlClubBattleReqAns, "Club battle",
-                      "The club {0} declares a club battle on you ({1} minutes). Accept?");
-    });
-    table.Own(NetConstants::GctrlAllianceBattleAsk, [this](ByteSpan msg) {
-        OnClubPactAsk(msg, NetConstants::GctrlAllianceBattleAns, "Alliance battle",
-                      "The alliance {0} declares a battle on you ({1} minutes). Accept?");
-    });
-    table.Own(NetConstants::GctrlClubBattleArmisticeAsk, [this](ByteSpan msg) {
-        OnClubIdAsk(msg, NetConstants::GctrlClubBattleArmisticeAns, "Armistice",
-                    "The other club offers an armistice. Accept?");
-    });
-    table.Own(NetConstants::GctrlAllianceBattleArmisticeAsk, [this](ByteSpan msg) {
-        OnClubIdAsk(msg, NetConstants::GctrlAllianceBattleArmisticeAns, "Alliance armistice",
-                    "The other alliance offers an armistice. Accept?");
-    });
-
-    table.Own(NetConstants::GctrlClubAllianceDelClt, [this](ByteSpan msg) {
-        if (msg.size() >= 45)
-            System(RichText::Escape(TextAt(msg, 12)) + " left the alliance.");
-    });
-    table.Own(NetConstants::GctrlClubAllianceDisClt, [this](ByteSpan) { System("Your alliance was dissolved."); });
-    table.Own(NetConstants::GctrlClubBattleBeginClt, [this](ByteSpan msg) {
-        if (msg.size() >= 41)
-            System("Club battle against " + RichText::Escape(TextAt(msg, 8)) + " has begun!");
-    });
-    table.Own(NetConstants::GctrlClubBattleOverClt, [this](ByteSpan msg) {
-        if (msg.size() >= 20)
-            System(fmt::format("Club battle over: {} kills, {} deaths.", ByteReader(msg).U16At(16),
-                               ByteReader(msg).U16At(18)));
-    });
-    table.Own(NetConstants::GctrlClubBattleKillUpdate, [this](ByteSpan msg) {
-        if (msg.size() >= 16)
-            System(
-                fmt::format("Club battle: {} kills, {} deaths.", ByteReader(msg).U16At(12), ByteReader(msg).U16At(14)));
-    });
+    MessageTable& t = session.Messages;
+    t.On(this, &Club::OnClubInfo);
+    t.On(this, &Club::OnClubMembers);
+    t.On(this, &Club::OnClubMemberState);
+    t.On(this, &Club::OnClubMemberDel);
+    t.On(this, &Club::OnClubRename);
+    t.On(this, &Club::OnClubGone);
+    t.On(this, &Club::OnClubDissolution);
+    t.On(this, &Club::OnSecedeFb);
+    t.On(this, &Club::OnClubInfoBrd);
+    t.On(this, &Club::OnMark);
+    t.On(this, &Club::OnNick);
+    t.On(this, &Club::OnRank);
+    t.On(this, &Club::OnCommission<ClubCommissionBrdMsg>);
+    t.On(this, &Club::OnCommission<ClubCommissionRvBrdMsg>);
+    t.On(this, &Club::OnNotice);
+    t.On(this, &Club::OnSubmasterFb);
+    t.On(this, &Club::OnSubmasterBrd);
+    t.On(this, &Club::OnClubInviteAsk);
+    t.On(this, &Club::OnClubInviteFb);
+    t.On(this, &Club::OnClubAuthorityAsk);
+    t.On(this, &Club::OnNewMaster);
+    t.On(this, &Club::OnMasterChanged);
+    t.On(this, &Club::OnResult<ClubDissolutionFbMsg>);
+    t.On(this, &Club::OnResult<ClubMemberDelFbMsg>);
+    t.On(this, &Club::OnResult<ClubNoticeFbMsg>);
+    t.On(this, &Club::OnResult<ClubAllianceReqFbMsg>);
+    t.On(this, &Club::OnResult<ClubAllianceDelFbMsg>);
+    t.On(this, &Club::OnResult<ClubAllianceDisFbMsg>);
+    t.On(this, &Club::OnResult<ClubBattleReqFbMsg>);
+    t.On(this, &Club::OnResult<ClubBattleArmisticeFbMsg>);
+    t.On(this, &Club::OnResult<ClubBattleSubmissionFbMsg>);
+    t.On(this, &Club::OnResult<AllianceBattleFbMsg>);
+    t.On(this, &Club::OnResult<AllianceBattleArmisticeFbMsg>);
+    t.On(this, &Club::OnResult<AllianceBattleSubmissionFbMsg>);
+    t.On(this, &Club::OnResult<ClubAuthorityReqFbMsg>);
+    t.On(this, &Club::OnPactAsk<ClubAllianceReqAskMsg>);
+    t.On(this, &Club::OnPactAsk<ClubBattleReqAskMsg>);
+    t.On(this, &Club::OnPactAsk<AllianceBattleAskMsg>);
+    t.On(this, &Club::OnIdAsk<ClubBattleArmisticeAskMsg>);
+    t.On(this, &Club::OnIdAsk<AllianceBattleArmisticeAskMsg>);
+    t.On(this, &Club::OnAllianceLeft);
+    t.On(this, &Club::OnAllianceGone);
+    t.On(this, &Club::OnBattleBegins);
+    t.On(this, &Club::OnBattleOver);
+    t.On(this, &Club::OnBattleScore);
 }
 
 bool Club::IsClubMaster() const
@@ -200,214 +188,192 @@ void Club::DropClub()
     _session.State.ClubId = 0;
 }
 
-void Club::OnClubInfo(ByteSpan msg)
+void Club::OnClubInfo(const ClubInfo2CltMsg& msg)
 {
-    if (msg.size() <= 122)
-        return;
-    ByteReader r(msg);
-    const uint32_t id = r.U32At(8);
     PlayerState& state = _session.State;
-    if (id == 0 || id == NoClub) {
+    if (msg.NoneLeft()) {
         DropClub();
         _session.SocialChanged();
         return;
     }
-    std::shared_ptr<ClubInfo> club = state.Club && state.Club->Id == id ? state.Club : std::make_shared<ClubInfo>();
-    club->Id = id;
-    club->Name = TextAt(msg, 12);
-    club->Nick = TextAt(msg, 45);
-    club->MasterId = r.U32At(78);
-    club->MasterName = TextAt(msg, 82);
-    club->Rank = static_cast<int32_t>(r.U32At(119));
-    if (msg.size() >= 144)
-        club->Notice = TextAt(msg, 143, NoticeWidth);
+    std::shared_ptr<ClubInfo> club =
+        state.Club && state.Club->Id == msg.ClubId ? state.Club : std::make_shared<ClubInfo>();
+    club->Id = msg.ClubId;
+    club->Name = msg.Name;
+    club->Nick = msg.Nick;
+    club->MasterId = msg.MasterId;
+    club->MasterName = msg.MasterName;
+    club->Rank = msg.Rank;
+    if (msg.Notice)
+        club->Notice = *msg.Notice;
     state.Club = std::move(club);
-    state.ClubId = id;
+    state.ClubId = msg.ClubId;
     _session.SocialChanged();
 }
 
-void Club::OnClubMembers(ByteSpan msg)
+void Club::OnClubMembers(const ClubMember2CltMsg& msg)
 {
-    if (msg.size() < 12)
-        return;
     PlayerState& state = _session.State;
     if (!state.Club) {
         state.Club = std::make_shared<ClubInfo>();
         state.Club->Id = state.ClubId;
     }
-    ByteReader r(msg);
-    const uint32_t count = r.U32At(8);
     auto& members = state.Club->Members;
-    for (uint32_t i = 0; i < count; ++i) {
-        const size_t at = 12 + MemberRecord * i;
-        if (msg.size() < at + MemberRecord)
-            break;
-        const uint32_t charId = r.U32At(static_cast<int64_t>(at));
-        auto member = std::ranges::find(members, charId, &ClubMember::CharId);
+    for (const ClubMember2CltMsg::Member& record : msg.Members) {
+        auto member = std::ranges::find(members, record.CharId, &ClubMember::CharId);
         if (member == members.end())
-            member = members.insert(members.end(), ClubMember{.CharId = charId});
-        member->Flags = r.U32At(static_cast<int64_t>(at + 4));
-        member->Name = TextAt(msg, at + 8);
+            member = members.insert(members.end(), ClubMember{.CharId = record.CharId});
+        member->Flags = record.Flags;
+        member->Name = record.Name;
     }
     _session.SocialChanged();
 }
 
-void Club::OnClubMemberState(ByteSpan msg)
+void Club::OnClubMemberState(const ClubMemberStateMsg& msg)
 {
-    if (msg.size() < 12 || !_session.State.Club)
+    if (!_session.State.Club)
         return;
-    ByteReader r(msg);
-    const uint32_t count = r.U32At(8);
     auto& members = _session.State.Club->Members;
-    for (uint32_t i = 0; i < count; ++i) {
-        const size_t at = 12 + StateRecord * i;
-        if (msg.size() < at + StateRecord)
-            break;
-        const auto member = std::ranges::find(members, r.U32At(static_cast<int64_t>(at)), &ClubMember::CharId);
+    for (const ClubMemberStateMsg::State& record : msg.States) {
+        const auto member = std::ranges::find(members, record.CharId, &ClubMember::CharId);
         if (member == members.end())
             continue;
-        member->Devuro = r.U8At(static_cast<int64_t>(at + 4)) != 0;
-        member->MapId = r.U32At(static_cast<int64_t>(at + 9));
+        member->Devuro = record.Online;
+        member->MapId = record.MapId;
     }
     _session.SocialChanged();
 }
 
-void Club::OnClubMemberDel(ByteSpan msg)
+void Club::OnClubMemberDel(const ClubMemberDel2CltMsg& msg)
 {
-    if (msg.size() < 16 || !_session.State.Club)
+    if (!_session.State.Club)
         return;
-    const uint32_t gone = ByteReader(msg).U32At(12);
-    std::erase_if(_session.State.Club->Members, [&](const ClubMember& m) { return m.CharId == gone; });
+    std::erase_if(_session.State.Club->Members, [&](const ClubMember& m) { return m.CharId == msg.CharId; });
     _session.SocialChanged();
 }
 
-void Club::OnClubRename(ByteSpan msg)
+void Club::OnClubRename(const ClubMbrRenameCltMsg& msg)
 {
-    if (msg.size() < 49 || !_session.State.Club)
+    if (!_session.State.Club)
         return;
-    const uint32_t id = ByteReader(msg).U32At(12);
     for (ClubMember& member : _session.State.Club->Members) {
-        if (member.CharId == id)
-            member.Name = TextAt(msg, 16);
+        if (member.CharId == msg.CharId)
+            member.Name = msg.Name;
     }
     _session.SocialChanged();
 }
 
-void Club::OnClubGone(ByteSpan)
+void Club::OnClubGone(const ClubDel2CltMsg&)
 {
     DropClub();
     System("You are no longer in a club.");
     _session.SocialChanged();
 }
 
-void Club::OnClubDissolution(ByteSpan)
+void Club::OnClubDissolution(const ClubInfoDissolutionMsg&)
 {
     System("Your club is scheduled to disband.");
 }
 
-void Club::OnSecedeFb(ByteSpan msg)
+void Club::OnSecedeFb(const ClubMemberSecedeFbMsg& msg)
 {
-    if (ClubFb(msg, {"You left the club.", Secede}) == 1) {
+    ClubFb(msg.Result, {"You left the club.", Secede});
+    if (msg.Result == 1) {
         DropClub();
         _session.SocialChanged();
     }
 }
 
-void Club::OnClubInfoBrd(ByteSpan msg)
+void Club::OnClubInfoBrd(const ClubInfoBrdMsg& msg)
 {
-    if (msg.size() < 53)
-        return;
-    ByteReader r(msg);
     auto& club = _session.State.Club;
-    if (!club || club->Id != r.U32At(12))
+    if (!club || club->Id != msg.ClubId)
         return;
-    club->MarkVer = r.U32At(16);
-    club->Nick = TextAt(msg, 20);
+    club->MarkVer = msg.MarkVer;
+    club->Nick = msg.Nick;
     _session.SocialChanged();
 }
 
-void Club::OnMark(ByteSpan msg)
+void Club::OnMark(const ClubInfoMarkBrdMsg& msg)
 {
-    if (msg.size() < 16)
-        return;
     if (auto& club = _session.State.Club)
-        club->MarkVer = ByteReader(msg).U32At(12);
+        club->MarkVer = msg.MarkVer;
     _session.SocialChanged();
 }
 
-void Club::OnNick(ByteSpan msg)
+void Club::OnNick(const ClubInfoNickBrdMsg& msg)
 {
-    if (msg.size() < 45)
-        return;
     if (auto& club = _session.State.Club)
-        club->Nick = TextAt(msg, 12);
+        club->Nick = msg.Nick;
     _session.SocialChanged();
 }
 
-void Club::OnRank(ByteSpan msg)
+void Club::OnRank(const ClubRank2CltMsg& msg)
 {
-    if (msg.size() < 12)
-        return;
     if (auto& club = _session.State.Club)
-        club->Rank = static_cast<int32_t>(ByteReader(msg).U32At(8));
+        club->Rank = msg.Rank;
     _session.SocialChanged();
 }
 
-void Club::OnCommission(ByteSpan msg)
+template <class Tax>
+void Club::OnCommission(const Tax& msg)
 {
-    if (msg.size() < 12)
-        return;
-    const float tax = ByteReader(msg).F32At(8);
-    _session.State.ClubCommission = tax;
+    _session.State.ClubCommission = msg.Tax;
     if (auto& club = _session.State.Club)
-        club->Commission = tax;
-    System("Club tax: " + FormatShort(tax * 100, 1) + "%");
+        club->Commission = msg.Tax;
+    System("Club tax: " + FormatShort(msg.Tax * 100, 1) + "%");
     _session.SocialChanged();
 }
 
-void Club::OnNotice(ByteSpan msg)
+void Club::OnNotice(const ClubNoticeCltMsg& msg)
 {
-    if (msg.size() < 9 || !_session.State.Club)
+    if (!_session.State.Club)
         return;
-    _session.State.Club->Notice = TextAt(msg, 8, NoticeWidth);
-    System("Club notice: " + RichText::Escape(_session.State.Club->Notice));
+    _session.State.Club->Notice = msg.Notice;
+    System("Club notice: " + RichText::Escape(msg.Notice));
     _session.SocialChanged();
 }
 
-void Club::OnSubmasterFb(ByteSpan msg)
+void Club::OnSubmasterFb(const ClubSubmasterFbMsg& msg)
 {
-    if (ClubFb(msg, {"Sub-master updated.", Submaster}) != 1 || msg.size() <= 19 || !_session.State.Club)
+    ClubFb(msg.Result, {"Sub-master updated.", Submaster});
+    if (msg.Result != 1 || !msg.CharId || !_session.State.Club)
         return;
-    ByteReader r(msg);
-    const uint32_t id = r.U32At(12);
     for (ClubMember& member : _session.State.Club->Members) {
-        if (member.CharId == id)
-            member.Flags = r.U32At(16);
+        if (member.CharId == *msg.CharId)
+            member.Flags = msg.Flags;
     }
     _session.SocialChanged();
 }
 
-void Club::OnSubmasterBrd(ByteSpan msg)
+void Club::OnSubmasterBrd(const ClubSubmasterBrdMsg& msg)
 {
-    if (msg.size() < 20)
-        return;
-    ByteReader r(msg);
     if (auto& club = _session.State.Club) {
         for (ClubMember& member : club->Members) {
-            if (member.CharId == r.U32At(8))
-                member.Flags = r.U32At(12);
+            if (member.CharId == msg.CharId)
+                member.Flags = msg.Flags;
         }
     }
     System("Club sub-master flags updated.");
     _session.SocialChanged();
 }
 
-void Club::OnNewMaster(ByteSpan msg, std::string_view lead)
+void Club::OnNewMaster(const ClubAuthorityCltMsg& msg)
 {
-    if (msg.size() < 12 || !_session.State.Club)
+    SetMaster(msg.MasterId, "The club has a new master: ");
+}
+
+void Club::OnMasterChanged(const ClubAuthorityBrdMsg& msg)
+{
+    SetMaster(msg.MasterId, "Club master changed: ");
+}
+
+void Club::SetMaster(uint32_t masterId, std::string_view lead)
+{
+    if (!_session.State.Club)
         return;
     ClubInfo& club = *_session.State.Club;
-    club.MasterId = ByteReader(msg).U32At(8);
+    club.MasterId = masterId;
     if (const auto member = std::ranges::find(club.Members, club.MasterId, &ClubMember::CharId);
         member != club.Members.end())
         club.MasterName = member->Name;
@@ -415,27 +381,21 @@ void Club::OnNewMaster(ByteSpan msg, std::string_view lead)
     _session.SocialChanged();
 }
 
-void Club::OnClubInviteAsk(ByteSpan msg)
+void Club::OnClubInviteAsk(const ClubMemberReqAskMsg& msg)
 {
-    if (msg.size() < 78)
-        return;
-    const uint32_t inviter = ByteReader(msg).U32At(8);
+    const uint32_t inviter = msg.InviterId;
     const std::string body =
-        RichText::Escape(TextAt(msg, 45)) + " invites you to join the club " + RichText::Escape(TextAt(msg, 12)) + ".";
+        RichText::Escape(msg.InviterName) + " invites you to join the club " + RichText::Escape(msg.ClubName) + ".";
     _session.Ask().ShowConfirm("Club invitation", body, [this, inviter](bool yes) {
-        ByteWriter answer;
-        answer.U32(inviter).U8(yes ? 1 : 0);
-        SendField(NetConstants::GctrlClubMemberReqAns, answer.Data());
+        _session.Send(ClubMemberReqAnsMsg{.InviterId = inviter, .Yes = yes});
     });
 }
 
-void Club::OnClubInviteFb(ByteSpan msg)
+void Club::OnClubInviteFb(const ClubMemberReqFbMsg& msg)
 {
-    if (msg.size() < 45)
-        return;
-    const std::string name = RichText::Escape(TextAt(msg, 8));
-    const int32_t result = ByteReader(msg).I32At(41);
-    System(result == 1 ? name + " joined the club." : "Club invite to " + name + ": " + ClubInviteText(result) + ".");
+    const std::string name = RichText::Escape(msg.Name);
+    System(msg.Result == 1 ? name + " joined the club."
+                           : "Club invite to " + name + ": " + ClubInviteText(msg.Result) + ".");
 }
 
 std::string Club::ClubInviteText(int32_t result)
@@ -452,56 +412,72 @@ std::string Club::ClubInviteText(int32_t result)
                                                                                      : "failed";
 }
 
-void Club::OnClubAuthorityAsk(ByteSpan)
+void Club::OnClubAuthorityAsk(const ClubAuthorityReqAskMsg&)
 {
     _session.Ask().ShowConfirm("Club leadership", "Your club master wants to hand the club over to you. Accept?",
-                               [this](bool yes) {
-                                   ByteWriter answer;
-                                   answer.U8(yes ? 1 : 0);
-                                   SendAgent(NetConstants::GctrlClubAuthorityReqAns, answer.Data());
-                               });
+                               [this](bool yes) { _session.Send(ClubAuthorityReqAnsMsg{.Yes = yes}); });
 }
 
-void Club::OnClubPactAsk(ByteSpan msg, int32_t answerType, std::string title, std::string_view format)
+template <class Ask>
+void Club::OnPactAsk(const Ask& msg)
 {
-    if (msg.size() < 45)
-        return;
-    ByteReader r(msg);
-    const uint32_t id = r.U32At(8);
-    const uint32_t minutes = msg.size() > 48 ? r.U32At(45) : 0;
-    const std::string text = fmt::format(fmt::runtime(format), RichText::Escape(TextAt(msg, 12)), minutes);
-    _session.Ask().ShowConfirm(std::move(title), text, [this, id, answerType](bool yes) {
-        ByteWriter answer;
-        answer.U32(id).U8(yes ? 1 : 0);
-        SendAgent(answerType, answer.Data());
+    const AskText asked = AskTextOf<Ask>();
+    const uint32_t id = msg.Id;
+    _session.Ask().ShowConfirm(
+        std::string(asked.Title), fmt::format(fmt::runtime(asked.Text), RichText::Escape(msg.Name), msg.Minutes),
+        [this, id](bool yes) { _session.Send(ClubPactAnsMsg<Ask::Answer>{.Id = id, .Yes = yes}); });
+}
+
+template <class Ask>
+void Club::OnIdAsk(const Ask& msg)
+{
+    const AskText asked = AskTextOf<Ask>();
+    const uint32_t id = msg.Id;
+    _session.Ask().ShowConfirm(std::string(asked.Title), std::string(asked.Text), [this, id](bool yes) {
+        _session.Send(ClubPactAnsMsg<Ask::Answer>{.Id = id, .Yes = yes});
     });
 }
 
-void Club::OnClubIdAsk(ByteSpan msg, int32_t answerType, std::string title, std::string text)
+template <class Result>
+void Club::OnResult(const Result& msg)
 {
-    if (msg.size() < 12)
-        return;
-    const uint32_t id = ByteReader(msg).U32At(8);
-    _session.Ask().ShowConfirm(std::move(title), std::move(text), [this, id, answerType](bool yes) {
-        ByteWriter answer;
-        answer.U32(id).U8(yes ? 1 : 0);
-        SendAgent(answerType, answer.Data());
-    });
+    ClubFb(msg.Result, {Told<Result>::Success, Told<Result>::Reasons});
 }
 
-std::optional<int32_t> Club::ClubFb(ByteSpan msg, const Outcome& outcome) const
+void Club::ClubFb(int32_t result, const Outcome& outcome) const
 {
-    if (msg.size() < 12)
-        return std::nullopt;
-    const int32_t result = ByteReader(msg).I32At(8);
     if (result == 1) {
         System(outcome.Success);
-        return result;
+        return;
     }
     const bool known =
         result >= 0 && result < static_cast<int32_t>(outcome.Reasons.size()) && !outcome.Reasons[result].empty();
     System(fmt::format("Club: {}.", known ? outcome.Reasons[result] : "failed"));
-    return result;
+}
+
+void Club::OnAllianceLeft(const ClubAllianceDelCltMsg& msg)
+{
+    System(RichText::Escape(msg.Name) + " left the alliance.");
+}
+
+void Club::OnAllianceGone(const ClubAllianceDisCltMsg&)
+{
+    System("Your alliance was dissolved.");
+}
+
+void Club::OnBattleBegins(const ClubBattleBeginCltMsg& msg)
+{
+    System("Club battle against " + RichText::Escape(msg.Enemy) + " has begun!");
+}
+
+void Club::OnBattleOver(const ClubBattleOverCltMsg& msg)
+{
+    System(fmt::format("Club battle over: {} kills, {} deaths.", msg.Kills, msg.Deaths));
+}
+
+void Club::OnBattleScore(const ClubBattleKillUpdateMsg& msg)
+{
+    System(fmt::format("Club battle: {} kills, {} deaths.", msg.Kills, msg.Deaths));
 }
 
 void Club::InviteToClub(uint32_t gaeaId)
@@ -525,7 +501,7 @@ void Club::KickFromClub(uint32_t charId, std::string_view name)
 
 void Club::LeaveClub()
 {
-    Confirm("Leave club", "Leave your club?", [this] { SendAgent(NetConstants::GctrlClubMemberSecede, {}); });
+    Confirm("Leave club", "Leave your club?", [this] { _session.Send(ClubMemberSecedeMsg{}); });
 }
 
 void Club::DisbandClub(bool cancel)
@@ -543,27 +519,7 @@ void Club::HandOverClub(uint32_t charId, std::string_view name)
 
 void Club::SetClubNotice(std::string_view text)
 {
-    ByteWriter body;
-    body.CStr(text, NoticeWidth);
-    SendAgent(NetConstants::GctrlClubNoticeReq, body.Data());
-}
-
-bool Club::SendAgent(int32_t type, ByteSpan body) const
-{
-    LoginClient* login = _session.Login();
-    if (!login || !login->AgentConnected())
-        return false;
-    login->SendAgent(PacketIO::WithHeader(type, body));
-    return true;
-}
-
-bool Club::SendField(int32_t type, ByteSpan body) const
-{
-    FieldClient* field = _session.Field();
-    if (!field || !field->Connected())
-        return false;
-    field->SendRaw(PacketIO::WithHeader(type, body));
-    return true;
+    _session.Send(ClubNoticeReqMsg{.Notice = std::string(text)});
 }
 
 void Club::System(std::string_view text) const

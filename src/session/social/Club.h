@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Bytes.h"
+#include "session/social/ClubMessages.h"
 
 #include <functional>
 #include <optional>
@@ -41,36 +41,49 @@ private:
         std::span<const std::string_view> Reasons;
     };
 
-    void OnClubInfo(ByteSpan msg);
-    void OnClubMembers(ByteSpan msg);
-    void OnClubMemberState(ByteSpan msg);
-    void OnClubMemberDel(ByteSpan msg);
-    void OnClubRename(ByteSpan msg);
-    void OnClubGone(ByteSpan msg);
-    void OnClubDissolution(ByteSpan msg);
-    void OnSecedeFb(ByteSpan msg);
-    void OnClubInfoBrd(ByteSpan msg);
-    void OnMark(ByteSpan msg);
-    void OnNick(ByteSpan msg);
-    void OnRank(ByteSpan msg);
-    void OnCommission(ByteSpan msg);
-    void OnNotice(ByteSpan msg);
-    void OnSubmasterFb(ByteSpan msg);
-    void OnSubmasterBrd(ByteSpan msg);
-    void OnClubInviteAsk(ByteSpan msg);
-    void OnClubInviteFb(ByteSpan msg);
-    void OnClubAuthorityAsk(ByteSpan msg);
-    void OnNewMaster(ByteSpan msg, std::string_view lead);
-    void OnClubPactAsk(ByteSpan msg, int32_t answerType, std::string title, std::string_view format);
-    void OnClubIdAsk(ByteSpan msg, int32_t answerType, std::string title, std::string text);
-    /// Shows the result at 8; gives it, or none for a short message.
-    std::optional<int32_t> ClubFb(ByteSpan msg, const Outcome& outcome) const;
+    void OnClubInfo(const ClubInfo2CltMsg& msg);
+    void OnClubMembers(const ClubMember2CltMsg& msg);
+    void OnClubMemberState(const ClubMemberStateMsg& msg);
+    void OnClubMemberDel(const ClubMemberDel2CltMsg& msg);
+    void OnClubRename(const ClubMbrRenameCltMsg& msg);
+    void OnClubGone(const ClubDel2CltMsg& msg);
+    void OnClubDissolution(const ClubInfoDissolutionMsg& msg);
+    void OnSecedeFb(const ClubMemberSecedeFbMsg& msg);
+    void OnClubInfoBrd(const ClubInfoBrdMsg& msg);
+    void OnMark(const ClubInfoMarkBrdMsg& msg);
+    void OnNick(const ClubInfoNickBrdMsg& msg);
+    void OnRank(const ClubRank2CltMsg& msg);
+    template <class Tax>
+    void OnCommission(const Tax& msg);
+    void OnNotice(const ClubNoticeCltMsg& msg);
+    void OnSubmasterFb(const ClubSubmasterFbMsg& msg);
+    void OnSubmasterBrd(const ClubSubmasterBrdMsg& msg);
+    void OnClubInviteAsk(const ClubMemberReqAskMsg& msg);
+    void OnClubInviteFb(const ClubMemberReqFbMsg& msg);
+    void OnClubAuthorityAsk(const ClubAuthorityReqAskMsg& msg);
+    void OnNewMaster(const ClubAuthorityCltMsg& msg);
+    void OnMasterChanged(const ClubAuthorityBrdMsg& msg);
+    void SetMaster(uint32_t masterId, std::string_view lead);
+    /// A request's result, told by the table of its type.
+    template <class Result>
+    void OnResult(const Result& msg);
+    /// An alliance or battle question: yes or no goes back with its id.
+    template <class Ask>
+    void OnPactAsk(const Ask& msg);
+    template <class Ask>
+    void OnIdAsk(const Ask& msg);
+    void AskAndAnswer(std::string title, std::string text, uint32_t id, int32_t answerType);
+    void OnAllianceLeft(const ClubAllianceDelCltMsg& msg);
+    void OnAllianceGone(const ClubAllianceDisCltMsg& msg);
+    void OnBattleBegins(const ClubBattleBeginCltMsg& msg);
+    void OnBattleOver(const ClubBattleOverCltMsg& msg);
+    void OnBattleScore(const ClubBattleKillUpdateMsg& msg);
+    /// Shows a result: the success text for 1, else the reason of its index.
+    void ClubFb(int32_t result, const Outcome& outcome) const;
 
     /// Removes the club; the id that tells friend from foe goes with it.
     void DropClub();
     void Confirm(std::string title, std::string body, std::function<void()> yes) const;
-    bool SendAgent(int32_t type, ByteSpan body) const;
-    bool SendField(int32_t type, ByteSpan body) const;
     void System(std::string_view text) const;
 
     SessionContext& _session;

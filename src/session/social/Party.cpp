@@ -2,6 +2,7 @@
 
 #include "base/ByteReader.h"
 #include "base/RichText.h"
+#include "data/map/MinimapDescriptor.h"
 #include "engine/scene/SceneObject.h"
 #include "gamedata/CrowInfo.h"
 #include "gamedata/GameData.h"
@@ -12,7 +13,6 @@
 #include "session/SessionContext.h"
 #include "session/social/Inspect.h"
 #include "session/social/Quests.h"
-#include "ui/hud/MinimapMap.h"
 #include "world/CrowActor.h"
 
 #include <algorithm>
@@ -325,14 +325,6 @@ std::string Party::PartyRulesText(int item, int money, bool isPrivate)
                        LabelOf(PartyMoneyLabels, money), isPrivate ? "  |  Private" : "");
 }
 
-std::string Party::PartyRulesText(ByteSpan rules)
-{
-    if (rules.size() < 9)
-        return PartyRulesText(0, 0, false);
-    ByteReader reader(rules);
-    return PartyRulesText(reader.I32At(0), reader.I32At(4), reader.U8At(8) != 0);
-}
-
 Party::Place Party::PartyPlace(const PartyMember* member) const
 {
     Place place;
@@ -351,11 +343,11 @@ Party::Place Party::PartyPlace(const PartyMember* member) const
         at = Vec2(avatar->Position().x, avatar->Position().z);
     if (!map || !at)
         return place;
-    const std::shared_ptr<const MinimapMap> mini = MinimapMap::Load(map->LevelFile);
-    if (!mini)
+    const std::shared_ptr<const MinimapDescriptor> origin = MinimapDescriptor::Load(map->LevelFile);
+    if (!origin)
         return place;
-    const int gx = (static_cast<int>(std::floor(at->x)) - static_cast<int>(std::floor(mini->StartX))) / GridUnits;
-    const int gy = (static_cast<int>(std::floor(at->y)) - static_cast<int>(std::floor(mini->StartY))) / GridUnits;
+    const int gx = (static_cast<int>(std::floor(at->x)) - static_cast<int>(std::floor(origin->StartX))) / GridUnits;
+    const int gy = (static_cast<int>(std::floor(at->y)) - static_cast<int>(std::floor(origin->StartY))) / GridUnits;
     place.Coord = fmt::format("{}/{}", gx, gy);
     return place;
 }

@@ -47,7 +47,6 @@ public:
     /// "Rules - Items: ... | Gold: ..." for the current rules.
     std::string PartyRulesSummary() const;
     static std::string PartyRulesText(int item, int money, bool isPrivate);
-    static std::string PartyRulesText(ByteSpan rules);
 
     /// A member's map name and grid coordinate for the party list; either may be empty.
     struct Place {

@@ -1,7 +1,5 @@
 #include "session/social/PetBehaviour.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
 #include "base/Time.h"
 #include "character/CharacterAnimator.h"
 #include "engine/scene/SceneObject.h"
@@ -14,9 +12,12 @@
 #include "session/SessionContext.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/CombatTopics.h"
+#include "session/items/GroundLootMessages.h"
 #include "session/items/GroundLootTable.h"
 #include "session/items/ItemUse.h"
+#include "session/items/ItemUseMessages.h"
 #include "session/social/Pets.h"
+#include "session/social/PetsMessages.h"
 #include "world/CrowActor.h"
 #include "world/Ground.h"
 #include "world/GroundLoot.h"
@@ -29,11 +30,6 @@ namespace {
 constexpr float GotoSnap = 30;
 /// Below this share of a pool, any potion for it is welcome.
 constexpr int64_t LowPercent = 20;
-
-void WriteV3(ByteWriter& w, Vec3 v)
-{
-    w.F32(v.x).F32(v.y).F32(v.z);
-}
 
 struct Pools {
     bool Hp = false, Mp = false, Sp = false;
@@ -76,11 +72,12 @@ void PetBehaviour::UpdatePetFollow()
     Pets& pets = _session.Get<Pets>();
     CrowActor* pet = pets.MyPetActor();
     const SceneObject* avatar = _session.Actors.Avatar.Get();
-    if (!pet || !avatar || _session.Dead)
+    if (!pet || !pets.MyPet || !avatar || _session.Dead)
         return;
-    if (pet->WalkOverride <= 0 && pets.MyPet->Walk > 0) {
-        pet->WalkOverride = pets.MyPet->Walk;
-        pet->RunOverride = pets.MyPet->Run;
+    const Pets::PetInfo& mine = *pets.MyPet;
+    if (pet->WalkOverride <= 0 && mine.Walk > 0) {
+        pet->WalkOverride = mine.Walk;
+        pet->RunOverride = mine.Run;
     }
     if (UpdatePetPickup(*pet))
         return;
@@ -107,9 +104,7 @@ bool PetBehaviour::UpdatePetPickup(CrowActor& pet)
         }
         if (pet.Moving())
             return true;
-        ByteWriter body;
-        body.I32(pets.Target->Kind).U32(pets.Target->GlobId).U8(1);
-        _session.SendField(NetConstants::GctrlReqFieldToInven, body.Data());
+        _session.Send(FieldToInvenMsg{.Kind = pets.Target->Kind, .GlobalId = pets.Target->GlobId, .ByPet = true});
         PetStop(pet);
         pets.Target.reset();
         return true;
@@ -132,10 +127,10 @@ bool PetBehaviour::UpdatePetPickup(CrowActor& pet)
             const Vec3 d = drop->Object().Position() - at;
             return glm::dot(d, d) < PickupLook * PickupLook;
         });
-        if (near) {
-            AskPetDrops(pets.MyPet->SkillA, NetConstants::PetGetRightOfItemA);
-            if (pets.MyPet->Dual)
-                AskPetDrops(pets.MyPet->SkillB, NetConstants::PetGetRightOfItemB);
+        if (const auto& mine = pets.MyPet; near && mine) {
+            AskPetDrops<PetGetRightOfItemAMsg>(mine->SkillA);
+            if (mine->Dual)
+                AskPetDrops<PetGetRightOfItemBMsg>(mine->SkillB);
         }
         return false;
     }
@@ -151,21 +146,18 @@ void PetBehaviour::PetGoto(CrowActor& pet, Vec3 target, bool run, bool pickup)
 {
     const Vec3 from = pet.Object().Position();
     pet.MoveTo(from, target, run, GotoSnap);
-    ByteWriter body;
-    body.U32(_session.Get<Pets>().MyPet->Guid);
-    WriteV3(body, from);
-    WriteV3(body, target);
-    body.U32(PetGotoAlways | (run ? PetGotoRun : 0) | (pickup ? PetGotoPickup : 0));
-    _session.SendField(NetConstants::PetReqGoto, body.Data());
+    _session.Send(PetReqGotoMsg{.Guid = PetGuid(), .From = from, .To = target, .Running = run, .PickingUp = pickup});
 }
 
 void PetBehaviour::PetStop(const CrowActor& pet)
 {
-    ByteWriter body;
-    body.U32(_session.Get<Pets>().MyPet->Guid).U32(4);
-    WriteV3(body, pet.Object().Position());
-    body.U8(0);
-    _session.SendField(NetConstants::PetReqStop, body.Data());
+    _session.Send(PetReqStopMsg{.Guid = PetGuid(), .At = pet.Object().Position()});
+}
+
+uint32_t PetBehaviour::PetGuid() const
+{
+    const std::optional<Pets::PetInfo>& pet = _session.Pet().MyPet;
+    return pet ? pet->Guid : 0;
 }
 
 int PetBehaviour::PickupKind(uint32_t skillKey)
@@ -174,14 +166,13 @@ int PetBehaviour::PickupKind(uint32_t skillKey)
     return type >= 19 && type <= 23 ? type - 19 : -1;
 }
 
-void PetBehaviour::AskPetDrops(uint32_t skillKey, int32_t messageType)
+template <class Ask>
+void PetBehaviour::AskPetDrops(uint32_t skillKey)
 {
     const int kind = PickupKind(skillKey);
     if (kind < 0)
         return;
-    ByteWriter body;
-    body.U32(_session.Get<Pets>().MyPet->Guid).I32(kind);
-    _session.SendField(messageType, body.Data());
+    _session.Send(Ask{.Guid = PetGuid(), .Kind = kind});
 }
 
 void PetBehaviour::OnPetDropsAFb(const PetGetRightOfItemAFbMsg& msg)
@@ -265,9 +256,7 @@ void PetBehaviour::UpdatePetAutoMedicine()
                            (info->Drug == ItemUse::DrugCure && HasBlow());
         if (!useIt)
             continue;
-        ByteWriter body;
-        body.U16(static_cast<uint16_t>(item.X)).U16(static_cast<uint16_t>(item.Y));
-        _session.SendField(NetConstants::GctrlReqInvenDrug, body.Data());
+        _session.Send(UseDrugMsg{.X = static_cast<uint16_t>(item.X), .Y = static_cast<uint16_t>(item.Y)});
         return;
     }
 }
@@ -292,9 +281,8 @@ void PetBehaviour::UpdatePetRegen()
         card = cards.front();
     if (!card)
         return;
-    ByteWriter body;
-    body.U16(static_cast<uint16_t>(card->X)).U16(static_cast<uint16_t>(card->Y)).I32(0);
-    _session.SendField(NetConstants::PetReqUseCard, body.Data());
+    _session.Send(
+        PetReqUseCardMsg{.Card = {static_cast<uint16_t>(card->X), static_cast<uint16_t>(card->Y)}, .Manual = false});
 }
 
 } // namespace qel

@@ -33,7 +33,6 @@ public:
     static constexpr float MedicineSeconds = 0.4f;
     /// The skill kind of a medicine pet.
     static constexpr int32_t MedicineSkill = 28;
-    static constexpr uint32_t PetGotoAlways = 0x01, PetGotoRun = 0x10, PetGotoPickup = 0x40;
 
     explicit PetBehaviour(SessionContext& session);
 
@@ -48,11 +47,15 @@ public:
     void PetStop(const CrowActor& pet);
     /// The pickup kind 0..4 of a pickup skill; -1 for none.
     static int PickupKind(uint32_t skillKey);
-    void AskPetDrops(uint32_t skillKey, int32_t messageType);
+    /// Asks which loot the pet's pickup skill may fetch (`Ask` names slot A or B); nothing for another skill.
+    template <class Ask>
+    void AskPetDrops(uint32_t skillKey);
     /// Whether the potion's whole effect fits into what is missing of the pool.
     static bool Heals(const ItemInfo& potion, int64_t poolMax, int64_t missing);
 
 private:
+    /// The own pet's guid; 0 without one.
+    uint32_t PetGuid() const;
     void OnPetDropsAFb(const PetGetRightOfItemAFbMsg& msg);
     void OnPetDropsBFb(const PetGetRightOfItemBFbMsg& msg);
     /// Appends the server's grants to the pet's work, the oldest going past the bound.

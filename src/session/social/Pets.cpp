@@ -1,6 +1,5 @@
 #include "session/social/Pets.h"
 
-#include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "base/GameEncoding.h"
 #include "base/RichText.h"
@@ -16,6 +15,7 @@
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
 #include "session/social/PetCards.h"
+#include "session/social/PetsMessages.h"
 #include "world/ActorRegistry.h"
 #include "world/CrowActor.h"
 #include "world/Ground.h"
@@ -31,9 +31,6 @@ constexpr float GotoSnap = 30;
 /// Farther than this from the avatar, a pet is placed beside it instead.
 constexpr float NearAvatar = 120;
 constexpr float PetScale = 1.15f;
-/// The skills learned, as the summon reply lists them.
-constexpr int LearnedSlots = 11;
-constexpr size_t NameWidth = 13;
 
 bool HasSkill(uint32_t key)
 {
@@ -45,11 +42,9 @@ const SkillInfo* SkillOf(uint32_t key)
     return HasSkill(key) ? GameData::FindSkill(key & 0xFFFF, key >> 16) : nullptr;
 }
 
-Bytes CellBody(const InvItem& item)
+PetCell CellOf(const InvItem& item)
 {
-    ByteWriter w;
-    w.U16(static_cast<uint16_t>(item.X)).U16(static_cast<uint16_t>(item.Y));
-    return w.Take();
+    return {static_cast<uint16_t>(item.X), static_cast<uint16_t>(item.Y)};
 }
 
 } // namespace
@@ -57,45 +52,42 @@ Bytes CellBody(const InvItem& item)
 Pets::Pets(SessionContext& session) : _session(session)
 {
     MessageTable& t = session.Messages;
-    t.On(NetConstants::PetDropPet, this, &Pets::OnPetDrop);
-    t.On(NetConstants::PetCreateAny, this, &Pets::OnPetDrop);
-    t.On(NetConstants::PetReqUseCardFb, this, &Pets::OnPetUseFb);
-    t.On(NetConstants::PetReqUnuseCardFb, this, &Pets::OnUnuseFb);
-    t.Own(NetConstants::PetReqDisappear, [this](ByteSpan) { DismissMyPet(); });
-    t.On(NetConstants::PetGotoBrd, this, &Pets::OnGotoBrd);
-    t.On(NetConstants::PetStopBrd, this, &Pets::OnStopBrd);
-    t.On(NetConstants::PetReqEnableDualSkillFb, this, &Pets::OnDualSkillFb);
-    t.On(NetConstants::PetNotEnoughInven, this, &Pets::OnNotEnoughInven);
-    t.On(NetConstants::PetReqRenameFb, this, &Pets::OnRenameFb);
-    t.On(NetConstants::PetReqRenameBrd, this, &Pets::OnRenameBrd);
-    t.Own(NetConstants::PetReqChangeColorFb, [this](ByteSpan msg) { OnColorFb(msg, "Pet colour changed."); });
-    t.Own(NetConstants::PetReqChangeColorBrd, [](ByteSpan) {});
-    t.Own(NetConstants::PetReqChangeStyleFb, [this](ByteSpan msg) {
-        OnColorFb(msg, "Pet style changed.");
-        _session.EquipDirty = true;
-    });
-    t.On(NetConstants::PetReqChangeStyleBrd, this, &Pets::OnStyleBrd);
-    t.On(NetConstants::PetUpdateClientFull, this, &Pets::OnUpdateFull);
-    for (const int32_t type :
-         {NetConstants::PetReqSlotExHoldFb, NetConstants::PetReqHoldToSlotFb, NetConstants::PetReqSlotToHoldFb})
-        t.On(type, this, &Pets::OnAccessoryFb);
-    for (const int32_t type :
-         {NetConstants::PetReqSlotExHoldBrd, NetConstants::PetAccessoryDelete, NetConstants::PetAccessoryDeleteBrd})
-        t.Own(type, [this](ByteSpan) { System("Pet accessory changed."); });
-    t.On(NetConstants::PetReqLearnSkillFb, this, &Pets::OnPetLearnSkillFb);
-    t.On(NetConstants::PetAttack, this, &Pets::OnAttack);
-    t.On(NetConstants::PetAttackBrd, this, &Pets::OnAttack);
-    t.Own(NetConstants::PetSad, [this](ByteSpan msg) { OnSad(msg, false); });
-    t.Own(NetConstants::PetSadBrd, [this](ByteSpan msg) { OnSad(msg, true); });
-    t.On(NetConstants::PetReqPetReviveInfoFb, this, &Pets::OnPetReviveInfo);
-    t.On(NetConstants::PetReqReviveFb, this, &Pets::OnReviveFb);
-    for (const int32_t type : {NetConstants::PetReqSkillChangeAFb, NetConstants::PetAddSkillFactA})
-        t.Own(type, [this](ByteSpan msg) { OnSkillChange(msg, false); });
-    for (const int32_t type : {NetConstants::PetReqSkillChangeBFb, NetConstants::PetAddSkillFactB})
-        t.Own(type, [this](ByteSpan msg) { OnSkillChange(msg, true); });
-    t.Own(NetConstants::PetRemoveSkillFactA, [this](ByteSpan) { OnSkillRemove(false); });
-    t.Own(NetConstants::PetRemoveSkillFactB, [this](ByteSpan) { OnSkillRemove(true); });
-    t.On(NetConstants::PetSkinPackOpenFb, this, &Pets::OnSkinPackFb);
+    t.On(this, &Pets::OnPetDrop<PetDropPetMsg>);
+    t.On(this, &Pets::OnPetDrop<PetCreateAnyMsg>);
+    t.On(this, &Pets::OnPetUseFb);
+    t.On(this, &Pets::OnUnuseFb);
+    t.On(this, &Pets::OnDisappear<PetReqDisappearMsg>);
+    t.On(this, &Pets::OnGotoBrd);
+    t.On(this, &Pets::OnStopBrd);
+    t.On(this, &Pets::OnDualSkillFb);
+    t.On(this, &Pets::OnNotEnoughInven<PetNotEnoughInvenMsg>);
+    t.On(this, &Pets::OnRenameFb);
+    t.On(this, &Pets::OnRenameBrd);
+    t.On(this, &Pets::OnColorFb<PetReqChangeColorFbMsg>);
+    t.On(this, &Pets::OnIgnored<PetReqChangeColorBrdMsg>);
+    t.On(this, &Pets::OnColorFb<PetReqChangeStyleFbMsg>);
+    t.On(this, &Pets::OnStyleBrd);
+    t.On(this, &Pets::OnUpdateFull);
+    t.On(this, &Pets::OnAccessoryFb<PetReqSlotExHoldFbMsg>);
+    t.On(this, &Pets::OnAccessoryFb<PetReqHoldToSlotFbMsg>);
+    t.On(this, &Pets::OnAccessoryFb<PetReqSlotToHoldFbMsg>);
+    t.On(this, &Pets::OnAccessoryChanged<PetReqSlotExHoldBrdMsg>);
+    t.On(this, &Pets::OnAccessoryChanged<PetAccessoryDeleteMsg>);
+    t.On(this, &Pets::OnAccessoryChanged<PetAccessoryDeleteBrdMsg>);
+    t.On(this, &Pets::OnPetLearnSkillFb);
+    t.On(this, &Pets::OnAttack<PetAttackOwnMsg>);
+    t.On(this, &Pets::OnAttack<PetAttackBrdMsg>);
+    t.On(this, &Pets::OnSad);
+    t.On(this, &Pets::OnSadBrd);
+    t.On(this, &Pets::OnPetReviveInfo);
+    t.On(this, &Pets::OnReviveFb);
+    t.On(this, &Pets::OnSkillChange<PetReqSkillChangeAFbMsg>);
+    t.On(this, &Pets::OnSkillChange<PetAddSkillFactAMsg>);
+    t.On(this, &Pets::OnSkillChange<PetReqSkillChangeBFbMsg>);
+    t.On(this, &Pets::OnSkillChange<PetAddSkillFactBMsg>);
+    t.On(this, &Pets::OnSkillRemove<PetRemoveSkillFactAMsg>);
+    t.On(this, &Pets::OnSkillRemove<PetRemoveSkillFactBMsg>);
+    t.On(this, &Pets::OnSkinPackFb<PetSkinPackOpenFbMsg>);
 }
 
 uint32_t Pets::PetKey(uint32_t guid)
@@ -172,9 +164,8 @@ bool Pets::UsePetItem(const std::shared_ptr<InvItem>& item)
     case ItemTypeRevive: {
         _petReviveCard = item;
         const LoginClient* login = _session.Login();
-        ByteWriter body;
-        body.U32(static_cast<uint32_t>(login ? std::max(login->JoinCharacterId, 0) : 0));
-        _session.SendField(NetConstants::PetReqPetReviveInfo, body.Data());
+        _session.Send(
+            PetReqPetReviveInfoMsg{.CharId = static_cast<uint32_t>(login ? std::max(login->JoinCharacterId, 0) : 0)});
         return true;
     }
     case ItemTypeFood:
@@ -201,9 +192,7 @@ bool Pets::UsePetItem(const std::shared_ptr<InvItem>& item)
         break;
     case ItemTypeSkillBook: {
         _pendingPetSkillId = info->SkillBookId;
-        ByteWriter body;
-        body.Raw(CellBody(*item)).Zeros(5);
-        _session.SendField(NetConstants::PetReqLearnSkill, body.Data());
+        _session.Send(PetReqLearnSkillMsg{.Book = CellOf(*item)});
         break;
     }
     case ItemTypeSkinPack: {
@@ -211,11 +200,9 @@ bool Pets::UsePetItem(const std::shared_ptr<InvItem>& item)
         cards.OntoPetCard(
             item,
             [pack](const InvItem& card) {
-                Bytes body = PetCards::PetCardBody(card, 0);
                 ByteWriter w;
-                w.U32(pack);
-                std::ranges::copy(w.Data(), body.begin() + 4);
-                return body;
+                PetSkinPackOpenMsg{.Card = CellOf(card), .PackId = pack}.Write(w);
+                return w.Take();
             },
             NetConstants::PetSkinPackOpen, true);
         break;
@@ -233,7 +220,7 @@ bool Pets::UsePetItem(const std::shared_ptr<InvItem>& item)
 
 void Pets::AskRename(const InvItem& card)
 {
-    const Bytes cell = CellBody(card);
+    const PetCell cell = CellOf(card);
     _session.Ask().ShowInput("New pet name", "Name", false, [this, cell](const std::string& typed) {
         const std::string name(Trim(typed));
         const Bytes encoded = GameEncoding::Encode(name);
@@ -241,9 +228,7 @@ void Pets::AskRename(const InvItem& card)
             System("Pet names are 1 to 12 letters.");
             return;
         }
-        ByteWriter body;
-        body.CStr(name, NameWidth).Raw(cell);
-        _session.SendField(NetConstants::PetReqRename, body.Data());
+        _session.Send(PetReqRenameMsg{.Name = name, .Card = cell});
     });
 }
 
@@ -253,25 +238,25 @@ void Pets::UsePetCard(const InvItem& card)
         DismissPetRequest();
         return;
     }
-    ByteWriter body;
-    body.Raw(CellBody(card)).I32(1);
-    _session.SendField(NetConstants::PetReqUseCard, body.Data());
+    _session.Send(PetReqUseCardMsg{.Card = CellOf(card)});
 }
 
 void Pets::SetPetSkill(uint32_t skillKey, bool slotB)
 {
     if (!MyPet)
         return;
-    ByteWriter body;
-    body.U32(skillKey).I32(1);
-    _session.SendField(slotB ? NetConstants::PetReqSkillChangeB : NetConstants::PetReqSkillChangeA, body.Data());
+    if (slotB)
+        _session.Send(PetReqSkillChangeBMsg{.Skill = skillKey, .Chosen = true});
+    else
+        _session.Send(PetReqSkillChangeAMsg{.Skill = skillKey, .Chosen = true});
 }
 
 void Pets::SendPetSkillChange(uint32_t skillKey, bool slotB)
 {
-    ByteWriter body;
-    body.U32(skillKey).I32(0);
-    _session.SendField(slotB ? NetConstants::PetReqSkillChangeB : NetConstants::PetReqSkillChangeA, body.Data());
+    if (slotB)
+        _session.Send(PetReqSkillChangeBMsg{.Skill = skillKey});
+    else
+        _session.Send(PetReqSkillChangeAMsg{.Skill = skillKey});
 }
 
 void Pets::ActivatePetSkills(const PetInfo& pet)
@@ -286,9 +271,7 @@ void Pets::DismissPetRequest()
 {
     if (!MyPet)
         return;
-    ByteWriter body;
-    body.U32(MyPet->Guid).U32(MyPet->DbId);
-    _session.SendField(NetConstants::PetReqUnuseCard, body.Data());
+    _session.Send(PetReqUnuseCardMsg{.Guid = MyPet->Guid, .DbId = MyPet->DbId});
 }
 
 void Pets::ClearPickup(bool target)
@@ -346,109 +329,86 @@ CrowActor* Pets::OtherPet(uint32_t guid) const
     return actor && actor != MyPetActor() ? actor : nullptr;
 }
 
-void Pets::OnPetDrop(ByteSpan msg)
+template <class Drop>
+void Pets::OnPetDrop(const Drop& msg)
 {
-    if (msg.size() < 284)
+    if ((msg.MapId & 0xFFFF) != _session.Map.Mid || (msg.MapId >> 16) != _session.Map.Sid)
         return;
-    ByteReader r(msg);
-    const uint32_t guid = r.U32At(28);
-    const uint32_t map = r.U32At(216);
-    if ((map & 0xFFFF) != _session.Map.Mid || (map >> 16) != _session.Map.Sid)
+    if (MyPet && MyPet->Guid == msg.Guid)
         return;
-    if (MyPet && MyPet->Guid == guid)
-        return;
-    const uint32_t crowId = r.U8At(280) == 0 ? r.U32At(32) : r.U32At(268);
-    QueuePet(guid, crowId, r.V3At(224), r.V3At(236));
+    QueuePet(msg.Guid, msg.CrowId, msg.Position, msg.Direction);
 }
 
-void Pets::OnPetUseFb(ByteSpan msg)
+void Pets::OnPetUseFb(const PetReqUseCardFbMsg& msg)
 {
-    // The fields reach to byte 153: a shorter success cannot be read whole.
-    constexpr size_t Least = 153;
-    if (msg.size() <= 140) {
+    if (!msg.HasResult) {
         System("Could not summon that pet.");
         return;
     }
-    ByteReader r(msg);
-    const int64_t length = r.Size();
-    const int32_t result = r.I32At(length - 8);
-    if (result != 0) {
-        if (result > 0 && static_cast<size_t>(result) < PetUseFbText.size())
-            System(PetUseFbText[static_cast<size_t>(result)]);
+    if (msg.Result != 0) {
+        if (msg.Result > 0 && static_cast<size_t>(msg.Result) < PetUseFbText.size())
+            System(PetUseFbText[static_cast<size_t>(msg.Result)]);
         else
-            System(fmt::format("The pet couldn't be summoned ({}).", result));
+            System(fmt::format("The pet couldn't be summoned ({}).", msg.Result));
         return;
     }
-    if (msg.size() < Least) {
+    if (!msg.Whole) {
         System("Could not summon that pet.");
         return;
     }
-    PetInfo pet;
-    pet.Name = r.CStrAt(8, NameWidth);
-    pet.Type = r.I32At(21);
-    pet.Guid = r.U32At(25);
-    pet.CrowId = r.U32At(29);
-    pet.SkillA = r.U32At(33);
-    pet.SkillB = r.U32At(37);
-    pet.Dual = r.I32At(41) != 0;
-    for (int i = 0; i < LearnedSlots; ++i) {
-        const int64_t at = 45 + 8 * i;
-        const uint32_t key = r.U32At(at);
-        if (HasSkill(key))
-            pet.Skills.emplace_back(key, r.U16At(at + 4));
-    }
-    pet.Walk = r.F32At(141);
-    pet.Run = r.F32At(145);
-    pet.Full = r.I32At(149);
-    const Vec3 position = length >= 335 ? r.V3At(323) : Vec3{};
-    const Vec3 direction = length >= 347 ? r.V3At(335) : Vec3{0, 0, 1};
-    if (length > 360 && r.U8At(359) != 0)
-        pet.CrowId = r.U32At(347);
-    pet.DbId = r.U32At(length - 4);
+    PetInfo pet{.Name = msg.Name,
+                .Type = msg.PetType,
+                .Guid = msg.Guid,
+                .CrowId = msg.CrowId,
+                .DbId = msg.DbId,
+                .SkillA = msg.SkillA,
+                .SkillB = msg.SkillB,
+                .Dual = msg.Dual,
+                .Full = msg.Full,
+                .Walk = msg.Walk,
+                .Run = msg.Run,
+                .Skills = msg.Skills};
     DismissMyPet();
     MyPet = pet;
-    QueuePet(pet.Guid, pet.CrowId, position, direction);
+    QueuePet(pet.Guid, pet.CrowId, msg.Position, msg.Direction);
     ActivatePetSkills(pet);
     RefreshPetSkillHud();
     System((pet.Name.empty() ? std::string("Your pet") : RichText::Escape(pet.Name)) + " came out.");
     _session.RefreshMenu();
 }
 
-void Pets::OnUnuseFb(ByteSpan msg)
+void Pets::OnUnuseFb(const PetReqUnuseCardFbMsg& msg)
 {
-    if (MyPet && msg.size() >= 13 && msg[12] != 0) {
+    if (MyPet && msg.ComesBack) {
         RegenDb = MyPet->DbId;
         RegenAt = 0;
     }
     DismissMyPet();
 }
 
-void Pets::OnGotoBrd(ByteSpan msg)
+template <class Gone>
+void Pets::OnDisappear(const Gone&)
 {
-    if (msg.size() < 40)
-        return;
-    ByteReader r(msg);
-    if (CrowActor* pet = OtherPet(r.U32At(8)))
-        pet->MoveTo(r.V3At(12), Ground::Snap(r.V3At(24)), (r.U32At(36) & 0x10) != 0, GotoSnap);
+    DismissMyPet();
 }
 
-void Pets::OnStopBrd(ByteSpan msg)
+void Pets::OnGotoBrd(const PetGotoBrdMsg& msg)
 {
-    if (msg.size() < 24)
-        return;
-    ByteReader r(msg);
-    if (CrowActor* pet = OtherPet(r.U32At(8)))
-        pet->Teleport(Ground::Snap(r.V3At(12)));
+    if (CrowActor* pet = OtherPet(msg.Guid))
+        pet->MoveTo(msg.From, Ground::Snap(msg.To), msg.Running(), GotoSnap);
 }
 
-void Pets::OnDualSkillFb(ByteSpan msg)
+void Pets::OnStopBrd(const PetStopBrdMsg& msg)
 {
-    if (msg.size() < 24)
-        return;
-    ByteReader r(msg);
-    if (MyPet && r.U32At(8) == MyPet->DbId)
-        MyPet->Dual = r.I32At(16) != 0;
-    switch (r.I32At(20)) {
+    if (CrowActor* pet = OtherPet(msg.Guid))
+        pet->Teleport(Ground::Snap(msg.Position));
+}
+
+void Pets::OnDualSkillFb(const PetReqEnableDualSkillFbMsg& msg)
+{
+    if (MyPet && msg.DbId == MyPet->DbId)
+        MyPet->Dual = msg.Dual;
+    switch (msg.Result) {
     case 0:
         System("Your pet can now use two skills at once.");
         break;
@@ -464,99 +424,97 @@ void Pets::OnDualSkillFb(ByteSpan msg)
     _session.RefreshMenu();
 }
 
-void Pets::OnNotEnoughInven(ByteSpan)
+template <class Full>
+void Pets::OnNotEnoughInven(const Full&)
 {
     System("Your bag is full; your pet stopped picking up.");
     ClearPickup(true);
 }
 
-void Pets::OnRenameFb(ByteSpan msg)
+void Pets::OnRenameFb(const PetReqRenameFbMsg& msg)
 {
-    if (msg.size() < 12)
-        return;
-    ByteReader r(msg);
-    const int32_t result = r.I32At(8);
-    if (result == 1 || result == 5) {
-        if (MyPet && msg.size() > 24)
-            MyPet->Name = r.CStrAt(12, NameWidth);
+    if (msg.Result == 1 || msg.Result == 5) {
+        if (MyPet && msg.Name)
+            MyPet->Name = *msg.Name;
         System("Your pet has a new name.");
         _session.RefreshMenu();
         return;
     }
-    if (result == 4)
+    if (msg.Result == 4)
         System("That name is too long.");
-    else if (result == 9)
+    else if (msg.Result == 9)
         System("That name can't be used.");
-    else if (result == 2)
+    else if (msg.Result == 2)
         System("You don't have the rename card.");
     else
         System("The pet couldn't be renamed.");
 }
 
-void Pets::OnRenameBrd(ByteSpan msg)
+void Pets::OnRenameBrd(const PetReqRenameBrdMsg& msg)
 {
-    if (msg.size() < 45)
-        return;
-    ByteReader r(msg);
-    const std::string name = r.CStrAt(12, NameWidth);
-    if (MyPet && r.U32At(8) == MyPet->Guid) {
-        MyPet->Name = name;
+    if (MyPet && msg.Guid == MyPet->Guid) {
+        MyPet->Name = msg.Name;
         _session.RefreshMenu();
     }
-    System("Pet renamed to " + RichText::Escape(name) + ".");
+    System("Pet renamed to " + RichText::Escape(msg.Name) + ".");
 }
 
-void Pets::OnColorFb(ByteSpan msg, std::string_view done)
+template <class Result>
+void Pets::OnColorFb(const Result& msg)
 {
-    if (msg.size() < 12)
-        return;
-    const int32_t result = ByteReader(msg).I32At(8);
-    if (result == 0) {
-        System(done);
-        return;
+    const bool style = Result::Type == NetConstants::PetReqChangeStyleFb;
+    if (msg.Result == 0) {
+        System(style ? "Pet style changed." : "Pet colour changed.");
+    } else {
+        const std::string reason = msg.Result == 1   ? "invalid card"
+                                   : msg.Result == 2 ? "summon the pet first"
+                                                     : "code " + std::to_string(msg.Result);
+        System("Couldn't do that: " + reason + ".");
     }
-    const std::string reason = result == 1   ? "invalid card"
-                               : result == 2 ? "summon the pet first"
-                                             : "code " + std::to_string(result);
-    System("Couldn't do that: " + reason + ".");
+    if (style)
+        _session.EquipDirty = true;
 }
 
-void Pets::OnStyleBrd(ByteSpan msg)
+template <class Broadcast>
+void Pets::OnIgnored(const Broadcast&)
 {
-    if (msg.size() < 16)
+}
+
+void Pets::OnStyleBrd(const PetReqChangeStyleBrdMsg& msg)
+{
+    if (!MyPet || msg.Guid != MyPet->Guid)
         return;
-    ByteReader r(msg);
-    if (!MyPet || r.U32At(8) != MyPet->Guid)
-        return;
-    MyPet->CrowId = r.U32At(12);
+    MyPet->CrowId = msg.CrowId;
     _session.Actors.RemoveCrow(PetKey(MyPet->Guid), true);
     const SceneObject* avatar = _session.Actors.Avatar.Get();
     QueuePet(MyPet->Guid, MyPet->CrowId, avatar ? avatar->Position() : Vec3{}, {0, 0, 1});
 }
 
-void Pets::OnUpdateFull(ByteSpan msg)
+void Pets::OnUpdateFull(const PetUpdateClientFullMsg& msg)
 {
-    if (!MyPet || msg.size() < 12)
+    if (!MyPet)
         return;
-    MyPet->Full = ByteReader(msg).I32At(8);
+    MyPet->Full = msg.Full;
     _session.RefreshMenu();
 }
 
-void Pets::OnAccessoryFb(ByteSpan msg)
+template <class Result>
+void Pets::OnAccessoryFb(const Result& msg)
 {
-    if (msg.size() >= 12)
-        System(ByteReader(msg).I32At(8) == 0 ? "Pet accessory updated." : "Pet accessory change failed.");
+    System(msg.Result == 0 ? "Pet accessory updated." : "Pet accessory change failed.");
 }
 
-void Pets::OnPetLearnSkillFb(ByteSpan msg)
+template <class Broadcast>
+void Pets::OnAccessoryChanged(const Broadcast&)
 {
-    if (msg.size() < 12)
-        return;
-    ByteReader r(msg);
-    const int32_t result = r.I32At(8);
-    if (result != 1) {
+    System("Pet accessory changed.");
+}
+
+void Pets::OnPetLearnSkillFb(const PetReqLearnSkillFbMsg& msg)
+{
+    if (msg.Result != 1) {
         std::string reason;
-        switch (result) {
+        switch (msg.Result) {
         case 0:
             reason = "failed";
             break;
@@ -573,15 +531,15 @@ void Pets::OnPetLearnSkillFb(ByteSpan msg)
             reason = "invalid storage";
             break;
         default:
-            reason = "code " + std::to_string(result);
+            reason = "code " + std::to_string(msg.Result);
         }
         System("Couldn't do that: " + reason + ".");
         _pendingPetSkillId = NoSkill;
         return;
     }
     uint32_t skill = _pendingPetSkillId;
-    if (msg.size() >= 16)
-        if (const auto book = Bag::BagItemAt(_session.State, r.U16At(12), r.U16At(14)))
+    if (msg.Book)
+        if (const auto book = Bag::BagItemAt(_session.State, msg.Book->X, msg.Book->Y))
             if (const ItemInfo* info = book->Info(); info && info->SkillBookId != NoSkill)
                 skill = info->SkillBookId;
     _pendingPetSkillId = NoSkill;
@@ -593,84 +551,76 @@ void Pets::OnPetLearnSkillFb(ByteSpan msg)
     _session.RefreshMenu();
 }
 
-void Pets::OnAttack(ByteSpan msg)
+template <class Attack>
+void Pets::OnAttack(const Attack& msg)
 {
-    if (msg.size() < 20)
-        return;
-    ByteReader r(msg);
-    CrowActor* pet = _session.Actors.Find(PetKey(r.U32At(8)));
+    CrowActor* pet = _session.Actors.Find(PetKey(msg.Guid));
     if (!pet || pet->Dead)
         return;
-    if (SceneObject* target = _session.Actors.CrowTransform(r.I32At(12), r.U32At(16)))
+    if (SceneObject* target = _session.Actors.CrowTransform(msg.TargetKind, msg.TargetId))
         pet->Attack(target);
 }
 
-void Pets::OnSad(ByteSpan msg, bool broadcast)
+void Pets::OnSad(const PetSadMsg& msg)
 {
-    bool sad = false;
-    if (broadcast) {
-        const uint32_t guid = msg.size() >= 12 ? ByteReader(msg).U32At(8) : 0;
-        if (!MyPet || guid != MyPet->Guid)
-            return;
-        sad = msg.size() > 12 && msg[12] != 0;
-    } else {
-        if (!MyPet)
-            return;
-        sad = msg.size() > 8 && msg[8] != 0;
-    }
+    if (MyPet)
+        ApplySad(msg.Sad);
+}
+
+void Pets::OnSadBrd(const PetSadBrdMsg& msg)
+{
+    if (MyPet && msg.Guid == MyPet->Guid)
+        ApplySad(msg.Sad);
+}
+
+void Pets::ApplySad(bool sad)
+{
     _session.State.PetSad = sad;
     System(sad ? "Your pet looks sad. Feed it." : "Your pet cheers up.");
     _session.RefreshMenu();
 }
 
-void Pets::OnPetReviveInfo(ByteSpan msg)
+void Pets::OnPetReviveInfo(const PetReqPetReviveInfoFbMsg& msg)
 {
-    if (msg.size() < 570)
-        return;
-    ByteReader r(msg);
-    DeadPets.clear();
-    const int count = std::min<int>(20, r.U16At(568));
-    for (int i = 0; i < count; ++i) {
-        const int64_t at = 8 + 28 * i;
-        DeadPets.emplace_back(r.U32At(at), r.CStrAt(at + 4, NameWidth));
-    }
+    DeadPets = msg.Pets;
     if (!_petReviveCard)
         return;
     if (DeadPets.empty()) {
         System("You have no pets to revive.");
         return;
     }
-    const Bytes cell = CellBody(*_petReviveCard);
+    const PetCell cell = CellOf(*_petReviveCard);
     std::vector<PromptAction> actions;
     for (const auto& [dbId, name] : DeadPets) {
         const uint32_t id = dbId;
-        actions.push_back({name.empty() ? "Pet " + std::to_string(id) : RichText::Escape(name), [this, id, cell] {
-                               ByteWriter body;
-                               body.U32(id).Raw(cell);
-                               _session.SendField(NetConstants::PetReqRevive, body.Data());
-                           }});
+        actions.push_back({name.empty() ? "Pet " + std::to_string(id) : RichText::Escape(name),
+                           [this, id, cell] { _session.Send(PetReqReviveMsg{.DbId = id, .Card = cell}); }});
     }
     _session.Ask().ShowActions("Revive which pet?", std::move(actions));
 }
 
-void Pets::OnReviveFb(ByteSpan msg)
+void Pets::OnReviveFb(const PetReqReviveFbMsg& msg)
 {
-    if (msg.size() > 15)
-        System(ByteReader(msg).I32At(12) == 1 ? "Your pet was revived." : "The pet couldn't be revived.");
+    System(msg.Result == 1 ? "Your pet was revived." : "The pet couldn't be revived.");
 }
 
-void Pets::OnSkillChange(ByteSpan msg, bool slotB)
+template <class Skill>
+void Pets::OnSkillChange(const Skill& msg)
 {
-    if (!MyPet || msg.size() < 12)
+    const bool slotB =
+        Skill::Type == NetConstants::PetReqSkillChangeBFb || Skill::Type == NetConstants::PetAddSkillFactB;
+    if (!MyPet)
         return;
-    (slotB ? MyPet->SkillB : MyPet->SkillA) = ByteReader(msg).U32At(8);
+    (slotB ? MyPet->SkillB : MyPet->SkillA) = msg.Skill;
     ClearPickup(false);
     RefreshPetSkillHud();
     _session.RefreshMenu();
 }
 
-void Pets::OnSkillRemove(bool slotB)
+template <class Gone>
+void Pets::OnSkillRemove(const Gone&)
 {
+    const bool slotB = Gone::Type == NetConstants::PetRemoveSkillFactB;
     if (!MyPet)
         return;
     (slotB ? MyPet->SkillB : MyPet->SkillA) = NoSkill;
@@ -678,11 +628,10 @@ void Pets::OnSkillRemove(bool slotB)
     _session.RefreshMenu();
 }
 
-void Pets::OnSkinPackFb(ByteSpan msg)
+template <class Result>
+void Pets::OnSkinPackFb(const Result& msg)
 {
-    if (msg.size() < 12)
-        return;
-    switch (ByteReader(msg).I32At(8)) {
+    switch (msg.Result) {
     case 2:
         System("Pet skin applied.");
         break;

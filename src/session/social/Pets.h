@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/Bytes.h"
 #include "base/Handle.h"
 #include "base/Math.h"
 
@@ -18,6 +17,20 @@ namespace qel {
 class CrowActor;
 class SessionContext;
 struct InvItem;
+struct PetGotoBrdMsg;
+struct PetReqEnableDualSkillFbMsg;
+struct PetReqChangeStyleBrdMsg;
+struct PetReqLearnSkillFbMsg;
+struct PetReqPetReviveInfoFbMsg;
+struct PetReqRenameBrdMsg;
+struct PetReqRenameFbMsg;
+struct PetReqReviveFbMsg;
+struct PetReqUnuseCardFbMsg;
+struct PetReqUseCardFbMsg;
+struct PetSadBrdMsg;
+struct PetSadMsg;
+struct PetStopBrdMsg;
+struct PetUpdateClientFullMsg;
 struct SkillInfo;
 
 /// The player's own pet and the pets of others in view. A pet lives on the server as a pet card in the bag and
@@ -145,27 +158,46 @@ public:
     void ClearPickup(bool target);
 
 private:
-    void OnPetDrop(ByteSpan msg);
-    void OnPetUseFb(ByteSpan msg);
-    void OnUnuseFb(ByteSpan msg);
-    void OnGotoBrd(ByteSpan msg);
-    void OnStopBrd(ByteSpan msg);
-    void OnDualSkillFb(ByteSpan msg);
-    void OnNotEnoughInven(ByteSpan msg);
-    void OnRenameFb(ByteSpan msg);
-    void OnRenameBrd(ByteSpan msg);
-    void OnColorFb(ByteSpan msg, std::string_view done);
-    void OnStyleBrd(ByteSpan msg);
-    void OnUpdateFull(ByteSpan msg);
-    void OnAccessoryFb(ByteSpan msg);
-    void OnPetLearnSkillFb(ByteSpan msg);
-    void OnAttack(ByteSpan msg);
-    void OnSad(ByteSpan msg, bool broadcast);
-    void OnPetReviveInfo(ByteSpan msg);
-    void OnReviveFb(ByteSpan msg);
-    void OnSkillChange(ByteSpan msg, bool slotB);
-    void OnSkillRemove(bool slotB);
-    void OnSkinPackFb(ByteSpan msg);
+    template <class Drop>
+    void OnPetDrop(const Drop& msg);
+    void OnPetUseFb(const PetReqUseCardFbMsg& msg);
+    void OnUnuseFb(const PetReqUnuseCardFbMsg& msg);
+    template <class Gone>
+    void OnDisappear(const Gone& msg);
+    void OnGotoBrd(const PetGotoBrdMsg& msg);
+    void OnStopBrd(const PetStopBrdMsg& msg);
+    void OnDualSkillFb(const PetReqEnableDualSkillFbMsg& msg);
+    template <class Full>
+    void OnNotEnoughInven(const Full& msg);
+    void OnRenameFb(const PetReqRenameFbMsg& msg);
+    void OnRenameBrd(const PetReqRenameBrdMsg& msg);
+    /// The colour and the style card's result.
+    template <class Result>
+    void OnColorFb(const Result& msg);
+    /// Owned so that no later reader takes it; nothing to do.
+    template <class Broadcast>
+    void OnIgnored(const Broadcast& msg);
+    void OnStyleBrd(const PetReqChangeStyleBrdMsg& msg);
+    void OnUpdateFull(const PetUpdateClientFullMsg& msg);
+    template <class Result>
+    void OnAccessoryFb(const Result& msg);
+    template <class Broadcast>
+    void OnAccessoryChanged(const Broadcast& msg);
+    void OnPetLearnSkillFb(const PetReqLearnSkillFbMsg& msg);
+    template <class Attack>
+    void OnAttack(const Attack& msg);
+    void OnSad(const PetSadMsg& msg);
+    void OnSadBrd(const PetSadBrdMsg& msg);
+    void ApplySad(bool sad);
+    void OnPetReviveInfo(const PetReqPetReviveInfoFbMsg& msg);
+    void OnReviveFb(const PetReqReviveFbMsg& msg);
+    /// The active skill of slot A or B, by the message's type.
+    template <class Skill>
+    void OnSkillChange(const Skill& msg);
+    template <class Gone>
+    void OnSkillRemove(const Gone& msg);
+    template <class Result>
+    void OnSkinPackFb(const Result& msg);
 
     void AskRename(const InvItem& card);
     void System(std::string_view text) const;

@@ -10,11 +10,9 @@
 #include "platform/Preferences.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
+#include "session/core/HudBinding.h"
 #include "session/items/GroundLootTable.h"
 #include "session/social/Party.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/InfoFrames.h"
-#include "ui/hud/MenuButtons.h"
 
 #include <algorithm>
 
@@ -125,7 +123,7 @@ void Quests::OnQuestObjective(const QuestProgNpcTalkFbMsg& msg)
     QuestEntry* quest = Find(msg.QuestId);
     if (!quest)
         return;
-    constexpr std::string_view text = "talked to the NPC";
+    const std::string_view text = "talked to the NPC";
     quest->Objectives.emplace_back(text);
     _session.Say(Title(quest->Id) + ": " + std::string(text) + ".");
     QuestsChanged();
@@ -134,11 +132,11 @@ void Quests::OnQuestObjective(const QuestProgNpcTalkFbMsg& msg)
 template <class M>
 void Quests::OnQuestFlag(const M& msg)
 {
-    constexpr bool party =
+    const bool party =
         M::Type == NetConstants::GctrlQuestPartyProgMobKill || M::Type == NetConstants::GctrlQuestPartyProgQItem;
-    constexpr std::string_view text = M::Type == NetConstants::GctrlQuestPartyProgMobKill ? "defeated the targets"
-                                      : M::Type == NetConstants::GctrlQuestProgReachZone  ? "reached the area"
-                                                                                          : "gathered the quest items";
+    const std::string_view text = M::Type == NetConstants::GctrlQuestPartyProgMobKill ? "defeated the targets"
+                                  : M::Type == NetConstants::GctrlQuestProgReachZone  ? "reached the area"
+                                                                                      : "gathered the quest items";
     QuestEntry* quest = Find(msg.QuestId);
     if (!quest || quest->Step != msg.Step || !msg.Met)
         return;
@@ -161,16 +159,16 @@ void Quests::OnQuestTime(const QuestProgTimeMsg& msg)
 template <class M>
 void Quests::OnQuestFailed(const M& msg)
 {
-    constexpr std::string_view reason = M::Type == NetConstants::GctrlQuestProgTimeOver ? "ran out of time"
-                                        : M::Type == NetConstants::GctrlQuestProgNonDie ? "failed -- you died"
-                                                                                        : "failed -- you left the map";
+    const std::string_view reason = M::Type == NetConstants::GctrlQuestProgTimeOver ? "ran out of time"
+                                    : M::Type == NetConstants::GctrlQuestProgNonDie ? "failed -- you died"
+                                                                                    : "failed -- you left the map";
     _session.Say(Title(msg.QuestId) + " " + std::string(reason) + ".");
 }
 
 template <class M>
 void Quests::OnQuestInven(const M& msg)
 {
-    constexpr int change = M::Type == NetConstants::GctrlQuestProgInvenInsert ? 1 : -1;
+    const int change = M::Type == NetConstants::GctrlQuestProgInvenInsert ? 1 : -1;
     QuestEntry* quest = Find(msg.QuestId);
     if (!quest)
         return;
@@ -230,14 +228,12 @@ std::optional<QuestEntry> Quests::QuestForCard() const
 
 int Quests::QuestHelperCount() const
 {
-    GameHud* hud = _session.Hud.Get();
-    return hud && hud->Info().QuestTrackerShown() && QuestForCard() ? 1 : 0;
+    return _session.Get<HudBinding>().QuestCardOn() && QuestForCard() ? 1 : 0;
 }
 
 bool Quests::IsQuestOnScreen(uint32_t id) const
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud || !hud->Info().QuestTrackerShown())
+    if (!_session.Get<HudBinding>().QuestCardOn())
         return false;
     const std::optional<QuestEntry> card = QuestForCard();
     return card && card->Id == id;
@@ -245,11 +241,10 @@ bool Quests::IsQuestOnScreen(uint32_t id) const
 
 void Quests::SetQuestOnScreen(uint32_t id, bool on)
 {
-    GameHud* hud = _session.Hud.Get();
-    if (hud) {
+    if (_session.Hud) {
         if (on)
             Preferences::Shared().SetInt(TrackKey, static_cast<int>(id));
-        hud->Info().SetQuestTrackerShown(on);
+        _session.Get<HudBinding>().SetQuestCardOn(on);
     }
     RefreshQuestCard();
     _session.RefreshMenu();
@@ -296,17 +291,12 @@ std::string Quests::FormatQuestTrackerDesc(const QuestEntry& quest)
 
 void Quests::RefreshQuestCard()
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
-    const std::optional<QuestEntry> quest = QuestForCard();
-    if (!quest) {
-        hud->Info().SetQuest({}, {}, 0);
-        return;
-    }
-    const auto open = std::ranges::count_if(_session.State.Quests, [](const QuestEntry& q) { return !q.Done; });
-    // The card escapes what it shows.
-    hud->Info().SetQuest(GameData::QuestTitle(quest->Id), FormatQuestTrackerDesc(*quest), static_cast<int>(open));
+    _session.Mark(View::QuestCard);
+}
+
+int Quests::OpenQuestCount() const
+{
+    return static_cast<int>(std::ranges::count_if(_session.State.Quests, [](const QuestEntry& q) { return !q.Done; }));
 }
 
 void Quests::QuestsChanged()
@@ -354,9 +344,8 @@ bool Quests::QBoxEnabled() const
 
 void Quests::SetQBox(bool enabled)
 {
-    _session.Get<GroundLootTable>().QBoxEnabled = enabled;
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Menus().SetQBoxLocked(!enabled);
+    _session.Loot().QBoxEnabled = enabled;
+    _session.Mark(View::QBox);
 }
 
 void Quests::ReleaseQBox()

@@ -42,7 +42,10 @@ public:
     /// The card's one-line progress text.
     static std::string FormatQuestTrackerDesc(const QuestEntry& quest);
     std::optional<QuestEntry> Quest(uint32_t id) const;
+    /// Marks the HUD quest card for drawing.
     void RefreshQuestCard();
+    /// The quests not yet finished, the count on the quest card.
+    int OpenQuestCount() const;
     /// The card, then the menu.
     void QuestsChanged();
 

@@ -1,6 +1,7 @@
 #include "session/social/Vehicle.h"
 
 #include "base/NumberFormat.h"
+#include "engine/scene/SceneObject.h"
 #include "gamedata/GameData.h"
 #include "gamedata/ItemInfo.h"
 #include "gamedata/MapInfo.h"
@@ -11,9 +12,6 @@
 #include "session/core/MovementSync.h"
 #include "session/social/QItemEffect.h"
 #include "session/world/OtherPlayers.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/ModeButtons.h"
-#include "ui/hud/PlayerFrame.h"
 #include "world/CharacterLocomotion.h"
 
 #include <algorithm>
@@ -126,8 +124,7 @@ void Vehicle::ApplyMoveSpeed(std::optional<bool> run)
     CharacterLocomotion* locomotion = avatar ? avatar->Get<CharacterLocomotion>() : nullptr;
     if (!locomotion)
         return;
-    const GameHud* hud = _session.Hud.Get();
-    const bool running = run.value_or(!hud || hud->RunOn);
+    const bool running = run.value_or(_session.Movement().RunFlag() != 0);
     float speed = running ? MovementSync::RunSpeed() : MovementSync::WalkSpeed();
     const PlayerState& state = _session.State;
     if (state.VehicleActive)
@@ -138,13 +135,7 @@ void Vehicle::ApplyMoveSpeed(std::optional<bool> run)
 
 void Vehicle::RefreshRideButton()
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
-    const bool available = HasVehicle() && MapAllows();
-    hud->Modes().SetRideAvailable(available);
-    if (!available)
-        hud->Modes().SetRide(_session.State.VehicleActive && MapAllows());
+    _session.Mark(View::Ride);
 }
 
 void Vehicle::ApplyVehicleRideSideEffects()
@@ -183,8 +174,7 @@ void Vehicle::EnsureOffVehicleForCombat()
     SendActiveVehicle(false);
     state.VehicleActive = state.VehicleBoosting = false;
     _session.EquipDirty = true;
-    SetRide(false);
-    ShowFuel();
+    RefreshRideButton();
     ApplyVehicleRideSideEffects();
     ApplyMoveSpeed();
     _session.Get<CombatTopics>().Melee.TakeStanceOnFoot();
@@ -214,8 +204,7 @@ void Vehicle::OnVehicleFb(const ActiveVehicleFbMsg& msg)
         state.VehicleBoosting = false;
     if (changed)
         _session.EquipDirty = true;
-    SetRide(on);
-    ShowFuel();
+    RefreshRideButton();
     ApplyMoveSpeed();
     if (changed) {
         ApplyVehicleRideSideEffects();
@@ -235,7 +224,7 @@ void Vehicle::OnActiveBrd(const ActiveVehicleBrdMsg& msg)
         if (!on)
             state.VehicleBoosting = false;
         _session.EquipDirty = true;
-        SetRide(on);
+        RefreshRideButton();
         ApplyVehicleRideSideEffects();
         ApplyMoveSpeed();
         return;
@@ -266,7 +255,6 @@ void Vehicle::OnGetVehicleFb(const GetVehicleFbMsg& msg)
     if (msg.Booster)
         state.VehicleBooster = *msg.Booster;
     TakeColors(msg.Colors);
-    ShowFuel();
     _session.EquipDirty = true;
     RefreshRideButton();
     if (!std::exchange(_pendingMount, false))
@@ -297,8 +285,8 @@ void Vehicle::TakeColors(const std::array<std::optional<uint16_t>, 12>& colors)
 {
     auto& mine = _session.State.VehicleColors;
     for (size_t i = 0; i < mine.size() && i < colors.size(); ++i)
-        if (colors[i])
-            mine[i] = *colors[i];
+        if (const std::optional<uint16_t>& color = colors[i])
+            mine[i] = *color;
 }
 
 void Vehicle::OnUnget(const UngetVehicleFbMsg&)
@@ -310,8 +298,7 @@ void Vehicle::OnUnget(const UngetVehicleFbMsg&)
     state.VehicleType = -1;
     state.VehicleFuel = 0;
     _pendingMount = false;
-    SetRide(false);
-    ShowFuel();
+    RefreshRideButton();
     _session.EquipDirty = true;
     System("Vehicle put away.");
 }
@@ -324,7 +311,7 @@ void Vehicle::OnUngetBrd(const UngetVehicleBrdMsg& msg)
             _session.Get<QItemEffect>().ClearQItemFact();
         _session.State.VehicleActive = false;
         _session.EquipDirty = true;
-        SetRide(false);
+        RefreshRideButton();
         return;
     }
     if (PendingPc* pc = _session.Get<OtherPlayers>().Record(id); pc && pc->Vehicle) {
@@ -344,7 +331,7 @@ void Vehicle::OnPartFb(const M& msg)
 void Vehicle::OnBattery(const VehicleUpdateClientBatteryMsg& msg)
 {
     _session.State.VehicleFuel = msg.Fuel;
-    ShowFuel();
+    RefreshRideButton();
 }
 
 void Vehicle::OnGiveBatteryFb(const VehicleReqGiveBatteryFbMsg& msg)
@@ -353,7 +340,7 @@ void Vehicle::OnGiveBatteryFb(const VehicleReqGiveBatteryFbMsg& msg)
     case 0:
         if (msg.Fuel)
             _session.State.VehicleFuel = *msg.Fuel;
-        ShowFuel();
+        RefreshRideButton();
         System("Fuel added.");
         break;
     case 2:
@@ -384,7 +371,7 @@ void Vehicle::OnBoosterFb(const M& msg)
     } else {
         System(result > 0 && result < static_cast<int32_t>(std::size(Texts)) ? Texts[result] : "Booster failed.");
     }
-    ShowFuel();
+    RefreshRideButton();
 }
 
 void Vehicle::OnBoosterCharge(const VehicleBoosterStateChargeMsg& msg)
@@ -406,7 +393,7 @@ void Vehicle::OnBoosterStartBrd(const VehicleBoosterStateStartBrdMsg& msg)
 void Vehicle::SetBoosting(bool boosting)
 {
     _session.State.VehicleBoosting = boosting;
-    ShowFuel();
+    RefreshRideButton();
     ApplyMoveSpeed();
     if (boosting)
         System("Booster!");
@@ -426,7 +413,7 @@ void Vehicle::OnBoosterResetBrd(const VehicleBoosterStateResetBrdMsg& msg)
 void Vehicle::StopBoosting()
 {
     _session.State.VehicleBoosting = false;
-    ShowFuel();
+    RefreshRideButton();
     ApplyMoveSpeed();
 }
 
@@ -440,18 +427,6 @@ void Vehicle::OnColorFb(const M& msg)
     TakeColors(msg.Colors);
     _session.EquipDirty = true;
     System("Vehicle colour changed.");
-}
-
-void Vehicle::ShowFuel() const
-{
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Player().SetVehicleFuel(_session.State.VehicleFuel > 0, _session.State.VehicleBoosting);
-}
-
-void Vehicle::SetRide(bool on) const
-{
-    if (GameHud* hud = _session.Hud.Get())
-        hud->Modes().SetRide(on);
 }
 
 void Vehicle::System(std::string_view text) const

@@ -32,8 +32,9 @@ public:
     /// A mount asked for before the vehicle's data came is dropped.
     void CancelPendingMount() { _pendingMount = false; }
     void SendActiveVehicle(bool on);
-    /// Sets the avatar's move speed from the run choice (the HUD's when none) and the ride.
+    /// Sets the avatar's move speed from the run choice (the session's run switch when none) and the ride.
     void ApplyMoveSpeed(std::optional<bool> run = std::nullopt);
+    /// Marks the ride button (whether it shows and whether it glows) and the fuel line for drawing.
     void RefreshRideButton();
     /// Getting on or off ends the buffs that do not belong to the rider's own side.
     void ApplyVehicleRideSideEffects();
@@ -43,6 +44,8 @@ public:
     void OnMapEntered();
     /// Whether a vehicle is worn in slot 13.
     bool HasVehicle() const;
+    /// Whether the current map lets the player ride.
+    bool MapAllows() const;
 
     /// Units a second while riding the vehicle `info` at `runSpeed`.
     static float RideSpeed(const ItemInfo* info, bool boosting, float runSpeed);
@@ -76,9 +79,6 @@ private:
     void TakeColors(const std::array<std::optional<uint16_t>, 12>& colors);
 
     void SetBoosting(bool boosting);
-    bool MapAllows() const;
-    void ShowFuel() const;
-    void SetRide(bool on) const;
     void System(std::string_view text) const;
 
     SessionContext& _session;

@@ -2,11 +2,10 @@
 
 #include "base/CaseBlindMap.h"
 #include "base/Log.h"
-#include "base/Text.h"
 #include "data/AssetPaths.h"
+#include "data/map/MinimapDescriptor.h"
 #include "data/texture/DdsLoader.h"
 #include "engine/render/Texture.h"
-#include "platform/Files.h"
 
 #include <cmath>
 
@@ -41,60 +40,29 @@ std::shared_ptr<const MinimapMap> MinimapMap::Load(std::string_view levelFile)
 
 std::optional<std::vector<float>> MinimapMap::Floats(std::span<const std::string_view> tokens, size_t n)
 {
-    if (tokens.size() < n + 1)
-        return std::nullopt;
-    std::vector<float> values;
-    for (size_t i = 1; i <= n; ++i) {
-        const std::optional<float> value = ParseNumber<float>(tokens[i]);
-        if (!value || !std::isfinite(*value))
-            return std::nullopt;
-        values.push_back(*value);
-    }
-    return values;
+    return MinimapDescriptor::Floats(tokens, n);
 }
 
 std::shared_ptr<const MinimapMap> MinimapMap::Read(std::string_view levelFile)
 {
-    const Path descriptor = AssetPaths::FindFile(WithExtension(FileName(levelFile), ".mmp"), {AssetPaths::Map()});
-    if (descriptor.empty())
-        return nullptr;
-
-    std::string pictureName;
-    std::optional<std::vector<float>> sizeX, sizeY, textureSize;
-    const std::string text = Files::ReadText(descriptor);
-    for (std::string_view line : Split(text, "\n")) {
-        line = Trim(line);
-        if (line.empty() || line.starts_with("//"))
-            continue;
-        const std::vector<std::string_view> tokens = SplitWords(line, " \t,");
-        if (tokens.size() < 2)
-            continue;
-        const std::string directive = ToUpper(tokens[0]);
-        if (directive == "MINIMAPNAME")
-            pictureName = tokens[1];
-        else if (directive == "MAPSIZE_X")
-            sizeX = Floats(tokens, 2);
-        else if (directive == "MAPSIZE_Y")
-            sizeY = Floats(tokens, 2);
-        else if (directive == "TEXTURE_SIZE")
-            textureSize = Floats(tokens, 2);
-    }
-    if (pictureName.empty() || !sizeX || !sizeY)
+    const std::optional<MinimapDescriptor> descriptor = MinimapDescriptor::Read(levelFile);
+    if (!descriptor)
         return nullptr;
 
     const Path gui = AssetPaths::Textures() / "Gui";
-    const Path picturePath = AssetPaths::FindFile(pictureName, {gui / "Minimap", gui});
+    const Path picturePath = AssetPaths::FindFile(descriptor->Picture, {gui / "Minimap", gui});
     if (picturePath.empty())
         return nullptr;
     std::optional<TextureImage> picture = DdsLoader::Load(picturePath);
     if (!picture)
         return nullptr;
 
+    const std::optional<std::vector<float>>& textureSize = descriptor->TextureSize;
     auto map = std::make_shared<MinimapMap>();
-    map->SizeX = std::max((*sizeX)[0], 1.f);
-    map->StartX = (*sizeX)[1];
-    map->SizeY = std::max((*sizeY)[0], 1.f);
-    map->StartY = (*sizeY)[1];
+    map->SizeX = std::max(descriptor->SizeX, 1.f);
+    map->StartX = descriptor->StartX;
+    map->SizeY = std::max(descriptor->SizeY, 1.f);
+    map->StartY = descriptor->StartY;
     map->TexW = std::max(textureSize ? (*textureSize)[0] : static_cast<float>(picture->Pixels.Width), 1.f);
     map->TexH = std::max(textureSize ? (*textureSize)[1] : static_cast<float>(picture->Pixels.Height), 1.f);
     map->Picture = Texture::FromImage(

@@ -12,13 +12,9 @@ namespace qel {
 
 class Texture;
 
-/// A level's minimap picture and the world rectangle that it covers, read from the ".mmp" descriptor beside the
-/// level's map file, with the mapping between world points (x, z on the ground) and the picture's texture
+/// A level's minimap picture and the world rectangle that it covers, read from the level's minimap descriptor
+/// (MinimapDescriptor), with the mapping between world points (x, z on the ground) and the picture's texture
 /// coordinates (u right, v up, from its bottom-left corner). Never changed after reading. Main thread only.
-///
-/// The descriptor is text, one directive a line: "MINIMAPNAME file", "MAPSIZE_X size origin", "MAPSIZE_Y size
-/// origin" (along z) and the optional "TEXTURE_SIZE width height"; tokens are split at spaces, tabs and commas,
-/// lines starting with "//" are skipped, and the last occurrence of a directive decides.
 class MinimapMap {
 public:
     std::shared_ptr<Texture> Picture;
