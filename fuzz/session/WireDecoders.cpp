@@ -43,6 +43,7 @@
 #include "session/social/ExtrasMessages.h"
 #include "session/social/FieldBossesMessages.h"
 #include "session/social/FriendsMessages.h"
+#include "session/social/InspectMessages.h"
 #include "session/social/LandRulesMessages.h"
 #include "session/social/MiniGamesMessages.h"
 #include "session/social/OpenWarsMessages.h"
@@ -56,6 +57,7 @@
 #include "session/social/RecordsMessages.h"
 #include "session/social/SummonsMessages.h"
 #include "session/social/VehicleMessages.h"
+#include "session/social/WarsMessages.h"
 #include "session/world/CrowMessages.h"
 #include "session/world/DropPcMessage.h"
 #include "session/world/PlayerBroadcastMessages.h"
@@ -123,7 +125,16 @@ using Catalog = std::tuple<
     ConfrontRecoveMsg, BossDetailFbMsg, ReqGlobalRankingFbMsg, GlobalRankingKillMsg, GlobalRankingRichMsg,
     GlobalRankingGuildMsg, GlobalRankingResuMsg, GlobalRankingMmrMsg, GlobalRankingBrMsg, GlobalRankingSwMsg,
     GlobalRankingArMsg, GlobalRankingShMsg, GlobalRankingExMsg, GlobalRankingScMsg, GlobalRankingAsMsg,
-    PetReqGiveFoodFbMsg
+    PetReqGiveFoodFbMsg, ReqCharInfoFbMsg, ReviveFbMsg, ClubBattleRemainBrdMsg, ClubBattleStartBrdMsg,
+    ClubBattleEndBrdMsg, ClubCdCertifyBrdMsg, ClubCdCertifyIngBrdMsg, ClubWarRankPointMsg, ClubWarMyRankMsg,
+    ClubWarRankingUpdateMsg, ClubWarClubMyRankMsg, ClubWarClubRankListMsg, CdmRemainBrdMsg, CdmStartBrdMsg,
+    CdmEndBrdMsg, CdmServerInfoMsg, CdmPointUpdateMsg, CdmMyRankMsg, CdmRankListMsg, TyrannyNextSchedMsg,
+    TyrannyBattleInfoMsg, TyrannyRegisterQueueMsg, TyrannyQueueMovedMsg, TyrannyQueueUpdateMsg, TyrannyRejoinFbMsg,
+    TyrannyTowerCaptureMsg, TyrannyTowerInfoMsg, TyrannyTowerWinnerMsg, TyrannyRankingUpdateMsg, TyrannyRankingEndMsg,
+    TyrannyRankInfoMsg, TyrannySetRebirthTimeMsg, TyrannyLateJoinFbMsg, TyrannyGuildTowerCaptureMsg,
+    PvpCdmBattleInfoMsg, PvpCdmPlayerNumMsg, PvpCdmRejoinFbMsg, PvpCdmRankUpdateMsg, PvpCdmRankEndMsg,
+    PvpCdmScoreUpdateMsg, PvpCdmTopRankMsg,
+    PvpCdmDoublePointMsg
     // world
     ,
     DropCrowMsg, DropOutMsg, CrowMoveToMsg, DropPcMessage, GotoBrdMsg, AttackBrdMsg, MoveStateBrdMsg,

@@ -188,6 +188,7 @@ TEST_F(WarsTest, BoardFollowsTheLandAndItsTabs)
     EXPECT_TRUE(Shows("Waiting for scores"));
     Context().Map = {3, 0};
     Feed(LandInfo(0));
+    Frames(1); // the board follows at the end of the frame
     EXPECT_FALSE(hud.War().Shown());
 }
 
