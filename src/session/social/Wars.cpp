@@ -22,7 +22,6 @@ namespace qel {
 namespace {
 
 using State = EventRegistry::EventState;
-namespace nc = NetConstants;
 
 constexpr std::string_view RejoinSuffixes[] = {"FAILED", "NOTPOSSIBLE", "NOT_REGISTERED", "INVALID_CHARID", "INBATTLE"};
 constexpr std::string_view RejoinTexts[] = {"Join battle failed.", "Join battle not possible this time.",
@@ -60,6 +59,7 @@ template <class Rows>
 std::vector<WarRank> ByRankZeroLast(const Rows& rows)
 {
     std::vector<WarRank> sorted;
+    sorted.reserve(rows.size());
     for (const auto& [key, row] : rows)
         sorted.push_back(row);
     std::ranges::stable_sort(sorted, [](const WarRank& a, const WarRank& b) {
@@ -515,8 +515,8 @@ void Wars::OnTyrannyRankInfo(const TyrannyRankInfoMsg& msg)
 void Wars::OnTyrannyRebirthTime(const TyrannySetRebirthTimeMsg& msg)
 {
     for (size_t i = 0; i < 3; ++i)
-        if (msg.Seconds[i])
-            TyrannyRebirth[i] = *msg.Seconds[i];
+        if (const std::optional<uint16_t>& seconds = msg.Seconds[i])
+            TyrannyRebirth[i] = seconds.value();
 }
 
 void Wars::OnTyrannyLateJoinFb(const TyrannyLateJoinFbMsg& msg)
