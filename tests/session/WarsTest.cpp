@@ -85,6 +85,14 @@ TEST_F(WarsTest, ResultTablesSortRankZeroLastAndCountOnlyWholeRecords)
     EXPECT_EQ(War().CdmLastTop.size(), 3u);
 }
 
+TEST_F(WarsTest, ResultTablesAskedForInOneFrameAllOpen)
+{
+    Feed(Msg(nc::GctrlTyrannyRankingEnd));
+    Feed(Msg(nc::GctrlPvpCdmRankEnd, [](ByteWriter& w) { w.Zeros(4).I32(1); }));
+    EXPECT_TRUE(Shows(UiKit::Spaced("TYRANNY RESULTS")));
+    EXPECT_TRUE(Shows(UiKit::Spaced("CLUB DEATH MATCH RESULTS")));
+}
+
 TEST_F(WarsTest, ListsSkipNegativeKeysAndKeepOldRows)
 {
     const auto list = [](std::initializer_list<int32_t> keys) {

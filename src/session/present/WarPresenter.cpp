@@ -31,10 +31,12 @@ void WarPresenter::Present(GameHud& hud, const ViewMarks& changed)
                                   WhileAlive(_session, [&map] { map.OpenBoard(); }));
         }
     }
-    if (changed.Has(View::WarTable) && map.TablesOpened() != _tables) {
-        _tables = map.TablesOpened();
-        const WarMap::Table& table = map.LastTable();
-        hud.ShowWarTable(table.Title, table.Subtitle, table.Headers, table.Widths, table.Rows, table.Highlight);
+    if (changed.Has(View::WarTable)) {
+        // Each table asked for since the last frame opens over the one before, as it was asked.
+        for (; _tables < map.TablesOpened(); ++_tables)
+            if (const WarMap::Table* table = map.TableNumber(_tables))
+                hud.ShowWarTable(table->Title, table->Subtitle, table->Headers, table->Widths, table->Rows,
+                                 table->Highlight);
     }
     // The panel takes a hint only once it is built, which its own presenter may have done this frame.
     if (changed.Has(View::EventRevive) || changed.Has(View::Death)) {

@@ -234,9 +234,17 @@ void WarMap::ShowTable(Table table)
 {
     if (!_session.Hud.Get())
         return;
-    _table = std::move(table);
-    ++_tables;
+    _tables.push_back(std::move(table));
+    if (_tables.size() > KeptTables)
+        _tables.pop_front();
+    ++_tablesOpened;
     _session.Mark(View::WarTable);
+}
+
+const WarMap::Table* WarMap::TableNumber(uint32_t n) const
+{
+    const uint32_t first = _tablesOpened - static_cast<uint32_t>(_tables.size());
+    return n >= first && n < _tablesOpened ? &_tables[n - first] : nullptr;
 }
 
 void WarMap::OpenWarTable(const WarBoards& b)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,9 +97,11 @@ public:
     uint32_t MapKey() const;
 
     const Board& WarBoard() const { return _board; }
-    /// The table last opened, and how many were opened.
-    const Table& LastTable() const { return _table; }
-    uint32_t TablesOpened() const { return _tables; }
+    /// How many tables were opened, and table number `n` (counted from 0) while it is among the last few.
+    uint32_t TablesOpened() const { return _tablesOpened; }
+    const Table* TableNumber(uint32_t n) const;
+    /// Tables asked for within one frame all open, stacked; this many are kept for that.
+    static constexpr size_t KeptTables = 8;
     /// The death panel's hint while an automatic revive counts down; none for the panel's own.
     const std::optional<std::string>& DeathHint() const { return _deathHint; }
 
@@ -110,8 +113,8 @@ private:
     float _eventReviveSent = 0;
     float _nextWarBoard = 0;
     Board _board;
-    Table _table;
-    uint32_t _tables = 0;
+    std::deque<Table> _tables;
+    uint32_t _tablesOpened = 0;
     std::optional<std::string> _deathHint;
 };
 
