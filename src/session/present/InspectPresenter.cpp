@@ -16,7 +16,7 @@ void InspectPresenter::Present(GameHud& hud, const ViewMarks& changed)
 {
     if (!changed.Has(View::Inspect))
         return;
-    Inspect& looks = _session.Looks();
+    Inspect& looks = _session.Get<Inspect>();
     const InspectInfo* self = looks.SelfStats();
     InspectWindow::Mine mine = InspectWindow::Mine::From(&_session.State, &_session.Worn,
                                                          self ? std::optional<InspectInfo>(*self) : std::nullopt);
@@ -27,9 +27,9 @@ void InspectPresenter::Present(GameHud& hud, const ViewMarks& changed)
     _shown = looks.Shown();
     SessionContext& s = _session;
     InspectWindow::Actions actions{
-        .AddFriend = WhileAlive(s, [&s](const std::string& name) { s.Buddies().AddFriend(name); }),
-        .InviteParty = WhileAlive(s, [&s](uint32_t gaeaId) { s.Group().InviteParty(gaeaId); }),
-        .Refresh = WhileAlive(s, [&s](uint32_t gaeaId) { s.Looks().RefreshInspect(gaeaId); }),
+        .AddFriend = WhileAlive(s, [&s](const std::string& name) { s.Get<Friends>().AddFriend(name); }),
+        .InviteParty = WhileAlive(s, [&s](uint32_t gaeaId) { s.Get<Party>().InviteParty(gaeaId); }),
+        .Refresh = WhileAlive(s, [&s](uint32_t gaeaId) { s.Get<Inspect>().RefreshInspect(gaeaId); }),
     };
     hud.ShowInspect(*looks.Inspected(), std::move(mine), std::move(actions));
 }

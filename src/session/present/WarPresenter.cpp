@@ -14,9 +14,9 @@ namespace qel {
 
 void WarPresenter::Present(GameHud& hud, const ViewMarks& changed)
 {
-    WarMap& map = _session.WarSide();
+    WarMap& map = _session.Get<WarMap>();
     if (changed.Has(View::WarBoard)) {
-        const WarMap::Board& board = map.WarBoard();
+        const WarMap::Board& board = map.ShownBoard();
         if (board.Kind == WarMap::BoardKind::None) {
             hud.War().SetWarBoard("", "", std::nullopt, "", {}, {});
         } else {

@@ -28,12 +28,12 @@ LandRules::LandRules(SessionContext& session) : _session(session)
 
 void LandRules::RefreshPk() const
 {
-    _session.Combat().Pk.RefreshPkToggleUi();
+    _session.Get<CombatTopics>().Pk.RefreshPkToggleUi();
 }
 
 void LandRules::OnLandInfo(const LandInfoMsg& msg)
 {
-    LandWar& war = _session.Combat().State.Pvp.War;
+    LandWar& war = _session.Get<CombatTopics>().State.Pvp.War;
     war = msg.War;
     OnWarLand();
     RefreshPk();
@@ -44,9 +44,9 @@ void LandRules::OnLandInfo(const LandInfoMsg& msg)
 
 void LandRules::OnWarLand()
 {
-    const LandWar& war = _session.Combat().State.Pvp.War;
-    Wars& wars = _session.WarNews();
-    WarMap& map = _session.WarSide();
+    const LandWar& war = _session.Get<CombatTopics>().State.Pvp.War;
+    Wars& wars = _session.Get<Wars>();
+    WarMap& map = _session.Get<WarMap>();
     const uint32_t charId = _session.CharacterId();
     if (war.Tyranny) {
         _session.Send(TyrannyTowerInfoReqMsg{.CharId = charId});
@@ -81,33 +81,33 @@ void LandRules::OnWarLand()
 
 void LandRules::ClearPkHostiles()
 {
-    _session.Combat().State.Pvp.PkHostiles.clear();
+    _session.Get<CombatTopics>().State.Pvp.PkHostiles.clear();
     RefreshPk();
 }
 
 void LandRules::OnServerInfo(const ServerInfoMsg& msg)
 {
     if (msg.HasSwitch)
-        _session.Combat().State.Pvp.SchoolFreePk = msg.On;
+        _session.Get<CombatTopics>().State.Pvp.SchoolFreePk = msg.On;
     RefreshPk();
 }
 
 void LandRules::OnPkAdd(const PlayerKillingAddMsg& msg)
 {
-    _session.Combat().State.Pvp.PkHostiles.insert(msg.GaeaId);
+    _session.Get<CombatTopics>().State.Pvp.PkHostiles.insert(msg.GaeaId);
     RefreshPk();
 }
 
 void LandRules::OnPkDel(const PlayerKillingDelMsg& msg)
 {
-    _session.Combat().State.Pvp.PkHostiles.erase(msg.GaeaId);
+    _session.Get<CombatTopics>().State.Pvp.PkHostiles.erase(msg.GaeaId);
     RefreshPk();
 }
 
 void LandRules::OnBrightEvent(const ServerBrightEventInfoMsg& msg)
 {
     if (msg.HasSwitch)
-        _session.Combat().State.Pvp.BrightEvent = msg.On;
+        _session.Get<CombatTopics>().State.Pvp.BrightEvent = msg.On;
     RefreshPk();
 }
 

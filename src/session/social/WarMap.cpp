@@ -56,12 +56,12 @@ std::string WarMap::ClockText(float endsAt)
 
 bool WarMap::InTyrannyMap() const
 {
-    return _session.Combat().State.Pvp.War.Tyranny;
+    return _session.Get<CombatTopics>().State.Pvp.War.Tyranny;
 }
 
 bool WarMap::InCdmMap() const
 {
-    const LandWar& war = _session.Combat().State.Pvp.War;
+    const LandWar& war = _session.Get<CombatTopics>().State.Pvp.War;
     return war.CdmBattle || war.CdmLobby;
 }
 
@@ -77,7 +77,7 @@ uint32_t WarMap::MapKey() const
 
 void WarMap::RequestWarBoards()
 {
-    Wars& wars = _session.WarNews();
+    Wars& wars = _session.Get<Wars>();
     if (InTyrannyMap()) {
         wars.TyrannyBoards.Requested = true;
         _session.Send(TyrannyClubRankListReqMsg{.MapKey = MapKey()});
@@ -93,10 +93,10 @@ void WarMap::RequestWarBoards()
 
 void WarMap::RefreshWarBoard()
 {
-    Wars& wars = _session.WarNews();
+    Wars& wars = _session.Get<Wars>();
     const PlayerState& me = _session.State;
     const uint32_t myClub = me.ClubId;
-    const LandWar& war = _session.Combat().State.Pvp.War;
+    const LandWar& war = _session.Get<CombatTopics>().State.Pvp.War;
     Board board;
     std::vector<Row>& rows = board.Rows;
     std::string& title = board.Title;
@@ -108,7 +108,7 @@ void WarMap::RefreshWarBoard()
         const int32_t n = tyranny ? 4 : 3;
         WarTab = ((WarTab % n) + n) % n;
         if (tyranny) {
-            const EventRegistry::PvpEvent* e = _session.Events().Tyranny();
+            const EventRegistry::PvpEvent* e = _session.Get<EventRegistry>().Tyranny();
             title = e && e->State == State::Battle ? "Tyranny · " + ClockText(e->EndsAt) : "Tyranny";
         } else {
             title = "Club War";
@@ -161,7 +161,7 @@ void WarMap::RefreshWarBoard()
         board.Tab = WarTabs[static_cast<size_t>(WarTab)];
     } else if (war.CdmBattle || war.CdmLobby) {
         board.Kind = BoardKind::Cdm;
-        const EventRegistry::PvpEvent* e = _session.Events().Cdm();
+        const EventRegistry::PvpEvent* e = _session.Get<EventRegistry>().Cdm();
         title = e && e->State == State::Battle ? "Club Death Match · " + ClockText(e->EndsAt) : "Club Death Match";
         if (wars.CdmDoublePoint)
             title += " ×2";
@@ -211,7 +211,7 @@ void WarMap::NextWarTab()
 
 void WarMap::OpenBoard()
 {
-    Wars& wars = _session.WarNews();
+    Wars& wars = _session.Get<Wars>();
     switch (_board.Kind) {
     case BoardKind::Tyranny:
         OpenWarTable(wars.TyrannyBoards);
@@ -250,7 +250,7 @@ const WarMap::Table* WarMap::TableNumber(uint32_t n) const
 void WarMap::OpenWarTable(const WarBoards& b)
 {
     const std::string name = InTyrannyMap() ? "Tyranny" : InClubBattleMap() ? "Club War" : "Club Challenge";
-    const bool challenge = _session.Combat().State.Pvp.War.ClubDeathMatch;
+    const bool challenge = _session.Get<CombatTopics>().State.Pvp.War.ClubDeathMatch;
     std::vector<std::vector<std::string>> rows;
     int highlight = -1;
     if (challenge || WarTab == 2 || WarTab == 3) {
@@ -291,7 +291,7 @@ void WarMap::OpenWarTable(const WarBoards& b)
 
 void WarMap::JoinEventBattle(std::string_view eventName)
 {
-    EventRegistry& events = _session.Events();
+    EventRegistry& events = _session.Get<EventRegistry>();
     const uint32_t id = _session.CharacterId();
     if (eventName == "Tyranny") {
         const EventRegistry::PvpEvent* e = events.Tyranny();
@@ -329,12 +329,12 @@ float WarMap::EventReviveIn() const
 {
     if (!_session.Dead || _deadAt < 0)
         return -1;
-    EventRegistry& events = _session.Events();
+    EventRegistry& events = _session.Get<EventRegistry>();
     float end = 0;
     if (InTyrannyMap() && Fighting(events.Tyranny())) {
         const int32_t school = _session.State.School;
         end = _deadAt + (school >= 0 && school <= 2
-                             ? static_cast<float>(_session.WarNews().TyrannyRebirth[static_cast<size_t>(school)])
+                             ? static_cast<float>(_session.Get<Wars>().TyrannyRebirth[static_cast<size_t>(school)])
                              : OtherSchoolReviveSeconds);
     } else if (InCdmMap() && Fighting(events.Cdm())) {
         end = _deadAt + CdmReviveSeconds;
@@ -381,7 +381,7 @@ void WarMap::UpdateWars()
         _deadAt = now;
     } else if (!_session.Dead && _deadAt >= 0) {
         _deadAt = -1;
-        _session.WarNews().NoteAlive();
+        _session.Get<Wars>().NoteAlive();
         SetDeathHint(std::nullopt);
     }
     if (const float t = EventReviveIn(); t >= 0) {

@@ -96,7 +96,8 @@ public:
     /// The current map in board requests: main id | sub id << 16.
     uint32_t MapKey() const;
 
-    const Board& WarBoard() const { return _board; }
+    /// The board as last built.
+    const Board& ShownBoard() const { return _board; }
     /// How many tables were opened, and table number `n` (counted from 0) while it is among the last few.
     uint32_t TablesOpened() const { return _tablesOpened; }
     const Table* TableNumber(uint32_t n) const;

@@ -160,7 +160,7 @@ void Wars::OnListOf(const M& msg)
 
 void Wars::BoardRefresh() const
 {
-    _session.WarSide().RefreshWarBoard();
+    _session.Get<WarMap>().RefreshWarBoard();
 }
 
 void Wars::MenuRefresh()
@@ -251,7 +251,7 @@ void Wars::OnClubBattleStart(const ClubBattleStartBrdMsg& msg)
     }
     ClubWarBoards.Clear();
     if (WarMap::IsClubBattleMap(_session.Map.Mid))
-        _session.WarSide().RequestWarBoards();
+        _session.Get<WarMap>().RequestWarBoards();
 }
 
 void Wars::OnClubBattleEnd(const ClubBattleEndBrdMsg& msg)
@@ -260,7 +260,7 @@ void Wars::OnClubBattleEnd(const ClubBattleEndBrdMsg& msg)
         found->second = {.Name = found->second.Name, .EndsAt = 0, .Started = false};
     Announce(GameData::InText("CLUB_BATTLE_END", "The decisive battle of '%s' guild has ended... '%s' is the master.",
                               Args({RichText::Escape(msg.Club), RichText::Escape(msg.Master)})));
-    _session.Land().ClearPkHostiles();
+    _session.Get<LandRules>().ClearPkHostiles();
 }
 
 void Wars::OnCertify(const ClubCdCertifyBrdMsg& msg)
@@ -315,7 +315,7 @@ void Wars::OnCdmOldEnd(const CdmEndBrdMsg& msg)
     CdmOldEndsAt = 0;
     Announce(GameData::InText("CLUB_DEATHMATCH_END", "%s' Club challenge has ended",
                               Args({RichText::Escape(msg.First), RichText::Escape(msg.Second)})));
-    _session.Land().ClearPkHostiles();
+    _session.Get<LandRules>().ClearPkHostiles();
 }
 
 void Wars::OnCdmOldServerInfo(const CdmServerInfoMsg& msg)
@@ -378,7 +378,7 @@ void Wars::OnTyrannyNextSched(const TyrannyNextSchedMsg& msg)
 
 void Wars::OnTyrannyBattleInfo(const TyrannyBattleInfoMsg& msg)
 {
-    if (EventRegistry::PvpEvent* e = _session.Events().Tyranny()) {
+    if (EventRegistry::PvpEvent* e = _session.Get<EventRegistry>().Tyranny()) {
         e->State = StateOf(msg.State);
         e->EndsAt = Time::Game() + std::max(0.f, msg.Seconds);
         e->Registered = msg.Registered;
@@ -389,7 +389,7 @@ void Wars::OnTyrannyBattleInfo(const TyrannyBattleInfoMsg& msg)
     TyrannyQueued = msg.Queued;
     TyrannyQueueNum = msg.QueueNumber;
     TyrannyRebirth = msg.Rebirth;
-    _session.Events().RefreshEventBanner();
+    _session.Get<EventRegistry>().RefreshEventBanner();
     MenuRefresh();
 }
 
@@ -410,7 +410,7 @@ void Wars::OnTyrannyQueueMoved(const TyrannyQueueMovedMsg&)
 {
     TyrannyQueued = false;
     TyrannyQueueNum = 0;
-    if (EventRegistry::PvpEvent* e = _session.Events().Tyranny())
+    if (EventRegistry::PvpEvent* e = _session.Get<EventRegistry>().Tyranny())
         e->Registered = true;
     _session.Say(GameData::InText("TYRANNY_REGISTER_FB_REGISTERED", "Player registered to battle."));
     MenuRefresh();
@@ -524,7 +524,7 @@ void Wars::OnTyrannyLateJoinFb(const TyrannyLateJoinFbMsg& msg)
     if (!msg.Code)
         return;
     if (*msg.Code == 6) {
-        if (EventRegistry::PvpEvent* e = _session.Events().Tyranny())
+        if (EventRegistry::PvpEvent* e = _session.Get<EventRegistry>().Tyranny())
             e->Registered = true;
         TyrannyQueued = false;
         MenuRefresh();
@@ -534,7 +534,7 @@ void Wars::OnTyrannyLateJoinFb(const TyrannyLateJoinFbMsg& msg)
 
 void Wars::OnCdmBattleInfo(const PvpCdmBattleInfoMsg& msg)
 {
-    if (EventRegistry::PvpEvent* e = _session.Events().Cdm()) {
+    if (EventRegistry::PvpEvent* e = _session.Get<EventRegistry>().Cdm()) {
         e->State = StateOf(msg.State);
         e->EndsAt = Time::Game() + std::max(0.f, msg.Seconds);
         e->Registered = msg.Registered;
@@ -545,7 +545,7 @@ void Wars::OnCdmBattleInfo(const PvpCdmBattleInfoMsg& msg)
     CdmPlayerMin = msg.PlayerMin;
     CdmPlayerMax = msg.PlayerMax;
     CdmParticipants = msg.Participants;
-    _session.Events().RefreshEventBanner();
+    _session.Get<EventRegistry>().RefreshEventBanner();
     MenuRefresh();
 }
 
@@ -605,7 +605,7 @@ void Wars::OnCdmDoublePoint(const PvpCdmDoublePointMsg& msg)
 
 void Wars::SetDoublePoint(bool on)
 {
-    const LandWar& war = _session.Combat().State.Pvp.War;
+    const LandWar& war = _session.Get<CombatTopics>().State.Pvp.War;
     if (on && !CdmDoublePoint && (war.CdmBattle || war.CdmLobby))
         _session.Ask().ShowNotice("Double points!", Color{0.95f, 0.85f, 0.3f, 1});
     CdmDoublePoint = on;
@@ -627,7 +627,7 @@ void Wars::ShowTyrannyResults() const
                         std::to_string(t.Deaths), std::to_string(t.Revives), FormatGrouped(t.Damage),
                         FormatGrouped(t.Heal), FormatGrouped(t.Score), std::to_string(t.Contribution)});
     }
-    _session.WarSide().ShowTable(
+    _session.Get<WarMap>().ShowTable(
         {.Title = "Tyranny Results",
          .Subtitle = TyrannyLastWinner > 2 ? "No winner" : "Winner: " + SchoolName(TyrannyLastWinner),
          .Headers = {"#", "Name", "School", "Kills", "Deaths", "Revives", "Damage", "Heal", "Score", "Contri"},
@@ -647,12 +647,12 @@ void Wars::ShowCdmResults() const
         rows.push_back({std::to_string(row.Rank), row.Name, std::to_string(row.Points), std::to_string(row.Kills),
                         std::to_string(row.Deaths), std::to_string(row.Resu)});
     }
-    _session.WarSide().ShowTable({.Title = "Club Death Match Results",
-                                  .Subtitle = sorted.empty() ? "" : "1st: " + sorted.front().Name,
-                                  .Headers = {"#", "Club", "Points", "Kills", "Deaths", "Revives"},
-                                  .Widths = {40, 200, 70, 70, 70, 70},
-                                  .Rows = std::move(rows),
-                                  .Highlight = highlight});
+    _session.Get<WarMap>().ShowTable({.Title = "Club Death Match Results",
+                                      .Subtitle = sorted.empty() ? "" : "1st: " + sorted.front().Name,
+                                      .Headers = {"#", "Club", "Points", "Kills", "Deaths", "Revives"},
+                                      .Widths = {40, 200, 70, 70, 70, 70},
+                                      .Rows = std::move(rows),
+                                      .Highlight = highlight});
 }
 
 } // namespace qel
