@@ -44,6 +44,7 @@
 #include "session/social/ExtrasMessages.h"
 #include "session/social/FieldBossesMessages.h"
 #include "session/social/FriendsMessages.h"
+#include "session/social/InspectMessages.h"
 #include "session/social/LandRulesMessages.h"
 #include "session/social/MiniGamesMessages.h"
 #include "session/social/OpenWarsMessages.h"
@@ -58,6 +59,7 @@
 #include "session/social/RecordsMessages.h"
 #include "session/social/SummonsMessages.h"
 #include "session/social/VehicleMessages.h"
+#include "session/social/WarsMessages.h"
 #include "session/world/CrowMessages.h"
 #include "session/world/DropPcMessage.h"
 #include "session/world/PlayerBroadcastMessages.h"
@@ -163,7 +165,17 @@ using Catalog = std::tuple<
     PetReqSlotToHoldFbMsg, PetSkinPackOpenFbMsg, PetReqChangeStyleBrdMsg, PetUpdateClientFullMsg, PetReqLearnSkillFbMsg,
     PetAttackOwnMsg, PetAttackBrdMsg, PetSadMsg, PetSadBrdMsg, PetReqPetReviveInfoFbMsg, PetReqReviveFbMsg,
     PetReqSkillChangeAFbMsg, PetAddSkillFactAMsg, PetReqSkillChangeBFbMsg, PetAddSkillFactBMsg, PetGetRightOfItemAFbMsg,
-    PetGetRightOfItemBFbMsg
+    PetGetRightOfItemBFbMsg,
+    ReqCharInfoFbMsg, ReviveFbMsg, ClubBattleRemainBrdMsg, ClubBattleStartBrdMsg,
+    ClubBattleEndBrdMsg, ClubCdCertifyBrdMsg, ClubCdCertifyIngBrdMsg, ClubWarRankPointMsg, ClubWarMyRankMsg,
+    ClubWarRankingUpdateMsg, ClubWarClubMyRankMsg, ClubWarClubRankListMsg, CdmRemainBrdMsg, CdmStartBrdMsg,
+    CdmEndBrdMsg, CdmServerInfoMsg, CdmPointUpdateMsg, CdmMyRankMsg, CdmRankListMsg, TyrannyNextSchedMsg,
+    TyrannyBattleInfoMsg, TyrannyRegisterQueueMsg, TyrannyQueueMovedMsg, TyrannyQueueUpdateMsg, TyrannyRejoinFbMsg,
+    TyrannyTowerCaptureMsg, TyrannyTowerInfoMsg, TyrannyTowerWinnerMsg, TyrannyRankingUpdateMsg, TyrannyRankingEndMsg,
+    TyrannyRankInfoMsg, TyrannySetRebirthTimeMsg, TyrannyLateJoinFbMsg, TyrannyGuildTowerCaptureMsg,
+    PvpCdmBattleInfoMsg, PvpCdmPlayerNumMsg, PvpCdmRejoinFbMsg, PvpCdmRankUpdateMsg, PvpCdmRankEndMsg,
+    PvpCdmScoreUpdateMsg, PvpCdmTopRankMsg,
+    PvpCdmDoublePointMsg
     // world
     ,
     DropCrowMsg, DropOutMsg, CrowMoveToMsg, DropPcMessage, GotoBrdMsg, AttackBrdMsg, MoveStateBrdMsg,

@@ -87,6 +87,14 @@ enum class View : uint8_t {
     Ride,
     /// The question-item effect: its banner, the Q-box button's share, its lasting picture and the pick-up's word.
     QItem,
+    /// The small score board of the war land the player stands on, or none.
+    WarBoard,
+    /// A full score table of a war, opened once each time it is asked for.
+    WarTable,
+    /// The death panel's hint while an event map's automatic revive counts down.
+    EventRevive,
+    /// The inspect window: opened on an inspected player's sheet, and refreshed when the own values change.
+    Inspect,
 
     Count
 };

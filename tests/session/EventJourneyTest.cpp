@@ -134,6 +134,7 @@ TEST_F(EventJourney, ClubWarAndClubDeathMatchBoards)
     Context().Map = {90, 0};
     Broadcast(5010, [](ByteWriter& w) { w.F32(900); });
     Land(65);
+    driver.Frames(1); // the board follows at the end of the frame
     EXPECT_FALSE(Hud().War().Shown() && Shows("Club War"));
     Broadcast(nc::GctrlPvpCdmRankUpdate, [](ByteWriter& w) {
         w.Zeros(4).U16(2);

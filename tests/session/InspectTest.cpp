@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace qel {
 namespace {
@@ -88,6 +89,23 @@ TEST_F(SocialJourney, TheOwnStatsArriveAndAnInspectMeetsTheCoolDownAndRetries)
     EXPECT_EQ(looks.Inspected()->Level, 30);
     EXPECT_TRUE(Hud().Inspect().Shown());
     EXPECT_FALSE(Shows("Wait a moment before inspecting again."));
+}
+
+TEST_F(SocialJourney, TheInspectWindowsRefreshAsksForThatPlayerAgain)
+{
+    ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady() && Context().Actors.Pc(8101); }));
+    Context().Actors.MyGaeaId = 7001;
+    Context().Get<Inspect>().RequestInspect(Context().Actors.Pc(8101));
+    ASSERT_TRUE(FramesUntil([&] { return Hud().Inspect().Shown(); }));
+    const auto asks = [&] {
+        std::vector<wire::Request> asked = world.agent.Requests();
+        std::erase_if(asked, [](const wire::Request& r) { return r.Type != NetConstants::GctrlReqCharInfoGaea; });
+        return asked;
+    };
+    const size_t before = asks().size();
+    driver.Tap(driver.FindText("Refresh"));
+    ASSERT_TRUE(FramesUntil([&] { return asks().size() > before; }));
+    EXPECT_EQ(asks().back().U32(0), 8101u);
 }
 
 /// The menu, open on whatever tab the test says.

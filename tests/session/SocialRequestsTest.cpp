@@ -235,6 +235,10 @@ TEST_F(SocialRequestsTest, ArrivingOnAWarLandAsksForItsBoards)
                              nc::GctrlClubWarRankListResuReq};
     ASSERT_TRUE(FramesUntil([&] { return count(world.field, clubBoards) == std::vector<int>{1, 1, 1}; }));
     EXPECT_EQ(Next(world.field, nc::GctrlClubWarRankListResuReq, 0)->U32(0), 214u);
+    // A club battle that starts while the player stands on its map asks for its boards afresh.
+    s.Messages.Feed(
+        wire::Message(nc::GctrlClubBattleStartBrd, [](ByteWriter& w) { w.I32(0).U32(5).CStr("Ravens", 33); }));
+    ASSERT_TRUE(FramesUntil([&] { return count(world.field, clubBoards) == std::vector<int>{2, 2, 2}; }));
 
     // The club challenge's board and its area line, and the Club Death Match scores.
     s.Map = {5, 1};
@@ -243,6 +247,13 @@ TEST_F(SocialRequestsTest, ArrivingOnAWarLandAsksForItsBoards)
     ASSERT_TRUE(challenge);
     EXPECT_EQ(challenge->U32(0), key);
     EXPECT_TRUE(FramesUntil([&] { return Shows("Club Challenge Area"); }));
+    // Back on it with the board filled, nothing is asked again.
+    s.Messages.Feed(wire::Message(nc::GctrlCdmRankList, [](ByteWriter& w) {
+        w.U16(1).I32(0).U16(1).CStr("Lanterns", 11).Zeros(1).U16(3).U16(1).Zeros(2);
+    }));
+    s.Messages.Feed(LandInfo(ClubChallengeLand));
+    driver.Frames(30);
+    EXPECT_EQ(world.field.Count(nc::GctrlCdmRankListReq), 1);
     s.Messages.Feed(LandInfo(CdmBattleLand));
     const auto scores = Next(world.field, nc::GctrlPvpCdmScoreInfoReq, 0);
     ASSERT_TRUE(scores);

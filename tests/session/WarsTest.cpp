@@ -85,6 +85,14 @@ TEST_F(WarsTest, ResultTablesSortRankZeroLastAndCountOnlyWholeRecords)
     EXPECT_EQ(War().CdmLastTop.size(), 3u);
 }
 
+TEST_F(WarsTest, ResultTablesAskedForInOneFrameAllOpen)
+{
+    Feed(Msg(nc::GctrlTyrannyRankingEnd));
+    Feed(Msg(nc::GctrlPvpCdmRankEnd, [](ByteWriter& w) { w.Zeros(4).I32(1); }));
+    EXPECT_TRUE(Shows(UiKit::Spaced("TYRANNY RESULTS")));
+    EXPECT_TRUE(Shows(UiKit::Spaced("CLUB DEATH MATCH RESULTS")));
+}
+
 TEST_F(WarsTest, ListsSkipNegativeKeysAndKeepOldRows)
 {
     const auto list = [](std::initializer_list<int32_t> keys) {
@@ -188,6 +196,7 @@ TEST_F(WarsTest, BoardFollowsTheLandAndItsTabs)
     EXPECT_TRUE(Shows("Waiting for scores"));
     Context().Map = {3, 0};
     Feed(LandInfo(0));
+    Frames(1); // the board follows at the end of the frame
     EXPECT_FALSE(hud.War().Shown());
 }
 
@@ -291,7 +300,9 @@ TEST_F(HostileBytesTest, EveryEventMessageStaysInsideItsBytes)
                              4665, 4668, 4672, 4674, 4727, 4734, 5016, 5029, 5031, 5033, 4756, 4796, 5516, 6210,
                              4767, 4775, 4818, 4824, 5522, 6222, 6227, 3521, 3523, 3525, 3535, 3541, 3528, 3532,
                              3144, 3585, 4418, 4421, 5743, 3467, 6312, 6350, 6352, 5764, 5767, 5770, 5824, 5828,
-                             5782, 5784, 5787, 2495, 2594, 4687, 4690, 4692, 5745, 5746, 5750, 5741, 5756, 5757};
+                             5782, 5784, 5787, 2495, 2594, 4687, 4690, 4692, 5745, 5746, 5750, 5741, 5756, 5757,
+                             4593, 4599, 4649, 4653, 4666, 4725, 4726, 4729, 4730, 4732, 4733, 4736, 4737, 4738,
+                             4240, 4241, 4243, 4244, 4245, 5017, 5022, 5030, 5034, 5730, 4982};
     for (const int32_t type : types)
         for (size_t length : {8u, 9u, 12u, 13u, 17u, 24u, 45u, 53u, 60u, 62u, 88u, 130u, 188u, 222u, 260u, 454u, 900u})
             for (const uint8_t fill : {uint8_t{0x00}, uint8_t{0xFF}, uint8_t{0x07}})

@@ -15,6 +15,7 @@
 #include "session/present/EventBannerPresenter.h"
 #include "session/present/FriendMovePresenter.h"
 #include "session/present/GatePromptPresenter.h"
+#include "session/present/InspectPresenter.h"
 #include "session/present/LightningPresenter.h"
 #include "session/present/LootPresenter.h"
 #include "session/present/MapDestinationPresenter.h"
@@ -35,6 +36,7 @@
 #include "session/present/StatusStripPresenter.h"
 #include "session/present/TalkPresenter.h"
 #include "session/present/TargetPresenter.h"
+#include "session/present/WarPresenter.h"
 #include "session/present/WeatherPresenter.h"
 #include "ui/hud/GameHud.h"
 
@@ -80,6 +82,8 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<RidePresenter>(session));
     _presenters.push_back(std::make_unique<QuestsPresenter>(session));
     _presenters.push_back(std::make_unique<ChatPresenter>(session));
+    _presenters.push_back(std::make_unique<WarPresenter>(session));
+    _presenters.push_back(std::make_unique<InspectPresenter>(session));
 }
 
 Presenters::~Presenters() = default;

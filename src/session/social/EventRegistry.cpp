@@ -339,30 +339,30 @@ void EventRegistry::ShowEventBanner(std::string text)
     _session.Mark(View::EventBanner);
 }
 
+EventRegistration EventRegistry::Registration(const PvpEvent& e, int team) const
+{
+    EventRegistration body{.CharId = _session.CharacterId(),
+                           .Level = static_cast<int16_t>(std::clamp(_session.State.Level, 0, 0x7FFF)),
+                           .Register = !e.Registered};
+    if (e.HasContri)
+        body.Contribution = 0;
+    if (e.HasTeam)
+        body.Team = static_cast<int16_t>(team);
+    if (e.HasHash)
+        body.Digest = DeviceHash();
+    return body;
+}
+
 Bytes EventRegistry::RegistrationRequest(const PvpEvent& e, int team) const
 {
-    const LoginClient* login = _session.Login();
     ByteWriter w;
-    w.U32(login ? static_cast<uint32_t>(std::max(0, login->JoinCharacterId)) : 0);
-    w.I16(static_cast<int16_t>(std::clamp(_session.State.Level, 0, 0x7FFF)));
-    if (e.HasContri)
-        w.U32(0);
-    w.I32(e.Registered ? 0 : 1);
-    if (e.HasTeam)
-        w.I16(static_cast<int16_t>(team));
-    if (e.HasHash) {
-        Bytes hash(HashBytes, 0);
-        const std::string& digest = DeviceHash();
-        std::copy_n(digest.begin(), std::min(digest.size(), HashBytes - 1), hash.begin());
-        w.Raw(hash);
-    }
+    Registration(e, team).Write(w);
     return PacketIO::WithHeader(e.RegisterReq, w.Data());
 }
 
 void EventRegistry::ToggleEventRegistration(const PvpEvent& e, int team)
 {
-    if (LoginClient* login = _session.Login())
-        login->SendAgent(RegistrationRequest(e, team));
+    EventRegisterRequests::Send(_session, e.RegisterReq, Registration(e, team));
 }
 
 const std::string& EventRegistry::DeviceHash()

@@ -48,7 +48,7 @@ public:
     static constexpr int32_t EventFactBrd = 3556, EventFactEndBrd = 3557;
     static constexpr int32_t KindMoveSpeed = 1, KindAttackSpeed = 2, KindAttackPower = 4;
     /// Bytes of the device digest field in a registration request.
-    static constexpr size_t HashBytes = 128;
+    static constexpr size_t HashBytes = EventRegistration::DigestWidth;
 
     explicit EventRegistry(SessionContext& session);
 
@@ -78,6 +78,8 @@ public:
 
     /// The registration request of `e` (header included).
     Bytes RegistrationRequest(const PvpEvent& e, int team) const;
+    /// The body of that request.
+    EventRegistration Registration(const PvpEvent& e, int team) const;
     /// Two MD5 digests of the device's stored random identifier, as hyphenated upper-case hex; made once.
     static const std::string& DeviceHash();
 

@@ -3,6 +3,11 @@
 #include "net/NetConstants.h"
 #include "session/Wire.h"
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace qel {
 
 /// Each PvP event has its own run of state messages (registration open, battle, reward, off, and the minutes
@@ -74,5 +79,55 @@ struct EventFactMsg {
 };
 using EventFactBrdMsg = EventFactMsg<NetConstants::GctrlEventFactBrd>;
 using EventFactEndBrdMsg = EventFactMsg<NetConstants::GctrlEventFactEndBrd>;
+
+/// The body of a registration request; which of the optional fields an event's request carries is the
+/// registry's: the contribution, the team and the device digest (at most 127 bytes, the rest of its 128 zero).
+struct EventRegistration {
+    static constexpr size_t DigestWidth = 128;
+
+    uint32_t CharId = 0;
+    int16_t Level = 0;
+    std::optional<uint32_t> Contribution;
+    /// Register (1) or cancel (0).
+    bool Register = true;
+    std::optional<int16_t> Team;
+    std::optional<std::string> Digest;
+
+    void Write(ByteWriter& w) const
+    {
+        w.U32(CharId).I16(Level);
+        if (Contribution)
+            w.U32(*Contribution);
+        w.I32(Register ? 1 : 0);
+        if (Team)
+            w.I16(*Team);
+        if (Digest) {
+            const size_t length = std::min(Digest->size(), DigestWidth - 1);
+            w.Raw(std::string_view(*Digest).substr(0, length)).Zeros(DigestWidth - length);
+        }
+    }
+};
+
+/// The registration request of the event whose request type is `MessageType`; on the agent link.
+template <int32_t MessageType>
+struct EventRegisterReqMsg : EventRegistration {
+    static constexpr int32_t Type = MessageType;
+    static constexpr Channel Link = Channel::Agent;
+};
+
+/// The registration requests of the six events, by type: Tyranny, School Wars, Capture the Flag, War of
+/// Emperium, Club Death Match and PBG.
+template <int32_t... Types>
+struct EventRegisterReqs {
+    /// Sends `body` as the request of `type`; false for a type not in the list, or when it did not leave.
+    template <class Sender>
+    static bool Send(const Sender& sender, int32_t type, const EventRegistration& body)
+    {
+        bool sent = false;
+        (void)((type == Types && (sent = sender.Send(EventRegisterReqMsg<Types>{body}), true)) || ...);
+        return sent;
+    }
+};
+using EventRegisterRequests = EventRegisterReqs<4647, 4757, 4797, 6211, 5018, NetConstants::GctrlPbgRegisterReq>;
 
 } // namespace qel

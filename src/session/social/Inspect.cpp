@@ -1,33 +1,17 @@
 #include "session/social/Inspect.h"
-#include "session/social/Guarded.h"
 
-#include "base/ByteReader.h"
-#include "base/ByteWriter.h"
-#include "base/GameEncoding.h"
 #include "base/Log.h"
 #include "base/RichText.h"
 #include "base/Text.h"
 #include "base/Time.h"
 #include "gamedata/CrowInfo.h"
-#include "model/InvItem.h"
-#include "net/NetConstants.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
-#include "session/social/Friends.h"
-#include "session/social/Party.h"
-#include "ui/hud/GameHud.h"
 #include "world/CrowActor.h"
-
-#include <bit>
 
 namespace qel {
 namespace {
 
-constexpr int32_t Refused = 1, CoolingDown = 2, Success = 3;
-constexpr size_t NameWidth = 33;
-constexpr size_t SlotsAt = 124, SlotSize = 80, SlotCount = 20;
-/// A worn slot is read only when this much of it is in the message.
-constexpr size_t SlotLeast = 40;
 /// An inspect of another player blocks the own refresh at most this long.
 constexpr float InspectBlocks = 6;
 /// A self request unanswered this long is given up.
@@ -38,16 +22,11 @@ constexpr float SelfMaxAge = 20;
 /// A self request pending longer than this is forgotten when the record goes stale.
 constexpr float SelfForget = 0.35f;
 
-std::string TextAt(ByteSpan msg, size_t at)
-{
-    return GameEncoding::DecodeToNul(msg.subspan(at, std::min(NameWidth, msg.size() - at)));
-}
-
 } // namespace
 
 Inspect::Inspect(SessionContext& session) : _session(session)
 {
-    session.Messages.On(NetConstants::GctrlReqCharInfoFb, this, &Inspect::OnCharInfoFb);
+    session.Messages.On(this, &Inspect::OnCharInfoFb);
 }
 
 InspectInfo Inspect::ReadCharInfo(ByteSpan msg)
@@ -55,54 +34,7 @@ InspectInfo Inspect::ReadCharInfo(ByteSpan msg)
     if (msg.size() < MinReply)
         throw InvalidData("character info reply too short");
     ByteReader r(msg);
-    InspectInfo info;
-    info.GaeaId = r.U32At(16);
-    info.Name = TextAt(msg, 20);
-    const uint32_t classBits = r.U32At(56);
-    const bool single = classBits != 0 && std::has_single_bit(classBits) && std::countr_zero(classBits) < 16;
-    const size_t classIndex = single ? static_cast<size_t>(std::countr_zero(classBits)) : 1;
-    info.ClassName = classIndex < GameHud::ClassNames.size() ? std::string(GameHud::ClassNames[classIndex]) : "";
-    const uint16_t school = r.U16At(60);
-    info.School = school < SchoolTitles.size() ? std::string(SchoolTitles[school]) : "";
-    info.Level = r.U16At(68);
-    info.Reborn = r.U16At(70);
-    info.Club = TextAt(msg, 72);
-    info.DmgLow = r.U16At(108);
-    info.DmgHigh = r.U16At(110);
-    info.Hp = r.U16At(112);
-    info.Mp = r.U16At(114);
-    info.Sp = r.U16At(116);
-    const size_t slots = std::min<size_t>(SlotCount * SlotSize, msg.size() - SlotsAt) / SlotSize;
-    for (size_t k = 0; k < slots; ++k) {
-        const size_t at = SlotsAt + SlotSize * k;
-        if (msg.size() - at < SlotLeast)
-            break;
-        const uint32_t id = r.U32At(static_cast<int64_t>(at));
-        if (id == 0 || id == 0xFFFFFFFF)
-            continue;
-        auto item = std::make_shared<InvItem>();
-        item->Raw.assign(msg.begin() + at, msg.begin() + at + InvItem::ItemCustomBytes);
-        item->Id = id;
-        item->Disguise = r.U32At(static_cast<int64_t>(at + 4));
-        item->Count = r.U16At(static_cast<int64_t>(at + 32));
-        item->DamageGrade = r.U8At(static_cast<int64_t>(at + 37));
-        item->DefenseGrade = r.U8At(static_cast<int64_t>(at + 38));
-        info.Items[k] = std::move(item);
-    }
-    int32_t* stats[] = {&info.Pow, &info.Str, &info.Spi, &info.Dex, &info.Int, &info.Sta};
-    for (size_t i = 0; i < std::size(stats); ++i)
-        *stats[i] = r.U16At(static_cast<int64_t>(1724 + 2 * i));
-    info.Pa = r.U16At(1736);
-    info.Sa = r.U16At(1738);
-    info.Ma = r.U16At(1740);
-    for (size_t i = 0; i < info.Resist.size(); ++i)
-        info.Resist[i] = r.I16At(static_cast<int64_t>(1742 + 2 * i));
-    info.Def = r.Holds(1752, 4) ? r.I32At(1752) : 0;
-    info.Hit = r.Holds(1756, 4) ? r.I32At(1756) : 0;
-    info.Avoid = r.Holds(1760, 4) ? r.I32At(1760) : 0;
-    info.StatsPrivate = r.Holds(1765, 1) && r.U8At(1765) != 0;
-    info.Badge = msg.size() >= 1767 ? TextAt(msg, 1766) : "";
-    return info;
+    return ReqCharInfoFbMsg::ReadSheet(r);
 }
 
 void Inspect::RequestInspect(const CrowActor* pc)
@@ -160,13 +92,11 @@ void Inspect::InvalidateSelfStats()
     Refresh();
 }
 
-void Inspect::OnCharInfoFb(ByteSpan msg)
+void Inspect::OnCharInfoFb(const ReqCharInfoFbMsg& msg)
 {
-    if (msg.size() <= 12)
-        return;
-    const int32_t result = ByteReader(msg).I32At(8);
+    using Reply = ReqCharInfoFbMsg;
     const float now = Time::Unscaled();
-    if (result == CoolingDown) {
+    if (msg.Result == Reply::CoolingDown) {
         _readyAt = now + CoolDownGap;
         if (!_pending) {
             _selfPending = false;
@@ -181,7 +111,7 @@ void Inspect::OnCharInfoFb(ByteSpan msg)
         }
         return;
     }
-    if (result == Refused) {
+    if (msg.Result == Reply::Refused) {
         if (_pending) {
             ClearInspectPending();
             System("You can't inspect that player.");
@@ -192,10 +122,10 @@ void Inspect::OnCharInfoFb(ByteSpan msg)
         }
         return;
     }
-    if (result != Success)
+    if (msg.Result != Reply::Success)
         return;
-    if (msg.size() < MinReply) {
-        Log::Warning("[LIVE] CHARINFO_FB is {} bytes, expected >= {} (full {})", msg.size(), MinReply, FullReply);
+    if (!msg.Sheet) {
+        Log::Warning("[LIVE] CHARINFO_FB is {} bytes, expected >= {} (full {})", msg.Length, MinReply, FullReply);
         if (_pending) {
             ClearInspectPending();
             System("Couldn't read that player's info.");
@@ -203,7 +133,7 @@ void Inspect::OnCharInfoFb(ByteSpan msg)
         _selfPending = false;
         return;
     }
-    auto info = std::make_shared<InspectInfo>(ReadCharInfo(msg));
+    auto info = std::make_shared<InspectInfo>(*msg.Sheet);
     const bool mine = Mine(*info);
     if (_pending && !mine) {
         ClearInspectPending();
@@ -290,46 +220,28 @@ void Inspect::TickSelfStats()
 
 void Inspect::Send(uint32_t gaeaId) const
 {
-    LoginClient* login = _session.Login();
-    if (!login)
-        return;
-    ByteWriter body;
-    body.U32(gaeaId);
-    login->SendAgent(PacketIO::WithHeader(NetConstants::GctrlReqCharInfoGaea, body.Data()));
+    _session.Send(ReqCharInfoGaeaMsg{.GaeaId = gaeaId});
 }
 
 void Inspect::Show(std::shared_ptr<InspectInfo> info)
 {
     _inspected = std::move(info);
     _session.RefreshMenu();
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
+    if (!_session.Hud.Get())
         return;
-    InspectWindow::Actions actions{
-        .AddFriend = Guarded(_session, [this](const std::string& name) { _session.Get<Friends>().AddFriend(name); }),
-        .InviteParty = Guarded(_session, [this](uint32_t gaeaId) { _session.Get<Party>().InviteParty(gaeaId); }),
-        .Refresh = Guarded(_session, [this](uint32_t gaeaId) { RefreshInspect(gaeaId); }),
-    };
-    hud->ShowInspect(*_inspected, MineNow(), std::move(actions));
+    ++_shown;
+    _session.Mark(View::Inspect);
 }
 
-InspectWindow::Mine Inspect::MineNow() const
-{
-    return InspectWindow::Mine::From(&_session.State, &_session.Worn,
-                                     _self ? std::optional<InspectInfo>(*_self) : std::nullopt);
-}
-
-void Inspect::Refresh() const
+void Inspect::Refresh()
 {
     _session.RefreshMenu();
-    if (GameHud* hud = _session.Hud.Get())
-        hud->RefreshInspectIfOpen(MineNow());
+    _session.Mark(View::Inspect);
 }
 
 void Inspect::System(std::string_view text) const
 {
-    if (GameHud* hud = _session.Hud.Get())
-        hud->AddSystem(text);
+    _session.Say(text);
 }
 
 } // namespace qel

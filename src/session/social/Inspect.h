@@ -4,7 +4,7 @@
 #include "base/Task.h"
 #include "base/TaskRunner.h"
 #include "model/PlayerRecords.h"
-#include "ui/hud/InspectWindow.h"
+#include "session/social/InspectMessages.h"
 
 #include <memory>
 #include <optional>
@@ -24,8 +24,8 @@ public:
     static constexpr float AskGap = 5.2f;
     static constexpr float CoolDownGap = 1.6f;
     /// The shortest reply read, and the whole reply.
-    static constexpr size_t MinReply = 1766, FullReply = 1804;
-    static constexpr std::array<std::string_view, 3> SchoolTitles = {"Sacred Gate", "Mystic Peak", "Phoenix"};
+    static constexpr size_t MinReply = ReqCharInfoFbMsg::MinSheet, FullReply = ReqCharInfoFbMsg::FullSheet;
+    static constexpr std::array<std::string_view, 3> SchoolTitles = ReqCharInfoFbMsg::SchoolTitles;
 
     explicit Inspect(SessionContext& session);
 
@@ -44,21 +44,21 @@ public:
     bool SelfStatsStale() const { return _selfDirty || _selfPending; }
     /// The last other player inspected; null before.
     const InspectInfo* Inspected() const { return _inspected.get(); }
+    /// How many sheets were put up in the inspect window.
+    uint32_t Shown() const { return _shown; }
     bool InspectPending() const { return _pending; }
 
     /// Reads a success reply; throws InvalidData when it is shorter than MinReply.
     static InspectInfo ReadCharInfo(ByteSpan msg);
 
 private:
-    void OnCharInfoFb(ByteSpan msg);
+    void OnCharInfoFb(const ReqCharInfoFbMsg& msg);
     bool TakeSelfStats(std::shared_ptr<InspectInfo> info);
     bool Mine(const InspectInfo& info) const;
     Task<> RetryInspectAfterDelay(uint32_t gaeaId);
     void Send(uint32_t gaeaId) const;
     void Show(std::shared_ptr<InspectInfo> info);
-    void Refresh() const;
-    /// The player's own values for the inspect window to compare with.
-    InspectWindow::Mine MineNow() const;
+    void Refresh();
     void System(std::string_view text) const;
 
     SessionContext& _session;
@@ -70,6 +70,7 @@ private:
     float _readyAt = 0;
     std::shared_ptr<InspectInfo> _self;
     std::shared_ptr<InspectInfo> _inspected;
+    uint32_t _shown = 0;
     bool _selfDirty = true;
     bool _selfPending = false;
     float _selfPendingSince = 0;

@@ -75,6 +75,8 @@ void LandRules::OnWarLand()
         _session.Say(GameData::InText("CLUB_BATTLE_LAND", "This is a free PK zone."));
     map.WarTab = war.Tyranny ? 3 : 0;
     map.RefreshWarBoard();
+    // The events screen offers the way out only on an event's own land.
+    _session.RefreshMenu();
 }
 
 void LandRules::ClearPkHostiles()

@@ -1,8 +1,6 @@
 #include "session/social/WarMap.h"
-#include "session/social/Guarded.h"
 #include "session/social/WarMapMessages.h"
 
-#include "base/ByteWriter.h"
 #include "base/Math.h"
 #include "base/Time.h"
 #include "gamedata/GameData.h"
@@ -11,8 +9,6 @@
 #include "session/combat/CombatTopics.h"
 #include "session/social/EventRegistry.h"
 #include "session/social/Wars.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/TimedPanels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,10 +18,10 @@ namespace qel {
 namespace {
 
 using State = EventRegistry::EventState;
-using Row = WarBoard::Row;
-namespace nc = NetConstants;
+using Row = WarMap::BoardRow;
 
-constexpr size_t BoardRows = WarBoard::WarBoardRows;
+/// The small board shows this many rows at most.
+constexpr size_t BoardRows = 6;
 
 std::vector<WarRank> ByRank(const std::map<int32_t, WarRank>& rows)
 {
@@ -97,17 +93,17 @@ void WarMap::RequestWarBoards()
 
 void WarMap::RefreshWarBoard()
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
-        return;
     Wars& wars = _session.Get<Wars>();
     const PlayerState& me = _session.State;
     const uint32_t myClub = me.ClubId;
     const LandWar& war = _session.Get<CombatTopics>().State.Pvp.War;
-    std::vector<Row> rows;
-    std::string title, mine;
+    Board board;
+    std::vector<Row>& rows = board.Rows;
+    std::string& title = board.Title;
+    std::string& mine = board.Mine;
     if (InTyrannyMap() || InClubBattleMap()) {
         const bool tyranny = InTyrannyMap();
+        board.Kind = tyranny ? BoardKind::Tyranny : BoardKind::ClubWar;
         WarBoards& b = tyranny ? wars.TyrannyBoards : wars.ClubWarBoards;
         const int32_t n = tyranny ? 4 : 3;
         WarTab = ((WarTab % n) + n) % n;
@@ -162,17 +158,9 @@ void WarMap::RefreshWarBoard()
                 mine = heals ? fmt::format("Me #{}  {} revives", r.Rank, r.Resu)
                              : fmt::format("Me #{}  {}K {}D", r.Rank, r.Kills, r.Deaths);
         }
-        const WarBoards* board = &b;
-        hud->War().SetWarBoard(title, WarTabs[static_cast<size_t>(WarTab)], rows, mine,
-                               Guarded(_session,
-                                       [this] {
-                                           ++WarTab;
-                                           RefreshWarBoard();
-                                       }),
-                               Guarded(_session, [this, board] { OpenWarTable(*board); }));
-        return;
-    }
-    if (war.CdmBattle || war.CdmLobby) {
+        board.Tab = WarTabs[static_cast<size_t>(WarTab)];
+    } else if (war.CdmBattle || war.CdmLobby) {
+        board.Kind = BoardKind::Cdm;
         const EventRegistry::PvpEvent* e = _session.Get<EventRegistry>().Cdm();
         title = e && e->State == State::Battle ? "Club Death Match · " + ClockText(e->EndsAt) : "Club Death Match";
         if (wars.CdmDoublePoint)
@@ -196,11 +184,8 @@ void WarMap::RefreshWarBoard()
         if (wars.CdmMine && wars.CdmMine->Rank > 0)
             mine = fmt::format("My club #{}  {} pts  {}K {}D", wars.CdmMine->Rank, wars.CdmMine->Points,
                                wars.CdmMine->Kills, wars.CdmMine->Deaths);
-        hud->War().SetWarBoard(title, "", rows, mine, {},
-                               Guarded(_session, [this] { _session.Get<Wars>().ShowCdmResults(); }));
-        return;
-    }
-    if (war.ClubDeathMatch) {
+    } else if (war.ClubDeathMatch) {
+        board.Kind = BoardKind::Challenge;
         title = wars.CdmOldOn && wars.CdmOldEndsAt > Time::Game() ? "Club Challenge · " + ClockText(wars.CdmOldEndsAt)
                                                                   : "Club Challenge";
         const std::string myClubName = me.Club ? me.Club->Name : "";
@@ -213,18 +198,57 @@ void WarMap::RefreshWarBoard()
         const WarRank& r = wars.CdmOldBoards.MyClub;
         if (r.Rank > 0 || r.Kills > 0 || r.Deaths > 0)
             mine = fmt::format("My club #{}  {}K {}D", r.Rank, r.Kills, r.Deaths);
-        hud->War().SetWarBoard(title, "", rows, mine, {},
-                               Guarded(_session, [this] { OpenWarTable(_session.Get<Wars>().CdmOldBoards); }));
-        return;
     }
-    hud->War().SetWarBoard("", "", std::nullopt, "", {}, {});
+    _board = std::move(board);
+    _session.Mark(View::WarBoard);
 }
 
-void WarMap::OpenWarTable(const WarBoards& b) const
+void WarMap::NextWarTab()
 {
-    GameHud* hud = _session.Hud.Get();
-    if (!hud)
+    ++WarTab;
+    RefreshWarBoard();
+}
+
+void WarMap::OpenBoard()
+{
+    Wars& wars = _session.Get<Wars>();
+    switch (_board.Kind) {
+    case BoardKind::Tyranny:
+        OpenWarTable(wars.TyrannyBoards);
+        break;
+    case BoardKind::ClubWar:
+        OpenWarTable(wars.ClubWarBoards);
+        break;
+    case BoardKind::Cdm:
+        wars.ShowCdmResults();
+        break;
+    case BoardKind::Challenge:
+        OpenWarTable(wars.CdmOldBoards);
+        break;
+    case BoardKind::None:
+        break;
+    }
+}
+
+void WarMap::ShowTable(Table table)
+{
+    if (!_session.Hud.Get())
         return;
+    _tables.push_back(std::move(table));
+    if (_tables.size() > KeptTables)
+        _tables.pop_front();
+    ++_tablesOpened;
+    _session.Mark(View::WarTable);
+}
+
+const WarMap::Table* WarMap::TableNumber(uint32_t n) const
+{
+    const uint32_t first = _tablesOpened - static_cast<uint32_t>(_tables.size());
+    return n >= first && n < _tablesOpened ? &_tables[n - first] : nullptr;
+}
+
+void WarMap::OpenWarTable(const WarBoards& b)
+{
     const std::string name = InTyrannyMap() ? "Tyranny" : InClubBattleMap() ? "Club War" : "Club Challenge";
     const bool challenge = _session.Get<CombatTopics>().State.Pvp.War.ClubDeathMatch;
     std::vector<std::vector<std::string>> rows;
@@ -244,9 +268,11 @@ void WarMap::OpenWarTable(const WarBoards& b) const
         }
         if (highlight < 0)
             highlight = byName;
-        const std::vector<std::string> headers = {"#", "Club", "Kills", "Deaths", "Revives"};
-        const std::vector<float> widths = {50, 230, 80, 80, 80};
-        hud->ShowWarTable(name + " · Clubs", "", headers, widths, rows, highlight);
+        ShowTable({.Title = name + " · Clubs",
+                   .Headers = {"#", "Club", "Kills", "Deaths", "Revives"},
+                   .Widths = {50, 230, 80, 80, 80},
+                   .Rows = std::move(rows),
+                   .Highlight = highlight});
         return;
     }
     const uint32_t myId = _session.CharacterId();
@@ -256,9 +282,11 @@ void WarMap::OpenWarTable(const WarBoards& b) const
         rows.push_back({std::to_string(r.Rank), r.Name, Wars::SchoolName(r.School), std::to_string(r.Kills),
                         std::to_string(r.Deaths), std::to_string(r.Resu)});
     }
-    const std::vector<std::string> headers = {"#", "Name", "School", "Kills", "Deaths", "Revives"};
-    const std::vector<float> widths = {40, 180, 90, 70, 70, 70};
-    hud->ShowWarTable(name + (WarTab == 1 ? " · Heals" : " · Kills"), "", headers, widths, rows, highlight);
+    ShowTable({.Title = name + (WarTab == 1 ? " · Heals" : " · Kills"),
+               .Headers = {"#", "Name", "School", "Kills", "Deaths", "Revives"},
+               .Widths = {40, 180, 90, 70, 70, 70},
+               .Rows = std::move(rows),
+               .Highlight = highlight});
 }
 
 void WarMap::JoinEventBattle(std::string_view eventName)
@@ -338,27 +366,31 @@ bool WarMap::TryEventRevive()
     return true;
 }
 
+void WarMap::SetDeathHint(std::optional<std::string> hint)
+{
+    if (hint == _deathHint)
+        return;
+    _deathHint = std::move(hint);
+    _session.Mark(View::EventRevive);
+}
+
 void WarMap::UpdateWars()
 {
     const float now = Time::Game();
-    GameHud* hud = _session.Hud.Get();
     if (_session.Dead && _deadAt < 0) {
         _deadAt = now;
     } else if (!_session.Dead && _deadAt >= 0) {
         _deadAt = -1;
         _session.Get<Wars>().NoteAlive();
-        if (hud)
-            hud->Timed().SetDeathHint(nullptr);
+        SetDeathHint(std::nullopt);
     }
     if (const float t = EventReviveIn(); t >= 0) {
-        if (hud) {
-            std::string hint = GameData::InText(
-                InTyrannyMap() ? "TYRANNY_REBIRTH_TIMER" : "PVP_CLUB_DEATH_MATCH_REBIRTH_TIMER",
-                "Resurrected in %.2f second(s)", std::vector<FormatArg>{static_cast<double>(std::ceil(t))});
-            for (size_t at = hint.find(".00"); at != std::string::npos; at = hint.find(".00"))
-                hint.erase(at, 3);
-            hud->Timed().SetDeathHint(&hint);
-        }
+        std::string hint = GameData::InText(
+            InTyrannyMap() ? "TYRANNY_REBIRTH_TIMER" : "PVP_CLUB_DEATH_MATCH_REBIRTH_TIMER",
+            "Resurrected in %.2f second(s)", std::vector<FormatArg>{static_cast<double>(std::ceil(t))});
+        for (size_t at = hint.find(".00"); at != std::string::npos; at = hint.find(".00"))
+            hint.erase(at, 3);
+        SetDeathHint(std::move(hint));
         if (t <= 0 && now - _eventReviveSent > ReviveRepeat)
             SendEventRevive();
     }

@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qel {
 
@@ -20,6 +22,33 @@ struct WarBoards;
 /// are game seconds.
 class WarMap {
 public:
+    /// One line of the small board.
+    struct BoardRow {
+        std::string Left;
+        std::string Right;
+        bool Highlight = false;
+    };
+    /// Which board stands on the HUD; it decides what a tap on the board opens.
+    enum class BoardKind { None, Tyranny, ClubWar, Cdm, Challenge };
+    /// The small board as the HUD shows it: hidden for `BoardKind::None`; a tab label only on the boards with tabs.
+    struct Board {
+        BoardKind Kind = BoardKind::None;
+        std::string Title;
+        std::string Tab;
+        std::vector<BoardRow> Rows;
+        std::string Mine;
+    };
+    /// A full score table: a title, a subtitle, one header and width a column, the rows and the highlighted one
+    /// (-1 for none).
+    struct Table {
+        std::string Title;
+        std::string Subtitle;
+        std::vector<std::string> Headers;
+        std::vector<float> Widths;
+        std::vector<std::vector<std::string>> Rows;
+        int Highlight = -1;
+    };
+
     static constexpr std::array<std::string_view, 4> WarTabs = {"Kills", "Heals", "Clubs", "Towers"};
     static constexpr std::array<std::string_view, 7> DayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     /// Seconds between repeats of the automatic revive while still dead.
@@ -41,7 +70,13 @@ public:
 
     /// Rebuilds the HUD board for the land the player stands on; hides it elsewhere.
     void RefreshWarBoard();
-    void OpenWarTable(const WarBoards& b) const;
+    /// The board's tab button: the next tab.
+    void NextWarTab();
+    /// A tap on the board: the full table of its war, or the Club Death Match results.
+    void OpenBoard();
+    void OpenWarTable(const WarBoards& b);
+    /// Opens a score table over the HUD; nothing without a HUD.
+    void ShowTable(Table table);
     /// Asks the field server for the three boards of the Tyranny or club battle map.
     void RequestWarBoards();
     /// The events screen's join button (Tyranny and Club Death Match only; nothing for the others).
@@ -61,11 +96,27 @@ public:
     /// The current map in board requests: main id | sub id << 16.
     uint32_t MapKey() const;
 
+    /// The board as last built.
+    const Board& ShownBoard() const { return _board; }
+    /// How many tables were opened, and table number `n` (counted from 0) while it is among the last few.
+    uint32_t TablesOpened() const { return _tablesOpened; }
+    const Table* TableNumber(uint32_t n) const;
+    /// Tables asked for within one frame all open, stacked; this many are kept for that.
+    static constexpr size_t KeptTables = 8;
+    /// The death panel's hint while an automatic revive counts down; none for the panel's own.
+    const std::optional<std::string>& DeathHint() const { return _deathHint; }
+
 private:
+    void SetDeathHint(std::optional<std::string> hint);
+
     SessionContext& _session;
     float _deadAt = -1;
     float _eventReviveSent = 0;
     float _nextWarBoard = 0;
+    Board _board;
+    std::deque<Table> _tables;
+    uint32_t _tablesOpened = 0;
+    std::optional<std::string> _deathHint;
 };
 
 } // namespace qel

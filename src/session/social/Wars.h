@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base/Bytes.h"
 #include "base/Signal.h"
 #include "model/WarBoards.h"
+#include "session/social/WarsMessages.h"
 
 #include <array>
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qel {
@@ -31,13 +32,7 @@ public:
         float EndsAt = 0;
         bool Started = false;
     };
-    /// One Tyranny result record as the server sends it.
-    struct TyrannyResult {
-        uint32_t CharId = 0;
-        std::string Name;
-        int32_t School = 0, Rank = 0, Kills = 0, Deaths = 0, Revives = 0, Contribution = 0;
-        uint32_t Damage = 0, Heal = 0, Score = 0;
-    };
+    using TyrannyResult = qel::TyrannyResult;
     /// The result-text families of join replies: a game-text prefix, its suffixes and the built-in texts.
     struct FbTable {
         std::string_view Prefix;
@@ -52,22 +47,15 @@ public:
     static std::string SchoolName(int32_t school);
     /// The game words' controller names, or the built-in ones.
     static std::string TowerName(int32_t tower);
-    static WarRank PlayerRankEx(ByteSpan msg, int64_t at);
-    static WarRank ClubRankEx(ByteSpan msg, int64_t at);
-    static WarRank CdmClub(ByteSpan msg, int64_t at);
-    static TyrannyResult ReadTyrannyResult(ByteSpan msg, int64_t at);
 
-    /// The text for the result code at 8, as a system line; nothing for a code outside the table.
-    void OnFb(ByteSpan msg, const FbTable& table) const;
-    /// The reason text of `code` in `table`; nothing for a code outside it.
+    /// The reason text of `code` in `table`, as a system line; nothing for a code outside it.
     void OnFb(int32_t code, const FbTable& table) const;
     /// A system line and the HUD notice.
     void Announce(std::string_view text) const;
     /// One kill, revive or death of the player (or of his club).
-    void OnRankPoint(WarBoards& b, ByteSpan msg, bool club);
-    /// Counted lists into a board map, by the entries' keys.
-    void PlayerRanks(std::map<int32_t, WarRank>& into, ByteSpan msg);
-    void ClubRanks(std::map<int32_t, WarRank>& into, ByteSpan msg);
+    void OnRankPoint(WarBoards& b, bool kill, bool revive, bool club);
+    /// Entries of a counted list into a board map, by their keys; negative keys are skipped.
+    void Ranks(std::map<int32_t, WarRank>& into, const std::vector<std::pair<int32_t, WarRank>>& entries);
     void ShowTyrannyResults() const;
     void ShowCdmResults() const;
     void SetDoublePoint(bool on);
@@ -109,37 +97,52 @@ public:
     Signal<> Changed;
 
 private:
-    void OnReviveFb(ByteSpan msg);
-    void OnClubBattleRemain(ByteSpan msg);
-    void OnClubBattleStart(ByteSpan msg);
-    void OnClubBattleEnd(ByteSpan msg);
-    void OnCertify(ByteSpan msg);
-    void OnCertifying(ByteSpan msg);
-    void OnCdmOldStart(ByteSpan msg);
-    void OnCdmOldEnd(ByteSpan msg);
-    void OnCdmOldMyRank(ByteSpan msg);
-    void OnCdmOldRankList(ByteSpan msg);
-    void OnTyrannyBattleInfo(ByteSpan msg);
-    void OnTyrannyRegisterFb(ByteSpan msg);
-    void OnTyrannyQueueMoved(ByteSpan msg);
-    void OnTyrannyQueueUpdate(ByteSpan msg);
-    void OnTowerCapture(ByteSpan msg);
-    void OnTowerInfo(ByteSpan msg);
-    void OnTowerWinner(ByteSpan msg);
-    void OnTyrannyRankingUpdate(ByteSpan msg);
-    void OnTyrannyRankInfo(ByteSpan msg);
-    void OnTyrannyRebirthTime(ByteSpan msg);
-    void OnTyrannyLateJoinFb(ByteSpan msg);
-    void OnCdmBattleInfo(ByteSpan msg);
-    void OnCdmRankUpdate(ByteSpan msg);
-    void OnCdmScoreUpdate(ByteSpan msg);
-    void OnCdmTopRank(ByteSpan msg);
+    void OnReviveFb(const ReviveFbMsg& msg);
+    void OnClubBattleRemain(const ClubBattleRemainBrdMsg& msg);
+    void OnClubBattleStart(const ClubBattleStartBrdMsg& msg);
+    void OnClubBattleEnd(const ClubBattleEndBrdMsg& msg);
+    void OnCertify(const ClubCdCertifyBrdMsg& msg);
+    void OnCertifying(const ClubCdCertifyIngBrdMsg& msg);
+    void OnCdmOldRemain(const CdmRemainBrdMsg& msg);
+    void OnCdmOldStart(const CdmStartBrdMsg& msg);
+    void OnCdmOldEnd(const CdmEndBrdMsg& msg);
+    void OnCdmOldServerInfo(const CdmServerInfoMsg& msg);
+    void OnCdmOldPoint(const CdmPointUpdateMsg& msg);
+    void OnCdmOldMyRank(const CdmMyRankMsg& msg);
+    void OnCdmOldRankList(const CdmRankListMsg& msg);
+    void OnTyrannyNextSched(const TyrannyNextSchedMsg& msg);
+    void OnTyrannyBattleInfo(const TyrannyBattleInfoMsg& msg);
+    void OnTyrannyRegisterFb(const TyrannyRegisterQueueMsg& msg);
+    void OnTyrannyQueueMoved(const TyrannyQueueMovedMsg& msg);
+    void OnTyrannyQueueUpdate(const TyrannyQueueUpdateMsg& msg);
+    void OnTyrannyRejoinFb(const TyrannyRejoinFbMsg& msg);
+    void OnTowerCapture(const TyrannyTowerCaptureMsg& msg);
+    void OnTowerInfo(const TyrannyTowerInfoMsg& msg);
+    void OnTowerWinner(const TyrannyTowerWinnerMsg& msg);
+    void OnGuildTowerCapture(const TyrannyGuildTowerCaptureMsg& msg);
+    void OnTyrannyRankingUpdate(const TyrannyRankingUpdateMsg& msg);
+    void OnTyrannyRankingEnd(const TyrannyRankingEndMsg& msg);
+    void OnTyrannyRankInfo(const TyrannyRankInfoMsg& msg);
+    void OnTyrannyRebirthTime(const TyrannySetRebirthTimeMsg& msg);
+    void OnTyrannyLateJoinFb(const TyrannyLateJoinFbMsg& msg);
+    void OnCdmBattleInfo(const PvpCdmBattleInfoMsg& msg);
+    void OnCdmPlayerNum(const PvpCdmPlayerNumMsg& msg);
+    void OnCdmRejoinFb(const PvpCdmRejoinFbMsg& msg);
+    void OnCdmRankUpdate(const PvpCdmRankUpdateMsg& msg);
+    void OnCdmRankEnd(const PvpCdmRankEndMsg& msg);
+    void OnCdmScoreUpdate(const PvpCdmScoreUpdateMsg& msg);
+    void OnCdmTopRank(const PvpCdmTopRankMsg& msg);
+    void OnCdmDoublePoint(const PvpCdmDoublePointMsg& msg);
 
-    /// Registers `type` with a minimum length below which the message is owned and ignored.
-    void OnLong(int32_t type, size_t minimum, void (Wars::*handler)(ByteSpan));
+    /// The score boards' messages, the same for the Tyranny battle and club battles.
+    template <class M, WarBoards Wars::*Board, bool Club>
+    void OnPointOf(const M& msg);
+    template <class M, WarBoards Wars::*Board, WarRank WarBoards::*Row>
+    void OnOwnRowOf(const M& msg);
+    template <class M, WarBoards Wars::*Board, std::map<int32_t, WarRank> WarBoards::*List>
+    void OnListOf(const M& msg);
     void BoardRefresh() const;
     void MenuRefresh();
-    static std::optional<EventSchedule> ReadSchedule(ByteSpan msg);
     /// The player's club id, 0 without a club.
     uint32_t MyClubId() const;
     std::string MyClubName() const;

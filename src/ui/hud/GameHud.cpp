@@ -13,6 +13,7 @@
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Shadow.h"
 #include "engine/widgets/TextLabel.h"
+#include "model/ClassNames.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/ImageCodec.h"
@@ -45,9 +46,7 @@ constexpr float FrameRatePeriod = 0.5f;
 
 } // namespace
 
-const std::array<std::string_view, 16> GameHud::ClassNames{
-    "Brawler", "Swordsman", "Archer", "Shaman", "Extreme",  "Extreme",  "Brawler",  "Swordsman",
-    "Archer",  "Shaman",    "Gunner", "Gunner", "Assassin", "Assassin", "Magician", "Magician"};
+const std::array<std::string_view, 16> GameHud::ClassNames = CharClassNames;
 
 const std::array<UiIcon, 16> GameHud::ClassIcons{UiIcon::Fist, UiIcon::Sword, UiIcon::Bow,     UiIcon::Staff,
                                                  UiIcon::Bolt, UiIcon::Bolt,  UiIcon::Fist,    UiIcon::Sword,

@@ -16,7 +16,9 @@
 #include "ui/menu/GamesScreen.h"
 #include "ui/menu/WorldScreens.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace qel {
 namespace {
@@ -133,6 +135,75 @@ TEST_F(EventScreensTest, TheEventsScreenShowsEachEventsStateNotesAndTheButtonsIt
     EXPECT_NO_THROW(driver.FindText("‹b>Corrin‹/b>"));
     EXPECT_NO_THROW(driver.FindText("1,200"));
     Shot("menu-events-last.png");
+}
+
+/// The events screen signed in, so that its buttons' requests reach the stand-in agent server.
+class EventMapButtonsTest : public test::LiveMenuRig {
+protected:
+    EventMapButtonsTest() : LiveMenuRig(true) {}
+
+    /// A land-info message with the flag at `flagByte` set (0: none).
+    static Bytes LandInfo(int flagByte)
+    {
+        return Message(nc::GctrlLandInfo, [&](ByteWriter& w) {
+            for (int at = 8; at < 70; ++at)
+                w.U8(at == flagByte ? 1 : 0);
+        });
+    }
+    /// Taps `button` of the event row `row` and waits for the request `type` to reach the agent server.
+    std::optional<testbed::wire::Request> Sends(int row, std::string_view button, int32_t type)
+    {
+        SceneObject* found = driver.Find("E" + std::to_string(row)).FindChild(button);
+        if (!found)
+            return std::nullopt;
+        const int before = agent.Count(type);
+        driver.Tap(*found);
+        if (!FramesUntil([&] { return agent.Count(type) > before; }))
+            return std::nullopt;
+        const std::vector<testbed::wire::Request> all = agent.Requests();
+        return *std::ranges::find(all.rbegin(), all.rend(), type, &testbed::wire::Request::Type);
+    }
+    static constexpr int32_t TyrannyBase = 4639, CdmBase = 5009;
+    static constexpr int TyrannyRow = 0, CdmRow = 4;
+};
+
+TEST_F(EventMapButtonsTest, TheEventRowsJoinAndLeaveTheBattleMaps)
+{
+    TapHudMenu(2);
+    Tap("SubEvents");
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Events);
+    const uint32_t me = Context().CharacterId();
+    Feed(Message(nc::GctrlClubInfo2Clt, [](ByteWriter& w) {
+        w.U32(31).CStr("Lanterns", 33).CStr("LNT", 33).U32(5001).CStr("Corrin", 33).Zeros(4).U32(2).Zeros(20);
+        w.CStr("", 419);
+    }));
+    Feed(Message(TyrannyBase + 1, [](ByteWriter& w) { w.F32(600); }));
+    Frames(2);
+
+    // A running Tyranny battle not registered for: the late join, with the level and the device digest.
+    const auto late = Sends(TyrannyRow, "J", nc::GctrlTyrannyLateJoinReq);
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->U32(0), me);
+    EXPECT_EQ(late->Body.size() + 8, 142u);
+
+    // Standing on the battle's land the row leads out of it; elsewhere again, it joins once more.
+    Feed(LandInfo(62));
+    Frames(2);
+    const auto exit = Sends(TyrannyRow, "L", nc::GctrlTyrannyMapExitReq);
+    ASSERT_TRUE(exit) << "no Leave map on the Tyranny land";
+    EXPECT_EQ(exit->U32(0), me);
+    Feed(LandInfo(0));
+    Frames(2);
+    EXPECT_TRUE(Sends(TyrannyRow, "J", nc::GctrlTyrannyLateJoinReq)) << "the row still offers the way out";
+
+    // The Club Death Match's land leads out of it by its own request.
+    Feed(Message(CdmBase + 1, [](ByteWriter& w) { w.F32(600); }));
+    Feed(LandInfo(65));
+    Frames(2);
+    const auto cdmExit = Sends(CdmRow, "L", nc::GctrlPvpCdmMapExitReq);
+    ASSERT_TRUE(cdmExit);
+    EXPECT_EQ(cdmExit->U32(0), me);
+    EXPECT_EQ(agent.Count(nc::GctrlTyrannyMapExitReq), 1);
 }
 
 TEST_F(EventScreensTest, TheRewardsScreenBuildsOnlyTheBattlePassLevelsInView)

@@ -1,0 +1,48 @@
+#include "session/present/WarPresenter.h"
+
+#include "session/SessionContext.h"
+#include "session/present/WhileAlive.h"
+#include "session/social/WarMap.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/TimedPanels.h"
+#include "ui/hud/WarBoard.h"
+
+#include <optional>
+#include <vector>
+
+namespace qel {
+
+void WarPresenter::Present(GameHud& hud, const ViewMarks& changed)
+{
+    WarMap& map = _session.Get<WarMap>();
+    if (changed.Has(View::WarBoard)) {
+        const WarMap::Board& board = map.ShownBoard();
+        if (board.Kind == WarMap::BoardKind::None) {
+            hud.War().SetWarBoard("", "", std::nullopt, "", {}, {});
+        } else {
+            std::vector<WarBoard::Row> rows;
+            rows.reserve(board.Rows.size());
+            for (const WarMap::BoardRow& row : board.Rows)
+                rows.push_back({row.Left, row.Right, row.Highlight});
+            std::function<void()> onTab;
+            if (!board.Tab.empty())
+                onTab = WhileAlive(_session, [&map] { map.NextWarTab(); });
+            hud.War().SetWarBoard(board.Title, board.Tab, rows, board.Mine, std::move(onTab),
+                                  WhileAlive(_session, [&map] { map.OpenBoard(); }));
+        }
+    }
+    if (changed.Has(View::WarTable)) {
+        // Each table asked for since the last frame opens over the one before, as it was asked.
+        for (; _tables < map.TablesOpened(); ++_tables)
+            if (const WarMap::Table* table = map.TableNumber(_tables))
+                hud.ShowWarTable(table->Title, table->Subtitle, table->Headers, table->Widths, table->Rows,
+                                 table->Highlight);
+    }
+    // The panel takes a hint only once it is built, which its own presenter may have done this frame.
+    if (changed.Has(View::EventRevive) || changed.Has(View::Death)) {
+        const std::optional<std::string>& hint = map.DeathHint();
+        hud.Timed().SetDeathHint(hint ? &*hint : nullptr);
+    }
+}
+
+} // namespace qel

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "session/present/Presenter.h"
+
+#include <cstdint>
+
+namespace qel {
+
+class SessionContext;
+
+/// The war lands on the HUD: the small score board with its tab and its tap, the full score tables, opened once
+/// each time one is asked for, and the death panel's hint while an automatic revive counts down.
+class WarPresenter : public Presenter {
+public:
+    explicit WarPresenter(SessionContext& session) : _session(session) {}
+
+    void Present(GameHud& hud, const ViewMarks& changed) override;
+
+private:
+    SessionContext& _session;
+    uint32_t _tables = 0;
+};
+
+} // namespace qel
