@@ -10,13 +10,6 @@ namespace qel {
 void LootPresenter::Present(GameHud& hud, const ViewMarks& changed)
 {
     GroundLootTable& loot = _session.Loot();
-    if (_heard.Get() != &hud) {
-        _heard = hud;
-        const Component& life = _session.Owner();
-        hud.LootPicked.Connect(life, [&loot](uint64_t key) { loot.OnLootPicked(key); });
-        hud.LootTakeAll.Connect(life, [&loot] { loot.OnLootTakeAll(); });
-        hud.LootPressed.Connect(life, [&loot] { loot.OnLootPressed(); });
-    }
     if (!changed.Has(View::LootList))
         return;
     std::vector<GameHud::LootEntry> rows;

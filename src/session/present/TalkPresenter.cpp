@@ -15,10 +15,6 @@ namespace qel {
 void TalkPresenter::Present(GameHud& hud, const ViewMarks& changed)
 {
     NpcDialogue& talk = _session.Talk();
-    if (_heard.Get() != &hud) {
-        _heard = hud;
-        hud.NpcInteractPressed.Connect(_session.Owner(), [&talk] { talk.TalkPressed(); });
-    }
     TalkPanel& panel = hud.Talk();
     if (changed.Has(View::Talk)) {
         const NpcDialogue::Panel& shown = talk.PanelShown();
