@@ -3,7 +3,8 @@
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
 #include "net/NetConstants.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/CombatState.h"
+#include "session/combat/DeathRevive.h"
 #include "session/items/ItemUse.h"
 #include "session/social/Duel.h"
 #include "session/social/EventRegistry.h"
@@ -102,7 +103,7 @@ TEST_F(EventJourney, TyrannyFromRegistrationToResults)
     EXPECT_EQ(world.field.Count(4728), 1);
     EXPECT_EQ(world.agent.Count(4659), 2);
 
-    Context().Combat().Death.Die();
+    Context().Get<DeathRevive>().Die();
     EXPECT_TRUE(Waits("Resurrected in 20 second(s)"));
     ASSERT_TRUE(FramesUntil([&] { return world.field.Count(nc::GctrlTyrannyReviveReq) == 1; }, 3000));
 
@@ -148,7 +149,7 @@ TEST_F(EventJourney, ClubWarAndClubDeathMatchBoards)
     EXPECT_TRUE(Waits("Club Death Match · 14:"));
     Shoot("war-board-cdm.png");
 
-    Context().Combat().Death.Die();
+    Context().Get<DeathRevive>().Die();
     EXPECT_TRUE(Waits("Resurrected in 10 second(s)"));
     ASSERT_TRUE(FramesUntil([&] { return world.agent.Count(nc::GctrlPvpCdmReviveReq) == 1; }, 3000));
     Broadcast(nc::GctrlPvpCdmRankEnd, [](ByteWriter& w) { w.Zeros(4).I32(1); });
@@ -199,7 +200,7 @@ TEST_F(EventJourney, ADuelFromRulesToResult)
     EXPECT_TRUE(Waits("Duel with Corrin -- the fight starts in 5 seconds."));
     EXPECT_EQ(Context().Duels().RingSize(), static_cast<size_t>(Duel::RingMarkers));
     Shoot("duel-ring.png");
-    CombatState& combat = Context().Combat().State;
+    CombatState& combat = Context().Get<CombatState>();
     EXPECT_FALSE(combat.IsDuelFoe(corrin));
     EXPECT_FALSE(combat.IsFoe(corrin));
     EXPECT_TRUE(Waits("Fight!"));
@@ -216,7 +217,7 @@ TEST_F(EventJourney, ADuelFromRulesToResult)
 
 TEST_F(EventJourney, ASpeedBoxSpeedsTheAvatarAndEndsOnTime)
 {
-    CharacterLocomotion* legs = Context().Combat().State.Locomotion();
+    CharacterLocomotion* legs = Context().Get<CombatState>().Locomotion();
     ASSERT_TRUE(legs);
     const float normal = legs->SpeedScale;
     Broadcast(nc::GctrlQitemFactBrd, [](ByteWriter& w) { w.U32(7001).I32(1).F32(3).U16(50).U16(0); });
@@ -274,7 +275,7 @@ TEST_F(EventJourney, LotsMinesCodexTitleAndDailyReward)
 TEST_F(EventJourney, ARefusedReviveIsAskedAgainOnlyOncePerDeath)
 {
     const auto refuse = [&] { Broadcast(nc::GctrlReviveFb, [](ByteWriter& w) { w.U8(0).I32(2); }); };
-    Context().Combat().Death.Die();
+    Context().Get<DeathRevive>().Die();
     refuse();
     refuse();
     refuse();
@@ -282,9 +283,9 @@ TEST_F(EventJourney, ARefusedReviveIsAskedAgainOnlyOncePerDeath)
     FramesUntil([&] { return world.agent.Count(nc::GctrlReqRebirth) == 1; }, 200);
     FramesUntil([] { return false; }, 20);
     EXPECT_EQ(world.agent.Count(nc::GctrlReqRebirth), 1);
-    Context().Combat().Death.ClearDeadState();
+    Context().Get<DeathRevive>().ClearDeadState();
     FramesUntil([] { return false; }, 5);
-    Context().Combat().Death.Die();
+    Context().Get<DeathRevive>().Die();
     refuse();
     refuse();
     FramesUntil([&] { return world.agent.Count(nc::GctrlReqRebirth) == 2; }, 200);
@@ -372,7 +373,7 @@ TEST_F(EventJourney, TheBossListKeepsOneEntryPerMonsterInArrivalOrder)
 TEST_F(EventJourney, TheseTopicsAnswerTheirMessages)
 {
     // What each owner does with a message that no other test drives; the rest are driven by their topics' tests.
-    const PvpState& pvp = Context().Combat().State.Pvp;
+    const PvpState& pvp = Context().Get<CombatState>().Pvp;
     Records& records = Context().Progress();
     struct Case {
         int32_t Type;

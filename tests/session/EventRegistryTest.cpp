@@ -5,7 +5,7 @@
 #include "data/AssetPaths.h"
 #include "net/NetConstants.h"
 #include "platform/Files.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/CombatState.h"
 #include "session/social/QItemEffect.h"
 #include "testbed/pack/hud/DdsWriter.h"
 #include "tests/session/EventsRig.h"
@@ -35,8 +35,8 @@ protected:
     {
         Feed(Msg(3554, [&](ByteWriter& w) { w.U32(gaea).I32(type).F32(seconds).U16(p1).U16(p2); }));
     }
-    float MoveScale() { return Context().Combat().State.Status.MoveScale; }
-    float AttackScale() { return Context().Combat().State.Status.AttackScale; }
+    float MoveScale() { return Context().Get<CombatState>().Status.MoveScale; }
+    float AttackScale() { return Context().Get<CombatState>().Status.AttackScale; }
 };
 
 TEST_F(EventRegistryTest, StatesDriveTheBannerLatestBattleFirst)

@@ -2,7 +2,7 @@
 
 #include "base/ByteReader.h"
 #include "net/NetConstants.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/CombatState.h"
 #include "session/social/EventRegistry.h"
 #include "session/social/WarMap.h"
 #include "tests/session/EventsRig.h"
@@ -219,16 +219,16 @@ TEST_F(WarsTest, TheBoardsTabAndATapOpenTheFullTable)
 TEST_F(WarsTest, LandInfoReadsOnlyTheBytesItHas)
 {
     Feed(Msg(nc::GctrlLandInfo, [](ByteWriter& w) { w.Zeros(4).U8(1).U8(0).U8(1).U8(0).U8(1).Zeros(23); }));
-    const LandWar& war = Context().Combat().State.Pvp.War;
+    const LandWar& war = Context().Get<CombatState>().Pvp.War;
     EXPECT_TRUE(war.HasLandInfo && war.ClubBattle && war.ClubDeathMatch && war.Pk);
     EXPECT_FALSE(war.Tyranny || war.Woe);
     Feed(Msg(nc::GctrlPlayerKillingAdd, [](ByteWriter& w) { w.U32(8101); }));
-    EXPECT_TRUE(Context().Combat().State.Pvp.PkHostiles.contains(8101));
+    EXPECT_TRUE(Context().Get<CombatState>().Pvp.PkHostiles.contains(8101));
     Feed(Msg(nc::GctrlCdmEndBrd, [](ByteWriter& w) { w.CStr("A", 33).CStr("B", 33); }));
-    EXPECT_TRUE(Context().Combat().State.Pvp.PkHostiles.empty());
-    Context().Combat().State.Pvp.SchoolFreePk = true;
+    EXPECT_TRUE(Context().Get<CombatState>().Pvp.PkHostiles.empty());
+    Context().Get<CombatState>().Pvp.SchoolFreePk = true;
     Feed(Msg(nc::GctrlServerInfo));
-    EXPECT_TRUE(Context().Combat().State.Pvp.SchoolFreePk);
+    EXPECT_TRUE(Context().Get<CombatState>().Pvp.SchoolFreePk);
 }
 
 TEST_F(WarsTest, ScheduleTexts)

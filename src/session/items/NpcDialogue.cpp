@@ -7,7 +7,7 @@
 #include "model/DialogueConditions.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/MeleeLoop.h"
 #include "session/items/BusTravel.h"
 #include "session/items/Lockers.h"
 #include "session/items/NpcReply.h"
@@ -269,7 +269,7 @@ void NpcDialogue::TalkPressed()
     CrowActor* near = _nearNpc.Get();
     if (!near || near->Dead)
         return;
-    MeleeLoop& melee = _session.Combat().Melee;
+    MeleeLoop& melee = _session.Get<MeleeLoop>();
     melee.SelectTarget(near);
     melee.StopAttack();
     _session.TalkTarget = near;

@@ -10,7 +10,8 @@
 #include "session/AskPort.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/CombatState.h"
+#include "session/combat/MeleeLoop.h"
 #include "session/core/CharacterJoin.h"
 #include "session/items/NpcReply.h"
 #include "session/items/PinLock.h"
@@ -107,7 +108,7 @@ void PrivateShop::StartMyShop(const std::shared_ptr<InvItem>& permit)
             _session.Menu->Open(MenuTab::MyShop);
         return;
     }
-    const CombatState& combat = _session.Combat().State;
+    const CombatState& combat = _session.Get<CombatState>();
     if (combat.Attacking || combat.Chasing || combat.PendingSkill || state.Trading) {
         _session.Say("Stop what you're doing before opening a shop.");
         return;
@@ -122,8 +123,8 @@ void PrivateShop::StartMyShop(const std::shared_ptr<InvItem>& permit)
     if (!_session.Hud)
         return;
     _session.Ask().ShowInput("Open a Shop", "Shop title", false, [this](const std::string& text) {
-        _session.Combat().Melee.StopAttack();
-        _session.Combat().Melee.EndChase();
+        _session.Get<MeleeLoop>().StopAttack();
+        _session.Get<MeleeLoop>().EndChase();
         PlayerState& player = _session.State;
         player.MyShop.clear();
         const Bytes title = Cut(text, TitleBytes);

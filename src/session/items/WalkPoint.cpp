@@ -7,7 +7,8 @@
 #include "engine/scene/SceneObject.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/CombatState.h"
+#include "session/combat/MeleeLoop.h"
 #include "session/core/MovementSync.h"
 #include "session/items/PrivateShop.h"
 #include "world/CharacterLocomotion.h"
@@ -22,7 +23,7 @@ WalkPoint::WalkPoint(SessionContext& session) : _session(session)
 {
     // A walk toward the old map's coordinates would lead nowhere on the new one.
     session.MapLeft.Connect([this] {
-        CombatState& combat = _session.Combat().State;
+        CombatState& combat = _session.Get<CombatState>();
         combat.WalkPoint.reset();
         combat.WalkQuiet = false;
         combat.WalkArrival.reset();
@@ -32,12 +33,12 @@ WalkPoint::WalkPoint(SessionContext& session) : _session(session)
 
 bool WalkPoint::MapWalk() const
 {
-    return _session.Combat().State.MapWalk;
+    return _session.Get<CombatState>().MapWalk;
 }
 
 void WalkPoint::ClearMarker()
 {
-    _session.Combat().State.MapWalk = false;
+    _session.Get<CombatState>().MapWalk = false;
     _session.Mark(View::MapDestination);
 }
 
@@ -48,8 +49,8 @@ void WalkPoint::WalkToShop(const MarketSearch::SearchResult* hit)
         return;
     if (_session.Menu)
         _session.Menu->Close();
-    _session.Combat().Melee.StopAttack();
-    CombatState& combat = _session.Combat().State;
+    _session.Get<MeleeLoop>().StopAttack();
+    CombatState& combat = _session.Get<CombatState>();
     combat.WalkPoint = Ground::Snap(hit->Pos);
     combat.WalkQuiet = false;
     combat.WalkArrival.reset();
@@ -69,10 +70,10 @@ void WalkPoint::WalkToMapPoint(float x, float z)
         _session.Say("You can't walk there.");
         return;
     }
-    MeleeLoop& melee = _session.Combat().Melee;
+    MeleeLoop& melee = _session.Get<MeleeLoop>();
     melee.StopAttack();
     melee.EndChase();
-    CombatState& combat = _session.Combat().State;
+    CombatState& combat = _session.Get<CombatState>();
     combat.WalkPoint = target;
     combat.WalkQuiet = true;
     combat.WalkArrival = "You've arrived.";
@@ -82,9 +83,9 @@ void WalkPoint::WalkToMapPoint(float x, float z)
 
 void WalkPoint::Arrive()
 {
-    CombatState& combat = _session.Combat().State;
+    CombatState& combat = _session.Get<CombatState>();
     combat.WalkPoint.reset();
-    _session.Combat().Melee.EndChase();
+    _session.Get<MeleeLoop>().EndChase();
     if (combat.WalkArrival)
         _session.Say(*combat.WalkArrival);
     else if (!combat.WalkQuiet)
@@ -95,8 +96,8 @@ void WalkPoint::Arrive()
 
 void WalkPoint::UpdateWalkPoint()
 {
-    CombatState& combat = _session.Combat().State;
-    MeleeLoop& melee = _session.Combat().Melee;
+    CombatState& combat = _session.Get<CombatState>();
+    MeleeLoop& melee = _session.Get<MeleeLoop>();
     if (combat.MapWalk && !combat.WalkPoint)
         ClearMarker();
     CharacterLocomotion* move = combat.Locomotion();

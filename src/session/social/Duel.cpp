@@ -9,7 +9,8 @@
 #include "gamedata/GameData.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/CombatState.h"
+#include "session/combat/MeleeLoop.h"
 #include "session/core/MapTravel.h"
 #include "session/items/ItemUse.h"
 #include "session/social/DuelMessages.h"
@@ -85,12 +86,12 @@ Duel::~Duel()
 
 bool Duel::Fighting() const
 {
-    return _session.Combat().State.Pvp.DuelFight;
+    return _session.Get<CombatState>().Pvp.DuelFight;
 }
 
 int32_t Duel::Type() const
 {
-    return _session.Combat().State.Pvp.DuelType;
+    return _session.Get<CombatState>().Pvp.DuelType;
 }
 
 void Duel::ChallengeDuel(CrowActor* pc, bool party)
@@ -188,7 +189,7 @@ void Duel::OnDuelFb(const ConfrontFbMsg& msg)
 void Duel::AddDuelFoe(uint32_t id)
 {
     if (id != 0 && id != 0xFFFFFFFF)
-        _session.Combat().State.Pvp.DuelFoes.insert(id);
+        _session.Get<CombatState>().Pvp.DuelFoes.insert(id);
 }
 
 void Duel::OnDuelStart(const ConfrontStart2CltMsg& msg)
@@ -209,7 +210,7 @@ void Duel::OnDuelStart(const ConfrontClbStart2CltMsg& msg)
 void Duel::DuelStarted(const DuelStart& msg, int32_t kind)
 {
     DuelReset();
-    PvpState& pvp = _session.Combat().State.Pvp;
+    PvpState& pvp = _session.Get<CombatState>().Pvp;
     _session.State.Dueling = true;
     _session.Mark(View::Duel);
     pvp.DuelType = kind;
@@ -233,7 +234,7 @@ void Duel::DuelStarted(const DuelStart& msg, int32_t kind)
     _session.Pet().DismissPetRequest();
     if (_session.State.VehicleActive)
         _session.Ride().ToggleVehicle();
-    _session.Combat().Melee.StopAttack();
+    _session.Get<MeleeLoop>().StopAttack();
 }
 
 Vec3 Duel::HeadPoint() const
@@ -244,7 +245,7 @@ Vec3 Duel::HeadPoint() const
 
 void Duel::Mark(std::string text, float size, bool win) const
 {
-    _session.Combat().State.ShowDamage(HeadPoint(), std::move(text), win ? UiGold : LoseRed, size, false);
+    _session.Get<CombatState>().ShowDamage(HeadPoint(), std::move(text), win ? UiGold : LoseRed, size, false);
 }
 
 void Duel::DuelTick()
@@ -259,18 +260,18 @@ void Duel::DuelTick()
     const auto n = static_cast<int32_t>(std::min<int64_t>(CeilToInt<int64_t>(left), 6));
     if (n <= 5 && n != _duelShown) {
         _duelShown = n;
-        _session.Combat().State.ShowDamage(HeadPoint(), std::to_string(n), UiGold, 34, false);
+        _session.Get<CombatState>().ShowDamage(HeadPoint(), std::to_string(n), UiGold, 34, false);
     }
 }
 
 void Duel::DuelBeginFight()
 {
-    PvpState& pvp = _session.Combat().State.Pvp;
+    PvpState& pvp = _session.Get<CombatState>().Pvp;
     if (!_session.State.Dueling || pvp.DuelFight)
         return;
     pvp.DuelFight = true;
     if (_session.Hud) {
-        _session.Combat().State.ShowDamage(HeadPoint(), "FIGHT!", UiGold, 32, false);
+        _session.Get<CombatState>().ShowDamage(HeadPoint(), "FIGHT!", UiGold, 32, false);
         _session.Say("Fight!");
     }
     _session.Pet().DismissPetRequest();
@@ -355,8 +356,7 @@ void Duel::OnDuelRecover(const ConfrontRecoveMsg& msg)
 void Duel::DuelReset()
 {
     DuelRingHide();
-    CombatTopics& combat = _session.Combat();
-    PvpState& pvp = combat.State.Pvp;
+    PvpState& pvp = _session.Get<CombatState>().Pvp;
     _session.State.Dueling = false;
     _session.Mark(View::Duel);
     pvp.DuelFight = false;
@@ -365,9 +365,9 @@ void Duel::DuelReset()
     pvp.DuelFoes.clear();
     _session.Use().DuelRecoverMax = Unlimited;
     _session.Use().DuelRecoverUsed = 0;
-    CombatState& state = combat.State;
+    CombatState& state = _session.Get<CombatState>();
     if ((state.Attacking || state.Chasing) && !state.IsFoe(state.FightTarget.Get()))
-        combat.Melee.StopAttack();
+        _session.Get<MeleeLoop>().StopAttack();
 }
 
 void Duel::DuelRingShow(Vec3 centre, int32_t kind)

@@ -4,7 +4,8 @@
 #include "gamedata/GameData.h"
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/CombatState.h"
+#include "session/combat/PkSwitch.h"
 #include "session/social/WarMap.h"
 #include "session/social/WarMapMessages.h"
 #include "session/social/Wars.h"
@@ -28,12 +29,12 @@ LandRules::LandRules(SessionContext& session) : _session(session)
 
 void LandRules::RefreshPk() const
 {
-    _session.Combat().Pk.RefreshPkToggleUi();
+    _session.Get<PkSwitch>().RefreshPkToggleUi();
 }
 
 void LandRules::OnLandInfo(const LandInfoMsg& msg)
 {
-    LandWar& war = _session.Combat().State.Pvp.War;
+    LandWar& war = _session.Get<CombatState>().Pvp.War;
     war = msg.War;
     OnWarLand();
     RefreshPk();
@@ -44,7 +45,7 @@ void LandRules::OnLandInfo(const LandInfoMsg& msg)
 
 void LandRules::OnWarLand()
 {
-    const LandWar& war = _session.Combat().State.Pvp.War;
+    const LandWar& war = _session.Get<CombatState>().Pvp.War;
     Wars& wars = _session.WarNews();
     WarMap& map = _session.WarSide();
     const uint32_t charId = _session.CharacterId();
@@ -79,33 +80,33 @@ void LandRules::OnWarLand()
 
 void LandRules::ClearPkHostiles()
 {
-    _session.Combat().State.Pvp.PkHostiles.clear();
+    _session.Get<CombatState>().Pvp.PkHostiles.clear();
     RefreshPk();
 }
 
 void LandRules::OnServerInfo(const ServerInfoMsg& msg)
 {
     if (msg.HasSwitch)
-        _session.Combat().State.Pvp.SchoolFreePk = msg.On;
+        _session.Get<CombatState>().Pvp.SchoolFreePk = msg.On;
     RefreshPk();
 }
 
 void LandRules::OnPkAdd(const PlayerKillingAddMsg& msg)
 {
-    _session.Combat().State.Pvp.PkHostiles.insert(msg.GaeaId);
+    _session.Get<CombatState>().Pvp.PkHostiles.insert(msg.GaeaId);
     RefreshPk();
 }
 
 void LandRules::OnPkDel(const PlayerKillingDelMsg& msg)
 {
-    _session.Combat().State.Pvp.PkHostiles.erase(msg.GaeaId);
+    _session.Get<CombatState>().Pvp.PkHostiles.erase(msg.GaeaId);
     RefreshPk();
 }
 
 void LandRules::OnBrightEvent(const ServerBrightEventInfoMsg& msg)
 {
     if (msg.HasSwitch)
-        _session.Combat().State.Pvp.BrightEvent = msg.On;
+        _session.Get<CombatState>().Pvp.BrightEvent = msg.On;
     RefreshPk();
 }
 

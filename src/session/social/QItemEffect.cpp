@@ -3,7 +3,8 @@
 #include "base/Math.h"
 #include "base/Time.h"
 #include "session/SessionContext.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/CombatState.h"
+#include "session/combat/StatusUpkeep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,10 +103,9 @@ float QItemEffect::QItemAttackBonus() const
 
 void QItemEffect::ApplyBonuses()
 {
-    CombatTopics& combat = _session.Combat();
-    combat.State.Speed.QItemMove = QItemMoveBonus();
-    combat.State.Speed.QItemAttack = QItemAttackBonus();
-    combat.Status.ApplyBlows();
+    _session.Get<CombatState>().Speed.QItemMove = QItemMoveBonus();
+    _session.Get<CombatState>().Speed.QItemAttack = QItemAttackBonus();
+    _session.Get<StatusUpkeep>().ApplyBlows();
 }
 
 } // namespace qel

@@ -3,7 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatReplies.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/CombatState.h"
 #include "session/social/SummonsMessages.h"
 #include "world/CrowActor.h"
 #include "world/Ground.h"
@@ -129,15 +129,15 @@ void Summons::OnAvoid(const SummonAttackAvoidMsg& msg)
 {
     const uint32_t key = ActorRegistry::SummonKey(msg.Guid);
     if (_session.Actors.Find(key))
-        _session.Combat().State.ShowDamage(CrowPos(key), "MISS", CombatReplies::MissColor, 22, false);
+        _session.Get<CombatState>().ShowDamage(CrowPos(key), "MISS", CombatReplies::MissColor, 22, false);
 }
 
 void Summons::OnDamage(const SummonAttackDamageMsg& msg)
 {
     const uint32_t key = ActorRegistry::SummonKey(msg.Guid);
     if (_session.Actors.Find(key))
-        _session.Combat().State.ShowDamage(CrowPos(key), std::to_string(msg.Damage), CombatReplies::DamageOut, 24,
-                                           false);
+        _session.Get<CombatState>().ShowDamage(CrowPos(key), std::to_string(msg.Damage), CombatReplies::DamageOut, 24,
+                                               false);
 }
 
 } // namespace qel

@@ -7,7 +7,9 @@
 #include "gamedata/SkillInfo.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatState.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/LastingEffects.h"
+#include "session/combat/MeleeLoop.h"
+#include "session/combat/StatusUpkeep.h"
 #include "session/core/MovementSync.h"
 #include "session/social/QItemEffect.h"
 #include "session/world/OtherPlayers.h"
@@ -152,16 +154,15 @@ void Vehicle::ApplyVehicleRideSideEffects()
     // Getting on or off ends a question-item effect, and only the buffs that a skill grants to its caster's side
     // survive it.
     _session.QItems().ClearQItemFact();
-    CombatTopics& combat = _session.Combat();
-    auto& buffs = combat.State.Status.Buffs;
+    auto& buffs = _session.Get<CombatState>().Status.Buffs;
     for (size_t slot = 0; slot < buffs.size(); ++slot) {
         auto& buff = buffs[slot];
         if (buff && (!buff->Info() || buff->Info()->ImpactSide != 1)) {
             buff.reset();
-            combat.Lasting.ClearBuffFx(static_cast<int>(slot));
+            _session.Get<LastingEffects>().ClearBuffFx(static_cast<int>(slot));
         }
     }
-    combat.Status.RefreshBuffs();
+    _session.Get<StatusUpkeep>().RefreshBuffs();
     _session.QItems().RefreshQItemBanner();
 }
 
@@ -187,7 +188,7 @@ void Vehicle::EnsureOffVehicleForCombat()
     ShowFuel();
     ApplyVehicleRideSideEffects();
     ApplyMoveSpeed();
-    _session.Combat().Melee.TakeStanceOnFoot();
+    _session.Get<MeleeLoop>().TakeStanceOnFoot();
 }
 
 void Vehicle::OnVehicleFb(const ActiveVehicleFbMsg& msg)

@@ -8,7 +8,7 @@
 #include "gamedata/GameData.h"
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/CombatState.h"
 #include "session/social/EventRegistry.h"
 #include "session/social/Wars.h"
 #include "ui/hud/GameHud.h"
@@ -60,12 +60,12 @@ std::string WarMap::ClockText(float endsAt)
 
 bool WarMap::InTyrannyMap() const
 {
-    return _session.Combat().State.Pvp.War.Tyranny;
+    return _session.Get<CombatState>().Pvp.War.Tyranny;
 }
 
 bool WarMap::InCdmMap() const
 {
-    const LandWar& war = _session.Combat().State.Pvp.War;
+    const LandWar& war = _session.Get<CombatState>().Pvp.War;
     return war.CdmBattle || war.CdmLobby;
 }
 
@@ -103,7 +103,7 @@ void WarMap::RefreshWarBoard()
     Wars& wars = _session.WarNews();
     const PlayerState& me = _session.State;
     const uint32_t myClub = me.ClubId;
-    const LandWar& war = _session.Combat().State.Pvp.War;
+    const LandWar& war = _session.Get<CombatState>().Pvp.War;
     std::vector<Row> rows;
     std::string title, mine;
     if (InTyrannyMap() || InClubBattleMap()) {
@@ -226,7 +226,7 @@ void WarMap::OpenWarTable(const WarBoards& b) const
     if (!hud)
         return;
     const std::string name = InTyrannyMap() ? "Tyranny" : InClubBattleMap() ? "Club War" : "Club Challenge";
-    const bool challenge = _session.Combat().State.Pvp.War.ClubDeathMatch;
+    const bool challenge = _session.Get<CombatState>().Pvp.War.ClubDeathMatch;
     std::vector<std::vector<std::string>> rows;
     int highlight = -1;
     if (challenge || WarTab == 2 || WarTab == 3) {

@@ -9,7 +9,7 @@
 #include "gamedata/GameData.h"
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/CombatState.h"
 #include "session/social/EventRegistry.h"
 #include "session/social/LandRules.h"
 #include "session/social/WarMap.h"
@@ -736,7 +736,7 @@ void Wars::OnCdmTopRank(ByteSpan msg)
 
 void Wars::SetDoublePoint(bool on)
 {
-    const LandWar& war = _session.Combat().State.Pvp.War;
+    const LandWar& war = _session.Get<CombatState>().Pvp.War;
     if (on && !CdmDoublePoint && (war.CdmBattle || war.CdmLobby))
         if (GameHud* hud = _session.Hud.Get())
             hud->ShowNotice("Double points!", Color{0.95f, 0.85f, 0.3f, 1});

@@ -12,7 +12,7 @@
 #include "model/InvItem.h"
 #include "model/TradeRights.h"
 #include "model/WornTable.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/QuickSlots.h"
 #include "session/items/BagSync.h"
 #include "session/items/Costumes.h"
 #include "session/items/Equipping.h"
@@ -25,6 +25,7 @@
 #include "session/items/SplitDrop.h"
 #include "session/items/Trade.h"
 #include "session/social/Chat.h"
+#include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
 #include "ui/kit/IconAtlas.h"
 #include "ui/kit/ItemDragSource.h"
@@ -201,7 +202,7 @@ void InventoryScreen::BuildQuickSlots(RectTransform& content, float d)
                 hud->Ask().ShowActions(fmt::format("Quick {}", QuickKeys[s]),
                                        {{"Clear slot", [this, s] {
                                              if (SessionContext* live = MenuLive::Session())
-                                                 live->Combat().Quick.ClearActionQuick(s);
+                                                 live->Get<QuickSlots>().ClearActionQuick(s);
                                              Reshow();
                                          }}});
             });
@@ -282,7 +283,7 @@ void InventoryScreen::BuildGrid(RectTransform& content, float top, float height)
                         } else if (zone.Kind == "action_quick") {
                             if (s && ActionQuickQueue::CanActionQuick(item->Info())) {
                                 // The gesture is still being handled: redraw after it, not under it.
-                                s->Combat().Quick.SetActionQuick(zone.Id, item.get());
+                                s->Get<QuickSlots>().SetActionQuick(zone.Id, item.get());
                                 _menu.Refresh();
                             } else {
                                 MenuLive::Say("That item can't go on a quick slot.");
@@ -492,7 +493,7 @@ void InventoryScreen::ShowQuickChoice(const std::shared_ptr<InvItem>& item)
         const bool same = slots[static_cast<size_t>(s)] == item->Id;
         actions.push_back({fmt::format("Slot {}{}", QuickKeys[s], same ? " (same)" : ""), [this, s, item] {
                                if (SessionContext* live = MenuLive::Session())
-                                   live->Combat().Quick.SetActionQuick(s, item.get());
+                                   live->Get<QuickSlots>().SetActionQuick(s, item.get());
                                Reshow();
                            }});
     }
@@ -500,7 +501,7 @@ void InventoryScreen::ShowQuickChoice(const std::shared_ptr<InvItem>& item)
         if (slots[static_cast<size_t>(s)] == item->Id)
             actions.push_back({fmt::format("Clear {}", QuickKeys[s]), [this, s] {
                                    if (SessionContext* live = MenuLive::Session())
-                                       live->Combat().Quick.ClearActionQuick(s);
+                                       live->Get<QuickSlots>().ClearActionQuick(s);
                                    Reshow();
                                }});
     hud->Ask().ShowActions(fmt::format("Put {} on", info->Name()), std::move(actions));

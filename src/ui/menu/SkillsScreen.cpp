@@ -8,7 +8,8 @@
 #include "gamedata/GameData.h"
 #include "model/CombatRatings.h"
 #include "model/PlayerState.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/ProgressionMessages.h"
+#include "session/combat/QuickSlots.h"
 #include "session/items/SkillShop.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
@@ -319,7 +320,7 @@ void SkillsScreen::BuildQuickSkillStrip(RectTransform& content, float topY)
             UiKit::Clickable(set, [this, slot, skillId = *_selectedLearned] {
                 SessionContext* live = MenuLive::Session();
                 if (const LearnedSkill* learned = _menu.State().FindSkill(skillId); live && learned)
-                    live->Combat().Quick.SetSkillQuick(slot, learned);
+                    live->Get<QuickSlots>().SetSkillQuick(slot, learned);
             });
     }
 }
@@ -336,7 +337,7 @@ void SkillsScreen::RaiseTreeSkill(const SkillInfo& skill)
             return;
         // Looked up again: the answer may come after the skill list changed.
         if (const LearnedSkill* learned = _menu.State().FindSkill(skill.Id()))
-            live->Combat().Progress.UpgradeSkill(*learned);
+            live->Get<ProgressionMessages>().UpgradeSkill(*learned);
         else if (const std::optional<uint32_t> price = PriceOf(skill))
             live->SkillBuy().BuySkill(&skill, *price);
     });

@@ -5,9 +5,10 @@
 #include "engine/widgets/TextLabel.h"
 #include "model/CombatRatings.h"
 #include "model/PlayerState.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/ProgressionMessages.h"
 #include "session/core/OwnAvatar.h"
 #include "session/social/Inspect.h"
+#include "ui/hud/GameHud.h"
 #include "ui/kit/UiKit.h"
 #include "ui/menu/CharacterScreen.h"
 #include "ui/menu/MenuLive.h"
@@ -54,7 +55,7 @@ void StatsScreen::Build(RectTransform& content)
         hud->ShowStatUpgrade(_state.StatPoints, StatUpgradeWindow::StatTotals(_state, &s->Worn, s->Looks().SelfStats()),
                              [](const StatUpgradeWindow::Amounts& amounts) {
                                  if (SessionContext* now = MenuLive::Session())
-                                     now->Combat().Progress.RaiseStatsModern(amounts);
+                                     now->Get<ProgressionMessages>().RaiseStatsModern(amounts);
                              });
     });
     if (!canRaise)

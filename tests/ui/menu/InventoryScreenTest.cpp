@@ -1,7 +1,7 @@
 #include "ui/menu/InventoryScreen.h"
 #include "LiveMenuRig.h"
 #include "engine/widgets/ScrollView.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/QuickSlots.h"
 #include "testbed/support/Await.h"
 #include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
@@ -112,7 +112,7 @@ TEST_F(InventoryScreenTest, DraggingMovesInTheBagPutsOnAQuickSlotAndDropsOutside
     EXPECT_NO_THROW(driver.FindText("4 items · 10/50 rows (+1 Bag Line)"));
     // What may not go on a quick slot is refused with a reason.
     // A refresh under the finger would end the next gesture: let the slot change settle first.
-    ASSERT_TRUE(FramesUntil([&] { return !Context().Combat().Quick.Draining(); }));
+    ASSERT_TRUE(FramesUntil([&] { return !Context().Get<QuickSlots>().Draining(); }));
     DragOnto("Slot_0_0", "ActionQ3");
     EXPECT_EQ(Context().State.ActionQuick[3], PlayerState::EmptySlot);
     EXPECT_TRUE(Says("That item can't go on a quick slot."));

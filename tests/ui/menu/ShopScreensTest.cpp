@@ -5,7 +5,7 @@
 #include "gamedata/GameData.h"
 #include "net/NetConstants.h"
 #include "platform/Files.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/CombatState.h"
 #include "session/items/Attendance.h"
 #include "session/items/Lockers.h"
 #include "session/items/MarketSearch.h"
@@ -169,9 +169,9 @@ TEST_F(ShopScreensTest, TheGenericViewShowsEachKindsLinesAndTheMarketPages)
     Frames();
     EXPECT_FALSE(menu->IsOpen());
     EXPECT_TRUE(Says("Walking to ‹color=red>Bo..."));
-    ASSERT_TRUE(Context().Combat().State.WalkPoint.has_value());
-    EXPECT_NEAR(Context().Combat().State.WalkPoint->x, 30, 0.01f);
-    EXPECT_NEAR(Context().Combat().State.WalkPoint->z, 12, 0.01f);
+    ASSERT_TRUE(Context().Get<CombatState>().WalkPoint.has_value());
+    EXPECT_NEAR(Context().Get<CombatState>().WalkPoint->x, 30, 0.01f);
+    EXPECT_NEAR(Context().Get<CombatState>().WalkPoint->z, 12, 0.01f);
 }
 
 TEST_F(ShopScreensTest, ADragStoresInTheLockerAndGoldMovesByTheAmountField)
