@@ -66,14 +66,14 @@ struct ReqSkillMsg {
 
     void Write(ByteWriter& w) const
     {
-        constexpr size_t header = NetConstants::HeaderSize;
+        constexpr size_t Header = NetConstants::HeaderSize;
         w.At(0).U32(SkillId);
-        w.At(DigestAt - header).Raw(Digest.substr(0, DigestWidth));
-        w.At(AimAt - header).V3(Aim);
+        w.At(DigestAt - Header).Raw(Digest.substr(0, DigestWidth));
+        w.At(AimAt - Header).V3(Aim);
         const size_t count = std::min(List.size(), Targets);
-        w.At(CountAt - header).U16(static_cast<uint16_t>(count));
+        w.At(CountAt - Header).U16(static_cast<uint16_t>(count));
         // The named targets, then unused entries to the end: twice as many places as a use may name.
-        w.At(TargetsAt - header);
+        w.At(TargetsAt - Header);
         for (size_t i = 0; i < 2 * Targets; ++i) {
             if (i < count)
                 w.U16(static_cast<uint16_t>(static_cast<int32_t>(List[i].Kind) & 0xFFFF)).U16(List[i].Id & 0xFFFF);

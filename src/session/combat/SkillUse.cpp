@@ -161,6 +161,7 @@ void SkillUse::CastSkill(const SkillInfo& skill)
     if (CharacterLocomotion* move = _combat.Locomotion())
         move->StandFor(clip ? clipSeconds : NoClipStand);
     std::vector<CrowActor*> hitBodies;
+    hitBodies.reserve(hits.size());
     for (const CombatActor* hit : hits)
         hitBodies.push_back(views.At(hit));
     _session.Get<SkillEffects>().PlaySkillFx(skill, views.At(primary), pick.Position, hitBodies);

@@ -23,6 +23,7 @@ void TalkPresenter::Present(GameHud& hud, const ViewMarks& changed)
         } else if (shown.Shown != _drawn) {
             _drawn = shown.Shown;
             std::vector<TalkPanel::Option> options;
+            options.reserve(shown.Options.size());
             for (const NpcDialogue::Option& option : shown.Options)
                 options.push_back({option.Label, [life = Handle<Component>(_session.Owner()), run = option.Run] {
                                        if (life && run)

@@ -13,6 +13,7 @@
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatState.h"
+#include "session/combat/CombatTopics.h"
 #include "session/items/GroundLootTable.h"
 #include "session/items/ItemUse.h"
 #include "session/social/Pets.h"
@@ -217,7 +218,7 @@ bool PetBehaviour::Heals(const ItemInfo& potion, int64_t poolMax, int64_t missin
 bool PetBehaviour::HasBlow() const
 {
     const float now = CombatState::Now();
-    return std::ranges::any_of(_session.Get<CombatState>().Status.Blows,
+    return std::ranges::any_of(_session.Combat().State.Status.Blows,
                                [now](const auto& blow) { return blow.Kind != 0 && blow.EndsAt > now; });
 }
 

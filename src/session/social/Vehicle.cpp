@@ -298,8 +298,8 @@ void Vehicle::TakeColors(const std::array<std::optional<uint16_t>, 12>& colors)
 {
     auto& mine = _session.State.VehicleColors;
     for (size_t i = 0; i < mine.size() && i < colors.size(); ++i)
-        if (colors[i])
-            mine[i] = *colors[i];
+        if (const auto& color = colors[i])
+            mine[i] = *color;
 }
 
 void Vehicle::OnUnget(const UngetVehicleFbMsg&)

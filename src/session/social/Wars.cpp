@@ -62,6 +62,7 @@ template <class Rows>
 std::vector<WarRank> ByRankZeroLast(const Rows& rows)
 {
     std::vector<WarRank> sorted;
+    sorted.reserve(rows.size());
     for (const auto& [key, row] : rows)
         sorted.push_back(row);
     std::ranges::stable_sort(sorted, [](const WarRank& a, const WarRank& b) {
