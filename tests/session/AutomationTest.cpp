@@ -1,5 +1,6 @@
 #include "net/NetConstants.h"
 #include "tests/session/CombatRig.h"
+#include "ui/hud/GameHud.h"
 
 #include <gmock/gmock.h>
 

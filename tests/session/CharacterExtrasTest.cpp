@@ -4,6 +4,7 @@
 #include "testbed/server/game/Crowd.h"
 #include "testbed/support/LogCapture.h"
 #include "tests/session/CombatRig.h"
+#include "ui/hud/GameHud.h"
 #include "ui/hud/Notices.h"
 #include "ui/hud/WeatherFx.h"
 

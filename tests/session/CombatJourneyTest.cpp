@@ -14,6 +14,7 @@
 #include "tests/net/PracticeWorld.h"
 #include "tests/session/CombatRig.h"
 #include "tests/support/PracticeJoin.h"
+#include "ui/hud/GameHud.h"
 #include "ui/hud/HoldMenuButton.h"
 #include "ui/hud/MenuButtons.h"
 
@@ -101,7 +102,6 @@ TEST_F(CombatJourney, OneAttackFromATapToTheKill)
     CrowActor& moth = AddCrow(40, {60, 0, 0});
     fights.AddMonster(40, 120, 30);
 
-    Combat().BindHud(hud);
     driver.Tap(driver.Find("Attack"));
     ASSERT_TRUE(Until([&] { return moth.HpNow < 120; }));
     driver.Frames(6);
@@ -175,7 +175,6 @@ TEST_F(CombatJourney, AutoHuntKillsWalksBackAndStopsOnDeath)
 TEST_F(CombatJourney, TheAutoWindowSwitchesTheHuntOnAndOff)
 {
     Animate();
-    Combat().BindHud(hud);
     avatar.SetPosition({0, 0, 0});
     CrowActor& moth = AddCrow(40, {50, 0, 0});
     fights.AddMonster(40, 120);
@@ -215,7 +214,6 @@ TEST_F(CombatJourney, TheAutoWindowSwitchesTheHuntOnAndOff)
 TEST_F(CombatJourney, KilledByAMonsterAndRevivedByTheButton)
 {
     Animate();
-    Combat().BindHud(hud);
     fights.CounterDamage = 5000;
     fights.AnswerRevives(world.agent, 2, 0, -30, 0, 12);
     CrowActor& moth = AddCrow(40, {20, 0, 0});
@@ -240,7 +238,6 @@ TEST_F(CombatJourney, KilledByAMonsterAndRevivedByTheButton)
 TEST_F(CombatJourney, ARevivedCharacterGoesToTheMapTheAnswerNames)
 {
     Animate();
-    Combat().BindHud(hud);
     fights.AnswerRevives(world.agent, 3, 0, 12, 0, -8);
     fights.CounterDamage = 5000;
     AddCrow(40, {20, 0, 0});

@@ -1,6 +1,7 @@
 #include "net/NetConstants.h"
 #include "tests/session/CombatRig.h"
 #include "ui/hud/DamagePopups.h"
+#include "ui/hud/GameHud.h"
 
 #include <gmock/gmock.h>
 

@@ -18,13 +18,16 @@
 #include "testbed/server/game/Wire.h"
 #include "tests/combat/CombatPack.h"
 #include "tests/session/SessionRig.h"
-#include "ui/hud/GameHud.h"
 #include "world/CrowActor.h"
 
 #include <cstdlib>
 #include <fmt/format.h>
 #include <functional>
 #include <string>
+
+namespace qel {
+class GameHud;
+}
 
 namespace qel::testing_session {
 
@@ -152,21 +155,15 @@ struct CombatRig : test::CombatPack {
     }
 
     testbed::Driver driver{{.Width = 959, .Height = 438}};
-    GameHud& hud = GameHud::Create();
+    GameHud& hud = MakeHud();
     RecordingHost host;
     LiveSession* live = &SceneObject::Create("Session").Add<LiveSession>(SessionLinks{}, "Ayla", host);
     SceneObject& avatar = SceneObject::Create("Avatar");
     NoPieceFx noFx;
 
 private:
-    void Stand()
-    {
-        Context().Map = {2, 0};
-        Context().Actors.MyGaeaId = MyId;
-        Context().Actors.Avatar = avatar;
-        Context().Hud = hud;
-        Context().State.HpNow = Context().State.HpMax = 500;
-    }
+    static GameHud& MakeHud();
+    void Stand();
 };
 
 } // namespace qel::testing_session

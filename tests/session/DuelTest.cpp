@@ -8,7 +8,7 @@
 #include "gamedata/GameData.h"
 #include "net/NetConstants.h"
 #include "platform/Files.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/CombatState.h"
 #include "session/items/ItemUse.h"
 #include "tests/session/EventsRig.h"
 #include "ui/hud/GameHud.h"
@@ -28,8 +28,8 @@ namespace nc = NetConstants;
 
 class DuelTest : public testing_session::EventsRig {
 protected:
-    Duel& Duels() { return Context().Get<Duel>(); }
-    const PvpState& Pvp() { return Context().Get<CombatTopics>().State.Pvp; }
+    Duel& Duels() { return Context().Duels(); }
+    const PvpState& Pvp() { return Context().Get<CombatState>().Pvp; }
     static void Rules(ByteWriter& w, uint16_t limit) { w.U8(0).U8(0).U16(limit).F32(1.5f).F32(2).Zeros(4); }
     Bytes ClubStart(int32_t count, std::string_view name)
     {

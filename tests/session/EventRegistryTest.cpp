@@ -5,7 +5,7 @@
 #include "data/AssetPaths.h"
 #include "net/NetConstants.h"
 #include "platform/Files.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/CombatState.h"
 #include "session/social/QItemEffect.h"
 #include "testbed/pack/hud/DdsWriter.h"
 #include "tests/session/EventsRig.h"

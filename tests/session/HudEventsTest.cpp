@@ -9,6 +9,7 @@
 #include "session/social/Quests.h"
 #include "tests/session/CombatRig.h"
 #include "ui/hud/AutoPotionWindow.h"
+#include "ui/hud/GameHud.h"
 #include "ui/hud/MenuButtons.h"
 #include "ui/kit/UiKit.h"
 

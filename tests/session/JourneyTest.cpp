@@ -9,6 +9,7 @@
 #include "tests/session/SessionRig.h"
 #include "tests/support/PracticeJoin.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 namespace qel {
@@ -155,6 +156,12 @@ TEST(SessionJourney, KeepAliveGoesOutOnBothLinks)
     rig.Frame(2);
     EXPECT_TRUE(testbed::Eventually(
         [&] { return heartbeats().first == before.first + 1 && heartbeats().second == before.second + 1; }));
+    // Each is the header and sixteen zero bytes, on either link.
+    const std::array<const testbed::StandInServer*, 2> links{&journey.world.agent, &journey.world.field};
+    for (const testbed::StandInServer* server : links)
+        for (const wire::Request& request : server->Requests())
+            if (request.Type == wire::HeartbeatAnswer)
+                EXPECT_EQ(request.Body, Bytes(16, 0)) << server->Name();
 }
 
 } // namespace

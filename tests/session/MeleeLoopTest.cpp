@@ -4,6 +4,7 @@
 #include "testbed/support/LogCapture.h"
 #include "tests/session/CombatRig.h"
 #include "tests/world/WorldNav.h"
+#include "ui/hud/GameHud.h"
 #include "ui/hud/ModeButtons.h"
 #include "world/NavQuery.h"
 

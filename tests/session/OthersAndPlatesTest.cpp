@@ -8,6 +8,7 @@
 #include "settings/GameSettings.h"
 #include "testbed/pack/fx/FxPack.h"
 #include "tests/session/CombatRig.h"
+#include "ui/hud/GameHud.h"
 #include "ui/hud/PlayerFrame.h"
 
 #include <gmock/gmock.h>

@@ -10,6 +10,7 @@
 #include "tests/net/PracticeWorld.h"
 #include "tests/session/CombatRig.h"
 #include "tests/support/PracticeJoin.h"
+#include "ui/hud/GameHud.h"
 #include "ui/kit/VirtualJoystick.h"
 #include "world/CharacterLocomotion.h"
 

@@ -80,7 +80,6 @@ TEST_F(StoryJourney, AFallenMothLeavesGoldAndAnItemThatArePickedUpAndItStandsAga
     EXPECT_EQ(Context().State.Money, 700);
     Animate();
     CrowActor& moth = AddCrow(40, {60, 0, 0});
-    Combat().BindHud(hud);
     driver.Tap(driver.Find("Attack"));
     ASSERT_TRUE(Until([&] { return moth.Dead; }));
     EXPECT_TRUE(Until([&] { return Context().State.ExpNow == 130; })) << "the kill adds to what she had";

@@ -5,7 +5,7 @@
 #include "model/WornTable.h"
 #include "net/NetConstants.h"
 #include "session/combat/CombatState.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/MeleeLoop.h"
 #include "session/core/MapTravel.h"
 #include "session/core/MovementSync.h"
 #include "session/items/WornSync.h"
@@ -34,7 +34,7 @@ TEST_F(RideTest, MountGoFasterAndGetOffToFight)
 {
     PlayerState& state = Context().State;
     // A buff from a skill the data does not know is not the rider's own.
-    StatusModel& status = Context().Get<CombatTopics>().State.Status;
+    StatusModel& status = Context().Get<CombatState>().Status;
     status.Buffs[0] = StatusModel::Buff{.SkillId = 0x00630063};
 
     Context().Get<Vehicle>().ToggleVehicle();
@@ -51,7 +51,7 @@ TEST_F(RideTest, MountGoFasterAndGetOffToFight)
     CrowActor& actor = moth.Add<CrowActor>();
     actor.Info = CrowInfo{.MainId = 2, .SubId = 1};
     actor.GlobId = 601;
-    Context().Get<CombatTopics>().Melee.BeginAttack(actor);
+    Context().Get<MeleeLoop>().BeginAttack(actor);
     // Off at once, without waiting for the server.
     EXPECT_FALSE(state.VehicleActive);
     EXPECT_FLOAT_EQ(locomotion.MoveSpeed, MovementSync::RunSpeed());

@@ -5,7 +5,7 @@
 #include "net/NetConstants.h"
 #include "platform/Files.h"
 #include "session/MenuPort.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/CombatState.h"
 #include "session/core/MapTravel.h"
 #include "session/items/BusTravel.h"
 #include "session/items/ItemBank.h"
@@ -618,8 +618,8 @@ TEST_F(ShopsTest, AHitWhosePlaceIsNotANumberIsPassedOverAndNeverWalkedTo)
     const int gotos = field.Count(NetConstants::GctrlGoto);
     const Vec3 before = avatar->Position();
     const MarketSearch::SearchResult hit{.Shop = "Nowhere", .Pos = {nan, 0, nan}, .ItemId = Potion, .Price = 9};
-    Context().Get<WalkPoint>().WalkToShop(&hit);
-    EXPECT_FALSE(Context().Get<CombatTopics>().State.WalkPoint);
+    Context().Walk().WalkToShop(&hit);
+    EXPECT_FALSE(Context().Get<CombatState>().WalkPoint);
     Frames(20);
     EXPECT_EQ(avatar->Position(), before);
     EXPECT_EQ(field.Count(NetConstants::GctrlGoto), gotos);
@@ -828,7 +828,7 @@ TEST_F(ShopsTest, TheWalkToASellerGoesRoundAWallAndAMapTapOffTheMeshIsRefused)
     Context().Get<WalkPoint>().WalkToShop(&hit);
     float highest = 0;
     bool throughTheWall = false;
-    for (int i = 0; i < 600 && Context().Get<CombatTopics>().State.WalkPoint; ++i) {
+    for (int i = 0; i < 600 && Context().Get<CombatState>().WalkPoint; ++i) {
         Frames();
         const Vec3 at = avatar->Position();
         highest = std::max(highest, at.z);

@@ -1,6 +1,7 @@
 #include "base/Time.h"
 #include "net/NetConstants.h"
 #include "tests/session/CombatRig.h"
+#include "ui/hud/GameHud.h"
 #include "ui/hud/SecurityCheck.h"
 
 #include <cmath>

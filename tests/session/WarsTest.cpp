@@ -2,7 +2,7 @@
 
 #include "base/ByteReader.h"
 #include "net/NetConstants.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/CombatState.h"
 #include "session/social/EventRegistry.h"
 #include "session/social/WarMap.h"
 #include "tests/session/EventsRig.h"

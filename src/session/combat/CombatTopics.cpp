@@ -1,8 +1,5 @@
 #include "session/combat/CombatTopics.h"
 
-#include "engine/widgets/RectTransform.h"
-#include "ui/hud/GameHud.h"
-
 namespace qel {
 
 CombatTopics::CombatTopics(SessionContext& session)
@@ -33,26 +30,6 @@ void CombatTopics::AvatarRebuilt()
 {
     Status.ApplyBlows();
     Lasting.RestoreOwnFx();
-}
-
-void CombatTopics::BindHud(GameHud& hud)
-{
-    hud.AttackPressed.Connect(*this, [this] { Melee.OnAttackPressed(); });
-    hud.SkillSlotPressed.Connect(*this, [this](int slot) { Skills.OnSkillPressed(slot); });
-    // The button flips the HUD's own switch first; the session's switch follows the wish, or refuses it.
-    hud.PkToggled.Connect(*this, [this, &hud] { Pk.OnPkToggled(hud.PkOn); });
-    hud.RevivePressed.Connect(*this, [this] { Death.RequestRevive(); });
-    hud.MenuPressed.Connect(*this, [this](const std::string& id) {
-        if (id == "auto")
-            Potion.OpenAutoMenu();
-    });
-}
-
-void CombatTopics::RefreshHud()
-{
-    Pk.RefreshPkToggleUi();
-    Pk.RefreshOwnPkVisuals();
-    Quick.RefreshSkillBar();
 }
 
 } // namespace qel

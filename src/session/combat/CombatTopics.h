@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/Handle.h"
 #include "session/combat/AutoHunt.h"
 #include "session/combat/AutoPotion.h"
 #include "session/combat/CharacterExtras.h"
@@ -21,20 +20,14 @@
 
 namespace qel {
 
-class GameHud;
 class SessionContext;
 
 /// The session's fighting: the shared combat state and one topic for each part of it, built in this order
 /// (each registers its messages as it is built). The session's tick calls the per-frame steps in the order
-/// that the frame needs them. The HUD's subscriptions are cut when the topics go.
-struct CombatTopics : Tracked {
+/// that the frame needs them.
+struct CombatTopics {
     explicit CombatTopics(SessionContext& session);
 
-    /// Hears the HUD's attack, skill, PK, revive and auto-potion controls. Once per HUD, when the session binds it.
-    void BindHud(GameHud& hud);
-    /// Brings the PK switch, the own name's colour and the slots up to date; on every bind, as the avatar they
-    /// depend on may be new.
-    void RefreshHud();
     /// The avatar was built anew: its speeds, its lock and the visuals of what it holds go onto the new body.
     void AvatarRebuilt();
 

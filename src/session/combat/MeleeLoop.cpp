@@ -2,7 +2,6 @@
 #include "session/core/OwnAvatar.h"
 #include "session/social/PlayerMenu.h"
 
-#include "base/ByteWriter.h"
 #include "base/Log.h"
 #include "base/Time.h"
 #include "character/CharacterAnimator.h"
@@ -14,8 +13,8 @@
 #include "engine/widgets/RectTransform.h"
 #include "gamedata/GameData.h"
 #include "net/NetConstants.h"
-#include "net/PacketIO.h"
 #include "session/SessionContext.h"
+#include "session/combat/CombatRequests.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/SkillUse.h"
 #include "session/core/MovementSync.h"
@@ -88,8 +87,7 @@ void MeleeLoop::TakeStanceOnFoot()
 void MeleeLoop::StopAttack()
 {
     if (_combat.Attacking || _combat.Chasing) {
-        if (FieldClient* field = _session.Field())
-            field->SendRaw(PacketIO::WithHeader(NetConstants::GctrlAttackCancel));
+        _session.Send(AttackCancelMsg{});
     }
     _combat.Attacking = false;
     _combat.PendingSkill = nullptr;
@@ -141,25 +139,19 @@ void MeleeLoop::SetAttackMode(bool on)
 
 void MeleeLoop::SendActState(bool peace)
 {
-    if (LoginClient* login = _session.Login()) {
-        uint32_t bits = peace ? EmActPeaceMode : 0;
-        // The run switch: the movement runs unless the player chose to walk.
-        if (_session.Get<MovementSync>().RunFlag() != 0)
-            bits |= EmActRun;
-        login->SendAgent(PacketIO::WithHeader(NetConstants::GctrlActState, ByteWriter().U32(bits).U32(0).Take()));
-    }
+    uint32_t bits = peace ? EmActPeaceMode : 0;
+    // The run switch: the movement runs unless the player chose to walk.
+    if (_session.Movement().RunFlag() != 0)
+        bits |= EmActRun;
+    _session.Send(ActStateMsg{.Bits = bits});
     _combat.ServerPeace = peace;
 }
 
 void MeleeLoop::SendAttack(const CrowActor& target, int aniSel)
 {
-    FieldClient* field = _session.Field();
-    if (!field)
-        return;
-    const uint32_t kind = static_cast<uint32_t>(CrowTypeOf(target.Info ? &*target.Info : nullptr));
-    field->SendRaw(PacketIO::WithHeader(
-        NetConstants::GctrlAttack,
-        ByteWriter().U32(kind).U32(target.GlobId).U32(static_cast<uint32_t>(std::max(0, aniSel))).U32(0).Take()));
+    _session.Send(AttackMsg{.Kind = static_cast<uint32_t>(CrowTypeOf(target.Info ? &*target.Info : nullptr)),
+                            .TargetId = target.GlobId,
+                            .AniSel = aniSel});
 }
 
 void MeleeLoop::SelectTarget(CrowActor* actor)

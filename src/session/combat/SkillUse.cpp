@@ -1,6 +1,5 @@
 #include "session/combat/SkillUse.h"
 
-#include "base/ByteWriter.h"
 #include "base/NumberFormat.h"
 #include "character/CharacterAnimator.h"
 #include "combat/CombatReach.h"
@@ -14,11 +13,11 @@
 #include "gamedata/SkillHash.h"
 #include "gamedata/SkillInfo.h"
 #include "net/NetConstants.h"
-#include "net/PacketIO.h"
 #include "session/SessionContext.h"
+#include "session/combat/CombatRequests.h"
 #include "session/combat/CombatState.h"
-#include "session/combat/CombatTopics.h"
 #include "session/combat/MeleeLoop.h"
+#include "session/combat/SkillEffects.h"
 #include "session/social/Vehicle.h"
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
@@ -26,13 +25,6 @@
 #include <algorithm>
 
 namespace qel {
-namespace {
-
-constexpr size_t DigestWidth = 32;
-constexpr uint16_t NoTarget = 0xFFFF;
-
-} // namespace
-
 SkillUse::SkillUse(SessionContext& session, CombatState& combat, MeleeLoop& melee)
     : _session(session), _combat(combat), _melee(melee)
 {
@@ -169,9 +161,10 @@ void SkillUse::CastSkill(const SkillInfo& skill)
     if (CharacterLocomotion* move = _combat.Locomotion())
         move->StandFor(clip ? clipSeconds : NoClipStand);
     std::vector<CrowActor*> hitBodies;
+    hitBodies.reserve(hits.size());
     for (const CombatActor* hit : hits)
         hitBodies.push_back(views.At(hit));
-    _session.Get<CombatTopics>().Effects.PlaySkillFx(skill, views.At(primary), pick.Position, hitBodies);
+    _session.Get<SkillEffects>().PlaySkillFx(skill, views.At(primary), pick.Position, hitBodies);
     SendReqSkill(skill, *digest, pick.Position, pick.Targets);
     StartSkillCooldown(skill, level);
     _session.Say(name);
@@ -185,25 +178,7 @@ void SkillUse::CastSkill(const SkillInfo& skill)
 void SkillUse::SendReqSkill(const SkillInfo& skill, std::string_view digest, Vec3 target,
                             std::span<const SkillTarget> list)
 {
-    FieldClient* field = _session.Field();
-    if (!field)
-        return;
-    ByteWriter w;
-    w.At(0).U32(skill.Id());
-    w.At(25 - 8).Raw(digest.substr(0, DigestWidth));
-    w.At(58 - 8).V3(target);
-    const size_t count = std::min(list.size(), size_t{RequestTargets});
-    w.At(82 - 8).U16(static_cast<uint16_t>(count));
-    w.At(86 - 8);
-    for (int i = 0; i < 2 * RequestTargets; ++i) {
-        if (static_cast<size_t>(i) < count) {
-            const SkillTarget& entry = list[static_cast<size_t>(i)];
-            w.U16(static_cast<uint16_t>(static_cast<int32_t>(entry.Kind) & 0xFFFF)).U16(entry.Id & 0xFFFF);
-        } else {
-            w.U16(0).U16(NoTarget);
-        }
-    }
-    field->SendRaw(PacketIO::WithHeader(NetConstants::GctrlReqSkill, w.Take()));
+    _session.Send(ReqSkillMsg{.SkillId = skill.Id(), .Digest = digest, .Aim = target, .List = list});
 }
 
 void SkillUse::StartSkillCooldown(const SkillInfo& skill, int32_t levelIndex)

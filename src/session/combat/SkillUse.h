@@ -20,9 +20,6 @@ class SkillUse {
 public:
     SkillUse(SessionContext& session, CombatState& combat, MeleeLoop& melee);
 
-    /// Target entries in a request.
-    static constexpr int RequestTargets = 24;
-    static constexpr size_t RequestSize = 278;
     /// How long the avatar stands for a skill without a clip, and when swinging resumes after one.
     static constexpr float NoClipStand = 0.6f;
     static constexpr float NoClipResume = 0.5f;

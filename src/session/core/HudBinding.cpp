@@ -12,13 +12,21 @@
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
 #include "session/SessionHost.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/AutoPotion.h"
+#include "session/combat/DeathRevive.h"
+#include "session/combat/MeleeLoop.h"
+#include "session/combat/PkSwitch.h"
+#include "session/combat/PlateList.h"
+#include "session/combat/QuickSlots.h"
+#include "session/combat/SkillUse.h"
 #include "session/core/MapTravel.h"
 #include "session/core/MovementSync.h"
 #include "session/core/Picking.h"
 #include "session/core/Stance.h"
+#include "session/items/GroundLootTable.h"
 #include "session/items/ItemUse.h"
 #include "session/items/NpcDialogue.h"
+#include "session/items/WalkPoint.h"
 #include "session/social/Chat.h"
 #include "session/social/Extras.h"
 #include "session/social/Friends.h"
@@ -72,7 +80,6 @@ void HudBinding::BindHud()
             if (auto* menu = dynamic_cast<Component*>(_session.Menu))
                 _madeMenu = menu->Object();
         }
-        Subscribe();
         hud->AddSystem("Welcome, " + RichText::Escape(_session.CharacterName) + ".");
         // The first map was entered before the HUD existed: its notice comes now, its label with the presenters.
         const MapTravel& travel = _session.Get<MapTravel>();
@@ -81,9 +88,12 @@ void HudBinding::BindHud()
             _session.Get<MapTravel>().ClearPendingNotice();
         }
     }
-    // Also a HUD that the session did not make; once per HUD.
-    _session.Get<ItemUse>().BindHud();
-    _session.Get<CombatTopics>().RefreshHud();
+    Hear(*hud);
+    _session.Use().BindHud();
+    // The PK switch, the own name's colour and the slots depend on the avatar, which may be new.
+    _session.Get<PkSwitch>().RefreshPkToggleUi();
+    _session.Get<PkSwitch>().RefreshOwnPkVisuals();
+    _session.Get<QuickSlots>().RefreshSkillBar();
     const PlayerState& state = _session.State;
     const auto& schools = Progression::SchoolNames;
     const std::string_view school =
@@ -151,9 +161,17 @@ void HudBinding::Release()
         camera->Object().Destroy();
 }
 
-void HudBinding::Subscribe()
+void HudBinding::Hear(GameHud& hud)
 {
-    GameHud& hud = *_session.Hud;
+    // Also a HUD that the session did not make; once per HUD.
+    if (_heard.Get() == &hud)
+        return;
+    _heard = hud;
+    Subscribe(hud);
+}
+
+void HudBinding::Subscribe(GameHud& hud)
+{
     // The HUD may outlive the session; its buttons must then reach nothing.
     const Component& life = _session.Owner();
     hud.PortraitPressed.Connect(life, [this] {
@@ -167,8 +185,8 @@ void HudBinding::Subscribe()
     hud.QBoxPressed.Connect(life, [this] { _session.Get<Quests>().OnQBoxPressed(); });
     hud.MenuPressed.Connect(life, [this](const std::string& id) { OnMenuPressed(id); });
     hud.TargetCleared.Connect(life, [this] {
-        _session.Get<CombatTopics>().Melee.SelectTarget(nullptr);
-        _session.Get<CombatTopics>().Melee.StopAttack();
+        _session.Get<MeleeLoop>().SelectTarget(nullptr);
+        _session.Get<MeleeLoop>().StopAttack();
     });
     hud.TargetPressed.Connect(life, [this] { OnTargetPressed(); });
     hud.SkillTrayCyclePressed.Connect(life, [this] { _session.Get<Stance>().CycleSkillTray(); });
@@ -178,7 +196,16 @@ void HudBinding::Subscribe()
     hud.ChatSend.Connect(life, [this](int channel, const std::string& to, const std::string& text) {
         _session.Get<Chat>().SendChat(channel, to, text);
     });
-    _session.Get<CombatTopics>().BindHud(hud);
+    hud.NpcInteractPressed.Connect(life, [this] { _session.Talk().TalkPressed(); });
+    hud.LootPicked.Connect(life, [this](uint64_t key) { _session.Loot().OnLootPicked(key); });
+    hud.LootTakeAll.Connect(life, [this] { _session.Loot().OnLootTakeAll(); });
+    hud.LootPressed.Connect(life, [this] { _session.Loot().OnLootPressed(); });
+    hud.MapWalkRequested.Connect(life, [this](Vec2 at) { _session.Walk().WalkToMapPoint(at.x, at.y); });
+    hud.AttackPressed.Connect(life, [this] { _session.Get<MeleeLoop>().OnAttackPressed(); });
+    hud.SkillSlotPressed.Connect(life, [this](int slot) { _session.Get<SkillUse>().OnSkillPressed(slot); });
+    // The button flips the HUD's own switch first; the session's switch follows the wish, or refuses it.
+    hud.PkToggled.Connect(life, [this, &hud] { _session.Get<PkSwitch>().OnPkToggled(hud.PkOn); });
+    hud.RevivePressed.Connect(life, [this] { _session.Get<DeathRevive>().RequestRevive(); });
 }
 
 void HudBinding::OnTargetPressed()
@@ -190,6 +217,10 @@ void HudBinding::OnTargetPressed()
 
 void HudBinding::OnMenuPressed(const std::string& id)
 {
+    if (id == "auto") {
+        _session.Get<AutoPotion>().OpenAutoMenu();
+        return;
+    }
     if (id == "mail") {
         _session.Hud->AddSystem("Mail is at the post office NPC. The PC client never finished those packets.");
         return;
@@ -210,7 +241,7 @@ void HudBinding::OnMenuPressed(const std::string& id)
         _session.Menu->Open(MenuTab::Quests);
     else if (id == "settings")
         _session.Menu->Open(MenuTab::Settings);
-    else if (id != "auto")
+    else
         _session.Menu->Open(MenuTab::Social);
 }
 
@@ -227,8 +258,12 @@ void HudBinding::OnRunToggled(bool run)
 void HudBinding::UpdateHud()
 {
     GameHud* hud = _session.Hud.Get();
+    if (!hud)
+        return;
+    // A HUD handed to the session without a bind is heard from its first frame, as the presenters draw it.
+    Hear(*hud);
     const SceneObject* avatar = _session.Actors.Avatar.Get();
-    if (!hud || !avatar)
+    if (!avatar)
         return;
     // The NPC windows first: which NPC the talk button offers, then those left out of reach.
     _session.Get<NpcDialogue>().UpdateNearby();
@@ -259,7 +294,7 @@ void HudBinding::UpdateHud()
         minimap.SetMinimapBlips(blips, range);
         minimap.SetPartyMapMarkers(markers, avatar->Position(), range);
     }
-    _session.Get<CombatTopics>().Plates.UpdatePlates();
+    _session.Get<PlateList>().UpdatePlates();
 }
 
 } // namespace qel

@@ -12,8 +12,9 @@ class MinimapCamera;
 class SceneObject;
 class SessionContext;
 
-/// The session's side of the HUD: makes it when the character first stands in the world, hears its buttons,
-/// pushes the whole state whenever the avatar is (re)built and keeps the per-frame parts current.
+/// The session's side of the HUD: makes it when the character first stands in the world, hears its buttons
+/// (whoever made it), pushes the whole state whenever the avatar is (re)built and keeps the per-frame parts
+/// current.
 class HudBinding {
 public:
     /// The name plate's height above the feet until the avatar is measured.
@@ -48,7 +49,9 @@ public:
     const MinimapFeed& Feed() const { return _minimap; }
 
 private:
-    void Subscribe();
+    /// Subscribes to the HUD's controls unless this HUD is already heard.
+    void Hear(GameHud& hud);
+    void Subscribe(GameHud& hud);
     void OnMenuPressed(const std::string& id);
     /// The target frame: another player's menu.
     void OnTargetPressed();
@@ -58,6 +61,8 @@ private:
     MinimapFeed _minimap;
     Handle<MinimapCamera> _minimapCamera;
     Handle<GameHud> _madeHud;
+    /// The HUD whose buttons this binding hears.
+    Handle<GameHud> _heard;
     Handle<SceneObject> _madeMenu;
     float _playerTop = DefaultPlayerTop;
 };

@@ -7,7 +7,7 @@
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
 #include "session/SessionHost.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/MeleeLoop.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/MovementMessages.h"
 #include "ui/kit/VirtualJoystick.h"
@@ -83,8 +83,8 @@ void LinkWatch::CheckConnection()
 
 void LinkWatch::StopAttack() const
 {
-    if (CombatTopics* combat = _session.Find<CombatTopics>())
-        combat->Melee.StopAttack();
+    if (_session.Topics.Combat)
+        _session.Get<MeleeLoop>().StopAttack();
 }
 
 void LinkWatch::RequestCharacterSelect()

@@ -9,7 +9,11 @@
 #include "gamedata/MapInfo.h"
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/CombatState.h"
+#include "session/combat/LastingEffects.h"
+#include "session/combat/MeleeLoop.h"
+#include "session/combat/PkSwitch.h"
+#include "session/combat/StatusUpkeep.h"
 #include "session/core/GateWatch.h"
 #include "session/core/HudBinding.h"
 #include "session/core/MapMessages.h"
@@ -78,7 +82,7 @@ bool MapTravel::TryBeginEnterMap(uint16_t mid, uint16_t sid, const MapInfo*& inf
     // The first map of a session keeps the actors that were announced before it existed, built or not: the server
     // does not announce them again.
     if (mapChange) {
-        _session.Get<CombatTopics>().Lasting.ClearAllBlowFx();
+        _session.Get<LastingEffects>().ClearAllBlowFx();
         _session.Actors.ClearCrows(true);
         _session.Get<GroundLootTable>().ClearLoot();
         _session.MapLeft();
@@ -141,18 +145,17 @@ void MapTravel::FinishEnterMap(const MapInfo& info, uint16_t mid, uint16_t sid, 
     const bool mapChange = _mapEntered;
     _mapEntered = true;
     _mapPeace = info.PeaceZone;
-    _session.Get<Stance>().OnMapEntered();
-    CombatTopics& combat = _session.Get<CombatTopics>();
+    _session.Posture().OnMapEntered();
     // A new map ends any duel, and its war facts wait for its own land-info message.
-    _session.Get<Duel>().DuelReset();
-    combat.State.Pvp.War = {};
-    combat.Pk.RefreshPkToggleUi();
+    _session.Duels().DuelReset();
+    _session.Get<CombatState>().Pvp.War = {};
+    _session.Get<PkSwitch>().RefreshPkToggleUi();
     // Buffs do not follow the character onto another map; a peaceful map also guards against holds that arrive late.
     if (mapChange || _mapPeace)
-        combat.Status.ClearBuffsOnMapChange(_mapPeace);
-    _session.Get<GateWatch>().LoadGates(mid, sid);
-    _session.Get<Pets>().OnMapEntered();
-    _session.Get<Vehicle>().OnMapEntered();
+        _session.Get<StatusUpkeep>().ClearBuffsOnMapChange(_mapPeace);
+    _session.Gates().LoadGates(mid, sid);
+    _session.Pet().OnMapEntered();
+    _session.Ride().OnMapEntered();
     _session.Object().GetOrAdd<MapMusic>().PlayMapBgm(MapAssembler::LastBgm);
     _displayName = MakeDisplayName(info.Name, wld);
     _session.Mark(View::Map);
@@ -179,10 +182,9 @@ void MapTravel::MoveToMap(const MapMove& move)
     if (!Finite(pos))
         throw InvalidData("map move position is not finite");
     _session.Get<HudBinding>().CloseTalk();
-    CombatTopics& combat = _session.Get<CombatTopics>();
-    combat.Melee.StopAttack();
-    combat.Melee.EndChase();
-    combat.Melee.SelectTarget(nullptr);
+    _session.Get<MeleeLoop>().StopAttack();
+    _session.Get<MeleeLoop>().EndChase();
+    _session.Get<MeleeLoop>().SelectTarget(nullptr);
     _session.TalkTarget = nullptr;
     if (Busy() || mid != _session.Map.Mid || sid != _session.Map.Sid) {
         // Players reported on the old map are not built on the new one.

@@ -58,13 +58,11 @@ void PingKeepAlive::UpdateKeepAlive(float now)
     _nextKeepAlive = now + KeepAliveInterval;
     // The guarded senders drop a request on a dead link; losing the link is the link watch's business.
     try {
-        if (LoginClient* login = _session.Login())
-            login->SendAgent(PacketIO::HeartbeatAns());
+        _session.Send(AgentHeartbeatAnswerMsg{});
     } catch (const std::exception&) {
     }
     try {
-        if (FieldClient* field = _session.Field())
-            field->SendRaw(PacketIO::HeartbeatAns());
+        _session.Send(HeartbeatAnswerMsg{});
     } catch (const std::exception&) {
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/NetConstants.h"
 #include "session/Wire.h"
 
 namespace qel {
@@ -18,6 +19,20 @@ struct PingAnswerMsg {
     static constexpr size_t MinSize = 8;
 
     void Read(ByteReader&) {}
+};
+
+/// 161 on the field link: the keep-alive heartbeat, sixteen zero bytes after the header.
+struct HeartbeatAnswerMsg {
+    static constexpr int32_t Type = NetConstants::HeartbeatClientAns;
+    static constexpr Channel Link = Channel::Field;
+    static constexpr size_t BodySize = 16;
+
+    void Write(ByteWriter& w) const { w.Zeros(BodySize); }
+};
+
+/// The same heartbeat on the agent link.
+struct AgentHeartbeatAnswerMsg : HeartbeatAnswerMsg {
+    static constexpr Channel Link = Channel::Agent;
 };
 
 } // namespace qel

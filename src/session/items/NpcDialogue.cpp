@@ -7,7 +7,7 @@
 #include "model/DialogueConditions.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/MeleeLoop.h"
 #include "session/items/BusTravel.h"
 #include "session/items/Lockers.h"
 #include "session/items/NpcReply.h"
@@ -171,7 +171,7 @@ bool NpcDialogue::AnswerOption(CrowActor& npc, const std::shared_ptr<const NpcTa
         option.Run = [this, who, talk, chosen = &answer] {
             if (CrowActor* n = who.Get()) {
                 // The next step replaces the panel's options, this one included: keep what the send needs.
-                const auto keep = talk;
+                const auto keep = talk; // NOLINT(performance-unnecessary-copy-initialization): outlives the options
                 const NpcTalk::Answer& a = *chosen;
                 const uint32_t npcId = n->GlobId;
                 const_cast<NpcDialogue*>(this)->FollowUp(*n, keep, a);
@@ -188,7 +188,7 @@ bool NpcDialogue::AnswerOption(CrowActor& npc, const std::shared_ptr<const NpcTa
         option.Run = [this, who, talk, chosen = &answer] {
             if (CrowActor* n = who.Get()) {
                 // The next step replaces the panel's options, this one included: keep what the send needs.
-                const auto keep = talk;
+                const auto keep = talk; // NOLINT(performance-unnecessary-copy-initialization): outlives the options
                 const NpcTalk::Answer& a = *chosen;
                 const uint32_t npcId = n->GlobId;
                 const_cast<NpcDialogue*>(this)->FollowUp(*n, keep, a);

@@ -6,7 +6,7 @@
 #include "model/CombatRatings.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/CharacterExtras.h"
 #include "session/items/NpcReply.h"
 #include "session/items/SkillShopMessages.h"
 

@@ -1,7 +1,7 @@
 #include "session/present/BarsPresenter.h"
 
 #include "session/SessionContext.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/StatusUpkeep.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/PlayerFrame.h"
 
@@ -18,7 +18,7 @@ void BarsPresenter::Present(GameHud& hud, const ViewMarks& changed)
     frame.SetHp(state.HpNow, state.HpMax);
     frame.SetMp(state.MpNow, state.MpMax);
     frame.SetSp(state.SpNow, state.SpMax);
-    _session.Get<CombatTopics>().Status.UpdatePanting();
+    _session.Get<StatusUpkeep>().UpdatePanting();
     frame.SetExp(state.ExpMax > 0
                      ? static_cast<float>(static_cast<double>(state.ExpNow) / static_cast<double>(state.ExpMax))
                      : 0.f);

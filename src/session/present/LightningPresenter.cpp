@@ -1,14 +1,14 @@
 #include "session/present/LightningPresenter.h"
 
 #include "session/SessionContext.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/CharacterExtras.h"
 #include "ui/hud/GameHud.h"
 
 namespace qel {
 
 void LightningPresenter::Present(GameHud& hud, const ViewMarks& changed)
 {
-    const uint32_t asked = _session.Get<CombatTopics>().Extras.LightningFlashes;
+    const uint32_t asked = _session.Get<CharacterExtras>().LightningFlashes;
     // Drawing everything anew, as a new HUD does, is no flash.
     if (!changed.Has(View::Lightning) || asked == _shown)
         return;

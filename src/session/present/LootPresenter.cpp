@@ -9,14 +9,7 @@ namespace qel {
 
 void LootPresenter::Present(GameHud& hud, const ViewMarks& changed)
 {
-    GroundLootTable& loot = _session.Get<GroundLootTable>();
-    if (_heard.Get() != &hud) {
-        _heard = hud;
-        const Component& life = _session.Owner();
-        hud.LootPicked.Connect(life, [&loot](uint64_t key) { loot.OnLootPicked(key); });
-        hud.LootTakeAll.Connect(life, [&loot] { loot.OnLootTakeAll(); });
-        hud.LootPressed.Connect(life, [&loot] { loot.OnLootPressed(); });
-    }
+    GroundLootTable& loot = _session.Loot();
     if (!changed.Has(View::LootList))
         return;
     std::vector<GameHud::LootEntry> rows;

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "base/Handle.h"
 #include "session/present/Presenter.h"
 
 namespace qel {
 
 class SessionContext;
 
-/// The loot list of the nearest drops and the loot button, whose taps it hands to the ground loot.
+/// The loot list of the nearest drops and the loot button (the HUD binding hears their taps).
 class LootPresenter : public Presenter {
 public:
     explicit LootPresenter(SessionContext& session) : _session(session) {}
@@ -16,8 +15,6 @@ public:
 
 private:
     SessionContext& _session;
-    /// The HUD whose loot list and button are heard; every HUD is heard once, the session's own or another.
-    Handle<GameHud> _heard;
 };
 
 } // namespace qel

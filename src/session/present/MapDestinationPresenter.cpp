@@ -10,11 +10,6 @@ namespace qel {
 
 void MapDestinationPresenter::Present(GameHud& hud, const ViewMarks& changed)
 {
-    if (_heard.Get() != &hud) {
-        _heard = hud;
-        hud.MapWalkRequested.Connect(_session.Owner(),
-                                     [this](Vec2 at) { _session.Get<WalkPoint>().WalkToMapPoint(at.x, at.y); });
-    }
     if (!changed.Has(View::MapDestination))
         return;
     const CombatState& combat = _session.Get<CombatState>();

@@ -1,7 +1,7 @@
 #include "session/present/PlatesPresenter.h"
 
 #include "session/SessionContext.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/PlateList.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/NamePlates.h"
 
@@ -12,7 +12,7 @@ void PlatesPresenter::Present(GameHud& hud, const ViewMarks& changed)
     if (!changed.Has(View::Plates))
         return;
     std::vector<NamePlates::Plate> plates;
-    for (const PlateList::Plate& plate : _session.Get<CombatTopics>().Plates.Plates())
+    for (const PlateList::Plate& plate : _session.Get<PlateList>().Plates())
         plates.push_back({.Target = plate.Target,
                           .Height = plate.Height,
                           .Name = plate.Name,

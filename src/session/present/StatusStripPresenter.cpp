@@ -1,7 +1,7 @@
 #include "session/present/StatusStripPresenter.h"
 
 #include "session/SessionContext.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/CharacterExtras.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/PlayerFrame.h"
 
@@ -11,7 +11,7 @@ void StatusStripPresenter::Present(GameHud& hud, const ViewMarks& changed)
 {
     if (!changed.Has(View::StatusStrip))
         return;
-    const CharacterExtras& extras = _session.Get<CombatTopics>().Extras;
+    const CharacterExtras& extras = _session.Get<CharacterExtras>();
     PlayerFrame& frame = hud.Player();
     frame.SetPeriod(extras.PeriodName());
     frame.SetGather(extras.GatherLine);

@@ -14,11 +14,7 @@ namespace qel {
 
 void TalkPresenter::Present(GameHud& hud, const ViewMarks& changed)
 {
-    NpcDialogue& talk = _session.Get<NpcDialogue>();
-    if (_heard.Get() != &hud) {
-        _heard = hud;
-        hud.NpcInteractPressed.Connect(_session.Owner(), [&talk] { talk.TalkPressed(); });
-    }
+    NpcDialogue& talk = _session.Talk();
     TalkPanel& panel = hud.Talk();
     if (changed.Has(View::Talk)) {
         const NpcDialogue::Panel& shown = talk.PanelShown();
@@ -27,6 +23,7 @@ void TalkPresenter::Present(GameHud& hud, const ViewMarks& changed)
         } else if (shown.Shown != _drawn) {
             _drawn = shown.Shown;
             std::vector<TalkPanel::Option> options;
+            options.reserve(shown.Options.size());
             for (const NpcDialogue::Option& option : shown.Options)
                 options.push_back({option.Label, [life = Handle<Component>(_session.Owner()), run = option.Run] {
                                        if (life && run)

@@ -9,7 +9,8 @@
 #include "gamedata/GameData.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/CombatState.h"
+#include "session/combat/MeleeLoop.h"
 #include "session/core/MapTravel.h"
 #include "session/items/ItemUse.h"
 #include "session/social/DuelMessages.h"
@@ -367,7 +368,7 @@ void Duel::DuelReset()
     _session.Get<ItemUse>().DuelRecoverUsed = 0;
     CombatState& state = combat.State;
     if ((state.Attacking || state.Chasing) && !state.IsFoe(state.FightTarget.Get()))
-        combat.Melee.StopAttack();
+        _session.Get<MeleeLoop>().StopAttack();
 }
 
 void Duel::DuelRingShow(Vec3 centre, int32_t kind)

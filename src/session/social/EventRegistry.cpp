@@ -10,7 +10,8 @@
 #include "net/PacketIO.h"
 #include "platform/Device.h"
 #include "session/SessionContext.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/CombatState.h"
+#include "session/combat/StatusUpkeep.h"
 #include "session/social/QItemEffect.h"
 
 #include <openssl/evp.h>

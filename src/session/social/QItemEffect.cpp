@@ -3,7 +3,8 @@
 #include "base/Math.h"
 #include "base/Time.h"
 #include "session/SessionContext.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/CombatState.h"
+#include "session/combat/StatusUpkeep.h"
 
 #include <algorithm>
 #include <cmath>

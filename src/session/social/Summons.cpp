@@ -3,7 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatReplies.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/CombatState.h"
 #include "session/social/SummonsMessages.h"
 #include "world/CrowActor.h"
 #include "world/Ground.h"

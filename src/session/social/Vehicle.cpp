@@ -8,7 +8,9 @@
 #include "gamedata/SkillInfo.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatState.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/LastingEffects.h"
+#include "session/combat/MeleeLoop.h"
+#include "session/combat/StatusUpkeep.h"
 #include "session/core/MovementSync.h"
 #include "session/social/QItemEffect.h"
 #include "session/world/OtherPlayers.h"
@@ -149,7 +151,7 @@ void Vehicle::ApplyVehicleRideSideEffects()
         auto& buff = buffs[slot];
         if (buff && (!buff->Info() || buff->Info()->ImpactSide != 1)) {
             buff.reset();
-            combat.Lasting.ClearBuffFx(static_cast<int>(slot));
+            _session.Get<LastingEffects>().ClearBuffFx(static_cast<int>(slot));
         }
     }
     combat.Status.RefreshBuffs();

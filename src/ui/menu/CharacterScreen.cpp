@@ -8,6 +8,7 @@
 #include "model/WornTable.h"
 #include "session/core/OwnAvatar.h"
 #include "session/items/Equipping.h"
+#include "ui/hud/GameHud.h"
 #include "ui/kit/IconAtlas.h"
 #include "ui/kit/ItemDragSource.h"
 #include "ui/kit/ItemDropZone.h"

@@ -18,6 +18,7 @@
 #include "session/items/Remodel.h"
 #include "session/items/SellQueue.h"
 #include "session/items/Trade.h"
+#include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
 #include "ui/kit/ItemDragSource.h"
 #include "ui/kit/PcMenuIcons.h"
@@ -402,6 +403,17 @@ void GameMenu::RefreshHeader()
                                         FormatGrouped(_state.ExpNow), FormatGrouped(_state.ExpMax)));
         break;
     }
+}
+
+GameHud* MenuLive::Hud()
+{
+    return GameHud::Instance();
+}
+
+void MenuLive::Say(std::string_view text)
+{
+    if (GameHud* hud = Hud())
+        hud->AddSystem(text);
 }
 
 } // namespace qel

@@ -8,6 +8,7 @@
 #include "model/InvItem.h"
 #include "model/PlayerState.h"
 #include "session/items/Lockers.h"
+#include "ui/hud/GameHud.h"
 #include "ui/kit/IconAtlas.h"
 #include "ui/kit/ItemDragSource.h"
 #include "ui/kit/ItemDropZone.h"

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "session/LiveSession.h"
-#include "ui/hud/GameHud.h"
+
+#include <string_view>
 
 namespace qel {
+
+class GameHud;
 
 /// What a screen reaches outside the menu: the bound session's context and the HUD, each null when absent.
 /// Screens read them at build time and again inside their callbacks, since a tap may outlive the session.
@@ -13,13 +16,9 @@ struct MenuLive {
         LiveSession* live = LiveSession::Current();
         return live ? &live->Context() : nullptr;
     }
-    static GameHud* Hud() { return GameHud::Instance(); }
+    static GameHud* Hud();
     /// A system line in the HUD's chat; nothing without a HUD.
-    static void Say(std::string_view text)
-    {
-        if (GameHud* hud = Hud())
-            hud->AddSystem(text);
-    }
+    static void Say(std::string_view text);
 };
 
 } // namespace qel

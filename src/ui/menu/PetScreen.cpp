@@ -12,6 +12,7 @@
 #include "model/InvItem.h"
 #include "session/items/ItemUse.h"
 #include "session/social/Pets.h"
+#include "ui/hud/GameHud.h"
 #include "ui/hud/ItemPicker.h"
 #include "ui/kit/IconAtlas.h"
 #include "ui/kit/UiKit.h"

@@ -11,6 +11,7 @@
 #include "session/items/SkillShop.h"
 #include "session/social/Account.h"
 #include "settings/GameSettings.h"
+#include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
 #include "ui/kit/UiKit.h"
 #include "ui/menu/GameMenu.h"

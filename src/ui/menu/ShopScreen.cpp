@@ -11,6 +11,7 @@
 #include "model/PlayerState.h"
 #include "session/items/PrivateShop.h"
 #include "session/items/SellQueue.h"
+#include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
 #include "ui/kit/IconAtlas.h"
 #include "ui/kit/ItemDragSource.h"

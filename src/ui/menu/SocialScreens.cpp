@@ -9,6 +9,7 @@
 #include "session/social/Friends.h"
 #include "session/social/Party.h"
 #include "ui/hud/ChatDock.h"
+#include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
 #include "ui/kit/PcMenuIcons.h"
 #include "ui/kit/UiKit.h"

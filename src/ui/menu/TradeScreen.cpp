@@ -8,6 +8,7 @@
 #include "model/InvItem.h"
 #include "session/items/PrivateShop.h"
 #include "session/items/Trade.h"
+#include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
 #include "ui/kit/IconAtlas.h"
 #include "ui/kit/UiKit.h"

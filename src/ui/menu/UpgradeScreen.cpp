@@ -12,6 +12,7 @@
 #include "model/PlayerState.h"
 #include "session/core/OwnAvatar.h"
 #include "session/items/Refining.h"
+#include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
 #include "ui/kit/IconAtlas.h"
 #include "ui/kit/UiKit.h"

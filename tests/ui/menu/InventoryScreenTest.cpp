@@ -1,7 +1,7 @@
 #include "ui/menu/InventoryScreen.h"
 #include "LiveMenuRig.h"
 #include "engine/widgets/ScrollView.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/QuickSlots.h"
 #include "testbed/support/Await.h"
 #include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"

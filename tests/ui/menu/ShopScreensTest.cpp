@@ -5,7 +5,7 @@
 #include "gamedata/GameData.h"
 #include "net/NetConstants.h"
 #include "platform/Files.h"
-#include "session/combat/CombatTopics.h"
+#include "session/combat/CombatState.h"
 #include "session/items/Attendance.h"
 #include "session/items/Lockers.h"
 #include "session/items/MarketSearch.h"

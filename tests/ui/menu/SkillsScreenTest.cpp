@@ -6,7 +6,6 @@
 #include "gamedata/GameData.h"
 #include "model/CombatRatings.h"
 #include "platform/Files.h"
-#include "session/combat/CombatTopics.h"
 #include "testbed/pack/PcContainer.h"
 #include "testbed/pack/hud/MenuIconSheets.h"
 #include "testbed/pack/tables/SkillWriter.h"
