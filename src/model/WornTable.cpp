@@ -91,6 +91,14 @@ bool WornTable::SetCount(int slot, uint16_t count)
     return true;
 }
 
+std::optional<uint16_t> WornTable::CountAt(int slot) const
+{
+    const WornItem* item = At(slot);
+    if (!item || item->Id == 0 || item->Id == Remove || !item->Raw || item->Raw->size() <= CountOffset + 1)
+        return std::nullopt;
+    return static_cast<uint16_t>((*item->Raw)[CountOffset] | (*item->Raw)[CountOffset + 1] << 8);
+}
+
 bool WornTable::IsActive(int slot) const
 {
     if (slot == Index(WornSlot::Weapon) || slot == Index(WornSlot::Ammo))

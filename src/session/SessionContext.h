@@ -20,6 +20,7 @@ namespace qel {
 class Component;
 class CrowActor;
 class AskPort;
+class ChatPort;
 class GameHud;
 class MenuPort;
 class SceneObject;
@@ -401,6 +402,8 @@ public:
     /// The player's questions, system lines, banner and toasts; what a topic asks goes through it, never to the
     /// HUD itself.
     AskPort& Ask() const { return *_ask; }
+    /// The chat box, for what opens it on a channel.
+    ChatPort& ChatBox() const { return *_chatBox; }
     /// Sends a request on the field link; nothing without the link. Gives whether there was a link.
     bool SendField(int32_t type, ByteSpan body = {}) const;
     /// Sends a request on the agent link; nothing without the link or while it is down. Gives whether it went.
@@ -426,6 +429,7 @@ private:
 
     Component& _owner;
     std::unique_ptr<AskPort> _ask;
+    std::unique_ptr<ChatPort> _chatBox;
     Handle<CrowActor> _target;
     std::vector<void*> _provided;
     SessionLinks _links;

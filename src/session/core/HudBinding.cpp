@@ -80,8 +80,7 @@ void HudBinding::BindHud()
             _session.Travel().ClearPendingNotice();
         }
     }
-    // Also a HUD that the session did not make; once per HUD.
-    _session.Use().BindHud();
+    BindItemSlots();
     _session.Combat().RefreshHud();
     const PlayerState& state = _session.State;
     const auto& schools = Progression::SchoolNames;
@@ -107,6 +106,15 @@ void HudBinding::BindHud()
         else
             _minimapCamera = MinimapCamera::Create(*avatar, MinimapFeed::DefaultRange);
     }
+}
+
+void HudBinding::BindItemSlots()
+{
+    GameHud* hud = _session.Hud.Get();
+    if (!hud || _itemSlotsHud.Get() == hud)
+        return;
+    _itemSlotsHud = *hud;
+    hud->ItemSlotPressed.Connect(_session.Owner(), [this](int slot) { _session.Use().OnItemSlotPressed(slot); });
 }
 
 void HudBinding::ShowHud() const

@@ -7,6 +7,7 @@
 #include "session/AskPort.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
+#include "session/items/HoldMessages.h"
 #include "session/items/ItemCards.h"
 #include "session/items/ItemMoves.h"
 #include "session/items/PinLock.h"
@@ -128,11 +129,12 @@ void Costumes::ConfirmCostumeBind(const InvItem& costume, const std::string& tar
 
 void Costumes::SendTriple(Bag::Cell held, int32_t request, Bag::Cell target)
 {
-    if (!_session.SendField(NetConstants::GctrlReqInvenToHold, ItemMoves::Cell(held)))
+    const auto x = static_cast<uint16_t>(held.X), y = static_cast<uint16_t>(held.Y);
+    if (!_session.Send(ReqInvenToHoldMsg{.X = x, .Y = y}))
         return;
     if (!_session.SendField(request, ItemMoves::Cell(target)))
         return;
-    _session.SendField(NetConstants::GctrlReqHoldToInven, ItemMoves::HoldToInvenBody(held));
+    _session.Send(ReqHoldToInvenMsg{.X = x, .Y = y});
 }
 
 void Costumes::CostumeOnBagItem(Bag::Cell costume, uint32_t costumeId, Bag::Cell target, uint32_t targetId)

@@ -16,6 +16,7 @@
 #include "session/items/Costumes.h"
 #include "session/items/GroundLootTable.h"
 #include "session/items/ItemMoves.h"
+#include "session/items/ItemToolMessages.h"
 #include "session/items/ItemTools.h"
 #include "session/items/PinLock.h"
 #include "session/items/Refining.h"
@@ -449,11 +450,8 @@ bool ItemCards::UseScaleCard(const std::shared_ptr<InvItem>& card)
         return true;
     std::vector<PromptAction> rows;
     for (const float scale : {0.88f, 0.92f, 0.96f, 1.00f, 1.04f, 1.08f, 1.12f})
-        rows.push_back({fmt::format("{:.0f}%", scale * 100), [this, scale] {
-                            ByteWriter body;
-                            body.F32(scale);
-                            _session.SendField(N::GctrlInvenScaleChange, body.Data());
-                        }});
+        rows.push_back({fmt::format("{:.0f}%", scale * 100),
+                        [this, scale] { _session.Send(InvenScaleChangeMsg{.Scale = scale}); }});
     _session.Ask().ShowActions("Character size", std::move(rows));
     return true;
 }
