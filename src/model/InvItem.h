@@ -29,6 +29,11 @@ struct InvItem {
     static constexpr int64_t RecordGenType = 34;
     static constexpr int64_t RecordDamageGrade = 37;
     static constexpr int64_t RecordDefenseGrade = 38;
+    /// The grade raised by a refine stone of grind type t (1..7) is the byte at RecordGradeBase + t.
+    static constexpr int64_t RecordGradeBase = 36;
+    /// A pet card's pet, and a registered vehicle; 0 for none.
+    static constexpr int64_t RecordPetDbId = 56;
+    static constexpr int64_t RecordVehicleDbId = 60;
 
     /// The cell (column, row) of the bag or locker page.
     int32_t X = 0;

@@ -882,6 +882,19 @@ TEST_F(UseTest, AVehicleItemMountsTheWornVehicleAndIsWornWhenNoneIs)
     EXPECT_EQ(field.Count(NetConstants::GctrlReqInvenToHold), holds);
 }
 
+TEST_F(UseTest, AQuickSlotRefusesAFallenCharacterBeforeAskingWhatTheItemDoes)
+{
+    Own({2, 0}, {Coat, 1});
+    Context().State.ActionQuick[0] = Coat;
+    Context().Dead = true;
+    hud->ItemSlotPressed(0);
+    EXPECT_TRUE(Says("You can't use items while fallen."));
+    EXPECT_FALSE(Says("That item can't be used from here."));
+    Context().Dead = false;
+    hud->ItemSlotPressed(0);
+    EXPECT_TRUE(Says("That item can't be used from here."));
+}
+
 TEST_F(UseTest, ALoudspeakerOpensTheChatOnTheShoutingChannel)
 {
     constexpr uint32_t Loudspeaker = 0x00010029;

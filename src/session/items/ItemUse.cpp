@@ -273,15 +273,14 @@ void ItemUse::OnItemSlotPressed(int slot)
     }
     const std::shared_ptr<InvItem> item = *found;
     const ItemInfo* info = item->Info();
-    if (!info)
+    if (!info || !MayUseNow(*info))
         return;
     if (info->ItemType != ItemTypeDrug) {
         UseItem(item);
         return;
     }
     // A potion from a quick slot goes out even when it would do nothing.
-    if (MayUseNow(*info))
-        _session.Send(AtCell<UseDrugMsg>(*item));
+    _session.Send(AtCell<UseDrugMsg>(*item));
 }
 
 } // namespace qel

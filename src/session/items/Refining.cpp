@@ -21,8 +21,6 @@
 namespace qel {
 namespace {
 
-/// The resist grades are record bytes 36 + grind type (3..7).
-constexpr int64_t ResistGradeBase = 36;
 /// A hold that landed waits this long for its answer before the put-back goes on.
 constexpr float FlushSeconds = 0.05f;
 /// The card refine leaves the stone in the hand this long after its request.
@@ -50,7 +48,7 @@ int32_t Refining::GrindGradeForStone(const InvItem* gear, const InvItem* stone)
     const ItemInfo* stoneInfo = stone ? stone->Info() : nullptr;
     const int32_t type = stoneInfo ? stoneInfo->GrindType : -1;
     if (type >= 3 && type <= 7) {
-        const auto at = static_cast<size_t>(ResistGradeBase + type);
+        const auto at = static_cast<size_t>(InvItem::RecordGradeBase + type);
         return at < gear->Raw.size() ? gear->Raw[at] : 0;
     }
     if (type == 1)
