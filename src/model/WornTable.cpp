@@ -68,9 +68,10 @@ void WornTable::Set(int slot, uint32_t id, uint32_t disguise, uint8_t grade, std
 
 const WornItem* WornTable::At(int slot) const
 {
-    if (slot < 0 || slot >= SlotCount || !_slots[static_cast<size_t>(slot)])
+    if (slot < 0 || slot >= SlotCount)
         return nullptr;
-    return &*_slots[static_cast<size_t>(slot)];
+    const std::optional<WornItem>& entry = _slots[static_cast<size_t>(slot)];
+    return entry ? &*entry : nullptr;
 }
 
 const ItemInfo* WornTable::InfoAt(int slot) const
@@ -81,9 +82,12 @@ const ItemInfo* WornTable::InfoAt(int slot) const
 
 bool WornTable::SetCount(int slot, uint16_t count)
 {
-    if (slot < 0 || slot >= SlotCount || !_slots[static_cast<size_t>(slot)])
+    if (slot < 0 || slot >= SlotCount)
         return false;
-    WornItem& item = *_slots[static_cast<size_t>(slot)];
+    std::optional<WornItem>& entry = _slots[static_cast<size_t>(slot)];
+    if (!entry)
+        return false;
+    WornItem& item = *entry;
     if (item.Id == 0 || item.Id == Remove || !item.Raw || item.Raw->size() <= CountOffset + 1)
         return false;
     (*item.Raw)[CountOffset] = static_cast<uint8_t>(count);

@@ -13,6 +13,7 @@
 #include "session/items/PinLock.h"
 #include "ui/kit/IconAtlas.h"
 
+#include <array>
 #include <fmt/format.h>
 
 namespace qel {
@@ -29,7 +30,7 @@ bool HasCostume(uint32_t disguise)
     return disguise != 0 && disguise != NoCostume;
 }
 
-std::string WithGrade(std::string name, int grade)
+std::string WithGrade(const std::string& name, int grade)
 {
     return grade > 0 ? name + fmt::format(" +{0}", grade) : name;
 }
@@ -51,9 +52,9 @@ bool Costumes::FitsCostume(const ItemInfo* costume, const ItemInfo* target, uint
 
 std::string_view Costumes::SuitName(uint32_t suit)
 {
-    static constexpr std::string_view names[] = {
+    static constexpr std::array<std::string_view, 9> Names = {
         "headgear", "top", "bottom", "pair of gloves", "pair of shoes", "weapon", "necklace", "bracelet", "ring"};
-    return suit < std::size(names) ? names[suit] : "matching piece";
+    return suit < Names.size() ? Names[suit] : "matching piece";
 }
 
 bool Costumes::Locked(bool worn)

@@ -196,12 +196,13 @@ bool ItemTools::UseToolCard(const std::shared_ptr<InvItem>& card)
     }
 }
 
-void ItemTools::AskThen(std::string title, std::string body, std::vector<const InvItem*> items,
+void ItemTools::AskThen(std::string title, std::string body, const std::vector<const InvItem*>& items,
                         std::function<void(const std::vector<std::shared_ptr<InvItem>>&)> then)
 {
     if (!_session.Hud)
         return;
     std::vector<std::pair<Bag::Cell, uint32_t>> keys;
+    keys.reserve(items.size());
     for (const InvItem* item : items)
         keys.push_back({{item->X, item->Y}, item->Id});
     _session.Ask().ShowConfirm(std::move(title), std::move(body),
@@ -230,8 +231,9 @@ void ItemTools::SendPos(const InvItem& card, int32_t request)
     _session.SendField(request, ItemMoves::Cell({card.X, card.Y}));
 }
 
-void ItemTools::PickSuit(const std::string& title, const InvItem* excluded, std::function<bool(const ItemInfo&)> filter,
-                         std::function<void(const std::shared_ptr<InvItem>&)> then)
+void ItemTools::PickSuit(const std::string& title, const InvItem* excluded,
+                         const std::function<bool(const ItemInfo&)>& filter,
+                         const std::function<void(const std::shared_ptr<InvItem>&)>& then)
 {
     std::vector<PromptAction> rows;
     for (const auto& item : _session.State.Inventory) {

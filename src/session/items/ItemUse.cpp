@@ -271,7 +271,8 @@ void ItemUse::OnItemSlotPressed(int slot)
         _session.Say("None left in your bag.");
         return;
     }
-    const std::shared_ptr<InvItem> item = *found;
+    // A copy: what the use starts may change the bag, and with it the list the iterator points into.
+    const std::shared_ptr<InvItem> item = *found; // NOLINT(performance-unnecessary-copy-initialization)
     const ItemInfo* info = item->Info();
     if (!info || !MayUseNow(*info))
         return;

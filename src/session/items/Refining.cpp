@@ -396,9 +396,9 @@ void Refining::OnGrindingFb(const GrindingFbMsg& msg)
                       "Upgrade successful!", true);
     } else if (protection == 2) {
         ApplyProtectNecklaceCharge();
-        constexpr std::string_view saved = "Protected necklace protect to disappear this item.";
-        AnnounceGrind("Upgrade failed!", saved, false, "Upgrade failed!", false);
-        _session.Say(saved);
+        constexpr std::string_view Saved = "Protected necklace protect to disappear this item.";
+        AnnounceGrind("Upgrade failed!", Saved, false, "Upgrade failed!", false);
+        _session.Say(Saved);
     } else if (destroyed) {
         AnnounceGrind("Upgrade failed!", "The item was destroyed.", false, "The item was destroyed.", false);
         if (_session.Menu)
