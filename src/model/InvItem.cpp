@@ -48,17 +48,19 @@ Bytes InvItem::ItemRaw(ByteSpan message, int64_t offset)
 std::shared_ptr<InvItem> InvItem::ReadInvenItem(ByteSpan message, int64_t offset)
 {
     const ByteReader in(message);
+    const int64_t record = offset + EntryRecord;
     auto item = std::make_shared<InvItem>();
     item->X = in.U16At(offset);
     item->Y = in.U16At(offset + 2);
-    item->Id = in.U32At(offset + 8);
-    item->Disguise = in.U32At(offset + 12);
-    item->Count = in.U16At(offset + 40);
-    if (in.Holds(offset + 46, 1)) {
-        item->DamageGrade = in.U8At(offset + 45);
-        item->DefenseGrade = in.U8At(offset + 46);
+    item->Id = in.U32At(record);
+    item->Disguise = in.U32At(record + RecordCostume);
+    item->Count = in.U16At(record + RecordCount);
+    // Both grades or neither: the defence grade's byte decides.
+    if (in.Holds(record + RecordDefenseGrade, 1)) {
+        item->DamageGrade = in.U8At(record + RecordDamageGrade);
+        item->DefenseGrade = in.U8At(record + RecordDefenseGrade);
     }
-    item->Raw = ItemRaw(message, offset + 8);
+    item->Raw = ItemRaw(message, record);
     return item;
 }
 
@@ -66,16 +68,20 @@ std::shared_ptr<InvItem> InvItem::FromRecord(Bytes record)
 {
     if (static_cast<int64_t>(record.size()) < ItemCustomBytes)
         return nullptr;
-    // The record's fields sit where a bag entry has them, less the entry's 8 bytes of cell.
-    const ByteReader in(record);
     auto item = std::make_shared<InvItem>();
-    item->Id = in.U32At(0);
-    item->Disguise = in.U32At(4);
-    item->Count = in.U16At(32);
-    item->DamageGrade = in.U8At(37);
-    item->DefenseGrade = in.U8At(38);
-    item->Raw = std::move(record);
+    item->SetRecord(std::move(record));
     return item;
+}
+
+void InvItem::SetRecord(Bytes record)
+{
+    Raw = std::move(record);
+    const ByteReader in(Raw);
+    Id = in.Holds(0, 4) ? in.U32At(0) : 0;
+    Disguise = in.Holds(RecordCostume, 4) ? in.U32At(RecordCostume) : 0;
+    Count = in.Holds(RecordCount, 2) ? in.U16At(RecordCount) : 0;
+    DamageGrade = in.Holds(RecordDamageGrade, 1) ? in.U8At(RecordDamageGrade) : 0;
+    DefenseGrade = in.Holds(RecordDefenseGrade, 1) ? in.U8At(RecordDefenseGrade) : 0;
 }
 
 uint32_t InvItem::RawU32(const InvItem* item, int64_t offset)
@@ -88,7 +94,7 @@ uint32_t InvItem::RawU32(const InvItem* item, int64_t offset)
 
 const ItemInfo* InvItem::DisguiseOf(const InvItem* item)
 {
-    const uint32_t costume = RawU32(item, 4);
+    const uint32_t costume = RawU32(item, RecordCostume);
     if (costume == 0 || costume == 0xFFFFFFFF)
         return nullptr;
     return GameData::FindItem(costume & 0xFFFF, costume >> 16);
@@ -97,9 +103,9 @@ const ItemInfo* InvItem::DisguiseOf(const InvItem* item)
 int32_t InvItem::CustomGrade(ByteSpan message, int64_t offset)
 {
     const ByteReader in(message);
-    if (!in.Holds(offset + 37, 2))
+    if (!in.Holds(offset + RecordDamageGrade, 2))
         return 0;
-    return std::max(in.U8At(offset + 37), in.U8At(offset + 38));
+    return std::max(in.U8At(offset + RecordDamageGrade), in.U8At(offset + RecordDefenseGrade));
 }
 
 } // namespace qel

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace qel {
 
@@ -17,9 +18,22 @@ struct InvItem {
     static constexpr int64_t ItemCustomBytes = 74;
     /// A bag or locker entry: u16 x, u16 y, 4 bytes, then the record.
     static constexpr int64_t EntrySize = 82;
+    /// Where the record starts in an entry.
+    static constexpr int64_t EntryRecord = 8;
     /// The generation kind (record byte 34) of an item that a game master made; it cannot be sold, dropped or
     /// traded.
     static constexpr uint8_t GenTypeGmEdit = 6;
+    // Fields of the record, from its start (the id is at 0).
+    static constexpr int64_t RecordCostume = 4;
+    static constexpr int64_t RecordCount = 32;
+    static constexpr int64_t RecordGenType = 34;
+    static constexpr int64_t RecordDamageGrade = 37;
+    static constexpr int64_t RecordDefenseGrade = 38;
+    /// The grade raised by a refine stone of grind type t (1..7) is the byte at RecordGradeBase + t.
+    static constexpr int64_t RecordGradeBase = 36;
+    /// A pet card's pet, and a registered vehicle; 0 for none.
+    static constexpr int64_t RecordPetDbId = 56;
+    static constexpr int64_t RecordVehicleDbId = 60;
 
     /// The cell (column, row) of the bag or locker page.
     int32_t X = 0;
@@ -38,7 +52,13 @@ struct InvItem {
     /// The rule record; null when the item table lacks the id.
     const ItemInfo* Info() const;
     int32_t Grade() const { return DamageGrade > DefenseGrade ? DamageGrade : DefenseGrade; }
-    bool IsGmGenItem() const { return Raw.size() > 34 && Raw[34] == GenTypeGmEdit; }
+    bool IsGmGenItem() const
+    {
+        return std::cmp_greater(Raw.size(), RecordGenType) && Raw[RecordGenType] == GenTypeGmEdit;
+    }
+    /// Takes a new record and reads the id, costume, count and both grades from it again; a field past the
+    /// record's end reads 0.
+    void SetRecord(Bytes record);
     /// The item's name, from the table's record or the string table's key, with " +grade" when upgraded.
     std::string DisplayName() const;
 

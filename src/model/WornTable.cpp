@@ -68,9 +68,10 @@ void WornTable::Set(int slot, uint32_t id, uint32_t disguise, uint8_t grade, std
 
 const WornItem* WornTable::At(int slot) const
 {
-    if (slot < 0 || slot >= SlotCount || !_slots[static_cast<size_t>(slot)])
+    if (slot < 0 || slot >= SlotCount)
         return nullptr;
-    return &*_slots[static_cast<size_t>(slot)];
+    const std::optional<WornItem>& entry = _slots[static_cast<size_t>(slot)];
+    return entry ? &*entry : nullptr;
 }
 
 const ItemInfo* WornTable::InfoAt(int slot) const
@@ -81,14 +82,25 @@ const ItemInfo* WornTable::InfoAt(int slot) const
 
 bool WornTable::SetCount(int slot, uint16_t count)
 {
-    if (slot < 0 || slot >= SlotCount || !_slots[static_cast<size_t>(slot)])
+    if (slot < 0 || slot >= SlotCount)
         return false;
-    WornItem& item = *_slots[static_cast<size_t>(slot)];
+    std::optional<WornItem>& entry = _slots[static_cast<size_t>(slot)];
+    if (!entry)
+        return false;
+    WornItem& item = *entry;
     if (item.Id == 0 || item.Id == Remove || !item.Raw || item.Raw->size() <= CountOffset + 1)
         return false;
     (*item.Raw)[CountOffset] = static_cast<uint8_t>(count);
     (*item.Raw)[CountOffset + 1] = static_cast<uint8_t>(count >> 8);
     return true;
+}
+
+std::optional<uint16_t> WornTable::CountAt(int slot) const
+{
+    const WornItem* item = At(slot);
+    if (!item || item->Id == 0 || item->Id == Remove || !item->Raw || item->Raw->size() <= CountOffset + 1)
+        return std::nullopt;
+    return static_cast<uint16_t>((*item->Raw)[CountOffset] | (*item->Raw)[CountOffset + 1] << 8);
 }
 
 bool WornTable::IsActive(int slot) const

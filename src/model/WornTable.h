@@ -78,6 +78,8 @@ public:
     /// Replaces the count at offset 32 of a slot's record (a drug's or necklace's charges). False, changing
     /// nothing, for an empty slot, an id of 0 or Remove, or a record too short to hold it.
     bool SetCount(int slot, uint16_t count);
+    /// The count at offset 32 of a slot's record; none where SetCount would change nothing.
+    std::optional<uint16_t> CountAt(int slot) const;
 
     /// The second weapon set is in use.
     bool UseArmSub = false;

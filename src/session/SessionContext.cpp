@@ -4,6 +4,7 @@
 #include "net/PacketIO.h"
 #include "session/MenuPort.h"
 #include "session/present/HudAsk.h"
+#include "session/present/HudChat.h"
 #include "world/CrowActor.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@ SessionContext::SessionContext(Component& owner, SessionLinks links, std::string
       Host(host),
       _owner(owner),
       _ask(std::make_unique<HudAsk>(*this)),
+      _chatBox(std::make_unique<HudChat>(*this)),
       _links(std::move(links))
 {
 }

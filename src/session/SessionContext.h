@@ -18,6 +18,7 @@
 namespace qel {
 
 class AskPort;
+class ChatPort;
 class Component;
 class CrowActor;
 class GameHud;
@@ -150,6 +151,8 @@ public:
     /// The player's questions, system lines, banner and toasts; what a topic asks goes through it, never to the
     /// HUD itself.
     AskPort& Ask() const { return *_ask; }
+    /// The chat box, for what opens it on a channel.
+    ChatPort& ChatBox() const { return *_chatBox; }
     /// Sends a request on the field link; nothing without the link. Gives whether there was a link.
     bool SendField(int32_t type, ByteSpan body = {}) const;
     /// Sends a request on the agent link; nothing without the link or while it is down. Gives whether it went.
@@ -175,6 +178,7 @@ private:
 
     Component& _owner;
     std::unique_ptr<AskPort> _ask;
+    std::unique_ptr<ChatPort> _chatBox;
     Handle<CrowActor> _target;
     std::vector<void*> _provided;
     SessionLinks _links;

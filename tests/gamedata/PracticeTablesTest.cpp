@@ -1,5 +1,6 @@
 #include "gamedata/BusRoutes.h"
 #include "gamedata/GameData.h"
+#include "gamedata/ItemInfo.h"
 #include "gamedata/NpcTalk.h"
 #include "gamedata/SetOptions.h"
 #include "gamedata/SkillHash.h"
@@ -77,6 +78,12 @@ TEST_F(PracticeTables, EveryTableOfThePracticePackLoads)
     ASSERT_EQ(route.size(), 2u);
     EXPECT_EQ(route[1].Station, "Lighthouse");
     EXPECT_EQ(GameData::FindItem(31, 1)->ItemType, 8u);
+    // The tonic is a recovery item that gives back HP and piles; a card kind would make drinking it a recall.
+    const ItemInfo* tonic = GameData::FindItem(3, 1);
+    ASSERT_NE(tonic, nullptr);
+    EXPECT_EQ(tonic->ItemType, 2u);
+    EXPECT_EQ(tonic->Drug, 1u);
+    EXPECT_TRUE(tonic->IsPile());
     EXPECT_EQ(CrowTable::CrowSalePrice("keeper_sale.txt", 31 | 1 << 16), 10);
     EXPECT_FALSE(_log.Has("[DATA]"));
     EXPECT_FALSE(_log.Has("[SKILL]"));

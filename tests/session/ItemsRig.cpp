@@ -8,6 +8,7 @@
 #include "model/InvItem.h"
 #include "net/NetConstants.h"
 #include "platform/Files.h"
+#include "session/core/HudBinding.h"
 #include "session/items/ItemUse.h"
 #include "testbed/pack/PcContainer.h"
 #include "testbed/pack/cast/PracticeCast.h"
@@ -81,6 +82,9 @@ Bytes ItemTable()
     // A buddy transmission card.
     const testbed::PracticeItem buddyCard{.Main = 37, .Sub = 1, .Type = 28, .NameKey = "IN_037_001"};
     body.Record().Block(1, 545, testbed::ItemBasicBlock(buddyCard)).EndRecord();
+    // A loudspeaker, whose use opens the chat to shout.
+    const testbed::PracticeItem loudspeaker{.Main = 41, .Sub = 1, .Type = 14, .NameKey = "IN_041_001"};
+    body.Record().Block(1, 545, testbed::ItemBasicBlock(loudspeaker)).EndRecord();
     // The potion piles up to 30: an HP drug, its own stack kind.
     ByteWriter drug;
     drug.U32(1).I32(1).I64(0).I32(0).U16(30).U16(100);
@@ -152,7 +156,7 @@ ItemsRig::ItemsRig(bool signedIn)
                    .Add<LiveSession>(SessionLinks{std::move(signIn), std::move(client)}, "Ayla", host);
     hud = &GameHud::Create();
     Context().Hud = hud;
-    Context().Get<ItemUse>().BindHud();
+    Context().Get<HudBinding>().BindItemSlots();
     avatar = &SceneObject::Create("Avatar");
     Context().Actors.Avatar = avatar;
     Context().IsWorldReady = true;

@@ -261,6 +261,34 @@ TEST_F(LootTest, TakeAllPassesARefusedDropAndEveryRefusalIsSkippedForAWhile)
     }
 }
 
+TEST_F(LootTest, ADropOutTakesAwayOnlyTheDropsItNamesByKindAndId)
+{
+    const uint32_t item = Kill({Blade, 1}, {20, 0, 0});
+    ASSERT_LT(item, 0x10000u) << "a drop-out names ids of 16 bits";
+    // Money lies there under the same id.
+    Feed(wire::Message(NetConstants::GctrlDropMoney,
+                       [&](ByteWriter& w) { w.U32(0).U32(item).F32(10).F32(0).F32(0).I64(250); }));
+    ASSERT_TRUE(Loot().HasLoot(GroundLootTable::CrowMoney, item));
+    const auto dropOut = [](std::vector<std::pair<uint16_t, uint16_t>> gone) {
+        return wire::Message(NetConstants::GctrlDropOut, [&](ByteWriter& w) {
+            w.U8(static_cast<uint8_t>(gone.size())).U8(0);
+            for (const auto& [kind, id] : gone)
+                w.U16(kind).U16(id);
+        });
+    };
+    const auto id = static_cast<uint16_t>(item);
+    // A monster and a player of that id leave view, and the money is picked up by someone else.
+    Feed(dropOut({{2, id}, {0, id}, {GroundLootTable::CrowMoney, id}}));
+    EXPECT_FALSE(Loot().HasLoot(GroundLootTable::CrowMoney, item));
+    EXPECT_TRUE(Loot().HasLoot(GroundLootTable::CrowItem, item));
+    // The count says two but the message holds one entry: that one still goes.
+    Bytes cut = dropOut({{GroundLootTable::CrowItem, id}});
+    cut[8] = 2;
+    Feed(cut);
+    EXPECT_FALSE(Loot().HasLoot(GroundLootTable::CrowItem, item));
+    EXPECT_EQ(Loot().Count(), 0u);
+}
+
 TEST_F(LootTest, TheWalkStopsWhenTheCharacterFallsAndASweepEndsOnAFullBag)
 {
     const uint32_t id = Kill({Blade, 1}, {60, 0, 0});
@@ -854,6 +882,34 @@ TEST_F(UseTest, AVehicleItemMountsTheWornVehicleAndIsWornWhenNoneIs)
     EXPECT_EQ(field.Count(NetConstants::GctrlReqInvenToHold), holds);
 }
 
+TEST_F(UseTest, AQuickSlotRefusesAFallenCharacterBeforeAskingWhatTheItemDoes)
+{
+    Own({2, 0}, {Coat, 1});
+    Context().State.ActionQuick[0] = Coat;
+    Context().Dead = true;
+    hud->ItemSlotPressed(0);
+    EXPECT_TRUE(Says("You can't use items while fallen."));
+    EXPECT_FALSE(Says("That item can't be used from here."));
+    Context().Dead = false;
+    hud->ItemSlotPressed(0);
+    EXPECT_TRUE(Says("That item can't be used from here."));
+}
+
+TEST_F(UseTest, ALoudspeakerOpensTheChatOnTheShoutingChannel)
+{
+    constexpr uint32_t Loudspeaker = 0x00010029;
+    Own({4, 0}, {Loudspeaker, 1});
+    ChatDock& chat = hud->Chat();
+    chat.SetShown(false);
+    ASSERT_NE(ChatDock::ChatChannels[static_cast<size_t>(chat.ChannelIndex())].WireCode, ItemUse::LoudspeakerChannel);
+    Use().UseItem(At(4, 0));
+    Frames();
+    EXPECT_TRUE(chat.IsShown());
+    EXPECT_EQ(ChatDock::ChatChannels[static_cast<size_t>(chat.ChannelIndex())].WireCode, ItemUse::LoudspeakerChannel);
+    // Opening the chat is all: nothing is sent until the player shouts.
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqInvenDrug), 0);
+}
+
 TEST_F(UseTest, WhatNeedsWhat)
 {
     struct Case {
@@ -944,6 +1000,11 @@ TEST_F(ItemsTest, PutOnMessagesMoveTheHandAndTheSlots)
     Feed(wire::Message(NetConstants::GctrlPutonDrugUpdate, [](ByteWriter& w) { w.I32(6).U16(8); }));
     EXPECT_EQ(menu.Charges, (std::vector<int>{3}));
     EXPECT_EQ(menu.Refreshes, refreshes + 1);
+    // Each refine the necklace saves takes one charge off what the record says now.
+    for (int saved = 0; saved < 2; ++saved)
+        Feed(wire::Message(NetConstants::GctrlInvenGrindingFb, [](ByteWriter& w) { w.U8(0).U8(0).I32(2).I32(0); }));
+    EXPECT_EQ(ByteReader(*Context().Worn.At(7)->Raw).U16At(32), 1);
+    EXPECT_EQ(menu.Charges, (std::vector<int>{3, 2, 1}));
     Context().Menu = nullptr;
 }
 

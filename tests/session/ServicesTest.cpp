@@ -1,5 +1,6 @@
 #include "base/ByteWriter.h"
 #include "data/AssetPaths.h"
+#include "gamedata/ClassRules.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SkillInfo.h"
 #include "model/InvItem.h"
@@ -337,6 +338,22 @@ TEST_F(ServicesTest, ASkillPurchaseChecksItsFirstLevelsNeedsInOrder)
     EXPECT_TRUE(Shows("Learn " + skill.Name() + "?"));
     driver.Tap(driver.Find("Yes"));
     EXPECT_EQ(Await(NetConstants::GctrlReqPurchaseSkill).at(0).U32(0), 0x00010003u);
+}
+
+TEST_F(ServicesTest, ASkillsStatNeedsAreLeftToTheServerWhileTheClassesFiguresAreUnknown)
+{
+    SkillInfo skill;
+    skill.MainId = 3;
+    skill.SubId = 1;
+    skill.LearnStats[0][0] = 5;
+    Context().State.Level = 10;
+    Context().State.SkillPoints = 5;
+    // The join has not said the class yet.
+    Context().State.ClassIndex = -1;
+    ASSERT_EQ(ClassRules::ConstFor(-1), nullptr);
+    Context().SkillBuy().BuySkill(&skill, 0);
+    EXPECT_FALSE(Says("needs Pow 5"));
+    EXPECT_TRUE(Shows("Learn " + skill.Name() + "?"));
 }
 
 TEST_F(ServicesTest, TheGatheringBarRunsForTheServersTime)

@@ -89,7 +89,7 @@ void HudBinding::BindHud()
         }
     }
     Hear(*hud);
-    _session.Use().BindHud();
+    BindItemSlots();
     // The PK switch, the own name's colour and the slots depend on the avatar, which may be new.
     _session.Get<PkSwitch>().RefreshPkToggleUi();
     _session.Get<PkSwitch>().RefreshOwnPkVisuals();
@@ -116,6 +116,15 @@ void HudBinding::BindHud()
         else
             _minimapCamera = MinimapCamera::Create(*avatar, MinimapFeed::DefaultRange);
     }
+}
+
+void HudBinding::BindItemSlots()
+{
+    GameHud* hud = _session.Hud.Get();
+    if (!hud || _itemSlotsHud.Get() == hud)
+        return;
+    _itemSlotsHud = *hud;
+    hud->ItemSlotPressed.Connect(_session.Owner(), [this](int slot) { _session.Use().OnItemSlotPressed(slot); });
 }
 
 void HudBinding::ShowHud() const

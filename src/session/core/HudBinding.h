@@ -27,6 +27,8 @@ public:
     /// Makes the HUD on the first call and subscribes to it; every call pushes the header, the bars and the
     /// name plate's height anew.
     void BindHud();
+    /// Hears the item quick slots of the session's HUD, also of one the session did not make; once per HUD.
+    void BindItemSlots();
     /// The last updater of the tick; nothing until both the HUD and the avatar exist.
     void UpdateHud();
     /// Ends what the session made for the HUD when the session ends: the HUD itself, unless someone else made it,
@@ -63,6 +65,8 @@ private:
     Handle<GameHud> _madeHud;
     /// The HUD whose buttons this binding hears.
     Handle<GameHud> _heard;
+    /// The HUD whose item quick slots are heard.
+    Handle<GameHud> _itemSlotsHud;
     Handle<SceneObject> _madeMenu;
     float _playerTop = DefaultPlayerTop;
 };

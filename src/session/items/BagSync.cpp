@@ -11,15 +11,6 @@
 #include <fmt/format.h>
 
 namespace qel {
-namespace {
-
-// Where a record keeps what the bag entry repeats.
-constexpr int64_t RecordCostume = 4;
-constexpr int64_t RecordCount = 32;
-constexpr int64_t RecordDamageGrade = 37;
-constexpr int64_t RecordDefenseGrade = 38;
-
-} // namespace
 
 BagSync::BagSync(SessionContext& session) : _session(session)
 {
@@ -97,13 +88,7 @@ void BagSync::OnInvenItemUpdate(const InvenItemUpdateMsg& msg)
     const auto item = Bag::BagItemAt(_session.State, msg.X, msg.Y);
     if (!item)
         return;
-    item->Raw = msg.Record;
-    const ByteReader record(item->Raw);
-    item->Id = record.U32At(0);
-    item->Disguise = record.U32At(RecordCostume);
-    item->Count = record.U16At(RecordCount);
-    item->DamageGrade = record.U8At(RecordDamageGrade);
-    item->DefenseGrade = record.U8At(RecordDefenseGrade);
+    item->SetRecord(msg.Record);
     BagChanged();
 }
 

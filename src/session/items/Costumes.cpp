@@ -7,11 +7,13 @@
 #include "session/AskPort.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
+#include "session/items/HoldMessages.h"
 #include "session/items/ItemCards.h"
 #include "session/items/ItemMoves.h"
 #include "session/items/PinLock.h"
 #include "ui/kit/IconAtlas.h"
 
+#include <array>
 #include <fmt/format.h>
 
 namespace qel {
@@ -28,7 +30,7 @@ bool HasCostume(uint32_t disguise)
     return disguise != 0 && disguise != NoCostume;
 }
 
-std::string WithGrade(std::string name, int grade)
+std::string WithGrade(const std::string& name, int grade)
 {
     return grade > 0 ? name + fmt::format(" +{0}", grade) : name;
 }
@@ -50,9 +52,9 @@ bool Costumes::FitsCostume(const ItemInfo* costume, const ItemInfo* target, uint
 
 std::string_view Costumes::SuitName(uint32_t suit)
 {
-    static constexpr std::string_view names[] = {
+    static constexpr std::array<std::string_view, 9> Names = {
         "headgear", "top", "bottom", "pair of gloves", "pair of shoes", "weapon", "necklace", "bracelet", "ring"};
-    return suit < std::size(names) ? names[suit] : "matching piece";
+    return suit < Names.size() ? Names[suit] : "matching piece";
 }
 
 bool Costumes::Locked(bool worn)
@@ -128,11 +130,12 @@ void Costumes::ConfirmCostumeBind(const InvItem& costume, const std::string& tar
 
 void Costumes::SendTriple(Bag::Cell held, int32_t request, Bag::Cell target)
 {
-    if (!_session.SendField(NetConstants::GctrlReqInvenToHold, ItemMoves::Cell(held)))
+    const auto x = static_cast<uint16_t>(held.X), y = static_cast<uint16_t>(held.Y);
+    if (!_session.Send(ReqInvenToHoldMsg{.X = x, .Y = y}))
         return;
     if (!_session.SendField(request, ItemMoves::Cell(target)))
         return;
-    _session.SendField(NetConstants::GctrlReqHoldToInven, ItemMoves::HoldToInvenBody(held));
+    _session.Send(ReqHoldToInvenMsg{.X = x, .Y = y});
 }
 
 void Costumes::CostumeOnBagItem(Bag::Cell costume, uint32_t costumeId, Bag::Cell target, uint32_t targetId)

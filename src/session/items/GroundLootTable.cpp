@@ -1,18 +1,17 @@
 #include "session/items/GroundLootTable.h"
 
-#include "base/ByteReader.h"
 #include "base/NumberFormat.h"
 #include "base/Time.h"
 #include "character/CharacterAnimator.h"
 #include "engine/scene/SceneObject.h"
 #include "gamedata/GameData.h"
 #include "gamedata/ItemInfo.h"
-#include "net/NetConstants.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/MeleeLoop.h"
 #include "session/core/MovementSync.h"
 #include "session/items/GroundLootMessages.h"
+#include "session/world/CrowMessages.h"
 #include "ui/kit/IconAtlas.h"
 #include "ui/tooltip/ItemTooltip.h"
 #include "world/CharacterLocomotion.h"
@@ -25,8 +24,6 @@
 
 namespace qel {
 namespace {
-
-constexpr size_t DropOutMin = 10;
 
 /// The pick-up refusals, by result code.
 constexpr std::array<std::string_view, 5> TakeFbText = {"", "Someone else has the right to that item for now.",
@@ -45,7 +42,7 @@ GroundLootTable::GroundLootTable(SessionContext& session) : _session(session)
     table.On(this, &GroundLootTable::OnPickupItem);
     table.On(this, &GroundLootTable::OnTakeFb);
     // The actors' topic owns the drop-out; the drops it names are ours.
-    table.Observe(NetConstants::GctrlDropOut, this, &GroundLootTable::OnDropOut);
+    table.Observe(this, &GroundLootTable::OnDropOut);
 }
 
 void GroundLootTable::AddLoot(int kind, uint32_t globalId, Vec3 serverPos, SpritePtr icon, Color tint,
@@ -316,17 +313,11 @@ void GroundLootTable::OnDropMoney(const DropMoneyMsg& msg)
             FieldMeshes::MoneyFile(msg.Amount));
 }
 
-void GroundLootTable::OnDropOut(ByteSpan message)
+void GroundLootTable::OnDropOut(const DropOutMsg& msg)
 {
-    if (message.size() < DropOutMin)
-        return;
-    const ByteReader in(message);
-    const uint8_t count = in.U8At(8);
-    for (size_t k = 0; k < count && message.size() >= 14 + 4 * k; ++k) {
-        const int kind = in.U16At(static_cast<int64_t>(10 + 4 * k));
-        if (kind == CrowItem || kind == CrowMoney)
-            RemoveLoot(kind, in.U16At(static_cast<int64_t>(12 + 4 * k)));
-    }
+    for (const DropOutMsg::Entry& gone : msg.Gone)
+        if (gone.CrowType == CrowItem || gone.CrowType == CrowMoney)
+            RemoveLoot(gone.CrowType, gone.Id);
 }
 
 void GroundLootTable::OnPickupMoney(const PickupMoneyMsg& msg)

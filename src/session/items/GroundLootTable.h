@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/Bytes.h"
 #include "base/Color.h"
 #include "base/Handle.h"
 #include "base/Math.h"
@@ -17,6 +16,7 @@
 namespace qel {
 
 struct DropItemMsg;
+struct DropOutMsg;
 struct DropMoneyMsg;
 struct PickupItemMsg;
 struct PickupMoneyMsg;
@@ -103,7 +103,7 @@ public:
 private:
     void OnDropItem(const DropItemMsg& msg);
     void OnDropMoney(const DropMoneyMsg& msg);
-    void OnDropOut(ByteSpan message);
+    void OnDropOut(const DropOutMsg& msg);
     void OnPickupMoney(const PickupMoneyMsg& msg);
     void OnPickupItem(const PickupItemMsg& msg);
     void OnTakeFb(const TakeFbMsg& msg);

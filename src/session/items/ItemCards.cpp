@@ -16,6 +16,7 @@
 #include "session/items/Costumes.h"
 #include "session/items/GroundLootTable.h"
 #include "session/items/ItemMoves.h"
+#include "session/items/ItemToolMessages.h"
 #include "session/items/ItemTools.h"
 #include "session/items/PinLock.h"
 #include "session/items/Refining.h"
@@ -142,8 +143,8 @@ bool ItemCards::IsCard(const ItemInfo* info)
 
 int32_t ItemCards::OppositeGenderClassIndex(int32_t classIndex)
 {
-    static constexpr std::array<int32_t, 16> other = {6, 7, 8, 9, 5, 4, 0, 1, 2, 3, 11, 10, 13, 12, 15, 14};
-    return classIndex >= 0 && classIndex < 16 ? other[static_cast<size_t>(classIndex)] : classIndex;
+    static constexpr std::array<int32_t, 16> Other = {6, 7, 8, 9, 5, 4, 0, 1, 2, 3, 11, 10, 13, 12, 15, 14};
+    return classIndex >= 0 && classIndex < 16 ? Other[static_cast<size_t>(classIndex)] : classIndex;
 }
 
 void ItemCards::QBoxLockedNotice() const
@@ -337,10 +338,9 @@ void ItemCards::ApplyCard(const std::shared_ptr<InvItem>& target)
     if (_pendingCardMsg == WrapRequest) {
         // Asked before anything is picked up: a prompt that is replaced never answers, and the card would stay
         // in the hand.
-        const std::shared_ptr<InvItem> wrapper = cardNow;
         if (_session.Hud)
             _session.Ask().ShowConfirm("Wrap", "Wrap " + targetNow->DisplayName() + "?",
-                                       [this, wrapper, targetNow](bool yes) {
+                                       [this, wrapper = cardNow, targetNow](bool yes) {
                                            if (!yes)
                                                return;
                                            const auto c = Bag::Refind(_session.State, wrapper.get());
@@ -411,10 +411,12 @@ void ItemCards::BeginGenderChange(const std::shared_ptr<InvItem>& card)
     const Bag::Cell cell{card->X, card->Y};
     const uint32_t id = card->Id;
     std::vector<PromptAction> faceRows;
+    faceRows.reserve(static_cast<size_t>(faces));
     for (int32_t f = 0; f < faces; ++f)
         faceRows.push_back(
             {fmt::format("Face {}", f + 1), [this, cell, id, f, hairs] {
                  std::vector<PromptAction> hairRows;
+                 hairRows.reserve(static_cast<size_t>(hairs));
                  for (int32_t h = 0; h < hairs; ++h)
                      hairRows.push_back({fmt::format("Hairstyle {}", h + 1), [this, cell, id, f, h] {
                                              const auto now = Bag::Refind(_session.State, cell, id);
@@ -449,11 +451,8 @@ bool ItemCards::UseScaleCard(const std::shared_ptr<InvItem>& card)
         return true;
     std::vector<PromptAction> rows;
     for (const float scale : {0.88f, 0.92f, 0.96f, 1.00f, 1.04f, 1.08f, 1.12f})
-        rows.push_back({fmt::format("{:.0f}%", scale * 100), [this, scale] {
-                            ByteWriter body;
-                            body.F32(scale);
-                            _session.SendField(N::GctrlInvenScaleChange, body.Data());
-                        }});
+        rows.push_back({fmt::format("{:.0f}%", scale * 100),
+                        [this, scale] { _session.Send(InvenScaleChangeMsg{.Scale = scale}); }});
     _session.Ask().ShowActions("Character size", std::move(rows));
     return true;
 }

@@ -1,8 +1,8 @@
 #include "session/items/ItemMoves.h"
 
 #include "base/ByteWriter.h"
-#include "net/NetConstants.h"
 #include "session/SessionContext.h"
+#include "session/items/HoldMessages.h"
 #include "session/items/WornSync.h"
 
 #include <set>
@@ -21,69 +21,77 @@ bool ItemMoves::Linked() const
     return _session.Field() != nullptr;
 }
 
-Bytes ItemMoves::Cell(Bag::Cell cell)
+namespace {
+
+uint16_t U16(int32_t value)
+{
+    return static_cast<uint16_t>(value);
+}
+
+template <class M>
+M AtCell(Bag::Cell cell)
+{
+    return M{.X = U16(cell.X), .Y = U16(cell.Y)};
+}
+
+template <OutgoingMessage M>
+Bytes Body(const M& request)
 {
     ByteWriter body;
-    body.U16(static_cast<uint16_t>(cell.X)).U16(static_cast<uint16_t>(cell.Y));
+    request.Write(body);
     return body.Take();
+}
+
+} // namespace
+
+Bytes ItemMoves::Cell(Bag::Cell cell)
+{
+    return Body(AtCell<ReqInvenToHoldMsg>(cell));
 }
 
 Bytes ItemMoves::HoldToInvenBody(Bag::Cell cell)
 {
-    ByteWriter body;
-    body.U16(static_cast<uint16_t>(cell.X)).U16(static_cast<uint16_t>(cell.Y)).U32(0);
-    return body.Take();
-}
-
-void ItemMoves::SendSlot(int32_t type, int slot)
-{
-    ByteWriter body;
-    body.I32(slot);
-    _session.SendField(type, body.Data());
+    return Body(AtCell<ReqHoldToInvenMsg>(cell));
 }
 
 void ItemMoves::InvenToHold(Bag::Cell cell)
 {
-    _session.SendField(NetConstants::GctrlReqInvenToHold, Cell(cell));
+    _session.Send(AtCell<ReqInvenToHoldMsg>(cell));
 }
 
 void ItemMoves::InvenExHold(Bag::Cell cell)
 {
-    _session.SendField(NetConstants::GctrlReqInvenExHold, Cell(cell));
+    _session.Send(AtCell<ReqInvenExHoldMsg>(cell));
 }
 
 void ItemMoves::SlotToHold(int slot)
 {
-    SendSlot(NetConstants::GctrlReqSlotToHold, slot);
+    _session.Send(ReqSlotToHoldMsg{.Slot = slot});
 }
 
 void ItemMoves::SlotExHold(int slot)
 {
-    SendSlot(NetConstants::GctrlReqSlotExHold, slot);
+    _session.Send(ReqSlotExHoldMsg{.Slot = slot});
 }
 
 void ItemMoves::HoldToField(Vec3 serverPoint)
 {
-    ByteWriter body;
-    body.V3(serverPoint).U32(0);
-    _session.SendField(NetConstants::GctrlReqHoldToField, body.Data());
+    _session.Send(ReqHoldToFieldMsg{.Pos = serverPoint});
 }
 
 void ItemMoves::HoldToInven(Bag::Cell cell)
 {
-    _session.SendField(NetConstants::GctrlReqHoldToInven, HoldToInvenBody(cell));
+    _session.Send(AtCell<ReqHoldToInvenMsg>(cell));
 }
 
 void ItemMoves::HoldToSlot(int slot)
 {
-    SendSlot(NetConstants::GctrlReqHoldToSlot, slot);
+    _session.Send(ReqHoldToSlotMsg{.Slot = slot});
 }
 
 void ItemMoves::InvenSplit(Bag::Cell cell, uint16_t amount)
 {
-    ByteWriter body;
-    body.Raw(Cell(cell)).U16(amount);
-    _session.SendField(NetConstants::GctrlReqInvenSplit, body.Data());
+    _session.Send(ReqInvenSplitMsg{.X = U16(cell.X), .Y = U16(cell.Y), .Amount = amount});
 }
 
 void ItemMoves::EquipFromCell(Bag::Cell cell, int slot)

@@ -62,7 +62,6 @@ public:
 
 private:
     bool Linked() const;
-    void SendSlot(int32_t type, int slot);
 
     SessionContext& _session;
     std::optional<Bag::Cell> _lastReturnCell;

@@ -1,6 +1,5 @@
 #include "session/items/ItemTools.h"
 
-#include "base/ByteWriter.h"
 #include "gamedata/ItemInfo.h"
 #include "model/InvItem.h"
 #include "model/PlayerRecords.h"
@@ -13,6 +12,7 @@
 #include "session/items/Costumes.h"
 #include "session/items/ItemCards.h"
 #include "session/items/ItemMoves.h"
+#include "session/items/ItemToolMessages.h"
 #include "ui/kit/IconAtlas.h"
 
 #include <algorithm>
@@ -27,7 +27,11 @@ namespace {
 namespace N = NetConstants;
 using Reasons = std::vector<std::string_view>;
 
-constexpr uint16_t NoStamp = 0xFFFF;
+uint16_t U16(int32_t value)
+{
+    return static_cast<uint16_t>(value);
+}
+
 constexpr uint32_t WeaponSuit = 5;
 /// The types of ToolResults, in its order.
 using ToolTypes = std::integer_sequence<int32_t, N::GctrlGarbageResultFb, N::GctrlCardContributionFb,
@@ -192,12 +196,13 @@ bool ItemTools::UseToolCard(const std::shared_ptr<InvItem>& card)
     }
 }
 
-void ItemTools::AskThen(std::string title, std::string body, std::vector<const InvItem*> items,
+void ItemTools::AskThen(std::string title, std::string body, const std::vector<const InvItem*>& items,
                         std::function<void(const std::vector<std::shared_ptr<InvItem>>&)> then)
 {
     if (!_session.Hud)
         return;
     std::vector<std::pair<Bag::Cell, uint32_t>> keys;
+    keys.reserve(items.size());
     for (const InvItem* item : items)
         keys.push_back({{item->X, item->Y}, item->Id});
     _session.Ask().ShowConfirm(std::move(title), std::move(body),
@@ -226,8 +231,9 @@ void ItemTools::SendPos(const InvItem& card, int32_t request)
     _session.SendField(request, ItemMoves::Cell({card.X, card.Y}));
 }
 
-void ItemTools::PickSuit(const std::string& title, const InvItem* excluded, std::function<bool(const ItemInfo&)> filter,
-                         std::function<void(const std::shared_ptr<InvItem>&)> then)
+void ItemTools::PickSuit(const std::string& title, const InvItem* excluded,
+                         const std::function<bool(const ItemInfo&)>& filter,
+                         const std::function<void(const std::shared_ptr<InvItem>&)>& then)
 {
     std::vector<PromptAction> rows;
     for (const auto& item : _session.State.Inventory) {
@@ -275,10 +281,10 @@ void ItemTools::PickTransferOld(const InvItem& card)
                             "Move the upgrades and options of " + from->DisplayName() + " onto " + to->DisplayName() +
                                 "?",
                             {card.get(), from.get(), to.get()}, [this](const auto& now) {
-                                ByteWriter body;
-                                body.U16(static_cast<uint16_t>(now[1]->X)).U16(static_cast<uint16_t>(now[1]->Y));
-                                body.U16(static_cast<uint16_t>(now[2]->X)).U16(static_cast<uint16_t>(now[2]->Y));
-                                _session.SendField(N::GctrlInvenItemTransfer, body.Data());
+                                _session.Send(InvenItemTransferMsg{.FromX = U16(now[1]->X),
+                                                                   .FromY = U16(now[1]->Y),
+                                                                   .ToX = U16(now[2]->X),
+                                                                   .ToY = U16(now[2]->Y)});
                             });
                 });
         });
@@ -331,12 +337,14 @@ void ItemTools::PickRebuildTarget(const InvItem& card)
 
 void ItemTools::SendRebuild(const InvItem&, const InvItem& target, const InvItem* stamp, uint32_t keep)
 {
-    ByteWriter body;
-    body.U16(static_cast<uint16_t>(target.X)).U16(static_cast<uint16_t>(target.Y));
-    body.U16(stamp ? static_cast<uint16_t>(stamp->X) : NoStamp).U16(stamp ? static_cast<uint16_t>(stamp->Y) : NoStamp);
-    for (uint32_t n = 0; n < 4; ++n)
-        body.I32(stamp && (keep >> n & 1) ? 1 : 0);
-    _session.SendField(N::GctrlInvenItemRandomOptionRebuild, body.Data());
+    InvenItemRandomOptionRebuildMsg request{.X = U16(target.X), .Y = U16(target.Y)};
+    if (stamp) {
+        request.StampX = U16(stamp->X);
+        request.StampY = U16(stamp->Y);
+        for (size_t n = 0; n < request.Keep.size(); ++n)
+            request.Keep[n] = (keep >> n & 1) != 0;
+    }
+    _session.Send(request);
 }
 
 void ItemTools::ShowBoxSpecific(const InvItem& box)
@@ -378,17 +386,17 @@ void ItemTools::ShowBoxSpecific(const InvItem& box)
 
 void ItemTools::SendBoxSpecific(const InvItem& box, int32_t index, uint32_t itemId)
 {
-    ByteWriter body;
-    body.U16(static_cast<uint16_t>(box.X)).U16(static_cast<uint16_t>(box.Y)).U32(box.Id).U32(itemId).I32(index);
-    body.U16(static_cast<uint16_t>(std::clamp(_session.State.Level, 0, 0xFFFF)));
-    _session.SendField(N::GctrlInvenReqOpenItemBoxSpecific, body.Data());
+    _session.Send(InvenReqOpenItemBoxSpecificMsg{.X = U16(box.X),
+                                                 .Y = U16(box.Y),
+                                                 .BoxId = box.Id,
+                                                 .ItemId = itemId,
+                                                 .Index = index,
+                                                 .Level = U16(std::clamp(_session.State.Level, 0, 0xFFFF))});
 }
 
 void ItemTools::SendStorageCard(const InvItem& card, uint16_t locker)
 {
-    ByteWriter body;
-    body.U16(static_cast<uint16_t>(card.X)).U16(static_cast<uint16_t>(card.Y)).U16(locker);
-    _session.SendField(N::GctrlInvenStorageCard, body.Data());
+    _session.Send(InvenStorageCardMsg{.X = U16(card.X), .Y = U16(card.Y), .Locker = locker});
 }
 
 void ItemTools::OnStorageCardFb(const StorageCardFbMsg& msg)
@@ -465,15 +473,7 @@ void ItemTools::SendGarbage(const InvItem& item)
         _session.Say("That item can't go in the trash can.");
         return;
     }
-    ByteWriter body;
-    body.U16(static_cast<uint16_t>(item.X));
-    for (int slot = 1; slot < 5; ++slot)
-        body.U16(5);
-    body.U16(static_cast<uint16_t>(item.Y));
-    for (int slot = 1; slot < 5; ++slot)
-        body.U16(50);
-    body.I32(_garbageUseCard ? 1 : 0);
-    _session.SendField(N::GctrlGarbageResult, body.Data());
+    _session.Send(GarbageResultMsg{.X = U16(item.X), .Y = U16(item.Y), .ByCard = _garbageUseCard});
 }
 
 void ItemTools::OnRebornBFb(const RebornBFbMsg& msg)

@@ -37,8 +37,8 @@ public:
     void OpenInventoryTrash();
     /// A list of the bag's gear (item kind 0) but `excluded` that passes `filter`; the pick is found again before
     /// `then` gets it.
-    void PickSuit(const std::string& title, const InvItem* excluded, std::function<bool(const ItemInfo&)> filter,
-                  std::function<void(const std::shared_ptr<InvItem>&)> then);
+    void PickSuit(const std::string& title, const InvItem* excluded, const std::function<bool(const ItemInfo&)>& filter,
+                  const std::function<void(const std::shared_ptr<InvItem>&)>& then);
 
     void ConfirmPos(const InvItem& card, const std::string& question, int32_t request);
     void SendPos(const InvItem& card, int32_t request);
@@ -66,7 +66,7 @@ private:
     void OnRebornBFb(const RebornBFbMsg& msg);
     void OnExchangeCardFb(const ExchangeCardFbMsg& msg);
     /// A Yes/No prompt; on Yes each remembered item is found again, and `then` runs only when all are there.
-    void AskThen(std::string title, std::string body, std::vector<const InvItem*> items,
+    void AskThen(std::string title, std::string body, const std::vector<const InvItem*>& items,
                  std::function<void(const std::vector<std::shared_ptr<InvItem>>&)> then);
 
     SessionContext& _session;

@@ -6,6 +6,7 @@
 #include "gamedata/MapInfo.h"
 #include "model/InvItem.h"
 #include "model/WornTable.h"
+#include "session/ChatPort.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
 #include "session/combat/CombatState.h"
@@ -18,8 +19,6 @@
 #include "session/social/MiniGames.h"
 #include "session/social/Pets.h"
 #include "session/social/Vehicle.h"
-#include "ui/hud/ChatDock.h"
-#include "ui/hud/GameHud.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -225,8 +224,7 @@ void ItemUse::UseItem(const std::shared_ptr<InvItem>& item)
     case ItemTypeLoudspeaker:
         if (_session.Menu)
             _session.Menu->Close();
-        if (GameHud* hud = _session.Hud.Get())
-            hud->Chat().OpenChatOn(LoudspeakerChannel, nullptr);
+        _session.ChatBox().OpenChatOn(LoudspeakerChannel);
         return;
     case ItemTypeVehicle:
         // With a vehicle worn the item mounts or dismounts it; a vehicle in the bag is worn first.
@@ -273,26 +271,17 @@ void ItemUse::OnItemSlotPressed(int slot)
         _session.Say("None left in your bag.");
         return;
     }
-    const std::shared_ptr<InvItem> item = *found;
+    // A copy: what the use starts may change the bag, and with it the list the iterator points into.
+    const std::shared_ptr<InvItem> item = *found; // NOLINT(performance-unnecessary-copy-initialization)
     const ItemInfo* info = item->Info();
-    if (!info)
+    if (!info || !MayUseNow(*info))
         return;
     if (info->ItemType != ItemTypeDrug) {
         UseItem(item);
         return;
     }
     // A potion from a quick slot goes out even when it would do nothing.
-    if (MayUseNow(*info))
-        _session.Send(AtCell<UseDrugMsg>(*item));
-}
-
-void ItemUse::BindHud()
-{
-    GameHud* hud = _session.Hud.Get();
-    if (!hud || _boundHud.Get() == hud)
-        return;
-    _boundHud = hud;
-    hud->ItemSlotPressed.Connect(*this, [this](int slot) { OnItemSlotPressed(slot); });
+    _session.Send(AtCell<UseDrugMsg>(*item));
 }
 
 } // namespace qel

@@ -10,7 +10,6 @@
 
 namespace qel {
 
-class GameHud;
 class SessionContext;
 struct InvItem;
 struct ItemInfo;
@@ -62,8 +61,6 @@ public:
     void UseItem(const std::shared_ptr<InvItem>& item);
     /// The HUD's item quick slot 0..5.
     void OnItemSlotPressed(int slot);
-    /// Subscribes the HUD's item quick slots; once per HUD.
-    void BindHud();
 
     /// A duel's recovery items: the limit (NoDuelLimit for none) and how many were used; set by the duel.
     static constexpr uint32_t NoDuelLimit = 0xFFFF;
@@ -78,8 +75,6 @@ private:
     bool Ailing() const;
 
     SessionContext& _session;
-    /// The HUD whose events are subscribed; a new HUD is subscribed again.
-    Handle<GameHud> _boundHud;
 };
 
 } // namespace qel

@@ -30,7 +30,6 @@ namespace {
 
 constexpr uint32_t ItemTypeAlwaysTradeable = 77;
 constexpr uint32_t ItemTypeVehicle = 45;
-constexpr int64_t VehicleIdOffset = 60;
 
 constexpr std::array<std::string_view, 5> RegItemText{"That item can't be listed.", "", "Your shop is full.",
                                                       "That item is already listed.", "That item can't be sold."};
@@ -155,7 +154,7 @@ void PrivateShop::ListInMyShop(const std::shared_ptr<InvItem>& item)
         _session.Say("Put your pet away before selling its card.");
         return;
     }
-    if (info.ItemType == ItemTypeVehicle && InvItem::RawU32(item.get(), VehicleIdOffset) != 0) {
+    if (info.ItemType == ItemTypeVehicle && InvItem::RawU32(item.get(), InvItem::RecordVehicleDbId) != 0) {
         _session.Say("A registered vehicle can't be sold.");
         return;
     }

@@ -1,6 +1,5 @@
 #include "session/items/Refining.h"
 
-#include "base/ByteReader.h"
 #include "base/Color.h"
 #include "base/Time.h"
 #include "gamedata/GameData.h"
@@ -22,9 +21,6 @@
 namespace qel {
 namespace {
 
-/// The resist grades are record bytes 36 + grind type (3..7).
-constexpr int64_t ResistGradeBase = 36;
-constexpr int64_t RecordCharges = 32;
 /// A hold that landed waits this long for its answer before the put-back goes on.
 constexpr float FlushSeconds = 0.05f;
 /// The card refine leaves the stone in the hand this long after its request.
@@ -52,7 +48,7 @@ int32_t Refining::GrindGradeForStone(const InvItem* gear, const InvItem* stone)
     const ItemInfo* stoneInfo = stone ? stone->Info() : nullptr;
     const int32_t type = stoneInfo ? stoneInfo->GrindType : -1;
     if (type >= 3 && type <= 7) {
-        const auto at = static_cast<size_t>(ResistGradeBase + type);
+        const auto at = static_cast<size_t>(InvItem::RecordGradeBase + type);
         return at < gear->Raw.size() ? gear->Raw[at] : 0;
     }
     if (type == 1)
@@ -400,9 +396,9 @@ void Refining::OnGrindingFb(const GrindingFbMsg& msg)
                       "Upgrade successful!", true);
     } else if (protection == 2) {
         ApplyProtectNecklaceCharge();
-        constexpr std::string_view saved = "Protected necklace protect to disappear this item.";
-        AnnounceGrind("Upgrade failed!", saved, false, "Upgrade failed!", false);
-        _session.Say(saved);
+        constexpr std::string_view Saved = "Protected necklace protect to disappear this item.";
+        AnnounceGrind("Upgrade failed!", Saved, false, "Upgrade failed!", false);
+        _session.Say(Saved);
     } else if (destroyed) {
         AnnounceGrind("Upgrade failed!", "The item was destroyed.", false, "The item was destroyed.", false);
         if (_session.Menu)
@@ -433,16 +429,12 @@ void Refining::AnnounceGrind(std::string_view title, std::string_view body, bool
 
 void Refining::ApplyProtectNecklaceCharge()
 {
-    const WornItem* worn = _session.Worn.At(NecklaceSlot);
-    if (!worn || worn->Id == 0 || worn->Id == NoItem || !worn->Raw || worn->Raw->size() < 34)
+    const std::optional<uint16_t> charges = _session.Worn.CountAt(NecklaceSlot);
+    if (!charges || *charges == 0)
         return;
-    const ByteReader in(*worn->Raw);
-    const uint16_t charges = in.U16At(RecordCharges);
-    if (charges == 0)
-        return;
-    _session.Worn.SetCount(NecklaceSlot, static_cast<uint16_t>(charges - 1));
+    _session.Worn.SetCount(NecklaceSlot, static_cast<uint16_t>(*charges - 1));
     if (_session.Menu)
-        _session.Menu->NotifyProtectCharge(charges - 1);
+        _session.Menu->NotifyProtectCharge(*charges - 1);
 }
 
 } // namespace qel

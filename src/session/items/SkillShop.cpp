@@ -2,6 +2,7 @@
 
 #include "base/NumberFormat.h"
 #include "base/Time.h"
+#include "gamedata/ClassRules.h"
 #include "gamedata/GameData.h"
 #include "model/CombatRatings.h"
 #include "session/AskPort.h"
@@ -48,8 +49,10 @@ void SkillShop::BuySkill(const SkillInfo* skill, uint32_t price)
         _session.Say(fmt::format("You need {} skill point(s) to learn {}.", skill->LearnSkp[0], name));
         return;
     }
+    // Without the class's figures the stats are unknown, and the server has the last word on them.
+    const bool statsKnown = ClassRules::ConstFor(state.ClassIndex) != nullptr;
     const CombatRatings ratings = CombatRatings::For(state, &_session.Worn);
-    for (size_t i = 0; i < StatLabels.size(); ++i) {
+    for (size_t i = 0; statsKnown && i < StatLabels.size(); ++i) {
         const int32_t need = skill->LearnStats[0][i];
         if (need > 0 && ratings.Stats[i] < need) {
             _session.Say(fmt::format("{} needs {} {} (you have {}).", name, StatLabels[i], need, ratings.Stats[i]));

@@ -23,9 +23,6 @@
 namespace qel {
 namespace {
 
-/// A registered vehicle's record holds its database id here.
-constexpr int64_t VehicleDbId = 60;
-
 void RemoveAt(std::vector<TradeSlot>& slots, int32_t x, int32_t y)
 {
     std::erase_if(slots, [x, y](const TradeSlot& slot) { return slot.X == x && slot.Y == y; });
@@ -76,7 +73,7 @@ void Trade::TradeAdd(const std::shared_ptr<InvItem>& item)
         _session.Say("Put your pet away before trading its card.");
         return;
     }
-    if (info->ItemType == WornTable::ItemTypeVehicle && InvItem::RawU32(item.get(), VehicleDbId) != 0) {
+    if (info->ItemType == WornTable::ItemTypeVehicle && InvItem::RawU32(item.get(), InvItem::RecordVehicleDbId) != 0) {
         _session.Say("A registered vehicle can't be traded.");
         return;
     }

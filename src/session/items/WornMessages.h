@@ -25,6 +25,9 @@ struct PutonUpdateMsg {
     int32_t From = 0;
     int32_t To = 0;
     Bytes Record;
+    /// The record's item and costume ids.
+    uint32_t Id = 0;
+    uint32_t Disguise = 0;
     /// The larger of the record's two refine grades; 0 when the message ends before them.
     uint8_t Grade = 0;
 
@@ -33,6 +36,8 @@ struct PutonUpdateMsg {
         From = r.I32At(8);
         To = r.I32At(12);
         Record = InvItem::ItemRaw(r.All(), 16);
+        Id = r.U32At(16);
+        Disguise = r.U32At(16 + InvItem::RecordCostume);
         Grade = static_cast<uint8_t>(InvItem::CustomGrade(r.All(), 16));
     }
 };

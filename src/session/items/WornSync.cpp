@@ -1,6 +1,5 @@
 #include "session/items/WornSync.h"
 
-#include "base/ByteReader.h"
 #include "model/WornTable.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
@@ -88,10 +87,8 @@ void WornSync::OnPutonUpdate(const PutonUpdateMsg& msg)
         return;
     if (InTable(from))
         SetWorn(from, WornTable::Remove, 0, 0, std::nullopt);
-    if (InTable(to)) {
-        const ByteReader r(msg.Record);
-        SetWorn(to, r.U32At(0), r.U32At(4), msg.Grade, msg.Record);
-    }
+    if (InTable(to))
+        SetWorn(to, msg.Id, msg.Disguise, msg.Grade, msg.Record);
     StatsStale();
 }
 

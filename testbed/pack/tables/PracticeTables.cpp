@@ -40,7 +40,8 @@ Bytes Items(const PackKeys& keys, std::string_view variant)
                        .Attack = 1};
     PracticeItem coat{.Main = 2, .Sub = 1, .NameKey = "IN_002_001", .Sell = 90, .Suit = 1, .Defense = 12};
     coat.GenSet = "Lantern Set";
-    PracticeItem tonic{.Main = 3, .Sub = 1, .Type = 4, .NameKey = "IN_003_001", .Buy = 25, .Sell = 5};
+    // A recovery item (kind 2): its drug block makes it an HP potion that piles up to 30.
+    PracticeItem tonic{.Main = 3, .Sub = 1, .Type = 2, .NameKey = "IN_003_001", .Buy = 25, .Sell = 5};
     // The practice pet: its card and its food.
     PracticeItem petCard{.Main = 7, .Sub = 1, .Type = 35, .NameKey = "IN_007_001"};
     PracticeItem petFood{.Main = 8, .Sub = 1, .Type = 36, .NameKey = "IN_008_001", .Buy = 10, .Sell = 2};
@@ -78,8 +79,15 @@ Bytes Items(const PackKeys& keys, std::string_view variant)
         items[7].WearRight[slot] = "cast_" + sex + "_boots.cps";
     }
     TaggedBody body;
-    for (const auto& item : items)
-        body.Record().Block(1, 545, ItemBasicBlock(item)).Block(2, 513, ItemSuitBlock(item)).EndRecord();
+    // HP (drug 1), piling, no time limit, 30 to a stack, 150 HP.
+    ByteWriter drug;
+    drug.U32(1).I32(1).I64(0).I32(0).U16(30).U16(150);
+    for (const auto& item : items) {
+        body.Record().Block(1, 545, ItemBasicBlock(item)).Block(2, 513, ItemSuitBlock(item));
+        if (item.Type == 2)
+            body.Block(3, 258, drug.Data());
+        body.EndRecord();
+    }
     return PcContainer("ITEM", 515, body.Build(), &Table2021(keys, "6390_NLDY_Q2", variant));
 }
 

@@ -297,11 +297,15 @@ void PracticeStory::DropLoot(Peer& peer, const Crowd::Crow& crow, const Loot& lo
 
 void PracticeStory::AnswerPotions(StandInServer& field)
 {
-    constexpr int32_t DrugRequest = 3409, UpdateState = 3163;
+    constexpr int32_t DrugRequest = 3409, UpdateState = 3163, ItemCooltime = 4562;
     field.On(DrugRequest, [this](Peer& peer, const wire::Request& request) {
         const ItemDesk::Cell cell{request.U16(0), request.U16(2)};
         if (!_items.UseOne(peer, cell, PracticeIds::Tonic))
             return;
+        // The next tonic waits out the cool-down, counted by this item's id.
+        peer.Send(wire::Message(ItemCooltime, [&](ByteWriter& w) {
+            w.U32(0).U32(PracticeIds::Tonic).I64(1000).I64(1000 + TonicCooldownSeconds).I32(0);
+        }));
         const int64_t hp = _combat.Heal(TonicHp);
         Hero hero;
         {

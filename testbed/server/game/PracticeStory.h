@@ -83,6 +83,8 @@ public:
     /// Answers a potion drunk from the bag: the tonic gives back `TonicHp` HP.
     void AnswerPotions(StandInServer& field);
     int64_t TonicHp = 150;
+    /// How long after a tonic the next one may be drunk.
+    int64_t TonicCooldownSeconds = 5;
     /// The Pandora box: opening it for gold (one draw or ten) costs PandoraGold a draw and shows prizes from
     /// `PandoraPrizes` in turn, each bought into the bag for its own gold; the points boxes are refused.
     void AnswerPandora(StandInServer& field);

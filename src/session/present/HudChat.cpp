@@ -1,0 +1,15 @@
+#include "session/present/HudChat.h"
+
+#include "session/SessionContext.h"
+#include "ui/hud/ChatDock.h"
+#include "ui/hud/GameHud.h"
+
+namespace qel {
+
+void HudChat::OpenChatOn(int wireCode)
+{
+    if (GameHud* hud = _session.Hud.Get())
+        hud->Chat().OpenChatOn(wireCode, nullptr);
+}
+
+} // namespace qel
