@@ -242,7 +242,12 @@ WsGamePipe::WsGamePipe() = default;
 
 WsGamePipe::~WsGamePipe()
 {
-    Close();
+    // Closing only hands the socket and the thread to others to end; should that fail for want of memory, they are
+    // left to the process's end rather than ending the process here.
+    try {
+        Close();
+    } catch (...) {
+    }
 }
 
 Task<> WsGamePipe::Connect(std::string url, float timeoutSec)
