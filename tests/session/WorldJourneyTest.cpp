@@ -25,6 +25,7 @@
 #include "session/core/MovementSync.h"
 #include "session/core/Picking.h"
 #include "session/core/Stance.h"
+#include "session/items/GroundLootTable.h"
 #include "session/social/Vehicle.h"
 #include "session/world/OtherPlayers.h"
 #include "testbed/driver/Driver.h"
@@ -50,6 +51,7 @@
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
 #include "world/Ground.h"
+#include "world/GroundLoot.h"
 #include "world/MapAssembler.h"
 #include "world/MapMusic.h"
 #include "world/NavQuery.h"
@@ -580,6 +582,33 @@ TEST_F(WorldJourney, ATapBesideTheSmallChatLogsTextPicksTheMonsterBehindItAndATa
     _driver.Frames();
     EXPECT_TRUE(Hud().Chat().IsBig());
     EXPECT_EQ(session.Target(), &seen) << "a tap on the log's text picks nothing in the world";
+}
+
+TEST_F(WorldJourney, ATapOnADropUnderAMonsterPicksUpTheDrop)
+{
+    ASSERT_TRUE(InWorld());
+    SessionContext& session = Context();
+    _driver.Frames(5);
+    // Gold falls ahead of Ayla, and a moth stands on it, its body between the camera and the coins.
+    const Vec3 at = Ground::Snap(Avatar().Position() + Flat(Camera::Main()->Object().Forward()) * 30.f);
+    _world.field.SendToAll(
+        wire::Message(NetConstants::GctrlDropMoney, [&](ByteWriter& w) { w.U32(0).U32(501).V3(at).I64(20); }));
+    ASSERT_TRUE(FramesUntil([&] { return !session.Loot().Loot().empty(); }));
+    GroundLoot* gold = session.Loot().Loot().front();
+    SceneObject& body = SceneObject::Create("Crow9", &session.Actors.CrowRoot());
+    body.SetPosition(at);
+    body.Add<BoxCollider>(Vec3(12, 12, 12), Vec3(0, 6, 0));
+    auto& moth = body.Add<CrowActor>();
+    moth.Info = CrowInfo{.Kind = CrowKind::Mob, .Level = 3, .LiteralName = "Moth"};
+    moth.GlobId = 9;
+    moth.HpNow = moth.HpMax = 100;
+    session.Actors.Register(9, &moth);
+    _driver.Frames();
+
+    _driver.Tap(Vec2(Camera::Main()->WorldToViewportPoint(gold->Object().Position())) * _driver.ScreenSize());
+    _driver.Frames();
+    EXPECT_EQ(session.Loot().Target(), gold);
+    EXPECT_EQ(session.Target(), nullptr) << "the tap picks up, it selects nobody";
 }
 
 TEST_F(WorldJourney, AMoveToAnotherMapBuildsNoPlayerOfTheOldOneAndAsksForVehicleDataOnlyWhileItIsMissing)
