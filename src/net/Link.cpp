@@ -145,12 +145,17 @@ std::optional<std::string> Link::PumpMessages(std::vector<Message>& into, const 
 void Link::ReadAvailable(bool endIsFailure)
 {
     std::array<uint8_t, ReadChunk> buffer;
+    size_t budget = ReadBudget;
+    const auto room = [&] { return std::span(buffer.data(), std::min(buffer.size(), budget)); };
     if (_pipe) {
-        while (const size_t count = _pipe->Read(buffer))
+        size_t count = 0;
+        while (budget > 0 && (count = _pipe->Read(room())) > 0) {
             _framer.Add({buffer.data(), count});
+            budget -= count;
+        }
         // A send or receive that failed on the tunnel's thread closed the pipe there; its owner learns why here,
         // once everything that came before is read.
-        if (endIsFailure && !_pipe->Connected()) {
+        if (count == 0 && endIsFailure && !_pipe->Connected()) {
             if (std::string error = _pipe->LastError(); !error.empty())
                 throw std::runtime_error(error);
         }
@@ -159,11 +164,13 @@ void Link::ReadAvailable(bool endIsFailure)
     if (!_tcp)
         return;
     Flush();
-    while (true) {
+    while (budget > 0) {
         boost::system::error_code error;
-        const size_t count = _tcp->Socket.read_some(asio::buffer(buffer), error);
-        if (count > 0)
+        const size_t count = _tcp->Socket.read_some(asio::buffer(room().data(), room().size()), error);
+        if (count > 0) {
             _framer.Add({buffer.data(), count});
+            budget -= count;
+        }
         if (error == asio::error::would_block || error == asio::error::try_again)
             return;
         if (error == asio::error::eof) {

@@ -23,6 +23,9 @@ public:
     static constexpr float TcpConnectTimeout = 5;
     static constexpr float SendTimeout = 8;
     static constexpr size_t ReadChunk = 4096;
+    /// Bytes one read takes at most: a server that floods the link can neither hold a frame nor fill the
+    /// memory; what it sent beyond waits in the socket (or the tunnel) for the next frame.
+    static constexpr size_t ReadBudget = 64 * ReadChunk;
 
     Link();
     Link(const Link&) = delete;
@@ -56,9 +59,9 @@ public:
     /// fails, or earlier bytes have waited longer than SendTimeout.
     void Send(ByteSpan packet);
 
-    /// Moves every byte that has arrived into the framer, also those that a tunnel closed by the server still
-    /// holds. Throws std::runtime_error for a failed read; with `endIsFailure`, the end of the TCP stream is the
-    /// failure "connection closed by the server", otherwise it only sets PeerClosed.
+    /// Moves the bytes that have arrived into the framer, at most ReadBudget of them, also those that a tunnel
+    /// closed by the server still holds. Throws std::runtime_error for a failed read; with `endIsFailure`, the end of
+    /// the TCP stream is the failure "connection closed by the server", otherwise it only sets PeerClosed.
     void ReadAvailable(bool endIsFailure);
     bool TryPop(Message& message) { return _framer.TryPop(message); }
     /// The live session's read of the link, once a frame: reads what has arrived, the end of the stream being a

@@ -74,6 +74,9 @@ struct WsGamePipe::Core : std::enable_shared_from_this<Core> {
 
     mutable std::mutex Mutex;
     std::deque<Bytes> Incoming;
+    /// The bytes in Incoming; past HeldLimit the thread stops reading until the main thread has taken most.
+    size_t IncomingBytes = 0;
+    bool Paused = false;
     std::string Error;
     std::atomic<State> Status = State::Connecting;
     std::atomic<bool> HandshakeDone = false;
@@ -149,15 +152,22 @@ struct WsGamePipe::Core : std::enable_shared_from_this<Core> {
     void Receive()
     {
         Stream->async_read_some(asio::buffer(Buffer), [self = shared_from_this()](auto error, size_t count) {
-            if (count > 0) {
+            bool full = false;
+            {
                 const std::lock_guard lock(self->Mutex);
-                self->Incoming.emplace_back(self->Buffer.begin(), self->Buffer.begin() + count);
+                if (count > 0) {
+                    self->Incoming.emplace_back(self->Buffer.begin(), self->Buffer.begin() + count);
+                    self->IncomingBytes += count;
+                }
+                // A server that sends faster than the frames read waits, as it would on a full TCP window.
+                full = self->IncomingBytes >= HeldLimit;
+                self->Paused = full && !error;
             }
             if (error == ws::error::closed || error == asio::error::operation_aborted)
                 self->Status = State::Closed;
             else if (error)
                 self->Fail(error);
-            else
+            else if (!full)
                 self->Receive();
         });
     }
@@ -232,7 +242,12 @@ WsGamePipe::WsGamePipe() = default;
 
 WsGamePipe::~WsGamePipe()
 {
-    Close();
+    // Closing only hands the socket and the thread to others to end; should that fail for want of memory, they are
+    // left to the process's end rather than ending the process here.
+    try {
+        Close();
+    } catch (...) {
+    }
 }
 
 Task<> WsGamePipe::Connect(std::string url, float timeoutSec)
@@ -289,12 +304,24 @@ size_t WsGamePipe::Read(std::span<uint8_t> buffer)
     if (_partialAt >= _partial.size()) {
         if (!_core)
             return 0;
-        const std::lock_guard lock(_core->Mutex);
-        if (_core->Incoming.empty())
-            return 0;
-        _partial = std::move(_core->Incoming.front());
-        _core->Incoming.pop_front();
+        bool resume = false;
+        {
+            const std::lock_guard lock(_core->Mutex);
+            if (_core->Incoming.empty())
+                return 0;
+            _partial = std::move(_core->Incoming.front());
+            _core->Incoming.pop_front();
+            _core->IncomingBytes -= _partial.size();
+            resume = _core->Paused && _core->IncomingBytes <= HeldLimit / 4;
+            if (resume)
+                _core->Paused = false;
+        }
         _partialAt = 0;
+        if (resume)
+            asio::post(_core->Io, [core = _core] {
+                if (core->Status == Core::State::Open)
+                    core->Receive();
+            });
     }
     const size_t count = std::min(buffer.size(), _partial.size() - _partialAt);
     std::memcpy(buffer.data(), _partial.data() + _partialAt, count);
@@ -322,6 +349,7 @@ void WsGamePipe::Close()
     {
         const std::lock_guard lock(core->Mutex);
         core->Incoming.clear();
+        core->IncomingBytes = 0;
     }
     asio::post(core->Io, [core] { core->Abort(); });
     // Joining waits for the I/O thread to run out of work, which takes a moment; the frame does not wait.

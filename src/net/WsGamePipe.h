@@ -19,6 +19,8 @@ public:
     /// A send that the tunnel has not taken after this long fails the pipe, as a TCP send would time out.
     static constexpr float SendTimeout = 8;
     static constexpr size_t ReceiveChunk = 8192;
+    /// Received bytes held for the main thread at most (and one chunk more); the tunnel then waits for a read.
+    static constexpr size_t HeldLimit = size_t{1} << 20;
     /// An open pipe pings the tunnel this often, in seconds; silence never closes it.
     static constexpr float KeepAliveInterval = 15;
 

@@ -1,4 +1,6 @@
 #include "net/FieldClient.h"
+#include "base/ByteReader.h"
+#include "net/Link.h"
 #include "net/NetConstants.h"
 #include "testbed/support/Await.h"
 #include "tests/net/PracticeWorld.h"
@@ -130,6 +132,52 @@ TEST(FieldClient, QueuesWhatAStalledServerCannotTakeAndGivesUpAfterEightSeconds)
     world.clock.Advance(1.5f);
     client.SendRaw(big);
     EXPECT_EQ(client.LastError, "send timed out");
+}
+
+TEST(FieldClient, TakesAFloodAFrameAtATimeAndLosesNoneOfIt)
+{
+    for (const bool tunnel : {false, true}) {
+        PracticeWorld world;
+        FieldClient client;
+        Aim(client, world);
+        client.PreferTunnel = tunnel;
+        Drive(world.clock, client.Run());
+        ASSERT_TRUE(client.Joined) << tunnel;
+        // 4.5 MB at once: many reads' worth, and more than the tunnel holds for the frames.
+        constexpr uint32_t Count = 1500;
+        constexpr size_t Size = 3000;
+        world.field.On(5241, [](testbed::Peer& peer, const wire::Request&) {
+            Bytes flood;
+            for (uint32_t i = 0; i < Count; ++i) {
+                const Bytes message = wire::Message(3109, [i](ByteWriter& w) { w.U32(i).Zeros(Size - 12); });
+                flood.insert(flood.end(), message.begin(), message.end());
+            }
+            peer.Send(flood);
+        });
+        client.SendRaw(PacketIO::WithHeader(5241));
+        std::vector<uint32_t> order;
+        size_t most = 0;
+        ASSERT_TRUE(testbed::Eventually([&] {
+            std::vector<Message> received;
+            client.PumpField(received);
+            size_t bytes = 0;
+            for (const Message& message : received) {
+                bytes += message.size();
+                if (PacketIO::ReadType(message) == 3109) {
+                    ByteReader body(message);
+                    body.Skip(8);
+                    order.push_back(body.U32());
+                }
+            }
+            most = std::max(most, bytes);
+            return order.size() == Count || !client.LastError.empty();
+        })) << tunnel;
+        EXPECT_EQ(client.LastError, "") << tunnel;
+        EXPECT_LE(most, Link::ReadBudget + Size) << tunnel;
+        ASSERT_EQ(order.size(), Count) << tunnel;
+        for (uint32_t i = 0; i < Count; ++i)
+            ASSERT_EQ(order[i], i) << tunnel;
+    }
 }
 
 TEST(FieldClient, BuildsTheMoveRequest)

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/RawImageWidget.h"
+#include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
 #include "fx/EffectPlayer.h"
 #include "gamedata/CrowInfo.h"
@@ -24,6 +25,7 @@
 #include "session/core/MovementSync.h"
 #include "session/core/Picking.h"
 #include "session/core/Stance.h"
+#include "session/items/GroundLootTable.h"
 #include "session/social/Vehicle.h"
 #include "session/world/OtherPlayers.h"
 #include "testbed/driver/Driver.h"
@@ -40,6 +42,7 @@
 #include "tests/net/PracticeWorld.h"
 #include "tests/session/SessionRig.h"
 #include "tests/support/PracticeJoin.h"
+#include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/MapWindow.h"
 #include "ui/hud/Minimap.h"
@@ -48,6 +51,7 @@
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
 #include "world/Ground.h"
+#include "world/GroundLoot.h"
 #include "world/MapAssembler.h"
 #include "world/MapMusic.h"
 #include "world/NavQuery.h"
@@ -528,6 +532,83 @@ TEST_F(WorldJourney, TapsFillTheTargetFrameOpenAPlayersMenuAndTalkAndTheFrameGoe
     EXPECT_FALSE(fight.Attacking);
     EXPECT_EQ(session.TalkTarget.Get(), &keeper);
     EXPECT_TRUE(testbed::Eventually([&] { return _world.field.Count(NetConstants::GctrlAttackCancel) == 1; }));
+}
+
+TEST_F(WorldJourney, ATapBesideTheSmallChatLogsTextPicksTheMonsterBehindItAndATapOnTheTextOpensTheLog)
+{
+    ASSERT_TRUE(InWorld());
+    SessionContext& session = Context();
+    _driver.Frames(5);
+    const auto box = [](const SceneObject& widget) {
+        const auto corners = widget.Get<RectTransform>()->ScreenCorners();
+        return Rect::Between(glm::min(corners[0], corners[2]), glm::max(corners[0], corners[2]));
+    };
+    SceneObject& dock = _driver.Find("ChatDock");
+    std::vector<Rect> lines;
+    for (TextLabel* line : dock.GetAllInChildren<TextLabel>())
+        if (line->Object().Name() == "Line")
+            lines.push_back(box(line->Object()));
+    ASSERT_FALSE(lines.empty()) << "the join leaves its welcome in the log";
+    // Low on the right of the small log, where no line reaches: the lower centre of the world in front of Ayla.
+    const Rect log = box(*dock.FindDescendant("Log"));
+    const Vec2 beside{log.Max().x - 6, log.Y + 6};
+    for (const Rect& line : lines)
+        ASSERT_FALSE(line.Contains(beside));
+    const Vec2 onText = lines.front().Center();
+    const auto standUnder = [&](uint32_t key, Vec2 screen) -> CrowActor& {
+        const Ray ray = Camera::Main()->ScreenPointToRay(screen);
+        const float ground = Avatar().Position().y;
+        const Vec3 at = Ground::Snap(ray.PointAt((ground - ray.Origin.y) / ray.Direction.y));
+        SceneObject& object = SceneObject::Create(fmt::format("Crow{}", key), &session.Actors.CrowRoot());
+        object.SetPosition(at);
+        object.Add<BoxCollider>(Vec3(6, 12, 6), Vec3(0, 6, 0));
+        auto& crow = object.Add<CrowActor>();
+        crow.Info = CrowInfo{.Kind = CrowKind::Mob, .Level = 3, .LiteralName = fmt::format("Moth {}", key)};
+        crow.GlobId = key;
+        crow.HpNow = crow.HpMax = 100;
+        session.Actors.Register(key, &crow);
+        return crow;
+    };
+    CrowActor& seen = standUnder(1, beside);
+    standUnder(2, onText);
+    _driver.Frames();
+
+    _driver.Tap(beside);
+    _driver.Frames();
+    EXPECT_EQ(session.Target(), &seen);
+    EXPECT_FALSE(Hud().Chat().IsBig());
+
+    _driver.Tap(onText);
+    _driver.Frames();
+    EXPECT_TRUE(Hud().Chat().IsBig());
+    EXPECT_EQ(session.Target(), &seen) << "a tap on the log's text picks nothing in the world";
+}
+
+TEST_F(WorldJourney, ATapOnADropUnderAMonsterPicksUpTheDrop)
+{
+    ASSERT_TRUE(InWorld());
+    SessionContext& session = Context();
+    _driver.Frames(5);
+    // Gold falls ahead of Ayla, and a moth stands on it, its body between the camera and the coins.
+    const Vec3 at = Ground::Snap(Avatar().Position() + Flat(Camera::Main()->Object().Forward()) * 30.f);
+    _world.field.SendToAll(
+        wire::Message(NetConstants::GctrlDropMoney, [&](ByteWriter& w) { w.U32(0).U32(501).V3(at).I64(20); }));
+    ASSERT_TRUE(FramesUntil([&] { return !session.Loot().Loot().empty(); }));
+    GroundLoot* gold = session.Loot().Loot().front();
+    SceneObject& body = SceneObject::Create("Crow9", &session.Actors.CrowRoot());
+    body.SetPosition(at);
+    body.Add<BoxCollider>(Vec3(12, 12, 12), Vec3(0, 6, 0));
+    auto& moth = body.Add<CrowActor>();
+    moth.Info = CrowInfo{.Kind = CrowKind::Mob, .Level = 3, .LiteralName = "Moth"};
+    moth.GlobId = 9;
+    moth.HpNow = moth.HpMax = 100;
+    session.Actors.Register(9, &moth);
+    _driver.Frames();
+
+    _driver.Tap(Vec2(Camera::Main()->WorldToViewportPoint(gold->Object().Position())) * _driver.ScreenSize());
+    _driver.Frames();
+    EXPECT_EQ(session.Loot().Target(), gold);
+    EXPECT_EQ(session.Target(), nullptr) << "the tap picks up, it selects nobody";
 }
 
 TEST_F(WorldJourney, AMoveToAnotherMapBuildsNoPlayerOfTheOldOneAndAsksForVehicleDataOnlyWhileItIsMissing)

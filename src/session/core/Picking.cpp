@@ -167,10 +167,8 @@ void Picking::Tap(Vec2 position)
     const auto ray = PointerRay(position);
     if (!ray)
         return;
-    // A drop nearer than any actor is picked up.
+    // Loot first, also under a body standing or lying on it: a drop is where a monster fell.
     for (const RaycastHit& hit : Physics::RaycastAll(*ray, TapFilter())) {
-        if (hit.Object().GetInParents<CrowActor>())
-            break;
         if (GroundLoot* drop = hit.Object().GetInParents<GroundLoot>()) {
             _session.Get<GroundLootTable>().PickUp(drop);
             return;

@@ -65,11 +65,6 @@ void ChatDock::BuildChatDock(RectTransform& root)
     _panel = panel;
     _dockFill = panel.Object().FindDescendant("Fill")->Get<ImageWidget>();
 
-    ImageWidget& tap = UiKit::Image(panel, "TapArea", nullptr, Color::Black.WithAlpha(Catch), true);
-    UiKit::Clickable(tap.Layout(), [this] { SetChatBig(!_big); }).SetTargetGraphic(nullptr);
-    _tapArea = tap.Layout();
-    _tapImage = tap;
-
     ImageWidget& logImage = UiKit::Image(panel, "Log", nullptr, Color::Black.WithAlpha(Catch), false);
     logImage.Object().Add<RectMask>();
     RectTransform& content = UiKit::Rect("Lines", logImage.Layout());
@@ -170,7 +165,6 @@ void ChatDock::PlaceForSize()
         return;
     const Size& size = Of(_big);
     UiKit::Place(*panel, GameHud::BC, size.TopLeft.x, size.TopLeft.y, size.Dock.x, size.Dock.y);
-    UiKit::Place(*_tapArea, GameHud::TL, 5, 5, size.Log.x, size.Log.y);
     UiKit::Place(*_log, GameHud::TL, 5, 5, size.Log.x, size.Log.y);
     UiKit::Place(*_channelButton, GameHud::TL, 5, size.RowY, 44, 22);
     UiKit::Place(*_send, GameHud::TL, size.SendX, size.RowY, 46, 22);
@@ -193,7 +187,6 @@ void ChatDock::SetChatBig(bool big)
     if (big)
         _panel->Object().SetAsLastSibling();
     _logImage->SetRaycastTarget(big);
-    _tapImage->SetRaycastTarget(!big);
     _scroll->SetAxes(false, big);
     if (big)
         _stickBottom = true;
@@ -243,7 +236,9 @@ void ChatDock::LayOutLog()
             shadow.SetColor(Color::Black.WithAlpha(0.8f));
             Button& button = made.Object().Add<Button>();
             button.SetTargetGraphic(nullptr);
+            button.Clicked.Connect([this, k] { OnLineTapped(k); });
             _lines.emplace_back(made);
+            _lineTaps.emplace_back();
         }
         TextLabel& line = *_lines[k];
         Entry& entry = _history[i];
@@ -255,20 +250,21 @@ void ChatDock::LayOutLog()
         if (const Vec2 at{size.Log.x, line.PixelsPerUnit()}; entry.MeasuredAt != at) {
             rt.SetSizeDelta({size.Log.x, 14});
             entry.Height = std::max(14.f, line.PreferredHeight());
+            // One unit over the widest row, so that the narrower box breaks the rows where the full width did.
+            entry.Width = std::min(size.Log.x, line.PreferredWidth() + 1);
             entry.MeasuredAt = at;
         }
         const float height = entry.Height;
-        rt.SetSizeDelta({size.Log.x, height});
+        // The line is as wide as its text: a tap beside a short line goes through the log to the world.
+        rt.SetSizeDelta({entry.Width, height});
         rt.SetAnchoredPosition({4, -y});
-        Button& button = *line.Object().Get<Button>();
-        button.Clicked.DisconnectAll();
-        const bool tappable = static_cast<bool>(_history[i].OnTap);
-        line.SetRaycastTarget(tappable);
-        if (tappable)
-            button.Clicked.Connect(_history[i].OnTap);
+        _lineTaps[k] = entry.OnTap;
+        // The small log enlarges on a tap on any line; the large one drags, and only links take taps.
+        line.SetRaycastTarget(!_big || entry.OnTap);
         y += height + 1;
     }
     for (; k < _lines.size(); ++k) {
+        _lineTaps[k] = nullptr;
         if (TextLabel* spare = _lines[k].Get())
             spare->Object().SetActive(false);
     }
@@ -279,6 +275,16 @@ void ChatDock::LayOutLog()
     content->SetAnchoredPosition({0, offset});
     _applyingScroll = false;
     _scrollY = offset;
+}
+
+void ChatDock::OnLineTapped(size_t k)
+{
+    // A copy: the action may add lines, which lays the log out again.
+    const std::function<void()> action = k < _lineTaps.size() ? _lineTaps[k] : nullptr;
+    if (action)
+        action();
+    else if (!_big)
+        SetChatBig(true);
 }
 
 void ChatDock::OnScrolled()

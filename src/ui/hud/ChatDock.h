@@ -20,7 +20,8 @@ class TextLabel;
 enum class EndReason;
 
 /// The chat dock at the bottom centre: the log of the last 100 lines, the channel button, the whisper target,
-/// the message field and SEND. A tap on the small log enlarges it; it moves above the on-screen keyboard while
+/// the message field and SEND. A tap on a line of the small log enlarges it (a tap beside the text reaches the
+/// world); it moves above the on-screen keyboard while
 /// the player types. Sending only raises GameHud::ChatSend; the session echoes the line back. Lines are laid
 /// out at most once a frame, however many arrive.
 class ChatDock {
@@ -81,6 +82,7 @@ private:
         /// The line's height at the width and scale it was last measured at: laying out a busy log then
         /// measures only the lines that are new.
         float Height = 0;
+        float Width = 0;
         Vec2 MeasuredAt{-1, -1};
     };
 
@@ -90,11 +92,14 @@ private:
     void ApplyChatMini();
     void StepChannel();
     void OnScrolled();
+    void OnLineTapped(size_t k);
     void SetDockFill(Color color);
 
     GameHud& _hud;
     std::vector<Entry> _history;
     std::vector<Handle<TextLabel>> _lines;
+    /// The tap action of the entry each pooled line shows, empty for a plain line.
+    std::vector<std::function<void()>> _lineTaps;
     int _channel = 0;
     bool _big = false;
     bool _shown = true;
@@ -103,8 +108,8 @@ private:
     bool _logDirty = false;
     float _scrollY = 0;
     float _kbLast = -1;
-    Handle<RectTransform> _panel, _tapArea, _log, _content, _channelButton, _send;
-    Handle<ImageWidget> _dockFill, _tapImage, _logImage;
+    Handle<RectTransform> _panel, _log, _content, _channelButton, _send;
+    Handle<ImageWidget> _dockFill, _logImage;
     Handle<ScrollView> _scroll;
     Handle<TextLabel> _channelLabel, _toggleLabel;
     Handle<TextField> _to, _input;

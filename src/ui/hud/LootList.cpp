@@ -19,9 +19,10 @@ void LootList::BuildLootList(RectTransform& parent)
 {
     if (_box)
         return;
-    // Between the grown minimap (down to y 134) and the skill ring (from y 245), so that it covers no button.
+    // Below the quick box and the quest card, left of MENU and MORE and above the skill ring and the ride button: in
+    // the corner itself it would cover the menus' captions or the ring's top slot.
     RectTransform& box = UiKit::Panel(parent, "LootBox", 6, Color{0.04f, 0.04f, 0.035f, 0.82f}, UiKit::GoldLine);
-    UiKit::Place(box, GameHud::TR, 801, 136, LootW, LootHeadH + LootRowH * LootVisible + 3);
+    UiKit::Place(box, GameHud::TR, 690, 152, LootW, LootHeadH + LootRowH * LootVisible + 3);
     _box = box;
 
     TextLabel& title =

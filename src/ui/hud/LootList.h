@@ -31,7 +31,7 @@ public:
     };
 
     /// Rows shown at once; more scroll, and the title then counts them. Three, not four, so that the box fits
-    /// between the grown minimap and the skill ring and covers no button.
+    /// above the skill ring and the ride button and covers no control.
     static constexpr int LootVisible = 3;
     static constexpr float LootRowH = 28;
     static constexpr float LootW = 150;

@@ -3,6 +3,7 @@
 #include "ui/hud/GameHud.h"
 #include "ui/hud/GatePrompt.h"
 #include "ui/hud/InfoFrames.h"
+#include "ui/hud/ModeButtons.h"
 #include "ui/hud/PlayerFrame.h"
 #include "ui/hud/Prompts.h"
 #include "ui/hud/SecurityCheck.h"
@@ -134,6 +135,28 @@ TEST_P(HudLayoutTest, TheHudOwnPanelsLieOnTheScreen)
     onScreen(*driver.Find("Captcha").FindDescendant("Box")->Get<RectTransform>(), "Captcha");
     if (folder)
         driver.Screenshot(Path(folder) / fmt::format("captcha-{}x{}.png", width, height));
+}
+
+TEST_P(HudLayoutTest, TheLootBoxCoversNoControlAndNoCaption)
+{
+    const auto [width, height] = GetParam();
+    testbed::Driver driver({.Width = width, .Height = height});
+    GameHud& hud = GameHud::Create();
+    FillHud(hud);
+    hud.Modes().SetRideAvailable(true);
+    hud.SetLootList({{.Key = 1, .Name = "20 gold", .Money = true}, {.Key = 2, .Name = "Moth-silk Boots"}, {.Key = 3}});
+    driver.Frames(31);
+    const auto box = [&](std::string_view name) {
+        const auto corners = driver.Find(name).Get<RectTransform>()->ScreenCorners();
+        return Rect::Between(glm::min(corners[0], corners[2]), glm::max(corners[0], corners[2]));
+    };
+    const Rect loot = box("LootBox");
+    for (const char* name : {"Menu_hold", "MenuCap_hold", "Menu_more", "MenuCap_more", "Quick_qbox", "MapSide",
+                             "Minimap", "Quest", "Attack", "Skill0", "Skill1", "Skill2", "Skill3", "Skill4",
+                             "SkillHalf", "SkillTray", "Ride", "ChatDock", "Target"}) {
+        const Vec2 both = loot.Intersection(box(name)).Size();
+        EXPECT_EQ(both.x * both.y, 0) << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, HudLayoutTest, testing::Values(std::pair(1600, 1200), std::pair(2520, 1080)));
