@@ -180,7 +180,7 @@ void HudBinding::OnTargetPressed()
 void HudBinding::OnMenuPressed(const std::string& id)
 {
     if (id == "mail") {
-        _session.Hud->AddSystem("Mail is at the post office NPC. The PC client never finished those packets.");
+        _session.Hud->AddSystem("Mail is not available.");
         return;
     }
     if (id == "lots") {
