@@ -1,8 +1,10 @@
 #include "testbed/pack/PracticePack.h"
 
+#include "platform/Files.h"
 #include "testbed/pack/PackKeys.h"
 #include "testbed/pack/cast/PracticeCast.h"
 #include "testbed/pack/fx/FxPack.h"
+#include "testbed/pack/hud-windows/DigitSheet.h"
 #include "testbed/pack/hud/LoadingSlides.h"
 #include "testbed/pack/hud/MenuIconSheets.h"
 #include "testbed/pack/maps/PracticeLevels.h"
@@ -19,6 +21,8 @@ void WritePracticePack(const std::filesystem::path& root)
     WritePracticeFx(root, PackKeys::Standard());
     MenuIconSheets::Write(root);
     LoadingSlides::Write(root);
+    // The damage numbers over a struck body.
+    Files::Write(root / "Textures" / "Gui" / "number.png", PracticeDigitSheet());
     WritePracticeLevels(root, PackKeys::Standard());
 }
 

@@ -18,6 +18,7 @@ PracticeItem Sword()
 {
     PracticeItem sword{.Main = 4, .Sub = 12, .Level = 2, .Type = 0, .NameKey = "IN_004_012", .Sell = 700};
     sword.ClassMask = 0b1010;
+    sword.Stats = {0, 0, 0, 0, 0, 5};
     sword.IconFile = "icon_sword.dds";
     sword.WearRight[1] = "sw_wing_blade.cps";
     sword.Contribution = 40;

@@ -99,6 +99,18 @@ TEST_F(PracticeTables, LootAndTheLockersCoatMayBeSoldTradedAndKept)
     }
 }
 
+TEST_F(PracticeTables, NoItemAsksForStatsOrASide)
+{
+    // A tooltip shows every requirement that a record sets; none of the practice items has any.
+    ASSERT_NE(GameData::Items(), nullptr);
+    for (const auto& [key, item] : *GameData::Items()) {
+        SCOPED_TRACE(item.NameKey);
+        EXPECT_THAT(item.ReqStats, testing::Each(0));
+        EXPECT_NE(item.ReqBright, 0) << "0 asks for the light side";
+        EXPECT_NE(item.ReqBright, 1) << "1 asks for the dark side";
+    }
+}
+
 TEST_F(PracticeTables, EveryRuleFileLoadsInEveryBuildVariant)
 {
     for (const std::string_view variant : {"Else", "BuildCh", "BuildChy"}) {

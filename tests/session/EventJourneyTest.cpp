@@ -167,6 +167,12 @@ TEST_F(EventJourney, OpenWarsRegisterAndTakeTheirBattleInfo)
         Events().ToggleEventRegistration(*Events().Find(name), 0);
         EXPECT_TRUE(Waits(line)) << name;
         EXPECT_TRUE(Events().Find(name)->Registered) << name;
+        // The second press cancels, and the server says so.
+        Events().ToggleEventRegistration(*Events().Find(name), 0);
+        EXPECT_TRUE(Waits(std::string(name) + ": registration cancelled.")) << name;
+        EXPECT_FALSE(Events().Find(name)->Registered) << name;
+        Events().ToggleEventRegistration(*Events().Find(name), 0);
+        EXPECT_TRUE(FramesUntil([&] { return Events().Find(name)->Registered; })) << name;
     }
     Broadcast(nc::GctrlPbgBattleInfo, [](ByteWriter& w) {
         w.Zeros(4).U16(3).U16(20).U16(0).Zeros(16).I32(2).F32(90).U16(30).Zeros(8).I32(0).I32(1).U16(7);

@@ -231,7 +231,7 @@ void HudBinding::OnMenuPressed(const std::string& id)
         return;
     }
     if (id == "mail") {
-        _session.Hud->AddSystem("Mail is at the post office NPC. The PC client never finished those packets.");
+        _session.Hud->AddSystem("Mail is not available.");
         return;
     }
     if (id == "lots") {

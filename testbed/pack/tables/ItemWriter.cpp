@@ -12,9 +12,9 @@ Bytes ItemBasicBlock(const PracticeItem& item)
     GameString(out, item.NameKey);
     out.F32(item.ExpMultiple).Zeros(4).U32(item.Flags).U32(item.Buy).U32(item.Sell).I64(0).Zeros(10);
     out.U32(item.ClassMask).U32(item.SchoolMask);
-    for (int i = 0; i < 6; ++i)
-        out.U16(static_cast<uint16_t>(i));
-    out.U16(item.LevelDown).U16(0).U16(0).U16(0).I32(0).Zeros(12).U16(item.IconX).U16(item.IconY);
+    for (const uint16_t stat : item.Stats)
+        out.U16(stat);
+    out.U16(item.LevelDown).U16(0).U16(0).U16(0).I32(item.Bright).Zeros(12).U16(item.IconX).U16(item.IconY);
     GameString(out, item.FieldFile);
     GameString(out, item.IconFile);
     GameString(out, "");

@@ -23,6 +23,10 @@ struct PracticeItem {
     uint32_t ClassMask = 0xFFFFFFFF;
     uint32_t SchoolMask = 0xFFFFFFFF;
     uint16_t LevelDown = 0;
+    /// The stats it asks of its wearer, Pow to Stm; none by default.
+    std::array<uint16_t, 6> Stats{};
+    /// 0 for the light side only, 1 for the dark, 2 for either.
+    int32_t Bright = 2;
     uint16_t IconX = 0;
     uint16_t IconY = 0;
     std::string IconFile;

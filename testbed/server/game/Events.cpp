@@ -28,11 +28,27 @@ constexpr int32_t SchoolWarsRegistrationOpen = 4749;
 struct Registration {
     int32_t Ask;
     int32_t Answer;
+    /// The codes each reply table gives to "registered" and to "registration cancelled".
     int32_t Registered;
+    int32_t Cancelled;
+    /// Where the request's wanted state lies: behind the character id and level, and a contribution field when
+    /// the event asks for one.
+    size_t Wanted;
 };
-// The code each reply table gives to "registered".
-constexpr Registration Registrations[] = {
-    {4757, 4758, 9}, {4797, 4798, 11}, {6211, 6212, 9}, {5018, 5019, 10}, {5517, 5518, 8}};
+constexpr Registration Registrations[] = {{4757, 4758, 9, 10, 10},
+                                          {4797, 4798, 11, 15, 10},
+                                          {6211, 6212, 9, 10, 6},
+                                          {5018, 5019, 10, 11, 6},
+                                          {5517, 5518, 8, 9, 10}};
+// Tyranny's request carries no contribution; its table says "queued" for a registration.
+constexpr size_t TyrannyWanted = 6;
+constexpr int32_t TyrannyQueued = 8, TyrannyCancelled = 10;
+
+/// Whether the request asks to register rather than to cancel; a request too short to say is taken as one.
+bool WantsIn(const wire::Request& request, size_t wanted)
+{
+    return request.Body.size() < wanted + 4 || request.I32(wanted) != 0;
+}
 
 void PlayerList(ByteWriter& w, uint32_t me, bool heals)
 {
@@ -88,13 +104,18 @@ void Events::TellRunning(Peer& peer, std::chrono::steady_clock::time_point since
 
 void Events::Serve(StandInServer& agent, StandInServer& field, uint32_t foeId, uint32_t playerCharId)
 {
-    agent.On(TyrannyRegister, [](Peer& peer, const wire::Request&) {
-        peer.Send(wire::Message(TyrannyRegistered, [](ByteWriter& w) { w.I32(8).U16(5); }));
+    agent.On(TyrannyRegister, [](Peer& peer, const wire::Request& request) {
+        if (!WantsIn(request, TyrannyWanted)) {
+            peer.Send(wire::Message(TyrannyRegistered, [](ByteWriter& w) { w.I32(TyrannyCancelled).U16(0); }));
+            return;
+        }
+        peer.Send(wire::Message(TyrannyRegistered, [](ByteWriter& w) { w.I32(TyrannyQueued).U16(5); }));
         peer.After(0.2f, [](Peer& later) { later.Send(wire::Message(TyrannyQueueMoved)); });
     });
     for (const Registration& r : Registrations)
-        agent.On(r.Ask, [r](Peer& peer, const wire::Request&) {
-            peer.Send(wire::Message(r.Answer, [&](ByteWriter& w) { w.I32(r.Registered); }));
+        agent.On(r.Ask, [r](Peer& peer, const wire::Request& request) {
+            const int32_t code = WantsIn(request, r.Wanted) ? r.Registered : r.Cancelled;
+            peer.Send(wire::Message(r.Answer, [code](ByteWriter& w) { w.I32(code); }));
         });
     Boards(field, TyrannyClubBoard, TyrannyKillBoard, TyrannyHealBoard, TyrannyClubList, TyrannyKillList,
            TyrannyHealList, playerCharId);
