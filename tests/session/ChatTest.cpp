@@ -332,7 +332,7 @@ TEST_F(SocialJourney, ALinkedItemTravelsWithTheLineAndOpensFromTheEcho)
     blade.Raw = ItemRecord(Blade, 1, 3);
     blade.Id = Blade;
     blade.DamageGrade = 3;
-    Context().Chats().LinkItemInChat(blade);
+    Context().Get<Chat>().LinkItemInChat(blade);
     driver.Frames(1);
     const std::string draft = Hud().Chat().ChatDraft();
     ASSERT_EQ(draft, "< +3 " + blade.Info()->Name() + " >");

@@ -173,7 +173,7 @@ TEST_F(SocialJourney, ThePlayerMenusWhisperOpensTheChatAddressedToThem)
 {
     ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady() && Context().Actors.Pc(8101); }));
     Hud().Chat().SetShown(false);
-    Context().PlayerActions().OpenPlayerMenu(Context().Actors.Pc(8101));
+    Context().Get<PlayerMenu>().OpenPlayerMenu(Context().Actors.Pc(8101));
     driver.Frames(1);
     driver.Tap(driver.FindText("Whisper"));
     driver.Frames(2);

@@ -28,7 +28,7 @@ namespace nc = NetConstants;
 
 class DuelTest : public testing_session::EventsRig {
 protected:
-    Duel& Duels() { return Context().Duels(); }
+    Duel& Duels() { return Context().Get<Duel>(); }
     const PvpState& Pvp() { return Context().Get<CombatState>().Pvp; }
     static void Rules(ByteWriter& w, uint16_t limit) { w.U8(0).U8(0).U16(limit).F32(1.5f).F32(2).Zeros(4); }
     Bytes ClubStart(int32_t count, std::string_view name)

@@ -103,7 +103,7 @@ TEST_F(EventJourney, TyrannyFromRegistrationToResults)
     EXPECT_EQ(world.field.Count(4728), 1);
     EXPECT_EQ(world.agent.Count(4659), 2);
 
-    Context().Get<CombatTopics>().Death.Die();
+    Context().Get<DeathRevive>().Die();
     EXPECT_TRUE(Waits("Resurrected in 20 second(s)"));
     ASSERT_TRUE(FramesUntil([&] { return world.field.Count(nc::GctrlTyrannyReviveReq) == 1; }, 3000));
 
@@ -150,7 +150,7 @@ TEST_F(EventJourney, ClubWarAndClubDeathMatchBoards)
     EXPECT_TRUE(Waits("Club Death Match · 14:"));
     Shoot("war-board-cdm.png");
 
-    Context().Get<CombatTopics>().Death.Die();
+    Context().Get<DeathRevive>().Die();
     EXPECT_TRUE(Waits("Resurrected in 10 second(s)"));
     ASSERT_TRUE(FramesUntil([&] { return world.agent.Count(nc::GctrlPvpCdmReviveReq) == 1; }, 3000));
     Broadcast(nc::GctrlPvpCdmRankEnd, [](ByteWriter& w) { w.Zeros(4).I32(1); });
@@ -207,7 +207,7 @@ TEST_F(EventJourney, ADuelFromRulesToResult)
     EXPECT_TRUE(Waits("Duel with Corrin -- the fight starts in 5 seconds."));
     EXPECT_EQ(Context().Get<Duel>().RingSize(), static_cast<size_t>(Duel::RingMarkers));
     Shoot("duel-ring.png");
-    CombatState& combat = Context().Get<CombatTopics>().State;
+    CombatState& combat = Context().Get<CombatState>();
     EXPECT_FALSE(combat.IsDuelFoe(corrin));
     EXPECT_FALSE(combat.IsFoe(corrin));
     EXPECT_TRUE(Waits("Fight!"));
@@ -224,7 +224,7 @@ TEST_F(EventJourney, ADuelFromRulesToResult)
 
 TEST_F(EventJourney, ASpeedBoxSpeedsTheAvatarAndEndsOnTime)
 {
-    CharacterLocomotion* legs = Context().Get<CombatTopics>().State.Locomotion();
+    CharacterLocomotion* legs = Context().Get<CombatState>().Locomotion();
     ASSERT_TRUE(legs);
     const float normal = legs->SpeedScale;
     Broadcast(nc::GctrlQitemFactBrd, [](ByteWriter& w) { w.U32(7001).I32(1).F32(3).U16(50).U16(0); });
@@ -282,7 +282,7 @@ TEST_F(EventJourney, LotsMinesCodexTitleAndDailyReward)
 TEST_F(EventJourney, ARefusedReviveIsAskedAgainOnlyOncePerDeath)
 {
     const auto refuse = [&] { Broadcast(nc::GctrlReviveFb, [](ByteWriter& w) { w.U8(0).I32(2); }); };
-    Context().Get<CombatTopics>().Death.Die();
+    Context().Get<DeathRevive>().Die();
     refuse();
     refuse();
     refuse();
@@ -290,9 +290,9 @@ TEST_F(EventJourney, ARefusedReviveIsAskedAgainOnlyOncePerDeath)
     FramesUntil([&] { return world.agent.Count(nc::GctrlReqRebirth) == 1; }, 200);
     FramesUntil([] { return false; }, 20);
     EXPECT_EQ(world.agent.Count(nc::GctrlReqRebirth), 1);
-    Context().Get<CombatTopics>().Death.ClearDeadState();
+    Context().Get<DeathRevive>().ClearDeadState();
     FramesUntil([] { return false; }, 5);
-    Context().Get<CombatTopics>().Death.Die();
+    Context().Get<DeathRevive>().Die();
     refuse();
     refuse();
     FramesUntil([&] { return world.agent.Count(nc::GctrlReqRebirth) == 2; }, 200);
@@ -380,7 +380,7 @@ TEST_F(EventJourney, TheBossListKeepsOneEntryPerMonsterInArrivalOrder)
 TEST_F(EventJourney, TheseTopicsAnswerTheirMessages)
 {
     // What each owner does with a message that no other test drives; the rest are driven by their topics' tests.
-    const PvpState& pvp = Context().Get<CombatTopics>().State.Pvp;
+    const PvpState& pvp = Context().Get<CombatState>().Pvp;
     Records& records = Context().Get<Records>();
     struct Case {
         int32_t Type;

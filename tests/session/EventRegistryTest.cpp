@@ -35,8 +35,8 @@ protected:
     {
         Feed(Msg(3554, [&](ByteWriter& w) { w.U32(gaea).I32(type).F32(seconds).U16(p1).U16(p2); }));
     }
-    float MoveScale() { return Context().Get<CombatTopics>().State.Status.MoveScale; }
-    float AttackScale() { return Context().Get<CombatTopics>().State.Status.AttackScale; }
+    float MoveScale() { return Context().Get<CombatState>().Status.MoveScale; }
+    float AttackScale() { return Context().Get<CombatState>().Status.AttackScale; }
 };
 
 TEST_F(EventRegistryTest, StatesDriveTheBannerLatestBattleFirst)

@@ -351,7 +351,7 @@ TEST_F(ServicesTest, ASkillsStatNeedsAreLeftToTheServerWhileTheClassesFiguresAre
     // The join has not said the class yet.
     Context().State.ClassIndex = -1;
     ASSERT_EQ(ClassRules::ConstFor(-1), nullptr);
-    Context().SkillBuy().BuySkill(&skill, 0);
+    Context().Get<SkillShop>().BuySkill(&skill, 0);
     EXPECT_FALSE(Says("needs Pow 5"));
     EXPECT_TRUE(Shows("Learn " + skill.Name() + "?"));
 }

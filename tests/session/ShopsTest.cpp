@@ -618,7 +618,7 @@ TEST_F(ShopsTest, AHitWhosePlaceIsNotANumberIsPassedOverAndNeverWalkedTo)
     const int gotos = field.Count(NetConstants::GctrlGoto);
     const Vec3 before = avatar->Position();
     const MarketSearch::SearchResult hit{.Shop = "Nowhere", .Pos = {nan, 0, nan}, .ItemId = Potion, .Price = 9};
-    Context().Walk().WalkToShop(&hit);
+    Context().Get<WalkPoint>().WalkToShop(&hit);
     EXPECT_FALSE(Context().Get<CombatState>().WalkPoint);
     Frames(20);
     EXPECT_EQ(avatar->Position(), before);

@@ -228,16 +228,16 @@ TEST_F(WarsTest, TheBoardsTabAndATapOpenTheFullTable)
 TEST_F(WarsTest, LandInfoReadsOnlyTheBytesItHas)
 {
     Feed(Msg(nc::GctrlLandInfo, [](ByteWriter& w) { w.Zeros(4).U8(1).U8(0).U8(1).U8(0).U8(1).Zeros(23); }));
-    const LandWar& war = Context().Get<CombatTopics>().State.Pvp.War;
+    const LandWar& war = Context().Get<CombatState>().Pvp.War;
     EXPECT_TRUE(war.HasLandInfo && war.ClubBattle && war.ClubDeathMatch && war.Pk);
     EXPECT_FALSE(war.Tyranny || war.Woe);
     Feed(Msg(nc::GctrlPlayerKillingAdd, [](ByteWriter& w) { w.U32(8101); }));
-    EXPECT_TRUE(Context().Get<CombatTopics>().State.Pvp.PkHostiles.contains(8101));
+    EXPECT_TRUE(Context().Get<CombatState>().Pvp.PkHostiles.contains(8101));
     Feed(Msg(nc::GctrlCdmEndBrd, [](ByteWriter& w) { w.CStr("A", 33).CStr("B", 33); }));
-    EXPECT_TRUE(Context().Get<CombatTopics>().State.Pvp.PkHostiles.empty());
-    Context().Get<CombatTopics>().State.Pvp.SchoolFreePk = true;
+    EXPECT_TRUE(Context().Get<CombatState>().Pvp.PkHostiles.empty());
+    Context().Get<CombatState>().Pvp.SchoolFreePk = true;
     Feed(Msg(nc::GctrlServerInfo));
-    EXPECT_TRUE(Context().Get<CombatTopics>().State.Pvp.SchoolFreePk);
+    EXPECT_TRUE(Context().Get<CombatState>().Pvp.SchoolFreePk);
 }
 
 TEST_F(WarsTest, ScheduleTexts)

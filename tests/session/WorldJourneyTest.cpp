@@ -593,8 +593,8 @@ TEST_F(WorldJourney, ATapOnADropUnderAMonsterPicksUpTheDrop)
     const Vec3 at = Ground::Snap(Avatar().Position() + Flat(Camera::Main()->Object().Forward()) * 30.f);
     _world.field.SendToAll(
         wire::Message(NetConstants::GctrlDropMoney, [&](ByteWriter& w) { w.U32(0).U32(501).V3(at).I64(20); }));
-    ASSERT_TRUE(FramesUntil([&] { return !session.Loot().Loot().empty(); }));
-    GroundLoot* gold = session.Loot().Loot().front();
+    ASSERT_TRUE(FramesUntil([&] { return !session.Get<GroundLootTable>().Loot().empty(); }));
+    GroundLoot* gold = session.Get<GroundLootTable>().Loot().front();
     SceneObject& body = SceneObject::Create("Crow9", &session.Actors.CrowRoot());
     body.SetPosition(at);
     body.Add<BoxCollider>(Vec3(12, 12, 12), Vec3(0, 6, 0));
@@ -607,7 +607,7 @@ TEST_F(WorldJourney, ATapOnADropUnderAMonsterPicksUpTheDrop)
 
     _driver.Tap(Vec2(Camera::Main()->WorldToViewportPoint(gold->Object().Position())) * _driver.ScreenSize());
     _driver.Frames();
-    EXPECT_EQ(session.Loot().Target(), gold);
+    EXPECT_EQ(session.Get<GroundLootTable>().Target(), gold);
     EXPECT_EQ(session.Target(), nullptr) << "the tap picks up, it selects nobody";
 }
 

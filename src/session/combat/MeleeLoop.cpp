@@ -141,7 +141,7 @@ void MeleeLoop::SendActState(bool peace)
 {
     uint32_t bits = peace ? EmActPeaceMode : 0;
     // The run switch: the movement runs unless the player chose to walk.
-    if (_session.Movement().RunFlag() != 0)
+    if (_session.Get<MovementSync>().RunFlag() != 0)
         bits |= EmActRun;
     _session.Send(ActStateMsg{.Bits = bits});
     _combat.ServerPeace = peace;

@@ -124,7 +124,8 @@ void HudBinding::BindItemSlots()
     if (!hud || _itemSlotsHud.Get() == hud)
         return;
     _itemSlotsHud = *hud;
-    hud->ItemSlotPressed.Connect(_session.Owner(), [this](int slot) { _session.Use().OnItemSlotPressed(slot); });
+    hud->ItemSlotPressed.Connect(_session.Owner(),
+                                 [this](int slot) { _session.Get<ItemUse>().OnItemSlotPressed(slot); });
 }
 
 void HudBinding::ShowHud() const
@@ -205,11 +206,11 @@ void HudBinding::Subscribe(GameHud& hud)
     hud.ChatSend.Connect(life, [this](int channel, const std::string& to, const std::string& text) {
         _session.Get<Chat>().SendChat(channel, to, text);
     });
-    hud.NpcInteractPressed.Connect(life, [this] { _session.Talk().TalkPressed(); });
-    hud.LootPicked.Connect(life, [this](uint64_t key) { _session.Loot().OnLootPicked(key); });
-    hud.LootTakeAll.Connect(life, [this] { _session.Loot().OnLootTakeAll(); });
-    hud.LootPressed.Connect(life, [this] { _session.Loot().OnLootPressed(); });
-    hud.MapWalkRequested.Connect(life, [this](Vec2 at) { _session.Walk().WalkToMapPoint(at.x, at.y); });
+    hud.NpcInteractPressed.Connect(life, [this] { _session.Get<NpcDialogue>().TalkPressed(); });
+    hud.LootPicked.Connect(life, [this](uint64_t key) { _session.Get<GroundLootTable>().OnLootPicked(key); });
+    hud.LootTakeAll.Connect(life, [this] { _session.Get<GroundLootTable>().OnLootTakeAll(); });
+    hud.LootPressed.Connect(life, [this] { _session.Get<GroundLootTable>().OnLootPressed(); });
+    hud.MapWalkRequested.Connect(life, [this](Vec2 at) { _session.Get<WalkPoint>().WalkToMapPoint(at.x, at.y); });
     hud.AttackPressed.Connect(life, [this] { _session.Get<MeleeLoop>().OnAttackPressed(); });
     hud.SkillSlotPressed.Connect(life, [this](int slot) { _session.Get<SkillUse>().OnSkillPressed(slot); });
     // The button flips the HUD's own switch first; the session's switch follows the wish, or refuses it.

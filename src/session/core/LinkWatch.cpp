@@ -83,8 +83,8 @@ void LinkWatch::CheckConnection()
 
 void LinkWatch::StopAttack() const
 {
-    if (_session.Topics.Combat)
-        _session.Get<MeleeLoop>().StopAttack();
+    if (MeleeLoop* melee = _session.Find<MeleeLoop>())
+        melee->StopAttack();
 }
 
 void LinkWatch::RequestCharacterSelect()

@@ -145,17 +145,17 @@ void MapTravel::FinishEnterMap(const MapInfo& info, uint16_t mid, uint16_t sid, 
     const bool mapChange = _mapEntered;
     _mapEntered = true;
     _mapPeace = info.PeaceZone;
-    _session.Posture().OnMapEntered();
+    _session.Get<Stance>().OnMapEntered();
     // A new map ends any duel, and its war facts wait for its own land-info message.
-    _session.Duels().DuelReset();
+    _session.Get<Duel>().DuelReset();
     _session.Get<CombatState>().Pvp.War = {};
     _session.Get<PkSwitch>().RefreshPkToggleUi();
     // Buffs do not follow the character onto another map; a peaceful map also guards against holds that arrive late.
     if (mapChange || _mapPeace)
         _session.Get<StatusUpkeep>().ClearBuffsOnMapChange(_mapPeace);
-    _session.Gates().LoadGates(mid, sid);
-    _session.Pet().OnMapEntered();
-    _session.Ride().OnMapEntered();
+    _session.Get<GateWatch>().LoadGates(mid, sid);
+    _session.Get<Pets>().OnMapEntered();
+    _session.Get<Vehicle>().OnMapEntered();
     _session.Object().GetOrAdd<MapMusic>().PlayMapBgm(MapAssembler::LastBgm);
     _displayName = MakeDisplayName(info.Name, wld);
     _session.Mark(View::Map);

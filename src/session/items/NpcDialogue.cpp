@@ -269,7 +269,7 @@ void NpcDialogue::TalkPressed()
     CrowActor* near = _nearNpc.Get();
     if (!near || near->Dead)
         return;
-    MeleeLoop& melee = _session.Get<CombatTopics>().Melee;
+    MeleeLoop& melee = _session.Get<MeleeLoop>();
     melee.SelectTarget(near);
     melee.StopAttack();
     _session.TalkTarget = near;

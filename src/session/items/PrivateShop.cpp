@@ -107,7 +107,7 @@ void PrivateShop::StartMyShop(const std::shared_ptr<InvItem>& permit)
             _session.Menu->Open(MenuTab::MyShop);
         return;
     }
-    const CombatState& combat = _session.Get<CombatTopics>().State;
+    const CombatState& combat = _session.Get<CombatState>();
     if (combat.Attacking || combat.Chasing || combat.PendingSkill || state.Trading) {
         _session.Say("Stop what you're doing before opening a shop.");
         return;
@@ -122,8 +122,8 @@ void PrivateShop::StartMyShop(const std::shared_ptr<InvItem>& permit)
     if (!_session.Hud)
         return;
     _session.Ask().ShowInput("Open a Shop", "Shop title", false, [this](const std::string& text) {
-        _session.Get<CombatTopics>().Melee.StopAttack();
-        _session.Get<CombatTopics>().Melee.EndChase();
+        _session.Get<MeleeLoop>().StopAttack();
+        _session.Get<MeleeLoop>().EndChase();
         PlayerState& player = _session.State;
         player.MyShop.clear();
         const Bytes title = Cut(text, TitleBytes);

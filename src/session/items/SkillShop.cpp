@@ -95,7 +95,7 @@ GatherBar::GatherBar(SessionContext& session) : _session(session)
 void GatherBar::OnGatherFb(const GatheringFbMsg& msg)
 {
     const int32_t code = msg.Code;
-    CharacterExtras& extras = _session.Get<CombatTopics>().Extras;
+    CharacterExtras& extras = _session.Get<CharacterExtras>();
     if (code != 0) {
         const bool listed = code > 0 && code < 7 && !GatherFailText[static_cast<size_t>(code)].empty();
         _session.Say(listed ? GatherFailText[static_cast<size_t>(code)] : GatherFailText[0]);
@@ -112,7 +112,7 @@ void GatherBar::OnGatherFb(const GatheringFbMsg& msg)
 
 void GatherBar::UpdateParity()
 {
-    CharacterExtras& extras = _session.Get<CombatTopics>().Extras;
+    CharacterExtras& extras = _session.Get<CharacterExtras>();
     if (!extras.Gathering || Time::Game() < _gatherEndsAt || extras.GatherLine == OverdueLine)
         return;
     extras.SetGatherLine(std::string(OverdueLine));

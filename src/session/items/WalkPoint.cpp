@@ -23,7 +23,7 @@ WalkPoint::WalkPoint(SessionContext& session) : _session(session)
 {
     // A walk toward the old map's coordinates would lead nowhere on the new one.
     session.MapLeft.Connect([this] {
-        CombatState& combat = _session.Get<CombatTopics>().State;
+        CombatState& combat = _session.Get<CombatState>();
         combat.WalkPoint.reset();
         combat.WalkQuiet = false;
         combat.WalkArrival.reset();
@@ -33,12 +33,12 @@ WalkPoint::WalkPoint(SessionContext& session) : _session(session)
 
 bool WalkPoint::MapWalk() const
 {
-    return _session.Get<CombatTopics>().State.MapWalk;
+    return _session.Get<CombatState>().MapWalk;
 }
 
 void WalkPoint::ClearMarker()
 {
-    _session.Get<CombatTopics>().State.MapWalk = false;
+    _session.Get<CombatState>().MapWalk = false;
     _session.Mark(View::MapDestination);
 }
 
@@ -49,8 +49,8 @@ void WalkPoint::WalkToShop(const MarketSearch::SearchResult* hit)
         return;
     if (_session.Menu)
         _session.Menu->Close();
-    _session.Get<CombatTopics>().Melee.StopAttack();
-    CombatState& combat = _session.Get<CombatTopics>().State;
+    _session.Get<MeleeLoop>().StopAttack();
+    CombatState& combat = _session.Get<CombatState>();
     combat.WalkPoint = Ground::Snap(hit->Pos);
     combat.WalkQuiet = false;
     combat.WalkArrival.reset();
@@ -70,10 +70,10 @@ void WalkPoint::WalkToMapPoint(float x, float z)
         _session.Say("You can't walk there.");
         return;
     }
-    MeleeLoop& melee = _session.Get<CombatTopics>().Melee;
+    MeleeLoop& melee = _session.Get<MeleeLoop>();
     melee.StopAttack();
     melee.EndChase();
-    CombatState& combat = _session.Get<CombatTopics>().State;
+    CombatState& combat = _session.Get<CombatState>();
     combat.WalkPoint = target;
     combat.WalkQuiet = true;
     combat.WalkArrival = "You've arrived.";
@@ -83,9 +83,9 @@ void WalkPoint::WalkToMapPoint(float x, float z)
 
 void WalkPoint::Arrive()
 {
-    CombatState& combat = _session.Get<CombatTopics>().State;
+    CombatState& combat = _session.Get<CombatState>();
     combat.WalkPoint.reset();
-    _session.Get<CombatTopics>().Melee.EndChase();
+    _session.Get<MeleeLoop>().EndChase();
     if (combat.WalkArrival)
         _session.Say(*combat.WalkArrival);
     else if (!combat.WalkQuiet)
@@ -96,8 +96,8 @@ void WalkPoint::Arrive()
 
 void WalkPoint::UpdateWalkPoint()
 {
-    CombatState& combat = _session.Get<CombatTopics>().State;
-    MeleeLoop& melee = _session.Get<CombatTopics>().Melee;
+    CombatState& combat = _session.Get<CombatState>();
+    MeleeLoop& melee = _session.Get<MeleeLoop>();
     if (combat.MapWalk && !combat.WalkPoint)
         ClearMarker();
     CharacterLocomotion* move = combat.Locomotion();

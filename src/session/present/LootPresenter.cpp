@@ -9,7 +9,7 @@ namespace qel {
 
 void LootPresenter::Present(GameHud& hud, const ViewMarks& changed)
 {
-    GroundLootTable& loot = _session.Loot();
+    GroundLootTable& loot = _session.Get<GroundLootTable>();
     if (!changed.Has(View::LootList))
         return;
     std::vector<GameHud::LootEntry> rows;

@@ -14,7 +14,7 @@ namespace qel {
 
 void TalkPresenter::Present(GameHud& hud, const ViewMarks& changed)
 {
-    NpcDialogue& talk = _session.Talk();
+    NpcDialogue& talk = _session.Get<NpcDialogue>();
     TalkPanel& panel = hud.Talk();
     if (changed.Has(View::Talk)) {
         const NpcDialogue::Panel& shown = talk.PanelShown();

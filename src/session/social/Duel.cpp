@@ -86,12 +86,12 @@ Duel::~Duel()
 
 bool Duel::Fighting() const
 {
-    return _session.Get<CombatTopics>().State.Pvp.DuelFight;
+    return _session.Get<CombatState>().Pvp.DuelFight;
 }
 
 int32_t Duel::Type() const
 {
-    return _session.Get<CombatTopics>().State.Pvp.DuelType;
+    return _session.Get<CombatState>().Pvp.DuelType;
 }
 
 void Duel::ChallengeDuel(CrowActor* pc, bool party)
@@ -189,7 +189,7 @@ void Duel::OnDuelFb(const ConfrontFbMsg& msg)
 void Duel::AddDuelFoe(uint32_t id)
 {
     if (id != 0 && id != 0xFFFFFFFF)
-        _session.Get<CombatTopics>().State.Pvp.DuelFoes.insert(id);
+        _session.Get<CombatState>().Pvp.DuelFoes.insert(id);
 }
 
 void Duel::OnDuelStart(const ConfrontStart2CltMsg& msg)
@@ -210,7 +210,7 @@ void Duel::OnDuelStart(const ConfrontClbStart2CltMsg& msg)
 void Duel::DuelStarted(const DuelStart& msg, int32_t kind)
 {
     DuelReset();
-    PvpState& pvp = _session.Get<CombatTopics>().State.Pvp;
+    PvpState& pvp = _session.Get<CombatState>().Pvp;
     _session.State.Dueling = true;
     _session.Mark(View::Duel);
     pvp.DuelType = kind;
@@ -234,7 +234,7 @@ void Duel::DuelStarted(const DuelStart& msg, int32_t kind)
     _session.Get<Pets>().DismissPetRequest();
     if (_session.State.VehicleActive)
         _session.Get<Vehicle>().ToggleVehicle();
-    _session.Get<CombatTopics>().Melee.StopAttack();
+    _session.Get<MeleeLoop>().StopAttack();
 }
 
 Vec3 Duel::HeadPoint() const
@@ -245,7 +245,7 @@ Vec3 Duel::HeadPoint() const
 
 void Duel::Mark(std::string text, float size, bool win) const
 {
-    _session.Get<CombatTopics>().State.ShowDamage(HeadPoint(), std::move(text), win ? UiGold : LoseRed, size, false);
+    _session.Get<CombatState>().ShowDamage(HeadPoint(), std::move(text), win ? UiGold : LoseRed, size, false);
 }
 
 void Duel::DuelTick()
@@ -260,18 +260,18 @@ void Duel::DuelTick()
     const auto n = static_cast<int32_t>(std::min<int64_t>(CeilToInt<int64_t>(left), 6));
     if (n <= 5 && n != _duelShown) {
         _duelShown = n;
-        _session.Get<CombatTopics>().State.ShowDamage(HeadPoint(), std::to_string(n), UiGold, 34, false);
+        _session.Get<CombatState>().ShowDamage(HeadPoint(), std::to_string(n), UiGold, 34, false);
     }
 }
 
 void Duel::DuelBeginFight()
 {
-    PvpState& pvp = _session.Get<CombatTopics>().State.Pvp;
+    PvpState& pvp = _session.Get<CombatState>().Pvp;
     if (!_session.State.Dueling || pvp.DuelFight)
         return;
     pvp.DuelFight = true;
     if (_session.Hud) {
-        _session.Get<CombatTopics>().State.ShowDamage(HeadPoint(), "FIGHT!", UiGold, 32, false);
+        _session.Get<CombatState>().ShowDamage(HeadPoint(), "FIGHT!", UiGold, 32, false);
         _session.Say("Fight!");
     }
     _session.Get<Pets>().DismissPetRequest();
@@ -356,8 +356,8 @@ void Duel::OnDuelRecover(const ConfrontRecoveMsg& msg)
 void Duel::DuelReset()
 {
     DuelRingHide();
-    CombatTopics& combat = _session.Get<CombatTopics>();
-    PvpState& pvp = combat.State.Pvp;
+    CombatState& state = _session.Get<CombatState>();
+    PvpState& pvp = state.Pvp;
     _session.State.Dueling = false;
     _session.Mark(View::Duel);
     pvp.DuelFight = false;
@@ -366,7 +366,6 @@ void Duel::DuelReset()
     pvp.DuelFoes.clear();
     _session.Get<ItemUse>().DuelRecoverMax = Unlimited;
     _session.Get<ItemUse>().DuelRecoverUsed = 0;
-    CombatState& state = combat.State;
     if ((state.Attacking || state.Chasing) && !state.IsFoe(state.FightTarget.Get()))
         _session.Get<MeleeLoop>().StopAttack();
 }

@@ -309,10 +309,9 @@ void EventRegistry::ApplyEventFact(int32_t kind, int32_t pct, bool end)
         _gmAttackSpeedPct = pct;
     const std::string word = KindWord(kind);
     _session.Say(end ? "The " + word + " event has ended." : fmt::format("Event: +{}% {}!", pct, word));
-    CombatTopics& combat = _session.Get<CombatTopics>();
-    combat.State.Speed.GmSpeedPct = static_cast<float>(_gmSpeedPct);
-    combat.State.Speed.GmAttackSpeedPct = static_cast<float>(_gmAttackSpeedPct);
-    combat.Status.ApplyBlows();
+    _session.Get<CombatState>().Speed.GmSpeedPct = static_cast<float>(_gmSpeedPct);
+    _session.Get<CombatState>().Speed.GmAttackSpeedPct = static_cast<float>(_gmAttackSpeedPct);
+    _session.Get<StatusUpkeep>().ApplyBlows();
 }
 
 void EventRegistry::RefreshEventBanner()

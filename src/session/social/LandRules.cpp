@@ -29,12 +29,12 @@ LandRules::LandRules(SessionContext& session) : _session(session)
 
 void LandRules::RefreshPk() const
 {
-    _session.Get<CombatTopics>().Pk.RefreshPkToggleUi();
+    _session.Get<PkSwitch>().RefreshPkToggleUi();
 }
 
 void LandRules::OnLandInfo(const LandInfoMsg& msg)
 {
-    LandWar& war = _session.Get<CombatTopics>().State.Pvp.War;
+    LandWar& war = _session.Get<CombatState>().Pvp.War;
     war = msg.War;
     OnWarLand();
     RefreshPk();
@@ -45,7 +45,7 @@ void LandRules::OnLandInfo(const LandInfoMsg& msg)
 
 void LandRules::OnWarLand()
 {
-    const LandWar& war = _session.Get<CombatTopics>().State.Pvp.War;
+    const LandWar& war = _session.Get<CombatState>().Pvp.War;
     Wars& wars = _session.Get<Wars>();
     WarMap& map = _session.Get<WarMap>();
     const uint32_t charId = _session.CharacterId();
@@ -82,33 +82,33 @@ void LandRules::OnWarLand()
 
 void LandRules::ClearPkHostiles()
 {
-    _session.Get<CombatTopics>().State.Pvp.PkHostiles.clear();
+    _session.Get<CombatState>().Pvp.PkHostiles.clear();
     RefreshPk();
 }
 
 void LandRules::OnServerInfo(const ServerInfoMsg& msg)
 {
     if (msg.HasSwitch)
-        _session.Get<CombatTopics>().State.Pvp.SchoolFreePk = msg.On;
+        _session.Get<CombatState>().Pvp.SchoolFreePk = msg.On;
     RefreshPk();
 }
 
 void LandRules::OnPkAdd(const PlayerKillingAddMsg& msg)
 {
-    _session.Get<CombatTopics>().State.Pvp.PkHostiles.insert(msg.GaeaId);
+    _session.Get<CombatState>().Pvp.PkHostiles.insert(msg.GaeaId);
     RefreshPk();
 }
 
 void LandRules::OnPkDel(const PlayerKillingDelMsg& msg)
 {
-    _session.Get<CombatTopics>().State.Pvp.PkHostiles.erase(msg.GaeaId);
+    _session.Get<CombatState>().Pvp.PkHostiles.erase(msg.GaeaId);
     RefreshPk();
 }
 
 void LandRules::OnBrightEvent(const ServerBrightEventInfoMsg& msg)
 {
     if (msg.HasSwitch)
-        _session.Get<CombatTopics>().State.Pvp.BrightEvent = msg.On;
+        _session.Get<CombatState>().Pvp.BrightEvent = msg.On;
     RefreshPk();
 }
 

@@ -156,7 +156,7 @@ void PetBehaviour::PetStop(const CrowActor& pet)
 
 uint32_t PetBehaviour::PetGuid() const
 {
-    const std::optional<Pets::PetInfo>& pet = _session.Pet().MyPet;
+    const std::optional<Pets::PetInfo>& pet = _session.Get<Pets>().MyPet;
     return pet ? pet->Guid : 0;
 }
 

@@ -103,10 +103,9 @@ float QItemEffect::QItemAttackBonus() const
 
 void QItemEffect::ApplyBonuses()
 {
-    CombatTopics& combat = _session.Get<CombatTopics>();
-    combat.State.Speed.QItemMove = QItemMoveBonus();
-    combat.State.Speed.QItemAttack = QItemAttackBonus();
-    combat.Status.ApplyBlows();
+    _session.Get<CombatState>().Speed.QItemMove = QItemMoveBonus();
+    _session.Get<CombatState>().Speed.QItemAttack = QItemAttackBonus();
+    _session.Get<StatusUpkeep>().ApplyBlows();
 }
 
 } // namespace qel

@@ -344,7 +344,7 @@ bool Quests::QBoxEnabled() const
 
 void Quests::SetQBox(bool enabled)
 {
-    _session.Loot().QBoxEnabled = enabled;
+    _session.Get<GroundLootTable>().QBoxEnabled = enabled;
     _session.Mark(View::QBox);
 }
 

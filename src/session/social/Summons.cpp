@@ -129,15 +129,15 @@ void Summons::OnAvoid(const SummonAttackAvoidMsg& msg)
 {
     const uint32_t key = ActorRegistry::SummonKey(msg.Guid);
     if (_session.Actors.Find(key))
-        _session.Get<CombatTopics>().State.ShowDamage(CrowPos(key), "MISS", CombatReplies::MissColor, 22, false);
+        _session.Get<CombatState>().ShowDamage(CrowPos(key), "MISS", CombatReplies::MissColor, 22, false);
 }
 
 void Summons::OnDamage(const SummonAttackDamageMsg& msg)
 {
     const uint32_t key = ActorRegistry::SummonKey(msg.Guid);
     if (_session.Actors.Find(key))
-        _session.Get<CombatTopics>().State.ShowDamage(CrowPos(key), std::to_string(msg.Damage),
-                                                      CombatReplies::DamageOut, 24, false);
+        _session.Get<CombatState>().ShowDamage(CrowPos(key), std::to_string(msg.Damage), CombatReplies::DamageOut, 24,
+                                               false);
 }
 
 } // namespace qel

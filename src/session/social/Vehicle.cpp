@@ -126,7 +126,7 @@ void Vehicle::ApplyMoveSpeed(std::optional<bool> run)
     CharacterLocomotion* locomotion = avatar ? avatar->Get<CharacterLocomotion>() : nullptr;
     if (!locomotion)
         return;
-    const bool running = run.value_or(_session.Movement().RunFlag() != 0);
+    const bool running = run.value_or(_session.Get<MovementSync>().RunFlag() != 0);
     float speed = running ? MovementSync::RunSpeed() : MovementSync::WalkSpeed();
     const PlayerState& state = _session.State;
     if (state.VehicleActive)
@@ -145,8 +145,7 @@ void Vehicle::ApplyVehicleRideSideEffects()
     // Getting on or off ends a question-item effect, and only the buffs that a skill grants to its caster's side
     // survive it.
     _session.Get<QItemEffect>().ClearQItemFact();
-    CombatTopics& combat = _session.Get<CombatTopics>();
-    auto& buffs = combat.State.Status.Buffs;
+    auto& buffs = _session.Get<CombatState>().Status.Buffs;
     for (size_t slot = 0; slot < buffs.size(); ++slot) {
         auto& buff = buffs[slot];
         if (buff && (!buff->Info() || buff->Info()->ImpactSide != 1)) {
@@ -154,7 +153,7 @@ void Vehicle::ApplyVehicleRideSideEffects()
             _session.Get<LastingEffects>().ClearBuffFx(static_cast<int>(slot));
         }
     }
-    combat.Status.RefreshBuffs();
+    _session.Get<StatusUpkeep>().RefreshBuffs();
     _session.Get<QItemEffect>().RefreshQItemBanner();
 }
 
@@ -179,7 +178,7 @@ void Vehicle::EnsureOffVehicleForCombat()
     RefreshRideButton();
     ApplyVehicleRideSideEffects();
     ApplyMoveSpeed();
-    _session.Get<CombatTopics>().Melee.TakeStanceOnFoot();
+    _session.Get<MeleeLoop>().TakeStanceOnFoot();
 }
 
 void Vehicle::OnVehicleFb(const ActiveVehicleFbMsg& msg)

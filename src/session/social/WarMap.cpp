@@ -56,12 +56,12 @@ std::string WarMap::ClockText(float endsAt)
 
 bool WarMap::InTyrannyMap() const
 {
-    return _session.Get<CombatTopics>().State.Pvp.War.Tyranny;
+    return _session.Get<CombatState>().Pvp.War.Tyranny;
 }
 
 bool WarMap::InCdmMap() const
 {
-    const LandWar& war = _session.Get<CombatTopics>().State.Pvp.War;
+    const LandWar& war = _session.Get<CombatState>().Pvp.War;
     return war.CdmBattle || war.CdmLobby;
 }
 
@@ -96,7 +96,7 @@ void WarMap::RefreshWarBoard()
     Wars& wars = _session.Get<Wars>();
     const PlayerState& me = _session.State;
     const uint32_t myClub = me.ClubId;
-    const LandWar& war = _session.Get<CombatTopics>().State.Pvp.War;
+    const LandWar& war = _session.Get<CombatState>().Pvp.War;
     Board board;
     std::vector<Row>& rows = board.Rows;
     std::string& title = board.Title;
@@ -250,7 +250,7 @@ const WarMap::Table* WarMap::TableNumber(uint32_t n) const
 void WarMap::OpenWarTable(const WarBoards& b)
 {
     const std::string name = InTyrannyMap() ? "Tyranny" : InClubBattleMap() ? "Club War" : "Club Challenge";
-    const bool challenge = _session.Get<CombatTopics>().State.Pvp.War.ClubDeathMatch;
+    const bool challenge = _session.Get<CombatState>().Pvp.War.ClubDeathMatch;
     std::vector<std::vector<std::string>> rows;
     int highlight = -1;
     if (challenge || WarTab == 2 || WarTab == 3) {

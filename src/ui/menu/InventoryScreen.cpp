@@ -202,7 +202,7 @@ void InventoryScreen::BuildQuickSlots(RectTransform& content, float d)
                 hud->Ask().ShowActions(fmt::format("Quick {}", QuickKeys[s]),
                                        {{"Clear slot", [this, s] {
                                              if (SessionContext* live = MenuLive::Session())
-                                                 live->Get<CombatTopics>().Quick.ClearActionQuick(s);
+                                                 live->Get<QuickSlots>().ClearActionQuick(s);
                                              Reshow();
                                          }}});
             });
@@ -283,7 +283,7 @@ void InventoryScreen::BuildGrid(RectTransform& content, float top, float height)
                         } else if (zone.Kind == "action_quick") {
                             if (s && ActionQuickQueue::CanActionQuick(item->Info())) {
                                 // The gesture is still being handled: redraw after it, not under it.
-                                s->Get<CombatTopics>().Quick.SetActionQuick(zone.Id, item.get());
+                                s->Get<QuickSlots>().SetActionQuick(zone.Id, item.get());
                                 _menu.Refresh();
                             } else {
                                 MenuLive::Say("That item can't go on a quick slot.");
@@ -493,7 +493,7 @@ void InventoryScreen::ShowQuickChoice(const std::shared_ptr<InvItem>& item)
         const bool same = slots[static_cast<size_t>(s)] == item->Id;
         actions.push_back({fmt::format("Slot {}{}", QuickKeys[s], same ? " (same)" : ""), [this, s, item] {
                                if (SessionContext* live = MenuLive::Session())
-                                   live->Get<CombatTopics>().Quick.SetActionQuick(s, item.get());
+                                   live->Get<QuickSlots>().SetActionQuick(s, item.get());
                                Reshow();
                            }});
     }
@@ -501,7 +501,7 @@ void InventoryScreen::ShowQuickChoice(const std::shared_ptr<InvItem>& item)
         if (slots[static_cast<size_t>(s)] == item->Id)
             actions.push_back({fmt::format("Clear {}", QuickKeys[s]), [this, s] {
                                    if (SessionContext* live = MenuLive::Session())
-                                       live->Get<CombatTopics>().Quick.ClearActionQuick(s);
+                                       live->Get<QuickSlots>().ClearActionQuick(s);
                                    Reshow();
                                }});
     hud->Ask().ShowActions(fmt::format("Put {} on", info->Name()), std::move(actions));

@@ -320,7 +320,7 @@ void SkillsScreen::BuildQuickSkillStrip(RectTransform& content, float topY)
             UiKit::Clickable(set, [this, slot, skillId = *_selectedLearned] {
                 SessionContext* live = MenuLive::Session();
                 if (const LearnedSkill* learned = _menu.State().FindSkill(skillId); live && learned)
-                    live->Get<CombatTopics>().Quick.SetSkillQuick(slot, learned);
+                    live->Get<QuickSlots>().SetSkillQuick(slot, learned);
             });
     }
 }
@@ -337,7 +337,7 @@ void SkillsScreen::RaiseTreeSkill(const SkillInfo& skill)
             return;
         // Looked up again: the answer may come after the skill list changed.
         if (const LearnedSkill* learned = _menu.State().FindSkill(skill.Id()))
-            live->Get<CombatTopics>().Progress.UpgradeSkill(*learned);
+            live->Get<ProgressionMessages>().UpgradeSkill(*learned);
         else if (const std::optional<uint32_t> price = PriceOf(skill))
             live->Get<SkillShop>().BuySkill(&skill, *price);
     });

@@ -56,7 +56,7 @@ void StatsScreen::Build(RectTransform& content)
                              StatUpgradeWindow::StatTotals(_state, &s->Worn, s->Get<Inspect>().SelfStats()),
                              [](const StatUpgradeWindow::Amounts& amounts) {
                                  if (SessionContext* now = MenuLive::Session())
-                                     now->Get<CombatTopics>().Progress.RaiseStatsModern(amounts);
+                                     now->Get<ProgressionMessages>().RaiseStatsModern(amounts);
                              });
     });
     if (!canRaise)

@@ -112,7 +112,7 @@ TEST_F(InventoryScreenTest, DraggingMovesInTheBagPutsOnAQuickSlotAndDropsOutside
     EXPECT_NO_THROW(driver.FindText("4 items · 10/50 rows (+1 Bag Line)"));
     // What may not go on a quick slot is refused with a reason.
     // A refresh under the finger would end the next gesture: let the slot change settle first.
-    ASSERT_TRUE(FramesUntil([&] { return !Context().Get<CombatTopics>().Quick.Draining(); }));
+    ASSERT_TRUE(FramesUntil([&] { return !Context().Get<QuickSlots>().Draining(); }));
     DragOnto("Slot_0_0", "ActionQ3");
     EXPECT_EQ(Context().State.ActionQuick[3], PlayerState::EmptySlot);
     EXPECT_TRUE(Says("That item can't go on a quick slot."));

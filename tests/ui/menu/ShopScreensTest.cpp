@@ -169,9 +169,9 @@ TEST_F(ShopScreensTest, TheGenericViewShowsEachKindsLinesAndTheMarketPages)
     Frames();
     EXPECT_FALSE(menu->IsOpen());
     EXPECT_TRUE(Says("Walking to ‹color=red>Bo..."));
-    ASSERT_TRUE(Context().Get<CombatTopics>().State.WalkPoint.has_value());
-    EXPECT_NEAR(Context().Get<CombatTopics>().State.WalkPoint->x, 30, 0.01f);
-    EXPECT_NEAR(Context().Get<CombatTopics>().State.WalkPoint->z, 12, 0.01f);
+    ASSERT_TRUE(Context().Get<CombatState>().WalkPoint.has_value());
+    EXPECT_NEAR(Context().Get<CombatState>().WalkPoint->x, 30, 0.01f);
+    EXPECT_NEAR(Context().Get<CombatState>().WalkPoint->z, 12, 0.01f);
 }
 
 TEST_F(ShopScreensTest, ADragStoresInTheLockerAndGoldMovesByTheAmountField)
