@@ -494,8 +494,8 @@ TEST_F(ShopsTest, StoreAndWithdrawInTheOwnLocker)
 
     // Deposits are cut to what the bag holds.
     Locker().LockerGold(true, 1000);
-    EXPECT_TRUE(FramesUntil([&] { return Context().State.StorageMoney == 600; }));
-    EXPECT_EQ(Context().State.Money, 0);
+    // The locker's sum and the purse come in two messages: wait for both.
+    EXPECT_TRUE(FramesUntil([&] { return Context().State.StorageMoney == 600 && Context().State.Money == 0; }));
     const int deposits = field.Count(NetConstants::GctrlStorageSaveMoney);
     Locker().LockerGold(true, 10);
     Frames(3);
