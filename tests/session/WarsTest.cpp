@@ -225,6 +225,28 @@ TEST_F(WarsTest, TheBoardsTabAndATapOpenTheFullTable)
     EXPECT_GT(dara.y, brann.y) << "ranked first, drawn higher";
 }
 
+TEST_F(WarsTest, ATapOnEachBoardOpensItsOwnTable)
+{
+    const struct {
+        MapId map;
+        int land;
+        std::string_view title;
+    } boards[] = {
+        {{214, 0}, 12, "CLUB WAR · KILLS"},
+        {{90, 0}, 65, "CLUB DEATH MATCH RESULTS"},
+        {{5, 1}, 14, "CLUB CHALLENGE · CLUBS"},
+    };
+    for (const auto& board : boards) {
+        Context().Map = board.map;
+        Feed(LandInfo(board.land));
+        Frames(1);
+        driver.Tap(driver.Find("WarBoard"));
+        EXPECT_TRUE(Shows(UiKit::Spaced(board.title))) << board.title;
+        driver.Tap(driver.FindText("CLOSE"));
+        Frames(1);
+    }
+}
+
 TEST_F(WarsTest, LandInfoReadsOnlyTheBytesItHas)
 {
     Feed(Msg(nc::GctrlLandInfo, [](ByteWriter& w) { w.Zeros(4).U8(1).U8(0).U8(1).U8(0).U8(1).Zeros(23); }));
