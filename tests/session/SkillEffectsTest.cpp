@@ -228,6 +228,8 @@ TEST_F(SkillEffectsTest, TheCastPreviewGoesWithARefusalOrTheConfirmedBuff)
 
     Effects().PlaySkillFx(ward, nullptr, avatar.Position(), {});
     ASSERT_EQ(Lasting().Preview().size(), 1u);
+    Hold(5, StatusModel::RemoveSkill);
+    EXPECT_EQ(Lasting().Preview().size(), 1u) << "another buff ending is no answer to this cast";
     Hold(2, Ward);
     EXPECT_TRUE(Lasting().Preview().empty());
     EXPECT_EQ(Lasting().BuffFx(2)->size(), 1u);

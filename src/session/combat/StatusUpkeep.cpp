@@ -44,9 +44,18 @@ void StatusUpkeep::OnSkillHold(const SkillHoldBrdMsg& msg)
     if (_combat.Status.PeaceBuffGuard(_combat.MapPeace(), now))
         return;
     if (_combat.Status.HoldBuff(msg.Slot, msg.SkillId, msg.Level, now)) {
-        Lasting().ApplyBuffFx(msg.Slot, msg.SkillId);
+        ShowHeld(msg.Slot, msg.SkillId);
         RefreshBuffs();
     }
+}
+
+void StatusUpkeep::ShowHeld(int slot, uint32_t skillId)
+{
+    // A removal takes away that slot's visual only: a cast's preview still waits for its own answer.
+    if (skillId == StatusModel::RemoveSkill)
+        Lasting().ClearBuffFx(slot);
+    else
+        Lasting().ApplyBuffFx(slot, skillId);
 }
 
 void StatusUpkeep::OnSkillHoldReset(const SkillHoldResetBrdMsg& msg)
@@ -66,7 +75,7 @@ void StatusUpkeep::OnSkillHoldEx(const SkillHoldExBrdMsg& msg)
     if (_combat.Status.PeaceBuffGuard(_combat.MapPeace(), now))
         return;
     if (_combat.Status.HoldBuffFor(msg.Slot, msg.SkillId, msg.Level, msg.Seconds, now)) {
-        Lasting().ApplyBuffFx(msg.Slot, msg.SkillId);
+        ShowHeld(msg.Slot, msg.SkillId);
         RefreshBuffs();
     }
 }

@@ -43,6 +43,8 @@ private:
     void OnSkillHold(const SkillHoldBrdMsg& msg);
     void OnSkillHoldReset(const SkillHoldResetBrdMsg& msg);
     void OnSkillHoldEx(const SkillHoldExBrdMsg& msg);
+    /// Shows a buff slot's new holder, or takes its visual away for a removal.
+    void ShowHeld(int slot, uint32_t skillId);
     void OnBuffDuration(const BuffDurationBrdMsg& msg);
     void OnStateBlow(const StateBlowBrdMsg& msg);
     void OnCureStateBlow(const CureStateBlowBrdMsg& msg);
