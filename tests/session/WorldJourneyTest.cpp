@@ -26,6 +26,7 @@
 #include "session/core/Picking.h"
 #include "session/core/Stance.h"
 #include "session/items/GroundLootTable.h"
+#include "session/items/WornSync.h"
 #include "session/social/Vehicle.h"
 #include "session/world/OtherPlayers.h"
 #include "testbed/driver/Driver.h"
@@ -611,10 +612,15 @@ TEST_F(WorldJourney, ATapOnADropUnderAMonsterPicksUpTheDrop)
     EXPECT_EQ(session.Target(), nullptr) << "the tap picks up, it selects nobody";
 }
 
-TEST_F(WorldJourney, AMoveToAnotherMapBuildsNoPlayerOfTheOldOneAndAsksForVehicleDataOnlyWhileItIsMissing)
+TEST_F(WorldJourney, AMoveToAnotherMapBuildsNoPlayerOfTheOldOneEmptiesTheHandAndAsksForVehicleDataOnlyWhileItIsMissing)
 {
     ASSERT_TRUE(InWorld());
     SessionContext& session = Context();
+    // An item taken from the bag into the hand does not travel with the character.
+    session.Messages.Feed(wire::Message(NetConstants::GctrlPutonUpdate, [](ByteWriter& w) {
+        w.I32(-1).I32(static_cast<int32_t>(WornSlot::Hold)).Zeros(8);
+    }));
+    ASSERT_TRUE(session.Wear().HoldActive());
     _world.field.On(NetConstants::GctrlGetVehicle, [](testbed::Peer& peer, const wire::Request&) {
         peer.Send(
             wire::Message(NetConstants::GctrlGetVehicleFb, [](ByteWriter& w) { w.I32(3).Zeros(12).I32(80).I32(0); }));
@@ -634,6 +640,7 @@ TEST_F(WorldJourney, AMoveToAnotherMapBuildsNoPlayerOfTheOldOneAndAsksForVehicle
     _driver.Frames(10);
     EXPECT_EQ(session.Actors.Pc(501), nullptr);
     EXPECT_EQ(session.Get<OtherPlayers>().PendingCount(), 0u);
+    EXPECT_FALSE(session.Wear().HoldActive());
     ASSERT_TRUE(FramesUntil([&] { return session.State.VehicleDataReady; }));
     const int asked = _world.field.Count(NetConstants::GctrlGetVehicle);
 

@@ -21,6 +21,8 @@
 #include "session/core/PrivateStats.h"
 #include "session/core/Stance.h"
 #include "session/items/GroundLootTable.h"
+#include "session/items/SellQueue.h"
+#include "session/items/WornSync.h"
 #include "session/social/Duel.h"
 #include "session/social/Pets.h"
 #include "session/social/Vehicle.h"
@@ -150,6 +152,9 @@ void MapTravel::FinishEnterMap(const MapInfo& info, uint16_t mid, uint16_t sid, 
     _session.Get<Duel>().DuelReset();
     _session.Get<CombatState>().Pvp.War = {};
     _session.Get<PkSwitch>().RefreshPkToggleUi();
+    // The hand is empty on another map.
+    if (mapChange)
+        _session.Get<WornSync>().ForgetHold();
     // Buffs do not follow the character onto another map; a peaceful map also guards against holds that arrive late.
     if (mapChange || _mapPeace)
         _session.Get<StatusUpkeep>().ClearBuffsOnMapChange(_mapPeace);
@@ -186,6 +191,10 @@ void MapTravel::MoveToMap(const MapMove& move)
     _session.Get<MeleeLoop>().EndChase();
     _session.Get<MeleeLoop>().SelectTarget(nullptr);
     _session.TalkTarget = nullptr;
+    // The shop belonged to the place the character leaves, even when the move stays on this map.
+    SellQueue& sale = _session.Selling();
+    sale.ShopNpc = nullptr;
+    sale.ShopActive = false;
     if (Busy() || mid != _session.Map.Mid || sid != _session.Map.Sid) {
         // Players reported on the old map are not built on the new one.
         _session.Get<OtherPlayers>().ForgetPlayers();

@@ -22,8 +22,9 @@ public:
     /// The vehicle slot without a vehicle also ends what belongs to the vehicle.
     void SetWorn(int slot, uint32_t id, uint32_t disguise, uint8_t grade, std::optional<Bytes> record);
 
-    /// The hand holds an item. Only the put-on messages change it.
+    /// The hand holds an item. The put-on messages change it, and a move to another map empties the hand.
     bool HoldActive() const { return _holdActive; }
+    void ForgetHold() { _holdActive = false; }
 
 private:
     void OnPutonRelease(const PutonReleaseMsg& msg);
