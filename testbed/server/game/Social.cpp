@@ -19,7 +19,8 @@ constexpr int32_t PartyInvitation = 3471, PartyAnswer = 3472, WholeParty = 3480,
 constexpr int32_t PlayerInvites = 3469, InviteAnswered = 3470;
 constexpr uint32_t OwnPartyId = 78;
 // The club family.
-constexpr int32_t ClubInvitation = 3765, ClubAnswer = 3766, ClubRecord = 3741, ClubMembers = 3743;
+constexpr int32_t ClubInvitation = 3765, ClubAnswer = 3766, ClubRecord = 3741, ClubMembers = 3743,
+                  ClubMemberState = 3776;
 constexpr int32_t NoticeSave = 3830, NoticeSaved = 3831, NoticeTold = 3833, Leave = 3778, Left = 3779;
 // Character information.
 constexpr int32_t CharInfoAsk = 4979, CharInfoAnswer = 4982;
@@ -111,6 +112,10 @@ void Social::Serve(StandInServer& agent, StandInServer& field, std::string speak
         }));
         peer.Send(wire::Message(ClubMembers, [&](ByteWriter& w) {
             w.U32(2).U32(5001).U32(0).CStr(speaker, 33).U32(101).U32(0).CStr(playerName, 33);
+        }));
+        // Both are on: the club's speaker stands beside the player.
+        peer.Send(wire::Message(ClubMemberState, [](ByteWriter& w) {
+            w.U32(2).U32(5001).U8(1).Zeros(4).U32(0).U32(101).U8(1).Zeros(4).U32(0);
         }));
     });
     agent.On(NoticeSave, [](Peer& peer, const wire::Request& request) {
