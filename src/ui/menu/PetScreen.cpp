@@ -117,7 +117,9 @@ void PetScreen::BuildCards(RectTransform& content, const Pets& pets)
 
 void PetScreen::BuildPetWindow(RectTransform& content, const Pets& pets)
 {
-    const Pets::PetInfo& pet = pets.MyPet.value();
+    if (!pets.MyPet)
+        return;
+    const Pets::PetInfo& pet = *pets.MyPet;
     RectTransform& view =
         UiKit::Place(UiKit::Panel(content, "PetView", 6, UiKit::SlotFill, UiKit::GoldLine), TL, 12, 8, 250, 262);
     if (const std::string skin = pets.MyPetSkin(); skin.empty()) {
@@ -190,7 +192,9 @@ void PetScreen::BuildPetWindow(RectTransform& content, const Pets& pets)
 
 void PetScreen::ShowLearned(const Pets& pets)
 {
-    const Pets::PetInfo& pet = pets.MyPet.value();
+    if (!pets.MyPet)
+        return;
+    const Pets::PetInfo& pet = *pets.MyPet;
     std::vector<PickCard> cards;
     for (const auto& [key, level] : pet.Skills) {
         PickCard card;
@@ -216,7 +220,9 @@ void PetScreen::ShowLearned(const Pets& pets)
 
 void PetScreen::PetSkillRow(RectTransform& content, const Pets& pets, const std::string& caption, float y, bool slotB)
 {
-    const Pets::PetInfo& pet = pets.MyPet.value();
+    if (!pets.MyPet)
+        return;
+    const Pets::PetInfo& pet = *pets.MyPet;
     const uint32_t cur = slotB ? pet.SkillB : pet.SkillA;
     const uint32_t other = slotB ? pet.SkillA : pet.SkillB;
     const bool locked = slotB && !pet.Dual;
