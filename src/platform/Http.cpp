@@ -39,8 +39,8 @@ std::string HostOf(const char* url)
 
 bool IsHttps(std::string_view url)
 {
-    constexpr std::string_view scheme = "https://";
-    return url.size() >= scheme.size() && std::ranges::equal(url.substr(0, scheme.size()), scheme, [](char a, char b) {
+    constexpr std::string_view Scheme = "https://";
+    return url.size() >= Scheme.size() && std::ranges::equal(url.substr(0, Scheme.size()), Scheme, [](char a, char b) {
                return std::tolower(static_cast<unsigned char>(a)) == b;
            });
 }

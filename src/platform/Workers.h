@@ -46,7 +46,8 @@ Task<Result> Run(Job job)
     if (shared->Error)
         std::rethrow_exception(shared->Error);
     if constexpr (!std::is_void_v<Result>)
-        co_return std::move(shared->Value).value();
+        // The worker fills it before it sets Done, unless it threw.
+        co_return std::move(shared->Value).value(); // NOLINT(bugprone-unchecked-optional-access)
 }
 
 } // namespace qel::Workers

@@ -75,6 +75,7 @@ constexpr std::string_view FrameRateKey = "opt.fps";
 } // namespace
 
 struct GameSettings::Persist {
+    // NOLINTBEGIN(readability-identifier-naming): the members carry the names of the keys they are stored under.
     int v = 0;
     float bgm = 0;
     float sfx = 0;
@@ -88,6 +89,7 @@ struct GameSettings::Persist {
     bool hideSummons = false;
     bool invertPitch = false;
     bool privateStats = false;
+    // NOLINTEND(readability-identifier-naming)
 
     /// A missing member stays at zero or false; unknown ones are ignored. Throws on a member of the wrong type.
     static Persist FromJson(const Json& json)

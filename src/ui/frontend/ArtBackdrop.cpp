@@ -204,10 +204,13 @@ bool ArtBackdrop::Get(size_t i)
 
 Rect ArtBackdrop::Frame(size_t i, float t) const
 {
-    if (i >= _art.size() || !_art[i])
+    if (i >= _art.size())
         return {0, 0, 1, 1};
-    const Rect& trim = _art[i]->Trim;
-    const Texture& texture = *_art[i]->Texture;
+    const std::optional<Slide>& slide = _art[i];
+    if (!slide)
+        return {0, 0, 1, 1};
+    const Rect& trim = slide->Trim;
+    const Texture& texture = *slide->Texture;
     const Vec2 box = Object().Get<RectTransform>()->Size();
     const float a = box.y > 0 ? box.x / box.y : 2.2f;
     const float g = trim.Width * texture.Width() / std::max(trim.Height * texture.Height(), 1.f);
@@ -224,9 +227,12 @@ Rect ArtBackdrop::Frame(size_t i, float t) const
 
 void ArtBackdrop::Put(RawImageWidget& layer, size_t i, float alpha)
 {
-    if (i >= _art.size() || !_art[i])
+    if (i >= _art.size())
         return;
-    layer.SetTexture(_art[i]->Texture);
+    const std::optional<Slide>& slide = _art[i];
+    if (!slide)
+        return;
+    layer.SetTexture(slide->Texture);
     layer.SetColor({1, 1, 1, alpha});
     layer.SetUvRect(Frame(i, 0));
 }
@@ -253,9 +259,12 @@ void ArtBackdrop::Step()
         const size_t next = (_index + 1) % _art.size();
         if (_shown > Prefetch && !Get(next))
             return;
-        if (next >= _art.size() || !_art[next] || _shown < Hold)
+        if (next >= _art.size())
             return;
-        if (_back->GetTexture() != _art[next]->Texture) {
+        const std::optional<Slide>& upcoming = _art[next];
+        if (!upcoming || _shown < Hold)
+            return;
+        if (_back->GetTexture() != upcoming->Texture) {
             Put(*_back, next, 0);
             _back->Object().SetAsLastSibling();
             _shade->SetAsLastSibling();

@@ -133,8 +133,9 @@ void CreateWizard::BuildClassStep(RectTransform& panel)
     _sexChips.push_back(&Chip(panel, "Male", "Male", 0, 0, 168, 30, [this] { OnCreateSex(1); }));
     _sexChips.push_back(&Chip(panel, "Female", "Female", 172, 0, 168, 30, [this] { OnCreateSex(0); }));
     for (int i = 0; i < 4; ++i) {
-        RectTransform& chip = Card(panel, fmt::format("Class{}", i), 172.f * (i % 2), 38 + 42.f * (i / 2), 168, 36,
-                                   [this, i] { OnCreateClass(i); });
+        const int row = i / 2, column = i % 2;
+        RectTransform& chip = Card(panel, fmt::format("Class{}", i), 172.f * static_cast<float>(column),
+                                   38 + 42.f * static_cast<float>(row), 168, 36, [this, i] { OnCreateClass(i); });
         _classChips.push_back(&chip);
         ImageWidget& icon = UiKit::Image(chip, "Icon", nullptr, Color::White);
         UiKit::Place(icon.Layout(), TL, 8, 3, 30, 30);

@@ -20,6 +20,7 @@ public:
 
     /// What is sent, in this order and under these names.
     struct RegisterBody {
+        // NOLINTNEXTLINE(readability-identifier-naming): the members carry the names they are sent under.
         std::string username, password, password2, email, fullName, sa;
 
         std::string ToJson() const;

@@ -115,7 +115,7 @@ TextLabel& ErrorLabel(RectTransform& parent, float x, float y, float w)
     return error;
 }
 
-TextField& RegField(RectTransform& parent, std::string name, std::string label, bool password, float x, float y,
+TextField& RegField(RectTransform& parent, std::string name, const std::string& label, bool password, float x, float y,
                     int limit)
 {
     TextLabel& caption = UiKit::Label(parent, name + "L", UiKit::Spaced(label, 1), 8, UiKit::Hex("B5AC99"));

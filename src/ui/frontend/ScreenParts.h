@@ -38,7 +38,7 @@ RectTransform& BackButton(RectTransform& parent, std::function<void()> onTap);
 /// "Error": an empty wrapping line in the error colour.
 TextLabel& ErrorLabel(RectTransform& parent, float x, float y, float w);
 /// A registration field with its label above it.
-TextField& RegField(RectTransform& parent, std::string name, std::string label, bool password, float x, float y,
+TextField& RegField(RectTransform& parent, std::string name, const std::string& label, bool password, float x, float y,
                     int limit);
 /// A 1 x 64 sprite that fades smoothly to transparent: opaque at the top, or at the bottom.
 const SpritePtr& Fade(bool top);

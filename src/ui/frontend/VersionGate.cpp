@@ -154,7 +154,8 @@ Task<bool> VersionGate::CheckAppVersionGate()
         ShowVersionGate(VersionGateText(local, remote, note), apkPath ? "INSTALL" : "UPDATE", hard ? "QUIT" : "LATER",
                         [choice](bool primary) { *choice = primary; });
         co_await WaitUntil([choice] { return choice->has_value(); });
-        if (!**choice) {
+        // The wait ends only once a button has answered.
+        if (!choice->value_or(false)) {
             HideVersionGate();
             if (!hard)
                 co_return true;

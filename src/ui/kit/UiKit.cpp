@@ -277,7 +277,10 @@ TextLabel& UiKit::Label(RectTransform& parent, std::string name, std::string tex
 {
     auto& label = Rect(std::move(name), parent).Object().Add<TextLabel>();
     TextSettings settings;
-    settings.Typeface = font ? std::move(font) : Sans();
+    if (font)
+        settings.Typeface = std::move(font);
+    else
+        settings.Typeface = Sans();
     settings.Size = RoundToInt(size);
     settings.Bold = bold;
     settings.Alignment = align;

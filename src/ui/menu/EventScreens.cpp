@@ -179,11 +179,11 @@ void EventsScreen::ShowLastTop(GameMenu& menu, const std::string& eventName, con
                              std::to_string(r.Deaths), std::to_string(r.Resu)});
         }
     }
-    static const std::vector<std::string> PlayerHeads = {"#", "Name", "School", "Kills", "Deaths", "Score"};
-    static const std::vector<std::string> ClubHeads = {"#", "Club", "Points", "Kills", "Deaths", "Revives"};
+    static const std::vector<std::string> playerHeads = {"#", "Name", "School", "Kills", "Deaths", "Score"};
+    static const std::vector<std::string> clubHeads = {"#", "Club", "Points", "Kills", "Deaths", "Revives"};
     static constexpr float Widths[] = {40, 180, 90, 70, 70, 70};
     WarBoard::BuildWarTable(*menu.Object().Get<RectTransform>(), eventName + " · last battle", "",
-                            players ? PlayerHeads : ClubHeads, Widths, cells, -1);
+                            players ? playerHeads : clubHeads, Widths, cells, -1);
 }
 
 // ---- Rewards
@@ -209,12 +209,16 @@ void RewardsScreen::Build(RectTransform& content)
             .Layout(),
         TL, 20, 32, 360, 14);
     const int32_t days = std::max(1, std::min(rec.DailyStreak, 28));
-    for (int32_t d = 1; d <= days; ++d)
-        MenuParts::ActionButton(content, fmt::format("Day{}", d), fmt::format("Day {}", d), 20 + 52.f * ((d - 1) % 7),
-                                52 + 30.f * ((d - 1) / 7), 48, 26, rec.DailyStreak >= d, [d] {
+    for (int32_t d = 1; d <= days; ++d) {
+        // A week a row.
+        const int32_t row = (d - 1) / 7, column = (d - 1) % 7;
+        MenuParts::ActionButton(content, fmt::format("Day{}", d), fmt::format("Day {}", d),
+                                20 + 52.f * static_cast<float>(column), 52 + 30.f * static_cast<float>(row), 48, 26,
+                                rec.DailyStreak >= d, [d] {
                                     if (SessionContext* s = MenuLive::Session())
                                         s->Get<Records>().ClaimDailyReward(d);
                                 });
+    }
 
     UiKit::Place(UiKit::Image(content, "Mid", nullptr, UiKit::GoldLineFaint).Layout(), TL, 390, 10, 1, 290);
 

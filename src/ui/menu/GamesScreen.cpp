@@ -95,7 +95,8 @@ void GamesScreen::BuildMines(RectTransform& content, MiniGames& games)
         const int32_t cell = games.MinesGrid[static_cast<size_t>(i)];
         const Color fill = cell == MiniGames::Safe ? SafeFill : cell == MiniGames::Mine ? MineFill : UiKit::SlotFill;
         RectTransform& panel = UiKit::Panel(content, fmt::format("Cell{}", i), 4, fill, UiKit::GoldLineFaint);
-        UiKit::Place(panel, TL, 16 + 42.f * (i % 5), 104 + 42.f * (i / 5), 38, 38);
+        const int row = i / 5, column = i % 5;
+        UiKit::Place(panel, TL, 16 + 42.f * static_cast<float>(column), 104 + 42.f * static_cast<float>(row), 38, 38);
         const char* mark = cell == MiniGames::Safe ? "✓" : cell == MiniGames::Mine ? "✖" : "";
         UiKit::Fill(UiKit::Label(panel, "T", mark, 14, Color::White, TextAnchor::MiddleCenter, true).Layout());
         if (cell == MiniGames::Closed && running)

@@ -230,13 +230,13 @@ void ItemShopScreen::ItemCard(RectTransform& content, const ShopOffer& offer)
     UiKit::Place(UiKit::Label(content, "Line", std::move(line), 8.5f, UiKit::TextDim).Layout(), TL, 524, 96, 245, 16);
     UiKit::DetailText(content, 524, 116, 245, 120, info ? ItemText::FormatItemDetail(info, nullptr, &state) : "", 8.5f);
     const int64_t balance = offer.Currency == 1 ? state.VotePoints : state.PremiumPoints;
-    const bool short_ = balance >= 0 && balance < offer.Price;
+    const bool cannotAfford = balance >= 0 && balance < offer.Price;
     UiKit::Place(
         UiKit::Label(content, "Delivery", "Purchases are delivered to your Item Bank.", 8, UiKit::TextDim).Layout(), TL,
         524, 244, 245, 16);
-    const std::string label = short_ ? "Not enough " + std::string(currency)
-                                     : fmt::format("Buy for {} {}", FormatGrouped(offer.Price), currency);
-    MenuParts::ActionButton(content, "Buy", label, 524, 262, 240, 34, !short_ && MenuLive::Session(), [offer] {
+    const std::string label = cannotAfford ? "Not enough " + std::string(currency)
+                                           : fmt::format("Buy for {} {}", FormatGrouped(offer.Price), currency);
+    MenuParts::ActionButton(content, "Buy", label, 524, 262, 240, 34, !cannotAfford && MenuLive::Session(), [offer] {
         SessionContext* s = MenuLive::Session();
         if (!s)
             return;
@@ -296,7 +296,8 @@ void ItemBankScreen::Build(RectTransform& content)
                                            chosen  ? UiKit::TanLine
                                            : entry ? FullLine
                                                    : EmptyLine);
-        UiKit::Place(cell, TL, 50.f * static_cast<float>(i % 6), 50.f * static_cast<float>(i / 6), 47, 47);
+        const size_t row = i / 6, column = i % 6;
+        UiKit::Place(cell, TL, 50.f * static_cast<float>(column), 50.f * static_cast<float>(row), 47, 47);
         if (!entry)
             continue;
         IconIn(cell, entry->Info(), 4);

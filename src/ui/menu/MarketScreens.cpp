@@ -261,7 +261,8 @@ void AttendanceScreen::Build(RectTransform& content)
         RectTransform& cell =
             UiKit::Panel(content, fmt::format("D{}", d), 6, done ? Color{0.2f, 0.3f, 0.12f, 0.9f} : UiKit::SlotFill,
                          isToday ? UiKit::Gold : UiKit::GoldLineFaint);
-        UiKit::Place(cell, TL, 16 + 66 * static_cast<float>(k % 7), 74 + 36 * static_cast<float>(k / 7), 60, 32);
+        const int week = k / 7, weekday = k % 7;
+        UiKit::Place(cell, TL, 16 + 66 * static_cast<float>(weekday), 74 + 36 * static_cast<float>(week), 60, 32);
         UiKit::Fill(UiKit::Label(cell, "N", done ? fmt::format("{} ✓", d) : std::to_string(d), 10,
                                  done ? UiKit::Green : UiKit::TextMain, TextAnchor::MiddleCenter, isToday)
                         .Layout());

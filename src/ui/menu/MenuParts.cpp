@@ -70,14 +70,14 @@ std::string MenuParts::FormatRichGold(int64_t amount)
         int Decimals;
         std::string_view Suffix;
     };
-    static constexpr Step steps[] = {
+    static constexpr Step Steps[] = {
         {1'000'000'000'000, 1e12, 2, "T"},
         {1'000'000'000, 1e9, 2, "B"},
         {100'000'000, 1e6, 1, "M"},
     };
     if (amount < 0)
         return "0";
-    for (const Step& step : steps)
+    for (const Step& step : Steps)
         if (amount >= step.From)
             return FormatShort(static_cast<double>(amount) / step.Unit, step.Decimals) + std::string(step.Suffix);
     return FormatGrouped(amount);
@@ -129,8 +129,9 @@ RectTransform& MenuParts::ItemGrid(RectTransform& content, size_t count, float y
             RectTransform& panel =
                 UiKit::Panel(*list, fmt::format("Item{}", i), 8, cell.Selected ? UiKit::TanFill : UiKit::SlotFill,
                              cell.Selected ? UiKit::TanLine : UiKit::GoldLineFaint);
-            UiKit::Place(panel, TL, static_cast<float>(i % GridColumns) * GridPitch,
-                         static_cast<float>(i / GridColumns) * GridPitch, GridCell, GridCell);
+            const size_t row = i / GridColumns, column = i % GridColumns;
+            UiKit::Place(panel, TL, static_cast<float>(column) * GridPitch, static_cast<float>(row) * GridPitch,
+                         GridCell, GridCell);
             if (SpritePtr icon = IconAtlas::ForItem(cell.Info)) {
                 ImageWidget& image = UiKit::Image(panel, "Icon", std::move(icon), Color::White);
                 image.SetPreserveAspect(true);
@@ -146,8 +147,8 @@ RectTransform& MenuParts::ItemGrid(RectTransform& content, size_t count, float y
             UiKit::Clickable(panel, std::move(cell.Pick));
         }
     });
-    const auto rows = static_cast<float>((count + GridColumns - 1) / GridColumns);
-    list->SetSizeDelta({list->SizeDelta().x, rows * GridPitch});
+    const size_t rows = (count + GridColumns - 1) / GridColumns;
+    list->SetSizeDelta({list->SizeDelta().x, static_cast<float>(rows) * GridPitch});
     return view;
 }
 

@@ -117,6 +117,8 @@ void PetScreen::BuildCards(RectTransform& content, const Pets& pets)
 
 void PetScreen::BuildPetWindow(RectTransform& content, const Pets& pets)
 {
+    if (!pets.MyPet)
+        return;
     const Pets::PetInfo& pet = *pets.MyPet;
     RectTransform& view =
         UiKit::Place(UiKit::Panel(content, "PetView", 6, UiKit::SlotFill, UiKit::GoldLine), TL, 12, 8, 250, 262);
@@ -190,6 +192,8 @@ void PetScreen::BuildPetWindow(RectTransform& content, const Pets& pets)
 
 void PetScreen::ShowLearned(const Pets& pets)
 {
+    if (!pets.MyPet)
+        return;
     const Pets::PetInfo& pet = *pets.MyPet;
     std::vector<PickCard> cards;
     for (const auto& [key, level] : pet.Skills) {
@@ -216,6 +220,8 @@ void PetScreen::ShowLearned(const Pets& pets)
 
 void PetScreen::PetSkillRow(RectTransform& content, const Pets& pets, const std::string& caption, float y, bool slotB)
 {
+    if (!pets.MyPet)
+        return;
     const Pets::PetInfo& pet = *pets.MyPet;
     const uint32_t cur = slotB ? pet.SkillB : pet.SkillA;
     const uint32_t other = slotB ? pet.SkillA : pet.SkillB;

@@ -269,7 +269,7 @@ void SettingsScreen::BuildGame(RectTransform& page, float& y)
 }
 
 void SettingsScreen::Choice(RectTransform& page, float& y, const std::string& name, std::string label,
-                            std::span<const std::string_view> options, int current, std::function<void(int)> set)
+                            std::span<const std::string_view> options, int current, const std::function<void(int)>& set)
 {
     RowLabel(page, name + "L", std::move(label), 20, y, 160);
     for (size_t i = 0; i < options.size(); ++i) {
@@ -281,7 +281,7 @@ void SettingsScreen::Choice(RectTransform& page, float& y, const std::string& na
 }
 
 void SettingsScreen::Toggle(RectTransform& page, float& y, const std::string& name, std::string label, bool on,
-                            std::function<void(bool)> set)
+                            const std::function<void(bool)>& set)
 {
     RowLabel(page, name + "L", std::move(label), 20, y, 320);
     OptionButton(page, name + "T", on ? "On" : "Off", 360, y, 80, 26, on, Then([set, on] { set(!on); }));
@@ -289,7 +289,7 @@ void SettingsScreen::Toggle(RectTransform& page, float& y, const std::string& na
 }
 
 void SettingsScreen::Volume(RectTransform& page, float& y, const std::string& name, std::string label, float value,
-                            std::function<void(float)> set)
+                            const std::function<void(float)>& set)
 {
     const int level = VolumeLevel(value);
     RowLabel(page, name + "L", std::move(label), 20, y, 160);

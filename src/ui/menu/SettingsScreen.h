@@ -47,11 +47,11 @@ private:
     void BuildGame(RectTransform& page, float& y);
 
     void Choice(RectTransform& page, float& y, const std::string& name, std::string label,
-                std::span<const std::string_view> options, int current, std::function<void(int)> set);
+                std::span<const std::string_view> options, int current, const std::function<void(int)>& set);
     void Toggle(RectTransform& page, float& y, const std::string& name, std::string label, bool on,
-                std::function<void(bool)> set);
+                const std::function<void(bool)>& set);
     void Volume(RectTransform& page, float& y, const std::string& name, std::string label, float value,
-                std::function<void(float)> set);
+                const std::function<void(float)>& set);
     void AccountButton(RectTransform& page, std::string name, std::string text, float x, float y, float w,
                        std::string title, std::string placeholder, bool masked,
                        std::function<void(SessionContext&, const std::string&, const std::string&)> send);

@@ -60,6 +60,7 @@ std::string PageName(const NpcShops& wares, int32_t page)
 std::vector<int32_t> PagesOf(const std::vector<ShopScreen::Ware>& wares)
 {
     std::vector<int32_t> pages;
+    pages.reserve(wares.size());
     for (const auto& ware : wares)
         pages.push_back(ware.Page);
     std::ranges::sort(pages);

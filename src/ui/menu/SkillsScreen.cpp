@@ -316,7 +316,7 @@ void SkillsScreen::BuildQuickSkillStrip(RectTransform& content, float topY)
         UiKit::Fill(
             UiKit::Label(set, "T", "Set", 7.5f, canAssign ? UiKit::Gold : UiKit::TextDim, TextAnchor::MiddleCenter)
                 .Layout());
-        if (canAssign)
+        if (canAssign && _selectedLearned)
             UiKit::Clickable(set, [this, slot, skillId = *_selectedLearned] {
                 SessionContext* live = MenuLive::Session();
                 if (const LearnedSkill* learned = _menu.State().FindSkill(skillId); live && learned)

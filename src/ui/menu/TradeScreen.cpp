@@ -209,8 +209,8 @@ void TradeScreen::BuildBag(RectTransform& content)
         else if (!tradeable)
             fill = {0.08f, 0.08f, 0.1f, 0.85f}, line = {0.35f, 0.32f, 0.28f, 0.5f};
         RectTransform& cell = UiKit::Panel(*list, fmt::format("Bag{}", i), 8, fill, line);
-        UiKit::Place(cell, TL, Pitch * static_cast<float>(i % BagColumns), Pitch * static_cast<float>(i / BagColumns),
-                     66, 66);
+        const size_t row = i / BagColumns, column = i % BagColumns;
+        UiKit::Place(cell, TL, Pitch * static_cast<float>(column), Pitch * static_cast<float>(row), 66, 66);
         Icon(cell, item->Info(), 30, 33, tradeable ? 1 : 0.35f);
         if (item->Count > 1)
             UiKit::Fill(UiKit::Label(cell, "Count", std::to_string(item->Count), 8, UiKit::TextMain,

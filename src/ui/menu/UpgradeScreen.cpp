@@ -302,7 +302,7 @@ void UpgradeScreen::BuildSlot(RectTransform& content, std::string key, std::stri
     UiKit::Place(
         UiKit::Label(slot, "N", std::move(name), 7.5f, UiKit::TextMain, TextAnchor::MiddleCenter, true).Layout(), TL, 4,
         88, 142, 28);
-    UiKit::Clickable(slot, [this, key, caption] { OpenPicker(key, caption); });
+    UiKit::Clickable(slot, [this, key = std::move(key), caption = std::move(caption)] { OpenPicker(key, caption); });
 }
 
 bool UpgradeScreen::Accepts(std::string_view key, const InvItem& item) const

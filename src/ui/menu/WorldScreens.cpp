@@ -77,12 +77,15 @@ void RankingsScreen::Build(RectTransform& content)
         return;
     }
     const Rankings& ranks = live->Get<Rankings>();
-    for (int j = 0; j < static_cast<int>(Rankings::Boards); ++j)
+    for (int j = 0; j < static_cast<int>(Rankings::Boards); ++j) {
+        const int row = j / 6, column = j % 6;
         Chip(content, fmt::format("Board{}", j), std::string(Rankings::RankBoards[static_cast<size_t>(j)]),
-             j == _rankBoard, 8.5f, 16 + 92.f * (j % 6), 8 + 26.f * (j / 6), 86, 22, [this, j] {
+             j == _rankBoard, 8.5f, 16 + 92.f * static_cast<float>(column), 8 + 26.f * static_cast<float>(row), 86, 22,
+             [this, j] {
                  _rankBoard = j;
                  _menu.Show(GameMenu::Tab::Rankings);
              });
+    }
     const float now = Time::Game();
     if (now < ranks.RankingWaitUntil)
         MenuParts::ActionButton(content, "Refresh",

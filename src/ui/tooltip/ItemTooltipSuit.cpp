@@ -339,7 +339,7 @@ void ItemTooltip::AppendResist(std::vector<std::string>& lines, const ItemInfo& 
     const bool graded = item && item->Raw.size() > 43;
     const float option = opts.Get(16);
     for (const Element& element : ResistOrder) {
-        const int32_t grade = graded ? item->Raw[static_cast<size_t>(39 + element.Index)] : 0;
+        const int32_t grade = graded ? item->Raw[39 + static_cast<size_t>(element.Index)] : 0;
         int32_t value = info.Resist[static_cast<size_t>(element.Index)];
         if (option != 0)
             value = Trunc(option + static_cast<float>(value));

@@ -242,6 +242,32 @@ std::string SkillDetail::FormatImpactAddonEffect(int kind, float value, float li
     return EffectLine(ImpactAddonMeta(kind), value, life, passive);
 }
 
+namespace {
+
+// What one use of an active skill costs, and its delay.
+void AppendCosts(std::vector<std::string>& lines, const SkillLevel& row)
+{
+    std::vector<std::string> costs;
+    const std::pair<uint16_t, std::pair<int, std::string_view>> uses[] = {
+        {row.UseArrow, {0, "Arrows Consumption"}},  {row.UseCharm, {1, "Talisman Consumption"}},
+        {row.UseBullet, {7, "Bullet Consumption"}}, {row.UseHp, {3, "HP Consumption"}},
+        {row.UseMp, {4, "MP Consumption"}},         {row.UseSp, {5, "SP Consumption"}},
+        {row.UseCp, {6, "CP Consumption"}}};
+    for (const auto& [cost, word] : uses)
+        if (cost != 0)
+            costs.push_back(Word(word.first, word.second, cost));
+    if (!costs.empty()) {
+        lines.push_back(SkillDetail::Col(
+            SkillDetail::White, "[" + SkillDetail::Gw("SKILL_BASIC_INFO", 10, "Consumption Requirements") + "]"));
+        for (const auto& cost : costs)
+            lines.push_back(SkillDetail::Col(SkillDetail::White, cost));
+    }
+    if (row.Delay > 0)
+        lines.push_back(SkillDetail::Col(SkillDetail::White, "Delay " + SkillDetail::FmtNum(row.Delay) + "s"));
+}
+
+} // namespace
+
 std::string SkillDetail::SkillDetailPcText(const SkillInfo* skill, const LearnedSkill* learned, const Player& player)
 {
     if (!skill)
@@ -273,24 +299,8 @@ std::string SkillDetail::SkillDetailPcText(const SkillInfo* skill, const Learned
         lines.push_back(Col(White, Gw("SKILL_BASIC_INFO", 9, "Applicable Weapon") + " :" + names));
     }
 
-    if (!passive && row) {
-        std::vector<std::string> costs;
-        const std::pair<uint16_t, std::pair<int, std::string_view>> uses[] = {
-            {row->UseArrow, {0, "Arrows Consumption"}},  {row->UseCharm, {1, "Talisman Consumption"}},
-            {row->UseBullet, {7, "Bullet Consumption"}}, {row->UseHp, {3, "HP Consumption"}},
-            {row->UseMp, {4, "MP Consumption"}},         {row->UseSp, {5, "SP Consumption"}},
-            {row->UseCp, {6, "CP Consumption"}}};
-        for (const auto& [cost, word] : uses)
-            if (cost != 0)
-                costs.push_back(Word(word.first, word.second, cost));
-        if (!costs.empty()) {
-            lines.push_back(Col(White, "[" + Gw("SKILL_BASIC_INFO", 10, "Consumption Requirements") + "]"));
-            for (const auto& cost : costs)
-                lines.push_back(Col(White, cost));
-        }
-        if (row->Delay > 0)
-            lines.push_back(Col(White, "Delay " + FmtNum(row->Delay) + "s"));
-    }
+    if (!passive && row)
+        AppendCosts(lines, *row);
 
     AppendSkillReqLearn(lines, *skill, learned, player);
 
