@@ -391,13 +391,13 @@ TEST_F(ShopsTest, AMerchantSellsInTheGridAndTheWindowClosesOnWalkingOff)
 TEST_F(ShopsTest, AMoveThatStaysOnTheMapStillLeavesTheShopBehind)
 {
     CrowActor& oda = Merchant();
-    Context().Talk().OpenTalk(oda);
+    Context().Get<NpcDialogue>().OpenTalk(oda);
     ASSERT_TRUE(Sale().ShopActive);
     // The server puts the character a few steps on, on the same map and still within the keeper's reach.
     Feed(wire::Message(NetConstants::GctrlReqGateOutFb, [&](ByteWriter& w) {
         w.I32(0).U16(Context().Map.Mid).U16(Context().Map.Sid).V3({12, 0, 0});
     }));
-    EXPECT_FALSE(Context().Travel().Busy()) << "no map is built for a move within the map";
+    EXPECT_FALSE(Context().Get<MapTravel>().Busy()) << "no map is built for a move within the map";
     EXPECT_FALSE(Sale().ShopActive);
     Wares().BuyItem(&Wares().ShopItems[0], 1);
     EXPECT_TRUE(Says("Talk to a merchant first."));

@@ -620,7 +620,7 @@ TEST_F(WorldJourney, AMoveToAnotherMapBuildsNoPlayerOfTheOldOneEmptiesTheHandAnd
     session.Messages.Feed(wire::Message(NetConstants::GctrlPutonUpdate, [](ByteWriter& w) {
         w.I32(-1).I32(static_cast<int32_t>(WornSlot::Hold)).Zeros(8);
     }));
-    ASSERT_TRUE(session.Wear().HoldActive());
+    ASSERT_TRUE(session.Get<WornSync>().HoldActive());
     _world.field.On(NetConstants::GctrlGetVehicle, [](testbed::Peer& peer, const wire::Request&) {
         peer.Send(
             wire::Message(NetConstants::GctrlGetVehicleFb, [](ByteWriter& w) { w.I32(3).Zeros(12).I32(80).I32(0); }));
@@ -640,7 +640,7 @@ TEST_F(WorldJourney, AMoveToAnotherMapBuildsNoPlayerOfTheOldOneEmptiesTheHandAnd
     _driver.Frames(10);
     EXPECT_EQ(session.Actors.Pc(501), nullptr);
     EXPECT_EQ(session.Get<OtherPlayers>().PendingCount(), 0u);
-    EXPECT_FALSE(session.Wear().HoldActive());
+    EXPECT_FALSE(session.Get<WornSync>().HoldActive());
     ASSERT_TRUE(FramesUntil([&] { return session.State.VehicleDataReady; }));
     const int asked = _world.field.Count(NetConstants::GctrlGetVehicle);
 

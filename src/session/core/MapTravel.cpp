@@ -192,7 +192,7 @@ void MapTravel::MoveToMap(const MapMove& move)
     _session.Get<MeleeLoop>().SelectTarget(nullptr);
     _session.TalkTarget = nullptr;
     // The shop belonged to the place the character leaves, even when the move stays on this map.
-    SellQueue& sale = _session.Selling();
+    SellQueue& sale = _session.Get<SellQueue>();
     sale.ShopNpc = nullptr;
     sale.ShopActive = false;
     if (Busy() || mid != _session.Map.Mid || sid != _session.Map.Sid) {
