@@ -20,9 +20,11 @@
 #include "ui/hud/TalkPanel.h"
 #include "world/CrowActor.h"
 
+#include <algorithm>
 #include <ctime>
 #include <gtest/gtest.h>
 #include <ranges>
+#include <string>
 
 namespace qel {
 namespace {
@@ -36,7 +38,7 @@ constexpr uint32_t TaxiCard = 0x0001001F;
 
 class ServicesTest : public testing_session::ItemsRig {
 protected:
-    ServicesTest()
+    explicit ServicesTest(bool signedIn = false) : ItemsRig(signedIn)
     {
         SceneObject& object = SceneObject::Create("Healer");
         object.SetPosition({10, 0, 0});
@@ -167,10 +169,39 @@ TEST_F(ServicesTest, ServicesSendTheirBodiesAndUnknownNumbersSendNothing)
     ASSERT_EQ(club.size(), 1u);
     EXPECT_EQ(club[0].Body.size(), 37u);
     EXPECT_EQ(club[0].Text(4, 33), "Lamplighters");
+    // A name longer than its field is cut to the field, which still ends in a zero.
+    EXPECT_TRUE(services.RunBasicService(*npc, Service(7)));
+    // Typed in two bursts: one text event holds at most 31 bytes.
+    driver.Type(std::string(20, 'L'));
+    Type(std::string(20, 'L'));
+    const auto longer = Await(NetConstants::GctrlClubNew, 2);
+    ASSERT_EQ(longer.size(), 2u);
+    EXPECT_EQ(longer[1].Body.size(), 37u);
+    EXPECT_EQ(longer[1].Text(4, 33), std::string(32, 'L'));
+    EXPECT_EQ(longer[1].Body[36], 0);
 
     EXPECT_TRUE(services.RunBasicService(*npc, Service(10)));
     Type("-");
     EXPECT_TRUE(Says("Enter a number."));
+}
+
+/// Signed in, so that the agent server takes what goes on the agent link.
+class AgentServicesTest : public ServicesTest {
+protected:
+    AgentServicesTest() : ServicesTest(true) {}
+};
+
+TEST_F(AgentServicesTest, TheClubTaxRateGoesToTheAgentServerAsTyped)
+{
+    EXPECT_TRUE(Context().Get<NpcServices>().RunBasicService(*npc, Service(10)));
+    Type("7.5");
+    ASSERT_TRUE(FramesUntil([&] { return agent.Count(NetConstants::GctrlClubCommission) == 1; }));
+    const auto sent = agent.Requests();
+    const auto rate = std::ranges::find(sent, NetConstants::GctrlClubCommission, &wire::Request::Type);
+    ASSERT_NE(rate, sent.end());
+    EXPECT_EQ(rate->Body.size(), 4u);
+    EXPECT_FLOAT_EQ(rate->F32(0), 7.5f);
+    EXPECT_TRUE(Refused(NetConstants::GctrlClubCommission));
 }
 
 TEST_F(ServicesTest, AnItemExchangeNeedsItsItemsAndEXPRecoveryAsksFirst)
