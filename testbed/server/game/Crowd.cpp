@@ -15,6 +15,7 @@ enum : int32_t {
     DropCrowType = 3133,
     DropOutType = 3136,
     GotoBrdType = 3152,
+    ActionBrdType = 3162,
     PutOnUpdateType = 3215,
     CrowMoveToType = 3620,
 };
@@ -94,7 +95,13 @@ Crowd Crowd::Practice()
     Player weaver{.GaeaId = 8102, .Name = "Tamsin", .ClassIndex = 0, .Level = 12, .Pos = {214, 0, 240}, .Packed = true};
     weaver.Worn[5] = 0x00010001;
     Player runner{.GaeaId = 8103, .Name = "Odile", .ClassIndex = 2, .Level = 55, .Pos = {232, 0, 256}, .Roam = 10};
-    crowd.Players = {scout, weaver, runner};
+    // Behind the join, left of the camera's view: a fighter in coat and blade who falls a minute after one comes,
+    // so that a death of another player in gear is seen.
+    Player fallen{.GaeaId = 8104, .Name = "Brannoc", .ClassIndex = 1, .Level = 24, .Pos = {186, 0, 194}};
+    fallen.Worn[1] = 0x00010002;
+    fallen.Worn[5] = 0x00010001;
+    crowd.Players = {scout, weaver, runner, fallen};
+    crowd.Script.push_back({.Seconds = 60, .Message = Dies(0, fallen.GaeaId)});
     return crowd;
 }
 
@@ -188,6 +195,12 @@ Bytes Crowd::PutOnUpdate(uint32_t gaeaId, int32_t slot, uint32_t item)
         const size_t at = w.Size();
         w.U32(item).U32(0).At(at + 20).U8(5).At(at + 28);
     });
+}
+
+Bytes Crowd::Dies(int32_t crowType, uint32_t id)
+{
+    constexpr int32_t Die = 12;
+    return wire::Message(ActionBrdType, [&](ByteWriter& w) { w.I32(crowType).U32(id).I32(Die); });
 }
 
 Bytes Crowd::DropOut(const std::vector<std::pair<uint16_t, uint16_t>>& entries)
