@@ -24,11 +24,13 @@ CameraZoomDebugButtons* CameraZoomDebugButtons::Create(ThirdPersonFollowCamera* 
     canvasObject.Add<Canvas>().SetSortingOrder(CanvasOrder);
     RectTransform& root = *canvasObject.Get<RectTransform>();
     const Handle<ThirdPersonFollowCamera> follow = *camera;
-    MakeButton(root, "\u2212", 896, 98, [follow] {
+    // Below MORE and MENU and their captions (centres y 120, captions to y 147.5), over neither of them nor the
+    // minimap; at y 98 they covered both buttons' tops and took their taps.
+    MakeButton(root, "\u2212", ButtonX[0], ButtonY, [follow] {
         if (follow)
             follow->ZoomOut();
     });
-    MakeButton(root, "+", 928, 98, [follow] {
+    MakeButton(root, "+", ButtonX[1], ButtonY, [follow] {
         if (follow)
             follow->ZoomIn();
     });

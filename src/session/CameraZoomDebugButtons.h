@@ -11,12 +11,14 @@ namespace qel {
 class RectTransform;
 class ThirdPersonFollowCamera;
 
-/// The "−" and "+" buttons in the top-right corner that zoom the follow camera, in debug builds only. This marker
-/// sits on their overlay canvas, just below the joystick's.
+/// The "−" and "+" buttons in the top-right corner, below the menu buttons, that zoom the follow camera, in debug
+/// builds only. This marker sits on their overlay canvas, just below the joystick's.
 class CameraZoomDebugButtons : public Component {
 public:
     static constexpr int CanvasOrder = 11;
     static constexpr float ButtonSize = 26;
+    /// The centres of "−" and "+", layout units from the top left, anchored at the top-right corner.
+    static constexpr float ButtonX[2] = {896, 928}, ButtonY = 165;
 
     explicit CameraZoomDebugButtons(SceneObject& object) : Component(object) {}
 

@@ -12,6 +12,7 @@
 #include "ui/hud/HudProjector.h"
 #include "ui/kit/PcMenuIcons.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace qel {
@@ -123,12 +124,29 @@ void NamePlates::HideFrom(size_t index)
             root->Object().SetActive(false);
 }
 
+std::vector<Rect> NamePlates::BlockedBoxes() const
+{
+    std::vector<Rect> boxes;
+    for (const Handle<RectTransform>& handle : _blocks) {
+        const RectTransform* block = handle.Get();
+        if (!block || !block->Object().IsActive())
+            continue;
+        const auto corners = block->ScreenCorners();
+        const std::optional<Vec2> a = _projector.FromScreen(corners[0]);
+        const std::optional<Vec2> b = _projector.FromScreen(corners[2]);
+        if (a && b)
+            boxes.push_back(Rect::Between(glm::min(*a, *b), glm::max(*a, *b)));
+    }
+    return boxes;
+}
+
 void NamePlates::UpdatePlates(bool enabled)
 {
     if (!enabled || !Camera::Main() || !_root) {
         HideFrom(0);
         return;
     }
+    const std::vector<Rect> blocked = BlockedBoxes();
     size_t next = 0;
     for (const Plate& plate : _data) {
         const SceneObject* target = plate.Target.Get();
@@ -210,6 +228,22 @@ void NamePlates::UpdatePlates(bool enabled)
                 back->SetColor(green ? GameHud::HeadHpBack : UiKit::HpBack);
         }
         ui.Hp.Set(plate.Hp);
+
+        // What the plate draws: the icons, the name and its backing, and the bar below them; y down from the
+        // plate's top, about its bottom centre at `at`.
+        const float left = std::min({70 - w / 2 - (hasClass ? 16.f : 0) - (hasSchool ? 18.f : 0), showHp ? 40.f : 70});
+        const float right = std::max(70 + w / 2, showHp ? 100.f : 70);
+        const float bottom = showHp ? 19.5f : 17;
+        const Rect drawn = Rect::Between({at->x + (left - Width / 2) * scale, at->y + (Height - bottom) * scale},
+                                         {at->x + (right - Width / 2) * scale, at->y + Height * scale});
+        const bool hidden = std::ranges::any_of(blocked, [&](const Rect& box) {
+            const Vec2 both = box.Intersection(drawn).Size();
+            return both.x > 0 && both.y > 0;
+        });
+        if (hidden) {
+            root->Object().SetActive(false);
+            --next; // the slot serves the next entry
+        }
     }
     HideFrom(next);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Color.h"
+#include "base/Geometry.h"
 #include "base/Handle.h"
 #include "ui/kit/UiKit.h"
 
@@ -56,6 +57,10 @@ public:
     /// Builds the player's own nameplate under `hudRoot`, hidden, and hands its widgets to `own`.
     static void BuildNameplate(RectTransform& hudRoot, OwnNameplate& own);
 
+    /// No plate shows where it would meet `block`: a block of pieces with open gaps between them and no backing,
+    /// through which a far actor's plate would read as part of the block.
+    void KeepClearOf(RectTransform& block) { _blocks.emplace_back(block); }
+
     /// Replaces the list shown from the next pass on.
     void Set(std::vector<Plate> plates) { _data = std::move(plates); }
     /// Places one plate per entry whose head can be seen and hides the rest; hides them all while `enabled` is
@@ -81,11 +86,14 @@ private:
 
     PlateUi& NewPlate();
     void HideFrom(size_t index);
+    /// The blocks' boxes as plates are placed: layout units from the HUD's lower-left corner, y up.
+    std::vector<Rect> BlockedBoxes() const;
 
     Handle<RectTransform> _root;
     const HudProjector& _projector;
     const HeadChats& _bubbles;
     Handle<RectTransform> _container;
+    std::vector<Handle<RectTransform>> _blocks;
     std::vector<PlateUi> _pool;
     std::vector<Plate> _data;
 };

@@ -36,7 +36,7 @@ std::string LocalStamp()
 
 } // namespace
 
-void PlayerFrame::BuildFrame(RectTransform& root)
+RectTransform& PlayerFrame::BuildFrame(RectTransform& root)
 {
     RectTransform& frame = UiKit::Place(UiKit::Rect("PlayerFrame", root), GameHud::TL, 6, 4, 208, 118);
     UiKit::Place(UiKit::Image(frame, "Frame", UiKit::Rounded(3), {0.05f, 0.05f, 0.055f, 0.72f}).Layout(), GameHud::TL,
@@ -96,6 +96,7 @@ void PlayerFrame::BuildFrame(RectTransform& root)
     UiKit::Place(autoText.Layout(), GameHud::TL, 9, 0, 80, 10);
     _autoRow = autoRow;
     _autoText = autoText;
+    return frame;
 }
 
 UiKit::Bar PlayerFrame::HudRow(RectTransform& frame, std::string_view label, float y, Color fill)

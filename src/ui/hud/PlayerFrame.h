@@ -22,8 +22,8 @@ class PlayerFrame {
 public:
     explicit PlayerFrame(GameHud& hud) : _hud(hud) {}
 
-    // Built by the HUD in its order.
-    void BuildFrame(RectTransform& root);
+    // Built by the HUD in its order. Returns the frame's block.
+    RectTransform& BuildFrame(RectTransform& root);
     void BuildStatusStrip(RectTransform& root);
     void BuildFuel(RectTransform& root);
     void BuildClock(RectTransform& root);

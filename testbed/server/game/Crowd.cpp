@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace qel::testbed {
 namespace {
@@ -15,6 +16,7 @@ enum : int32_t {
     DropCrowType = 3133,
     DropOutType = 3136,
     GotoBrdType = 3152,
+    ActionBrdType = 3162,
     PutOnUpdateType = 3215,
     CrowMoveToType = 3620,
 };
@@ -51,27 +53,27 @@ Crowd::Point Around(const Crowd::Point& home, float roam, int step)
 }
 
 struct Walk {
-    Crowd crowd;
-    std::function<bool()> staying;
-    int step = 0;
+    Crowd Who;
+    std::function<bool()> Staying;
+    int Step = 0;
 };
 
-void StepAll(Peer& peer, std::shared_ptr<Walk> walk)
+void StepAll(Peer& peer, const std::shared_ptr<Walk>& walk)
 {
-    if (walk->staying && !walk->staying())
+    if (walk->Staying && !walk->Staying())
         return;
-    const int step = ++walk->step;
-    for (const Crowd::Crow& crow : walk->crowd.Crows) {
+    const int step = ++walk->Step;
+    for (const Crowd::Crow& crow : walk->Who.Crows) {
         if (crow.Roam > 0)
             peer.Send(Crowd::CrowMoveTo(crow.GlobId, Around(crow.Pos, crow.Roam, step - 1),
                                         Around(crow.Pos, crow.Roam, step), false));
     }
-    for (const Crowd::Player& player : walk->crowd.Players) {
+    for (const Crowd::Player& player : walk->Who.Players) {
         if (player.Roam > 0)
             peer.Send(Crowd::GotoBrd(player.GaeaId, Around(player.Pos, player.Roam, step - 1),
                                      Around(player.Pos, player.Roam, step), true));
     }
-    peer.After(walk->crowd.StepSeconds, [walk](Peer& next) { StepAll(next, walk); });
+    peer.After(walk->Who.StepSeconds, [walk](Peer& next) { StepAll(next, walk); });
 }
 
 } // namespace
@@ -94,7 +96,13 @@ Crowd Crowd::Practice()
     Player weaver{.GaeaId = 8102, .Name = "Tamsin", .ClassIndex = 0, .Level = 12, .Pos = {214, 0, 240}, .Packed = true};
     weaver.Worn[5] = 0x00010001;
     Player runner{.GaeaId = 8103, .Name = "Odile", .ClassIndex = 2, .Level = 55, .Pos = {232, 0, 256}, .Roam = 10};
-    crowd.Players = {scout, weaver, runner};
+    // Behind the join, left of the camera's view: a fighter in coat and blade who falls a minute after one comes,
+    // so that a death of another player in gear is seen.
+    Player fallen{.GaeaId = 8104, .Name = "Brannoc", .ClassIndex = 1, .Level = 24, .Pos = {186, 0, 194}};
+    fallen.Worn[1] = 0x00010002;
+    fallen.Worn[5] = 0x00010001;
+    crowd.Players = {scout, weaver, runner, fallen};
+    crowd.Script.push_back({.Seconds = 60, .Message = Dies(0, fallen.GaeaId)});
     return crowd;
 }
 
@@ -110,8 +118,9 @@ void Crowd::Enter(Peer& peer, std::function<bool()> staying) const
     for (const Player& player : Players)
         peer.Send(DropPc(player));
     if (StepSeconds > 0)
-        peer.After(StepSeconds,
-                   [walk = std::make_shared<Walk>(Walk{*this, staying})](Peer& next) { StepAll(next, walk); });
+        peer.After(StepSeconds, [walk = std::make_shared<Walk>(Walk{*this, std::move(staying)})](Peer& next) {
+            StepAll(next, walk);
+        });
     if (GearSeconds > 0) {
         peer.After(GearSeconds, [players = Players, slot = GearSlot, item = GearItem](Peer& next) {
             for (const Player& player : players)
@@ -120,6 +129,7 @@ void Crowd::Enter(Peer& peer, std::function<bool()> staying) const
     }
     if (LeaveSeconds > 0) {
         std::vector<std::pair<uint16_t, uint16_t>> leaving;
+        leaving.reserve(Players.size());
         for (const Player& player : Players)
             leaving.emplace_back(0, static_cast<uint16_t>(player.GaeaId));
         peer.After(LeaveSeconds, [message = DropOut(leaving)](Peer& next) { next.Send(message); });
@@ -188,6 +198,12 @@ Bytes Crowd::PutOnUpdate(uint32_t gaeaId, int32_t slot, uint32_t item)
         const size_t at = w.Size();
         w.U32(item).U32(0).At(at + 20).U8(5).At(at + 28);
     });
+}
+
+Bytes Crowd::Dies(int32_t crowType, uint32_t id)
+{
+    constexpr int32_t Die = 12;
+    return wire::Message(ActionBrdType, [&](ByteWriter& w) { w.I32(crowType).U32(id).I32(Die); });
 }
 
 Bytes Crowd::DropOut(const std::vector<std::pair<uint16_t, uint16_t>>& entries)

@@ -68,7 +68,7 @@ public:
     std::vector<Later> Script;
 
     /// The crowd of the practice map: four NPCs (two merchants, a locker keeper and a bus stop), a few monsters and
-    /// three players in both layouts.
+    /// four players in both layouts, one of whom falls after a minute.
     static Crowd Practice();
 
     /// Sends everyone to a client that has joined, and from then on moves them on the peer's own timers.
@@ -81,6 +81,8 @@ public:
     static Bytes CrowMoveTo(uint32_t globId, Point from, Point to, bool running);
     static Bytes GotoBrd(uint32_t gaeaId, Point from, Point to, bool running);
     static Bytes PutOnUpdate(uint32_t gaeaId, int32_t slot, uint32_t item);
+    /// The broadcast of an actor's death: its crow type (0 a player) and id.
+    static Bytes Dies(int32_t crowType, uint32_t id);
     /// A leave-view message of (crow type, id) entries.
     static Bytes DropOut(const std::vector<std::pair<uint16_t, uint16_t>>& entries);
 };

@@ -159,6 +159,31 @@ TEST_P(HudLayoutTest, TheLootBoxCoversNoControlAndNoCaption)
     }
 }
 
+TEST_P(HudLayoutTest, TheGatePromptLeavesTheTopFramesAndTheQuestCardWhole)
+{
+    const auto [width, height] = GetParam();
+    testbed::Driver driver({.Width = width, .Height = height});
+    GameHud& hud = GameHud::Create();
+    FillHud(hud);
+    const auto box = [&](std::string_view name) {
+        const auto corners = driver.Find(name).Get<RectTransform>()->ScreenCorners();
+        return Rect::Between(glm::min(corners[0], corners[2]), glm::max(corners[0], corners[2]));
+    };
+    // One exit, two, and the scrolling list of seven: only its height changes.
+    for (const size_t count : {1u, 2u, 7u}) {
+        std::vector<GatePrompt::Exit> exits;
+        for (size_t i = 0; i < count; ++i)
+            exits.push_back({fmt::format("Gate {}", i), {}});
+        hud.Gate().ShowGatePrompt("Iron Vale: Move to the area.", std::move(exits));
+        driver.Frames(2);
+        const Rect gate = box("Gate");
+        for (const char* name : {"Quest", "Target", "Event", "QItem", "Minimap", "MapSide", "PlayerFrame"}) {
+            const Vec2 both = gate.Intersection(box(name)).Size();
+            EXPECT_EQ(both.x * both.y, 0) << name << " under a prompt of " << count << " exits";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Aspects, HudLayoutTest, testing::Values(std::pair(1600, 1200), std::pair(2520, 1080)));
 
 } // namespace

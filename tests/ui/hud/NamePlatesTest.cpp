@@ -133,6 +133,32 @@ TEST_F(NamePlatesTest, ABubbleTakesThePlatesPlaceAndTheOthersMoveUp)
     EXPECT_EQ(Name(shown[1]).Text(), "Name2");
 }
 
+TEST_F(NamePlatesTest, NoPlateShowsOverThePlayerFrameAndTheNextEntryTakesItsSlot)
+{
+    const auto frame = driver.Find("PlayerFrame").Get<RectTransform>()->ScreenCorners();
+    const Camera& camera = *Camera::Main();
+    // Heads that show inside the frame, at its right edge (the plate reaches in), and clear right of it.
+    const float y = (frame[0].y + frame[1].y) / 2;
+    const auto headAt = [&](int i, float x) {
+        const Ray ray = camera.ScreenPointToRay({x, y});
+        actors[static_cast<size_t>(i)]->SetPosition(ray.Origin + ray.Direction * 80.f - Axis::Up * 2.f);
+    };
+    headAt(0, (frame[0].x + frame[2].x) / 2);
+    headAt(1, frame[2].x + 10);
+    headAt(2, frame[2].x + 200);
+    hud.SetPlates({Entry(0), Entry(1), Entry(2)});
+    driver.Frames(1);
+    const auto shown = Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(Name(shown[0]).Text(), "Name2");
+    EXPECT_EQ(shown[0], driver.Find("Plates").Children().front()) << "the first slot of the pool";
+
+    // Elsewhere the same plate shows again.
+    headAt(0, frame[2].x + 400);
+    driver.Frames(1);
+    EXPECT_EQ(Shown().size(), 2u);
+}
+
 TEST_F(NamePlatesTest, TheOwnNameplateFollowsItsTargetAndHidesBehindTheCamera)
 {
     SceneObject& avatar = *actors[4];
