@@ -145,7 +145,7 @@ TEST_F(HudEventsTest, TheFansAndQuickButtonsOpenTheirWindows)
     driver.Frames(20);
     Shot("hud-more-fan");
     driver.Tap(*Widget("Menu_more").FindDescendant("Item2"));
-    EXPECT_TRUE(Shows("Mail is not available."));
+    EXPECT_TRUE(Shows("Mail is at the post office NPC. The PC client never finished those packets."));
     EXPECT_FALSE(menu.Asked) << "mail opens no window";
     driver.Frames(20);
 

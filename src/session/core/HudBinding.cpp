@@ -232,7 +232,7 @@ void HudBinding::OnMenuPressed(const std::string& id)
         return;
     }
     if (id == "mail") {
-        _session.Hud->AddSystem("Mail is not available.");
+        _session.Hud->AddSystem("Mail is at the post office NPC. The PC client never finished those packets.");
         return;
     }
     if (id == "lots") {
