@@ -336,6 +336,9 @@ std::vector<Picture> ItemPictures()
         cell(7, With(Tile(Teal), {{Box(12, 7, 19, 22), Color32{96, 80, 120, 255}},
                                   {Rounded(12, 19, 28, 27, 3), Color32{96, 80, 120, 255}},
                                   {Box(12, 25, 28, 27), Shadow}})),
+        cell(8, With(Tile(Teal), {{Ring(17.5f, 14, 8, 1.6f), GoldInk},
+                                  {Disc(17.5f, 24, 4.5f), Color32{70, 160, 200, 255}},
+                                  {Disc(16.5f, 23, 1.4f), Ink}})),
     };
 }
 

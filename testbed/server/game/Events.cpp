@@ -134,21 +134,19 @@ void Events::Serve(StandInServer& agent, StandInServer& field, uint32_t foeId, u
     field.On(LotsInfoAsk, [](Peer& peer, const wire::Request&) {
         peer.Send(wire::Message(LotsInfo, [](ByteWriter& w) {
             w.I32(1).I32(1).I32(0).U32(10).Zeros(16).I32(0).I32(0).I32(50).Zeros(4).I32(8);
-            // The grand prize first, in gold; the others carry their items' names as their labels.
+            // The grand prize first, the necklace that the wheel's hint promises; most carry their items' names as
+            // their labels.
             struct Prize {
                 uint32_t Item;
                 uint16_t Count;
                 uint32_t Gold;
                 const char* Label;
             };
-            const Prize prizes[8] = {{PracticeIds::Blade, 1, 5000, ""},
-                                     {PracticeIds::Tonic, 5, 0, "Ember Tonic"},
-                                     {PracticeIds::Boots, 1, 0, "Moth-silk Boots"},
-                                     {PracticeIds::Coat, 1, 0, "Wick Coat"},
-                                     {PracticeIds::PetFood, 3, 0, "Moth Biscuit"},
-                                     {PracticeIds::Ticket, 2, 0, "Harbor Bus Ticket"},
-                                     {PracticeIds::Maul, 1, 0, "Stone Maul"},
-                                     {PracticeIds::Tonic, 1, 500, ""}};
+            const Prize prizes[8] = {
+                {PracticeIds::Necklace, 1, 0, "Ward Necklace"}, {PracticeIds::Tonic, 5, 0, "Ember Tonic"},
+                {PracticeIds::Boots, 1, 0, "Moth-silk Boots"},  {PracticeIds::Coat, 1, 0, "Wick Coat"},
+                {PracticeIds::PetFood, 3, 0, "Moth Biscuit"},   {PracticeIds::Ticket, 2, 0, "Harbor Bus Ticket"},
+                {PracticeIds::Maul, 1, 0, "Stone Maul"},        {PracticeIds::Tonic, 1, 500, ""}};
             for (const Prize& prize : prizes) {
                 const auto main = static_cast<uint16_t>(prize.Item & 0xFFFF);
                 const auto sub = static_cast<uint16_t>(prize.Item >> 16);

@@ -115,6 +115,9 @@ PracticeStory::Hero PracticeStory::Live(const Hero& hero) const
     const int64_t hp = _combat.PlayerHp();
     // One who left dead stands up again with a little HP, as after a revive at the spawn.
     live.Hp = static_cast<uint16_t>(std::clamp<int64_t>(hp, std::max<int64_t>(1, hero.HpMax / 10), hero.HpMax));
+    const auto [mp, sp] = _combat.PlayerMpSp();
+    live.Mp = static_cast<uint16_t>(std::clamp<int64_t>(mp, 0, hero.MpMax));
+    live.Sp = static_cast<uint16_t>(std::clamp<int64_t>(sp, 0, hero.SpMax));
     return live;
 }
 
@@ -136,7 +139,7 @@ std::optional<JoinBurst> PracticeStory::Join(const AgentServer::Character& card)
         found = _heroes.emplace(card.Id, Newcomer(card)).first;
     const Hero& hero = found->second;
     _items.Restore(hero.Holdings);
-    _combat.Seat(hero.ExpNow, hero.Hp, hero.HpMax);
+    _combat.Seat(hero.ExpNow, hero.Hp, hero.HpMax, {hero.Mp, hero.MpMax}, {hero.Sp, hero.SpMax});
     _seated = card.Id;
     if (MapOn)
         *MapOn = StartMid;
@@ -314,8 +317,10 @@ void PracticeStory::AnswerPotions(StandInServer& field)
                 return;
             hero = _heroes.at(*_seated);
         }
+        const auto [mp, sp] = _combat.PlayerMpSp();
         peer.Send(wire::Message(UpdateState, [&](ByteWriter& w) {
-            w.U16(static_cast<uint16_t>(hp)).U16(hero.HpMax).U16(hero.Mp).U16(hero.MpMax).U16(hero.Sp).U16(hero.SpMax);
+            w.U16(static_cast<uint16_t>(hp)).U16(hero.HpMax).U16(static_cast<uint16_t>(mp)).U16(hero.MpMax);
+            w.U16(static_cast<uint16_t>(sp)).U16(hero.SpMax);
         }));
     });
 }
