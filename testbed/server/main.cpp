@@ -198,8 +198,12 @@ try {
     Social::AcceptInvitations(agent, AgentServer::FieldAddress{}.GaeaId, heroes.front().Card.Name,
                               {{8101, "Corrin", 1}, {8102, "Tamsin", 0}, {8103, "Odile", 2}});
     Events::Serve(agent, field, 8103, heroes.front().Card.Id);
-    // School Wars takes registrations whenever someone joins; Tamsin trades a maul for whatever is put in.
-    story.Joined = [opened = std::chrono::steady_clock::now()](Peer& peer) { Events::TellRunning(peer, opened); };
+    // School Wars takes registrations whenever someone joins, who hears of the daily streak and the battle pass; Tamsin
+    // trades a maul for whatever is put in.
+    story.Joined = [opened = std::chrono::steady_clock::now()](Peer& peer) {
+        Events::TellRunning(peer, opened);
+        Events::TellRewards(peer);
+    };
     TradeDesk trades(field, items, AgentServer::FieldAddress{}.GaeaId,
                      {{.GaeaId = 8102, .Offer = {PracticeIds::Maul, 1}}});
     ServicesDesk services(agent, field, {{.Name = "Corrin"}, {.Name = "Tamsin"}, {.Name = "Odile", .Online = false}},

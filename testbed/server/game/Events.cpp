@@ -21,6 +21,7 @@ constexpr int32_t LotsInfoAsk = 6349, LotsInfo = 6350, LotsSpin = 6351, LotsSpun
 constexpr int32_t MinesStart = 5825, MinesPick = 5826, MinesCashOut = 5827, MinesState = 5824;
 constexpr int32_t CodexRegister = 5749, CodexRegistered = 5750, CodexComplete = 5746;
 constexpr int32_t Badge = 4691, BadgeSet = 4692;
+constexpr int32_t DailyStreak = 5736, DailyLeft = 5739, PassExp = 5755, PassLevel = 5756, PassClaims = 5757;
 constexpr int32_t DailyClaim = 5740, DailyClaimed = 5741;
 constexpr int32_t RankingAsk = 5781, PkBoard = 5784;
 constexpr int32_t SchoolWarsRegistrationOpen = 4749;
@@ -100,6 +101,17 @@ void Events::TellRunning(Peer& peer, std::chrono::steady_clock::time_point since
     const std::chrono::duration<float> open = std::chrono::steady_clock::now() - since;
     const float left = RegistrationSeconds - std::fmod(open.count(), RegistrationSeconds);
     peer.Send(wire::Message(SchoolWarsRegistrationOpen, [left](ByteWriter& w) { w.F32(left); }));
+}
+
+void Events::TellRewards(Peer& peer)
+{
+    peer.Send(wire::Message(DailyStreak, [](ByteWriter& w) { w.U32(DailyLoginDays); }));
+    peer.Send(wire::Message(DailyLeft, [](ByteWriter& w) { w.F32(20 * 60); }));
+    peer.Send(wire::Message(PassExp, [](ByteWriter& w) { w.U32(BattlePassExp); }));
+    peer.Send(wire::Message(PassLevel, [](ByteWriter& w) { w.U32(BattlePassLevel).U8(0); }));
+    // The free rewards of the first two levels are taken.
+    for (uint32_t level = 1; level <= 2; ++level)
+        peer.Send(wire::Message(PassClaims, [level](ByteWriter& w) { w.U32(level).U8(1).U8(0); }));
 }
 
 void Events::Serve(StandInServer& agent, StandInServer& field, uint32_t foeId, uint32_t playerCharId)

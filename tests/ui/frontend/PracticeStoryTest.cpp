@@ -4,6 +4,7 @@
 #include "data/KeyFile.h"
 #include "gamedata/GameData.h"
 #include "session/social/Extras.h"
+#include "session/social/Records.h"
 #include "testbed/pack/PackKeys.h"
 #include "testbed/pack/PracticePack.h"
 #include "testbed/pack/tables/PracticeIds.h"
@@ -103,14 +104,22 @@ TEST_F(StoryTold, TheListTheJoinAndTheDesksAgreeAndKeepWhatChangedAcrossAReconne
     EXPECT_EQ(story->HeroOf(101)->Holdings.Money, 4296);
 }
 
-TEST_F(StoryTold, EveryPrizeOfTheDrawLotsIsAnItemOfThePackAndTheGrandOneIsTheNecklaceItsHintNames)
+TEST_F(StoryTold, TheJoinTellsTheRewardsAndEveryPrizeOfTheDrawLotsIsInThePackTheGrandOneTheNecklaceItsHintNames)
 {
     testbed::Events::Serve(agent, field, 8103, heroes[0].Card.Id);
+    story->Joined = [](testbed::Peer& peer) { testbed::Events::TellRewards(peer); };
+    story->Populate(field, {});
     Boot();
     LogIn();
     Front().Accounts().SelectCharacter(0);
     Front().Entry().OnEnterWorld();
     ASSERT_TRUE(FramesUntil([this] { return InTheWorld() != nullptr; }, 3000, 0.05f));
+    const Records& records = Session().Context().Get<Records>();
+    ASSERT_TRUE(FramesUntil([&] { return records.BattlePassLevel == 4; }, 600, 0.05f));
+    EXPECT_EQ(records.DailyStreak, 3);
+    EXPECT_EQ(records.BattlePassExp, 1250u);
+    EXPECT_EQ(records.BattlePassClaims.size(), 2u);
+
     Session().Context().Get<Extras>().OpenDrawLots(0);
     ASSERT_TRUE(FramesUntil([this] { return InTheWorld()->DrawLotsPrizes.size() == 8; }, 600, 0.05f));
 
