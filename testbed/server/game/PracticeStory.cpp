@@ -52,6 +52,7 @@ PracticeStory::Hero PracticeStory::Newcomer(const AgentServer::Character& card)
 std::vector<AgentServer::Character> PracticeStory::Cards(const std::vector<Hero>& heroes)
 {
     std::vector<AgentServer::Character> cards;
+    cards.reserve(heroes.size());
     for (const Hero& hero : heroes)
         cards.push_back(hero.Card);
     return cards;
@@ -191,16 +192,21 @@ AgentServer::Character PracticeStory::Dress(const AgentServer::Character& card) 
 {
     const std::lock_guard lock(_mutex);
     const auto found = _heroes.find(card.Id);
-    const Hero hero = found == _heroes.end()           ? Newcomer(card)
-                      : _seated && *_seated == card.Id ? Live(found->second)
-                                                       : found->second;
+    Hero hero;
+    if (found == _heroes.end())
+        hero = Newcomer(card);
+    else if (_seated == card.Id)
+        hero = Live(found->second);
+    else
+        hero = found->second;
     AgentServer::Character dressed = card;
     dressed.Level = hero.Card.Level;
     std::array<uint32_t, 21> worn;
     worn.fill(NoItem);
-    for (const auto& [slot, item] : hero.Holdings.Worn) {
-        if (slot >= 0 && slot < static_cast<int>(worn.size()))
-            worn[static_cast<size_t>(slot)] = item.Id;
+    // Entries by name, not by structured binding: the optional-access check of clang-tidy 16 crashes on those here.
+    for (const auto& entry : hero.Holdings.Worn) {
+        if (entry.first >= 0 && entry.first < static_cast<int>(worn.size()))
+            worn[static_cast<size_t>(entry.first)] = entry.second.Id;
     }
     dressed.Worn = worn;
     return dressed;
