@@ -3,6 +3,7 @@
 #include "testbed/pack/PracticePack.h"
 #include "testbed/pack/maps/PracticeMaps.h"
 #include "testbed/pack/tables/PracticeIds.h"
+#include "testbed/pack/tables/PracticeTables.h"
 #include "testbed/server/game/AgentServer.h"
 #include "testbed/server/game/Crowd.h"
 #include "testbed/server/game/Events.h"
@@ -114,11 +115,12 @@ try {
                                    [&told](Peer& peer, uint16_t mid) { told->Show(peer, mid); });
     // The keepers sell tonics and bus tickets, keep a locker and run the harbor bus.
     ItemDesk items(field);
+    items.Piles({{PracticeIds::Tonic, PracticeIds::TonicPile}});
     NpcDesk npcs(field, items);
-    npcs.Sell(0, {0, 0}, {0x00010003, 1}, 25);
-    npcs.Sell(0, {1, 0}, {0x0001001F, 1}, 10);
+    npcs.Sell(0, {0, 0}, {PracticeIds::Tonic, 1}, 25);
+    npcs.Sell(0, {1, 0}, {PracticeIds::Ticket, 1}, 10);
     npcs.Sell(0, {2, 0}, {PracticeIds::Boots, 1}, 120);
-    npcs.BusTicket(0x0001001F);
+    npcs.BusTicket(PracticeIds::Ticket);
     // The locker holds a coat and some gold; the item shop and the item bank have a few things.
     npcs.Store(0, {0, 0}, {PracticeIds::Coat, 1});
     npcs.Store(0, {1, 0}, {PracticeIds::Tonic, 10});
@@ -130,6 +132,11 @@ try {
     field.Start();
     // Monsters fight back; the agent names the joined character by its default gaea id.
     PracticeCombat combat(field, AgentServer::FieldAddress{}.GaeaId);
+    // Each skill takes what the pack's table says it costs; MP and SP come back over a few seconds.
+    for (const PracticeSkill& skill : PracticeSkills())
+        combat.SkillCosts[PracticeIds::Item(skill.Main, skill.Sub)] = {skill.UseHp, skill.UseMp, skill.UseSp};
+    combat.MpPerSecond = 6;
+    combat.SpPerSecond = 3;
     const std::vector<PracticeStory::Hero> heroes = PracticeStory::Heroes();
     AgentServer agent(
         secrets,
@@ -183,15 +190,20 @@ try {
                       {PracticeIds::Tonic, 5},
                       {PracticeIds::PetFood, 2},
                       {PracticeIds::Maul, 160},
-                      {PracticeIds::Boots, 40}});
+                      {PracticeIds::Boots, 40},
+                      {PracticeIds::Necklace, 200}});
     // The others of the world: Corrin whispers back and leads a party and a club, Odile takes a duel, the
     // boards, the lots and the daily reward answer; the pet and the ride have their desks.
     Social::Serve(agent, field, "Corrin", AgentServer::FieldAddress{}.GaeaId, heroes.front().Card.Name);
     Social::AcceptInvitations(agent, AgentServer::FieldAddress{}.GaeaId, heroes.front().Card.Name,
                               {{8101, "Corrin", 1}, {8102, "Tamsin", 0}, {8103, "Odile", 2}});
     Events::Serve(agent, field, 8103, heroes.front().Card.Id);
-    // School Wars takes registrations whenever someone joins; Tamsin trades a maul for whatever is put in.
-    story.Joined = [opened = std::chrono::steady_clock::now()](Peer& peer) { Events::TellRunning(peer, opened); };
+    // School Wars takes registrations whenever someone joins, who hears of the daily streak and the battle pass; Tamsin
+    // trades a maul for whatever is put in.
+    story.Joined = [opened = std::chrono::steady_clock::now()](Peer& peer) {
+        Events::TellRunning(peer, opened);
+        Events::TellRewards(peer);
+    };
     TradeDesk trades(field, items, AgentServer::FieldAddress{}.GaeaId,
                      {{.GaeaId = 8102, .Offer = {PracticeIds::Maul, 1}}});
     ServicesDesk services(agent, field, {{.Name = "Corrin"}, {.Name = "Tamsin"}, {.Name = "Odile", .Online = false}},

@@ -32,6 +32,7 @@ namespace nc = NetConstants;
 namespace wire = testbed::wire;
 
 constexpr uint32_t Ember = 2 | 1 << 16;
+constexpr uint32_t SparkBolt = 3 | 1 << 16;
 
 /// The whole road over real sockets: the practice world's servers, Ayla logged in and joined, and monsters
 /// that fight back.
@@ -47,6 +48,9 @@ protected:
                         .TarRange = 80,
                         .ImpactTar = SkillExecution::TarSpec,
                         .UseL = -1,
+                        .UseHp = 0,
+                        .UseMp = 14,
+                        .UseSp = 5,
                         .UseR = -1,
                         .TargetFile = "practice_projectile.egp",
                         .HitFile = "practice_hit.egp",
@@ -326,6 +330,36 @@ TEST_F(CombatJourney, ABoltFliesFromTheHandToTheMonsterAndAVeilHoldsItsAura)
     Until([] { return false; }, 40);
     // Close by the feet, where the veil's ring turns and its motes circle.
     Shot("skill-veil-aura", {-3, 16, -9}, {0, 0, 0});
+}
+
+TEST_F(CombatJourney, ABoltTakesWhatItCostsAndTheServerRefusesOneThePlayerCannotPay)
+{
+    Animate();
+    InstallItems({{.Main = 5, .Sub = 1, .Type = 57, .NameKey = "IN_005_001"}});
+    Context().Worn.Set(6, 5 | 1 << 16, 0, 0, std::nullopt);
+    CrowActor& moth = AddCrow(41, {60, 0, 20});
+    fights.AddMonster(41, 400);
+    State().FightTarget = moth;
+    // The join gave 980 of 1,200 MP; the server knows the SP is almost spent, which the client does not check.
+    fights.SkillCosts[SparkBolt] = {.Mp = 14, .Sp = 5};
+    fights.Seat(0, 3240, 3500, {980, 1200}, {7, 100});
+    ASSERT_EQ(Context().State.MpNow, 980);
+
+    Combat().Skills.CastSkill(*GameData::FindSkill(3, 1));
+    ASSERT_TRUE(Until([&] { return Context().State.MpNow == 966; })) << "the bolt took its 14 MP";
+    EXPECT_EQ(Context().State.SpNow, 2);
+    EXPECT_TRUE(Shows("966")) << "the MP gauge";
+    EXPECT_EQ(fights.PlayerMpSp(), (std::array<int64_t, 2>{966, 2}));
+    ASSERT_TRUE(Until([&] { return moth.HpNow == 150; })) << "the bolt's 90 off the 240 the client knew";
+
+    // Past the cool-down, a second bolt lacks its SP: refused, nothing taken, no damage.
+    Until([] { return false; }, 150);
+    Combat().Skills.CastSkill(*GameData::FindSkill(3, 1));
+    ASSERT_TRUE(Until([&] { return Shows("Skill not enough SP."); }));
+    EXPECT_EQ(world.field.Count(nc::GctrlReqSkill), 2);
+    EXPECT_EQ(Context().State.MpNow, 966);
+    EXPECT_EQ(fights.PlayerMpSp(), (std::array<int64_t, 2>{966, 2}));
+    EXPECT_EQ(moth.HpNow, 150);
 }
 
 TEST_F(CombatJourney, RaisesGoOutOnlyWhenTheyCanBeGranted)

@@ -241,7 +241,7 @@ TEST_F(EventJourney, LotsMinesCodexTitleAndDailyReward)
     ASSERT_TRUE(FramesUntil([&] { return Hud().Lots().Shown(); }));
     EXPECT_EQ(Context().State.DrawLotsPrizes.size(), 8u);
     Context().Get<Extras>().RequestDrawLotsSpin(10);
-    EXPECT_TRUE(Waits("You won 10×: 5,000 Gold, Ember Tonic x5, Moth-silk Boots"));
+    EXPECT_TRUE(Waits("You won 10×: Ward Necklace, Ember Tonic x5, Moth-silk Boots"));
     EXPECT_TRUE(FramesUntil([&] { return Hud().Lots().DrawLotsSpinning(); })) << "the wheel spins to the prizes";
     if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
         driver.Screenshot(std::filesystem::path(folder) / "lots-wheel.png");

@@ -388,6 +388,31 @@ TEST_F(ShopsTest, AMerchantSellsInTheGridAndTheWindowClosesOnWalkingOff)
     EXPECT_TRUE(Says("Talk to a merchant first."));
 }
 
+TEST_F(ShopsTest, BoughtPotionsJoinTheirPileWhileItHasRoomForThemAll)
+{
+    // The potion piles up to 10; a stack of 3 is in the bag.
+    desk.Piles({{Potion, 10}});
+    Own({0, 0}, {Potion, 3});
+    npcs.Sell(0, {1, 0}, {Potion, 1}, 10);
+    CrowActor& oda = Merchant();
+    Context().Get<NpcDialogue>().OpenTalk(oda);
+    ASSERT_TRUE(Sale().ShopActive);
+    ASSERT_EQ(Wares().ShopItems[1].ItemId, Potion);
+
+    Wares().BuyItem(&Wares().ShopItems[1], 5);
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.Money == 450; }));
+    EXPECT_TRUE(FramesUntil([&] { return At(0, 0)->Count == 8; }));
+    EXPECT_EQ(At(1, 0), nullptr) << "no second cell for what fits on the pile";
+    EXPECT_EQ(desk.Bag().size(), 1u);
+
+    // Five more would pass the pile's 10: they take a cell of their own.
+    Wares().BuyItem(&Wares().ShopItems[1], 5);
+    ASSERT_TRUE(FramesUntil([&] { return At(1, 0) != nullptr; }));
+    EXPECT_EQ(At(1, 0)->Count, 5);
+    EXPECT_EQ(At(0, 0)->Count, 8);
+    EXPECT_TRUE(FramesUntil([&] { return Context().State.Money == 400; }));
+}
+
 TEST_F(ShopsTest, AMoveThatStaysOnTheMapStillLeavesTheShopBehind)
 {
     CrowActor& oda = Merchant();

@@ -14,7 +14,10 @@ constexpr uint32_t Item(uint16_t main, uint16_t sub)
 }
 
 constexpr uint32_t Blade = Item(1, 1), Coat = Item(2, 1), Tonic = Item(3, 1), PetCard = Item(7, 1),
-                   PetFood = Item(8, 1), Ticket = Item(31, 1), Maul = Item(1, 2), Boots = Item(2, 2);
+                   PetFood = Item(8, 1), Ticket = Item(31, 1), Maul = Item(1, 2), Boots = Item(2, 2),
+                   Necklace = Item(4, 1);
+/// How many tonics pile in one bag cell.
+constexpr uint16_t TonicPile = 30;
 
 /// Crow main ids; every crow's sub id is 1.
 constexpr uint16_t Keeper = 1, Moth = 2, Warden = 3, Driver = 4, Golem = 5;

@@ -13,6 +13,7 @@
 #include "testbed/pack/tables/TaggedBody.h"
 #include "testbed/pack/tables/TalkWriter.h"
 
+#include <array>
 #include <fmt/format.h>
 
 namespace qel::testbed {
@@ -57,9 +58,11 @@ Bytes Items(const PackKeys& keys, std::string_view variant)
                       .DamageHigh = 26,
                       .Attack = 1};
     PracticeItem boots{.Main = 2, .Sub = 2, .NameKey = "IN_002_002", .Buy = 120, .Sell = 40, .Suit = 4, .Defense = 6};
+    // The draw lots' grand prize: a necklace (suit 6) that spares gear a failed refine, one charge a piece.
+    PracticeItem necklace{.Main = 4, .Sub = 1, .Type = 43, .NameKey = "IN_004_001", .Sell = 200, .Suit = 6};
     // Each item has its own picture on the icon sheet, in the order of this list, and a pouch on the ground; worn
     // gear is drawn with the cast's pieces of the class's sex.
-    std::vector<PracticeItem> items{blade, coat, tonic, petCard, petFood, ticket, maul, boots};
+    std::vector<PracticeItem> items{blade, coat, tonic, petCard, petFood, ticket, maul, boots, necklace};
     // Everything may be sold to a merchant, traded, dropped, thrown away and kept in either locker.
     constexpr uint32_t Sale = 1u << 0, Trade = 1u << 1, Drop = 1u << 2, Trash = 1u << 7, Locker = 1u << 11,
                        ClubLocker = 1u << 16;
@@ -79,9 +82,9 @@ Bytes Items(const PackKeys& keys, std::string_view variant)
         items[7].WearRight[slot] = "cast_" + sex + "_boots.cps";
     }
     TaggedBody body;
-    // HP (drug 1), piling, no time limit, 30 to a stack, 150 HP.
+    // HP (drug 1), piling, no time limit, TonicPile to a stack, 150 HP.
     ByteWriter drug;
-    drug.U32(1).I32(1).I64(0).I32(0).U16(30).U16(150);
+    drug.U32(1).I32(1).I64(0).I32(0).U16(PracticeIds::TonicPile).U16(150);
     for (const auto& item : items) {
         body.Record().Block(1, 545, ItemBasicBlock(item)).Block(2, 513, ItemSuitBlock(item));
         if (item.Type == 2)
@@ -161,7 +164,9 @@ Bytes Crows(const PackKeys& keys, std::string_view variant)
     return PcContainer("CROW", 515, body.Build(), &Table2021(keys, "0437_GJMY_C2", variant));
 }
 
-Bytes Skills(const PackKeys& keys, std::string_view variant)
+} // namespace
+
+std::vector<PracticeSkill> PracticeSkills()
 {
     // A cut, a passive, a bolt that flies from the hand and a veil that lasts while it is held.
     std::vector<PracticeSkill> skills = {{.Main = 1, .Sub = 1, .Name = "Ember Cut"},
@@ -185,7 +190,17 @@ Bytes Skills(const PackKeys& keys, std::string_view variant)
                                           .LastingFile = "practice_buff.egp"},
                                          // The practice pet's: it fetches items.
                                          {.Main = 1, .Sub = 5, .Name = "Fetch", .BasicType = 19}};
+    // A strike takes SP, a bolt and a veil MP; nothing takes HP, and a passive is never used.
+    constexpr std::array<std::array<uint16_t, 2>, 4> TabCosts{{{0, 5}, {14, 0}, {20, 0}, {0, 0}}};
+    const auto cost = [&](PracticeSkill& skill, size_t tab) {
+        skill.UseHp = 0;
+        skill.UseMp = TabCosts.at(tab)[0];
+        skill.UseSp = TabCosts.at(tab)[1];
+    };
+    // By sub id of the older set: the cut, the ward, the bolt, the veil, the pet's fetch.
+    constexpr std::array<size_t, 5> OlderTabs{0, 3, 1, 2, 3};
     for (size_t i = 0; i < skills.size(); ++i) {
+        cost(skills[i], OlderTabs.at(i));
         skills[i].UseBullet = 0;
         skills[i].IconFile = std::string(PracticeCast::SkillIcons);
         skills[i].IconX = static_cast<uint16_t>(i);
@@ -203,6 +218,7 @@ Bytes Skills(const PackKeys& keys, std::string_view variant)
             skill.LearnClass = group.Classes;
             skill.UseBullet = 0;
             skill.LearnLevel = 1;
+            cost(skill, static_cast<size_t>(tab));
             skill.HitFile = "practice_hit.egp";
             skill.TargetFile = "";
             skill.CastFile = "";
@@ -224,6 +240,14 @@ Bytes Skills(const PackKeys& keys, std::string_view variant)
             skills.push_back(std::move(skill));
         }
     }
+    return skills;
+}
+
+namespace {
+
+Bytes Skills(const PackKeys& keys, std::string_view variant)
+{
+    const std::vector<PracticeSkill> skills = PracticeSkills();
     return PcContainer("SKILL", 515, SkillBody(skills), &Table2021(keys, "1913_RYOZP_H4", variant));
 }
 
@@ -307,7 +331,7 @@ void WritePracticeTables(const Path& root, const PackKeys& keys, std::string_vie
                  Text("IN_001_001\tHarbor Blade\nID_001_001\tA blade forged from lantern iron.\n"
                       "IN_002_001\tWick Coat\nIN_003_001\tEmber Tonic\nIN_007_001\tPip's Card\n"
                       "IN_008_001\tMoth Biscuit\nIN_031_001\tHarbor Bus Ticket\nIN_001_002\tStone Maul\n"
-                      "IN_002_002\tMoth-silk Boots\n",
+                      "IN_002_002\tMoth-silk Boots\nIN_004_001\tWard Necklace\n",
                       9));
     Files::Write(glogic / "CrowStrTable.txt",
                  Text("CN_001_001\tLamp Keeper Ilse\nCN_002_001\tDusk Moth\n"

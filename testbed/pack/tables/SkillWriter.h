@@ -29,6 +29,8 @@ struct PracticeSkill {
     int32_t UseL = 25;
     /// Bullets each use takes; 0 needs no ammunition.
     uint16_t UseBullet = 1;
+    /// What each use takes from the caster, on every level.
+    uint16_t UseHp = 5, UseMp = 6, UseSp = 7;
     int32_t UseR = 25;
     /// None leaves the apply block out.
     std::optional<uint32_t> ApplyVersion = 515;

@@ -21,6 +21,7 @@ constexpr int32_t LotsInfoAsk = 6349, LotsInfo = 6350, LotsSpin = 6351, LotsSpun
 constexpr int32_t MinesStart = 5825, MinesPick = 5826, MinesCashOut = 5827, MinesState = 5824;
 constexpr int32_t CodexRegister = 5749, CodexRegistered = 5750, CodexComplete = 5746;
 constexpr int32_t Badge = 4691, BadgeSet = 4692;
+constexpr int32_t DailyStreak = 5736, DailyLeft = 5739, PassExp = 5755, PassLevel = 5756, PassClaims = 5757;
 constexpr int32_t DailyClaim = 5740, DailyClaimed = 5741;
 constexpr int32_t RankingAsk = 5781, PkBoard = 5784;
 constexpr int32_t SchoolWarsRegistrationOpen = 4749;
@@ -102,6 +103,17 @@ void Events::TellRunning(Peer& peer, std::chrono::steady_clock::time_point since
     peer.Send(wire::Message(SchoolWarsRegistrationOpen, [left](ByteWriter& w) { w.F32(left); }));
 }
 
+void Events::TellRewards(Peer& peer)
+{
+    peer.Send(wire::Message(DailyStreak, [](ByteWriter& w) { w.U32(DailyLoginDays); }));
+    peer.Send(wire::Message(DailyLeft, [](ByteWriter& w) { w.F32(20 * 60); }));
+    peer.Send(wire::Message(PassExp, [](ByteWriter& w) { w.U32(BattlePassExp); }));
+    peer.Send(wire::Message(PassLevel, [](ByteWriter& w) { w.U32(BattlePassLevel).U8(0); }));
+    // The free rewards of the first two levels are taken.
+    for (uint32_t level = 1; level <= 2; ++level)
+        peer.Send(wire::Message(PassClaims, [level](ByteWriter& w) { w.U32(level).U8(1).U8(0); }));
+}
+
 void Events::Serve(StandInServer& agent, StandInServer& field, uint32_t foeId, uint32_t playerCharId)
 {
     agent.On(TyrannyRegister, [](Peer& peer, const wire::Request& request) {
@@ -134,21 +146,19 @@ void Events::Serve(StandInServer& agent, StandInServer& field, uint32_t foeId, u
     field.On(LotsInfoAsk, [](Peer& peer, const wire::Request&) {
         peer.Send(wire::Message(LotsInfo, [](ByteWriter& w) {
             w.I32(1).I32(1).I32(0).U32(10).Zeros(16).I32(0).I32(0).I32(50).Zeros(4).I32(8);
-            // The grand prize first, in gold; the others carry their items' names as their labels.
+            // The grand prize first, the necklace that the wheel's hint promises; most carry their items' names as
+            // their labels.
             struct Prize {
                 uint32_t Item;
                 uint16_t Count;
                 uint32_t Gold;
                 const char* Label;
             };
-            const Prize prizes[8] = {{PracticeIds::Blade, 1, 5000, ""},
-                                     {PracticeIds::Tonic, 5, 0, "Ember Tonic"},
-                                     {PracticeIds::Boots, 1, 0, "Moth-silk Boots"},
-                                     {PracticeIds::Coat, 1, 0, "Wick Coat"},
-                                     {PracticeIds::PetFood, 3, 0, "Moth Biscuit"},
-                                     {PracticeIds::Ticket, 2, 0, "Harbor Bus Ticket"},
-                                     {PracticeIds::Maul, 1, 0, "Stone Maul"},
-                                     {PracticeIds::Tonic, 1, 500, ""}};
+            const Prize prizes[8] = {
+                {PracticeIds::Necklace, 1, 0, "Ward Necklace"}, {PracticeIds::Tonic, 5, 0, "Ember Tonic"},
+                {PracticeIds::Boots, 1, 0, "Moth-silk Boots"},  {PracticeIds::Coat, 1, 0, "Wick Coat"},
+                {PracticeIds::PetFood, 3, 0, "Moth Biscuit"},   {PracticeIds::Ticket, 2, 0, "Harbor Bus Ticket"},
+                {PracticeIds::Maul, 1, 0, "Stone Maul"},        {PracticeIds::Tonic, 1, 500, ""}};
             for (const Prize& prize : prizes) {
                 const auto main = static_cast<uint16_t>(prize.Item & 0xFFFF);
                 const auto sub = static_cast<uint16_t>(prize.Item >> 16);

@@ -25,6 +25,12 @@ struct Events {
     /// that began at `since`.
     static void TellRunning(Peer& peer, std::chrono::steady_clock::time_point since);
 
+    /// Tells a joining client its rewards: a daily login streak of DailyLoginDays with 20 minutes left in the
+    /// day, and the battle pass at BattlePassLevel with BattlePassExp, the free rewards of its first two levels
+    /// taken.
+    static void TellRewards(Peer& peer);
+    static constexpr uint32_t DailyLoginDays = 3, BattlePassLevel = 4, BattlePassExp = 1250;
+
     /// `foeId` is the gaea id of the duel's opponent, `playerCharId` the joined character's id.
     static void Serve(StandInServer& agent, StandInServer& field, uint32_t foeId, uint32_t playerCharId);
 };

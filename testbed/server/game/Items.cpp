@@ -134,6 +134,25 @@ std::optional<ItemDesk::Cell> ItemDesk::FreeCell() const
     return std::nullopt;
 }
 
+std::optional<Bytes> ItemDesk::Stow(std::map<Cell, Item>& bag, Item item) const
+{
+    if (const auto most = _piles.find(item.Id); most != _piles.end())
+        for (auto& [cell, held] : bag)
+            if (held.Id == item.Id && held.Count + item.Count <= most->second) {
+                held.Count = static_cast<uint16_t>(held.Count + item.Count);
+                return wire::Message(InvenDrugUpdate, [&, at = cell, count = held.Count](ByteWriter& w) {
+                    w.U16(at.first).U16(at.second).At(16).U16(count);
+                });
+            }
+    for (uint16_t y = 0; y < Rows; ++y)
+        for (uint16_t x = 0; x < Columns; ++x)
+            if (!bag.contains({x, y})) {
+                bag[{x, y}] = item;
+                return wire::Message(InvenInsert, [&](ByteWriter& w) { w.Raw(Entry({x, y}, item)); });
+            }
+    return std::nullopt;
+}
+
 ItemDesk::Reply ItemDesk::Insert(Cell cell, Item item)
 {
     _bag[cell] = item;
@@ -243,12 +262,12 @@ ItemDesk::Reply ItemDesk::Pickup(const wire::Request& request)
                 })};
     }
     const auto found = _ground.find(id);
-    const std::optional<Cell> free = FreeCell();
     if (found == _ground.end())
         return {};
-    if (!free)
+    const std::optional<Bytes> stowed = Stow(_bag, found->second);
+    if (!stowed)
         return {wire::Message(TakeFb, [](ByteWriter& w) { w.U32(0).I32(2); })};
-    Reply reply = Insert(*free, found->second);
+    Reply reply{*stowed};
     _ground.erase(found);
     reply.push_back(wire::Message(DropOut, [&](ByteWriter& w) {
         w.U8(1).U8(0).U16(static_cast<uint16_t>(kind)).U16(static_cast<uint16_t>(id));
@@ -461,11 +480,13 @@ bool ItemDesk::Sell(Peer& peer, Item item, int64_t gold)
     Reply reply;
     {
         std::scoped_lock lock(_mutex);
-        const std::optional<Cell> free = FreeCell();
-        if (_money < gold || !free)
+        if (_money < gold)
+            return false;
+        const std::optional<Bytes> stowed = Stow(_bag, item);
+        if (!stowed)
             return false;
         _money -= gold;
-        reply = Insert(*free, item);
+        reply = {*stowed};
         reply.push_back(wire::Message(UpdateMoney, [&](ByteWriter& w) { w.I64(_money); }));
     }
     Answer(peer, std::move(reply));
@@ -485,13 +506,12 @@ bool ItemDesk::Exchange(Peer& peer, const std::vector<Cell>& given, int64_t gold
             if (_bag.erase(cell) == 1)
                 reply.push_back(Delete(cell));
         for (const Item& item : taken) {
-            const std::optional<Cell> free = FreeCell();
-            if (!free) {
+            const std::optional<Bytes> stowed = Stow(_bag, item);
+            if (!stowed) {
                 _bag = before;
                 return false;
             }
-            const Reply inserted = Insert(*free, item);
-            reply.insert(reply.end(), inserted.begin(), inserted.end());
+            reply.push_back(*stowed);
         }
         if (goldGiven != 0 || goldTaken != 0) {
             _money += goldTaken - goldGiven;
@@ -522,6 +542,12 @@ bool ItemDesk::UseOne(Peer& peer, Cell cell, uint32_t itemId)
     }
     Answer(peer, std::move(reply));
     return true;
+}
+
+void ItemDesk::Piles(std::map<uint32_t, uint16_t> most)
+{
+    std::scoped_lock lock(_mutex);
+    _piles = std::move(most);
 }
 
 void ItemDesk::Money(int64_t gold)

@@ -78,6 +78,9 @@ public:
     void Money(int64_t gold);
     /// From now on a use of a bag item starts its cool-down by item id for that many seconds (0: none).
     void UseCooldown(int64_t seconds);
+    /// These items pile in one bag cell, up to that many each. What comes into the bag (bought, looted, traded,
+    /// taken from the item bank) joins a pile of its kind that has room for all of it before it takes a free cell.
+    void Piles(std::map<uint32_t, uint16_t> most);
 
     /// Uses up one of the hand's items when it holds `itemId` (a pet eating it): the hand's messages that follow,
     /// or none when the hand holds something else.
@@ -85,6 +88,10 @@ public:
 
     /// For the other desks of the same server: works on the bag, the hand and the gold under this desk's lock.
     void Edit(const std::function<void(std::map<Cell, Item>& bag, std::optional<Item>& hand, int64_t& money)>& work);
+    /// Only within Edit's work, on its bag: puts `item` onto a pile of its kind with room for it, else into the
+    /// first free cell, and gives the message that tells the client; nothing, with the bag unchanged, when
+    /// neither has room.
+    std::optional<Bytes> Stow(std::map<Cell, Item>& bag, Item item) const;
 
     /// What one character carries, for a server that keeps several characters and seats one at a time.
     struct Holdings {
@@ -144,6 +151,7 @@ private:
     std::map<uint32_t, int64_t> _groundGold;
     int64_t _money = 0;
     int64_t _useCooldown = 0;
+    std::map<uint32_t, uint16_t> _piles;
     uint32_t _nextGlobalId = 500;
 };
 

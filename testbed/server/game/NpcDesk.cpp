@@ -63,8 +63,6 @@ enum Type : int32_t {
     ItemShopBought = 5775,
 };
 constexpr int32_t HandSlot = 20;
-constexpr uint16_t Columns = 5;
-constexpr uint16_t Rows = 10;
 
 Bytes PutOn(int32_t from, int32_t to, ItemDesk::Item item)
 {
@@ -207,18 +205,6 @@ std::vector<NpcDesk::Ware> NpcDesk::SellerWares() const
     return _sellerWares;
 }
 
-/// Puts `item` into the first free bag cell and gives the insert; nothing when the bag is full.
-static std::optional<Bytes> IntoBag(std::map<ItemDesk::Cell, ItemDesk::Item>& bag, ItemDesk::Item item)
-{
-    for (uint16_t y = 0; y < Rows; ++y)
-        for (uint16_t x = 0; x < Columns; ++x)
-            if (!bag.contains({x, y})) {
-                bag[{x, y}] = item;
-                return wire::Message(InvenInsert, [&](ByteWriter& w) { w.Raw(ItemDesk::Entry({x, y}, item)); });
-            }
-    return std::nullopt;
-}
-
 NpcDesk::Reply NpcDesk::Buy(const wire::Request& request)
 {
     std::optional<std::pair<Item, int64_t>> listed;
@@ -238,7 +224,7 @@ NpcDesk::Reply NpcDesk::Buy(const wire::Request& request)
             return;
         Item item = ware.first;
         item.Count = count;
-        if (auto insert = IntoBag(bag, item)) {
+        if (auto insert = _items.Stow(bag, item)) {
             money -= cost;
             reply = {*insert, Money(money)};
         }
@@ -442,7 +428,7 @@ NpcDesk::Reply NpcDesk::ShopBuy(const wire::Request& request)
         }
         Item item = ware->What;
         item.Count = static_cast<uint16_t>(count);
-        const auto insert = IntoBag(bag, item);
+        const auto insert = _items.Stow(bag, item);
         if (!insert) {
             reply = {wire::Message(ShopBuyFb, [](ByteWriter& w) { w.I32(5); })};
             return;
@@ -529,7 +515,7 @@ NpcDesk::Reply NpcDesk::BankTake(const wire::Request& request)
     Reply reply;
     const Item item{entry->ItemId, 1};
     _items.Edit([&](auto& bag, auto&, int64_t&) {
-        if (auto insert = IntoBag(bag, item))
+        if (auto insert = _items.Stow(bag, item))
             reply = {wire::Message(ChargedDel, [&](ByteWriter& w) { w.U32(slot); }), *insert};
     });
     if (!reply.empty())

@@ -8,12 +8,14 @@ enum Type : int32_t {
     Attack = 3153,
     AttackDamage = 3160,
     ActionBroadcast = 3162,
+    UpdateState = 3163,
     UpdateExp = 3164,
     Revive = 3389,
     Revived = 3390,
     SkillRequest = 3420,
     SkillResult = 3421,
     SkillFact = 3423,
+    SkillConsume = 3425,
     SkillHoldEx = 3429,
     MonsterAttack = 3621,
     MonsterDamage = 3623,
@@ -23,6 +25,8 @@ constexpr int32_t PlayerKind = 0;
 constexpr int32_t MonsterKind = 2;
 constexpr int32_t Died = 12;
 constexpr uint32_t Shock = 1;
+/// Skill refusals: short of HP, MP or SP.
+constexpr int32_t NoHp = 6, NoMp = 7, NoSp = 8;
 
 } // namespace
 
@@ -76,12 +80,64 @@ int64_t PracticeCombat::Heal(int64_t hp)
     return _playerHp;
 }
 
-void PracticeCombat::Seat(int64_t exp, int64_t hp, int64_t hpMax)
+void PracticeCombat::Seat(int64_t exp, int64_t hp, int64_t hpMax, std::array<int64_t, 2> mp, std::array<int64_t, 2> sp)
 {
     const std::lock_guard lock(_mutex);
     _exp = exp;
     _playerHp = hp;
     PlayerHpMax = hpMax;
+    _mp = mp[0], _mpMax = mp[1];
+    _sp = sp[0], _spMax = sp[1];
+    // A recovery still counting belongs to the one who left.
+    _recovering = false;
+}
+
+std::array<int64_t, 2> PracticeCombat::PlayerMpSp() const
+{
+    const std::lock_guard lock(_mutex);
+    return {_mp, _sp};
+}
+
+std::optional<int32_t> PracticeCombat::Pay(Peer& peer, uint32_t skill)
+{
+    const auto found = SkillCosts.find(skill);
+    if (found == SkillCosts.end()) {
+        peer.Send(wire::Message(SkillResult, [](ByteWriter& w) { w.I32(0); }));
+        return std::nullopt;
+    }
+    const Cost& cost = found->second;
+    if (cost.Hp > 0 && _playerHp <= cost.Hp)
+        return NoHp;
+    if (_mp < cost.Mp)
+        return NoMp;
+    if (_sp < cost.Sp)
+        return NoSp;
+    _playerHp -= cost.Hp;
+    _mp -= cost.Mp;
+    _sp -= cost.Sp;
+    peer.Send(wire::Message(SkillResult, [](ByteWriter& w) { w.I32(0); }));
+    peer.Send(wire::Message(SkillConsume, [&](ByteWriter& w) {
+        w.U16(0).U16(static_cast<uint16_t>(_playerHp)).U16(static_cast<uint16_t>(_mp)).U16(static_cast<uint16_t>(_sp));
+    }));
+    if (!_recovering && (MpPerSecond > 0 || SpPerSecond > 0) && (_mp < _mpMax || _sp < _spMax)) {
+        _recovering = true;
+        peer.After(1, [this](Peer& next) { Recover(next); });
+    }
+    return std::nullopt;
+}
+
+void PracticeCombat::Recover(Peer& peer)
+{
+    const std::lock_guard lock(_mutex);
+    _mp = std::min(_mpMax, _mp + MpPerSecond);
+    _sp = std::min(_spMax, _sp + SpPerSecond);
+    peer.Send(wire::Message(UpdateState, [&](ByteWriter& w) {
+        for (const int64_t value : {_playerHp, PlayerHpMax, _mp, _mpMax, _sp, _spMax})
+            w.U16(static_cast<uint16_t>(value));
+    }));
+    _recovering = _mp < _mpMax || _sp < _spMax;
+    if (_recovering)
+        peer.After(1, [this](Peer& next) { Recover(next); });
 }
 
 void PracticeCombat::TellFallen(Peer& peer)
@@ -163,7 +219,10 @@ void PracticeCombat::OnSkill(Peer& peer, const wire::Request& request)
 void PracticeCombat::Cast(Peer& peer, const wire::Request& request)
 {
     const std::lock_guard lock(_mutex);
-    peer.Send(wire::Message(SkillResult, [](ByteWriter& w) { w.I32(0); }));
+    if (const std::optional<int32_t> refused = Pay(peer, request.U32(0))) {
+        peer.Send(wire::Message(SkillResult, [&](ByteWriter& w) { w.I32(*refused); }));
+        return;
+    }
     // Targets from byte 78 of the body: u16 kind, u16 id, as many as the count at 74 says.
     const uint16_t count = request.U16(74);
     bool held = false;

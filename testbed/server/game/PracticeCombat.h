@@ -2,10 +2,12 @@
 
 #include "testbed/server/game/StandInServer.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace qel::testbed {
@@ -33,8 +35,8 @@ public:
     int64_t Exp() const;
     /// Gives the player back up to `hp` HP, not beyond its maximum; the HP then.
     int64_t Heal(int64_t hp);
-    /// Seats a character as the story has it: its experience and its HP.
-    void Seat(int64_t exp, int64_t hp, int64_t hpMax);
+    /// Seats a character as the story has it: its experience, its HP and its MP and SP now and at most.
+    void Seat(int64_t exp, int64_t hp, int64_t hpMax, std::array<int64_t, 2> mp, std::array<int64_t, 2> sp);
     /// Told of each monster that died, after the fight's answers went out, outside the fight's lock; a story
     /// drops its loot and brings it back here.
     std::function<void(Peer&, uint32_t id)> Fallen;
@@ -45,6 +47,17 @@ public:
     /// The player's HP as the server keeps it.
     int64_t PlayerHp() const;
     int64_t PlayerHpMax = 3240;
+    /// The player's MP and SP now.
+    std::array<int64_t, 2> PlayerMpSp() const;
+
+    /// What one use of a skill takes, by skill id (sub id << 16 | main id). A skill listed here is refused, with
+    /// nothing taken, when the player lacks any of it; each use that goes off tells the client what is left.
+    struct Cost {
+        int64_t Hp = 0, Mp = 0, Sp = 0;
+    };
+    std::map<uint32_t, Cost> SkillCosts;
+    /// MP and SP that come back each second after a use until they are full, each step told to the client.
+    int64_t MpPerSecond = 0, SpPerSecond = 0;
 
     /// HP a swing takes, and the HP the monster's answer takes from the player.
     int32_t SwingDamage = 60;
@@ -61,6 +74,10 @@ private:
     void Cast(Peer& peer, const wire::Request& request);
     void OnRevive(Peer& peer);
     void TellFallen(Peer& peer);
+    /// Answers a cast: takes a listed skill's cost and tells what is left; the refusal code, with nothing sent or
+    /// taken, when the player lacks it.
+    std::optional<int32_t> Pay(Peer& peer, uint32_t skill);
+    void Recover(Peer& peer);
     /// Takes HP off a monster and tells the client; false when it is not alive here.
     bool Hit(Peer& peer, uint32_t id, int32_t damage, bool skill);
 
@@ -70,6 +87,8 @@ private:
     int64_t _exp = 0;
     std::vector<uint32_t> _fallen;
     int64_t _playerHp = 3240;
+    int64_t _mp = 980, _mpMax = 1200, _sp = 40, _spMax = 100;
+    bool _recovering = false;
     int _swings = 0;
     int _buffSlots = 0;
     uint16_t _spawnMid = 0, _spawnSid = 0;

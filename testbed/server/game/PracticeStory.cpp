@@ -52,6 +52,7 @@ PracticeStory::Hero PracticeStory::Newcomer(const AgentServer::Character& card)
 std::vector<AgentServer::Character> PracticeStory::Cards(const std::vector<Hero>& heroes)
 {
     std::vector<AgentServer::Character> cards;
+    cards.reserve(heroes.size());
     for (const Hero& hero : heroes)
         cards.push_back(hero.Card);
     return cards;
@@ -115,6 +116,9 @@ PracticeStory::Hero PracticeStory::Live(const Hero& hero) const
     const int64_t hp = _combat.PlayerHp();
     // One who left dead stands up again with a little HP, as after a revive at the spawn.
     live.Hp = static_cast<uint16_t>(std::clamp<int64_t>(hp, std::max<int64_t>(1, hero.HpMax / 10), hero.HpMax));
+    const auto [mp, sp] = _combat.PlayerMpSp();
+    live.Mp = static_cast<uint16_t>(std::clamp<int64_t>(mp, 0, hero.MpMax));
+    live.Sp = static_cast<uint16_t>(std::clamp<int64_t>(sp, 0, hero.SpMax));
     return live;
 }
 
@@ -136,7 +140,7 @@ std::optional<JoinBurst> PracticeStory::Join(const AgentServer::Character& card)
         found = _heroes.emplace(card.Id, Newcomer(card)).first;
     const Hero& hero = found->second;
     _items.Restore(hero.Holdings);
-    _combat.Seat(hero.ExpNow, hero.Hp, hero.HpMax);
+    _combat.Seat(hero.ExpNow, hero.Hp, hero.HpMax, {hero.Mp, hero.MpMax}, {hero.Sp, hero.SpMax});
     _seated = card.Id;
     if (MapOn)
         *MapOn = StartMid;
@@ -188,16 +192,21 @@ AgentServer::Character PracticeStory::Dress(const AgentServer::Character& card) 
 {
     const std::lock_guard lock(_mutex);
     const auto found = _heroes.find(card.Id);
-    const Hero hero = found == _heroes.end()           ? Newcomer(card)
-                      : _seated && *_seated == card.Id ? Live(found->second)
-                                                       : found->second;
+    Hero hero;
+    if (found == _heroes.end())
+        hero = Newcomer(card);
+    else if (_seated == card.Id)
+        hero = Live(found->second);
+    else
+        hero = found->second;
     AgentServer::Character dressed = card;
     dressed.Level = hero.Card.Level;
     std::array<uint32_t, 21> worn;
     worn.fill(NoItem);
-    for (const auto& [slot, item] : hero.Holdings.Worn) {
-        if (slot >= 0 && slot < static_cast<int>(worn.size()))
-            worn[static_cast<size_t>(slot)] = item.Id;
+    // Entries by name, not by structured binding: the optional-access check of clang-tidy 16 crashes on those here.
+    for (const auto& entry : hero.Holdings.Worn) {
+        if (entry.first >= 0 && entry.first < static_cast<int>(worn.size()))
+            worn[static_cast<size_t>(entry.first)] = entry.second.Id;
     }
     dressed.Worn = worn;
     return dressed;
@@ -314,8 +323,10 @@ void PracticeStory::AnswerPotions(StandInServer& field)
                 return;
             hero = _heroes.at(*_seated);
         }
+        const auto [mp, sp] = _combat.PlayerMpSp();
         peer.Send(wire::Message(UpdateState, [&](ByteWriter& w) {
-            w.U16(static_cast<uint16_t>(hp)).U16(hero.HpMax).U16(hero.Mp).U16(hero.MpMax).U16(hero.Sp).U16(hero.SpMax);
+            w.U16(static_cast<uint16_t>(hp)).U16(hero.HpMax).U16(static_cast<uint16_t>(mp)).U16(hero.MpMax);
+            w.U16(static_cast<uint16_t>(sp)).U16(hero.SpMax);
         }));
     });
 }

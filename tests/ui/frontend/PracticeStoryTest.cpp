@@ -3,9 +3,12 @@
 #include "data/AssetPaths.h"
 #include "data/KeyFile.h"
 #include "gamedata/GameData.h"
+#include "session/social/Extras.h"
+#include "session/social/Records.h"
 #include "testbed/pack/PackKeys.h"
 #include "testbed/pack/PracticePack.h"
 #include "testbed/pack/tables/PracticeIds.h"
+#include "testbed/server/game/Events.h"
 #include "testbed/server/game/Items.h"
 #include "testbed/server/game/PracticeCombat.h"
 #include "testbed/server/game/PracticeStory.h"
@@ -44,6 +47,7 @@ public:
         const auto sessions = Scene::Current().FindAll<LiveSession>(Inactive::Include);
         return sessions.size() == 1 && sessions[0]->IsWorldReady() ? &sessions[0]->Context().State : nullptr;
     }
+    LiveSession& Session() const { return *Scene::Current().FindAll<LiveSession>(Inactive::Include).at(0); }
 
     testbed::ItemDesk items{field};
     testbed::PracticeCombat combat{field, testbed::AgentServer::FieldAddress{}.GaeaId};
@@ -98,6 +102,35 @@ TEST_F(StoryTold, TheListTheJoinAndTheDesksAgreeAndKeepWhatChangedAcrossAReconne
     EXPECT_EQ(InTheWorld()->ExpNow, 777);
     EXPECT_EQ(items.Bag().at({0, 0}).Count, 5);
     EXPECT_EQ(story->HeroOf(101)->Holdings.Money, 4296);
+}
+
+TEST_F(StoryTold, TheJoinTellsTheRewardsAndEveryPrizeOfTheDrawLotsIsInThePackTheGrandOneTheNecklaceItsHintNames)
+{
+    testbed::Events::Serve(agent, field, 8103, heroes[0].Card.Id);
+    story->Joined = [](testbed::Peer& peer) { testbed::Events::TellRewards(peer); };
+    story->Populate(field, {});
+    Boot();
+    LogIn();
+    Front().Accounts().SelectCharacter(0);
+    Front().Entry().OnEnterWorld();
+    ASSERT_TRUE(FramesUntil([this] { return InTheWorld() != nullptr; }, 3000, 0.05f));
+    const Records& records = Session().Context().Get<Records>();
+    ASSERT_TRUE(FramesUntil([&] { return records.BattlePassLevel == 4; }, 600, 0.05f));
+    EXPECT_EQ(records.DailyStreak, 3);
+    EXPECT_EQ(records.BattlePassExp, 1250u);
+    EXPECT_EQ(records.BattlePassClaims.size(), 2u);
+
+    Session().Context().Get<Extras>().OpenDrawLots(0);
+    ASSERT_TRUE(FramesUntil([this] { return InTheWorld()->DrawLotsPrizes.size() == 8; }, 600, 0.05f));
+
+    const std::vector<DrawLotsPrize>& prizes = InTheWorld()->DrawLotsPrizes;
+    for (const DrawLotsPrize& prize : prizes) {
+        SCOPED_TRACE(prize.Label);
+        EXPECT_NE(prize.Info(), nullptr) << prize.ItemId;
+    }
+    ASSERT_NE(prizes[0].Info(), nullptr);
+    EXPECT_EQ(prizes[0].Info()->Suit, static_cast<uint32_t>(ItemSuit::Neck));
+    EXPECT_GT(InTheWorld()->DrawLotsPityNeed, 0) << "the hint and its guarantee show";
 }
 
 } // namespace
