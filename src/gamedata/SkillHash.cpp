@@ -478,13 +478,20 @@ private:
 
     static std::string Digest(const Bytes& text)
     {
+        // Looked up once: given the legacy handle, every digest would look the algorithm up afresh, which cost
+        // as much as the hashing.
+        static const std::unique_ptr<EVP_MD, decltype(&EVP_MD_free)> md5(EVP_MD_fetch(nullptr, "MD5", nullptr),
+                                                                         &EVP_MD_free);
         std::array<uint8_t, EVP_MAX_MD_SIZE> digest{};
         unsigned length = 0;
-        if (EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_md5(), nullptr) != 1)
+        if (!md5 || EVP_Digest(text.data(), text.size(), digest.data(), &length, md5.get(), nullptr) != 1)
             throw InvalidData("digest failed");
-        std::string hex;
-        for (unsigned i = 0; i < length; ++i)
-            hex += fmt::format("{:02X}", digest[i]);
+        constexpr std::string_view Hex = "0123456789ABCDEF";
+        std::string hex(2 * size_t{length}, '0');
+        for (unsigned i = 0; i < length; ++i) {
+            hex[2 * i] = Hex[digest[i] >> 4];
+            hex[2 * i + 1] = Hex[digest[i] & 15];
+        }
         return hex;
     }
 
