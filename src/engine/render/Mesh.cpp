@@ -448,10 +448,13 @@ void Mesh::UploadIndices()
     size_t at = 0;
     for (size_t s = 0; s < _subMeshes.size(); ++s) {
         _subMeshStarts[s] = at;
-        for (uint32_t index : _subMeshes[s]) {
-            if (width == 4)
-                Append(_staging, at, index);
-            else
+        const std::vector<uint32_t>& indices = _subMeshes[s];
+        if (width == 4) {
+            if (!indices.empty())
+                std::memcpy(_staging.data() + at, indices.data(), indices.size() * 4);
+            at += indices.size() * 4;
+        } else {
+            for (const uint32_t index : indices)
                 Append(_staging, at, static_cast<uint16_t>(index));
         }
     }
