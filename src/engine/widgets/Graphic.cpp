@@ -45,7 +45,10 @@ void Graphic::SetTint(Color tint)
 
 void UiGeometry::Triangle(const void* texture, const UiVertex& a, const UiVertex& b, const UiVertex& c)
 {
-    Vertices.insert(Vertices.end(), {a, b, c});
+    // One at a time: appending a list goes through the library's general insertion, out of line.
+    Vertices.push_back(a);
+    Vertices.push_back(b);
+    Vertices.push_back(c);
     Textures.push_back(texture);
 }
 
