@@ -267,11 +267,12 @@ bool Mesh::Exchange(std::vector<Vec3>& vertices, std::vector<Vec2>& uvs, std::ve
             return false;
         }
     }
-    // The buffer interleaves the arrays it has, so only a change of which it has changes its layout.
+    // A new count of points respecifies the buffer, as SetVertices does: updating part of a buffer in place after
+    // its count changed crashed the software GL driver now and then.
     bool layout = _uvs.empty() != uvs.empty() || _colors.empty() != colors.empty();
     if (vertices.size() != _vertices.size()) {
         // Normals and bone weights no longer match; they go rather than draw garbage.
-        layout = layout || !_normals.empty() || !_boneWeights.empty();
+        layout = true;
         _normals.clear();
         _boneWeights.clear();
     }
