@@ -19,6 +19,12 @@ constexpr float StepInside = 0.05f;
 constexpr float OffMeshPull = 2;
 constexpr int SmoothingLookAhead = 12;
 
+/// Where a cell's k-th corner or link lies in the mesh's lists of three a cell.
+size_t Slot(int cell, int k)
+{
+    return 3 * static_cast<size_t>(cell) + static_cast<size_t>(k);
+}
+
 float Distance3(Vec3 a, Vec3 b)
 {
     return glm::length(b - a);
@@ -41,7 +47,7 @@ float NavQuery::Side(Vec3 a, Vec3 b, Vec3 p)
 
 Vec3 NavQuery::Corner(const NavMesh& mesh, int cell, int k)
 {
-    return mesh.Vertices[static_cast<size_t>(mesh.CellVerts[static_cast<size_t>(3 * cell + k)])];
+    return mesh.Vertices[static_cast<size_t>(mesh.CellVerts[Slot(cell, k)])];
 }
 
 Vec3 NavQuery::Centre(const NavMesh& mesh, int cell)
@@ -151,7 +157,7 @@ bool NavQuery::CanWalk(const NavMesh& mesh, Vec3 a, Vec3 b)
         const EdgeHit exit = ExitEdge(mesh, cell, a, b);
         if (exit.Edge < 0)
             return false;
-        cell = mesh.CellLinks[static_cast<size_t>(3 * cell + exit.Edge)];
+        cell = mesh.CellLinks[Slot(cell, exit.Edge)];
         if (cell < 0)
             return false;
         a = a + (b - a) * std::clamp(exit.T, 0.0f, 1.0f);
@@ -187,7 +193,7 @@ Vec3 NavQuery::Move(const NavMesh& mesh, Vec3 from, Vec3 to, int& cell)
             break;
         }
         from = from + (to - from) * std::clamp(exit.T, 0.0f, 1.0f);
-        const int next = mesh.CellLinks[static_cast<size_t>(3 * cell + exit.Edge)];
+        const int next = mesh.CellLinks[Slot(cell, exit.Edge)];
         if (next >= 0) {
             cell = next;
             continue;
@@ -287,7 +293,7 @@ std::optional<std::vector<Vec3>> NavQuery::FindPath(const NavMesh& mesh, Vec3 fr
         const Vec3 centre = Centre(mesh, cell);
         const float here = current.Cost;
         for (int k = 0; k < 3; ++k) {
-            const int next = mesh.CellLinks[static_cast<size_t>(3 * cell + k)];
+            const int next = mesh.CellLinks[Slot(cell, k)];
             if (next < 0)
                 continue;
             Node& entry = node(next);
@@ -314,7 +320,7 @@ std::optional<std::vector<Vec3>> NavQuery::FindPath(const NavMesh& mesh, Vec3 fr
     for (size_t i = 0; i + 1 < chain.size(); ++i) {
         const int a = chain[i], b = chain[i + 1];
         for (int k = 0; k < 3; ++k) {
-            if (mesh.CellLinks[static_cast<size_t>(3 * a + k)] != b)
+            if (mesh.CellLinks[Slot(a, k)] != b)
                 continue;
             const Vec3 m = (Corner(mesh, a, k) + Corner(mesh, a, (k + 1) % 3)) * 0.5f;
             const Vec3 c = (Centre(mesh, a) + Centre(mesh, b)) * 0.5f;
