@@ -58,13 +58,16 @@ void ItemsLoad(benchmark::State& state)
     const Path large = ItemFile(folder, 20'000);
     const Path small = ItemFile(folder, 5'000);
     size_t loaded = 0;
-    const double ms = MeanMilliseconds(state, [&] { loaded = ItemTable::LoadItems(large).size(); });
-    const double smallMs = Milliseconds([&] { loaded += ItemTable::LoadItems(small).size(); });
-    AtMost(state, "ms to load 20,000 items", ms, 100);
-    AtMost(state, "20,000 items / 5,000 items, time ratio", ms / smallMs, 5);
+    // Both sizes in every round, by the thread's CPU: one load of the small file timed once by the wall clock
+    // moved the ratio between 3.2 and 5.8 on a busy machine.
+    const Paired paired = MeasurePaired(
+        state, [&] { loaded += ItemTable::LoadItems(large).size(); },
+        [&] { loaded += ItemTable::LoadItems(small).size(); });
+    AtMost(state, "ms to load 20,000 items", paired.Ours, 100);
+    AtMost(state, "20,000 items / 5,000 items, time ratio", paired.Ratio, 5);
     benchmark::DoNotOptimize(loaded);
 }
-BENCHMARK(ItemsLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(ItemsLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void SkillsLoad(benchmark::State& state)
 {
@@ -81,13 +84,13 @@ void SkillsLoad(benchmark::State& state)
         return skills.size() + hashes.Hashes.size();
     };
     size_t loaded = 0;
-    const double ms = MeanMilliseconds(state, [&] { loaded = load(large); });
-    const double smallMs = Milliseconds([&] { loaded += load(small); });
-    AtMost(state, "ms to load 2,000 skills with digests", ms, 150);
-    AtMost(state, "2,000 skills / 500 skills, time ratio", ms / smallMs, 5);
+    const Paired paired = MeasurePaired(
+        state, [&] { loaded += load(large); }, [&] { loaded += load(small); });
+    AtMost(state, "ms to load 2,000 skills with digests", paired.Ours, 150);
+    AtMost(state, "2,000 skills / 500 skills, time ratio", paired.Ratio, 5);
     benchmark::DoNotOptimize(loaded);
 }
-BENCHMARK(SkillsLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(SkillsLoad)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 } // namespace
 } // namespace qel::bench

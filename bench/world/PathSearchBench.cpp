@@ -11,7 +11,8 @@ void WorstPathSearch(benchmark::State& state)
 {
     const NavMesh field =
         ReadNav({.Columns = 70, .Rows = 70, .Size = 10, .Open = [](int column, int) { return column != 60; }});
-    const double ms = bench::MeanMilliseconds(state, [&] {
+    // The thread's CPU: the search runs on the calling thread alone.
+    const double ms = bench::MeanThreadMilliseconds(state, [&] {
         benchmark::DoNotOptimize(NavQuery::FindPath(field, {4, 0, 7}, {655, 0, 347}, NavQuery::StandardBudget));
     });
     bench::AtMost(state, "ms a search of 6000 cells", ms, 2);

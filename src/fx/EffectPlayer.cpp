@@ -445,6 +445,18 @@ void EffectPlayer::Inst::QuadAt(size_t slot, Vec3 center, Vec3 right, Vec3 up, C
     k[0] = n, k[1] = n + 1, k[2] = n + 2, k[3] = n + 2, k[4] = n + 1, k[5] = n + 3;
 }
 
+void EffectPlayer::Inst::BeginOnlyQuads(size_t quads)
+{
+    // Whatever the lists hold stays as room: every slot used is written, and EndQuads cuts the rest, so only
+    // growth beyond last frame's length is zeroed.
+    _quadVertex = 0;
+    _quadIndex = 0;
+    V.resize(4 * quads);
+    UV.resize(4 * quads);
+    C.resize(4 * quads);
+    I.resize(6 * quads);
+}
+
 void EffectPlayer::Inst::EndQuads(size_t used)
 {
     V.resize(_quadVertex + 4 * used);
@@ -457,20 +469,18 @@ void EffectPlayer::Inst::Flush()
 {
     if (!Mesh)
         return;
-    // The triangles go first, so that fewer points than last frame's never orphan them.
-    Mesh->SetTriangles({});
     // A damaged file can carry numbers that are not numbers; such a frame draws nothing rather than a warning.
     if (V.empty() || !AllFinite(V)) {
+        // The triangles first: points emptied under them would drop them with a warning.
+        Mesh->SetTriangles({});
         Mesh->SetVertices({});
         return;
     }
     if (V.size() > 65535)
         Mesh->SetIndexFormat(IndexFormat::U32);
-    Mesh->SetVertices(V);
-    Mesh->SetUvs(UV);
-    Mesh->SetColors(C);
-    Mesh->SetTriangles(I);
-    // SetVertices has found the bounds.
+    // The lists change places with the mesh's: no copy, and the old ones are the room for the next frame.
+    Mesh->Exchange(V, UV, C, I);
+    // The exchange has found the bounds.
     const Bounds& bounds = Mesh->GetBounds();
     const float h = glm::length(bounds.Extents());
     if (Renderer)

@@ -204,9 +204,12 @@ public:
     /// Many quads at once: room for `quads` of them at the lists' ends, written by QuadAt(0..) in any order, and
     /// the lists cut back to the first `used` by EndQuads, before anything else reads or appends to them.
     void BeginQuads(size_t quads);
+    /// Begin and BeginQuads at once, for a frame that draws quads alone.
+    void BeginOnlyQuads(size_t quads);
     void QuadAt(size_t slot, Vec3 center, Vec3 right, Vec3 up, Color color, int frame, int cols, int rows);
     void EndQuads(size_t used);
-    /// Hands the lists to the mesh, with bounds wide enough that a moving effect is not culled.
+    /// Hands the lists to the mesh, with bounds wide enough that a moving effect is not culled. The lists then
+    /// hold the mesh's old ones, to be filled afresh after the next Begin.
     void Flush();
     /// The sprite cell at that age; with `loop` the cells run forth and back.
     int Frame(float age, bool loop) const;

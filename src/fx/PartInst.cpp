@@ -138,7 +138,6 @@ void EffectPlayer::PartInst::Draw(float age, float dt, Camera* camera)
     const float gl = glm::length(g);
     g = gl > 0.00001f ? g / gl : Vec3(0);
 
-    Begin();
     Vec3 right, up;
     if (Q.Flags & ParticleProp::UseBillboardUp) {
         BillboardUp(camera, right, up);
@@ -154,9 +153,11 @@ void EffectPlayer::PartInst::Draw(float age, float dt, Camera* camera)
     const Quat worldRotation = Placement::FromMatrix(World).Rotation;
     const bool noTexture = NoTexture();
     const Curve4::Course alpha = Q.Alpha.Prepared(true);
+    // The aura's dimming is a factor for each channel, the same for every particle of the frame.
+    const Color aura = Owner->SoftAura(Color::White);
     size_t j = 0;
     // A quad at most for each particle, written in place; the lists are cut to those written after the walk.
-    BeginQuads(_mesh ? 0 : _parts.size());
+    BeginOnlyQuads(_mesh ? 0 : _parts.size());
     size_t quads = 0;
 
     for (size_t index = _parts.size(); index-- > 0;) {
@@ -181,7 +182,7 @@ void EffectPlayer::PartInst::Draw(float age, float dt, Camera* camera)
         p.Col = p.Col + p.ColD * dt;
 
         Color colour{p.Col.R, p.Col.G, p.Col.B, alpha.Pc(p.Age / std::max(Q.PLife, 0.0001f), Q.Alpha.Start, 1)};
-        colour = Owner->SoftAura(colour);
+        colour = colour * aura;
         const Vec3 w = local ? TransformPoint(World, p.Pos) : p.Pos;
 
         if (HasSub() && !SubAtEnd()) {

@@ -30,7 +30,7 @@ public:
     static std::string FormatG6(float value);
 
 private:
-    SkillDigestText& Put(std::string_view text);
+    SkillDigestText& Put(const char* begin, const char* end);
 
     Bytes _bytes;
 };

@@ -273,13 +273,14 @@ private:
 
         auto& specs = _specs.emplace();
         for (size_t i = 0; i < records.size(); ++i) {
-            if (!records[i]) {
+            const auto& record = records[i];
+            if (!record) {
                 text.I(0);
                 for (int level = 0; level < 9; ++level)
                     text.F(0).F(0).F(1).F(1).U32(0).U16(65535).U16(65535).U16(65535).U16(65535);
                 continue;
             }
-            const Bytes& r = records[i].value();
+            const Bytes& r = *record;
             const ByteReader at(r);
             specs[i].EmSpec = GetI32(r, 0);
             text.I(specs[i].EmSpec);
@@ -408,9 +409,8 @@ private:
         }
     }
 
-    SkillDigestText BasicText() const
+    SkillDigestText BasicText(const RawBlock& b) const
     {
-        const RawBlock& b = _basic.value();
         SkillDigestText text;
         const ByteSpan name = b.Bytes.subspan(7, 32);
         const auto zero = std::find(name.begin(), name.end(), 0);
@@ -422,9 +422,8 @@ private:
         return text;
     }
 
-    SkillDigestText LearnText(uint16_t main) const
+    SkillDigestText LearnText(const RawBlock& l, uint16_t main) const
     {
-        const RawBlock& l = _learn.value();
         SkillDigestText text;
         const auto [low, high] = l.Pair(8);
         text.I(l.I32(4)).U32(_patches.ClassFor(main)).U16(low).U16(high);
@@ -462,29 +461,42 @@ private:
         if (_fx)
             tables.Effects[id] = std::move(*_fx);
         if (_apply) {
-            tables.Levels[id] = _levels.value();
-            tables.Specs[id] = _specs.value();
-            tables.Impacts[id] = _impacts.value();
+            // The three come with the apply block; one missing is the same fault as reading it unchecked.
+            if (!_levels || !_specs || !_impacts)
+                throw std::bad_optional_access();
+            tables.Levels[id] = *_levels;
+            tables.Specs[id] = *_specs;
+            tables.Impacts[id] = *_impacts;
         }
         tables.Elements[id] = _apply ? _element : 0;
         if (!_usable || !_apply || !_learn || !_extension) {
             ++tables.Skipped;
             return;
         }
-        SkillDigestText text = BasicText();
-        text.Append(*_apply).Append(LearnText(main)).Append(*_extension).Append(_special ? *_special : AbsentSpecial());
+        SkillDigestText text = BasicText(*_basic);
+        text.Append(*_apply)
+            .Append(LearnText(*_learn, main))
+            .Append(*_extension)
+            .Append(_special ? *_special : AbsentSpecial());
         tables.Hashes[id] = Digest(text.ToArray());
     }
 
     static std::string Digest(const Bytes& text)
     {
+        // Looked up once: given the legacy handle, every digest would look the algorithm up afresh, which cost
+        // as much as the hashing.
+        static const std::unique_ptr<EVP_MD, decltype(&EVP_MD_free)> md5(EVP_MD_fetch(nullptr, "MD5", nullptr),
+                                                                         &EVP_MD_free);
         std::array<uint8_t, EVP_MAX_MD_SIZE> digest{};
         unsigned length = 0;
-        if (EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_md5(), nullptr) != 1)
+        if (!md5 || EVP_Digest(text.data(), text.size(), digest.data(), &length, md5.get(), nullptr) != 1)
             throw InvalidData("digest failed");
-        std::string hex;
-        for (unsigned i = 0; i < length; ++i)
-            hex += fmt::format("{:02X}", digest[i]);
+        constexpr std::string_view Hex = "0123456789ABCDEF";
+        std::string hex(2 * size_t{length}, '0');
+        for (unsigned i = 0; i < length; ++i) {
+            hex[2 * i] = Hex[digest[i] >> 4];
+            hex[2 * i + 1] = Hex[digest[i] & 15];
+        }
         return hex;
     }
 

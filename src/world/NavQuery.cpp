@@ -1,8 +1,9 @@
 #include "world/NavQuery.h"
 
+#include <algorithm>
 #include <cmath>
-#include <set>
-#include <unordered_map>
+#include <functional>
+#include <vector>
 
 namespace qel {
 
@@ -17,6 +18,12 @@ constexpr int MostMoveSteps = 64;
 constexpr float StepInside = 0.05f;
 constexpr float OffMeshPull = 2;
 constexpr int SmoothingLookAhead = 12;
+
+/// Where a cell's k-th corner or link lies in the mesh's lists of three a cell.
+size_t Slot(int cell, int k)
+{
+    return 3 * static_cast<size_t>(cell) + static_cast<size_t>(k);
+}
 
 float Distance3(Vec3 a, Vec3 b)
 {
@@ -40,7 +47,7 @@ float NavQuery::Side(Vec3 a, Vec3 b, Vec3 p)
 
 Vec3 NavQuery::Corner(const NavMesh& mesh, int cell, int k)
 {
-    return mesh.Vertices[static_cast<size_t>(mesh.CellVerts[static_cast<size_t>(3 * cell + k)])];
+    return mesh.Vertices[static_cast<size_t>(mesh.CellVerts[Slot(cell, k)])];
 }
 
 Vec3 NavQuery::Centre(const NavMesh& mesh, int cell)
@@ -150,7 +157,7 @@ bool NavQuery::CanWalk(const NavMesh& mesh, Vec3 a, Vec3 b)
         const EdgeHit exit = ExitEdge(mesh, cell, a, b);
         if (exit.Edge < 0)
             return false;
-        cell = mesh.CellLinks[static_cast<size_t>(3 * cell + exit.Edge)];
+        cell = mesh.CellLinks[Slot(cell, exit.Edge)];
         if (cell < 0)
             return false;
         a = a + (b - a) * std::clamp(exit.T, 0.0f, 1.0f);
@@ -186,7 +193,7 @@ Vec3 NavQuery::Move(const NavMesh& mesh, Vec3 from, Vec3 to, int& cell)
             break;
         }
         from = from + (to - from) * std::clamp(exit.T, 0.0f, 1.0f);
-        const int next = mesh.CellLinks[static_cast<size_t>(3 * cell + exit.Edge)];
+        const int next = mesh.CellLinks[Slot(cell, exit.Edge)];
         if (next >= 0) {
             cell = next;
             continue;
@@ -223,54 +230,87 @@ std::optional<std::vector<Vec3>> NavQuery::FindPath(const NavMesh& mesh, Vec3 fr
         return std::vector<Vec3>{to};
 
     // What the search has touched, by cell: a search is bounded by its budget, never by the mesh, so it keeps
-    // only the cells it reached (at most three a step).
+    // only the cells it reached (at most three a step), in a table of its own made once, without a node or an
+    // allocation for each.
     struct Node {
+        int Cell = -1;
         float Cost = Infinity;
         int From = -1;
         float Guess = -1;
+        bool Open = false;
     };
-    std::unordered_map<int, Node> nodes;
-    nodes.reserve(static_cast<size_t>(std::clamp(maxExpand, 0, mesh.CellCount())) * 3 + 1);
+    const size_t reach = static_cast<size_t>(std::clamp(maxExpand, 0, mesh.CellCount())) * 3 + 1;
+    size_t slots = 16;
+    while (slots < reach + reach / 2)
+        slots *= 2;
+    std::vector<Node> table(slots);
+    const auto node = [&](int cell) -> Node& {
+        // Open addressing: the cell ids are spread by a multiplicative hash and probed one after another.
+        for (size_t at = (static_cast<uint32_t>(cell) * 2654435761u) & (slots - 1);; at = (at + 1) & (slots - 1)) {
+            Node& slot = table[at];
+            if (slot.Cell == cell)
+                return slot;
+            if (slot.Cell < 0) {
+                slot.Cell = cell;
+                return slot;
+            }
+        }
+    };
     const Vec3 goalCentre = Centre(mesh, goal);
-    const auto heuristic = [&](Node& node, int cell) {
-        if (node.Guess < 0)
-            node.Guess = Distance3(Centre(mesh, cell), goalCentre);
-        return node.Guess;
+    const auto heuristic = [&](Node& entry, int cell) {
+        if (entry.Guess < 0)
+            entry.Guess = Distance3(Centre(mesh, cell), goalCentre);
+        return entry.Guess;
     };
-    nodes[start].Cost = 0;
-    std::set<std::pair<float, int>> open{{0.0f, start}};
+    // The cheapest guess first, the lower cell on a tie. A cell whose cost falls is pushed again; the entry it
+    // leaves behind no longer matches the cell's guess and is passed over when it comes up.
+    using Entry = std::pair<float, int>;
+    std::vector<Entry> open;
+    open.reserve(reach);
+    const auto push = [&](float guess, int cell) {
+        open.emplace_back(guess, cell);
+        std::push_heap(open.begin(), open.end(), std::greater<>());
+    };
+    Node& first = node(start);
+    first.Cost = 0;
+    first.Open = true;
+    push(0.0f, start);
 
     bool reached = false;
-    for (int taken = 0; taken < std::max(0, maxExpand) && !open.empty(); ++taken) {
-        const int cell = open.begin()->second;
-        open.erase(open.begin());
+    for (int taken = 0; taken < std::max(0, maxExpand) && !open.empty();) {
+        std::pop_heap(open.begin(), open.end(), std::greater<>());
+        const auto [guess, cell] = open.back();
+        open.pop_back();
+        Node& current = node(cell);
+        if (!current.Open || guess != (cell == start ? 0.0f : current.Cost + current.Guess))
+            continue;
+        current.Open = false;
+        ++taken;
         if (cell == goal) {
             reached = true;
             break;
         }
         const Vec3 centre = Centre(mesh, cell);
-        const float here = nodes[cell].Cost;
+        const float here = current.Cost;
         for (int k = 0; k < 3; ++k) {
-            const int next = mesh.CellLinks[static_cast<size_t>(3 * cell + k)];
+            const int next = mesh.CellLinks[Slot(cell, k)];
             if (next < 0)
                 continue;
-            Node& node = nodes[next];
+            Node& entry = node(next);
             const float g = here + Distance3(centre, Centre(mesh, next));
-            if (node.Cost != Infinity) {
-                if (g >= node.Cost)
-                    continue;
-                open.erase({node.Cost + heuristic(node, next), next});
-            }
-            node.Cost = g;
-            node.From = cell;
-            open.insert({g + heuristic(node, next), next});
+            if (entry.Cost != Infinity && g >= entry.Cost)
+                continue;
+            entry.Cost = g;
+            entry.From = cell;
+            entry.Open = true;
+            push(g + heuristic(entry, next), next);
         }
     }
     if (!reached)
         return std::nullopt;
 
     std::vector<int> chain;
-    for (int cell = goal; cell >= 0; cell = nodes[cell].From)
+    for (int cell = goal; cell >= 0; cell = node(cell).From)
         chain.push_back(cell);
     std::reverse(chain.begin(), chain.end());
 
@@ -280,7 +320,7 @@ std::optional<std::vector<Vec3>> NavQuery::FindPath(const NavMesh& mesh, Vec3 fr
     for (size_t i = 0; i + 1 < chain.size(); ++i) {
         const int a = chain[i], b = chain[i + 1];
         for (int k = 0; k < 3; ++k) {
-            if (mesh.CellLinks[static_cast<size_t>(3 * a + k)] != b)
+            if (mesh.CellLinks[Slot(a, k)] != b)
                 continue;
             const Vec3 m = (Corner(mesh, a, k) + Corner(mesh, a, (k + 1) % 3)) * 0.5f;
             const Vec3 c = (Centre(mesh, a) + Centre(mesh, b)) * 0.5f;

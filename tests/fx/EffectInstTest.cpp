@@ -293,9 +293,9 @@ TEST_F(Insts, AParticleFadesOverTheNodesParticleLifeNotItsOwn)
     ASSERT_TRUE(std::ranges::any_of(burst.Parts(), [&](const auto& p) { return std::abs(p.Life - first) > 0.2f; }));
     r.PerSecond = 0;
     burst.Draw(1.5f, 0.3f, Camera::Main());
-    ASSERT_FALSE(burst.C.empty());
+    ASSERT_FALSE(burst.Mesh->Colors().empty());
     // Every particle is 0.4 s old: the same alpha whatever its own life.
-    for (const Color32& c : burst.C)
+    for (const Color32& c : burst.Mesh->Colors())
         EXPECT_NEAR(c.A, 255 * (1 - 1.1f * 0.4f), 1.5f);
 }
 
@@ -317,15 +317,15 @@ TEST_F(Insts, TextureScaledParticlesHangFromTheirCentrePoint)
         auto& part = Make<EffectPlayer::PartInst>(r);
         part.Draw(0.1f, 0.1f, &camera);
         ASSERT_EQ(part.Parts().size(), 1u) << centre;
-        ASSERT_EQ(part.V.size(), 4u) << centre;
+        ASSERT_EQ(part.Mesh->Vertices().size(), 4u) << centre;
         const Vec3 w = part.Parts()[0].Pos;
         // 0.1 of the particle life: (1.2, 2.2) x 0.25 x size 4.
-        const Vec3 right = (part.V[1] - part.V[0]) * 0.5f;
-        const Vec3 up = (part.V[0] - part.V[2]) * 0.5f;
+        const Vec3 right = (part.Mesh->Vertices()[1] - part.Mesh->Vertices()[0]) * 0.5f;
+        const Vec3 up = (part.Mesh->Vertices()[0] - part.Mesh->Vertices()[2]) * 0.5f;
         EXPECT_NEAR(glm::length(right), 1.2f, 1e-3f) << centre;
         EXPECT_NEAR(glm::length(up), 2.2f, 1e-3f) << centre;
-        const Vec3 top = (part.V[0] + part.V[1]) * 0.5f;
-        const Vec3 bottom = (part.V[2] + part.V[3]) * 0.5f;
+        const Vec3 top = (part.Mesh->Vertices()[0] + part.Mesh->Vertices()[1]) * 0.5f;
+        const Vec3 bottom = (part.Mesh->Vertices()[2] + part.Mesh->Vertices()[3]) * 0.5f;
         const Vec3 mid = (top + bottom) * 0.5f;
         const Vec3 expected = centre == 0 ? top : centre == 2 ? bottom : mid;
         EXPECT_LT(glm::distance(expected, w), 1e-4f) << centre;
@@ -405,13 +405,13 @@ TEST_F(Insts, GroundAndDecalQuadsSpinByTheirRateInDegrees)
         r.Decal = decal;
         auto& ground = Make<EffectPlayer::GroundInst>(r);
         ground.Draw(1, 0.1f, nullptr);
-        ASSERT_EQ(ground.V.size(), 4u) << decal;
+        ASSERT_EQ(ground.Mesh->Vertices().size(), 4u) << decal;
         // One second at 0.5: 0.5 x 57.29578 degrees about the up axis, so +x turns towards -z by 0.5 radians.
-        const Vec3 right = (ground.V[1] - ground.V[0]) * 0.5f;
+        const Vec3 right = (ground.Mesh->Vertices()[1] - ground.Mesh->Vertices()[0]) * 0.5f;
         EXPECT_NEAR(std::atan2(-right.z, right.x), 0.5f, 1e-4f) << decal;
         EXPECT_NEAR(right.y, 0, 1e-5f) << decal;
         ground.Draw(3, 0.1f, nullptr);
-        const Vec3 later = (ground.V[1] - ground.V[0]) * 0.5f;
+        const Vec3 later = (ground.Mesh->Vertices()[1] - ground.Mesh->Vertices()[0]) * 0.5f;
         EXPECT_NEAR(std::atan2(-later.z, later.x), 1.5f, 1e-4f) << decal;
     }
     // Without land effects a decal draws nothing, a ground node still does.
@@ -427,8 +427,8 @@ TEST_F(Insts, GroundAndDecalQuadsSpinByTheirRateInDegrees)
     drawn.Draw(0.5f, 0.1f, nullptr);
     hidden.Draw(0.5f, 0.1f, nullptr);
     EffectPlayer::DrawLandFx = true;
-    EXPECT_EQ(drawn.V.size(), 4u);
-    EXPECT_TRUE(hidden.V.empty());
+    EXPECT_EQ(drawn.Mesh->Vertices().size(), 4u);
+    EXPECT_TRUE(hidden.Mesh->Vertices().empty());
 }
 
 TEST_F(Insts, AnUprightSpriteStandsUpAndTurnsToTheCameraAboutTheVertical)
@@ -442,9 +442,9 @@ TEST_F(Insts, AnUprightSpriteStandsUpAndTurnsToTheCameraAboutTheVertical)
     r.Alpha = testbed::Flat(1);
     auto& sprite = Make<EffectPlayer::SeqInst>(r);
     sprite.Draw(0.5f, 0.1f, &camera);
-    ASSERT_EQ(sprite.V.size(), 4u);
-    const Vec3 right = Normalized(sprite.V[1] - sprite.V[0]);
-    const Vec3 up = Normalized(sprite.V[0] - sprite.V[2]);
+    ASSERT_EQ(sprite.Mesh->Vertices().size(), 4u);
+    const Vec3 right = Normalized(sprite.Mesh->Vertices()[1] - sprite.Mesh->Vertices()[0]);
+    const Vec3 up = Normalized(sprite.Mesh->Vertices()[0] - sprite.Mesh->Vertices()[2]);
     EXPECT_NEAR(glm::distance(up, Vec3(0, 1, 0)), 0, 1e-5f);
     const Vec3 flat = Normalized(Vec3(camera.Object().Right().x, 0, camera.Object().Right().z));
     EXPECT_NEAR(glm::distance(right, flat), 0, 1e-5f);
@@ -452,8 +452,10 @@ TEST_F(Insts, AnUprightSpriteStandsUpAndTurnsToTheCameraAboutTheVertical)
     r.Flags = SequenceProp::UseBillboard;
     auto& facing = Make<EffectPlayer::SeqInst>(r);
     facing.Draw(0.5f, 0.1f, &camera);
-    ASSERT_EQ(facing.V.size(), 4u);
-    EXPECT_NEAR(glm::distance(Normalized(facing.V[0] - facing.V[2]), camera.Object().Up()), 0, 1e-5f);
+    ASSERT_EQ(facing.Mesh->Vertices().size(), 4u);
+    EXPECT_NEAR(
+        glm::distance(Normalized(facing.Mesh->Vertices()[0] - facing.Mesh->Vertices()[2]), camera.Object().Up()), 0,
+        1e-5f);
 }
 
 TEST_F(Insts, PointLightDiscShrinksWithHeight)
@@ -471,15 +473,15 @@ TEST_F(Insts, PointLightDiscShrinksWithHeight)
     EXPECT_EQ(log.Count("no_such_light"), 0);
     light.World = glm::translate(Mat4(1), {0, 3, 0});
     light.Draw(0.5f, 0.1f, Camera::Main());
-    ASSERT_EQ(light.V.size(), 8u);
-    EXPECT_NEAR(light.V[1].x - light.V[0].x, 8, 1e-4f);
-    EXPECT_NEAR(light.V[0].y, 0.25f, 1e-4f);
-    EXPECT_NEAR(glm::distance(light.V[4], light.V[5]), 3.5f, 1e-3f);
-    EXPECT_NEAR(light.C[0].R, std::round(255 * 0.45f / 1.3f), 1);
+    ASSERT_EQ(light.Mesh->Vertices().size(), 8u);
+    EXPECT_NEAR(light.Mesh->Vertices()[1].x - light.Mesh->Vertices()[0].x, 8, 1e-4f);
+    EXPECT_NEAR(light.Mesh->Vertices()[0].y, 0.25f, 1e-4f);
+    EXPECT_NEAR(glm::distance(light.Mesh->Vertices()[4], light.Mesh->Vertices()[5]), 3.5f, 1e-3f);
+    EXPECT_NEAR(light.Mesh->Colors()[0].R, std::round(255 * 0.45f / 1.3f), 1);
 
     light.World = glm::translate(Mat4(1), {0, 5, 0});
     light.Draw(0.5f, 0.1f, Camera::Main());
-    EXPECT_TRUE(light.V.empty());
+    EXPECT_TRUE(light.Mesh->Vertices().empty());
 }
 
 TEST_F(Insts, StraightBoltsAndSmoothTrails)
@@ -497,16 +499,18 @@ TEST_F(Insts, StraightBoltsAndSmoothTrails)
     EXPECT_TRUE(bolt.OuterMesh()->Vertices().empty());
     // The ribbon faces the camera along its whole length: its last point turns its width the way the first does.
     bolt.Draw(0.5f, 0.1f, Camera::Main());
-    ASSERT_EQ(bolt.V.size(), 10u);
-    EXPECT_LT(glm::distance(bolt.V[8] - bolt.V[9], bolt.V[0] - bolt.V[1]), 1e-4f);
-    EXPECT_GT(glm::length(bolt.V[0] - bolt.V[1]), 0.1f);
+    ASSERT_EQ(bolt.Mesh->Vertices().size(), 10u);
+    EXPECT_LT(glm::distance(bolt.Mesh->Vertices()[8] - bolt.Mesh->Vertices()[9],
+                            bolt.Mesh->Vertices()[0] - bolt.Mesh->Vertices()[1]),
+              1e-4f);
+    EXPECT_GT(glm::length(bolt.Mesh->Vertices()[0] - bolt.Mesh->Vertices()[1]), 0.1f);
 
     r.Flags = LightningProp::UseOut | LightningProp::UseStart | LightningProp::UseEnd;
     r.Bolts = 0;
     auto& outer = Make<EffectPlayer::LightningInst>(r);
     outer.World = Mat4(1);
     outer.Draw(0.5f, 0.1f, nullptr);
-    EXPECT_TRUE(outer.V.empty());
+    EXPECT_TRUE(outer.Mesh->Vertices().empty());
     ASSERT_EQ(outer.OuterMesh()->Vertices().size(), 10u);
 
     BlurProp b;
@@ -525,7 +529,7 @@ TEST_F(Insts, StraightBoltsAndSmoothTrails)
     for (int i = 0; i < 10; ++i)
         resting.Draw(0.05f * i, 0.05f, nullptr);
     EXPECT_EQ(resting.Samples().size(), 1u);
-    EXPECT_TRUE(resting.V.empty());
+    EXPECT_TRUE(resting.Mesh->Vertices().empty());
 }
 
 TEST_F(Insts, SpritesTurnCapAndScaleWithTheCamera)
@@ -536,22 +540,23 @@ TEST_F(Insts, SpritesTurnCapAndScaleWithTheCamera)
     r.Alpha = testbed::Flat(1);
     auto& upright = Make<EffectPlayer::SeqInst>(r);
     upright.Draw(0.5f, 0.1f, nullptr);
-    ASSERT_EQ(upright.V.size(), 4u);
-    EXPECT_EQ(upright.V[1] - upright.V[2], Vec3(4, 4, 0)); // half side min(90, 0.5 x 4) on the world axes
+    ASSERT_EQ(upright.Mesh->Vertices().size(), 4u);
+    EXPECT_EQ(upright.Mesh->Vertices()[1] - upright.Mesh->Vertices()[2],
+              Vec3(4, 4, 0)); // half side min(90, 0.5 x 4) on the world axes
 
     r.Flags = SequenceProp::UseTexRotate;
     auto& turned = Make<EffectPlayer::SeqInst>(r);
     turned.Draw(0, 0.1f, nullptr);
     // At angle 0 the corners lie on the axes, h = 4 from the centre: a square turned by 45 degrees.
-    EXPECT_NEAR(glm::length(turned.V[0]), 4, 1e-4f);
-    EXPECT_NEAR(std::abs(turned.V[0].x) + std::abs(turned.V[0].y), 4, 1e-4f);
+    EXPECT_NEAR(glm::length(turned.Mesh->Vertices()[0]), 4, 1e-4f);
+    EXPECT_NEAR(std::abs(turned.Mesh->Vertices()[0].x) + std::abs(turned.Mesh->Vertices()[0].y), 4, 1e-4f);
 
     r.Flags = 0;
     r.Size = testbed::Flat(100);
     Owner().BodyAura = true;
     auto& aura = Make<EffectPlayer::SeqInst>(r);
     aura.Draw(0.5f, 0.1f, nullptr);
-    EXPECT_NEAR(aura.V[1].x - aura.V[0].x, 32, 1e-4f);
+    EXPECT_NEAR(aura.Mesh->Vertices()[1].x - aura.Mesh->Vertices()[0].x, 32, 1e-4f);
     Owner().BodyAura = false;
 
     r.Flags = SequenceProp::UseDynamicScale;
@@ -561,14 +566,14 @@ TEST_F(Insts, SpritesTurnCapAndScaleWithTheCamera)
         dynamic.World = glm::translate(Mat4(1), Camera::Main()->Object().Position() +
                                                     Camera::Main()->Object().Forward() * distance);
         dynamic.Draw(0.5f, 0.1f, Camera::Main());
-        return glm::distance(dynamic.V[0], dynamic.V[1]);
+        return glm::distance(dynamic.Mesh->Vertices()[0], dynamic.Mesh->Vertices()[1]);
     };
     EXPECT_NEAR(width(20) / width(10), 2, 1e-3f);
 
     r.Texture = "";
     auto& bare = Make<EffectPlayer::SeqInst>(r);
     bare.Draw(0.5f, 0.1f, nullptr);
-    EXPECT_TRUE(bare.V.empty());
+    EXPECT_TRUE(bare.Mesh->Vertices().empty());
 }
 
 TEST_F(Insts, GroundQuadsFloatAboveTheirNodeWithinTheCap)
@@ -580,13 +585,13 @@ TEST_F(Insts, GroundQuadsFloatAboveTheirNodeWithinTheCap)
     auto& ring = Make<EffectPlayer::GroundInst>(r);
     ring.World = glm::translate(Mat4(1), {1, 2, 3});
     ring.Draw(0.5f, 0.1f, nullptr);
-    ASSERT_EQ(ring.V.size(), 4u);
-    EXPECT_NEAR((ring.V[0].y + ring.V[3].y) / 2, 2.3f, 1e-4f);
-    EXPECT_NEAR(ring.V[1].x - ring.V[0].x, 180, 1e-3f); // each half axis shortened to 90
+    ASSERT_EQ(ring.Mesh->Vertices().size(), 4u);
+    EXPECT_NEAR((ring.Mesh->Vertices()[0].y + ring.Mesh->Vertices()[3].y) / 2, 2.3f, 1e-4f);
+    EXPECT_NEAR(ring.Mesh->Vertices()[1].x - ring.Mesh->Vertices()[0].x, 180, 1e-3f); // each half axis shortened to 90
     r.Alpha = testbed::Flat(0);
     auto& faded = Make<EffectPlayer::GroundInst>(r);
     faded.Draw(0.5f, 0.1f, nullptr);
-    EXPECT_TRUE(faded.V.empty());
+    EXPECT_TRUE(faded.Mesh->Vertices().empty());
 }
 
 TEST_F(Insts, NumbersThatAreNotNumbersDrawNothingAndSayNothing)

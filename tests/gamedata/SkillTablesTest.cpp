@@ -131,9 +131,24 @@ TEST_F(SkillFiles, ARecordLaidOutByHandPutsEveryFieldInItsPlace)
 TEST(SkillDigestText, FormatsLikeC)
 {
     const std::vector<std::pair<float, std::string>> cases = {
-        {0.5f, "0.5"}, {100.0f, "100"}, {1234567.0f, "1.23457e+06"}, {0.0001f, "0.0001"}, {0.00001f, "1e-05"},
-        {0.1f, "0.1"}, {-2.5f, "-2.5"}, {123456.7f, "123457"},       {1e20f, "1e+20"},    {0.0f, "0"},
+        {0.5f, "0.5"},
+        {100.0f, "100"},
+        {1234567.0f, "1.23457e+06"},
+        {0.0001f, "0.0001"},
+        {0.00001f, "1e-05"},
+        {0.1f, "0.1"},
+        {-2.5f, "-2.5"},
+        {123456.7f, "123457"},
+        {1e20f, "1e+20"},
+        {0.0f, "0"},
         {-0.0f, "-0"},
+        {999999.0f, "999999"},
+        {1000000.0f, "1e+06"},
+        {-7.0f, "-7"},
+        {-123456.0f, "-123456"},
+        {16777216.0f, "1.67772e+07"},
+        {std::nanf(""), "nan"},
+        {-HUGE_VALF, "-inf"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(SkillDigestText::FormatG6(value), text);

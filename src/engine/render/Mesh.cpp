@@ -18,6 +18,49 @@ void Append(std::vector<uint8_t>& bytes, size_t& at, const T& value)
     at += sizeof(T);
 }
 
+/// The box round the points, and whether every coordinate is a finite number.
+struct Extent {
+    Bounds Box;
+    bool Finite = true;
+};
+
+Extent PointBounds(std::span<const Vec3> points)
+{
+    // Over the coordinates as one run of floats, four points (twelve floats) a step, without an early exit: the
+    // twelve running extremes and the test stay in registers and run four wide. Lane k holds coordinate k % 3.
+    constexpr float Largest = std::numeric_limits<float>::max();
+    constexpr size_t Step = 12;
+    const size_t count = points.size() * 3;
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): a point is three packed floats
+    const float* const f = reinterpret_cast<const float*>(points.data());
+    std::array<float, Step> low, high;
+    low.fill(Infinity);
+    high.fill(-Infinity);
+    std::array<int, Step> finite;
+    finite.fill(1);
+    size_t i = 0;
+    for (; i + Step <= count; i += Step) {
+        for (size_t k = 0; k < Step; ++k) {
+            const float v = f[i + k];
+            low[k] = std::min(low[k], v);
+            high[k] = std::max(high[k], v);
+            finite[k] &= static_cast<int>(std::abs(v) <= Largest);
+        }
+    }
+    for (size_t k = 0; i < count; ++i, ++k) {
+        low[k] = std::min(low[k], f[i]);
+        high[k] = std::max(high[k], f[i]);
+        finite[k] &= static_cast<int>(std::abs(f[i]) <= Largest);
+    }
+    Extent extent;
+    for (size_t k = 0; k < Step; ++k) {
+        extent.Box.Min[static_cast<int>(k % 3)] = std::min(extent.Box.Min[static_cast<int>(k % 3)], low[k]);
+        extent.Box.Max[static_cast<int>(k % 3)] = std::max(extent.Box.Max[static_cast<int>(k % 3)], high[k]);
+        extent.Finite = extent.Finite && finite[k] != 0;
+    }
+    return extent;
+}
+
 } // namespace
 
 std::shared_ptr<Mesh> Mesh::Create(std::string name)
@@ -88,18 +131,22 @@ bool Mesh::SetArray(std::vector<T>& target, std::span<const T> values, std::stri
     return true;
 }
 
-bool Mesh::SetVertices(std::span<const Vec3> vertices)
+bool Mesh::AcceptsPoints(std::span<const Vec3> vertices, Bounds& bounds) const
 {
-    // Without an early exit, so that the test runs over many points at once.
-    constexpr float Largest = std::numeric_limits<float>::max();
-    int finite = 1;
-    for (const Vec3& v : vertices)
-        finite &= static_cast<int>(std::abs(v.x) <= Largest) & static_cast<int>(std::abs(v.y) <= Largest) &
-                  static_cast<int>(std::abs(v.z) <= Largest);
-    if (!finite) {
+    const Extent extent = PointBounds(vertices);
+    if (!extent.Finite) {
         Log::Warning("[GFX] mesh {}: a point that is not a number refused", _name);
         return false;
     }
+    bounds = extent.Box;
+    return true;
+}
+
+bool Mesh::SetVertices(std::span<const Vec3> vertices)
+{
+    Bounds bounds;
+    if (!AcceptsPoints(vertices, bounds))
+        return false;
     if (vertices.size() != _vertices.size()) {
         // The other arrays no longer match; they go rather than draw garbage.
         _layoutDirty = true;
@@ -120,7 +167,7 @@ bool Mesh::SetVertices(std::span<const Vec3> vertices)
         }
     }
     _verticesDirty = true;
-    RecalculateBounds();
+    _bounds = bounds;
     return true;
 }
 
@@ -175,7 +222,7 @@ bool Mesh::Fits(std::span<const uint32_t> indices) const
     return std::ranges::all_of(indices, [&](uint32_t index) { return index < _vertices.size(); });
 }
 
-bool Mesh::SetTriangles(std::span<const uint32_t> indices, int subMesh)
+bool Mesh::AcceptsTriangles(std::span<const uint32_t> indices, int subMesh, size_t points) const
 {
     if (subMesh < 0 || indices.size() % 3 != 0) {
         Log::Warning("[GFX] mesh {}: {} indices for sub-mesh {} refused", _name, indices.size(), subMesh);
@@ -185,18 +232,60 @@ bool Mesh::SetTriangles(std::span<const uint32_t> indices, int subMesh)
     uint32_t highest = 0;
     for (const uint32_t index : indices)
         highest = std::max(highest, index);
-    if (!indices.empty() && highest >= _vertices.size()) {
-        Log::Warning("[GFX] mesh {}: an index beyond its {} points refused", _name, _vertices.size());
+    if (!indices.empty() && highest >= points) {
+        Log::Warning("[GFX] mesh {}: an index beyond its {} points refused", _name, points);
         return false;
     }
     if (_indexFormat == IndexFormat::U16 && highest > 0xFFFF) {
         Log::Warning("[GFX] mesh {}: 16-bit indices cannot reach its points", _name);
         return false;
     }
+    return true;
+}
+
+bool Mesh::SetTriangles(std::span<const uint32_t> indices, int subMesh)
+{
+    if (!AcceptsTriangles(indices, subMesh, _vertices.size()))
+        return false;
     if (static_cast<size_t>(subMesh) >= _subMeshes.size())
         _subMeshes.resize(static_cast<size_t>(subMesh) + 1);
     _subMeshes[static_cast<size_t>(subMesh)].assign(indices.begin(), indices.end());
     _indicesDirty = true;
+    return true;
+}
+
+bool Mesh::Exchange(std::vector<Vec3>& vertices, std::vector<Vec2>& uvs, std::vector<Color32>& colors,
+                    std::vector<uint32_t>& indices)
+{
+    Bounds bounds;
+    if (!AcceptsPoints(vertices, bounds) || !AcceptsTriangles(indices, 0, vertices.size()))
+        return false;
+    for (const size_t count : {uvs.size(), colors.size()}) {
+        if (count != 0 && count != vertices.size()) {
+            Log::Warning("[GFX] mesh {}: {} texture points or colours for {} points refused", _name, count,
+                         vertices.size());
+            return false;
+        }
+    }
+    // A new count of points respecifies the buffer, as SetVertices does: updating part of a buffer in place after
+    // its count changed crashed the software GL driver now and then.
+    bool layout = _uvs.empty() != uvs.empty() || _colors.empty() != colors.empty();
+    if (vertices.size() != _vertices.size()) {
+        // Normals and bone weights no longer match; they go rather than draw garbage.
+        layout = true;
+        _normals.clear();
+        _boneWeights.clear();
+    }
+    _layoutDirty = _layoutDirty || layout;
+    _vertices.swap(vertices);
+    _uvs.swap(uvs);
+    _colors.swap(colors);
+    _subMeshes.resize(std::max<size_t>(_subMeshes.size(), 1));
+    _subMeshes[0].swap(indices);
+    for (size_t i = 1; i < _subMeshes.size(); ++i)
+        _subMeshes[i].clear();
+    _bounds = bounds;
+    _verticesDirty = _indicesDirty = true;
     return true;
 }
 
@@ -217,13 +306,7 @@ size_t Mesh::IndexCount() const
 
 void Mesh::RecalculateBounds()
 {
-    _bounds = {};
-    // Component-wise, so that the compiler keeps the six running extremes in registers.
-    for (const Vec3& v : _vertices) {
-        _bounds.Min.x = std::min(_bounds.Min.x, v.x), _bounds.Max.x = std::max(_bounds.Max.x, v.x);
-        _bounds.Min.y = std::min(_bounds.Min.y, v.y), _bounds.Max.y = std::max(_bounds.Max.y, v.y);
-        _bounds.Min.z = std::min(_bounds.Min.z, v.z), _bounds.Max.z = std::max(_bounds.Max.z, v.z);
-    }
+    _bounds = PointBounds(_vertices).Box;
 }
 
 void Mesh::RecalculateNormals()
@@ -366,10 +449,13 @@ void Mesh::UploadIndices()
     size_t at = 0;
     for (size_t s = 0; s < _subMeshes.size(); ++s) {
         _subMeshStarts[s] = at;
-        for (uint32_t index : _subMeshes[s]) {
-            if (width == 4)
-                Append(_staging, at, index);
-            else
+        const std::vector<uint32_t>& indices = _subMeshes[s];
+        if (width == 4) {
+            if (!indices.empty())
+                std::memcpy(_staging.data() + at, indices.data(), indices.size() * 4);
+            at += indices.size() * 4;
+        } else {
+            for (const uint32_t index : indices)
                 Append(_staging, at, static_cast<uint16_t>(index));
         }
     }

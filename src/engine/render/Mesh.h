@@ -61,6 +61,12 @@ public:
     void SetSubMeshCount(int count);
     /// Three indices a triangle, each below the vertex count; grows the sub-mesh count when needed.
     bool SetTriangles(std::span<const uint32_t> indices, int subMesh = 0);
+    /// For a mesh rebuilt every frame: the points, texture points, colours and the first sub-mesh's triangles at
+    /// once, with the setters' checks (the texture points and colours may be empty). The mesh takes the caller's
+    /// arrays and hands back its old ones in their place, whose room takes the next frame without allocating
+    /// or zeroing; a refusal moves nothing. Other sub-meshes are emptied.
+    bool Exchange(std::vector<Vec3>& vertices, std::vector<Vec2>& uvs, std::vector<Color32>& colors,
+                  std::vector<uint32_t>& indices);
     std::span<const uint32_t> Triangles(int subMesh) const;
     size_t IndexCount() const;
 
@@ -84,6 +90,10 @@ private:
     template <class T>
     bool SetArray(std::vector<T>& target, std::span<const T> values, std::string_view what);
     bool Fits(std::span<const uint32_t> indices) const;
+    /// Whether the points are numbers (a log line when not), and their bounds.
+    bool AcceptsPoints(std::span<const Vec3> vertices, Bounds& bounds) const;
+    /// Whether the indices make triangles over `points` points in the index format (a log line when not).
+    bool AcceptsTriangles(std::span<const uint32_t> indices, int subMesh, size_t points) const;
     void UploadVertices();
     void UploadIndices();
 

@@ -45,7 +45,11 @@ void Graphic::SetTint(Color tint)
 
 void UiGeometry::Triangle(const void* texture, const UiVertex& a, const UiVertex& b, const UiVertex& c)
 {
-    Vertices.insert(Vertices.end(), {a, b, c});
+    // One at a time: appending a list goes through the library's general insertion, out of line. Copied first,
+    // since a caller may pass vertices of this geometry, which an append can move.
+    const UiVertex corners[3] = {a, b, c};
+    for (const UiVertex& corner : corners)
+        Vertices.push_back(corner);
     Textures.push_back(texture);
 }
 

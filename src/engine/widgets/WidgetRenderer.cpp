@@ -121,9 +121,8 @@ void WidgetRenderer::BuildCanvas(Canvas& canvas, CanvasMesh& out)
     _positions.clear();
     _uvs.clear();
     _colors.clear();
-    _triangleTextures.clear();
-    _triangleStencils.clear();
     _indices.clear();
+    out.Batches.clear();
     _openMasks.clear();
     out.RawTextures.clear();
     _building = &out;
@@ -148,20 +147,11 @@ void WidgetRenderer::BuildCanvas(Canvas& canvas, CanvasMesh& out)
     };
     canvas.WalkGraphics(visit, &leave);
 
-    // Runs of triangles that share a texture and a stencil state become one sub-mesh each.
-    out.Batches.clear();
-    for (size_t t = 0; t < _triangleTextures.size(); ++t) {
-        if (out.Batches.empty() || out.Batches.back().Texture != _triangleTextures[t] ||
-            !SameStencil(out.Batches.back().Stencil, _triangleStencils[t]))
-            out.Batches.push_back({_triangleTextures[t], _triangleStencils[t], static_cast<int>(out.Batches.size()),
-                                   static_cast<uint32_t>(t), 0});
-        ++out.Batches.back().Count;
-    }
     Mesh& mesh = *out.Shape;
-    mesh.SetSubMeshCount(0);
-    mesh.SetVertices(_positions);
-    mesh.SetUvs(_uvs);
-    mesh.SetColors(_colors);
+    // The points change places with the mesh's old ones, which are cleared for the next build; the triangles
+    // follow, a sub-mesh for each batch.
+    _noIndices.clear();
+    mesh.Exchange(_positions, _uvs, _colors, _noIndices);
     mesh.SetSubMeshCount(static_cast<int>(out.Batches.size()));
     for (const Batch& batch : out.Batches)
         mesh.SetTriangles(std::span(_indices).subspan(batch.First * 3, batch.Count * 3), batch.SubMesh);
@@ -180,22 +170,61 @@ void WidgetRenderer::EmitTriangle(const void* texture, const StencilState& stenc
 {
     for (const UiVertex* v : {&a, &b, &c})
         _indices.push_back(EmitVertex(*v));
-    _triangleTextures.push_back(texture);
-    _triangleStencils.push_back(stencil);
+    AddToBatch(texture, stencil, 1);
 }
 
-void WidgetRenderer::EmitQuad(const void* texture, const StencilState& stencil, const UiVertex* corners)
+void WidgetRenderer::AddToBatch(const void* texture, const StencilState& stencil, uint32_t triangles)
 {
-    // Two triangles (a, b, c) and (a, c, d) that share their diagonal: four vertices where six would do.
-    const uint32_t a = EmitVertex(corners[0]), b = EmitVertex(corners[1]), c = EmitVertex(corners[2]),
-                   d = EmitVertex(corners[5]);
-    // One at a time: appending a list of them goes through the library's general insertion, which costs more.
-    for (const uint32_t index : {a, b, c, a, c, d})
-        _indices.push_back(index);
-    for (int triangle = 0; triangle < 2; ++triangle) {
-        _triangleTextures.push_back(texture);
-        _triangleStencils.push_back(stencil);
+    std::vector<Batch>& batches = _building->Batches;
+    if (batches.empty() || batches.back().Texture != texture || !SameStencil(batches.back().Stencil, stencil)) {
+        const uint32_t first = batches.empty() ? 0 : batches.back().First + batches.back().Count;
+        batches.push_back({texture, stencil, static_cast<int>(batches.size()), first, 0});
     }
+    batches.back().Count += triangles;
+}
+
+void WidgetRenderer::EmitUnclipped(const StencilState& stencil)
+{
+    // Room for every vertex of the graphic at once, written in place and cut back to those used: a vertex a
+    // time, three appends cost several times the writing.
+    const size_t first = _positions.size();
+    const size_t room = _local.Vertices.size();
+    _positions.resize(first + room);
+    _uvs.resize(first + room);
+    _colors.resize(first + room);
+    // Growing by half at least: reserving the exact size every graphic would copy the list every time.
+    if (_indices.capacity() < _indices.size() + room)
+        _indices.reserve(std::max(_indices.size() + room, _indices.capacity() * 3 / 2));
+    Vec3* const positions = _positions.data();
+    Vec2* const uvs = _uvs.data();
+    Color32* const colors = _colors.data();
+    auto used = static_cast<uint32_t>(first);
+    const auto put = [&](const UiVertex& vertex) {
+        positions[used] = Vec3(vertex.Position, 0);
+        uvs[used] = vertex.Uv;
+        colors[used] = vertex.Tint;
+        return used++;
+    };
+    const std::vector<const void*>& textures = _local.Textures;
+    for (size_t t = 0; t < textures.size(); ++t) {
+        const UiVertex* corners = &_local.Vertices[t * 3];
+        if (t + 1 < textures.size() && textures[t + 1] == textures[t] && SameVertex(corners[3], corners[0]) &&
+            SameVertex(corners[4], corners[2])) {
+            // Two triangles (a, b, c) and (a, c, d) that share their diagonal: four vertices where six would do.
+            const uint32_t a = put(corners[0]), b = put(corners[1]), c = put(corners[2]), d = put(corners[5]);
+            for (const uint32_t index : {a, b, c, a, c, d})
+                _indices.push_back(index);
+            AddToBatch(textures[t], stencil, 2);
+            ++t;
+            continue;
+        }
+        for (int k = 0; k < 3; ++k)
+            _indices.push_back(put(corners[k]));
+        AddToBatch(textures[t], stencil, 1);
+    }
+    _positions.resize(used);
+    _uvs.resize(used);
+    _colors.resize(used);
 }
 
 void WidgetRenderer::AddGraphic(Graphic& graphic, const WidgetContext& context, float pixelsPerUnit)
@@ -239,18 +268,12 @@ void WidgetRenderer::AddGraphic(Graphic& graphic, const WidgetContext& context, 
         _openMasks.push_back({_local.Vertices, _local.Textures});
     }
 
+    if (!context.Clip) {
+        EmitUnclipped(stencil);
+        return;
+    }
     for (size_t t = 0; t < _local.Textures.size(); ++t) {
         const UiVertex* corners = &_local.Vertices[t * 3];
-        if (!context.Clip && t + 1 < _local.Textures.size() && _local.Textures[t + 1] == _local.Textures[t] &&
-            SameVertex(corners[3], corners[0]) && SameVertex(corners[4], corners[2])) {
-            EmitQuad(_local.Textures[t], stencil, corners);
-            ++t;
-            continue;
-        }
-        if (!context.Clip) {
-            EmitTriangle(_local.Textures[t], stencil, corners[0], corners[1], corners[2]);
-            continue;
-        }
         const Rect clip = *context.Clip;
         _clipped.assign(corners, corners + 3);
         ClipBy(

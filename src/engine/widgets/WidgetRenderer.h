@@ -70,8 +70,12 @@ private:
     uint32_t EmitVertex(const UiVertex& vertex);
     void EmitTriangle(const void* texture, const StencilState& stencil, const UiVertex& a, const UiVertex& b,
                       const UiVertex& c);
-    /// Six corners of two triangles that share an edge, as UiGeometry::Quad makes them.
-    void EmitQuad(const void* texture, const StencilState& stencil, const UiVertex* corners);
+    /// The graphic's triangles, unclipped; two that share an edge as UiGeometry::Quad makes them share four
+    /// corners.
+    void EmitUnclipped(const StencilState& stencil);
+    /// Adds triangles just emitted to the last batch, or to a new one where the texture or the stencil changes:
+    /// runs of triangles that share both become one sub-mesh each.
+    void AddToBatch(const void* texture, const StencilState& stencil, uint32_t triangles);
     /// `mask`: for marking a mask's shape in the stencil, where transparent pixels must not count.
     const Material& MaterialFor(const void* texture, bool mask);
 
@@ -94,8 +98,8 @@ private:
     std::vector<Vec2> _uvs;
     std::vector<Color32> _colors;
     std::vector<uint32_t> _indices;
-    std::vector<const void*> _triangleTextures;
-    std::vector<StencilState> _triangleStencils;
+    /// Empty: the canvas mesh's triangles go by sub-mesh after its points.
+    std::vector<uint32_t> _noIndices;
     std::vector<PixelRect> _atlasAreas;
 
     uint64_t _layoutStamp = 0, _lookStamp = 0;

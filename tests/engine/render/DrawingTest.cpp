@@ -263,6 +263,81 @@ TEST_F(Drawing, BadInputIsRefusedWithOneLineAndLeavesNoGlError)
     EXPECT_TRUE(GlDevice::CheckErrors("test"));
 }
 
+TEST_F(Drawing, AMeshRebuiltEveryFrameTradesArraysWithItsBuilderAndDrawsEachFrameAsGiven)
+{
+    auto mesh = Mesh::Create("rebuilt");
+    mesh->MarkDynamic();
+    Place(Opaque(Color::White), 5, 4, mesh);
+    std::vector<Vec3> points;
+    std::vector<Vec2> uvs;
+    std::vector<Color32> colours;
+    std::vector<uint32_t> indices;
+    const auto square = [&](float x, Color32 colour) {
+        const auto first = static_cast<uint32_t>(points.size());
+        for (const Vec2 corner : {Vec2{-0.5f, -0.5f}, Vec2{-0.5f, 0.5f}, Vec2{0.5f, 0.5f}, Vec2{0.5f, -0.5f}}) {
+            points.push_back({x + corner.x, corner.y, 0});
+            uvs.push_back(corner + 0.5f);
+            colours.push_back(colour);
+        }
+        for (const uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+            indices.push_back(first + k);
+    };
+    const auto centre = [&] {
+        Color32 pixel = DrawFrame(_engine).At(32, 32);
+        pixel.A = 255;
+        return pixel;
+    };
+
+    square(0, Red);
+    ASSERT_TRUE(mesh->Exchange(points, uvs, colours, indices));
+    EXPECT_EQ(mesh->Vertices().size(), 4u);
+    EXPECT_TRUE(points.empty() && uvs.empty() && colours.empty() && indices.empty()); // the new mesh's arrays
+    EXPECT_TRUE(Near(centre(), Red));
+
+    // More points than the buffer holds, then fewer: each frame draws what it was given, in its colours, and the
+    // builder gets the frame before's arrays back as room.
+    points.clear(), uvs.clear(), colours.clear(), indices.clear();
+    square(0, Green);
+    square(100, Green);
+    ASSERT_TRUE(mesh->Exchange(points, uvs, colours, indices));
+    EXPECT_EQ(points.size(), 4u);
+    EXPECT_EQ(colours.front(), Red);
+    EXPECT_EQ(mesh->GetBounds().Max.x, 100.5f);
+    EXPECT_TRUE(Near(centre(), Green));
+    points.clear(), uvs.clear(), colours.clear(), indices.clear();
+    square(0, Blue);
+    ASSERT_TRUE(mesh->Exchange(points, uvs, colours, indices));
+    EXPECT_EQ(points.size(), 8u);
+    EXPECT_EQ(mesh->GetBounds().Max.x, 0.5f);
+    EXPECT_TRUE(Near(centre(), Blue));
+
+    // A refusal says so once and moves nothing: the mesh draws its last frame, the builder keeps its arrays.
+    struct Case {
+        const char* What;
+        std::function<void()> Spoil;
+    };
+    const Case cases[] = {
+        {"a point that is not a number", [&] { points[1].y = std::nanf(""); }},
+        {"a colour short", [&] { colours.pop_back(); }},
+        {"an index past the points", [&] { indices.back() = 4; }},
+        {"an index short of a triangle", [&] { indices.pop_back(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        testbed::LogCapture log;
+        points.clear(), uvs.clear(), colours.clear(), indices.clear();
+        square(0, Red);
+        c.Spoil();
+        EXPECT_FALSE(mesh->Exchange(points, uvs, colours, indices));
+        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(points.size(), 4u);
+        EXPECT_EQ(mesh->Colors().front(), Blue);
+        EXPECT_EQ(mesh->Triangles(0).size(), 6u);
+        EXPECT_TRUE(Near(centre(), Blue));
+    }
+    EXPECT_TRUE(GlDevice::CheckErrors("test"));
+}
+
 TEST_F(Drawing, CompressedBlocksUploadWhenTheyFitTheirSize)
 {
     // One ETC block of a single red, repeated for every 4 x 4 tile of an 8 x 8 texture.
