@@ -130,8 +130,13 @@ public:
     {
         if (_coroutine.promise().Error)
             std::rethrow_exception(_coroutine.promise().Error);
-        if constexpr (!std::is_void_v<Result>)
-            return std::move(_coroutine.promise().Value).value();
+        if constexpr (!std::is_void_v<Result>) {
+            std::optional<Result>& value = _coroutine.promise().Value;
+            // A task taken before it returned.
+            if (!value)
+                throw std::bad_optional_access();
+            return std::move(*value);
+        }
     }
 
     bool await_ready() const { return false; }

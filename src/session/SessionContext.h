@@ -143,7 +143,7 @@ public:
         ByteWriter body;
         request.Write(body);
         const Bytes bytes = body.Take();
-        return M::Link == Channel::Field ? SendField(M::Type, bytes) : SendAgent(M::Type, bytes);
+        return M::Link == Channel::Field ? SendField(request.Type, bytes) : SendAgent(request.Type, bytes);
     }
 
     /// A one-line notice in the HUD's system chat; nothing before the HUD exists.

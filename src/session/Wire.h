@@ -37,11 +37,12 @@ concept IncomingMessage = std::default_initializable<M> && requires(M m, ByteRea
     m.Read(r);
 };
 
-/// A request the session sends: its type, its link and `Write`, which lays out the body after the header.
+/// A request the session sends: its type, its link and `Write`, which lays out the body after the header. The
+/// type is a constant, or a field where a table row picks it when the request is made.
 template <class M>
 concept OutgoingMessage = requires(const M m, ByteWriter& w) {
     {
-        M::Type
+        m.Type
     } -> std::convertible_to<int32_t>;
     {
         M::Link

@@ -9,6 +9,7 @@
 #include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace qel {
@@ -118,6 +119,40 @@ TEST_F(SocialJourney, AnOverlongSecretIsRefusedAndNothingLeaves)
     EXPECT_EQ(sent.Text(0, 5), "4411");
     EXPECT_EQ(sent.Text(5, 5), "9876");
     EXPECT_FALSE(log.Has("9876"));
+}
+
+TEST_F(SocialJourney, EachAccountRequestLaysItsTextsOutInZeroFilledFields)
+{
+    ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady(); }));
+    Account& account = Context().Get<Account>();
+    const auto fields = [](std::initializer_list<std::pair<std::string_view, size_t>> texts) {
+        ByteWriter w;
+        for (const auto& [text, width] : texts)
+            w.Raw(text).Zeros(width - text.size());
+        return w.Take();
+    };
+    struct Case {
+        std::function<void()> Ask;
+        int32_t Type;
+        Bytes Expected;
+    };
+    const Case cases[] = {
+        {[&] { account.ForgotPassword("ayla", "ayla@example.org"); }, NetConstants::LobbyForgotPass,
+         fields({{"ayla", 33}, {"ayla@example.org", 64}})},
+        {[&] { account.ChangePassword("river-stone-7", "sea-glass-9"); }, NetConstants::LobbySelCharChangePass,
+         fields({{"river-stone-7", 33}, {"sea-glass-9", 33}})},
+        {[&] { account.ChangeEmail("river-stone-7", "ayla@example.org"); }, NetConstants::LobbySelCharChangeMail,
+         fields({{"river-stone-7", 33}, {"ayla@example.org", 64}})},
+        {[&] { account.TopUp("TOP-UP 1234"); }, NetConstants::LobbySelCharTopup, fields({{"TOP-UP 1234", 64}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Type);
+        c.Ask();
+        ASSERT_TRUE(FramesUntil([&] { return world.agent.Count(c.Type) == 1; }));
+        std::vector<wire::Request> sent = world.agent.Requests();
+        std::erase_if(sent, [&](const wire::Request& r) { return r.Type != c.Type; });
+        EXPECT_EQ(sent.front().Body, c.Expected);
+    }
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "world/CrowActor.h"
 
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace qel {
@@ -314,6 +315,51 @@ TEST_F(PetsTest, PetItemsNeedThePetOut)
     Context().Get<ItemUse>().UseItem(ClientItem(0, 0));
     EXPECT_TRUE(Says("You need the pet's card in your bag."));
     EXPECT_TRUE(Sent(NetConstants::PetReqGiveFood).empty());
+}
+
+TEST_F(PetsTest, ASkinPackAndADualSkillCardGoOntoThePetCardThroughTheHandAndBack)
+{
+    Summon();
+    const int32_t petType = pets().MyPet->Type;
+    struct Case {
+        std::string_view Name;
+        uint32_t Item;
+        uint8_t X;
+        int32_t Request;
+        std::function<void(ByteWriter&)> Body;
+    };
+    constexpr uint32_t SkinPack = 0x0001002A, DualSkill = 0x0001002B;
+    const Case cases[] = {
+        {"a skin pack names the card and the pack", SkinPack, 3, NetConstants::PetSkinPackOpen,
+         [](ByteWriter& w) { w.U16(1).U16(0).U32(SkinPack); }},
+        {"a dual-skill card names the card and the pet's type", DualSkill, 4, NetConstants::PetReqEnableDualSkill,
+         [&](ByteWriter& w) { w.U16(1).U16(0).I32(petType); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Stock({{{c.X, 0}, {c.Item, 1}}});
+        const size_t before = field.Requests().size();
+        const size_t puts = Sent(NetConstants::GctrlReqHoldToInven).size();
+        Context().Get<ItemUse>().UseItem(ClientItem(c.X, 0));
+        ASSERT_TRUE(FramesUntil([&] { return Sent(NetConstants::GctrlReqHoldToInven).size() == puts + 1; }));
+        // The hold, the request onto the card, the put back, in that order.
+        std::vector<wire::Request> steps = field.Requests();
+        steps.erase(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(before));
+        std::erase_if(steps, [&](const wire::Request& r) {
+            return r.Type != NetConstants::GctrlReqInvenToHold && r.Type != c.Request &&
+                   r.Type != NetConstants::GctrlReqHoldToInven;
+        });
+        ASSERT_EQ(steps.size(), 3u);
+        ByteWriter body;
+        c.Body(body);
+        EXPECT_EQ(steps[0].Type, NetConstants::GctrlReqInvenToHold);
+        EXPECT_EQ(steps[0].Body, (Bytes{c.X, 0, 0, 0}));
+        EXPECT_EQ(steps[1].Type, c.Request);
+        EXPECT_EQ(steps[1].Body, body.Data());
+        EXPECT_EQ(steps[2].Type, NetConstants::GctrlReqHoldToInven);
+        EXPECT_EQ(steps[2].Body, (Bytes{c.X, 0, 0, 0, 0, 0, 0, 0}));
+        EXPECT_TRUE(FramesUntil([&] { return !desk.Hand() && desk.Bag().contains({c.X, 0}); }));
+    }
 }
 
 TEST_F(PetsTest, ARenameIsSentTrimmedAndAnOverlongOneIsRefused)

@@ -30,7 +30,10 @@ LastingEffects::LastingEffects(SessionContext& session, CombatState& combat, Ski
 
 const KeepList* LastingEffects::BuffFx(int slot) const
 {
-    return slot >= 0 && slot < BuffSlots && _buffFx[slot] ? &*_buffFx[slot] : nullptr;
+    if (slot < 0 || slot >= BuffSlots)
+        return nullptr;
+    const std::optional<KeepList>& keep = _buffFx[slot];
+    return keep ? &*keep : nullptr;
 }
 
 const KeepList* LastingEffects::BlowFx(int crow, uint32_t id, int kind) const
@@ -118,8 +121,10 @@ void LastingEffects::ApplyBuffFx(int slot, uint32_t skillId)
 
 void LastingEffects::ClearBuffFx(int slot)
 {
-    if (slot >= 0 && slot < BuffSlots && _buffFx[slot])
-        ClearBuffFxList(&*_buffFx[slot]);
+    if (slot < 0 || slot >= BuffSlots)
+        return;
+    if (std::optional<KeepList>& keep = _buffFx[slot])
+        ClearBuffFxList(&*keep);
 }
 
 void LastingEffects::ClearAllBuffFx()

@@ -39,9 +39,9 @@ bool PlateList::IsDuelOpponent(const CrowActor* actor) const
     return PvpRules(scene).IsDuelOpponent(&view);
 }
 
-Color PlateList::NameColorOf(const CrowActor& actor, bool selected) const
+Color PlateList::NameColorOf(const CrowActor& actor, const CrowInfo& info, bool selected) const
 {
-    const CrowKind kind = actor.Info->Kind;
+    const CrowKind kind = info.Kind;
     if (kind == CrowKind::Npc)
         return NpcName;
     if (kind == CrowKind::Pc) {
@@ -52,14 +52,13 @@ Color PlateList::NameColorOf(const CrowActor& actor, bool selected) const
             return FoeName;
         return FromArray(PkLogic::GetPkColor(actor.Bright));
     }
-    if (kind == CrowKind::Mob && GameData::GetExpRate(std::max(_session.State.Level, 1), actor.Info->Level) <= 0)
+    if (kind == CrowKind::Mob && GameData::GetExpRate(std::max(_session.State.Level, 1), info.Level) <= 0)
         return NoExpName;
     return selected ? SelectedMobName : MobName;
 }
 
-PlateList::Plate PlateList::ActorPlate(const CrowActor& actor) const
+PlateList::Plate PlateList::ActorPlate(const CrowActor& actor, const CrowInfo& info) const
 {
-    const CrowInfo& info = *actor.Info;
     const bool selected = _session.Target() == &actor;
     const bool pc = info.Kind == CrowKind::Pc;
     Plate plate{.Target = actor.Object(),
@@ -73,7 +72,7 @@ PlateList::Plate PlateList::ActorPlate(const CrowActor& actor) const
                 .NoHp = actor.IsSummon,
                 .Pc = pc,
                 .Duel = pc && IsDuelOpponent(&actor),
-                .NameColor = NameColorOf(actor, selected)};
+                .NameColor = NameColorOf(actor, info, selected)};
     if (pc) {
         const int32_t school = actor.GlobId == _session.Actors.MyGaeaId ? _session.State.School
                                                                         : _combat.Pvp.AllegianceOf(actor.GlobId).School;
@@ -110,10 +109,11 @@ void PlateList::UpdatePlates()
             continue;
         if (LengthSquared(object.Position() - me) > PlateRange * PlateRange)
             continue;
-        const std::string name = actor->Info->Name();
-        if (name.empty() || name == actor->Info->NameKey)
+        const CrowInfo& info = *actor->Info;
+        const std::string name = info.Name();
+        if (name.empty() || name == info.NameKey)
             continue;
-        _plateList.push_back(ActorPlate(*actor));
+        _plateList.push_back(ActorPlate(*actor, info));
     }
     for (const GroundLoot* loot : _session.Get<GroundLootTable>().Loot()) {
         if (!loot || loot->Label.empty())

@@ -10,6 +10,7 @@ namespace qel {
 
 class CombatState;
 class CrowActor;
+struct CrowInfo;
 class SceneObject;
 class SessionContext;
 
@@ -57,8 +58,9 @@ public:
     const std::vector<Plate>& Plates() const { return _plateList; }
 
 private:
-    Plate ActorPlate(const CrowActor& actor) const;
-    Color NameColorOf(const CrowActor& actor, bool selected) const;
+    /// The plate of an actor whose record is `info`.
+    Plate ActorPlate(const CrowActor& actor, const CrowInfo& info) const;
+    Color NameColorOf(const CrowActor& actor, const CrowInfo& info, bool selected) const;
 
     SessionContext& _session;
     CombatState& _combat;

@@ -33,6 +33,15 @@
 #include <algorithm>
 
 namespace qel {
+namespace {
+
+/// The animator's slots; none before its set is loaded.
+size_t SlotCount(const CharacterAnimator& animator)
+{
+    return animator.Set ? animator.Set->Slots.size() : 0;
+}
+
+} // namespace
 
 OwnAvatar::OwnAvatar(SessionContext& session) : _session(session) {}
 
@@ -110,8 +119,8 @@ bool OwnAvatar::SpawnPlayer()
         animator->AttackSub = CharacterAnimator::CheckAttackAniSub(right, left);
         animator->Running = _session.Get<HudBinding>().RunOn();
         animator->Peace = peace;
-        Log::Info("[LIVE] animations: {} slots, weapon sub {}, board {}, peace {}",
-                  animator->Set ? animator->Set->Slots.size() : 0, animator->WeaponSub, board, peace);
+        Log::Info("[LIVE] animations: {} slots, weapon sub {}, board {}, peace {}", SlotCount(*animator),
+                  animator->WeaponSub, board, peace);
     }
     WeaponMount::SetAttackMode(avatar, !peace && !_session.State.VehicleActive);
     if (_session.State.PremiumTier > 0)

@@ -54,6 +54,7 @@ void BusTravel::ShowBusVillages(CrowActor& npc, const std::string& busFile)
     if (!FindTicket())
         text += "\n<color=#E5534B>You need a Bus Ticket to ride.</color>";
     std::vector<NpcDialogue::Option> options;
+    options.reserve(villages.size());
     const Handle<CrowActor> who(npc);
     for (const std::string& village : villages)
         options.push_back({village, [this, who, busFile, village] {

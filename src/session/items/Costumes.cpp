@@ -8,6 +8,7 @@
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
 #include "session/items/HoldMessages.h"
+#include "session/items/ItemCardMessages.h"
 #include "session/items/ItemCards.h"
 #include "session/items/ItemMoves.h"
 #include "session/items/PinLock.h"
@@ -133,7 +134,8 @@ void Costumes::SendTriple(Bag::Cell held, int32_t request, Bag::Cell target)
     const auto x = static_cast<uint16_t>(held.X), y = static_cast<uint16_t>(held.Y);
     if (!_session.Send(ReqInvenToHoldMsg{.X = x, .Y = y}))
         return;
-    if (!_session.SendField(request, ItemMoves::Cell(target)))
+    if (!_session.Send(CellRequestMsg{
+            .Type = request, .X = static_cast<uint16_t>(target.X), .Y = static_cast<uint16_t>(target.Y)}))
         return;
     _session.Send(ReqHoldToInvenMsg{.X = x, .Y = y});
 }

@@ -1,7 +1,5 @@
 #include "session/items/ItemCards.h"
 
-#include "base/ByteWriter.h"
-#include "base/GameEncoding.h"
 #include "base/Text.h"
 #include "base/Utf8.h"
 #include "combat/PkLogic.h"
@@ -15,6 +13,7 @@
 #include "session/core/CharacterJoin.h"
 #include "session/items/Costumes.h"
 #include "session/items/GroundLootTable.h"
+#include "session/items/ItemCardMessages.h"
 #include "session/items/ItemMoves.h"
 #include "session/items/ItemToolMessages.h"
 #include "session/items/ItemTools.h"
@@ -278,30 +277,28 @@ void ItemCards::SendRefound(Bag::Cell cell, uint32_t id, uint32_t kind, const st
 void ItemCards::SendCard(const CardAction& row, const InvItem& card, const std::optional<std::string>& name,
                          int32_t value)
 {
-    ByteWriter body;
     const auto x = static_cast<uint16_t>(card.X), y = static_cast<uint16_t>(card.Y);
     if (row.SchoolOnly) {
-        body.I16(static_cast<int16_t>(std::max(0, value)));
+        _session.Send(CardValueMsg{.Type = row.Msg, .Value = static_cast<int16_t>(std::max(0, value))});
     } else if (row.How == M::Name) {
-        const std::string text = name.value_or("");
+        std::string text = name.value_or("");
         if (text.empty() || Utf8::Length(text) > NameField) {
             _session.Say("That name won't fit.");
             return;
         }
-        Bytes encoded = GameEncoding::Encode(text);
-        encoded.resize(std::min(encoded.size(), NameField));
-        body.Raw(encoded).Zeros(NameField - encoded.size()).U8(0).U16(x).U16(y);
+        _session.Send(CardNameMsg{.Type = row.Msg, .Name = std::move(text), .X = x, .Y = y});
     } else if (row.Msg == GenderRequest) {
         const bool chosen = value >= 0;
-        body.U16(x).U16(y);
-        body.U16(chosen ? static_cast<uint16_t>(value >> 16) : 0)
-            .U16(chosen ? static_cast<uint16_t>(value & 0xFFFF) : 0);
+        _session.Send(InvenGenderChangeMsg{.X = x,
+                                           .Y = y,
+                                           .Face = chosen ? static_cast<uint16_t>(value >> 16) : uint16_t{0},
+                                           .Hairstyle = chosen ? static_cast<uint16_t>(value & 0xFFFF) : uint16_t{0}});
     } else {
-        body.U16(x).U16(y);
+        CellRequestMsg request{.Type = row.Msg, .X = x, .Y = y};
         if (value >= 0)
-            body.I16(static_cast<int16_t>(value));
+            request.Value = static_cast<int16_t>(value);
+        _session.Send(request);
     }
-    _session.SendField(row.Msg, body.Data());
 }
 
 void ItemCards::HoldCard(const std::shared_ptr<InvItem>& card, int32_t request, std::string verb)
@@ -380,7 +377,8 @@ void ItemCards::ApplyRefound(const std::shared_ptr<InvItem>& card, const std::sh
         return;
     }
     moves.InvenToHold(cardCell);
-    _session.SendField(request, ItemMoves::Cell(targetCell));
+    _session.Send(CellRequestMsg{
+        .Type = request, .X = static_cast<uint16_t>(targetCell.X), .Y = static_cast<uint16_t>(targetCell.Y)});
     moves.HoldToInven(cardCell);
 }
 

@@ -34,25 +34,7 @@ M AtCell(Bag::Cell cell)
     return M{.X = U16(cell.X), .Y = U16(cell.Y)};
 }
 
-template <OutgoingMessage M>
-Bytes Body(const M& request)
-{
-    ByteWriter body;
-    request.Write(body);
-    return body.Take();
-}
-
 } // namespace
-
-Bytes ItemMoves::Cell(Bag::Cell cell)
-{
-    return Body(AtCell<ReqInvenToHoldMsg>(cell));
-}
-
-Bytes ItemMoves::HoldToInvenBody(Bag::Cell cell)
-{
-    return Body(AtCell<ReqHoldToInvenMsg>(cell));
-}
 
 void ItemMoves::InvenToHold(Bag::Cell cell)
 {

@@ -35,11 +35,6 @@ public:
     void HoldToSlot(int slot);
     void InvenSplit(Bag::Cell cell, uint16_t amount);
 
-    /// {u16 x, u16 y}: the body of every request that names a bag cell.
-    static Bytes Cell(Bag::Cell cell);
-    /// {u16 x, u16 y, 4 zero bytes}: the body of the put into a bag cell.
-    static Bytes HoldToInvenBody(Bag::Cell cell);
-
     /// Wears the bag item at a cell in an empty slot, and guards the hold.
     void EquipFromCell(Bag::Cell cell, int slot);
     /// Wears the bag item at a cell in an occupied slot: the item taken off lands in the cell the new one left.

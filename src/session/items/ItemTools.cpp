@@ -10,8 +10,8 @@
 #include "session/SessionContext.h"
 #include "session/items/CardResults.h"
 #include "session/items/Costumes.h"
+#include "session/items/ItemCardMessages.h"
 #include "session/items/ItemCards.h"
-#include "session/items/ItemMoves.h"
 #include "session/items/ItemToolMessages.h"
 #include "ui/kit/IconAtlas.h"
 
@@ -228,7 +228,8 @@ void ItemTools::ConfirmPos(const InvItem& card, const std::string& question, int
 
 void ItemTools::SendPos(const InvItem& card, int32_t request)
 {
-    _session.SendField(request, ItemMoves::Cell({card.X, card.Y}));
+    _session.Send(
+        CellRequestMsg{.Type = request, .X = static_cast<uint16_t>(card.X), .Y = static_cast<uint16_t>(card.Y)});
 }
 
 void ItemTools::PickSuit(const std::string& title, const InvItem* excluded,

@@ -26,6 +26,15 @@ std::string RefusalFor(bool club)
     return club ? "That item can't go in the club locker." : "That item can't go in the locker.";
 }
 
+/// The page's items while the page can be used and has come; null otherwise.
+const ItemList* UsablePage(const Lockers& lockers, int32_t page)
+{
+    if (!lockers.LockerPageUsable(page))
+        return nullptr;
+    const std::optional<ItemList>& items = lockers.LockerPages()[static_cast<size_t>(page)];
+    return items ? &*items : nullptr;
+}
+
 } // namespace
 
 Lockers::Lockers(SessionContext& session) : _session(session)
@@ -209,11 +218,10 @@ void Lockers::MoveLockerItem(int32_t page, const std::shared_ptr<InvItem>& item,
 {
     if (!item || !CheckLocker() || _session.Get<PinLock>().PinLocked(PinLock::Locker))
         return;
-    if (!LockerPageUsable(page) || !LockerPages()[static_cast<size_t>(page)])
+    const ItemList* items = UsablePage(*this, page);
+    if (!items || !InGrid(x, y) || (item->X == x && item->Y == y))
         return;
-    if (!InGrid(x, y) || (item->X == x && item->Y == y))
-        return;
-    const bool occupied = At(*LockerPages()[static_cast<size_t>(page)], x, y) != nullptr;
+    const bool occupied = At(*items, x, y) != nullptr;
     SendLockerPick(page, item->X, item->Y);
     SendLockerPut(page, x, y, occupied);
     SendLockerPut(page, item->X, item->Y, false);
@@ -259,7 +267,8 @@ void Lockers::StoreInLocker(int32_t page, const std::shared_ptr<InvItem>& item, 
         _session.Say(RefusalFor(LockerIsClub));
         return;
     }
-    if (!LockerPageUsable(page) || !LockerPages()[static_cast<size_t>(page)]) {
+    const ItemList* items = UsablePage(*this, page);
+    if (!items) {
         _session.Say(fmt::format("Locker {} isn't available.", page + 1));
         return;
     }
@@ -273,7 +282,7 @@ void Lockers::StoreInLocker(int32_t page, const std::shared_ptr<InvItem>& item, 
     } else if (!InGrid(x, y)) {
         return;
     }
-    const bool occupied = At(*LockerPages()[static_cast<size_t>(page)], x, y) != nullptr;
+    const bool occupied = At(*items, x, y) != nullptr;
     _session.Send(BagAt<ReqInvenToHoldMsg>(item->X, item->Y));
     SendLockerPut(page, x, y, occupied);
     _session.Send(BagAt<ReqHoldToInvenMsg>(item->X, item->Y));

@@ -297,10 +297,10 @@ std::optional<std::string> NpcShops::NpcBuyRefusal(const ShopEntry& ware, int32_
         rate == 100 ? base : static_cast<int64_t>(std::min(rate * 0.01f * static_cast<float>(base), 9.2e18f));
     if (player.Money < cost)
         return "You don't have enough gold.";
-    const auto short_of = [](uint32_t need, uint32_t have) { return need > 0 && have != 0 && have < need; };
-    if (short_of(item->ReqContribution, player.ContributionPoints))
+    const auto shortOf = [](uint32_t need, uint32_t have) { return need > 0 && have != 0 && have < need; };
+    if (shortOf(item->ReqContribution, player.ContributionPoints))
         return "You don't have enough contribution points.";
-    if (short_of(item->ReqActivity, player.ActivityPoints))
+    if (shortOf(item->ReqActivity, player.ActivityPoints))
         return "You don't have enough activity points.";
     if (item->PlayTimeReq > 0 && player.PlayTimeSeconds != 0 && player.PlayTimeSeconds < item->PlayTimeReq)
         return "You haven't played long enough to buy this.";

@@ -1,10 +1,10 @@
 #include "session/social/Account.h"
 #include "session/social/AccountMessages.h"
 
-#include "base/ByteWriter.h"
 #include "base/GameEncoding.h"
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
+#include "session/social/Told.h"
 
 #include <span>
 
@@ -12,8 +12,6 @@
 
 namespace qel {
 namespace {
-
-constexpr size_t NameWidth = 33, MailWidth = 64, PinWidth = 5, CodeWidth = 64;
 
 constexpr std::string_view DeviceSet[] = {"Could not update device check."};
 constexpr std::string_view DeviceVerify[] = {"Device check failed.", "", "Expired code."};
@@ -24,26 +22,19 @@ constexpr std::string_view Pin[] = {"Could not change the PIN.", "", "PIN must b
 constexpr std::string_view Mail[] = {"Could not change the email.", "", "Invalid email.", "Email already used."};
 constexpr std::string_view Topup[] = {"Top-up failed.", "", "Code already used.", "Expired code."};
 
-/// What each reply tells: its success text and its failure texts by result.
-template <class Reply>
-struct Told;
-#define QEL_ACCOUNT_TOLD(MSG, SUCCESS, FAILURES)                                                                       \
-    template <>                                                                                                        \
-    struct Told<MSG> {                                                                                                 \
-        static constexpr std::string_view Success = SUCCESS;                                                           \
-        static constexpr std::span<const std::string_view> Failures = FAILURES;                                        \
-    }
-QEL_ACCOUNT_TOLD(DeviceCheckSetFbMsg, "Device check updated.", DeviceSet);
-QEL_ACCOUNT_TOLD(DeviceCheckSetFb2Msg, "Device check updated.", DeviceSet);
-QEL_ACCOUNT_TOLD(DeviceCheckVerifyFbMsg, "Device verified.", DeviceVerify);
-QEL_ACCOUNT_TOLD(DeviceCheckVerifyFb2Msg, "Device verified.", DeviceVerify);
-QEL_ACCOUNT_TOLD(ForgotPassFbMsg, "Password reset mail sent.", Forgot);
-QEL_ACCOUNT_TOLD(ChangePassFbMsg, "Password changed.", Password);
-QEL_ACCOUNT_TOLD(SelCharChangePassFbMsg, "Password changed.", Password);
-QEL_ACCOUNT_TOLD(SelCharChangePinFbMsg, "PIN changed.", Pin);
-QEL_ACCOUNT_TOLD(SelCharChangeMailFbMsg, "Email changed.", Mail);
-QEL_ACCOUNT_TOLD(SelCharTopupFbMsg, "Top-up accepted.", Topup);
-#undef QEL_ACCOUNT_TOLD
+/// What each reply tells.
+constexpr Told Replies[] = {
+    {DeviceCheckSetFbMsg::Type, "Device check updated.", DeviceSet},
+    {DeviceCheckSetFb2Msg::Type, "Device check updated.", DeviceSet},
+    {DeviceCheckVerifyFbMsg::Type, "Device verified.", DeviceVerify},
+    {DeviceCheckVerifyFb2Msg::Type, "Device verified.", DeviceVerify},
+    {ForgotPassFbMsg::Type, "Password reset mail sent.", Forgot},
+    {ChangePassFbMsg::Type, "Password changed.", Password},
+    {SelCharChangePassFbMsg::Type, "Password changed.", Password},
+    {SelCharChangePinFbMsg::Type, "PIN changed.", Pin},
+    {SelCharChangeMailFbMsg::Type, "Email changed.", Mail},
+    {SelCharTopupFbMsg::Type, "Top-up accepted.", Topup},
+};
 
 } // namespace
 
@@ -65,7 +56,8 @@ Account::Account(SessionContext& session) : _session(session)
 template <class Reply>
 void Account::OnReply(const Reply& msg)
 {
-    AccountFb(msg, Told<Reply>::Success, Told<Reply>::Failures);
+    const Told& told = ToldOf<Reply>(Replies);
+    AccountFb(msg, told.Success, told.Failures);
 }
 
 std::optional<Bytes> Account::AccStr(std::string_view text, size_t width)
@@ -79,52 +71,44 @@ std::optional<Bytes> Account::AccStr(std::string_view text, size_t width)
     return field;
 }
 
-void Account::Send(int32_t type, std::span<const Field> fields) const
+template <class Request>
+void Account::Send(const Request& request) const
 {
-    LoginClient* login = _session.Login();
-    if (!login)
+    if (!_session.Login())
         return;
-    ByteWriter body;
-    for (const Field& field : fields) {
-        const std::optional<Bytes> bytes = AccStr(field.Text, field.Width);
-        if (!bytes) {
+    for (size_t i = 0; i < request.Texts.size(); ++i) {
+        if (!AccStr(request.Texts[i], Request::Widths[i])) {
             System(fmt::format("That entry is too long or has characters that can't be sent (at most {} letters).",
-                               field.Width - 1));
+                               Request::Widths[i] - 1));
             return;
         }
-        body.Raw(*bytes);
     }
-    login->SendAgent(PacketIO::WithHeader(type, body.Data()));
+    _session.Send(request);
 }
 
 void Account::ForgotPassword(std::string_view user, std::string_view email)
 {
-    const Field fields[] = {{user, NameWidth}, {email, MailWidth}};
-    Send(NetConstants::LobbyForgotPass, fields);
+    Send(ForgotPassMsg{.Texts = {std::string(user), std::string(email)}});
 }
 
 void Account::ChangePassword(std::string_view oldPass, std::string_view newPass)
 {
-    const Field fields[] = {{oldPass, NameWidth}, {newPass, NameWidth}};
-    Send(NetConstants::LobbySelCharChangePass, fields);
+    Send(SelCharChangePassMsg{.Texts = {std::string(oldPass), std::string(newPass)}});
 }
 
 void Account::ChangeAccountPin(std::string_view oldPin, std::string_view newPin)
 {
-    const Field fields[] = {{oldPin, PinWidth}, {newPin, PinWidth}};
-    Send(NetConstants::LobbySelCharChangePin, fields);
+    Send(SelCharChangePinMsg{.Texts = {std::string(oldPin), std::string(newPin)}});
 }
 
 void Account::ChangeEmail(std::string_view pass, std::string_view email)
 {
-    const Field fields[] = {{pass, NameWidth}, {email, MailWidth}};
-    Send(NetConstants::LobbySelCharChangeMail, fields);
+    Send(SelCharChangeMailMsg{.Texts = {std::string(pass), std::string(email)}});
 }
 
 void Account::TopUp(std::string_view code)
 {
-    const Field fields[] = {{code, CodeWidth}};
-    Send(NetConstants::LobbySelCharTopup, fields);
+    Send(SelCharTopupMsg{.Texts = {std::string(code)}});
 }
 
 void Account::AccountFb(const AccountFbMsg& msg, std::string_view success,

@@ -30,11 +30,9 @@ public:
     static std::optional<Bytes> AccStr(std::string_view text, size_t width);
 
 private:
-    struct Field {
-        std::string_view Text;
-        size_t Width;
-    };
-    void Send(int32_t type, std::span<const Field> fields) const;
+    /// Sends the request unless one of its texts does not fit its field, which is said instead.
+    template <class Request>
+    void Send(const Request& request) const;
     template <class Reply>
     void OnReply(const Reply& msg);
     void AccountFb(const AccountFbMsg& msg, std::string_view success, std::span<const std::string_view> failures) const;

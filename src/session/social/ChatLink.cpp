@@ -29,15 +29,6 @@ std::optional<ChatLink> ChatLink::ToItem(const InvItem& item)
     return link;
 }
 
-std::optional<ChatLink::Record> ChatLink::Read(const ByteReader& message, int64_t offset)
-{
-    if (!message.Holds(offset, Size) || message.U8At(offset + FlagAt) == 0)
-        return std::nullopt;
-    Record record;
-    std::ranges::copy(message.BytesAt(offset, Size), record.begin());
-    return record;
-}
-
 std::string ChatLink::LabelOf(ByteSpan record)
 {
     if (record.size() < Size)

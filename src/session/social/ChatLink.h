@@ -29,8 +29,6 @@ struct ChatLink {
 
     /// A waiting link (flag 0) to a bag item; none for an item without its record or its rule record.
     static std::optional<ChatLink> ToItem(const InvItem& item);
-    /// The record at `offset` of a message when the message holds it whole and its flag is set.
-    static std::optional<Record> Read(const ByteReader& message, int64_t offset);
     /// The label written in a record.
     static std::string LabelOf(ByteSpan record);
     /// The item rebuilt from a record; its bag cell stays at the defaults.

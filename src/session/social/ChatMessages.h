@@ -5,6 +5,7 @@
 #include "session/social/ChatLink.h"
 #include "session/social/SocialWire.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -81,7 +82,7 @@ struct ChatLineMsg {
     std::string Sender;
     /// What the message holds of the text, up to its first NUL.
     std::string Text;
-    /// Only a link whose flag is set.
+    /// Only a link that the message holds whole and whose flag is set.
     std::optional<ChatLink::Record> ItemLink;
 
     void Read(ByteReader& r)
@@ -89,7 +90,11 @@ struct ChatLineMsg {
         Code = r.I32At(8);
         Sender = TextUpTo(r, 12, NameWidth);
         Text = TextUpTo(r, 46, TextWidthBytes);
-        ItemLink = ChatLink::Read(r, LinkAtByte);
+        ItemLink.reset();
+        if (r.Holds(LinkAtByte, ChatLink::Size) && r.U8At(LinkAtByte + ChatLink::FlagAt) != 0) {
+            ItemLink.emplace();
+            std::ranges::copy(r.BytesAt(LinkAtByte, ChatLink::Size), ItemLink->begin());
+        }
     }
 };
 using ChatFbMsg = ChatLineMsg<NetConstants::ChatFb, 101, 152>;

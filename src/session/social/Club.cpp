@@ -6,6 +6,7 @@
 #include "net/NetConstants.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
+#include "session/social/Told.h"
 
 #include <algorithm>
 #include <array>
@@ -80,28 +81,21 @@ constexpr std::string_view Authority[] = {"failed",
                                           "not during Club Death Match"};
 
 /// The result messages and what each tells.
-template <class Result>
-struct Told;
-#define QEL_CLUB_TOLD(MSG, SUCCESS, REASONS)                                                                           \
-    template <>                                                                                                        \
-    struct Told<MSG> {                                                                                                 \
-        static constexpr std::string_view Success = SUCCESS;                                                           \
-        static constexpr std::span<const std::string_view> Reasons = REASONS;                                          \
-    }
-QEL_CLUB_TOLD(ClubDissolutionFbMsg, "The club will be disbanded.", Dissolution);
-QEL_CLUB_TOLD(ClubMemberDelFbMsg, "Member removed.", MemberDel);
-QEL_CLUB_TOLD(ClubNoticeFbMsg, "Club notice saved.", NoticeReasons);
-QEL_CLUB_TOLD(ClubAllianceReqFbMsg, "Alliance formed.", AllianceReq);
-QEL_CLUB_TOLD(ClubAllianceDelFbMsg, "Club removed from the alliance.", AllianceDel);
-QEL_CLUB_TOLD(ClubAllianceDisFbMsg, "Alliance dissolved.", OnlyFailed);
-QEL_CLUB_TOLD(ClubBattleReqFbMsg, "Club battle accepted.", BattleReq);
-QEL_CLUB_TOLD(ClubBattleArmisticeFbMsg, "Armistice agreed.", Armistice);
-QEL_CLUB_TOLD(ClubBattleSubmissionFbMsg, "You surrendered the club battle.", Submission);
-QEL_CLUB_TOLD(AllianceBattleFbMsg, "Alliance battle accepted.", AllianceBattle);
-QEL_CLUB_TOLD(AllianceBattleArmisticeFbMsg, "Alliance armistice agreed.", AllianceArmistice);
-QEL_CLUB_TOLD(AllianceBattleSubmissionFbMsg, "Alliance battle surrendered.", OnlyFailed);
-QEL_CLUB_TOLD(ClubAuthorityReqFbMsg, "Club leadership handed over.", Authority);
-#undef QEL_CLUB_TOLD
+constexpr Told Results[] = {
+    {ClubDissolutionFbMsg::Type, "The club will be disbanded.", Dissolution},
+    {ClubMemberDelFbMsg::Type, "Member removed.", MemberDel},
+    {ClubNoticeFbMsg::Type, "Club notice saved.", NoticeReasons},
+    {ClubAllianceReqFbMsg::Type, "Alliance formed.", AllianceReq},
+    {ClubAllianceDelFbMsg::Type, "Club removed from the alliance.", AllianceDel},
+    {ClubAllianceDisFbMsg::Type, "Alliance dissolved.", OnlyFailed},
+    {ClubBattleReqFbMsg::Type, "Club battle accepted.", BattleReq},
+    {ClubBattleArmisticeFbMsg::Type, "Armistice agreed.", Armistice},
+    {ClubBattleSubmissionFbMsg::Type, "You surrendered the club battle.", Submission},
+    {AllianceBattleFbMsg::Type, "Alliance battle accepted.", AllianceBattle},
+    {AllianceBattleArmisticeFbMsg::Type, "Alliance armistice agreed.", AllianceArmistice},
+    {AllianceBattleSubmissionFbMsg::Type, "Alliance battle surrendered.", OnlyFailed},
+    {ClubAuthorityReqFbMsg::Type, "Club leadership handed over.", Authority},
+};
 
 /// The questions of the alliances and battles: the box's title and its text, {0} the name and {1} the minutes.
 struct AskText {
@@ -441,7 +435,8 @@ void Club::OnIdAsk(const Ask& msg)
 template <class Result>
 void Club::OnResult(const Result& msg)
 {
-    ClubFb(msg.Result, {Told<Result>::Success, Told<Result>::Reasons});
+    const Told& told = ToldOf<Result>(Results);
+    ClubFb(msg.Result, {told.Success, told.Failures});
 }
 
 void Club::ClubFb(int32_t result, const Outcome& outcome) const

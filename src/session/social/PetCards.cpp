@@ -32,15 +32,12 @@ PetCards::PetCards(SessionContext& session) : _session(session)
     session.Messages.On(this, &PetCards::OnPetFoodFb);
 }
 
-Bytes PetCards::PetCardBody(const InvItem& card, int32_t petType)
+PetCardRef PetCards::PetCardBody(const InvItem& card, int32_t petType)
 {
-    ByteWriter w;
-    PetCardRef{.CardX = static_cast<uint16_t>(card.X), .CardY = static_cast<uint16_t>(card.Y), .PetType = petType}
-        .Write(w);
-    return w.Take();
+    return {.CardX = static_cast<uint16_t>(card.X), .CardY = static_cast<uint16_t>(card.Y), .PetType = petType};
 }
 
-void PetCards::ChooseCard(std::function<void(std::shared_ptr<InvItem>)> start)
+void PetCards::ChooseCard(const std::function<void(std::shared_ptr<InvItem>)>& start)
 {
     Pets& pets = _session.Get<Pets>();
     std::vector<std::shared_ptr<InvItem>> cards = pets.CardsInBag();
@@ -60,6 +57,7 @@ void PetCards::ChooseCard(std::function<void(std::shared_ptr<InvItem>)> start)
         return;
     }
     std::vector<PromptAction> actions;
+    actions.reserve(cards.size());
     for (const auto& card : cards)
         actions.push_back({RichText::Escape(card->DisplayName()), [start, card] { start(card); }});
     _session.Ask().ShowActions("Which pet?", std::move(actions));
@@ -88,11 +86,10 @@ void PetCards::FeedPet(const std::shared_ptr<InvItem>& food)
     ChooseCard([this, food](std::shared_ptr<InvItem> card) { StartTask(FeedPetOne(food, std::move(card))); });
 }
 
-void PetCards::OntoPetCard(const std::shared_ptr<InvItem>& held, BodyBuilder builder, int32_t messageType,
-                           bool restoreHold)
+void PetCards::OntoPetCard(const std::shared_ptr<InvItem>& held, CardRequest send, bool restoreHold)
 {
-    ChooseCard([this, held, builder = std::move(builder), messageType, restoreHold](std::shared_ptr<InvItem> card) {
-        StartTask(OntoPetCardAfterHold(held, std::move(card), builder, messageType, restoreHold));
+    ChooseCard([this, held, send = std::move(send), restoreHold](std::shared_ptr<InvItem> card) {
+        StartTask(OntoPetCardAfterHold(held, std::move(card), send, restoreHold));
     });
 }
 
@@ -142,15 +139,15 @@ Task<> PetCards::FeedPetOne(std::shared_ptr<InvItem> food, std::shared_ptr<InvIt
     _petOntoCardCo = {};
 }
 
-Task<> PetCards::OntoPetCardAfterHold(std::shared_ptr<InvItem> held, std::shared_ptr<InvItem> card, BodyBuilder builder,
-                                      int32_t messageType, bool restoreHold)
+Task<> PetCards::OntoPetCardAfterHold(std::shared_ptr<InvItem> held, std::shared_ptr<InvItem> card, CardRequest send,
+                                      bool restoreHold)
 {
     const Bag::Cell from = CellOf(*held);
     _session.Get<ItemMoves>().InvenToHold(from);
     _holding = true;
     co_await NextFrame();
     co_await NextFrame();
-    _session.SendField(messageType, builder(*card));
+    send(*card);
     _holding = false;
     if (restoreHold)
         _session.Get<ItemMoves>().HoldToInven(from);

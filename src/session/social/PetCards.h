@@ -11,6 +11,7 @@
 
 namespace qel {
 
+struct PetCardRef;
 struct PetReqGiveFoodFbMsg;
 class SessionContext;
 struct InvItem;
@@ -25,18 +26,19 @@ public:
     /// How long the split of one food may take (real seconds).
     static constexpr float SplitWaitSeconds = 1.2f;
 
-    using BodyBuilder = std::function<Bytes(const InvItem& card)>;
+    /// Sends the request that applies the held item to the pet card.
+    using CardRequest = std::function<void(const InvItem& card)>;
 
     explicit PetCards(SessionContext& session);
 
-    /// {u16 card x, u16 card y, i32 pet type}.
-    static Bytes PetCardBody(const InvItem& card, int32_t petType);
+    /// The card's cell and the pet's type: the body of a request onto a card.
+    static PetCardRef PetCardBody(const InvItem& card, int32_t petType);
 
     /// Feeds the pet the food, choosing the pet card first (asking when there are several).
     void FeedPet(const std::shared_ptr<InvItem>& food);
-    /// Applies the held item to a pet card with `messageType`, the body made by `builder`; with `restoreHold`
+    /// Applies the held item to a pet card with the request that `send` makes for the card; with `restoreHold`
     /// the item is put back into its cell afterwards.
-    void OntoPetCard(const std::shared_ptr<InvItem>& held, BodyBuilder builder, int32_t messageType, bool restoreHold);
+    void OntoPetCard(const std::shared_ptr<InvItem>& held, CardRequest send, bool restoreHold);
 
     /// A pet-card task is running.
     bool Busy() const { return _petOntoCardCo.IsRunning(); }
@@ -44,11 +46,11 @@ public:
 private:
     void OnPetFoodFb(const PetReqGiveFoodFbMsg& msg);
     /// Runs `start` with the one pet card to use, asking the player when there are several.
-    void ChooseCard(std::function<void(std::shared_ptr<InvItem>)> start);
+    void ChooseCard(const std::function<void(std::shared_ptr<InvItem>)>& start);
     void StartTask(Task<> task);
     Task<> FeedPetOne(std::shared_ptr<InvItem> food, std::shared_ptr<InvItem> card);
-    Task<> OntoPetCardAfterHold(std::shared_ptr<InvItem> held, std::shared_ptr<InvItem> card, BodyBuilder builder,
-                                int32_t messageType, bool restoreHold);
+    Task<> OntoPetCardAfterHold(std::shared_ptr<InvItem> held, std::shared_ptr<InvItem> card, CardRequest send,
+                                bool restoreHold);
     Task<> ReturnPetFoodHold(int32_t x, int32_t y);
     /// After the task that held an item was stopped: once the hand has it, back into the bag.
     Task<> ReturnStrandedHold();

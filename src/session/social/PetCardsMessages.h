@@ -20,6 +20,12 @@ struct PetReqGiveFoodMsg : PetCardRef {
     static constexpr Channel Link = Channel::Field;
 };
 
+/// Gives the pet whose card is named its second skill with the dual-skill card in the hand.
+struct PetReqEnableDualSkillMsg : PetCardRef {
+    static constexpr int32_t Type = NetConstants::PetReqEnableDualSkill;
+    static constexpr Channel Link = Channel::Field;
+};
+
 /// The pet's fullness after a meal, and whether it ate.
 struct PetReqGiveFoodFbMsg {
     static constexpr int32_t Type = NetConstants::PetReqGiveFoodFb;

@@ -15,6 +15,7 @@
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
 #include "session/social/PetCards.h"
+#include "session/social/PetCardsMessages.h"
 #include "session/social/PetsMessages.h"
 #include "world/ActorRegistry.h"
 #include "world/CrowActor.h"
@@ -199,19 +200,20 @@ bool Pets::UsePetItem(const std::shared_ptr<InvItem>& item)
         const uint32_t pack = item->Id;
         cards.OntoPetCard(
             item,
-            [pack](const InvItem& card) {
-                ByteWriter w;
-                PetSkinPackOpenMsg{.Card = CellOf(card), .PackId = pack}.Write(w);
-                return w.Take();
+            [&session = _session, pack](const InvItem& card) {
+                session.Send(PetSkinPackOpenMsg{.Card = CellOf(card), .PackId = pack});
             },
-            NetConstants::PetSkinPackOpen, true);
+            true);
         break;
     }
     default: {
         const int32_t type = MyPet->Type;
         cards.OntoPetCard(
-            item, [type](const InvItem& card) { return PetCards::PetCardBody(card, type); },
-            NetConstants::PetReqEnableDualSkill, true);
+            item,
+            [&session = _session, type](const InvItem& card) {
+                session.Send(PetReqEnableDualSkillMsg{PetCards::PetCardBody(card, type)});
+            },
+            true);
         break;
     }
     }

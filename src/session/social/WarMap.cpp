@@ -26,6 +26,7 @@ constexpr size_t BoardRows = 6;
 std::vector<WarRank> ByRank(const std::map<int32_t, WarRank>& rows)
 {
     std::vector<WarRank> sorted;
+    sorted.reserve(rows.size());
     for (const auto& [key, row] : rows)
         sorted.push_back(row);
     std::ranges::stable_sort(sorted, {}, &WarRank::Rank);
@@ -91,6 +92,7 @@ void WarMap::RequestWarBoards()
     }
 }
 
+// The loops over maps here name the pair's parts: clang-tidy 16 crashes on a structured binding in this function.
 void WarMap::RefreshWarBoard()
 {
     Wars& wars = _session.Get<Wars>();
@@ -112,9 +114,9 @@ void WarMap::RefreshWarBoard()
             title = e && e->State == State::Battle ? "Tyranny · " + ClockText(e->EndsAt) : "Tyranny";
         } else {
             title = "Club War";
-            for (const auto& [key, timer] : wars.ClubWarTimers)
-                if (timer.Started) {
-                    title = "Club War · " + ClockText(timer.EndsAt);
+            for (const auto& entry : wars.ClubWarTimers)
+                if (entry.second.Started) {
+                    title = "Club War · " + ClockText(entry.second.EndsAt);
                     break;
                 }
         }
@@ -167,9 +169,9 @@ void WarMap::RefreshWarBoard()
             title += " ×2";
         if (!wars.CdmClubs.empty()) {
             std::vector<WarRank> ranked;
-            for (const auto& [id, r] : wars.CdmClubs)
-                if (r.Rank > 0)
-                    ranked.push_back(r);
+            for (const auto& club : wars.CdmClubs)
+                if (club.second.Rank > 0)
+                    ranked.push_back(club.second);
             std::ranges::stable_sort(ranked, {}, &WarRank::Rank);
             for (const WarRank& r : ranked) {
                 if (rows.size() == BoardRows)
