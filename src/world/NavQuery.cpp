@@ -31,6 +31,12 @@ Vec3 Toward(Vec3 p, Vec3 target, float distance)
     return length <= distance ? target : p + d / length * distance;
 }
 
+/// Where a cell's k-th corner or edge sits in the mesh's three-a-cell lists.
+size_t CellSlot(int cell, int k)
+{
+    return 3 * static_cast<size_t>(cell) + static_cast<size_t>(k);
+}
+
 } // namespace
 
 float NavQuery::Side(Vec3 a, Vec3 b, Vec3 p)
@@ -40,7 +46,7 @@ float NavQuery::Side(Vec3 a, Vec3 b, Vec3 p)
 
 Vec3 NavQuery::Corner(const NavMesh& mesh, int cell, int k)
 {
-    return mesh.Vertices[static_cast<size_t>(mesh.CellVerts[static_cast<size_t>(3 * cell + k)])];
+    return mesh.Vertices[static_cast<size_t>(mesh.CellVerts[CellSlot(cell, k)])];
 }
 
 Vec3 NavQuery::Centre(const NavMesh& mesh, int cell)
@@ -150,7 +156,7 @@ bool NavQuery::CanWalk(const NavMesh& mesh, Vec3 a, Vec3 b)
         const EdgeHit exit = ExitEdge(mesh, cell, a, b);
         if (exit.Edge < 0)
             return false;
-        cell = mesh.CellLinks[static_cast<size_t>(3 * cell + exit.Edge)];
+        cell = mesh.CellLinks[CellSlot(cell, exit.Edge)];
         if (cell < 0)
             return false;
         a = a + (b - a) * std::clamp(exit.T, 0.0f, 1.0f);
@@ -186,7 +192,7 @@ Vec3 NavQuery::Move(const NavMesh& mesh, Vec3 from, Vec3 to, int& cell)
             break;
         }
         from = from + (to - from) * std::clamp(exit.T, 0.0f, 1.0f);
-        const int next = mesh.CellLinks[static_cast<size_t>(3 * cell + exit.Edge)];
+        const int next = mesh.CellLinks[CellSlot(cell, exit.Edge)];
         if (next >= 0) {
             cell = next;
             continue;
@@ -251,7 +257,7 @@ std::optional<std::vector<Vec3>> NavQuery::FindPath(const NavMesh& mesh, Vec3 fr
         const Vec3 centre = Centre(mesh, cell);
         const float here = nodes[cell].Cost;
         for (int k = 0; k < 3; ++k) {
-            const int next = mesh.CellLinks[static_cast<size_t>(3 * cell + k)];
+            const int next = mesh.CellLinks[CellSlot(cell, k)];
             if (next < 0)
                 continue;
             Node& node = nodes[next];
@@ -280,7 +286,7 @@ std::optional<std::vector<Vec3>> NavQuery::FindPath(const NavMesh& mesh, Vec3 fr
     for (size_t i = 0; i + 1 < chain.size(); ++i) {
         const int a = chain[i], b = chain[i + 1];
         for (int k = 0; k < 3; ++k) {
-            if (mesh.CellLinks[static_cast<size_t>(3 * a + k)] != b)
+            if (mesh.CellLinks[CellSlot(a, k)] != b)
                 continue;
             const Vec3 m = (Corner(mesh, a, k) + Corner(mesh, a, (k + 1) % 3)) * 0.5f;
             const Vec3 c = (Centre(mesh, a) + Centre(mesh, b)) * 0.5f;
