@@ -97,7 +97,7 @@ int64_t DrawLots::EpCost(int64_t from, int64_t count)
 
 std::string DrawLots::LotsCaption(std::string_view raw, std::string_view fallback)
 {
-    const std::string text(IsBlank(raw) ? fallback : Trim(raw));
+    std::string text(IsBlank(raw) ? fallback : Trim(raw));
     const std::string lower = ToLower(text);
     const size_t p = lower.rfind(" x");
     if (p == std::string::npos || p == 0 || p + 6 < text.size())

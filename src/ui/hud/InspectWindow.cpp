@@ -112,6 +112,8 @@ void InspectWindow::RefreshInspectIfOpen(Mine mine)
 
 void InspectWindow::Build(RectTransform& panel)
 {
+    if (!_inspectShown)
+        return;
     // Everything but the shade is made afresh, so that the panel keeps its place among the modal windows.
     for (SceneObject* child : std::vector(panel.Object().Children()))
         if (child->Name() != "Shade")
@@ -274,6 +276,8 @@ void InspectWindow::BuildTable(RectTransform& box)
 
 void InspectWindow::BuildButtons(RectTransform& box)
 {
+    if (!_inspectShown)
+        return;
     const InspectInfo& sheet = *_inspectShown;
     const std::string name = sheet.Name.value_or("");
     const uint32_t id = sheet.GaeaId;

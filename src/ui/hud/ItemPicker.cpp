@@ -66,8 +66,9 @@ void ItemPicker::Show(std::string title, std::string subtitle, std::vector<PickC
 
     RectTransform* content = nullptr;
     UiKit::MakeScroll(box, 12, 54, 636, h - 64, &content);
-    const auto rows = static_cast<float>((_cards.size() + 1) / 2);
-    content->SetSizeDelta({content->SizeDelta().x, std::max(h - 64, RowStep * rows)});
+    // Two cards a row.
+    const size_t rows = (_cards.size() + 1) / 2;
+    content->SetSizeDelta({content->SizeDelta().x, std::max(h - 64, RowStep * static_cast<float>(rows))});
 
     for (size_t i = 0; i < _cards.size(); ++i) {
         const PickCard& card = _cards[i];
@@ -75,7 +76,8 @@ void ItemPicker::Show(std::string title, std::string subtitle, std::vector<PickC
             card.Selected
                 ? UiKit::Panel(*content, fmt::format("Card{}", i), 8, Color{0.2f, 0.17f, 0.08f, 0.92f}, UiKit::Gold)
                 : UiKit::Panel(*content, fmt::format("Card{}", i), 8, UiKit::SlotFill, UiKit::GoldLineFaint);
-        UiKit::Place(cell, GameHud::TL, static_cast<float>(i % 2) * ColumnStep, static_cast<float>(i / 2) * RowStep,
+        const size_t row = i / 2, column = i % 2;
+        UiKit::Place(cell, GameHud::TL, static_cast<float>(column) * ColumnStep, static_cast<float>(row) * RowStep,
                      CardW, CardH);
 
         RectTransform& frame = UiKit::Panel(cell, "Icon", 8, UiKit::Hex("1B2633"), Color{0.35f, 0.66f, 0.94f, 0.55f});

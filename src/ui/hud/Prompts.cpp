@@ -119,7 +119,7 @@ void Prompts::BuildInput()
     _input = panel;
 }
 
-void Prompts::ShowInput(std::string title, std::string placeholder, bool numeric,
+void Prompts::ShowInput(std::string title, const std::string& placeholder, bool numeric,
                         std::function<void(const std::string&)> ok, bool masked)
 {
     if (!_input)
@@ -176,7 +176,7 @@ RectTransform& Prompts::ListBox(float width, float fullHeight, float cap, const 
     return box;
 }
 
-void Prompts::ShowActions(std::string title, std::vector<Action> actions)
+void Prompts::ShowActions(const std::string& title, std::vector<Action> actions)
 {
     if (actions.empty()) {
         HideActions();
@@ -199,7 +199,7 @@ void Prompts::ShowActions(std::string title, std::vector<Action> actions)
     _modals.Open(*_actions);
 }
 
-void Prompts::ShowIconChoices(std::string title, std::vector<IconChoice> choices)
+void Prompts::ShowIconChoices(const std::string& title, std::vector<IconChoice> choices)
 {
     if (choices.empty()) {
         HideActions();
@@ -244,8 +244,8 @@ void Prompts::HideActions()
         ModalStack::Close(*panel);
 }
 
-void Prompts::ShowRules(std::string title, std::string subtitle, std::vector<RuleRow> rows, std::string okLabel,
-                        std::function<void(const std::vector<int>&)> onOk)
+void Prompts::ShowRules(std::string title, const std::string& subtitle, std::vector<RuleRow> rows,
+                        const std::string& okLabel, std::function<void(const std::vector<int>&)> onOk)
 {
     if (rows.empty()) {
         HideRules();
@@ -263,7 +263,7 @@ void Prompts::ShowRules(std::string title, std::string subtitle, std::vector<Rul
     const float height = top + 34.f * rows.size() + 48;
     RectTransform& box = ModalStack::Box(*_rules, 340, height, 24, true);
     _rulesBox = box;
-    PlacedLabel(box, "Title", title, 13.5f, UiKit::Gold, TextAnchor::MiddleLeft, true, 16, 10, 308, 22);
+    PlacedLabel(box, "Title", std::move(title), 13.5f, UiKit::Gold, TextAnchor::MiddleLeft, true, 16, 10, 308, 22);
     if (!subtitle.empty())
         PlacedLabel(box, "Sub", subtitle, 9.5f, UiKit::TextDim, TextAnchor::MiddleLeft, false, 16, 32, 308, 16);
     for (size_t i = 0; i < rows.size(); ++i) {
