@@ -69,12 +69,12 @@ Shape Triangle(float ax, float ay, float bx, float by, float cx, float cy)
 
 Shape Both(Shape a, Shape b)
 {
-    return [=](float x, float y) { return a(x, y) && b(x, y); };
+    return [a = std::move(a), b = std::move(b)](float x, float y) { return a(x, y) && b(x, y); };
 }
 
 Shape Without(Shape a, Shape b)
 {
-    return [=](float x, float y) { return a(x, y) && !b(x, y); };
+    return [a = std::move(a), b = std::move(b)](float x, float y) { return a(x, y) && !b(x, y); };
 }
 
 struct Layer {
@@ -343,19 +343,19 @@ std::vector<Picture> ItemPictures()
 /// four kinds to a row, a row for each group of classes, and the first class's older skills on row 5.
 std::vector<Picture> SkillPictures()
 {
-    constexpr Color32 kinds[4] = {{150, 50, 40, 255}, {40, 80, 150, 255}, {40, 120, 70, 255}, {90, 90, 100, 255}};
-    constexpr int groupEmblems[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    constexpr Color32 Kinds[4] = {{150, 50, 40, 255}, {40, 80, 150, 255}, {40, 120, 70, 255}, {90, 90, 100, 255}};
+    constexpr int GroupEmblems[8] = {0, 1, 2, 3, 4, 5, 6, 7};
     std::vector<Picture> pictures;
     for (int group = 0; group < 8; ++group)
         for (int kind = 0; kind < 4; ++kind)
-            pictures.push_back({35 * (kind + 4 * (group / 4)), 35 * (group % 4), 35, 35, With(Tile(kinds[kind]), {})});
+            pictures.push_back({35 * (kind + 4 * (group / 4)), 35 * (group % 4), 35, 35, With(Tile(Kinds[kind]), {})});
     for (Picture& picture : pictures) {
         const int group = (picture.X / 35) / 4 * 4 + picture.Y / 35;
-        for (Layer& layer : Shifted(ClassEmblem(groupEmblems[group]), 2.5f, 2.5f))
+        for (Layer& layer : Shifted(ClassEmblem(GroupEmblems[group]), 2.5f, 2.5f))
             picture.Layers.push_back(std::move(layer));
     }
     for (int kind = 0; kind < 5; ++kind) {
-        Picture older{35 * kind, 35 * 5, 35, 35, Tile(kinds[kind % 4])};
+        Picture older{35 * kind, 35 * 5, 35, 35, Tile(Kinds[kind % 4])};
         for (Layer& layer : Shifted(ClassEmblem(kind == 2 ? 4 : 0), 2.5f, 2.5f))
             older.Layers.push_back(std::move(layer));
         pictures.push_back(std::move(older));

@@ -51,27 +51,27 @@ Crowd::Point Around(const Crowd::Point& home, float roam, int step)
 }
 
 struct Walk {
-    Crowd crowd;
-    std::function<bool()> staying;
-    int step = 0;
+    Crowd Walkers;
+    std::function<bool()> Staying;
+    int Step = 0;
 };
 
-void StepAll(Peer& peer, std::shared_ptr<Walk> walk)
+void StepAll(Peer& peer, const std::shared_ptr<Walk>& walk)
 {
-    if (walk->staying && !walk->staying())
+    if (walk->Staying && !walk->Staying())
         return;
-    const int step = ++walk->step;
-    for (const Crowd::Crow& crow : walk->crowd.Crows) {
+    const int step = ++walk->Step;
+    for (const Crowd::Crow& crow : walk->Walkers.Crows) {
         if (crow.Roam > 0)
             peer.Send(Crowd::CrowMoveTo(crow.GlobId, Around(crow.Pos, crow.Roam, step - 1),
                                         Around(crow.Pos, crow.Roam, step), false));
     }
-    for (const Crowd::Player& player : walk->crowd.Players) {
+    for (const Crowd::Player& player : walk->Walkers.Players) {
         if (player.Roam > 0)
             peer.Send(Crowd::GotoBrd(player.GaeaId, Around(player.Pos, player.Roam, step - 1),
                                      Around(player.Pos, player.Roam, step), true));
     }
-    peer.After(walk->crowd.StepSeconds, [walk](Peer& next) { StepAll(next, walk); });
+    peer.After(walk->Walkers.StepSeconds, [walk](Peer& next) { StepAll(next, walk); });
 }
 
 } // namespace
@@ -110,8 +110,9 @@ void Crowd::Enter(Peer& peer, std::function<bool()> staying) const
     for (const Player& player : Players)
         peer.Send(DropPc(player));
     if (StepSeconds > 0)
-        peer.After(StepSeconds,
-                   [walk = std::make_shared<Walk>(Walk{*this, staying})](Peer& next) { StepAll(next, walk); });
+        peer.After(StepSeconds, [walk = std::make_shared<Walk>(Walk{*this, std::move(staying)})](Peer& next) {
+            StepAll(next, walk);
+        });
     if (GearSeconds > 0) {
         peer.After(GearSeconds, [players = Players, slot = GearSlot, item = GearItem](Peer& next) {
             for (const Player& player : players)
@@ -120,6 +121,7 @@ void Crowd::Enter(Peer& peer, std::function<bool()> staying) const
     }
     if (LeaveSeconds > 0) {
         std::vector<std::pair<uint16_t, uint16_t>> leaving;
+        leaving.reserve(Players.size());
         for (const Player& player : Players)
             leaving.emplace_back(0, static_cast<uint16_t>(player.GaeaId));
         peer.After(LeaveSeconds, [message = DropOut(leaving)](Peer& next) { next.Send(message); });

@@ -52,6 +52,7 @@ PracticeStory::Hero PracticeStory::Newcomer(const AgentServer::Character& card)
 std::vector<AgentServer::Character> PracticeStory::Cards(const std::vector<Hero>& heroes)
 {
     std::vector<AgentServer::Character> cards;
+    cards.reserve(heroes.size());
     for (const Hero& hero : heroes)
         cards.push_back(hero.Card);
     return cards;
@@ -195,9 +196,11 @@ AgentServer::Character PracticeStory::Dress(const AgentServer::Character& card) 
     dressed.Level = hero.Card.Level;
     std::array<uint32_t, 21> worn;
     worn.fill(NoItem);
-    for (const auto& [slot, item] : hero.Holdings.Worn) {
+    // Read by name, not bound: the checker of optional reads crashes on a structured binding here.
+    for (const auto& held : hero.Holdings.Worn) {
+        const int slot = held.first;
         if (slot >= 0 && slot < static_cast<int>(worn.size()))
-            worn[static_cast<size_t>(slot)] = item.Id;
+            worn[static_cast<size_t>(slot)] = held.second.Id;
     }
     dressed.Worn = worn;
     return dressed;
