@@ -273,13 +273,14 @@ private:
 
         auto& specs = _specs.emplace();
         for (size_t i = 0; i < records.size(); ++i) {
-            if (!records[i]) {
+            const std::optional<Bytes>& record = records[i];
+            if (!record) {
                 text.I(0);
                 for (int level = 0; level < 9; ++level)
                     text.F(0).F(0).F(1).F(1).U32(0).U16(65535).U16(65535).U16(65535).U16(65535);
                 continue;
             }
-            const Bytes& r = records[i].value();
+            const Bytes& r = *record;
             const ByteReader at(r);
             specs[i].EmSpec = GetI32(r, 0);
             text.I(specs[i].EmSpec);
@@ -408,9 +409,8 @@ private:
         }
     }
 
-    SkillDigestText BasicText() const
+    SkillDigestText BasicText(const RawBlock& b) const
     {
-        const RawBlock& b = _basic.value();
         SkillDigestText text;
         const ByteSpan name = b.Bytes.subspan(7, 32);
         const auto zero = std::find(name.begin(), name.end(), 0);
@@ -422,9 +422,8 @@ private:
         return text;
     }
 
-    SkillDigestText LearnText(uint16_t main) const
+    SkillDigestText LearnText(const RawBlock& l, uint16_t main) const
     {
-        const RawBlock& l = _learn.value();
         SkillDigestText text;
         const auto [low, high] = l.Pair(8);
         text.I(l.I32(4)).U32(_patches.ClassFor(main)).U16(low).U16(high);
@@ -461,18 +460,22 @@ private:
         const uint32_t id = main | uint32_t{_basic->W(2)} << 16;
         if (_fx)
             tables.Effects[id] = std::move(*_fx);
-        if (_apply) {
-            tables.Levels[id] = _levels.value();
-            tables.Specs[id] = _specs.value();
-            tables.Impacts[id] = _impacts.value();
+        // The apply block fills the four together.
+        if (_apply && _levels && _specs && _impacts) {
+            tables.Levels[id] = *_levels;
+            tables.Specs[id] = *_specs;
+            tables.Impacts[id] = *_impacts;
         }
         tables.Elements[id] = _apply ? _element : 0;
         if (!_usable || !_apply || !_learn || !_extension) {
             ++tables.Skipped;
             return;
         }
-        SkillDigestText text = BasicText();
-        text.Append(*_apply).Append(LearnText(main)).Append(*_extension).Append(_special ? *_special : AbsentSpecial());
+        SkillDigestText text = BasicText(*_basic);
+        text.Append(*_apply)
+            .Append(LearnText(*_learn, main))
+            .Append(*_extension)
+            .Append(_special ? *_special : AbsentSpecial());
         tables.Hashes[id] = Digest(text.ToArray());
     }
 
