@@ -14,7 +14,7 @@
 #include "gamedata/ItemInfo.h"
 #include "model/PlayerState.h"
 #include "platform/Preferences.h"
-#include "ui/hud/GameHud.h"
+#include "ui/hud/HudLayout.h"
 #include "ui/kit/IconAtlas.h"
 
 #include <fmt/format.h>
@@ -30,12 +30,12 @@ constexpr float SlotRadius = 90;
 
 void At(RectTransform& rt, float x, float y, float w, float h)
 {
-    UiKit::Place(rt, GameHud::TL, x, y, w, h);
+    UiKit::Place(rt, HudLayout::TL, x, y, w, h);
 }
 
 void Around(RectTransform& rt, float cx, float cy, float w, float h)
 {
-    UiKit::PlaceCenter(rt, GameHud::TL, cx, cy, w, h);
+    UiKit::PlaceCenter(rt, HudLayout::TL, cx, cy, w, h);
 }
 
 /// Sum of the prices of draws 0 .. n - 1.

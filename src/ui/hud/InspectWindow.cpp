@@ -10,7 +10,7 @@
 #include "engine/widgets/TextLabel.h"
 #include "model/InvItem.h"
 #include "model/PlayerState.h"
-#include "ui/hud/GameHud.h"
+#include "ui/hud/HudLayout.h"
 #include "ui/hud/ModalStack.h"
 #include "ui/kit/IconAtlas.h"
 #include "ui/kit/UiKit.h"
@@ -38,7 +38,7 @@ std::string Plain(const std::optional<std::string>& text)
 
 void At(RectTransform& rt, float x, float y, float w, float h)
 {
-    UiKit::Place(rt, GameHud::TL, x, y, w, h);
+    UiKit::Place(rt, HudLayout::TL, x, y, w, h);
 }
 
 /// One row of the comparison table.

@@ -34,19 +34,19 @@ public:
     /// One field. A numeric prompt takes digits, one point and a leading minus, and starts with the placeholder
     /// as its text when that is a number; otherwise the placeholder is the grey hint. A masked prompt hides what
     /// is typed. OK calls back with the text as typed unless it is blank; the field is wiped whenever it closes.
-    void ShowInput(std::string title, const std::string& placeholder, bool numeric,
-                   std::function<void(const std::string&)> ok, bool masked = false);
+    void ShowInput(std::string title, std::string placeholder, bool numeric, std::function<void(const std::string&)> ok,
+                   bool masked = false);
     void HideInput();
 
     /// A column of buttons; nine or more scroll. An empty list closes the panel.
-    void ShowActions(const std::string& title, std::vector<Action> actions);
+    void ShowActions(std::string title, std::vector<Action> actions);
     /// Rows with an icon, a name and a line under it; eight or more scroll. Shares the panel of ShowActions.
-    void ShowIconChoices(const std::string& title, std::vector<IconChoice> rows);
+    void ShowIconChoices(std::string title, std::vector<IconChoice> rows);
     void HideActions();
 
     /// Rows of options that a tap steps through; OK calls back with the chosen index of every row.
-    void ShowRules(std::string title, const std::string& subtitle, std::vector<RuleRow> rows,
-                   const std::string& okLabel, std::function<void(const std::vector<int>&)> onOk);
+    void ShowRules(std::string title, std::string subtitle, std::vector<RuleRow> rows, std::string okLabel,
+                   std::function<void(const std::vector<int>&)> onOk);
     void HideRules();
 
 private:
@@ -54,7 +54,7 @@ private:
     void BuildInput();
     /// Replaces the list panel's box; `rows` receives the parent of the rows and `top` their first y, 0 when
     /// they scroll.
-    RectTransform& ListBox(float width, float fullHeight, float cap, const std::string& title, float titleWidth,
+    RectTransform& ListBox(float width, float fullHeight, float cap, std::string title, float titleWidth,
                            float rowHeight, size_t count, RectTransform*& rows, float& top);
     void CloseInput();
 
