@@ -85,25 +85,29 @@ void EquipmentLooks::AddWornPiece(Equipment& list, int slot, const ItemInfo& ite
 std::optional<std::string> EquipmentLooks::FullSetLook(Worn worn, WornFx* fx)
 {
     std::vector<const ItemInfo*> items;
-    for (const auto& [slot, entry] : worn) {
+    // The pairs are read by name, not bound: the checker of optional reads crashes on a structured binding of a
+    // record that holds an optional, and stops there.
+    for (const auto& wornPair : worn) {
+        const int slot = wornPair.first;
+        const WornItem& entry = wornPair.second;
         if (slot == 11 || slot == 12)
             continue;
         if (const ItemInfo* item = FindById(entry.Id))
             items.push_back(item);
     }
-    const auto set = GameData::FullSetGen(items);
-    if (!set)
+    const std::string set = GameData::FullSetGen(items).value_or("");
+    if (set.empty())
         return std::nullopt;
     const Path root = AssetPaths::Root();
     if (root.empty())
         return std::nullopt;
-    if (!AssetPaths::FindFile(*set + ".egp", {root / "Data" / "effect"}).empty()) {
+    if (!AssetPaths::FindFile(set + ".egp", {root / "Data" / "effect"}).empty()) {
         if (fx)
-            fx->AuraEgp = *set + ".egp";
+            fx->AuraEgp = set + ".egp";
         return std::nullopt;
     }
-    if (!AssetPaths::FindFile(*set + ".effskin", {root / "Data" / "effect" / "char"}).empty())
-        return *set + ".effskin";
+    if (!AssetPaths::FindFile(set + ".effskin", {root / "Data" / "effect" / "char"}).empty())
+        return set + ".effskin";
     return std::nullopt;
 }
 
@@ -114,7 +118,9 @@ EquipmentLooks::Equipment EquipmentLooks::ResolveEquipment(Worn worn, int classI
     const int ci = Clamp(classIndex, 0, 15);
     AddLooks(list, ci, hair, face);
     const std::optional<std::string> fullSet = fx ? FullSetLook(worn, fx) : std::nullopt;
-    for (const auto& [slot, entry] : worn) {
+    for (const auto& wornPair : worn) {
+        const int slot = wornPair.first;
+        const WornItem& entry = wornPair.second;
         const ItemInfo* record = Lookup(entry.Disguise, ci);
         if (!record)
             record = Lookup(entry.Id, ci);

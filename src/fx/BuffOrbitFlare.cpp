@@ -23,10 +23,11 @@ BuffOrbitFlare::BuffOrbitFlare(SceneObject& object) : Component(object)
     EachFrame(Phase::LateEffects, [this] { Step(Time::Delta()); });
 }
 
-BuffOrbitFlare& BuffOrbitFlare::Create(SceneObject& parent, std::shared_ptr<Texture> tex, std::shared_ptr<Material> mat,
-                                       int atlasCols, int atlasRows, std::shared_ptr<Texture> trailTex,
-                                       std::optional<Vec3> center, Color tint, Vec3 axis, float radius, float radPerSec,
-                                       float quadHalf, float phase, float trailTime, float trailStartWidth)
+BuffOrbitFlare& BuffOrbitFlare::Create(SceneObject& parent, const std::shared_ptr<Texture>& tex,
+                                       const std::shared_ptr<Material>& mat, int atlasCols, int atlasRows,
+                                       const std::shared_ptr<Texture>& trailTex, std::optional<Vec3> center, Color tint,
+                                       Vec3 axis, float radius, float radPerSec, float quadHalf, float phase,
+                                       float trailTime, float trailStartWidth)
 {
     SceneObject& object = parent.CreateChild("OrbitFlare");
     BuffOrbitFlare& flare = object.Add<BuffOrbitFlare>();
@@ -36,7 +37,7 @@ BuffOrbitFlare& BuffOrbitFlare::Create(SceneObject& parent, std::shared_ptr<Text
     flare.QuadHalf = quadHalf;
     flare._angle = phase;
     flare.Center = center.value_or(Vec3(0, 9, 0));
-    flare.Build(tint, std::move(tex), std::move(mat), atlasCols, atlasRows, std::move(trailTex), trailTime,
+    flare.Build(tint, tex, mat, atlasCols, atlasRows, trailTex, trailTime,
                 trailStartWidth > 0 ? trailStartWidth : quadHalf * 0.55f);
     return flare;
 }

@@ -22,10 +22,11 @@ public:
     /// zero length circles (1, 0, 0); no `center` is (0, 9, 0). `radPerSec` in radians a second, negative turning
     /// the other way; `phase` in radians; `trailTime` in seconds; a `trailStartWidth` of 0 or less starts the
     /// trail at 0.55 x `quadHalf`.
-    static BuffOrbitFlare& Create(SceneObject& parent, std::shared_ptr<Texture> tex, std::shared_ptr<Material> mat,
-                                  int atlasCols, int atlasRows, std::shared_ptr<Texture> trailTex,
-                                  std::optional<Vec3> center, Color tint, Vec3 axis, float radius, float radPerSec,
-                                  float quadHalf, float phase, float trailTime, float trailStartWidth);
+    static BuffOrbitFlare& Create(SceneObject& parent, const std::shared_ptr<Texture>& tex,
+                                  const std::shared_ptr<Material>& mat, int atlasCols, int atlasRows,
+                                  const std::shared_ptr<Texture>& trailTex, std::optional<Vec3> center, Color tint,
+                                  Vec3 axis, float radius, float radPerSec, float quadHalf, float phase,
+                                  float trailTime, float trailStartWidth);
 
     /// Adds the quad's renderer and the trail. Create calls it.
     void Build(Color tint, const std::shared_ptr<Texture>& tex, const std::shared_ptr<Material>& mat, int cols,

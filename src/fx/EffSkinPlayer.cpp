@@ -336,8 +336,8 @@ void EffSkinPlayer::PlacePlaced()
         if (traces && traces->Pose(s.Trace, s.Piece, p, n, o)) {
             const Mat4 t = Translation(p - n * s.DepthUp);
             // A one-point trace ignores the matrix flags, as does a trace with none of them.
-            if (s.OnePoint) // NOLINT(bugprone-branch-clone)
-                player->RootMatrix = t * r;
+            if (s.OnePoint)
+                player->RootMatrix = t * r; // NOLINT(bugprone-branch-clone)
             else if (s.Matrix)
                 player->RootMatrix = t * o * r;
             else if (s.Matrix2 && s.NewMatrix)

@@ -168,90 +168,99 @@ std::optional<PkStateRow> GameRules::ParsePkRow(std::string_view line)
     return row;
 }
 
-GameRules GameRules::Parse(std::string_view text)
+namespace {
+
+/// Applies one line of the file over `rules`; a player-kill row goes to `pkRows` instead.
+void ReadLine(GameRules& rules, std::vector<PkStateRow>& pkRows, std::string_view line)
 {
-    GameRules rules;
-    std::vector<PkStateRow> pkRows;
     const auto number = [](std::string_view line, std::string_view key, auto&& apply) {
-        if (const auto value = TryConst(line, key))
+        if (const auto value = GameRules::TryConst(line, key))
             apply(*value);
     };
     const auto word = [](std::string_view line, std::string_view key, std::string& field) {
-        if (auto value = ConstWord(line, key); value && !value->empty())
+        if (auto value = GameRules::ConstWord(line, key); value && !value->empty())
             field = std::move(*value);
     };
     const auto list = [](std::string_view line, std::string_view key,
                          size_t count) -> std::optional<std::vector<float>> {
         if (!StartsWithIgnoreCase(line, key))
             return std::nullopt;
-        return ParseFloatList(line.substr(key.size()), count);
+        return GameRules::ParseFloatList(line.substr(key.size()), count);
     };
-    for (std::string_view line : Split(text, "\n")) {
-        line = Trim(line);
-        number(line, "fWALKVELO", [&](float v) { rules.CharWalkVelo = v; });
-        number(line, "fRUNVELO", [&](float v) { rules.CharRunVelo = v; });
-        number(line, "fCONFRONT_ONE_DIST", [&](float v) { rules.ConfrontDist[0] = v; });
-        number(line, "fCONFRONT_PY_DIST", [&](float v) { rules.ConfrontDist[1] = v; });
-        number(line, "fCONFRONT_CLB_DIST", [&](float v) { rules.ConfrontDist[2] = v; });
-        word(line, "strCONFRONT_BOUND", rules.ConfrontBoundEffect);
-        word(line, "strMOB_DIE_BLOOD", rules.MobDieBloodEffect);
-        word(line, "strERASE_EFFECT", rules.EraseEffect);
-        number(line, "dwACCEPT_LOWERSTATS", [&](float v) { rules.AcceptLowerStats = Truncated(v); });
-        number(line, "nPK_LIMIT_LEVEL", [&](float v) {
-            if (v >= 1)
-                rules.PkLimitLevel = Truncated(v);
-        });
-        number(line, "dwPK_RECALL_ENABLE_LEVEL", [&](float v) { rules.PkRecallEnableLevel = Truncated(v); });
-        number(line, "dwPK_DRUG_ENABLE_LEVEL", [&](float v) { rules.PkDrugEnableLevel = Truncated(v); });
-        if (const auto color = list(line, "PK_NORMAL_NAME_COLOR", 4))
-            rules.PkNormalNameColor = {(*color)[1] / 255, (*color)[2] / 255, (*color)[3] / 255, (*color)[0] / 255};
-        if (StartsWithIgnoreCase(line, "SPLAYERKILL"))
-            if (auto row = ParsePkRow(line))
-                pkRows.push_back(std::move(*row));
-        number(line, "fLOWSP_MOTION", [&](float v) { rules.LowSpMotion = v; });
-        if (auto table = list(line, "fEXP_RATE_TABLE", ExpTableRange))
-            rules.ExpRateTable = std::move(table);
-        if (!StartsWithIgnoreCase(line, "fGRADE_RATE_"))
-            if (auto rates = list(line, "fGRADE_RATE", GradeRateCount))
-                rules.GradeRate = std::move(rates);
-        if (const auto counts = list(line, "wUSE_GRADE_NUM", UseGradeCount)) {
-            std::vector<int32_t> stones;
-            for (const float c : *counts)
-                stones.push_back(std::max(Truncated(c), 1));
-            rules.UseGradeNum = std::move(stones);
-        }
-        number(line, "wGRADE_MAX", [&](float v) {
-            if (v >= 1)
-                rules.GradeMax = Truncated(v);
-        });
-        number(line, "wDAMAGE_GRADE", [&](float v) { rules.WDamageGrade = Truncated(v); });
-        number(line, "wDEFENSE_GRADE", [&](float v) { rules.WDefenseGrade = Truncated(v); });
-        number(line, "fDAMAGE_GRADE", [&](float v) { rules.FDamageGrade = v; });
-        number(line, "fDEFENSE_GRADE", [&](float v) { rules.FDefenseGrade = v; });
-        if (auto top = list(line, "fDAMAGE_GRADE_TOP", GradeTopCount))
-            rules.FDamageGradeTop = std::move(*top);
-        if (auto top = list(line, "fDEFENSE_GRADE_TOP", GradeTopCount))
-            rules.FDefenseGradeTop = std::move(*top);
-        constexpr std::array<std::string_view, 5> resistKeys = {"wRESIST_FIRE_GRADE", "wRESIST_ICE_GRADE",
-                                                                "wRESIST_ELEC_GRADE", "wRESIST_POISON_GRADE",
-                                                                "wRESIST_SPIRIT_GRADE"};
-        for (size_t i = 0; i < resistKeys.size(); ++i)
-            number(line, resistKeys[i], [&](float v) { rules.ResistGrade[i] = Truncated(v); });
-        for (size_t kind = 1; kind < BlowKeys.size(); ++kind) {
-            if (auto effect = ConstWord(line, "strBLOW_" + std::string(BlowKeys[kind]) + "_EFFECT"))
-                rules.BlowEffects[kind] = std::move(effect);
-            if (auto effect = ConstWord(line, "strBLOW_BODY_" + std::string(BlowKeys[kind]) + "_EFFECT"))
-                rules.BlowBodyEffects[kind] = std::move(effect);
-        }
-        for (int c = 0; c < ClassRules::ClassCount; ++c) {
-            if (!StartsWithIgnoreCase(line, std::string(ClassRules::ClassKey(c)) + ".SKINFILE"))
-                continue;
-            const size_t first = line.find('"');
-            const size_t last = line.rfind('"');
-            if (first != std::string_view::npos && last > first)
-                rules.ClassSkins[static_cast<size_t>(c)] = std::string(line.substr(first + 1, last - first - 1));
-        }
+    number(line, "fWALKVELO", [&](float v) { rules.CharWalkVelo = v; });
+    number(line, "fRUNVELO", [&](float v) { rules.CharRunVelo = v; });
+    number(line, "fCONFRONT_ONE_DIST", [&](float v) { rules.ConfrontDist[0] = v; });
+    number(line, "fCONFRONT_PY_DIST", [&](float v) { rules.ConfrontDist[1] = v; });
+    number(line, "fCONFRONT_CLB_DIST", [&](float v) { rules.ConfrontDist[2] = v; });
+    word(line, "strCONFRONT_BOUND", rules.ConfrontBoundEffect);
+    word(line, "strMOB_DIE_BLOOD", rules.MobDieBloodEffect);
+    word(line, "strERASE_EFFECT", rules.EraseEffect);
+    number(line, "dwACCEPT_LOWERSTATS", [&](float v) { rules.AcceptLowerStats = Truncated(v); });
+    number(line, "nPK_LIMIT_LEVEL", [&](float v) {
+        if (v >= 1)
+            rules.PkLimitLevel = Truncated(v);
+    });
+    number(line, "dwPK_RECALL_ENABLE_LEVEL", [&](float v) { rules.PkRecallEnableLevel = Truncated(v); });
+    number(line, "dwPK_DRUG_ENABLE_LEVEL", [&](float v) { rules.PkDrugEnableLevel = Truncated(v); });
+    if (const auto color = list(line, "PK_NORMAL_NAME_COLOR", 4))
+        rules.PkNormalNameColor = {(*color)[1] / 255, (*color)[2] / 255, (*color)[3] / 255, (*color)[0] / 255};
+    if (StartsWithIgnoreCase(line, "SPLAYERKILL"))
+        if (auto row = GameRules::ParsePkRow(line))
+            pkRows.push_back(std::move(*row));
+    number(line, "fLOWSP_MOTION", [&](float v) { rules.LowSpMotion = v; });
+    if (auto table = list(line, "fEXP_RATE_TABLE", GameRules::ExpTableRange))
+        rules.ExpRateTable = std::move(table);
+    if (!StartsWithIgnoreCase(line, "fGRADE_RATE_"))
+        if (auto rates = list(line, "fGRADE_RATE", GameRules::GradeRateCount))
+            rules.GradeRate = std::move(rates);
+    if (const auto counts = list(line, "wUSE_GRADE_NUM", GameRules::UseGradeCount)) {
+        std::vector<int32_t> stones;
+        for (const float c : *counts)
+            stones.push_back(std::max(Truncated(c), 1));
+        rules.UseGradeNum = std::move(stones);
     }
+    number(line, "wGRADE_MAX", [&](float v) {
+        if (v >= 1)
+            rules.GradeMax = Truncated(v);
+    });
+    number(line, "wDAMAGE_GRADE", [&](float v) { rules.WDamageGrade = Truncated(v); });
+    number(line, "wDEFENSE_GRADE", [&](float v) { rules.WDefenseGrade = Truncated(v); });
+    number(line, "fDAMAGE_GRADE", [&](float v) { rules.FDamageGrade = v; });
+    number(line, "fDEFENSE_GRADE", [&](float v) { rules.FDefenseGrade = v; });
+    if (auto top = list(line, "fDAMAGE_GRADE_TOP", GameRules::GradeTopCount))
+        rules.FDamageGradeTop = std::move(*top);
+    if (auto top = list(line, "fDEFENSE_GRADE_TOP", GameRules::GradeTopCount))
+        rules.FDefenseGradeTop = std::move(*top);
+    constexpr std::array<std::string_view, 5> ResistKeys = {"wRESIST_FIRE_GRADE", "wRESIST_ICE_GRADE",
+                                                            "wRESIST_ELEC_GRADE", "wRESIST_POISON_GRADE",
+                                                            "wRESIST_SPIRIT_GRADE"};
+    for (size_t i = 0; i < ResistKeys.size(); ++i)
+        number(line, ResistKeys[i], [&](float v) { rules.ResistGrade[i] = Truncated(v); });
+    for (size_t kind = 1; kind < GameRules::BlowKeys.size(); ++kind) {
+        if (auto effect = GameRules::ConstWord(line, "strBLOW_" + std::string(GameRules::BlowKeys[kind]) + "_EFFECT"))
+            rules.BlowEffects[kind] = std::move(effect);
+        if (auto effect =
+                GameRules::ConstWord(line, "strBLOW_BODY_" + std::string(GameRules::BlowKeys[kind]) + "_EFFECT"))
+            rules.BlowBodyEffects[kind] = std::move(effect);
+    }
+    for (int c = 0; c < ClassRules::ClassCount; ++c) {
+        if (!StartsWithIgnoreCase(line, std::string(ClassRules::ClassKey(c)) + ".SKINFILE"))
+            continue;
+        const size_t first = line.find('"');
+        const size_t last = line.rfind('"');
+        if (first != std::string_view::npos && last > first)
+            rules.ClassSkins[static_cast<size_t>(c)] = std::string(line.substr(first + 1, last - first - 1));
+    }
+}
+
+} // namespace
+
+GameRules GameRules::Parse(std::string_view text)
+{
+    GameRules rules;
+    std::vector<PkStateRow> pkRows;
+    for (const std::string_view line : Split(text, "\n"))
+        ReadLine(rules, pkRows, Trim(line));
     if (!pkRows.empty())
         rules.PkStates = std::move(pkRows);
     return rules;

@@ -273,7 +273,7 @@ private:
 
         auto& specs = _specs.emplace();
         for (size_t i = 0; i < records.size(); ++i) {
-            const auto& record = records[i];
+            const std::optional<Bytes>& record = records[i];
             if (!record) {
                 text.I(0);
                 for (int level = 0; level < 9; ++level)

@@ -33,6 +33,26 @@ constexpr std::array<std::pair<std::string_view, char32_t>, 18> NamedEntities = 
     {"euro", 0x20AC},
 }};
 
+/// The character an entity's name (what stands between '&' and ';') stands for; none for a name not known or a
+/// number that is no character.
+std::optional<char32_t> EntityCharacter(std::string_view name)
+{
+    if (name.size() > 1 && name[0] == '#') {
+        const bool hex = name[1] == 'x' || name[1] == 'X';
+        const std::string_view digits = name.substr(hex ? 2 : 1);
+        uint32_t value = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
+        if (error == std::errc() && end == digits.data() + digits.size() && !digits.empty() && value > 0 &&
+            value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF))
+            return value;
+        return std::nullopt;
+    }
+    for (const auto& [entity, value] : NamedEntities)
+        if (entity == name)
+            return value;
+    return std::nullopt;
+}
+
 bool IsNameEnd(char c)
 {
     return c == '>' || c == '/' || Contains(WhiteSpace, std::string_view(&c, 1));
@@ -121,22 +141,7 @@ std::string UiWords::DecodeEntities(std::string_view text)
             result += text[i++];
             continue;
         }
-        const std::string_view name = text.substr(i + 1, semicolon - i - 1);
-        std::optional<char32_t> character;
-        if (name.size() > 1 && name[0] == '#') {
-            const bool hex = name[1] == 'x' || name[1] == 'X';
-            const std::string_view digits = name.substr(hex ? 2 : 1);
-            uint32_t value = 0;
-            const auto [end, error] =
-                std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
-            if (error == std::errc() && end == digits.data() + digits.size() && !digits.empty() && value > 0 &&
-                value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF))
-                character = value;
-        } else {
-            for (const auto& [entity, value] : NamedEntities)
-                if (entity == name)
-                    character = value;
-        }
+        const std::optional<char32_t> character = EntityCharacter(text.substr(i + 1, semicolon - i - 1));
         if (!character) {
             result += text[i++];
             continue;

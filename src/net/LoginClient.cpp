@@ -489,7 +489,8 @@ void LoginClient::DrainCreate(int32_t& result, int32_t& newId)
         const int32_t type = PacketIO::ReadType(message);
         const ByteReader reader(message);
         if (type == Nc::LobbyCharSel && message.size() >= LobbyCharSize) {
-            Characters.push_back(*ParseLobbyChar(message));
+            if (std::optional<LobbyCharacter> character = ParseLobbyChar(message))
+                Characters.push_back(std::move(*character));
         } else if (type == Nc::ChaNewFb && message.size() >= ChaNewFbSize) {
             result = reader.I32At(8);
             newId = reader.I32At(12);

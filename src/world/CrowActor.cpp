@@ -201,7 +201,7 @@ void CrowActor::Attack(Handle<SceneObject> target)
 {
     if (Dead)
         return;
-    _attackTarget = target;
+    _attackTarget = std::move(target);
     _moving = false; // the path is kept
     if (CharacterAnimator* anim = Anim.Get()) {
         anim->MovingOverride = false;

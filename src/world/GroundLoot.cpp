@@ -39,9 +39,7 @@ void GroundLoot::Build(SpritePtr icon, Color tint, const std::string& meshFile, 
         boxCentre = bounds.Center();
         boxSize = MeshBoxSize(bounds.Size());
         LabelHeight = std::max(bounds.Extents().y + bounds.Center().y, 1.0f) + 3;
-    } else if (FieldMeshes::IsMesh(meshFile)) {
-        BuildIcon(Icon, tint);
-    } else if (FieldMeshes::IsEffect(effectFile)) {
+    } else if (FieldMeshes::IsEffect(effectFile) && !FieldMeshes::IsMesh(meshFile)) {
         EffectPlayer* fx = EffectPlayer::Play(
             {.File = effectFile, .Pos = Object().Position(), .Rot = NoRotation, .MaxDuration = EffectForever});
         if (fx) {
@@ -52,6 +50,7 @@ void GroundLoot::Build(SpritePtr icon, Color tint, const std::string& meshFile, 
             BuildIcon(Icon, tint);
         }
     } else {
+        // No model and no effect, or a model that failed to load (its effect is not tried): the icon.
         BuildIcon(Icon, tint);
     }
     auto& box = Object().Add<BoxCollider>(boxSize, boxCentre);

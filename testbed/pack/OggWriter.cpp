@@ -43,7 +43,7 @@ Bytes OggVorbis(std::span<const float> samples, int channels, int rate)
     float** buffer = vorbis_analysis_buffer(&dsp, frames);
     for (int f = 0; f < frames; ++f) {
         for (int c = 0; c < channels; ++c)
-            buffer[c][f] = samples[static_cast<size_t>(f * channels + c)];
+            buffer[c][f] = samples[static_cast<size_t>(f) * static_cast<size_t>(channels) + static_cast<size_t>(c)];
     }
     vorbis_analysis_wrote(&dsp, frames);
     vorbis_analysis_wrote(&dsp, 0);

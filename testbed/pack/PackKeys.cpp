@@ -15,12 +15,12 @@ namespace qel::testbed {
 namespace {
 
 // The tables as the PC edition's tools name them.
-constexpr std::string_view variantKinds[] = {"SkinChar", "SkinPiece", "AttBoneLink", "AniBin", "Wld1"};
-constexpr std::string_view singleTables[] = {"SkinContainerVer1", "AniBinVer1", "AttBoneDataElse",
+constexpr std::string_view VariantKinds[] = {"SkinChar", "SkinPiece", "AttBoneLink", "AniBin", "Wld1"};
+constexpr std::string_view SingleTables[] = {"SkinContainerVer1", "AniBinVer1", "AttBoneDataElse",
                                              "AttBoneDataBuildCh"};
-constexpr std::string_view xorKeys[] = {"XorKeyV2", "XorKeyV3Else", "XorKeyV3BuildCh"};
+constexpr std::string_view XorKeys[] = {"XorKeyV2", "XorKeyV3Else", "XorKeyV3BuildCh"};
 
-constexpr std::string_view legacy[] = {"NONE",
+constexpr std::string_view Legacy[] = {"NONE",
                                        "OLD",
                                        "QEL2",
                                        "ITEM_VER_1",
@@ -73,7 +73,7 @@ constexpr std::string_view legacy[] = {"NONE",
                                        "SERVER_CFG_VER_1",
                                        "SERVER_CFG_VER_2"};
 
-constexpr std::string_view kinds2021[] = {
+constexpr std::string_view Kinds2021[] = {
     "6390_NLDY_Q2",          "1913_RYOZP_H4",         "0437_GJMY_C2",          "8890_QWBZW_L2",
     "6884_DKR_QGOU_G2",      "4196_COXD_RDGL_W5",     "2021_ITEM_MIX_V1",      "1160_ANCB_UUXLFPW_N4",
     "2021_RANDOM_OPTION_V1", "2021_ACTIVITY_V1",      "4785_PRSQA_NZDCU_E5",   "2021_SKIN_PIECE_V1",
@@ -82,7 +82,7 @@ constexpr std::string_view kinds2021[] = {
     "2021_WLD2_V1",          "2021_WLD3_V1",          "2021_PIE_V1",           "2021_SERVER_CFG_V1",
     "0300_UJS_HKSHNF_E0"};
 
-constexpr std::string_view variants[] = {"Else", "BuildCh", "BuildChy"};
+constexpr std::string_view Variants[] = {"Else", "BuildCh", "BuildChy"};
 
 std::string Hex(ByteSpan bytes)
 {
@@ -106,17 +106,17 @@ PackKeys::PackKeys(uint32_t seed)
         while (std::ranges::any_of(permutation, [&, i = 0](uint8_t b) mutable { return b == i++; }));
         _tables.emplace(std::move(name), permutation);
     };
-    for (const std::string_view kind : variantKinds)
-        for (const std::string_view variant : variants)
+    for (const std::string_view kind : VariantKinds)
+        for (const std::string_view variant : Variants)
             table(fmt::format("{}{}", kind, variant));
-    for (const std::string_view name : singleTables)
+    for (const std::string_view name : SingleTables)
         table(std::string(name));
-    for (const std::string_view name : legacy)
+    for (const std::string_view name : Legacy)
         table(std::string(name));
-    for (const std::string_view kind : kinds2021)
-        for (const std::string_view variant : variants)
+    for (const std::string_view kind : Kinds2021)
+        for (const std::string_view variant : Variants)
             table(fmt::format("V2021_{}_{}", kind, variant));
-    for (const std::string_view name : xorKeys) {
+    for (const std::string_view name : XorKeys) {
         Bytes key(256);
         std::ranges::generate(key, [&] { return static_cast<uint8_t>(random()); });
         _keys.emplace(std::string(name), std::move(key));

@@ -55,8 +55,10 @@ CryptTables::Table CryptTables::SkinPieceEncrypt(Variant variant)
 CryptTables::Table CryptTables::AttBoneDataEncrypt(Variant variant)
 {
     // The newest build has no table of its own: it shares V2021_2021_ATT_BONE_DATA_V1_BuildChy.
-    if (variant == Variant::BuildChy)
-        return CryptTablesGen::Get2021("2021_ATT_BONE_DATA_V1", variant).value();
+    if (variant == Variant::BuildChy) {
+        if (const std::optional<Table> shared = CryptTablesGen::Get2021("2021_ATT_BONE_DATA_V1", variant))
+            return *shared;
+    }
     return ByVariant(variant, AttBoneDataNames);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/widgets/TextField.h"
 #include "engine/widgets/TextLabel.h"
 #include "engine/widgets/Toggle.h"
+#include "model/ClassNames.h"
 #include "platform/Preferences.h"
 #include "ui/frontend/CharactersScreen.h"
 #include "ui/frontend/CreateWizard.h"
@@ -16,7 +17,6 @@
 #include "ui/frontend/LoginScreen.h"
 #include "ui/frontend/ScreenParts.h"
 #include "ui/frontend/ServersScreen.h"
-#include "ui/hud/GameHud.h"
 #include "ui/kit/UiKit.h"
 
 #include <algorithm>
@@ -55,7 +55,7 @@ std::string AccountFlow::LoadWord(int32_t current, int32_t max)
 
 std::string AccountFlow::CharacterLine(const LobbyCharacter& character)
 {
-    const auto& classes = GameHud::ClassNames;
+    const auto& classes = CharClassNames;
     const std::string classWord = character.ClassIndex >= 0 && character.ClassIndex < static_cast<int>(classes.size())
                                       ? ToUpper(classes[character.ClassIndex])
                                       : "";

@@ -5,7 +5,7 @@
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
-#include "ui/hud/GameHud.h"
+#include "ui/hud/HudLayout.h"
 #include "ui/hud/ModalStack.h"
 #include "ui/hud/ThresholdSlider.h"
 #include "ui/kit/UiKit.h"
@@ -91,28 +91,28 @@ void AutoPotionWindow::BuildAutoPotion()
         line->Get<ImageWidget>()->SetSprite(UiKit::RoundedStroke(4));
 
     TextLabel& title = UiKit::Label(box, "Title", "Auto Potion", 13, UiKit::TextMain, TextAnchor::MiddleLeft, true);
-    UiKit::Place(title.Layout(), GameHud::TL, 14, 12, 200, 20);
+    UiKit::Place(title.Layout(), HudLayout::TL, 14, 12, 200, 20);
     Button& x = UiKit::CloseButton(box, "X", 20);
-    UiKit::Place(*x.Object().Get<RectTransform>(), GameHud::TL, 310, 10, 20, 20);
+    UiKit::Place(*x.Object().Get<RectTransform>(), HudLayout::TL, 310, 10, 20, 20);
     x.Clicked.Connect([this] { Hide(); });
 
     RectTransform& settings = UiKit::Panel(box, "Settings", 3, UiKit::SlotFill, UiKit::GoldLineFaint);
-    UiKit::Place(settings, GameHud::TL, 10, 38, 320, 98);
+    UiKit::Place(settings, HudLayout::TL, 10, 38, 320, 98);
     for (int i = 0; i < 3; ++i) {
         const float g = 8 + 30 * static_cast<float>(i);
         const std::string name = Resources[static_cast<size_t>(i)];
         TextLabel& label = UiKit::Label(settings, name, name, 12, UiKit::TextMain, TextAnchor::MiddleCenter, true);
-        UiKit::Place(label.Layout(), GameHud::TL, 4, g, 34, 22);
+        UiKit::Place(label.Layout(), HudLayout::TL, 4, g, 34, 22);
 
         RectTransform& track = UiKit::Rect("Track" + name, settings);
-        UiKit::Place(track, GameHud::TL, 42, g - 4, 188, 30);
+        UiKit::Place(track, HudLayout::TL, 42, g - 4, 188, 30);
         _fill[static_cast<size_t>(i)] = SliderTrack(track, [this, i](float fraction) {
             _value[static_cast<size_t>(i)] = Threshold(100 * fraction);
             RefreshAutoPotionRow(i);
         });
 
         RectTransform& value = UiKit::Panel(settings, "Value" + name, 3, UiKit::PanelFill, UiKit::GoldLineFaint);
-        UiKit::Place(value, GameHud::TL, 238, g, 68, 22);
+        UiKit::Place(value, HudLayout::TL, 238, g, 68, 22);
         TextLabel& text = UiKit::Label(value, "Text", "", 11, UiKit::TextMain, TextAnchor::MiddleCenter);
         UiKit::Fill(text.Layout());
         _text[static_cast<size_t>(i)] = text;
@@ -121,13 +121,13 @@ void AutoPotionWindow::BuildAutoPotion()
     BuildHuntRow(box);
 
     Button& apply = UiKit::GoldButton(box, "Apply", "Apply", 11);
-    UiKit::Place(*apply.Object().Get<RectTransform>(), GameHud::TL, 146, 196, 88, 28);
+    UiKit::Place(*apply.Object().Get<RectTransform>(), HudLayout::TL, 146, 196, 88, 28);
     apply.Clicked.Connect([this] {
         if (_apply)
             _apply(_value[0], _value[1], _value[2]);
     });
     Button& close = UiKit::MetalButton(box, "Close", "Close", 11);
-    UiKit::Place(*close.Object().Get<RectTransform>(), GameHud::TL, 242, 196, 88, 28);
+    UiKit::Place(*close.Object().Get<RectTransform>(), HudLayout::TL, 242, 196, 88, 28);
     close.Clicked.Connect([this] { Hide(); });
 }
 
@@ -149,26 +149,26 @@ namespace qel {
 void AutoPotionWindow::BuildHuntRow(RectTransform& box)
 {
     RectTransform& hunt = UiKit::Panel(box, "Hunt", 3, UiKit::SlotFill, UiKit::GoldLineFaint);
-    UiKit::Place(hunt, GameHud::TL, 10, 144, 320, 40);
+    UiKit::Place(hunt, HudLayout::TL, 10, 144, 320, 40);
     TextLabel& label = UiKit::Label(hunt, "HuntLabel", "Hunt", 12, UiKit::TextMain, TextAnchor::MiddleCenter, true);
-    UiKit::Place(label.Layout(), GameHud::TL, 4, 9, 34, 22);
+    UiKit::Place(label.Layout(), HudLayout::TL, 4, 9, 34, 22);
 
     RectTransform& track = UiKit::Rect("TrackRange", hunt);
-    UiKit::Place(track, GameHud::TL, 42, 5, 128, 30);
+    UiKit::Place(track, HudLayout::TL, 42, 5, 128, 30);
     _huntFill = SliderTrack(track, [this](float fraction) {
         _huntRange = HuntRadius(HuntRangeMin + fraction * (HuntRangeMax - HuntRangeMin));
         RefreshHuntRow();
     });
 
     RectTransform& value = UiKit::Panel(hunt, "ValueRange", 3, UiKit::PanelFill, UiKit::GoldLineFaint);
-    UiKit::Place(value, GameHud::TL, 176, 9, 54, 22);
+    UiKit::Place(value, HudLayout::TL, 176, 9, 54, 22);
     TextLabel& text = UiKit::Label(value, "Text", "", 11, UiKit::TextMain, TextAnchor::MiddleCenter);
     UiKit::Fill(text.Layout());
     _huntRangeText = text;
 
     TextLabel* caption = nullptr;
     Button& toggle = UiKit::GoldButton(hunt, "HuntSwitch", "OFF", 11, &caption);
-    UiKit::Place(*toggle.Object().Get<RectTransform>(), GameHud::TL, 238, 7, 76, 26);
+    UiKit::Place(*toggle.Object().Get<RectTransform>(), HudLayout::TL, 238, 7, 76, 26);
     _huntSwitchText = *caption;
     toggle.Clicked.Connect([this] {
         if (_huntSwitch)

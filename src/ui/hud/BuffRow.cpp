@@ -3,7 +3,7 @@
 #include "base/Time.h"
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/TextLabel.h"
-#include "ui/hud/GameHud.h"
+#include "ui/hud/HudLayout.h"
 #include "ui/kit/IconAtlas.h"
 #include "ui/kit/UiKit.h"
 
@@ -26,19 +26,19 @@ const std::array<Color, 9> BuffRow::BlowColors{Color::Clear,         UiKit::Hex(
 
 void BuffRow::Build()
 {
-    RectTransform& row = UiKit::Place(UiKit::Rect("Buffs", *_root), GameHud::TL, 6, 128, 378, 26);
+    RectTransform& row = UiKit::Place(UiKit::Rect("Buffs", *_root), HudLayout::TL, 6, 128, 378, 26);
     _row = row;
     for (int i = 0; i < Cells; ++i) {
         RectTransform& cell =
             UiKit::Panel(row, fmt::format("Buff{}", i), 3, Color{0.08f, 0.07f, 0.05f, 0.8f}, UiKit::GoldLineFaint);
-        UiKit::Place(cell, GameHud::TL, 21.f * i, 0, 18, 18);
+        UiKit::Place(cell, HudLayout::TL, 21.f * i, 0, 18, 18);
         ImageWidget& icon = UiKit::Image(cell, "Icon", nullptr, Color::White);
         UiKit::Fill(icon.Layout(), 1);
         TextLabel& tag = UiKit::Label(cell, "Tag", "", 5, Color::Black, TextAnchor::MiddleCenter, true);
         UiKit::Fill(tag.Layout());
-        TextLabel& time = GameHud::Shadowed(
+        TextLabel& time = HudLayout::Shadowed(
             UiKit::Label(row, fmt::format("Time{}", i), "", 6.5f, UiKit::TextMain, TextAnchor::UpperCenter));
-        UiKit::Place(time.Layout(), GameHud::TL, 21.f * i - 2, 18, 22, 8);
+        UiKit::Place(time.Layout(), HudLayout::TL, 21.f * i - 2, 18, 22, 8);
         _cells[i] = cell;
         _icons[i] = icon;
         _tags[i] = tag;

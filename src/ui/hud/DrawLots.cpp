@@ -14,7 +14,7 @@
 #include "gamedata/ItemInfo.h"
 #include "model/PlayerState.h"
 #include "platform/Preferences.h"
-#include "ui/hud/GameHud.h"
+#include "ui/hud/HudLayout.h"
 #include "ui/kit/IconAtlas.h"
 
 #include <fmt/format.h>
@@ -30,12 +30,12 @@ constexpr float SlotRadius = 90;
 
 void At(RectTransform& rt, float x, float y, float w, float h)
 {
-    UiKit::Place(rt, GameHud::TL, x, y, w, h);
+    UiKit::Place(rt, HudLayout::TL, x, y, w, h);
 }
 
 void Around(RectTransform& rt, float cx, float cy, float w, float h)
 {
-    UiKit::PlaceCenter(rt, GameHud::TL, cx, cy, w, h);
+    UiKit::PlaceCenter(rt, HudLayout::TL, cx, cy, w, h);
 }
 
 /// Sum of the prices of draws 0 .. n - 1.
@@ -97,7 +97,7 @@ int64_t DrawLots::EpCost(int64_t from, int64_t count)
 
 std::string DrawLots::LotsCaption(std::string_view raw, std::string_view fallback)
 {
-    const std::string text(IsBlank(raw) ? fallback : Trim(raw));
+    std::string text(IsBlank(raw) ? fallback : Trim(raw));
     const std::string lower = ToLower(text);
     const size_t p = lower.rfind(" x");
     if (p == std::string::npos || p == 0 || p + 6 < text.size())

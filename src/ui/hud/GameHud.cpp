@@ -10,8 +10,6 @@
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/RawImageWidget.h"
-#include "engine/widgets/ScrollView.h"
-#include "engine/widgets/Shadow.h"
 #include "engine/widgets/TextLabel.h"
 #include "model/ClassNames.h"
 #include "platform/Files.h"
@@ -326,25 +324,6 @@ void GameHud::PlaceOwnNameplate()
         return;
     }
     _projector->Place(*plate, target->Position() + Vec3(0, OwnPlate.HeadHeight, 0), {0, 18});
-}
-
-void GameHud::AddShadow(Graphic& graphic)
-{
-    Shadow& shadow = graphic.Object().GetOrAdd<Shadow>();
-    shadow.SetColor(Color::Black.WithAlpha(0.75f));
-    shadow.SetDistance({0.7f, -0.7f});
-}
-
-RectTransform& GameHud::ScrollList(RectTransform& parent, std::string viewName, std::string listName, float x, float y,
-                                   float w, float h, float contentHeight)
-{
-    RectTransform* content = nullptr;
-    RectTransform& view = UiKit::MakeScroll(parent, x, y, w, h, &content);
-    view.Object().SetName(std::move(viewName));
-    content->Object().SetName(std::move(listName));
-    content->SetSizeDelta({0, contentHeight});
-    view.Object().Get<ScrollView>()->SetWheelSensitivity(24);
-    return *content;
 }
 
 RawImageWidget& GameHud::PcPart(RectTransform& parent, std::string name, std::string_view resourcePath, Vec2 anchorMin,

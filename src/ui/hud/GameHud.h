@@ -9,6 +9,7 @@
 #include "ui/hud/AutoPotionWindow.h"
 #include "ui/hud/DamagePopups.h"
 #include "ui/hud/DrawLots.h"
+#include "ui/hud/HudLayout.h"
 #include "ui/hud/HudProjector.h"
 #include "ui/hud/InspectWindow.h"
 #include "ui/hud/ItemInfoWindow.h"
@@ -60,11 +61,8 @@ class TextLabel;
 /// through the widget groups' setters and hears the player through the events below. Widget groups live under
 /// SafeRoot and hook their per-frame work into the late driver, which runs after every other update of the
 /// frame, in the fixed order of LateStep. One HUD at a time; main thread only.
-class GameHud : public Component {
+class GameHud : public Component, public HudLayout {
 public:
-    // Anchor points of the screen for UiKit::Place, x right and y up.
-    static constexpr Vec2 TL{0, 1}, TR{1, 1}, BL{0, 0}, BR{1, 0}, TC{0.5f, 1}, BC{0.5f, 0};
-
     static constexpr int CanvasOrder = 10;
     /// The minimap widget's two sizes, in layout units.
     static constexpr Vec2 MinimapSmall{120, 80}, MinimapBig{172, 115};
@@ -283,21 +281,6 @@ public:
     /// Hooks work into the frame-rate refresh, which comes every half second.
     void OnHalfSecond(std::function<void()> refresh) { _halfSecond.push_back(std::move(refresh)); }
 
-    /// Adds a black drop shadow (alpha 0.75, 0.7 units right and down) to a label or image that lies straight
-    /// over the world, and returns it.
-    template <std::derived_from<Graphic> G>
-    static G& Shadowed(G& graphic)
-    {
-        AddShadow(graphic);
-        return graphic;
-    }
-
-    /// A clipped list that scrolls vertically inside (x, y, w, h) of `parent` (top left, layout units): a viewport
-    /// `viewName` that takes the drags, and under it the content `listName`, as wide as the viewport and
-    /// `contentHeight` tall, filled from its top. Returns the content; its parent is the viewport.
-    static RectTransform& ScrollList(RectTransform& parent, std::string viewName, std::string listName, float x,
-                                     float y, float w, float h, float contentHeight);
-
     /// A raw image `name` under `parent` stretched between two anchor points, showing the app's own picture at
     /// `resourcePath` (a PNG under the asset folder, without its extension) in white at `alpha`; fully clear
     /// when the picture is missing. Never takes taps.
@@ -351,7 +334,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    static void AddShadow(Graphic& graphic);
     void Build();
     void RunLate();
     void UpdateSafeArea();

@@ -3,7 +3,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/TextLabel.h"
-#include "ui/hud/GameHud.h"
+#include "ui/hud/HudLayout.h"
 #include "ui/kit/UiKit.h"
 
 #include <fmt/format.h>
@@ -23,7 +23,7 @@ void GatePrompt::ShowGatePrompt(std::string_view text, std::vector<Exit> exits)
         RectTransform& panel = UiKit::Panel(*_root, "Gate", 8);
         TextLabel& label = UiKit::Label(panel, "Text", "", 13, UiKit::TextMain, TextAnchor::MiddleCenter);
         label.SetWrap(true);
-        UiKit::Place(label.Layout(), GameHud::TL, 10, 10, 280, 30);
+        UiKit::Place(label.Layout(), HudLayout::TL, 10, 10, 280, 30);
         _panel = panel;
         _text = label;
     }
@@ -41,7 +41,7 @@ void GatePrompt::ShowGatePrompt(std::string_view text, std::vector<Exit> exits)
     RectTransform* list = &panel;
     float visible = std::min(listHeight, 220.f);
     if (scrolls) {
-        RectTransform& content = GameHud::ScrollList(panel, "GateView", "GateList", 10, 46, 280, 220, listHeight);
+        RectTransform& content = HudLayout::ScrollList(panel, "GateView", "GateList", 10, 46, 280, 220, listHeight);
         _built.emplace_back(*content.ParentRect());
         list = &content;
         visible = 220;
@@ -50,11 +50,11 @@ void GatePrompt::ShowGatePrompt(std::string_view text, std::vector<Exit> exits)
         Button& button = UiKit::GoldButton(*list, fmt::format("Move{}", i), n == 1 ? "MOVE" : exits[i].Name, 11);
         RectTransform& rt = *button.Object().Get<RectTransform>();
         if (n == 1)
-            UiKit::Place(rt, GameHud::TL, 100, 46, 100, 26);
+            UiKit::Place(rt, HudLayout::TL, 100, 46, 100, 26);
         else if (scrolls)
-            UiKit::Place(rt, GameHud::TL, 0, 32.f * i, 280, 26);
+            UiKit::Place(rt, HudLayout::TL, 0, 32.f * i, 280, 26);
         else
-            UiKit::Place(rt, GameHud::TL, 20, 46 + 32.f * i, 260, 26);
+            UiKit::Place(rt, HudLayout::TL, 20, 46 + 32.f * i, 260, 26);
         button.Clicked.Connect([go = std::move(exits[i].Go)] {
             if (go)
                 go();
@@ -62,7 +62,7 @@ void GatePrompt::ShowGatePrompt(std::string_view text, std::vector<Exit> exits)
         if (!scrolls)
             _built.emplace_back(rt);
     }
-    UiKit::Place(panel, GameHud::TC, (UiKit::Reference.x - 300) / 2, 120, 300, visible + 46 + 6);
+    UiKit::Place(panel, HudLayout::TC, (UiKit::Reference.x - 300) / 2, 120, 300, visible + 46 + 6);
     panel.Object().SetActive(true);
 }
 

@@ -10,7 +10,7 @@
 #include "engine/widgets/TextLabel.h"
 #include "model/InvItem.h"
 #include "model/PlayerState.h"
-#include "ui/hud/GameHud.h"
+#include "ui/hud/HudLayout.h"
 #include "ui/hud/ModalStack.h"
 #include "ui/kit/IconAtlas.h"
 #include "ui/kit/UiKit.h"
@@ -38,7 +38,7 @@ std::string Plain(const std::optional<std::string>& text)
 
 void At(RectTransform& rt, float x, float y, float w, float h)
 {
-    UiKit::Place(rt, GameHud::TL, x, y, w, h);
+    UiKit::Place(rt, HudLayout::TL, x, y, w, h);
 }
 
 /// One row of the comparison table.
@@ -112,6 +112,8 @@ void InspectWindow::RefreshInspectIfOpen(Mine mine)
 
 void InspectWindow::Build(RectTransform& panel)
 {
+    if (!_inspectShown)
+        return;
     // Everything but the shade is made afresh, so that the panel keeps its place among the modal windows.
     for (SceneObject* child : std::vector(panel.Object().Children()))
         if (child->Name() != "Shade")
@@ -274,6 +276,8 @@ void InspectWindow::BuildTable(RectTransform& box)
 
 void InspectWindow::BuildButtons(RectTransform& box)
 {
+    if (!_inspectShown)
+        return;
     const InspectInfo& sheet = *_inspectShown;
     const std::string name = sheet.Name.value_or("");
     const uint32_t id = sheet.GaeaId;

@@ -10,7 +10,7 @@
 #include "engine/widgets/TextLabel.h"
 #include "gamedata/ItemInfo.h"
 #include "model/InvItem.h"
-#include "ui/hud/GameHud.h"
+#include "ui/hud/HudLayout.h"
 #include "ui/hud/ModalStack.h"
 #include "ui/kit/IconAtlas.h"
 #include "ui/kit/UiKit.h"
@@ -27,7 +27,7 @@ RectTransform& IconFrame(RectTransform& parent, std::string name, float x, float
 {
     RectTransform& frame =
         UiKit::Panel(parent, std::move(name), 8, UiKit::Hex("1B2633"), Color{0.35f, 0.66f, 0.94f, 0.55f});
-    UiKit::Place(frame, GameHud::TL, x, y, size, size);
+    UiKit::Place(frame, HudLayout::TL, x, y, size, size);
     return frame;
 }
 
@@ -72,9 +72,9 @@ void ItemInfoWindow::Show(std::shared_ptr<const InvItem> item, Actions actions, 
     }
     TextLabel& name = UiKit::Label(box, "Name", RichText::Escape(_item->DisplayName()), 13, UiKit::Gold,
                                    TextAnchor::MiddleLeft, true, UiKit::Serif());
-    UiKit::Place(name.Layout(), GameHud::TL, 78, 20, 266, 20);
+    UiKit::Place(name.Layout(), HudLayout::TL, 78, 20, 266, 20);
     TextLabel& type = UiKit::Label(box, "Type", ItemText::TypeLine(info, _item.get()), 8.5f, UiKit::TextDim);
-    UiKit::Place(type.Layout(), GameHud::TL, 78, 42, 266, 14);
+    UiKit::Place(type.Layout(), HudLayout::TL, 78, 42, 266, 14);
     UiKit::DetailText(box, 16, 76, 328, stepper ? 150 : 200, ItemText::FormatItemDetail(info, _item.get(), player),
                       8.5f);
 
@@ -82,16 +82,16 @@ void ItemInfoWindow::Show(std::shared_ptr<const InvItem> item, Actions actions, 
     _price = {};
     float row = 282;
     if (stepper) {
-        UiKit::Place(*UiKit::GoldButton(box, "Minus", "-", 12).Object().Get<RectTransform>(), GameHud::TL, 16, 232, 40,
-                     28);
+        UiKit::Place(*UiKit::GoldButton(box, "Minus", "-", 12).Object().Get<RectTransform>(), HudLayout::TL, 16, 232,
+                     40, 28);
         TextLabel& qty = UiKit::Label(box, "Qty", "", 14, UiKit::Gold, TextAnchor::MiddleCenter, true);
-        UiKit::Place(qty.Layout(), GameHud::TL, 64, 232, 70, 28);
+        UiKit::Place(qty.Layout(), HudLayout::TL, 64, 232, 70, 28);
         _qty = qty;
-        UiKit::Place(*UiKit::GoldButton(box, "Plus", "+", 12).Object().Get<RectTransform>(), GameHud::TL, 140, 232, 40,
-                     28);
+        UiKit::Place(*UiKit::GoldButton(box, "Plus", "+", 12).Object().Get<RectTransform>(), HudLayout::TL, 140, 232,
+                     40, 28);
         if (info) {
             TextLabel& price = UiKit::Label(box, "SellPrice", "", 9, UiKit::Gold, TextAnchor::MiddleLeft, true);
-            UiKit::Place(price.Layout(), GameHud::TL, 184, 234, 160, 24);
+            UiKit::Place(price.Layout(), HudLayout::TL, 184, 234, 160, 24);
             _price = price;
         }
         box.Object().FindChild("Minus")->Get<Button>()->Clicked.Connect([this] {
@@ -108,7 +108,7 @@ void ItemInfoWindow::Show(std::shared_ptr<const InvItem> item, Actions actions, 
 
     if (!_actions.ActionLabel.empty() && (_actions.OnCount || _actions.OnAction)) {
         Button& act = UiKit::GoldButton(box, "Act", _actions.ActionLabel, 10);
-        UiKit::Place(*act.Object().Get<RectTransform>(), GameHud::TL, 16, row,
+        UiKit::Place(*act.Object().Get<RectTransform>(), HudLayout::TL, 16, row,
                      stepper ? 168.f
                      : alt   ? 112.f
                              : 140.f,
@@ -117,7 +117,7 @@ void ItemInfoWindow::Show(std::shared_ptr<const InvItem> item, Actions actions, 
     }
     if (alt) {
         Button& other = UiKit::GoldButton(box, "AltAct", _actions.AltLabel, 9.5f);
-        UiKit::Place(*other.Object().Get<RectTransform>(), GameHud::TL, 134, row, 118, 26);
+        UiKit::Place(*other.Object().Get<RectTransform>(), HudLayout::TL, 134, row, 118, 26);
         other.Clicked.Connect([this] {
             Hide();
             if (auto onAlt = _actions.OnAlt)
@@ -125,7 +125,7 @@ void ItemInfoWindow::Show(std::shared_ptr<const InvItem> item, Actions actions, 
         });
     }
     Button& close = UiKit::GoldButton(box, "Close", "CLOSE", 10);
-    UiKit::Place(*close.Object().Get<RectTransform>(), GameHud::TL, 260, row, 84, 26);
+    UiKit::Place(*close.Object().Get<RectTransform>(), HudLayout::TL, 260, row, 84, 26);
     close.Clicked.Connect([this] { Hide(); });
 
     _modals.Open(panel);

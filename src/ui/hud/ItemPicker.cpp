@@ -6,7 +6,7 @@
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
-#include "ui/hud/GameHud.h"
+#include "ui/hud/HudLayout.h"
 #include "ui/hud/ModalStack.h"
 #include "ui/kit/IconAtlas.h"
 #include "ui/kit/UiKit.h"
@@ -47,13 +47,13 @@ void ItemPicker::Show(std::string title, std::string subtitle, std::vector<PickC
 
     TextLabel& head =
         UiKit::Label(box, "Title", std::move(title), 13, UiKit::Gold, TextAnchor::MiddleLeft, true, UiKit::Serif());
-    UiKit::Place(head.Layout(), GameHud::TL, 16, 14, 360, 20);
+    UiKit::Place(head.Layout(), HudLayout::TL, 16, 14, 360, 20);
     if (!subtitle.empty())
-        UiKit::Place(UiKit::Label(box, "Sub", std::move(subtitle), 8, UiKit::TextDim).Layout(), GameHud::TL, 16, 33,
+        UiKit::Place(UiKit::Label(box, "Sub", std::move(subtitle), 8, UiKit::TextDim).Layout(), HudLayout::TL, 16, 33,
                      460, 14);
     if (_onClear) {
         Button& clear = UiKit::GoldButton(box, "Clear", "Clear", 10);
-        UiKit::Place(*clear.Object().Get<RectTransform>(), GameHud::TL, 446, 12, 96, 26);
+        UiKit::Place(*clear.Object().Get<RectTransform>(), HudLayout::TL, 446, 12, 96, 26);
         clear.Clicked.Connect([this] {
             Hide();
             if (auto onClear = _onClear)
@@ -61,13 +61,14 @@ void ItemPicker::Show(std::string title, std::string subtitle, std::vector<PickC
         });
     }
     Button& close = UiKit::GoldButton(box, "Close", "Close", 10);
-    UiKit::Place(*close.Object().Get<RectTransform>(), GameHud::TL, 552, 12, 96, 26);
+    UiKit::Place(*close.Object().Get<RectTransform>(), HudLayout::TL, 552, 12, 96, 26);
     close.Clicked.Connect([this] { Hide(); });
 
     RectTransform* content = nullptr;
     UiKit::MakeScroll(box, 12, 54, 636, h - 64, &content);
-    const auto rows = static_cast<float>((_cards.size() + 1) / 2);
-    content->SetSizeDelta({content->SizeDelta().x, std::max(h - 64, RowStep * rows)});
+    // Two cards a row.
+    const size_t rows = (_cards.size() + 1) / 2;
+    content->SetSizeDelta({content->SizeDelta().x, std::max(h - 64, RowStep * static_cast<float>(rows))});
 
     for (size_t i = 0; i < _cards.size(); ++i) {
         const PickCard& card = _cards[i];
@@ -75,11 +76,12 @@ void ItemPicker::Show(std::string title, std::string subtitle, std::vector<PickC
             card.Selected
                 ? UiKit::Panel(*content, fmt::format("Card{}", i), 8, Color{0.2f, 0.17f, 0.08f, 0.92f}, UiKit::Gold)
                 : UiKit::Panel(*content, fmt::format("Card{}", i), 8, UiKit::SlotFill, UiKit::GoldLineFaint);
-        UiKit::Place(cell, GameHud::TL, static_cast<float>(i % 2) * ColumnStep, static_cast<float>(i / 2) * RowStep,
+        const size_t row = i / 2, column = i % 2;
+        UiKit::Place(cell, HudLayout::TL, static_cast<float>(column) * ColumnStep, static_cast<float>(row) * RowStep,
                      CardW, CardH);
 
         RectTransform& frame = UiKit::Panel(cell, "Icon", 8, UiKit::Hex("1B2633"), Color{0.35f, 0.66f, 0.94f, 0.55f});
-        UiKit::Place(frame, GameHud::TL, 8, 9, 48, 48);
+        UiKit::Place(frame, HudLayout::TL, 8, 9, 48, 48);
         if (SpritePtr icon = card.Info ? IconAtlas::ForItem(card.Info) : IconAtlas::ForSkill(card.Skill)) {
             ImageWidget& image = UiKit::Image(frame, "Image", std::move(icon), Color::White);
             image.SetPreserveAspect(true);
@@ -88,16 +90,16 @@ void ItemPicker::Show(std::string title, std::string subtitle, std::vector<PickC
         const bool badge = !card.Badge.empty();
         TextLabel& name =
             UiKit::Label(cell, "N", RichText::Escape(card.Title), 10.5f, UiKit::TextMain, TextAnchor::MiddleLeft, true);
-        UiKit::Place(name.Layout(), GameHud::TL, 64, 6, badge ? 194 : 238, 18);
-        UiKit::Place(UiKit::Label(cell, "K", RichText::Escape(card.Sub), 8, UiKit::TextDim).Layout(), GameHud::TL, 64,
+        UiKit::Place(name.Layout(), HudLayout::TL, 64, 6, badge ? 194 : 238, 18);
+        UiKit::Place(UiKit::Label(cell, "K", RichText::Escape(card.Sub), 8, UiKit::TextDim).Layout(), HudLayout::TL, 64,
                      24, 240, 14);
         TextLabel& stat = UiKit::Label(cell, "S", card.Stat, 8.5f, UiKit::Hex("C9C0AE"), TextAnchor::UpperLeft);
         stat.SetWrap(true);
-        UiKit::Place(stat.Layout(), GameHud::TL, 64, 39, 240, 24);
+        UiKit::Place(stat.Layout(), HudLayout::TL, 64, 39, 240, 24);
         if (badge) {
             RectTransform& tag =
                 UiKit::Panel(cell, "Badge", 5, Color{0.12f, 0.10f, 0.06f, 0.92f}, UiKit::GoldLineFaint);
-            UiKit::Place(tag, GameHud::TL, 260, 6, 44, 18);
+            UiKit::Place(tag, HudLayout::TL, 260, 6, 44, 18);
             UiKit::Fill(UiKit::Label(tag, "T", card.Badge, 9, UiKit::Gold, TextAnchor::MiddleCenter, true).Layout());
         }
         UiKit::Clickable(cell, [this, i] {

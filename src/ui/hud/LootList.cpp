@@ -8,7 +8,7 @@
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/TextLabel.h"
-#include "ui/hud/GameHud.h"
+#include "ui/hud/HudLayout.h"
 #include "ui/kit/UiKit.h"
 
 #include <fmt/format.h>
@@ -22,16 +22,16 @@ void LootList::BuildLootList(RectTransform& parent)
     // Below the quick box and the quest card, left of MENU and MORE and above the skill ring and the ride button: in
     // the corner itself it would cover the menus' captions or the ring's top slot.
     RectTransform& box = UiKit::Panel(parent, "LootBox", 6, Color{0.04f, 0.04f, 0.035f, 0.82f}, UiKit::GoldLine);
-    UiKit::Place(box, GameHud::TR, 690, 152, LootW, LootHeadH + LootRowH * LootVisible + 3);
+    UiKit::Place(box, HudLayout::TR, 690, 152, LootW, LootHeadH + LootRowH * LootVisible + 3);
     _box = box;
 
     TextLabel& title =
-        GameHud::Shadowed(UiKit::Label(box, "Title", "LOOT", 8, UiKit::Gold, TextAnchor::MiddleLeft, true));
-    UiKit::Place(title.Layout(), GameHud::TL, 8, 2, 70, 16);
+        HudLayout::Shadowed(UiKit::Label(box, "Title", "LOOT", 8, UiKit::Gold, TextAnchor::MiddleLeft, true));
+    UiKit::Place(title.Layout(), HudLayout::TL, 8, 2, 70, 16);
     _title = title;
 
     RectTransform& chip = UiKit::Panel(box, "TakeAll", 4, UiKit::TanFill, UiKit::TanLine);
-    UiKit::Place(chip, GameHud::TL, 88, 3, 56, 14);
+    UiKit::Place(chip, HudLayout::TL, 88, 3, 56, 14);
     UiKit::Fill(UiKit::Label(chip, "T", "TAKE ALL", 6.5f, Color::White, TextAnchor::MiddleCenter, true).Layout());
     UiKit::Clickable(chip, [this] {
         if (_takeAll)
@@ -39,7 +39,7 @@ void LootList::BuildLootList(RectTransform& parent)
     });
 
     RectTransform& view = UiKit::Rect("View", box);
-    UiKit::Place(view, GameHud::TL, 3, LootHeadH, 144, LootRowH * LootVisible);
+    UiKit::Place(view, HudLayout::TL, 3, LootHeadH, 144, LootRowH * LootVisible);
     view.Object().Add<ImageWidget>().SetColor({0, 0, 0, 0.003f});
     view.Object().Add<RectMask>();
     RectTransform& list = UiKit::Rect("List", view);
@@ -70,14 +70,15 @@ void LootList::Grow(size_t count)
         ImageWidget& bg = UiKit::Image(row, "Bg", UiKit::Rounded(4), {0.12f, 0.11f, 0.09f, 0.75f}, true);
         UiKit::Fill(bg.Layout(), 1);
         ImageWidget& slot = UiKit::Image(row, "Slot", UiKit::Rounded(3), {0, 0, 0, 0.45f});
-        UiKit::Place(slot.Layout(), GameHud::TL, 4, 3, 22, 22);
+        UiKit::Place(slot.Layout(), HudLayout::TL, 4, 3, 22, 22);
         ImageWidget& icon = UiKit::Image(row, "Icon", nullptr, Color::White);
         icon.SetPreserveAspect(true);
-        UiKit::Place(icon.Layout(), GameHud::TL, 5, 4, 20, 20);
-        TextLabel& name = GameHud::Shadowed(UiKit::Label(row, "Name", "", 8, UiKit::TextMain, TextAnchor::MiddleLeft));
+        UiKit::Place(icon.Layout(), HudLayout::TL, 5, 4, 20, 20);
+        TextLabel& name =
+            HudLayout::Shadowed(UiKit::Label(row, "Name", "", 8, UiKit::TextMain, TextAnchor::MiddleLeft));
         name.SetWrap(true);
         name.SetTruncate(true);
-        UiKit::Place(name.Layout(), GameHud::TL, 31, 0, 108, LootRowH);
+        UiKit::Place(name.Layout(), HudLayout::TL, 31, 0, 108, LootRowH);
         UiKit::Clickable(row, [this, k] { OnLootRowTap(k); });
         _rows.push_back({row, icon, name});
     }

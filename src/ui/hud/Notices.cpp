@@ -8,7 +8,7 @@
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
-#include "ui/hud/GameHud.h"
+#include "ui/hud/HudLayout.h"
 #include "ui/hud/ModalStack.h"
 #include "ui/kit/UiKit.h"
 
@@ -51,14 +51,14 @@ void Notices::ShowNotice(std::string_view text, std::optional<Color> color)
         return;
     if (!_notice) {
         RectTransform& banner = UiKit::Rect("Notice", *_safeRoot);
-        UiKit::Place(banner, GameHud::TC, 249, 82, 460, 22);
+        UiKit::Place(banner, HudLayout::TC, 249, 82, 460, 22);
         UiKit::Fill(
             UiKit::Image(banner, "Back",
                          UiKit::Gradient("noticeBack", Color::Black.WithAlpha(0.55f), Color::Black.WithAlpha(0.35f), 6),
                          Color::White)
                 .Layout());
         TextLabel& label =
-            GameHud::Shadowed(UiKit::Label(banner, "Text", "", 10.5f, UiKit::Gold, TextAnchor::MiddleCenter, true));
+            HudLayout::Shadowed(UiKit::Label(banner, "Text", "", 10.5f, UiKit::Gold, TextAnchor::MiddleCenter, true));
         label.SetWrap(true);
         UiKit::Fill(label.Layout());
         _notice = banner;
@@ -94,9 +94,9 @@ void Notices::ShowToast(std::string_view title, std::string_view body, float sec
             UiKit::Panel(_modals.Root(), "Toast", 12, Color{0.08f, 0.07f, 0.05f, 0.96f}, UiKit::GoldLine);
         UiKit::PlaceCenter(box, {0.5f, 0.5f}, UiKit::Reference.x / 2, UiKit::Reference.y / 2 + ToastDrop, 340, 72);
         TextLabel& head = UiKit::Label(box, "Title", "", 13, UiKit::Gold, TextAnchor::MiddleCenter, true);
-        UiKit::Place(head.Layout(), GameHud::TL, 12, 8, 316, 22);
+        UiKit::Place(head.Layout(), HudLayout::TL, 12, 8, 316, 22);
         TextLabel& text = UiKit::Label(box, "Body", "", 10, UiKit::TextMain, TextAnchor::MiddleCenter);
-        UiKit::Place(text.Layout(), GameHud::TL, 12, 32, 316, 28);
+        UiKit::Place(text.Layout(), HudLayout::TL, 12, 32, 316, 28);
         _toastPanel = box;
         _toastTitle = head;
         _toastBody = text;

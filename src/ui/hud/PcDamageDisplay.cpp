@@ -47,7 +47,7 @@ const Image* EnsureSheet()
     std::optional<TextureImage> texture;
     if (path)
         texture = DdsLoader::Load(*path);
-    if (!texture || texture->Pixels.Width <= 0 || texture->Pixels.Height <= 0) {
+    if (!path || !texture || texture->Pixels.Width <= 0 || texture->Pixels.Height <= 0) {
         state.Missing = true;
         if (!state.Warned) {
             state.Warned = true;

@@ -5,7 +5,7 @@
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/TextField.h"
 #include "engine/widgets/TextLabel.h"
-#include "ui/hud/GameHud.h"
+#include "ui/hud/HudLayout.h"
 #include "ui/hud/ModalStack.h"
 #include "ui/kit/UiKit.h"
 
@@ -14,7 +14,7 @@
 namespace qel {
 namespace {
 
-constexpr Vec2 TL = GameHud::TL;
+constexpr Vec2 TL = HudLayout::TL;
 
 /// Whether the text is a number that a decimal field would accept as it stands.
 bool IsNumber(std::string_view text)
@@ -131,7 +131,7 @@ void Prompts::ShowInput(std::string title, std::string placeholder, bool numeric
     const bool prefill = numeric && IsNumber(placeholder);
     field.SetText(prefill ? placeholder : std::string());
     if (auto* hint = dynamic_cast<TextLabel*>(field.Placeholder()))
-        hint->SetText(prefill ? std::string() : placeholder);
+        hint->SetText(prefill ? std::string() : std::move(placeholder));
     _inputOk = std::move(ok);
     _modals.Open(*_input);
     field.Focus();
@@ -155,7 +155,7 @@ void Prompts::HideInput()
     CloseInput();
 }
 
-RectTransform& Prompts::ListBox(float width, float fullHeight, float cap, const std::string& title, float titleWidth,
+RectTransform& Prompts::ListBox(float width, float fullHeight, float cap, std::string title, float titleWidth,
                                 float rowHeight, size_t count, RectTransform*& rows, float& top)
 {
     if (!_actions)
@@ -164,10 +164,10 @@ RectTransform& Prompts::ListBox(float width, float fullHeight, float cap, const 
     const float height = std::min(fullHeight, cap);
     RectTransform& box = ModalStack::Box(*_actions, width, height, 20, true);
     _actionsBox = box;
-    PlacedLabel(box, "Title", title, 13, UiKit::Gold, TextAnchor::MiddleCenter, true, 10, 8, titleWidth, 22);
+    PlacedLabel(box, "Title", std::move(title), 13, UiKit::Gold, TextAnchor::MiddleCenter, true, 10, 8, titleWidth, 22);
     if (fullHeight > cap + 0.5f) {
-        rows = &GameHud::ScrollList(box, "View", "List", 10, 36, titleWidth, height - 44,
-                                    rowHeight * static_cast<float>(count));
+        rows = &HudLayout::ScrollList(box, "View", "List", 10, 36, titleWidth, height - 44,
+                                      rowHeight * static_cast<float>(count));
         top = 0;
     } else {
         rows = &box;
@@ -185,7 +185,7 @@ void Prompts::ShowActions(std::string title, std::vector<Action> actions)
     const size_t n = actions.size();
     RectTransform* rows = nullptr;
     float top = 0;
-    ListBox(280, 36.f * n + 44, std::min(UiKit::Reference.y - 48, 360.f), title, 260, 36, n, rows, top);
+    ListBox(280, 36.f * n + 44, std::min(UiKit::Reference.y - 48, 360.f), std::move(title), 260, 36, n, rows, top);
     const bool scrolls = top == 0;
     for (size_t i = 0; i < n; ++i) {
         Button& button = UiKit::GoldButton(*rows, fmt::format("A{}", i), actions[i].Label, 11);
@@ -208,7 +208,7 @@ void Prompts::ShowIconChoices(std::string title, std::vector<IconChoice> choices
     const size_t n = choices.size();
     RectTransform* rows = nullptr;
     float top = 0;
-    ListBox(300, 46.f * n + 44, std::min(UiKit::Reference.y - 48, 380.f), title, 280, 46, n, rows, top);
+    ListBox(300, 46.f * n + 44, std::min(UiKit::Reference.y - 48, 380.f), std::move(title), 280, 46, n, rows, top);
     const bool scrolls = top == 0;
     const float width = scrolls ? 260 : 276;
     for (size_t i = 0; i < n; ++i) {
@@ -263,9 +263,10 @@ void Prompts::ShowRules(std::string title, std::string subtitle, std::vector<Rul
     const float height = top + 34.f * rows.size() + 48;
     RectTransform& box = ModalStack::Box(*_rules, 340, height, 24, true);
     _rulesBox = box;
-    PlacedLabel(box, "Title", title, 13.5f, UiKit::Gold, TextAnchor::MiddleLeft, true, 16, 10, 308, 22);
+    PlacedLabel(box, "Title", std::move(title), 13.5f, UiKit::Gold, TextAnchor::MiddleLeft, true, 16, 10, 308, 22);
     if (!subtitle.empty())
-        PlacedLabel(box, "Sub", subtitle, 9.5f, UiKit::TextDim, TextAnchor::MiddleLeft, false, 16, 32, 308, 16);
+        PlacedLabel(box, "Sub", std::move(subtitle), 9.5f, UiKit::TextDim, TextAnchor::MiddleLeft, false, 16, 32, 308,
+                    16);
     for (size_t i = 0; i < rows.size(); ++i) {
         const RuleRow& row = rows[i];
         const float y = top + 34.f * i;
@@ -291,7 +292,8 @@ void Prompts::ShowRules(std::string title, std::string subtitle, std::vector<Rul
                             .Layout());
         }
     }
-    PlacedButton(UiKit::GoldButton(box, "Ok", okLabel.empty() ? "OK" : okLabel, 11), 144, height - 38, 86, 28)
+    PlacedButton(UiKit::GoldButton(box, "Ok", okLabel.empty() ? std::string("OK") : std::move(okLabel), 11), 144,
+                 height - 38, 86, 28)
         .Clicked.Connect([this, onOk = std::move(onOk)] {
             HideRules();
             if (onOk)

@@ -54,7 +54,7 @@ private:
     void BuildInput();
     /// Replaces the list panel's box; `rows` receives the parent of the rows and `top` their first y, 0 when
     /// they scroll.
-    RectTransform& ListBox(float width, float fullHeight, float cap, const std::string& title, float titleWidth,
+    RectTransform& ListBox(float width, float fullHeight, float cap, std::string title, float titleWidth,
                            float rowHeight, size_t count, RectTransform*& rows, float& top);
     void CloseInput();
 

@@ -7,7 +7,7 @@
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/TextField.h"
 #include "engine/widgets/TextLabel.h"
-#include "ui/hud/GameHud.h"
+#include "ui/hud/HudLayout.h"
 #include "ui/kit/UiKit.h"
 
 #include <cmath>
@@ -33,7 +33,7 @@ void SecurityCheck::Build()
     UiKit::PlaceCenter(box, {0.5f, 0.5f}, UiKit::Reference.x / 2, UiKit::Reference.y / 2 - 30, 300, 170);
     UiKit::Clickable(box).SetTargetGraphic(nullptr);
     const auto place = [&](TextLabel& label, float x, float y, float w, float h) -> TextLabel& {
-        UiKit::Place(label.Layout(), GameHud::TL, x, y, w, h);
+        UiKit::Place(label.Layout(), HudLayout::TL, x, y, w, h);
         return label;
     };
     place(UiKit::Label(box, "Title", "SECURITY CHECK", 14, UiKit::Gold, TextAnchor::MiddleCenter, true), 0, 10, 300,
@@ -45,10 +45,10 @@ void SecurityCheck::Build()
     _code = place(UiKit::Label(box, "Code", "", 26, UiKit::TextMain, TextAnchor::MiddleCenter, true), 0, 46, 300, 34);
     TextField& field = UiKit::Input(box, "Field", "Code", false);
     field.SetContent(ContentType::IntegerNumber);
-    UiKit::Place(*field.Object().Get<RectTransform>(), GameHud::TL, 40, 86, 220, 30);
+    UiKit::Place(*field.Object().Get<RectTransform>(), HudLayout::TL, 40, 86, 220, 30);
     _field = field;
     Button& ok = UiKit::GoldButton(box, "Ok", "CONFIRM", 11);
-    UiKit::Place(*ok.Object().Get<RectTransform>(), GameHud::TL, 106, 126, 88, 28);
+    UiKit::Place(*ok.Object().Get<RectTransform>(), HudLayout::TL, 106, 126, 88, 28);
     ok.Clicked.Connect([this] {
         const std::string answer = _field ? _field->Text() : std::string();
         if (Trim(answer).empty())

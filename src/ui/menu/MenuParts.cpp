@@ -8,8 +8,8 @@
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/TextLabel.h"
+#include "model/ClassNames.h"
 #include "model/PlayerState.h"
-#include "ui/hud/GameHud.h"
 #include "ui/kit/IconAtlas.h"
 #include "ui/kit/UiKit.h"
 
@@ -107,7 +107,7 @@ float MenuParts::KeepOffset(RectTransform& view, RectTransform& list, float heig
 
 std::string_view MenuParts::ClassName(const PlayerState& state)
 {
-    const auto& names = GameHud::ClassNames;
+    const auto& names = CharClassNames;
     const int32_t index = state.ClassIndex;
     return index >= 0 && index < static_cast<int32_t>(names.size()) ? names[static_cast<size_t>(index)]
                                                                     : std::string_view{};

@@ -11,10 +11,10 @@
 #include "gamedata/ItemInfo.h"
 #include "gamedata/MapInfo.h"
 #include "gamedata/RecordEntries.h"
+#include "model/ClassNames.h"
 #include "session/social/FieldBosses.h"
 #include "session/social/Rankings.h"
 #include "session/social/Records.h"
-#include "ui/hud/GameHud.h"
 #include "ui/kit/UiKit.h"
 #include "ui/menu/GameMenu.h"
 #include "ui/menu/MenuLive.h"
@@ -133,7 +133,7 @@ void RankingsScreen::Build(RectTransform& content)
             // Player and club names are typed by players: escaped, so they never read as markup.
             cells[1] = (row.Devuro ? "<color=#5CCB6E>●</color> " : "") + RichText::Escape(row.Name) +
                        (row.Guild.empty() ? "" : " <color=#8C8270>[" + RichText::Escape(row.Guild) + "]</color>");
-            const auto& classes = GameHud::ClassNames;
+            const auto& classes = CharClassNames;
             if (row.ClassIndex >= 0 && row.ClassIndex < static_cast<int32_t>(classes.size()))
                 cells[2] = std::string(classes[static_cast<size_t>(row.ClassIndex)]);
             if (row.School >= 0 && row.School <= 2)

@@ -52,7 +52,8 @@ Image Paint(const Atlas& atlas)
     Image image(4 * CellSide, 4 * CellSide);
     for (int y = 0; y < image.Height; ++y) {
         for (int x = 0; x < image.Width; ++x) {
-            const Color32 base = atlas.Cells[static_cast<size_t>((y / CellSide) * 4 + x / CellSide)];
+            const int row = y / CellSide, column = x / CellSide;
+            const Color32 base = atlas.Cells[static_cast<size_t>(row) * 4 + static_cast<size_t>(column)];
             // A weave, so that the texture reads as cloth and its orientation shows.
             const int shade = ((x + 2 * y) % 6 < 2 ? -28 : 0) + (y % CellSide == 0 ? -40 : 0);
             const auto channel = [shade](uint8_t c) { return static_cast<uint8_t>(std::clamp(c + shade, 0, 255)); };
@@ -67,7 +68,8 @@ enum Cell { Skin, Eye, Hair, Shirt, Trim, Pants, Boot, Leather, Steel, Gold, Pla
 Vec2 CellUv(int cell, Vec2 corner)
 {
     const float inset = 1.5f / (4 * CellSide);
-    const Vec2 origin{static_cast<float>(cell % 4) / 4, static_cast<float>(cell / 4) / 4};
+    const int row = cell / 4, column = cell % 4;
+    const Vec2 origin{static_cast<float>(column) / 4, static_cast<float>(row) / 4};
     return origin + Vec2(inset) + corner * (0.25f - 2 * inset);
 }
 
@@ -510,7 +512,7 @@ struct Writer {
         Put(Objects() / std::string(file), WriteCps(spec));
     }
 
-    void Character(std::string_view file, const std::string& skeleton, std::map<int, std::string> pieces,
+    void Character(std::string_view file, const std::string& skeleton, const std::map<int, std::string>& pieces,
                    std::vector<std::string> animations, float scale = 1) const
     {
         SkinSpec spec{.Version = 263, .Skeleton = skeleton, .Animations = std::move(animations), .Scale = scale};

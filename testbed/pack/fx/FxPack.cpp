@@ -237,7 +237,7 @@ Path WriteFxFile(const Path& root, std::string_view name, uint32_t flags, std::v
 {
     const EgpFile file{
         .Version = CipherVersion, .Flags = flags, .Nodes = std::move(nodes), .Table = keys.GetTable(CipherTable)};
-    const Path path = root / "Data" / "effect" / std::string(name);
+    Path path = root / "Data" / "effect" / std::string(name);
     Files::Write(path, WriteEgp(file));
     return path;
 }

@@ -69,12 +69,12 @@ Shape Triangle(float ax, float ay, float bx, float by, float cx, float cy)
 
 Shape Both(const Shape& a, const Shape& b)
 {
-    return [=](float x, float y) { return a(x, y) && b(x, y); };
+    return [a = std::move(a), b = std::move(b)](float x, float y) { return a(x, y) && b(x, y); };
 }
 
 Shape Without(const Shape& a, const Shape& b)
 {
-    return [=](float x, float y) { return a(x, y) && !b(x, y); };
+    return [a = std::move(a), b = std::move(b)](float x, float y) { return a(x, y) && !b(x, y); };
 }
 
 struct Layer {

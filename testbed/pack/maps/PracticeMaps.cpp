@@ -133,13 +133,13 @@ public:
     void Box(const std::string& sides, const std::string& top, Vec3 low, Vec3 high, float repeat = 20)
     {
         const Vec3 s = high - low;
-        const Vec3 X{s.x, 0, 0}, Y{0, s.y, 0}, Z{0, 0, s.z};
-        Quad(top, low + Y, X, Z, repeat);        // top
-        Quad(top, low, Z, X, repeat);            // bottom
-        Quad(sides, low, X, Y, repeat);          // facing -z
-        Quad(sides, low + X + Z, -X, Y, repeat); // facing +z
-        Quad(sides, low + Z, -Z, Y, repeat);     // facing -x
-        Quad(sides, low + X, Z, Y, repeat);      // facing +x
+        const Vec3 dx{s.x, 0, 0}, dy{0, s.y, 0}, dz{0, 0, s.z};
+        Quad(top, low + dy, dx, dz, repeat);         // top
+        Quad(top, low, dz, dx, repeat);              // bottom
+        Quad(sides, low, dx, dy, repeat);            // facing -z
+        Quad(sides, low + dx + dz, -dx, dy, repeat); // facing +z
+        Quad(sides, low + dz, -dz, dy, repeat);      // facing -x
+        Quad(sides, low + dx, dz, dy, repeat);       // facing +x
     }
 
     WldMesh Build() const

@@ -45,11 +45,11 @@ Bytes TipFlash()
 Bytes BladeGlow()
 {
     // Four rows in the tail, one for each part the sword's mesh may hold.
-    constexpr uint32_t rows = 4;
+    constexpr uint32_t Rows = 4;
     ByteWriter tail;
-    for (uint32_t i = 0; i < rows; ++i)
+    for (uint32_t i = 0; i < Rows; ++i)
         tail.Raw(SkinData(596).U32(0, 1).F32(68, 1).Str(76, SkinFxPack::GlowTexture).Take());
-    return SkinRecord(8, 263, SkinData(296).F32(276, 1).F32(280, 1).F32(284, 1).F32(288, 1).U32(292, rows).Take(),
+    return SkinRecord(8, 263, SkinData(296).F32(276, 1).F32(280, 1).F32(284, 1).F32(288, 1).U32(292, Rows).Take(),
                       tail.Take());
 }
 

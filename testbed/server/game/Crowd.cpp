@@ -53,7 +53,7 @@ Crowd::Point Around(const Crowd::Point& home, float roam, int step)
 }
 
 struct Walk {
-    Crowd Who;
+    Crowd Walkers;
     std::function<bool()> Staying;
     int Step = 0;
 };
@@ -63,17 +63,17 @@ void StepAll(Peer& peer, const std::shared_ptr<Walk>& walk)
     if (walk->Staying && !walk->Staying())
         return;
     const int step = ++walk->Step;
-    for (const Crowd::Crow& crow : walk->Who.Crows) {
+    for (const Crowd::Crow& crow : walk->Walkers.Crows) {
         if (crow.Roam > 0)
             peer.Send(Crowd::CrowMoveTo(crow.GlobId, Around(crow.Pos, crow.Roam, step - 1),
                                         Around(crow.Pos, crow.Roam, step), false));
     }
-    for (const Crowd::Player& player : walk->Who.Players) {
+    for (const Crowd::Player& player : walk->Walkers.Players) {
         if (player.Roam > 0)
             peer.Send(Crowd::GotoBrd(player.GaeaId, Around(player.Pos, player.Roam, step - 1),
                                      Around(player.Pos, player.Roam, step), true));
     }
-    peer.After(walk->Who.StepSeconds, [walk](Peer& next) { StepAll(next, walk); });
+    peer.After(walk->Walkers.StepSeconds, [walk](Peer& next) { StepAll(next, walk); });
 }
 
 } // namespace

@@ -153,24 +153,25 @@ void Social::Serve(StandInServer& agent, StandInServer& field, std::string speak
 void Social::AcceptInvitations(StandInServer& agent, uint32_t playerId, std::string playerName,
                                std::vector<Joiner> joiners)
 {
-    agent.On(PlayerInvites, [playerId, playerName, joiners](Peer& peer, const wire::Request& request) {
-        const uint32_t invitee = request.U32(0);
-        const auto joiner = std::ranges::find(joiners, invitee, &Joiner::GaeaId);
-        const bool joins = joiner != joiners.end();
-        peer.Send(wire::Message(InviteAnswered, [&](ByteWriter& w) {
-            w.At(16).CStr(joins ? joiner->Name : "", 33).At(49).I32(joins ? 0 : 1);
-        }));
-        if (!joins)
-            return;
-        // The rules the player asked for: item and gold rule, and the private flag.
-        const int32_t items = request.I32(4), gold = request.I32(8);
-        const uint8_t secret = request.Body.size() > 12 ? request.Body[12] : 0;
-        peer.Send(wire::Message(WholeParty, [&](ByteWriter& w) {
-            w.U32(OwnPartyId).U32(playerId).I32(items).I32(gold).U8(secret).Zeros(3).U32(2);
-            MemberRecord(w, playerId, playerName, 0);
-            MemberRecord(w, joiner->GaeaId, joiner->Name, joiner->ClassIndex);
-        }));
-    });
+    agent.On(PlayerInvites,
+             [playerId, playerName, joiners = std::move(joiners)](Peer& peer, const wire::Request& request) {
+                 const uint32_t invitee = request.U32(0);
+                 const auto joiner = std::ranges::find(joiners, invitee, &Joiner::GaeaId);
+                 const bool joins = joiner != joiners.end();
+                 peer.Send(wire::Message(InviteAnswered, [&](ByteWriter& w) {
+                     w.At(16).CStr(joins ? joiner->Name : "", 33).At(49).I32(joins ? 0 : 1);
+                 }));
+                 if (!joins)
+                     return;
+                 // The rules the player asked for: item and gold rule, and the private flag.
+                 const int32_t items = request.I32(4), gold = request.I32(8);
+                 const uint8_t secret = request.Body.size() > 12 ? request.Body[12] : 0;
+                 peer.Send(wire::Message(WholeParty, [&](ByteWriter& w) {
+                     w.U32(OwnPartyId).U32(playerId).I32(items).I32(gold).U8(secret).Zeros(3).U32(2);
+                     MemberRecord(w, playerId, playerName, 0);
+                     MemberRecord(w, joiner->GaeaId, joiner->Name, joiner->ClassIndex);
+                 }));
+             });
 }
 
 } // namespace qel::testbed

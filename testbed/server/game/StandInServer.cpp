@@ -142,6 +142,7 @@ StandInServer::StandInServer(std::string name, wire::Secrets secrets, bool padde
 {
 }
 
+// NOLINTNEXTLINE(bugprone-exception-escape): a stop that fails leaves the thread running; the process ends then.
 StandInServer::~StandInServer()
 {
     Stop();

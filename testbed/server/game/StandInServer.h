@@ -40,7 +40,8 @@ public:
     StandInServer(std::string name, wire::Secrets secrets, bool padded);
     StandInServer(const StandInServer&) = delete;
     StandInServer& operator=(const StandInServer&) = delete;
-    virtual ~StandInServer();
+    // A stop that fails leaves the server's thread running; the process ends then, as it should.
+    virtual ~StandInServer(); // NOLINT(bugprone-exception-escape)
 
     /// Listens on 127.0.0.1; port 0 takes a free one.
     void Start(uint16_t port = 0);

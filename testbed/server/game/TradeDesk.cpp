@@ -159,6 +159,7 @@ void TradeDesk::Agree(Peer& peer)
     peer.Send(Pair(Agreed, _playerId, AgreedCode));
     peer.Send(Pair(Agreed, trade.With.GaeaId, AgreedCode));
     std::vector<ItemDesk::Cell> given;
+    given.reserve(trade.Ours.size());
     for (const auto& [box, bag] : trade.Ours)
         given.push_back(bag);
     if (_items.Exchange(peer, given, trade.Gold, {trade.With.Offer}, 0))

@@ -167,11 +167,12 @@ private:
     bool _closing = false;
 };
 
-TunnelRelay::TunnelRelay(std::map<std::string, uint16_t> channels, std::string certificateHost)
+TunnelRelay::TunnelRelay(std::map<std::string, uint16_t> channels, const std::string& certificateHost)
     : _channels(std::move(channels)), _certificate(Certificate::SelfSigned(certificateHost))
 {
 }
 
+// NOLINTNEXTLINE(bugprone-exception-escape): a stop that fails leaves the thread running; the process ends then.
 TunnelRelay::~TunnelRelay()
 {
     Stop();

@@ -18,10 +18,11 @@ class TunnelRelay {
 public:
     /// `channels` maps "login", "agent" and "field" to ports; `certificateHost` is the name that the
     /// certificate is made out to.
-    explicit TunnelRelay(std::map<std::string, uint16_t> channels, std::string certificateHost = "localhost");
+    explicit TunnelRelay(std::map<std::string, uint16_t> channels, const std::string& certificateHost = "localhost");
     TunnelRelay(const TunnelRelay&) = delete;
     TunnelRelay& operator=(const TunnelRelay&) = delete;
-    ~TunnelRelay();
+    // A stop that fails leaves the relay's thread running; the process ends then, as it should.
+    ~TunnelRelay(); // NOLINT(bugprone-exception-escape)
 
     void Start(uint16_t port = 0);
     void Stop();

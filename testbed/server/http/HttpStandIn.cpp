@@ -79,9 +79,9 @@ HttpStandIn::HttpStandIn(Handler handler, std::optional<std::string> tlsHost)
     : _handler(std::move(handler)), _server(std::make_unique<Server>(*this))
 {
     if (tlsHost) {
-        _server->Secure = Certificate::SelfSigned(*tlsHost);
-        _server->Tls.use_certificate_chain(asio::buffer(_server->Secure->CertificatePem));
-        _server->Tls.use_private_key(asio::buffer(_server->Secure->KeyPem), ssl::context::pem);
+        const Certificate& secure = _server->Secure.emplace(Certificate::SelfSigned(*tlsHost));
+        _server->Tls.use_certificate_chain(asio::buffer(secure.CertificatePem));
+        _server->Tls.use_private_key(asio::buffer(secure.KeyPem), ssl::context::pem);
     }
     _port = _server->Acceptor.local_endpoint().port();
     _server->AcceptThread = std::thread([this] {
@@ -111,7 +111,8 @@ std::string HttpStandIn::Url(std::string_view path) const
 
 std::string HttpStandIn::CertificatePem() const
 {
-    return _server->Secure ? _server->Secure->CertificatePem : "";
+    const std::optional<Certificate>& secure = _server->Secure;
+    return secure ? secure->CertificatePem : "";
 }
 
 std::vector<HttpExchange> HttpStandIn::Requests() const
