@@ -2,8 +2,12 @@
 
 #include "base/Log.h"
 
+#include <algorithm>
 #include <boost/asio.hpp>
 #include <deque>
+#include <future>
+#include <poll.h>
+#include <set>
 #include <thread>
 
 namespace qel::testbed {
@@ -11,6 +15,16 @@ namespace {
 
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
+
+/// Bytes to read, a connection to take or an end to see.
+bool Readable(int handle)
+{
+    pollfd probe{.fd = handle, .events = POLLIN, .revents = 0};
+    return ::poll(&probe, 1, 0) > 0;
+}
+
+std::mutex runningMutex;
+std::set<StandInServer*> running;
 
 } // namespace
 
@@ -53,10 +67,23 @@ public:
     {
         auto timer = std::make_shared<asio::steady_timer>(_socket.get_executor());
         timer->expires_after(std::chrono::microseconds(static_cast<int64_t>(seconds * 1e6)));
+        ++_timers;
         timer->async_wait([timer, weak = weak_from_this(), then = std::move(then)](auto error) {
-            if (const auto self = weak.lock(); self && !error && self->_socket.is_open())
+            const auto self = weak.lock();
+            if (!self)
+                return;
+            --self->_timers;
+            if (!error && self->_socket.is_open())
                 then(*self);
         });
+    }
+
+    /// On the server's thread: nothing of this connection waits to be read, written or run.
+    bool Quiet(bool reading)
+    {
+        if (!_socket.is_open())
+            return true;
+        return !_writing && _timers == 0 && !(reading && Readable(_socket.native_handle()));
     }
 
     void Drop() override
@@ -135,6 +162,8 @@ private:
     std::deque<Bytes> _outgoing;
     bool _writing = false;
     bool _dropAfterWrites = false;
+    /// `After` calls that have not run yet.
+    int _timers = 0;
 };
 
 StandInServer::StandInServer(std::string name, wire::Secrets secrets, bool padded)
@@ -160,6 +189,35 @@ void StandInServer::Start(uint16_t port)
     core.Work.emplace(core.Io.get_executor());
     Accept();
     core.Thread = std::thread([&core] { core.Io.run(); });
+    const std::lock_guard lock(runningMutex);
+    running.insert(this);
+}
+
+bool StandInServer::Quiet()
+{
+    if (!_core)
+        return true;
+    bool reading;
+    {
+        const std::lock_guard lock(_mutex);
+        reading = !_paused;
+    }
+    std::promise<bool> answer;
+    asio::post(_core->Io, [&] {
+        bool quiet = !Readable(_core->Acceptor.native_handle());
+        for (const auto& weak : _core->Open) {
+            if (const auto connection = weak.lock())
+                quiet = quiet && connection->Quiet(reading);
+        }
+        answer.set_value(quiet);
+    });
+    return answer.get_future().get();
+}
+
+bool StandInServer::AllQuiet()
+{
+    const std::lock_guard lock(runningMutex);
+    return std::ranges::all_of(running, [](StandInServer* server) { return server->Quiet(); });
 }
 
 void StandInServer::Accept()
@@ -185,6 +243,10 @@ void StandInServer::Stop()
 {
     if (!_core)
         return;
+    {
+        const std::lock_guard lock(runningMutex);
+        running.erase(this);
+    }
     Core& core = *_core;
     asio::post(core.Io, [&core] {
         boost::system::error_code ignored;
