@@ -33,8 +33,8 @@ inline uint16_t ClosedPort()
 
 /// Steps a task under a manual clock that moves 50 ms a step, so that time-outs pass quickly, and moves it only
 /// once the stand-in servers have answered what reached them: a loaded machine slows the servers and the clock
-/// alike. A server that is never quiet (one that walks a crowd on a timer) holds a step back for at most a
-/// quarter of a second. Fails the test if the task outlives `fakeSeconds`.
+/// alike. A server that stays busy (one whose writes wait for a client that does not read) holds a step back
+/// for at most a quarter of a second. Fails the test if the task outlives `fakeSeconds`.
 template <class Result>
 Result Drive(testbed::ManualClock& clock, Task<Result> task, float fakeSeconds = 60, float step = 0.05f)
 {

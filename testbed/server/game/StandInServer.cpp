@@ -67,23 +67,19 @@ public:
     {
         auto timer = std::make_shared<asio::steady_timer>(_socket.get_executor());
         timer->expires_after(std::chrono::microseconds(static_cast<int64_t>(seconds * 1e6)));
-        ++_timers;
         timer->async_wait([timer, weak = weak_from_this(), then = std::move(then)](auto error) {
-            const auto self = weak.lock();
-            if (!self)
-                return;
-            --self->_timers;
-            if (!error && self->_socket.is_open())
+            if (const auto self = weak.lock(); self && !error && self->_socket.is_open())
                 then(*self);
         });
     }
 
-    /// On the server's thread: nothing of this connection waits to be read, written or run.
+    /// On the server's thread: nothing that reached this connection waits to be read or answered. What the
+    /// server says later on its own (`After`) does not count: it keeps the wall clock's time, not the test's.
     bool Quiet(bool reading)
     {
         if (!_socket.is_open())
             return true;
-        return !_writing && _timers == 0 && !(reading && Readable(_socket.native_handle()));
+        return !_writing && !(reading && Readable(_socket.native_handle()));
     }
 
     void Drop() override
@@ -162,8 +158,6 @@ private:
     std::deque<Bytes> _outgoing;
     bool _writing = false;
     bool _dropAfterWrites = false;
-    /// `After` calls that have not run yet.
-    int _timers = 0;
 };
 
 StandInServer::StandInServer(std::string name, wire::Secrets secrets, bool padded)

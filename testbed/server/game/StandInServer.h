@@ -62,8 +62,8 @@ public:
     /// server speaks, rather than a timer that runs whether or not the client has kept up.
     void SendToAll(Bytes message);
 
-    /// Nothing waits for this server: no connection to take, no bytes to read (unless it has stopped reading),
-    /// no reply still being written and no `After` still to run. Asked on the server's thread.
+    /// Nothing waits for this server: no connection to take, no bytes to read (unless it has stopped reading)
+    /// and no reply still being written. Asked on the server's thread.
     bool Quiet();
     /// Every server that runs now is quiet.
     static bool AllQuiet();
