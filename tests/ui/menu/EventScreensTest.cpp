@@ -224,6 +224,11 @@ TEST_F(RankingsRequestTest, OpeningAsksForTheBoardsAndARefreshIsOfferedOnceTheSe
                 w.I32(i == 0 ? 1 : 0).Zeros(4).CStr("", 33).Zeros(3).U32(40 + i).U32(3);
             }
         }));
+        peer.Send(Message(nc::GctrlGlobalRankingGuild, [](ByteWriter& w) {
+            w.I32(2).Zeros(4);
+            w.U16(1).CStr("Owls", 33).Zeros(1).U16(5).Zeros(4).U16(1).U32(1200).U32(3).Zeros(4);
+            w.U16(2).CStr("Foxes", 33).Zeros(1).U16(4).Zeros(4).U16(0).U32(800).U32(9).Zeros(4);
+        }));
         peer.Send(Message(nc::GctrlReqGlobalRankingFb, [](ByteWriter& w) { w.I32(1).F32(2.5f); }));
     });
     TapHudMenu(5);
@@ -235,6 +240,14 @@ TEST_F(RankingsRequestTest, OpeningAsksForTheBoardsAndARefreshIsOfferedOnceTheSe
     EXPECT_EQ(Text("R1C4"), "69");
     EXPECT_EQ(Text("R1C5"), "41 / 3");
     EXPECT_EQ(driver.Find("Refresh").FindChild("Label")->Get<TextLabel>()->Text(), "Wait 3s");
+    // The club board: whether members are on, wins and losses.
+    Tap("Board2");
+    EXPECT_EQ(Text("R0C1"), "Owls");
+    EXPECT_EQ(Text("R0C2"), "yes");
+    EXPECT_EQ(Text("R1C2"), "-");
+    EXPECT_EQ(Text("R1C3"), "800");
+    EXPECT_EQ(Text("R1C4"), "9");
+    Tap("Board0");
 
     // The wait runs out with the screen left open: the button is offered again and asks once more.
     Frames(3 * 60);
