@@ -167,7 +167,11 @@ StandInServer::StandInServer(std::string name, wire::Secrets secrets, bool padde
 
 StandInServer::~StandInServer()
 {
-    Stop();
+    // Stop throws only when the lock on the list of running servers cannot be taken.
+    try {
+        Stop();
+    } catch (...) {
+    }
 }
 
 void StandInServer::Start(uint16_t port)
