@@ -31,17 +31,23 @@ inline uint16_t ClosedPort()
     return probe.local_endpoint().port();
 }
 
-/// Steps a task under a manual clock that moves 50 ms a step, so that time-outs pass quickly while the
-/// servers answer at their own pace. Fails the test if the task outlives `fakeSeconds`.
+/// Steps a task under a manual clock that moves 50 ms a step, so that time-outs pass quickly, and moves it only
+/// once the stand-in servers have answered what reached them: a loaded machine slows the servers and the clock
+/// alike. A server that stays busy (one whose writes wait for a client that does not read) holds a step back
+/// for at most a quarter of a second. Fails the test if the task outlives `fakeSeconds`.
 template <class Result>
 Result Drive(testbed::ManualClock& clock, Task<Result> task, float fakeSeconds = 60, float step = 0.05f)
 {
+    using Wall = std::chrono::steady_clock;
     for (float passed = 0; task.Step(); passed += step) {
         if (passed > fakeSeconds) {
             ADD_FAILURE() << "the task never ended";
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const Wall::time_point giveUp = Wall::now() + std::chrono::milliseconds(250);
+        while (!testbed::StandInServer::AllQuiet() && Wall::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         clock.NextFrame(step);
     }
     return task.TakeResult();

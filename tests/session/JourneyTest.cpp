@@ -210,8 +210,9 @@ TEST(SessionJourney, ComingBackFromTheBackgroundHandlesWhatArrivedAtOnce)
     });
     rig.scene.PauseChanged(true);
     journey.Context().Field()->SendRaw(PacketIO::WithHeader(5241));
-    ASSERT_TRUE(testbed::Eventually([&] { return journey.world.field.Count(5241) >= 1; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The answer is written, and so waits in the client's socket, once the server is quiet after the request.
+    ASSERT_TRUE(
+        testbed::Eventually([&] { return journey.world.field.Count(5241) >= 1 && journey.world.field.Quiet(); }));
     rig.scene.PauseChanged(false);
     EXPECT_EQ(journey.Context().State.Money, 99);
 }

@@ -124,7 +124,8 @@ TEST_F(OwnAvatarJourney, HoldingTheStickSendsAboutThreeGotosASecondThenOneStop)
     stick->Push = {};
     Run(5);
     ASSERT_TRUE(Until([&] { return Gotos().size() >= before + 4; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Every goto sent has been read once the server is quiet: none is still on its way.
+    ASSERT_TRUE(testbed::Eventually([&] { return world.field.Quiet(); }));
     const std::vector<wire::Request> gotos = Gotos();
     const size_t walking = gotos.size() - before - 1;
     EXPECT_THAT(walking, testing::AllOf(testing::Ge(3u), testing::Le(4u)));

@@ -429,6 +429,7 @@ TEST_F(PetsTest, ThePetsRepliesAndNewsAreTold)
         {wire::Message(NetConstants::PetReqRenameFb, [](ByteWriter& w) { w.I32(5).CStr("Moss", 13).Zeros(4); }),
          "Your pet has a new name."},
         {result(NetConstants::PetReqRenameFb, 9), "That name can't be used."},
+        {result(NetConstants::PetReqRenameFb, 2), "You don't have the rename card."},
         {wire::Message(NetConstants::PetReqRenameBrd,
                        [](ByteWriter& w) { w.U32(Desk::Guid).CStr("<b>Moss</b>", 13).Zeros(20); }),
          "Pet renamed to ‹b>Moss‹/b>."},

@@ -37,6 +37,16 @@ void Rankings::OnWait(const ReqGlobalRankingFbMsg& msg)
     _session.Say(fmt::format("Rankings can be checked again in {} seconds.", CeilToInt<int64_t>(msg.Seconds)));
     _session.RefreshMenu();
     Changed();
+    _waitEnd.Stop();
+    if (msg.Seconds > 0)
+        _waitEnd = _session.StartTask(RefreshAfterWait());
+}
+
+Task<> Rankings::RefreshAfterWait()
+{
+    co_await WaitUntil([this] { return Time::Game() >= RankingWaitUntil; });
+    _session.RefreshMenu();
+    Changed();
 }
 
 template <class M>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Signal.h"
+#include "base/TaskRunner.h"
 #include "session/social/RankingsMessages.h"
 
 #include <array>
@@ -38,6 +39,8 @@ public:
 
 private:
     void OnWait(const ReqGlobalRankingFbMsg& msg);
+    /// Shows the boards again once the server's wait has passed, so that an open screen offers its refresh.
+    Task<> RefreshAfterWait();
     template <class M>
     void OnBoard(const M& msg);
     /// Owns the board messages, one for each board.
@@ -45,6 +48,7 @@ private:
     void OwnBoards();
 
     SessionContext& _session;
+    TaskHandle _waitEnd;
 };
 
 } // namespace qel

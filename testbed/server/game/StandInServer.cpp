@@ -2,8 +2,12 @@
 
 #include "base/Log.h"
 
+#include <algorithm>
 #include <boost/asio.hpp>
 #include <deque>
+#include <future>
+#include <poll.h>
+#include <set>
 #include <thread>
 
 namespace qel::testbed {
@@ -11,6 +15,16 @@ namespace {
 
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
+
+/// Bytes to read, a connection to take or an end to see.
+bool Readable(int handle)
+{
+    pollfd probe{.fd = handle, .events = POLLIN, .revents = 0};
+    return ::poll(&probe, 1, 0) > 0;
+}
+
+std::mutex runningMutex;
+std::set<StandInServer*> running;
 
 } // namespace
 
@@ -57,6 +71,15 @@ public:
             if (const auto self = weak.lock(); self && !error && self->_socket.is_open())
                 then(*self);
         });
+    }
+
+    /// On the server's thread: nothing that reached this connection waits to be read or answered. What the
+    /// server says later on its own (`After`) does not count: it keeps the wall clock's time, not the test's.
+    bool Quiet(bool reading)
+    {
+        if (!_socket.is_open())
+            return true;
+        return !_writing && !(reading && Readable(_socket.native_handle()));
     }
 
     void Drop() override
@@ -145,7 +168,11 @@ StandInServer::StandInServer(std::string name, wire::Secrets secrets, bool padde
 // NOLINTNEXTLINE(bugprone-exception-escape): a stop that fails leaves the thread running; the process ends then.
 StandInServer::~StandInServer()
 {
-    Stop();
+    // Stop throws only when the lock on the list of running servers cannot be taken.
+    try {
+        Stop();
+    } catch (...) {
+    }
 }
 
 void StandInServer::Start(uint16_t port)
@@ -161,6 +188,35 @@ void StandInServer::Start(uint16_t port)
     core.Work.emplace(core.Io.get_executor());
     Accept();
     core.Thread = std::thread([&core] { core.Io.run(); });
+    const std::lock_guard lock(runningMutex);
+    running.insert(this);
+}
+
+bool StandInServer::Quiet()
+{
+    if (!_core)
+        return true;
+    bool reading;
+    {
+        const std::lock_guard lock(_mutex);
+        reading = !_paused;
+    }
+    std::promise<bool> answer;
+    asio::post(_core->Io, [&] {
+        bool quiet = !Readable(_core->Acceptor.native_handle());
+        for (const auto& weak : _core->Open) {
+            if (const auto connection = weak.lock())
+                quiet = quiet && connection->Quiet(reading);
+        }
+        answer.set_value(quiet);
+    });
+    return answer.get_future().get();
+}
+
+bool StandInServer::AllQuiet()
+{
+    const std::lock_guard lock(runningMutex);
+    return std::ranges::all_of(running, [](StandInServer* server) { return server->Quiet(); });
 }
 
 void StandInServer::Accept()
@@ -186,6 +242,10 @@ void StandInServer::Stop()
 {
     if (!_core)
         return;
+    {
+        const std::lock_guard lock(runningMutex);
+        running.erase(this);
+    }
     Core& core = *_core;
     asio::post(core.Io, [&core] {
         boost::system::error_code ignored;

@@ -63,6 +63,12 @@ public:
     /// server speaks, rather than a timer that runs whether or not the client has kept up.
     void SendToAll(Bytes message);
 
+    /// Nothing waits for this server: no connection to take, no bytes to read (unless it has stopped reading)
+    /// and no reply still being written. Asked on the server's thread.
+    bool Quiet();
+    /// Every server that runs now is quiet.
+    static bool AllQuiet();
+
     std::vector<wire::Request> Requests() const;
     int Count(int32_t type) const;
     int Connections() const;

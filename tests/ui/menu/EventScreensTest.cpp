@@ -206,6 +206,57 @@ TEST_F(EventMapButtonsTest, TheEventRowsJoinAndLeaveTheBattleMaps)
     EXPECT_EQ(agent.Count(nc::GctrlTyrannyMapExitReq), 1);
 }
 
+/// The rankings screen signed in, so that what it asks for reaches the stand-in agent server.
+class RankingsRequestTest : public test::LiveMenuRig {
+protected:
+    RankingsRequestTest() : LiveMenuRig(true) {}
+    bool RefreshOffered() { return driver.Find("Refresh").Get<Button>() != nullptr; }
+};
+
+TEST_F(RankingsRequestTest, OpeningAsksForTheBoardsAndARefreshIsOfferedOnceTheServersWaitHasPassed)
+{
+    // The server answers every request with the player-killer board and the seconds until the next request.
+    agent.On(nc::GctrlReqGlobalRanking, [](testbed::Peer& peer, const testbed::wire::Request&) {
+        peer.Send(Message(nc::GctrlGlobalRankingKill, [](ByteWriter& w) {
+            w.I32(2).Zeros(4);
+            for (uint32_t i = 0; i < 2; ++i) {
+                w.U32(1).CStr(i == 0 ? "Corrin" : "Mara", 33).Zeros(1).U16(70 - i).U32(1u << 2).U16(1).Zeros(2);
+                w.I32(i == 0 ? 1 : 0).Zeros(4).CStr("", 33).Zeros(3).U32(40 + i).U32(3);
+            }
+        }));
+        peer.Send(Message(nc::GctrlGlobalRankingGuild, [](ByteWriter& w) {
+            w.I32(2).Zeros(4);
+            w.U16(1).CStr("Owls", 33).Zeros(1).U16(5).Zeros(4).U16(1).U32(1200).U32(3).Zeros(4);
+            w.U16(2).CStr("Foxes", 33).Zeros(1).U16(4).Zeros(4).U16(0).U32(800).U32(9).Zeros(4);
+        }));
+        peer.Send(Message(nc::GctrlReqGlobalRankingFb, [](ByteWriter& w) { w.I32(1).F32(2.5f); }));
+    });
+    TapHudMenu(5);
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Rankings);
+    ASSERT_TRUE(FramesUntil([&] { return Exists("R1C1") && !RefreshOffered(); }));
+    EXPECT_EQ(agent.Count(nc::GctrlReqGlobalRanking), 1);
+    EXPECT_EQ(Text("R0C1"), "<color=#5CCB6E>●</color> Corrin");
+    EXPECT_EQ(Text("R1C1"), "Mara");
+    EXPECT_EQ(Text("R1C4"), "69");
+    EXPECT_EQ(Text("R1C5"), "41 / 3");
+    EXPECT_EQ(driver.Find("Refresh").FindChild("Label")->Get<TextLabel>()->Text(), "Wait 3s");
+    // The club board: whether members are on, wins and losses.
+    Tap("Board2");
+    EXPECT_EQ(Text("R0C1"), "Owls");
+    EXPECT_EQ(Text("R0C2"), "yes");
+    EXPECT_EQ(Text("R1C2"), "-");
+    EXPECT_EQ(Text("R1C3"), "800");
+    EXPECT_EQ(Text("R1C4"), "9");
+    Tap("Board0");
+
+    // The wait runs out with the screen left open: the button is offered again and asks once more.
+    Frames(3 * 60);
+    ASSERT_TRUE(RefreshOffered());
+    Tap("Refresh");
+    ASSERT_TRUE(FramesUntil([&] { return agent.Count(nc::GctrlReqGlobalRanking) == 2; }));
+    ASSERT_TRUE(FramesUntil([&] { return Exists("R1C1") && !RefreshOffered(); }));
+}
+
 TEST_F(EventScreensTest, TheRewardsScreenBuildsOnlyTheBattlePassLevelsInView)
 {
     Records& rec = Context().Get<Records>();
