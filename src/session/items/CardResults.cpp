@@ -121,13 +121,13 @@ CardResults::CardResults(SessionContext& session) : _session(session)
     table.On(this, &CardResults::OnInvenLineFb);
     table.On(this, &CardResults::OnStorageOpenFb);
     table.On(this, &CardResults::OnResetFb);
-    table.On(this, &CardResults::OnLookFb<N::GctrlInvenHairChangeFb>);
-    table.On(this, &CardResults::OnLookFb<N::GctrlInvenFaceChangeFb>);
+    table.On(this, &CardResults::OnLookChangeFb<N::GctrlInvenHairChangeFb>);
+    table.On(this, &CardResults::OnLookChangeFb<N::GctrlInvenFaceChangeFb>);
     table.On(this, &CardResults::OnRenameFb);
     table.On(this, &CardResults::OnGenderFb);
-    table.On(this, &CardResults::OnMoveFb<N::GctrlReqTeleportFb>);
+    table.On(this, &CardResults::OnRecallFb<N::GctrlReqTeleportFb>);
     // The recall card's answer; a recall asked for at an NPC is answered the same way.
-    table.On(this, &CardResults::OnMoveFb<N::GctrlReqRecallFb>);
+    table.On(this, &CardResults::OnRecallFb<N::GctrlReqRecallFb>);
 }
 
 void CardResults::Line(int32_t type, std::optional<int32_t> code) const

@@ -40,13 +40,13 @@ private:
     void Line(int32_t type, std::optional<int32_t> code) const;
     /// The answer to a recall or a teleport, by card or at an NPC.
     template <int32_t Type>
-    void OnMoveFb(const MoveFbMsg<Type>& msg)
+    void OnRecallFb(const MoveFbMsg<Type>& msg)
     {
         MoveFb(msg.Code, msg.Mid, msg.Sid, msg.Pos);
     }
     void MoveFb(int32_t code, uint16_t mid, uint16_t sid, Vec3 pos);
     template <int32_t Type>
-    void OnLookFb(const LookFbMsg<Type>& msg)
+    void OnLookChangeFb(const LookFbMsg<Type>& msg)
     {
         LookChange(msg.Code, msg.Index, Type == NetConstants::GctrlInvenHairChangeFb);
     }

@@ -11,7 +11,7 @@
 namespace qel {
 
 /// A PIN as its field holds it: at most four characters of the trimmed text, NUL-padded to 5 bytes.
-inline void WritePin(ByteWriter& w, std::string_view pin)
+inline void PutPin(ByteWriter& w, std::string_view pin)
 {
     constexpr size_t Field = 5;
     const std::string_view trimmed = Trim(pin);
@@ -46,8 +46,8 @@ struct PinCreateMsg {
     void Write(ByteWriter& w) const
     {
         w.I32(Kind);
-        WritePin(w, First);
-        WritePin(w, Second);
+        PutPin(w, First);
+        PutPin(w, Second);
     }
 };
 
@@ -62,7 +62,7 @@ struct PinInputMsg {
     void Write(ByteWriter& w) const
     {
         w.I32(Kind);
-        WritePin(w, Pin);
+        PutPin(w, Pin);
     }
 };
 
@@ -79,9 +79,9 @@ struct PinChangeMsg {
     void Write(ByteWriter& w) const
     {
         w.I32(Kind);
-        WritePin(w, Current);
-        WritePin(w, Next);
-        WritePin(w, Again);
+        PutPin(w, Current);
+        PutPin(w, Next);
+        PutPin(w, Again);
     }
 };
 
