@@ -72,7 +72,6 @@ private:
     void OnClubPactAsk(const Ask& msg);
     template <class Ask>
     void OnClubIdAsk(const Ask& msg);
-    void AskAndAnswer(std::string title, std::string text, uint32_t id, int32_t answerType);
     void OnAllianceLeft(const ClubAllianceDelCltMsg& msg);
     void OnAllianceGone(const ClubAllianceDisCltMsg& msg);
     void OnBattleBegins(const ClubBattleBeginCltMsg& msg);
