@@ -65,12 +65,6 @@ void ChatDock::BuildChatDock(RectTransform& root)
     _panel = panel;
     _dockFill = panel.Object().FindDescendant("Fill")->Get<ImageWidget>();
 
-    // Under the log: while small, a tap anywhere on the log area (lines without an action included, and an
-    // empty log) opens the large log.
-    ImageWidget& tapArea = UiKit::Image(panel, "TapArea", nullptr, Color::Black.WithAlpha(Catch), true);
-    UiKit::Clickable(tapArea.Layout(), [this] { SetChatBig(!_big); });
-    _tapArea = tapArea;
-
     ImageWidget& logImage = UiKit::Image(panel, "Log", nullptr, Color::Black.WithAlpha(Catch), false);
     logImage.Object().Add<RectMask>();
     RectTransform& content = UiKit::Rect("Lines", logImage.Layout());
@@ -172,7 +166,6 @@ void ChatDock::PlaceForSize()
     const Size& size = Of(_big);
     UiKit::Place(*panel, GameHud::BC, size.TopLeft.x, size.TopLeft.y, size.Dock.x, size.Dock.y);
     UiKit::Place(*_log, GameHud::TL, 5, 5, size.Log.x, size.Log.y);
-    UiKit::Place(_tapArea->Layout(), GameHud::TL, 5, 5, size.Log.x, size.Log.y);
     UiKit::Place(*_channelButton, GameHud::TL, 5, size.RowY, 44, 22);
     UiKit::Place(*_send, GameHud::TL, size.SendX, size.RowY, 46, 22);
 }
@@ -194,7 +187,6 @@ void ChatDock::SetChatBig(bool big)
     if (big)
         _panel->Object().SetAsLastSibling();
     _logImage->SetRaycastTarget(big);
-    _tapArea->SetRaycastTarget(!big);
     _scroll->SetAxes(false, big);
     if (big)
         _stickBottom = true;

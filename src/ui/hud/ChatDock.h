@@ -109,7 +109,7 @@ private:
     float _scrollY = 0;
     float _kbLast = -1;
     Handle<RectTransform> _panel, _log, _content, _channelButton, _send;
-    Handle<ImageWidget> _dockFill, _logImage, _tapArea;
+    Handle<ImageWidget> _dockFill, _logImage;
     Handle<ScrollView> _scroll;
     Handle<TextLabel> _channelLabel, _toggleLabel;
     Handle<TextField> _to, _input;

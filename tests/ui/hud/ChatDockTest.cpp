@@ -151,16 +151,6 @@ TEST_F(ChatDockTest, TapOnTheSmallLogEnlargesItAndAPressOutsideShrinksIt)
     EXPECT_FALSE(chat.IsBig());
 }
 
-TEST_F(ChatDockTest, ATapOnTheEmptySmallLogEnlargesItAndTheLargeLogTakesNoSuchTap)
-{
-    // No line to tap yet: the log area itself answers while small.
-    const Vec2 logCentre = driver.CentreOf(*Dock().FindDescendant("Log"));
-    driver.Tap(logCentre);
-    EXPECT_TRUE(chat.IsBig());
-    driver.Tap(driver.CentreOf(*Dock().FindDescendant("Log")));
-    EXPECT_TRUE(chat.IsBig()) << "a tap inside the large log keeps it large";
-}
-
 TEST_F(ChatDockTest, TheToggleHidesTheDockAndRemembersIt)
 {
     driver.Tap(driver.Find("ShowChat"));
