@@ -125,7 +125,7 @@ void Chat::SendChat(int channel, const std::string& to, const std::string& typed
     _session.Send(ChatMsg{.Code = channel, .Name = std::string(name), .Text = text, .ItemLink = link});
 
     const std::string shown = RichText::Escape(GameData::ChatFilter(text));
-    std::shared_ptr<const InvItem> item = LinkedItem(link, text);
+    std::shared_ptr<const InvItem> item = LinkTap(link, text);
     if (channel == Whisper) {
         AddLine("To " + RichText::Escape(to), shown, WhisperTint, std::move(item));
     } else if (channel == Normal || channel == Party) {
@@ -225,7 +225,7 @@ void Chat::WhisperTo(std::string_view name)
     _session.Mark(View::Chat);
 }
 
-std::shared_ptr<const InvItem> Chat::LinkedItem(const std::optional<ChatLink::Record>& link, std::string_view text)
+std::shared_ptr<const InvItem> Chat::LinkTap(const std::optional<ChatLink::Record>& link, std::string_view text)
 {
     if (!link || (*link)[ChatLink::FlagAt] == 0)
         return {};
@@ -262,7 +262,7 @@ void Chat::ShowLine(int channel, const std::string& sender, const std::string& r
     } else {
         line = sender.empty() ? shown : RichText::Bold(RichText::Escape(sender)) + ": " + shown;
     }
-    AddLine(std::move(label), std::move(line), ChatColor(channel), LinkedItem(link, raw));
+    AddLine(std::move(label), std::move(line), ChatColor(channel), LinkTap(link, raw));
     if (!ShowsBubble(channel))
         return;
     if (CrowActor* speaker = FindPc(sender))

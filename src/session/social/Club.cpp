@@ -157,11 +157,11 @@ Club::Club(SessionContext& session) : _session(session)
     t.On(this, &Club::OnResult<AllianceBattleArmisticeFbMsg>);
     t.On(this, &Club::OnResult<AllianceBattleSubmissionFbMsg>);
     t.On(this, &Club::OnResult<ClubAuthorityReqFbMsg>);
-    t.On(this, &Club::OnPactAsk<ClubAllianceReqAskMsg>);
-    t.On(this, &Club::OnPactAsk<ClubBattleReqAskMsg>);
-    t.On(this, &Club::OnPactAsk<AllianceBattleAskMsg>);
-    t.On(this, &Club::OnIdAsk<ClubBattleArmisticeAskMsg>);
-    t.On(this, &Club::OnIdAsk<AllianceBattleArmisticeAskMsg>);
+    t.On(this, &Club::OnClubPactAsk<ClubAllianceReqAskMsg>);
+    t.On(this, &Club::OnClubPactAsk<ClubBattleReqAskMsg>);
+    t.On(this, &Club::OnClubPactAsk<AllianceBattleAskMsg>);
+    t.On(this, &Club::OnClubIdAsk<ClubBattleArmisticeAskMsg>);
+    t.On(this, &Club::OnClubIdAsk<AllianceBattleArmisticeAskMsg>);
     t.On(this, &Club::OnAllianceLeft);
     t.On(this, &Club::OnAllianceGone);
     t.On(this, &Club::OnBattleBegins);
@@ -413,7 +413,7 @@ void Club::OnClubAuthorityAsk(const ClubAuthorityReqAskMsg&)
 }
 
 template <class Ask>
-void Club::OnPactAsk(const Ask& msg)
+void Club::OnClubPactAsk(const Ask& msg)
 {
     const AskText asked = AskTextOf<Ask>();
     const uint32_t id = msg.Id;
@@ -423,7 +423,7 @@ void Club::OnPactAsk(const Ask& msg)
 }
 
 template <class Ask>
-void Club::OnIdAsk(const Ask& msg)
+void Club::OnClubIdAsk(const Ask& msg)
 {
     const AskText asked = AskTextOf<Ask>();
     const uint32_t id = msg.Id;

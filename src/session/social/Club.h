@@ -69,10 +69,9 @@ private:
     void OnResult(const Result& msg);
     /// An alliance or battle question: yes or no goes back with its id.
     template <class Ask>
-    void OnPactAsk(const Ask& msg);
+    void OnClubPactAsk(const Ask& msg);
     template <class Ask>
-    void OnIdAsk(const Ask& msg);
-    void AskAndAnswer(std::string title, std::string text, uint32_t id, int32_t answerType);
+    void OnClubIdAsk(const Ask& msg);
     void OnAllianceLeft(const ClubAllianceDelCltMsg& msg);
     void OnAllianceGone(const ClubAllianceDisCltMsg& msg);
     void OnBattleBegins(const ClubBattleBeginCltMsg& msg);

@@ -47,9 +47,9 @@ Party::Party(SessionContext& session) : _session(session)
     table.On(this, &Party::OnPartyAuthority);
     table.On(this, &Party::OnPartyMasterRenew);
     table.On(this, &Party::OnPartyRename);
-    table.On<PartyMbrDetailMsg>(this, &Party::OnPartyDetail);
-    table.On<PartyMbrPosMsg>(this, &Party::OnPartyDetail);
-    table.On(this, &Party::OnPartyPoint);
+    table.On<PartyMbrDetailMsg>(this, &Party::OnPartyMemberHp);
+    table.On<PartyMbrPosMsg>(this, &Party::OnPartyMemberHp);
+    table.On<PartyMbrPointMsg>(this, &Party::OnPartyMemberHp);
     table.On(this, &Party::OnPartyMoveMap);
     session.SocialChanged.Connect(*this, [this] { OnSocialChanged(); });
 }
@@ -184,37 +184,23 @@ void Party::OnPartyRename(const PartyMbrRenameCltMsg& msg)
     _session.SocialChanged();
 }
 
-PartyMember* Party::MemberHp(const PartyHp& hp)
+template <class M>
+void Party::OnPartyMemberHp(const M& msg)
 {
     auto& party = _session.State.Party;
-    const auto member = std::ranges::find(party, hp.GaeaId, &PartyMember::GaeaId);
+    const auto member = std::ranges::find(party, msg.GaeaId, &PartyMember::GaeaId);
     if (member == party.end())
-        return nullptr;
-    const float now = hp.HpNow;
-    const float max = hp.HpMax;
+        return;
+    const float now = msg.HpNow;
+    const float max = msg.HpMax;
     member->Hp = max == 0 || now > max ? 1 : now / max;
-    return &*member;
-}
-
-template <class M>
-void Party::OnPartyDetail(const M& msg)
-{
-    PartyMember* member = MemberHp(msg);
-    if (!member)
-        return;
-    if (msg.Level)
-        member->Level = *msg.Level;
-    member->PosX = msg.X;
-    member->PosZ = msg.Z;
-    member->HasPos = true;
-    RefreshPartyHud();
-    RefreshSocialTab();
-}
-
-void Party::OnPartyPoint(const PartyMbrPointMsg& msg)
-{
-    if (!MemberHp(msg))
-        return;
+    if constexpr (requires { msg.Level; }) {
+        if (msg.Level)
+            member->Level = *msg.Level;
+        member->PosX = msg.X;
+        member->PosZ = msg.Z;
+        member->HasPos = true;
+    }
     RefreshPartyHud();
     RefreshSocialTab();
 }

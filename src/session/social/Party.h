@@ -74,12 +74,10 @@ private:
     void OnPartyAuthority(const PartyAuthorityMsg& msg);
     void OnPartyMasterRenew(const PartyMasterRenewMsg& msg);
     void OnPartyRename(const PartyMbrRenameCltMsg& msg);
+    /// A member's HP (3481, 3483, 3484), and his level and place where the message holds them.
     template <class M>
-    void OnPartyDetail(const M& msg);
-    void OnPartyPoint(const PartyMbrPointMsg& msg);
+    void OnPartyMemberHp(const M& msg);
     void OnPartyMoveMap(const PartyMbrMoveMapMsg& msg);
-    /// The member the HP is for, with the HP applied; null when he is not in the party.
-    PartyMember* MemberHp(const PartyHp& hp);
 
     void ClearPartyLocal();
     void ApplyPartyOpt(const PartyRules& rules);

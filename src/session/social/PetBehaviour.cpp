@@ -61,8 +61,8 @@ Pools Restores(uint32_t drug)
 
 PetBehaviour::PetBehaviour(SessionContext& session) : _session(session)
 {
-    session.Messages.On(this, &PetBehaviour::OnPetDropsAFb);
-    session.Messages.On(this, &PetBehaviour::OnPetDropsBFb);
+    session.Messages.On<PetGetRightOfItemAFbMsg>(this, &PetBehaviour::OnPetDropsFb);
+    session.Messages.On<PetGetRightOfItemBFbMsg>(this, &PetBehaviour::OnPetDropsFb);
 }
 
 void PetBehaviour::UpdatePetFollow()
@@ -175,13 +175,8 @@ void PetBehaviour::AskPetDrops(uint32_t skillKey)
     _session.Send(Ask{.Guid = PetGuid(), .Kind = kind});
 }
 
-void PetBehaviour::OnPetDropsAFb(const PetGetRightOfItemAFbMsg& msg)
-{
-    if (msg.Result == 0)
-        Grant(msg.Entries);
-}
-
-void PetBehaviour::OnPetDropsBFb(const PetGetRightOfItemBFbMsg& msg)
+template <class M>
+void PetBehaviour::OnPetDropsFb(const M& msg)
 {
     if (msg.Result == 0)
         Grant(msg.Entries);

@@ -56,8 +56,9 @@ public:
 private:
     /// The own pet's guid; 0 without one.
     uint32_t PetGuid() const;
-    void OnPetDropsAFb(const PetGetRightOfItemAFbMsg& msg);
-    void OnPetDropsBFb(const PetGetRightOfItemBFbMsg& msg);
+    /// 4163 and 4165: what the server lets the pet fetch for skill A or B.
+    template <class M>
+    void OnPetDropsFb(const M& msg);
     /// Appends the server's grants to the pet's work, the oldest going past the bound.
     void Grant(std::span<const PetDropEntry> granted);
     bool HasBlow() const;
