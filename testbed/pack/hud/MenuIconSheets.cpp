@@ -67,12 +67,12 @@ Shape Triangle(float ax, float ay, float bx, float by, float cx, float cy)
     };
 }
 
-Shape Both(const Shape& a, const Shape& b)
+Shape Both(Shape a, Shape b)
 {
     return [a = std::move(a), b = std::move(b)](float x, float y) { return a(x, y) && b(x, y); };
 }
 
-Shape Without(const Shape& a, const Shape& b)
+Shape Without(Shape a, Shape b)
 {
     return [a = std::move(a), b = std::move(b)](float x, float y) { return a(x, y) && !b(x, y); };
 }
