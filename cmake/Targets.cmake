@@ -75,7 +75,9 @@ function(qel_fuzz folder)
         target_precompile_headers(fuzz_${name} REUSE_FROM pch)
         file(GLOB cases CONFIGURE_DEPENDS cases/${name}/*)
         if(cases)
-            add_test(NAME fuzz.${name} COMMAND fuzz_${name} -timeout=30 -malloc_limit_mb=512 ${cases})
+            # Replaying the kept cases looks for crashes, not slowness: the first case that draws waits for the
+            # software GL driver to compile its shaders, which takes over 30 s on a busy machine.
+            add_test(NAME fuzz.${name} COMMAND fuzz_${name} -timeout=300 -malloc_limit_mb=512 ${cases})
         endif()
     endforeach()
 endfunction()
