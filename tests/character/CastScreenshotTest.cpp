@@ -25,6 +25,21 @@ namespace {
 
 using testbed::PracticeCast;
 
+constexpr Color32 Backdrop{64, 77, 89, 255};
+
+/// How many separate stretches of figure a row of the frame crosses.
+int Stretches(const Image& frame, int row)
+{
+    int stretches = 0;
+    bool inside = false;
+    for (int x = 0; x < frame.Width; ++x) {
+        const bool covered = !testbed::Near(frame.At(x, row), Backdrop, 6);
+        stretches += covered && !inside ? 1 : 0;
+        inside = covered;
+    }
+    return stretches;
+}
+
 /// Draws the cast; with QEL_SCREENSHOTS set, also leaves each picture there as a PNG.
 class CastPictures : public CastTest {
 protected:
@@ -68,8 +83,16 @@ protected:
         }
         int covered = 0;
         for (const Color32& pixel : frame.Pixels)
-            covered += testbed::Near(pixel, Color32{64, 77, 89, 255}, 6) ? 0 : 1;
+            covered += testbed::Near(pixel, Backdrop, 6) ? 0 : 1;
         return static_cast<float>(covered) / static_cast<float>(frame.Pixels.size());
+    }
+
+    /// The frame's row (counted upwards, as the frame is read) that shows the point at `height` above the middle
+    /// of the ground.
+    static int RowAt(const Image& frame, float height)
+    {
+        const Vec3 at = Camera::Main()->WorldToScreenPoint({0, height, 0});
+        return std::clamp(static_cast<int>(at.y), 0, frame.Height - 1);
     }
 };
 
@@ -143,6 +166,37 @@ TEST_F(CastPictures, MonstersPetNpcAndBoard)
     Spawn(PracticeCast::Pet, {20, 0, 0});
     Run(20);
     EXPECT_GT(Shoot("cast-monsters"), 0.05f);
+}
+
+TEST_F(CastPictures, TheGolemStandsOnTwoLegsSwingsAndFallsAsTheWorldAnimatesAMonster)
+{
+    // Set up as the world sets up a monster: out of peace, in the stance of no weapon.
+    SceneObject& golem = CharacterAssembler::Build(PracticeCast::Golem, nullptr, {}, {}, {}, nullptr, _fx);
+    LegacyAnimator* player = CharacterPreview::SetUpAnimation(golem);
+    ASSERT_TRUE(player);
+    CharacterAnimator& states = CharacterAnimator::Attach(golem, *player, golem.Get<CharacterRig>()->Chf);
+    states.Peace = false;
+    Run(30);
+    Shoot("golem-stands");
+    const Image standing = testbed::DrawFrame(_engine);
+    // Its legs stand apart below the hips, and its fists hang clear of its thighs: not one block of stone.
+    EXPECT_EQ(Stretches(standing, RowAt(standing, 3)), 2);
+    EXPECT_EQ(Stretches(standing, RowAt(standing, 8)), 4);
+    EXPECT_EQ(Stretches(standing, RowAt(standing, 18)), 1) << "the chest and shoulders are one";
+
+    ASSERT_TRUE(states.PlayAttack(nullptr));
+    Run(40);
+    Shoot("golem-slams");
+    EXPECT_NE(testbed::DrawFrame(_engine).Pixels, standing.Pixels);
+
+    states.SetDead(true);
+    Run(150);
+    Shoot("golem-fallen");
+    EXPECT_TRUE(states.HoldingDeath);
+    // It lies on the ground: nothing of it stands as high as its hips did.
+    const Image fallen = testbed::DrawFrame(_engine);
+    for (int row = RowAt(fallen, 9); row < fallen.Height; ++row)
+        ASSERT_EQ(Stretches(fallen, row), 0) << "row " << row;
 }
 
 TEST_F(CastPictures, TheNpcLooksAndTheMothStandAndMove)

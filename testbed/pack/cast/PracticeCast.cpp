@@ -39,13 +39,27 @@ void Put(const Path& path, ByteSpan bytes)
     Files::Write(path, bytes);
 }
 
-/// A 4 x 4 grid of coloured, patterned cells; a box names the cell its faces show.
+/// A 4 x 4 grid of coloured, patterned cells; a box names the cell its faces show. Cloth is woven; stone is
+/// speckled and veined.
 struct Atlas {
     std::string Name;
     std::array<Color32, 16> Cells;
+    bool Stone = false;
 };
 
 constexpr int CellSide = 16;
+
+int StoneShade(int x, int y)
+{
+    auto hash = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
+    hash = (hash ^ (hash >> 13)) * 0x5bd1e995u;
+    const int grit = static_cast<int>((hash >> 24) % 36) - 18;
+    // A crack that wanders across each cell, and a darker rim where one block meets the next.
+    const int cx = x % CellSide, cy = y % CellSide;
+    const bool vein = cx == (cy * 3 / 4 + 4) % CellSide && cy > 2 && cy < 13;
+    const bool rim = cx == 0 || cy == 0 || cx == CellSide - 1 || cy == CellSide - 1;
+    return grit + (vein ? -55 : 0) + (rim ? -30 : 0);
+}
 
 Image Paint(const Atlas& atlas)
 {
@@ -54,8 +68,9 @@ Image Paint(const Atlas& atlas)
         for (int x = 0; x < image.Width; ++x) {
             const int row = y / CellSide, column = x / CellSide;
             const Color32 base = atlas.Cells[static_cast<size_t>(row) * 4 + static_cast<size_t>(column)];
-            // A weave, so that the texture reads as cloth and its orientation shows.
-            const int shade = ((x + 2 * y) % 6 < 2 ? -28 : 0) + (y % CellSide == 0 ? -40 : 0);
+            // A weave, so that the texture reads as cloth and its orientation shows; or grit and a vein for stone.
+            const int shade =
+                atlas.Stone ? StoneShade(x, y) : ((x + 2 * y) % 6 < 2 ? -28 : 0) + (y % CellSide == 0 ? -40 : 0);
             const auto channel = [shade](uint8_t c) { return static_cast<uint8_t>(std::clamp(c + shade, 0, 255)); };
             image.At(x, y) = {channel(base.R), channel(base.G), channel(base.B), 255};
         }
@@ -141,6 +156,29 @@ std::vector<FrameSpec> HumanFrames(float shoulder)
             {"L_Foot", LCalf, Move({0, -4.5f, 0})},
             // The sheath across the back: a blade that points forward in the hand points up here.
             {"whal_slot", Chest, Move({0.5f, 2.6f, 1.7f}) * Turn({-20, 0, -25})}};
+}
+
+/// The golem's rig: the human bones on a squat, broad frame, its shoulders far out past its chest, its hands hanging
+/// below its hips and its legs set wide, so that arms and legs stand clear of the body.
+std::vector<FrameSpec> GolemFrames()
+{
+    return {{"Bip01", -1, Move({0, 8, 0})},
+            {"Spine", Pelvis, Move({0, 1.6f, 0})},
+            {"Spine2", Spine, Move({0, 2.6f, 0})},
+            {"Neck", Chest, Move({0, 3.4f, -0.6f})},
+            {"Head", Neck, Move({0, 0.4f, -0.2f})},
+            {"R_UpperArm", Chest, Move({-5, 2.8f, 0})},
+            {"R_Forearm", RArm, Move({0, -3.6f, 0})},
+            {"R_Hand", RFore, Move({0, -3.6f, 0})},
+            {"L_UpperArm", Chest, Move({5, 2.8f, 0})},
+            {"L_Forearm", LArm, Move({0, -3.6f, 0})},
+            {"L_Hand", LFore, Move({0, -3.6f, 0})},
+            {"R_Thigh", Pelvis, Move({-1.9f, -0.6f, 0})},
+            {"R_Calf", RThigh, Move({0, -3.6f, 0})},
+            {"R_Foot", RCalf, Move({0, -3.4f, 0})},
+            {"L_Thigh", Pelvis, Move({1.9f, -0.6f, 0})},
+            {"L_Calf", LThigh, Move({0, -3.6f, 0})},
+            {"L_Foot", LCalf, Move({0, -3.4f, 0})}};
 }
 
 std::vector<Mat4> Worlds(const std::vector<FrameSpec>& frames)
@@ -464,6 +502,93 @@ std::vector<ClipSpec> CritterClips(const std::string& prefix, float size)
     };
 }
 
+/// The golem moves as stone does: a slow, rocking tread, a slam of both fists from overhead, and a fall on its face.
+/// Its clips are in the stance monsters fight in.
+std::vector<ClipSpec> GolemClips(const std::string& prefix)
+{
+    const auto tread = [](std::vector<Vec3>& t, float swing, float phase) {
+        t[RThigh].x = swing * Wave(phase);
+        t[LThigh].x = -swing * Wave(phase);
+        t[RCalf].x = -std::max(0.f, -swing * Wave(phase));
+        t[LCalf].x = -std::max(0.f, swing * Wave(phase));
+        t[RArm].x = -0.6f * swing * Wave(phase);
+        t[LArm].x = 0.6f * swing * Wave(phase);
+        t[RArm].z = -10;
+        t[LArm].z = 10;
+        // The weight rolls onto the foot that is down.
+        t[Pelvis].z = 5 * Wave(phase);
+        t[Chest].y = 8 * Wave(phase);
+    };
+    const std::string hit(PracticeCast::HitSound);
+    return {
+        {prefix + "_stay", 0, 0, 9600,
+         [](float p, std::vector<Vec3>& t, Vec3& s) {
+             t[Chest].x = -4 - 2 * Wave(p);
+             t[RArm].z = -10 - 2 * Wave(p);
+             t[LArm].z = 10 + 2 * Wave(p);
+             t[Head].y = 12 * Wave(p);
+             s.y = -0.15f * Wave(p);
+         }},
+        {prefix + "_walk", 2, 0, 6400,
+         [tread](float p, std::vector<Vec3>& t, Vec3& s) {
+             tread(t, 22, p);
+             s.y = -0.5f * std::abs(Wave(p));
+         }},
+        {prefix + "_run", 3, 0, 4000,
+         [tread](float p, std::vector<Vec3>& t, Vec3& s) {
+             tread(t, 34, p);
+             t[Spine].x = -12;
+             s.y = -0.8f * std::abs(Wave(p)) + 0.3f;
+         }},
+        {prefix + "_attack",
+         4,
+         0,
+         4480,
+         [](float p, std::vector<Vec3>& t, Vec3&) {
+             // Both fists rise overhead by the half, come down together at the half, and the body follows them.
+             const float raise = p < 0.5f ? p / 0.5f : std::max(0.f, 1 - (p - 0.5f) / 0.12f);
+             const float down = p < 0.5f ? 0 : std::min(1.f, (p - 0.5f) / 0.12f) * (p > 0.8f ? (1 - p) / 0.2f : 1);
+             for (const int arm : {RArm, LArm})
+                 t[static_cast<size_t>(arm)].x = 165 * raise + 45 * down;
+             t[RFore].x = t[LFore].x = 25 * raise;
+             t[Chest].x = 10 * raise - 30 * down;
+             t[Spine].x = -12 * down;
+         },
+         false,
+         {PracticeCast::StrikeTick},
+         {{hit, static_cast<uint16_t>(PracticeCast::StrikeTick)}}},
+        {prefix + "_skill", 9, 0, 4800,
+         [](float p, std::vector<Vec3>& t, Vec3& s) {
+             // A stamp: the right foot high, then down hard with both arms thrown wide.
+             const float lift = Wave(std::min(p, 0.5f), 1);
+             t[RThigh].x = 60 * lift;
+             t[RCalf].x = -50 * lift;
+             t[RArm].z = -60 * (1 - lift);
+             t[LArm].z = 60 * (1 - lift);
+             s.y = 0.6f * lift;
+         },
+         false},
+        {prefix + "_shock", 5, 0, 1600,
+         [](float p, std::vector<Vec3>& t, Vec3&) {
+             t[Chest].x = 14 * Wave(p * 0.5f);
+             t[Head].x = 12 * Wave(p * 0.5f);
+         },
+         false},
+        {prefix + "_die", 6, 0, 4800,
+         [](float p, std::vector<Vec3>& t, Vec3& s) {
+             // To its knees, then forward onto its face, the arms thrown out.
+             const float kneel = std::min(1.f, p / 0.3f), fall = std::clamp((p - 0.25f) / 0.4f, 0.f, 1.f);
+             t[RThigh].x = t[LThigh].x = 70 * kneel * (1 - fall);
+             t[RCalf].x = t[LCalf].x = -80 * kneel * (1 - fall);
+             t[Pelvis].x = -86 * fall * fall;
+             t[RArm].z = -80 * fall;
+             t[LArm].z = 70 * fall;
+             s.y = -2.5f * kneel * (1 - fall) - 5.4f * fall * fall;
+         },
+         false},
+    };
+}
+
 void WriteClips(const Path& animation, const std::vector<FrameSpec>& frames, const std::vector<ClipSpec>& clips,
                 std::vector<std::string>& names)
 {
@@ -573,13 +698,7 @@ void WriteHumans(const Writer& out)
     npc.Cells[Shirt] = {110, 50, 140, 255};
     npc.Cells[Pants] = {110, 50, 140, 255};
     npc.Cells[Trim] = {230, 200, 60, 255};
-    Atlas golem = male;
-    golem.Name = "cast_golem_atlas.png";
-    for (int cell : {Skin, Shirt, Pants, Boot, Plate})
-        golem.Cells[static_cast<size_t>(cell)] = {110, 115, 105, 255};
-    golem.Cells[Eye] = {255, 120, 20, 255};
-    golem.Cells[Patch] = {255, 120, 20, 255};
-    for (const Atlas* atlas : std::initializer_list<const Atlas*>{&male, &female, &npc, &golem})
+    for (const Atlas* atlas : std::initializer_list<const Atlas*>{&male, &female, &npc})
         out.Texture(*atlas);
 
     std::vector<std::string> clips;
@@ -672,29 +791,6 @@ void WriteHumans(const Writer& out)
                        {7, PracticeCast::HairFile(true, 1)}},
                       clips);
     }
-
-    // The golem: the human rig under stone, one fist far larger than the other, a horn on the left.
-    {
-        MeshSpec stone{.Name = "Golem", .Texture = golem.Name};
-        Box(stone, At(worlds, Chest, {0, 1.2f, 0}), {6, 4.5f, 3.5f}, Chest, Skin);
-        Box(stone, At(worlds, Spine, {0, 1, 0}), {4.5f, 2.5f, 3}, Spine, Skin);
-        Box(stone, At(worlds, Head, {0, 1, -0.3f}), {2.6f, 2.2f, 2.6f}, Head, Skin);
-        Box(stone, At(worlds, Head, {0.5f, 1.2f, -1.6f}), {0.5f, 0.4f, 0.2f}, Head, Eye);
-        Box(stone, At(worlds, Head, {-0.5f, 1.2f, -1.6f}), {0.5f, 0.4f, 0.2f}, Head, Eye);
-        Box(stone, At(worlds, Head, {1.2f, 2.6f, 0}), {0.5f, 2, 0.5f}, Head, Plate, {0, 0, -25});
-        for (int side : {0, 1}) {
-            const int arm = side ? LArm : RArm, fore = side ? LFore : RFore, hand = side ? LHand : RHand;
-            const float fist = side ? 1.4f : 2.6f;
-            Box(stone, At(worlds, arm, {0, -1.5f, 0}), {1.8f, 3.4f, 1.8f}, arm, Skin);
-            Box(stone, At(worlds, fore, {0, -1.4f, 0}), {1.6f, 3, 1.6f}, fore, Skin);
-            Box(stone, At(worlds, hand, {0, -0.6f, 0}), Vec3(fist), hand, Plate);
-            const int thigh = side ? LThigh : RThigh, calf = side ? LCalf : RCalf;
-            Box(stone, At(worlds, thigh, {0, -2.2f, 0}), {2, 4.6f, 2}, thigh, Skin);
-            Box(stone, At(worlds, calf, {0, -2.4f, 0}), {2.2f, 5, 2.2f}, calf, Skin);
-        }
-        out.Piece("cast_golem_body.cps", frames, {{-1, stone}}, 1);
-        out.Character(PracticeCast::Golem, "cast_human.x", {{1, "cast_golem_body.cps"}}, clips, 1.3f);
-    }
 }
 
 void WriteCritters(const Writer& out)
@@ -775,6 +871,66 @@ void WriteMoth(const Writer& out)
     out.Character(PracticeCast::Moth, skeleton, {{1, name + "_body.cps"}}, clips);
 }
 
+/// The golem: blocks of grey stone, heavy fists that hang below its hips, a glowing core and eyes, moss on the left
+/// shoulder, a horn on the left of its head and one fist far larger than the other.
+void WriteGolem(const Writer& out)
+{
+    const std::string name = "cast_golem";
+    const auto frames = GolemFrames();
+    const auto w = Worlds(frames);
+    const std::string skeleton = name + "_bones.x";
+    Put(out.Skeletons() / skeleton, MeshText::Write(frames, {}));
+    std::vector<std::string> clips;
+    WriteClips(out.Animation(), frames, GolemClips(name), clips);
+
+    Atlas stone{name + "_atlas.png", {}, true};
+    stone.Cells.fill(Color32{118, 116, 108, 255});
+    stone.Cells[Shirt] = {150, 147, 136, 255};
+    stone.Cells[Pants] = {86, 84, 80, 255};
+    stone.Cells[Boot] = {66, 64, 62, 255};
+    stone.Cells[Eye] = {255, 150, 40, 255};
+    stone.Cells[Gold] = {255, 110, 20, 255};
+    stone.Cells[Patch] = {44, 42, 40, 255};
+    stone.Cells[Plate] = {214, 204, 176, 255};
+    stone.Cells[Fur] = {78, 122, 52, 255};
+    out.Texture(stone);
+
+    MeshSpec mesh{.Name = "Golem", .Texture = stone.Name};
+    // The trunk: a heavy hip block, a narrower belly and a chest that juts forward.
+    Box(mesh, At(w, Pelvis, {0, 0.3f, 0}), {4.8f, 2.2f, 3.4f}, Pelvis, Pants);
+    Box(mesh, At(w, Spine, {0, 1.3f, 0}), {5, 2.8f, 3.4f}, Spine, Skin);
+    Box(mesh, At(w, Chest, {0, 1.8f, -0.3f}), {7.6f, 4.4f, 4.4f}, Chest, Shirt);
+    // The core that glows in its chest, and a crack that runs from it.
+    Box(mesh, At(w, Chest, {0.4f, 1.7f, -2.55f}), {1.5f, 1.5f, 0.2f}, Chest, Gold);
+    Box(mesh, At(w, Chest, {-1.5f, 2.3f, -2.53f}), {0.25f, 2.4f, 0.1f}, Chest, Patch, {0, 0, 25});
+    // Moss over the left shoulder.
+    Box(mesh, At(w, Chest, {2.4f, 4.05f, 0}), {2.8f, 0.4f, 3.6f}, Chest, Fur);
+    // The head, sunk between the shoulders: a brow, two eyes, a jaw and a horn on the left.
+    const Vec3 head = At(w, Head, {0, 0.9f, 0});
+    Box(mesh, head, {2.8f, 2.4f, 2.6f}, Head, Skin);
+    Box(mesh, head + Vec3(0, 0.75f, -1.35f), {3.1f, 0.5f, 0.4f}, Head, Pants);
+    for (const float side : {-0.65f, 0.65f})
+        Box(mesh, head + Vec3(side, 0.2f, -1.32f), {0.6f, 0.35f, 0.1f}, Head, Eye);
+    Box(mesh, head + Vec3(0, -0.9f, -1.1f), {2.2f, 0.7f, 0.8f}, Head, Pants);
+    Box(mesh, head + Vec3(1.3f, 1.8f, 0), {0.6f, 1.8f, 0.6f}, Head, Plate, {0, 0, -25});
+    for (int side : {0, 1}) {
+        const int arm = side ? LArm : RArm, fore = side ? LFore : RFore, hand = side ? LHand : RHand;
+        Box(mesh, At(w, arm, {0, 0.1f, 0}), {3, 2.4f, 3}, arm, Pants);
+        Box(mesh, At(w, arm, {0, -1.9f, 0}), {2.2f, 3.4f, 2.2f}, arm, Skin);
+        Box(mesh, At(w, fore, {0, -1.8f, 0}), {2.6f, 3.6f, 2.6f}, fore, Shirt);
+        // The right fist is the great one, with a glowing knuckle.
+        const float fist = side ? 2.2f : 3.3f;
+        Box(mesh, At(w, hand, {0, -0.9f, 0}), Vec3(fist), hand, Boot);
+        const int thigh = side ? LThigh : RThigh, calf = side ? LCalf : RCalf, foot = side ? LFoot : RFoot;
+        Box(mesh, At(w, thigh, {0, -1.8f, 0}), {2.6f, 3.8f, 2.6f}, thigh, Skin);
+        Box(mesh, At(w, calf, {0, -1.7f, 0}), {2.9f, 3.6f, 2.9f}, calf, Pants);
+        Box(mesh, At(w, foot, {0, 0.2f, -0.5f}), {3.2f, 1.2f, 3.9f}, foot, Boot);
+    }
+    Box(mesh, At(w, RHand, {0, -0.9f, -1.7f}), {1.8f, 0.5f, 0.15f}, RHand, Gold);
+    out.Piece(name + "_body.cps", frames, {{-1, mesh}}, 1);
+    out.Character(PracticeCast::Golem, skeleton, {{1, name + "_body.cps"}}, clips, 1.25f);
+}
+
 /// What lies on the ground: a pouch for any item and three heaps of coins, small to large, under "Data/object".
 void WriteGroundMeshes(const Path& root)
 {
@@ -816,6 +972,7 @@ void PracticeCast::Write(const Path& root)
     WriteHumans(out);
     WriteCritters(out);
     WriteMoth(out);
+    WriteGolem(out);
     WriteGroundMeshes(root);
     Put(root / "Sounds" / "sfx" / std::string(HitSound), HitWav());
 }
