@@ -324,7 +324,6 @@ TEST_F(CrowActorTest, AMonsterWalksRoundAWallSwingsDiesAndFades)
     CrowActor& golem = Golem(south);
     ASSERT_TRUE(golem.Anim);
     golem.Anim->Peace = false;
-    golem.Anim->WeaponSub = golem.Anim->AttackSub = 1; // the cast keeps its swings in the blade stance
     _driver.Frames();
     golem.MoveTo(south, north, false, 90);
     ASSERT_GE(golem.Path().size(), 2u) << "a straight line would cross the wall";
