@@ -557,7 +557,7 @@ TEST_F(WorldJourney, ATargetLeftBehindByTheStickStaysUpTo400AwayAndGoesPastIt)
     ASSERT_EQ(session.Target(), &moth);
     ASSERT_TRUE(frame.IsActive());
     EXPECT_TRUE(Shows(_driver, "Dusk Moth"));
-    Shot("target-before-walk-away.png");
+    Shot("target-before-the-stick.png");
 
     // The stick held forward walks her north past the moth and on across the field.
     const Vec2 stick = _driver.CentreOf(_driver.Find("JoystickBG"));
@@ -585,7 +585,7 @@ TEST_F(WorldJourney, ATargetLeftBehindByTheStickStaysUpTo400AwayAndGoesPastIt)
     EXPECT_FALSE(frame.IsActive());
     EXPECT_FALSE(session.Get<Picking>().Ring()->IsActive());
     EXPECT_GT(Avatar().Position().z, 400.f);
-    Shot("target-after-walk-away.png");
+    Shot("target-after-the-stick.png");
 }
 
 TEST_F(WorldJourney, ATapBesideTheSmallChatLogsTextPicksTheMonsterBehindItAndATapOnTheTextOpensTheLog)
