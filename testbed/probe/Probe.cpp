@@ -94,8 +94,11 @@ void WriteSession(std::ofstream& out, float height)
         out << fmt::format("actor {} {} {}{} {}\n", KindOf(*actor), actor->GlobId, at, actor->Dead ? " dead" : "",
                            name);
     }
-    if (const CrowActor* target = context.Target(); target && target->Info)
+    if (const CrowActor* target = context.Target(); target && target->Info) {
         out << fmt::format("target {}\n", OneLine(target->Info->Name()));
+        if (const SceneObject* avatar = context.Actors.Avatar.Get())
+            out << fmt::format("target-range {:.0f}\n", glm::length(target->Object().Position() - avatar->Position()));
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@ namespace qel::testbed {
 ///     actor KIND ID X Y|off [dead] NAME   monsters, NPCs and other players by their server id: where the
 ///                                      middle of the body shows
 ///     target NAME                      the chosen actor
+///     target-range N                   and how far it stands from the own character, in world units
 ///     widget X Y W H PATH              every active box, PATH its names from the top joined by '/'
 ///     text X Y PATH :: TEXT            every live label that shows text, without markup
 class Probe : public Component {

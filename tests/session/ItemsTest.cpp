@@ -662,6 +662,19 @@ TEST_F(SellTest, ALostAnswerTimesOutAndAFarMerchantCannotBuy)
     EXPECT_EQ(Selling().SellQueueCount(), 0u);
 }
 
+TEST_F(SellTest, AMoneyUpdateHeldByARunningSaleStillRedrawsTheMenu)
+{
+    Own({0, 0}, {Blade, 1});
+    field.Silence(true);
+    Selling().SellDirect(At(0, 0), 1);
+    ASSERT_TRUE(Selling().SellBusy());
+    const int refreshes = menu.Refreshes;
+    Feed(wire::Message(NetConstants::GctrlUpdateMoney, [](ByteWriter& w) { w.I64(1250); }));
+    // The sale shows its takings at its end; until then the money stays as it was, and the menu is redrawn.
+    EXPECT_EQ(Context().State.Money, 1000);
+    EXPECT_GT(menu.Refreshes, refreshes);
+}
+
 } // namespace
 } // namespace qel
 

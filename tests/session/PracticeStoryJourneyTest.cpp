@@ -1,19 +1,25 @@
 #include "base/Task.h"
+#include "data/AssetPaths.h"
+#include "data/map/WldLoader.h"
 #include "net/NetConstants.h"
 #include "session/items/GroundLootTable.h"
 #include "session/items/Trade.h"
 #include "session/social/EventRegistry.h"
+#include "testbed/pack/maps/PracticeMaps.h"
 #include "testbed/pack/tables/PracticeIds.h"
 #include "testbed/server/game/Events.h"
 #include "testbed/server/game/Items.h"
 #include "testbed/server/game/PracticeCombat.h"
 #include "testbed/server/game/PracticeStory.h"
 #include "testbed/server/game/TradeDesk.h"
+#include "testbed/support/TempFolder.h"
+#include "tests/data/TestKeys.h"
 #include "tests/net/PracticeWorld.h"
 #include "tests/session/CombatRig.h"
 #include "tests/support/PracticeJoin.h"
 #include "world/CrowActor.h"
 #include "world/GroundLoot.h"
+#include "world/NavQuery.h"
 
 #include <chrono>
 #include <gmock/gmock.h>
@@ -74,6 +80,41 @@ protected:
     testbed::PracticeCombat fights{world.field, MyId};
     std::optional<PracticeStory> story;
 };
+
+class StoryMaps : public test::WithTestKeys {
+protected:
+    StoryMaps() { testbed::WritePracticeMaps(_data.Path(), Keys()); }
+
+    std::shared_ptr<NavMesh> Nav(std::string_view map) const
+    {
+        return WldLoader::Load(_data.Path() / "Data" / "map" / std::string(map)).Nav;
+    }
+
+private:
+    testbed::TempFolder _data;
+};
+
+TEST_F(StoryMaps, EveryoneOfThePracticeCrowdsStandsAndWandersOnTheWalkableGroundOfItsMap)
+{
+    namespace P = testbed::PracticeMaps;
+    const std::map<uint16_t, std::string_view> maps{{P::CampusMapId, P::Campus}, {P::FieldMapId, P::Field}};
+    for (const auto& [mid, crowd] : PracticeStory::PracticeCrowds()) {
+        SCOPED_TRACE(mid);
+        const std::shared_ptr<NavMesh> nav = Nav(maps.at(mid));
+        ASSERT_TRUE(nav);
+        const auto standsOn = [&](const testbed::Crowd::Point& home, float roam) {
+            // The home and the four farthest points of the wandering round it.
+            for (const Vec2 step : {Vec2(0, 0), Vec2(1, 0), Vec2(-1, 0), Vec2(0, 1), Vec2(0, -1)}) {
+                const Vec3 at{home[0] + roam * step.x, home[1], home[2] + roam * step.y};
+                EXPECT_GE(NavQuery::FindCell(*nav, at), 0) << at.x << ", " << at.z;
+            }
+        };
+        for (const testbed::Crowd::Crow& crow : crowd.Crows)
+            standsOn(crow.Pos, crow.Roam);
+        for (const testbed::Crowd::Player& player : crowd.Players)
+            standsOn(player.Pos, player.Roam);
+    }
+}
 
 TEST_F(StoryJourney, AFallenMothLeavesGoldAndAnItemThatArePickedUpAndItStandsAgain)
 {

@@ -37,6 +37,7 @@
 #include "testbed/pack/tables/PracticeTables.h"
 #include "testbed/server/game/Crowd.h"
 #include "testbed/server/game/GateAnswers.h"
+#include "testbed/server/game/PracticeStory.h"
 #include "testbed/support/Await.h"
 #include "testbed/support/LogCapture.h"
 #include "tests/data/TestKeys.h"
@@ -114,13 +115,13 @@ protected:
         MapAssembler::ForgetCaches();
     }
 
-    /// Logs in, joins Ayla on map `mid` and hands both links to a new session.
-    void Join(uint16_t mid = 2)
+    /// Logs in, joins Ayla on map `mid` at `at` and hands both links to a new session.
+    void Join(uint16_t mid = 2, Vec3 at = Spawn)
     {
         testbed::JoinBurst burst;
         burst.Name = "Ayla";
         burst.MapMid = mid;
-        burst.Position = {Spawn.x, Spawn.y, Spawn.z};
+        burst.Position = {at.x, at.y, at.z};
         _world.agent.SetJoinBurst(101, burst);
         testbed::AnswerGates(_world.field, 2, testbed::PracticeGateRoutes());
 
@@ -153,9 +154,9 @@ protected:
         return done();
     }
 
-    bool InWorld(uint16_t mid = 2)
+    bool InWorld(uint16_t mid = 2, Vec3 at = Spawn)
     {
-        Join(mid);
+        Join(mid, at);
         return FramesUntil([&] { return _session->IsWorldReady(); }, 3000);
     }
 
@@ -533,6 +534,58 @@ TEST_F(WorldJourney, TapsFillTheTargetFrameOpenAPlayersMenuAndTalkAndTheFrameGoe
     EXPECT_FALSE(fight.Attacking);
     EXPECT_EQ(session.TalkTarget.Get(), &keeper);
     EXPECT_TRUE(testbed::Eventually([&] { return _world.field.Count(NetConstants::GctrlAttackCancel) == 1; }));
+}
+
+TEST_F(WorldJourney, ATargetLeftBehindByTheStickStaysUpTo400AwayAndGoesPastIt)
+{
+    // The field as the practice world fills it; Ayla stands by its gate, a moth of the gate's crowd ahead of her.
+    const testbed::Crowd field = testbed::PracticeStory::PracticeCrowds().at(testbed::PracticeMaps::FieldMapId);
+    _world.field.On(wire::FieldIdentity, [field](testbed::Peer& peer, const wire::Request&) { field.Enter(peer); });
+    ASSERT_TRUE(InWorld(testbed::PracticeMaps::FieldMapId, {214, 0, 36}));
+    SessionContext& session = Context();
+    ASSERT_TRUE(FramesUntil([&] { return session.Actors.Find(711) != nullptr; }));
+    CrowActor& moth = *session.Actors.Find(711);
+    _driver.Frames(5);
+    const auto distance = [&] { return glm::length(moth.Object().Position() - Avatar().Position()); };
+    const auto screenAt = [&](const CrowActor& actor) {
+        return Vec2(Camera::Main()->WorldToViewportPoint(actor.Object().Position() + Vec3(0, 6, 0))) *
+               _driver.ScreenSize();
+    };
+    SceneObject& frame = *Hud().Object().FindDescendant("Target");
+    _driver.Tap(screenAt(moth));
+    _driver.Frames();
+    ASSERT_EQ(session.Target(), &moth);
+    ASSERT_TRUE(frame.IsActive());
+    EXPECT_TRUE(Shows(_driver, "Dusk Moth"));
+    Shot("target-before-the-stick.png");
+
+    // The stick held forward walks her north past the moth and on across the field.
+    const Vec2 stick = _driver.CentreOf(_driver.Find("JoystickBG"));
+    _driver.Press(stick);
+    _driver.MoveTo(stick + Vec2(0, 60));
+    float farthestWithTarget = 0, droppedAt = 0;
+    for (int i = 0; i < 2400 && droppedAt == 0; ++i) {
+        _driver.Frames();
+        const float d = distance();
+        if (session.Target() == &moth) {
+            ASSERT_TRUE(frame.IsActive()) << d;
+            farthestWithTarget = std::max(farthestWithTarget, d);
+        } else {
+            droppedAt = d;
+        }
+    }
+    _driver.Release(stick + Vec2(0, 60));
+    _driver.Frames();
+    // Within a frame's walk on either side of 400, and the avatar really walked there.
+    EXPECT_GT(farthestWithTarget, 398.f);
+    EXPECT_LE(farthestWithTarget, 401.f);
+    EXPECT_GT(droppedAt, 400.f);
+    EXPECT_LT(droppedAt, 403.f);
+    EXPECT_EQ(session.Target(), nullptr);
+    EXPECT_FALSE(frame.IsActive());
+    EXPECT_FALSE(session.Get<Picking>().Ring()->IsActive());
+    EXPECT_GT(Avatar().Position().z, 400.f);
+    Shot("target-after-the-stick.png");
 }
 
 TEST_F(WorldJourney, ATapBesideTheSmallChatLogsTextPicksTheMonsterBehindItAndATapOnTheTextOpensTheLog)

@@ -175,14 +175,15 @@ struct Footprint {
     bool Covers(float x, float z) const { return x > MinX && x < MaxX && z > MinZ && z < MaxZ; }
 };
 
-/// Ground of `size` x `size` in squares of 20 units; squares for which `path` says true get the path's texture.
-WldMesh Ground(float size, const std::string& texture, const std::string& pathTexture,
+/// Ground of `width` along x by `depth` along z in squares of 20 units; squares for which `path` says true get
+/// the path's texture.
+WldMesh Ground(float width, float depth, const std::string& texture, const std::string& pathTexture,
                const std::function<bool(int, int)>& path)
 {
     MeshBuilder ground("ground");
-    const int squares = static_cast<int>(size / 20);
-    for (int row = 0; row < squares; ++row)
-        for (int column = 0; column < squares; ++column)
+    const int columns = static_cast<int>(width / 20), rows = static_cast<int>(depth / 20);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
             ground.Quad(path(column, row) ? pathTexture : texture, {column * 20.0f, 0, row * 20.0f}, {20, 0, 0},
                         {0, 0, 20});
     return ground.Build();
@@ -205,11 +206,10 @@ Bytes Fog(float start, float end, uint32_t dayArgb, bool sky)
     return fog.Take();
 }
 
-WldNav Nav(float size, const std::vector<Footprint>& blocked, std::function<float(float, float)> height)
+WldNav Nav(float width, float depth, const std::vector<Footprint>& blocked, std::function<float(float, float)> height)
 {
-    const int squares = static_cast<int>(size / 10);
-    return MakeNavGrid({.Columns = squares,
-                        .Rows = squares,
+    return MakeNavGrid({.Columns = static_cast<int>(width / 10),
+                        .Rows = static_cast<int>(depth / 10),
                         .Size = 10,
                         .Open =
                             [blocked](int column, int row) {
@@ -234,7 +234,7 @@ float CampusHeight(float x, float z)
 WldFile CampusMap(const PackKeys& keys)
 {
     std::vector<WldMesh> meshes;
-    meshes.push_back(Ground(400, "grass.dds", "cobble.dds",
+    meshes.push_back(Ground(400, 400, "grass.dds", "cobble.dds",
                             [](int column, int row) { return column == 9 || column == 10 || row == 9 || row == 10; }));
     std::vector<Footprint> blocked;
     const auto building = [&](Vec3 low, Vec3 high) {
@@ -283,7 +283,7 @@ WldFile CampusMap(const PackKeys& keys)
     WldFile file{.MapId = CampusMapId, .Name = "Campus"};
     for (WldMesh& mesh : meshes)
         file.Frames.push_back({.Name = mesh.Name, .Meshes = {std::move(mesh)}});
-    file.Nav = Nav(400, blocked, CampusHeight);
+    file.Nav = Nav(400, 400, blocked, CampusHeight);
     file.Fog = Fog(300, 1400, 0xFFC8DCF0, true);
     file.Gates = gates.Take();
     file.Trailer = trailer.Take();
@@ -293,9 +293,12 @@ WldFile CampusMap(const PackKeys& keys)
 
 WldFile FieldMap(const PackKeys& keys)
 {
-    std::vector<WldMesh> meshes{Ground(400, "meadow.dds", "meadow.dds", [](int, int) { return false; })};
+    std::vector<WldMesh> meshes{
+        Ground(FieldWidth, FieldDepth, "meadow.dds", "meadow.dds", [](int, int) { return false; })};
     std::vector<Footprint> blocked;
-    for (const Vec3 foot : {Vec3{80, 0, 90}, Vec3{300, 0, 120}, Vec3{200, 0, 280}, Vec3{60, 0, 330}}) {
+    // Trees near the gate, then a few along the long walk north to the far meadow.
+    for (const Vec3 foot : {Vec3{80, 0, 90}, Vec3{300, 0, 120}, Vec3{200, 0, 280}, Vec3{60, 0, 330}, Vec3{330, 0, 420},
+                            Vec3{110, 0, 510}, Vec3{280, 0, 600}, Vec3{90, 0, 700}, Vec3{320, 0, 760}}) {
         Tree(meshes, foot, 30);
         blocked.push_back({foot.x - 3, foot.z - 3, foot.x + 3, foot.z + 3});
     }
@@ -305,7 +308,7 @@ WldFile FieldMap(const PackKeys& keys)
     WldFile file{.MapId = FieldMapId, .Name = "Field"};
     for (WldMesh& mesh : meshes)
         file.Frames.push_back({.Name = mesh.Name, .Meshes = {std::move(mesh)}});
-    file.Nav = Nav(400, blocked, [](float, float) { return 0.0f; });
+    file.Nav = Nav(FieldWidth, FieldDepth, blocked, [](float, float) { return 0.0f; });
     file.Fog = Fog(200, 900, 0xFFB4BEA0, false);
     file.Gates = gates.Take();
     file.Table = &keys.GetTable("Wld1Else");
@@ -315,7 +318,7 @@ WldFile FieldMap(const PackKeys& keys)
 WldFile SelectMap(const PackKeys& keys)
 {
     std::vector<WldMesh> meshes{
-        Ground(120, "marble.dds", "cobble.dds", [](int column, int) { return column == 2 || column == 3; })};
+        Ground(120, 120, "marble.dds", "cobble.dds", [](int column, int) { return column == 2 || column == 3; })};
     MeshBuilder pillars("pillars");
     std::vector<Footprint> blocked;
     for (const float z : {20.0f, 50.0f, 80.0f})
@@ -343,7 +346,7 @@ WldFile SelectMap(const PackKeys& keys)
     WldFile file{.Name = "Select"};
     for (WldMesh& mesh : meshes)
         file.Frames.push_back({.Name = mesh.Name, .Meshes = {std::move(mesh)}});
-    file.Nav = Nav(120, blocked, [](float, float) { return 0.0f; });
+    file.Nav = Nav(120, 120, blocked, [](float, float) { return 0.0f; });
     file.Fog = Fog(200, 1200, 0xFFD2D7E6, true);
     file.Gates = gates.Take();
     file.Table = &keys.GetTable("Wld1Else");

@@ -10,7 +10,8 @@ namespace qel::testbed {
 /// The practice world's maps, written under `root` (its "Data/map", "Textures" and "Sounds/bgm" folders):
 /// - "campus.wld": a textured campus of 400 x 400 units with three buildings, a long wall to walk round, a
 ///   platform reached by a slope, trees, fog, a sky, its own music and a gate on its north edge to the field;
-/// - "field.wld": an open meadow with a few trees, fog without sky, the stock tune, and a gate back;
+/// - "field.wld": an open meadow of FieldWidth x FieldDepth units, its gate back on the south edge and a far meadow
+///   to the north, with a few trees, fog without sky and the stock tune;
 /// - "cha_select.wld": the character-select plaza with pillars, a far wall, a sky, two gates, four character
 ///   stands and the creation spot.
 /// Each carries a navigation mesh that leaves out what stands on the ground. Maps are enciphered with the
@@ -21,6 +22,8 @@ void WritePracticeMaps(const Path& root, const PackKeys& keys);
 namespace PracticeMaps {
 constexpr std::string_view Campus = "campus.wld", Field = "field.wld", Select = "cha_select.wld";
 constexpr int CampusMapId = 2, FieldMapId = 3;
+/// The field's ground runs from (0, 0) along x and z; deep enough to walk more than 400 from anything near its gate.
+constexpr float FieldWidth = 400, FieldDepth = 800;
 /// The platform's top, and the slope's foot and head along x (it runs along z from 20 to 100).
 constexpr float PlatformHeight = 16, SlopeTopX = 40, SlopeFootX = 100;
 /// The wall runs along x at this z, from WallFromX to WallToX.

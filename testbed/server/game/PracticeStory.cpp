@@ -222,7 +222,11 @@ std::map<uint16_t, Crowd> PracticeStory::PracticeCrowds()
                    {.GlobId = 702, .Main = Golem, .Sub = 1, .Pos = {240, 0, 120}, .Roam = 12},
                    {.GlobId = 703, .Main = Golem, .Sub = 1, .Pos = {130, 0, 180}, .Roam = 8},
                    {.GlobId = 711, .Main = Moth, .Sub = 1, .Pos = {220, 0, 70}, .Roam = 14},
-                   {.GlobId = 712, .Main = Moth, .Sub = 1, .Pos = {280, 0, 200}, .Roam = 12}};
+                   {.GlobId = 712, .Main = Moth, .Sub = 1, .Pos = {280, 0, 200}, .Roam = 12},
+                   // The far meadow, more than 400 north of those by the gate.
+                   {.GlobId = 704, .Main = Golem, .Sub = 1, .Pos = {300, 0, 650}, .Roam = 10},
+                   {.GlobId = 713, .Main = Moth, .Sub = 1, .Pos = {120, 0, 610}, .Roam = 12},
+                   {.GlobId = 714, .Main = Moth, .Sub = 1, .Pos = {270, 0, 730}, .Roam = 12}};
     return {{StartMid, campus}, {3, field}};
 }
 

@@ -65,7 +65,7 @@ public:
     std::map<uint16_t, std::pair<int32_t, int32_t>> MonsterHpAndExp;
     float RespawnSeconds = 8;
     /// The practice maps' crowds: on the campus the keepers, moths, a golem and three players; on the field
-    /// golems and moths.
+    /// golems and moths by its gate and more on its far meadow to the north.
     static std::map<uint16_t, Crowd> PracticeCrowds();
 
     /// Told of each character that enters the field, after the start map's crowd came in.

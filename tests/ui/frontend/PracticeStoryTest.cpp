@@ -2,16 +2,20 @@
 
 #include "data/AssetPaths.h"
 #include "data/KeyFile.h"
+#include "engine/widgets/Canvas.h"
 #include "gamedata/GameData.h"
+#include "session/core/LinkWatch.h"
 #include "session/social/Extras.h"
 #include "session/social/Records.h"
 #include "testbed/pack/PackKeys.h"
 #include "testbed/pack/PracticePack.h"
 #include "testbed/pack/tables/PracticeIds.h"
+#include "testbed/server/game/Crowd.h"
 #include "testbed/server/game/Events.h"
 #include "testbed/server/game/Items.h"
 #include "testbed/server/game/PracticeCombat.h"
 #include "testbed/server/game/PracticeStory.h"
+#include "world/CrowActor.h"
 
 namespace qel::testing_frontend {
 namespace {
@@ -102,6 +106,43 @@ TEST_F(StoryTold, TheListTheJoinAndTheDesksAgreeAndKeepWhatChangedAcrossAReconne
     EXPECT_EQ(InTheWorld()->ExpNow, 777);
     EXPECT_EQ(items.Bag().at({0, 0}).Count, 5);
     EXPECT_EQ(story->HeroOf(101)->Holdings.Money, 4296);
+}
+
+TEST_F(StoryTold, AMothStruckBeforeAReturnToCharacterSelectStillAnswersTheSwordAfterIt)
+{
+    constexpr uint32_t MothId = 40;
+    testbed::Crowd crowd;
+    crowd.StepSeconds = 0;
+    crowd.Crows = {{.GlobId = MothId,
+                    .Main = testbed::PracticeIds::Moth,
+                    .Sub = 1,
+                    .Pos = {PracticeStory::Start[0] + 8, 0, PracticeStory::Start[2] + 8}}};
+    story->Populate(field, {{PracticeStory::StartMid, crowd}});
+    Boot();
+    LogIn();
+    const auto enter = [&] {
+        Front().Accounts().SelectCharacter(0);
+        Front().Entry().OnEnterWorld();
+        return FramesUntil([this] { return InTheWorld() != nullptr && !Front().GetCanvas().IsEnabled(); }, 3000, 0.05f);
+    };
+    // The sword button swings at the moth and the server's answer takes HP off it on this side.
+    const auto struck = [&] {
+        if (!FramesUntil([&] { return Session().Context().Actors.Find(MothId) != nullptr; }))
+            return false;
+        driver.Tap(driver.Find("Attack"));
+        return FramesUntil([&] {
+            const CrowActor* moth = Session().Context().Actors.Find(MothId);
+            return moth && moth->HpNow < moth->HpMax;
+        });
+    };
+    ASSERT_TRUE(enter());
+    ASSERT_TRUE(struck());
+
+    Session().Context().Get<LinkWatch>().RequestCharacterSelect();
+    driver.Tap(driver.Find("Yes"));
+    ASSERT_TRUE(FramesUntil([&] { return InTheWorld() == nullptr && Showing("Characters") && !Front().Busy; }));
+    ASSERT_TRUE(enter());
+    EXPECT_TRUE(struck()) << "no answer to the swing after coming back";
 }
 
 TEST_F(StoryTold, TheJoinTellsTheRewardsAndEveryPrizeOfTheDrawLotsIsInThePackTheGrandOneTheNecklaceItsHintNames)
