@@ -1,4 +1,5 @@
 #include "net/NetConstants.h"
+#include "session/items/GroundLootTable.h"
 #include "tests/session/CombatRig.h"
 #include "ui/hud/GameHud.h"
 
@@ -50,6 +51,39 @@ TEST_F(AutomationTest, AutoHuntFightsWithinItsRangeWalksBackAndStopsOnDeath)
     driver.Frames(2);
     EXPECT_FALSE(Hunt().AutoHunting());
     EXPECT_TRUE(Shows("Auto-hunt off."));
+}
+
+TEST_F(AutomationTest, TheHuntFightsOnlyOnceItsSweepHasTakenEveryDrop)
+{
+    Context().IsWorldReady = true;
+    avatar.SetPosition({0, 0, 0});
+    CrowActor& moth = AddCrow(41, {60, 0, 0});
+    // Two blades on the ground: one within reach, one a walk away on the other side.
+    const auto drop = [&](uint32_t id, float x) {
+        Feed(nc::GctrlDropItem, [&](ByteWriter& w) { w.U32(0x00010001).At(36).U32(id).F32(x).F32(0).F32(0); });
+    };
+    drop(901, -5);
+    drop(902, -50);
+    GroundLootTable& loot = Context().Get<GroundLootTable>();
+    Hunt().SetAutoHunt(true, 80);
+    bool fightAndWalk = false;
+    bool firstTaken = false;
+    for (int frame = 0; frame < 600 && loot.Count() > 0; ++frame) {
+        driver.Frames(1);
+        fightAndWalk = fightAndWalk || (loot.Target() && (State().Attacking || State().PendingSkill));
+        // The server answers the first pick-up by taking the drop away; the second once the avatar stands by it.
+        if (!firstTaken && !loot.Target() && loot.Sweeping()) {
+            Feed(nc::GctrlDropOut, [](ByteWriter& w) { w.U8(1).U8(0).U16(GroundLootTable::CrowItem).U16(901); });
+            firstTaken = true;
+        }
+        if (firstTaken && CrowActor::HorizontalDist(avatar.Position(), {-50, 0, 0}) <= GroundLootTable::PickupReach)
+            Feed(nc::GctrlDropOut, [](ByteWriter& w) { w.U8(1).U8(0).U16(GroundLootTable::CrowItem).U16(902); });
+    }
+    EXPECT_FALSE(fightAndWalk) << "a fight and a walk to a drop never steer at once";
+    EXPECT_EQ(loot.Count(), 0u) << "both drops were reached";
+    for (int frame = 0; frame < 120 && State().FightTarget.Get() != &moth; ++frame)
+        driver.Frames(1);
+    EXPECT_EQ(State().FightTarget.Get(), &moth) << "then the hunt goes for the moth";
 }
 
 TEST_F(AutomationTest, AStrayingTargetIsDroppedForOneWithinTheRange)

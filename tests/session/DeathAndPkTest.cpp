@@ -62,6 +62,8 @@ TEST_F(DeathAndPkTest, ReviveStandsTheCharacterUpWhereTheServerSaysAndKeepsItOnA
     EXPECT_EQ(avatar.Position(), Vec3(40, 0, -20));
     EXPECT_EQ(Context().State.HpNow, 250);
     EXPECT_EQ(Context().State.MpNow, 40);
+    EXPECT_TRUE(Shows("250")) << "the HP gauge shows the revived character's HP";
+    EXPECT_TRUE(Shows("40"));
     EXPECT_EQ(State().ItemCoolByType.Left(4, CombatState::Now()), 0);
     EXPECT_FALSE(State().Status.Stunned) << "the blows went with the dead state";
     EXPECT_FALSE(Context().AttackMode);

@@ -4,8 +4,10 @@
 #include "session/items/GroundLootTable.h"
 #include "session/items/WalkPoint.h"
 #include "tests/session/CombatRig.h"
+#include "tests/world/WorldNav.h"
 #include "ui/hud/GameHud.h"
 #include "world/GroundLoot.h"
+#include "world/NavQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +21,14 @@ constexpr uint32_t DropId = 900;
 class LootChaseTest : public CombatRig {
 protected:
     LootChaseTest() { Context().IsWorldReady = true; }
+    ~LootChaseTest() override { NavQuery::Current.reset(); }
 
     GroundLootTable& Loot() { return Context().Get<GroundLootTable>(); }
-    /// A blade dropped on the ground at (x, 0, 0).
-    void Drop(float x)
+    /// A blade dropped on the ground at (x, 0, z).
+    void Drop(float x, float z = 0)
     {
         Feed(NetConstants::GctrlDropItem,
-             [&](ByteWriter& w) { w.U32(0x00010001).At(36).U32(DropId).F32(x).F32(0).F32(0); });
+             [&](ByteWriter& w) { w.U32(0x00010001).At(36).U32(DropId).F32(x).F32(0).F32(z); });
     }
 };
 
@@ -69,6 +72,30 @@ TEST_F(LootChaseTest, ATappedDropEndsTheFightTheTalkAndTheWalkAndTheAvatarRunsTo
     EXPECT_FALSE(State().Chasing);
     EXPECT_FALSE(anim.MovingOverride);
     EXPECT_EQ(anim.Current(), idle) << "at the drop the avatar stands";
+}
+
+TEST_F(LootChaseTest, TheWalkToADropGoesRoundWhatStandsBetween)
+{
+    // Six by six squares of 10 units; column 3 is missing below z = 40, a wall between x = 30 and x = 40.
+    NavQuery::Current = std::make_shared<NavMesh>(ReadNav(
+        {.Columns = 6, .Rows = 6, .Size = 10, .Open = [](int column, int row) { return column != 3 || row >= 4; }}));
+    avatar.SetPosition({25, 0, 5});
+    Drop(55, 5);
+    driver.Frames(1);
+    hud.LootPicked(GroundLootTable::LootKey(GroundLootTable::CrowItem, DropId));
+    float highest = 0;
+    bool throughTheWall = false;
+    for (int i = 0; i < 900 && Loot().Target(); ++i) {
+        driver.Frames(1);
+        const Vec3 at = avatar.Position();
+        highest = std::max(highest, at.z);
+        throughTheWall = throughTheWall || (at.x > 30 && at.x < 40 && at.z < 40);
+    }
+    EXPECT_FALSE(throughTheWall);
+    EXPECT_GT(highest, 40) << "round by the open rows";
+    EXPECT_FALSE(Loot().Target()) << "the walk ended";
+    EXPECT_LE(CrowActor::HorizontalDist(avatar.Position(), {55, 0, 5}), GroundLootTable::PickupReach)
+        << "within reach of the drop, where it is asked for";
 }
 
 } // namespace

@@ -92,8 +92,10 @@ void AutoHunt::UpdateAutoHunt()
     const CharacterLocomotion* move = _combat.Locomotion();
     const CharacterAnimator* anim = _combat.PlayerAnim();
     GroundLootTable& loot = _session.Get<GroundLootTable>();
+    // A sweep rests a moment after each pick-up before it walks to the next drop; a fight begun in that pause
+    // would steer against the walk, and the avatar would stand between the two for good.
     if ((move && move->IsMoving()) || _combat.Status.Stunned || _combat.PendingSkill || loot.Target() ||
-        _session.TalkTarget || (anim && anim->Busy()))
+        loot.Sweeping() || _session.TalkTarget || (anim && anim->Busy()))
         return;
 
     CrowActor* monster = _combat.FightTarget.Get();
@@ -101,7 +103,7 @@ void AutoHunt::UpdateAutoHunt()
                       CrowActor::HorizontalDist(monster->Object().Position(), _autoAnchor) <= _autoRange + KeepSlack;
     if (!keep) {
         // Drops nearby come first.
-        if (!loot.Sweeping() && loot.NearestLoot()) {
+        if (loot.NearestLoot()) {
             loot.LootNearest(true);
             return;
         }

@@ -270,8 +270,18 @@ void GroundLootTable::UpdateLoot()
     const MovementSync& movement = _session.Get<MovementSync>();
     const float speed =
         locomotion ? locomotion->MoveSpeed * locomotion->SpeedScale : MovementSync::RunSpeed() * movement.MoveScale;
-    const float step = std::min(std::max(1.0f, speed) * Time::Delta(), d);
-    const Vec3 direction = glm::normalize(Vec3(there.x - me.x, 0, there.z - me.z));
+    // Round whatever stands between, as every other walk does: straight into a tree the avatar would run on the
+    // spot for good, and a hunt waiting for its loot with it.
+    bool corner = false;
+    const Vec3 waypoint = _session.Get<MeleeLoop>().ChaseWaypoint(me, there, corner);
+    Vec3 heading = Flat(waypoint - me);
+    float leg = glm::length(heading);
+    if (!corner || leg <= 0.01f) {
+        heading = Flat(there - me);
+        leg = d;
+    }
+    const Vec3 direction = heading / glm::length(heading);
+    const float step = std::min(std::max(1.0f, speed) * Time::Delta(), leg);
     const Vec3 next = me + direction * step;
     if (locomotion)
         locomotion->MoveTo(next);
