@@ -115,7 +115,7 @@ void Social::Serve(StandInServer& agent, StandInServer& field, std::string speak
         }));
         FallingHp(peer, 1);
     });
-    field.On(ClubAnswer, [speaker, playerName](Peer& peer, const wire::Request& request) {
+    field.On(ClubAnswer, [speaker, playerName, joined](Peer& peer, const wire::Request& request) {
         if (request.U32(0) != SpeakerId || request.Body.size() < 5 || request.Body[4] != 1)
             return;
         peer.Send(wire::Message(ClubRecord, [&](ByteWriter& w) {
@@ -123,7 +123,7 @@ void Social::Serve(StandInServer& agent, StandInServer& field, std::string speak
             w.CStr("Welcome", 419);
         }));
         peer.Send(wire::Message(ClubMembers, [&](ByteWriter& w) {
-            w.U32(2).U32(5001).U32(0).CStr(speaker, 33).U32(101).U32(0).CStr(playerName, 33);
+            w.U32(2).U32(5001).U32(0).CStr(speaker, 33).U32(101).U32(0).CStr(Own(joined, playerName).Name, 33);
         }));
         // Both are on: the club's speaker stands beside the player.
         peer.Send(wire::Message(ClubMemberState, [](ByteWriter& w) {

@@ -39,8 +39,8 @@ struct Social {
         uint32_t ClassIndex = 0;
         uint16_t School = 0;
     };
-    /// `joined` tells the joined character as it now stands, for its own information; without it (or before a
-    /// join) that is `playerName`, an archer of the second school at level 42.
+    /// `joined` tells the joined character as it now stands, for its own information and its place in a party or
+    /// the club; without it (or before a join) that is `playerName`, an archer of the second school at level 42.
     static void Serve(StandInServer& agent, StandInServer& field, std::string speaker, uint32_t playerId = 7001,
                       std::string playerName = "Ayla", std::function<std::optional<Card>()> joined = {});
 
