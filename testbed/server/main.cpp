@@ -16,6 +16,7 @@
 #include "testbed/server/game/PracticeCombat.h"
 #include "testbed/server/game/PracticeStory.h"
 #include "testbed/server/game/QuestDesk.h"
+#include "testbed/server/game/Rankings.h"
 #include "testbed/server/game/RideDesk.h"
 #include "testbed/server/game/ServicesDesk.h"
 #include "testbed/server/game/Social.h"
@@ -194,10 +195,24 @@ try {
                       {PracticeIds::Necklace, 200}});
     // The others of the world: Corrin whispers back and leads a party and a club, Odile takes a duel, the
     // boards, the lots and the daily reward answer; the pet and the ride have their desks.
-    Social::Serve(agent, field, "Corrin", AgentServer::FieldAddress{}.GaeaId, heroes.front().Card.Name);
+    const auto joinedCard = [&story]() -> std::optional<Social::Card> {
+        const std::optional<PracticeStory::Hero> hero = story.Seated();
+        if (!hero)
+            return std::nullopt;
+        return Social::Card{.Name = hero->Card.Name,
+                            .Level = hero->Card.Level,
+                            .ClassIndex = static_cast<uint32_t>(hero->Card.ClassIndex),
+                            .School = hero->Card.School};
+    };
+    Social::Serve(agent, field, "Corrin", AgentServer::FieldAddress{}.GaeaId, heroes.front().Card.Name, joinedCard);
     Social::AcceptInvitations(agent, AgentServer::FieldAddress{}.GaeaId, heroes.front().Card.Name,
-                              {{8101, "Corrin", 1}, {8102, "Tamsin", 0}, {8103, "Odile", 2}});
+                              {{8101, "Corrin", 1, 0}, {8102, "Tamsin", 0, 1}, {8103, "Odile", 2, 2}}, joinedCard);
     Events::Serve(agent, field, 8103, heroes.front().Card.Id);
+    // Each landing hears its land's rules; the bonus-time gauge fills for every level of the story.
+    Events::AnswerLandings(agent);
+    Events::AnswerBonusTime(agent);
+    // The boards rank the world's players, the one who plays among them as the story has it now.
+    Rankings::Serve(agent, Rankings::PracticePlayers(), Rankings::PracticeClubs(), Rankings::JoinedIn(story));
     // School Wars takes registrations whenever someone joins, who hears of the daily streak and the battle pass; Tamsin
     // trades a maul for whatever is put in.
     story.Joined = [opened = std::chrono::steady_clock::now()](Peer& peer) {
@@ -206,9 +221,11 @@ try {
     };
     TradeDesk trades(field, items, AgentServer::FieldAddress{}.GaeaId,
                      {{.GaeaId = 8102, .Offer = {PracticeIds::Maul, 1}}});
-    ServicesDesk services(agent, field, {{.Name = "Corrin"}, {.Name = "Tamsin"}, {.Name = "Odile", .Online = false}},
+    // Corrin and Tamsin are friends on the campus, Mirela is away; the first school's leader is chosen between its
+    // two players there, Corrin and Brannoc.
+    ServicesDesk services(agent, field, {{.Name = "Corrin"}, {.Name = "Tamsin"}, {.Name = "Mirela", .Online = false}},
                           {{.CharNum = 108101, .Name = "Corrin", .Level = 30, .PkScore = 12, .Votes = 4},
-                           {.CharNum = 108103, .Name = "Odile", .Level = 55, .PkScore = 9, .Votes = 2}},
+                           {.CharNum = 108104, .Name = "Brannoc", .Level = 24, .PkScore = 4, .Votes = 2}},
                           {});
     PetDesk pets(field, items);
     RideDesk rides(field);

@@ -16,8 +16,13 @@ using testbed::Crowd;
 /// Wears four items that no table knows: enough for the list to be recognised without one.
 Crowd::Player Wearer(bool packed)
 {
-    Crowd::Player player{
-        .GaeaId = 8101, .Name = "Corrin", .ClassIndex = 3, .Level = 30, .Pos = {108, 2, -48}, .Packed = packed};
+    Crowd::Player player{.GaeaId = 8101,
+                         .Name = "Corrin",
+                         .ClassIndex = 3,
+                         .School = 2,
+                         .Level = 30,
+                         .Pos = {108, 2, -48},
+                         .Packed = packed};
     player.Worn[1] = 0x00070011;
     player.Worn[2] = 0x00070012;
     player.Worn[3] = 0x00070013;
@@ -53,6 +58,7 @@ TEST(DropPcMessage, ReadsBothLayoutsOfTheServer)
         EXPECT_EQ(drop.Pc.HairColor, 0x7C00);
         EXPECT_EQ(drop.Pc.Face, 2);
         EXPECT_EQ(drop.Allegiance.CharId, 108101u);
+        EXPECT_EQ(drop.Allegiance.School, 2);
         EXPECT_EQ(drop.PutOnAt, packed ? 231 : 244);
         ASSERT_EQ(drop.Pc.Worn.size(), 4u);
         EXPECT_EQ(drop.Pc.Worn.at(5).Id, 0x00080021u);

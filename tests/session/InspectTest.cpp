@@ -74,6 +74,10 @@ TEST_F(SocialJourney, TheOwnStatsArriveAndAnInspectMeetsTheCoolDownAndRetries)
     ASSERT_TRUE(FramesUntil([&] { return !looks.InspectPending(); }));
     ASSERT_TRUE(looks.Inspected());
     EXPECT_EQ(looks.Inspected()->Name, "Corrin");
+    // As the campus shows him.
+    EXPECT_EQ(looks.Inspected()->ClassName, "Swordsman");
+    EXPECT_EQ(looks.Inspected()->School, "Sacred Gate");
+    EXPECT_EQ(looks.Inspected()->Level, 30);
     EXPECT_TRUE(Hud().Inspect().Shown());
     if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
         driver.Screenshot(std::filesystem::path(folder) / "inspect.png");

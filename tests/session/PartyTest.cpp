@@ -12,6 +12,7 @@
 #include "testbed/pack/PackKeys.h"
 #include "testbed/pack/PcContainer.h"
 #include "testbed/pack/hud/MinimapWriter.h"
+#include "testbed/pack/maps/PracticeMaps.h"
 #include "testbed/server/game/Wire.h"
 #include "tests/session/CombatRig.h"
 #include "tests/session/SocialJourney.h"
@@ -181,7 +182,7 @@ TEST_F(PartyTest, InvitationResultsAndRulesChangesAreTold)
 
 TEST_F(SocialJourney, AnotherPlayerAcceptsTheInvitationAndThePlayerLeads)
 {
-    testbed::Social::AcceptInvitations(world.agent, 7001, "Ayla", {{8102, "Tamsin", 0}});
+    testbed::Social::AcceptInvitations(world.agent, 7001, "Ayla", {{8102, "Tamsin", 0, 1}});
     ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady(); }));
     Context().Actors.MyGaeaId = 7001;
     Context().Get<Party>().InviteParty(8102);
@@ -190,7 +191,11 @@ TEST_F(SocialJourney, AnotherPlayerAcceptsTheInvitationAndThePlayerLeads)
     ASSERT_TRUE(FramesUntil([&] { return Shows("Tamsin joined the party."); }));
     ASSERT_TRUE(FramesUntil([&] { return Context().State.Party.size() == 2; }));
     EXPECT_NE(Context().State.PartyId, 0u);
-    EXPECT_TRUE(std::ranges::any_of(Context().State.Party, [](const auto& m) { return m.Name == "Tamsin"; }));
+    const auto tamsin = std::ranges::find(Context().State.Party, "Tamsin", &PartyMember::Name);
+    ASSERT_NE(tamsin, Context().State.Party.end());
+    // She is who the world shows: of the second school, on the campus beside the player.
+    EXPECT_EQ(tamsin->School, 1);
+    EXPECT_EQ(tamsin->MapMid, testbed::PracticeMaps::CampusMapId);
     // Someone the world does not know refuses; in a party the invitation goes out at once.
     Context().Get<Party>().InviteParty(9999);
     EXPECT_TRUE(FramesUntil([&] { return Shows("They refused the invite."); }));

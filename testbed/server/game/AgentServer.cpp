@@ -206,7 +206,7 @@ void AgentServer::Handle(Peer& peer, const wire::Request& request)
         break;
     }
     default:
-        if (Unanswered)
+        if (Unanswered && !wire::TakenSilently(request.Type))
             Unanswered(request);
         break;
     }

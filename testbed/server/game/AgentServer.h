@@ -68,7 +68,8 @@ public:
     void ForceLoginResult(std::optional<uint16_t> result);
     /// The account's characters as the server now has them.
     std::vector<Character> CharactersOf(const std::string& user) const;
-    /// Told of each request that nothing answers, on the server's thread; set before Start.
+    /// Told of each request that nothing answers and that the server would answer, on the server's thread; set
+    /// before Start.
     std::function<void(const wire::Request&)> Unanswered;
     /// The texts that the last login carried, deciphered, for a test to compare; never logged.
     struct LoginSeen {

@@ -93,9 +93,16 @@ Crowd Crowd::Practice()
     Player scout{.GaeaId = 8101, .Name = "Corrin", .ClassIndex = 1, .Level = 30, .Pos = {186, 0, 244}, .Roam = 8};
     scout.Worn[1] = 0x00010002;
     scout.Worn[5] = 0x00010001;
-    Player weaver{.GaeaId = 8102, .Name = "Tamsin", .ClassIndex = 0, .Level = 12, .Pos = {214, 0, 240}, .Packed = true};
+    Player weaver{.GaeaId = 8102,
+                  .Name = "Tamsin",
+                  .ClassIndex = 0,
+                  .School = 1,
+                  .Level = 12,
+                  .Pos = {214, 0, 240},
+                  .Packed = true};
     weaver.Worn[5] = 0x00010001;
-    Player runner{.GaeaId = 8103, .Name = "Odile", .ClassIndex = 2, .Level = 55, .Pos = {232, 0, 256}, .Roam = 10};
+    Player runner{
+        .GaeaId = 8103, .Name = "Odile", .ClassIndex = 2, .School = 2, .Level = 55, .Pos = {232, 0, 256}, .Roam = 10};
     // Behind the join, left of the camera's view: a fighter in coat and blade who falls a minute after one comes,
     // so that a death of another player in gear is seen.
     Player fallen{.GaeaId = 8104, .Name = "Brannoc", .ClassIndex = 1, .Level = 24, .Pos = {186, 0, 194}};
@@ -155,7 +162,12 @@ Bytes Crowd::DropPc(const Player& player)
         Fields f(w, player.Packed);
         f.Text(player.Name, 33);
         // Tribe, class flag, school and looks, sex, brightness, character id, level, a count.
-        f.U32(0).U32(1u << player.ClassIndex).U16(0).U16(player.Hair).U16(player.HairColor).U16(player.Face);
+        f.U32(0)
+            .U32(1u << player.ClassIndex)
+            .U16(player.School)
+            .U16(player.Hair)
+            .U16(player.HairColor)
+            .U16(player.Face);
         f.U16(1).U32(0).U32(player.GaeaId + 100000).U16(player.Level).U32(3);
         // Club, alliance, the club's name, its mark, a rank byte and nine counters, then party and two ids.
         f.U32(0).U32(0).Text("", 33).U32(0).U8(0);

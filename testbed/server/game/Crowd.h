@@ -33,6 +33,7 @@ public:
         uint32_t GaeaId = 0;
         std::string Name;
         uint32_t ClassIndex = 0;
+        uint16_t School = 0;
         uint16_t Level = 1;
         Point Pos{};
         /// The server's packed structure instead of its aligned one.

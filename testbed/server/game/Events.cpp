@@ -23,8 +23,11 @@ constexpr int32_t CodexRegister = 5749, CodexRegistered = 5750, CodexComplete = 
 constexpr int32_t Badge = 4691, BadgeSet = 4692;
 constexpr int32_t DailyStreak = 5736, DailyLeft = 5739, PassExp = 5755, PassLevel = 5756, PassClaims = 5757;
 constexpr int32_t DailyClaim = 5740, DailyClaimed = 5741;
-constexpr int32_t RankingAsk = 5781, PkBoard = 5784;
 constexpr int32_t SchoolWarsRegistrationOpen = 4749;
+constexpr int32_t Ready = 3143, LandInfo = 3144, ServerInfo = 3145;
+/// The land's flag bytes run from 8 to 69.
+constexpr size_t LandFlags = 62;
+constexpr int32_t BonusAsk = 4420, BonusState = 4421, BoosterOn = 4416, BoosterOff = 4417;
 
 struct Registration {
     int32_t Ask;
@@ -114,6 +117,39 @@ void Events::TellRewards(Peer& peer)
         peer.Send(wire::Message(PassClaims, [level](ByteWriter& w) { w.U32(level).U8(1).U8(0); }));
 }
 
+void Events::AnswerLandings(StandInServer& agent)
+{
+    agent.On(Ready, [](Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(LandInfo, [](ByteWriter& w) { w.Zeros(LandFlags); }));
+        peer.Send(wire::Message(ServerInfo, [](ByteWriter& w) { w.U8(0); }));
+    });
+}
+
+namespace {
+
+/// The gauge is full: the booster runs, and when it ends a new charge begins.
+void Boost(Peer& peer)
+{
+    peer.Send(wire::Message(BoosterOn));
+    peer.After(static_cast<float>(Events::BonusBoosterSeconds), [](Peer& later) {
+        later.Send(wire::Message(BoosterOff));
+        later.After(static_cast<float>(Events::BonusPlaySeconds), Boost);
+    });
+}
+
+} // namespace
+
+void Events::AnswerBonusTime(StandInServer& agent)
+{
+    agent.On(BonusAsk, [](Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(BonusState, [](ByteWriter& w) {
+            w.U8(1).Zeros(8).I32(BonusPlaySeconds).I32(BonusBoosterSeconds).I32(BonusLowestLevel);
+            w.I32(BonusHighestLevel);
+        }));
+        peer.After(static_cast<float>(BonusPlaySeconds), Boost);
+    });
+}
+
 void Events::Serve(StandInServer& agent, StandInServer& field, uint32_t foeId, uint32_t playerCharId)
 {
     agent.On(TyrannyRegister, [](Peer& peer, const wire::Request& request) {
@@ -199,13 +235,6 @@ void Events::Serve(StandInServer& agent, StandInServer& field, uint32_t foeId, u
     });
     agent.On(DailyClaim, [](Peer& peer, const wire::Request&) {
         peer.Send(wire::Message(DailyClaimed, [](ByteWriter& w) { w.U32(DailyItem).I32(5); }));
-    });
-    agent.On(RankingAsk, [](Peer& peer, const wire::Request&) {
-        peer.Send(wire::Message(PkBoard, [](ByteWriter& w) {
-            w.I32(2).Zeros(4);
-            w.U32(1).CStr("Corrin", 33).Zeros(1).U16(30).U32(1u << 2).U16(1).Zeros(2).I32(1).Zeros(4);
-            w.CStr("Lanterns", 33).Zeros(3).U32(12).U32(3);
-        }));
     });
 }
 

@@ -9,8 +9,8 @@ namespace qel::testbed {
 
 /// The practice world's events side. On the agent server: a Tyranny registration is queued (number 5) and
 /// moved into the battle a moment later; the other events register at once; a duel challenge starts a
-/// one-to-one duel round the player with a potion limit of two; the daily reward of any day is granted; the
-/// ranking boards answer with the PK board. On the field server: the war boards of the Tyranny and club battle
+/// one-to-one duel round the player with a potion limit of two; the daily reward of any day is granted. On the
+/// field server: the war boards of the Tyranny and club battle
 /// maps fill, the draw-lots wheel offers eight prizes and spins, Mines deals safe cells worth 100 gold each
 /// and cashes out, and a codex registration completes its entry; a title is worn when asked.
 struct Events {
@@ -30,6 +30,18 @@ struct Events {
     /// taken.
     static void TellRewards(Peer& peer);
     static constexpr uint32_t DailyLoginDays = 3, BattlePassLevel = 4, BattlePassExp = 1250;
+
+    /// Answers a character's landing on a map (the ready that follows it), on the agent link, as the server does
+    /// once the character stands there: the land's rules, which on the practice maps allow no PK and hold no war,
+    /// and the server's, which has no free PK between schools.
+    static void AnswerLandings(StandInServer& agent);
+
+    /// The bonus-time event: a player of BonusLowestLevel to BonusHighestLevel fills its gauge in BonusPlaySeconds
+    /// of play, is then boosted for BonusBoosterSeconds, and a new charge begins. The state goes to whoever asks
+    /// for it; the booster's start and end follow on the server's clock.
+    static void AnswerBonusTime(StandInServer& agent);
+    static constexpr int32_t BonusLowestLevel = 1, BonusHighestLevel = 60;
+    static constexpr int32_t BonusPlaySeconds = 30 * 60, BonusBoosterSeconds = 10 * 60;
 
     /// `foeId` is the gaea id of the duel's opponent, `playerCharId` the joined character's id.
     static void Serve(StandInServer& agent, StandInServer& field, uint32_t foeId, uint32_t playerCharId);

@@ -14,7 +14,8 @@ public:
     ~FieldServer() override { Stop(); }
     explicit FieldServer(wire::Secrets secrets) : StandInServer("field", std::move(secrets), true) {}
 
-    /// Told of each request that nothing answers, on the server's thread; set before Start.
+    /// Told of each request that nothing answers and that the server would answer, on the server's thread; set
+    /// before Start.
     std::function<void(const wire::Request&)> Unanswered;
 
     static constexpr int32_t Ping = 5241, PingAnswer = 5242;
@@ -26,7 +27,7 @@ protected:
             peer.Send(wire::Message(PingAnswer));
             return;
         }
-        if (Unanswered)
+        if (Unanswered && !wire::TakenSilently(request.Type))
             Unanswered(request);
     }
 };

@@ -34,9 +34,14 @@ std::vector<PracticeStory::Hero> PracticeStory::Heroes()
     Hero wanderer = AtLevel({.Id = 1, .Name = "Wanderer", .ClassIndex = 0, .School = 0, .Level = 10}, 5000, 1200);
     wanderer.Holdings.Bag = {{{0, 0}, {.Id = Tonic, .Count = 5}}, {{1, 0}, {.Id = Coat}}, {{2, 0}, {.Id = Ticket}}};
     wanderer.Holdings.Worn = {{WeaponSlot, {.Id = Blade}}};
+    wanderer.Kills = 3;
+    wanderer.Deaths = 5;
+    wanderer.Mmr = 1000;
     Hero seeker = AtLevel({.Id = 2, .Name = "Seeker", .ClassIndex = 5, .School = 1, .Level = 3}, 800, 300);
     seeker.Holdings.Bag = {{{0, 0}, {.Id = Tonic, .Count = 3}}, {{1, 0}, {.Id = Blade}}};
     seeker.Holdings.Worn = {{ArmorSlot, {.Id = Coat}}};
+    seeker.Deaths = 1;
+    seeker.Mmr = 940;
     return {wanderer, seeker};
 }
 
@@ -413,6 +418,15 @@ std::optional<PracticeStory::Hero> PracticeStory::HeroOf(uint32_t charId) const
     if (found == _heroes.end())
         return std::nullopt;
     return _seated && *_seated == charId ? Live(found->second) : found->second;
+}
+
+std::optional<PracticeStory::Hero> PracticeStory::Seated() const
+{
+    const std::lock_guard lock(_mutex);
+    if (!_seated)
+        return std::nullopt;
+    const auto found = _heroes.find(*_seated);
+    return found == _heroes.end() ? std::nullopt : std::optional(Live(found->second));
 }
 
 } // namespace qel::testbed

@@ -27,12 +27,14 @@ public:
         int64_t ExpNow = 0, ExpMax = 1000;
         uint16_t Hp = 0, HpMax = 0, Mp = 0, MpMax = 0, Sp = 0, SpMax = 0;
         ItemDesk::Holdings Holdings;
+        /// The record that the ranking boards tell: players killed and killed by, resets and the match rating.
+        uint32_t Kills = 0, Deaths = 0, Resets = 0, Mmr = 0;
     };
     /// Where every join begins: the open middle of the campus.
     static constexpr uint16_t StartMid = 2;
     static constexpr std::array<float, 3> Start{200, 0, 200};
 
-    /// The practice account's characters: a brawler of the first school at level 10 and a shaman of the second
+    /// The practice account's characters: a brawler of the first school at level 10 and an extreme of the second
     /// at level 3, each with gold, a bag and something worn.
     static std::vector<Hero> Heroes();
     /// A character made while playing: level 1, a little gold, three tonics, nothing worn.
@@ -98,6 +100,8 @@ public:
     static JoinBurst BurstOf(const Hero& hero, std::vector<JoinBurst::Skill> skills);
     /// The hero as the story has it now, with what the seated one did since its join.
     std::optional<Hero> HeroOf(uint32_t charId) const;
+    /// The joined hero as it now stands; none before the first join.
+    std::optional<Hero> Seated() const;
 
 private:
     std::optional<JoinBurst> Join(const AgentServer::Character& card);

@@ -1,6 +1,7 @@
 #include "testbed/server/game/Social.h"
 
 #include "base/ByteWriter.h"
+#include "testbed/pack/maps/PracticeMaps.h"
 
 #include <algorithm>
 
@@ -26,10 +27,11 @@ constexpr int32_t NoticeSave = 3830, NoticeSaved = 3831, NoticeTold = 3833, Leav
 constexpr int32_t CharInfoAsk = 4979, CharInfoAnswer = 4982;
 constexpr int32_t InfoGiven = 3, InfoCoolingDown = 2;
 
-Bytes CharInfo(uint32_t id, const std::string& name, uint16_t level)
+Bytes CharInfo(uint32_t id, const Social::Card& card)
 {
     return wire::Message(CharInfoAnswer, [&](ByteWriter& w) {
-        w.I32(InfoGiven).Zeros(4).U32(id).CStr(name, 36).U32(1u << 2).U16(1).Zeros(6).U16(level).U16(0);
+        w.I32(InfoGiven).Zeros(4).U32(id).CStr(card.Name, 36).U32(1u << card.ClassIndex).U16(card.School).Zeros(6);
+        w.U16(card.Level).U16(0);
         w.CStr("Lanterns", 36).U16(40).U16(55).U16(900).U16(300).U16(200).Zeros(6);
         // Worn slot 5: a blade of grade 4.
         w.Zeros(5 * 80).U32(0x00010001).Zeros(33).U8(4).Zeros(42).Zeros(14 * 80);
@@ -38,9 +40,18 @@ Bytes CharInfo(uint32_t id, const std::string& name, uint16_t level)
     });
 }
 
-void MemberRecord(ByteWriter& w, uint32_t id, const std::string& name, uint32_t classBit)
+/// A party member, who stands on the practice campus.
+void MemberRecord(ByteWriter& w, uint32_t id, const Social::Card& card)
 {
-    w.U32(id).CStr(name, 36).U32(1u << classBit).U16(0).U16(0).U16(1).U16(0);
+    w.U32(id).CStr(card.Name, 36).U32(1u << card.ClassIndex).U16(card.School).U16(0);
+    w.U16(PracticeMaps::CampusMapId).U16(0);
+}
+
+/// The joined character as `joined` tells it, else by the name it was served under.
+Social::Card Own(const std::function<std::optional<Social::Card>()>& joined, const std::string& name)
+{
+    const std::optional<Social::Card> own = joined ? joined() : std::nullopt;
+    return own.value_or(Social::Card{.Name = name, .Level = 42, .ClassIndex = 2, .School = 1});
 }
 
 void FallingHp(Peer& peer, int step)
@@ -74,7 +85,7 @@ ByteSpan LinkIn(const wire::Request& request, size_t offset)
 } // namespace
 
 void Social::Serve(StandInServer& agent, StandInServer& field, std::string speaker, uint32_t playerId,
-                   std::string playerName)
+                   std::string playerName, std::function<std::optional<Card>()> joined)
 {
     agent.On(ChatLine, [speaker](Peer& peer, const wire::Request& request) {
         const int32_t channel = request.I32(0);
@@ -93,17 +104,18 @@ void Social::Serve(StandInServer& agent, StandInServer& field, std::string speak
         const std::string from = channel == WhisperChannel ? request.Text(4, 34) : speaker;
         peer.Send(Heard(channel, from, request.Text(38, 106), LinkIn(request, 144)));
     });
-    agent.On(PartyAnswer, [speaker, playerId, playerName](Peer& peer, const wire::Request& request) {
+    const Card speakerCard{.Name = speaker, .Level = SpeakerLevel, .ClassIndex = SpeakerClass, .School = SpeakerSchool};
+    agent.On(PartyAnswer, [speakerCard, playerId, playerName, joined](Peer& peer, const wire::Request& request) {
         if (request.I32(0) != 0 || request.U32(4) != PartyId)
             return;
         peer.Send(wire::Message(WholeParty, [&](ByteWriter& w) {
             w.U32(PartyId).U32(SpeakerId).I32(2).I32(3).U8(1).Zeros(3).U32(2);
-            MemberRecord(w, SpeakerId, speaker, 1);
-            MemberRecord(w, playerId, playerName, 3);
+            MemberRecord(w, SpeakerId, speakerCard);
+            MemberRecord(w, playerId, Own(joined, playerName));
         }));
         FallingHp(peer, 1);
     });
-    field.On(ClubAnswer, [speaker, playerName](Peer& peer, const wire::Request& request) {
+    field.On(ClubAnswer, [speaker, playerName, joined](Peer& peer, const wire::Request& request) {
         if (request.U32(0) != SpeakerId || request.Body.size() < 5 || request.Body[4] != 1)
             return;
         peer.Send(wire::Message(ClubRecord, [&](ByteWriter& w) {
@@ -111,7 +123,7 @@ void Social::Serve(StandInServer& agent, StandInServer& field, std::string speak
             w.CStr("Welcome", 419);
         }));
         peer.Send(wire::Message(ClubMembers, [&](ByteWriter& w) {
-            w.U32(2).U32(5001).U32(0).CStr(speaker, 33).U32(101).U32(0).CStr(playerName, 33);
+            w.U32(2).U32(5001).U32(0).CStr(speaker, 33).U32(101).U32(0).CStr(Own(joined, playerName).Name, 33);
         }));
         // Both are on: the club's speaker stands beside the player.
         peer.Send(wire::Message(ClubMemberState, [](ByteWriter& w) {
@@ -130,7 +142,7 @@ void Social::Serve(StandInServer& agent, StandInServer& field, std::string speak
     agent.On(CharInfoAsk, [=](Peer& peer, const wire::Request& request) {
         const uint32_t id = request.U32(0);
         if (id == playerId) {
-            peer.Send(CharInfo(playerId, playerName, 42));
+            peer.Send(CharInfo(playerId, Own(joined, playerName)));
             return;
         }
         const Clock::time_point now = Clock::now();
@@ -142,7 +154,7 @@ void Social::Serve(StandInServer& agent, StandInServer& field, std::string speak
             return;
         }
         *cooled = false;
-        peer.Send(CharInfo(id, speaker, 30));
+        peer.Send(CharInfo(id, speakerCard));
     });
     field.On(Loudspeaker, [speaker](Peer& peer, const wire::Request& request) {
         peer.Send(wire::Message(LoudspeakerAnswer, [](ByteWriter& w) { w.I32(1); }));
@@ -151,10 +163,10 @@ void Social::Serve(StandInServer& agent, StandInServer& field, std::string speak
 }
 
 void Social::AcceptInvitations(StandInServer& agent, uint32_t playerId, std::string playerName,
-                               std::vector<Joiner> joiners)
+                               std::vector<Joiner> joiners, std::function<std::optional<Card>()> joined)
 {
     agent.On(PlayerInvites,
-             [playerId, playerName, joiners = std::move(joiners)](Peer& peer, const wire::Request& request) {
+             [playerId, playerName, joiners = std::move(joiners), joined](Peer& peer, const wire::Request& request) {
                  const uint32_t invitee = request.U32(0);
                  const auto joiner = std::ranges::find(joiners, invitee, &Joiner::GaeaId);
                  const bool joins = joiner != joiners.end();
@@ -168,8 +180,9 @@ void Social::AcceptInvitations(StandInServer& agent, uint32_t playerId, std::str
                  const uint8_t secret = request.Body.size() > 12 ? request.Body[12] : 0;
                  peer.Send(wire::Message(WholeParty, [&](ByteWriter& w) {
                      w.U32(OwnPartyId).U32(playerId).I32(items).I32(gold).U8(secret).Zeros(3).U32(2);
-                     MemberRecord(w, playerId, playerName, 0);
-                     MemberRecord(w, joiner->GaeaId, joiner->Name, joiner->ClassIndex);
+                     MemberRecord(w, playerId, Own(joined, playerName));
+                     MemberRecord(w, joiner->GaeaId,
+                                  {.Name = joiner->Name, .ClassIndex = joiner->ClassIndex, .School = joiner->School});
                  }));
              });
 }

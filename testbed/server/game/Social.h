@@ -2,6 +2,8 @@
 
 #include "testbed/server/game/StandInServer.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,27 +21,41 @@ namespace qel::testbed {
 /// record and its members follow. The club saves a notice and tells it back, and lets the player leave.
 ///
 /// Character information: the speaker's is refused with a cool-down the first time it is asked for within
-/// CoolDownSeconds of the one before, as the server does; the player's own is always given.
+/// CoolDownSeconds of the one before, as the server does; the player's own is always given. The speaker is the
+/// swordsman of the first school at level 30 that the practice campus shows.
 struct Social {
     static constexpr uint32_t PartyId = 77;
     static constexpr uint32_t SpeakerId = 8101;
+    static constexpr uint32_t SpeakerClass = 1;
+    static constexpr uint16_t SpeakerSchool = 0, SpeakerLevel = 30;
     static constexpr float HpStepSeconds = 0.2f;
     static constexpr float CoolDownSeconds = 1;
     static constexpr uint32_t ClubId = 31;
 
+    /// What character information tells of who a character is.
+    struct Card {
+        std::string Name;
+        uint16_t Level = 1;
+        uint32_t ClassIndex = 0;
+        uint16_t School = 0;
+    };
+    /// `joined` tells the joined character as it now stands, for its own information and its place in a party or
+    /// the club; without it (or before a join) that is `playerName`, an archer of the second school at level 42.
     static void Serve(StandInServer& agent, StandInServer& field, std::string speaker, uint32_t playerId = 7001,
-                      std::string playerName = "Ayla");
+                      std::string playerName = "Ayla", std::function<std::optional<Card>()> joined = {});
 
     /// Another player of the world, by gaea id, who accepts the player's party invitation at once.
     struct Joiner {
         uint32_t GaeaId = 0;
         std::string Name;
         uint32_t ClassIndex = 0;
+        uint16_t School = 0;
     };
     /// Answers the player's invitations on the agent link: an invitee among `joiners` joins, and the server sends
-    /// the whole party with the player leading it; anyone else refuses.
+    /// the whole party with the player leading it; anyone else refuses. Every member stands on the practice
+    /// campus; `joined` is as for Serve.
     static void AcceptInvitations(StandInServer& agent, uint32_t playerId, std::string playerName,
-                                  std::vector<Joiner> joiners);
+                                  std::vector<Joiner> joiners, std::function<std::optional<Card>()> joined = {});
 };
 
 } // namespace qel::testbed

@@ -46,6 +46,17 @@ enum Type : int32_t {
     FieldIdentity = 2476,
 };
 
+/// What a client sends that the servers take without a word back to it: the keep-alive, the landing on a map
+/// (the ready that follows it is answered), a position report while walking, the action state (peace or battle,
+/// walking or running) and the stat-privacy setting. The others in view hear of a move or a state; the sender
+/// does not.
+inline bool TakenSilently(int32_t type)
+{
+    constexpr int32_t Landing = 3142, GotoReport = 3151, ActionState = 3148, PrivateStats = 4985;
+    return type == HeartbeatAnswer || type == Landing || type == GotoReport || type == ActionState ||
+           type == PrivateStats;
+}
+
 /// A message of `type` whose payload `body` writes from offset 8; the size is filled in.
 Bytes Message(int32_t type, const std::function<void(ByteWriter&)>& body = {});
 /// A combined message holding `inner` (whole messages), packed with liblzo2's own compressor when asked.

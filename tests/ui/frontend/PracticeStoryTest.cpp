@@ -4,8 +4,11 @@
 #include "data/KeyFile.h"
 #include "engine/widgets/Canvas.h"
 #include "gamedata/GameData.h"
+#include "session/combat/CombatState.h"
 #include "session/core/LinkWatch.h"
+#include "session/social/BonusTime.h"
 #include "session/social/Extras.h"
+#include "session/social/Rankings.h"
 #include "session/social/Records.h"
 #include "testbed/pack/PackKeys.h"
 #include "testbed/pack/PracticePack.h"
@@ -15,6 +18,7 @@
 #include "testbed/server/game/Items.h"
 #include "testbed/server/game/PracticeCombat.h"
 #include "testbed/server/game/PracticeStory.h"
+#include "testbed/server/game/Rankings.h"
 #include "world/CrowActor.h"
 
 namespace qel::testing_frontend {
@@ -52,6 +56,16 @@ public:
         return sessions.size() == 1 && sessions[0]->IsWorldReady() ? &sessions[0]->Context().State : nullptr;
     }
     LiveSession& Session() const { return *Scene::Current().FindAll<LiveSession>(Inactive::Include).at(0); }
+    /// Signs in and enters the world with the first character, on a campus where no one else stands.
+    bool EnterWithTheFirst()
+    {
+        story->Populate(field, {});
+        Boot();
+        LogIn();
+        Front().Accounts().SelectCharacter(0);
+        Front().Entry().OnEnterWorld();
+        return FramesUntil([this] { return InTheWorld() != nullptr; }, 3000, 0.05f);
+    }
 
     testbed::ItemDesk items{field};
     testbed::PracticeCombat combat{field, testbed::AgentServer::FieldAddress{}.GaeaId};
@@ -149,12 +163,7 @@ TEST_F(StoryTold, TheJoinTellsTheRewardsAndEveryPrizeOfTheDrawLotsIsInThePackThe
 {
     testbed::Events::Serve(agent, field, 8103, heroes[0].Card.Id);
     story->Joined = [](testbed::Peer& peer) { testbed::Events::TellRewards(peer); };
-    story->Populate(field, {});
-    Boot();
-    LogIn();
-    Front().Accounts().SelectCharacter(0);
-    Front().Entry().OnEnterWorld();
-    ASSERT_TRUE(FramesUntil([this] { return InTheWorld() != nullptr; }, 3000, 0.05f));
+    ASSERT_TRUE(EnterWithTheFirst());
     const Records& records = Session().Context().Get<Records>();
     ASSERT_TRUE(FramesUntil([&] { return records.BattlePassLevel == 4; }, 600, 0.05f));
     EXPECT_EQ(records.DailyStreak, 3);
@@ -172,6 +181,46 @@ TEST_F(StoryTold, TheJoinTellsTheRewardsAndEveryPrizeOfTheDrawLotsIsInThePackThe
     ASSERT_NE(prizes[0].Info(), nullptr);
     EXPECT_EQ(prizes[0].Info()->Suit, static_cast<uint32_t>(ItemSuit::Neck));
     EXPECT_GT(InTheWorld()->DrawLotsPityNeed, 0) << "the hint and its guarantee show";
+}
+
+TEST_F(StoryTold, TheLandingHearsItsRulesTheBonusGaugeChargesAndTheBoardsRankTheJoinedCharacterAsItStands)
+{
+    testbed::Events::AnswerLandings(agent);
+    testbed::Events::AnswerBonusTime(agent);
+    testbed::Rankings::Serve(agent, testbed::Rankings::PracticePlayers(), testbed::Rankings::PracticeClubs(),
+                             testbed::Rankings::JoinedIn(*story));
+    ASSERT_TRUE(EnterWithTheFirst());
+    SessionContext& context = Session().Context();
+
+    // The practice land's rules came after the landing: no PK, no war.
+    ASSERT_TRUE(FramesUntil([&] { return context.Get<CombatState>().Pvp.War.HasLandInfo; }, 600, 0.05f));
+    EXPECT_FALSE(context.Get<CombatState>().Pvp.War.Pk);
+    EXPECT_FALSE(context.Get<CombatState>().Pvp.War.InWarMap());
+    // The bonus-time event runs for the character's level: its gauge charges.
+    ASSERT_TRUE(FramesUntil([&] { return context.Get<BonusTime>().EventRunning(); }, 600, 0.05f));
+    EXPECT_TRUE(context.Get<BonusTime>().GaugeNow().Visible);
+    EXPECT_TRUE(context.Get<BonusTime>().GaugeNow().Charging);
+
+    // Gold spent since the join shows on the richest board, in its place among the others.
+    items.Edit([](auto&, auto&, int64_t& money) { money = 20000; });
+    qel::Rankings& rankings = context.Get<qel::Rankings>();
+    rankings.RequestRankings();
+    ASSERT_TRUE(FramesUntil([&] { return rankings.Board[11].has_value(); }, 600, 0.05f));
+    const std::vector<RankRow>& rich = *rankings.Board[1];
+    ASSERT_EQ(rich.size(), 10u);
+    const auto me = std::ranges::find(rich, heroes[0].Card.Name, &RankRow::Name);
+    ASSERT_NE(me, rich.end());
+    EXPECT_EQ(me->Value, 20000);
+    EXPECT_EQ(me->Level, 42);
+    EXPECT_EQ(me->ClassIndex, 3);
+    EXPECT_EQ(me->School, 2);
+    EXPECT_TRUE(me->Devuro);
+    EXPECT_EQ(me - rich.begin(), 4) << "after four richer players";
+    EXPECT_TRUE(std::ranges::is_sorted(rich, std::greater{}, &RankRow::Value));
+    // The character's own class board (Shaman) has it beside the world's shamans.
+    const std::vector<RankRow>& shamans = *rankings.Board[8];
+    EXPECT_GE(shamans.size(), 3u);
+    EXPECT_NE(std::ranges::find(shamans, heroes[0].Card.Name, &RankRow::Name), shamans.end());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "testbed/pack/PackKeys.h"
 #include "testbed/pack/maps/PracticeLevels.h"
 #include "testbed/pack/maps/PracticeMaps.h"
+#include "testbed/server/game/Rankings.h"
 #include "ui/kit/UiKit.h"
 #include "ui/menu/GamesScreen.h"
 #include "ui/menu/WorldScreens.h"
@@ -255,6 +256,50 @@ TEST_F(RankingsRequestTest, OpeningAsksForTheBoardsAndARefreshIsOfferedOnceTheSe
     Tap("Refresh");
     ASSERT_TRUE(FramesUntil([&] { return agent.Count(nc::GctrlReqGlobalRanking) == 2; }));
     ASSERT_TRUE(FramesUntil([&] { return Exists("R1C1") && !RefreshOffered(); }));
+}
+
+TEST_F(RankingsRequestTest, ThePracticeWorldRanksItsPlayersOnEveryBoardTheJoinedOneInItsPlace)
+{
+    const testbed::Rankings::Ranked ayla{
+        .Name = "Ayla", .ClassIndex = 3, .School = 1, .Level = 20, .Online = true, .Gold = 5000, .Kills = 8};
+    testbed::Rankings::Serve(agent, testbed::Rankings::PracticePlayers(), testbed::Rankings::PracticeClubs(),
+                             [&] { return ayla; });
+    TapHudMenu(5);
+    ASSERT_TRUE(FramesUntil([&] { return Exists("R1C1"); }));
+    // The killers, most kills first: Ayla's eight fall between Corrin's twelve, Vesna's eleven, Odile's nine and
+    // Mirela's seven.
+    EXPECT_EQ(Text("R0C1"), "<color=#5CCB6E>●</color> Corrin <color=#8C8270>[Lanterns]</color>");
+    EXPECT_EQ(Text("R0C2"), "Swordsman");
+    EXPECT_EQ(Text("R0C5"), "12 / 4");
+    EXPECT_EQ(Text("R1C1"), "Vesna <color=#8C8270>[Ravens]</color>");
+    EXPECT_EQ(Text("R3C1"), "<color=#5CCB6E>●</color> Ayla");
+    EXPECT_EQ(Text("R3C2"), "Shaman");
+    EXPECT_EQ(Text("R3C3"), "MP");
+    EXPECT_EQ(Text("R3C4"), "20");
+    EXPECT_TRUE(Exists("R9C1"));
+    Tap("Board1");
+    EXPECT_EQ(Text("R0C5"), "48,200");
+    Tap("Board2");
+    EXPECT_EQ(Text("R0C1"), "Lanterns");
+    EXPECT_EQ(Text("R0C2"), "yes");
+    EXPECT_EQ(Text("R1C1"), "Ravens");
+    // Every class board holds two or more of its own class and no other, highest level first.
+    for (int board = 5; board < 12; ++board) {
+        const std::string_view name = Rankings::RankBoards[static_cast<size_t>(board)];
+        SCOPED_TRACE(name);
+        Tap("Board" + std::to_string(board));
+        ASSERT_TRUE(Exists("R1C1"));
+        for (int row = 0; Exists("R" + std::to_string(row) + "C2"); ++row) {
+            EXPECT_EQ(Text("R" + std::to_string(row) + "C2"), name) << row;
+            if (Exists("R" + std::to_string(row + 1) + "C4"))
+                EXPECT_GE(std::stoi(Text("R" + std::to_string(row) + "C4")),
+                          std::stoi(Text("R" + std::to_string(row + 1) + "C4")));
+        }
+    }
+    Tap("Board8");
+    EXPECT_EQ(Text("R0C1"), "Mirela <color=#8C8270>[Ravens]</color>");
+    EXPECT_EQ(Text("R1C1"), "<color=#5CCB6E>●</color> Ayla");
+    Shot("menu-rankings-shamans.png");
 }
 
 TEST_F(EventScreensTest, TheRewardsScreenBuildsOnlyTheBattlePassLevelsInView)
