@@ -149,7 +149,7 @@ protected:
         for (int i = 0; i < frames; ++i) {
             if (done())
                 return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            test::LetServersAnswer();
             _driver.Frames();
         }
         return done();
