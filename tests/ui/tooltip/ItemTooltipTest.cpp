@@ -194,9 +194,10 @@ TEST_F(Tooltip, EquipmentValuesShowOptionAndGradeChanges)
     EXPECT_THAT(bare, Not(HasSubstr("HP :")));
 
     // A recovery-rate option reads as a fraction of a percent among the options and as a rate beside them.
-    item.Raw = Record({{9, 200}});
+    item.Raw = Record({{9, 200}, {8, 300}});
     const std::string rate = ItemTooltip::Format(&_armour, &item, nullptr);
     EXPECT_THAT(rate, HasSubstr(Col("00E6E6", "RV 9 :+0.02%")));
+    EXPECT_THAT(rate, HasSubstr(Col("00E6E6", "RV 8 :+0.03%")));
     EXPECT_THAT(rate, HasSubstr(Col("2FDB2F", "MP Recovery Rate 2.00%")));
 
     // Options of unknown types are never listed, and a record too short for options has none.
