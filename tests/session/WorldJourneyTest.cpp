@@ -851,13 +851,14 @@ TEST_F(WorldJourney, AMapWindowTapWalksThereUnderItsMarkAndTheMarkGoesOnArrival)
     EXPECT_NEAR(sent.F32(16), goal.x, 0.01f) << "the goto names the tapped point";
     EXPECT_NEAR(sent.F32(24), goal.z, 0.01f);
     EXPECT_TRUE(mark.IsActiveSelf()) << "while the walk lasts";
+    Shot("journey-map-walk.png");
 
     // Within reach it stops and says so, and the mark goes.
     ASSERT_TRUE(FramesUntil([&] { return !Context().Get<CombatState>().WalkPoint; }));
     EXPECT_LT(glm::length(Flat(Avatar().Position() - goal)), WalkPoint::ArriveRange);
     EXPECT_TRUE(Shows(_driver, "You've arrived."));
     EXPECT_FALSE(mark.IsActiveSelf());
-    Shot("journey-map-walk.png");
+    Shot("journey-map-arrived.png");
 }
 
 TEST_F(WorldJourney, ATickThatFailsEveryFrameStillLeavesTheWorldWhenTheLinkDrops)
