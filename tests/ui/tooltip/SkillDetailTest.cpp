@@ -121,6 +121,7 @@ TEST_F(SkillText, EffectLinesScaleSignAndLast)
     EXPECT_EQ(SkillDetail::FormatImpactAddonEffect(99, 2.5f, 3.00002f, false), "Addon 99: +2.5, Duration: 3second");
     EXPECT_EQ(SkillDetail::ElementName(12), "Element 12");
     EXPECT_EQ(SkillDetail::StatReqLabel(4), "Int");
+    EXPECT_EQ(SkillDetail::StatReqLabel(0), "Pow");
 }
 
 TEST_F(SkillText, ASkillBookDescribesItsSkillOrFallsBackToItsOwnText)
