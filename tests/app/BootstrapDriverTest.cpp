@@ -17,7 +17,7 @@ using testing_net::PracticeWorld;
 void Frames(Scene& scene, PracticeWorld& world, const std::function<bool()>& done)
 {
     for (int i = 0; i < 3000 && !done(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        test::LetServersAnswer();
         world.clock.NextFrame(0.05f);
         scene.Update();
         scene.EndFrame();

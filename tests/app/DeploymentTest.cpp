@@ -52,6 +52,10 @@ TEST(Deployment, AFaultyFileGivesOneLineThatNamesTheProblem)
         {R"({"extraTrustRoot": "absent.pem"})", "\"extraTrustRoot\" names no file"},
         {R"({"keyFile": "absent.json"})", "\"keyFile\" names no file"},
         {R"({"keyFile": "bad-keys.json"})", "keys.TextKey must be a hexadecimal byte string"},
+        {R"({"net": {"loginHost": "h", "passPhrase": "", "versionKey": 1, "paddings": ["a", "b", "c"]}})",
+         "\"net.passPhrase\" must not be empty"},
+        {R"({"net": {"loginHost": "h", "passPhrase": "secret-value", "versionKey": 1, "paddings": ["a", "b", "a"]}})",
+         "\"net.paddings\" must hold at least three different texts"},
     };
     folder.Write("bad-keys.json", R"({"keys": {"TextKey": "secret-value"}})");
     for (const auto& [text, problem] : cases) {
@@ -76,7 +80,7 @@ TEST(Deployment, PathsStartAtTheFilesOwnFolder)
     EXPECT_TRUE(Files::IsFile(Deployment::Load(file).ExtraTrustRoot));
 }
 
-TEST(Deployment, InstallsItsKeyFile)
+TEST(Deployment, InstallsItsKeyFileAndItsServers)
 {
     const testbed::TempFolder folder;
     folder.Write("keys.json", R"({"keys": {"TextKey": "0a0b"}})");
@@ -86,9 +90,16 @@ TEST(Deployment, InstallsItsKeyFile)
         "delivery": {"patchServer": "http://127.0.0.1:8080"}
     })");
     const KeyFile before = KeyFile::Current();
+    const NetSettings net = NetConstants::Settings();
+    const DeliveryConfig delivery = DeliveryConfig::Current();
     Deployment::Load(file).Apply();
     EXPECT_THAT(KeyFile::Current().Get("TextKey"), testing::ElementsAre(0x0A, 0x0B));
+    EXPECT_EQ(NetConstants::Settings().DefaultLoginHost, "127.0.0.1");
+    EXPECT_EQ(DeliveryConfig::Current().PatchServer, "http://127.0.0.1:8080");
     KeyFile::Install(before);
+    if (!net.Check()) // Settings never made are not put back.
+        NetConstants::Configure(net);
+    DeliveryConfig::Set(delivery);
 }
 
 TEST(Deployment, ThePatchServerIsAnHttpAddressWithoutATrailingSlash)

@@ -81,10 +81,15 @@ TEST_F(DevelopmentScene, ShowsTheMapAndTheCharacterUnderASampleHudWithZoomButton
     EXPECT_EQ(minimaps[0]->Target.Get(), follow->Target.Get());
     EXPECT_FLOAT_EQ(minimaps[0]->Range, 160);
 
+#ifdef NDEBUG
+    // The zoom buttons are a development aid of debug builds.
+    EXPECT_THROW(_driver.Find("Zoom +"), std::runtime_error);
+#else
     _driver.Tap(_driver.Find("Zoom +"));
     EXPECT_FLOAT_EQ(follow->Zoom, 1 / follow->ButtonZoomFactor);
     _driver.Tap(_driver.Find("Zoom \u2212"));
     EXPECT_FLOAT_EQ(follow->Zoom, 1);
+#endif
 
     const Image frame = _driver.Capture();
     if (const char* kept = std::getenv("QEL_SHOTS"))

@@ -1,5 +1,7 @@
 #include "net/LoginClient.h"
 #include "net/FieldClient.h"
+#include "net/PacketIO.h"
+#include "net/TeaCipher.h"
 #include "testbed/support/Await.h"
 #include "testbed/support/LogCapture.h"
 #include "tests/net/PracticeWorld.h"
@@ -304,6 +306,11 @@ TEST(LoginClient, BuildsItsRequestsToTheLetter)
     EXPECT_TRUE(std::all_of(login.begin() + 206, login.end(), [](uint8_t b) { return b == 0; }));
     // An empty password is still enciphered: its first 8 bytes are the cipher of zeros, like the PC id block's.
     EXPECT_TRUE(std::equal(login.begin() + 19, login.begin() + 27, login.begin() + 76));
+    // The user id's field holds 20 characters and its end; a longer id is cut there, not spilled past it.
+    client.UserId = "abcdefghijklmnopqrstuvwxyz";
+    Message longer = client.BuildLogin();
+    TeaCipher(testing_net::PracticeSettings().DefaultTeaKey).DecryptInPlace(std::span(longer).subspan(40, 21), 21);
+    EXPECT_EQ(PacketIO::ReadCString(longer, 40, 21), "abcdefghijklmnopqrst");
 
     const Message remove = client.BuildDelete(9, "");
     EXPECT_TRUE(std::equal(remove.begin() + 12, remove.begin() + 20, login.begin() + 76));

@@ -9,6 +9,7 @@
 #include "testbed/support/ManualClock.h"
 #include "testbed/support/TempFolder.h"
 #include "tests/net/NetTestSettings.h"
+#include "tests/support/ServersAnswer.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -38,16 +39,13 @@ inline uint16_t ClosedPort()
 template <class Result>
 Result Drive(testbed::ManualClock& clock, Task<Result> task, float fakeSeconds = 60, float step = 0.05f)
 {
-    using Wall = std::chrono::steady_clock;
     for (float passed = 0; task.Step(); passed += step) {
         if (passed > fakeSeconds) {
             ADD_FAILURE() << "the task never ended";
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        const Wall::time_point giveUp = Wall::now() + std::chrono::milliseconds(250);
-        while (!testbed::StandInServer::AllQuiet() && Wall::now() < giveUp)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        test::LetServersAnswer();
         clock.NextFrame(step);
     }
     return task.TakeResult();

@@ -84,7 +84,7 @@ protected:
     bool Until(Done done, int frames = 3000)
     {
         for (int i = 0; i < frames && !done(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            test::LetServersAnswer();
             world.clock.Advance(testbed::ManualClock::FrameSeconds);
             driver.Frames(1);
         }

@@ -88,7 +88,7 @@ protected:
         for (int i = 0; i < frames; ++i) {
             if (done())
                 return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            test::LetServersAnswer();
             driver.Frames(1);
         }
         return done();

@@ -80,15 +80,6 @@ protected:
     }
     /// Lets the server's answers arrive: frames until nothing new comes for a while.
     void Settle() { Pass(0.2f); }
-    /// Frames whose clock keeps up with the wall clock, so that a server that answers late is late on both.
-    void RealTime(float seconds)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
-        while (std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(17));
-            Frames();
-        }
-    }
     ItemCards& Cards() { return Context().Get<ItemCards>(); }
     /// Keeps a picture of the screen when QEL_SCREENSHOTS names a folder.
     void Shot(std::string_view name)
@@ -403,7 +394,7 @@ protected:
 
 TEST_F(RefineTest, WithANecklaceOnASlowLinkEveryEndingLeavesAnEmptyHandAndTheOldNecklaceWorn)
 {
-    desk.Delay(0.3f);
+    desk.Delay(0.3f, driver.Clock());
     struct Case {
         ItemDesk::Refine Outcome;
         std::string Line;
@@ -423,13 +414,12 @@ TEST_F(RefineTest, WithANecklaceOnASlowLinkEveryEndingLeavesAnEmptyHandAndTheOld
             Own({0, 0}, {Blade, 1});
         desk.RefineOutcome(c.Outcome);
         Refine();
-        RealTime(0.2f);
+        Pass(0.2f);
         EXPECT_TRUE(Context().Get<Refining>().IsGrindBusy());
-        for (int i = 0; i < 400 && Context().Get<Refining>().IsGrindBusy(); ++i)
-            RealTime(0.02f);
+        EXPECT_TRUE(FramesUntil([&] { return !Context().Get<Refining>().IsGrindBusy(); }));
         if (c.Outcome == ItemDesk::Refine::Success)
             Shot("refine-success");
-        RealTime(0.7f);
+        Pass(0.7f);
         EXPECT_FALSE(Context().Get<Refining>().IsGrindBusy());
         EXPECT_TRUE(Says(c.Line));
         EXPECT_FALSE(desk.Hand());

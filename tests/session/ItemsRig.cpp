@@ -138,7 +138,7 @@ ItemsRig::ItemsRig(bool signedIn)
         signIn->JoinCharacterId = 101;
         Task<> run = signIn->Run();
         for (int step = 0; run.Step() && step < 2000; ++step) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            test::LetServersAnswer();
             driver.Frames(1, 0.05f);
         }
         EXPECT_TRUE(signIn->FieldReady && signIn->AgentConnected()) << signIn->LastError;
@@ -148,7 +148,7 @@ ItemsRig::ItemsRig(bool signedIn)
     client->Port = field.Port();
     Task<> run = client->Run();
     for (int step = 0; run.Step() && step < 400; ++step) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        test::LetServersAnswer();
         driver.Frames(1, 0.05f);
     }
     EXPECT_TRUE(client->Joined) << client->LastError;
@@ -173,7 +173,7 @@ void ItemsRig::Pass(float seconds)
 {
     const int frames = static_cast<int>(seconds / testbed::ManualClock::FrameSeconds) + 1;
     for (int i = 0; i < frames; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        test::LetServersAnswer();
         Frames();
     }
 }

@@ -42,7 +42,7 @@ protected:
         for (int i = 0; i < frames; ++i) {
             if (done())
                 return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            test::LetServersAnswer();
             Frames(1, seconds);
         }
         return done();

@@ -60,6 +60,7 @@ TEST_F(LootChaseTest, ATappedDropEndsTheFightTheTalkAndTheWalkAndTheAvatarRunsTo
     driver.Frames(10);
     EXPECT_GT(avatar.Position().x, 0) << "toward the drop, not the moth or the map point";
     EXPECT_NEAR(avatar.Position().z, 0, 0.01f);
+    EXPECT_NEAR(avatar.Forward().x, 1, 1e-3f) << "facing the drop";
     EXPECT_EQ(anim.MovingOverride, true);
     EXPECT_TRUE(State().Chasing);
     EXPECT_NE(anim.Current(), idle) << "the avatar runs";

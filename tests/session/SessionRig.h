@@ -4,6 +4,7 @@
 #include "session/LiveSession.h"
 #include "session/SessionHost.h"
 #include "testbed/support/ManualClock.h"
+#include "tests/support/ServersAnswer.h"
 
 #include <chrono>
 #include <thread>
@@ -44,7 +45,7 @@ struct SessionRig {
         for (int i = 0; i < frames; ++i) {
             if (done())
                 return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            test::LetServersAnswer();
             Frame(seconds);
         }
         return done();

@@ -26,6 +26,7 @@
 #include "session/core/Picking.h"
 #include "session/core/Stance.h"
 #include "session/items/GroundLootTable.h"
+#include "session/items/WalkPoint.h"
 #include "session/items/WornSync.h"
 #include "session/social/Vehicle.h"
 #include "session/world/OtherPlayers.h"
@@ -49,6 +50,7 @@
 #include "ui/hud/MapWindow.h"
 #include "ui/hud/Minimap.h"
 #include "ui/hud/MinimapCamera.h"
+#include "ui/hud/MinimapMap.h"
 #include "ui/hud/Prompts.h"
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
@@ -148,7 +150,7 @@ protected:
         for (int i = 0; i < frames; ++i) {
             if (done())
                 return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            test::LetServersAnswer();
             _driver.Frames();
         }
         return done();
@@ -863,6 +865,53 @@ TEST_F(WorldJourney, TheStanceFollowsThePlayerAndThePeaceOfTheMap)
     EXPECT_FALSE(session.AttackMode);
     EXPECT_TRUE(Shows(_driver, "Weapons stay sheathed in a peaceful zone."));
     EXPECT_EQ(hud.ServerLabel, "Lantern Harbor");
+}
+
+TEST_F(WorldJourney, AMapWindowTapWalksThereUnderItsMarkAndTheMarkGoesOnArrival)
+{
+    ASSERT_TRUE(InWorld());
+    _driver.Frames(2);
+    // The minimap's tap opens the map window over it, the level's picture centred on the player.
+    _driver.Tap(*Hud().SafeRoot().Object().FindDescendant("Minimap"));
+    ASSERT_TRUE(Hud().Map().IsOpen());
+    SceneObject& window = *Hud().SafeRoot().Object().FindDescendant("MapWindow");
+    SceneObject& mark = *window.FindDescendant("Dest");
+    EXPECT_FALSE(mark.IsActiveSelf());
+
+    // A tap on the picture 40 units east of the player.
+    const MinimapMap& map = *Hud().Mini().Map();
+    const Vec3 start = Avatar().Position();
+    const Vec2 uv = map.WorldToUv(start.x + 40, start.z);
+    const auto corners = window.FindDescendant("Content")->Get<RectTransform>()->ScreenCorners();
+    const Vec2 at = corners[0] + (corners[3] - corners[0]) * uv.x + (corners[1] - corners[0]) * uv.y;
+    _driver.Tap(at);
+    const Vec3 goal = Ground::Snap({start.x + 40, start.y, start.z});
+    ASSERT_TRUE(Context().Get<CombatState>().WalkPoint);
+    EXPECT_NEAR(Context().Get<CombatState>().WalkPoint->x, goal.x, 1);
+    EXPECT_NEAR(Context().Get<CombatState>().WalkPoint->z, goal.z, 1);
+    // The mark stands where the finger was, and the avatar sets off toward it, facing it.
+    _driver.Frames();
+    ASSERT_TRUE(mark.IsActiveSelf());
+    EXPECT_LT(glm::length(_driver.CentreOf(mark) - at), 3);
+    _driver.Frames(20);
+    EXPECT_GT(Avatar().Position().x, start.x + 1);
+    EXPECT_NEAR(Avatar().Forward().x, 1, 0.01f);
+    ASSERT_TRUE(FramesUntil([&] { return _world.field.Count(NetConstants::GctrlGoto) > 0; }));
+    wire::Request sent;
+    for (const wire::Request& request : _world.field.Requests())
+        if (request.Type == NetConstants::GctrlGoto)
+            sent = request;
+    EXPECT_NEAR(sent.F32(16), goal.x, 0.01f) << "the goto names the tapped point";
+    EXPECT_NEAR(sent.F32(24), goal.z, 0.01f);
+    EXPECT_TRUE(mark.IsActiveSelf()) << "while the walk lasts";
+    Shot("journey-map-walk.png");
+
+    // Within reach it stops and says so, and the mark goes.
+    ASSERT_TRUE(FramesUntil([&] { return !Context().Get<CombatState>().WalkPoint; }));
+    EXPECT_LT(glm::length(Flat(Avatar().Position() - goal)), WalkPoint::ArriveRange);
+    EXPECT_TRUE(Shows(_driver, "You've arrived."));
+    EXPECT_FALSE(mark.IsActiveSelf());
+    Shot("journey-map-arrived.png");
 }
 
 TEST_F(WorldJourney, ATickThatFailsEveryFrameStillLeavesTheWorldWhenTheLinkDrops)

@@ -14,6 +14,7 @@
 #include "testbed/server/http/RegistrationEndpoint.h"
 #include "testbed/support/TempFolder.h"
 #include "tests/net/NetTestSettings.h"
+#include "tests/support/ServersAnswer.h"
 #include "ui/frontend/AccountFlow.h"
 #include "ui/frontend/CharactersScreen.h"
 #include "ui/frontend/FrontEnd.h"
@@ -87,14 +88,14 @@ public:
         return *current;
     }
 
-    /// Frames until `done`, giving the servers' threads time to answer; false after `frames`.
+    /// Frames until `done`, letting the servers answer before each; false after `frames`.
     template <class Done>
     bool FramesUntil(Done done, int frames = 3000, float seconds = testbed::ManualClock::FrameSeconds)
     {
         for (int i = 0; i < frames; ++i) {
             if (done())
                 return true;
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            test::LetServersAnswer();
             driver.Frames(1, seconds);
         }
         return done();

@@ -82,6 +82,13 @@ TEST_F(News, PagesFollowThePictureNumbersAndTheShadeCloses)
     driver.Tap(Vec2{10, 10});
     driver.Frames(2);
     EXPECT_EQ(Scene::Current().Find("News"), nullptr);
+
+    // Its CLOSE button closes it too.
+    ASSERT_NE(NewsPanels::ShowNews(*root), nullptr);
+    driver.Frames(2);
+    driver.Tap(driver.FindText("CLOSE"));
+    driver.Frames(2);
+    EXPECT_EQ(Scene::Current().Find("News"), nullptr);
 }
 
 TEST_F(News, AnnouncementBodyKeepsItsLines)

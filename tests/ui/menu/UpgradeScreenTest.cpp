@@ -50,7 +50,7 @@ protected:
     void WaitIdle()
     {
         for (int i = 0; i < 600 && Busy(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(17));
+            test::LetServersAnswer();
             Frames();
         }
         Frames(5);
@@ -82,7 +82,7 @@ TEST_F(UpgradeScreenTest, ChosenGearAndStoneRefineWhileTheMenuRefusesToLeaveOrCl
     ASSERT_EQ(ButtonText(), "Upgrade");
     Shot("menu-upgrade-ready.png");
 
-    desk.Delay(0.3f);
+    desk.Delay(0.3f, driver.Clock());
     desk.RefineOutcome(ItemDesk::Refine::Success);
     driver.Tap(InMenu("DoUpgrade"));
     Frames();

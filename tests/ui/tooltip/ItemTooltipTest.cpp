@@ -194,9 +194,10 @@ TEST_F(Tooltip, EquipmentValuesShowOptionAndGradeChanges)
     EXPECT_THAT(bare, Not(HasSubstr("HP :")));
 
     // A recovery-rate option reads as a fraction of a percent among the options and as a rate beside them.
-    item.Raw = Record({{9, 200}});
+    item.Raw = Record({{9, 200}, {8, 300}});
     const std::string rate = ItemTooltip::Format(&_armour, &item, nullptr);
     EXPECT_THAT(rate, HasSubstr(Col("00E6E6", "RV 9 :+0.02%")));
+    EXPECT_THAT(rate, HasSubstr(Col("00E6E6", "RV 8 :+0.03%")));
     EXPECT_THAT(rate, HasSubstr(Col("2FDB2F", "MP Recovery Rate 2.00%")));
 
     // Options of unknown types are never listed, and a record too short for options has none.
@@ -297,13 +298,18 @@ TEST_F(Tooltip, BlowTextsFillTheirPlaceholders)
     EXPECT_EQ(ItemTooltip::BoostFormat("%9$.2f|%%|%x|%", args), "|%|%x|%");
 
     WriteGui("gameintext.xml", R"(<X><SENTENSE Id="DES_STATE_BLOW_CURSE_1"><VALUE>Curse %1%%%</VALUE></SENTENSE>
-<SENTENSE Id="DES_STATE_BLOW_NUMB_2"><VALUE>Numb %1%% %3%</VALUE></SENTENSE></X>)");
+<SENTENSE Id="DES_STATE_BLOW_NUMB_2"><VALUE>Numb %1%% %3%</VALUE></SENTENSE>
+<SENTENSE Id="DES_STATE_BLOW_BURN"><VALUE>Burn %1%% %3%</VALUE></SENTENSE></X>)");
     _armour.BlowType = 8;
     _armour.BlowRate = 12;
     EXPECT_THAT(ItemTooltip::Format(&_armour, nullptr, nullptr), HasSubstr(" \n" + Col("2FDB2F", "Curse 12%")));
     _armour.BlowType = 1;
     _armour.BlowVar2 = 0.3f;
     EXPECT_THAT(ItemTooltip::Format(&_armour, nullptr, nullptr), HasSubstr(Col("2FDB2F", "Numb 12% 30")));
+    // A burn shows its second variable as it stands.
+    _armour.BlowType = 4;
+    _armour.BlowVar2 = 4;
+    EXPECT_THAT(ItemTooltip::Format(&_armour, nullptr, nullptr), HasSubstr(Col("2FDB2F", "Burn 12% 4")));
 }
 
 TEST_F(Tooltip, ExpiryIsShownOnlyForDatesInRange)

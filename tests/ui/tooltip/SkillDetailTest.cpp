@@ -114,10 +114,14 @@ TEST_F(SkillText, EffectLinesScaleSignAndLast)
 {
     EXPECT_EQ(SkillDetail::FormatSkillBasicEffect(3, 0.05f, 12, false), "HP Recover: +5%, Duration: 12second");
     EXPECT_EQ(SkillDetail::FormatSkillBasicEffect(3, 0.05f, 12, true), "HP Recover: +5%");
+    // Most kinds show their value as it stands, an unknown one too.
+    EXPECT_EQ(SkillDetail::FormatSkillBasicEffect(13, 12, 0, false), "Melee: +12");
+    EXPECT_EQ(SkillDetail::FormatSkillBasicEffect(40, 3, 0, false), "Effect 40: +3");
     EXPECT_EQ(SkillDetail::FormatImpactAddonEffect(4, -8, 0, false), "Defense: -8");
     EXPECT_EQ(SkillDetail::FormatImpactAddonEffect(99, 2.5f, 3.00002f, false), "Addon 99: +2.5, Duration: 3second");
     EXPECT_EQ(SkillDetail::ElementName(12), "Element 12");
     EXPECT_EQ(SkillDetail::StatReqLabel(4), "Int");
+    EXPECT_EQ(SkillDetail::StatReqLabel(0), "Pow");
 }
 
 TEST_F(SkillText, ASkillBookDescribesItsSkillOrFallsBackToItsOwnText)
