@@ -111,12 +111,7 @@ void AutoHunt::UpdateAutoHunt()
         monster = views.At(FoeSearch::NearestMobTo(views.Combat, _autoAnchor, _autoRange));
     }
     if (!monster) {
-        if (CrowActor::HorizontalDist(avatar->Position(), _autoAnchor) > ReturnDistance && !_combat.Chasing &&
-            !_combat.WalkPoint) {
-            _combat.WalkPoint = _autoAnchor;
-            _combat.WalkQuiet = true;
-            _combat.WalkArrival.reset();
-        }
+        WalkBackToAnchor(*avatar);
         return;
     }
     _melee.SelectTarget(monster);
@@ -130,6 +125,16 @@ void AutoHunt::UpdateAutoHunt()
     }
     if (!_combat.Attacking || _combat.FightTarget != monster)
         _melee.BeginAttack(*monster);
+}
+
+void AutoHunt::WalkBackToAnchor(const SceneObject& avatar)
+{
+    if (CrowActor::HorizontalDist(avatar.Position(), _autoAnchor) <= ReturnDistance || _combat.Chasing ||
+        _combat.WalkPoint)
+        return;
+    _combat.WalkPoint = _autoAnchor;
+    _combat.WalkQuiet = true;
+    _combat.WalkArrival.reset();
 }
 
 } // namespace qel

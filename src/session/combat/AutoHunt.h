@@ -7,6 +7,7 @@ namespace qel {
 
 class CombatState;
 class MeleeLoop;
+class SceneObject;
 struct AutoPilotVerdict;
 struct SkillInfo;
 
@@ -41,6 +42,8 @@ private:
         Verdict(msg);
     }
     void Verdict(const AutoPilotVerdict& msg);
+    /// With no monster in range: walks back to where the hunt began once the avatar has strayed from it.
+    void WalkBackToAnchor(const SceneObject& avatar);
 
     SessionContext& _session;
     CombatState& _combat;
