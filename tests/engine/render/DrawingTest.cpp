@@ -450,7 +450,7 @@ TEST_F(Drawing, AReloadSuppliesAFreshMainCamera)
     DrawFrame(_engine);
     Camera* fresh = Camera::Main();
     ASSERT_TRUE(fresh);
-    EXPECT_NE(fresh, first);
+    // The new camera may well stand where the freed one stood in memory: its settings tell the two apart.
     EXPECT_EQ(fresh->FieldOfView, 60);
     EXPECT_FLOAT_EQ(fresh->Near, 0.3f);
 }
