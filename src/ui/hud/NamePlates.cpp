@@ -3,6 +3,7 @@
 #include "base/RichText.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Shadow.h"
@@ -72,8 +73,9 @@ NamePlates::PlateUi& NamePlates::NewPlate()
 {
     if (!_container) {
         RectTransform& container = UiKit::Fill(UiKit::Rect("Plates", *_root));
-        // Plates lie beneath every other HUD widget.
+        // Plates lie beneath every other HUD widget, and move apart from them.
         container.Object().SetAsFirstSibling();
+        container.Object().Add<Canvas>();
         _container = container;
     }
     PlateUi ui;
