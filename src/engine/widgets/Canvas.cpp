@@ -50,29 +50,26 @@ bool Canvas::IsRoot() const
     return !parent || !parent->GetInParents<Canvas>(Inactive::Include);
 }
 
+Canvas* Canvas::Outer() const
+{
+    const SceneObject* parent = Object().Parent();
+    return parent ? parent->GetInParents<Canvas>(Inactive::Include) : nullptr;
+}
+
 Canvas& Canvas::Root()
 {
     Canvas* root = this;
-    for (const SceneObject* parent = root->Object().Parent(); parent; parent = root->Object().Parent()) {
-        Canvas* above = parent->GetInParents<Canvas>(Inactive::Include);
-        if (!above)
-            break;
+    for (Canvas* above = Outer(); above; above = above->Outer())
         root = above;
-    }
     return *root;
 }
 
 bool Canvas::MarkChanged(const SceneObject& object)
 {
-    Canvas* canvas = object.GetInParents<Canvas>(Inactive::Include);
-    if (!canvas)
-        return false;
-    while (canvas) {
+    Canvas* nearest = object.GetInParents<Canvas>(Inactive::Include);
+    for (Canvas* canvas = nearest; canvas; canvas = canvas->Outer())
         ++canvas->_changeStamp;
-        const SceneObject* parent = canvas->Object().Parent();
-        canvas = parent ? parent->GetInParents<Canvas>(Inactive::Include) : nullptr;
-    }
-    return true;
+    return nearest != nullptr;
 }
 
 const std::vector<Canvas*>& Canvas::DrawOrder()

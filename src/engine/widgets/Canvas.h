@@ -88,6 +88,8 @@ private:
         const CanvasVisitor* Nested;
     };
     void WalkObject(SceneObject& object, WidgetContext context, const Visitors& visitors);
+    /// The nearest canvas above it.
+    Canvas* Outer() const;
     void Register();
     void Unregister();
 
