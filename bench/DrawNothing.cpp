@@ -6,6 +6,12 @@
 // mode keeps its GL front end (state, validation, buffer and texture uploads) and drops the drawing, so a frame's
 // main-thread time is ours and the GL calls we make. It is read once, when the first context is made, so it is
 // set before anything runs.
+//
+// The no-op mode also runs its calls through the driver's command thread, whose staging copy of a partial
+// update of a buffer still in use writes past the end of the transfer record the no-op mode hands it (the
+// address checker shows the write landing just after a block the driver allocated in the same call) and then
+// releases a reference through that garbage: about one run in two crashed inside `glBufferSubData`. Without
+// the thread the same calls copy on the calling thread, which is also where a phone's driver takes them.
 
 #include <cstdlib>
 
@@ -13,6 +19,7 @@ namespace {
 
 const bool drawNothing = [] {
     setenv("GALLIUM_NOOP", "1", 0);
+    setenv("GALLIUM_THREAD", "0", 0);
     return true;
 }();
 

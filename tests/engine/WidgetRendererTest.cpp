@@ -132,6 +132,62 @@ TEST_F(WidgetRendererTest, AChangeOnOneCanvasBuildsOnlyThatCanvas)
     EXPECT_EQ(renderer.CanvasBuilds(), builds + 3);
 }
 
+TEST_F(WidgetRendererTest, ACanvasInsideAnotherDrawsInItsPlaceAndIsBuiltAloneWhenTheChangeIsItsOwn)
+{
+    Box(canvas, {10, 10, 100, 100}, {1, 0, 0, 1});
+    SceneObject& holder = canvas.CreateChild("Holder");
+    auto& fill = holder.Add<RectTransform>();
+    fill.SetAnchors({0, 0}, {1, 1});
+    fill.SetSizeDelta({0, 0});
+    SceneObject& inner = holder.CreateChild("Inner");
+    inner.Add<Canvas>();
+    inner.Get<RectTransform>()->SetAnchors({0, 0}, {1, 1});
+    inner.Get<RectTransform>()->SetSizeDelta({0, 0});
+    ImageWidget& moving = Box(inner, {60, 60, 100, 100}, {0, 0, 1, 1});
+    ImageWidget& after = Box(canvas, {120, 120, 20, 20}, {0, 1, 0, 1});
+    WidgetRenderer& renderer = driver.GetEngine().GetWidgetRenderer();
+
+    // Over what comes before it, under what comes after.
+    Image shot = driver.Capture();
+    const Color32 red{255, 0, 0, 255}, blue{0, 0, 255, 255}, green{0, 255, 0, 255};
+    EXPECT_EQ(shot.At(20, 20), red);
+    EXPECT_EQ(shot.At(80, 80), blue);
+    EXPECT_EQ(shot.At(130, 130), green);
+    const Color32 background = shot.At(900, 400);
+
+    // Its own change builds its own graphic alone, and it still draws between the two.
+    uint64_t built = renderer.GraphicsBuilt();
+    moving.Layout().SetAnchoredPosition({40, 40});
+    shot = driver.Capture();
+    EXPECT_EQ(renderer.GraphicsBuilt(), built + 1);
+    EXPECT_EQ(shot.At(50, 50), blue);
+    EXPECT_EQ(shot.At(150, 150), background);
+    EXPECT_EQ(shot.At(130, 130), green);
+
+    // A change around it builds the outer graphics; the inner one draws on as it was built.
+    built = renderer.GraphicsBuilt();
+    after.SetColor({1, 1, 0, 1});
+    shot = driver.Capture();
+    EXPECT_EQ(renderer.GraphicsBuilt(), built + 2);
+    EXPECT_EQ(shot.At(50, 50), blue);
+    EXPECT_EQ(shot.At(130, 130), (Color32{255, 255, 0, 255}));
+
+    // What holds where it stands reaches it: a group's alpha, a move of the box it is laid out in.
+    holder.Add<CanvasGroup>().SetAlpha(0.5f);
+    shot = driver.Capture();
+    EXPECT_NEAR(shot.At(125, 60).B, (255 + background.B) / 2, 2);
+    fill.SetAnchoredPosition({300, 0});
+    shot = driver.Capture();
+    EXPECT_EQ(shot.At(125, 60), background);
+    EXPECT_NEAR(shot.At(425, 60).B, (255 + background.B) / 2, 2);
+
+    // Switched off, it draws nothing; the rest draws on.
+    inner.Get<Canvas>()->SetEnabled(false);
+    shot = driver.Capture();
+    EXPECT_EQ(shot.At(425, 60), background);
+    EXPECT_EQ(shot.At(20, 20), red);
+}
+
 TEST_F(WidgetRendererTest, WhatIsAddedToTheAtlasLaterGoesUpAloneAndDrawsAsItIs)
 {
     Box(canvas, {10, 10, 40, 40}, {1, 0, 0, 1});

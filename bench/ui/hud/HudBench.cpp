@@ -63,11 +63,14 @@ void HudCrowdFrame(benchmark::State& state)
     Crowd crowd;
     hud.SetPlates(crowd.Plates);
     driver.Frames(2);
+    const uint64_t buildsBefore = driver.GetEngine().GetWidgetRenderer().CanvasBuilds();
     const double platesOnly = [&] {
         const double start = ThreadMilliseconds();
         driver.Frames(60);
         return (ThreadMilliseconds() - start) / 60;
     }();
+    const double platesBuilds =
+        static_cast<double>(driver.GetEngine().GetWidgetRenderer().CanvasBuilds() - buildsBefore) / 60;
     int frame = 0;
     const double ms = MeanThreadMilliseconds(state, [&] {
         hud.SetPlates(crowd.Plates);
@@ -75,7 +78,7 @@ void HudCrowdFrame(benchmark::State& state)
             crowd.Popups(hud);
         driver.Frames();
     });
-    const double drawCalls = driver.GetEngine().GetWidgetRenderer().LastDrawCalls() - emptyDrawCalls;
+    const double drawCalls = driver.GetEngine().GetWidgetRenderer().LastDrawCalls();
 
     // With the popups gone and the plates' texts unchanged, a frame should allocate nothing of its own.
     driver.Frames(90);
@@ -84,8 +87,10 @@ void HudCrowdFrame(benchmark::State& state)
     const double allocations = static_cast<double>(AllocationCount() - before) / 30 - emptyAllocations;
 
     AtMost(state, "ms of main-thread CPU 100 unchanged plates add to a frame", platesOnly - empty, 1);
+    AtMost(state, "canvas builds a frame of 100 unchanged plates", platesBuilds, 0);
     AtMost(state, "ms of main-thread CPU the HUD adds to a frame of 100 plates and 50 popups", ms - empty, 1);
-    AtMost(state, "draw calls the HUD adds for 100 plates and 50 popups", drawCalls, 40);
+    Measured(state, "draw calls of the HUD alone", emptyDrawCalls);
+    AtMost(state, "draw calls of the HUD with 100 plates and 50 popups", drawCalls, 40);
     AtMost(state, "allocations a frame of 100 unchanged plates", allocations, 0);
 }
 

@@ -198,14 +198,16 @@ private:
     SceneObject(Scene& scene, std::string name) : _scene(scene), _name(std::move(name)) {}
 
     /// Most searches name the component's own class: that is settled by its type alone, and for a final class a
-    /// mismatch too, both far cheaper than a cast through the hierarchy.
+    /// mismatch too, both far cheaper than a cast through the hierarchy. The program is linked from static
+    /// libraries, so each class has one type record, and its address tells it: comparing records by name costs a
+    /// string comparison for every mismatch.
     template <class T>
     static T* As(Component& component)
     {
         if (component.IsDestroyed())
             return nullptr;
         if constexpr (std::is_base_of_v<Component, T>) {
-            if (typeid(component) == typeid(T))
+            if (&typeid(component) == &typeid(T))
                 return static_cast<T*>(&component);
             if constexpr (std::is_final_v<T>)
                 return nullptr;

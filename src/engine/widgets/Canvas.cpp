@@ -50,30 +50,26 @@ bool Canvas::IsRoot() const
     return !parent || !parent->GetInParents<Canvas>(Inactive::Include);
 }
 
+Canvas* Canvas::Outer() const
+{
+    const SceneObject* parent = Object().Parent();
+    return parent ? parent->GetInParents<Canvas>(Inactive::Include) : nullptr;
+}
+
 Canvas& Canvas::Root()
 {
     Canvas* root = this;
-    for (const SceneObject* parent = root->Object().Parent(); parent; parent = root->Object().Parent()) {
-        Canvas* above = parent->GetInParents<Canvas>(Inactive::Include);
-        if (!above)
-            break;
+    for (Canvas* above = Outer(); above; above = above->Outer())
         root = above;
-    }
     return *root;
 }
 
 bool Canvas::MarkChanged(const SceneObject& object)
 {
-    Canvas* canvas = object.GetInParents<Canvas>(Inactive::Include);
-    if (!canvas)
-        return false;
-    ++canvas->Root()._changeStamp;
-    return true;
-}
-
-uint64_t Canvas::ChangeStamp()
-{
-    return Root()._changeStamp;
+    Canvas* nearest = object.GetInParents<Canvas>(Inactive::Include);
+    for (Canvas* canvas = nearest; canvas; canvas = canvas->Outer())
+        ++canvas->_changeStamp;
+    return nearest != nullptr;
 }
 
 const std::vector<Canvas*>& Canvas::DrawOrder()
@@ -121,13 +117,19 @@ void Canvas::OnDisable()
     Unregister();
 }
 
-void Canvas::WalkObject(SceneObject& object, WidgetContext context, const Visitor& visit, const MaskVisitor* leave)
+void Canvas::WalkObject(SceneObject& object, WidgetContext context, const Visitors& visitors)
 {
     if (!object.IsActive())
         return;
-    if (const Canvas* canvas = object.Get<Canvas>();
-        canvas && canvas != this && (!canvas->IsLive() || canvas->IsDrawRoot()))
-        return;
+    if (Canvas* canvas = object.Get<Canvas>(); canvas && canvas != this) {
+        if (!canvas->IsLive() || canvas->IsDrawRoot())
+            return;
+        if (visitors.Nested) {
+            context.Masks = _maskStack;
+            (*visitors.Nested)(*canvas, context);
+            return;
+        }
+    }
 
     object.ForEach<CanvasGroup>([&](const CanvasGroup& group) {
         if (group.IsLive()) {
@@ -138,7 +140,7 @@ void Canvas::WalkObject(SceneObject& object, WidgetContext context, const Visito
     context.Masks = _maskStack;
     object.ForEach<Graphic>([&](Graphic& graphic) {
         if (graphic.IsLive())
-            visit(graphic, context);
+            visitors.Visit(graphic, context);
     });
 
     const size_t masks = _maskStack.size();
@@ -164,12 +166,12 @@ void Canvas::WalkObject(SceneObject& object, WidgetContext context, const Visito
     // A visitor may not change the hierarchy, so the children can be walked in place.
     const auto& children = object.Children();
     for (size_t i = 0; i < children.size(); ++i)
-        WalkObject(*children[i], context, visit, leave);
+        WalkObject(*children[i], context, visitors);
     _maskStack.resize(masks);
-    if (leave && shapeMask && shapeMask->IsLive()) {
+    if (visitors.Leave && shapeMask && shapeMask->IsLive()) {
         WidgetContext after = outer;
         after.Masks = _maskStack;
-        (*leave)(object, after);
+        (*visitors.Leave)(object, after);
     }
 }
 

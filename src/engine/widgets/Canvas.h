@@ -23,7 +23,9 @@ struct WidgetContext {
 /// The root of a tree of widgets, drawn over the world in window pixels. Its box covers the screen at
 /// min(width / 959, height / 438) pixels a unit. Canvases draw by `SortingOrder`, equal ones in the order they
 /// were made; a canvas inside another draws with its parent unless it overrides the sorting. A disabled canvas
-/// is neither drawn nor hit, though its components run on.
+/// is neither drawn nor hit, though its components run on. A canvas inside another that draws with it still
+/// keeps its changes apart: what changes often (widgets that move every frame) on a canvas of its own is drawn
+/// again without the rest.
 class Canvas final : public Component {
 public:
     /// The layout space that screens are designed in.
@@ -51,10 +53,10 @@ public:
     static Vec2 ScreenSize();
     static void SetScreenSizeOverride(std::optional<Vec2> size);
 
-    /// Notes a change of look or layout at `object` on its root canvas; false when no canvas holds it.
+    /// Notes a change of look or layout at `object` on the canvases that hold it; false when there is none.
     static bool MarkChanged(const SceneObject& object);
-    /// Of its root canvas: rises with every change below it.
-    uint64_t ChangeStamp();
+    /// Rises with every change below it, on canvases inside it too.
+    uint64_t ChangeStamp() const { return _changeStamp; }
     Canvas& Root();
 
     /// Live draw roots, in drawing order. Valid until a canvas comes, goes or changes its order.
@@ -62,13 +64,17 @@ public:
 
     /// Visits its live graphics in drawing order, down to nested draw roots, which it leaves out.
     /// Keep the visitor's captures small: it is passed on without a copy to the heap. `leaveShapeMask`, when
-    /// given, hears of each shape mask's object after everything below it.
+    /// given, hears of each shape mask's object after everything below it. `nested`, when given, hears of each
+    /// live canvas below that draws with this one, with the context where it stands, in place of its graphics.
+    /// `from` is what holds where this canvas stands (for a canvas that draws with another).
     using Visitor = std::function<void(Graphic&, const WidgetContext&)>;
     using MaskVisitor = std::function<void(SceneObject&, const WidgetContext&)>;
-    void WalkGraphics(const Visitor& visit, const MaskVisitor* leaveShapeMask = nullptr)
+    using CanvasVisitor = std::function<void(Canvas&, const WidgetContext&)>;
+    void WalkGraphics(const Visitor& visit, const MaskVisitor* leaveShapeMask = nullptr,
+                      const CanvasVisitor* nested = nullptr, const WidgetContext& from = {})
     {
-        _maskStack.clear();
-        WalkObject(Object(), WidgetContext{}, visit, leaveShapeMask);
+        _maskStack.assign(from.Masks.begin(), from.Masks.end());
+        WalkObject(Object(), from, {visit, leaveShapeMask, nested});
     }
 
 protected:
@@ -76,7 +82,14 @@ protected:
     void OnDisable() override;
 
 private:
-    void WalkObject(SceneObject& object, WidgetContext context, const Visitor& visit, const MaskVisitor* leave);
+    struct Visitors {
+        const Visitor& Visit;
+        const MaskVisitor* Leave;
+        const CanvasVisitor* Nested;
+    };
+    void WalkObject(SceneObject& object, WidgetContext context, const Visitors& visitors);
+    /// The nearest canvas above it.
+    Canvas* Outer() const;
     void Register();
     void Unregister();
 

@@ -30,7 +30,8 @@ struct UiGeometry {
     void Quad(const void* texture, Rect box, Rect uv, Color32 tint);
 };
 
-/// Anything that a widget draws and that taps can hit: images, raw images, text.
+/// Anything that a widget draws and that taps can hit: images, raw images, text. One that comes, goes or is switched
+/// on or off needs no mark of its own: its object's revision rises, and with it its canvases'.
 class Graphic : public Component {
 public:
     explicit Graphic(SceneObject& object);
@@ -59,8 +60,6 @@ public:
 protected:
     /// The colour after the tint, as bytes.
     Color32 VertexColor() const { return (_color * _tint).ToBytes(); }
-    void OnEnable() override { TouchLook(Object()); }
-    void OnDisable() override { TouchLook(Object()); }
 
 private:
     RectTransform& _rect;

@@ -11,7 +11,7 @@ class RectTransform;
 
 /// Moves its content inside a viewport by drags and the mouse wheel, clamped to the content's edges, and
 /// glides on after a fling until the speed dies away or StopMovement.
-class ScrollView : public Component, public DragHandler, public WheelHandler {
+class ScrollView final : public Component, public DragHandler, public WheelHandler {
 public:
     /// The share of speed kept after a second of gliding.
     static constexpr float DefaultDeceleration = 0.135f;

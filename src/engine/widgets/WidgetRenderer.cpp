@@ -57,6 +57,15 @@ bool SameVertex(const UiVertex& a, const UiVertex& b)
 
 } // namespace
 
+bool WidgetRenderer::Unchanged(const Piece& piece, const Canvas& inner, const WidgetContext& context,
+                               const glm::mat3& toScreen, const Rect& box)
+{
+    return piece.IsInner && piece.Inner.Get() == &inner && piece.Revision == inner.Object().Revision() &&
+           piece.Stamp == inner.ChangeStamp() && piece.ToScreen == toScreen && piece.Box == box &&
+           piece.Context.Alpha == context.Alpha && piece.Context.Clip == context.Clip &&
+           piece.Context.ShapeMaskDepth == context.ShapeMaskDepth && std::ranges::equal(piece.Masks, context.Masks);
+}
+
 WidgetRenderer::WidgetRenderer(RenderSystem& render) : _render(render)
 {
     render.OverlayDrawing.Connect(this, &WidgetRenderer::Draw);
@@ -84,21 +93,29 @@ void WidgetRenderer::Rebuild(bool everything)
     for (size_t i = 0; i < order.size(); ++i) {
         CanvasMesh& mesh = _canvases[i];
         Canvas& root = order[i]->Root();
-        const uint64_t revision = root.Object().Revision(), stamp = root.ChangeStamp();
-        if (!everything && sameOrder && mesh.Owner.Get() == order[i] && mesh.Revision == revision &&
-            mesh.Stamp == stamp)
-            continue;
-        counted = true;
-        mesh.Owner = order[i];
-        mesh.Revision = revision;
-        mesh.Stamp = stamp;
-        if (!mesh.Shape) {
-            mesh.Shape = Mesh::Create("Widgets");
-            mesh.Shape->SetIndexFormat(IndexFormat::U32);
-            mesh.Shape->MarkDynamic();
+        const bool same = !everything && sameOrder && mesh.Owner.Get() == order[i];
+        if (const auto own = same ? OwnStamps(root, mesh) : std::nullopt;
+            own && own->first == mesh.Revision && own->second == mesh.Stamp) {
+            // The change, if any, lies within inner canvases: those are built again alone, where they stand.
+            bool built = false;
+            for (Piece& piece : mesh.Pieces) {
+                Canvas* inner = piece.Inner.Get();
+                if (!inner || (piece.Revision == inner->Object().Revision() && piece.Stamp == inner->ChangeStamp()))
+                    continue;
+                BuildInner(*inner, piece);
+                built = true;
+            }
+            if (!built)
+                continue;
+        } else {
+            mesh.Owner = order[i];
+            BuildCanvas(*order[i], mesh, same);
+            const auto built = OwnStamps(root, mesh);
+            mesh.Revision = built ? built->first : 0;
+            mesh.Stamp = built ? built->second : 0;
         }
+        counted = true;
         ++_canvasBuilds;
-        BuildCanvas(*order[i], mesh);
     }
     if (!counted)
         return;
@@ -106,8 +123,9 @@ void WidgetRenderer::Rebuild(bool everything)
     // Raw images may have changed their textures: the materials of those no longer drawn go.
     _rawTextures.clear();
     for (const CanvasMesh& mesh : _canvases)
-        for (const auto& texture : mesh.RawTextures)
-            _rawTextures[texture.get()] = texture;
+        for (const Piece& piece : mesh.Pieces)
+            for (const auto& texture : piece.RawTextures)
+                _rawTextures[texture.get()] = texture;
     for (auto* materials : {&_materials, &_maskMaterials}) {
         std::erase_if(*materials, [this](const auto& entry) {
             return !_pages.contains(static_cast<const UiAtlasPage*>(entry.first)) &&
@@ -116,45 +134,135 @@ void WidgetRenderer::Rebuild(bool everything)
     }
 }
 
-void WidgetRenderer::BuildCanvas(Canvas& canvas, CanvasMesh& out)
+std::optional<std::pair<uint64_t, uint64_t>> WidgetRenderer::OwnStamps(Canvas& root, const CanvasMesh& mesh)
+{
+    // A change inside an inner canvas raises its revision or stamp and the root's alike.
+    uint64_t revision = root.Object().Revision(), stamp = root.ChangeStamp();
+    for (const Piece& piece : mesh.Pieces) {
+        if (!piece.IsInner)
+            continue;
+        const Canvas* inner = piece.Inner.Get();
+        if (!inner)
+            return std::nullopt;
+        revision -= inner->Object().Revision();
+        stamp -= inner->ChangeStamp();
+    }
+    return std::pair(revision, stamp);
+}
+
+WidgetRenderer::Piece& WidgetRenderer::StartPiece(CanvasMesh& mesh, size_t index)
+{
+    if (mesh.Pieces.size() <= index)
+        mesh.Pieces.resize(index + 1);
+    Piece& piece = mesh.Pieces[index];
+    if (!piece.Shape) {
+        piece.Shape = Mesh::Create("Widgets");
+        piece.Shape->SetIndexFormat(IndexFormat::U32);
+        piece.Shape->MarkDynamic();
+    }
+    piece.IsInner = false;
+    piece.Inner = nullptr;
+    BeginPiece(piece);
+    return piece;
+}
+
+void WidgetRenderer::BeginPiece(Piece& piece)
 {
     _positions.clear();
     _uvs.clear();
     _colors.clear();
     _indices.clear();
-    out.Batches.clear();
+    piece.Batches.clear();
+    piece.RawTextures.clear();
+    _building = &piece;
+}
+
+void WidgetRenderer::FinishPiece(Piece& piece)
+{
+    Mesh& mesh = *piece.Shape;
+    // The points change places with the mesh's old ones, which are cleared for the next build; the triangles
+    // follow, a sub-mesh for each batch.
+    _noIndices.clear();
+    mesh.Exchange(_positions, _uvs, _colors, _noIndices);
+    mesh.SetSubMeshCount(static_cast<int>(piece.Batches.size()));
+    for (const Batch& batch : piece.Batches)
+        mesh.SetTriangles(std::span(_indices).subspan(batch.First * 3, batch.Count * 3), batch.SubMesh);
+}
+
+void WidgetRenderer::BuildCanvas(Canvas& canvas, CanvasMesh& out, bool reuse)
+{
     _openMasks.clear();
-    out.RawTextures.clear();
-    _building = &out;
     const float ppu = canvas.ScaleFactor();
     const Canvas::Visitor visit = [this, ppu](Graphic& graphic, const WidgetContext& context) {
         AddGraphic(graphic, context, ppu);
     };
     // After a shape mask's subtree its shape is taken back out of the stencil, so that siblings start clean.
     const Canvas::MaskVisitor leave = [this](SceneObject&, const WidgetContext& context) {
-        if (_openMasks.empty())
-            return;
-        const OpenMask mask = std::move(_openMasks.back());
-        _openMasks.pop_back();
-        _clipped = mask.Vertices;
-        const StencilState undo{.Enabled = true,
-                                .Compare = DepthTest::Equal,
-                                .Reference = context.ShapeMaskDepth + 1,
-                                .OnPass = StencilState::Action::Decrement,
-                                .WritesColor = false};
-        for (size_t i = 0; i + 2 < _clipped.size(); i += 3)
-            EmitTriangle(mask.Texture[i / 3], undo, _clipped[i], _clipped[i + 1], _clipped[i + 2]);
+        CloseShapeMask(context, 0);
     };
-    canvas.WalkGraphics(visit, &leave);
+    // An inner canvas ends the run of the canvas's own graphics before it and draws from a mesh of its own.
+    size_t pieces = 0;
+    const Canvas::CanvasVisitor nested = [&](Canvas& inner, const WidgetContext& context) {
+        FinishPiece(*_building);
+        const size_t at = pieces++;
+        Rect box;
+        const glm::mat3 toScreen = inner.Object().Get<RectTransform>()->ToScreen(box);
+        if (reuse && at < out.Pieces.size() && Unchanged(out.Pieces[at], inner, context, toScreen, box)) {
+            StartPiece(out, pieces++);
+            return;
+        }
+        Piece& piece = StartPiece(out, at);
+        piece.IsInner = true;
+        piece.Inner = &inner;
+        piece.Masks.assign(context.Masks.begin(), context.Masks.end());
+        piece.Context = context;
+        piece.Context.Masks = {};
+        BuildInner(inner, piece);
+        StartPiece(out, pieces++);
+    };
+    StartPiece(out, pieces++);
+    canvas.WalkGraphics(visit, &leave, &nested);
+    FinishPiece(*_building);
+    out.Pieces.resize(pieces);
+}
 
-    Mesh& mesh = *out.Shape;
-    // The points change places with the mesh's old ones, which are cleared for the next build; the triangles
-    // follow, a sub-mesh for each batch.
-    _noIndices.clear();
-    mesh.Exchange(_positions, _uvs, _colors, _noIndices);
-    mesh.SetSubMeshCount(static_cast<int>(out.Batches.size()));
-    for (const Batch& batch : out.Batches)
-        mesh.SetTriangles(std::span(_indices).subspan(batch.First * 3, batch.Count * 3), batch.SubMesh);
+void WidgetRenderer::CloseShapeMask(const WidgetContext& context, size_t keep)
+{
+    if (_openMasks.size() <= keep)
+        return;
+    const OpenMask mask = std::move(_openMasks.back());
+    _openMasks.pop_back();
+    _clipped = mask.Vertices;
+    const StencilState undo{.Enabled = true,
+                            .Compare = DepthTest::Equal,
+                            .Reference = context.ShapeMaskDepth + 1,
+                            .OnPass = StencilState::Action::Decrement,
+                            .WritesColor = false};
+    for (size_t i = 0; i + 2 < _clipped.size(); i += 3)
+        EmitTriangle(mask.Texture[i / 3], undo, _clipped[i], _clipped[i + 1], _clipped[i + 2]);
+}
+
+void WidgetRenderer::BuildInner(Canvas& inner, Piece& piece)
+{
+    BeginPiece(piece);
+    piece.Revision = inner.Object().Revision();
+    piece.Stamp = inner.ChangeStamp();
+    piece.ToScreen = inner.Object().Get<RectTransform>()->ToScreen(piece.Box);
+    if (inner.IsLive() && inner.Object().IsActive()) {
+        // Shape masks inside it close inside it, so the masks open around it are left as they are.
+        const size_t openMasks = _openMasks.size();
+        const float ppu = inner.ScaleFactor();
+        const Canvas::Visitor visit = [this, ppu](Graphic& graphic, const WidgetContext& context) {
+            AddGraphic(graphic, context, ppu);
+        };
+        const Canvas::MaskVisitor leave = [this, openMasks](SceneObject&, const WidgetContext& context) {
+            CloseShapeMask(context, openMasks);
+        };
+        WidgetContext from = piece.Context;
+        from.Masks = piece.Masks;
+        inner.WalkGraphics(visit, &leave, nullptr, from);
+    }
+    FinishPiece(piece);
 }
 
 uint32_t WidgetRenderer::EmitVertex(const UiVertex& vertex)
@@ -229,6 +337,7 @@ void WidgetRenderer::EmitUnclipped(const StencilState& stencil)
 
 void WidgetRenderer::AddGraphic(Graphic& graphic, const WidgetContext& context, float pixelsPerUnit)
 {
+    ++_graphicsBuilt;
     _local.Clear();
     graphic.Build(_local, pixelsPerUnit);
     graphic.Object().ForEach<Shadow>([&](const Shadow& shadow) {
@@ -353,10 +462,12 @@ void WidgetRenderer::Draw()
     for (const CanvasMesh& canvas : _canvases) {
         if (!canvas.Owner)
             continue;
-        for (const Batch& batch : canvas.Batches) {
-            device.Apply(batch.Stencil);
-            const bool mask = batch.Stencil.OnPass != StencilState::Action::Keep;
-            _render.DrawMesh(*canvas.Shape, batch.SubMesh, MaterialFor(batch.Texture, mask), Mat4(1), view);
+        for (const Piece& piece : canvas.Pieces) {
+            for (const Batch& batch : piece.Batches) {
+                device.Apply(batch.Stencil);
+                const bool mask = batch.Stencil.OnPass != StencilState::Action::Keep;
+                _render.DrawMesh(*piece.Shape, batch.SubMesh, MaterialFor(batch.Texture, mask), Mat4(1), view);
+            }
         }
     }
     device.Apply(StencilState{});

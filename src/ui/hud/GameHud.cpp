@@ -120,7 +120,10 @@ void GameHud::Build()
     _worldRoot = world;
     _bubbles = std::make_unique<HeadChats>(world, *_projector);
     OnLate(LateStep::Bubbles, [this] { _bubbles->UpdateHeadChats(); });
+    // The controls, the plates and the bubbles each keep their changes apart: a damage number moving over the world
+    // does not draw the controls again, nor a plate following its actor the panels.
     _safeRoot = UiKit::Fill(UiKit::Rect("Safe", root));
+    _safeRoot->Object().Add<Canvas>();
     ApplySafeArea();
     RectTransform& safe = *_safeRoot;
     _buffs = std::make_unique<BuffRow>(safe);

@@ -2,6 +2,7 @@
 
 #include "base/RichText.h"
 #include "base/Time.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/TextLabel.h"
 #include "ui/hud/HudProjector.h"
 #include "ui/kit/UiKit.h"
@@ -28,6 +29,8 @@ RectTransform& HeadChats::Container()
         return *container;
     RectTransform& container = UiKit::Fill(UiKit::Rect("HeadChats", *_hudRoot));
     container.Object().SetAsFirstSibling();
+    // The bubbles follow their speakers apart from the rest of the HUD.
+    container.Object().Add<Canvas>();
     _container = container;
     return container;
 }

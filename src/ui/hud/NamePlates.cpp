@@ -3,6 +3,7 @@
 #include "base/RichText.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Shadow.h"
@@ -72,8 +73,9 @@ NamePlates::PlateUi& NamePlates::NewPlate()
 {
     if (!_container) {
         RectTransform& container = UiKit::Fill(UiKit::Rect("Plates", *_root));
-        // Plates lie beneath every other HUD widget.
+        // Plates lie beneath every other HUD widget, and move apart from them.
         container.Object().SetAsFirstSibling();
+        container.Object().Add<Canvas>();
         _container = container;
     }
     PlateUi ui;
@@ -147,6 +149,8 @@ void NamePlates::UpdatePlates(bool enabled)
         return;
     }
     const std::vector<Rect> blocked = BlockedBoxes();
+    for (HiddenEntry& hidden : _hidden)
+        hidden.Seen = false;
     size_t next = 0;
     for (const Plate& plate : _data) {
         const SceneObject* target = plate.Target.Get();
@@ -159,6 +163,19 @@ void NamePlates::UpdatePlates(bool enabled)
         const std::optional<Vec2> at = _projector.Project(target->Position() + Axis::Up * plate.Height, {0, Lift});
         if (!at)
             continue;
+        const bool showHp = !plate.Npc && (plate.Selected || plate.ShowHp) && !plate.NoHp;
+        const auto same = [&](const HiddenEntry& hidden) {
+            return hidden.Level == plate.Level && hidden.ClassPlus1 == plate.ClassPlus1 &&
+                   hidden.SchoolPlus1 == plate.SchoolPlus1 && hidden.Selected == plate.Selected &&
+                   hidden.ShowsHp == showHp && hidden.Name == plate.Name;
+        };
+        if (const auto known = std::ranges::find_if(_hidden, same); known != _hidden.end()) {
+            const Rect drawn{at->x + known->Drawn.X, at->y + known->Drawn.Y, known->Drawn.Width, known->Drawn.Height};
+            if (Blocked(blocked, drawn)) {
+                known->Seen = true;
+                continue;
+            }
+        }
         PlateUi& ui = next < _pool.size() ? _pool[next] : NewPlate();
         ++next;
         RectTransform* root = ui.Root.Get();
@@ -216,7 +233,6 @@ void NamePlates::UpdatePlates(bool enabled)
 
         const float scale = plate.Selected ? SelectedScale : 1.f;
         root->SetScale({scale, scale});
-        const bool showHp = !plate.Npc && (plate.Selected || plate.ShowHp) && !plate.NoHp;
         if (RectTransform* hp = ui.HpRoot.Get(); hp && hp->Object().IsActiveSelf() != showHp)
             hp->Object().SetActive(showHp);
         const bool green = plate.Pc && !plate.Duel;
@@ -236,16 +252,23 @@ void NamePlates::UpdatePlates(bool enabled)
         const float bottom = showHp ? 19.5f : 17;
         const Rect drawn = Rect::Between({at->x + (left - Width / 2) * scale, at->y + (Height - bottom) * scale},
                                          {at->x + (right - Width / 2) * scale, at->y + Height * scale});
-        const bool hidden = std::ranges::any_of(blocked, [&](const Rect& box) {
-            const Vec2 both = box.Intersection(drawn).Size();
-            return both.x > 0 && both.y > 0;
-        });
-        if (hidden) {
+        if (Blocked(blocked, drawn)) {
             root->Object().SetActive(false);
             --next; // the slot serves the next entry
+            _hidden.push_back({plate.Level, plate.Name, plate.ClassPlus1, plate.SchoolPlus1, plate.Selected, showHp,
+                               Rect{drawn.X - at->x, drawn.Y - at->y, drawn.Width, drawn.Height}, true});
         }
     }
+    std::erase_if(_hidden, [](const HiddenEntry& hidden) { return !hidden.Seen; });
     HideFrom(next);
+}
+
+bool NamePlates::Blocked(const std::vector<Rect>& blocked, const Rect& drawn)
+{
+    return std::ranges::any_of(blocked, [&](const Rect& box) {
+        const Vec2 both = box.Intersection(drawn).Size();
+        return both.x > 0 && both.y > 0;
+    });
 }
 
 } // namespace qel

@@ -84,8 +84,22 @@ private:
         float NameWidth = 0;
     };
 
+    /// An entry found hidden by a block, with what its plate would draw: while it stays there and unchanged, it
+    /// is passed over without a slot, so that the slot the next entry takes keeps its text.
+    struct HiddenEntry {
+        int Level = 0;
+        std::string Name;
+        int ClassPlus1 = 0, SchoolPlus1 = 0;
+        bool Selected = false, ShowsHp = false;
+        /// About the plate's bottom centre, in window layout units.
+        Rect Drawn;
+        bool Seen = false;
+    };
+
     PlateUi& NewPlate();
     void HideFrom(size_t index);
+    /// Whether a plate drawn over `drawn` would meet a block.
+    static bool Blocked(const std::vector<Rect>& blocked, const Rect& drawn);
     /// The blocks' boxes as plates are placed: layout units from the HUD's lower-left corner, y up.
     std::vector<Rect> BlockedBoxes() const;
 
@@ -96,6 +110,7 @@ private:
     std::vector<Handle<RectTransform>> _blocks;
     std::vector<PlateUi> _pool;
     std::vector<Plate> _data;
+    std::vector<HiddenEntry> _hidden;
 };
 
 } // namespace qel

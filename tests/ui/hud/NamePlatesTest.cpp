@@ -5,6 +5,7 @@
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
+#include "engine/widgets/WidgetRenderer.h"
 #include "settings/GameSettings.h"
 #include "testbed/driver/Driver.h"
 #include "ui/hud/GameHud.h"
@@ -152,6 +153,17 @@ TEST_F(NamePlatesTest, NoPlateShowsOverThePlayerFrameAndTheNextEntryTakesItsSlot
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(Name(shown[0]).Text(), "Name2");
     EXPECT_EQ(shown[0], driver.Find("Plates").Children().front()) << "the first slot of the pool";
+
+    // While they stay where they are, handing the same list over again changes nothing to draw.
+    const WidgetRenderer& widgets = driver.GetEngine().GetWidgetRenderer();
+    const uint64_t builds = widgets.CanvasBuilds();
+    for (int i = 0; i < 3; ++i) {
+        hud.SetPlates({Entry(0), Entry(1), Entry(2)});
+        driver.Frames(1);
+    }
+    EXPECT_EQ(widgets.CanvasBuilds(), builds);
+    EXPECT_EQ(Shown(), shown);
+    EXPECT_EQ(Name(shown[0]).Text(), "Name2");
 
     // Elsewhere the same plate shows again.
     headAt(0, frame[2].x + 400);
