@@ -206,7 +206,10 @@ try {
     };
     Social::Serve(agent, field, "Corrin", AgentServer::FieldAddress{}.GaeaId, heroes.front().Card.Name, joinedCard);
     Social::AcceptInvitations(agent, AgentServer::FieldAddress{}.GaeaId, heroes.front().Card.Name,
-                              {{8101, "Corrin", 1, 0}, {8102, "Tamsin", 0, 1}, {8103, "Odile", 2, 2}}, joinedCard);
+                              {{8101, "Corrin", 1, 0, 30, 186, 244},
+                               {8102, "Tamsin", 0, 1, 12, 214, 240},
+                               {8103, "Odile", 2, 2, 55, 232, 256}},
+                              joinedCard);
     Events::Serve(agent, field, 8103, heroes.front().Card.Id);
     // Each landing hears its land's rules; the bonus-time gauge fills for every level of the story.
     Events::AnswerLandings(agent);

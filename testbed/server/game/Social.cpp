@@ -16,7 +16,7 @@ constexpr int32_t ChatLine = 3109, ChatHeard = 3110, Loudspeaker = 3112, Loudspe
 constexpr int32_t ShoutChannel = 6, WhisperChannel = 4;
 constexpr size_t LinkBytes = 184;
 // The party family.
-constexpr int32_t PartyInvitation = 3471, PartyAnswer = 3472, WholeParty = 3480, MemberHp = 3483;
+constexpr int32_t PartyInvitation = 3471, PartyAnswer = 3472, WholeParty = 3480, MemberDetail = 3481, MemberHp = 3483;
 constexpr int32_t PlayerInvites = 3469, InviteAnswered = 3470;
 constexpr uint32_t OwnPartyId = 78;
 // The club family.
@@ -45,6 +45,15 @@ void MemberRecord(ByteWriter& w, uint32_t id, const Social::Card& card)
 {
     w.U32(id).CStr(card.Name, 36).U32(1u << card.ClassIndex).U16(card.School).U16(0);
     w.U16(PracticeMaps::CampusMapId).U16(0);
+}
+
+/// A member's place, full HP and level: the member record carries no level, so the server follows a new party
+/// with one of these for each other member.
+Bytes MemberPlace(uint32_t id, uint16_t level, float x, float z)
+{
+    return wire::Message(MemberDetail, [&](ByteWriter& w) {
+        w.U32(id).F32(x).F32(0).F32(z).U16(1000).U16(1000).Zeros(4).U16(level).Zeros(2);
+    });
 }
 
 /// The joined character as `joined` tells it, else by the name it was served under.
@@ -113,6 +122,7 @@ void Social::Serve(StandInServer& agent, StandInServer& field, std::string speak
             MemberRecord(w, SpeakerId, speakerCard);
             MemberRecord(w, playerId, Own(joined, playerName));
         }));
+        peer.Send(MemberPlace(SpeakerId, SpeakerLevel, SpeakerX, SpeakerZ));
         FallingHp(peer, 1);
     });
     field.On(ClubAnswer, [speaker, playerName, joined](Peer& peer, const wire::Request& request) {
@@ -184,6 +194,7 @@ void Social::AcceptInvitations(StandInServer& agent, uint32_t playerId, std::str
                      MemberRecord(w, joiner->GaeaId,
                                   {.Name = joiner->Name, .ClassIndex = joiner->ClassIndex, .School = joiner->School});
                  }));
+                 peer.Send(MemberPlace(joiner->GaeaId, joiner->Level, joiner->X, joiner->Z));
              });
 }
 

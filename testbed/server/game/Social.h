@@ -28,6 +28,8 @@ struct Social {
     static constexpr uint32_t SpeakerId = 8101;
     static constexpr uint32_t SpeakerClass = 1;
     static constexpr uint16_t SpeakerSchool = 0, SpeakerLevel = 30;
+    /// Where the speaker stands on the campus (x, z), as a party member's place tells it.
+    static constexpr float SpeakerX = 186, SpeakerZ = 244;
     static constexpr float HpStepSeconds = 0.2f;
     static constexpr float CoolDownSeconds = 1;
     static constexpr uint32_t ClubId = 31;
@@ -50,10 +52,13 @@ struct Social {
         std::string Name;
         uint32_t ClassIndex = 0;
         uint16_t School = 0;
+        uint16_t Level = 1;
+        /// Where on the campus they stand, x and z.
+        float X = 0, Z = 0;
     };
     /// Answers the player's invitations on the agent link: an invitee among `joiners` joins, and the server sends
-    /// the whole party with the player leading it; anyone else refuses. Every member stands on the practice
-    /// campus; `joined` is as for Serve.
+    /// the whole party with the player leading it, then the joiner's place, HP and level, which the party record
+    /// does not hold; anyone else refuses. Every member stands on the practice campus; `joined` is as for Serve.
     static void AcceptInvitations(StandInServer& agent, uint32_t playerId, std::string playerName,
                                   std::vector<Joiner> joiners, std::function<std::optional<Card>()> joined = {});
 };

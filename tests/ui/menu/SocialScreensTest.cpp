@@ -2,9 +2,13 @@
 #include "LiveMenuRig.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/TextField.h"
+#include "gamedata/GameData.h"
 #include "net/NetConstants.h"
 #include "platform/Preferences.h"
 #include "session/social/Party.h"
+#include "testbed/pack/PackKeys.h"
+#include "testbed/pack/maps/PracticeLevels.h"
+#include "testbed/server/game/Social.h"
 #include "testbed/support/Await.h"
 #include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
@@ -212,6 +216,34 @@ TEST_F(SocialScreensTest, ThePartyButtonShowsTheLeaderFirstAndOnlyTheLeaderGetsI
     Frames();
     EXPECT_FALSE(Exists("Disband"));
     EXPECT_FALSE(Exists("Delegate"));
+}
+
+// What the server tells of a member who joins: the record names the map by its table name, and the level comes
+// after it with the member's place.
+TEST_F(SocialScreensTest, AJoinedMembersRowShowsTheirLevelAndTheMapAsTheHudNamesIt)
+{
+    // The practice maps list names the campus "Old_Campus".
+    testbed::WritePracticeLevels(pack.data.Path(), testbed::PackKeys::Standard());
+    GameData::Reset();
+    testbed::Social::AcceptInvitations(agent, Me, "Ayla", {{8101, "Corrin", 1, 0, 30, 186, 244}});
+    Context().State.Level = 41;
+    Context().Get<qel::Party>().InviteParty(8101);
+    Frames(2);
+    driver.Tap(driver.FindText("INVITE"));
+    ASSERT_TRUE(FramesUntil([&] {
+        const auto& party = Context().State.Party;
+        return party.size() == 2 && party[1].Level != 0;
+    }));
+    TapHudMenu(3);
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Social);
+    const auto row = [&](int i, std::string_view child) {
+        const SceneObject* label = driver.Find("P" + std::to_string(i)).FindChild(child);
+        return label ? label->Get<TextLabel>()->Text() : std::string("(none)");
+    };
+    EXPECT_EQ(row(1, "Name"), "Corrin");
+    EXPECT_EQ(row(1, "Lv"), "Lv30");
+    EXPECT_EQ(row(1, "Map"), "Old Campus");
+    Shot("menu-party-joined.png");
 }
 
 TEST_F(SocialScreensTest, TheLeadersItemRuleStepsOnAndDelegatingAsksByTheNameAsText)
