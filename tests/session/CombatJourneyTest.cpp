@@ -342,7 +342,7 @@ TEST_F(CombatJourney, ABoltTakesWhatItCostsAndTheServerRefusesOneThePlayerCannot
     State().FightTarget = moth;
     // The join gave 980 of 1,200 MP; the server knows the SP is almost spent, which the client does not check.
     fights.SkillCosts[SparkBolt] = {.Mp = 14, .Sp = 5};
-    fights.Seat(0, 3240, 3500, {980, 1200}, {7, 100});
+    fights.Seat(0, 3240, 3500, {980, 1200}, {7, 100}, {});
     ASSERT_EQ(Context().State.MpNow, 980);
 
     Combat().Skills.CastSkill(*GameData::FindSkill(3, 1));

@@ -21,9 +21,11 @@
 #include "world/GroundLoot.h"
 #include "world/NavQuery.h"
 
+#include <array>
 #include <chrono>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <span>
 #include <thread>
 
 namespace qel {
@@ -114,6 +116,26 @@ TEST_F(StoryMaps, EveryoneOfThePracticeCrowdsStandsAndWandersOnTheWalkableGround
         for (const testbed::Crowd::Player& player : crowd.Players)
             standsOn(player.Pos, player.Roam);
     }
+}
+
+TEST_F(StoryMaps, NoOneWalksIntoATrunkThoughTheTreesStandWhereFourCellsMeet)
+{
+    namespace P = testbed::PracticeMaps;
+    const auto trunksAreHoles = [](const NavMesh& nav, std::span<const std::array<float, 2>> trees) {
+        for (const auto [x, z] : trees) {
+            SCOPED_TRACE(testing::Message() << x << ", " << z);
+            const float edge = P::TrunkHalf - 0.1f;
+            for (const Vec2 at : {Vec2(x, z), Vec2(x - edge, z - edge), Vec2(x + edge, z + edge),
+                                  Vec2(x - edge, z + edge), Vec2(x + edge, z - edge)})
+                EXPECT_LT(NavQuery::FindCell(nav, {at.x, 0, at.y}), 0) << at.x << ", " << at.y;
+            // A step beyond the cells it stands on is open ground again.
+            EXPECT_GE(NavQuery::FindCell(nav, {x + 15, 0, z}), 0);
+        }
+    };
+    const std::shared_ptr<NavMesh> campus = Nav(P::Campus), field = Nav(P::Field);
+    ASSERT_TRUE(campus && field);
+    trunksAreHoles(*campus, P::CampusTrees);
+    trunksAreHoles(*field, P::FieldTrees);
 }
 
 TEST_F(StoryJourney, AFallenMothLeavesGoldAndAnItemThatArePickedUpAndItStandsAgain)

@@ -42,7 +42,6 @@ Image CampusPicture()
         {290, 40, 350, 120, roof},          {P::WallFromX, P::WallZ - 2, P::WallToX, P::WallZ + 2, plaster},
         {0, 20, P::SlopeFootX, 100, stone}, {176, 384, 224, 392, stone},
     };
-    const Vec2 trees[] = {{160, 60}, {240, 60}, {150, 250}, {250, 250}, {160, 340}, {370, 200}, {30, 200}, {240, 160}};
     Image picture(Width, Height);
     for (int y = 0; y < Height; ++y) {
         for (int x = 0; x < Width; ++x) {
@@ -51,8 +50,8 @@ Image CampusPicture()
             Color32 colour = wx < 0 || wx > 400 || wz < 0 || wz > 400 ? outside : meadow;
             for (const Patch& patch : patches)
                 colour = patch.Covers(wx, wz) ? patch.Tint : colour;
-            for (const Vec2 foot : trees)
-                colour = std::hypot(wx - foot.x, wz - foot.y) <= 7 ? tree : colour;
+            for (const auto [fx, fz] : P::CampusTrees)
+                colour = std::hypot(wx - fx, wz - fz) <= 7 ? tree : colour;
             picture.At(x, y) = colour;
         }
     }

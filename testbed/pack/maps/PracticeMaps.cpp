@@ -192,7 +192,8 @@ WldMesh Ground(float width, float depth, const std::string& texture, const std::
 void Tree(std::vector<WldMesh>& meshes, Vec3 foot, float height)
 {
     MeshBuilder tree("tree");
-    tree.Box("bark.dds", "bark.dds", foot + Vec3(-2, 0, -2), foot + Vec3(2, height, 2), 10);
+    tree.Box("bark.dds", "bark.dds", foot + Vec3(-TrunkHalf, 0, -TrunkHalf), foot + Vec3(TrunkHalf, height, TrunkHalf),
+             10);
     tree.Box("leaves.dds", "leaves.dds", foot + Vec3(-9, height - 4, -9), foot + Vec3(9, height + 12, 9), 10);
     meshes.push_back(tree.Build());
 }
@@ -206,14 +207,26 @@ Bytes Fog(float start, float end, uint32_t dayArgb, bool sky)
     return fog.Take();
 }
 
+/// The walking grid's cell size.
+constexpr float NavCell = 10;
+
+/// What a trunk at (x, z) takes out of the walking grid: every cell it stands on, even where it stands on the
+/// corner between cells and covers none of their centres.
+Footprint Trunk(float x, float z)
+{
+    const auto low = [](float at) { return std::floor((at - TrunkHalf) / NavCell) * NavCell; };
+    const auto high = [](float at) { return std::ceil((at + TrunkHalf) / NavCell) * NavCell; };
+    return {low(x), low(z), high(x), high(z)};
+}
+
 WldNav Nav(float width, float depth, const std::vector<Footprint>& blocked, std::function<float(float, float)> height)
 {
-    return MakeNavGrid({.Columns = static_cast<int>(width / 10),
-                        .Rows = static_cast<int>(depth / 10),
-                        .Size = 10,
+    return MakeNavGrid({.Columns = static_cast<int>(width / NavCell),
+                        .Rows = static_cast<int>(depth / NavCell),
+                        .Size = NavCell,
                         .Open =
                             [blocked](int column, int row) {
-                                const float x = column * 10.0f + 5, z = row * 10.0f + 5;
+                                const float x = (column + 0.5f) * NavCell, z = (row + 0.5f) * NavCell;
                                 return std::none_of(blocked.begin(), blocked.end(),
                                                     [&](const Footprint& f) { return f.Covers(x, z); });
                             },
@@ -259,10 +272,9 @@ WldFile CampusMap(const PackKeys& keys)
     rise.Quad("cobble.dds", {SlopeTopX, PlatformHeight, 20}, {SlopeFootX - SlopeTopX, -PlatformHeight, 0}, {0, 0, 80});
     meshes.push_back(rise.Build());
 
-    for (const Vec3 foot : {Vec3{160, 0, 60}, Vec3{240, 0, 60}, Vec3{150, 0, 250}, Vec3{250, 0, 250}, Vec3{160, 0, 340},
-                            Vec3{370, 0, 200}, Vec3{30, 0, 200}, Vec3{240, 0, 160}}) {
-        Tree(meshes, foot, 24);
-        blocked.push_back({foot.x - 3, foot.z - 3, foot.x + 3, foot.z + 3});
+    for (const auto [x, z] : CampusTrees) {
+        Tree(meshes, {x, 0, z}, 24);
+        blocked.push_back(Trunk(x, z));
     }
 
     // The gate to the field: an arch over the path where it leaves the campus to the north.
@@ -297,10 +309,9 @@ WldFile FieldMap(const PackKeys& keys)
         Ground(FieldWidth, FieldDepth, "meadow.dds", "meadow.dds", [](int, int) { return false; })};
     std::vector<Footprint> blocked;
     // Trees near the gate, then a few along the long walk north to the far meadow.
-    for (const Vec3 foot : {Vec3{80, 0, 90}, Vec3{300, 0, 120}, Vec3{200, 0, 280}, Vec3{60, 0, 330}, Vec3{330, 0, 420},
-                            Vec3{110, 0, 510}, Vec3{280, 0, 600}, Vec3{90, 0, 700}, Vec3{320, 0, 760}}) {
-        Tree(meshes, foot, 30);
-        blocked.push_back({foot.x - 3, foot.z - 3, foot.x + 3, foot.z + 3});
+    for (const auto [x, z] : FieldTrees) {
+        Tree(meshes, {x, 0, z}, 30);
+        blocked.push_back(Trunk(x, z));
     }
     ByteWriter gates;
     WritePracticeGate(gates, "FIELD_SOUTH", 1, CampusMapId, 1, {184, 0, 0}, {216, 30, 20});

@@ -3,6 +3,7 @@
 #include "platform/Folders.h"
 #include "testbed/pack/PackKeys.h"
 
+#include <array>
 #include <string_view>
 
 namespace qel::testbed {
@@ -28,6 +29,13 @@ constexpr float FieldWidth = 400, FieldDepth = 800;
 constexpr float PlatformHeight = 16, SlopeTopX = 40, SlopeFootX = 100;
 /// The wall runs along x at this z, from WallFromX to WallToX.
 constexpr float WallZ = 120, WallFromX = 100, WallToX = 260;
+/// Where the trees stand (x, z) on each map; a trunk is TrunkHalf to each side of its foot, and no cell that it
+/// stands on is walkable.
+inline constexpr std::array<std::array<float, 2>, 8> CampusTrees{
+    {{160, 60}, {240, 60}, {150, 250}, {270, 270}, {160, 340}, {370, 200}, {30, 200}, {240, 160}}};
+inline constexpr std::array<std::array<float, 2>, 9> FieldTrees{
+    {{80, 90}, {300, 120}, {200, 280}, {60, 330}, {330, 420}, {110, 510}, {280, 600}, {90, 700}, {320, 760}}};
+constexpr float TrunkHalf = 2;
 } // namespace PracticeMaps
 
 } // namespace qel::testbed

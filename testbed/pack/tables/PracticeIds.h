@@ -19,6 +19,16 @@ constexpr uint32_t Blade = Item(1, 1), Coat = Item(2, 1), Tonic = Item(3, 1), Pe
 /// How many tonics pile in one bag cell.
 constexpr uint16_t TonicPile = 30;
 
+/// The experience a character gathers at each level before it reaches the next, from level 1 up to `TopLevel`, as
+/// the pack's two experience tables tell it: the second, for class indexes 4 and 5, asks a little more.
+constexpr int TopLevel = 150;
+constexpr int64_t ExpNeed(int level, int classIndex)
+{
+    if (level < 1 || level > TopLevel)
+        return 0;
+    return int64_t{classIndex == 4 || classIndex == 5 ? 450 : 400} * level;
+}
+
 /// Crow main ids; every crow's sub id is 1.
 constexpr uint16_t Keeper = 1, Moth = 2, Warden = 3, Driver = 4, Golem = 5;
 

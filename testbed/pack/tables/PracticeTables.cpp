@@ -15,6 +15,8 @@
 
 #include <array>
 #include <fmt/format.h>
+#include <string>
+#include <utility>
 
 namespace qel::testbed {
 namespace {
@@ -349,7 +351,12 @@ void WritePracticeTables(const Path& root, const PackKeys& keys, std::string_vie
                  Text("fRUNVELO = 38\ndwACCEPT_LOWERSTATS 4\n"
                       "SPLAYERKILL { 5, 255, 255, 255, 255, -20, \"Calm\", 120, 1, 10, 130, 90 }\n",
                       10));
-    Files::Write(glogic / "exptable_max.bin", Text("0\n150\n420\n900\n", 5));
+    for (const auto& [file, classIndex] : {std::pair{"exptable_max.bin", 0}, std::pair{"exptable_max_2nd.bin", 4}}) {
+        std::string needs;
+        for (int level = 0; level <= PracticeIds::TopLevel; ++level)
+            needs += fmt::format("{}\n", PracticeIds::ExpNeed(level, classIndex));
+        Files::Write(glogic / file, Text(needs, 5));
+    }
     Files::Write(glogic / "Quest" / "quest.lst", Text("QUEST 1 lanterns01.qst // Light the Harbor\n", 1));
     Files::Write(
         glogic / "quest" / "lanterns01.qst",

@@ -1,5 +1,7 @@
 #include "testbed/server/game/PracticeCombat.h"
 
+#include "testbed/pack/tables/PracticeIds.h"
+
 namespace qel::testbed {
 namespace {
 
@@ -12,6 +14,7 @@ enum Type : int32_t {
     UpdateExp = 3164,
     Revive = 3389,
     Revived = 3390,
+    LevelUp = 3392,
     SkillRequest = 3420,
     SkillResult = 3421,
     SkillFact = 3423,
@@ -80,16 +83,24 @@ int64_t PracticeCombat::Heal(int64_t hp)
     return _playerHp;
 }
 
-void PracticeCombat::Seat(int64_t exp, int64_t hp, int64_t hpMax, std::array<int64_t, 2> mp, std::array<int64_t, 2> sp)
+void PracticeCombat::Seat(int64_t exp, int64_t hp, int64_t hpMax, std::array<int64_t, 2> mp, std::array<int64_t, 2> sp,
+                          Progress progress)
 {
     const std::lock_guard lock(_mutex);
     _exp = exp;
+    _progress = progress;
     _playerHp = hp;
     PlayerHpMax = hpMax;
     _mp = mp[0], _mpMax = mp[1];
     _sp = sp[0], _spMax = sp[1];
     // A recovery still counting belongs to the one who left.
     _recovering = false;
+}
+
+PracticeCombat::Progress PracticeCombat::Progressed() const
+{
+    const std::lock_guard lock(_mutex);
+    return _progress;
 }
 
 std::array<int64_t, 2> PracticeCombat::PlayerMpSp() const
@@ -183,10 +194,31 @@ bool PracticeCombat::Hit(Peer& peer, uint32_t id, int32_t damage, bool skill)
     if (monster.Hp > 0)
         return true;
     peer.Send(wire::Message(ActionBroadcast, [&](ByteWriter& w) { w.I32(MonsterKind).U32(id).I32(Died); }));
-    _exp += monster.Exp;
     _fallen.push_back(id);
-    peer.Send(wire::Message(UpdateExp, [&](ByteWriter& w) { w.I64(_exp).I64(0); }));
+    Gain(peer, monster.Exp);
     return true;
+}
+
+void PracticeCombat::Gain(Peer& peer, int64_t exp)
+{
+    _exp += exp;
+    peer.Send(wire::Message(UpdateExp, [&](ByteWriter& w) { w.I64(_exp).I64(0); }));
+    // The client carries what passes the need over into the new level, as the server does here.
+    while (_progress.Level > 0 && _progress.Level < PracticeIds::TopLevel) {
+        const int64_t need = PracticeIds::ExpNeed(_progress.Level, _progress.ClassIndex);
+        if (_exp < need)
+            break;
+        _exp -= need;
+        ++_progress.Level;
+        _progress.StatPoints = static_cast<uint16_t>(std::min(0xFFFF, _progress.StatPoints + StatPointsPerLevel));
+        _progress.SkillPoints += SkillPointsPerLevel;
+        _playerHp = PlayerHpMax;
+        _mp = _mpMax;
+        _sp = _spMax;
+        peer.Send(wire::Message(LevelUp, [&](ByteWriter& w) {
+            w.U16(_progress.Level).U16(_progress.StatPoints).U32(_progress.SkillPoints);
+        }));
+    }
 }
 
 void PracticeCombat::OnAttack(Peer& peer, const wire::Request& request)

@@ -14,9 +14,9 @@ namespace qel::testbed {
 
 /// The practice world's monsters as the field server plays them: each swing or attack skill at one of them
 /// takes HP off it, it hits back at the first swing that leaves it alive and every second one after, and a player
-/// brought to 0 HP dies, and at 0 HP it dies and the player gains experience. A skill that names the player itself
-/// holds as a buff. Installs its answers on a field server;
-/// the monsters themselves are shown to the client by whoever spawns them. Runs on the server's thread.
+/// brought to 0 HP dies, and at 0 HP it dies and the player gains experience, rising a level each time it has
+/// gathered what its level needs. A skill that names the player itself holds as a buff. Installs its answers on a field
+/// server; the monsters themselves are shown to the client by whoever spawns them. Runs on the server's thread.
 class PracticeCombat {
 public:
     PracticeCombat(StandInServer& field, uint32_t playerGaeaId);
@@ -35,8 +35,23 @@ public:
     int64_t Exp() const;
     /// Gives the player back up to `hp` HP, not beyond its maximum; the HP then.
     int64_t Heal(int64_t hp);
-    /// Seats a character as the story has it: its experience, its HP and its MP and SP now and at most.
-    void Seat(int64_t exp, int64_t hp, int64_t hpMax, std::array<int64_t, 2> mp, std::array<int64_t, 2> sp);
+    /// Where a character stands on its way up: its level (0 for one that never rises), its class index (which
+    /// experience table it climbs) and the stat and skill points it has to spend.
+    struct Progress {
+        uint16_t Level = 0;
+        int ClassIndex = 0;
+        uint16_t StatPoints = 0;
+        uint32_t SkillPoints = 0;
+    };
+    /// Seats a character as the story has it: its experience, its HP and its MP and SP now and at most, and its
+    /// level and points.
+    void Seat(int64_t exp, int64_t hp, int64_t hpMax, std::array<int64_t, 2> mp, std::array<int64_t, 2> sp,
+              Progress progress);
+    /// The seated character's level and points as they stand now.
+    Progress Progressed() const;
+    /// What each level-up grants.
+    uint16_t StatPointsPerLevel = 3;
+    uint32_t SkillPointsPerLevel = 2;
     /// Told of each monster that died, after the fight's answers went out, outside the fight's lock; a story
     /// drops its loot and brings it back here.
     std::function<void(Peer&, uint32_t id)> Fallen;
@@ -80,11 +95,14 @@ private:
     void Recover(Peer& peer);
     /// Takes HP off a monster and tells the client; false when it is not alive here.
     bool Hit(Peer& peer, uint32_t id, int32_t damage, bool skill);
+    /// Tells the experience after a kill, then a level-up for each level it fills, with HP, MP and SP refilled.
+    void Gain(Peer& peer, int64_t exp);
 
     uint32_t _player;
     mutable std::mutex _mutex;
     std::map<uint32_t, Monster> _monsters;
     int64_t _exp = 0;
+    Progress _progress;
     std::vector<uint32_t> _fallen;
     int64_t _playerHp = 3240;
     int64_t _mp = 980, _mpMax = 1200, _sp = 40, _spMax = 100;

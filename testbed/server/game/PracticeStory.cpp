@@ -20,7 +20,8 @@ constexpr uint16_t MonsterType = 2;
 PracticeStory::Hero PracticeStory::AtLevel(AgentServer::Character card, int64_t money, int64_t expNow)
 {
     const auto level = static_cast<uint16_t>(std::max<uint16_t>(card.Level, 1));
-    Hero hero{.Card = std::move(card), .ExpNow = expNow, .ExpMax = 400 * level};
+    const int64_t need = PracticeIds::ExpNeed(level, card.ClassIndex);
+    Hero hero{.Card = std::move(card), .ExpNow = expNow, .ExpMax = need};
     hero.HpMax = hero.Hp = static_cast<uint16_t>(300 + 22 * level);
     hero.MpMax = hero.Mp = static_cast<uint16_t>(120 + 8 * level);
     hero.SpMax = hero.Sp = static_cast<uint16_t>(60 + 2 * level);
@@ -88,6 +89,8 @@ JoinBurst PracticeStory::BurstOf(const Hero& hero, std::vector<JoinBurst::Skill>
     burst.Money = hero.Holdings.Money;
     burst.ExpNow = hero.ExpNow;
     burst.ExpMax = hero.ExpMax;
+    burst.StatPoints = hero.StatPoints;
+    burst.SkillPoints = hero.SkillPoints;
     burst.HpNow = hero.Hp;
     burst.HpMax = hero.HpMax;
     burst.MpNow = hero.Mp;
@@ -118,6 +121,12 @@ PracticeStory::Hero PracticeStory::Live(const Hero& hero) const
     Hero live = hero;
     live.Holdings = _items.Take();
     live.ExpNow = _combat.Exp();
+    if (const PracticeCombat::Progress progress = _combat.Progressed(); progress.Level > 0) {
+        live.Card.Level = progress.Level;
+        live.ExpMax = PracticeIds::ExpNeed(progress.Level, progress.ClassIndex);
+        live.StatPoints = progress.StatPoints;
+        live.SkillPoints = progress.SkillPoints;
+    }
     const int64_t hp = _combat.PlayerHp();
     // One who left dead stands up again with a little HP, as after a revive at the spawn.
     live.Hp = static_cast<uint16_t>(std::clamp<int64_t>(hp, std::max<int64_t>(1, hero.HpMax / 10), hero.HpMax));
@@ -145,7 +154,11 @@ std::optional<JoinBurst> PracticeStory::Join(const AgentServer::Character& card)
         found = _heroes.emplace(card.Id, Newcomer(card)).first;
     const Hero& hero = found->second;
     _items.Restore(hero.Holdings);
-    _combat.Seat(hero.ExpNow, hero.Hp, hero.HpMax, {hero.Mp, hero.MpMax}, {hero.Sp, hero.SpMax});
+    _combat.Seat(hero.ExpNow, hero.Hp, hero.HpMax, {hero.Mp, hero.MpMax}, {hero.Sp, hero.SpMax},
+                 {.Level = hero.Card.Level,
+                  .ClassIndex = hero.Card.ClassIndex,
+                  .StatPoints = hero.StatPoints,
+                  .SkillPoints = hero.SkillPoints});
     _seated = card.Id;
     if (MapOn)
         *MapOn = StartMid;

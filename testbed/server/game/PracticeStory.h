@@ -16,15 +16,17 @@
 namespace qel::testbed {
 
 /// The practice world's one story, told alike by every stand-in server. Each character has one record (name,
-/// class, school, looks, level, gold, experience, HP, MP and SP, bag and worn gear) from which the character list,
-/// the join burst and the item and fight desks are seated. Gold and experience change only at those desks (a
-/// purchase, a sale, a kill), and what they hold when the character leaves (at the next join, after a return to
-/// character select or a reconnect) is what that join tells.
+/// class, school, looks, level, gold, experience, points, HP, MP and SP, bag and worn gear) from which the character
+/// list, the join burst and the item and fight desks are seated. Gold, experience and level change only at those
+/// desks (a purchase, a sale, a kill), and what they hold when the character leaves (at the next join, after a
+/// return to character select or a reconnect) is what that join tells.
 class PracticeStory {
 public:
     struct Hero {
         AgentServer::Character Card;
         int64_t ExpNow = 0, ExpMax = 1000;
+        uint16_t StatPoints = 3;
+        uint32_t SkillPoints = 9;
         uint16_t Hp = 0, HpMax = 0, Mp = 0, MpMax = 0, Sp = 0, SpMax = 0;
         ItemDesk::Holdings Holdings;
         /// The record that the ranking boards tell: players killed and killed by, resets and the match rating.
@@ -39,7 +41,7 @@ public:
     static std::vector<Hero> Heroes();
     /// A character made while playing: level 1, a little gold, three tonics, nothing worn.
     static Hero Newcomer(const AgentServer::Character& card);
-    /// A hero at full strength for its level.
+    /// A hero at full strength for its level, needing what the experience table asks of it.
     static Hero AtLevel(AgentServer::Character card, int64_t money, int64_t expNow);
 
     /// Installs itself on the agent (the list's records and the join burst) and seats each joining character at

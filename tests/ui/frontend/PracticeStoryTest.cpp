@@ -19,6 +19,7 @@
 #include "testbed/server/game/PracticeCombat.h"
 #include "testbed/server/game/PracticeStory.h"
 #include "testbed/server/game/Rankings.h"
+#include "ui/kit/UiKit.h"
 #include "world/CrowActor.h"
 
 namespace qel::testing_frontend {
@@ -157,6 +158,65 @@ TEST_F(StoryTold, AMothStruckBeforeAReturnToCharacterSelectStillAnswersTheSwordA
     ASSERT_TRUE(FramesUntil([&] { return InTheWorld() == nullptr && Showing("Characters") && !Front().Busy; }));
     ASSERT_TRUE(enter());
     EXPECT_TRUE(struck()) << "no answer to the swing after coming back";
+}
+
+TEST_F(StoryTold, AKillThatFillsTwoLevelsRaisesTheCharacterInItsFrameAndTheListAndTheNextJoinTellTheNewLevel)
+{
+    namespace ids = testbed::PracticeIds;
+    // The client reads from the pack what each level needs just as the servers count it, on both tables.
+    for (const int classIndex : {0, 5})
+        for (const int level : {1, 43, ids::TopLevel})
+            EXPECT_EQ(GameData::LevelUpExp(level, classIndex), ids::ExpNeed(level, classIndex)) << level;
+
+    // Level 42 needs 16,800, level 43 17,200: 10 short of the first, the moth gives enough for both and 40 more.
+    heroes[0].ExpNow = 16790;
+    story.emplace(agent, items, combat, heroes);
+    constexpr uint32_t MothId = 40;
+    testbed::Crowd crowd;
+    crowd.StepSeconds = 0;
+    crowd.Crows = {{.GlobId = MothId,
+                    .Main = ids::Moth,
+                    .Sub = 1,
+                    .Pos = {PracticeStory::Start[0] + 8, 0, PracticeStory::Start[2]}}};
+    story->MonsterHpAndExp = {{ids::Moth, {240, 10 + 17200 + 40}}};
+    story->Populate(field, {{PracticeStory::StartMid, crowd}});
+    Boot();
+    LogIn();
+    const auto enter = [&] {
+        Front().Accounts().SelectCharacter(0);
+        Front().Entry().OnEnterWorld();
+        return FramesUntil([this] { return InTheWorld() != nullptr && !Front().GetCanvas().IsEnabled(); }, 3000, 0.05f);
+    };
+    ASSERT_TRUE(enter());
+    ASSERT_TRUE(FramesUntil([&] { return Session().Context().Actors.Find(MothId) != nullptr; }));
+    driver.Tap(driver.Find("Attack"));
+    ASSERT_TRUE(FramesUntil([&] { return InTheWorld()->Level == 44; }, 3000, 0.05f));
+    driver.Frames(2);
+
+    const auto risen = [](const PlayerState& state) {
+        EXPECT_EQ(state.Level, 44);
+        EXPECT_EQ(state.ExpNow, 40);
+        EXPECT_EQ(state.ExpMax, 17600);
+        EXPECT_EQ(state.StatPoints, 3 + 2 * 3);
+        EXPECT_EQ(state.SkillPoints, 9 + 2 * 2);
+    };
+    risen(*InTheWorld());
+    EXPECT_EQ(InTheWorld()->HpNow, InTheWorld()->HpMax) << "a level-up heals";
+    EXPECT_NO_THROW(driver.FindText("Lv. 44"));
+    EXPECT_NO_THROW(driver.FindText("0.23%")) << "the EXP bar starts over: 40 of 17,600";
+    Shot("level-up");
+
+    // The character list and the next join tell what the kill made of her.
+    Session().Context().Get<LinkWatch>().RequestCharacterSelect();
+    driver.Tap(driver.Find("Yes"));
+    ASSERT_TRUE(FramesUntil([&] { return InTheWorld() == nullptr && Showing("Characters") && !Front().Busy; }));
+    EXPECT_EQ(Front().Client().Characters.at(0).Level, 44);
+    EXPECT_NO_THROW(driver.FindText(UiKit::Spaced("LV. 44", 1))) << "the card of the selected character";
+    ASSERT_TRUE(enter());
+    risen(*InTheWorld());
+    const PracticeStory::Hero told = *story->HeroOf(heroes[0].Card.Id);
+    EXPECT_EQ(told.Card.Level, 44);
+    EXPECT_EQ(told.ExpNow, 40);
 }
 
 TEST_F(StoryTold, TheJoinTellsTheRewardsAndEveryPrizeOfTheDrawLotsIsInThePackTheGrandOneTheNecklaceItsHintNames)
