@@ -56,7 +56,9 @@ TEST_F(PracticeTables, EveryTableOfThePracticePackLoads)
     EXPECT_FLOAT_EQ(GameData::ClassConstFor(7)->RunVelo, 40);
     EXPECT_FLOAT_EQ(GameData::Rules().CharRunVelo, 38);
     EXPECT_EQ(GameData::Rules().PkStates.at(0).Name, "Calm");
-    EXPECT_EQ(LevelUpExp(2, 0), 420);
+    // Both experience tables, the second for class indexes 4 and 5.
+    EXPECT_EQ(LevelUpExp(2, 0), 800);
+    EXPECT_EQ(LevelUpExp(2, 5), 900);
     EXPECT_EQ(GameData::QuestTitle(1), "Light the Harbor");
     EXPECT_EQ(GameData::ChatFilter("a gloomrot tide"), "a ******** tide");
     EXPECT_EQ(CrowTable::CrowSalePrice("keeper_sale.txt", 3 | 1 << 16), 25);
