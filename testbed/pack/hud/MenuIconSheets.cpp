@@ -67,6 +67,11 @@ Shape Triangle(float ax, float ay, float bx, float by, float cx, float cy)
     };
 }
 
+Shape Either(Shape a, Shape b)
+{
+    return [a = std::move(a), b = std::move(b)](float x, float y) { return a(x, y) || b(x, y); };
+}
+
 Shape Both(Shape a, Shape b)
 {
     return [a = std::move(a), b = std::move(b)](float x, float y) { return a(x, y) && b(x, y); };
@@ -434,6 +439,27 @@ std::vector<Picture> DrawLotsPictures()
     return {{0, 256, 80, 80, std::move(wheel)}};
 }
 
+/// An arrowhead pointing up: its tip at (cx, tipY), its wings `halfWidth` to either side at wingY, and the notch
+/// between them cut up to notchY.
+Shape Arrowhead(float cx, float tipY, float halfWidth, float wingY, float notchY)
+{
+    return Either(Triangle(cx, tipY, cx - halfWidth, wingY, cx, notchY),
+                  Triangle(cx, tipY, cx, notchY, cx + halfWidth, wingY));
+}
+
+/// The player's arrow on the map, pointing the way the player looks when the map turns it: sky blue, lit
+/// from the left, with a dark rim that reads on the meadow and on the dark ground beyond the walls.
+std::vector<Picture> MapIconPictures()
+{
+    const Color32 sky{70, 160, 245, 255}, lit{170, 215, 255, 255};
+    const Shape fill = Arrowhead(10, 3.2f, 5.6f, 16.8f, 13.2f);
+    return {{73,
+             26,
+             20,
+             20,
+             {{Arrowhead(10, 0.8f, 8, 18.8f, 14.8f), Shadow}, {fill, sky}, {Both(fill, Box(0, 0, 10, 20)), lit}}}};
+}
+
 } // namespace
 
 Image Draw(std::string_view sheet)
@@ -456,6 +482,9 @@ Image Draw(std::string_view sheet)
     } else if (EqualsIgnoreCase(sheet, PracticeCast::SkillIcons)) {
         height = 256;
         pictures = SkillPictures();
+    } else if (EqualsIgnoreCase(sheet, MapIcons)) {
+        side = 128;
+        pictures = MapIconPictures();
     } else if (EqualsIgnoreCase(sheet, DrawLots)) {
         pictures = DrawLotsPictures();
     } else if (EqualsIgnoreCase(sheet, Main)) {
@@ -480,7 +509,7 @@ void Write(const Path& root)
 {
     const Path gui = root / "Textures" / "Gui";
     std::filesystem::create_directories(gui);
-    for (std::string_view sheet : {Main, Character, CharacterLga, Post, AutoPotion, QuestionBoxes, DrawLots,
+    for (std::string_view sheet : {Main, Character, CharacterLga, Post, AutoPotion, QuestionBoxes, DrawLots, MapIcons,
                                    PracticeCast::ItemIcons, PracticeCast::SkillIcons})
         Files::Write(gui / std::string(sheet), WriteDdsRgba(Draw(sheet)));
 }

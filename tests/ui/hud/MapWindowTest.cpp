@@ -4,11 +4,16 @@
 #include "ui/hud/MinimapMap.h"
 
 #include "base/Math.h"
+#include "data/AssetPaths.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/widgets/Canvas.h"
+#include "engine/widgets/RawImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "testbed/driver/Driver.h"
+#include "testbed/pack/hud/DdsWriter.h"
+#include "testbed/pack/hud/MenuIconSheets.h"
+#include "testbed/support/TempFolder.h"
 
 #include <gmock/gmock.h>
 
@@ -155,6 +160,66 @@ TEST_P(MapWindowTest, TheArrowTurnsWithTheCameraAndTheWindowHidesTheMinimap)
     EXPECT_FALSE(window.IsOpen());
     EXPECT_TRUE(hud.Mini().Root()->Object().IsActiveSelf());
     EXPECT_TRUE(hud.SafeRoot().Object().FindDescendant("Run")->IsActive()) << "the docked buttons come back";
+}
+
+/// The map window over a grey level picture, with the practice pack's map icon sheet installed before the HUD is
+/// built. The icon sheet is held for the process once loaded, and a texture does not outlive its drawing
+/// context, so only one test may look at its pixels.
+struct MapIconsTest : testing::Test {
+    testbed::Driver driver{{.Width = 1600, .Height = 1200}};
+    testbed::TempFolder data;
+    GameHud* hud = nullptr;
+
+    MapIconsTest()
+    {
+        namespace Sheets = testbed::MenuIconSheets;
+        data.Write(Path("Textures") / "Gui" / std::string(Sheets::MapIcons),
+                   testbed::WriteDdsRgba(Sheets::Draw(Sheets::MapIcons)));
+        AssetPaths::SetDataRoot(data.Path());
+        hud = &GameHud::Create();
+        const Image grey(64, 64, {128, 128, 128, 255});
+        auto map = std::make_shared<MinimapMap>();
+        map->Picture = Texture::FromImage(grey);
+        map->TexW = map->TexH = 512;
+        map->SizeX = map->SizeY = 512;
+        hud->Mini().SetMinimapMap(map);
+        hud->Map().SetMapOpen(true);
+    }
+    ~MapIconsTest() override { AssetPaths::SetDataRoot({}); }
+};
+
+TEST_F(MapIconsTest, ThePlayersArrowIsCutFromItsCellAndPointsWhereTheCameraLooks)
+{
+    SceneObject& me = *hud->SafeRoot().Object().FindDescendant("MapWindow")->FindDescendant("Me");
+    const RawImageWidget& arrow = *me.Get<RawImageWidget>();
+    ASSERT_NE(arrow.GetTexture(), nullptr) << "the pack has the map's icon sheet";
+    EXPECT_EQ(arrow.GetColor(), Color::White);
+
+    const float unit = hud->Object().Get<Canvas>()->ScaleFactor();
+    const auto isArrow = [](Color32 c) { return c.B > 150 && c.B > c.R + 50; };
+    const auto isGround = [](Color32 c) { return std::abs(c.R - 128) < 6 && std::abs(c.B - 128) < 6; };
+    // Camera headings in the world, and where on the screen the tip must point (y up).
+    const std::pair<Vec3, Vec2> headings[] = {{{0, 0, 1}, {0, 1}}, {{1, 0, 0}, {1, 0}}, {{0, 0, -1}, {0, -1}}};
+    for (const auto& [look, tip] : headings) {
+        Camera::Main()->Object().SetRotation(LookRotation(look));
+        hud->Mini().SetMinimapCenter({256, 0, 256}, {0, 0, 1});
+        const Image frame = driver.Capture();
+        const Vec2 centre = driver.CentreOf(me);
+        const auto at = [&](Vec2 units) {
+            const Vec2 p = centre + units * unit;
+            return frame.At(static_cast<int>(p.x), static_cast<int>(p.y));
+        };
+        const Vec2 side{tip.y, -tip.x};
+        // Narrow toward the tip, notched at the tail, and no wider than the cell: the ground shows around it.
+        EXPECT_TRUE(isArrow(at(tip * 4.f))) << look.x << "," << look.z;
+        EXPECT_TRUE(isArrow(at({})));
+        EXPECT_TRUE(isGround(at(tip * -7.f))) << look.x << "," << look.z;
+        EXPECT_TRUE(isGround(at(side * 7.f)));
+        EXPECT_TRUE(isGround(at(side * -7.f)));
+        EXPECT_TRUE(isGround(at(tip * 10.f + side * 10.f))) << "the cell's corner is clear";
+    }
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(Path(folder) / "map-arrow.png");
 }
 
 TEST(MapIconUv, PixelBoxesBecomeUvRectsFromTheBottom)
