@@ -30,16 +30,18 @@ struct Patch {
 };
 
 /// The campus seen from above, as its map file builds it: the writer keeps its own copy of the layout, so that
-/// a change on one side shows in the tests.
+/// a change on one side shows in the tests. The cobbled paths cross the meadow along the ground's two middle
+/// rows of tiles each way, and the roofs reach 3 beyond their walls.
 Image CampusPicture()
 {
     using namespace PracticeMinimap;
     namespace P = PracticeMaps;
-    const Color32 outside{28, 30, 26, 255}, meadow{82, 128, 60, 255}, roof{150, 88, 66, 255}, stone{168, 164, 152, 255},
-        plaster{214, 206, 188, 255}, tree{34, 78, 36, 255};
+    const Color32 outside{28, 30, 26, 255}, meadow{82, 128, 60, 255}, cobble{138, 132, 120, 255},
+        roof{150, 88, 66, 255}, stone{168, 164, 152, 255}, plaster{214, 206, 188, 255}, tree{34, 78, 36, 255};
     const Patch patches[] = {
-        {40, 260, 120, 330, roof},          {270, 290, 340, 350, roof},
-        {290, 40, 350, 120, roof},          {P::WallFromX, P::WallZ - 2, P::WallToX, P::WallZ + 2, plaster},
+        {180, 0, 220, 400, cobble},         {0, 180, 400, 220, cobble},
+        {37, 257, 123, 333, roof},          {267, 287, 343, 353, roof},
+        {287, 37, 353, 123, roof},          {P::WallFromX, P::WallZ - 2, P::WallToX, P::WallZ + 2, plaster},
         {0, 20, P::SlopeFootX, 100, stone}, {176, 384, 224, 392, stone},
     };
     Image picture(Width, Height);

@@ -224,7 +224,7 @@ TEST_P(MinimapTest, ThePracticeCampusHasAPictureAndTheFieldHasNone)
     EXPECT_EQ(Vec2(campus->TexW, campus->TexH), Vec2(512, 448));
 
     // The wall along x at z 120 lies north of a player at z 100, so above the minimap's centre, and south of one
-    // at z 140; the building east of the wall shows on the right.
+    // at z 140; the building east of the wall shows on the right, the meadow and the cobbled path to the west.
     minimap.SetMinimapMap(campus);
     const Vec2 centre = driver.CentreOf(minimap.Root()->Object());
     const float unit = (minimap.Root()->ScreenCorners()[1].y - centre.y) / 40;
@@ -245,9 +245,12 @@ TEST_P(MinimapTest, ThePracticeCampusHasAPictureAndTheFieldHasNone)
     minimap.SetMinimapCenter({250, 0, 80}, {0, 0, 1});
     const Image frame = driver.Capture();
     const Color32 east = frame.At(static_cast<int>(centre.x + 45 * unit), static_cast<int>(centre.y));
-    const Color32 west = frame.At(static_cast<int>(centre.x - 45 * unit), static_cast<int>(centre.y));
+    const Color32 west = frame.At(static_cast<int>(centre.x - 12 * unit), static_cast<int>(centre.y));
+    const Color32 path = frame.At(static_cast<int>(centre.x - 45 * unit), static_cast<int>(centre.y));
     EXPECT_GT(east.R, east.G) << "the roof to the east";
     EXPECT_GT(west.G, west.R) << "the meadow to the west";
+    EXPECT_NEAR(path.R, path.G, 12) << "the path beyond it, grey where the roof is red";
+    EXPECT_GT(path.R, west.R + 30);
     if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
         driver.Screenshot(Path(folder) / fmt::format("minimap-campus-{}x{}.png", GetParam().first, GetParam().second));
 }
