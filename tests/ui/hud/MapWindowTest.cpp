@@ -194,6 +194,8 @@ TEST_F(MapIconsTest, ThePlayersArrowIsCutFromItsCellAndPointsWhereTheCameraLooks
     const RawImageWidget& arrow = *me.Get<RawImageWidget>();
     ASSERT_NE(arrow.GetTexture(), nullptr) << "the pack has the map's icon sheet";
     EXPECT_EQ(arrow.GetColor(), Color::White);
+    // Exactly its cell: on a full sheet the neighbouring icons lie right beside it.
+    EXPECT_EQ(arrow.UvRect(), (Rect{0.5703125f, 0.640625f, 0.15625f, 0.15625f}));
 
     const float unit = hud->Object().Get<Canvas>()->ScaleFactor();
     const auto isArrow = [](Color32 c) { return c.B > 150 && c.B > c.R + 50; };
