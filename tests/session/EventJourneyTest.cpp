@@ -111,6 +111,8 @@ TEST_F(EventJourney, TyrannyFromRegistrationToResults)
     EXPECT_TRUE(Shows("9/0"));
     Tap("Kills");
     EXPECT_TRUE(Waits("2. Ayla"));
+    EXPECT_TRUE(Waits("3. Odile"));
+    Shoot("war-board-tyranny-kills.png");
     Tap("Heals");
     EXPECT_TRUE(Waits("1. Lanterns"));
     EXPECT_TRUE(Shows("12/4"));
