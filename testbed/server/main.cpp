@@ -195,40 +195,42 @@ try {
                       {PracticeIds::Necklace, 200}});
     // The others of the world: Corrin whispers back and leads a party and a club, Odile takes a duel, the
     // boards, the lots and the daily reward answer; the pet and the ride have their desks.
-    const auto joinedCard = [&story]() -> std::optional<Social::Card> {
-        const std::optional<PracticeStory::Hero> hero = story.Seated();
-        if (!hero)
-            return std::nullopt;
-        return Social::Card{.Name = hero->Card.Name,
-                            .Level = hero->Card.Level,
-                            .ClassIndex = static_cast<uint32_t>(hero->Card.ClassIndex),
-                            .School = hero->Card.School};
-    };
-    Social::Serve(agent, field, "Corrin", AgentServer::FieldAddress{}.GaeaId, heroes.front().Card.Name, joinedCard);
+    const auto joinedCard = Social::JoinedIn(story);
+    const auto clubs =
+        Social::Serve(agent, field, "Corrin", AgentServer::FieldAddress{}.GaeaId, heroes.front().Card.Name, joinedCard);
+    // The world's one account of the joined character: the boards, the war boards and the vote tell it so.
+    const auto joined = Rankings::JoinedIn(story, clubs);
     Social::AcceptInvitations(agent, AgentServer::FieldAddress{}.GaeaId, heroes.front().Card.Name,
                               {{8101, "Corrin", 1, 0, 30, 186, 244},
                                {8102, "Tamsin", 0, 1, 12, 214, 240},
                                {8103, "Odile", 2, 2, 55, 232, 256}},
                               joinedCard);
-    Events::Serve(agent, field, 8103, heroes.front().Card.Id);
+    Events::Serve(agent, field, 8103, joined);
     // Each landing hears its land's rules; the bonus-time gauge fills for every level of the story.
     Events::AnswerLandings(agent);
     Events::AnswerBonusTime(agent);
     // The boards rank the world's players, the one who plays among them as the story has it now.
-    Rankings::Serve(agent, Rankings::PracticePlayers(), Rankings::PracticeClubs(), Rankings::JoinedIn(story));
-    // School Wars takes registrations whenever someone joins, who hears of the daily streak and the battle pass; Tamsin
-    // trades a maul for whatever is put in.
-    story.Joined = [opened = std::chrono::steady_clock::now()](Peer& peer) {
+    Rankings::Serve(agent, Rankings::PracticePlayers(), Rankings::PracticeClubs(), joined);
+    // School Wars takes registrations whenever someone joins, who hears of the daily streak, the battle pass and
+    // the club the character is in; Tamsin trades a maul for whatever is put in.
+    story.Joined = [opened = std::chrono::steady_clock::now(), clubs, joined](Peer& peer) {
         Events::TellRunning(peer, opened);
         Events::TellRewards(peer);
+        if (const std::optional<Rankings::Ranked> me = joined())
+            Social::TellClub(peer, *clubs, "Corrin", me->Name);
     };
     TradeDesk trades(field, items, AgentServer::FieldAddress{}.GaeaId,
                      {{.GaeaId = 8102, .Offer = {PracticeIds::Maul, 1}}});
-    // Corrin and Tamsin are friends on the campus, Mirela is away; the first school's leader is chosen between its
-    // two players there, Corrin and Brannoc.
+    // Corrin and Tamsin are friends on the campus, Mirela is away; each school chooses its leader among its own
+    // players, on the campus and away.
     ServicesDesk services(agent, field, {{.Name = "Corrin"}, {.Name = "Tamsin"}, {.Name = "Mirela", .Online = false}},
-                          {{.CharNum = 108101, .Name = "Corrin", .Level = 30, .PkScore = 12, .Votes = 4},
-                           {.CharNum = 108104, .Name = "Brannoc", .Level = 24, .PkScore = 4, .Votes = 2}},
+                          ServicesDesk::PracticeCandidates(),
+                          [joined]() -> std::optional<ServicesDesk::Voter> {
+                              const std::optional<Rankings::Ranked> me = joined();
+                              if (!me)
+                                  return std::nullopt;
+                              return ServicesDesk::Voter{.CharNum = me->CharNum, .School = me->School};
+                          },
                           {});
     PetDesk pets(field, items);
     RideDesk rides(field);

@@ -2,6 +2,7 @@
 #include "base/Time.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
+#include "model/WarBoards.h"
 #include "net/NetConstants.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/DeathRevive.h"
@@ -25,6 +26,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace qel {
 namespace {
@@ -38,7 +42,8 @@ class EventJourney : public testing_session::SocialJourney {
 protected:
     EventJourney()
     {
-        testbed::Events::Serve(world.agent, world.field, 8101, 101);
+        testbed::Events::Serve(world.agent, world.field, 8101,
+                               [] { return testbed::Rankings::Ranked{.CharNum = 101, .Name = "Ayla", .School = 1}; });
         EXPECT_TRUE(FramesUntil([&] { return session->IsWorldReady() && Context().Actors.Pc(8101); }));
         Context().Actors.MyGaeaId = 7001;
         Context().State.School = 1;
@@ -61,6 +66,14 @@ protected:
         return FramesUntil([&] { return Shows(text); });
     }
     EventRegistry& Events() { return Context().Get<EventRegistry>(); }
+    /// Each row of a board's players in key order: name, school and character id.
+    static std::vector<std::string> Told(const std::map<int32_t, WarRank>& rows)
+    {
+        std::vector<std::string> told;
+        for (const auto& [key, row] : rows)
+            told.push_back(row.Name + " " + std::to_string(row.School) + " " + std::to_string(row.Id));
+        return told;
+    }
     Wars& War() { return Context().Get<Wars>(); }
     WarMap& Map() { return Context().Get<WarMap>(); }
     void Tap(std::string_view text) { driver.Tap(driver.FindText(text)); }
@@ -88,12 +101,18 @@ TEST_F(EventJourney, TyrannyFromRegistrationToResults)
     EXPECT_TRUE(Waits("Tyranny · 9:5"));
     EXPECT_TRUE(Waits("Your school holds 0 of 3"));
     ASSERT_TRUE(FramesUntil([&] { return War().TyrannyBoards.Healers.size() == 3; }));
+    // Players of the world, each of the school the campus and the boards know, the joined character as it is.
+    const std::vector<std::string> tyranny{"Corrin 0 108101", "Ayla 1 101", "Odile 2 108103"};
+    EXPECT_EQ(Told(War().TyrannyBoards.Players), tyranny);
+    EXPECT_EQ(Told(War().TyrannyBoards.Healers), tyranny);
     EXPECT_EQ(world.agent.Count(4659), 1);
     Tap("Towers");
     EXPECT_TRUE(Waits("1. Corrin"));
     EXPECT_TRUE(Shows("9/0"));
     Tap("Kills");
     EXPECT_TRUE(Waits("2. Ayla"));
+    EXPECT_TRUE(Waits("3. Odile"));
+    Shoot("war-board-tyranny-kills.png");
     Tap("Heals");
     EXPECT_TRUE(Waits("1. Lanterns"));
     EXPECT_TRUE(Shows("12/4"));
@@ -125,6 +144,9 @@ TEST_F(EventJourney, ClubWarAndClubDeathMatchBoards)
     Land(12);
     EXPECT_TRUE(Waits("This is a free PK zone."));
     ASSERT_TRUE(FramesUntil([&] { return War().ClubWarBoards.Players.size() == 3; }));
+    // Corrin of the Lanterns and Mirela of the Ravens, the two clubs of the battle.
+    EXPECT_EQ(Told(War().ClubWarBoards.Players),
+              (std::vector<std::string>{"Corrin 0 108101", "Ayla 1 101", "Mirela 2 109201"}));
     EXPECT_TRUE(Waits("1. Corrin"));
     Tap("Kills");
     Tap("Heals");

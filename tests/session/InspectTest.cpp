@@ -54,7 +54,7 @@ TEST_F(SocialJourney, TheOwnStatsArriveAndAnInspectMeetsTheCoolDownAndRetries)
     EXPECT_EQ(self.Name, "Ayla");
     EXPECT_EQ(self.Level, 42);
     EXPECT_EQ(self.School, "Mystic Peak");
-    EXPECT_EQ(self.Club, "Lanterns");
+    EXPECT_EQ(self.Club, "") << "in no club yet";
     EXPECT_EQ(self.DmgLow, 40);
     EXPECT_EQ(self.DmgHigh, 55);
     EXPECT_EQ(self.Pow, 10);

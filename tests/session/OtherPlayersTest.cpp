@@ -2,6 +2,7 @@
 #include "base/ByteWriter.h"
 #include "base/Text.h"
 #include "character/CharacterAnimator.h"
+#include "character/CharacterMaterials.h"
 #include "data/AssetPaths.h"
 #include "engine/scene/SceneObject.h"
 #include "net/NetConstants.h"
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace qel {
 namespace {
@@ -448,6 +450,38 @@ TEST_F(OtherPlayersTest, TheOwnCharacterHearsItsWeaponSetLooksAndName)
     Frames(1);
     EXPECT_NO_THROW(driver.FindText("Switched to your second weapon set."));
     EXPECT_NO_THROW(driver.FindText("Your name is now A"));
+}
+
+TEST_F(OtherPlayersTest, EachPlayerOfThePracticeCrowdWearsHairOfItsOwnColourTintedOnTheHairAlone)
+{
+    const Crowd crowd = Crowd::Practice();
+    std::set<uint16_t> colours;
+    Ready();
+    for (const Crowd::Player& player : crowd.Players) {
+        Feed(Crowd::DropPc(player));
+        colours.insert(player.HairColor);
+    }
+    EXPECT_EQ(colours.size(), crowd.Players.size()) << "no two alike";
+    EXPECT_FALSE(colours.contains(0)) << "0 leaves the pack's white";
+    Frames(static_cast<int>(crowd.Players.size()));
+    for (const Crowd::Player& player : crowd.Players) {
+        SCOPED_TRACE(player.Name);
+        ASSERT_TRUE(Pc(player.GaeaId));
+        const Color tint = CharacterMaterials::HairTint(player.HairColor).value();
+        int hair = 0;
+        Pc(player.GaeaId)
+            ->Object()
+            .ForEachInChildren<Renderer>(
+                [&](Renderer& renderer) {
+                    const bool isHair = ContainsIgnoreCase(renderer.Object().Name(), "hair");
+                    hair += isHair ? 1 : 0;
+                    for (const auto& material : renderer.Materials())
+                        if (material)
+                            EXPECT_EQ(material->MainColor() == tint, isHair) << renderer.Object().Name();
+                },
+                Inactive::Include);
+        EXPECT_EQ(hair, 1);
+    }
 }
 
 } // namespace

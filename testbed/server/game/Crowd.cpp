@@ -1,6 +1,7 @@
 #include "testbed/server/game/Crowd.h"
 
 #include "base/ByteWriter.h"
+#include "testbed/server/game/Social.h"
 #include "testbed/server/game/StandInServer.h"
 #include "testbed/server/game/Wire.h"
 
@@ -90,7 +91,18 @@ Crowd Crowd::Practice()
                    {.GlobId = 601, .Main = 2, .Sub = 1, .Pos = {160, 0, 236}, .Hp = 120, .Roam = 10},
                    {.GlobId = 602, .Main = 2, .Sub = 1, .Pos = {252, 0, 240}, .Roam = 10},
                    {.GlobId = 603, .Main = 2, .Sub = 1, .Pos = {214, 0, 208}}};
-    Player scout{.GaeaId = 8101, .Name = "Corrin", .ClassIndex = 1, .Level = 30, .Pos = {186, 0, 244}, .Roam = 8};
+    // Corrin leads the Lanterns, brown-haired; Tamsin is a redhead, Odile's hair is black, Brannoc's straw.
+    Player scout{.GaeaId = 8101,
+                 .Name = "Corrin",
+                 .ClassIndex = 1,
+                 .Level = 30,
+                 .Pos = {186, 0, 244},
+                 .Club = Social::ClubId,
+                 .ClubName = Social::ClubName,
+                 .Hair = 1,
+                 .HairColor = HairOf(96, 58, 30),
+                 .Face = 1,
+                 .Roam = 8};
     scout.Worn[1] = 0x00010002;
     scout.Worn[5] = 0x00010001;
     Player weaver{.GaeaId = 8102,
@@ -99,13 +111,29 @@ Crowd Crowd::Practice()
                   .School = 1,
                   .Level = 12,
                   .Pos = {214, 0, 240},
-                  .Packed = true};
+                  .Packed = true,
+                  .Hair = 3,
+                  .HairColor = HairOf(184, 72, 32),
+                  .Face = 2};
     weaver.Worn[5] = 0x00010001;
-    Player runner{
-        .GaeaId = 8103, .Name = "Odile", .ClassIndex = 2, .School = 2, .Level = 55, .Pos = {232, 0, 256}, .Roam = 10};
+    Player runner{.GaeaId = 8103,
+                  .Name = "Odile",
+                  .ClassIndex = 2,
+                  .School = 2,
+                  .Level = 55,
+                  .Pos = {232, 0, 256},
+                  .Hair = 2,
+                  .HairColor = HairOf(40, 36, 56),
+                  .Roam = 10};
     // Behind the join, left of the camera's view: a fighter in coat and blade who falls a minute after one comes,
     // so that a death of another player in gear is seen.
-    Player fallen{.GaeaId = 8104, .Name = "Brannoc", .ClassIndex = 1, .Level = 24, .Pos = {186, 0, 194}};
+    Player fallen{.GaeaId = 8104,
+                  .Name = "Brannoc",
+                  .ClassIndex = 1,
+                  .Level = 24,
+                  .Pos = {186, 0, 194},
+                  .HairColor = HairOf(226, 186, 92),
+                  .Face = 2};
     fallen.Worn[1] = 0x00010002;
     fallen.Worn[5] = 0x00010001;
     crowd.Players = {scout, weaver, runner, fallen};
@@ -168,9 +196,9 @@ Bytes Crowd::DropPc(const Player& player)
             .U16(player.Hair)
             .U16(player.HairColor)
             .U16(player.Face);
-        f.U16(1).U32(0).U32(player.GaeaId + 100000).U16(player.Level).U32(3);
+        f.U16(1).U32(0).U32(CharNumOf(player.GaeaId)).U16(player.Level).U32(3);
         // Club, alliance, the club's name, its mark, a rank byte and nine counters, then party and two ids.
-        f.U32(0).U32(0).Text("", 33).U32(0).U8(0);
+        f.U32(player.Club).U32(0).Text(player.ClubName, 33).U32(0).U8(0);
         for (int i = 0; i < 9; ++i)
             f.U32(7);
         f.U32(0).U32(0).U32(0).U32(player.GaeaId).U32(2).U32(0);

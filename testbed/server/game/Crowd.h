@@ -38,8 +38,13 @@ public:
         Point Pos{};
         /// The server's packed structure instead of its aligned one.
         bool Packed = false;
+        /// The club's id and name; 0 and empty for none.
+        uint32_t Club = 0;
+        std::string ClubName;
         /// Item ids by equipment slot 0..19; all ones is empty.
         std::array<uint32_t, 20> Worn = Empty();
+        /// Hair style and face by index; the hair's colour as 5 bits each of red, green and blue, red highest,
+        /// 0 for the pack's own.
         uint16_t Hair = 0, HairColor = 0, Face = 0;
         float Roam = 0;
 
@@ -68,8 +73,17 @@ public:
     float LeaveSeconds = 0;
     std::vector<Later> Script;
 
+    /// The character number the servers know a player of the crowd by.
+    static constexpr uint32_t CharNumOf(uint32_t gaeaId) { return gaeaId + 100000; }
+
+    /// A hair colour of 8-bit red, green and blue, in the 5 bits each that the servers keep.
+    static constexpr uint16_t HairOf(int red, int green, int blue)
+    {
+        return static_cast<uint16_t>((red >> 3) << 10 | (green >> 3) << 5 | (blue >> 3));
+    }
+
     /// The crowd of the practice map: four NPCs (two merchants, a locker keeper and a bus stop), a few monsters and
-    /// four players in both layouts, one of whom falls after a minute.
+    /// four players in both layouts, each with hair of their own, one of whom falls after a minute.
     static Crowd Practice();
 
     /// Sends everyone to a client that has joined, and from then on moves them on the peer's own timers.

@@ -2,20 +2,19 @@
 
 #include "base/ByteWriter.h"
 #include "testbed/pack/tables/PracticeIds.h"
+#include "testbed/server/game/Social.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace qel::testbed {
 namespace {
 
 // The event family as the servers number it.
 constexpr int32_t TyrannyRegister = 4647, TyrannyRegistered = 4648, TyrannyQueueMoved = 4649;
-constexpr int32_t TyrannyClubBoard = 4735, TyrannyKillBoard = 4728, TyrannyHealBoard = 4731;
-constexpr int32_t TyrannyClubList = 4734, TyrannyKillList = 4727, TyrannyHealList = 4730;
-constexpr int32_t ClubWarClubBoard = 4246, ClubWarKillBoard = 4739, ClubWarHealBoard = 4242;
-constexpr int32_t ClubWarClubList = 4245, ClubWarKillList = 4738, ClubWarHealList = 4241;
 constexpr int32_t Confront = 3520, ConfrontStart = 3525;
 constexpr int32_t LotsInfoAsk = 6349, LotsInfo = 6350, LotsSpin = 6351, LotsSpun = 6352;
 constexpr int32_t MinesStart = 5825, MinesPick = 5826, MinesCashOut = 5827, MinesState = 5824;
@@ -48,43 +47,66 @@ constexpr Registration Registrations[] = {{4757, 4758, 9, 10, 10},
 constexpr size_t TyrannyWanted = 6;
 constexpr int32_t TyrannyQueued = 8, TyrannyCancelled = 10;
 
+/// The asks and lists of one map's boards: clubs, kills and heals.
+struct BoardTypes {
+    int32_t ClubAsk, KillAsk, HealAsk, ClubList, KillList, HealList;
+};
+
+constexpr BoardTypes TyrannyBoards{
+    .ClubAsk = 4735, .KillAsk = 4728, .HealAsk = 4731, .ClubList = 4734, .KillList = 4727, .HealList = 4730};
+constexpr BoardTypes ClubWarBoards{
+    .ClubAsk = 4246, .KillAsk = 4739, .HealAsk = 4242, .ClubList = 4245, .KillList = 4738, .HealList = 4241};
+
 /// Whether the request asks to register rather than to cancel; a request too short to say is taken as one.
 bool WantsIn(const wire::Request& request, size_t wanted)
 {
     return request.Body.size() < wanted + 4 || request.I32(wanted) != 0;
 }
 
-void PlayerList(ByteWriter& w, uint32_t me, bool heals)
+using Joined = std::function<std::optional<Rankings::Ranked>()>;
+
+/// A board's players in rank order: the world's of `names`, the joined character second.
+std::vector<Rankings::Ranked> Fighters(const std::vector<std::string_view>& names, const Joined& joined)
 {
-    w.U16(3);
-    const char* names[] = {"Corrin", "Ayla", "Brann"};
-    for (int i = 0; i < 3; ++i) {
-        const uint32_t id = i == 1 ? me : 9000 + static_cast<uint32_t>(i);
-        w.I32(i).U32(id).U16(static_cast<uint16_t>(i + 1)).U8(0).CStr(names[i], 21);
-        w.U16(heals ? 0 : static_cast<uint16_t>(9 - 3 * i)).U16(static_cast<uint16_t>(i)).U16(heals ? 5 - i : 0);
-        w.Zeros(4).U16(static_cast<uint16_t>(i % 3));
+    const std::vector<Rankings::Ranked> world = Rankings::PracticePlayers();
+    const std::optional<Rankings::Ranked> me = joined ? joined() : std::nullopt;
+    std::vector<Rankings::Ranked> fighters;
+    for (const std::string_view name : names)
+        if (const auto player = std::ranges::find(world, name, &Rankings::Ranked::Name); player != world.end())
+            fighters.push_back(*player);
+    if (me)
+        fighters.insert(fighters.begin() + std::min<ptrdiff_t>(1, std::ssize(fighters)), *me);
+    return fighters;
+}
+
+void PlayerList(ByteWriter& w, const std::vector<Rankings::Ranked>& fighters, bool heals)
+{
+    w.U16(static_cast<uint16_t>(fighters.size()));
+    for (size_t i = 0; i < fighters.size(); ++i) {
+        const auto n = static_cast<uint16_t>(i);
+        w.I32(n).U32(fighters[i].CharNum).U16(n + 1).U8(0).CStr(fighters[i].Name, 21);
+        w.U16(heals ? 0 : static_cast<uint16_t>(9 - 3 * n)).U16(n).U16(heals ? 5 - n : 0);
+        w.Zeros(4).U16(fighters[i].School);
     }
 }
 
 void ClubList(ByteWriter& w)
 {
     w.U16(2);
-    w.I32(0).U32(31).U16(1).CStr("Lanterns", 11).Zeros(1).U16(12).U16(4).U16(3).Zeros(4);
+    w.I32(0).U32(Social::ClubId).U16(1).CStr(Social::ClubName, 11).Zeros(1).U16(12).U16(4).U16(3).Zeros(4);
     w.I32(1).U32(32).U16(2).CStr("Ravens", 11).Zeros(1).U16(7).U16(9).U16(1).Zeros(4);
 }
 
-void Boards(StandInServer& field, int32_t clubAsk, int32_t killAsk, int32_t healAsk, int32_t clubList, int32_t killList,
-            int32_t healList, uint32_t me)
+void Boards(StandInServer& field, const BoardTypes& types, std::vector<std::string_view> names, const Joined& joined)
 {
-    field.On(clubAsk, [clubList](Peer& peer, const wire::Request&) {
-        peer.Send(wire::Message(clubList, [](ByteWriter& w) { ClubList(w); }));
+    field.On(types.ClubAsk, [list = types.ClubList](Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(list, [](ByteWriter& w) { ClubList(w); }));
     });
-    field.On(killAsk, [killList, me](Peer& peer, const wire::Request&) {
-        peer.Send(wire::Message(killList, [me](ByteWriter& w) { PlayerList(w, me, false); }));
-    });
-    field.On(healAsk, [healList, me](Peer& peer, const wire::Request&) {
-        peer.Send(wire::Message(healList, [me](ByteWriter& w) { PlayerList(w, me, true); }));
-    });
+    for (const auto& [ask, list, heals] :
+         {std::tuple{types.KillAsk, types.KillList, false}, std::tuple{types.HealAsk, types.HealList, true}})
+        field.On(ask, [list, heals, names, joined](Peer& peer, const wire::Request&) {
+            peer.Send(wire::Message(list, [&](ByteWriter& w) { PlayerList(w, Fighters(names, joined), heals); }));
+        });
 }
 
 Bytes Mines(int32_t code, uint16_t cell, int64_t win)
@@ -150,7 +172,8 @@ void Events::AnswerBonusTime(StandInServer& agent)
     });
 }
 
-void Events::Serve(StandInServer& agent, StandInServer& field, uint32_t foeId, uint32_t playerCharId)
+void Events::Serve(StandInServer& agent, StandInServer& field, uint32_t foeId,
+                   const std::function<std::optional<Rankings::Ranked>()>& joined)
 {
     agent.On(TyrannyRegister, [](Peer& peer, const wire::Request& request) {
         if (!WantsIn(request, TyrannyWanted)) {
@@ -165,10 +188,8 @@ void Events::Serve(StandInServer& agent, StandInServer& field, uint32_t foeId, u
             const int32_t code = WantsIn(request, r.Wanted) ? r.Registered : r.Cancelled;
             peer.Send(wire::Message(r.Answer, [code](ByteWriter& w) { w.I32(code); }));
         });
-    Boards(field, TyrannyClubBoard, TyrannyKillBoard, TyrannyHealBoard, TyrannyClubList, TyrannyKillList,
-           TyrannyHealList, playerCharId);
-    Boards(field, ClubWarClubBoard, ClubWarKillBoard, ClubWarHealBoard, ClubWarClubList, ClubWarKillList,
-           ClubWarHealList, playerCharId);
+    Boards(field, TyrannyBoards, {"Corrin", "Odile"}, joined);
+    Boards(field, ClubWarBoards, {"Corrin", "Mirela"}, joined);
 
     agent.On(Confront, [foeId](Peer& peer, const wire::Request& request) {
         if (request.U32(4) != foeId)

@@ -1,18 +1,23 @@
 #pragma once
 
+#include "testbed/server/game/Rankings.h"
 #include "testbed/server/game/StandInServer.h"
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace qel::testbed {
 
 /// The practice world's events side. On the agent server: a Tyranny registration is queued (number 5) and
 /// moved into the battle a moment later; the other events register at once; a duel challenge starts a
 /// one-to-one duel round the player with a potion limit of two; the daily reward of any day is granted. On the
-/// field server: the war boards of the Tyranny and club battle
-/// maps fill, the draw-lots wheel offers eight prizes and spins, Mines deals safe cells worth 100 gold each
-/// and cashes out, and a codex registration completes its entry; a title is worn when asked.
+/// field server: the war boards of the Tyranny and club battle maps fill with the world's players and the joined
+/// character among them (Corrin and Odile of the campus in the Tyranny; Corrin of the Lanterns and Mirela of the
+/// Ravens in the club battle, whose clubs the club boards rank), the draw-lots wheel offers eight prizes and spins,
+/// Mines deals safe cells worth 100 gold each and cashes out, and a codex registration completes its entry; a title is
+/// worn when asked.
 struct Events {
     static constexpr uint32_t PotionLimit = 2;
     static constexpr uint32_t MinesStep = 100;
@@ -43,8 +48,10 @@ struct Events {
     static constexpr int32_t BonusLowestLevel = 1, BonusHighestLevel = 60;
     static constexpr int32_t BonusPlaySeconds = 30 * 60, BonusBoosterSeconds = 10 * 60;
 
-    /// `foeId` is the gaea id of the duel's opponent, `playerCharId` the joined character's id.
-    static void Serve(StandInServer& agent, StandInServer& field, uint32_t foeId, uint32_t playerCharId);
+    /// `foeId` is the gaea id of the duel's opponent; `joined` tells the joined character (its character number,
+    /// name and school) when a board is asked for.
+    static void Serve(StandInServer& agent, StandInServer& field, uint32_t foeId,
+                      const std::function<std::optional<Rankings::Ranked>()>& joined);
 };
 
 } // namespace qel::testbed

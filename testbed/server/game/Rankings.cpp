@@ -1,6 +1,7 @@
 #include "testbed/server/game/Rankings.h"
 
 #include "base/ByteWriter.h"
+#include "testbed/server/game/Crowd.h"
 
 #include <algorithm>
 #include <array>
@@ -117,26 +118,27 @@ Bytes ClubBoardMessage(const Board& board, std::vector<Rankings::Club> clubs)
 std::vector<Rankings::Ranked> Rankings::PracticePlayers()
 {
     // On the campus: Corrin, who leads the Lanterns, Tamsin the trader, Odile the duellist and Brannoc.
-    return {{"Corrin", 1, 0, 30, true, "Lanterns", 21500, 12, 4, 1, 1420},
-            {"Tamsin", 0, 1, 12, true, "", 3400, 1, 6, 0, 980},
-            {"Odile", 2, 2, 55, true, "", 48200, 9, 2, 3, 1710},
-            {"Brannoc", 1, 0, 24, true, "", 2600, 4, 7, 0, 1105},
+    const auto campus = Crowd::CharNumOf;
+    return {{campus(8101), "Corrin", 1, 0, 30, true, Social::ClubName, 21500, 12, 4, 1, 1420},
+            {campus(8102), "Tamsin", 0, 1, 12, true, "", 3400, 1, 6, 0, 980},
+            {campus(8103), "Odile", 2, 2, 55, true, "", 48200, 9, 2, 3, 1710},
+            {campus(8104), "Brannoc", 1, 0, 24, true, "", 2600, 4, 7, 0, 1105},
             // Away.
-            {"Mirela", 3, 2, 38, false, "Ravens", 30500, 7, 3, 2, 1530},
-            {"Hollis", 10, 1, 27, false, "Ravens", 9800, 5, 5, 1, 1240},
-            {"Vesna", 13, 0, 33, false, "Ravens", 15700, 11, 6, 1, 1380},
-            {"Tobin", 4, 1, 45, false, "", 26300, 6, 1, 2, 1600},
-            {"Rhea", 11, 2, 21, false, "", 4100, 2, 3, 0, 1050},
-            {"Aldric", 8, 0, 19, false, "", 3900, 0, 2, 0, 1010},
-            {"Pell", 9, 1, 16, false, "", 1900, 0, 1, 0, 960},
-            {"Dorran", 12, 1, 14, false, "", 1200, 3, 4, 0, 990},
-            {"Maren", 6, 2, 20, false, "", 2900, 1, 2, 0, 1020},
-            {"Kestrel", 5, 2, 29, false, "Ravens", 12400, 4, 4, 1, 1290}};
+            {109201, "Mirela", 3, 2, 38, false, "Ravens", 30500, 7, 3, 2, 1530},
+            {109202, "Hollis", 10, 1, 27, false, "Ravens", 9800, 5, 5, 1, 1240},
+            {109203, "Vesna", 13, 0, 33, false, "Ravens", 15700, 11, 6, 1, 1380},
+            {109204, "Tobin", 4, 1, 45, false, "", 26300, 6, 1, 2, 1600},
+            {109205, "Rhea", 11, 2, 21, false, "", 4100, 2, 3, 0, 1050},
+            {109206, "Aldric", 8, 0, 19, false, "", 3900, 0, 2, 0, 1010},
+            {109207, "Pell", 9, 1, 16, false, "", 1900, 0, 1, 0, 960},
+            {109208, "Dorran", 12, 1, 14, false, "", 1200, 3, 4, 0, 990},
+            {109209, "Maren", 6, 2, 20, false, "", 2900, 1, 2, 0, 1020},
+            {109210, "Kestrel", 5, 2, 29, false, "Ravens", 12400, 4, 4, 1, 1290}};
 }
 
 std::vector<Rankings::Club> Rankings::PracticeClubs()
 {
-    return {{"Lanterns", 3, true, 12, 4}, {"Ravens", 2, false, 7, 9}};
+    return {{Social::ClubName, 3, true, 12, 4}, {"Ravens", 2, false, 7, 9}};
 }
 
 std::vector<Bytes> Rankings::Messages(const std::vector<Ranked>& players, const std::vector<Club>& clubs)
@@ -164,18 +166,21 @@ void Rankings::Serve(StandInServer& agent, std::vector<Ranked> players, std::vec
     });
 }
 
-std::function<std::optional<Rankings::Ranked>()> Rankings::JoinedIn(const PracticeStory& story)
+std::function<std::optional<Rankings::Ranked>()> Rankings::JoinedIn(const PracticeStory& story,
+                                                                    std::shared_ptr<const Social::Roll> clubs)
 {
-    return [&story]() -> std::optional<Ranked> {
+    return [&story, clubs = std::move(clubs)]() -> std::optional<Ranked> {
         const std::optional<PracticeStory::Hero> hero = story.Seated();
         if (!hero)
             return std::nullopt;
         const AgentServer::Character& card = hero->Card;
-        return Ranked{.Name = card.Name,
+        return Ranked{.CharNum = card.Id,
+                      .Name = card.Name,
                       .ClassIndex = static_cast<uint32_t>(card.ClassIndex),
                       .School = card.School,
                       .Level = card.Level,
                       .Online = true,
+                      .Club = clubs ? clubs->ClubOf(card.Name) : std::string(),
                       .Gold = hero->Holdings.Money,
                       .Kills = hero->Kills,
                       .Deaths = hero->Deaths,

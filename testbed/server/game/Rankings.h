@@ -1,10 +1,12 @@
 #pragma once
 
 #include "testbed/server/game/PracticeStory.h"
+#include "testbed/server/game/Social.h"
 #include "testbed/server/game/StandInServer.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +19,8 @@ namespace qel::testbed {
 /// moment of the request.
 struct Rankings {
     struct Ranked {
+        /// The character number the servers know the character by: on the campus, as the crowd tells it.
+        uint32_t CharNum = 0;
         std::string Name;
         uint32_t ClassIndex = 0;
         uint16_t School = 0;
@@ -47,8 +51,10 @@ struct Rankings {
     /// stands (none before a join).
     static void Serve(StandInServer& agent, std::vector<Ranked> players, std::vector<Club> clubs,
                       std::function<std::optional<Ranked>()> joined);
-    /// The story's joined hero, online, with its gold as it now stands; `story` must outlive the answer.
-    static std::function<std::optional<Ranked>()> JoinedIn(const PracticeStory& story);
+    /// The story's joined hero, online, with its gold as it now stands and the club `clubs` has it in (none
+    /// without them); `story` must outlive the answer.
+    static std::function<std::optional<Ranked>()> JoinedIn(const PracticeStory& story,
+                                                           std::shared_ptr<const Social::Roll> clubs = {});
 };
 
 } // namespace qel::testbed

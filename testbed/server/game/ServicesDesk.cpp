@@ -1,7 +1,9 @@
 #include "testbed/server/game/ServicesDesk.h"
 
 #include "base/ByteWriter.h"
+#include "testbed/server/game/Rankings.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace qel::testbed {
@@ -24,7 +26,8 @@ enum Type : int32_t {
     BossDetailFb = 5743,
 };
 constexpr int64_t Day = 24 * 3600;
-constexpr uint16_t VoteRecorded = 0, AlreadyVoted = 4;
+constexpr uint16_t VoteRecorded = 0, OtherSchool = 3, AlreadyVoted = 4, NotInTheTen = 5, NotRecorded = 6;
+constexpr size_t TheTen = 10;
 
 int64_t Now()
 {
@@ -35,8 +38,9 @@ int64_t Now()
 } // namespace
 
 ServicesDesk::ServicesDesk(StandInServer& agent, StandInServer& field, std::vector<Friend> friends,
-                           std::vector<Candidate> candidates, std::vector<int64_t> days)
-    : _friends(std::move(friends)), _candidates(std::move(candidates)), _days(std::move(days))
+                           std::vector<Candidate> candidates, std::function<std::optional<Voter>()> voter,
+                           std::vector<int64_t> days)
+    : _friends(std::move(friends)), _candidates(std::move(candidates)), _voter(std::move(voter)), _days(std::move(days))
 {
     agent.On(FriendList, [this](Peer& peer, const wire::Request&) {
         const std::lock_guard lock(_mutex);
@@ -71,21 +75,14 @@ ServicesDesk::ServicesDesk(StandInServer& agent, StandInServer& field, std::vect
         peer.Send(wire::Message(BossDetailFb, [&](ByteWriter& w) { w.I32(1).F32(0).U32(BossMob); }));
     });
     field.On(VoteInfo, [this](Peer& peer, const wire::Request&) {
+        const std::optional<Voter> voter = _voter();
         const std::lock_guard lock(_mutex);
-        peer.Send(Election());
+        peer.Send(Election(voter));
     });
     field.On(Vote, [this](Peer& peer, const wire::Request& request) {
+        const std::optional<Voter> voter = _voter();
         const std::lock_guard lock(_mutex);
-        uint16_t code = AlreadyVoted;
-        if (!_voted) {
-            for (Candidate& candidate : _candidates) {
-                if (candidate.CharNum == request.U32(0)) {
-                    ++candidate.Votes;
-                    _voted = true;
-                    code = VoteRecorded;
-                }
-            }
-        }
+        const uint16_t code = Cast(voter, request.U32(0));
         peer.Send(wire::Message(VoteFb, [&](ByteWriter& w) { w.U16(code); }));
     });
 }
@@ -99,15 +96,63 @@ Bytes ServicesDesk::Calendar() const
     });
 }
 
-Bytes ServicesDesk::Election() const
+std::vector<ServicesDesk::Candidate> ServicesDesk::PracticeCandidates()
+{
+    std::vector<Candidate> candidates;
+    for (const Rankings::Ranked& player : Rankings::PracticePlayers())
+        candidates.push_back({.CharNum = player.CharNum,
+                              .Name = player.Name,
+                              .School = player.School,
+                              .Level = player.Level,
+                              .PkScore = player.Kills,
+                              .Votes = player.Kills / 3});
+    return candidates;
+}
+
+std::vector<size_t> ServicesDesk::Standing(uint16_t school) const
+{
+    std::vector<size_t> ten;
+    for (size_t i = 0; i < _candidates.size(); ++i)
+        if (_candidates[i].School == school)
+            ten.push_back(i);
+    std::ranges::stable_sort(ten, std::greater{}, [this](size_t i) { return _candidates[i].PkScore; });
+    if (ten.size() > TheTen)
+        ten.resize(TheTen);
+    return ten;
+}
+
+uint16_t ServicesDesk::Cast(const std::optional<Voter>& voter, uint32_t charNum)
+{
+    if (!voter)
+        return NotRecorded;
+    if (_voted.contains(voter->CharNum))
+        return AlreadyVoted;
+    const auto chosen = std::ranges::find(_candidates, charNum, &Candidate::CharNum);
+    if (chosen != _candidates.end() && chosen->School != voter->School)
+        return OtherSchool;
+    const std::vector<size_t> ten = Standing(voter->School);
+    const auto index = static_cast<size_t>(chosen - _candidates.begin());
+    if (chosen == _candidates.end() || std::ranges::find(ten, index) == ten.end())
+        return NotInTheTen;
+    ++chosen->Votes;
+    _voted.insert(voter->CharNum);
+    return VoteRecorded;
+}
+
+Bytes ServicesDesk::Election(const std::optional<Voter>& voter) const
 {
     return wire::Message(VoteInfoFb, [&](ByteWriter& w) {
         const int64_t now = Now();
-        w.U16(0).Zeros(2).I32(3).I32(1).I32(_voted ? 1 : 0).I32(_voted ? 0 : 1);
-        const Candidate* leader = _candidates.empty() ? nullptr : &_candidates.front();
+        const uint16_t school = voter ? voter->School : 0;
+        const bool voted = voter && _voted.contains(voter->CharNum);
+        w.U16(school).Zeros(2).I32(3).I32(1).I32(voted ? 1 : 0).I32(voter && !voted ? 1 : 0);
+        // The school's leader is its best player killer.
+        const std::vector<size_t> ten = Standing(school);
+        const Candidate* leader = ten.empty() ? nullptr : &_candidates[ten.front()];
         w.U32(leader ? leader->CharNum : 0).CStr(leader ? leader->Name : "", 33).At(72).I64(now - 3 * Day);
-        w.I64(now + 4 * Day).I32(static_cast<int32_t>(_candidates.size()));
-        for (const Candidate& c : _candidates) {
+        w.I64(now + 4 * Day).I32(static_cast<int32_t>(ten.size()));
+        for (const size_t i : ten) {
+            const Candidate& c = _candidates[i];
             const size_t at = w.Size();
             w.U32(c.CharNum).U32(c.PkScore).U32(c.Votes).U16(c.Level).CStr(c.Name, 33).At(at + 48);
         }

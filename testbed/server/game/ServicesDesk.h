@@ -3,7 +3,10 @@
 #include "testbed/server/game/StandInServer.h"
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,7 +14,8 @@ namespace qel::testbed {
 
 /// The practice world's smaller services, each answered as the servers do: the attendance calendar and its
 /// check-in (once a day, the streak growing), the friend list with who is online, the point balances, and the
-/// school leader's vote among the candidates (one vote a season). Its layouts are written here on their own.
+/// school leader's vote: each character votes once a season, in its own school, among that school's ten best
+/// player killers. Its layouts are written here on their own.
 class ServicesDesk {
 public:
     struct Friend {
@@ -22,15 +26,26 @@ public:
     struct Candidate {
         uint32_t CharNum = 0;
         std::string Name;
+        uint16_t School = 0;
         uint16_t Level = 1;
         uint32_t PkScore = 0;
         uint32_t Votes = 0;
     };
+    /// Who asks about the vote: the joined character.
+    struct Voter {
+        uint32_t CharNum = 0;
+        uint16_t School = 0;
+    };
 
-    /// Installs its handlers on both servers, which must outlive it. `days` are the unix seconds of the days
-    /// already checked in this month.
+    /// Installs its handlers on both servers, which must outlive it. `candidates` are of every school; `voter`
+    /// tells the joined character (none before a join, who is told of the first school and may not vote);
+    /// `days` are the unix seconds of the days already checked in this month.
     ServicesDesk(StandInServer& agent, StandInServer& field, std::vector<Friend> friends,
-                 std::vector<Candidate> candidates, std::vector<int64_t> days);
+                 std::vector<Candidate> candidates, std::function<std::optional<Voter>()> voter,
+                 std::vector<int64_t> days);
+
+    /// The practice world's players as candidates, each of its school, the PK score its kills on the boards.
+    static std::vector<Candidate> PracticeCandidates();
 
     /// The bosses screen's answer for the map `BossMap`: its boss, by crow id, alive.
     uint32_t BossMap = 3;
@@ -40,13 +55,19 @@ public:
 
 private:
     Bytes Calendar() const;
-    Bytes Election() const;
+    Bytes Election(const std::optional<Voter>& voter) const;
+    /// Where in the candidates the ten of `school` with the best PK scores are, best first.
+    std::vector<size_t> Standing(uint16_t school) const;
+    /// Records `voter`'s vote for the candidate `charNum`, or tells why not: the answer's code.
+    uint16_t Cast(const std::optional<Voter>& voter, uint32_t charNum);
 
     mutable std::mutex _mutex;
     std::vector<Friend> _friends;
     std::vector<Candidate> _candidates;
+    std::function<std::optional<Voter>()> _voter;
     std::vector<int64_t> _days;
-    bool _voted = false;
+    /// The character numbers that have voted this season.
+    std::set<uint32_t> _voted;
 };
 
 } // namespace qel::testbed

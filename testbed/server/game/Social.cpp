@@ -2,6 +2,7 @@
 
 #include "base/ByteWriter.h"
 #include "testbed/pack/maps/PracticeMaps.h"
+#include "testbed/server/game/Crowd.h"
 
 #include <algorithm>
 
@@ -27,12 +28,12 @@ constexpr int32_t NoticeSave = 3830, NoticeSaved = 3831, NoticeTold = 3833, Leav
 constexpr int32_t CharInfoAsk = 4979, CharInfoAnswer = 4982;
 constexpr int32_t InfoGiven = 3, InfoCoolingDown = 2;
 
-Bytes CharInfo(uint32_t id, const Social::Card& card)
+Bytes CharInfo(uint32_t id, const Social::Card& card, const std::string& club)
 {
     return wire::Message(CharInfoAnswer, [&](ByteWriter& w) {
         w.I32(InfoGiven).Zeros(4).U32(id).CStr(card.Name, 36).U32(1u << card.ClassIndex).U16(card.School).Zeros(6);
         w.U16(card.Level).U16(0);
-        w.CStr("Lanterns", 36).U16(40).U16(55).U16(900).U16(300).U16(200).Zeros(6);
+        w.CStr(club, 36).U16(40).U16(55).U16(900).U16(300).U16(200).Zeros(6);
         // Worn slot 5: a blade of grade 4.
         w.Zeros(5 * 80).U32(0x00010001).Zeros(33).U8(4).Zeros(42).Zeros(14 * 80);
         w.U16(10).U16(20).U16(30).U16(40).U16(50).U16(60).U16(70).U16(80).U16(90);
@@ -93,14 +94,65 @@ ByteSpan LinkIn(const wire::Request& request, size_t offset)
 
 } // namespace
 
-void Social::Serve(StandInServer& agent, StandInServer& field, std::string speaker, uint32_t playerId,
-                   std::string playerName, std::function<std::optional<Card>()> joined)
+std::function<std::optional<Social::Card>()> Social::JoinedIn(const PracticeStory& story)
 {
+    return [&story]() -> std::optional<Card> {
+        const std::optional<PracticeStory::Hero> hero = story.Seated();
+        if (!hero)
+            return std::nullopt;
+        return Card{.Name = hero->Card.Name,
+                    .Level = hero->Card.Level,
+                    .ClassIndex = static_cast<uint32_t>(hero->Card.ClassIndex),
+                    .School = hero->Card.School};
+    };
+}
+
+std::string Social::Roll::ClubOf(const std::string& name) const
+{
+    const std::lock_guard lock(_mutex);
+    const auto club = _clubs.find(name);
+    return club == _clubs.end() ? std::string() : club->second;
+}
+
+void Social::Roll::Join(const std::string& name, std::string club)
+{
+    const std::lock_guard lock(_mutex);
+    _clubs[name] = std::move(club);
+}
+
+void Social::Roll::Leave(const std::string& name)
+{
+    const std::lock_guard lock(_mutex);
+    _clubs.erase(name);
+}
+
+void Social::TellClub(Peer& peer, const Roll& roll, const std::string& speaker, const std::string& name)
+{
+    if (roll.ClubOf(name) != ClubName)
+        return;
+    peer.Send(wire::Message(ClubRecord, [&](ByteWriter& w) {
+        w.U32(ClubId).CStr(ClubName, 33).CStr("LNT", 33).U32(5001).CStr(speaker, 33).Zeros(4).U32(2).Zeros(20);
+        w.CStr("Welcome", 419);
+    }));
+    peer.Send(wire::Message(ClubMembers, [&](ByteWriter& w) {
+        w.U32(2).U32(5001).U32(0).CStr(speaker, 33).U32(101).U32(0).CStr(name, 33);
+    }));
+    // Both are on: the club's speaker stands beside the player.
+    peer.Send(wire::Message(ClubMemberState, [](ByteWriter& w) {
+        w.U32(2).U32(5001).U8(1).Zeros(4).U32(0).U32(101).U8(1).Zeros(4).U32(0);
+    }));
+}
+
+std::shared_ptr<const Social::Roll> Social::Serve(StandInServer& agent, StandInServer& field, std::string speaker,
+                                                  uint32_t playerId, std::string playerName,
+                                                  std::function<std::optional<Card>()> joined)
+{
+    auto roll = std::make_shared<Roll>();
     agent.On(ChatLine, [speaker](Peer& peer, const wire::Request& request) {
         const int32_t channel = request.I32(0);
         if (channel == WhisperChannel && request.Text(38, 106) == "club?") {
             peer.Send(wire::Message(ClubInvitation,
-                                    [&](ByteWriter& w) { w.U32(SpeakerId).CStr("Lanterns", 33).CStr(speaker, 33); }));
+                                    [&](ByteWriter& w) { w.U32(SpeakerId).CStr(ClubName, 33).CStr(speaker, 33); }));
             return;
         }
         if (channel == WhisperChannel && request.Text(38, 106) == "party?") {
@@ -125,34 +177,30 @@ void Social::Serve(StandInServer& agent, StandInServer& field, std::string speak
         peer.Send(MemberPlace(SpeakerId, SpeakerLevel, SpeakerX, SpeakerZ));
         FallingHp(peer, 1);
     });
-    field.On(ClubAnswer, [speaker, playerName, joined](Peer& peer, const wire::Request& request) {
+    field.On(ClubAnswer, [speaker, playerName, joined, roll](Peer& peer, const wire::Request& request) {
         if (request.U32(0) != SpeakerId || request.Body.size() < 5 || request.Body[4] != 1)
             return;
-        peer.Send(wire::Message(ClubRecord, [&](ByteWriter& w) {
-            w.U32(ClubId).CStr("Lanterns", 33).CStr("LNT", 33).U32(5001).CStr(speaker, 33).Zeros(4).U32(2).Zeros(20);
-            w.CStr("Welcome", 419);
-        }));
-        peer.Send(wire::Message(ClubMembers, [&](ByteWriter& w) {
-            w.U32(2).U32(5001).U32(0).CStr(speaker, 33).U32(101).U32(0).CStr(Own(joined, playerName).Name, 33);
-        }));
-        // Both are on: the club's speaker stands beside the player.
-        peer.Send(wire::Message(ClubMemberState, [](ByteWriter& w) {
-            w.U32(2).U32(5001).U8(1).Zeros(4).U32(0).U32(101).U8(1).Zeros(4).U32(0);
-        }));
+        const std::string name = Own(joined, playerName).Name;
+        roll->Join(name, ClubName);
+        TellClub(peer, *roll, speaker, name);
     });
     agent.On(NoticeSave, [](Peer& peer, const wire::Request& request) {
         peer.Send(wire::Message(NoticeSaved, [](ByteWriter& w) { w.I32(1); }));
         peer.Send(wire::Message(NoticeTold, [&](ByteWriter& w) { w.CStr(request.Text(0, 419), 419); }));
     });
-    agent.On(Leave,
-             [](Peer& peer, const wire::Request&) { peer.Send(wire::Message(Left, [](ByteWriter& w) { w.I32(1); })); });
+    agent.On(Leave, [playerName, joined, roll](Peer& peer, const wire::Request&) {
+        roll->Leave(Own(joined, playerName).Name);
+        peer.Send(wire::Message(Left, [](ByteWriter& w) { w.I32(1); }));
+    });
     using Clock = std::chrono::steady_clock;
     auto lastAsk = std::make_shared<Clock::time_point>();
     auto cooled = std::make_shared<bool>(false);
+    const std::vector<Crowd::Player> campus = Crowd::Practice().Players;
     agent.On(CharInfoAsk, [=](Peer& peer, const wire::Request& request) {
         const uint32_t id = request.U32(0);
         if (id == playerId) {
-            peer.Send(CharInfo(playerId, Own(joined, playerName)));
+            const Card own = Own(joined, playerName);
+            peer.Send(CharInfo(playerId, own, roll->ClubOf(own.Name)));
             return;
         }
         const Clock::time_point now = Clock::now();
@@ -164,12 +212,21 @@ void Social::Serve(StandInServer& agent, StandInServer& field, std::string speak
             return;
         }
         *cooled = false;
-        peer.Send(CharInfo(id, speakerCard));
+        // Another player of the campus as the crowd shows them; anyone else is taken for the speaker.
+        const auto other = std::ranges::find(campus, id, &Crowd::Player::GaeaId);
+        if (other == campus.end()) {
+            peer.Send(CharInfo(id, speakerCard, ClubName));
+            return;
+        }
+        const Card card{
+            .Name = other->Name, .Level = other->Level, .ClassIndex = other->ClassIndex, .School = other->School};
+        peer.Send(CharInfo(id, card, other->ClubName));
     });
     field.On(Loudspeaker, [speaker](Peer& peer, const wire::Request& request) {
         peer.Send(wire::Message(LoudspeakerAnswer, [](ByteWriter& w) { w.I32(1); }));
         peer.Send(Heard(ShoutChannel, speaker, request.Text(4, 101), LinkIn(request, 105)));
     });
+    return roll;
 }
 
 void Social::AcceptInvitations(StandInServer& agent, uint32_t playerId, std::string playerName,

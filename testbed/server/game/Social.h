@@ -1,8 +1,12 @@
 #pragma once
 
+#include "testbed/server/game/PracticeStory.h"
 #include "testbed/server/game/StandInServer.h"
 
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,11 +22,13 @@ namespace qel::testbed {
 /// by a tenth every HpStepSeconds, five times.
 ///
 /// The speaker also runs a club: whispered "club?", he invites the player; once the player accepts, the club
-/// record and its members follow. The club saves a notice and tells it back, and lets the player leave.
+/// record and its members follow. The club saves a notice and tells it back, and lets the player leave. Who is
+/// in it is kept by character name in the roll that Serve returns, for whoever else tells of the character.
 ///
-/// Character information: the speaker's is refused with a cool-down the first time it is asked for within
-/// CoolDownSeconds of the one before, as the server does; the player's own is always given. The speaker is the
-/// swordsman of the first school at level 30 that the practice campus shows.
+/// Character information: another player's is refused with a cool-down the first time it is asked for within
+/// CoolDownSeconds of the one before, as the server does; the player's own is always given. The other players of
+/// the practice campus are told as the crowd shows them; the speaker is its swordsman of the first school at
+/// level 30.
 struct Social {
     static constexpr uint32_t PartyId = 77;
     static constexpr uint32_t SpeakerId = 8101;
@@ -33,6 +39,7 @@ struct Social {
     static constexpr float HpStepSeconds = 0.2f;
     static constexpr float CoolDownSeconds = 1;
     static constexpr uint32_t ClubId = 31;
+    static constexpr const char* ClubName = "Lanterns";
 
     /// What character information tells of who a character is.
     struct Card {
@@ -41,10 +48,29 @@ struct Social {
         uint32_t ClassIndex = 0;
         uint16_t School = 0;
     };
+    /// The story's joined hero as its information tells it; `story` must outlive the answer.
+    static std::function<std::optional<Card>()> JoinedIn(const PracticeStory& story);
+
+    /// The club each character is in, by name; the agent and field links change and read it from their own
+    /// threads.
+    class Roll {
+    public:
+        /// The club of `name`; empty when in none.
+        std::string ClubOf(const std::string& name) const;
+        void Join(const std::string& name, std::string club);
+        void Leave(const std::string& name);
+
+    private:
+        mutable std::mutex _mutex;
+        std::map<std::string, std::string> _clubs;
+    };
+
     /// `joined` tells the joined character as it now stands, for its own information and its place in a party or
     /// the club; without it (or before a join) that is `playerName`, an archer of the second school at level 42.
-    static void Serve(StandInServer& agent, StandInServer& field, std::string speaker, uint32_t playerId = 7001,
-                      std::string playerName = "Ayla", std::function<std::optional<Card>()> joined = {});
+    /// Returns the club's roll, which the servers' handlers share.
+    static std::shared_ptr<const Roll> Serve(StandInServer& agent, StandInServer& field, std::string speaker,
+                                             uint32_t playerId = 7001, std::string playerName = "Ayla",
+                                             std::function<std::optional<Card>()> joined = {});
 
     /// Another player of the world, by gaea id, who accepts the player's party invitation at once.
     struct Joiner {
@@ -56,6 +82,10 @@ struct Social {
         /// Where on the campus they stand, x and z.
         float X = 0, Z = 0;
     };
+    /// Tells a client that has just joined its club as the roll has it, as the club's answer told it when the
+    /// character joined: the record, both members and who of them is on. Nothing for one in no club.
+    static void TellClub(Peer& peer, const Roll& roll, const std::string& speaker, const std::string& name);
+
     /// Answers the player's invitations on the agent link: an invitee among `joiners` joins, and the server sends
     /// the whole party with the player leading it, then the joiner's place, HP and level, which the party record
     /// does not hold; anyone else refuses. Every member stands on the practice campus; `joined` is as for Serve.

@@ -221,7 +221,7 @@ TEST_F(StoryTold, AKillThatFillsTwoLevelsRaisesTheCharacterInItsFrameAndTheListA
 
 TEST_F(StoryTold, TheJoinTellsTheRewardsAndEveryPrizeOfTheDrawLotsIsInThePackTheGrandOneTheNecklaceItsHintNames)
 {
-    testbed::Events::Serve(agent, field, 8103, heroes[0].Card.Id);
+    testbed::Events::Serve(agent, field, 8103, testbed::Rankings::JoinedIn(*story));
     story->Joined = [](testbed::Peer& peer) { testbed::Events::TellRewards(peer); };
     ASSERT_TRUE(EnterWithTheFirst());
     const Records& records = Session().Context().Get<Records>();

@@ -13,12 +13,14 @@
 #include "session/items/PrivateShop.h"
 #include "session/items/SellQueue.h"
 #include "testbed/server/game/NpcDesk.h"
+#include "testbed/server/game/ServicesDesk.h"
 #include "ui/menu/ItemBankScreens.h"
 #include "ui/menu/LockerScreen.h"
 #include "ui/menu/MarketScreens.h"
 #include "ui/menu/ShopScreen.h"
 #include "world/CrowActor.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace qel {
@@ -277,6 +279,60 @@ TEST_F(ShopScreensTest, TheVoteChipAsksForTheElectionAndEachCandidateHasItsVote)
     menu->OpenTab(GameMenu::Tab::Vote);
     ASSERT_TRUE(FramesUntil([&] { return Text("Info").find("You have voted") != std::string::npos; }));
     EXPECT_EQ(InMenu("C0").FindChild("Vote")->Get<Button>(), nullptr);
+}
+
+TEST_F(ShopScreensTest, ThePracticeVoteIsAmongTheAskersOwnSchoolsPlayersBestKillersFirstAndTakesOneVoteEach)
+{
+    // The practice servers' election, asked by a character of each school in turn.
+    std::atomic<uint32_t> voter = 200;
+    std::atomic<uint16_t> school = 0;
+    testbed::ServicesDesk services(agent, field, {}, testbed::ServicesDesk::PracticeCandidates(),
+                                   [&]() -> std::optional<testbed::ServicesDesk::Voter> {
+                                       return testbed::ServicesDesk::Voter{.CharNum = voter, .School = school};
+                                   },
+                                   {});
+    struct Case {
+        uint16_t School;
+        std::string_view Name;
+        std::vector<std::string> Candidates;
+        std::string SecondAfterTheVote;
+    };
+    const Case cases[] = {
+        {0, "Sacred Gate", {"1. Corrin", "2. Vesna", "3. Brannoc", "4. Aldric"}, "Lv 33 · PK 11 · 4 vote(s)"},
+        {1, "Mystic Peak", {"1. Tobin", "2. Hollis", "3. Dorran", "4. Tamsin", "5. Pell"}, "Lv 27 · PK 5 · 2 vote(s)"},
+        {2, "Phoenix", {"1. Odile", "2. Mirela", "3. Kestrel", "4. Rhea", "5. Maren"}, "Lv 38 · PK 7 · 3 vote(s)"}};
+    TapHudMenu(2);
+    Tap("SubVote");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        voter = 200u + c.School;
+        school = c.School;
+        menu->OpenTab(GameMenu::Tab::Vote);
+        ASSERT_TRUE(FramesUntil([&] { return Exists("C0") && Text("Info").starts_with(c.Name); }));
+        EXPECT_NE(Text("Info").find("You can vote"), std::string::npos) << Text("Info");
+        EXPECT_NE(Text("Duzo").find(c.Candidates[0].substr(3)), std::string::npos) << "the school's best killer leads";
+        std::vector<std::string> shown;
+        for (size_t i = 0; Exists("C" + std::to_string(i)); ++i)
+            shown.push_back(InMenu("C" + std::to_string(i)).FindChild("N")->Get<TextLabel>()->Text());
+        EXPECT_EQ(shown, c.Candidates);
+
+        // A recorded vote asks for the election again, which tells it.
+        Frames(2);
+        driver.Tap(*InMenu("C1").FindChild("Vote"));
+        ASSERT_TRUE(FramesUntil([&] { return Text("Info").find("You have voted") != std::string::npos; }));
+        EXPECT_EQ(InMenu("C1").FindChild("S")->Get<TextLabel>()->Text(), c.SecondAfterTheVote);
+        EXPECT_EQ(InMenu("C0").FindChild("Vote")->Get<Button>(), nullptr) << "one vote a season";
+    }
+    // A character of another school who has not voted may not vote for Corrin, nor for one who stands for none.
+    voter = 300;
+    school = 1;
+    Tap("Close");
+    for (const auto& [chaNum, refusal] : {std::pair{108101u, "You can only vote in your own school."},
+                                          std::pair{4242u, "That character is not in the top 10 PK of your school."}}) {
+        const DuzoCandidate candidate{.ChaNum = chaNum};
+        Context().Get<Attendance>().VoteDuzo(&candidate);
+        EXPECT_TRUE(FramesUntil([&] { return Says(refusal); })) << refusal;
+    }
 }
 
 TEST_F(ShopScreensTest, TheItemBankHandsEntriesToTheBagAndTheItemShopBuys)
