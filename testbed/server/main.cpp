@@ -205,6 +205,8 @@ try {
                             .School = hero->Card.School};
     };
     Social::Serve(agent, field, "Corrin", AgentServer::FieldAddress{}.GaeaId, heroes.front().Card.Name, joinedCard);
+    // The joined character's own information is the story's, counted from its class, level, stats and gear.
+    story.AnswerOwnSheet(agent, AgentServer::FieldAddress{}.GaeaId);
     Social::AcceptInvitations(agent, AgentServer::FieldAddress{}.GaeaId, heroes.front().Card.Name,
                               {{8101, "Corrin", 1, 0, 30, 186, 244},
                                {8102, "Tamsin", 0, 1, 12, 214, 240},
