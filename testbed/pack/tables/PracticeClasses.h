@@ -35,7 +35,7 @@ struct Rules {
 /// their start.
 constexpr Rules For(int classIndex)
 {
-    constexpr std::array<Stats, 8> starts{{
+    constexpr std::array<Stats, 8> Starts{{
         {9, 8, 3, 5, 3, 7}, // fists
         {8, 7, 3, 6, 3, 8}, // blades
         {6, 5, 4, 9, 4, 7}, // bows
@@ -48,7 +48,7 @@ constexpr Rules For(int classIndex)
     Rules rules;
     for (const PracticeIds::ClassSkills& group : PracticeIds::ClassSkillGroups)
         if (classIndex >= 0 && classIndex < 16 && (group.Classes >> classIndex & 1) != 0)
-            rules.BeginStats = starts[static_cast<size_t>(group.Index)];
+            rules.BeginStats = Starts[static_cast<size_t>(group.Index)];
     return rules;
 }
 
