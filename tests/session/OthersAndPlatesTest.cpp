@@ -257,6 +257,8 @@ TEST_F(ProgressionMessagesTest, TwoLevelUpsInOneBurstFloatOneAboveTheOtherAndALa
     ASSERT_NE(camera, nullptr);
     camera->Object().SetPosition(avatar.Position() + Vec3{0, 30, -80});
     camera->Object().LookAt(avatar.Position() + 20.f * Axis::Up);
+    // Well into the session, as a kill that fills two levels comes.
+    driver.Frames(40, 0.05f);
     levelUp(5);
     levelUp(6);
     driver.Frames(1);
@@ -272,6 +274,10 @@ TEST_F(ProgressionMessagesTest, TwoLevelUpsInOneBurstFloatOneAboveTheOtherAndALa
     driver.Frames(1);
     shown.push_back(texts().at(0));
     EXPECT_NEAR(shown[2].y, shown[0].y, 1.f);
+    // And that is over the avatar's head, where a lone text stands.
+    hud.ShowDamage(avatar.Position() + ProgressionMessages::LevelUpHeight * Axis::Up, "LEVEL UP!", Color::White, 26,
+                   false);
+    EXPECT_NEAR(texts().back().y, shown[2].y, 1.f);
 }
 
 TEST_F(ProgressionMessagesTest, ASkillAddedByItsUpgradeIsNamedByThePlainWord)
