@@ -12,6 +12,7 @@
 #include "world/CrowActor.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <fstream>
 
 namespace qel::testbed {
@@ -73,9 +74,10 @@ void WriteSession(std::ofstream& out, float height)
     SessionContext& context = live->Context();
     const PlayerState& me = context.State;
     out << fmt::format("world {} {}/{}\n", live->IsWorldReady() ? 1 : 0, context.Map.Mid, context.Map.Sid);
-    out << fmt::format("money {}\nlocker {}\nhp {}/{}\nmp {}/{}\nexp {}\ntrading {}\nparty {}\nquests {}\n", me.Money,
-                       me.StorageMoney, me.HpNow, me.HpMax, me.MpNow, me.MpMax, me.ExpNow, me.Trading ? 1 : 0,
-                       me.Party.size(), me.Quests.size());
+    out << fmt::format("money {}\nlocker {}\nhp {}/{}\nmp {}/{}\nexp {}\nlevel {}\nstats {}\ntrading {}\nparty {}\n"
+                       "quests {}\n",
+                       me.Money, me.StorageMoney, me.HpNow, me.HpMax, me.MpNow, me.MpMax, me.ExpNow, me.Level,
+                       fmt::join(me.Stats, " "), me.Trading ? 1 : 0, me.Party.size(), me.Quests.size());
     for (const auto& item : me.Inventory) {
         if (item)
             out << fmt::format("bag {} {} {} {} {}\n", item->Id, std::max(item->Count, 1), item->X, item->Y,

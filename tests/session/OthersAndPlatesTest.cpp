@@ -1,9 +1,12 @@
 #include "combat/SkillExecution.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/TextLabel.h"
 #include "fx/EffectPlayer.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SkillInfo.h"
 #include "net/NetConstants.h"
+#include "session/combat/ProgressionMessages.h"
 #include "session/social/Pets.h"
 #include "settings/GameSettings.h"
 #include "testbed/pack/fx/FxPack.h"
@@ -232,6 +235,49 @@ TEST_F(ProgressionMessagesTest, ALevelUpFillsTheGaugesAndSetsThePoints)
     EXPECT_TRUE(Shows("Level up! You are now level 5."));
     Feed(nc::GctrlReqLevelUpFb, [](ByteWriter& w) { w.U16(5); });
     EXPECT_EQ(state.StatPoints, 3) << "a short message changes nothing";
+}
+
+TEST_F(ProgressionMessagesTest, TwoLevelUpsInOneBurstFloatOneAboveTheOtherAndALaterOneStartsLowAgain)
+{
+    // Where each "LEVEL UP!" floats on screen, oldest first.
+    const auto texts = [&] {
+        std::vector<Vec2> at;
+        for (const SceneObject* popup : hud.WorldRoot().Object().Children()) {
+            const SceneObject* label = popup->FindChild("Damage");
+            if (!popup->IsDestroyed() && label && label->Get<TextLabel>()->Text() == "LEVEL UP!")
+                at.push_back(popup->Get<RectTransform>()->AnchoredPosition());
+        }
+        return at;
+    };
+    const auto levelUp = [&](uint16_t level) {
+        Feed(nc::GctrlReqLevelUpFb, [level](ByteWriter& w) { w.U16(level).U16(3).U32(2); });
+    };
+    // The camera behind the avatar, looking at its head.
+    Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    camera->Object().SetPosition(avatar.Position() + Vec3{0, 30, -80});
+    camera->Object().LookAt(avatar.Position() + 20.f * Axis::Up);
+    // Well into the session, as a kill that fills two levels comes.
+    driver.Frames(40, 0.05f);
+    levelUp(5);
+    levelUp(6);
+    driver.Frames(1);
+    std::vector<Vec2> shown = texts();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_GE(shown[1].y - shown[0].y, ProgressionMessages::LevelUpTextSize) << "the second stands a line higher";
+    EXPECT_NEAR(shown[1].x, shown[0].x, 2 * 18.f) << "over the same avatar";
+
+    // Once both have gone, the next one floats where the first did.
+    driver.Frames(30, 0.05f);
+    ASSERT_TRUE(texts().empty());
+    levelUp(7);
+    driver.Frames(1);
+    shown.push_back(texts().at(0));
+    EXPECT_NEAR(shown[2].y, shown[0].y, 1.f);
+    // And that is over the avatar's head, where a lone text stands.
+    hud.ShowDamage(avatar.Position() + ProgressionMessages::LevelUpHeight * Axis::Up, "LEVEL UP!", Color::White, 26,
+                   false);
+    EXPECT_NEAR(texts().back().y, shown[2].y, 1.f);
 }
 
 TEST_F(ProgressionMessagesTest, ASkillAddedByItsUpgradeIsNamedByThePlainWord)

@@ -82,12 +82,15 @@ public:
         Color Tint;
         float Size = 0;
         bool Critical = false;
+        /// Layout units above the point on screen.
+        float Lift = 0;
     };
     std::vector<Popup> Popups;
     /// At most this many wait; a flood drops the oldest.
     static constexpr size_t MaxPopups = 64;
-    /// A floating number or word over `world`, drawn on the next frame; nothing without a HUD.
-    void ShowDamage(Vec3 world, std::string text, Color color, float size, bool critical);
+    /// A floating number or word over `world`, `lift` layout units higher on screen, drawn on the next frame;
+    /// nothing without a HUD.
+    void ShowDamage(Vec3 world, std::string text, Color color, float size, bool critical, float lift = 0);
 
     /// Written by the war-event, land-info, duel and appearance messages; read by the PvP rules.
     PvpState Pvp;

@@ -1,5 +1,6 @@
 #include "session/combat/ProgressionMessages.h"
 
+#include "base/Time.h"
 #include "combat/Progression.h"
 #include "engine/scene/SceneObject.h"
 #include "gamedata/GameData.h"
@@ -69,8 +70,17 @@ void ProgressionMessages::OnLevelUpFb(const ReqLevelUpFbMsg& msg)
     Progression::ApplyLevelUp(state, level, msg.StatPoints,
                               static_cast<int32_t>(std::min<uint32_t>(msg.SkillPoints, INT32_MAX)));
     _session.Say(fmt::format("Level up! You are now level {}.", level));
-    if (SceneObject* avatar = _combat.Avatar())
-        _combat.ShowDamage(avatar->Position() + LevelUpHeight * Axis::Up, "LEVEL UP!", UiGold, LevelUpTextSize, false);
+    if (SceneObject* avatar = _combat.Avatar()) {
+        // The new text takes the lowest step that no floating one holds.
+        const float now = Time::Unscaled();
+        std::erase_if(_levelUpTexts, [now](const auto& text) { return now - text.first >= LevelUpTextLife; });
+        int step = 0;
+        while (std::ranges::find(_levelUpTexts, step, &std::pair<float, int>::second) != _levelUpTexts.end())
+            ++step;
+        _levelUpTexts.emplace_back(now, step);
+        _combat.ShowDamage(avatar->Position() + LevelUpHeight * Axis::Up, "LEVEL UP!", UiGold, LevelUpTextSize, false,
+                           LevelUpStep * static_cast<float>(step));
+    }
     // The bars carry the level and the experience.
     _session.Mark(View::Bars);
     _session.RefreshMenu();

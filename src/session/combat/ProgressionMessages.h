@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace qel {
 
@@ -26,6 +27,10 @@ public:
     /// Height of the level-up text above the avatar, its size and colour.
     static constexpr float LevelUpHeight = 22;
     static constexpr float LevelUpTextSize = 26;
+    /// A level-up while the text of the one before still floats (several from one kill) stands this many layout
+    /// units above it, so that each reads on its own line.
+    static constexpr float LevelUpStep = 40;
+    static constexpr float LevelUpTextLife = 1.2f;
 
     /// Checks the skill's next level and asks for it, or says why not.
     void UpgradeSkill(const LearnedSkill& skill);
@@ -49,6 +54,8 @@ private:
     StatusUpkeep& _status;
     QuickSlots& _quick;
     bool _closeStatUpgrade = false;
+    /// The level-up texts still floating: when each was shown (unscaled time) and how many steps up it stands.
+    std::vector<std::pair<float, int>> _levelUpTexts;
 };
 
 } // namespace qel

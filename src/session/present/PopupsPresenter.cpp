@@ -10,7 +10,7 @@ void PopupsPresenter::Present(GameHud& hud, const ViewMarks&)
 {
     CombatState& combat = _session.Get<CombatState>();
     for (CombatState::Popup& popup : combat.Popups)
-        hud.ShowDamage(popup.World, std::move(popup.Text), popup.Tint, popup.Size, popup.Critical);
+        hud.ShowDamage(popup.World, std::move(popup.Text), popup.Tint, popup.Size, popup.Critical, popup.Lift);
     combat.Popups.clear();
 }
 

@@ -106,7 +106,7 @@ bool DamagePopups::TryBuildDamageArt(RectTransform& root, std::string_view text,
     return true;
 }
 
-void DamagePopups::Show(Vec3 world, std::string text, Color color, float size, bool critical)
+void DamagePopups::Show(Vec3 world, std::string text, Color color, float size, bool critical, float lift)
 {
     RectTransform* hud = _root.Get();
     if (!hud)
@@ -147,7 +147,7 @@ void DamagePopups::Show(Vec3 world, std::string text, Color color, float size, b
             oldest->Object().Destroy();
         _popups.erase(_popups.begin());
     }
-    _popups.push_back({root, fade, world, Time::Unscaled(), Random::Shared().Range(-MaxDrift, MaxDrift)});
+    _popups.push_back({root, fade, world, Time::Unscaled(), Random::Shared().Range(-MaxDrift, MaxDrift), lift});
     PlacePopup(_popups.back());
 }
 
@@ -157,7 +157,7 @@ void DamagePopups::PlacePopup(Popup& popup) const
     if (!root)
         return;
     const float t = (Time::Unscaled() - popup.Born) / Life;
-    if (!_projector.Place(*root, popup.World, {popup.Drift * t, Rise * t}))
+    if (!_projector.Place(*root, popup.World, {popup.Drift * t, popup.Lift + Rise * t}))
         return;
     const float scale = t < PopPhase ? StartScale - (StartScale - 1) * std::clamp(t / PopPhase, 0.f, 1.f) : 1.f;
     root->SetScale({scale, scale});

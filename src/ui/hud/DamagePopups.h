@@ -34,8 +34,9 @@ public:
 
     DamagePopups(RectTransform& hudRoot, const HudProjector& projector) : _root(hudRoot), _projector(projector) {}
 
-    /// Spawns one popup at `world` and places it at once. A critical text loses a trailing "!".
-    void Show(Vec3 world, std::string text, Color color, float size, bool critical);
+    /// Spawns one popup at `world`, `lift` layout units higher on screen, and places it at once. A critical text
+    /// loses a trailing "!".
+    void Show(Vec3 world, std::string text, Color color, float size, bool critical, float lift = 0);
     /// Places every live popup and removes those older than Life; the late driver's pass.
     void UpdatePopups();
     size_t Count() const { return _popups.size(); }
@@ -50,6 +51,7 @@ private:
         Vec3 World{};
         float Born = 0;
         float Drift = 0;
+        float Lift = 0;
     };
 
     /// A plain image of `sprite`, `width` x `height`, with its left-middle at `x` on the popup's row.

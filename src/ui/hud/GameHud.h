@@ -151,11 +151,11 @@ public:
     const AutoPotionWindow& AutoPotion() const { return _autoPotion; }
     AutoPotionWindow& AutoPotion() { return _autoPotion; }
 
-    /// A floating number or word over `world` (see DamagePopups), in `color` at font size `size` when the digit
-    /// sheet cannot draw it.
-    void ShowDamage(Vec3 world, std::string text, Color color, float size, bool critical)
+    /// A floating number or word over `world`, `lift` layout units higher (see DamagePopups), in `color` at font
+    /// size `size` when the digit sheet cannot draw it.
+    void ShowDamage(Vec3 world, std::string text, Color color, float size, bool critical, float lift = 0)
     {
-        _popups->Show(world, std::move(text), color, size, critical);
+        _popups->Show(world, std::move(text), color, size, critical, lift);
     }
     const DamagePopups& Popups() const { return *_popups; }
 

@@ -1,6 +1,7 @@
 #include "testbed/pack/tables/ItemWriter.h"
 
 #include "base/ByteWriter.h"
+#include "testbed/pack/tables/PracticeClasses.h"
 #include "testbed/pack/tables/TaggedBody.h"
 
 namespace qel::testbed {
@@ -39,9 +40,10 @@ Bytes ItemBasicBlock(const PracticeItem& item)
 Bytes ItemSuitBlock(const PracticeItem& item)
 {
     ByteWriter out;
-    out.U32(item.Suit).U32(0).Zeros(4).U16(item.DamageLow).U16(item.DamageHigh).I16(item.Defense).I16(3).I16(4);
-    for (int i = 0; i < 5; ++i)
-        out.I16(static_cast<int16_t>(10 * (i + 1)));
+    out.U32(item.Suit).U32(0).Zeros(4).U16(item.DamageLow).U16(item.DamageHigh).I16(item.Defense);
+    out.I16(PracticeClasses::ItemHitRate).I16(PracticeClasses::ItemAvoidRate);
+    for (const int16_t resist : PracticeClasses::ItemResist)
+        out.I16(resist);
     out.U32(item.Attack).U16(6).U16(0).Zeros(16).Zeros(20);
     for (const auto& [kind, value] : item.Addons)
         out.I32(kind).I32(value);

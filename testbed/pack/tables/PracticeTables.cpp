@@ -7,6 +7,7 @@
 #include "testbed/pack/cast/PracticeCast.h"
 #include "testbed/pack/tables/CrowWriter.h"
 #include "testbed/pack/tables/ItemWriter.h"
+#include "testbed/pack/tables/PracticeClasses.h"
 #include "testbed/pack/tables/PracticeIds.h"
 #include "testbed/pack/tables/QuestWriter.h"
 #include "testbed/pack/tables/SkillWriter.h"
@@ -33,15 +34,16 @@ Bytes Text(std::string_view text, int version)
 
 Bytes Items(const PackKeys& keys, std::string_view variant)
 {
-    PracticeItem blade{.Main = 1,
-                       .Sub = 1,
-                       .NameKey = "IN_001_001",
-                       .Sell = 120,
-                       .Suit = 5,
-                       .DamageLow = 8,
-                       .DamageHigh = 14,
-                       .Attack = 1};
-    PracticeItem coat{.Main = 2, .Sub = 1, .NameKey = "IN_002_001", .Sell = 90, .Suit = 1, .Defense = 12};
+    // What the weapons and armour add to a fight comes from one list, which the servers count by too.
+    const auto gear = [](PracticeItem item) {
+        const PracticeClasses::Gear numbers = *PracticeClasses::GearOf(PracticeIds::Item(item.Main, item.Sub));
+        item.DamageLow = numbers.DamageLow;
+        item.DamageHigh = numbers.DamageHigh;
+        item.Defense = numbers.Defense;
+        return item;
+    };
+    PracticeItem blade = gear({.Main = 1, .Sub = 1, .NameKey = "IN_001_001", .Sell = 120, .Suit = 5, .Attack = 1});
+    PracticeItem coat = gear({.Main = 2, .Sub = 1, .NameKey = "IN_002_001", .Sell = 90, .Suit = 1});
     coat.GenSet = "Lantern Set";
     // A recovery item (kind 2): its drug block makes it an HP potion that piles up to 30.
     PracticeItem tonic{.Main = 3, .Sub = 1, .Type = 2, .NameKey = "IN_003_001", .Buy = 25, .Sell = 5};
@@ -51,15 +53,8 @@ Bytes Items(const PackKeys& keys, std::string_view variant)
     // The bus takes these as its fare.
     PracticeItem ticket{.Main = 31, .Sub = 1, .Type = 8, .NameKey = "IN_031_001", .Buy = 10};
     // What the golems drop and the keeper sells: a heavier weapon and a pair of boots.
-    PracticeItem maul{.Main = 1,
-                      .Sub = 2,
-                      .NameKey = "IN_001_002",
-                      .Sell = 160,
-                      .Suit = 5,
-                      .DamageLow = 14,
-                      .DamageHigh = 26,
-                      .Attack = 1};
-    PracticeItem boots{.Main = 2, .Sub = 2, .NameKey = "IN_002_002", .Buy = 120, .Sell = 40, .Suit = 4, .Defense = 6};
+    PracticeItem maul = gear({.Main = 1, .Sub = 2, .NameKey = "IN_001_002", .Sell = 160, .Suit = 5, .Attack = 1});
+    PracticeItem boots = gear({.Main = 2, .Sub = 2, .NameKey = "IN_002_002", .Buy = 120, .Sell = 40, .Suit = 4});
     // The draw lots' grand prize: a necklace (suit 6) that spares gear a failed refine, one charge a piece.
     PracticeItem necklace{.Main = 4, .Sub = 1, .Type = 43, .NameKey = "IN_004_001", .Sell = 200, .Suit = 6};
     // Each item has its own picture on the icon sheet, in the order of this list, and a pouch on the ground; worn
@@ -271,14 +266,16 @@ Bytes Level(const PackKeys& keys, std::string_view variant)
 Bytes ClassFile(const PackKeys& keys, std::string_view variant, int classIndex)
 {
     ByteWriter out;
-    const float factors[19] = {12, 40, 3, 2, 1, 1.5f, 1, 0.8f, 0.6f, 0.2f, 0.2f, 0.6f, 0, 0.5f, 0.5f, 1, 1, 1, 1};
-    for (const float f : factors)
+    const PracticeClasses::Rules r = PracticeClasses::For(classIndex);
+    for (const float f : {r.WalkVelo, r.RunVelo, r.HpStr, r.MpSpi, r.SpSta, r.HitDex, r.AvoidDex, r.DefenseDex, r.PaPow,
+                          r.PaDex, r.SaPow, r.SaDex, r.MaDex, r.MaSpi, r.MaInt, r.ConvAp, r.ConvDp, r.ConvPa, r.ConvSa})
         out.F32(f);
-    out.U16(6).U16(3).U16(4).U16(4).F32(1.5f).F32(0.5f).F32(1).F32(1);
-    for (int i = 0; i < 6; ++i)
-        out.U16(static_cast<uint16_t>(5 + i));
-    for (int i = 0; i < 6; ++i)
-        out.F32(0.5f);
+    out.U16(r.BeginAp).U16(r.BeginDp).U16(r.BeginPa).U16(r.BeginSa);
+    out.F32(r.LvlUpAp).F32(r.LvlUpDp).F32(r.LvlUpPa).F32(r.LvlUpSa);
+    for (const uint16_t stat : r.BeginStats)
+        out.U16(stat);
+    for (size_t i = 0; i < r.BeginStats.size(); ++i)
+        out.F32(r.LvlUpStats);
     // The looks: every face and hair style of the cast figure of the class's sex.
     const bool female = PracticeCast::IsFemaleClass(classIndex);
     out.U32(PracticeCast::FaceCount).U32(PracticeCast::FaceCount);

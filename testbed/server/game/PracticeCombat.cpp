@@ -1,5 +1,6 @@
 #include "testbed/server/game/PracticeCombat.h"
 
+#include "testbed/pack/tables/PracticeClasses.h"
 #include "testbed/pack/tables/PracticeIds.h"
 
 namespace qel::testbed {
@@ -15,6 +16,8 @@ enum Type : int32_t {
     Revive = 3389,
     Revived = 3390,
     LevelUp = 3392,
+    StatUp = 3394,
+    StatUpAnswer = 3395,
     SkillRequest = 3420,
     SkillResult = 3421,
     SkillFact = 3423,
@@ -22,6 +25,8 @@ enum Type : int32_t {
     SkillHoldEx = 3429,
     MonsterAttack = 3621,
     MonsterDamage = 3623,
+    StatsUp = 4850,
+    StatsUpAnswer = 4851,
 };
 
 constexpr int32_t PlayerKind = 0;
@@ -37,6 +42,75 @@ PracticeCombat::PracticeCombat(StandInServer& field, uint32_t playerGaeaId) : _p
 {
     field.On(Attack, [this](Peer& peer, const wire::Request& request) { OnAttack(peer, request); });
     field.On(SkillRequest, [this](Peer& peer, const wire::Request& request) { OnSkill(peer, request); });
+    // One point: refused without a word when there is none to spend, as nothing waits for the answer.
+    field.On(StatUp, [this](Peer& peer, const wire::Request& request) {
+        const int32_t stat = request.I32(0);
+        const std::lock_guard lock(_mutex);
+        std::array<uint16_t, 6> one{};
+        if (stat < 0 || stat >= static_cast<int32_t>(one.size()))
+            return;
+        one[static_cast<size_t>(stat)] = 1;
+        if (Spend(peer, one))
+            peer.Send(wire::Message(StatUpAnswer, [&](ByteWriter& w) { w.I32(stat).U16(_progress.StatPoints); }));
+    });
+    // Several at once: a refusal adds nothing, which the client tells as such.
+    field.On(StatsUp, [this](Peer& peer, const wire::Request& request) {
+        std::array<uint16_t, 6> amounts{};
+        for (size_t i = 0; i < amounts.size(); ++i)
+            amounts[i] = request.U16(2 * i);
+        const std::lock_guard lock(_mutex);
+        if (!Spend(peer, amounts))
+            amounts = {};
+        peer.Send(wire::Message(StatsUpAnswer, [&](ByteWriter& w) {
+            for (const uint16_t amount : amounts)
+                w.U16(amount);
+            w.U16(_progress.StatPoints);
+        }));
+    });
+}
+
+bool PracticeCombat::Spend(Peer& peer, const std::array<uint16_t, 6>& amounts)
+{
+    int64_t sum = 0;
+    for (const uint16_t amount : amounts)
+        sum += amount;
+    if (sum == 0 || sum > _progress.StatPoints)
+        return false;
+    for (size_t i = 0; i < amounts.size(); ++i)
+        _progress.Spent[i] = static_cast<uint16_t>(std::min(0xFFFF, _progress.Spent[i] + amounts[i]));
+    _progress.StatPoints = static_cast<uint16_t>(_progress.StatPoints - sum);
+    Refit();
+    // What the stats now give: the maxima move, what the player has now stays.
+    peer.Send(StateMessage());
+    return true;
+}
+
+void PracticeCombat::Refit()
+{
+    if (_progress.Level == 0)
+        return;
+    const PracticeClasses::Maxima maxima =
+        PracticeClasses::MaximaOf(_progress.ClassIndex, _progress.Level, _progress.Spent);
+    PlayerHpMax = maxima.Hp;
+    _mpMax = maxima.Mp;
+    _spMax = maxima.Sp;
+    _playerHp = std::min(_playerHp, PlayerHpMax);
+    _mp = std::min(_mp, _mpMax);
+    _sp = std::min(_sp, _spMax);
+}
+
+Bytes PracticeCombat::StateMessage() const
+{
+    return wire::Message(UpdateState, [&](ByteWriter& w) {
+        for (const int64_t value : {_playerHp, PlayerHpMax, _mp, _mpMax, _sp, _spMax})
+            w.U16(static_cast<uint16_t>(std::clamp<int64_t>(value, 0, 0xFFFF)));
+    });
+}
+
+PracticeCombat::Vitals PracticeCombat::PlayerVitals() const
+{
+    const std::lock_guard lock(_mutex);
+    return {_playerHp, PlayerHpMax, _mp, _mpMax, _sp, _spMax};
 }
 
 void PracticeCombat::AddMonster(uint32_t id, int32_t hp, int32_t exp)
@@ -142,10 +216,7 @@ void PracticeCombat::Recover(Peer& peer)
     const std::lock_guard lock(_mutex);
     _mp = std::min(_mpMax, _mp + MpPerSecond);
     _sp = std::min(_spMax, _sp + SpPerSecond);
-    peer.Send(wire::Message(UpdateState, [&](ByteWriter& w) {
-        for (const int64_t value : {_playerHp, PlayerHpMax, _mp, _mpMax, _sp, _spMax})
-            w.U16(static_cast<uint16_t>(value));
-    }));
+    peer.Send(StateMessage());
     _recovering = _mp < _mpMax || _sp < _spMax;
     if (_recovering)
         peer.After(1, [this](Peer& next) { Recover(next); });
@@ -212,12 +283,15 @@ void PracticeCombat::Gain(Peer& peer, int64_t exp)
         ++_progress.Level;
         _progress.StatPoints = static_cast<uint16_t>(std::min(0xFFFF, _progress.StatPoints + StatPointsPerLevel));
         _progress.SkillPoints += SkillPointsPerLevel;
+        Refit();
         _playerHp = PlayerHpMax;
         _mp = _mpMax;
         _sp = _spMax;
         peer.Send(wire::Message(LevelUp, [&](ByteWriter& w) {
             w.U16(_progress.Level).U16(_progress.StatPoints).U32(_progress.SkillPoints);
         }));
+        // The level-up carries no maxima: the new ones follow, full.
+        peer.Send(StateMessage());
     }
 }
 

@@ -15,8 +15,9 @@ namespace qel::testbed {
 /// The practice world's monsters as the field server plays them: each swing or attack skill at one of them
 /// takes HP off it, it hits back at the first swing that leaves it alive and every second one after, and a player
 /// brought to 0 HP dies, and at 0 HP it dies and the player gains experience, rising a level each time it has
-/// gathered what its level needs. A skill that names the player itself holds as a buff. Installs its answers on a field
-/// server; the monsters themselves are shown to the client by whoever spawns them. Runs on the server's thread.
+/// gathered what its level needs. A skill that names the player itself holds as a buff. Free stat points are
+/// spent here too, one at a time or several at once. Installs its answers on a field server; the monsters
+/// themselves are shown to the client by whoever spawns them. Runs on the server's thread.
 class PracticeCombat {
 public:
     PracticeCombat(StandInServer& field, uint32_t playerGaeaId);
@@ -36,12 +37,16 @@ public:
     /// Gives the player back up to `hp` HP, not beyond its maximum; the HP then.
     int64_t Heal(int64_t hp);
     /// Where a character stands on its way up: its level (0 for one that never rises), its class index (which
-    /// experience table it climbs) and the stat and skill points it has to spend.
+    /// experience table it climbs and which class rules count its stats), the stat and skill points it has to
+    /// spend and the stat points it has spent on each stat. A character that rises has the HP, MP and SP maxima
+    /// that its class, level and stats give (PracticeClasses::MaximaOf), which grow at each level-up and each
+    /// point spent on strength, spirit or stamina, and are told to the client each time.
     struct Progress {
         uint16_t Level = 0;
         int ClassIndex = 0;
         uint16_t StatPoints = 0;
         uint32_t SkillPoints = 0;
+        std::array<uint16_t, 6> Spent{};
     };
     /// Seats a character as the story has it: its experience, its HP and its MP and SP now and at most, and its
     /// level and points.
@@ -64,6 +69,11 @@ public:
     int64_t PlayerHpMax = 3240;
     /// The player's MP and SP now.
     std::array<int64_t, 2> PlayerMpSp() const;
+    /// HP, MP and SP now and at most.
+    struct Vitals {
+        int64_t Hp = 0, HpMax = 0, Mp = 0, MpMax = 0, Sp = 0, SpMax = 0;
+    };
+    Vitals PlayerVitals() const;
 
     /// What one use of a skill takes, by skill id (sub id << 16 | main id). A skill listed here is refused, with
     /// nothing taken, when the player lacks any of it; each use that goes off tells the client what is left.
@@ -88,6 +98,13 @@ private:
     void Swing(Peer& peer, const wire::Request& request);
     void Cast(Peer& peer, const wire::Request& request);
     void OnRevive(Peer& peer);
+    /// Spends free points on the stats, `amounts` for each; false, with nothing spent, when they are more than
+    /// the points or none. Under the lock.
+    bool Spend(Peer& peer, const std::array<uint16_t, 6>& amounts);
+    /// Takes the maxima that the class, level and stats give, when the character rises. Under the lock.
+    void Refit();
+    /// The HP, MP and SP message of the player now. Under the lock.
+    Bytes StateMessage() const;
     void TellFallen(Peer& peer);
     /// Answers a cast: takes a listed skill's cost and tells what is left; the refusal code, with nothing sent or
     /// taken, when the player lacks it.

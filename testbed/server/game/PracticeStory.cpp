@@ -1,6 +1,7 @@
 #include "testbed/server/game/PracticeStory.h"
 
 #include "base/ByteWriter.h"
+#include "testbed/pack/tables/PracticeClasses.h"
 #include "testbed/pack/tables/PracticeIds.h"
 #include "testbed/server/game/Wire.h"
 
@@ -17,14 +18,16 @@ constexpr uint16_t MonsterType = 2;
 
 } // namespace
 
-PracticeStory::Hero PracticeStory::AtLevel(AgentServer::Character card, int64_t money, int64_t expNow)
+PracticeStory::Hero PracticeStory::AtLevel(AgentServer::Character card, int64_t money, int64_t expNow,
+                                           std::array<uint16_t, 6> spent)
 {
     const auto level = static_cast<uint16_t>(std::max<uint16_t>(card.Level, 1));
     const int64_t need = PracticeIds::ExpNeed(level, card.ClassIndex);
-    Hero hero{.Card = std::move(card), .ExpNow = expNow, .ExpMax = need};
-    hero.HpMax = hero.Hp = static_cast<uint16_t>(300 + 22 * level);
-    hero.MpMax = hero.Mp = static_cast<uint16_t>(120 + 8 * level);
-    hero.SpMax = hero.Sp = static_cast<uint16_t>(60 + 2 * level);
+    const PracticeClasses::Maxima maxima = PracticeClasses::MaximaOf(card.ClassIndex, level, spent);
+    Hero hero{.Card = std::move(card), .ExpNow = expNow, .ExpMax = need, .Spent = spent};
+    hero.HpMax = hero.Hp = maxima.Hp;
+    hero.MpMax = hero.Mp = maxima.Mp;
+    hero.SpMax = hero.Sp = maxima.Sp;
     hero.Holdings.Money = money;
     return hero;
 }
@@ -32,13 +35,17 @@ PracticeStory::Hero PracticeStory::AtLevel(AgentServer::Character card, int64_t 
 std::vector<PracticeStory::Hero> PracticeStory::Heroes()
 {
     using namespace PracticeIds;
-    Hero wanderer = AtLevel({.Id = 1, .Name = "Wanderer", .ClassIndex = 0, .School = 0, .Level = 10}, 5000, 1200);
+    // Each has spent some of the points its levels gave, on what its class fights with. Wanderer is ten short of
+    // level 11: the first kill raises it.
+    Hero wanderer = AtLevel({.Id = 1, .Name = "Wanderer", .ClassIndex = 0, .School = 0, .Level = 10}, 5000,
+                            ExpNeed(10, 0) - 10, {8, 6, 0, 4, 0, 6});
     wanderer.Holdings.Bag = {{{0, 0}, {.Id = Tonic, .Count = 5}}, {{1, 0}, {.Id = Coat}}, {{2, 0}, {.Id = Ticket}}};
     wanderer.Holdings.Worn = {{WeaponSlot, {.Id = Blade}}};
     wanderer.Kills = 3;
     wanderer.Deaths = 5;
     wanderer.Mmr = 1000;
-    Hero seeker = AtLevel({.Id = 2, .Name = "Seeker", .ClassIndex = 5, .School = 1, .Level = 3}, 800, 300);
+    Hero seeker =
+        AtLevel({.Id = 2, .Name = "Seeker", .ClassIndex = 5, .School = 1, .Level = 3}, 800, 300, {2, 1, 0, 0, 0, 0});
     seeker.Holdings.Bag = {{{0, 0}, {.Id = Tonic, .Count = 3}}, {{1, 0}, {.Id = Blade}}};
     seeker.Holdings.Worn = {{ArmorSlot, {.Id = Coat}}};
     seeker.Deaths = 1;
@@ -89,6 +96,7 @@ JoinBurst PracticeStory::BurstOf(const Hero& hero, std::vector<JoinBurst::Skill>
     burst.Money = hero.Holdings.Money;
     burst.ExpNow = hero.ExpNow;
     burst.ExpMax = hero.ExpMax;
+    burst.Stats = hero.Spent;
     burst.StatPoints = hero.StatPoints;
     burst.SkillPoints = hero.SkillPoints;
     burst.HpNow = hero.Hp;
@@ -126,13 +134,16 @@ PracticeStory::Hero PracticeStory::Live(const Hero& hero) const
         live.ExpMax = PracticeIds::ExpNeed(progress.Level, progress.ClassIndex);
         live.StatPoints = progress.StatPoints;
         live.SkillPoints = progress.SkillPoints;
+        live.Spent = progress.Spent;
     }
-    const int64_t hp = _combat.PlayerHp();
+    const PracticeCombat::Vitals now = _combat.PlayerVitals();
+    live.HpMax = static_cast<uint16_t>(std::clamp<int64_t>(now.HpMax, 1, 0xFFFF));
+    live.MpMax = static_cast<uint16_t>(std::clamp<int64_t>(now.MpMax, 0, 0xFFFF));
+    live.SpMax = static_cast<uint16_t>(std::clamp<int64_t>(now.SpMax, 0, 0xFFFF));
     // One who left dead stands up again with a little HP, as after a revive at the spawn.
-    live.Hp = static_cast<uint16_t>(std::clamp<int64_t>(hp, std::max<int64_t>(1, hero.HpMax / 10), hero.HpMax));
-    const auto [mp, sp] = _combat.PlayerMpSp();
-    live.Mp = static_cast<uint16_t>(std::clamp<int64_t>(mp, 0, hero.MpMax));
-    live.Sp = static_cast<uint16_t>(std::clamp<int64_t>(sp, 0, hero.SpMax));
+    live.Hp = static_cast<uint16_t>(std::clamp<int64_t>(now.Hp, std::max(1, live.HpMax / 10), live.HpMax));
+    live.Mp = static_cast<uint16_t>(std::clamp<int64_t>(now.Mp, 0, live.MpMax));
+    live.Sp = static_cast<uint16_t>(std::clamp<int64_t>(now.Sp, 0, live.SpMax));
     return live;
 }
 
@@ -158,7 +169,8 @@ std::optional<JoinBurst> PracticeStory::Join(const AgentServer::Character& card)
                  {.Level = hero.Card.Level,
                   .ClassIndex = hero.Card.ClassIndex,
                   .StatPoints = hero.StatPoints,
-                  .SkillPoints = hero.SkillPoints});
+                  .SkillPoints = hero.SkillPoints,
+                  .Spent = hero.Spent});
     _seated = card.Id;
     if (MapOn)
         *MapOn = StartMid;
@@ -337,18 +349,17 @@ void PracticeStory::AnswerPotions(StandInServer& field)
         peer.Send(wire::Message(ItemCooltime, [&](ByteWriter& w) {
             w.U32(0).U32(PracticeIds::Tonic).I64(1000).I64(1000 + TonicCooldownSeconds).I32(0);
         }));
-        const int64_t hp = _combat.Heal(TonicHp);
-        Hero hero;
+        _combat.Heal(TonicHp);
         {
             const std::lock_guard lock(_mutex);
             if (!_seated || !_heroes.contains(*_seated))
                 return;
-            hero = _heroes.at(*_seated);
         }
-        const auto [mp, sp] = _combat.PlayerMpSp();
+        // The maxima as they stand now, after any level-up or point spent since the join.
+        const PracticeCombat::Vitals now = _combat.PlayerVitals();
         peer.Send(wire::Message(UpdateState, [&](ByteWriter& w) {
-            w.U16(static_cast<uint16_t>(hp)).U16(hero.HpMax).U16(static_cast<uint16_t>(mp)).U16(hero.MpMax);
-            w.U16(static_cast<uint16_t>(sp)).U16(hero.SpMax);
+            for (const int64_t value : {now.Hp, now.HpMax, now.Mp, now.MpMax, now.Sp, now.SpMax})
+                w.U16(static_cast<uint16_t>(value));
         }));
     });
 }
@@ -421,6 +432,89 @@ void PracticeStory::AnswerPandora(StandInServer& field)
             _drawn.clear();
         }
         peer.Send(wire::Message(Cleared, [](ByteWriter& w) { w.I32(0); }));
+    });
+}
+
+namespace {
+
+/// A float turned to a whole number toward zero, kept to 0..65535.
+int32_t Word(float value)
+{
+    return static_cast<int32_t>(std::clamp(value, 0.f, 65535.f));
+}
+
+} // namespace
+
+std::optional<Bytes> PracticeStory::OwnSheet(uint32_t gaeaId) const
+{
+    constexpr int32_t Answer = 4982, Given = 3;
+    const std::optional<Hero> seated = Seated();
+    if (!seated)
+        return std::nullopt;
+    const Hero& hero = *seated;
+    const int classIndex = hero.Card.ClassIndex;
+    const PracticeClasses::Rules rules = PracticeClasses::For(classIndex);
+    const PracticeClasses::Stats stats = PracticeClasses::Totals(classIndex, hero.Card.Level, hero.Spent);
+    // The fight's numbers: the class's start and growth, what power and dexterity add, and the worn gear.
+    const float grown = PracticeClasses::Grown(hero.Card.Level);
+    const auto pow = static_cast<float>(stats[PracticeClasses::Pow]);
+    const auto dex = static_cast<float>(stats[PracticeClasses::Dex]);
+    const int32_t pa = std::min(Word(rules.ConvPa * (rules.LvlUpPa * grown + rules.BeginPa)) +
+                                    Word(rules.PaDex * dex + rules.PaPow * pow),
+                                0xFFFF);
+    const int32_t sa = std::min(Word(rules.ConvSa * (rules.LvlUpSa * grown + rules.BeginSa)) +
+                                    Word(rules.SaPow * pow + rules.SaDex * dex),
+                                0xFFFF);
+    const int32_t ap = Word(rules.ConvAp * (rules.LvlUpAp * grown + rules.BeginAp));
+    const int32_t dp = Word(rules.ConvDp * (rules.LvlUpDp * grown + rules.BeginDp));
+    int32_t low = 0, high = 0, defense = 0, hit = 0, avoid = 0;
+    std::array<int32_t, 5> resist{};
+    for (const auto& entry : hero.Holdings.Worn) {
+        if (entry.first < 0 || entry.first >= 20)
+            continue;
+        hit += PracticeClasses::ItemHitRate;
+        avoid += PracticeClasses::ItemAvoidRate;
+        for (size_t i = 0; i < resist.size(); ++i)
+            resist[i] += PracticeClasses::ItemResist[i];
+        if (const std::optional<PracticeClasses::Gear> gear = PracticeClasses::GearOf(entry.second.Id)) {
+            low += gear->DamageLow;
+            high += gear->DamageHigh;
+            defense += gear->Defense;
+        }
+    }
+    const auto at = [](int32_t value) { return static_cast<uint16_t>(std::clamp(value, 1, 0xFFFF)); };
+    return wire::Message(Answer, [&](ByteWriter& w) {
+        w.I32(Given).Zeros(4).U32(gaeaId).CStr(hero.Card.Name, 36).U32(1u << classIndex).U16(hero.Card.School);
+        w.Zeros(6).U16(hero.Card.Level).U16(0).CStr("", 36);
+        w.U16(at(low + ap + pa)).U16(at(high + ap + pa)).U16(hero.HpMax).U16(hero.MpMax).U16(hero.SpMax).Zeros(6);
+        for (int slot = 0; slot < 20; ++slot) {
+            const size_t start = w.Size();
+            if (const auto worn = hero.Holdings.Worn.find(slot); worn != hero.Holdings.Worn.end())
+                w.U32(worn->second.Id).U32(0).At(start + 32).U16(1).At(start + 37).U8(worn->second.DamageGrade);
+            else
+                w.U32(0xFFFFFFFF);
+            w.At(start + 80);
+        }
+        for (const uint16_t stat : stats)
+            w.U16(stat);
+        w.U16(static_cast<uint16_t>(pa)).U16(static_cast<uint16_t>(sa)).U16(0);
+        for (const int32_t value : resist)
+            w.I16(static_cast<int16_t>(std::min(value, 0x7FFF)));
+        w.I32(defense + static_cast<int32_t>(rules.DefenseDex * dex + static_cast<float>(dp)));
+        w.I32(hit + static_cast<int32_t>(rules.HitDex * dex)).I32(avoid + static_cast<int32_t>(rules.AvoidDex * dex));
+        w.U8(0).U8(0).CStr("", 38);
+    });
+}
+
+void PracticeStory::AnswerOwnSheet(StandInServer& agent, uint32_t gaeaId)
+{
+    constexpr int32_t Ask = 4979;
+    agent.On(Ask, [this, gaeaId, others = agent.Answer(Ask)](Peer& peer, const wire::Request& request) {
+        const std::optional<Bytes> sheet = request.U32(0) == gaeaId ? OwnSheet(gaeaId) : std::nullopt;
+        if (sheet)
+            peer.Send(*sheet);
+        else if (others)
+            others(peer, request);
     });
 }
 

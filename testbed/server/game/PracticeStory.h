@@ -27,6 +27,9 @@ public:
         int64_t ExpNow = 0, ExpMax = 1000;
         uint16_t StatPoints = 3;
         uint32_t SkillPoints = 9;
+        /// The stat points spent on each stat, over what the class and level give.
+        std::array<uint16_t, 6> Spent{};
+        /// The maxima follow from the class, level and stats (PracticeClasses::MaximaOf).
         uint16_t Hp = 0, HpMax = 0, Mp = 0, MpMax = 0, Sp = 0, SpMax = 0;
         ItemDesk::Holdings Holdings;
         /// The record that the ranking boards tell: players killed and killed by, resets and the match rating.
@@ -41,8 +44,9 @@ public:
     static std::vector<Hero> Heroes();
     /// A character made while playing: level 1, a little gold, three tonics, nothing worn.
     static Hero Newcomer(const AgentServer::Character& card);
-    /// A hero at full strength for its level, needing what the experience table asks of it.
-    static Hero AtLevel(AgentServer::Character card, int64_t money, int64_t expNow);
+    /// A hero at full strength for its class, level and the points it spent, needing what the experience table
+    /// asks of it.
+    static Hero AtLevel(AgentServer::Character card, int64_t money, int64_t expNow, std::array<uint16_t, 6> spent = {});
 
     /// Installs itself on the agent (the list's records and the join burst) and seats each joining character at
     /// the desks; all must outlive it. The account's characters should be Cards(heroes).
@@ -98,6 +102,13 @@ public:
         int64_t Gold = 0;
     };
     std::vector<Prize> PandoraPrizes;
+
+    /// Answers the character information asked of the joined character with its own sheet (OwnSheet); every
+    /// other character's stays with the answer the agent had before.
+    void AnswerOwnSheet(StandInServer& agent, uint32_t gaeaId);
+    /// The joined character's information as the server counts it: its stats, the maxima they give, and its
+    /// attack, defence, hit and avoid from its class, level, stats and worn gear. None before the first join.
+    std::optional<Bytes> OwnSheet(uint32_t gaeaId) const;
 
     static JoinBurst BurstOf(const Hero& hero, std::vector<JoinBurst::Skill> skills);
     /// The hero as the story has it now, with what the seated one did since its join.

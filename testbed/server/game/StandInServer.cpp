@@ -266,6 +266,13 @@ void StandInServer::On(int32_t type, Handler handler)
     _handlers[type] = std::move(handler);
 }
 
+Handler StandInServer::Answer(int32_t type) const
+{
+    const std::lock_guard lock(_mutex);
+    const auto found = _handlers.find(type);
+    return found == _handlers.end() ? Handler{} : found->second;
+}
+
 void StandInServer::SplitReplies(size_t bytes)
 {
     const std::lock_guard lock(_mutex);

@@ -51,6 +51,8 @@ public:
 
     /// Answers `type` with `handler` instead of the server's own answer.
     void On(int32_t type, Handler handler);
+    /// The answer that On gave `type`; empty when it has none, and the server answers it itself.
+    Handler Answer(int32_t type) const;
     /// Cuts each reply into pieces of `bytes` bytes (0: whole).
     void SplitReplies(size_t bytes);
     /// Reads everything and answers nothing.

@@ -1,17 +1,22 @@
 #include "tests/ui/frontend/FrontEndRig.h"
 
+#include "base/NumberFormat.h"
 #include "data/AssetPaths.h"
 #include "data/KeyFile.h"
 #include "engine/widgets/Canvas.h"
 #include "gamedata/GameData.h"
+#include "model/CombatRatings.h"
 #include "session/combat/CombatState.h"
+#include "session/combat/ProgressionMessages.h"
 #include "session/core/LinkWatch.h"
 #include "session/social/BonusTime.h"
 #include "session/social/Extras.h"
+#include "session/social/Inspect.h"
 #include "session/social/Rankings.h"
 #include "session/social/Records.h"
 #include "testbed/pack/PackKeys.h"
 #include "testbed/pack/PracticePack.h"
+#include "testbed/pack/tables/PracticeClasses.h"
 #include "testbed/pack/tables/PracticeIds.h"
 #include "testbed/server/game/Crowd.h"
 #include "testbed/server/game/Events.h"
@@ -193,15 +198,23 @@ TEST_F(StoryTold, AKillThatFillsTwoLevelsRaisesTheCharacterInItsFrameAndTheListA
     ASSERT_TRUE(FramesUntil([&] { return InTheWorld()->Level == 44; }, 3000, 0.05f));
     driver.Frames(2);
 
-    const auto risen = [](const PlayerState& state) {
+    // Two levels of growth raise every stat by one, and with them and the levels the maxima.
+    const testbed::PracticeClasses::Maxima grown = testbed::PracticeClasses::MaximaOf(3, 44, {});
+    ASSERT_GT(grown.Hp, heroes[0].HpMax);
+    const auto risen = [&](const PlayerState& state) {
         EXPECT_EQ(state.Level, 44);
         EXPECT_EQ(state.ExpNow, 40);
         EXPECT_EQ(state.ExpMax, 17600);
         EXPECT_EQ(state.StatPoints, 3 + 2 * 3);
         EXPECT_EQ(state.SkillPoints, 9 + 2 * 2);
+        EXPECT_EQ(state.HpMax, grown.Hp);
+        EXPECT_EQ(state.MpMax, grown.Mp);
+        EXPECT_EQ(state.SpMax, grown.Sp);
     };
     risen(*InTheWorld());
-    EXPECT_EQ(InTheWorld()->HpNow, InTheWorld()->HpMax) << "a level-up heals";
+    EXPECT_EQ(InTheWorld()->HpNow, grown.Hp) << "a level-up heals to the new maximum";
+    EXPECT_EQ(InTheWorld()->MpNow, grown.Mp);
+    EXPECT_NO_THROW(driver.FindText(FormatGrouped(grown.Hp))) << "the frame's HP bar";
     EXPECT_NO_THROW(driver.FindText("Lv. 44"));
     EXPECT_NO_THROW(driver.FindText("0.23%")) << "the EXP bar starts over: 40 of 17,600";
     Shot("level-up");
@@ -217,6 +230,72 @@ TEST_F(StoryTold, AKillThatFillsTwoLevelsRaisesTheCharacterInItsFrameAndTheListA
     const PracticeStory::Hero told = *story->HeroOf(heroes[0].Card.Id);
     EXPECT_EQ(told.Card.Level, 44);
     EXPECT_EQ(told.ExpNow, 40);
+}
+
+TEST_F(StoryTold, TheStatsSheetCountsTheCharacterAndPointsSpentRaiseTheirStatAndTheHpMaximumForGood)
+{
+    namespace classes = testbed::PracticeClasses;
+    // Ayla, a shaman at 42, has put points into spirit and intellect and keeps three.
+    const classes::Stats spent{0, 0, 4, 0, 2, 0};
+    heroes[0] = PracticeStory::AtLevel(heroes[0].Card, 4321, 777, spent);
+    heroes[0].Holdings.Worn = {{5, {.Id = testbed::PracticeIds::Blade}}};
+    story.emplace(agent, items, combat, heroes);
+    story->AnswerOwnSheet(agent, testbed::AgentServer::FieldAddress{}.GaeaId);
+    ASSERT_TRUE(EnterWithTheFirst());
+    SessionContext& context = Session().Context();
+    const PlayerState& state = *InTheWorld();
+    const classes::Maxima before = classes::MaximaOf(3, 42, spent);
+    EXPECT_EQ(state.Stats, (std::array<int32_t, 6>{0, 0, 4, 0, 2, 0}));
+    EXPECT_EQ(state.StatPoints, 3);
+    EXPECT_EQ(state.HpMax, before.Hp);
+    EXPECT_EQ(state.MpMax, before.Mp);
+    EXPECT_EQ(state.SpMax, before.Sp);
+
+    // The Stats screen shows the server's own sheet of the character once it is there and fresh.
+    const Inspect& inspect = context.Get<Inspect>();
+    const auto synced = [&](int32_t vitality) {
+        return inspect.SelfStats() && !inspect.SelfStatsStale() && inspect.SelfStats()->Str == vitality;
+    };
+    const classes::Stats totals = classes::Totals(3, 42, spent);
+    ASSERT_TRUE(FramesUntil([&] { return synced(totals[classes::Str]); }, 3000, 0.05f));
+    // The server's sheet and what the client counts from the pack's class rules and the worn blade agree.
+    const InspectInfo& sheet = *inspect.SelfStats();
+    const CombatRatings rated = CombatRatings::For(state, &context.Worn);
+    EXPECT_EQ((std::array{sheet.Pow, sheet.Str, sheet.Spi, sheet.Dex, sheet.Int, sheet.Sta}), rated.Stats);
+    EXPECT_EQ(
+        (std::array{sheet.DmgLow, sheet.DmgHigh, sheet.Def, sheet.Hit, sheet.Avoid, sheet.Pa, sheet.Sa}),
+        (std::array{rated.AttackMin, rated.AttackMax, rated.Defense, rated.Hit, rated.Avoid, rated.Pa, rated.Sa}));
+    EXPECT_EQ(sheet.Resist, rated.Resist);
+    EXPECT_EQ(sheet.Spi, totals[classes::Spi]) << "the shaman's spirit: its start, its growth and 4 points";
+    EXPECT_EQ(sheet.Hp, before.Hp);
+
+    // Two points on vitality, as the Stats screen's upgrade window asks for them.
+    context.Get<ProgressionMessages>().RaiseStatsModern(std::vector<int32_t>{0, 2, 0, 0, 0, 0});
+    const classes::Stats raised{0, 2, 4, 0, 2, 0};
+    const classes::Maxima after = classes::MaximaOf(3, 42, raised);
+    ASSERT_GT(after.Hp, before.Hp);
+    ASSERT_TRUE(FramesUntil([&] { return state.HpMax == after.Hp; }, 600, 0.05f));
+    EXPECT_EQ(state.Stats[1], 2);
+    EXPECT_EQ(state.StatPoints, 1);
+    EXPECT_EQ(state.HpNow, before.Hp) << "the HP it had stays, the maximum grows";
+    EXPECT_EQ(state.MpMax, before.Mp) << "no spirit was raised";
+    EXPECT_NO_THROW(driver.FindText("Applied 2 stat points."));
+    ASSERT_TRUE(FramesUntil([&] { return synced(totals[classes::Str] + 2); }, 3000, 0.05f));
+    EXPECT_EQ(inspect.SelfStats()->Hp, after.Hp);
+    // One point is left: the first of two single raises takes it, the server refuses the second.
+    context.Get<ProgressionMessages>().RaiseStat(0);
+    context.Get<ProgressionMessages>().RaiseStat(0);
+    ASSERT_TRUE(FramesUntil([&] { return state.StatPoints == 0; }, 600, 0.05f));
+    driver.Frames(5);
+    EXPECT_EQ(state.Stats[0], 1);
+
+    // The next join tells the points where they went.
+    field.DropAll();
+    ASSERT_TRUE(FramesUntil([this] { return InTheWorld() == nullptr; }, 600, 0.05f));
+    ASSERT_TRUE(FramesUntil([this] { return InTheWorld() != nullptr; }, 3000, 0.05f));
+    EXPECT_EQ(InTheWorld()->Stats, (std::array<int32_t, 6>{1, 2, 4, 0, 2, 0}));
+    EXPECT_EQ(InTheWorld()->StatPoints, 0);
+    EXPECT_EQ(InTheWorld()->HpMax, after.Hp);
 }
 
 TEST_F(StoryTold, TheJoinTellsTheRewardsAndEveryPrizeOfTheDrawLotsIsInThePackTheGrandOneTheNecklaceItsHintNames)
