@@ -200,8 +200,10 @@ try {
         Social::Serve(agent, field, "Corrin", AgentServer::FieldAddress{}.GaeaId, heroes.front().Card.Name, joinedCard);
     // The world's one account of the joined character: the boards, the war boards and the vote tell it so.
     const auto joined = Rankings::JoinedIn(story, clubs);
-    // The joined character's own information is the story's, counted from its class, level, stats and gear.
-    story.AnswerOwnSheet(agent, AgentServer::FieldAddress{}.GaeaId);
+    // The joined character's own information is the story's, counted from its class, level, stats and gear, with
+    // the club it is in now.
+    story.AnswerOwnSheet(agent, AgentServer::FieldAddress{}.GaeaId,
+                         [clubs](const std::string& name) { return clubs->ClubOf(name); });
     Social::AcceptInvitations(agent, AgentServer::FieldAddress{}.GaeaId, heroes.front().Card.Name,
                               {{8101, "Corrin", 1, 0, 30, 186, 244},
                                {8102, "Tamsin", 0, 1, 12, 214, 240},

@@ -445,7 +445,7 @@ int32_t Word(float value)
 
 } // namespace
 
-std::optional<Bytes> PracticeStory::OwnSheet(uint32_t gaeaId) const
+std::optional<Bytes> PracticeStory::OwnSheet(uint32_t gaeaId, const std::string& club) const
 {
     constexpr int32_t Answer = 4982, Given = 3;
     const std::optional<Hero> seated = Seated();
@@ -485,7 +485,7 @@ std::optional<Bytes> PracticeStory::OwnSheet(uint32_t gaeaId) const
     const auto at = [](int32_t value) { return static_cast<uint16_t>(std::clamp(value, 1, 0xFFFF)); };
     return wire::Message(Answer, [&](ByteWriter& w) {
         w.I32(Given).Zeros(4).U32(gaeaId).CStr(hero.Card.Name, 36).U32(1u << classIndex).U16(hero.Card.School);
-        w.Zeros(6).U16(hero.Card.Level).U16(0).CStr("", 36);
+        w.Zeros(6).U16(hero.Card.Level).U16(0).CStr(club, 36);
         w.U16(at(low + ap + pa)).U16(at(high + ap + pa)).U16(hero.HpMax).U16(hero.MpMax).U16(hero.SpMax).Zeros(6);
         for (int slot = 0; slot < 20; ++slot) {
             const size_t start = w.Size();
@@ -506,11 +506,14 @@ std::optional<Bytes> PracticeStory::OwnSheet(uint32_t gaeaId) const
     });
 }
 
-void PracticeStory::AnswerOwnSheet(StandInServer& agent, uint32_t gaeaId)
+void PracticeStory::AnswerOwnSheet(StandInServer& agent, uint32_t gaeaId, ClubOf clubOf)
 {
     constexpr int32_t Ask = 4979;
-    agent.On(Ask, [this, gaeaId, others = agent.Answer(Ask)](Peer& peer, const wire::Request& request) {
-        const std::optional<Bytes> sheet = request.U32(0) == gaeaId ? OwnSheet(gaeaId) : std::nullopt;
+    agent.On(Ask, [this, gaeaId, clubOf = std::move(clubOf), others = agent.Answer(Ask)](Peer& peer,
+                                                                                         const wire::Request& request) {
+        const std::optional<Hero> seated = request.U32(0) == gaeaId ? Seated() : std::nullopt;
+        const std::string club = seated && clubOf ? clubOf(seated->Card.Name) : std::string();
+        const std::optional<Bytes> sheet = seated ? OwnSheet(gaeaId, club) : std::nullopt;
         if (sheet)
             peer.Send(*sheet);
         else if (others)

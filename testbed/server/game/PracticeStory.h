@@ -103,12 +103,15 @@ public:
     };
     std::vector<Prize> PandoraPrizes;
 
-    /// Answers the character information asked of the joined character with its own sheet (OwnSheet); every
-    /// other character's stays with the answer the agent had before.
-    void AnswerOwnSheet(StandInServer& agent, uint32_t gaeaId);
+    /// The club a character of this name is in now ("" for none).
+    using ClubOf = std::function<std::string(const std::string& name)>;
+    /// Answers the character information asked of the joined character with its own sheet (OwnSheet), naming the
+    /// club `clubOf` tells; every other character's stays with the answer the agent had before.
+    void AnswerOwnSheet(StandInServer& agent, uint32_t gaeaId, ClubOf clubOf = {});
     /// The joined character's information as the server counts it: its stats, the maxima they give, and its
-    /// attack, defence, hit and avoid from its class, level, stats and worn gear. None before the first join.
-    std::optional<Bytes> OwnSheet(uint32_t gaeaId) const;
+    /// attack, defence, hit and avoid from its class, level, stats and worn gear, and its club. None before the
+    /// first join.
+    std::optional<Bytes> OwnSheet(uint32_t gaeaId, const std::string& club = {}) const;
 
     static JoinBurst BurstOf(const Hero& hero, std::vector<JoinBurst::Skill> skills);
     /// The hero as the story has it now, with what the seated one did since its join.

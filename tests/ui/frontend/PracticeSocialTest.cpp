@@ -6,6 +6,7 @@
 #include "session/core/LinkWatch.h"
 #include "session/social/Chat.h"
 #include "session/social/Club.h"
+#include "session/social/Inspect.h"
 #include "session/social/Rankings.h"
 #include "testbed/pack/PackKeys.h"
 #include "testbed/pack/PracticePack.h"
@@ -39,6 +40,9 @@ public:
         // Corrin of the Lanterns answers in the chat and runs his club.
         clubs = testbed::Social::Serve(agent, field, "Corrin", testbed::AgentServer::FieldAddress{}.GaeaId, "",
                                        testbed::Social::JoinedIn(*story));
+        // The joined character's own sheet is the story's, naming the club it is in now.
+        story->AnswerOwnSheet(agent, testbed::AgentServer::FieldAddress{}.GaeaId,
+                              [this](const std::string& name) { return clubs->ClubOf(name); });
         testbed::Rankings::Serve(agent, testbed::Rankings::PracticePlayers(), testbed::Rankings::PracticeClubs(),
                                  testbed::Rankings::JoinedIn(*story, clubs));
         // Whoever joins hears of the club the character is in, as the practice world's servers tell it.
@@ -85,6 +89,14 @@ public:
         return own;
     }
     std::string Name() const { return Session().Context().State.Name; }
+    /// The club the server's own sheet of the joined character names, once a fresh one is in.
+    std::optional<std::string> SheetClub()
+    {
+        const Inspect& inspect = Session().Context().Get<Inspect>();
+        if (!FramesUntil([&] { return inspect.SelfStats() && !inspect.SelfStatsStale(); }, 3000, 0.05f))
+            return std::nullopt;
+        return inspect.SelfStats()->Club.value_or("");
+    }
     /// Taps the answer box's Yes once it shows.
     bool Confirm()
     {
@@ -121,6 +133,7 @@ TEST_F(WorldTells, TheClubThePlayerJoinsShowsOnItsOwnRankingRowsUntilItLeaves)
     ASSERT_FALSE(own.empty());
     for (const RankRow& row : own)
         EXPECT_EQ(row.Guild, "");
+    EXPECT_EQ(SheetClub(), "");
 
     context.Get<Chat>().SendChat(4, "Corrin", "club?");
     ASSERT_TRUE(Confirm());
@@ -145,6 +158,7 @@ TEST_F(WorldTells, TheClubThePlayerJoinsShowsOnItsOwnRankingRowsUntilItLeaves)
     ASSERT_TRUE(FramesUntil([&] { return Session().Context().State.Club != nullptr; }, 600, 0.05f));
     EXPECT_EQ(Session().Context().State.Club->Name, "Lanterns");
     EXPECT_EQ(Session().Context().State.ClubId, testbed::Social::ClubId);
+    EXPECT_EQ(SheetClub(), "Lanterns") << "the own sheet names the club too";
 
     Session().Context().Get<Club>().LeaveClub();
     ASSERT_TRUE(Confirm());
