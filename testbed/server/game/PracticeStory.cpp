@@ -36,16 +36,22 @@ std::vector<PracticeStory::Hero> PracticeStory::Heroes()
 {
     using namespace PracticeIds;
     // Each has spent some of the points its levels gave, on what its class fights with. Wanderer is ten short of
-    // level 11: the first kill raises it.
-    Hero wanderer = AtLevel({.Id = 1, .Name = "Wanderer", .ClassIndex = 0, .School = 0, .Level = 10}, 5000,
-                            ExpNeed(10, 0) - 10, {8, 6, 0, 4, 0, 6});
+    // level 11: the first kill raises it. Their hair is the colour each was made with: dark brown, and auburn.
+    Hero wanderer = AtLevel({.Id = 1,
+                             .Name = "Wanderer",
+                             .ClassIndex = 0,
+                             .School = 0,
+                             .Level = 10,
+                             .HairColor = Crowd::HairOf(70, 44, 28)},
+                            5000, ExpNeed(10, 0) - 10, {8, 6, 0, 4, 0, 6});
     wanderer.Holdings.Bag = {{{0, 0}, {.Id = Tonic, .Count = 5}}, {{1, 0}, {.Id = Coat}}, {{2, 0}, {.Id = Ticket}}};
     wanderer.Holdings.Worn = {{WeaponSlot, {.Id = Blade}}};
     wanderer.Kills = 3;
     wanderer.Deaths = 5;
     wanderer.Mmr = 1000;
-    Hero seeker =
-        AtLevel({.Id = 2, .Name = "Seeker", .ClassIndex = 5, .School = 1, .Level = 3}, 800, 300, {2, 1, 0, 0, 0, 0});
+    Hero seeker = AtLevel(
+        {.Id = 2, .Name = "Seeker", .ClassIndex = 5, .School = 1, .Level = 3, .HairColor = Crowd::HairOf(150, 62, 36)},
+        800, 300, {2, 1, 0, 0, 0, 0});
     seeker.Holdings.Bag = {{{0, 0}, {.Id = Tonic, .Count = 3}}, {{1, 0}, {.Id = Blade}}};
     seeker.Holdings.Worn = {{ArmorSlot, {.Id = Coat}}};
     seeker.Deaths = 1;
