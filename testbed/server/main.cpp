@@ -218,7 +218,7 @@ try {
     Rankings::Serve(agent, Rankings::PracticePlayers(), Rankings::PracticeClubs(), Rankings::JoinedIn(story));
     // School Wars takes registrations whenever someone joins, who hears of the daily streak and the battle pass; Tamsin
     // trades a maul for whatever is put in.
-    story.Joined = [opened = std::chrono::steady_clock::now()](Peer& peer) {
+    story.Joined = [opened = StandInServer::Now()](Peer& peer) {
         Events::TellRunning(peer, opened);
         Events::TellRewards(peer);
     };

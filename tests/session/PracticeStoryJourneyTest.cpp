@@ -22,7 +22,6 @@
 #include "world/NavQuery.h"
 
 #include <array>
-#include <chrono>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <span>
@@ -49,7 +48,7 @@ protected:
         story.emplace(world.agent, items, fights, std::vector{ayla});
         story->ItemBank = [] { return std::vector<testbed::JoinBurst::Charged>{{"BANK_TONIC", ids::Tonic}}; };
         story->Joined = [](testbed::Peer& peer) {
-            testbed::Events::TellRunning(peer, std::chrono::steady_clock::now() - std::chrono::minutes(5));
+            testbed::Events::TellRunning(peer, testbed::StandInServer::Now() - 5 * 60);
         };
         story->MapOn = std::make_shared<std::atomic<uint16_t>>(PracticeStory::StartMid);
         story->RespawnSeconds = 1;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include <chrono>
 #include <memory>
 
 namespace qel::testbed {
@@ -146,8 +145,8 @@ void Social::Serve(StandInServer& agent, StandInServer& field, std::string speak
     });
     agent.On(Leave,
              [](Peer& peer, const wire::Request&) { peer.Send(wire::Message(Left, [](ByteWriter& w) { w.I32(1); })); });
-    using Clock = std::chrono::steady_clock;
-    auto lastAsk = std::make_shared<Clock::time_point>();
+    // Long enough ago that the first ask is never too soon.
+    auto lastAsk = std::make_shared<double>(-1e9);
     auto cooled = std::make_shared<bool>(false);
     agent.On(CharInfoAsk, [=](Peer& peer, const wire::Request& request) {
         const uint32_t id = request.U32(0);
@@ -155,8 +154,8 @@ void Social::Serve(StandInServer& agent, StandInServer& field, std::string speak
             peer.Send(CharInfo(playerId, Own(joined, playerName)));
             return;
         }
-        const Clock::time_point now = Clock::now();
-        const bool tooSoon = now - *lastAsk < std::chrono::duration<float>(Social::CoolDownSeconds);
+        const double now = StandInServer::Now();
+        const bool tooSoon = now - *lastAsk < Social::CoolDownSeconds;
         *lastAsk = now;
         if (tooSoon && !*cooled) {
             *cooled = true;
