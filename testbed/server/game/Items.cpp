@@ -2,7 +2,6 @@
 
 #include "base/ByteWriter.h"
 
-
 namespace qel::testbed {
 namespace {
 

@@ -4,10 +4,12 @@
 #include "testbed/support/ManualClock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <boost/asio.hpp>
 #include <chrono>
 #include <deque>
 #include <future>
+#include <limits>
 #include <optional>
 #include <poll.h>
 #include <set>
@@ -47,6 +49,8 @@ struct StandInServer::Core {
     std::vector<std::weak_ptr<Connection>> Open;
     /// By the test clock's time they fall due; those of one time in the order they were set.
     std::multimap<double, Timer> Timers;
+    /// When the first of them falls due, for the test's thread to see whether a step of its clock reaches it.
+    std::atomic<double> FirstDue = std::numeric_limits<double>::infinity();
     std::thread Thread;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> Work;
 };
@@ -81,7 +85,9 @@ public:
     void After(float seconds, std::function<void(Peer&)> then) override
     {
         if (const std::optional<double> now = ManualClock::RunningNow()) {
-            _server._core->Timers.emplace(*now + seconds, Core::Timer{weak_from_this(), std::move(then)});
+            Core& core = *_server._core;
+            core.Timers.emplace(*now + seconds, Core::Timer{weak_from_this(), std::move(then)});
+            core.FirstDue.store(core.Timers.begin()->first);
             return;
         }
         auto timer = std::make_shared<asio::steady_timer>(_socket.get_executor());
@@ -189,6 +195,7 @@ bool StandInServer::Core::RunDue()
     const auto end = Timers.upper_bound(*now);
     for (auto timer = Timers.begin(); timer != end; timer = Timers.erase(timer))
         due.push_back(std::move(timer->second));
+    FirstDue.store(Timers.empty() ? std::numeric_limits<double>::infinity() : Timers.begin()->first);
     for (Timer& timer : due) {
         if (const auto connection = timer.On.lock(); connection && connection->IsOpen())
             timer.Then(*connection);
@@ -238,8 +245,13 @@ double StandInServer::Now()
 
 void StandInServer::RunAllDue()
 {
+    const std::optional<double> now = ManualClock::RunningNow();
+    if (!now)
+        return;
     const std::lock_guard lock(runningMutex);
     for (StandInServer* server : running) {
+        if (server->_core->FirstDue.load() > *now)
+            continue;
         std::promise<void> ran;
         asio::post(server->_core->Io, [&] {
             server->_core->RunDue();
