@@ -217,7 +217,7 @@ try {
     Rankings::Serve(agent, Rankings::PracticePlayers(), Rankings::PracticeClubs(), joined);
     // School Wars takes registrations whenever someone joins, who hears of the daily streak, the battle pass and
     // the club the character is in; Tamsin trades a maul for whatever is put in.
-    story.Joined = [opened = std::chrono::steady_clock::now(), clubs, joined](Peer& peer) {
+    story.Joined = [opened = StandInServer::Now(), clubs, joined](Peer& peer) {
         Events::TellRunning(peer, opened);
         Events::TellRewards(peer);
         if (const std::optional<Rankings::Ranked> me = joined())

@@ -4,6 +4,7 @@
 #include "net/NetConstants.h"
 #include "testbed/support/Await.h"
 #include "tests/net/PracticeWorld.h"
+#include "tests/support/ServersAnswer.h"
 
 #include <gmock/gmock.h>
 
@@ -111,6 +112,34 @@ TEST(FieldClient, HandsOutWhatCameBeforeTheServerHungUp)
     client.LastError.clear();
     client.SendGoto({1, 2, 3}, {4, 5, 6}, 7);
     EXPECT_EQ(client.LastError, "");
+}
+
+TEST(FieldClient, WhatTheServerSaysLaterComesWhenTheTestsClockHasPassedItsDelayAndNotBefore)
+{
+    PracticeWorld world;
+    FieldClient client;
+    Aim(client, world);
+    Drive(world.clock, client.Run());
+    ASSERT_TRUE(client.Joined);
+    world.field.On(5241, [](testbed::Peer& peer, const wire::Request&) {
+        peer.After(2, [](testbed::Peer& later) { later.Send(wire::Message(3110)); });
+        peer.After(1, [](testbed::Peer& later) { later.Send(wire::Message(3109)); });
+        peer.After(1, [](testbed::Peer& later) { later.Send(wire::Message(3111)); });
+    });
+    client.SendRaw(PacketIO::WithHeader(5241));
+    test::LetServersAnswer();
+    std::vector<Message> received;
+    // However fast or slow the machine, what a step of the clock makes due has arrived when the servers are quiet.
+    const auto after = [&](float seconds) {
+        world.clock.NextFrame(seconds);
+        test::LetServersAnswer();
+        client.PumpField(received);
+        return Types(received);
+    };
+    EXPECT_THAT(after(0.9f), testing::IsEmpty());
+    EXPECT_THAT(after(0.2f), testing::ElementsAre(3109, 3111)) << "those of one delay in the order they were set";
+    EXPECT_THAT(after(0.8f), testing::ElementsAre(3109, 3111));
+    EXPECT_THAT(after(0.2f), testing::ElementsAre(3109, 3111, 3110));
 }
 
 TEST(FieldClient, QueuesWhatAStalledServerCannotTakeAndGivesUpAfterEightSeconds)

@@ -394,7 +394,7 @@ protected:
 
 TEST_F(RefineTest, WithANecklaceOnASlowLinkEveryEndingLeavesAnEmptyHandAndTheOldNecklaceWorn)
 {
-    desk.Delay(0.3f, driver.Clock());
+    desk.Delay(0.3f);
     struct Case {
         ItemDesk::Refine Outcome;
         std::string Line;

@@ -22,7 +22,6 @@
 #include "world/NavQuery.h"
 
 #include <array>
-#include <chrono>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <span>
@@ -49,10 +48,10 @@ protected:
         story.emplace(world.agent, items, fights, std::vector{ayla});
         story->ItemBank = [] { return std::vector<testbed::JoinBurst::Charged>{{"BANK_TONIC", ids::Tonic}}; };
         story->Joined = [](testbed::Peer& peer) {
-            testbed::Events::TellRunning(peer, std::chrono::steady_clock::now() - std::chrono::minutes(5));
+            testbed::Events::TellRunning(peer, testbed::StandInServer::Now() - 5 * 60);
         };
         story->MapOn = std::make_shared<std::atomic<uint16_t>>(PracticeStory::StartMid);
-        story->RespawnSeconds = 1;
+        story->RespawnSeconds = 3;
         testbed::Crowd crowd;
         crowd.StepSeconds = 0;
         crowd.Crows = {{.GlobId = 40, .Main = ids::Moth, .Sub = 1, .Pos = {60, 0, 0}}};
@@ -75,6 +74,13 @@ protected:
             driver.Frames(1);
         }
         return done();
+    }
+
+    /// Frames for `seconds` of the clock, whatever happens in them.
+    void Pass(double seconds)
+    {
+        const double until = world.clock.Now() + seconds;
+        Until([&] { return world.clock.Now() >= until; }, 100000);
     }
 
     PracticeWorld world;
@@ -145,6 +151,7 @@ TEST_F(StoryJourney, AFallenMothLeavesGoldAndAnItemThatArePickedUpAndItStandsAga
     CrowActor& moth = AddCrow(40, {60, 0, 0});
     driver.Tap(driver.Find("Attack"));
     ASSERT_TRUE(Until([&] { return moth.Dead; }));
+    const double fell = world.clock.Now();
     EXPECT_TRUE(Until([&] { return Context().State.ExpNow == 130; })) << "the kill adds to what she had";
     ASSERT_TRUE(Until([&] { return Context().Get<GroundLootTable>().Loot().size() == 2; })) << "gold and the blade";
 
@@ -154,13 +161,14 @@ TEST_F(StoryJourney, AFallenMothLeavesGoldAndAnItemThatArePickedUpAndItStandsAga
     EXPECT_EQ(items.Bag().begin()->second.Id, ids::Blade);
     EXPECT_EQ(story->HeroOf(101)->Holdings.Money, 725);
 
-    // It stands again where it was, at full HP, and can be fought again: the fallen one leaves the client's view
-    // first.
-    ASSERT_TRUE(Until([&] { return fights.HpOf(40) == 120; }, 6000));
-    EXPECT_TRUE(Until([&] {
-        const CrowActor* fallen = Context().Actors.Find(40);
-        return !fallen || !fallen->Dead;
-    }));
+    // It stands again where it was when its time has passed, not before, at full HP, and can be fought again:
+    // the fallen one leaves the client's view first.
+    const auto fallenLeft = [&] { return Context().Actors.Find(40) == nullptr; };
+    ASSERT_LT(world.clock.Now() - fell, story->RespawnSeconds - 0.5) << "the pick-up took the moth's whole time";
+    EXPECT_FALSE(fallenLeft());
+    ASSERT_TRUE(Until(fallenLeft));
+    EXPECT_NEAR(world.clock.Now() - fell, story->RespawnSeconds, 0.1);
+    EXPECT_EQ(fights.HpOf(40), 120);
 }
 
 TEST_F(StoryJourney, TheJoinTellsWhatWaitsInTheItemBankAndTheEventThatRuns)
@@ -237,7 +245,8 @@ TEST_F(StoryTrade, SomeoneElseRefusesAndACancelledTradeChangesNothing)
     ASSERT_TRUE(Until([&] { return Context().State.TradeTheirs.size() == 1; }));
     trade.TradeAdd(Carried(ids::Ticket));
     trade.TradeCancel();
-    Until([] { return false; }, 200);
+    // Past the time the partner would have locked.
+    Pass(testbed::TradeDesk::LockSeconds + 0.5);
     EXPECT_TRUE(Carried(ids::Ticket));
     EXPECT_FALSE(Carried(ids::Boots));
     EXPECT_EQ(items.Bag().size(), 2u);

@@ -26,6 +26,7 @@
 #include "tests/net/PracticeWorld.h"
 #include "tests/session/SessionRig.h"
 #include "tests/support/PracticeJoin.h"
+#include "tests/support/ServersAnswer.h"
 #include "ui/hud/GameHud.h"
 #include "ui/menu/GameMenu.h"
 #include "world/CharacterLocomotion.h"
@@ -40,7 +41,6 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
-#include <thread>
 
 namespace qel {
 namespace {
@@ -162,13 +162,14 @@ protected:
         Join();
     }
 
+    /// Frames until `done`, letting the servers' threads answer; false after `frames`.
     template <class Done>
     bool FramesUntil(Done done, int frames = 900)
     {
         for (int i = 0; i < frames; ++i) {
             if (done())
                 return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            test::LetServersAnswer();
             _driver.Frames();
         }
         return done();

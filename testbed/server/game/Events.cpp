@@ -121,10 +121,10 @@ Bytes Mines(int32_t code, uint16_t cell, int64_t win)
 
 } // namespace
 
-void Events::TellRunning(Peer& peer, std::chrono::steady_clock::time_point since)
+void Events::TellRunning(Peer& peer, double since)
 {
-    const std::chrono::duration<float> open = std::chrono::steady_clock::now() - since;
-    const float left = RegistrationSeconds - std::fmod(open.count(), RegistrationSeconds);
+    const auto open = static_cast<float>(StandInServer::Now() - since);
+    const float left = RegistrationSeconds - std::fmod(open, RegistrationSeconds);
     peer.Send(wire::Message(SchoolWarsRegistrationOpen, [left](ByteWriter& w) { w.F32(left); }));
 }
 

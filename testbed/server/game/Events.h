@@ -3,7 +3,6 @@
 #include "testbed/server/game/Rankings.h"
 #include "testbed/server/game/StandInServer.h"
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -27,8 +26,8 @@ struct Events {
     /// School Wars, whose registration stays open for RegistrationSeconds at a time, round after round.
     static constexpr float RegistrationSeconds = 45 * 60;
     /// Tells a joining client the event that runs: School Wars' registration, with the time left in the round
-    /// that began at `since`.
-    static void TellRunning(Peer& peer, std::chrono::steady_clock::time_point since);
+    /// that began at `since` (StandInServer::Now's seconds).
+    static void TellRunning(Peer& peer, double since);
 
     /// Tells a joining client its rewards: a daily login streak of DailyLoginDays with 20 minutes left in the
     /// day, and the battle pass at BattlePassLevel with BattlePassExp, the free rewards of its first two levels

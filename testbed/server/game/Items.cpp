@@ -2,9 +2,6 @@
 
 #include "base/ByteWriter.h"
 
-#include <chrono>
-#include <deque>
-
 namespace qel::testbed {
 namespace {
 
@@ -63,7 +60,7 @@ Bytes Delete(ItemDesk::Cell cell)
 
 } // namespace
 
-ItemDesk::ItemDesk(StandInServer& server) : _server(server), _held(std::make_shared<HeldAnswers>())
+ItemDesk::ItemDesk(StandInServer& server) : _server(server)
 {
     const auto route = [this](int32_t type, Reply (ItemDesk::*method)(const wire::Request&)) {
         _server.On(type, [this, method](Peer& peer, const wire::Request& request) {
@@ -111,64 +108,23 @@ Bytes ItemDesk::Entry(Cell cell, Item item)
     return w.Take();
 }
 
-/// Answers that wait for the client's clock, per connection, in the order they were given, as over one link.
-/// Touched on the server's thread only.
-struct HeldAnswers {
-    struct Answer {
-        double Due = 0;
-        std::function<void(Peer&)> Send;
-    };
-    struct Line {
-        std::deque<Answer> Queue;
-        std::chrono::steady_clock::time_point LastLook;
-    };
-    std::map<const Peer*, Line> Lines;
-};
-
-namespace {
-
-/// Sends what `clock` has made due, and looks again a millisecond of the server's own time later while any waits.
-void SendDue(Peer& peer, const ManualClock& clock, const std::shared_ptr<HeldAnswers>& held)
-{
-    HeldAnswers::Line& line = held->Lines[&peer];
-    line.LastLook = std::chrono::steady_clock::now();
-    while (!line.Queue.empty() && clock.Now() >= line.Queue.front().Due) {
-        const std::function<void(Peer&)> send = std::move(line.Queue.front().Send);
-        line.Queue.pop_front();
-        send(peer);
-    }
-    if (line.Queue.empty())
-        held->Lines.erase(&peer);
-    else
-        peer.After(0.001f, [&clock, held](Peer& later) { SendDue(later, clock, held); });
-}
-
-} // namespace
-
 void ItemDesk::Answer(Peer& peer, Reply reply) const
 {
     float delay = 0;
-    const ManualClock* clock = nullptr;
     {
         std::scoped_lock lock(_mutex);
         delay = _delay;
-        clock = _clock;
     }
     auto send = [reply = std::move(reply)](Peer& to) {
         for (const Bytes& message : reply)
             to.Send(message);
     };
-    if (delay <= 0 || !clock) {
+    // The servers' timers keep the client's clock in a test, and those of one delay run in the order they were
+    // set, so the answers leave in order, as over one link.
+    if (delay <= 0)
         send(peer);
-        return;
-    }
-    HeldAnswers::Line& line = _held->Lines[&peer];
-    // A line whose look-ups stopped belonged to a connection that has gone; this one only shares its address.
-    if (!line.Queue.empty() && std::chrono::steady_clock::now() - line.LastLook > std::chrono::milliseconds(100))
-        line.Queue.clear();
-    line.Queue.push_back({clock->Now() + delay, std::move(send)});
-    if (line.Queue.size() == 1)
-        SendDue(peer, *clock, _held);
+    else
+        peer.After(delay, std::move(send));
 }
 
 std::optional<ItemDesk::Cell> ItemDesk::FreeCell() const
@@ -457,11 +413,10 @@ void ItemDesk::RefusePickup(uint32_t globalId, int32_t code)
     _pickupRefusals[globalId] = code;
 }
 
-void ItemDesk::Delay(float seconds, const ManualClock& clock)
+void ItemDesk::Delay(float seconds)
 {
     std::scoped_lock lock(_mutex);
     _delay = seconds;
-    _clock = &clock;
 }
 
 void ItemDesk::UseCooldown(int64_t seconds)

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "testbed/server/game/StandInServer.h"
-#include "testbed/support/ManualClock.h"
 
 #include <array>
 #include <functional>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -14,8 +12,6 @@
 #include <vector>
 
 namespace qel::testbed {
-
-struct HeldAnswers;
 
 /// The item side of the stand-in field server: a real bag, hand and worn slots, which change only as the
 /// client's requests ask, answered with the same bag and put-on messages a field server sends. It can refuse a
@@ -48,9 +44,9 @@ public:
     void RefuseDrop(bool refuse);
     /// Answer a pick-up of that drop with this refusal code instead of handing it over.
     void RefusePickup(uint32_t globalId, int32_t code);
-    /// Each answer goes out once `clock`, the client's, has moved `seconds` past the request: a slow link
-    /// whose delay a loaded machine stretches for the client and the server alike. `clock` outlives the server.
-    void Delay(float seconds, const ManualClock& clock);
+    /// Each answer goes out `seconds` of the servers' time after the request, in order: a slow link. In a test
+    /// that time is the client's clock, so a loaded machine stretches the delay for the client and the server alike.
+    void Delay(float seconds);
     /// Announces `item` as a ground drop at the next request of `triggerType`, for instance the client's attack
     /// on a monster; the drop's global id is returned.
     uint32_t DropOnNext(int32_t triggerType, Item item, std::array<float, 3> at);
@@ -150,9 +146,6 @@ private:
     bool _refuseWear = false;
     bool _refuseDrop = false;
     float _delay = 0;
-    const ManualClock* _clock = nullptr;
-    /// Answers that wait for the client's clock; shared with the server's timers, which may outlive the desk.
-    std::shared_ptr<HeldAnswers> _held;
     Refine _refine = Refine::Success;
     int64_t _salePrice = 0;
     std::map<uint32_t, int64_t> _salePrices;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include <chrono>
 #include <memory>
 
 namespace qel::testbed {
@@ -192,8 +191,8 @@ std::shared_ptr<const Social::Roll> Social::Serve(StandInServer& agent, StandInS
         roll->Leave(Own(joined, playerName).Name);
         peer.Send(wire::Message(Left, [](ByteWriter& w) { w.I32(1); }));
     });
-    using Clock = std::chrono::steady_clock;
-    auto lastAsk = std::make_shared<Clock::time_point>();
+    // Long enough ago that the first ask is never too soon.
+    auto lastAsk = std::make_shared<double>(-1e9);
     auto cooled = std::make_shared<bool>(false);
     const std::vector<Crowd::Player> campus = Crowd::Practice().Players;
     agent.On(CharInfoAsk, [=](Peer& peer, const wire::Request& request) {
@@ -203,8 +202,8 @@ std::shared_ptr<const Social::Roll> Social::Serve(StandInServer& agent, StandInS
             peer.Send(CharInfo(playerId, own, roll->ClubOf(own.Name)));
             return;
         }
-        const Clock::time_point now = Clock::now();
-        const bool tooSoon = now - *lastAsk < std::chrono::duration<float>(Social::CoolDownSeconds);
+        const double now = StandInServer::Now();
+        const bool tooSoon = now - *lastAsk < Social::CoolDownSeconds;
         *lastAsk = now;
         if (tooSoon && !*cooled) {
             *cooled = true;

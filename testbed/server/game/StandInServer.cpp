@@ -1,11 +1,16 @@
 #include "testbed/server/game/StandInServer.h"
 
 #include "base/Log.h"
+#include "testbed/support/ManualClock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <boost/asio.hpp>
+#include <chrono>
 #include <deque>
 #include <future>
+#include <limits>
+#include <optional>
 #include <poll.h>
 #include <set>
 #include <thread>
@@ -29,9 +34,23 @@ std::set<StandInServer*> running;
 } // namespace
 
 struct StandInServer::Core {
+    /// Something the server does later on a connection, on the test's clock.
+    struct Timer {
+        std::weak_ptr<Connection> On;
+        std::function<void(Peer&)> Then;
+    };
+
+    /// On the server's thread: runs each timer the test's clock has passed, in the order they fall due. A timer
+    /// that one of them sets waits for the next look, however soon it falls due. Whether any ran.
+    bool RunDue();
+
     asio::io_context Io;
     tcp::acceptor Acceptor{Io};
     std::vector<std::weak_ptr<Connection>> Open;
+    /// By the test clock's time they fall due; those of one time in the order they were set.
+    std::multimap<double, Timer> Timers;
+    /// When the first of them falls due, for the test's thread to see whether a step of its clock reaches it.
+    std::atomic<double> FirstDue = std::numeric_limits<double>::infinity();
     std::thread Thread;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> Work;
 };
@@ -65,6 +84,12 @@ public:
 
     void After(float seconds, std::function<void(Peer&)> then) override
     {
+        if (const std::optional<double> now = ManualClock::RunningNow()) {
+            Core& core = *_server._core;
+            core.Timers.emplace(*now + seconds, Core::Timer{weak_from_this(), std::move(then)});
+            core.FirstDue.store(core.Timers.begin()->first);
+            return;
+        }
         auto timer = std::make_shared<asio::steady_timer>(_socket.get_executor());
         timer->expires_after(std::chrono::microseconds(static_cast<int64_t>(seconds * 1e6)));
         timer->async_wait([timer, weak = weak_from_this(), then = std::move(then)](auto error) {
@@ -73,14 +98,15 @@ public:
         });
     }
 
-    /// On the server's thread: nothing that reached this connection waits to be read or answered. What the
-    /// server says later on its own (`After`) does not count: it keeps the wall clock's time, not the test's.
+    /// On the server's thread: nothing that reached this connection waits to be read or answered.
     bool Quiet(bool reading)
     {
         if (!_socket.is_open())
             return true;
         return !_writing && !(reading && Readable(_socket.native_handle()));
     }
+
+    bool IsOpen() const { return _socket.is_open(); }
 
     void Drop() override
     {
@@ -160,6 +186,23 @@ private:
     bool _dropAfterWrites = false;
 };
 
+bool StandInServer::Core::RunDue()
+{
+    const std::optional<double> now = ManualClock::RunningNow();
+    if (!now)
+        return false;
+    std::vector<Timer> due;
+    const auto end = Timers.upper_bound(*now);
+    for (auto timer = Timers.begin(); timer != end; timer = Timers.erase(timer))
+        due.push_back(std::move(timer->second));
+    FirstDue.store(Timers.empty() ? std::numeric_limits<double>::infinity() : Timers.begin()->first);
+    for (Timer& timer : due) {
+        if (const auto connection = timer.On.lock(); connection && connection->IsOpen())
+            timer.Then(*connection);
+    }
+    return !due.empty();
+}
+
 StandInServer::StandInServer(std::string name, wire::Secrets secrets, bool padded)
     : _name(std::move(name)), _secrets(std::move(secrets)), _padded(padded)
 {
@@ -188,8 +231,34 @@ void StandInServer::Start(uint16_t port)
     core.Work.emplace(core.Io.get_executor());
     Accept();
     core.Thread = std::thread([&core] { core.Io.run(); });
+    ManualClock::OnStep(&StandInServer::RunAllDue);
     const std::lock_guard lock(runningMutex);
     running.insert(this);
+}
+
+double StandInServer::Now()
+{
+    if (const std::optional<double> now = ManualClock::RunningNow())
+        return *now;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void StandInServer::RunAllDue()
+{
+    const std::optional<double> now = ManualClock::RunningNow();
+    if (!now)
+        return;
+    const std::lock_guard lock(runningMutex);
+    for (StandInServer* server : running) {
+        if (server->_core->FirstDue.load() > *now)
+            continue;
+        std::promise<void> ran;
+        asio::post(server->_core->Io, [&] {
+            server->_core->RunDue();
+            ran.set_value();
+        });
+        ran.get_future().get();
+    }
 }
 
 bool StandInServer::Quiet()
@@ -203,7 +272,8 @@ bool StandInServer::Quiet()
     }
     std::promise<bool> answer;
     asio::post(_core->Io, [&] {
-        bool quiet = !Readable(_core->Acceptor.native_handle());
+        // A timer that has come due is work still to do, as much as a request that waits.
+        bool quiet = !_core->RunDue() && !Readable(_core->Acceptor.native_handle());
         for (const auto& weak : _core->Open) {
             if (const auto connection = weak.lock())
                 quiet = quiet && connection->Quiet(reading);

@@ -20,7 +20,8 @@ public:
 
     /// Queues bytes; with StandInServer::SplitReplies they go out in pieces, each its own write.
     virtual void Send(ByteSpan bytes) = 0;
-    /// Runs `then` on the server's thread after `seconds`, unless the peer has gone.
+    /// Runs `then` on the server's thread after `seconds` of the servers' time (StandInServer::Now), unless the
+    /// peer has gone.
     virtual void After(float seconds, std::function<void(Peer&)> then) = 0;
     /// Closes the connection at once, after whatever was queued.
     virtual void Drop() = 0;
@@ -65,11 +66,16 @@ public:
     /// server speaks, rather than a timer that runs whether or not the client has kept up.
     void SendToAll(Bytes message);
 
-    /// Nothing waits for this server: no connection to take, no bytes to read (unless it has stopped reading)
-    /// and no reply still being written. Asked on the server's thread.
+    /// Nothing waits for this server: no connection to take, no bytes to read (unless it has stopped reading),
+    /// no timer that has come due (it runs now) and no reply still being written. Asked on the server's thread.
     bool Quiet();
     /// Every server that runs now is quiet.
     static bool AllQuiet();
+
+    /// The servers' time, in seconds: a test's clock while one runs (testbed::ManualClock), so that a server's
+    /// timers keep the same time as the client under test, else the wall clock's, as for a client played by hand.
+    /// On the test clock a timer runs when the clock steps past it, before the step returns.
+    static double Now();
 
     std::vector<wire::Request> Requests() const;
     int Count(int32_t type) const;
@@ -85,6 +91,8 @@ private:
     struct Core;
 
     friend class Connection;
+    /// On the test's thread, after each step of its clock: every running server runs what has come due.
+    static void RunAllDue();
     void Accept();
     void Dispatch(Peer& peer, const wire::Request& request);
 

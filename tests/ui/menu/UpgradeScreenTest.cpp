@@ -82,7 +82,7 @@ TEST_F(UpgradeScreenTest, ChosenGearAndStoneRefineWhileTheMenuRefusesToLeaveOrCl
     ASSERT_EQ(ButtonText(), "Upgrade");
     Shot("menu-upgrade-ready.png");
 
-    desk.Delay(0.3f, driver.Clock());
+    desk.Delay(0.3f);
     desk.RefineOutcome(ItemDesk::Refine::Success);
     driver.Tap(InMenu("DoUpgrade"));
     Frames();
