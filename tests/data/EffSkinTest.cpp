@@ -62,8 +62,8 @@ TEST(EffSkinTest, SinglesByVersion)
     EXPECT_FLOAT_EQ(one.Singles[0].Scale, 2);
     EXPECT_FLOAT_EQ(one.Singles[0].CoolTime, 3);
 
-    const auto withMatrix = [](uint32_t version) {
-        return SkinRecord(0, version, Data(428, [](ByteWriter& out) {
+    const auto withMatrix = [](uint32_t version, size_t length = 428) {
+        return SkinRecord(0, version, Data(length, [](ByteWriter& out) {
                               out.At(0).U32(0x40);
                               for (int i = 0; i < 16; ++i)
                                   out.At(360 + 4 * static_cast<size_t>(i)).F32(i % 5 == 0 ? 1.f : 0.f);
@@ -76,6 +76,8 @@ TEST(EffSkinTest, SinglesByVersion)
     EXPECT_FALSE(v263.Matrix);
     EXPECT_FALSE(v263.NewMatrix);
     EXPECT_EQ(TransformPoint(v263.EffLocal, {}), Vec3(5, 0, 0));
+    // Version 263 has no word behind the matrix: a record that ends with it still carries it.
+    EXPECT_EQ(TransformPoint(ReadOne(withMatrix(263, 424)).Singles[0].EffLocal, {}), Vec3(5, 0, 0));
     const EffSkin::Single v265 = ReadOne(withMatrix(265)).Singles[0];
     EXPECT_TRUE(v265.Matrix);
     EXPECT_TRUE(v265.NewMatrix);

@@ -118,6 +118,33 @@ TEST_F(WldLoaderTest, FramesBecomeMeshesInMapSpace)
     EXPECT_FLOAT_EQ(wld.Meshes[2].Materials.at(0).Diffuse.R, 0.5f);
 }
 
+TEST_F(WldLoaderTest, TheAnimationChainAddsItsMeshesAndTheRestReadsOnInStep)
+{
+    const WldData wld =
+        Load({.Version = 0x110,
+              .Name = "Mill",
+              .Frames = {{.Meshes = {Quad("wall")}}},
+              .AnimatedFrames = {{.Matrix = testbed::DxTranslation({0, 5, 0}), .Meshes = {Quad("sail")}}},
+              .Placed = {{.File = "well.pie"}}});
+    ASSERT_EQ(wld.Meshes.size(), 2u);
+    EXPECT_EQ(wld.Meshes[1].Name, "sail");
+    EXPECT_EQ(wld.Meshes[1].Vertices[2], Vec3(1, 5, 1));
+    ASSERT_EQ(wld.PlacedObjects.size(), 1u);
+    EXPECT_EQ(wld.PlacedObjects[0].FileName, "well.pie");
+    EXPECT_TRUE(wld.TailRead);
+    EXPECT_EQ(wld.ReadEnd, wld.FileLength);
+}
+
+TEST_F(WldLoaderTest, LaterMapsMayCarryTheirNavigationAtTheTailsEnd)
+{
+    for (const uint32_t version : {0x200u, 0x206u}) {
+        const WldData wld = Load({.Version = version, .Name = "Dunes", .TailNav = Floor()});
+        ASSERT_NE(wld.Nav, nullptr) << std::hex << version;
+        EXPECT_EQ(wld.Nav->CellCount(), 2);
+        EXPECT_EQ(wld.ReadEnd, wld.FileLength);
+    }
+}
+
 TEST_F(WldLoaderTest, TriesTheTablesInOrder)
 {
     const WldFile plain{.Version = 0x205, .Name = "Deep", .Frames = {{.Meshes = {Quad()}}}};
