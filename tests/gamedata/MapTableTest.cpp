@@ -77,6 +77,7 @@ TEST_F(MapFiles, ReadsRecordsAroundTheirLevelNames)
     ASSERT_NE(market, nullptr);
     EXPECT_FALSE(market->BlockTaxi);
     EXPECT_FALSE(market->AllowsVehicle());
+    EXPECT_FALSE(market->OpenPrivateMarket) << "a record without the flag keeps shops shut";
     EXPECT_EQ(GameData::FindMap(3, 0), nullptr);
     EXPECT_EQ(GameData::Maps()->size(), 2u);
 }
