@@ -169,6 +169,17 @@ TEST_F(Settings, EachVolumeSliderAppliesAndKeepsItsValueAtOnce)
     EXPECT_FLOAT_EQ(applied.back().BgmVolume, 0.25f);
 }
 
+TEST_F(Settings, EachQualityAppliesItsOwnDetailLevel)
+{
+    std::vector<int> levels;
+    GameSettings::Applied.Connect([&](const AppliedSettings& settings) { levels.push_back(settings.DetailLevel); });
+    for (const int quality : {0, 1, 2})
+        GameSettings::SetQuality(quality);
+    GameSettings::Applied.DisconnectAll();
+    // "Low", "Medium" and "High"; the engine's level 0 is never chosen.
+    EXPECT_THAT(levels, ElementsAre(1, 2, 3));
+}
+
 TEST_F(Settings, TheFileWinsOverTheKeysOnceWritten)
 {
     GameSettings::SetEnv(0.5f);
