@@ -23,6 +23,7 @@ struct PracticeStep {
     std::string Kill = "Defeat 5 wolves";
     uint32_t Kills = 5;
     uint16_t Level = 0;
+    int32_t Blocks = 0;
 };
 
 /// A quest file's body, laid out from the format's description.
@@ -44,7 +45,7 @@ Bytes QuestBody(std::string_view title, const std::vector<PracticeStep>& steps, 
         Str(out, "é").U32(1);
         out.Zeros(6);
         Str(out, "Bring the oar").U32(2);
-        out.Zeros(10).U16(s.Level).I32(1).Zeros(4).I32(0);
+        out.Zeros(10).U16(s.Level).I32(1).Zeros(4).I32(s.Blocks).Zeros(72 * static_cast<size_t>(s.Blocks));
     }
     out.U32(1200).Zeros(24).I32(gifts);
     for (int i = 0; i < giftsWritten; ++i)
@@ -63,7 +64,7 @@ protected:
 TEST_F(QuestFiles, ReadsStepsObjectivesAndGifts)
 {
     WriteGlogic("Quest/quest.lst", "QUEST 12 q012.qst // Le passeur\n");
-    WriteQuest("Q012.QST", QuestBody("The ferry", {{}, {.Kills = 100'000, .Level = 1000}}, 3, 3));
+    WriteQuest("Q012.QST", QuestBody("The ferry", {{.Blocks = 2}, {.Kills = 100'000, .Level = 1000}}, 3, 3));
     const QuestText* quest = QuestText::For(12);
     ASSERT_NE(quest, nullptr);
     EXPECT_EQ(quest->Title, "The ferry");
