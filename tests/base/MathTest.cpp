@@ -92,6 +92,11 @@ TEST(Space, BoneMatricesSplitIntoScaleRotationAndPosition)
     ExpectNear(split.Scale, {-2, -2, -2});
     EXPECT_NEAR(AngleBetween(split.Rotation, Euler(0, 30, 0)), 0, 1e-3f);
     ExpectNear(TransformPoint(split.ToMatrix(), {1, 0, 0}), TransformPoint(mirrored, {1, 0, 0}));
+
+    // A key that squashes one axis flat mirrors nothing: its scales stay positive and its turn stays.
+    const Placement flat = ToSqt(glm::scale(turned, Vec3(1, 0, 1)));
+    ExpectNear(flat.Scale, {2, 0, 2});
+    EXPECT_NEAR(AngleBetween(flat.Rotation, Euler(0, 30, 0)), 0, 1e-3f);
 }
 
 TEST(Space, PlacementRoundTripsThroughItsMatrix)

@@ -53,6 +53,22 @@ TEST(OrderedMap, ToleratesChangeWhileWalked)
     EXPECT_EQ(map.Size(), 4u);
 }
 
+TEST(OrderedMap, AnErasedValueDiesAtOnceUnlessAWalkHoldsIt)
+{
+    OrderedMap<int, std::shared_ptr<int>> map;
+    map.Set(1, std::make_shared<int>(1));
+    map.Set(2, std::make_shared<int>(2));
+    const std::weak_ptr<int> first = *map.Find(1);
+    const std::weak_ptr<int> second = *map.Find(2);
+    map.Erase(1);
+    EXPECT_TRUE(first.expired());
+    for ([[maybe_unused]] const auto& entry : map) {
+        map.Erase(2);
+        EXPECT_FALSE(second.expired()) << "the walk still holds it";
+    }
+    EXPECT_TRUE(second.expired());
+}
+
 TEST(Random, OneSeedGivesOneSequenceAndRangesExcludeTheTop)
 {
     Random first(42);

@@ -21,16 +21,19 @@ TEST(Signal, CallsInConnectionOrderAndForgetsTheDead)
     std::vector<std::string> calls;
     auto first = std::make_unique<Listener>();
     Listener second;
+    Listener third;
     changed.Connect(first.get(), &Listener::OnValue);
     changed.Connect(second, [&](int value) { calls.push_back(fmt::format("second {}", value)); });
     changed.Connect([&](int value) { calls.push_back(fmt::format("forever {}", value)); });
+    changed.Connect(&third, &Listener::OnValue);
 
     changed(1);
     first.reset();
     changed(2);
-    changed.Disconnect(second);
+    changed.Disconnect(second); // Only the one named stops listening.
     changed(3);
     EXPECT_THAT(calls, ElementsAre("second 1", "forever 1", "second 2", "forever 2", "forever 3"));
+    EXPECT_THAT(third.Heard, ElementsAre(1, 2, 3));
 }
 
 TEST(Signal, SubscribersMayChangeItDuringACall)

@@ -62,8 +62,8 @@ TEST(EffSkinTest, SinglesByVersion)
     EXPECT_FLOAT_EQ(one.Singles[0].Scale, 2);
     EXPECT_FLOAT_EQ(one.Singles[0].CoolTime, 3);
 
-    const auto withMatrix = [](uint32_t version) {
-        return SkinRecord(0, version, Data(428, [](ByteWriter& out) {
+    const auto withMatrix = [](uint32_t version, size_t length = 428) {
+        return SkinRecord(0, version, Data(length, [](ByteWriter& out) {
                               out.At(0).U32(0x40);
                               for (int i = 0; i < 16; ++i)
                                   out.At(360 + 4 * static_cast<size_t>(i)).F32(i % 5 == 0 ? 1.f : 0.f);
@@ -76,6 +76,8 @@ TEST(EffSkinTest, SinglesByVersion)
     EXPECT_FALSE(v263.Matrix);
     EXPECT_FALSE(v263.NewMatrix);
     EXPECT_EQ(TransformPoint(v263.EffLocal, {}), Vec3(5, 0, 0));
+    // Version 263 has no word behind the matrix: a record that ends with it still carries it.
+    EXPECT_EQ(TransformPoint(ReadOne(withMatrix(263, 424)).Singles[0].EffLocal, {}), Vec3(5, 0, 0));
     const EffSkin::Single v265 = ReadOne(withMatrix(265)).Singles[0];
     EXPECT_TRUE(v265.Matrix);
     EXPECT_TRUE(v265.NewMatrix);
@@ -422,8 +424,10 @@ TEST(EffSkinTest, BonePointAndLines)
     const auto line = [](uint32_t version, uint32_t pairCount) {
         const bool newer = version >= 258;
         const size_t t = version == 256 ? 76 : version == 257 ? 101 : 104;
-        Bytes data = Data(
-            t + 64, [&](ByteWriter& out) { out.At(8).U32(900).At(newer ? 40 : 20).F32(0.25f).At(t).Raw("glow.dds"); });
+        Bytes data = Data(t + 64, [&](ByteWriter& out) {
+            out.At(8).U32(900).At(newer ? 40 : 20).F32(0.25f).F32(0.5f).At(newer ? 48 : 28).F32(2).F32(3);
+            out.At(t).Raw("glow.dds");
+        });
         ByteWriter names;
         names.U32(2).I32(3).Raw(std::string_view("Hd\0", 3)).I32(2).Raw("Ft");
         ByteWriter pairs;
@@ -440,6 +444,9 @@ TEST(EffSkinTest, BonePointAndLines)
         const EffSkin::Line2Bone& lines = set.Line2Bones[0];
         EXPECT_EQ(lines.ParticlesPerSecond, 400u);
         EXPECT_FLOAT_EQ(lines.LifeMin, 0.25f);
+        EXPECT_FLOAT_EQ(lines.LifeMax, 0.5f);
+        EXPECT_FLOAT_EQ(lines.SizeMin, 2);
+        EXPECT_FLOAT_EQ(lines.SizeMax, 3);
         EXPECT_EQ(lines.Texture, "glow.dds");
         ASSERT_EQ(lines.Lines.size(), 1u);
         EXPECT_EQ(lines.Lines[0], std::make_pair(std::string("Hd"), std::string("Ft")));

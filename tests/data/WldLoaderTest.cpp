@@ -118,6 +118,33 @@ TEST_F(WldLoaderTest, FramesBecomeMeshesInMapSpace)
     EXPECT_FLOAT_EQ(wld.Meshes[2].Materials.at(0).Diffuse.R, 0.5f);
 }
 
+TEST_F(WldLoaderTest, TheAnimationChainAddsItsMeshesAndTheRestReadsOnInStep)
+{
+    const WldData wld =
+        Load({.Version = 0x110,
+              .Name = "Mill",
+              .Frames = {{.Meshes = {Quad("wall")}}},
+              .AnimatedFrames = {{.Matrix = testbed::DxTranslation({0, 5, 0}), .Meshes = {Quad("sail")}}},
+              .Placed = {{.File = "well.pie"}}});
+    ASSERT_EQ(wld.Meshes.size(), 2u);
+    EXPECT_EQ(wld.Meshes[1].Name, "sail");
+    EXPECT_EQ(wld.Meshes[1].Vertices[2], Vec3(1, 5, 1));
+    ASSERT_EQ(wld.PlacedObjects.size(), 1u);
+    EXPECT_EQ(wld.PlacedObjects[0].FileName, "well.pie");
+    EXPECT_TRUE(wld.TailRead);
+    EXPECT_EQ(wld.ReadEnd, wld.FileLength);
+}
+
+TEST_F(WldLoaderTest, LaterMapsMayCarryTheirNavigationAtTheTailsEnd)
+{
+    for (const uint32_t version : {0x200u, 0x206u}) {
+        const WldData wld = Load({.Version = version, .Name = "Dunes", .TailNav = Floor()});
+        ASSERT_NE(wld.Nav, nullptr) << std::hex << version;
+        EXPECT_EQ(wld.Nav->CellCount(), 2);
+        EXPECT_EQ(wld.ReadEnd, wld.FileLength);
+    }
+}
+
 TEST_F(WldLoaderTest, TriesTheTablesInOrder)
 {
     const WldFile plain{.Version = 0x205, .Name = "Deep", .Frames = {{.Meshes = {Quad()}}}};
@@ -198,6 +225,44 @@ TEST_F(WldLoaderTest, SideBlocksByMarkAndByScan)
     EXPECT_EQ(wld.LandEffects[0].Egp, "fx\\torch.egp");
     EXPECT_EQ(wld.LandEffects[0].Name, "torch one");
     EXPECT_EQ(TransformPoint(wld.LandEffects[0].World, {}), Vec3(1, 2, 3));
+}
+
+TEST_F(WldLoaderTest, FogBlocksOfEachVersion)
+{
+    // Each layout holds the flag, a static range from 100 to 1500 and a red colour where its version keeps them.
+    struct Case {
+        uint32_t Version;
+        size_t Size, StaticAt, StartAt, ColorAt;
+        bool NewRange;
+    };
+    const Case cases[] = {{0x105, 40, 0, 8, 4, false},
+                          {0x106, 28, 4, 8, 16, false},
+                          {0x107, 28, 4, 8, 16, true},
+                          {0x108, 28, 4, 8, 16, true},
+                          {0x109, 28, 16, 20, 4, true}};
+    const auto mapWithFog = [this](uint32_t version, size_t size, const Case& layout) {
+        ByteWriter data;
+        data.Zeros(size);
+        data.At(0).I32(1).At(layout.StartAt).F32(100).F32(1500).At(layout.ColorAt).U32(0x00FF0000);
+        if (layout.StaticAt != 0)
+            data.At(layout.StaticAt).I32(1);
+        data.At(size);
+        ByteWriter block;
+        block.U32(0).U32(1).U32(version).U32(static_cast<uint32_t>(size)).Raw(data.Data()).U32(0);
+        return Load({.Name = "Misty", .Fog = block.Take()});
+    };
+    for (const Case& test : cases) {
+        const WldData wld = mapWithFog(test.Version, test.Size, test);
+        ASSERT_TRUE(wld.Fog) << std::hex << test.Version;
+        EXPECT_TRUE(wld.Fog->Enabled) << std::hex << test.Version;
+        EXPECT_TRUE(wld.Fog->StaticRange) << std::hex << test.Version; // 0x105: because the end lies past 1100.
+        EXPECT_FLOAT_EQ(wld.Fog->Start, 100) << std::hex << test.Version;
+        EXPECT_FLOAT_EQ(wld.Fog->End, 1500) << std::hex << test.Version;
+        EXPECT_EQ(wld.Fog->Color, (Color{1, 0, 0, 1})) << std::hex << test.Version;
+        EXPECT_EQ(wld.Fog->NewRange, test.NewRange) << std::hex << test.Version;
+    }
+    EXPECT_FALSE(mapWithFog(0x108, 24, cases[3]).Fog) << "shorter than its layout";
+    EXPECT_FALSE(mapWithFog(0x10A, 28, cases[4]).Fog) << "a version without a layout";
 }
 
 TEST_F(WldLoaderTest, ADamagedSideBlockCostsOnlyItself)

@@ -274,7 +274,7 @@ TEST_F(ItemTableFiles, ReadsConsumableBoxAndGrindingBlocks)
     EXPECT_TRUE(potion.GrindNoFail);
 }
 
-TEST_F(ItemTableFiles, ConsumableAndBoxBlocksNeedTheirSizes)
+TEST_F(ItemTableFiles, SuitConsumableAndBoxBlocksNeedTheirSizes)
 {
     const auto parseWith = [](uint32_t type, uint32_t version, size_t size) {
         ByteWriter data;
@@ -285,6 +285,10 @@ TEST_F(ItemTableFiles, ConsumableAndBoxBlocksNeedTheirSizes)
         body.Block(type, version, data.Data()).EndRecord();
         return ItemTable::ParseItems(body.Build())->at(1);
     };
+    // The words are 1, 2, 3...: the suit's attack range, at 36, is the 19th.
+    EXPECT_EQ(parseWith(2, 513, 38).AttRange, ItemInfo().AttRange);
+    EXPECT_EQ(parseWith(2, 513, 40).AttRange, 19);
+    EXPECT_EQ(parseWith(2, 513, 40).ReqSp, 20);
     EXPECT_EQ(parseWith(3, 257, 18).PileNum, 0);
     EXPECT_NE(parseWith(3, 257, 18).Drug, 0u);
     EXPECT_EQ(parseWith(3, 257, 20).PileNum, 9);

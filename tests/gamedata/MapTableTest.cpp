@@ -21,6 +21,7 @@ struct PracticeMap {
     bool Extended = true;
     int32_t FirstStringLength = 0;
     bool Peace = false;
+    bool Pk = false;
     bool Boss = false;
 };
 
@@ -34,7 +35,7 @@ Bytes MapsBody(const std::vector<PracticeMap>& maps, bool truncateLast = false)
         out.U16(m.Main).U16(m.Sub).Zeros(4);
         if (truncateLast && &m == &maps.back())
             break;
-        out.U8(m.Peace).U8(0).U8(0).U8(1).Zeros(3).U8(1).U8(0).U8(1).U8(0);
+        out.U8(m.Peace).U8(0).U8(m.Pk).U8(1).Zeros(3).U8(1).U8(0).U8(1).U8(0);
         // From s + 19: the name, a second text and the loading picture.
         if (m.FirstStringLength != 0)
             out.I32(m.FirstStringLength);
@@ -57,7 +58,7 @@ TEST_F(MapFiles, ReadsRecordsAroundTheirLevelNames)
     WriteGlogic(
         "mapslist.mst",
         testbed::PcContainer("MAPS", 514,
-                             MapsBody({{.Main = 1, .Peace = true, .Boss = true},
+                             MapsBody({{.Main = 1, .Peace = true, .Pk = true, .Boss = true},
                                        {.Main = 2, .Level = "market.lev", .Name = "Old Market", .Extended = false},
                                        {.Main = 1, .Level = "copy.lev"},
                                        {.Main = 3, .Level = "x.lev", .Used = 2}}),
@@ -68,6 +69,7 @@ TEST_F(MapFiles, ReadsRecordsAroundTheirLevelNames)
     EXPECT_EQ(forest->Name, "Forest Edge");
     EXPECT_TRUE(forest->Used);
     EXPECT_TRUE(forest->PeaceZone);
+    EXPECT_TRUE(forest->PkZone);
     EXPECT_TRUE(forest->FreePk);
     EXPECT_EQ(forest->LoadingImage, "load.jpg");
     EXPECT_TRUE(forest->BlockTaxi);
@@ -76,7 +78,9 @@ TEST_F(MapFiles, ReadsRecordsAroundTheirLevelNames)
     const MapInfo* market = GameData::FindMap(2, 0);
     ASSERT_NE(market, nullptr);
     EXPECT_FALSE(market->BlockTaxi);
+    EXPECT_FALSE(market->PkZone) << "the free-for-all flag beside it is set";
     EXPECT_FALSE(market->AllowsVehicle());
+    EXPECT_FALSE(market->OpenPrivateMarket) << "a record without the flag keeps shops shut";
     EXPECT_EQ(GameData::FindMap(3, 0), nullptr);
     EXPECT_EQ(GameData::Maps()->size(), 2u);
 }

@@ -19,9 +19,11 @@ ByteWriter& Str(ByteWriter& out, std::string_view text)
 }
 
 struct PracticeStep {
+    uint32_t Version = 9;
     std::string Kill = "Defeat 5 wolves";
     uint32_t Kills = 5;
     uint16_t Level = 0;
+    int32_t Blocks = 0;
 };
 
 /// A quest file's body, laid out from the format's description.
@@ -33,7 +35,7 @@ Bytes QuestBody(std::string_view title, const std::vector<PracticeStep>& steps, 
     Str(out, "Help the ferryman");
     out.U32(0).I32(3).Zeros(3).Zeros(17).I32(static_cast<int32_t>(steps.size()));
     for (const auto& s : steps) {
-        out.U32(9);
+        out.U32(s.Version);
         Str(out, "Step one");
         Str(out, "Go north");
         Str(out, "Talk to Aldo").U32(4);
@@ -43,7 +45,7 @@ Bytes QuestBody(std::string_view title, const std::vector<PracticeStep>& steps, 
         Str(out, "é").U32(1);
         out.Zeros(6);
         Str(out, "Bring the oar").U32(2);
-        out.Zeros(10).U16(s.Level).I32(1).Zeros(4).I32(0);
+        out.Zeros(10).U16(s.Level).I32(1).Zeros(4).I32(s.Blocks).Zeros(72 * static_cast<size_t>(s.Blocks));
     }
     out.U32(1200).Zeros(24).I32(gifts);
     for (int i = 0; i < giftsWritten; ++i)
@@ -62,7 +64,7 @@ protected:
 TEST_F(QuestFiles, ReadsStepsObjectivesAndGifts)
 {
     WriteGlogic("Quest/quest.lst", "QUEST 12 q012.qst // Le passeur\n");
-    WriteQuest("Q012.QST", QuestBody("The ferry", {{}, {.Kills = 100'000, .Level = 1000}}, 3, 3));
+    WriteQuest("Q012.QST", QuestBody("The ferry", {{.Blocks = 2}, {.Kills = 100'000, .Level = 1000}}, 3, 3));
     const QuestText* quest = QuestText::For(12);
     ASSERT_NE(quest, nullptr);
     EXPECT_EQ(quest->Title, "The ferry");
@@ -94,6 +96,22 @@ TEST_F(QuestFiles, ShortGiftListsAndOtherLayouts)
     ASSERT_FALSE(scanned.Steps.empty());
     EXPECT_EQ(scanned.Steps[0].Title, "Step one");
     EXPECT_THAT(scanned.Steps[0].Objectives, ElementsAre("Talk to Aldo"));
+
+    // The scan knows a step by its version word: 1 to 9, 16 to 19, 23 to 25 and 512 to 516.
+    const std::pair<uint32_t, bool> stepVersions[] = {{1, true},   {9, true},   {10, false}, {16, true},  {19, true},
+                                                      {20, false}, {23, true},  {25, true},  {26, false}, {511, false},
+                                                      {512, true}, {516, true}, {517, false}};
+    for (const auto& [version, known] : stepVersions) {
+        const QuestText found = QuestText::ParseQuestText(QuestBody("Éé", {{.Version = version}}));
+        const bool stepFound = !found.Steps.empty() && found.Steps[0].Title == "Step one";
+        EXPECT_EQ(stepFound, known) << version;
+    }
+
+    // An empty text is a count of 1, the NUL alone: the record still reads, without that objective.
+    const auto blank = QuestText::ParseQuestFile(QuestBody("The ferry", {{.Kill = ""}}));
+    ASSERT_TRUE(blank);
+    EXPECT_EQ(blank->Steps[0].MobNeed, 5);
+    EXPECT_THAT(blank->Steps[0].Objectives, ElementsAre("Talk to Aldo", "unused B", "Bring the oar"));
 }
 
 TEST_F(QuestFiles, MissesAreLoggedOnceUntilTheDataChanges)

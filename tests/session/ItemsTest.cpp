@@ -12,6 +12,7 @@
 #include "net/NetConstants.h"
 #include "platform/Files.h"
 #include "session/MenuPort.h"
+#include "session/core/MovementSync.h"
 #include "session/items/BagSync.h"
 #include "session/items/Equipping.h"
 #include "session/items/GroundLootTable.h"
@@ -222,10 +223,17 @@ TEST_F(LootTest, KillTapTheDropWalkObtainedAndWearIt)
     EXPECT_GT(avatar->Position().x, 0);
     EXPECT_EQ(field.Count(NetConstants::GctrlReqFieldToInven), 0);
     const int stops = Stops();
-    ASSERT_TRUE(FramesUntil([&] { return !ClientBag().empty(); }, 2000, 0.1f));
+    const int gotos = field.Count(NetConstants::GctrlGoto);
+    int frames = 0;
+    ASSERT_TRUE(FramesUntil([&] { return ++frames, !ClientBag().empty(); }, 2000, 0.1f));
     EXPECT_LE(40 - avatar->Position().x, GroundLootTable::PickupReach + 0.01f);
     EXPECT_EQ(field.Count(NetConstants::GctrlReqFieldToInven), 1);
     EXPECT_EQ(Stops(), stops + 1) << "one stop, on reaching the drop";
+    // On the way the server hears of the walk once a goto interval, not every frame.
+    const float walked = 0.1f * static_cast<float>(frames);
+    const int sent = field.Count(NetConstants::GctrlGoto) - gotos;
+    EXPECT_GE(sent, 2);
+    EXPECT_LE(sent, walked / Context().Get<MovementSync>().GotoInterval + 2) << frames << " frames";
     EXPECT_TRUE(Says("Obtained"));
     ASSERT_TRUE(FramesUntil([&] { return Loot().Count() == 0; }));
     if (const char* folder = std::getenv("QEL_SCREENSHOTS"))

@@ -146,6 +146,40 @@ TEST_F(Settings, SettersKeepTheirRangeAndWriteBothStores)
     EXPECT_EQ(GameSettings::Quality(), 0);
 }
 
+TEST_F(Settings, EachVolumeSliderAppliesAndKeepsItsValueAtOnce)
+{
+    std::vector<AppliedSettings> applied;
+    GameSettings::Applied.Connect([&](const AppliedSettings& settings) { applied.push_back(settings); });
+    struct Case {
+        void (*Set)(float);
+        std::string_view Key;
+    };
+    const Case cases[] = {{GameSettings::SetSfx, "sfx"}, {GameSettings::SetEnv, "env"}, {GameSettings::SetBgm, "bgm"}};
+    for (const Case& test : cases) {
+        const size_t before = applied.size();
+        test.Set(0.25f);
+        EXPECT_EQ(applied.size(), before + 1) << test.Key;
+        EXPECT_FLOAT_EQ(nlohmann::json::parse(Files::ReadText(GameSettings::FilePath()))[test.Key].get<float>(), 0.25f)
+            << test.Key;
+    }
+    GameSettings::SetSfx(0);
+    GameSettings::Applied.DisconnectAll();
+    ASSERT_FALSE(applied.empty());
+    EXPECT_FALSE(applied.back().SfxEnabled);
+    EXPECT_FLOAT_EQ(applied.back().BgmVolume, 0.25f);
+}
+
+TEST_F(Settings, EachQualityAppliesItsOwnDetailLevel)
+{
+    std::vector<int> levels;
+    GameSettings::Applied.Connect([&](const AppliedSettings& settings) { levels.push_back(settings.DetailLevel); });
+    for (const int quality : {0, 1, 2})
+        GameSettings::SetQuality(quality);
+    GameSettings::Applied.DisconnectAll();
+    // "Low", "Medium" and "High"; the engine's level 0 is never chosen.
+    EXPECT_THAT(levels, ElementsAre(1, 2, 3));
+}
+
 TEST_F(Settings, TheFileWinsOverTheKeysOnceWritten)
 {
     GameSettings::SetEnv(0.5f);

@@ -66,6 +66,23 @@ void Frames(ByteWriter& out, const std::vector<WldFrame>& frames, size_t index)
         Frames(out, frames, index + 1);
 }
 
+void AnimationChain(ByteWriter& out, const std::vector<WldFrame>& frames)
+{
+    out.U32(frames.empty() ? 0 : 1);
+    if (frames.empty())
+        return;
+    out.U32(0).F32(0).U32(1);
+    Frames(out, frames, 0);
+    // The DirectX animation: each of the two keeps scale, rotation, position and matrix keys; the closing blocks
+    // follow the inner one, one each, with a few bytes of their own.
+    out.U32(1);
+    for (int level = 0; level < 2; ++level)
+        out.U32(1).Zeros(16).U32(2).Zeros(2 * 20).U32(1).Zeros(16).U32(1).Zeros(80).U32(level == 0 ? 1 : 0);
+    for (int level = 0; level < 2; ++level)
+        out.U32(1).I32(6).Zeros(6);
+    out.U32(0);
+}
+
 int ListsOf(uint32_t version)
 {
     if (version <= 0x109)
@@ -127,7 +144,7 @@ Bytes WriteWld(const WldFile& file)
         Frames(body, file.Frames, 0);
     body.Zeros(8 * 4);
     if (file.Version >= 0x108 && file.Version <= 0x114)
-        body.U32(0);
+        AnimationChain(body, file.AnimatedFrames);
     for (const WldPlaced& placed : file.Placed) {
         body.U32(1).F32(0).U32(placed.File.empty() ? 0 : 1);
         if (!placed.File.empty())
@@ -150,8 +167,12 @@ Bytes WriteWld(const WldFile& file)
         for (const Bytes& entry : entries)
             body.Raw(entry);
     }
-    if (file.Version >= 0x200)
-        body.U32(0);
+    if (file.Version >= 0x200) {
+        if (file.TailNav)
+            body.Raw(WldNavSection(*file.TailNav));
+        else
+            body.U32(0);
+    }
 
     // Side blocks stand behind the tail; marks count from the body's start.
     const auto place = [&body](const Bytes& block) {

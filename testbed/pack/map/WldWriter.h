@@ -61,8 +61,13 @@ struct WldFile {
     std::string Name;
     /// The frames of the octree's root node.
     std::vector<WldFrame> Frames;
+    /// Versions 0x108 to 0x114: the frames of the one node of the animation chain, whose DirectX animation holds
+    /// another; no chain when empty.
+    std::vector<WldFrame> AnimatedFrames;
     std::vector<WldPlaced> Placed;
     std::optional<WldNav> Nav;
+    /// Versions 0x200 and later: a navigation mesh at the tail's end rather than behind its mark.
+    std::optional<WldNav> TailNav;
     /// The fog block's bytes from its skip length on, and the gate list's bytes.
     std::optional<Bytes> Fog;
     std::optional<Bytes> Gates;
