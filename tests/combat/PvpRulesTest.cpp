@@ -114,6 +114,13 @@ TEST_F(PvpRulesTest, WarSides)
     EXPECT_FALSE(Hostile()) << "clubless: the school rule, and the school is ours";
     _state.Allegiances[100].School = 2;
     EXPECT_TRUE(Hostile());
+    _player.School = 1;
+    _state.Allegiances[100].School = 0;
+    EXPECT_TRUE(Hostile()) << "school 0 is a school like the others";
+    _state.Allegiances[100].School = -1;
+    EXPECT_FALSE(Hostile()) << "a player of no known school is no school's foe";
+    _player.School = 0;
+    _state.Allegiances[100].School = 2;
 
     _state.War = {.HasLandInfo = true, .PbgLobby = true};
     _player.PartyId = 0;

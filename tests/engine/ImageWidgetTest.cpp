@@ -7,6 +7,7 @@
 
 #include "testbed/driver/Driver.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 
 namespace qel {
@@ -99,6 +100,21 @@ TEST(ImageGeometry, AspectRadialFillRawUvAndShadows)
     EXPECT_EQ(out.Vertices.size(), 6u * 5); // four copies behind the original
     EXPECT_EQ(out.Vertices[0].Tint.R, 0);
     EXPECT_EQ(out.Vertices.back().Tint, (Color32{255, 255, 255, 255}));
+
+    // Behind a shape that follows others, the copies go between them, and every shape keeps its texture.
+    out.Clear();
+    image.SetType(ImageType::Simple);
+    for (int i = 0; i < 3; ++i)
+        image.Build(out, 1);
+    const size_t before = out.Vertices.size();
+    const std::vector<const void*> imageTextures = out.Textures;
+    raw.Build(out, 1);
+    shadow.Apply(out, before);
+    ASSERT_EQ(out.Textures.size(), imageTextures.size() + 2 * 5);
+    EXPECT_TRUE(std::equal(imageTextures.begin(), imageTextures.end(), out.Textures.begin()));
+    EXPECT_TRUE(std::all_of(out.Textures.begin() + static_cast<ptrdiff_t>(imageTextures.size()), out.Textures.end(),
+                            [](const void* t) { return t == Texture::White().get(); }));
+    EXPECT_EQ(out.Vertices[before].Tint.R, 0) << "the first copy";
 }
 
 TEST(ButtonTint, ShowsPressedAndDisabledStatesOnItsTarget)

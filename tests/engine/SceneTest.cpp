@@ -53,6 +53,39 @@ protected:
     Scene _scene;
 };
 
+TEST_F(SceneTest, AChildMovesFirstLastOrToItsPlaceAmongItsSiblings)
+{
+    SceneObject& parent = SceneObject::Create("Parent");
+    SceneObject& a = parent.CreateChild("A");
+    SceneObject& b = parent.CreateChild("B");
+    SceneObject& c = parent.CreateChild("C");
+    const auto order = [&] {
+        std::string names;
+        for (const SceneObject* child : parent.Children())
+            names += child->Name();
+        return names;
+    };
+    c.SetAsFirstSibling();
+    EXPECT_EQ(order(), "CAB");
+    c.SetAsLastSibling();
+    EXPECT_EQ(order(), "ABC");
+    a.SetSiblingIndex(1);
+    EXPECT_EQ(order(), "BAC");
+    EXPECT_EQ(a.SiblingIndex(), 1);
+    b.SetAsLastSibling();
+    EXPECT_EQ(order(), "ACB");
+}
+
+TEST_F(SceneTest, AComponentThatWasNeverEnabledHearsNoDisableWhenItGoes)
+{
+    SceneObject& object = SceneObject::Create("Asleep");
+    object.SetActive(false);
+    object.Add<Probe>(_trace);
+    object.Destroy();
+    Frame();
+    EXPECT_THAT(_trace, ElementsAre("Asleep destroy"));
+}
+
 TEST_F(SceneTest, ANewComponentStartsAndUpdatesFromTheNextFrame)
 {
     SceneObject& object = SceneObject::Create("a");

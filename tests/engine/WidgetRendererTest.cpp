@@ -41,7 +41,7 @@ TEST_F(WidgetRendererTest, DrawsInOrderWithMasksAndGroupAlphaInFewCalls)
     Box(canvas, {60, 60, 100, 100}, {0, 0, 1, 1}); // later siblings draw on top
     ImageWidget& view = Box(canvas, {200, 10, 50, 50}, {0, 0, 0, 0});
     view.Object().Add<RectMask>();
-    Box(view.Object(), {0, 0, 200, 30}, {0, 1, 0, 1}); // sticks out of its masked parent
+    Box(view.Object(), {-20, -20, 220, 90}, {0, 1, 0, 1}); // sticks out of its masked parent on every side
     auto& label = canvas.CreateChild("Label").Add<TextLabel>();
     label.Layout().SetAnchoredPosition({0, 100});
     label.Layout().SetSizeDelta({300, 40});
@@ -54,6 +54,12 @@ TEST_F(WidgetRendererTest, DrawsInOrderWithMasksAndGroupAlphaInFewCalls)
     EXPECT_EQ(shot.At(220, 20), (Color32{0, 255, 0, 255}));
     const Color32 background = shot.At(900, 400);
     EXPECT_EQ(shot.At(300, 20), background); // clipped by the mask
+    // Cut at each of the mask's edges, no further.
+    using Point = std::pair<int, int>;
+    for (const auto& [x, y] : {Point{201, 11}, Point{249, 11}, Point{201, 59}, Point{249, 59}})
+        EXPECT_EQ(shot.At(x, y), (Color32{0, 255, 0, 255})) << x << ", " << y;
+    for (const auto& [x, y] : {Point{198, 30}, Point{225, 8}, Point{225, 62}})
+        EXPECT_EQ(shot.At(x, y), background) << x << ", " << y;
     int lit = 0;
     for (int y = 300; y < 340; ++y)
         for (int x = 330; x < 630; ++x)

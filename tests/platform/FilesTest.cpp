@@ -74,6 +74,15 @@ TEST(Preferences, KeepTypedValuesAcrossARestart)
     EXPECT_EQ(again.GetString("user"), "Zoë");
     EXPECT_EQ(again.GetInt("user", -1), -1); // Another type reads as the fallback.
     EXPECT_EQ(again.GetString("absent", "none"), "none");
+
+    // Forgetting a value, as the login does with an unticked "remember", lasts too.
+    {
+        Preferences preferences(folder / "prefs.json");
+        preferences.Remove("user");
+        preferences.Save();
+    }
+    EXPECT_FALSE(Preferences(folder / "prefs.json").Has("user"));
+    EXPECT_EQ(Preferences(folder / "prefs.json").GetInt("count"), 3);
 }
 
 TEST(Preferences, ADamagedFileFallsBackToTheDefaults)

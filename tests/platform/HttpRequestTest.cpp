@@ -98,8 +98,12 @@ TEST_F(HttpRequestTest, DestroyingARequestAbortsItAndLeavesNoFile)
 TEST_F(HttpRequestTest, TooLongAnAnswerFails)
 {
     _pages["/big"] = {.Body = std::string(5000, 'b')};
+    _pages["/full"] = {.Body = std::string(1000, 'f')};
     const HttpResponse answer = Fetch({.Url = _server.Url("/big"), .MaxBodyBytes = 1000});
     EXPECT_EQ(answer.Error, "the answer is too long");
+    const HttpResponse full = Fetch({.Url = _server.Url("/full"), .MaxBodyBytes = 1000});
+    EXPECT_TRUE(full.Succeeded()) << full.Error << ": the limit itself is allowed";
+    EXPECT_EQ(full.Body.size(), 1000u);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <gmock/gmock.h>
 #include <jpeglib.h>
+#include <tuple>
+#include <webp/encode.h>
 
 namespace qel {
 namespace {
@@ -43,22 +45,42 @@ Bytes Jpeg(const Image& image)
     return bytes;
 }
 
-TEST(ImageCodec, AJpegDecodesEveryRowTheWayAPngDoes)
+/// A lossless WebP of the image, top row first.
+Bytes Webp(const Image& image)
+{
+    std::vector<uint8_t> rgba;
+    for (int y = image.Height - 1; y >= 0; --y)
+        for (int x = 0; x < image.Width; ++x) {
+            const Color32 c = image.At(x, y);
+            rgba.insert(rgba.end(), {c.R, c.G, c.B, c.A});
+        }
+    uint8_t* out = nullptr;
+    const size_t size = WebPEncodeLosslessRGBA(rgba.data(), image.Width, image.Height, image.Width * 4, &out);
+    Bytes bytes(out, out + size);
+    WebPFree(out);
+    return bytes;
+}
+
+TEST(ImageCodec, AJpegAndAWebpDecodeEveryRowTheWayAPngDoes)
 {
     Image picture(8, 16, Color32{200, 30, 30, 255});
     for (int y = 8; y < 16; ++y)
         for (int x = 0; x < 8; ++x)
             picture.At(x, y) = Color32{30, 30, 200, 255};
     const std::optional<Image> png = ImageCodec::Decode(ImageCodec::EncodePng(picture));
-    const std::optional<Image> jpeg = ImageCodec::Decode(Jpeg(picture));
-    ASSERT_TRUE(png && jpeg);
-    ASSERT_EQ(jpeg->Width, 8);
-    ASSERT_EQ(jpeg->Height, 16);
-    for (int y : {0, 7, 8, 15}) {
-        const Color32 want = png->At(3, y), got = jpeg->At(3, y);
-        EXPECT_NEAR(got.R, want.R, 8) << y;
-        EXPECT_NEAR(got.B, want.B, 8) << y;
-        EXPECT_EQ(got.A, 255) << y;
+    ASSERT_TRUE(png);
+    for (const auto& [name, file, within] :
+         {std::tuple{"jpeg", Jpeg(picture), 8}, std::tuple{"webp", Webp(picture), 0}}) {
+        const std::optional<Image> got = ImageCodec::Decode(file);
+        ASSERT_TRUE(got) << name;
+        ASSERT_EQ(got->Width, 8) << name;
+        ASSERT_EQ(got->Height, 16) << name;
+        for (int y : {0, 7, 8, 15}) {
+            const Color32 want = png->At(3, y), seen = got->At(3, y);
+            EXPECT_NEAR(seen.R, want.R, within) << name << " " << y;
+            EXPECT_NEAR(seen.B, want.B, within) << name << " " << y;
+            EXPECT_EQ(seen.A, 255) << name << " " << y;
+        }
     }
 }
 

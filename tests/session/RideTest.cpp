@@ -10,6 +10,7 @@
 #include "session/core/MovementSync.h"
 #include "session/items/WornSync.h"
 #include "testbed/server/game/RideDesk.h"
+#include "testbed/server/game/Wire.h"
 #include "tests/session/ItemsRig.h"
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
@@ -33,9 +34,18 @@ protected:
 TEST_F(RideTest, MountGoFasterAndGetOffToFight)
 {
     PlayerState& state = Context().State;
-    // A buff from a skill the data does not know is not the rider's own.
+    // Held buffs: one from a skill the data does not know, the pack's Moth Ward (its caster's side) and its
+    // Lantern Veil (the other side). Only the ward is the rider's own.
+    const auto hold = [&](uint16_t slot, uint32_t skill) {
+        Feed(testbed::wire::Message(NetConstants::GctrlSkillHoldBrd, [&](ByteWriter& w) {
+            w.I32(0).U32(Context().Actors.MyGaeaId).U32(skill).U16(0).U16(slot);
+        }));
+    };
+    hold(0, 0x00630063);
+    hold(1, 1 | 2 << 16);
+    hold(2, 1 | 4 << 16);
     StatusModel& status = Context().Get<CombatState>().Status;
-    status.Buffs[0] = StatusModel::Buff{.SkillId = 0x00630063};
+    ASSERT_TRUE(status.Buffs[0] && status.Buffs[1] && status.Buffs[2]);
 
     Context().Get<Vehicle>().ToggleVehicle();
     EXPECT_TRUE(Says("Preparing vehicle…"));
@@ -44,6 +54,8 @@ TEST_F(RideTest, MountGoFasterAndGetOffToFight)
     EXPECT_EQ(state.VehicleFuel, testbed::RideDesk::Fuel);
     EXPECT_FLOAT_EQ(locomotion.MoveSpeed, 1.5f * MovementSync::RunSpeed());
     EXPECT_FALSE(status.Buffs[0]);
+    EXPECT_TRUE(status.Buffs[1]) << "a buff for its caster's side stays on the board";
+    EXPECT_FALSE(status.Buffs[2]);
     EXPECT_TRUE(ride.Riding());
 
     SceneObject& moth = SceneObject::Create("Moth");

@@ -187,6 +187,23 @@ TEST_F(StatusMessagesTest, ADurationMessageMovesABuffsEndByADayAtMost)
     EXPECT_NEAR(State().Status.Buffs[2]->EndsAt, now + 30, 1) << "a day back again, no further";
 }
 
+// The player holds fourteen buffs; a hold for a slot past them changes nothing the player has.
+TEST_F(StatusMessagesTest, AHoldForASlotPastTheFourteenTakesNothing)
+{
+    Feed(nc::GctrlStateBlowBrd, [](ByteWriter& w) { w.I32(0).U32(MyId).I32(2).F32(20).F32(0).F32(0); });
+    const StatusModel::Blow stun = State().Status.Blows[0];
+    ASSERT_EQ(stun.Kind, 2);
+    for (const uint16_t slot : {uint16_t{14}, uint16_t{0xFFFF}}) {
+        Feed(nc::GctrlSkillHoldBrd, [&](ByteWriter& w) { w.I32(0).U32(MyId).U32(Ember).U16(0).U16(slot); });
+        Feed(nc::GctrlSkillHoldExBrd,
+             [&](ByteWriter& w) { w.I32(0).U32(MyId).U16(slot).U32(Ember).U16(0).At(26).F32(30); });
+        for (const auto& buff : State().Status.Buffs)
+            EXPECT_FALSE(buff) << slot;
+        EXPECT_EQ(State().Status.Blows[0].Kind, stun.Kind) << slot;
+        EXPECT_EQ(State().Status.Blows[0].EndsAt, stun.EndsAt) << slot;
+    }
+}
+
 TEST_F(StatusMessagesTest, AnItemCooldownSpanBeyondAnHourIsCutToAnHour)
 {
     Feed(nc::GctrlItemCooltimeUpdate,

@@ -124,13 +124,15 @@ TEST_F(Sound, OggMusicLoadsOffTheFrame)
 {
     const testbed::TempFolder folder;
     const Path file = folder.Path() / "theme.ogg";
-    Files::Write(file, testbed::OggVorbis(Tone(2, 0.5f), 2, 22050));
-    auto task = AudioClip::LoadOggAsync(file);
-    const auto clip = task.RunToEnd();
-    ASSERT_TRUE(clip);
-    EXPECT_EQ(clip->Channels(), 2);
-    EXPECT_EQ(clip->Rate(), 22050);
-    EXPECT_NEAR(clip->Length(), 1.0f, 0.01f); // 44100 frames written at 22050 a second
+    for (const int channels : {2, 1}) {
+        Files::Write(file, testbed::OggVorbis(Tone(channels, 0.5f), channels, 22050));
+        auto task = AudioClip::LoadOggAsync(file);
+        const auto clip = task.RunToEnd();
+        ASSERT_TRUE(clip) << channels;
+        EXPECT_EQ(clip->Channels(), channels);
+        EXPECT_EQ(clip->Rate(), 22050);
+        EXPECT_NEAR(clip->Length(), 1.0f, 0.01f); // 44100 frames written at 22050 a second
+    }
 
     testbed::LogCapture log;
     Files::Write(file, Bytes{'O', 'g', 'g', 'S', 0, 1, 2});

@@ -164,27 +164,44 @@ TEST_F(Drawing, FogFadesWithDepthAndAddedLightFadesToBlack)
     EXPECT_TRUE(Near(DrawFrame(_engine).At(32, 32), {255, 255, 0, 255}));
 }
 
+/// An effect material in that queue that replaces what is under it and writes no depth.
+std::shared_ptr<Material> Replacing(Color color, int queue)
+{
+    auto material = testbed::FlatMaterial("QEL/Effect", color);
+    material->SetFloat("_SrcBlend", 1);
+    material->SetFloat("_DstBlend", 0);
+    material->SetRenderQueue(queue);
+    return material;
+}
+
 TEST_F(Drawing, QueuesDrawOpaqueFirstThenTerrainInCreationOrderThenFarToNear)
 {
-    const auto blended = [](Color color, int queue) {
-        auto material = testbed::FlatMaterial("QEL/Effect", color);
-        material->SetFloat("_SrcBlend", 1);
-        material->SetFloat("_DstBlend", 0);
-        material->SetRenderQueue(queue);
-        return material;
-    };
     // Made near first: drawn far first, so the near one ends on top although depth is not written.
-    Place(blended(Color{1, 0, 0, 1}, 3000), 5, 2);
-    Place(blended(Color{0, 1, 0, 1}, 3000), 7, 2);
+    Place(Replacing(Color{1, 0, 0, 1}, 3000), 5, 2);
+    Place(Replacing(Color{0, 1, 0, 1}, 3000), 7, 2);
     // Terrain keeps creation order whatever the depth; the opaque floor behind goes first although made last.
-    Place(blended(Color{0, 0, 1, 1}, 2445), 6, 6).SetLocalPosition({0, 2, 6});
-    Place(blended(Color{1, 1, 0, 1}, 2440), 4, 6).SetLocalPosition({0, 2.5f, 4});
+    Place(Replacing(Color{0, 0, 1, 1}, 2445), 6, 6).SetLocalPosition({0, 2, 6});
+    Place(Replacing(Color{1, 1, 0, 1}, 2440), 4, 6).SetLocalPosition({0, 2.5f, 4});
     Place(testbed::FlatMaterial("QEL/CharacterUnlit", Color{1, 1, 1, 1}), 9, 20);
 
     const Image frame = DrawFrame(_engine);
     EXPECT_EQ(frame.At(32, 32), Red);
     EXPECT_EQ(frame.At(32, 60), Blue); // 2445 after 2440
     EXPECT_EQ(frame.At(2, 2), (Color32{255, 255, 255, 255}));
+}
+
+TEST_F(Drawing, TilesInOneQueueDrawInTheOrderTheyWereMadeWhateverTheyBind)
+{
+    for (const int queue : {2440, 2445}) {
+        // The materials are made the other way round, so that only the order of the tiles puts green on top.
+        const auto green = Replacing(Color{0, 1, 0, 1}, queue);
+        const auto red = Replacing(Color{1, 0, 0, 1}, queue);
+        SceneObject& under = Place(red, 5, 4);
+        SceneObject& over = Place(green, 5, 4);
+        EXPECT_EQ(DrawFrame(_engine).At(32, 32), Green) << queue;
+        under.Destroy();
+        over.Destroy();
+    }
 }
 
 TEST_F(Drawing, ALayerAtEqualDepthCoversItsPieceEverywhere)

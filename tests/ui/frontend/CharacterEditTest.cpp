@@ -290,5 +290,41 @@ TEST_F(CharacterEditing, WhileARequestRunsTheWizardAndTheCardIgnoreTaps)
     EXPECT_TRUE(Showing("Characters"));
 }
 
+TEST_F(CharacterEditing, ANewClassOrGenderStartsTheLooksAtTheFirstAndANewSchoolKeepsThem)
+{
+    Boot();
+    LogIn();
+    Front().Edit().OpenCreate();
+    CreateWizard& wizard = Front().Create();
+    // The second face and the second hair (and with it the second colour).
+    const auto style = [&] {
+        wizard.SetStep(CreateWizard::StyleStep, false);
+        Tap("FaceNext");
+        Tap("HairNext");
+        ASSERT_EQ(wizard.Face, 1);
+        ASSERT_EQ(wizard.Hair, 1);
+        ASSERT_EQ(wizard.HairColor, 1);
+    };
+    const auto first = [&] {
+        wizard.SetStep(CreateWizard::StyleStep, false);
+        return wizard.Face == 0 && wizard.Hair == 0 && wizard.HairColor == 0 &&
+               TextOf(wizard.Root->Object().FindDescendant("FaceV")->Get<TextLabel>()).starts_with("1 / ");
+    };
+    const auto tapOn = [&](int step, const char* name) {
+        wizard.SetStep(step, false);
+        Tap(name);
+    };
+    tapOn(0, "School2");
+    tapOn(1, "Class2");
+    style();
+    tapOn(0, "School1");
+    EXPECT_FALSE(first()) << "the looks stay with a new school";
+    tapOn(1, "Class1");
+    EXPECT_TRUE(first()) << "a new class";
+    style();
+    tapOn(1, "Male");
+    EXPECT_TRUE(first()) << "a new gender";
+}
+
 } // namespace
 } // namespace qel::testing_frontend

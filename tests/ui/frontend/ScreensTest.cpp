@@ -15,6 +15,8 @@
 #include "ui/frontend/ScreenParts.h"
 #include "ui/frontend/ServersScreen.h"
 
+#include <cmath>
+
 namespace qel::testing_frontend {
 namespace {
 
@@ -36,13 +38,23 @@ TEST_F(Screens, OnlyTheLoginScreenShowsAtFirstAndEachScreenHasItsLook)
     // The status line is pivoted on its top-right corner and stands where its placement puts it.
     RectTransform& status = *fe.Login().Status->Layout().ParentRect();
     EXPECT_EQ(status.Pivot(), Vec2(1, 1));
+    const auto standsOn = [&](const RectTransform& part, const RectTransform& placed) {
+        for (size_t corner = 0; corner < 4; ++corner) {
+            EXPECT_NEAR(part.ScreenCorners()[corner].x, placed.ScreenCorners()[corner].x, 0.01f) << corner;
+            EXPECT_NEAR(part.ScreenCorners()[corner].y, placed.ScreenCorners()[corner].y, 0.01f) << corner;
+        }
+    };
     RectTransform& placed = UiKit::Place(UiKit::Rect("Placed", *status.ParentRect()), {1, 0}, 700, 416, 280, 12);
     driver.Frames(1);
-    for (size_t corner = 0; corner < 4; ++corner) {
-        EXPECT_NEAR(status.ScreenCorners()[corner].x, placed.ScreenCorners()[corner].x, 0.01f);
-        EXPECT_NEAR(status.ScreenCorners()[corner].y, placed.ScreenCorners()[corner].y, 0.01f);
-    }
+    standsOn(status, placed);
     placed.Object().Destroy();
+    // The other parts are placed from their parent's top-left corner: the delete card's title runs across the
+    // card's top, 62 under it.
+    RectTransform& title = *fe.Delete().Root->Object().FindDescendant("Title")->Get<RectTransform>();
+    RectTransform& fromTopLeft = UiKit::Place(UiKit::Rect("Placed", *title.ParentRect()), {0, 1}, 0, 62, 400, 22);
+    driver.Frames(1);
+    standsOn(title, fromTopLeft);
+    fromTopLeft.Object().Destroy();
     Shot("screen-login");
 
     fe.Registrar().OpenRegister();
@@ -94,6 +106,18 @@ TEST_F(Screens, LetterBoxBarsAreCutOff)
     const Rect flat = ArtBackdrop::TrimBars(Image(64, 300, Color32{9, 9, 9, 255}));
     EXPECT_FLOAT_EQ(flat.Y, 100.f / 300);
     EXPECT_FLOAT_EQ(flat.Height, 101.f / 300);
+
+    // Less than 14 levels of luminance between a row's samples make a bar; 14 is picture already.
+    const auto spread = [&](int from, int to, uint8_t level) {
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < 64; ++x)
+                picture.At(x, y) = x % 4 == 0 ? Color32{level, level, level, 255} : Color32{0, 0, 0, 255};
+    };
+    spread(0, 20, 13);
+    spread(280, 300, 14);
+    const Rect edges = ArtBackdrop::TrimBars(picture);
+    EXPECT_FLOAT_EQ(edges.Y, 20.f / 300);
+    EXPECT_FLOAT_EQ(edges.Height, 280.f / 300);
 }
 
 TEST(SlideShow, TheFirstPlayablePictureShowsAtOnceThenEachHoldsFadesAndPans)
@@ -115,6 +139,11 @@ TEST(SlideShow, TheFirstPlayablePictureShowsAtOnceThenEachHoldsFadesAndPans)
     const auto red = art.FrontLayer().GetTexture();
     EXPECT_EQ(red->Name(), "loading_00.jpg");
     const float start = art.FrontLayer().UvRect().X;
+    // The part shown is cut from the middle of the picture's height.
+    const Rect trim = ArtBackdrop::TrimBars(Image(400, 100, Color32{200, 40, 40, 255}));
+    const Rect shown = art.FrontLayer().UvRect();
+    EXPECT_LT(std::abs(shown.Height), trim.Height);
+    EXPECT_NEAR(shown.Y + shown.Height / 2, trim.Y + trim.Height / 2, 1e-4f);
 
     // An even slide pans from its left edge rightwards; the next is fetched at 5 s, where the broken one goes.
     driver.Frames(40, 0.1f);

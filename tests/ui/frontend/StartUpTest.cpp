@@ -49,14 +49,22 @@ TEST_F(StartUp, WithBothRecordsPendingTheResumeRunsAndBothAreTaken)
 
 TEST_F(StartUp, ADevelopmentLoginWaitsForTheServerProbeThenSignsInAlone)
 {
-    // A Debug build reads the file; the sign-in waits until the probe of the login server has answered.
     Files::Write(FrontEnd::AutoLoginFilePath(), AsBytes("ayla\nriver-stone-7\n"));
     host = &FrontEndHost::Start(settings);
     ASSERT_TRUE(FramesUntil([this] { return Front().Ready; }));
+#ifdef NDEBUG
+    // Only a debug build reads the file: no other holds a way to sign in unattended.
+    EXPECT_EQ(Front().Login().User->Text(), "");
+    EXPECT_FALSE(Front().AutoLoginPending);
+    driver.Frames(60, 0.05f);
+    EXPECT_TRUE(Showing("Login"));
+#else
+    // The sign-in waits until the probe of the login server has answered.
     EXPECT_EQ(Front().Login().User->Text(), "ayla");
     EXPECT_TRUE(FramesUntil([this] { return Showing("Characters"); }, 3000, 0.05f));
     EXPECT_FALSE(Front().AutoLoginPending);
     EXPECT_FALSE(TextOf(Front().Login().Status).starts_with("Checking")) << "the probe answered first";
+#endif
     std::filesystem::remove(FrontEnd::AutoLoginFilePath());
 }
 

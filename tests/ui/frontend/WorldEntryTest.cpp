@@ -44,6 +44,10 @@ public:
 
     std::vector<LiveSession*> Sessions() const { return Scene::Current().FindAll<LiveSession>(Inactive::Include); }
 
+    /// Whether a front end made after the first `made` stands. Counted, not told by its address: the new one
+    /// may well be built where the last one was freed.
+    bool NewFrontEnd(int made) const { return FrontEnd::Current() && host->FrontEnds() > made; }
+
     bool InTheWorld()
     {
         const auto sessions = Sessions();
@@ -81,9 +85,9 @@ TEST_F(WorldEntering, EnterDropTheLinkAndComeBackUnattended)
     size_t objects = 0;
     for (int round = 1; round <= Rounds; ++round) {
         SCOPED_TRACE(round);
-        const FrontEnd* before = &Front();
+        const int made = host->FrontEnds();
         field.DropAll();
-        ASSERT_TRUE(FramesUntil([&] { return FrontEnd::Current() && FrontEnd::Current() != before; }, 600, 0.05f));
+        ASSERT_TRUE(FramesUntil([&] { return NewFrontEnd(made); }, 600, 0.05f));
         if (round == 1)
             Shot("loading-reconnect");
         ASSERT_TRUE(ReachTheWorld());
@@ -133,11 +137,9 @@ TEST_F(WorldEntering, ReturnToCharacterSelectFillsTheListAndTheServerRows)
     Front().Accounts().OnContinue();
     ASSERT_TRUE(Settle());
     Enter();
-    const FrontEnd* before = &Front();
+    const int made = host->FrontEnds();
     host->LeaveWorld(CharSelectResume{.User = "ayla", .Pass = "river-stone-7", .ServerPick = 1});
-    ASSERT_TRUE(FramesUntil([&] {
-        return FrontEnd::Current() && FrontEnd::Current() != before && Showing("Characters") && !Front().Busy;
-    }));
+    ASSERT_TRUE(FramesUntil([&] { return NewFrontEnd(made) && Showing("Characters") && !Front().Busy; }));
     Shot("characters-returned");
     EXPECT_TRUE(Sessions().empty());
     EXPECT_EQ(FrontEnd::LastServerPick, 1);
@@ -163,11 +165,11 @@ TEST_F(WorldEntering, AResumeThatCannotWorkEndsOnTheLoginScreen)
     };
     Boot();
     for (const Case& c : cases) {
-        const FrontEnd* before = &Front();
+        const int made = host->FrontEnds();
         host->LeaveWorld(c.Record);
         ASSERT_TRUE(FramesUntil([&] {
-            return FrontEnd::Current() && FrontEnd::Current() != before && Front().Ready && !Front().Busy &&
-                   !FrontEnd::PendingReconnect && Showing("Login");
+            return NewFrontEnd(made) && Front().Ready && !Front().Busy && !FrontEnd::PendingReconnect &&
+                   Showing("Login");
         }));
         EXPECT_EQ(TextOf(Front().Login().Error), c.Error);
         EXPECT_EQ(Front().Login().User->Text(), "ayla");
@@ -193,14 +195,13 @@ TEST_F(WorldEntering, AResumeTriesTenTimesFourSecondsApartAndCharacterSelectEigh
          "Couldn't open character select: "},
     };
     for (const Case& c : cases) {
-        const FrontEnd* before = &Front();
+        const int made = host->FrontEnds();
         c.Leave();
         // What the loading screen says, when it first says it, and the bar then.
         std::vector<std::tuple<std::string, float, float>> said;
         ASSERT_TRUE(FramesUntil(
             [&] {
-                const FrontEnd* now = FrontEnd::Current();
-                if (!now || now == before)
+                if (!NewFrontEnd(made))
                     return false;
                 // A text with a '/' is taken for an asset's name: it stands on the line under the bar.
                 const std::string text = TextOf(Front().Loading().Sub);

@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
+#include "engine/widgets/Toggle.h"
 #include "model/PlayerState.h"
 #include "platform/Preferences.h"
 #include "testbed/driver/Driver.h"
@@ -220,6 +221,15 @@ TEST_F(DrawLotsTest, TenDrawsLandOnTheirSlotsOneAfterAnother)
     EXPECT_NEAR(Time::Unscaled(), 10 * 1.8f + 9 * 0.45f, 2.1f);
     Tap("X5");
     EXPECT_EQ(spins, (std::vector<int>{5}));
+}
+
+TEST_F(DrawLotsTest, APlayerWhoNeverTickedSkipSeesTheWheelSpin)
+{
+    Preferences::Shared().Remove(DrawLots::SkipKey);
+    Show();
+    EXPECT_FALSE(Box().FindChild("Skip")->Get<Toggle>()->IsOn());
+    lots.BeginDrawLotsSpin(std::vector<int>{1}, std::vector<std::string>{"Elixir"});
+    EXPECT_TRUE(lots.DrawLotsSpinning());
 }
 
 TEST_F(DrawLotsTest, SkippedDrawsListEachPrizeOnceAndAHiddenWindowTellsTheChat)
