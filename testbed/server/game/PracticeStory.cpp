@@ -41,8 +41,8 @@ std::vector<PracticeStory::Hero> PracticeStory::Heroes()
                              .Name = "Wanderer",
                              .ClassIndex = 0,
                              .School = 0,
-                             .Level = 10,
-                             .HairColor = Crowd::HairOf(70, 44, 28)},
+                             .HairColor = Crowd::HairOf(70, 44, 28),
+                             .Level = 10},
                             5000, ExpNeed(10, 0) - 10, {8, 6, 0, 4, 0, 6});
     wanderer.Holdings.Bag = {{{0, 0}, {.Id = Tonic, .Count = 5}}, {{1, 0}, {.Id = Coat}}, {{2, 0}, {.Id = Ticket}}};
     wanderer.Holdings.Worn = {{WeaponSlot, {.Id = Blade}}};
@@ -50,7 +50,7 @@ std::vector<PracticeStory::Hero> PracticeStory::Heroes()
     wanderer.Deaths = 5;
     wanderer.Mmr = 1000;
     Hero seeker = AtLevel(
-        {.Id = 2, .Name = "Seeker", .ClassIndex = 5, .School = 1, .Level = 3, .HairColor = Crowd::HairOf(150, 62, 36)},
+        {.Id = 2, .Name = "Seeker", .ClassIndex = 5, .School = 1, .HairColor = Crowd::HairOf(150, 62, 36), .Level = 3},
         800, 300, {2, 1, 0, 0, 0, 0});
     seeker.Holdings.Bag = {{{0, 0}, {.Id = Tonic, .Count = 3}}, {{1, 0}, {.Id = Blade}}};
     seeker.Holdings.Worn = {{ArmorSlot, {.Id = Coat}}};
