@@ -141,7 +141,7 @@ TEST_F(CrowSpawnerTest, ATapOnTheDrawnBodyPicksItsActor)
 TEST_F(CrowSpawnerTest, MoveOrdersWaitForTheirActorAndTheLatestWins)
 {
     Feed(MoveTo(30, Vec3(0), Vec3(40, 0, 0)));
-    Feed(MoveTo(30, Vec3(0), Vec3(0, 0, 60)));
+    Feed(MoveTo(30, Vec3(0, 0, 5), Vec3(0, 0, 60)));
     Feed(Drop(30, 2, 1, Vec3(0)));
     Ready();
     Frames(1);
@@ -151,12 +151,17 @@ TEST_F(CrowSpawnerTest, MoveOrdersWaitForTheirActorAndTheLatestWins)
     ASSERT_FALSE(golem->Path().empty());
     EXPECT_NEAR(golem->Path().back().z, 60, 0.01f);
     EXPECT_TRUE(Context().Actors.CrowMoves().empty());
+    // The order's start is the server's latest word on where the actor stands, not the drop's.
+    EXPECT_EQ(golem->ServerAnchor(), Vec3(0, 0, 5));
     Frames(30);
     EXPECT_GT(golem->Object().Position().z, 1);
 
-    // A built actor takes its orders at once.
-    Feed(MoveTo(30, golem->Object().Position(), Vec3(-50, 0, 0)));
+    // A built actor takes its orders at once, and its start as the server's position.
+    const Vec3 here = golem->Object().Position() + Vec3(2, 0, 0);
+    Feed(MoveTo(30, here, Vec3(-50, 0, 0)));
     EXPECT_NEAR(golem->Path().back().x, -50, 0.01f);
+    EXPECT_NEAR(golem->ServerAnchor().x, here.x, 0.01f);
+    EXPECT_NEAR(golem->ServerAnchor().z, here.z, 0.01f);
 }
 
 TEST_F(CrowSpawnerTest, ReportsOfBuiltActorsMoveThemAndADeadOneReportedAliveComesBack)
@@ -256,6 +261,8 @@ TEST_F(CrowSpawnerTest, PositionsThatAreNotPointsAreIgnoredAndBadDirectionsOrSca
     Ready();
     Feed(Drop(70, 2, 1, Vec3(NaN, 0, 0)));
     Feed(Drop(71, 2, 1, Vec3(0), 1, 0, Vec3(0, 2e7f, 0)));
+    // Coordinates lie strictly inside ten million units: the bound itself is no point.
+    Feed(Drop(73, 2, 1, Vec3(0, 0, 1e7f)));
     EXPECT_EQ(Spawner().PendingCrowCount(), 0u);
     EXPECT_TRUE(log.Has("[LIVE] message 3133 (120 bytes): DropCrowMsg: crow position is not a sane point"));
 
