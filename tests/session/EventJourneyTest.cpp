@@ -224,8 +224,19 @@ TEST_F(EventJourney, ADuelFromRulesToResult)
     Context().Get<Duel>().ChallengeDuel(corrin, false);
     EXPECT_TRUE(Waits("Challenge Corrin"));
     EXPECT_TRUE(Shows("Opponent HP"));
+    // Each choice steps on by a tap: own HP 1.2x, the opponent's 1.5x; the challenge carries both.
+    driver.Tap(driver.Find("Opt2"));
+    driver.Tap(driver.Find("Opt3"));
+    driver.Tap(driver.Find("Opt3"));
+    EXPECT_TRUE(Shows("1.5x  ▸"));
     Tap("DUEL");
     EXPECT_TRUE(Waits("Duel challenge sent to Corrin."));
+    const std::vector<testbed::wire::Request> sent = world.agent.Requests();
+    const auto challenge = std::ranges::find(sent, nc::GctrlConfront, &testbed::wire::Request::Type);
+    ASSERT_NE(challenge, sent.end());
+    EXPECT_EQ(challenge->U32(4), 8101u);
+    EXPECT_FLOAT_EQ(challenge->F32(12), 1.2f) << "the challenger's HP";
+    EXPECT_FLOAT_EQ(challenge->F32(16), 1.5f) << "the challenged one's HP";
     EXPECT_TRUE(Waits("Duel with Corrin -- the fight starts in 5 seconds."));
     EXPECT_EQ(Context().Get<Duel>().RingSize(), static_cast<size_t>(Duel::RingMarkers));
     Shoot("duel-ring.png");
