@@ -228,12 +228,16 @@ TEST_F(CombatJourney, KilledByAMonsterAndRevivedByTheButton)
     EXPECT_FALSE(State().Attacking);
     driver.Frames(1);
     EXPECT_TRUE(Shows("You have fallen."));
+    const int64_t mp = Context().State.MpNow, sp = Context().State.SpNow;
+    ASSERT_GT(mp, 0);
 
     driver.Tap(driver.Find("Revive"));
     ASSERT_TRUE(Until([&] { return !Context().Dead; }));
     EXPECT_EQ(world.agent.Count(nc::GctrlReqRebirth), 1);
     EXPECT_EQ(avatar.Position(), Vec3(-30, 0, 12));
     EXPECT_EQ(Context().State.HpNow, 3240);
+    EXPECT_EQ(Context().State.MpNow, mp) << "the revive keeps the MP and SP the character had";
+    EXPECT_EQ(Context().State.SpNow, sp);
     EXPECT_FALSE(Context().AttackMode);
     EXPECT_TRUE(Until([&] { return world.agent.Count(nc::GctrlReqReady) >= 2; })) << "landed again";
     (void)moth;

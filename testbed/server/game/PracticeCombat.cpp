@@ -145,7 +145,8 @@ void PracticeCombat::OnRevive(Peer& peer)
     _playerHp = PlayerHpMax;
     peer.Send(wire::Message(Revived, [&](ByteWriter& w) {
         w.U16(_spawnMid).U16(_spawnSid).F32(_spawn[0]).F32(_spawn[1]).F32(_spawn[2]);
-        w.U16(static_cast<uint16_t>(_playerHp)).U16(100).U16(100);
+        // Back at full HP, with the MP and SP the character had.
+        w.U16(static_cast<uint16_t>(_playerHp)).U16(static_cast<uint16_t>(_mp)).U16(static_cast<uint16_t>(_sp));
     }));
 }
 
