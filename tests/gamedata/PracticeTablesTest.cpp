@@ -60,6 +60,13 @@ TEST_F(PracticeTables, EveryTableOfThePracticePackLoads)
     EXPECT_EQ(LevelUpExp(2, 0), 800);
     EXPECT_EQ(LevelUpExp(2, 5), 900);
     EXPECT_EQ(GameData::QuestTitle(1), "Light the Harbor");
+    // The quest window's contents and each step's details.
+    const QuestText* quest = GameData::QuestTextFor(1);
+    ASSERT_NE(quest, nullptr);
+    EXPECT_TRUE(quest->Comment.starts_with("Since the fog came in, dusk moths swarm the campus lamps"));
+    ASSERT_EQ(quest->Steps.size(), 2u);
+    EXPECT_EQ(quest->Steps[0].Comment, "Drive off three moths by the lamps on the campus.");
+    EXPECT_EQ(quest->Steps[1].Comment, "Go back to Ilse and tell her the lamps are safe.");
     EXPECT_EQ(GameData::ChatFilter("a gloomrot tide"), "a ******** tide");
     EXPECT_EQ(CrowTable::CrowSalePrice("keeper_sale.txt", 3 | 1 << 16), 25);
     EXPECT_EQ(GameData::NpcShop("keeper_shop.ini")->Title, "Keeper's Wares");

@@ -359,8 +359,15 @@ void WritePracticeTables(const Path& root, const PackKeys& keys, std::string_vie
         glogic / "quest" / "lanterns01.qst",
         PcContainer("QUEST", 1,
                     QuestFileBody("Light the Harbor",
-                                  {{.Title = "Moths at the lamps", .Objective = "Drive off the moths", .MobNeed = 3},
-                                   {.Title = "Report to Ilse", .Objective = "Tell Ilse the lamps are safe"}}),
+                                  "Since the fog came in, dusk moths swarm the campus lamps and put them out. Ilse "
+                                  "the lamp keeper asks for someone to drive them off.",
+                                  {{.Title = "Moths at the lamps",
+                                    .Comment = "Drive off three moths by the lamps on the campus.",
+                                    .Objective = "Drive off the moths",
+                                    .MobNeed = 3},
+                                   {.Title = "Report to Ilse",
+                                    .Comment = "Go back to Ilse and tell her the lamps are safe.",
+                                    .Objective = "Tell Ilse the lamps are safe"}}),
                     &keys.GetTable("OLD")));
     Files::Write(glogic / "moblogic1.bin", Text("[CHAR]\ngloomrot\n", 7));
     Files::Write(glogic / "keeper_sale.txt",

@@ -14,18 +14,18 @@ ByteWriter& Str(ByteWriter& out, std::string_view text)
 
 } // namespace
 
-Bytes QuestFileBody(std::string_view title, const std::vector<PracticeQuestStep>& steps)
+Bytes QuestFileBody(std::string_view title, std::string_view comment, const std::vector<PracticeQuestStep>& steps)
 {
     // The file's layout version, then two unused words.
     ByteWriter out;
     out.U32(12).Zeros(8);
     Str(out, title);
-    Str(out, "");
+    Str(out, comment);
     out.U32(0).I32(3).Zeros(3).Zeros(17).I32(static_cast<int32_t>(steps.size()));
     for (const PracticeQuestStep& step : steps) {
         out.U32(9);
         Str(out, step.Title);
-        Str(out, "");
+        Str(out, step.Comment);
         // The talk note carries the step's text; the others stay empty.
         Str(out, step.Objective).U32(4);
         Str(out, "").U32(0).I32(1).U32(0).U32(0).U16(0).F32(0).I32(2).Zeros(8);
