@@ -70,6 +70,24 @@ TEST_F(InputTest, TheMouseIsPointerMinusOneWithAWheelAndTouchesAreNotMiceToo)
     EXPECT_EQ(input.Wheel(), Vec2(0, 0));
     testbed::Fingers::MouseUp({45, 60});
     EXPECT_THAT(Frame(), ElementsAre(Pair(-1, PointerPhase::Ended), Pair(0, PointerPhase::Stationary)));
+
+    // A touch screen's system also reports each touch as a mouse of its own: that touch is the finger alone.
+    SDL_Event made{};
+    made.button = {
+        .type = SDL_MOUSEBUTTONDOWN, .which = SDL_TOUCH_MOUSEID, .button = SDL_BUTTON_LEFT, .x = 100, .y = 50};
+    SDL_PushEvent(&made);
+    made.motion = {.type = SDL_MOUSEMOTION, .which = SDL_TOUCH_MOUSEID, .x = 120, .y = 50};
+    SDL_PushEvent(&made);
+    made.wheel = {.type = SDL_MOUSEWHEEL, .which = SDL_TOUCH_MOUSEID, .y = 1, .preciseY = 1};
+    SDL_PushEvent(&made);
+    Move(0, {120, 50});
+    EXPECT_THAT(Frame(), ElementsAre(Pair(0, PointerPhase::Moved)));
+    EXPECT_EQ(input.MousePosition(), Vec2(45, 60));
+    EXPECT_EQ(input.Wheel(), Vec2(0, 0));
+    made.button = {.type = SDL_MOUSEBUTTONUP, .which = SDL_TOUCH_MOUSEID, .button = SDL_BUTTON_LEFT, .x = 120, .y = 50};
+    SDL_PushEvent(&made);
+    Up(0, {120, 50});
+    EXPECT_THAT(Frame(), ElementsAre(Pair(0, PointerPhase::Ended)));
 }
 
 TEST_F(InputTest, TypingReachesOnlyAnOpenKeyboardAndKeepsItsPlaceAmongTheTaps)

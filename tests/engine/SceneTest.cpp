@@ -107,12 +107,13 @@ TEST_F(SceneTest, PhasesRunInTheirOrderWhateverTheOrderOfCreation)
     EXPECT_THAT(_trace, ElementsAre("input update", "animator update", "camera update"));
 }
 
-TEST_F(SceneTest, AHandlerMayDestroyItsOwnObject)
+TEST_F(SceneTest, AHandlerMayDestroyItselfAndItsOwnObject)
 {
     SceneObject& object = SceneObject::Create("self");
     Probe& probe = object.Add<Probe>(_trace);
     const Handle<SceneObject> handle(object);
-    probe.OnUpdate = [&object] {
+    probe.OnUpdate = [&object, &probe] {
+        probe.Destroy(); // Its own end and its object's, in one frame: its last hooks run once.
         object.Destroy();
         object.Destroy(); // Twice is harmless.
     };
