@@ -5,6 +5,7 @@
 #include "gamedata/GameData.h"
 #include "platform/Files.h"
 #include "testbed/pack/PackKeys.h"
+#include "testbed/pack/PracticePack.h"
 #include "testbed/pack/cast/PracticeCast.h"
 #include "testbed/pack/hud/LoadingSlides.h"
 #include "testbed/pack/hud/MenuIconSheets.h"
@@ -38,6 +39,30 @@ public:
         testbed::MenuIconSheets::Write(root);
         testbed::LoadingSlides::Write(root);
     }
+
+private:
+    KeyFile _keysBefore;
+};
+
+/// The whole practice pack, as `scripts/play` writes it, under `root` and read from there with the standard keys
+/// installed, so that the character enters a real map with a body, a HUD and a stick. All undone when it goes.
+class PracticePackInUse {
+public:
+    explicit PracticePackInUse(const Path& root) : _keysBefore(KeyFile::Current())
+    {
+        KeyFile::Install(KeyFile::Parse(testbed::PackKeys::Standard().ToJson(), "practice keys"));
+        testbed::WritePracticePack(root);
+        AssetPaths::SetDataRoot(root);
+        GameData::Reset();
+    }
+    ~PracticePackInUse()
+    {
+        AssetPaths::Reset();
+        GameData::Reset();
+        KeyFile::Install(_keysBefore);
+    }
+    PracticePackInUse(const PracticePackInUse&) = delete;
+    PracticePackInUse& operator=(const PracticePackInUse&) = delete;
 
 private:
     KeyFile _keysBefore;

@@ -1,15 +1,11 @@
 #include "tests/ui/frontend/FrontEndRig.h"
+#include "tests/ui/frontend/PracticeData.h"
 
-#include "data/AssetPaths.h"
-#include "data/KeyFile.h"
-#include "gamedata/GameData.h"
 #include "session/core/LinkWatch.h"
 #include "session/social/Chat.h"
 #include "session/social/Club.h"
 #include "session/social/Inspect.h"
 #include "session/social/Rankings.h"
-#include "testbed/pack/PackKeys.h"
-#include "testbed/pack/PracticePack.h"
 #include "testbed/server/game/Events.h"
 #include "testbed/server/game/Items.h"
 #include "testbed/server/game/PracticeCombat.h"
@@ -28,12 +24,8 @@ using testbed::PracticeStory;
 /// of the joined character as the story seats it.
 class WorldTells : public FrontEndRig {
 public:
-    WorldTells() : _keysBefore(KeyFile::Current())
+    WorldTells()
     {
-        KeyFile::Install(KeyFile::Parse(testbed::PackKeys::Standard().ToJson(), "practice keys"));
-        testbed::WritePracticePack(data.Path());
-        AssetPaths::SetDataRoot(data.Path());
-        GameData::Reset();
         const auto cards = Accounts()[0].Characters;
         story.emplace(agent, items, combat,
                       std::vector{PracticeStory::AtLevel(cards[0], 100, 0), PracticeStory::AtLevel(cards[1], 10, 0)});
@@ -51,13 +43,6 @@ public:
                 testbed::Social::TellClub(peer, *clubs, "Corrin", hero->Card.Name);
         };
         story->Populate(field, {});
-    }
-
-    ~WorldTells() override
-    {
-        AssetPaths::Reset();
-        GameData::Reset();
-        KeyFile::Install(_keysBefore);
     }
 
     LiveSession& Session() const { return *Scene::Current().FindAll<LiveSession>(Inactive::Include).at(0); }
@@ -119,7 +104,7 @@ public:
     std::shared_ptr<const testbed::Social::Roll> clubs;
 
 private:
-    KeyFile _keysBefore;
+    PracticePackInUse _pack{data.Path()};
 };
 
 TEST_F(WorldTells, TheClubThePlayerJoinsShowsOnItsOwnRankingRowsUntilItLeaves)

@@ -1,8 +1,7 @@
 #include "tests/ui/frontend/FrontEndRig.h"
+#include "tests/ui/frontend/PracticeData.h"
 
 #include "base/NumberFormat.h"
-#include "data/AssetPaths.h"
-#include "data/KeyFile.h"
 #include "engine/widgets/Canvas.h"
 #include "gamedata/GameData.h"
 #include "model/CombatRatings.h"
@@ -14,8 +13,6 @@
 #include "session/social/Inspect.h"
 #include "session/social/Rankings.h"
 #include "session/social/Records.h"
-#include "testbed/pack/PackKeys.h"
-#include "testbed/pack/PracticePack.h"
 #include "testbed/pack/tables/PracticeClasses.h"
 #include "testbed/pack/tables/PracticeIds.h"
 #include "testbed/server/game/Crowd.h"
@@ -35,25 +32,14 @@ using testbed::PracticeStory;
 /// The practice world's servers telling one story: the list, the join and the desks seat the same characters.
 class StoryTold : public FrontEndRig {
 public:
-    StoryTold() : _keysBefore(KeyFile::Current())
+    StoryTold()
     {
-        KeyFile::Install(KeyFile::Parse(testbed::PackKeys::Standard().ToJson(), "practice keys"));
-        testbed::WritePracticePack(data.Path());
-        AssetPaths::SetDataRoot(data.Path());
-        GameData::Reset();
         const auto cards = Accounts()[0].Characters;
         PracticeStory::Hero ayla = PracticeStory::AtLevel(cards[0], 4321, 777);
         ayla.Holdings.Bag = {{{0, 0}, {.Id = testbed::PracticeIds::Tonic, .Count = 4}}};
         ayla.Holdings.Worn = {{5, {.Id = testbed::PracticeIds::Blade}}};
         heroes = {ayla, PracticeStory::AtLevel(cards[1], 10, 0)};
         story.emplace(agent, items, combat, heroes);
-    }
-
-    ~StoryTold() override
-    {
-        AssetPaths::Reset();
-        GameData::Reset();
-        KeyFile::Install(_keysBefore);
     }
 
     const PlayerState* InTheWorld() const
@@ -79,7 +65,7 @@ public:
     std::optional<PracticeStory> story;
 
 private:
-    KeyFile _keysBefore;
+    PracticePackInUse _pack{data.Path()};
 };
 
 TEST_F(StoryTold, TheListTheJoinAndTheDesksAgreeAndKeepWhatChangedAcrossAReconnect)

@@ -1,12 +1,8 @@
 #include "tests/ui/frontend/FrontEndRig.h"
+#include "tests/ui/frontend/PracticeData.h"
 
-#include "data/AssetPaths.h"
-#include "data/KeyFile.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/ImageWidget.h"
-#include "gamedata/GameData.h"
-#include "testbed/pack/PackKeys.h"
-#include "testbed/pack/PracticePack.h"
 #include "testbed/server/game/JoinBurst.h"
 #include "ui/frontend/LoadingScreen.h"
 #include "ui/frontend/ServersScreen.h"
@@ -22,24 +18,12 @@ namespace {
 
 class WorldEntering : public FrontEndRig {
 public:
-    WorldEntering() : _keysBefore(KeyFile::Current())
+    WorldEntering()
     {
-        KeyFile::Install(KeyFile::Parse(testbed::PackKeys::Standard().ToJson(), "practice keys"));
-        // The practice pack, so that the character enters a real map with a body, a HUD and a stick.
-        testbed::WritePracticePack(data.Path());
-        AssetPaths::SetDataRoot(data.Path());
-        GameData::Reset();
         // Brannoch gets no burst until a test gives him one: the server never sends his character.
         testbed::JoinBurst burst;
         burst.Name = "Ayla";
         agent.SetJoinBurst(101, burst);
-    }
-
-    ~WorldEntering() override
-    {
-        AssetPaths::Reset();
-        GameData::Reset();
-        KeyFile::Install(_keysBefore);
     }
 
     std::vector<LiveSession*> Sessions() const { return Scene::Current().FindAll<LiveSession>(Inactive::Include); }
@@ -70,7 +54,7 @@ public:
     }
 
 private:
-    KeyFile _keysBefore;
+    PracticePackInUse _pack{data.Path()};
 };
 
 TEST_F(WorldEntering, EnterDropTheLinkAndComeBackUnattended)
