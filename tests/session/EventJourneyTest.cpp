@@ -6,6 +6,7 @@
 #include "net/NetConstants.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/DeathRevive.h"
+#include "session/combat/PlateList.h"
 #include "session/items/ItemUse.h"
 #include "session/social/Duel.h"
 #include "session/social/EventRegistry.h"
@@ -17,11 +18,13 @@
 #include "session/social/Records.h"
 #include "session/social/WarMap.h"
 #include "session/social/Wars.h"
+#include "testbed/server/game/Crowd.h"
 #include "testbed/server/game/Events.h"
 #include "tests/session/SocialJourney.h"
 #include "ui/hud/TimedPanels.h"
 #include "ui/hud/WarBoard.h"
 #include "world/CharacterLocomotion.h"
+#include "world/CrowActor.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -253,6 +256,37 @@ TEST_F(EventJourney, ADuelFromRulesToResult)
     EXPECT_TRUE(Waits("You lost the duel against Corrin."));
     EXPECT_EQ(Context().Get<Duel>().RingSize(), 0u);
     EXPECT_FALSE(combat.IsFoe(corrin));
+}
+
+TEST_F(EventJourney, AtSchoolWarsAPlayerIsAFoeByTheSchoolItsAppearanceTells)
+{
+    CrowActor* corrin = Context().Actors.Pc(8101);
+    ASSERT_TRUE(corrin);
+    CombatState& combat = Context().Get<CombatState>();
+    PlateList& plates = Context().Get<PlateList>();
+    const auto plateOf = [&]() -> const PlateList::Plate* {
+        plates.UpdatePlates();
+        const auto found = std::ranges::find(plates.Plates(), &corrin->Object(),
+                                             [](const PlateList::Plate& plate) { return plate.Target.Get(); });
+        return found == plates.Plates().end() ? nullptr : &*found;
+    };
+    // The crowd reported Corrin of school 0; the joined character is of school 1.
+    ASSERT_TRUE(plateOf());
+    EXPECT_EQ(plateOf()->SchoolPlus1, 1);
+    Land(63);
+    driver.Frames(2);
+    driver.Tap(driver.Find("Pk"));
+    ASSERT_TRUE(combat.PkOn);
+    EXPECT_TRUE(combat.IsFoe(corrin));
+    EXPECT_EQ(plateOf()->NameColor, PlateList::FoeName);
+
+    // Reported again in the same clothes but of the joined character's school: no longer a foe.
+    testbed::Crowd::Player schoolmate{
+        .GaeaId = 8101, .Name = "Corrin", .ClassIndex = 1, .School = 1, .Level = 30, .Pos = {10, 0, 12}};
+    Context().Messages.Feed(testbed::Crowd::DropPc(schoolmate));
+    EXPECT_EQ(Context().Actors.Pc(8101), corrin);
+    EXPECT_FALSE(combat.IsFoe(corrin));
+    EXPECT_EQ(plateOf()->SchoolPlus1, 2);
 }
 
 TEST_F(EventJourney, ASpeedBoxSpeedsTheAvatarAndEndsOnTime)

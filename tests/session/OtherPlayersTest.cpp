@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "net/NetConstants.h"
 #include "platform/Files.h"
+#include "session/combat/CombatState.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/MovementSync.h"
 #include "session/world/PcLooks.h"
@@ -240,8 +241,7 @@ TEST_F(OtherPlayersTest, TheOwnDropOnlyTellsTheAllegianceAndUnreadableDropsAreLo
     Feed(Crowd::DropPc(me));
     Frames(1);
     EXPECT_FALSE(Record(7001));
-    ASSERT_TRUE(Context().Get<OtherPlayers>().Allegiance(7001));
-    EXPECT_EQ(Context().Get<OtherPlayers>().Allegiance(7001)->CharId, 107001u);
+    EXPECT_EQ(Context().Get<CombatState>().Pvp.AllegianceOf(7001).CharId, 107001u);
 
     Crowd::Player nobody = Corrin();
     nobody.Level = 0;

@@ -10,6 +10,7 @@
 #include "session/social/Pets.h"
 #include "settings/GameSettings.h"
 #include "testbed/pack/fx/FxPack.h"
+#include "testbed/server/game/Crowd.h"
 #include "tests/session/CombatRig.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/PlayerFrame.h"
@@ -177,14 +178,15 @@ TEST_F(PlateListTest, PlayersShowPartyDuelAndSchoolMarks)
     Context().State.Party.push_back({.GaeaId = 300});
     Context().State.Dueling = true;
     State().Pvp.DuelFoes.insert(300);
-    State().Pvp.Allegiances[300] = {.School = 3};
+    // Its appearance tells its school; the body the test stands in for it was built from an earlier one.
+    FeedRaw(testbed::Crowd::DropPc({.GaeaId = 300, .Name = "Keeper", .ClassIndex = 2, .School = 3}));
     const PlateList::Plate* plate = PlateOf(ally);
     ASSERT_NE(plate, nullptr);
     EXPECT_EQ(plate->NameColor, GameHud::PartyName) << "the party colour wins over the duel's";
     EXPECT_TRUE(plate->Duel);
     EXPECT_EQ(plate->ClassPlus1, 3);
     EXPECT_EQ(plate->SchoolPlus1, 0) << "no mark for a school beyond the three";
-    State().Pvp.Allegiances[300] = {.School = 1};
+    FeedRaw(testbed::Crowd::DropPc({.GaeaId = 300, .Name = "Keeper", .ClassIndex = 2, .School = 1}));
     Context().State.Party.clear();
     EXPECT_EQ(PlateOf(ally)->SchoolPlus1, 2);
     EXPECT_EQ(PlateOf(ally)->NameColor, PlateList::FoeName);

@@ -12,6 +12,7 @@
 #include "fx/PremiumAuras.h"
 #include "gamedata/GameData.h"
 #include "session/SessionContext.h"
+#include "session/combat/CombatState.h"
 #include "session/core/MovementSync.h"
 #include "session/world/ActorBodies.h"
 #include "session/world/DropPcMessage.h"
@@ -64,12 +65,6 @@ PendingPc* OtherPlayers::Record(uint32_t gaeaId)
     return record == _pcData.end() ? nullptr : &record->second;
 }
 
-const PcAllegiance* OtherPlayers::Allegiance(uint32_t gaeaId) const
-{
-    const auto entry = _pcAllegiance.find(gaeaId);
-    return entry == _pcAllegiance.end() ? nullptr : &entry->second;
-}
-
 bool OtherPlayers::PeaceMap() const
 {
     const MapInfo* map = GameData::FindMap(_session.Map.Mid, _session.Map.Sid);
@@ -84,7 +79,7 @@ void OtherPlayers::OnDropPc(const DropPcMessage& msg)
     }
     DropPcMessage drop = msg;
     PendingPc& pc = drop.Pc;
-    _pcAllegiance[pc.GaeaId] = drop.Allegiance;
+    _session.Get<CombatState>().Pvp.Allegiances[pc.GaeaId] = drop.Allegiance;
     if (pc.GaeaId == _session.Actors.MyGaeaId)
         return;
     Log::Info("[LIVE] DROP_PC '{}' gaea={} class={} lv={} layout={} putOn@{} worn={} body=[{}] len={}", pc.Name,
@@ -211,7 +206,8 @@ void OtherPlayers::ForgetPlayers()
 {
     _pendingPcs.clear();
     _pcData.clear();
-    std::erase_if(_pcAllegiance, [&](const auto& entry) { return entry.first != _session.Actors.MyGaeaId; });
+    std::erase_if(_session.Get<CombatState>().Pvp.Allegiances,
+                  [&](const auto& entry) { return entry.first != _session.Actors.MyGaeaId; });
 }
 
 void OtherPlayers::RemovePc(uint32_t gaeaId)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/PcAllegiance.h"
 #include "session/world/PendingPc.h"
 
 #include <cstdint>
@@ -14,7 +13,8 @@ struct DropPcMessage;
 
 /// The other players in view: each one's last known appearance, kept from the drop message (3132) for as long
 /// as the player is in view, and a body built from it, one a frame once the world is ready, and built again
-/// when the looks change. Also whom each player sides with, which the hostility rules read.
+/// when the looks change. Whom each player sides with goes, with each report, to the table the hostility rules and
+/// the name plates read.
 class OtherPlayers {
 public:
     /// Each body loads several piece files.
@@ -24,8 +24,6 @@ public:
 
     /// The kept record of a player; null when the player is not in view.
     PendingPc* Record(uint32_t gaeaId);
-    /// Of every player reported, the own one included; null when unknown.
-    const PcAllegiance* Allegiance(uint32_t gaeaId) const;
     /// How many builds wait.
     size_t PendingCount() const { return _pendingPcs.size(); }
 
@@ -39,8 +37,8 @@ public:
     void RebuildPc(uint32_t gaeaId);
     /// The player left view: the record and its waiting builds go, and the body fades out.
     void RemovePc(uint32_t gaeaId);
-    /// The character leaves for another map: the kept records and the waiting builds go; the bodies go with the
-    /// old map's actors. Whom the own character sides with stays.
+    /// The character leaves for another map: the kept records, the waiting builds and whom the others side with
+    /// go; the bodies go with the old map's actors. Whom the own character sides with stays.
     void ForgetPlayers();
 
 private:
@@ -53,7 +51,6 @@ private:
     std::unordered_map<uint32_t, PendingPc> _pcData;
     /// Gaea ids; the build reads the record as it is then.
     std::deque<uint32_t> _pendingPcs;
-    std::unordered_map<uint32_t, PcAllegiance> _pcAllegiance;
 };
 
 } // namespace qel
