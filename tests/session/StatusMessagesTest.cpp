@@ -292,6 +292,10 @@ TEST_F(StatusMessagesTest, TheBuffRowFollowsTheHeldSkillsAndTheStatusEffects)
     EXPECT_THAT(text(driver.Find("Time1")), testing::AnyOf("20s", "19s"));
     EXPECT_FALSE(cell(2).IsActiveSelf());
     Shot("hud-buff-row");
+    driver.Frames(100, 0.1f);
+    // About ten seconds on, the times have counted down.
+    EXPECT_NEAR(std::stoi(text(driver.Find("Time0"))), 20, 1);
+    EXPECT_NEAR(std::stoi(text(driver.Find("Time1"))), 10, 1);
 
     Feed(nc::GctrlCureStateBlowBrd, [](ByteWriter& w) { w.I32(0).U32(MyId).U32(1u << 1); });
     driver.Frames(1);
