@@ -68,7 +68,7 @@ TEST_F(JoinWithTables, ASkillListThatComesAfterTheHudFillsTheSkillBar)
     rig.Context().Messages.Feed(Skills({{1, 1, 3}}, 10));
     rig.Frame(0); // the slots' presenter draws late in the frame
     EXPECT_TRUE(first.IsEnabled());
-    // The skill's own picture from its sheet, and no "AUTO" badge: nothing here is used on its own.
+    // The skill's own picture from its sheet; the "AUTO" badge stays off.
     const SpritePtr icon = IconAtlas::ForSkill(rig.Context().State.Skills.at(0).Info);
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(first.GetSprite(), icon);
