@@ -87,6 +87,7 @@ TEST_F(LootChaseTest, TheLootButtonShowsWhileADropLiesNearAndItsTapRunsToIt)
     Drop(40);
     driver.Frames(20); // the list is drawn every quarter second
     ASSERT_TRUE(button.IsActiveSelf());
+    Shot("loot-button", {20, 25, -45}, {30, 0, 0});
     driver.Tap(button);
     driver.Frames(1);
     EXPECT_EQ(Loot().Target(), Loot().Loot().front());
