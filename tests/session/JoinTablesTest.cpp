@@ -1,12 +1,16 @@
 #include "base/ByteWriter.h"
+#include "data/AssetPaths.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/widgets/ImageWidget.h"
 #include "gamedata/SkillInfo.h"
 #include "net/NetConstants.h"
+#include "testbed/pack/hud/MenuIconSheets.h"
 #include "testbed/pack/tables/PracticeTables.h"
 #include "testbed/server/game/Wire.h"
 #include "tests/gamedata/GameDataPack.h"
 #include "tests/session/SessionRig.h"
 #include "ui/hud/GameHud.h"
+#include "ui/kit/IconAtlas.h"
 
 #include <gtest/gtest.h>
 
@@ -54,13 +58,21 @@ TEST_F(JoinWithTables, SkillsAreLearnedOnceWithTheirLevels)
 
 TEST_F(JoinWithTables, ASkillListThatComesAfterTheHudFillsTheSkillBar)
 {
+    testbed::MenuIconSheets::Write(Root());
+    AssetPaths::Reset();
     GameHud& hud = GameHud::Create();
     rig.Context().Hud = &hud;
-    const ImageWidget& first = *hud.Object().FindDescendant("Skill0")->FindDescendant("Icon")->Get<ImageWidget>();
+    SceneObject& slot = *hud.Object().FindDescendant("Skill0");
+    const ImageWidget& first = *slot.FindDescendant("Icon")->Get<ImageWidget>();
     ASSERT_FALSE(first.IsEnabled());
     rig.Context().Messages.Feed(Skills({{1, 1, 3}}, 10));
     rig.Frame(0); // the slots' presenter draws late in the frame
     EXPECT_TRUE(first.IsEnabled());
+    // The skill's own picture from its sheet; the "AUTO" badge stays off.
+    const SpritePtr icon = IconAtlas::ForSkill(rig.Context().State.Skills.at(0).Info);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(first.GetSprite(), icon);
+    EXPECT_FALSE(slot.FindChild("Auto")->IsActiveSelf());
 }
 
 TEST_F(JoinWithTables, ShortSkillEntriesHaveNoLevel)

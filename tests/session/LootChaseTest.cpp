@@ -1,4 +1,5 @@
 #include "character/CharacterAnimator.h"
+#include "engine/render/Camera.h"
 #include "net/NetConstants.h"
 #include "session/combat/CombatTopics.h"
 #include "session/items/GroundLootTable.h"
@@ -73,6 +74,28 @@ TEST_F(LootChaseTest, ATappedDropEndsTheFightTheTalkAndTheWalkAndTheAvatarRunsTo
     EXPECT_FALSE(State().Chasing);
     EXPECT_FALSE(anim.MovingOverride);
     EXPECT_EQ(anim.Current(), idle) << "at the drop the avatar stands";
+}
+
+TEST_F(LootChaseTest, TheLootButtonShowsWhileADropLiesNearAndItsTapRunsToIt)
+{
+    SceneObject& eye = Camera::Main()->Object();
+    eye.SetPosition({20, 25, -45});
+    eye.LookAt({30, 0, 0});
+    SceneObject& button = *hud.Object().FindDescendant("Loot");
+    driver.Frames(20);
+    EXPECT_FALSE(button.IsActiveSelf()) << "nothing on the ground";
+    Drop(40);
+    driver.Frames(20); // the list is drawn every quarter second
+    ASSERT_TRUE(button.IsActiveSelf());
+    Shot("loot-button", {20, 25, -45}, {30, 0, 0});
+    driver.Tap(button);
+    driver.Frames(1);
+    EXPECT_EQ(Loot().Target(), Loot().Loot().front());
+    EXPECT_TRUE(State().Chasing);
+
+    Feed(NetConstants::GctrlDropOut, [](ByteWriter& w) { w.U8(1).U8(0).U16(GroundLootTable::CrowItem).U16(DropId); });
+    driver.Frames(20);
+    EXPECT_FALSE(button.IsActiveSelf());
 }
 
 TEST_F(LootChaseTest, TheWalkToADropGoesRoundWhatStandsBetween)

@@ -1,6 +1,7 @@
 #include "session/social/Party.h"
 
 #include "base/ByteWriter.h"
+#include "combat/PkLogic.h"
 #include "data/AssetPaths.h"
 #include "engine/widgets/TextLabel.h"
 #include "gamedata/GameData.h"
@@ -123,6 +124,27 @@ TEST_F(PartyTest, MembersComeAndGoAndTheLastOneOrTheOwnLeaveEndsTheParty)
     ASSERT_EQ(State().PartyId, 78u);
     leave(8101);
     EXPECT_EQ(State().PartyId, 0u);
+}
+
+TEST_F(PartyTest, WhileInAPartyThePartyButtonShowsAndTheOwnNameTakesThePartyColour)
+{
+    SceneObject& button = *hud.Object().FindDescendant("Quick_party");
+    const TextLabel& name = *hud.OwnPlate.Name;
+    Frames(1);
+    EXPECT_NE(name.GetColor(), GameHud::PartyName);
+    EXPECT_FALSE(button.IsActiveSelf());
+
+    Feed(NewParty(3, 3));
+    Frames(1);
+    EXPECT_TRUE(button.IsActiveSelf());
+    EXPECT_EQ(name.GetColor(), GameHud::PartyName);
+
+    Feed(wire::Message(NetConstants::GctrlPartyDel, [](ByteWriter& w) { w.U32(77).U32(Me); }));
+    Frames(1);
+    EXPECT_FALSE(button.IsActiveSelf());
+    // Back to the colour of the player's own PK standing.
+    const auto pk = PkLogic::GetPkColor(State().Bright);
+    EXPECT_EQ(name.GetColor(), (Color{pk[0], pk[1], pk[2], pk[3]}));
 }
 
 TEST_F(PartyTest, MemberHpIsAFractionCappedAtFullAndAMapChangeDropsThePlace)

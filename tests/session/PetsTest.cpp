@@ -20,6 +20,7 @@
 #include "testbed/server/game/PetDesk.h"
 #include "testbed/server/game/Wire.h"
 #include "tests/session/ItemsRig.h"
+#include "ui/hud/GameHud.h"
 #include "world/CrowActor.h"
 
 #include <cstdlib>
@@ -93,11 +94,20 @@ TEST_F(PetsTest, TheCardBringsThePetOutBesideThePlayer)
     EXPECT_TRUE(FramesUntil([&] { return !Sent(NetConstants::PetReqSkillChangeA).empty(); }));
     EXPECT_EQ(Sent(NetConstants::PetReqSkillChangeA)[0].U32(0), Desk::FetchSkill);
     EXPECT_EQ(Sent(NetConstants::PetReqSkillChangeA)[0].I32(4), 0);
+    // Its active skill stands on the HUD as "A"; without the dual skill there is no "B".
+    SceneObject& hudRoot = hud->Object();
+    const SceneObject* row = hudRoot.FindDescendant("PetSkills");
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->IsActiveSelf());
+    EXPECT_TRUE(hudRoot.FindDescendant("PetSk0")->IsActiveSelf());
+    EXPECT_FALSE(hudRoot.FindDescendant("PetSk1")->IsActiveSelf());
 
-    // The card again puts the pet away.
+    // The card again puts the pet away, and its skills leave the HUD.
     Context().Get<ItemUse>().UseItem(ClientItem(1, 0));
     EXPECT_TRUE(FramesUntil([&] { return !pets().MyPet; }));
     EXPECT_EQ(Sent(NetConstants::PetReqUnuseCard)[0].U32(4), Desk::DbId);
+    Frames(1);
+    EXPECT_FALSE(row->IsActiveSelf());
 }
 
 TEST_F(PetsTest, ASummonReplyTooShortForItsFieldsChangesNothing)

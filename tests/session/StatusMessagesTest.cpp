@@ -276,6 +276,21 @@ TEST_F(StatusMessagesTest, SkillSlotsSweepTheirCooldowns)
     EXPECT_EQ(driver.Find("Skill1").FindDescendant("CoolText"), nullptr);
 }
 
+TEST_F(StatusMessagesTest, AnActionSlotSweepsTheCoolDownTheServerSetsOnItsItem)
+{
+    constexpr uint32_t Tonic = 3 | 1 << 16;
+    Feed(nc::GctrlReqActionQFb, [](ByteWriter& w) { w.U16(0).U16(1).U16(0).U32(Tonic); });
+    Feed(nc::GctrlItemCooltimeUpdate, [](ByteWriter& w) { w.U32(0).U32(Tonic).I64(1000).I64(1008).I32(0); });
+    driver.Frames(60 * 2);
+    const auto& sweep = News().ItemSweeps()[0];
+    EXPECT_NEAR(sweep.SecondsLeft, 6, 0.05f);
+    EXPECT_NEAR(sweep.Fraction, 0.75f, 0.01f);
+    const SceneObject* label = driver.Find("Item0").FindDescendant("CoolText");
+    ASSERT_NE(label, nullptr) << "the slot shows its sweep";
+    EXPECT_EQ(label->Get<TextLabel>()->Text(), "6.0");
+    EXPECT_EQ(driver.Find("Item1").FindDescendant("CoolText"), nullptr);
+}
+
 TEST_F(StatusMessagesTest, TheBuffRowFollowsTheHeldSkillsAndTheStatusEffects)
 {
     SceneObject& root = Context().Hud->SafeRoot().Object();
@@ -292,6 +307,10 @@ TEST_F(StatusMessagesTest, TheBuffRowFollowsTheHeldSkillsAndTheStatusEffects)
     EXPECT_THAT(text(driver.Find("Time1")), testing::AnyOf("20s", "19s"));
     EXPECT_FALSE(cell(2).IsActiveSelf());
     Shot("hud-buff-row");
+    driver.Frames(100, 0.1f);
+    // About ten seconds on, the times have counted down.
+    EXPECT_NEAR(std::stoi(text(driver.Find("Time0"))), 20, 1);
+    EXPECT_NEAR(std::stoi(text(driver.Find("Time1"))), 10, 1);
 
     Feed(nc::GctrlCureStateBlowBrd, [](ByteWriter& w) { w.I32(0).U32(MyId).U32(1u << 1); });
     driver.Frames(1);

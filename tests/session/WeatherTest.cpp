@@ -1,9 +1,11 @@
 #include "session/world/Weather.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/widgets/TextLabel.h"
 #include "tests/session/WorldRig.h"
 #include "ui/hud/GameHud.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace qel {
 namespace {
@@ -30,9 +32,17 @@ TEST_F(WeatherTest, TheHudShowsItAndTheChatSaysSo)
 
     GameHud& hud = GameHud::Create();
     Context().Hud = &hud;
+    const auto clockLine = [&] {
+        for (const TextLabel* label : driver.GetEngine().GetScene().FindAll<TextLabel>())
+            if (label->Object().Name() == "Clock")
+                return label->Text();
+        return std::string();
+    };
     sky.ApplyWeather(18);
     Frames(1);
     EXPECT_NO_THROW(driver.FindText("Weather: Snow \u00B7 Thunder."));
+    // The clock line names it before the time.
+    EXPECT_THAT(clockLine(), testing::HasSubstr("Snow \u00B7 Thunder</color></size>  "));
     // The HUD plays it too.
     EXPECT_EQ(hud.Weather().Flags(), 18u);
     ASSERT_TRUE(hud.Weather().Main());
@@ -42,6 +52,7 @@ TEST_F(WeatherTest, TheHudShowsItAndTheChatSaysSo)
     Frames(1);
     EXPECT_EQ(sky.Flags(), 0u);
     EXPECT_FALSE(hud.Weather().Main()->IsPlaying());
+    EXPECT_THAT(clockLine(), testing::Not(testing::HasSubstr("Thunder")));
 }
 
 } // namespace
