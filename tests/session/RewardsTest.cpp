@@ -84,6 +84,9 @@ TEST_F(RewardsTest, PrizeLabelsAndSpinResults)
     EXPECT_TRUE(Shows("You won Potion x5!"));
     EXPECT_EQ(State().DrawLotsSpinCount, 10);
     EXPECT_EQ(State().DrawLotsPity, 4);
+    // A landing one past the three prizes the wheel knows names no prize of its list.
+    Feed(Msg(nc::GctrlDrawLotsSpinFb, [](ByteWriter& w) { w.U16(0).I32(3); }));
+    EXPECT_TRUE(Shows("You won a prize!"));
     Feed(Msg(nc::GctrlDrawLotsSpinFb, [](ByteWriter& w) { w.U16(3).I32(0); }));
     EXPECT_TRUE(Shows("Draw Lots: Not enough EP."));
     Feed(Msg(nc::GctrlDrawLotsSpinFb, [](ByteWriter& w) { w.U16(12).I32(0); }));
