@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <unordered_set>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,23 @@ TEST_F(DuelTest, ABoundedDuelRingsItsCentreUntilItEnds)
     Feed(Msg(nc::GctrlConfrontEnd2Clt, [](ByteWriter& w) { w.I32(14); }));
     Frames(1);
     EXPECT_TRUE(markers().empty());
+}
+
+TEST_F(DuelTest, PartyStartTakesItsEightFoesByName)
+{
+    // Eight opponent ids after the name; the empty slots (0 and all ones) are nobody.
+    const std::vector<uint32_t> ids{701, 702, 0, 704, 705, 0xFFFFFFFF, 707, 708};
+    Feed(Msg(nc::GctrlConfrontPtyStart2Clt, [&](ByteWriter& w) {
+        w.Raw("Corrin").Zeros(34 - 6).Zeros(36);
+        for (const uint32_t id : ids)
+            w.U32(id);
+        w.F32(0).F32(0).F32(0);
+        Rules(w, 3);
+    }));
+    EXPECT_EQ(Pvp().DuelType, Duel::Party);
+    EXPECT_EQ(Pvp().DuelFoes, (std::unordered_set<uint32_t>{701, 702, 704, 705, 707, 708}));
+    EXPECT_EQ(Context().Get<ItemUse>().DuelRecoverMax, 3u);
+    EXPECT_TRUE(Shows("Party duel with Corrin -- the fight starts in 5 seconds."));
 }
 
 TEST_F(DuelTest, ClubStartCapsItsFoesAndCleansTheName)

@@ -346,6 +346,26 @@ TEST_F(EventJourney, LotsMinesCodexTitleAndDailyReward)
     EXPECT_TRUE(Shows(" received."));
 }
 
+TEST_F(EventJourney, TheWheelsKindPanelsAskForTheirOwnDraw)
+{
+    // The kinds the field server was asked for, in order.
+    const auto asked = [&] {
+        std::vector<int> kinds;
+        for (const wire::Request& request : world.field.Requests())
+            if (request.Type == nc::GctrlDrawLotsInfoReq)
+                kinds.push_back(static_cast<int16_t>(request.U16(0)));
+        return kinds;
+    };
+    Hud().MenuPressed("lots");
+    ASSERT_TRUE(FramesUntil([&] { return Hud().Lots().Shown(); }));
+    SceneObject& box = *driver.Find("DrawLots").FindChild("Box");
+    driver.Tap(*box.FindChild("Gold"));
+    ASSERT_TRUE(FramesUntil([&] { return asked().size() == 2; }));
+    driver.Tap(*box.FindChild("EP"));
+    ASSERT_TRUE(FramesUntil([&] { return asked().size() == 3; }));
+    EXPECT_EQ(asked(), (std::vector<int>{0, 1, 0})) << "the gold draw, then back to the points draw";
+}
+
 TEST_F(EventJourney, ARefusedReviveIsAskedAgainOnlyOncePerDeath)
 {
     const auto refuse = [&] { Broadcast(nc::GctrlReviveFb, [](ByteWriter& w) { w.U8(0).I32(2); }); };

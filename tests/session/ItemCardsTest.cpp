@@ -498,6 +498,18 @@ TEST_F(CardsTest, ToolCardsPickWhatTheyWorkOnAndSendItsCells)
     driver.Tap(driver.Find("A0"));
     EXPECT_TRUE(Says("You have nothing in your bag that can be used for that."));
     EXPECT_EQ(field.Count(N::GctrlInvenItemTransfer), 0);
+    // With a second blade it asks which, then whether, and sends the first blade's cell and then the second's.
+    Own({5, 0}, {Blade, 1});
+    Context().Get<ItemUse>().UseItem(At(2, 0));
+    Frames();
+    driver.Tap(driver.Find("A0"));
+    Frames();
+    driver.Tap(driver.Find("A0"));
+    Frames();
+    Shot("item-transfer-ask");
+    Answer(true);
+    ASSERT_TRUE(FramesUntil([&] { return field.Count(N::GctrlInvenItemTransfer) == 1; }));
+    EXPECT_EQ(Sent(N::GctrlInvenItemTransfer).front(), Body([](ByteWriter& w) { w.U16(0).U16(0).U16(5).U16(0); }));
 }
 
 TEST_F(CardsTest, TheRemodelAtAnNpcAsksThePriceAndClosesAfterItsResult)

@@ -78,6 +78,15 @@ TEST_F(RewardsTest, PrizeLabelsAndSpinResults)
     }));
     EXPECT_TRUE(Shows("You won 3×: 2,500 Gold, Potion x5, Elixir x2!"));
     EXPECT_EQ(State().DrawLotsSpinCount, 10);
+    EXPECT_EQ(State().DrawLotsPity, 4);
+    // A result that stops inside its pity count (75 bytes) still lands; it carries no counts, so the shown ones stay.
+    Feed(Msg(nc::GctrlDrawLotsSpinFb, [](ByteWriter& w) { w.U16(0).I32(1).Zeros(52).U16(1).I32(20).Zeros(3); }));
+    EXPECT_TRUE(Shows("You won Potion x5!"));
+    EXPECT_EQ(State().DrawLotsSpinCount, 10);
+    EXPECT_EQ(State().DrawLotsPity, 4);
+    // A landing one past the three prizes the wheel knows names no prize of its list.
+    Feed(Msg(nc::GctrlDrawLotsSpinFb, [](ByteWriter& w) { w.U16(0).I32(3); }));
+    EXPECT_TRUE(Shows("You won a prize!"));
     Feed(Msg(nc::GctrlDrawLotsSpinFb, [](ByteWriter& w) { w.U16(3).I32(0); }));
     EXPECT_TRUE(Shows("Draw Lots: Not enough EP."));
     Feed(Msg(nc::GctrlDrawLotsSpinFb, [](ByteWriter& w) { w.U16(12).I32(0); }));

@@ -487,7 +487,11 @@ TEST_F(ShopsTest, ASaleIsRefusedForPkGoldAndRoomBeforeAnythingIsSent)
         int32_t Count;
         NpcShops::ShopEntry Ware;
         std::optional<std::string> Refusal;
+        uint32_t PlayTime = 0;
     };
+    // A potion that only an hour of play may buy; a play time still unknown (0) passes, the server decides.
+    ItemInfo timed = *potion;
+    timed.PlayTimeReq = 3600;
     for (int x = 0; x < 5; ++x)
         for (int y = 0; y < 10; ++y)
             if (x + y > 0)
@@ -506,9 +510,19 @@ TEST_F(ShopsTest, ASaleIsRefusedForPkGoldAndRoomBeforeAnythingIsSent)
          "You don't have enough gold."},
         {"a blade needs a free cell", 500, 0, 1, {.Item = blade, .ItemId = Blade, .Price = 1}, "Your bag is full."},
         {"no record is never refused", 0, 0, 9, {.ItemId = 99, .Price = 1000}, std::nullopt},
+        {"play time unknown", 500, 0, 1, {.Item = &timed, .ItemId = Potion, .Price = 10}, std::nullopt, 0},
+        {"play time short",
+         500,
+         0,
+         1,
+         {.Item = &timed, .ItemId = Potion, .Price = 10},
+         "You haven't played long enough to buy this.",
+         3599},
+        {"play time enough", 500, 0, 1, {.Item = &timed, .ItemId = Potion, .Price = 10}, std::nullopt, 3600},
     };
     for (const Case& c : cases) {
         Context().State.Money = c.Money;
+        Context().State.PlayTimeSeconds = c.PlayTime;
         EXPECT_EQ(Wares().NpcBuyRefusal(c.Ware, c.Count), c.Refusal) << c.Name;
     }
 }

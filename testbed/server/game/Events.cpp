@@ -200,9 +200,11 @@ void Events::Serve(StandInServer& agent, StandInServer& field, uint32_t foeId,
         }));
     });
 
-    field.On(LotsInfoAsk, [](Peer& peer, const wire::Request&) {
-        peer.Send(wire::Message(LotsInfo, [](ByteWriter& w) {
-            w.I32(1).I32(1).I32(0).U32(10).Zeros(16).I32(0).I32(0).I32(50).Zeros(4).I32(8);
+    // The wheel of the draw asked for: the points draw (0) or the gold draw (1).
+    field.On(LotsInfoAsk, [](Peer& peer, const wire::Request& request) {
+        const int32_t kind = static_cast<int16_t>(request.U16(0)) == 1 ? 1 : 0;
+        peer.Send(wire::Message(LotsInfo, [kind](ByteWriter& w) {
+            w.I32(1).I32(1).I32(kind).U32(10).Zeros(16).I32(0).I32(0).I32(50).Zeros(4).I32(8);
             // The grand prize first, the necklace that the wheel's hint promises; most carry their items' names as
             // their labels.
             struct Prize {

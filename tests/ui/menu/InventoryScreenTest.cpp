@@ -193,6 +193,31 @@ TEST_F(InventoryScreenTest, TheButtonsTrashSortUseEquipAndLinkThroughTheSession)
         << Context().Hud->Chat().ChatDraft();
 }
 
+TEST_F(InventoryScreenTest, AHeldCardOffersToApplyItToTheTappedItemUntilItIsUsedOrCancelled)
+{
+    constexpr uint32_t Wrapper = 0x0001000F;
+    Own({3, 0}, {Wrapper, 1});
+    Frames(2);
+    Tap("Slot_3_0");
+    Tap("Main");
+    EXPECT_TRUE(Says("Choose the item to wrap with "));
+    Tap("Slot_0_0");
+    ASSERT_TRUE(Exists("ApplyCard"));
+    Tap("CancelCard");
+    EXPECT_FALSE(Exists("ApplyCard")) << "cancelled: the blade's own actions again";
+    EXPECT_NO_THROW(driver.FindText("Equip"));
+
+    Tap("Slot_3_0");
+    Tap("Main");
+    Tap("Slot_0_0");
+    Tap("ApplyCard");
+    EXPECT_TRUE(Says("Wrap " + At(0, 0)->DisplayName() + "?"));
+    Tap("No");
+    EXPECT_FALSE(Exists("ApplyCard")) << "the card was used up on the question, answered or not";
+    EXPECT_NO_THROW(driver.FindText("Equip"));
+    EXPECT_EQ(field.Count(NetConstants::GctrlInvenWrap), 0);
+}
+
 TEST_F(InventoryScreenTest, SplittingProposesHalfAndRefusesWhatIsOutOfRange)
 {
     EXPECT_EQ(InventoryScreen::SplitRangeOf(10).Proposal, 5);
