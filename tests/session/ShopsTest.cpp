@@ -492,6 +492,9 @@ TEST_F(ShopsTest, ASaleIsRefusedForPkGoldAndRoomBeforeAnythingIsSent)
     // A potion that only an hour of play may buy; a play time still unknown (0) passes, the server decides.
     ItemInfo timed = *potion;
     timed.PlayTimeReq = 3600;
+    // Likewise one that needs 50 contribution points, unknown (0) passing.
+    ItemInfo earned = *potion;
+    earned.ReqContribution = 50;
     for (int x = 0; x < 5; ++x)
         for (int y = 0; y < 10; ++y)
             if (x + y > 0)
@@ -519,10 +522,19 @@ TEST_F(ShopsTest, ASaleIsRefusedForPkGoldAndRoomBeforeAnythingIsSent)
          "You haven't played long enough to buy this.",
          3599},
         {"play time enough", 500, 0, 1, {.Item = &timed, .ItemId = Potion, .Price = 10}, std::nullopt, 3600},
+        {"contribution unknown", 500, 0, 1, {.Item = &earned, .ItemId = Potion, .Price = 10}, std::nullopt},
+        {"contribution short",
+         500,
+         49,
+         1,
+         {.Item = &earned, .ItemId = Potion, .Price = 10},
+         "You don't have enough contribution points."},
+        {"contribution enough", 500, 50, 1, {.Item = &earned, .ItemId = Potion, .Price = 10}, std::nullopt},
     };
     for (const Case& c : cases) {
         Context().State.Money = c.Money;
         Context().State.PlayTimeSeconds = c.PlayTime;
+        Context().State.ContributionPoints = c.Contribution;
         EXPECT_EQ(Wares().NpcBuyRefusal(c.Ware, c.Count), c.Refusal) << c.Name;
     }
 }
