@@ -496,6 +496,10 @@ TEST_F(OtherPlayersTest, TheOwnCharacterHearsItsWeaponSetLooksAndName)
     Send(NetConstants::GctrlInvenHairChangeBrd, [](ByteWriter& w) { w.U32(7001).U32(6); });
     EXPECT_EQ(Context().Get<CharacterJoin>().Hair(), 6);
     EXPECT_TRUE(Context().EquipDirty);
+    Context().EquipDirty = false;
+    Send(NetConstants::GctrlInvenHairColorChangeBrd, [](ByteWriter& w) { w.U32(7001).U16(0x001F); });
+    EXPECT_EQ(Context().Get<CharacterJoin>().HairColor(), 0x001F);
+    EXPECT_TRUE(Context().EquipDirty) << "the avatar is rebuilt with its new hair colour";
     Send(NetConstants::GctrlInvenScaleChangeBrd, [](ByteWriter& w) { w.U32(7001).F32(3); });
     EXPECT_EQ(Context().MyScale, 3);
     Send(NetConstants::GctrlInvenRenameBrd, [](ByteWriter& w) { w.U32(7001).CStr("A<b>yla", 33); });
