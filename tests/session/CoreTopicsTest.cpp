@@ -214,6 +214,11 @@ TEST(MovementSync, TheEstimateWalksTowardsTheGoal)
     sync.SendGotoTracked({0, 0, 0}, {100, 0, 0});
     rig.Frame(0.1f);
     EXPECT_EQ(sync.ServerPos(), Vec3(0, 0, 0));
+
+    // Flat: the height does not count, and both coordinates are measured from the estimate.
+    sync.ResetServerPos(Vec3{2, 0, -6});
+    EXPECT_EQ(sync.ServerDistTo({5, 9, -2}, std::nullopt), 5);
+    EXPECT_EQ(sync.ServerDistTo({-1, 0, -10}, Vec3{40, 0, 40}), 5) << "the estimate, not the avatar";
 }
 
 TEST(PingKeepAlive, TheHudsPingLineShowsTheSmoothedRoundTripAndGivesUpAfterSixSeconds)

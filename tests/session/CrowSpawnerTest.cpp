@@ -347,10 +347,11 @@ TEST_F(CrowSpawnerTest, APetBorrowsTheBodyOfTheFirstMonsterOfTheTableThatSharesI
 
 TEST_F(CrowSpawnerTest, AnotherPlayersPetSearchesForABodyByItsRecordsKeyNotTheKeysText)
 {
-    // The pet's own record has no body; a monster of the same key, whose text is "Dusk Moth", has one.
+    // The pet's own record has no body and no radius; a monster of the same key, whose text is "Dusk Moth", has one.
     testbed::TaggedBody body(true);
     for (const testbed::PracticeCrow& crow :
-         {testbed::PracticeCrow{.Main = 9, .Sub = 7, .Kind = 2, .NameKey = "CN_002_001", .Skin = "gone.chf"},
+         {testbed::PracticeCrow{
+              .Main = 9, .Sub = 7, .Kind = 2, .NameKey = "CN_002_001", .Radius = 0, .Skin = "gone.chf"},
           testbed::PracticeCrow{.Main = 2,
           .Sub = 1,
           .Kind = 2,
@@ -374,6 +375,7 @@ TEST_F(CrowSpawnerTest, AnotherPlayersPetSearchesForABodyByItsRecordsKeyNotTheKe
     // "CN_002_001" names no monster, so nothing lends its body and the pet stands in.
     EXPECT_EQ(pet->Info->SkinChf, "gone.chf");
     EXPECT_FALSE(pet->Anim.Get());
+    EXPECT_EQ(pet->Info->BodyRadius, 4) << "a record without a radius gives the pet the usual one";
 }
 
 } // namespace

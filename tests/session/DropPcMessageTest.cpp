@@ -44,7 +44,9 @@ TEST(DropPcMessage, ReadsBothLayoutsOfTheServer)
 {
     for (const bool packed : {false, true}) {
         SCOPED_TRACE(packed);
-        const Bytes message = Crowd::DropPc(Wearer(packed));
+        // The blade in slot 5 wears the looks of another item.
+        const int32_t list = packed ? 231 : 244;
+        const Bytes message = With(Crowd::DropPc(Wearer(packed)), static_cast<size_t>(list) + 5 * 28 + 4, 0x00090031);
         const DropLayout* layout = DropPcMessage::LayoutOf(message);
         ASSERT_EQ(layout, packed ? &DropPcMessage::Packed : &DropPcMessage::Aligned);
         const DropPcMessage drop = DropPcMessage::Read(message, *layout);
@@ -59,9 +61,11 @@ TEST(DropPcMessage, ReadsBothLayoutsOfTheServer)
         EXPECT_EQ(drop.Pc.Face, 2);
         EXPECT_EQ(drop.Allegiance.CharId, 108101u);
         EXPECT_EQ(drop.Allegiance.School, 2);
-        EXPECT_EQ(drop.PutOnAt, packed ? 231 : 244);
+        EXPECT_EQ(drop.PutOnAt, list);
         ASSERT_EQ(drop.Pc.Worn.size(), 4u);
         EXPECT_EQ(drop.Pc.Worn.at(5).Id, 0x00080021u);
+        EXPECT_EQ(drop.Pc.Worn.at(5).Disguise, 0x00090031u);
+        EXPECT_EQ(drop.Pc.Worn.at(1).Disguise, 0u);
         EXPECT_EQ(drop.Pc.Worn.at(5).Grade, 4);
         EXPECT_FALSE(drop.Pc.UseArmSub);
         EXPECT_FALSE(drop.Pc.Vehicle);

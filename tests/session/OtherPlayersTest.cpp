@@ -4,6 +4,7 @@
 #include "character/CharacterAnimator.h"
 #include "character/CharacterMaterials.h"
 #include "data/AssetPaths.h"
+#include "engine/input/MoveInput.h"
 #include "engine/scene/SceneObject.h"
 #include "net/NetConstants.h"
 #include "platform/Files.h"
@@ -17,7 +18,9 @@
 #include "tests/session/WorldRig.h"
 #include "ui/hud/DamagePopups.h"
 #include "ui/hud/GameHud.h"
+#include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
+#include "world/NavQuery.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +57,7 @@ bool Wears(const SceneObject& body, std::string_view piece)
 class OtherPlayersTest : public testing_session::WorldRig {
 protected:
     OtherPlayersTest() { Context().Actors.MyGaeaId = 7001; }
+    ~OtherPlayersTest() override { NavQuery::Current.reset(); }
 
     CrowActor* Pc(uint32_t id) { return Context().Actors.Pc(id); }
     PendingPc* Record(uint32_t id) { return Context().Get<OtherPlayers>().Record(id); }
@@ -412,6 +416,54 @@ TEST_F(OtherPlayersTest, MovesStopsAndJumps)
     EXPECT_NO_THROW(driver.FindText("Corrin"));
 }
 
+/// A stick that the test pushes.
+class TestStick : public Component, public MoveInput {
+public:
+    explicit TestStick(SceneObject& object) : Component(object) {}
+    Vec2 MoveDirection() const override { return Push; }
+    Vec2 Push{};
+};
+
+/// Two floors over one 40 x 40 square: a deck at height 20 above the ground, two cells each.
+NavMesh TwoFloors()
+{
+    NavMesh mesh;
+    for (const float y : {20.0f, 0.0f}) {
+        const auto first = static_cast<int32_t>(mesh.Vertices.size());
+        for (const Vec3 corner : {Vec3(0, y, 0), Vec3(40, y, 0), Vec3(40, y, 40), Vec3(0, y, 40)})
+            mesh.Vertices.push_back(corner);
+        const auto cell = mesh.CellCount();
+        mesh.CellVerts.insert(mesh.CellVerts.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+        mesh.CellLinks.insert(mesh.CellLinks.end(), {-1, -1, cell + 1, cell, -1, -1});
+    }
+    mesh.Grid[NavMesh::GridKey(0, 0)] = {0, 1, 2, 3};
+    return mesh;
+}
+
+TEST_F(OtherPlayersTest, AfterAJumpToTheFloorBelowTheOwnCharacterWalksOnThatFloor)
+{
+    NavQuery::Current = std::make_shared<NavMesh>(TwoFloors());
+    SceneObject& avatar = SceneObject::Create("Avatar");
+    auto& walk = avatar.Add<CharacterLocomotion>();
+    auto& stick = SceneObject::Create("Stick").Add<TestStick>();
+    walk.Joystick = &stick;
+    walk.CameraTransform = &SceneObject::Create("View");
+    Context().Actors.Avatar = &avatar;
+    avatar.SetPosition({30, 20, 10});
+    stick.Push = {1, 0};
+    Frames(2);
+    ASSERT_GT(avatar.Position().x, 30.1f);
+    ASSERT_NEAR(avatar.Position().y, 20, 0.01f) << "walking on the deck";
+
+    stick.Push = {};
+    Send(NetConstants::GctrlJumpPosBrd, [](ByteWriter& w) { w.U32(7001).V3(Vec3(30, 0, 10)); });
+    ASSERT_EQ(avatar.Position(), Vec3(30, 0, 10));
+    stick.Push = {-1, 0};
+    Frames(2);
+    EXPECT_LT(avatar.Position().x, 29.9f);
+    EXPECT_NEAR(avatar.Position().y, 0, 0.01f) << "not back up on the deck above";
+}
+
 TEST_F(OtherPlayersTest, AnAttackCancelCutsASwingWhileAStopStopsInstead)
 {
     CrowActor& corrin = Built();
@@ -444,6 +496,10 @@ TEST_F(OtherPlayersTest, TheOwnCharacterHearsItsWeaponSetLooksAndName)
     Send(NetConstants::GctrlInvenHairChangeBrd, [](ByteWriter& w) { w.U32(7001).U32(6); });
     EXPECT_EQ(Context().Get<CharacterJoin>().Hair(), 6);
     EXPECT_TRUE(Context().EquipDirty);
+    Context().EquipDirty = false;
+    Send(NetConstants::GctrlInvenHairColorChangeBrd, [](ByteWriter& w) { w.U32(7001).U16(0x001F); });
+    EXPECT_EQ(Context().Get<CharacterJoin>().HairColor(), 0x001F);
+    EXPECT_TRUE(Context().EquipDirty) << "the avatar is rebuilt with its new hair colour";
     Send(NetConstants::GctrlInvenScaleChangeBrd, [](ByteWriter& w) { w.U32(7001).F32(3); });
     EXPECT_EQ(Context().MyScale, 3);
     Send(NetConstants::GctrlInvenRenameBrd, [](ByteWriter& w) { w.U32(7001).CStr("A<b>yla", 33); });

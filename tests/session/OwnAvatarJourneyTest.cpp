@@ -178,7 +178,7 @@ TEST_F(OwnAvatarJourney, ALostLinkWithoutReconnectDataAsksAndEitherAnswerLeaves)
     ASSERT_TRUE(Until([&] { return Context().Get<LinkWatch>().Disconnected(); }));
     EXPECT_TRUE(Shows("Disconnected"));
     EXPECT_TRUE(Shows("The connection to the server was lost.\nField link (TCP) closed after"));
-    ;
+    EXPECT_TRUE(Shows("s: connection closed by the server")) << "the lost link's own error, not the other's";
     EXPECT_TRUE(host.Left.empty()) << "nothing happens before the player answers";
     driver.Tap(driver.Find("No"));
     ASSERT_EQ(host.Left.size(), 1u);
