@@ -25,6 +25,16 @@ protected:
         Own({0, 9}, {Coat, 1});
         Tap("Quick_bag");
     }
+    /// Frames until `done` holds for the client, then one more, in which the menu redraws what came: a tap on
+    /// the bag drawn before the answer would land on a cell about to be rebuilt.
+    template <class Done>
+    bool Answered(Done done)
+    {
+        const bool held = FramesUntil(done);
+        test::LetServersAnswer();
+        Frames();
+        return held;
+    }
     float GridOffset() { return driver.Find("Slot_0_0").Get<RectTransform>()->ParentRect()->AnchoredPosition().y; }
 };
 
@@ -175,10 +185,13 @@ TEST_F(InventoryScreenTest, TheButtonsTrashSortUseEquipAndLinkThroughTheSession)
     const testbed::wire::Request used = field.Requests()[asked];
     EXPECT_EQ(used.U16(0), 1) << "the potion's cell, sent with request " << used.Type;
     EXPECT_EQ(used.U16(2), 0);
+    ASSERT_TRUE(Answered([&] { return ClientBag().at({1, 0}).Count == 9; }));
 
     Tap("Slot_0_0");
     Tap("Main");
-    ASSERT_TRUE(FramesUntil([&] { return !desk.Bag().contains({0, 0}) && !desk.Hand(); }));
+    ASSERT_TRUE(Answered([&] {
+        return !desk.Bag().contains({0, 0}) && !desk.Hand() && !ClientBag().contains({0, 0});
+    }));
     bool worn = false;
     for (int slot = 0; slot < 32; ++slot)
         worn = worn || (desk.WornAt(slot) && desk.WornAt(slot)->Id == Blade);
