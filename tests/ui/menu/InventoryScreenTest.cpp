@@ -138,6 +138,31 @@ TEST_F(InventoryScreenTest, DraggingMovesInTheBagPutsOnAQuickSlotAndDropsOutside
     EXPECT_TRUE(desk.Bag().contains({4, 3}));
 }
 
+TEST_F(InventoryScreenTest, AQuickSlotCountsWhatTheBagHoldsOfItsItemAndZeroWhenItIsGone)
+{
+    struct Row {
+        uint16_t Slot;
+        uint32_t Item;
+        const char* Count; // null: no count drawn
+    };
+    // Ten potions, one scroll, and a board that is not in the bag.
+    const Row rows[] = {{0, Potion, "10"}, {1, Scroll, nullptr}, {2, Board, "0"}};
+    for (const Row& row : rows)
+        Feed(testbed::wire::Message(NetConstants::GctrlReqActionQFb,
+                                    [&](ByteWriter& w) { w.U16(row.Slot).U16(1).U16(0).U32(row.Item); }));
+    Frames(2);
+    for (const Row& row : rows) {
+        SceneObject& slot = driver.Find(fmt::format("ActionQ{}", row.Slot));
+        SceneObject* count = slot.FindChild("Count");
+        if (!row.Count) {
+            EXPECT_EQ(count, nullptr) << "a single one is not counted";
+            continue;
+        }
+        ASSERT_NE(count, nullptr) << row.Slot;
+        EXPECT_EQ(count->Get<TextLabel>()->Text(), row.Count);
+    }
+}
+
 TEST_F(InventoryScreenTest, ADragInAPinLockedBagAsksForThePinAndMovesNothing)
 {
     Feed(testbed::wire::Message(NetConstants::LobbyCharInfoPersonalLock,
