@@ -5,6 +5,7 @@
 #include "gamedata/GameRules.h"
 #include "session/items/Refining.h"
 #include "session/items/WornSync.h"
+#include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
 #include "ui/kit/UiKit.h"
 
@@ -99,9 +100,12 @@ TEST_F(UpgradeScreenTest, ChosenGearAndStoneRefineWhileTheMenuRefusesToLeaveOrCl
     EXPECT_EQ(menu->ShownTab(), GameMenu::Tab::Upgrade);
     menu->Close();
     EXPECT_TRUE(menu->IsOpen());
+    // The slot says so itself, one line more than the refusals to leave said.
+    const size_t lines = hud->Chat().HistorySize();
     driver.Tap(InMenu("Gear"));
     Frames();
     EXPECT_FALSE(hud->Picker().Shown());
+    EXPECT_EQ(hud->Chat().HistorySize(), lines + 1);
     EXPECT_TRUE(Says("Upgrade in progress — wait for it to finish."));
     Shot("menu-upgrade-busy.png");
 
