@@ -215,15 +215,25 @@ TEST_F(DrawLotsTest, TenDrawsLandOnTheirSlotsOneAfterAnother)
 
     std::vector<int> landed;
     std::string lastLine;
+    // The hand sweeps round while a draw spins, not only to where it lands.
+    const RectTransform& hand = *Box().FindDescendant("Hand")->Get<RectTransform>();
+    float lastAngle = hand.Rotation();
+    int turning = 0, spinning = 0;
     while (lots.DrawLotsSpinning()) {
         driver.Frames(1, 0.1f);
         const std::string line = Text("Result");
         if (line.starts_with("You won") && line != lastLine)
             landed.push_back(lots.RingedSlot());
+        if (line.starts_with("Spinning")) {
+            ++spinning;
+            turning += hand.Rotation() != lastAngle;
+        }
         lastLine = line;
+        lastAngle = hand.Rotation();
         ASSERT_LT(Time::Unscaled(), 30);
     }
     EXPECT_EQ(landed, (std::vector<int>{3, 0, 7, 1, 1, 5, 2, 6, 4, 3}));
+    EXPECT_GT(turning, spinning * 3 / 4) << "of " << spinning << " frames of spinning";
     EXPECT_EQ(Text("Result"), "You won: Prize 11   (10/10)");
     EXPECT_EQ(done, 1);
     // Ten spins of 1.8 s with nine pauses of 0.45 s between, give or take a frame of 0.1 s each.
