@@ -154,6 +154,31 @@ TEST_F(SkillEffectsTest, ABoltAimedAtItsOwnStartLeavesAheadOfTheCaster)
     EXPECT_EQ(Effects().LaunchProjectile("practice_projectile.egp", nullptr, nullptr, {}, false), nullptr);
 }
 
+TEST_F(SkillEffectsTest, ASlashStartsItsLengthFurtherOnAndSweepsLevelTowardTheImpact)
+{
+    SequenceProp blade;
+    blade.Life = 1;
+    blade.Size = testbed::Flat(3);
+    blade.Alpha = testbed::Flat(1);
+    blade.Texture = "practice_spark.tga";
+    testbed::WriteFxFile(Root(), "FBA113.egp", 0, {testbed::FxNode(blade)});
+    SceneObject& caster = SceneObject::Create("Caster");
+    SceneObject& moth = SceneObject::Create("Moth");
+    moth.SetPosition({60, 0, 60});
+
+    // The impact stands above the moth; the slash keeps level all the same, and is never sent flying.
+    EffectPlayer* slash = Effects().LaunchProjectile("FBA113.egp", &caster, &moth, {60, 30, 60}, true);
+    ASSERT_NE(slash, nullptr);
+    const Vec3 along = glm::normalize(Vec3{1, 0, 1});
+    ASSERT_TRUE(slash->MoveRotateWorldPlusX.has_value());
+    EXPECT_LT(glm::distance(*slash->MoveRotateWorldPlusX, along), 1e-3f);
+    EXPECT_EQ(slash->Travel(), 0);
+    // Without anchors the strike point lies 4 ahead toward the impact, 11 up; the slash, drawn 9.29 behind its
+    // own origin, starts that much further on.
+    const Vec3 start = 11.f * Axis::Up + (4.f + 9.29f) * along;
+    EXPECT_LT(glm::distance(slash->RootPosition(), start), 0.05f);
+}
+
 TEST_F(SkillEffectsTest, StrikeDelaysFallBackOnTheDamageDelay)
 {
     SkillFx fx;

@@ -2,14 +2,22 @@
 
 #include "base/Math.h"
 #include "base/Time.h"
+#include "data/AssetPaths.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
 #include "engine/widgets/Toggle.h"
+#include "gamedata/GameData.h"
 #include "model/PlayerState.h"
+#include "platform/Files.h"
 #include "platform/Preferences.h"
 #include "testbed/driver/Driver.h"
+#include "testbed/pack/hud/DdsWriter.h"
+#include "tests/model/ModelPack.h"
 #include "ui/hud/GameHud.h"
+#include "ui/kit/IconAtlas.h"
+#include "ui/kit/UiKit.h"
 
 #include <gmock/gmock.h>
 
@@ -78,7 +86,8 @@ TEST(DrawLotsRules, EpPricesSumInClosedFormAndGoldIsShortened)
     EXPECT_EQ(DrawLots::LotsFrameColor(0, "Angel wings"), UiKit::Gold);
 }
 
-struct DrawLotsTest : testing::Test {
+/// The window on a HUD of its own, over a data pack whose tables start empty.
+struct DrawLotsTest : test::ModelPack {
     // A small window: the wheel runs for hundreds of frames.
     testbed::Driver driver{{.Width = 959, .Height = 438}};
     GameHud& hud = GameHud::Create();
@@ -206,15 +215,25 @@ TEST_F(DrawLotsTest, TenDrawsLandOnTheirSlotsOneAfterAnother)
 
     std::vector<int> landed;
     std::string lastLine;
+    // The hand sweeps round while a draw spins, not only to where it lands.
+    const RectTransform& hand = *Box().FindDescendant("Hand")->Get<RectTransform>();
+    float lastAngle = hand.Rotation();
+    int turning = 0, spinning = 0;
     while (lots.DrawLotsSpinning()) {
         driver.Frames(1, 0.1f);
         const std::string line = Text("Result");
         if (line.starts_with("You won") && line != lastLine)
             landed.push_back(lots.RingedSlot());
+        if (line.starts_with("Spinning")) {
+            ++spinning;
+            turning += hand.Rotation() != lastAngle;
+        }
         lastLine = line;
+        lastAngle = hand.Rotation();
         ASSERT_LT(Time::Unscaled(), 30);
     }
     EXPECT_EQ(landed, (std::vector<int>{3, 0, 7, 1, 1, 5, 2, 6, 4, 3}));
+    EXPECT_GT(turning, spinning * 3 / 4) << "of " << spinning << " frames of spinning";
     EXPECT_EQ(Text("Result"), "You won: Prize 11   (10/10)");
     EXPECT_EQ(done, 1);
     // Ten spins of 1.8 s with nine pauses of 0.45 s between, give or take a frame of 0.1 s each.
@@ -264,6 +283,29 @@ TEST_F(DrawLotsTest, AnUnseenSpinEndsWithOneChatLine)
     EXPECT_FALSE(lots.DrawLotsSpinning());
     EXPECT_NO_THROW(driver.FindText("You won: a prize"));
     EXPECT_EQ(done, 1);
+}
+
+TEST_F(DrawLotsTest, ThePityMarkShowsTheGrandPrizesIconOrTheGoldDiscWithoutOne)
+{
+    testbed::PracticeItem elixir{.Main = 6, .Sub = 1, .Type = 2, .NameKey = "IN_006_001"};
+    elixir.IconFile = "lots_icons.dds";
+    elixir.IconX = 1;
+    InstallItems({elixir});
+    Files::Write(Root() / "Textures" / "Item" / "lots_icons.dds",
+                 testbed::WriteDdsRgba(testbed::CoordinatePicture(512, 256)));
+    AssetPaths::Reset();
+    state.DrawLotsPrizes[0].ItemId = 6 | 1 << 16;
+    Show();
+    const SpritePtr icon = IconAtlas::ForItem(GameData::FindItem(6, 1));
+    ASSERT_NE(icon, nullptr);
+    const ImageWidget& mark = *Box().FindChild("PityIcon")->Get<ImageWidget>();
+    EXPECT_EQ(mark.GetSprite(), icon);
+    EXPECT_EQ(mark.GetColor(), Color::White);
+
+    state.DrawLotsPrizes[0].ItemId = 0;
+    Show();
+    EXPECT_EQ(mark.GetSprite(), UiKit::Circle());
+    EXPECT_EQ(mark.GetColor(), UiKit::Gold);
 }
 
 } // namespace

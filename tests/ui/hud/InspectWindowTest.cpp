@@ -99,7 +99,7 @@ TEST_F(InspectTest, APrivateSheetHidesOnlyTheStatsAndNoSessionComparesWithZero)
     EXPECT_TRUE(hud.Inspect().Shown());
 }
 
-TEST_F(InspectTest, NamesStayPlainAndTheIdentityRowsLieBelowTheSlots)
+TEST_F(InspectTest, NamesStayPlainAndTheIdentityRowsLieBelowTheSlotsWhichStandApart)
 {
     sheet.Name = "<size=40>Vess</size>";
     sheet.Club = "<color=#FF0000>Ash</color>";
@@ -112,6 +112,30 @@ TEST_F(InspectTest, NamesStayPlainAndTheIdentityRowsLieBelowTheSlots)
     const float identityTop = Box().FindChild("IkTitle")->Get<RectTransform>()->ScreenCorners()[1].y;
     EXPECT_LE(identityTop, slotsBottom);
     EXPECT_FALSE(Box().FindChild("Slot_Ammo"));
+
+    // The worn slots stand apart from each other, each inside the window.
+    const auto bounds = [](const SceneObject& widget) {
+        const auto corners = widget.Get<RectTransform>()->ScreenCorners();
+        return Rect::Between(corners[0], corners[2]);
+    };
+    const Rect window = bounds(Box());
+    std::vector<std::pair<std::string, Rect>> slots;
+    for (const SceneObject* child : Box().Children())
+        if (child->Name().starts_with("Slot_"))
+            slots.emplace_back(child->Name(), bounds(*child));
+    ASSERT_GE(slots.size(), 10u);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const Rect& a = slots[i].second;
+        EXPECT_TRUE(a.X >= window.X && a.Y >= window.Y && a.X + a.Width <= window.X + window.Width &&
+                    a.Y + a.Height <= window.Y + window.Height)
+            << slots[i].first;
+        for (size_t j = i + 1; j < slots.size(); ++j) {
+            const Rect& b = slots[j].second;
+            const bool apart =
+                a.X + a.Width <= b.X || b.X + b.Width <= a.X || a.Y + a.Height <= b.Y || b.Y + b.Height <= a.Y;
+            EXPECT_TRUE(apart) << slots[i].first << " and " << slots[j].first;
+        }
+    }
 }
 
 TEST_F(InspectTest, SlotsShowTheirItemsAndARefreshKeepsTheItemWindowOnTop)

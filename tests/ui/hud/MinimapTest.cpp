@@ -88,6 +88,8 @@ TEST_P(MinimapTest, PartyMembersBeyondTheEdgeSitOnItFaded)
     EXPECT_NEAR(far.Get<RectTransform>()->AnchoredPosition().y, 12.5f, 1e-3f);
     EXPECT_FLOAT_EQ(far.Get<ImageWidget>()->GetColor().A, 0.78f);
     SceneObject& near = *Blips().Object().FindDescendant("PartyBlip1");
+    // Inside the edge a member sits where its distance puts it, on the scale of the dots: 10 of 160 across 36.5.
+    EXPECT_NEAR(near.Get<RectTransform>()->AnchoredPosition().x, 10.f / 160 * 36.5f, 1e-3f);
     EXPECT_EQ(near.Get<ImageWidget>()->GetColor(), GameHud::PartyLeaderBadge);
     EXPECT_EQ(near.FindDescendant("T")->Get<TextLabel>()->Text(), RichText::Escape("<b>1")) << "no markup from outside";
 

@@ -38,10 +38,18 @@ struct TalkPanelTest : testing::Test {
     RectTransform& Button() const { return *hud.Object().FindDescendant("NpcInteract")->Get<RectTransform>(); }
 };
 
-TEST_F(TalkPanelTest, TheBoxGrowsWithItsOptionsAndScrollsFromSeven)
+TEST_F(TalkPanelTest, TheBoxStandsCentredGrowsWithItsOptionsAndScrollsFromSeven)
 {
     talk.ShowTalk("Guard", "Halt!", Options(6));
+    driver.Frames(1);
     EXPECT_EQ(Box().Size().y, 342);
+    // Centred on the screen, which the panel's shade fills.
+    const auto centre = [](const RectTransform& rt) {
+        const auto corners = rt.ScreenCorners();
+        return (corners[0] + corners[2]) / 2.f;
+    };
+    const Vec2 screen = centre(*driver.Find("Talk").Get<RectTransform>());
+    EXPECT_LT(glm::distance(centre(Box()), screen), 0.5f) << centre(Box()).x << " " << screen.x;
     EXPECT_EQ(Box().Object().FindDescendant("Close")->Get<RectTransform>()->AnchoredPosition().y, -300);
     talk.ShowTalk("Guard", "Halt!", Options(7));
     driver.Frames(1);

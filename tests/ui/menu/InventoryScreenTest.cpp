@@ -25,6 +25,16 @@ protected:
         Own({0, 9}, {Coat, 1});
         Tap("Quick_bag");
     }
+    /// Frames until `done` holds for the client, then one more, in which the menu redraws what came: a tap on
+    /// the bag drawn before the answer would land on a cell about to be rebuilt.
+    template <class Done>
+    bool Answered(Done done)
+    {
+        const bool held = FramesUntil(done);
+        test::LetServersAnswer();
+        Frames();
+        return held;
+    }
     float GridOffset() { return driver.Find("Slot_0_0").Get<RectTransform>()->ParentRect()->AnchoredPosition().y; }
 };
 
@@ -128,6 +138,31 @@ TEST_F(InventoryScreenTest, DraggingMovesInTheBagPutsOnAQuickSlotAndDropsOutside
     EXPECT_TRUE(desk.Bag().contains({4, 3}));
 }
 
+TEST_F(InventoryScreenTest, AQuickSlotCountsWhatTheBagHoldsOfItsItemAndZeroWhenItIsGone)
+{
+    struct Row {
+        uint16_t Slot;
+        uint32_t Item;
+        const char* Count; // null: no count drawn
+    };
+    // Ten potions, one scroll, and a board that is not in the bag.
+    const Row rows[] = {{0, Potion, "10"}, {1, Scroll, nullptr}, {2, Board, "0"}};
+    for (const Row& row : rows)
+        Feed(testbed::wire::Message(NetConstants::GctrlReqActionQFb,
+                                    [&](ByteWriter& w) { w.U16(row.Slot).U16(1).U16(0).U32(row.Item); }));
+    Frames(2);
+    for (const Row& row : rows) {
+        SceneObject& slot = driver.Find(fmt::format("ActionQ{}", row.Slot));
+        SceneObject* count = slot.FindChild("Count");
+        if (!row.Count) {
+            EXPECT_EQ(count, nullptr) << "a single one is not counted";
+            continue;
+        }
+        ASSERT_NE(count, nullptr) << row.Slot;
+        EXPECT_EQ(count->Get<TextLabel>()->Text(), row.Count);
+    }
+}
+
 TEST_F(InventoryScreenTest, ADragInAPinLockedBagAsksForThePinAndMovesNothing)
 {
     Feed(testbed::wire::Message(NetConstants::LobbyCharInfoPersonalLock,
@@ -175,10 +210,13 @@ TEST_F(InventoryScreenTest, TheButtonsTrashSortUseEquipAndLinkThroughTheSession)
     const testbed::wire::Request used = field.Requests()[asked];
     EXPECT_EQ(used.U16(0), 1) << "the potion's cell, sent with request " << used.Type;
     EXPECT_EQ(used.U16(2), 0);
+    ASSERT_TRUE(Answered([&] { return ClientBag().at({1, 0}).Count == 9; }));
 
     Tap("Slot_0_0");
     Tap("Main");
-    ASSERT_TRUE(FramesUntil([&] { return !desk.Bag().contains({0, 0}) && !desk.Hand(); }));
+    ASSERT_TRUE(Answered([&] {
+        return !desk.Bag().contains({0, 0}) && !desk.Hand() && !ClientBag().contains({0, 0});
+    }));
     bool worn = false;
     for (int slot = 0; slot < 32; ++slot)
         worn = worn || (desk.WornAt(slot) && desk.WornAt(slot)->Id == Blade);

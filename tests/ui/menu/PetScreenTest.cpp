@@ -188,9 +188,15 @@ TEST_F(PetScreenTest, ThePreviewShowsTheBuiltPetTurnsAndIsMadeAnewAfterAnotherTa
     ASSERT_TRUE(preview->Model());
     EXPECT_EQ(InMenu("Model").Get<RawImageWidget>()->GetTexture(), preview->GetTexture());
     EXPECT_FLOAT_EQ(preview->Yaw(), PetPreview::StartYaw);
+    // The body itself turns with the buttons, not only the heading the preview keeps.
+    const auto faces = [&](float degrees) {
+        return glm::distance(preview->Model()->Forward(), AngleAxis(degrees, Axis::Up) * Axis::Forward) < 1e-3f;
+    };
+    EXPECT_TRUE(faces(PetPreview::StartYaw));
     for (int i = 0; i < 3; ++i)
         TapIn("TurnL");
     EXPECT_FLOAT_EQ(preview->Yaw(), 95);
+    EXPECT_TRUE(faces(95));
     Shot("menu-pet-preview.png");
 
     // A rebuild keeps the stage; another tab ends it and coming back makes a new one, facing the start again.

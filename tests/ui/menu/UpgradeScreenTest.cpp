@@ -1,10 +1,13 @@
 #include "ui/menu/UpgradeScreen.h"
 #include "LiveMenuRig.h"
 #include "base/NumberFormat.h"
+#include "engine/widgets/ImageWidget.h"
 #include "gamedata/GameRules.h"
 #include "session/items/Refining.h"
 #include "session/items/WornSync.h"
+#include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
+#include "ui/kit/UiKit.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -97,9 +100,12 @@ TEST_F(UpgradeScreenTest, ChosenGearAndStoneRefineWhileTheMenuRefusesToLeaveOrCl
     EXPECT_EQ(menu->ShownTab(), GameMenu::Tab::Upgrade);
     menu->Close();
     EXPECT_TRUE(menu->IsOpen());
+    // The slot says so itself, one line more than the refusals to leave said.
+    const size_t lines = hud->Chat().HistorySize();
     driver.Tap(InMenu("Gear"));
     Frames();
     EXPECT_FALSE(hud->Picker().Shown());
+    EXPECT_EQ(hud->Chat().HistorySize(), lines + 1);
     EXPECT_TRUE(Says("Upgrade in progress — wait for it to finish."));
     Shot("menu-upgrade-busy.png");
 
@@ -160,6 +166,28 @@ TEST_F(UpgradeScreenTest, ADestroyedGearEmptiesItsSlotAndAPickGoneFromTheBagIsFo
     menu->Show(GameMenu::Tab::Upgrade);
     EXPECT_FALSE(Screen().Stone());
     EXPECT_EQ(InMenu("Stone").FindChild("N")->Get<TextLabel>()->Text(), "—");
+}
+
+TEST_F(UpgradeScreenTest, APickerMarksTheStackAlreadyChosenAndNotAnotherOfItsRow)
+{
+    Own({4, 0}, {Stone, 2});
+    Frames();
+    // The picker frames a marked card in gold, the others faintly.
+    const auto marked = [&](std::string_view card) {
+        const Color line = driver.Find(card).FindChild("Line")->Get<ImageWidget>()->GetColor();
+        return glm::distance(glm::vec4(line.R, line.G, line.B, line.A),
+                             glm::vec4(UiKit::Gold.R, UiKit::Gold.G, UiKit::Gold.B, UiKit::Gold.A)) < 1e-4f;
+    };
+    driver.Tap(InMenu("Stone"));
+    Frames();
+    EXPECT_FALSE(marked("Card0"));
+    EXPECT_FALSE(marked("Card1"));
+    Tap("Card1");
+    ASSERT_EQ(Screen().Stone(), At(4, 0));
+    driver.Tap(InMenu("Stone"));
+    Frames();
+    EXPECT_FALSE(marked("Card0")) << "the stack at (1, 0)";
+    EXPECT_TRUE(marked("Card1")) << "the chosen one at (4, 0)";
 }
 
 TEST_F(UpgradeScreenTest, AnEquippedNecklaceGuardsUnlessABagOneIsChosen)
