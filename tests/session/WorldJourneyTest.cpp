@@ -87,11 +87,11 @@ struct StubMenu : Component, MenuPort {
 
 /// The front end's host, which makes the menu when the session asks for one.
 struct MenuHost : testing_session::RecordingHost {
-    MenuPort* MakeMenu(PlayerState& state) override
+    MenuPort* MakeMenu(SessionContext& session) override
     {
         if (!MakesMenu)
             return nullptr;
-        Menu = SceneObject::Create("Menu").Add<StubMenu>(state);
+        Menu = SceneObject::Create("Menu").Add<StubMenu>(session.State);
         return Menu.Get();
     }
 

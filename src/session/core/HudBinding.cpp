@@ -76,7 +76,7 @@ void HudBinding::BindHud()
         _madeHud = *hud;
         // The menu comes with the first HUD; the host makes it, as the menu stands above the session.
         if (!_session.Menu) {
-            _session.Menu = _session.Host.MakeMenu(_session.State);
+            _session.Menu = _session.Host.MakeMenu(_session);
             if (auto* menu = dynamic_cast<Component*>(_session.Menu))
                 _madeMenu = menu->Object();
         }
