@@ -3,23 +3,23 @@
 #include "base/ScopeExit.h"
 #include "base/Text.h"
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fmt/format.h>
+#include <mutex>
 #include <unistd.h>
 
 namespace qel {
 namespace {
 
-std::atomic<uint64_t> stagings{0};
-
-/// A staging file is named for its process and its write, so that two processes or threads replacing one file
-/// never write into each other's copy.
+/// A staging file is named for its process, so that two processes replacing one file never write into each
+/// other's copy; within the process, replacements take turns.
 Path StagingFor(const Path& path)
 {
-    return Path(path) += fmt::format(".new.{}.{}", getpid(), stagings++);
+    return Path(path) += fmt::format(".new.{}", getpid());
 }
+
+std::mutex replacing;
 
 /// Removes what a process that died in the middle of replacing `path` left beside it (a living process's
 /// copy is its own), and the single staging name of older builds.
@@ -33,8 +33,7 @@ void RemoveOrphans(const Path& path)
         const std::string name = entry.path().filename().string();
         if (!name.starts_with(prefix))
             continue;
-        const std::string_view rest = std::string_view(name).substr(prefix.size());
-        const auto pid = ParseNumber<pid_t>(rest.substr(0, rest.find('.')));
+        const auto pid = ParseNumber<pid_t>(std::string_view(name).substr(prefix.size()));
         if (pid && *pid > 0 && *pid != getpid() && kill(*pid, 0) != 0 && errno == ESRCH)
             std::filesystem::remove(entry.path(), ignored);
     }
@@ -141,6 +140,7 @@ void Files::Write(const Path& path, ByteSpan bytes)
 
 void Files::Replace(const Path& path, ByteSpan bytes)
 {
+    const std::lock_guard turn(replacing);
     RemoveOrphans(path);
     const Path staging = StagingFor(path);
     const ScopeExit tidy([&] { unlink(staging.c_str()); });

@@ -50,7 +50,8 @@ std::string ReadText(const Path& path);
 /// Writes in place, creating the folder if need be.
 void Write(const Path& path, ByteSpan bytes);
 /// Writes so that a crash or a failure leaves either the old file or the whole new one. The new bytes are staged
-/// beside the file under a name of this process and this call; what a dead process staged there goes.
+/// beside the file as NAME.new.PID, so that two processes never write into each other's copy; what a dead process
+/// staged there goes. Replacements within the process take turns.
 void Replace(const Path& path, ByteSpan bytes);
 
 /// Moves a file that could not be read as what it should hold to the same name with ".bad" (replacing an older

@@ -4,7 +4,6 @@
 #include "testbed/support/LogCapture.h"
 #include "testbed/support/TempFolder.h"
 
-#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fmt/format.h>
@@ -29,7 +28,7 @@ TEST(Files, ReplaceLeavesTheWholeOldOrTheWholeNewFile)
         Files::Replace(target, fresh);
         _exit(0);
     }
-    const Path staging = Path(target) += fmt::format(".new.{}.0", child);
+    const Path staging = Path(target) += fmt::format(".new.{}", child);
     while (Files::SizeOf(staging).value_or(0) == 0 && waitpid(child, nullptr, WNOHANG) == 0)
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     kill(child, SIGKILL);
@@ -45,24 +44,31 @@ TEST(Files, ReplaceLeavesTheWholeOldOrTheWholeNewFile)
 
 TEST(Files, TwoWritersOfOneFileNeverStageIntoEachOther)
 {
-    // Two clients of one home folder save the same file at once; each save lands whole or not at all.
+    // Two clients of one home folder save the same file at once; each save lands whole, and none fails.
     const testbed::TempFolder folder;
     const Path target = folder / "preferences.json";
     const Bytes first(256 << 10, 'a'), second(128 << 10, 'b');
-    std::atomic<int> failures{0};
-    const auto writer = [&](const Bytes& bytes) {
-        for (int i = 0; i < 60; ++i) {
-            try {
-                Files::Replace(target, bytes);
-            } catch (const std::exception&) {
-                ++failures;
+    const auto client = [&](const Bytes& bytes) {
+        const pid_t child = fork();
+        if (child == 0) {
+            int failures = 0;
+            for (int i = 0; i < 60; ++i) {
+                try {
+                    Files::Replace(target, bytes);
+                } catch (const std::exception&) {
+                    ++failures;
+                }
             }
+            _exit(failures);
         }
+        return child;
     };
-    std::thread a(writer, std::cref(first)), b(writer, std::cref(second));
-    a.join();
-    b.join();
-    EXPECT_EQ(failures, 0);
+    const pid_t a = client(first), b = client(second);
+    for (const pid_t child : {a, b}) {
+        int status = -1;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "saves that failed: " << WEXITSTATUS(status);
+    }
     const Bytes left = Files::Read(target);
     EXPECT_TRUE(left == first || left == second) << left.size() << " bytes";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1) << "no staging left";
