@@ -1,5 +1,6 @@
 #include "fx/EffectAssets.h"
 #include "platform/Files.h"
+#include "testbed/pack/hud/DdsWriter.h"
 #include "testbed/support/LogCapture.h"
 #include "tests/fx/FxScene.h"
 
@@ -61,15 +62,31 @@ TEST_F(Assets, ADamagedTextureIsWarnedWithWhatIsWrong)
     tga[14] = 2;
     tga[16] = 32;
     tga.insert(tga.end(), {1, 2, 3, 4, 5});
-    Files::Write(_data.Path() / "Textures" / "effect" / "broken.tga", tga);
-    AssetPaths::Reset();
-    testbed::LogCapture log;
-    EXPECT_EQ(EffectAssets::Texture("broken.tga", false), nullptr);
-    EXPECT_EQ(EffectAssets::Texture("broken.tga", false), nullptr);
-    EXPECT_EQ(log.Count("[EFF] texture broken.tga: "), 1);
-    EXPECT_EQ(log.Count("beyond"), 1);
-    EXPECT_EQ(log.Count("not found"), 0);
-    EXPECT_EQ(log.Count("[DDS]"), 0);
+    // A 2 x 2 DDS of 32-bit pixels cut inside its pixels, and one of 8-bit pixels, which no decoder takes.
+    Bytes cutDds = testbed::WriteDdsRgba(Image(2, 2, {9, 9, 9, 255}));
+    cutDds.resize(128 + 5);
+    Bytes palettedDds = testbed::WriteDdsRgba(Image(2, 2, {9, 9, 9, 255}));
+    palettedDds[88] = 8;
+    const struct {
+        const char* Name;
+        Bytes File;
+        const char* Problem;
+    } cases[] = {
+        {"broken.tga", tga, "beyond"},
+        {"cut.dds", cutDds, "the pixels need 16 bytes"},
+        {"paletted.dds", palettedDds, "unsupported format 0x0 bits=8"},
+    };
+    for (const auto& [name, file, problem] : cases) {
+        Files::Write(_data.Path() / "Textures" / "effect" / name, file);
+        AssetPaths::Reset();
+        testbed::LogCapture log;
+        EXPECT_EQ(EffectAssets::Texture(name, false), nullptr);
+        EXPECT_EQ(EffectAssets::Texture(name, false), nullptr);
+        EXPECT_EQ(log.Count(fmt::format("[EFF] texture {}: ", name)), 1) << name;
+        EXPECT_EQ(log.Count(problem), 1) << name;
+        EXPECT_EQ(log.Count("not found"), 0) << name;
+        EXPECT_EQ(log.Count("[DDS]"), 0) << name;
+    }
 }
 
 TEST_F(Assets, MaterialsAreSharedByTextureAndBlend)
@@ -93,6 +110,38 @@ TEST_F(Assets, MaterialsAreSharedByTextureAndBlend)
     blended.Additive = false;
     EXPECT_FLOAT_EQ(EffectAssets::Material(blended)->GetFloat("_DstBlend"), 10);
     EXPECT_EQ(EffectAssets::Material(SequenceProp{}, "")->MainTexture(), nullptr);
+}
+
+TEST_F(Assets, WithoutTheEffectShaderEffectsDrawWithTheSpriteShader)
+{
+    // An assets folder whose shaders lack the effect shader.
+    const Path assetsBefore = Folders::Assets();
+    testbed::TempFolder assets;
+    std::filesystem::create_directories(assets.Path() / "shaders");
+    for (const auto& entry : std::filesystem::directory_iterator(assetsBefore / "shaders"))
+        if (entry.path().filename() != "Effect.json")
+            std::filesystem::copy(entry.path(), assets.Path() / "shaders" / entry.path().filename());
+    Folders::SetAssets(assets.Path());
+    Shader::ForgetAll();
+
+    Files::Write(_data.Path() / "Textures" / "effect" / "fallback_spark.tga",
+                 testbed::SolidTga(4, {250, 200, 90, 255}, true));
+    SequenceProp spark;
+    spark.Life = 1;
+    spark.Flags = SequenceProp::UseBillboard;
+    spark.Size = testbed::Flat(4);
+    spark.Alpha = testbed::Flat(1);
+    spark.Texture = "fallback_spark.tga";
+    Put("fallback.egp", 0, {testbed::FxNode(spark)});
+    EffectPlayer::Play({.File = "fallback.egp", .Pos = Spot});
+    const Image shown = Run(0.3f);
+    const auto material = EffectAssets::Material(spark);
+    Folders::SetAssets(assetsBefore);
+    Shader::ForgetAll();
+
+    ASSERT_NE(material->GetShader(), nullptr);
+    EXPECT_EQ(material->GetShader()->Name(), "Engine/Sprite");
+    EXPECT_GT(Lit(shown), 20);
 }
 
 TEST_F(Assets, MeshFilesMergeIntoOneMeshAndRememberMisses)
