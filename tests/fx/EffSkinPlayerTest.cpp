@@ -224,7 +224,7 @@ TEST_F(SkinPlayback, GhostsSpawnByTheirUnitAndAreCapped)
         EXPECT_TRUE(object->Name() != "CharGhost" || object->IsDestroyed());
 }
 
-TEST_F(SkinPlayback, LinesGoBetweenTheBonesTheSkeletonHas)
+TEST_F(SkinPlayback, LinesGoBetweenTheBonesTheSkeletonHasUpToTheLimits)
 {
     const std::string file = Put("lines.effskin", {Lines()});
     EffSkinPlayer* player = EffSkinPlayer::Play(file, _man, 5);
@@ -244,6 +244,13 @@ TEST_F(SkinPlayback, LinesGoBetweenTheBonesTheSkeletonHas)
     // A set of a hundred such records makes no more emitters than a host may have.
     const std::string many = Put("many_lines.effskin", std::vector<Bytes>(100, Lines()));
     EXPECT_EQ(EffSkinPlayer::Play(many, _man, 5)->LineEmitters(), PieceFxHost::MaxLineEmitters);
+
+    // Nor more groups and trails than a host may have, however many singles and blurs the set lists.
+    std::vector<Bytes> crowd(100, Single(1u << 4));
+    crowd.insert(crowd.end(), 100, testbed::SkinFxPack::BladeTrail());
+    EffSkinPlayer* crowded = EffSkinPlayer::Play(Put("crowd.effskin", std::move(crowd)), _man, 5);
+    EXPECT_EQ(crowded->Groups().size(), PieceFxHost::MaxSingles);
+    EXPECT_EQ(crowded->Trails().size(), PieceFxHost::MaxBlurs);
 
     // A body without a rig gets none.
     SceneObject& bare = SceneObject::Create("bare");

@@ -461,6 +461,34 @@ TEST_F(FxScene, SelfNestingSubEffectsStopAtTheDepthLimitAndNeverLoop)
     EXPECT_TRUE(log.Has("nests deeper than"));
 }
 
+// Every particle node may start its own sub-effects; a group of many such nodes still starts no more than one
+// effect's share in all, counted over every generation, and says so once.
+TEST_F(FxScene, AGroupOfManyParticleNodesStartsAFixedNumberOfSubEffectsInAll)
+{
+    Put("leaf.egp", 0, {FxNode(Sprite(2))});
+    ParticleProp p;
+    p.Life = 0.2f;
+    p.PerSecond = 400;
+    p.PLife = 1;
+    p.SizeStart = 1;
+    p.Alpha = testbed::Flat(1);
+    p.Texture = "practice_spark.tga";
+    p.Flags = ParticleProp::UseNewEff;
+    p.SubEffect = "leaf.egp";
+    // Eight nodes of 24 sub-effects each would start 192.
+    Put("burst.egp", 0, std::vector<testbed::EgpNode>(8, FxNode(p)));
+    testbed::LogCapture log;
+    EffectPlayer::Play({.File = "burst.egp", .Pos = Spot});
+    Run(0.5f, 0.05f);
+    EXPECT_EQ(_engine.GetScene().FindAll<EffectPlayer>().size(), 1u + EffectPlayer::MaxStartedEffects);
+    EXPECT_EQ(log.Count("[EFF] leaf.egp not played: the effects above it have started 96 already"), 1);
+
+    // Another effect of the same file has a share of its own.
+    EffectPlayer::Play({.File = "burst.egp", .Pos = Spot});
+    Run(0.3f, 0.05f);
+    EXPECT_EQ(_engine.GetScene().FindAll<EffectPlayer>().size(), 2u + 2 * EffectPlayer::MaxStartedEffects);
+}
+
 // A looping player cut short by its cap restarts its clock while its trail is alive: the trail starts again
 // instead of keeping samples from the future that never expire.
 TEST_F(FxScene, TrailStartsAgainWhenALoopRestartsItsClock)

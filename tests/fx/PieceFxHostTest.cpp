@@ -330,6 +330,24 @@ protected:
     PieceFxHost* _host = nullptr;
 };
 
+TEST_F(HostSingles, AHostMakesNoMoreGroupsAndTrailsThanItsLimits)
+{
+    CpsData cps = _cps;
+    cps.Fx.Singles.assign(100, Single());
+    EffSkin::Blur blur;
+    blur.Texture = "practice_spark.tga";
+    blur.TraceUp = "IMAGE01";
+    blur.TraceDown = "IMAGE02";
+    cps.Fx.Blurs.assign(100, blur);
+    _host = &_model.Add<PieceFxHost>();
+    _host->Add(cps, _traces, _blade, 0);
+    EXPECT_EQ(_host->Singles().size(), PieceFxHost::MaxSingles);
+    const auto trails =
+        std::ranges::count_if(_model.Children(), [](const SceneObject* child) { return child->Name() == "PieceBlur"; });
+    EXPECT_EQ(static_cast<size_t>(trails), PieceFxHost::MaxBlurs);
+    EXPECT_EQ(EffectObjects(), PieceFxHost::MaxSingles);
+}
+
 TEST_F(HostSingles, EachPlacementTurnsAQuarterAboutTheUpAxisInItsOwnOrder)
 {
     Vec3 p{}, n{};
