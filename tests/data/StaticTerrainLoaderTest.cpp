@@ -156,20 +156,19 @@ TEST_F(StaticTerrainLoaderTest, TheTerrainFileIsFoundInAnyLetterCase)
     EXPECT_TRUE(log.Has("wldVer=0x113"));
 }
 
-TEST_F(StaticTerrainLoaderTest, EveryCutEndsInMeshesOrAnError)
+TEST_F(StaticTerrainLoaderTest, ACutAnywhereIsADataErrorAndTheWholeFileReads)
 {
     TerrainLeaf skipped = Triangle();
     skipped.Z = 0;
     const Bytes block = testbed::TerrainBlock(
         0x105, {{{.Key = "a", .Leaves = {Triangle(), skipped}}, {.Key = "lit", .LightMap = true}}, {}, {}, {}, {}});
     const Bytes whole = testbed::WriteMultiTerrain(0x100, {block, block});
+    // A cut anywhere is a data error, never meshes read in part or another kind of failure.
     for (size_t length = 0; length < whole.size(); length += 3) {
         const Path wld = Map(0x120, Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)));
-        try {
-            StaticTerrainLoader::Load(wld);
-        } catch (const InvalidData&) {
-        }
+        EXPECT_THROW(StaticTerrainLoader::Load(wld), InvalidData) << length;
     }
+    EXPECT_EQ(StaticTerrainLoader::Load(Map(0x120, whole)).size(), 4u);
 }
 
 TEST_F(StaticTerrainLoaderTest, PieceFiles)
