@@ -21,6 +21,7 @@ PracticeItem Sword()
     sword.Stats = {0, 0, 0, 0, 0, 5};
     sword.IconFile = "icon_sword.dds";
     sword.WearRight[1] = "sw_wing_blade.cps";
+    sword.Activity = 25;
     sword.Contribution = 40;
     sword.GenSet = "Dawn Set";
     sword.Suit = 5;
@@ -89,6 +90,7 @@ TEST_F(ItemTableFiles, FillsTheRecordFromItsBlocks)
     EXPECT_TRUE(sword.WearableBy(1));
     EXPECT_FALSE(sword.WearableBy(2));
     EXPECT_TRUE(sword.WearableBy(33));
+    EXPECT_EQ(sword.ReqActivity, 25u);
     EXPECT_EQ(sword.ReqContribution, 40u);
     EXPECT_EQ(sword.GenSetOption, "Dawn Set");
     EXPECT_EQ(sword.Suit, 5u);

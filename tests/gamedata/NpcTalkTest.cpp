@@ -26,7 +26,9 @@ std::vector<TalkDialogue> Guard()
         {.Id = 9, .Cases = {{.Text = "Later"}}},
         {.Id = 5,
          .Cases = {{.Text = "Bonjour, voyageur.",
-                    .Condition = testbed::TalkCondition{.Level = 10},
+                    .Condition =
+                        testbed::TalkCondition{
+                            .Level = 10, .Money = 300, .PartyNum = 2, .QuestNid = 31, .QuestStep = 4},
                     .Answers = {{.Id = 7, .Text = "Au revoir"},
                                 {.Version = 512, .Id = 2, .Text = "Le bus", .BusFile = "bus_north.ini"},
                                 {.Id = 2, .Text = "dropped"},
@@ -53,7 +55,12 @@ TEST_F(NpcTalkFiles, ReadsEveryBuildVariantAndNumbersAnswers)
         EXPECT_EQ(answers[2].Param2, 0xFFFFFFFFu);
         EXPECT_EQ(answers[2].GlobId, 2u);
         EXPECT_EQ(talk.Root()->Cases[0].Text, "Bonjour, voyageur.");
-        EXPECT_EQ(talk.Root()->Cases[0].Cond->Level, 10);
+        const NpcTalk::Condition& condition = *talk.Root()->Cases[0].Cond;
+        EXPECT_EQ(condition.Level, 10);
+        EXPECT_EQ(condition.Money, 300u);
+        EXPECT_EQ(condition.PartyNum, 2u);
+        EXPECT_EQ(condition.QuestNid, 31u);
+        EXPECT_EQ(condition.QuestStep, 4u);
         EXPECT_EQ(talk.Dialogues.at(9).Cases.size(), 1u);
     }
 }
