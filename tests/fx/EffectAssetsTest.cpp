@@ -27,6 +27,15 @@ TEST_F(Assets, AlphaIsRepairedForTheWayATextureIsUsed)
     EXPECT_NE(EffectAssets::Texture("flat.tga", true), flat);
     EXPECT_EQ(EffectAssets::Texture("FLAT.TGA", false), flat);
 
+    // The edges: an alpha below 250 anywhere is a real alpha channel; any alpha above 7 serves additive use.
+    for (const auto& [alpha, additive, repaired] :
+         {std::tuple{250, false, "_effa"}, {249, false, ""}, {7, true, "_opq"}, {8, true, ""}}) {
+        const std::string name = fmt::format("edge_{}_{}", alpha, additive);
+        Files::Write(folder / (name + ".tga"), testbed::SolidTga(4, {200, 100, 0, static_cast<uint8_t>(alpha)}, false));
+        AssetPaths::Reset();
+        EXPECT_EQ(EffectAssets::Texture(name + ".tga", additive)->Name(), name + repaired) << name;
+    }
+
     // The brightness becomes the alpha: 200 of 255.
     Image pixels(4, 4, {200, 100, 0, 255});
     auto readable = Texture::FromImage(pixels, {.Name = "probe"}, true);
@@ -51,6 +60,14 @@ TEST_F(Assets, MissingTexturesFallBackToTheFlareAndAreWarnedOnce)
     AssetPaths::Reset();
     EXPECT_EQ(EffectAssets::ResolveTexture("effect/__ring.dds").filename(), "_eff_ring.tga");
     EXPECT_EQ(EffectAssets::ResolveTexture("nothing_like_it.dds").filename(), "flare.png");
+
+    // The underscored name comes before the effect name, and a DDS, or the pictures that stand for one, before a
+    // bitmap.
+    for (const char* file : {"_ember.bmp", "_eff_ember.dds", "_spark.bmp", "_spark.png"})
+        Files::Write(_data.Path() / "Textures" / "effect" / file, testbed::SolidTga(4, {9, 9, 9, 255}, false));
+    AssetPaths::Reset();
+    EXPECT_EQ(EffectAssets::ResolveTexture("fx/ember.dds").filename(), "_ember.bmp");
+    EXPECT_EQ(EffectAssets::ResolveTexture("fx/spark.dds").filename(), "_spark.png");
 }
 
 TEST_F(Assets, ADamagedTextureIsWarnedWithWhatIsWrong)
@@ -172,6 +189,27 @@ TEST_F(Assets, GlowIsASoftWhiteDisc)
     EXPECT_EQ(glow->Width(), 64);
     EXPECT_EQ(EffectAssets::Texture(EffectAssets::GlowTextureName, true), glow);
     EXPECT_EQ(EffectAssets::Texture(EffectAssets::GlowTextureName, false), glow);
+
+    // Drawn as a sprite over black: white in the middle, and halfway out the square of 1 - 0.5 squared.
+    SequenceProp sprite;
+    sprite.Life = 1;
+    sprite.Flags = SequenceProp::UseBillboard;
+    sprite.Size = testbed::Flat(16);
+    sprite.Alpha = testbed::Flat(1);
+    sprite.Texture = std::string(EffectAssets::GlowTextureName);
+    Put("glow.egp", 0, {testbed::FxNode(sprite)});
+    EffectPlayer* player = EffectPlayer::Play({.File = "glow.egp", .Pos = Spot});
+    const Image shown = Run(0.2f);
+    const auto& corners = player->Instances()[0]->Mesh->Vertices();
+    ASSERT_EQ(corners.size(), 4u);
+    const Vec3 halfway = Spot + (corners[1] - corners[0]) / 4.f;
+    const auto brightness = [&](Vec3 at) {
+        const Vec2 p = OnScreen(at);
+        return shown.At(static_cast<int>(p.x), static_cast<int>(p.y)).G;
+    };
+    EXPECT_GT(OnScreen(corners[1]).x - OnScreen(corners[0]).x, 40);
+    EXPECT_GE(brightness(Spot), 245);
+    EXPECT_NEAR(brightness(halfway), 255 * 0.5625f, 12);
 }
 
 } // namespace

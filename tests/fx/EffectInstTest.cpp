@@ -479,6 +479,14 @@ TEST_F(Insts, PointLightDiscShrinksWithHeight)
     EXPECT_NEAR(glm::distance(light.Mesh->Vertices()[4], light.Mesh->Vertices()[5]), 3.5f, 1e-3f);
     EXPECT_NEAR(light.Mesh->Colors()[0].R, std::round(255 * 0.45f / 1.3f), 1);
 
+    // The player's scale, which its root carries into the node's matrix, does not make the light reach farther.
+    Owner().Scale = 2;
+    light.World = glm::scale(glm::translate(Mat4(1), {0, 3, 0}), Vec3(2));
+    light.Draw(0.5f, 0.1f, Camera::Main());
+    ASSERT_EQ(light.Mesh->Vertices().size(), 8u);
+    EXPECT_NEAR(light.Mesh->Vertices()[1].x - light.Mesh->Vertices()[0].x, 8, 1e-4f);
+    Owner().Scale = 1;
+
     light.World = glm::translate(Mat4(1), {0, 5, 0});
     light.Draw(0.5f, 0.1f, Camera::Main());
     EXPECT_TRUE(light.Mesh->Vertices().empty());

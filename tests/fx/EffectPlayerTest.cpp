@@ -268,10 +268,11 @@ TEST_F(FxScene, ArrivedFiresLateWithoutFlight)
         int fired = 0;
         float at = 0;
         player->Arrived = [&] { ++fired, at = player->Age(); };
-        for (int i = 0; i < 40; ++i)
-            player->Step(0.025f);
+        // Steps of 5 ms: the arrival comes within one of them.
+        for (int i = 0; i < 200; ++i)
+            player->Step(0.005f);
         EXPECT_EQ(fired, 1);
-        EXPECT_NEAR(at, when, 0.026f);
+        EXPECT_NEAR(at, when, 0.0051f);
     }
 }
 
@@ -374,6 +375,14 @@ TEST_F(FxScene, PlusXTravelAimsSlashesAlongTheFacing)
     EXPECT_TRUE(EffectPlayer::NeedsPlusXAim("slash.egp"));
     EXPECT_FALSE(EffectPlayer::NeedsPlusXAim("slow.egp"));
     EXPECT_TRUE(EffectPlayer::NeedsPlusXAim("KJH.egp"));
+    // So does a group with a node standing 4 or more units from its parent along x.
+    for (const auto& [x, aims] : {std::pair{3.9f, false}, {4.f, true}, {-4.f, true}}) {
+        SequenceProp reach = Sprite();
+        reach.Local[3].x = x;
+        const std::string file = fmt::format("reach_{}.egp", x);
+        Put(file, 0, {FxNode(reach)});
+        EXPECT_EQ(EffectPlayer::NeedsPlusXAim(file), aims) << x;
+    }
 
     // Facing +z: the slash travels along world +z, not along its own x axis.
     EffectPlayer* player = EffectPlayer::Play({.File = "slash.egp", .Rot = AngleAxis(-90, {0, 1, 0})});
@@ -546,6 +555,9 @@ TEST_F(FxScene, BurstStopsAt36AndRecoversAlsoAfterAReload)
     EXPECT_EQ(EffectPlayerPool::Live(), 0);
     EXPECT_NE(EffectPlayerPool::Play({.File = "practice_hit.egp"}), nullptr);
     _engine.GetScene().Clear();
+    EXPECT_EQ(EffectPlayerPool::Live(), 0);
+    // A destruction told once too often leaves the count at 0, so the cap still holds at 36.
+    EffectPlayerPool::NotifyDestroyed();
     EXPECT_EQ(EffectPlayerPool::Live(), 0);
 }
 
