@@ -577,6 +577,11 @@ TEST_F(FxScene, SkinMeshNodesShowACharacterOrSayOnceWhyNot)
     const Image shown = Run(0.5f);
     Save(shown, "kind_skin_mesh.egp");
     EXPECT_GT(Lit(shown), 20);
+    // It turns about its axis by its angle in degrees a second.
+    ASSERT_EQ(player->Object().Children().size(), 1u);
+    const Quat turned = player->Object().Children()[0]->Rotation();
+    const Quat expected = AngleAxis(90 * player->Age(), {0, 1, 0});
+    EXPECT_LT(glm::angle(turned * glm::inverse(expected)), 0.01f) << player->Age();
     Run(1);
     EXPECT_EQ(Lit(Frame()), 0);
     EXPECT_EQ(EffectObjects(), 0u);
