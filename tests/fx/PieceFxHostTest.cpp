@@ -199,6 +199,19 @@ TEST_F(PieceFx, AnAllActionTrailDrawsOnlyWhenItsPointsMoveAndEndsAfterItsTime)
     EXPECT_FALSE(trail.Stopped());
     Run(1);
     EXPECT_FALSE(kept);
+
+    // However short its life in the file, a trail keeps its samples for 0.02 s.
+    EffSkin::Blur brief = record;
+    brief.Life = 0.01f;
+    BlurTrail& flash = SceneObject::Create("CharBlur").Add<BlurTrail>();
+    flash.Init(brief, &up, &down, true);
+    for (int i = 0; i < 4; ++i) {
+        up.SetPosition({i * 0.5f, 2, 10});
+        down.SetPosition({i * 0.5f, 0, 10});
+        Frame(0.015f);
+    }
+    EXPECT_EQ(flash.Segments().size(), 2u);
+    EXPECT_EQ(flash.GetMesh()->Vertices().size(), 4u);
 }
 
 TEST_F(PieceFx, TheWeaponTrailOfABuiltCharacterShowsOnlyDuringTheSwing)
@@ -231,6 +244,31 @@ TEST_F(PieceFx, TheWeaponTrailOfABuiltCharacterShowsOnlyDuringTheSwing)
     Run(1);
     EXPECT_TRUE(trail->Segments().empty());
     EXPECT_TRUE(trail->GetMesh()->Vertices().empty());
+}
+
+TEST_F(PieceFx, TwoSwingsLeaveTwoStripsThatNoTriangleJoins)
+{
+    CpsData blade;
+    blade.PieceType = 4;
+    const Bytes record = SkinFxPack::BladeTrail();
+    EffSkin::ReadRecord(blade.Fx, record, 0, static_cast<int64_t>(record.size()), 4);
+    ASSERT_EQ(blade.Fx.Blurs.size(), 1u);
+    // Long enough a life for the first swing's samples to be there still during the second.
+    blade.Fx.Blurs[0].Life = 30;
+    Actor man = Spawn(0, &blade);
+    ASSERT_TRUE(man.States && man.Host);
+    BlurTrail* trail = Trail(man);
+    ASSERT_TRUE(trail);
+    for (int swing = 0; swing < 2; ++swing) {
+        ASSERT_TRUE(man.States->PlayAttack(nullptr));
+        while (man.States->Busy())
+            Frame();
+        Run(0.5f);
+    }
+    const auto& samples = trail->Segments();
+    const auto strips = std::ranges::count_if(samples, [](const BlurTrail::Seg& seg) { return seg.StartsStrip; });
+    ASSERT_EQ(strips, 2);
+    EXPECT_EQ(trail->GetMesh()->Triangles(0).size(), 6 * (samples.size() - 2));
 }
 
 TEST_F(PieceFx, ATipEffectIsShownOnlyWhileAttackingAndGoesWithTheHost)
