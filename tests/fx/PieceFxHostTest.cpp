@@ -296,6 +296,33 @@ TEST_F(PieceFx, ATipEffectIsShownOnlyWhileAttackingAndGoesWithTheHost)
     EXPECT_EQ(EffectObjects(), 0u);
 }
 
+TEST_F(PieceFx, AnEffectOutsideAttacksGoesAwayDuringThem)
+{
+    CpsData extra;
+    extra.PieceType = 4;
+    EffSkin::Single calm;
+    calm.Egp = "practice_buff.egp";
+    calm.Trace = "IMAGE01";
+    calm.OnePoint = true;
+    calm.AniMType = 2;
+    extra.Fx.Singles = {calm};
+    Actor man = Spawn(0, &extra);
+    ASSERT_TRUE(man.States && man.Host);
+    const auto found = std::ranges::find_if(man.Host->Singles(), [](const auto& s) { return s.S.AniMType == 2; });
+    ASSERT_NE(found, man.Host->Singles().end());
+    EffectPlayer* player = found->Player.Get();
+    ASSERT_TRUE(player);
+    Run(0.3f);
+    EXPECT_TRUE(player->Visible);
+    ASSERT_TRUE(man.States->PlayAttack(nullptr));
+    Frame();
+    EXPECT_FALSE(player->Visible);
+    while (man.States->Busy())
+        Frame();
+    Frame();
+    EXPECT_TRUE(player->Visible);
+}
+
 TEST_F(PieceFx, PlusNineGearFlowsOnARunningCharacterWithoutFlicker)
 {
     Actor man = Spawn(9);
@@ -338,7 +365,9 @@ protected:
         blade.SetRotation(Euler(0, 0, 90));
         _blade = &blade.Add<MeshRenderer>(Primitives::MeshOf(PrimitiveKind::Sphere));
         _cps.PieceType = 4;
-        _cps.Traces = {{.Name = "IMAGE01", .VertexIndex = 0}, {.Name = "IMAGE02", .VertexIndex = 5}};
+        _cps.Traces = {{.Name = "IMAGE01", .VertexIndex = 0},
+                       {.Name = "IMAGE02", .VertexIndex = 5},
+                       {.Name = "IMAGE09", .VertexIndex = 212}};
         _traces.Add(_cps, _blade);
     }
 
@@ -425,6 +454,43 @@ TEST_F(HostSingles, EachPlacementTurnsAQuarterAboutTheUpAxisInItsOwnOrder)
     EXPECT_FALSE(Start(none));
 }
 
+// Between two trace points a single runs from the first at its speed from the moment it starts, or swings
+// between the two with the clock.
+TEST_F(HostSingles, TwoPointSinglesRunFromTheirStartOrSwing)
+{
+    Vec3 a{}, b{}, n{};
+    Mat4 m(1);
+    ASSERT_TRUE(_traces.Pose("IMAGE01", 4, a, n, m));
+    ASSERT_TRUE(_traces.Pose("IMAGE09", 4, b, n, m));
+    ASSERT_GT(glm::distance(a, b), 0.5f);
+    const auto at = [](const EffectPlayer* player) { return Vec3((*player->RootMatrix)[3]); };
+    Run(1);
+
+    EffSkin::Single running = Single();
+    running.TraceBack = "IMAGE09";
+    running.TwoPoint = running.AutoMove = true;
+    running.RepeatSpeed = 0.5f;
+    EffectPlayer* runner = Start(running);
+    ASSERT_TRUE(runner && runner->RootMatrix);
+    EXPECT_LT(glm::distance(at(runner), a), 1e-4f);
+    Run(1);
+    EXPECT_LT(glm::distance(at(runner), a + 0.5f * (b - a)), 0.03f);
+    _host->Destroy();
+    Frame();
+
+    EffSkin::Single swinging = Single();
+    swinging.TraceBack = "IMAGE09";
+    swinging.TwoPoint = swinging.RepeatMove = true;
+    swinging.RepeatSpeed = 2;
+    EffectPlayer* swinger = Start(swinging);
+    ASSERT_TRUE(swinger && swinger->RootMatrix);
+    for (int i = 0; i < 8; ++i) {
+        Frame(0.1f);
+        const float u = (std::sin(Time::Game() * 2) + 1) / 2;
+        EXPECT_LT(glm::distance(at(swinger), a + u * (b - a)), 1e-3f) << i;
+    }
+}
+
 TEST_F(HostSingles, ARepeatingSingleStartsAgainAfterItsCoolTimeOnceItsRunHasEnded)
 {
     EffSkin::Single single = Single("practice_hit.egp");
@@ -467,12 +533,26 @@ TEST_F(HostSingles, BoardBoostersFollowTheirTipAndSomeAreLeftOut)
     left.Trace = "IMAGE11";
     EffSkin::Single right = plain;
     right.Trace = "IMAGE03";
+    right.DepthUp = 0.3f;
     cps.Fx.Singles = {left, right, hover};
     PieceFxHost& host = _model.Add<PieceFxHost>();
     host.Add(cps, _traces, &renderer, 0);
     ASSERT_EQ(host.Singles().size(), 2u);
     EXPECT_EQ(host.Singles()[0].Player->Follow(), leveler.TipL());
     EXPECT_EQ(host.Singles()[1].Player->Follow(), leveler.TipR());
+
+    // When a tip is lost the booster stays on the board: behind its thruster point, at least 0.05 back along
+    // the exhaust.
+    leveler.TipL()->Destroy();
+    leveler.TipR()->Destroy();
+    Frame();
+    Frame();
+    for (const auto& [index, onLeft, depth] : {std::tuple{0, true, 0.05f}, {1, false, 0.3f}}) {
+        const EffectPlayer* booster = host.Singles()[static_cast<size_t>(index)].Player.Get();
+        ASSERT_TRUE(booster && booster->RootMatrix && !booster->Follow()) << index;
+        const Vec3 expected = leveler.ThrusterWorld(onLeft) - leveler.ExhaustNormalWorld() * depth;
+        EXPECT_LT(glm::distance(Vec3((*booster->RootMatrix)[3]), expected), 1e-4f) << index;
+    }
 }
 
 /// Two rigid pieces side by side under one parent, each with a neon glow.
