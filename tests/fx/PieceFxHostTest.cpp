@@ -614,6 +614,42 @@ TEST_F(Layers, AHostDrawsNoMoreLayersThanItsLimit)
     EXPECT_EQ(host.Layers().size(), PieceFxHost::MaxLayers);
 }
 
+TEST_F(Layers, GradeLooksBrightenByStepsStandInForANeonAndFlowFromGradeFour)
+{
+    EffSkin::Glow plain;
+    plain.Layers.push_back({.Use = true, .Power = 1, .Texture = std::string(SkinFxPack::GlowTexture)});
+    for (const auto& [grade, power] : {std::pair{2, 1.1f}, {3, 1.35f}, {4, 1.35f}, {5, 1.6f}}) {
+        CpsData cps;
+        cps.PieceType = 1;
+        cps.Fx.Glows = {plain};
+        PieceFxHost& host = _model.Add<PieceFxHost>();
+        host.Add(cps, _traces, &Piece("top"), grade);
+        const auto level = std::ranges::find_if(host.Layers(), [](const auto& l) { return l.Level.has_value(); });
+        ASSERT_NE(level, host.Layers().end()) << grade;
+        EXPECT_FLOAT_EQ(level->Materials.front()->GetFloat("_Power"), power) << grade;
+        const auto flow = std::ranges::find_if(host.Layers(), [](const auto& l) { return l.MultiTex.has_value(); });
+        ASSERT_EQ(flow != host.Layers().end(), grade >= 4) << grade;
+        if (flow != host.Layers().end()) {
+            // The flow scrolls at (0.6, 0.9) a second in twentieths of the texture.
+            const Vec2 before = flow->Materials.front()->GetTextureOffset("_Tex1");
+            Frame(0.1f);
+            const Vec2 moved = flow->Materials.front()->GetTextureOffset("_Tex1") - before;
+            EXPECT_NEAR(moved.x, 0.1f * 0.6f * 0.05f, 1e-6f);
+            EXPECT_NEAR(moved.y, 0.1f * 0.9f * 0.05f, 1e-6f);
+        }
+        host.Destroy();
+        Frame();
+    }
+
+    // Without a glow of its own, a graded piece takes its look from its neon glow, which it also keeps.
+    PieceFxHost& host = _model.Add<PieceFxHost>();
+    host.Add(Neon(1), _traces, &Piece("top"), 3);
+    ASSERT_EQ(host.Layers().size(), 2u);
+    EXPECT_FALSE(host.Layers()[0].Level);
+    ASSERT_TRUE(host.Layers()[1].Level);
+    EXPECT_EQ(host.Layers()[1].Materials.front()->Name(), "level_practice_glow.tga");
+}
+
 TEST_F(Layers, MultiTextureLayersMapTheirBlendDimWhiteAndTakeTheirSecondTextureAndMask)
 {
     struct Case {
@@ -633,6 +669,7 @@ TEST_F(Layers, MultiTextureLayersMapTheirBlendDimWhiteAndTakeTheirSecondTextureA
         record.Diffuse1 = {0.95f, 0.95f, 1, 1};
         record.Diffuse2 = {1, 1, 1, 1};
         record.UV1 = {2, 3};
+        record.Speed1 = {0.5f, 0.25f};
         cps.Fx.MultiTexs = {record};
         PieceFxHost& host = _model.Add<PieceFxHost>();
         host.Add(cps, _traces, &Piece("top"), 0);
@@ -649,6 +686,9 @@ TEST_F(Layers, MultiTextureLayersMapTheirBlendDimWhiteAndTakeTheirSecondTextureA
         EXPECT_EQ(material.GetTexture("_Tex2"), EffectAssets::Texture("practice_spark.tga", true));
         EXPECT_EQ(material.GetTexture("_Mask"), EffectAssets::Texture("practice_smoke.tga", true));
         EXPECT_EQ(material.GetTextureScale("_Tex1"), Vec2(2, 3));
+        // It scrolls at its speed, in units of its tiling.
+        Frame(0.2f);
+        EXPECT_LT(glm::distance(material.GetTextureOffset("_Tex1"), Vec2(0.1f * 2, 0.05f * 3)), 1e-5f);
         host.Destroy();
         Frame();
     }
@@ -708,6 +748,20 @@ TEST_F(Layers, ATextureDifferencePulsesAtItsSpeedAndAnAmbientTintsThePiece)
     ASSERT_TRUE(layer.Up);
     EXPECT_LE(layer.Time, 0);
     EXPECT_GE(layer.RandSpeed, 1);
+    // Each turn draws its speed anew.
+    std::vector<float> speeds{layer.RandSpeed};
+    for (int i = 0; i < 800 && speeds.size() < 6; ++i) {
+        const bool up = layer.Up;
+        Frame(0.02f);
+        if (layer.Up != up)
+            speeds.push_back(layer.RandSpeed);
+    }
+    ASSERT_EQ(speeds.size(), 6u);
+    for (const float speed : speeds) {
+        EXPECT_GE(speed, 1);
+        EXPECT_LE(speed, 6);
+    }
+    EXPECT_GT(std::ranges::max(speeds) - std::ranges::min(speeds), 0.01f);
     // Lightened toward white by its source colour: red becomes (1, 0.4, 0.4).
     const auto tint = top.Overrides().GetColor("_Color");
     ASSERT_TRUE(tint);
