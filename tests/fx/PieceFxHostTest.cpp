@@ -1,5 +1,6 @@
 #include "fx/PieceFxHost.h"
 #include "character/BackpackAlbedoGuard.h"
+#include "character/BackpackTextures.h"
 #include "character/CharacterAnimator.h"
 #include "character/CharacterPreview.h"
 #include "character/CharacterRig.h"
@@ -806,7 +807,7 @@ TEST_F(Layers, BackPackTexturesBindAsAlbedoByRowAndByTheirPieceName)
     EffSkin timed;
     EffSkin::TexDiff named;
     named.Piece = 3;
-    named.Layers = {{.Use = true, .EffTex = "backpack_07.png"}, {.Use = false, .EffTex = ""}};
+    named.Layers = {{.Use = true, .EffTex = "backpack_07.png"}, {.Use = false, .EffTex = "bag_red.tga"}};
     timed.TexDiffs = {named};
     host.AddSkin(&timed, &_traces);
     EXPECT_EQ(coat.Materials()[0]->MainTexture()->Name(), "backpack_07");
@@ -818,6 +819,43 @@ TEST_F(Layers, BackPackTexturesBindAsAlbedoByRowAndByTheirPieceName)
     host.Add(CpsData{.PieceType = 11}, _traces, &bag, 0);
     EXPECT_EQ(bag.Materials()[0]->MainTexture()->Name(), "backpack_07");
     EXPECT_FALSE(_log.Has("[PIECEFX] backpack albedo bind failed on m_backpack_07.x"));
+
+    // Nothing to bind: said once, the materials kept.
+    Renderer& bare = twoMaterials("w_backpack_99.x");
+    const auto bareBefore = bare.Materials()[0]->MainTexture();
+    host.Add(CpsData{.PieceType = 11}, _traces, &bare, 0);
+    EXPECT_EQ(bare.Materials()[0]->MainTexture(), bareBefore);
+    EXPECT_EQ(_log.Count("[PIECEFX] backpack albedo bind failed on w_backpack_99.x"), 1);
+
+    // A set without a texture difference binds its multi-texture's first texture.
+    Renderer& wings = twoMaterials("wings");
+    CpsData wingsCps;
+    wingsCps.PieceType = 11;
+    EffSkin::MultiTex scroll;
+    scroll.Tex1 = "bag_red.tga";
+    wingsCps.Fx.MultiTexs = {scroll};
+    host.Add(wingsCps, _traces, &wings, 0);
+    EXPECT_EQ(wings.Materials()[0]->MainTexture()->Name(), "bag_red");
+    EXPECT_EQ(wings.Materials()[1]->MainTexture()->Name(), "bag_red");
+    EXPECT_TRUE(host.Layers().empty());
+
+    // A bag whose own texture is missing wears the default back-pack texture, not the forced one.
+    Files::Write(item / std::string(BackpackTextures::DefaultTexture), testbed::SolidTga(4, {0, 200, 0, 255}, false));
+    Files::Write(item / std::string(BackpackTextures::ForcedTexture), testbed::SolidTga(4, {9, 9, 9, 255}, false));
+    AssetPaths::Reset();
+    Renderer& plainBag = twoMaterials("w_backpack_98.x");
+    host.Add(CpsData{.PieceType = 11}, _traces, &plainBag, 0);
+    EXPECT_EQ(plainBag.Materials()[0]->MainTexture()->Name(), FileStem(BackpackTextures::DefaultTexture));
+
+    // A renderer is a back-pack's when an object above it is named like one.
+    SceneObject& wingsParent = SceneObject::Create("m_backpack_05", &_model);
+    SceneObject& strap = SceneObject::Create("strap", &wingsParent);
+    auto& strapRenderer = strap.Add<MeshRenderer>(Primitives::MeshOf(PrimitiveKind::Sphere));
+    EXPECT_TRUE(PieceFxHost::IsBackpackRenderer(&strapRenderer));
+    EXPECT_FALSE(PieceFxHost::IsBackpackRenderer(&wings));
+    PieceFxHost& other = _model.Add<PieceFxHost>();
+    other.Add(Neon(3), _traces, &strapRenderer, 0);
+    EXPECT_TRUE(other.Layers().empty());
 }
 
 TEST_F(Layers, ASkinnedNeighbourKeepsItsLayersBesideAGuardedBackPack)
