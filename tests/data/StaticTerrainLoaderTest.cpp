@@ -90,6 +90,23 @@ TEST_F(StaticTerrainLoaderTest, GroupsInTheirOrderWithSoftAlpha)
     EXPECT_FLOAT_EQ(meshes[0].UVs[0].y, 0.75f);
 }
 
+TEST_F(StaticTerrainLoaderTest, AnOldOctreeNestsItsFirstChildren)
+{
+    // Three leaves, each node the first child of the one before; the entry after the tree is still read.
+    const Bytes block = testbed::TerrainBlock(
+        0x103, {{{.Key = "old", .Leaves = {Triangle(), Triangle({5, 0, 0}), Triangle({9, 0, 0})}, .OldTree = true},
+                 {.Key = "next", .Leaves = {Triangle()}}},
+                {},
+                {},
+                {},
+                {}});
+    const auto meshes = StaticTerrainLoader::Load(Map(0x110, testbed::WriteSingleTerrain(block)));
+    ASSERT_EQ(meshes.size(), 4u);
+    EXPECT_EQ(meshes[0].Name, "old");
+    EXPECT_EQ(meshes[2].Vertices.at(0), Vec3(9, 0, 0));
+    EXPECT_EQ(meshes[3].Name, "next");
+}
+
 TEST_F(StaticTerrainLoaderTest, GenerationsAndTables)
 {
     const Bytes block =
