@@ -143,12 +143,7 @@ TEST_F(Assets, WithoutTheEffectShaderEffectsDrawWithTheSpriteShader)
 
     Files::Write(_data.Path() / "Textures" / "effect" / "fallback_spark.tga",
                  testbed::SolidTga(4, {250, 200, 90, 255}, true));
-    SequenceProp spark;
-    spark.Life = 1;
-    spark.Flags = SequenceProp::UseBillboard;
-    spark.Size = testbed::Flat(4);
-    spark.Alpha = testbed::Flat(1);
-    spark.Texture = "fallback_spark.tga";
+    const SequenceProp spark = Billboard("fallback_spark.tga");
     Put("fallback.egp", 0, {testbed::FxNode(spark)});
     EffectPlayer::Play({.File = "fallback.egp", .Pos = Spot});
     const Image shown = Run(0.3f);
@@ -191,13 +186,7 @@ TEST_F(Assets, GlowIsASoftWhiteDisc)
     EXPECT_EQ(EffectAssets::Texture(EffectAssets::GlowTextureName, false), glow);
 
     // Drawn as a sprite over black: white in the middle, and halfway out the square of 1 - 0.5 squared.
-    SequenceProp sprite;
-    sprite.Life = 1;
-    sprite.Flags = SequenceProp::UseBillboard;
-    sprite.Size = testbed::Flat(16);
-    sprite.Alpha = testbed::Flat(1);
-    sprite.Texture = std::string(EffectAssets::GlowTextureName);
-    Put("glow.egp", 0, {testbed::FxNode(sprite)});
+    Put("glow.egp", 0, {testbed::FxNode(Billboard(std::string(EffectAssets::GlowTextureName), 16))});
     EffectPlayer* player = EffectPlayer::Play({.File = "glow.egp", .Pos = Spot});
     const Image shown = Run(0.2f);
     const auto& corners = player->Instances()[0]->Mesh->Vertices();

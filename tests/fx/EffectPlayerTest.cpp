@@ -28,13 +28,22 @@ using testbed::FxNode;
 
 SequenceProp Sprite(float life = 1)
 {
-    SequenceProp s;
-    s.Life = life;
-    s.Flags = SequenceProp::UseBillboard;
-    s.Size = testbed::Flat(4);
-    s.Alpha = testbed::Flat(1);
-    s.Texture = "practice_spark.tga";
-    return s;
+    return Billboard("practice_spark.tga", 4, life);
+}
+
+/// A particle node whose particles carry `sub` for their lives.
+ParticleProp Carrier(std::string sub, float life, float perSecond, float particleLife)
+{
+    ParticleProp p;
+    p.Life = life;
+    p.PerSecond = perSecond;
+    p.PLife = particleLife;
+    p.SizeStart = 1;
+    p.Alpha = testbed::Flat(1);
+    p.Texture = "practice_spark.tga";
+    p.Flags = ParticleProp::UseNewEff;
+    p.SubEffect = std::move(sub);
+    return p;
 }
 
 struct KindCase {
@@ -444,16 +453,7 @@ TEST_F(FxScene, NeverDieSoundsPlayOnceAndMoveToIgnoresFollowers)
 // although the file lives for ever: only the first player, which has an owner, is left.
 TEST_F(FxScene, SelfNestingSubEffectsStopAtTheDepthLimitAndNeverLoop)
 {
-    ParticleProp p;
-    p.Life = 0.1f;
-    p.PerSecond = 50;
-    p.PLife = 0.5f;
-    p.SizeStart = 1;
-    p.Alpha = testbed::Flat(1);
-    p.Texture = "practice_spark.tga";
-    p.Flags = ParticleProp::UseNewEff;
-    p.SubEffect = "nest.egp";
-    Put("nest.egp", 0x10000, {FxNode(p)});
+    Put("nest.egp", 0x10000, {FxNode(Carrier("nest.egp", 0.1f, 50, 0.5f))});
     testbed::LogCapture log;
     EffectPlayer::Play({.File = "nest.egp", .Pos = Spot});
     int deepest = 0;
@@ -475,17 +475,8 @@ TEST_F(FxScene, SelfNestingSubEffectsStopAtTheDepthLimitAndNeverLoop)
 TEST_F(FxScene, AGroupOfManyParticleNodesStartsAFixedNumberOfSubEffectsInAll)
 {
     Put("leaf.egp", 0, {FxNode(Sprite(2))});
-    ParticleProp p;
-    p.Life = 0.2f;
-    p.PerSecond = 400;
-    p.PLife = 1;
-    p.SizeStart = 1;
-    p.Alpha = testbed::Flat(1);
-    p.Texture = "practice_spark.tga";
-    p.Flags = ParticleProp::UseNewEff;
-    p.SubEffect = "leaf.egp";
     // Eight nodes of 24 sub-effects each would start 192.
-    Put("burst.egp", 0, std::vector<testbed::EgpNode>(8, FxNode(p)));
+    Put("burst.egp", 0, std::vector<testbed::EgpNode>(8, FxNode(Carrier("leaf.egp", 0.2f, 400, 1))));
     testbed::LogCapture log;
     EffectPlayer::Play({.File = "burst.egp", .Pos = Spot});
     Run(0.5f, 0.05f);

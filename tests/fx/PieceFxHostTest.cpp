@@ -66,6 +66,16 @@ protected:
         return actor;
     }
 
+    /// A sword piece whose set holds the practice blade's trail, sampled during attacks.
+    static CpsData TrailedBlade()
+    {
+        CpsData blade;
+        blade.PieceType = 4;
+        const Bytes record = SkinFxPack::BladeTrail();
+        EffSkin::ReadRecord(blade.Fx, record, 0, static_cast<int64_t>(record.size()), 4);
+        return blade;
+    }
+
     static BlurTrail* Trail(const Actor& actor)
     {
         SceneObject* holder = actor.Root->FindDescendant("PieceBlur");
@@ -217,10 +227,7 @@ TEST_F(PieceFx, AnAllActionTrailDrawsOnlyWhenItsPointsMoveAndEndsAfterItsTime)
 
 TEST_F(PieceFx, TheWeaponTrailOfABuiltCharacterShowsOnlyDuringTheSwing)
 {
-    CpsData blade;
-    blade.PieceType = 4;
-    const Bytes record = SkinFxPack::BladeTrail();
-    EffSkin::ReadRecord(blade.Fx, record, 0, static_cast<int64_t>(record.size()), 4);
+    CpsData blade = TrailedBlade();
     ASSERT_EQ(blade.Fx.Blurs.size(), 1u);
     Actor man = Spawn(0, &blade);
     ASSERT_TRUE(man.States && man.Host);
@@ -249,10 +256,7 @@ TEST_F(PieceFx, TheWeaponTrailOfABuiltCharacterShowsOnlyDuringTheSwing)
 
 TEST_F(PieceFx, TwoSwingsLeaveTwoStripsThatNoTriangleJoins)
 {
-    CpsData blade;
-    blade.PieceType = 4;
-    const Bytes record = SkinFxPack::BladeTrail();
-    EffSkin::ReadRecord(blade.Fx, record, 0, static_cast<int64_t>(record.size()), 4);
+    CpsData blade = TrailedBlade();
     ASSERT_EQ(blade.Fx.Blurs.size(), 1u);
     // Long enough a life for the first swing's samples to be there still during the second.
     blade.Fx.Blurs[0].Life = 30;
@@ -467,11 +471,15 @@ TEST_F(HostSingles, TwoPointSinglesRunFromTheirStartOrSwing)
     const auto at = [](const EffectPlayer* player) { return Vec3((*player->RootMatrix)[3]); };
     Run(1);
 
-    EffSkin::Single running = Single();
-    running.TraceBack = "IMAGE09";
-    running.TwoPoint = running.AutoMove = true;
-    running.RepeatSpeed = 0.5f;
-    EffectPlayer* runner = Start(running);
+    const auto between = [&](bool swings, float speed) {
+        EffSkin::Single single = Single();
+        single.TraceBack = "IMAGE09";
+        single.TwoPoint = true;
+        (swings ? single.RepeatMove : single.AutoMove) = true;
+        single.RepeatSpeed = speed;
+        return Start(single);
+    };
+    EffectPlayer* runner = between(false, 0.5f);
     ASSERT_TRUE(runner && runner->RootMatrix);
     EXPECT_LT(glm::distance(at(runner), a), 1e-4f);
     Run(1);
@@ -479,11 +487,7 @@ TEST_F(HostSingles, TwoPointSinglesRunFromTheirStartOrSwing)
     _host->Destroy();
     Frame();
 
-    EffSkin::Single swinging = Single();
-    swinging.TraceBack = "IMAGE09";
-    swinging.TwoPoint = swinging.RepeatMove = true;
-    swinging.RepeatSpeed = 2;
-    EffectPlayer* swinger = Start(swinging);
+    EffectPlayer* swinger = between(true, 2);
     ASSERT_TRUE(swinger && swinger->RootMatrix);
     for (int i = 0; i < 8; ++i) {
         Frame(0.1f);

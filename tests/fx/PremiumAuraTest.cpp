@@ -10,12 +10,7 @@ class PremiumAura : public FxScene {
 protected:
     PremiumAura()
     {
-        SequenceProp glow;
-        glow.Life = 1;
-        glow.Flags = SequenceProp::UseBillboard;
-        glow.Size = testbed::Flat(1);
-        glow.Alpha = testbed::Flat(1);
-        glow.Texture = "practice_spark.tga";
+        const SequenceProp glow = Billboard("practice_spark.tga", 1);
         for (const char* file : {"pc_premium_feet.egp", "Aura_20.egp", "gold_AURA_32.egp", "spark.egp"})
             Put(file, 0, {testbed::FxNode(glow)});
     }
