@@ -114,6 +114,17 @@ TEST_F(MapFiles, EachExtendedFlagIsItsOwnByte)
     }
 }
 
+TEST_F(MapFiles, OldListsArePlainBelowVersion256)
+{
+    const Bytes body = MapsBody({{.Main = 4}});
+    for (const uint32_t version : {255u, 256u}) {
+        const Path path =
+            WriteGlogic(fmt::format("maps{}.mst", version),
+                        testbed::PcContainer("MAPS", version, body, version < 256 ? nullptr : &Keys().GetTable("OLD")));
+        EXPECT_EQ(MapTable::LoadMapsList(path).count(4), 1u) << version;
+    }
+}
+
 TEST_F(MapFiles, DamagedRecordsKeepTheirBasicFields)
 {
     const auto maps = MapTable::ParseMapsList(MapsBody({{.Main = 1, .FirstStringLength = 300}, {.Main = 2}}, true));

@@ -106,8 +106,11 @@ TEST_F(SetFiles, TaxiStationsByMap)
     EXPECT_EQ(taxi.Maps[0].Stations[1].Name, "Quai ouest");
     EXPECT_EQ(taxi.Maps[0].Stations[1].Idx, 1);
     EXPECT_EQ(taxi.Maps[0].Stations[0].MapCharge, 30u);
-    EXPECT_TRUE(TaxiStations::IsHiddenDestination("Port", "old PRISON gate"));
-    EXPECT_FALSE(TaxiStations::IsHiddenDestination("Port", "Quai"));
+    // Either name may hide it; a station's name may be unknown.
+    EXPECT_TRUE(GameData::IsHiddenDestination("Port", "old PRISON gate"));
+    EXPECT_TRUE(GameData::IsHiddenDestination("Prison Isle", std::nullopt));
+    EXPECT_FALSE(GameData::IsHiddenDestination("Port", "Quai"));
+    EXPECT_FALSE(GameData::IsHiddenDestination(std::nullopt, std::nullopt));
 }
 
 } // namespace

@@ -62,6 +62,13 @@ TEST_F(SkillFiles, ShortRecordsKeepTheirDefaults)
     EXPECT_TRUE(skill.LearnView);
     EXPECT_EQ(skill.MaxLevel, 9);
     EXPECT_EQ(skill.TarRange, 50);
+    // One byte more and the record holds its main block, read as it stands.
+    ByteWriter whole;
+    whole.U32(1).U32(0x5151).U32(1).U32(513).U32(200).U16(7).U16(2).U8(1).Zeros(35).U32(4).Zeros(16).U16(80).Zeros(14);
+    const auto read = SkillTable::ParseSkills(whole.Data());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->at(7 | 2 << 16).MaxLevel, 4);
+    EXPECT_EQ(read->at(7 | 2 << 16).TarRange, 80);
     EXPECT_TRUE((SkillInfo{.MainId = 3, .Grade = 13}).IsClassicCapSkill());
     EXPECT_FALSE((SkillInfo{.MainId = 3, .Grade = 14}).IsClassicCapSkill());
     EXPECT_FALSE(SkillTable::ParseSkills(ByteWriter().U32(0).U32(0).Data()));
