@@ -278,7 +278,7 @@ TEST_F(ItemTableFiles, ReadsConsumableBoxAndGrindingBlocks)
     // The oldest stones keep their class first and only say whether they raise a grade.
     for (const auto& [version, level] : {std::pair{258u, 1}, {259u, 5}}) {
         ByteWriter old;
-        old.I32(1).I32(5).I32(3);
+        old.I32(1).I32(version == 258 ? 1 : 5).I32(version == 258 ? 0 : 3);
         TaggedBody stones;
         stones.Record().Block(1, 545, testbed::ItemBasicBlock(PracticeItem{.Main = 2, .Type = 4, .NameKey = "stone"}));
         stones.Block(5, version, old.Data()).EndRecord();
@@ -287,7 +287,7 @@ TEST_F(ItemTableFiles, ReadsConsumableBoxAndGrindingBlocks)
         const ItemInfo& stone = parsed->at(2);
         EXPECT_EQ(stone.GrindClass, 1) << version;
         EXPECT_EQ(stone.GrindLevel, level) << version;
-        EXPECT_EQ(stone.GrindType, 3) << version;
+        EXPECT_EQ(stone.GrindType, version == 258 ? 0 : 3) << version;
     }
 }
 

@@ -56,6 +56,11 @@ TEST_F(SetFiles, SetsHaveStagesAndCompleteOnlyWhenEverySlotIsWorn)
     EXPECT_EQ(dawn->Types[11], 12);
     EXPECT_FLOAT_EQ(dawn->Vars[0], 0.5f);
     EXPECT_EQ(SetOptions::Find(9), nullptr);
+    // A stage that ends with its record is read.
+    const auto* pair = SetOptions::Find(5);
+    ASSERT_NE(pair, nullptr);
+    EXPECT_EQ(pair->Types[0], 1);
+    EXPECT_FLOAT_EQ(pair->Vars[0], 0.5f);
 
     const ItemInfo upper{.Suit = 1, .GenSetOption = "dawn set"};
     const ItemInfo lower{.Suit = 2, .GenSetOption = "Dawn Set"};
