@@ -19,6 +19,7 @@
 #include "session/MenuPort.h"
 #include "session/combat/CombatReplies.h"
 #include "session/combat/CombatState.h"
+#include "session/combat/MeleeLoop.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/GateWatch.h"
 #include "session/core/MapTravel.h"
@@ -838,13 +839,27 @@ TEST_F(WorldJourney, TheStanceFollowsThePlayerAndThePeaceOfTheMap)
     ASSERT_TRUE(InWorld());
     SessionContext& session = Context();
     GameHud& hud = Hud();
-    hud.StancePressed();
+    std::vector<uint32_t> actStates;
+    const auto heard = [&] {
+        actStates.clear();
+        for (const auto& request : _world.agent.Requests())
+            if (request.Type == NetConstants::GctrlActState)
+                actStates.push_back(request.U32(0));
+        return actStates.size();
+    };
+    SceneObject& button = *hud.SafeRoot().Object().FindDescendant("Stance");
+    _driver.Tap(button);
     EXPECT_TRUE(session.AttackMode);
     EXPECT_TRUE(Shows(_driver, "Attack mode -- weapon drawn."));
     EXPECT_FALSE(Avatar().Get<CharacterAnimator>()->Peace);
-    hud.StancePressed();
+    // The server hears that the character left peace, and then that it went back; the run bit rides along.
+    ASSERT_TRUE(FramesUntil([&] { return heard() == 1; }));
+    EXPECT_EQ(actStates[0], MeleeLoop::EmActRun);
+    _driver.Tap(button);
     EXPECT_FALSE(session.AttackMode);
     EXPECT_TRUE(Shows(_driver, "Rest mode -- weapon sheathed."));
+    ASSERT_TRUE(FramesUntil([&] { return heard() == 2; }));
+    EXPECT_EQ(actStates[1], MeleeLoop::EmActPeaceMode | MeleeLoop::EmActRun);
     session.Dead = true;
     hud.StancePressed();
     EXPECT_FALSE(session.AttackMode);
