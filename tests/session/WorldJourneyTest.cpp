@@ -832,6 +832,13 @@ TEST_F(WorldJourney, TheGateAnswersRefusalsInThePlayersWordsAndRestsABadGate)
     _driver.Frames(140, 0.05f);
     EXPECT_EQ(session.Get<GateWatch>().ShownGate(), GateWatch::NoGate);
     EXPECT_TRUE(FramesUntil([&] { return session.Get<GateWatch>().ShownGate() == L::CampusNorth; }, 120));
+    // An answer too short to carry its result still ends the wait: the prompt is back long before the give-up.
+    session.Get<GateWatch>().RequestGateOut(L::CampusNorth, 0);
+    _driver.Frames(2);
+    EXPECT_EQ(session.Get<GateWatch>().ShownGate(), GateWatch::NoGate);
+    session.Messages.Feed(wire::Message(NetConstants::GctrlReqGateOutFb, [](ByteWriter& w) { w.U16(0); }));
+    _driver.Frames(3, 0.05f);
+    EXPECT_EQ(session.Get<GateWatch>().ShownGate(), L::CampusNorth);
 }
 
 TEST_F(WorldJourney, TheStanceFollowsThePlayerAndThePeaceOfTheMap)
