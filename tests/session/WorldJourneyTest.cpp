@@ -13,6 +13,7 @@
 #include "fx/EffectPlayer.h"
 #include "gamedata/CrowInfo.h"
 #include "gamedata/GameData.h"
+#include "gamedata/MapTable.h"
 #include "net/NetConstants.h"
 #include "platform/Files.h"
 #include "platform/ImageCodec.h"
@@ -793,6 +794,24 @@ TEST_F(WorldJourney, UpdatesFromTheFieldServerMoveTheHudBars)
     Context().Field()->SendRaw(PacketIO::WithHeader(5241));
     ASSERT_TRUE(FramesUntil([&] { return Context().State.SpNow == 21; }));
     EXPECT_FALSE(anim.Panting);
+}
+
+TEST_F(WorldJourney, ALevelFileThatCannotBeReadLeavesTheSceneAndLaterMovesStillRun)
+{
+    ASSERT_TRUE(InWorld());
+    SessionContext& session = Context();
+    SceneObject* campus = session.Get<MapTravel>().Root();
+    // The field's level was found once, and is gone when the move reads it.
+    ASSERT_FALSE(MapTable::LevelPath("field.lev").empty());
+    ASSERT_TRUE(std::filesystem::remove(_data.Path() / "Data" / "glogic" / "level" / "field.lev"));
+    session.Messages.Feed(GateOutFb(0, 3, {10, 0, 20}));
+    ASSERT_TRUE(FramesUntil([&] { return !session.Get<MapTravel>().Busy(); }));
+    EXPECT_EQ(session.Get<MapTravel>().Root(), campus);
+    EXPECT_EQ(session.Map.Mid, 2);
+    EXPECT_TRUE(Shows(_driver, "Map 3/0 isn't in this game data yet (new map?). Update the game files to see it."));
+    // The next move builds its map.
+    session.Messages.Feed(GateOutFb(0, 1, {0, 0, 0}));
+    EXPECT_TRUE(FramesUntil([&] { return session.Map.Mid == 1 && !session.Get<MapTravel>().Busy(); }));
 }
 
 TEST_F(WorldJourney, TheGateAnswersRefusalsInThePlayersWordsAndRestsABadGate)
