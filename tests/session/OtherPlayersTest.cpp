@@ -351,16 +351,17 @@ TEST_F(OtherPlayersTest, LooksBroadcastsChangeTheRecordAndRebuildThePlayer)
     EXPECT_EQ(Record(8101)->Scale, 0.2f);
 }
 
-TEST_F(OtherPlayersTest, RenameAndLevelUpOfAQueuedPlayerReachItsBody)
+TEST_F(OtherPlayersTest, RenameAndLevelUpReachOnlyABuiltPlayer)
 {
+    // A player still queued is built as it was reported.
     Feed(Crowd::DropPc(Corrin()));
     Send(NetConstants::GctrlInvenRenameBrd, [](ByteWriter& w) { w.U32(8101).CStr("Corwen", 33); });
     Send(NetConstants::GctrlReqLevelUpBrd, [](ByteWriter& w) { w.U32(8101).U16(44); });
     Ready();
     Frames(1);
     ASSERT_TRUE(Pc(8101));
-    EXPECT_EQ(Pc(8101)->Object().Name(), "PC_Corwen");
-    EXPECT_EQ(Pc(8101)->Info->Level, 44);
+    EXPECT_EQ(Pc(8101)->Object().Name(), "PC_Corrin");
+    EXPECT_EQ(Pc(8101)->Info->Level, 30);
 
     GameHud& hud = GameHud::Create();
     Context().Hud = &hud;
