@@ -248,6 +248,12 @@ TEST_F(WorldJourney, TheJoinStandsTheCharacterInTheBuiltMapUnderTheHud)
     EXPECT_GT(Hud().OwnPlate.HeadHeight, 1.5f);
     EXPECT_NE(Hud().OwnPlate.HeadHeight, 20.f);
     EXPECT_TRUE(log.Has("[LIVE] entered map 2/0 (campus.lev -> campus.wld)"));
+    // The avatar's animator, with the cast's set, bare hands, on foot and at peace.
+    const CharacterAnimator& animator = *avatar.Get<CharacterAnimator>();
+    ASSERT_TRUE(animator.Set);
+    ASSERT_GT(animator.Set->Slots.size(), 0u);
+    EXPECT_TRUE(log.Has(fmt::format("[LIVE] animations: {} slots, weapon sub {}, board false, peace true",
+                                    animator.Set->Slots.size(), animator.WeaponSub)));
     EXPECT_TRUE(log.Has("[LIVE] map 2/0: 1 gates"));
     EXPECT_TRUE(FramesUntil([&] { return Music() == "campus.ogg"; }, 200));
 
