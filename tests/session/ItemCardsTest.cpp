@@ -255,6 +255,8 @@ TEST_F(CardsTest, ResultLinesNameTheirReasonOrTheCode)
          "You are now \u2039b>Mira\u2039/b>."},
         {wire::Message(N::GctrlInvenHairChangeFb, [](ByteWriter& w) { w.I32(5).U32(0); }),
          "Couldn't change your look: still cooling down."},
+        // The last of the recall answers' reasons.
+        {wire::Message(N::GctrlReqRecallFb, [](ByteWriter& w) { w.I32(7).Zeros(16); }), "That area can't be entered."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Line);

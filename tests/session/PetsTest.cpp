@@ -482,6 +482,7 @@ TEST(PetRules, MedicineHealsOnlyWhatFitsAndPickupKindsFollowTheSkill)
     EXPECT_FALSE(PetBehaviour::Heals(potion, 1000, 99));
     EXPECT_EQ(PetBehaviour::PickupKind(0xFFFFFFFF), -1);
     EXPECT_EQ(Pets::PetTypeName(3), "Type_D(Qeli Bear)");
+    EXPECT_EQ(Pets::PetTypeName(27), "Type_027(Minty)");
     EXPECT_EQ(Pets::PetTypeName(28), "Type 28");
 }
 

@@ -179,6 +179,15 @@ TEST_F(RewardsTest, RankingBoardsReadWholeRows)
     EXPECT_EQ((*board)[2].Value, 53);
     Feed(Msg(nc::GctrlGlobalRankingKill, [](ByteWriter& w) { w.I32(1).Zeros(4); }));
     EXPECT_FALSE(Ranks().Board[0]);
+    // The gunners' list fills the board of that name.
+    Feed(Msg(nc::GctrlGlobalRankingSc, [](ByteWriter& w) {
+        w.I32(2).Zeros(4);
+        w.U32(1).CStr("G0", 33).Zeros(1).U16(30).U32(1u << 10).U16(1).Zeros(2).I32(1).Zeros(4).CStr("Club", 33);
+        w.Zeros(3).U32(70).U32(0);
+    }));
+    ASSERT_TRUE(Ranks().Board[10]);
+    EXPECT_EQ((*Ranks().Board[10])[0].Name, "G0");
+    EXPECT_EQ(Rankings::RankBoards[10], "Gunner");
 }
 
 TEST_F(RewardsTest, RecordsCodexAndTitles)
