@@ -55,6 +55,9 @@ TEST_F(DeathAndPkTest, ReviveStandsTheCharacterUpWhereTheServerSaysAndKeepsItOnA
     State().Status.ApplyBlow(StatusModel::BlowStun, 30, 0, 0, CombatState::Now());
     Combat().Death.Die();
     EXPECT_GT(State().SkillCool.Left(77, CombatState::Now()), 0) << "this map keeps the skill delays";
+    // The fallen character's bars are drawn first, so that what the revive shows is the revive's own drawing.
+    driver.Frames(1);
+    ASSERT_FALSE(Shows("250"));
 
     Revive(1, {40, 0, -20});
     driver.Frames(1);
