@@ -2,6 +2,7 @@
 #include "combat/SkillExecution.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SkillInfo.h"
+#include "net/NetConstants.h"
 #include "tests/session/CombatRig.h"
 #include "world/CharacterLocomotion.h"
 
@@ -11,6 +12,7 @@ namespace qel {
 namespace {
 
 using testing_session::CombatRig;
+namespace nc = NetConstants;
 
 constexpr uint32_t Ember = 2 | 1 << 16;
 
@@ -106,6 +108,31 @@ TEST_F(SkillUseTest, APressIsRefusedInTheOrderThePlayerShouldHear)
     EXPECT_EQ(State().PendingSkill, nullptr);
     Combat().Skills.OnSkillPressed(5);
     EXPECT_EQ(State().PendingSkill, nullptr) << "an empty slot does nothing";
+}
+
+TEST_F(SkillUseTest, ARefusedCastEndsItsClipUnlessItOnlyNeedsARebirth)
+{
+    // A skill cast with a clip of its own, not an attack clip.
+    InstallSkills({{.Main = 6, .Sub = 1, .Name = "Gust", .TarRange = 30, .UseBullet = 0, .AnimMain = 9, .AnimSub = 1}});
+    Context().State.Skills.push_back({.Info = GameData::FindSkill(6, 1), .Level = 0});
+    Context().State.MpNow = Context().State.MpMax = 500;
+    Context().State.SpNow = Context().State.SpMax = 500;
+    CharacterAnimator& anim = Animate();
+    CrowActor& moth = AddCrow(42, {10, 0, 0});
+    struct Case {
+        int32_t Result;
+        bool ClipGoesOn;
+    };
+    for (const Case& c : {Case{7, false}, Case{10, true}}) {
+        SCOPED_TRACE(c.Result);
+        State().SkillCool.Clear();
+        State().FightTarget = moth;
+        Combat().Skills.CastSkill(*GameData::FindSkill(6, 1));
+        ASSERT_TRUE(anim.Busy() && !anim.Attacking()) << "the cast plays the skill's clip";
+        Feed(nc::GctrlReqSkillFb, [&](ByteWriter& w) { w.I32(c.Result); });
+        EXPECT_EQ(anim.Busy(), c.ClipGoesOn);
+        anim.CancelOneShot();
+    }
 }
 
 TEST_F(SkillUseTest, TheJoystickStopsTheAttack)
