@@ -83,6 +83,14 @@ TEST_F(OthersCastsTest, TheCasterStopsTurnsAndItsBoltsGoAtTheNamedActorsOnce)
     EXPECT_EQ(BoltTargets().size(), 4u) << "the first gets the main bolt, the others one each, the repeat none";
 }
 
+TEST_F(OthersCastsTest, ACastThatNamesThePlayerFirstAimsAtTheAvatar)
+{
+    avatar.SetPosition({0, 0, 30});
+    caster.Object().SetRotation(NoRotation);
+    Cast({40, 0, 0}, {{0, MyId}});
+    EXPECT_NEAR(caster.Object().Forward().z, 1, 0.01f) << "at the avatar, not at the message's point";
+}
+
 TEST_F(OthersCastsTest, ItsTargetListStopsWhereTheMessageEnds)
 {
     std::vector<std::pair<uint16_t, uint16_t>> targets;
