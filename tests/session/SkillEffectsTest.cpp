@@ -190,6 +190,53 @@ TEST_F(SkillEffectsTest, StrikeDelaysFallBackOnTheDamageDelay)
     EXPECT_THAT(SkillEffects::StrikeDelays(nullptr, nullptr), ::testing::ElementsAre(0.35f));
 }
 
+TEST_F(SkillEffectsTest, TargetZonesAtTheStrikeAreLeftOutOnlyForAreasAroundTheCaster)
+{
+    CrowActor& moth = AddCrow(42, {60, 0, 0});
+    SkillFx fx;
+    fx.TargZone[0].Time = SkillEffects::TimeImpact;
+    fx.TargZone[0].Files[0] = "practice_hit.egp";
+    fx.TargZone[1].Time = SkillEffects::TimeFirst;
+    fx.TargZone[1].Files[0] = "practice_gate.egp";
+    struct Case {
+        SkillExecKind Kind;
+        int Time;
+        const char* Plays;
+    };
+    const Case cases[] = {
+        {SkillExecKind::AoeSelfCentered, SkillEffects::TimeImpact, nullptr},
+        {SkillExecKind::AoeSelfCentered, SkillEffects::TimeFirst, "practice_gate.egp"},
+        {SkillExecKind::AoeTargetCentered, SkillEffects::TimeImpact, "practice_hit.egp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Kind) * 10 + c.Time);
+        Effects().SpawnSlots(fx, c.Time, &avatar, &moth.Object(), 0, moth.Object().Position(), c.Kind);
+        EXPECT_EQ(Playing("practice_hit.egp").size() + Playing("practice_gate.egp").size(), c.Plays ? 1u : 0u);
+        if (c.Plays)
+            EXPECT_EQ(Playing(c.Plays).size(), 1u);
+        for (const char* file : {"practice_hit.egp", "practice_gate.egp"})
+            for (EffectPlayer* player : Playing(file))
+                player->Object().Destroy();
+        driver.Frames(1);
+    }
+}
+
+TEST_F(SkillEffectsTest, StrikesDueInOneFrameRunNewestFirst)
+{
+    // Each strike turns the caster to its own target; the one that runs last decides where it looks.
+    CrowActor& east = AddCrow(42, {80, 0, 0});
+    CrowActor& north = AddCrow(43, {0, 0, 80});
+    CrowActor* eastHits[] = {&east};
+    CrowActor* northHits[] = {&north};
+    Effects().PlaySkillFx(bolt, &east, east.Object().Position(), eastHits);
+    Effects().PlaySkillFx(bolt, &north, north.Object().Position(), northHits);
+    ASSERT_EQ(Effects().PendingStrikes(), 2u);
+    for (int i = 0; i < 60 && Effects().PendingStrikes() > 0; ++i)
+        driver.Frames(1);
+    ASSERT_EQ(Effects().PendingStrikes(), 0u);
+    EXPECT_NEAR(avatar.Forward().x, 1, 0.01f) << "the first cast's strike ran last";
+}
+
 TEST_F(SkillEffectsTest, GettingOnAVehicleEndsTheBuffsNotOfTheRidersSideWithTheirAuras)
 {
     Hold(2, Ward);
