@@ -172,10 +172,7 @@ ItemsRig::~ItemsRig()
 void ItemsRig::Pass(float seconds)
 {
     const int frames = static_cast<int>(seconds / testbed::ManualClock::FrameSeconds) + 1;
-    for (int i = 0; i < frames; ++i) {
-        test::LetServersAnswer();
-        Frames();
-    }
+    Frames(frames);
 }
 
 bool ItemsRig::Says(std::string_view text)

@@ -46,6 +46,17 @@ protected:
     SessionContext& Context() { return session->Context(); }
     GameHud& Hud() { return *Context().Hud; }
 
+    /// Frames, each begun once the servers have answered, and ended the same way: after it the servers have read
+    /// whatever the frames sent, so a count of their requests is final.
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            test::LetServersAnswer();
+            driver.Frames(1);
+        }
+        test::LetServersAnswer();
+    }
+
     template <class Done>
     bool FramesUntil(Done done, int frames = 3000)
     {

@@ -152,7 +152,7 @@ TEST_F(SocialRequestsTest, ClubManagementAsksFirstAndSendsOnlyOnYes)
         c.Ask();
         ASSERT_TRUE(FramesUntil([&] { return Shows(c.Box); }));
         TapText("NO");
-        driver.Frames(20);
+        Frames(20);
         EXPECT_EQ(world.agent.Count(c.Type), before) << "NO sends nothing";
         c.Ask();
         ASSERT_TRUE(FramesUntil([&] { return Shows(c.Box); }));
@@ -317,7 +317,7 @@ TEST_F(SocialRequestsTest, JoiningAndLeavingTheEventMaps)
     const auto cdmExit = Next(world.agent, nc::GctrlPvpCdmMapExitReq, 0);
     ASSERT_TRUE(cdmExit);
     EXPECT_EQ(cdmExit->U32(0), me);
-    driver.Frames(20);
+    Frames(20);
     EXPECT_EQ(world.agent.Count(nc::GctrlTyrannyMapExitReq), 1);
     EXPECT_EQ(world.agent.Count(nc::GctrlPvpCdmMapExitReq), 1);
 }
