@@ -640,7 +640,7 @@ TEST_F(SellTest, AQueuedCellThatNowHoldsAnotherItemIsNotSold)
     Feed(wire::Message(NetConstants::GctrlInvenDelInsert, [](ByteWriter& w) {
         w.U16(0).U16(0).U32(0).Raw(ItemDesk::Entry({0, 0}, {Scroll, 1}));
     }));
-    EXPECT_TRUE(Selling().IsQueuedForSell(*At(0, 0)));
+    EXPECT_FALSE(Selling().IsQueuedForSell(*At(0, 0))) << "the scroll is not marked as the coat was";
     Selling().SellQueueConfirm();
     ASSERT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlReqSaleToNpcBulk) == 1; }));
     const auto sale = field.Requests().back();
@@ -651,6 +651,32 @@ TEST_F(SellTest, AQueuedCellThatNowHoldsAnotherItemIsNotSold)
     EXPECT_EQ(sale.U16(10), 1);
     ASSERT_TRUE(FramesUntil([&] { return !Selling().SellBusy(); }));
     EXPECT_EQ(ClientBag(), (std::map<ItemDesk::Cell, ItemDesk::Item>{{{0, 0}, {Scroll, 1}}}));
+}
+
+TEST_F(SellTest, AQueueWhoseItemsAllLeftTheirCellsSellsNothingAndSaysSo)
+{
+    Own({0, 0}, {Coat, 1});
+    Selling().SellQueueToggle(At(0, 0));
+    // The coat leaves the bag and a blade lands in its cell.
+    Feed(wire::Message(NetConstants::GctrlInvenDelInsert, [](ByteWriter& w) {
+        w.U16(0).U16(0).U32(0).Raw(ItemDesk::Entry({0, 0}, {Blade, 1}));
+    }));
+    EXPECT_FALSE(Selling().IsQueuedForSell(*At(0, 0)));
+    const int refreshes = menu.Refreshes;
+    Selling().SellQueueConfirm();
+    EXPECT_TRUE(Says(SellQueue::StaleQueueText));
+    EXPECT_EQ(Selling().SellQueueCount(), 0u);
+    EXPECT_GT(menu.Refreshes, refreshes);
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqSaleToNpcBulk), 0);
+
+    // A tap on the blade queues it in the coat's place, and it is what sells.
+    Selling().SellQueueToggle(At(0, 0));
+    EXPECT_TRUE(Selling().IsQueuedForSell(*At(0, 0)));
+    EXPECT_EQ(Selling().SellQueueCount(), 1u);
+    Selling().SellQueueConfirm();
+    ASSERT_TRUE(FramesUntil([&] { return !Selling().SellBusy(); }));
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqSaleToNpcBulk), 1);
+    EXPECT_TRUE(ClientBag().empty());
 }
 
 TEST_F(SellTest, ALostAnswerTimesOutAndAFarMerchantCannotBuy)
