@@ -79,6 +79,13 @@ Bytes ItemTable()
             .Main = main, .Sub = 1, .Type = type, .NameKey = fmt::format("IN_{:03}_001", main), .Flags = FreeItem};
         body.Record().Block(1, 545, testbed::ItemBasicBlock(card)).EndRecord();
     }
+    // A bow, whose right hand takes arrows, and its arrows.
+    testbed::PracticeItem bow{
+        .Main = 44, .Sub = 1, .Type = 0, .NameKey = "IN_044_001", .Flags = FreeItem, .Suit = 5, .Attack = 4};
+    bow.WearRight.fill(std::string(testbed::PracticeCast::Sword));
+    body.Record().Block(1, 545, testbed::ItemBasicBlock(bow)).Block(2, 513, testbed::ItemSuitBlock(bow)).EndRecord();
+    const testbed::PracticeItem arrows{.Main = 45, .Sub = 1, .Type = 1, .NameKey = "IN_045_001", .Flags = FreeItem};
+    body.Record().Block(1, 545, testbed::ItemBasicBlock(arrows)).EndRecord();
     // A buddy transmission card.
     const testbed::PracticeItem buddyCard{.Main = 37, .Sub = 1, .Type = 28, .NameKey = "IN_037_001"};
     body.Record().Block(1, 545, testbed::ItemBasicBlock(buddyCard)).EndRecord();

@@ -161,6 +161,36 @@ TEST_F(ItemsTest, WearingOverAnItemSwapsInOneFrameAndTakingOffLandsInTheBag)
     EXPECT_EQ(field.Count(NetConstants::GctrlReqSlotToHold), 1);
 }
 
+TEST_F(ItemsTest, ArrowsNeedABowFirstAndComeOffWithItOnlyIntoTwoFreeCells)
+{
+    constexpr uint32_t Bow = 0x0001002C, Arrows = 0x0001002D;
+    constexpr int AmmoSlot = 6;
+    Own({0, 0}, {Arrows, 50});
+    Own({1, 0}, {Bow, 1});
+    Context().Get<Equipping>().EquipItem(At(0, 0));
+    EXPECT_TRUE(Says("Equip a bow, spear or gun in your right hand first."));
+    Frames(2);
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqInvenToHold), 0);
+
+    Context().Get<Equipping>().EquipItem(At(1, 0));
+    ASSERT_TRUE(FramesUntil([&] { return Context().Worn.At(WeaponSlot) && HandEmpty(); }));
+    Context().Get<Equipping>().EquipItem(At(0, 0));
+    ASSERT_TRUE(FramesUntil([&] { return Context().Worn.At(AmmoSlot) && HandEmpty(); }));
+    EXPECT_EQ(desk.WornAt(AmmoSlot), (ItemDesk::Item{Arrows, 50}));
+
+    // One free cell left: the bow would come off, but its arrows would have nowhere to go.
+    for (uint16_t y = 0; y < Bag::BagDefRows; ++y)
+        for (uint16_t x = 0; x < Bag::BagColumns; ++x)
+            if (!At(x, y) && (x != 4 || y != Bag::BagDefRows - 1))
+                Own({x, y}, {Coat, 1});
+    const int takeOffs = field.Count(NetConstants::GctrlReqSlotToHold);
+    Context().Get<Equipping>().UnequipSlot(WeaponSlot);
+    EXPECT_TRUE(Says("Your bag needs 2 free spaces -- the ammo goes back to the bag too."));
+    Frames(2);
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqSlotToHold), takeOffs);
+    EXPECT_EQ(desk.WornAt(WeaponSlot), (ItemDesk::Item{Bow, 1}));
+}
+
 TEST_F(ItemsTest, ThingsThatCannotBeWornAreRefusedWithAReason)
 {
     Own({0, 0}, {0x00010004, 1});
