@@ -534,6 +534,33 @@ TEST_F(TradeTest, RefusalsSayWhyAndSendNothing)
     EXPECT_TRUE(Context().State.TradeOurs.empty());
 }
 
+TEST_F(TradeTest, AgreeingNeedsACellForEachOfTheirItemsCountingTheCellsOursLeave)
+{
+    // One free cell, and two blades of ours in the trade: room for three.
+    for (uint16_t y = 0; y < Bag::BagDefRows; ++y)
+        for (uint16_t x = 0; x < Bag::BagColumns; ++x)
+            if (x != 4 || y != Bag::BagDefRows - 1)
+                Own({x, y}, {Blade, 1});
+    for (const auto& [theirs, agreed] : {std::pair{4, false}, {3, true}}) {
+        SCOPED_TRACE(theirs);
+        Begin();
+        Trading().TradeAdd(At(0, 0));
+        Trading().TradeAdd(At(1, 0));
+        for (uint16_t i = 0; i < theirs; ++i)
+            Feed(Added(Partner, {i, 0}, {Coat, 1}));
+        Trading().TradeLock();
+        Feed(Locked(Partner));
+        Pass(Trade::TradeBlockSeconds + 0.1f);
+        const int agrees = field.Count(NetConstants::GctrlTradeAgree);
+        Trading().TradeAgree();
+        if (!agreed)
+            EXPECT_TRUE(Says("Your bag doesn't have room for their items."));
+        Frames(2);
+        EXPECT_EQ(field.Count(NetConstants::GctrlTradeAgree), agrees + (agreed ? 1 : 0));
+        Feed(wire::Message(NetConstants::GctrlTradeCancelTar, [](ByteWriter& w) { w.I32(0); }));
+    }
+}
+
 TEST_F(TradeTest, APartnersNameIsShownAsTypedNeverReadAsMarkup)
 {
     SceneObject& body = SceneObject::Create("Rook");
