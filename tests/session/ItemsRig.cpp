@@ -86,6 +86,9 @@ Bytes ItemTable()
     body.Record().Block(1, 545, testbed::ItemBasicBlock(bow)).Block(2, 513, testbed::ItemSuitBlock(bow)).EndRecord();
     const testbed::PracticeItem arrows{.Main = 45, .Sub = 1, .Type = 1, .NameKey = "IN_045_001", .Flags = FreeItem};
     body.Record().Block(1, 545, testbed::ItemBasicBlock(arrows)).EndRecord();
+    // A question-item box, as monsters drop them.
+    const testbed::PracticeItem qbox{.Main = 46, .Sub = 1, .Type = 26, .NameKey = "IN_046_001", .Flags = FreeItem};
+    body.Record().Block(1, 545, testbed::ItemBasicBlock(qbox)).EndRecord();
     // A buddy transmission card.
     const testbed::PracticeItem buddyCard{.Main = 37, .Sub = 1, .Type = 28, .NameKey = "IN_037_001"};
     body.Record().Block(1, 545, testbed::ItemBasicBlock(buddyCard)).EndRecord();

@@ -25,6 +25,7 @@
 #include "session/items/Trade.h"
 #include "session/items/WornSync.h"
 #include "session/social/Pets.h"
+#include "session/social/Quests.h"
 #include "testbed/pack/PcContainer.h"
 #include "testbed/pack/tables/SkillWriter.h"
 #include "testbed/server/game/Wire.h"
@@ -272,6 +273,27 @@ TEST_F(LootTest, KillTapTheDropWalkObtainedAndWearIt)
     Context().Get<Equipping>().EquipItem(At(0, 0));
     ASSERT_TRUE(FramesUntil([&] { return Context().Worn.At(WeaponSlot) != nullptr; }));
     EXPECT_EQ(desk.WornAt(WeaponSlot), (ItemDesk::Item{Blade, 1}));
+}
+
+TEST_F(LootTest, ALockedQBoxIsNeitherTakenByATapNorFoundNearby)
+{
+    constexpr uint32_t QBox = 0x0001002E;
+    const uint32_t id = Kill({QBox, 1}, {10, 0, 0});
+    Context().Get<Quests>().OnQBoxPressed();
+    EXPECT_TRUE(Says("Q boxes locked: you won't pick up or use them."));
+    hud->LootPicked(GroundLootTable::LootKey(GroundLootTable::CrowItem, id));
+    EXPECT_TRUE(Says("Q box is locked. Tap Q to unlock it first."));
+    EXPECT_EQ(Loot().Target(), nullptr);
+    Loot().LootNearest(false);
+    EXPECT_TRUE(Says("Nothing to loot nearby."));
+    Frames(30);
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqFieldToInven), 0);
+
+    Context().Get<Quests>().OnQBoxPressed();
+    Loot().LootNearest(false);
+    EXPECT_EQ(Loot().Target(), Drop(id));
+    ASSERT_TRUE(FramesUntil([&] { return !ClientBag().empty(); }, 2000, 0.1f));
+    EXPECT_EQ(ClientBag().begin()->second.Id, QBox);
 }
 
 TEST_F(LootTest, TakeAllPassesARefusedDropAndEveryRefusalIsSkippedForAWhile)
@@ -684,6 +706,24 @@ TEST_F(SellTest, SellThreeOfTen)
     EXPECT_TRUE(Says("+250 gold"));
     // "Selling item…" and the gain: the new stack's insert said nothing.
     EXPECT_EQ(hud->Chat().HistorySize(), lines + 2);
+}
+
+TEST_F(SellTest, ASplitThatNeverShowsSellsNothing)
+{
+    Own({0, 0}, {Potion, 10});
+    field.Silence(true);
+    for (const bool direct : {true, false}) {
+        SCOPED_TRACE(direct);
+        if (direct)
+            Selling().SellDirect(At(0, 0), 3);
+        else
+            Selling().SellQueueAdd(At(0, 0), 3);
+        Pass(SellQueue::SplitSeconds + 0.2f);
+        EXPECT_TRUE(Says("Couldn't split that stack. Try again."));
+        EXPECT_EQ(Selling().SellQueueCount(), 0u);
+        EXPECT_FALSE(Selling().SellBusy());
+    }
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqSaleToNpcBulk), 0);
 }
 
 TEST_F(SellTest, AQueuedCellThatNowHoldsAnotherItemIsNotSold)
