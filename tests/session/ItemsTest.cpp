@@ -762,6 +762,8 @@ TEST_F(SellTest, AQueueWhoseItemsAllLeftTheirCellsSellsNothingAndSaysSo)
     const int refreshes = menu.Refreshes;
     Selling().SellQueueConfirm();
     EXPECT_TRUE(Says(SellQueue::StaleQueueText));
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(Path(folder) / "sell-stale-queue.png");
     EXPECT_EQ(Selling().SellQueueCount(), 0u);
     EXPECT_GT(menu.Refreshes, refreshes);
     EXPECT_EQ(field.Count(NetConstants::GctrlReqSaleToNpcBulk), 0);

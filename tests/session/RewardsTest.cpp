@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace qel {
@@ -136,9 +137,16 @@ TEST_F(RewardsTest, TheRankingLineHoldsTheBannerForFiveSecondsThenTheEventsLineC
         while (Time::Game() - shown < seconds)
             Frames(1, 0.1f);
     };
+    const auto shot = [&](std::string_view name) {
+        if (const char* folder = std::getenv("QEL_SCREENSHOTS")) {
+            Frames(1);
+            driver.Screenshot(std::filesystem::path(folder) / name);
+        }
+    };
     for (const float seconds : {0.5f, 1.5f, 3.f, 4.8f}) {
         until(seconds);
         EXPECT_EQ(events.EventBanner(), "1. Corrin  3 kills") << seconds << " s";
+        shot(fmt::format("ranking-held-{:.1f}s.png", seconds));
         // Neither the refresh once a second nor an event's news takes the line back before its time.
         if (seconds == 3.f)
             Feed(Msg(4749, [](ByteWriter& w) { w.F32(90); }));
@@ -147,6 +155,7 @@ TEST_F(RewardsTest, TheRankingLineHoldsTheBannerForFiveSecondsThenTheEventsLineC
     until(Extras::RankingSeconds + 1.1f);
     EXPECT_TRUE(events.EventBanner().starts_with("Tyranny · ")) << events.EventBanner();
     EXPECT_TRUE(Shows("Tyranny · "));
+    shot("ranking-given-back.png");
 }
 
 TEST_F(RewardsTest, PandoraAndMines)
