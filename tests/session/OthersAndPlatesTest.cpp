@@ -290,6 +290,23 @@ TEST_F(ProgressionMessagesTest, TwoLevelUpsInOneBurstFloatOneAboveTheOtherAndALa
     EXPECT_NEAR(texts().back().y, shown[2].y, 1.f);
 }
 
+TEST_F(ProgressionMessagesTest, ALearnedSkillJoinsTheSkillBarOnceAndOneWithoutAClipDoesNot)
+{
+    InstallSkills({{.Main = 2, .Sub = 1, .Name = "Bolt"},
+                   {.Main = 5, .Sub = 1, .Name = "Gale"},
+                   {.Main = 6, .Sub = 1, .Name = "Calm", .AnimMain = -1}});
+    const auto learn = [&](uint32_t id) {
+        Feed(nc::GctrlReqLearnSkillFb, [&](ByteWriter& w) { w.U32(id).Zeros(12).I32(0); });
+    };
+    const SkillInfo* gale = GameData::FindSkill(5, 1);
+    learn(5 | 1 << 16);
+    learn(5 | 1 << 16);
+    learn(6 | 1 << 16);
+    EXPECT_EQ(std::ranges::count(Context().SkillBar, gale), 1);
+    EXPECT_EQ(std::ranges::count(Context().SkillBar, GameData::FindSkill(6, 1)), 0) << "a skill with no clip to play";
+    ASSERT_NE(Context().State.FindSkill(6 | 1 << 16), nullptr) << "though it is learned";
+}
+
 TEST_F(ProgressionMessagesTest, ASkillAddedByItsUpgradeIsNamedByThePlainWord)
 {
     InstallSkills({{.Main = 2, .Sub = 1, .Name = "Bolt"}, {.Main = 5, .Sub = 1, .Name = "Gale"}});

@@ -310,7 +310,8 @@ TEST_F(SkillEffectsTest, TheCastPreviewGoesWithARefusalOrTheConfirmedBuff)
 TEST_F(SkillEffectsTest, BlowVisualsShareASlotUpToFiveAndEndWithTheirTimeOrACure)
 {
     WriteGlogic("default.charclass", "strBLOW_NUMB_EFFECT practice_hit.egp\nstrBLOW_STUN_EFFECT practice_buff.egp\n"
-                                     "strBLOW_POISON_EFFECT practice_hit.egp\nstrBLOW_CURSE_EFFECT practice_hit.egp\n");
+                                     "strBLOW_FROZEN_EFFECT practice_hit.egp\nstrBLOW_POISON_EFFECT practice_hit.egp\n"
+                                     "strBLOW_CURSE_EFFECT practice_hit.egp\n");
     CrowActor& moth = AddCrow(42, {20, 0, 0});
     const auto blow = [&](int kind, float seconds) {
         Feed(nc::GctrlStateBlowBrd, [&](ByteWriter& w) { w.I32(2).U32(42).I32(kind).F32(seconds).F32(0).F32(0); });
@@ -319,6 +320,10 @@ TEST_F(SkillEffectsTest, BlowVisualsShareASlotUpToFiveAndEndWithTheirTimeOrACure
     blow(2, 5);
     EXPECT_EQ(Lasting().BlowFx(2, 42, 1), nullptr) << "a stun replaces the numb";
     ASSERT_NE(Lasting().BlowFx(2, 42, 2), nullptr);
+    blow(5, 5);
+    EXPECT_EQ(Lasting().BlowFx(2, 42, 2), nullptr) << "and a frozen blow, the last of the five, the stun";
+    ASSERT_NE(Lasting().BlowFx(2, 42, 5), nullptr);
+    blow(2, 5);
     blow(7, 5);
     blow(8, 0);
     EXPECT_EQ(Lasting().BlowCount(), 3u) << "poison and curse keep their own";
