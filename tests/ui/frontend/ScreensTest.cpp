@@ -94,6 +94,22 @@ TEST_F(Screens, FadeSpritesRunFromOpaqueToClear)
     EXPECT_EQ(ScreenParts::Fade(true), ScreenParts::Fade(true));
 }
 
+TEST_F(Screens, EachCharacterSelectShadeIsDarkestAtTheScreensEdge)
+{
+    Boot();
+    LogIn();
+    ASSERT_TRUE(Showing("Characters"));
+    // A picture's first row is its bottom one.
+    for (const auto& [name, edgeRow, innerRow] : {std::tuple{"BottomShade", 0, 63}, std::tuple{"TopShade", 63, 0}}) {
+        const SceneObject* shade = Front().Characters().Root->Object().FindChild(name);
+        ASSERT_NE(shade, nullptr) << name;
+        const Image& pixels = shade->Get<ImageWidget>()->GetSprite()->Pixels();
+        EXPECT_EQ(pixels.At(0, edgeRow).A, 255) << name;
+        EXPECT_EQ(pixels.At(0, innerRow).A, 0) << name;
+    }
+    Shot("characters-shades");
+}
+
 TEST_F(Screens, LetterBoxBarsAreCutOff)
 {
     Image picture(64, 300, Color32{0, 0, 0, 255});
