@@ -1,11 +1,13 @@
 #include "tests/ui/frontend/FrontEndRig.h"
 
+#include "data/AssetPaths.h"
 #include "engine/render/Texture.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RawImageWidget.h"
 #include "platform/Files.h"
 #include "platform/ImageCodec.h"
+#include "testbed/pack/hud/DdsWriter.h"
 #include "ui/frontend/ArtBackdrop.h"
 #include "ui/frontend/CreateWizard.h"
 #include "ui/frontend/DeleteScreen.h"
@@ -190,6 +192,38 @@ TEST(SlideShow, TheFirstPlayablePictureShowsAtOnceThenEachHoldsFadesAndPans)
     ASSERT_NE(art.FrontLayer().GetTexture(), nullptr);
     EXPECT_EQ(art.FrontLayer().GetTexture()->Name(), "loading_00.jpg");
     EXPECT_EQ(art.Index(), 0u);
+}
+
+TEST(SlideShow, MarketShowsUpsideDownAndAnEmptyShowLooksAgainEveryHalfSecond)
+{
+    const testbed::FreshDevice device;
+    testbed::Driver driver{{.Width = 959, .Height = 438}};
+    const testbed::TempFolder data;
+    AssetPaths::SetDataRoot(data.Path());
+    for (const char* name : {"market.dds", "harbour.dds"})
+        data.Write(Path("Textures") / name, testbed::WriteDdsRgba(testbed::CoordinatePicture(400, 100)));
+    AssetPaths::Reset();
+    RectTransform& canvas = *SceneObject::Create("Canvas").Add<Canvas>().Object().Get<RectTransform>();
+    ArtBackdrop& art = ArtBackdrop::Create(canvas);
+    for (const auto& [name, upsideDown] :
+         {std::pair{"harbour.dds", false}, std::pair{"MARKET.DDS", true}, std::pair{"harbour.dds", false}}) {
+        art.ShowOnly(name);
+        ASSERT_NE(art.FrontLayer().GetTexture(), nullptr) << name;
+        driver.Frames(1);
+        EXPECT_EQ(art.FrontLayer().UvRect().Height < 0, upsideDown) << name;
+    }
+
+    // Nothing to show: the show looks for its pictures again half a second after its last look, not sooner.
+    art.ShowOnly("");
+    driver.Frames(1, 0.1f);
+    EXPECT_EQ(art.FrontLayer().GetTexture(), nullptr);
+    Files::Write(ArtBackdrop::CachedSlideDir() / "loading_00.jpg",
+                 ImageCodec::EncodePng(Image(400, 100, Color32{200, 40, 40, 255})));
+    driver.Frames(4, 0.1f);
+    EXPECT_EQ(art.FrontLayer().GetTexture(), nullptr);
+    driver.Frames(3, 0.1f);
+    EXPECT_NE(art.FrontLayer().GetTexture(), nullptr);
+    AssetPaths::SetDataRoot({});
 }
 
 TEST_F(Screens, ClassIconsAndWizardTables)
