@@ -73,9 +73,9 @@ TEST_F(Screens, OnlyTheLoginScreenShowsAtFirstAndEachScreenHasItsLook)
     Shot("screen-servers");
 
     // Every label that shows a server's, a web service's or the pack's text shows it as text, never as markup.
-    for (const TextLabel* outside :
-         {fe.Login().Error, fe.Servers().Error, fe.Characters().Error, fe.Characters().InfoName, fe.Create().Error,
-          fe.Delete().Error, fe.Delete().Name, fe.Register().Error})
+    for (const TextLabel* outside : {fe.Login().Error, fe.Login().Status, fe.Servers().Error, fe.Characters().Error,
+                                     fe.Characters().InfoName, fe.Create().Error, fe.Delete().Error, fe.Delete().Name,
+                                     fe.Register().Error, fe.Loading().Tip, fe.Loading().Pct, fe.Loading().Sub})
         EXPECT_FALSE(outside->Settings().RichText) << outside->Object().Name();
 
     fe.Entry().SetLoading("Loading world data", 0.72f);
