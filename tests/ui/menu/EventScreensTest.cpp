@@ -258,6 +258,27 @@ TEST_F(RankingsRequestTest, OpeningAsksForTheBoardsAndARefreshIsOfferedOnceTheSe
     ASSERT_TRUE(FramesUntil([&] { return Exists("R1C1") && !RefreshOffered(); }));
 }
 
+TEST_F(RankingsRequestTest, OpeningRankingsAgainOnItselfAsksNothingAndKeepsItsBoards)
+{
+    testbed::Rankings::Serve(agent, testbed::Rankings::PracticePlayers(), testbed::Rankings::PracticeClubs(),
+                             [] { return testbed::Rankings::Ranked{.Name = "Ayla", .Level = 20}; });
+    TapHudMenu(5);
+    ASSERT_TRUE(FramesUntil([&] { return Exists("R9C1"); }));
+    ASSERT_EQ(agent.Count(nc::GctrlReqGlobalRanking), 1);
+    // Its own chip while it shows, and the HUD's item after the menu was closed on it.
+    Tap("SubRankings");
+    ASSERT_TRUE(menu->IsOpen());
+    Tap("Close");
+    ASSERT_FALSE(menu->IsOpen());
+    TapHudMenu(5);
+    test::LetServersAnswer();
+    Frames(2);
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Rankings);
+    EXPECT_EQ(agent.Count(nc::GctrlReqGlobalRanking), 1);
+    EXPECT_TRUE(Exists("R9C1")) << "the boards stay as they came";
+    Shot("menu-rankings-reopened.png");
+}
+
 TEST_F(RankingsRequestTest, ThePracticeWorldRanksItsPlayersOnEveryBoardTheJoinedOneInItsPlace)
 {
     const testbed::Rankings::Ranked ayla{
