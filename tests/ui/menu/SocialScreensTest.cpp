@@ -127,6 +127,18 @@ TEST_F(SocialScreensTest, MovingToAFriendAsksFirstAndAddingOneSendsTheTypedName)
     EXPECT_EQ(added[0].Text(0, 34), "Quill");
 }
 
+TEST_F(SocialScreensTest, TheMoveQuestionNamesTheFriendAsText)
+{
+    Own({0, 0}, {BuddyCard, 1});
+    Context().State.Friends = {{.Name = "<color=#FF0000>Bea</color>", .Devuro = true}};
+    TapHudMenu(3);
+    Tap("SubFriends");
+    driver.Tap(*driver.Find("F0").FindChild("Move"));
+    Frames();
+    EXPECT_TRUE(Says("Move to ‹color=#FF0000>Bea‹/color>? This uses a Buddy Transmission Card and takes about 10 "
+                     "seconds. Stay still until it starts."));
+}
+
 TEST_F(SocialScreensTest, TheClubMasterRemovesHandsOverEditsTheNoticeAndDisbandsEachAfterAsking)
 {
     Club();
