@@ -156,11 +156,14 @@ Task<> AppUpdater::Download(Remote remote, ProgressCallback progress, DoneCallba
         co_return;
     }
 
-    const uint64_t cap = remote.Size > 0 ? static_cast<uint64_t>(remote.Size) : MaxPackageBytes;
-    const auto report = [&progress, cap](const HttpRequest& request) {
+    const uint64_t promised = remote.Size > 0 ? static_cast<uint64_t>(remote.Size) : 0;
+    // A little over the promised length still ends, to be told apart by its length below.
+    const uint64_t cap = promised > 0 ? promised + promised / 64 + 1024 : MaxPackageBytes;
+    const auto report = [&progress, promised, cap](const HttpRequest& request) {
         const uint64_t received = request.BytesReceived();
         if (received > cap)
-            throw Oversized(fmt::format("The download is larger than the {} bytes it may take.", cap));
+            throw Oversized(promised > 0 ? fmt::format("The download is larger than the {} bytes promised.", promised)
+                                         : fmt::format("The download is larger than {} bytes.", cap));
         if (progress)
             progress(request.Progress(), FormatFixed(static_cast<double>(received) / BytesPerMegabyte, 1) + " MB");
     };
