@@ -12,6 +12,10 @@ namespace qel {
 namespace {
 
 constexpr double BytesPerMegabyte = 1 << 20;
+
+struct Oversized : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 /// PackageManager.GET_SIGNING_CERTIFICATES and GET_SIGNATURES, for Android versions before and after 9.
 constexpr int32_t SignatureFlags = 0x08000000 | 0x40;
 /// Intent.FLAG_GRANT_READ_URI_PERMISSION.
@@ -152,16 +156,27 @@ Task<> AppUpdater::Download(Remote remote, ProgressCallback progress, DoneCallba
         co_return;
     }
 
-    const HttpResponse response = co_await Http::Fetch(
-        {.Url = remote.Apk, .StallTimeout = stallTimeout, .SaveTo = part}, [&progress](const HttpRequest& request) {
-            if (progress)
-                progress(request.Progress(),
-                         FormatFixed(static_cast<double>(request.BytesReceived()) / BytesPerMegabyte, 1) + " MB");
-        });
+    const uint64_t promised = remote.Size > 0 ? static_cast<uint64_t>(remote.Size) : 0;
+    // A little over the promised length still ends, to be told apart by its length below.
+    const uint64_t cap = promised > 0 ? promised + promised / 64 + 1024 : MaxPackageBytes;
+    const auto report = [&progress, promised, cap](const HttpRequest& request) {
+        const uint64_t received = request.BytesReceived();
+        if (received > cap)
+            throw Oversized(promised > 0 ? fmt::format("The download is larger than the {} bytes promised.", promised)
+                                         : fmt::format("The download is larger than {} bytes.", cap));
+        if (progress)
+            progress(request.Progress(), FormatFixed(static_cast<double>(received) / BytesPerMegabyte, 1) + " MB");
+    };
+    HttpResponse response;
     std::optional<std::string> error;
-    if (!response.Succeeded()) {
+    try {
+        response = co_await Http::Fetch({.Url = remote.Apk, .StallTimeout = stallTimeout, .SaveTo = part}, report);
+    } catch (const Oversized& oversized) {
+        error = oversized.what(); // The request went with the exception, and its file with it.
+    }
+    if (!error && !response.Succeeded()) {
         error = response.Error;
-    } else {
+    } else if (!error) {
         try {
             const uint64_t length = std::filesystem::file_size(part);
             if (remote.Size < 1 || static_cast<uint64_t>(remote.Size) == length)

@@ -40,8 +40,11 @@ public:
     /// A path on success, else an error text for the player.
     using DoneCallback = std::function<void(std::optional<Path> package, std::optional<std::string> error)>;
 
-    /// Seconds without a byte after which a package download fails; there is no limit on the whole.
+    /// Seconds without a byte after which a package download fails; there is no time limit on the whole.
     static constexpr float StallTimeout = 30;
+    /// The most a package of unknown size may take; one of a known size is cut off a little past that size, so
+    /// that a server cannot fill the disk.
+    static constexpr uint64_t MaxPackageBytes = uint64_t{1} << 30;
     /// The engine's Android activity class, whose static "currentActivity" is the running activity.
     static constexpr std::string_view PlayerClass = "org.qel.engine.PlayerActivity";
 

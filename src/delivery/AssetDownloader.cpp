@@ -64,7 +64,10 @@ Plan MakePlan(std::string text, const Path& root)
                               Files::SizeOf(root / path) == static_cast<uint64_t>(entry.Size);
         if (!upToDate) {
             plan.Todo.push_back(entry);
-            plan.Total += entry.Size;
+            // Sizes are never negative here; a list of huge ones saturates rather than wraps.
+            plan.Total = entry.Size > std::numeric_limits<int64_t>::max() - plan.Total
+                             ? std::numeric_limits<int64_t>::max()
+                             : plan.Total + entry.Size;
         }
     }
     return plan;
@@ -116,6 +119,19 @@ bool AssetDownloader::HasInstalledPack()
 {
     const Path root = InstallRoot();
     return Files::IsFile(root / InstalledName) && Files::IsFile(root / ManifestName);
+}
+
+std::optional<uint64_t> AssetDownloader::FreeBytes(const Path& path)
+{
+    std::error_code error;
+    Path folder = path;
+    while (!folder.empty() && !std::filesystem::exists(folder, error) && folder.has_parent_path() &&
+           folder.parent_path() != folder)
+        folder = folder.parent_path();
+    const std::filesystem::space_info space = std::filesystem::space(folder, error);
+    if (error)
+        return std::nullopt;
+    return space.available;
 }
 
 int AssetDownloader::ParallelLimit()
@@ -182,6 +198,15 @@ Task<> AssetDownloader::Run()
     if (plan.Todo.empty()) {
         co_await StoreManifest(root, std::move(plan.Text));
         _done = true;
+        co_return;
+    }
+
+    if (const auto free = FreeBytes(root);
+        free && static_cast<uint64_t>(plan.Total) > (*free > FreeReserve ? *free - FreeReserve : 0)) {
+        _error = fmt::format("The game data needs {} MB more than the phone has free.{}",
+                             Megabytes(static_cast<double>(static_cast<uint64_t>(plan.Total) + FreeReserve - *free), 0),
+                             FreeStorage);
+        Log::Warning("[PACK] the list names {} bytes to fetch, {} are free", plan.Total, *free);
         co_return;
     }
 

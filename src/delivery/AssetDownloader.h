@@ -38,6 +38,11 @@ public:
         const auto plain = static_cast<uint64_t>(size > 0 ? size : 0);
         return plain + plain / 64 + 1024;
     }
+    /// Room that a run leaves on the install volume: a list whose files need more than the free space less this
+    /// is refused before anything is fetched, so that a server cannot fill the disk with many files either.
+    static constexpr uint64_t FreeReserve = 64 << 20;
+    /// Free bytes on the volume that holds `path` (or its nearest existing folder); none when it cannot be told.
+    static std::optional<uint64_t> FreeBytes(const Path& path);
     /// Seconds between appends to the installed record while files arrive.
     static constexpr float SaveInterval = 5;
     /// Files that ship with the app and are copied into the install root, in this order.

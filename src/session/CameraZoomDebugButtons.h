@@ -12,10 +12,11 @@ class RectTransform;
 class ThirdPersonFollowCamera;
 
 /// The "−" and "+" buttons in the top-right corner, below the menu buttons, that zoom the follow camera, in debug
-/// builds only. This marker sits on their overlay canvas, just below the joystick's.
+/// builds only. This marker sits on their overlay canvas, just below the HUD's: what the HUD opens over them, the
+/// map window, draws and takes taps above them.
 class CameraZoomDebugButtons : public Component {
 public:
-    static constexpr int CanvasOrder = 11;
+    static constexpr int CanvasOrder = 9;
     static constexpr float ButtonSize = 26;
     /// The centres of "−" and "+", layout units from the top left, anchored at the top-right corner.
     static constexpr float ButtonX[2] = {896, 928}, ButtonY = 165;

@@ -95,6 +95,11 @@ TEST_F(Updater, AFailedDownloadSaysWhyOnceAndLeavesNoFile)
         EXPECT_FALSE(Files::IsFile(AppUpdater::DownloadedPath(3))) << test.Url;
         EXPECT_FALSE(Files::IsFile(Path(AppUpdater::DownloadedPath(3)) += ".part")) << test.Url;
     }
+    // A server that sends more than the promised length is cut off there, without waiting for its end.
+    _server.Override("/endless.apk", {.Body = std::string(50000, 'p'), .StallAfter = 20000});
+    const Outcome endless = Download({.Build = 3, .Size = 5000, .Apk = _server.Url("/endless.apk")}, 600);
+    EXPECT_EQ(endless.Error, "The download is larger than the 5000 bytes promised.");
+    EXPECT_FALSE(Files::IsFile(Path(AppUpdater::DownloadedPath(3)) += ".part"));
     const Outcome any = Download({.Build = 3, .Size = 0, .Apk = _server.Url("/app.apk")});
     EXPECT_EQ(any.Package, AppUpdater::DownloadedPath(3)) << "an unknown size accepts any length";
 }

@@ -1,6 +1,9 @@
 #include "tests/delivery/PackFixture.h"
 
 #include "base/Text.h"
+#include "delivery/BuildInfo.h"
+#include "delivery/DeliveryConfig.h"
+#include "platform/Http.h"
 #include "testbed/support/LogCapture.h"
 #include "testbed/support/ManualClock.h"
 
@@ -46,6 +49,52 @@ TEST_F(Pack, InstallsAPackAndThenFetchesOnlyWhatChanged)
     EXPECT_EQ(_server.Count("/patch/mobile/files/Data/b.txt.zlib"), 2);
     EXPECT_EQ(_server.Count("/patch/mobile/files/Data/map/a.wld.zlib"), 1);
     EXPECT_EQ(_server.Count("/patch/mobile/files/Textures/big.dds.zlib"), 1);
+}
+
+TEST_F(Pack, AnHttpsPatchServerServesThePackAndTheVersionListOnceItsCertificateIsTrusted)
+{
+    testbed::PatchServer secure{_serverRoot.Path(), "patch.practice.test"};
+    Publish({{"Data/map/a.wld", "map a"}});
+    _serverRoot.Write("patch/mobile/app-version.json", R"({"android":{"current":"2.0.0"}})");
+    DeliveryConfig::Set({.PatchServer = secure.Url("")});
+    ASSERT_TRUE(secure.BaseUrl().starts_with("https://"));
+    AssetDownloader unknown;
+    unknown.BaseUrl = secure.BaseUrl();
+    RunOnce(unknown);
+    EXPECT_FALSE(unknown.Done());
+    EXPECT_EQ(testbed::Await(BuildInfo::FetchVersionManifest(false)), "");
+
+    Http::SetExtraTrustRoot(_serverRoot.Write("trust.pem", secure.CertificatePem()));
+    AssetDownloader trusted;
+    trusted.BaseUrl = secure.BaseUrl();
+    RunOnce(trusted);
+    EXPECT_TRUE(trusted.Done()) << trusted.Error().value_or("");
+    EXPECT_EQ(Installed("Data/map/a.wld"), "map a");
+    EXPECT_EQ(testbed::Await(BuildInfo::FetchVersionManifest(true)), R"({"android":{"current":"2.0.0"}})");
+    Http::SetExtraTrustRoot({});
+    DeliveryConfig::Set({});
+}
+
+TEST_F(Pack, AListThatNeedsMoreThanTheFreeSpaceIsRefusedBeforeAnyFetch)
+{
+    Publish({{"Data/a.txt", "small"}});
+    RunOnce(Downloader());
+    ASSERT_TRUE(Downloader().Done());
+    const std::string list = Files::ReadText(_serverRoot / "patch/mobile/mobile-files.log");
+    const std::string huge = "9223372036854775000";
+    for (const std::string& extra : {fmt::format("Data\\b.bin\tfiles/Data/a.txt.zlib\t{}\t1\r\n", uint64_t{1} << 50),
+                                     fmt::format("Data\\c.bin\tfiles/Data/a.txt.zlib\t{0}\t1\r\n"
+                                                 "Data\\d.bin\tfiles/Data/a.txt.zlib\t{0}\t1\r\n",
+                                                 huge)}) {
+        _serverRoot.Write("patch/mobile/mobile-files.log", list + extra);
+        const int fetches = _server.Count("/patch/mobile/files/Data/a.txt.zlib");
+        RunOnce(Downloader());
+        EXPECT_FALSE(Downloader().Done());
+        EXPECT_THAT(Downloader().Error().value_or(""),
+                    testing::MatchesRegex("The game data needs [0-9]+ MB more than the phone has free\\. Free some "
+                                          "storage if the phone is full, then tap Retry\\."));
+        EXPECT_EQ(_server.Count("/patch/mobile/files/Data/a.txt.zlib"), fetches);
+    }
 }
 
 TEST_F(Pack, AfterAKillOnlyTheMissingFilesAreFetched)

@@ -47,8 +47,9 @@ TEST_P(CameraZoomButtonsTest, TheyCoverNoHudControl)
     }
 }
 
-// The map window opens over the corner where the buttons lie; while it is open its picture takes those taps.
-TEST_P(CameraZoomButtonsTest, TheOpenMapWindowTakesTheTapsOverItsPicture)
+// The map window opens over the corner where the buttons lie; while it is open it lies above them, and its picture
+// takes those taps.
+TEST_P(CameraZoomButtonsTest, TheOpenMapWindowLiesOverTheButtonsAndTakesTheTapsOverItsPicture)
 {
     ASSERT_NE(CameraZoomDebugButtons::Create(&follow), nullptr);
     auto map = std::make_shared<MinimapMap>();

@@ -3,11 +3,14 @@
 #include "base/ByteWriter.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextField.h"
+#include "engine/widgets/TextLabel.h"
+#include "engine/widgets/TextLayout.h"
 #include "net/NetConstants.h"
 #include "session/AskPort.h"
 #include "session/social/Chat.h"
 #include "session/social/Follow.h"
 #include "session/social/PlayerMenu.h"
+#include "testbed/server/game/Crowd.h"
 #include "testbed/server/game/Wire.h"
 #include "tests/session/SocialJourney.h"
 #include "tests/session/WorldRig.h"
@@ -173,6 +176,20 @@ TEST_F(SocialJourney, ThePlayerMenuOffersTheClubInviteOnlyToTheMaster)
     Context().Get<PlayerMenu>().OpenPlayerMenu(corrin);
     driver.Frames(1);
     EXPECT_TRUE(Shows("Invite to club"));
+}
+
+TEST_F(SocialJourney, ThePlayerMenuShowsAPlayersNameAsText)
+{
+    ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady(); }));
+    Context().Messages.Feed(testbed::Crowd::DropPc(
+        {.GaeaId = 8105, .Name = "<size=40><color=#FF0000>Bea", .ClassIndex = 1, .Level = 30, .Pos = {20, 0, 10}}));
+    ASSERT_TRUE(FramesUntil([&] { return Context().Actors.Pc(8105) != nullptr; }));
+    Context().Get<PlayerMenu>().OpenPlayerMenu(Context().Actors.Pc(8105));
+    driver.Frames(1);
+    const TextLabel& title = *driver.Find("Actions").FindDescendant("Title")->Get<TextLabel>();
+    const std::string shown = TextLayout::PlainText(title.Text(), title.Settings().RichText);
+    EXPECT_NE(shown.find("size=40"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("color=#FF0000"), std::string::npos) << shown;
 }
 
 TEST_F(SocialJourney, ThePlayerMenusWhisperOpensTheChatAddressedToThem)

@@ -598,7 +598,7 @@ TEST_F(WorldJourney, ATargetLeftBehindByTheStickStaysUpTo400AwayAndGoesPastIt)
     Shot("target-after-the-stick.png");
 }
 
-TEST_F(WorldJourney, ATapBesideTheSmallChatLogsTextPicksTheMonsterBehindItAndATapOnTheTextOpensTheLog)
+TEST_F(WorldJourney, ATapAnywhereOnTheSmallChatLogOpensItAndPicksNothingBehindIt)
 {
     ASSERT_TRUE(InWorld());
     SessionContext& session = Context();
@@ -633,19 +633,18 @@ TEST_F(WorldJourney, ATapBesideTheSmallChatLogsTextPicksTheMonsterBehindItAndATa
         session.Actors.Register(key, &crow);
         return crow;
     };
-    CrowActor& seen = standUnder(1, beside);
+    standUnder(1, beside);
     standUnder(2, onText);
     _driver.Frames();
 
-    _driver.Tap(beside);
-    _driver.Frames();
-    EXPECT_EQ(session.Target(), &seen);
-    EXPECT_FALSE(Hud().Chat().IsBig());
-
-    _driver.Tap(onText);
-    _driver.Frames();
-    EXPECT_TRUE(Hud().Chat().IsBig());
-    EXPECT_EQ(session.Target(), &seen) << "a tap on the log's text picks nothing in the world";
+    for (const Vec2 at : {beside, onText}) {
+        _driver.Tap(at);
+        _driver.Frames();
+        EXPECT_TRUE(Hud().Chat().IsBig());
+        EXPECT_EQ(session.Target(), nullptr) << "a tap on the log picks nothing in the world";
+        Hud().Chat().SetChatBig(false);
+        _driver.Frames();
+    }
 }
 
 TEST_F(WorldJourney, ATapOnADropUnderAMonsterPicksUpTheDrop)

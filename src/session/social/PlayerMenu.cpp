@@ -1,6 +1,7 @@
 #include "session/social/PlayerMenu.h"
 
 #include "base/Handle.h"
+#include "base/RichText.h"
 #include "gamedata/CrowInfo.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
@@ -44,7 +45,8 @@ void PlayerMenu::OpenPlayerMenu(CrowActor* pc)
                                if (CrowActor* seller = who.Get())
                                    session.Get<PrivateShop>().OpenPlayerShop(*seller);
                            }});
-    _session.Ask().ShowActions(name, std::move(actions));
+    // The title reads markup; a player's name is shown as it is.
+    _session.Ask().ShowActions(RichText::Escape(name), std::move(actions));
 }
 
 } // namespace qel

@@ -9,6 +9,7 @@
 #include "ui/frontend/CreateWizard.h"
 #include "ui/frontend/DeleteScreen.h"
 #include "ui/frontend/FrontEnd.h"
+#include "ui/frontend/WorldEntry.h"
 #include "ui/kit/UiKit.h"
 
 namespace qel {
@@ -46,6 +47,12 @@ Task<> CharacterEdit::CreateFlow(std::string name)
     wizard.NextText->SetText(UiKit::Spaced("CREATING…", 1));
     wizard.ClampLooks();
     const int32_t k = wizard.CreateClassIndex();
+    if (std::string failed = co_await fe.Entry().TakeBackAgent(); !failed.empty()) {
+        fe.Busy = false;
+        wizard.PaintNav();
+        wizard.Error->SetText(failed);
+        co_return;
+    }
     LoginClient& client = fe.Client();
     co_await client.CreateCharacter({.Name = name,
                                      .ClassIndex = k,
@@ -105,13 +112,15 @@ Task<> CharacterEdit::DeleteFlow(LobbyCharacter character, std::string pin)
     screen.Error->SetText("");
     screen.DeleteButton->SetInteractable(false);
     screen.DeleteButtonText->SetText(UiKit::Spaced("DELETING…", 1));
+    const std::string failed = co_await fe.Entry().TakeBackAgent();
     LoginClient& client = fe.Client();
-    co_await client.DeleteCharacter(character.CharId, std::move(pin));
+    if (failed.empty())
+        co_await client.DeleteCharacter(character.CharId, std::move(pin));
     screen.DeleteButton->SetInteractable(true);
     screen.DeleteButtonText->SetText(UiKit::Spaced("DELETE", 1));
     fe.Busy = false;
-    if (!client.LastError.empty()) {
-        screen.Error->SetText(client.LastError);
+    if (!failed.empty() || !client.LastError.empty()) {
+        screen.Error->SetText(failed.empty() ? client.LastError : failed);
         co_return;
     }
     fe.Accounts().PopulateCharacters();

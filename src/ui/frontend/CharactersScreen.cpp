@@ -25,7 +25,7 @@ CharactersScreen::CharactersScreen(FrontEnd& frontEnd)
     Root = &screen;
     for (const auto& [name, top, height, alpha] :
          {std::tuple{"BottomShade", false, 130.f, 0.88f}, std::tuple{"TopShade", true, 90.f, 0.72f}}) {
-        RectTransform& shade = UiKit::Image(screen, name, Fade(!top), {0.02f, 0.06f, 0.05f, alpha}).Layout();
+        RectTransform& shade = UiKit::Image(screen, name, Fade(top), {0.02f, 0.06f, 0.05f, alpha}).Layout();
         shade.SetAnchors({0, top ? 1.f : 0.f}, {1, top ? 1.f : 0.f});
         shade.SetPivot({0.5f, top ? 1.f : 0.f});
         shade.SetSizeDelta({800, height});

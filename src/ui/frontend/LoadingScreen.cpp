@@ -51,12 +51,16 @@ LoadingScreen::LoadingScreen(FrontEnd& frontEnd)
     logo.Object().Add<SpinLogo>();
 
     Tip = &UiKit::Label(screen, "Tip", std::string(Tips[0]), 9, UiKit::Hex("E6DCC6"), TextAnchor::MiddleCenter);
+    Tip->SetRichText(false); // may hold a character's name
     UiKit::Place(Tip->Layout(), TC, 179.5f, 352, 600, 13);
     Bar = UiKit::MakeBar(screen, "Bar", {.Fill = UiKit::Gold, .Back = {1, 1, 1, 0.15f}, .Radius = 3});
     UiKit::Place(*Bar.Root, TC, 161, 372, 638, 6);
     Pct = &UiKit::Label(screen, "Pct", "", 8.5f, UiKit::Hex("C9C0AE"), TextAnchor::MiddleCenter);
+    // Both lines show the patch server's paths and the download's failures as they come.
+    Pct->SetRichText(false);
     UiKit::Place(Pct->Layout(), TC, 179.5f, 384, 600, 12);
     Sub = &UiKit::Label(screen, "Subtitle", "ENTERING THE WORLD", 9, UiKit::TextDim, TextAnchor::MiddleCenter);
+    Sub->SetRichText(false);
     UiKit::Place(Sub->Layout(), TC, 179.5f, 399, 600, 14);
     PackRetry = &UiKit::GoldButton(screen, "PackRetry", UiKit::Spaced("RETRY", 1), 12);
     UiKit::Place(*PackRetry->Object().Get<RectTransform>(), TC, 397, 414, 160, 24);

@@ -76,6 +76,7 @@ LoginScreen::LoginScreen(FrontEnd& frontEnd)
     StatusDot = &UiKit::Image(status, "Dot", UiKit::Circle(), UiKit::TextDim);
     UiKit::PlaceCenter(StatusDot->Layout(), TL, 4, 6, 6, 6);
     Status = &UiKit::Label(status, "Text", "Checking servers…", 8, UiKit::TextDim);
+    Status->SetRichText(false); // the login client's texts
     UiKit::Place(Status->Layout(), TL, 12, 0, 265, 12);
 }
 

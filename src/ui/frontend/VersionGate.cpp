@@ -60,6 +60,7 @@ void VersionGate::Build()
                  TL, 0, 18, 400, 22);
     _body = &UiKit::Label(card, "Body", "", 10, UiKit::TextDim, TextAnchor::MiddleCenter);
     _body->SetWrap(true);
+    _body->SetRichText(false); // the version list's notes and the download's failures
     UiKit::Place(_body->Layout(), TL, 28, 48, 344, 130);
     _primary = &UiKit::GoldButton(card, "Primary", "UPDATE", 12, &_primaryText);
     UiKit::Place(*_primary->Object().Get<RectTransform>(), TL, 40, 188, 150, 34);

@@ -97,6 +97,18 @@ void WorldEntry::DropEarlierSession()
     _session = {};
 }
 
+Task<std::string> WorldEntry::TakeBackAgent()
+{
+    LiveSession* earlier = _session.Get();
+    if (!earlier)
+        co_return std::string();
+    const LoginClient* old = earlier->Context().Login();
+    std::string user = old ? old->UserId : "", pass = old ? old->Password : "";
+    DropEarlierSession();
+    const Outcome signedIn = co_await SignIn(std::move(user), std::move(pass), FrontEnd::LastServerPick);
+    co_return signedIn.Ok ? std::string() : signedIn.Reason;
+}
+
 Task<WorldEntry::Outcome> WorldEntry::SignIn(std::string user, std::string pass, int32_t serverPick)
 {
     LoginClient& client = _frontEnd.Client();
@@ -163,17 +175,11 @@ Task<> WorldEntry::EnterFlow(LobbyCharacter character)
         lobby->Clear();
         fe.ForgetLobby();
     }
-    if (LiveSession* earlier = _session.Get()) {
-        // An attempt that timed out left its session and links behind; a second pair on the same agent link
-        // would answer the server twice. Sign in afresh instead.
-        const LoginClient* old = earlier->Context().Login();
-        std::string user = old ? old->UserId : "", pass = old ? old->Password : "";
-        DropEarlierSession();
-        const Outcome signedIn = co_await SignIn(std::move(user), std::move(pass), FrontEnd::LastServerPick);
-        if (!signedIn.Ok) {
-            fe.Fail(signedIn.Reason);
-            co_return;
-        }
+    // An attempt that timed out left its session and links behind; a second pair on the same agent link
+    // would answer the server twice.
+    if (std::string failed = co_await TakeBackAgent(); !failed.empty()) {
+        fe.Fail(std::move(failed));
+        co_return;
     }
     const Outcome joined = co_await JoinField(character, 0.3f, 0.45f);
     if (joined.Ok) {

@@ -39,6 +39,12 @@ public:
     /// The session that the last join added, while it exists.
     LiveSession* Session() const { return _session.Get(); }
 
+    /// Makes the agent link the front end's own again before a request of its own. After an entry that timed out
+    /// the link belongs to the late session, which reads every message on it; a request sent there would lose
+    /// its answer. That session goes, and the client signs in afresh with its account on the same server.
+    /// Empty when the front end's client is ready; otherwise why it could not sign in.
+    Task<std::string> TakeBackAgent();
+
 private:
     /// Why a step failed, and whether trying again may help.
     struct Outcome {

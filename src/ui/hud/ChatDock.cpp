@@ -65,6 +65,10 @@ void ChatDock::BuildChatDock(RectTransform& root)
     _panel = panel;
     _dockFill = panel.Object().FindDescendant("Fill")->Get<ImageWidget>();
 
+    // The small log's whole area enlarges it on a tap; links on it take their own taps above it.
+    ImageWidget& tapArea = UiKit::Image(panel, "TapArea", nullptr, Color::Black.WithAlpha(Catch), true);
+    UiKit::Clickable(tapArea.Layout(), [this] { SetChatBig(!_big); });
+    _tapArea = tapArea;
     ImageWidget& logImage = UiKit::Image(panel, "Log", nullptr, Color::Black.WithAlpha(Catch), false);
     logImage.Object().Add<RectMask>();
     RectTransform& content = UiKit::Rect("Lines", logImage.Layout());
@@ -166,6 +170,7 @@ void ChatDock::PlaceForSize()
     const Size& size = Of(_big);
     UiKit::Place(*panel, GameHud::BC, size.TopLeft.x, size.TopLeft.y, size.Dock.x, size.Dock.y);
     UiKit::Place(*_log, GameHud::TL, 5, 5, size.Log.x, size.Log.y);
+    UiKit::Place(_tapArea->Layout(), GameHud::TL, 5, 5, size.Log.x, size.Log.y);
     UiKit::Place(*_channelButton, GameHud::TL, 5, size.RowY, 44, 22);
     UiKit::Place(*_send, GameHud::TL, size.SendX, size.RowY, 46, 22);
 }
@@ -187,6 +192,7 @@ void ChatDock::SetChatBig(bool big)
     if (big)
         _panel->Object().SetAsLastSibling();
     _logImage->SetRaycastTarget(big);
+    _tapArea->SetRaycastTarget(!big);
     _scroll->SetAxes(false, big);
     if (big)
         _stickBottom = true;
@@ -250,17 +256,14 @@ void ChatDock::LayOutLog()
         if (const Vec2 at{size.Log.x, line.PixelsPerUnit()}; entry.MeasuredAt != at) {
             rt.SetSizeDelta({size.Log.x, 14});
             entry.Height = std::max(14.f, line.PreferredHeight());
-            // One unit over the widest row, so that the narrower box breaks the rows where the full width did.
-            entry.Width = std::min(size.Log.x, line.PreferredWidth() + 1);
             entry.MeasuredAt = at;
         }
         const float height = entry.Height;
-        // The line is as wide as its text: a tap beside a short line goes through the log to the world.
-        rt.SetSizeDelta({entry.Width, height});
+        rt.SetSizeDelta({size.Log.x, height});
         rt.SetAnchoredPosition({4, -y});
         _lineTaps[k] = entry.OnTap;
-        // The small log enlarges on a tap on any line; the large one drags, and only links take taps.
-        line.SetRaycastTarget(!_big || entry.OnTap);
+        // Only links take taps: elsewhere the small log's tap area enlarges it, and the large one drags.
+        line.SetRaycastTarget(entry.OnTap != nullptr);
         y += height + 1;
     }
     for (; k < _lines.size(); ++k) {
@@ -283,8 +286,6 @@ void ChatDock::OnLineTapped(size_t k)
     const std::function<void()> action = k < _lineTaps.size() ? _lineTaps[k] : nullptr;
     if (action)
         action();
-    else if (!_big)
-        SetChatBig(true);
 }
 
 void ChatDock::OnScrolled()

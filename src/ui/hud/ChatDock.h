@@ -82,7 +82,6 @@ private:
         /// The line's height at the width and scale it was last measured at: laying out a busy log then
         /// measures only the lines that are new.
         float Height = 0;
-        float Width = 0;
         Vec2 MeasuredAt{-1, -1};
     };
 
@@ -109,7 +108,7 @@ private:
     float _scrollY = 0;
     float _kbLast = -1;
     Handle<RectTransform> _panel, _log, _content, _channelButton, _send;
-    Handle<ImageWidget> _dockFill, _logImage;
+    Handle<ImageWidget> _dockFill, _logImage, _tapArea;
     Handle<ScrollView> _scroll;
     Handle<TextLabel> _channelLabel, _toggleLabel;
     Handle<TextField> _to, _input;

@@ -95,6 +95,11 @@ int64_t DrawLots::EpCost(int64_t from, int64_t count)
     return EpBefore(from + count) - EpBefore(from);
 }
 
+int DrawLots::SavePercent(int64_t bulk, int64_t singles)
+{
+    return Clamp(RoundToInt<int>((1 - static_cast<double>(bulk) / static_cast<double>(singles)) * 100), 1, 40);
+}
+
 std::string DrawLots::LotsCaption(std::string_view raw, std::string_view fallback)
 {
     std::string text(IsBlank(raw) ? fallback : Trim(raw));
@@ -514,15 +519,12 @@ void DrawLots::RefreshDrawLots(const PlayerState& state)
     _lotsX1Lbl->SetText(fmt::format("SPIN ×1\n{} {}", FormatGrouped(c1), unit));
     _lotsX5Lbl->SetText(fmt::format("SPIN ×5\n{} {}", FormatGrouped(c5), unit));
     _lotsX10Lbl->SetText(fmt::format("SPIN ×10\n{} {}", FormatGrouped(c10), unit));
-    const auto saving = [](int64_t bulk, int64_t single) {
-        return Clamp(RoundToInt<int>((1 - static_cast<double>(bulk) / static_cast<double>(single)) * 100), 1, 40);
-    };
     const bool save5 = c5 < 5 * c1;
     _lotsSave5Box->Object().SetActive(save5);
     if (save5)
-        _lotsSave5->SetText(fmt::format("SAVE {}%", saving(c5, 5 * c1)));
+        _lotsSave5->SetText(fmt::format("SAVE {}%", SavePercent(c5, 5 * c1)));
     _lotsSave10->SetText(c10 >= 10 * c1 ? std::string("BEST VALUE")
-                                        : fmt::format("BEST · SAVE {}%", saving(c10, 10 * c1)));
+                                        : fmt::format("BEST · SAVE {}%", SavePercent(c10, 10 * c1)));
     if (!spinning && _spin.Won().empty())
         SetResult("");
 }

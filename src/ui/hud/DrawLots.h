@@ -74,6 +74,8 @@ public:
     static int64_t EpPrice(int64_t n);
     /// What EP draws `from` .. `from` + `count` - 1 cost together; a negative `from` or `count` counts as 0.
     static int64_t EpCost(int64_t from, int64_t count);
+    /// The badge's saving of a bulk price over as many single ones, in whole percent (halves to even), 1 to 40.
+    static int SavePercent(int64_t bulk, int64_t singles);
     /// `raw` trimmed (or `fallback` when blank), without a trailing quantity such as " x10".
     static std::string LotsCaption(std::string_view raw, std::string_view fallback);
     /// Money shortened past 100 million: "100M", "1.23B", "2.5T".

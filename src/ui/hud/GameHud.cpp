@@ -129,7 +129,7 @@ void GameHud::Build()
     _buffs = std::make_unique<BuffRow>(safe);
     _gate = std::make_unique<GatePrompt>(safe);
 
-    RectTransform& playerFrame = _player->BuildFrame(safe);
+    _player->BuildFrame(safe);
     _info->BuildParty(safe);
     _info->BuildBanners(safe);
     _player->BuildStatusStrip(safe);
@@ -172,9 +172,6 @@ void GameHud::Build()
     _loot = std::make_unique<LootList>([this](uint64_t key) { LootPicked(key); }, [this] { LootTakeAll(); });
     _loot->BuildLootList(safe);
     _plates = std::make_unique<NamePlates>(world, *_projector, *_bubbles);
-    // The player frame's portrait, bars and labels stand apart over the world: a far plate between them would
-    // read as a line of the frame.
-    _plates->KeepClearOf(playerFrame);
     NamePlates::BuildNameplate(world, OwnPlate);
     OnLate(LateStep::NamePlates, [this] { _plates->UpdatePlates(GameSettings::ShowNameplates()); });
     _popups = std::make_unique<DamagePopups>(world, *_projector);

@@ -99,9 +99,10 @@ void InfoFrames::BuildQuestCard(RectTransform& root)
 {
     RectTransform& quest = UiKit::Panel(root, "Quest", 8);
     // Below the buttons docked left of the minimap. At y 24 the card would lie over the event banner
-    // (377..582 x 6..32) and the target frame (369..590 x 36..76), so it sits at y 104, clear of both; and right
-    // of the gate prompt (329.5..629.5 from y 120), which would otherwise hide its left end at every gate.
-    UiKit::Place(quest, GameHud::TR, 632, 104, 176, 44);
+    // (377..582 x 6..32) and the target frame (369..590 x 36..76), so it sits at y 104, clear of both; further
+    // right the enlarged minimap (777..949 x 19..134) would cover its close button. A gate prompt covers its left
+    // end while it is up.
+    UiKit::Place(quest, GameHud::TR, 574, 104, 176, 44);
     RectTransform& arrow = UiKit::Place(UiKit::Rect("Arrow", quest), GameHud::TL, 8, 7, 11, 11);
     UiKit::Icon(arrow, "Icon", UiIcon::ArrowUpRight, UiKit::Gold, 10);
     TextLabel& title = UiKit::Label(quest, "Title", "", 9, UiKit::Gold, TextAnchor::MiddleLeft, true);

@@ -45,12 +45,6 @@ void MapWindow::BuildMapWindow(RectTransform& safe)
     window.SetPivot({1, 1});
     window.SetSizeDelta({292, 214});
     window.SetAnchoredPosition({-10, -9});
-    // A window the player opened takes every tap over it, before the overlays that lie above the rest of the HUD
-    // (the camera zoom buttons of a debug build sit over its picture); the hold-menu fans, the full-screen menu and
-    // the modal prompts still draw above it.
-    Canvas& canvas = window.Object().Add<Canvas>();
-    canvas.SetOverrideSorting(true);
-    canvas.SetSortingOrder(CanvasOrder);
     UiKit::TopBar(window, 6);
     TextLabel& title = UiKit::Label(window, "Title", "Map  ·  tap a spot to walk there", 9, UiKit::TextMain,
                                     TextAnchor::MiddleLeft, true);

@@ -26,9 +26,6 @@ class Texture;
 class MapWindow {
 public:
     static constexpr float MinZoom = 0.5f, MaxZoom = 2.5f, ZoomStep = 0.25f;
-    /// Of the window's own canvas: above the HUD (10) and the overlays over it (up to the stick's 12), below the
-    /// hold-menu fans (25).
-    static constexpr int CanvasOrder = 20;
     /// Unscaled seconds after the last drag before the view glides back onto the player.
     static constexpr float PanHold = 2.5f;
 

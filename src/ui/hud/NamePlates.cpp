@@ -126,31 +126,12 @@ void NamePlates::HideFrom(size_t index)
             root->Object().SetActive(false);
 }
 
-std::vector<Rect> NamePlates::BlockedBoxes() const
-{
-    std::vector<Rect> boxes;
-    for (const Handle<RectTransform>& handle : _blocks) {
-        const RectTransform* block = handle.Get();
-        if (!block || !block->Object().IsActive())
-            continue;
-        const auto corners = block->ScreenCorners();
-        const std::optional<Vec2> a = _projector.FromScreen(corners[0]);
-        const std::optional<Vec2> b = _projector.FromScreen(corners[2]);
-        if (a && b)
-            boxes.push_back(Rect::Between(glm::min(*a, *b), glm::max(*a, *b)));
-    }
-    return boxes;
-}
-
 void NamePlates::UpdatePlates(bool enabled)
 {
     if (!enabled || !Camera::Main() || !_root) {
         HideFrom(0);
         return;
     }
-    const std::vector<Rect> blocked = BlockedBoxes();
-    for (HiddenEntry& hidden : _hidden)
-        hidden.Seen = false;
     size_t next = 0;
     for (const Plate& plate : _data) {
         const SceneObject* target = plate.Target.Get();
@@ -164,18 +145,6 @@ void NamePlates::UpdatePlates(bool enabled)
         if (!at)
             continue;
         const bool showHp = !plate.Npc && (plate.Selected || plate.ShowHp) && !plate.NoHp;
-        const auto same = [&](const HiddenEntry& hidden) {
-            return hidden.Level == plate.Level && hidden.ClassPlus1 == plate.ClassPlus1 &&
-                   hidden.SchoolPlus1 == plate.SchoolPlus1 && hidden.Selected == plate.Selected &&
-                   hidden.ShowsHp == showHp && hidden.Name == plate.Name;
-        };
-        if (const auto known = std::ranges::find_if(_hidden, same); known != _hidden.end()) {
-            const Rect drawn{at->x + known->Drawn.X, at->y + known->Drawn.Y, known->Drawn.Width, known->Drawn.Height};
-            if (Blocked(blocked, drawn)) {
-                known->Seen = true;
-                continue;
-            }
-        }
         PlateUi& ui = next < _pool.size() ? _pool[next] : NewPlate();
         ++next;
         RectTransform* root = ui.Root.Get();
@@ -244,31 +213,8 @@ void NamePlates::UpdatePlates(bool enabled)
                 back->SetColor(green ? GameHud::HeadHpBack : UiKit::HpBack);
         }
         ui.Hp.Set(plate.Hp);
-
-        // What the plate draws: the icons, the name and its backing, and the bar below them; y down from the
-        // plate's top, about its bottom centre at `at`.
-        const float left = std::min({70 - w / 2 - (hasClass ? 16.f : 0) - (hasSchool ? 18.f : 0), showHp ? 40.f : 70});
-        const float right = std::max(70 + w / 2, showHp ? 100.f : 70);
-        const float bottom = showHp ? 19.5f : 17;
-        const Rect drawn = Rect::Between({at->x + (left - Width / 2) * scale, at->y + (Height - bottom) * scale},
-                                         {at->x + (right - Width / 2) * scale, at->y + Height * scale});
-        if (Blocked(blocked, drawn)) {
-            root->Object().SetActive(false);
-            --next; // the slot serves the next entry
-            _hidden.push_back({plate.Level, plate.Name, plate.ClassPlus1, plate.SchoolPlus1, plate.Selected, showHp,
-                               Rect{drawn.X - at->x, drawn.Y - at->y, drawn.Width, drawn.Height}, true});
-        }
     }
-    std::erase_if(_hidden, [](const HiddenEntry& hidden) { return !hidden.Seen; });
     HideFrom(next);
-}
-
-bool NamePlates::Blocked(const std::vector<Rect>& blocked, const Rect& drawn)
-{
-    return std::ranges::any_of(blocked, [&](const Rect& box) {
-        const Vec2 both = box.Intersection(drawn).Size();
-        return both.x > 0 && both.y > 0;
-    });
 }
 
 } // namespace qel

@@ -57,10 +57,6 @@ public:
     /// Builds the player's own nameplate under `hudRoot`, hidden, and hands its widgets to `own`.
     static void BuildNameplate(RectTransform& hudRoot, OwnNameplate& own);
 
-    /// No plate shows where it would meet `block`: a block of pieces with open gaps between them and no backing,
-    /// through which a far actor's plate would read as part of the block.
-    void KeepClearOf(RectTransform& block) { _blocks.emplace_back(block); }
-
     /// Replaces the list shown from the next pass on.
     void Set(std::vector<Plate> plates) { _data = std::move(plates); }
     /// Places one plate per entry whose head can be seen and hides the rest; hides them all while `enabled` is
@@ -84,33 +80,15 @@ private:
         float NameWidth = 0;
     };
 
-    /// An entry found hidden by a block, with what its plate would draw: while it stays there and unchanged, it
-    /// is passed over without a slot, so that the slot the next entry takes keeps its text.
-    struct HiddenEntry {
-        int Level = 0;
-        std::string Name;
-        int ClassPlus1 = 0, SchoolPlus1 = 0;
-        bool Selected = false, ShowsHp = false;
-        /// About the plate's bottom centre, in window layout units.
-        Rect Drawn;
-        bool Seen = false;
-    };
-
     PlateUi& NewPlate();
     void HideFrom(size_t index);
-    /// Whether a plate drawn over `drawn` would meet a block.
-    static bool Blocked(const std::vector<Rect>& blocked, const Rect& drawn);
-    /// The blocks' boxes as plates are placed: layout units from the HUD's lower-left corner, y up.
-    std::vector<Rect> BlockedBoxes() const;
 
     Handle<RectTransform> _root;
     const HudProjector& _projector;
     const HeadChats& _bubbles;
     Handle<RectTransform> _container;
-    std::vector<Handle<RectTransform>> _blocks;
     std::vector<PlateUi> _pool;
     std::vector<Plate> _data;
-    std::vector<HiddenEntry> _hidden;
 };
 
 } // namespace qel

@@ -12,8 +12,8 @@ namespace qel {
 namespace {
 
 struct Caches {
-    /// Null where the sheet could not be read.
-    CaseBlindMap<std::shared_ptr<const Image>> Sheets;
+    /// Sheets that were decoded and cut (true) or could not be read (false).
+    CaseBlindMap<bool> Sheets;
     /// Null where the cell could not be cut.
     CaseBlindMap<SpritePtr> Icons;
     uint64_t DataGeneration = 0;
@@ -36,6 +36,31 @@ void ForgetMisses(Caches& caches)
     std::erase_if(caches.Icons, [](const auto& entry) { return !entry.second; });
 }
 
+std::string Key(std::string_view sheet, int column, int row)
+{
+    return fmt::format("{}|{}|{}", sheet, column, row);
+}
+
+/// Decodes the sheet once and cuts every cell of its grid, so that no copy of its pixels stays behind.
+void CutSheet(Caches& caches, std::string_view sheet)
+{
+    if (caches.Sheets.contains(std::string(sheet)))
+        return;
+    const std::shared_ptr<const Image> image = PcSheet::Load(sheet);
+    caches.Sheets.emplace(std::string(sheet), image != nullptr);
+    if (!image)
+        return;
+    const float tw = static_cast<float>(image->Width), th = static_cast<float>(image->Height);
+    const float w = IconAtlas::Cell * tw / IconAtlas::SheetSize.x, h = IconAtlas::Cell * th / IconAtlas::SheetSize.y;
+    // Rows from the top; the picture's own rows count from the bottom.
+    for (int row = 0; th - static_cast<float>(row + 1) * h >= 0; ++row)
+        for (int column = 0; static_cast<float>(column + 1) * w <= tw + 0.5f; ++column) {
+            const float y = th - static_cast<float>(row + 1) * h;
+            caches.Icons.insert_or_assign(Key(sheet, column, row),
+                                          PcSheet::Cut(*image, static_cast<float>(column) * w, y, w, h));
+        }
+}
+
 } // namespace
 
 SpritePtr IconAtlas::Get(std::string_view sheet, int column, int row)
@@ -44,26 +69,15 @@ SpritePtr IconAtlas::Get(std::string_view sheet, int column, int row)
         return nullptr;
     Caches& caches = State();
     ForgetMisses(caches);
-    std::string key = fmt::format("{}|{}|{}", sheet, column, row);
+    std::string key = Key(sheet, column, row);
     if (auto kept = caches.Icons.find(key); kept != caches.Icons.end())
         return kept->second;
-
-    auto loaded = caches.Sheets.find(std::string(sheet));
-    if (loaded == caches.Sheets.end())
-        loaded = caches.Sheets.emplace(std::string(sheet), PcSheet::Load(sheet)).first;
-    SpritePtr icon;
-    if (const Image* image = loaded->second.get()) {
-        const float tw = static_cast<float>(image->Width), th = static_cast<float>(image->Height);
-        const float sx = tw / SheetSize.x, sy = th / SheetSize.y;
-        const float x = Cell * static_cast<float>(column) * sx;
-        const float h = Cell * sy;
-        const float y = th - Cell * static_cast<float>(row) * sy - h;
-        const float w = Cell * sx;
-        if (x >= 0 && y >= 0 && x + w <= tw + 0.5f && y + h <= th + 0.5f)
-            icon = PcSheet::Cut(*image, x, y, w, h);
-    }
-    caches.Icons.emplace(std::move(key), icon);
-    return icon;
+    CutSheet(caches, sheet);
+    if (auto cut = caches.Icons.find(key); cut != caches.Icons.end())
+        return cut->second;
+    // Outside the sheet, or the sheet is missing.
+    caches.Icons.emplace(std::move(key), nullptr);
+    return nullptr;
 }
 
 SpritePtr IconAtlas::ForItem(const ItemInfo* item)

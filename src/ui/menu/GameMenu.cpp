@@ -174,7 +174,8 @@ void GameMenu::OpenTab(Tab tab)
         else if (tab == Tab::Attendance)
             live->Get<Attendance>().RequestAttendance();
     }
-    if (MenuScreen* screen = ScreenOf(tab))
+    // Opened again on the tab it shows, or was closed on, a screen keeps what it has.
+    if (MenuScreen* screen = ScreenOf(tab); screen && tab != _tab)
         screen->OnOpen();
     Show(tab);
 }

@@ -357,7 +357,7 @@ void InventoryScreen::BuildDetail(RectTransform& pane, float height)
     const float priceRoom = live && !settingUp && !atLocker && !state.Trading && !card ? 16 : 0;
     // The box ends above the price line and the buttons; a long description scrolls in it.
     UiKit::DetailText(pane, 12, 96, 497, std::max(24.f, boxBottom - 10 - priceRoom - 96),
-                      ItemText::FormatItemDetail(info, item.get(), &state), 9);
+                      ItemText::FormatItemDetail(info, item.get(), MenuLive::Player()), 9);
 
     if (card) {
         const bool self = card == item;

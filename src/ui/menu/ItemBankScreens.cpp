@@ -228,7 +228,8 @@ void ItemShopScreen::ItemCard(RectTransform& content, const ShopOffer& offer)
     if (offer.Stock >= 1)
         line += fmt::format(" · Stock {}", offer.Stock);
     UiKit::Place(UiKit::Label(content, "Line", std::move(line), 8.5f, UiKit::TextDim).Layout(), TL, 524, 96, 245, 16);
-    UiKit::DetailText(content, 524, 116, 245, 120, info ? ItemText::FormatItemDetail(info, nullptr, &state) : "", 8.5f);
+    UiKit::DetailText(content, 524, 116, 245, 120,
+                      info ? ItemText::FormatItemDetail(info, nullptr, MenuLive::Player()) : "", 8.5f);
     const int64_t balance = offer.Currency == 1 ? state.VotePoints : state.PremiumPoints;
     const bool cannotAfford = balance >= 0 && balance < offer.Price;
     UiKit::Place(
@@ -345,7 +346,7 @@ void ItemBankScreen::BuildDetail(RectTransform& content, const BankItem* entry, 
                                     TextAnchor::UpperLeft, true);
     label.SetWrap(true);
     UiKit::Place(label.Layout(), TL, 56, 34, 103, 36);
-    UiKit::DetailText(side, 8, 80, 151, 160, info ? ItemText::FormatItemDetail(info, nullptr, &_menu.State()) : "",
+    UiKit::DetailText(side, 8, 80, 151, 160, info ? ItemText::FormatItemDetail(info, nullptr, MenuLive::Player()) : "",
                       7.5f);
     MenuParts::ActionButton(side, "Take", "Take to Bag", 8, 248, 151, 30, live, [copy = *entry] { Take(copy); });
 }

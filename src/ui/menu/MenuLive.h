@@ -16,6 +16,12 @@ struct MenuLive {
         LiveSession* live = LiveSession::Current();
         return live ? &live->Context() : nullptr;
     }
+    /// The bound session's player, for the item texts: without one no requirement shows as unmet.
+    static const PlayerState* Player()
+    {
+        const SessionContext* live = Session();
+        return live ? &live->State : nullptr;
+    }
     static GameHud* Hud();
     /// A system line in the HUD's chat; nothing without a HUD.
     static void Say(std::string_view text);

@@ -13,7 +13,8 @@ public:
 
     /// Builds the screen into the empty content area (781 x 318 layout units, origin at the top left).
     virtual void Build(RectTransform& content) = 0;
-    /// The menu opens on this screen from outside or from a chip: the place for a request to the server.
+    /// The menu opens on this screen from another one, from outside or from a chip: the place for a request to the
+    /// server. Opened again while it is the current tab (shown, or the one the menu was closed on), it is not told.
     virtual void OnOpen() {}
     /// The menu closes while this screen is shown: the place to end what belongs to it.
     virtual void OnClose() {}

@@ -296,7 +296,7 @@ void FriendsScreen::Build(RectTransform& content)
         });
         MenuParts::ActionButton(row, "Move", "Move", 638, 3, 90, 24, live && f.Devuro, [name = f.Name] {
             Confirm("Buddy transmission",
-                    "Move to " + name +
+                    "Move to " + RichText::Escape(name) +
                         "? This uses a Buddy Transmission Card and takes about 10 seconds. Stay still until it starts.",
                     [name] {
                         if (SessionContext* s = MenuLive::Session())

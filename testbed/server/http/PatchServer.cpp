@@ -4,8 +4,8 @@
 
 namespace qel::testbed {
 
-PatchServer::PatchServer(qel::Path root)
-    : _root(std::move(root)), _http([this](const HttpExchange& request) { return Answer(request); })
+PatchServer::PatchServer(qel::Path root, std::optional<std::string> tlsHost)
+    : _root(std::move(root)), _http([this](const HttpExchange& request) { return Answer(request); }, std::move(tlsHost))
 {
 }
 

@@ -8,12 +8,15 @@ namespace qel::testbed {
 /// answer: an error, a stall, a cut, a redirect.
 class PatchServer {
 public:
-    explicit PatchServer(qel::Path root);
+    /// With `tlsHost` it speaks HTTPS, as HttpStandIn does.
+    explicit PatchServer(qel::Path root, std::optional<std::string> tlsHost = std::nullopt);
 
     const qel::Path& Root() const { return _root; }
     /// The address of the data pack's folder, ending in "/".
     std::string BaseUrl() const { return _http.Url("/patch/mobile/"); }
     std::string Url(std::string_view path) const { return _http.Url(path); }
+    /// For an HTTPS server, the certificate to trust; else empty.
+    std::string CertificatePem() const { return _http.CertificatePem(); }
 
     /// Answers `path` (with its leading "/") so from now on.
     void Override(std::string path, HttpReply reply);

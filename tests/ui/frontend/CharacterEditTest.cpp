@@ -7,6 +7,7 @@
 #include "ui/frontend/CreateWizard.h"
 #include "ui/frontend/DeleteScreen.h"
 #include "ui/frontend/LobbyScene.h"
+#include "ui/kit/UiKit.h"
 
 #include <optional>
 
@@ -199,6 +200,16 @@ TEST_F(CharacterEditing, OnlyTheFirstFingersFreshTouchOnAFigurePicksIt)
     driver.Drag(sky, second, 8);
     driver.Frames(2);
     EXPECT_EQ(Front().SelectedChar, 0);
+    // A tap on a widget that lies over the figure is the widget's.
+    int widgetTaps = 0;
+    RectTransform& over = UiKit::Fill(UiKit::Rect("Over", *Front().Characters().Root));
+    UiKit::Clickable(over, [&widgetTaps] { ++widgetTaps; });
+    driver.Tap(second);
+    driver.Frames(2);
+    EXPECT_EQ(widgetTaps, 1);
+    EXPECT_EQ(Front().SelectedChar, 0);
+    over.Object().Destroy();
+    driver.Frames(1);
     // A tap on the figure.
     driver.Tap(second);
     driver.Frames(2);
@@ -277,13 +288,14 @@ TEST_F(CharacterEditing, WhileARequestRunsTheWizardAndTheCardIgnoreTaps)
     wizard.OnCreateSchool(2);
     wizard.OnCreateBack();
     // The look arrows' own taps, as the wizard wired them.
-    const int face = wizard.Face;
-    for (const char* arrow : {"FaceNext", "FacePrev"}) {
+    const int face = wizard.Face, hair = wizard.Hair;
+    for (const char* arrow : {"FaceNext", "HairNext"}) {
         SceneObject* found = wizard.Root->Object().FindDescendant(arrow);
         ASSERT_NE(found, nullptr) << arrow;
         found->Get<Button>()->Clicked();
     }
     EXPECT_EQ(wizard.Face, face);
+    EXPECT_EQ(wizard.Hair, hair);
     EXPECT_EQ(wizard.School, 0);
     EXPECT_EQ(wizard.Step, CreateWizard::NameStep);
     ASSERT_TRUE(Settle());

@@ -1,11 +1,13 @@
 #include "tests/ui/frontend/FrontEndRig.h"
 
+#include "data/AssetPaths.h"
 #include "engine/render/Texture.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RawImageWidget.h"
 #include "platform/Files.h"
 #include "platform/ImageCodec.h"
+#include "testbed/pack/hud/DdsWriter.h"
 #include "ui/frontend/ArtBackdrop.h"
 #include "ui/frontend/CreateWizard.h"
 #include "ui/frontend/DeleteScreen.h"
@@ -71,9 +73,9 @@ TEST_F(Screens, OnlyTheLoginScreenShowsAtFirstAndEachScreenHasItsLook)
     Shot("screen-servers");
 
     // Every label that shows a server's, a web service's or the pack's text shows it as text, never as markup.
-    for (const TextLabel* outside :
-         {fe.Login().Error, fe.Servers().Error, fe.Characters().Error, fe.Characters().InfoName, fe.Create().Error,
-          fe.Delete().Error, fe.Delete().Name, fe.Register().Error})
+    for (const TextLabel* outside : {fe.Login().Error, fe.Login().Status, fe.Servers().Error, fe.Characters().Error,
+                                     fe.Characters().InfoName, fe.Create().Error, fe.Delete().Error, fe.Delete().Name,
+                                     fe.Register().Error, fe.Loading().Tip, fe.Loading().Pct, fe.Loading().Sub})
         EXPECT_FALSE(outside->Settings().RichText) << outside->Object().Name();
 
     fe.Entry().SetLoading("Loading world data", 0.72f);
@@ -92,6 +94,22 @@ TEST_F(Screens, FadeSpritesRunFromOpaqueToClear)
     EXPECT_EQ(bottom.At(0, 0).A, 255);
     EXPECT_EQ(bottom.At(0, 63).A, 0);
     EXPECT_EQ(ScreenParts::Fade(true), ScreenParts::Fade(true));
+}
+
+TEST_F(Screens, EachCharacterSelectShadeIsDarkestAtTheScreensEdge)
+{
+    Boot();
+    LogIn();
+    ASSERT_TRUE(Showing("Characters"));
+    // A picture's first row is its bottom one.
+    for (const auto& [name, edgeRow, innerRow] : {std::tuple{"BottomShade", 0, 63}, std::tuple{"TopShade", 63, 0}}) {
+        const SceneObject* shade = Front().Characters().Root->Object().FindChild(name);
+        ASSERT_NE(shade, nullptr) << name;
+        const Image& pixels = shade->Get<ImageWidget>()->GetSprite()->Pixels();
+        EXPECT_EQ(pixels.At(0, edgeRow).A, 255) << name;
+        EXPECT_EQ(pixels.At(0, innerRow).A, 0) << name;
+    }
+    Shot("characters-shades");
 }
 
 TEST_F(Screens, LetterBoxBarsAreCutOff)
@@ -174,6 +192,38 @@ TEST(SlideShow, TheFirstPlayablePictureShowsAtOnceThenEachHoldsFadesAndPans)
     ASSERT_NE(art.FrontLayer().GetTexture(), nullptr);
     EXPECT_EQ(art.FrontLayer().GetTexture()->Name(), "loading_00.jpg");
     EXPECT_EQ(art.Index(), 0u);
+}
+
+TEST(SlideShow, MarketShowsUpsideDownAndAnEmptyShowLooksAgainEveryHalfSecond)
+{
+    const testbed::FreshDevice device;
+    testbed::Driver driver{{.Width = 959, .Height = 438}};
+    const testbed::TempFolder data;
+    AssetPaths::SetDataRoot(data.Path());
+    for (const char* name : {"market.dds", "harbour.dds"})
+        data.Write(Path("Textures") / name, testbed::WriteDdsRgba(testbed::CoordinatePicture(400, 100)));
+    AssetPaths::Reset();
+    RectTransform& canvas = *SceneObject::Create("Canvas").Add<Canvas>().Object().Get<RectTransform>();
+    ArtBackdrop& art = ArtBackdrop::Create(canvas);
+    for (const auto& [name, upsideDown] :
+         {std::pair{"harbour.dds", false}, std::pair{"MARKET.DDS", true}, std::pair{"harbour.dds", false}}) {
+        art.ShowOnly(name);
+        ASSERT_NE(art.FrontLayer().GetTexture(), nullptr) << name;
+        driver.Frames(1);
+        EXPECT_EQ(art.FrontLayer().UvRect().Height < 0, upsideDown) << name;
+    }
+
+    // Nothing to show: the show looks for its pictures again half a second after its last look, not sooner.
+    art.ShowOnly("");
+    driver.Frames(1, 0.1f);
+    EXPECT_EQ(art.FrontLayer().GetTexture(), nullptr);
+    Files::Write(ArtBackdrop::CachedSlideDir() / "loading_00.jpg",
+                 ImageCodec::EncodePng(Image(400, 100, Color32{200, 40, 40, 255})));
+    driver.Frames(4, 0.1f);
+    EXPECT_EQ(art.FrontLayer().GetTexture(), nullptr);
+    driver.Frames(3, 0.1f);
+    EXPECT_NE(art.FrontLayer().GetTexture(), nullptr);
+    AssetPaths::SetDataRoot({});
 }
 
 TEST_F(Screens, ClassIconsAndWizardTables)

@@ -50,6 +50,8 @@ TEST_F(StartUp, WithBothRecordsPendingTheResumeRunsAndBothAreTaken)
 TEST_F(StartUp, ADevelopmentLoginWaitsForTheServerProbeThenSignsInAlone)
 {
     Files::Write(FrontEnd::AutoLoginFilePath(), AsBytes("ayla\nriver-stone-7\n"));
+    // The login server takes the probe's connection but reads nothing, so the probe cannot end.
+    login.PauseReading(true);
     host = &FrontEndHost::Start(settings);
     ASSERT_TRUE(FramesUntil([this] { return Front().Ready; }));
 #ifdef NDEBUG
@@ -61,6 +63,11 @@ TEST_F(StartUp, ADevelopmentLoginWaitsForTheServerProbeThenSignsInAlone)
 #else
     // The sign-in waits until the probe of the login server has answered.
     EXPECT_EQ(Front().Login().User->Text(), "ayla");
+    driver.Frames(40, 0.05f);
+    EXPECT_TRUE(Front().AutoLoginPending);
+    EXPECT_FALSE(Front().Busy) << "no sign-in while the probe waits";
+    EXPECT_TRUE(Showing("Login"));
+    login.PauseReading(false);
     EXPECT_TRUE(FramesUntil([this] { return Showing("Characters"); }, 3000, 0.05f));
     EXPECT_FALSE(Front().AutoLoginPending);
     EXPECT_FALSE(TextOf(Front().Login().Status).starts_with("Checking")) << "the probe answered first";

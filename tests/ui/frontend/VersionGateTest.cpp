@@ -3,6 +3,7 @@
 #include "base/Text.h"
 #include "delivery/AppUpdater.h"
 #include "engine/Engine.h"
+#include "engine/widgets/TextLayout.h"
 #include "platform/Files.h"
 #include "testbed/support/RecordingBridge.h"
 #include "ui/frontend/VersionGate.h"
@@ -131,6 +132,14 @@ TEST_F(Gate, ASoftUpdateCanWaitAndTheLoginWaitsForIt)
     EXPECT_FALSE(gate.IsShown());
     LogIn();
     EXPECT_TRUE(Showing("Characters"));
+}
+
+TEST_F(Gate, TheListsNotesShowAsTheyAreWritten)
+{
+    const std::string notes = "<size=40><color=#FF0000>Faster</color></size> maps.";
+    Offer(R"({"build":5,"apk":"http://127.0.0.1:1/app.apk","notes":")" + notes + R"("})");
+    const TextLabel& body = *Front().Gate().Body();
+    EXPECT_TRUE(TextLayout::PlainText(body.Text(), body.Settings().RichText).ends_with("\n" + notes));
 }
 
 TEST_F(Gate, QuitOnAMandatoryUpdateRunsNothingAfter)

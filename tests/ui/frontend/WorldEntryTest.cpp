@@ -4,7 +4,10 @@
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/ImageWidget.h"
 #include "testbed/server/game/JoinBurst.h"
+#include "ui/frontend/CreateWizard.h"
+#include "ui/frontend/DeleteScreen.h"
 #include "ui/frontend/LoadingScreen.h"
+#include "ui/frontend/LobbyScene.h"
 #include "ui/frontend/ServersScreen.h"
 
 #include "base/Time.h"
@@ -111,6 +114,59 @@ TEST_F(WorldEntering, ATimeOutThenARetryLeavesExactlyOneSession)
     ASSERT_TRUE(ReachTheWorld());
     EXPECT_EQ(Sessions().size(), 1u);
     EXPECT_EQ(Sessions()[0]->Context().CharacterName, "Brannoch");
+}
+
+TEST_F(WorldEntering, AfterATimedOutEntryTheListStillMakesAndDeletesCharactersAndEnters)
+{
+    Boot();
+    LogIn();
+    const auto tap = [this](const SceneObject& widget) {
+        driver.Tap(widget);
+        driver.Frames(2);
+    };
+    const auto listed = [this] { return Front().CurrentClient() ? Front().CurrentClient()->Characters.size() : 0; };
+    Front().Accounts().SelectCharacter(1);
+    tap(Front().Characters().EnterButton->Object());
+    ASSERT_TRUE(FramesUntil([this] { return !Front().Busy; }, 3000, 0.1f));
+    ASSERT_EQ(TextOf(Front().Characters().Error), "The server didn't send your character. Please try again.");
+
+    tap(Front().Characters().CreateButton->Object());
+    ASSERT_TRUE(Showing("Create"));
+    CreateWizard& wizard = Front().Create();
+    for (const char* step : {"School2", "StepNext", "Class2", "StepNext", "StepNext"})
+        tap(driver.Find(step));
+    ASSERT_EQ(wizard.Step, CreateWizard::NameStep);
+    tap(wizard.Name->Object());
+    driver.Type("Sylvie");
+    tap(driver.Find("StepNext"));
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Showing("Characters")) << TextOf(wizard.Error);
+    EXPECT_EQ(agent.CharactersOf("ayla").size(), 3u);
+    EXPECT_EQ(listed(), 3u);
+    EXPECT_EQ(Front().Lobby().CharacterCount(), 3);
+    Shot("characters-made-after-timeout");
+
+    Front().Accounts().SelectCharacter(1);
+    tap(Front().Characters().DeleteButton->Object());
+    ASSERT_TRUE(Showing("Delete"));
+    EXPECT_EQ(TextOf(Front().Delete().Name), "Brannoch");
+    tap(Front().Delete().Pin->Object());
+    driver.Type("4411");
+    tap(Front().Delete().DeleteButton->Object());
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Showing("Characters")) << TextOf(Front().Delete().Error);
+    const auto kept = agent.CharactersOf("ayla");
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[1].Name, "Sylvie");
+    EXPECT_EQ(listed(), 2u);
+    EXPECT_EQ(Front().Lobby().CharacterCount(), 2);
+    Shot("characters-deleted-after-timeout");
+
+    // The list is the server's, and the world still opens from it.
+    Front().Accounts().SelectCharacter(0);
+    tap(Front().Characters().EnterButton->Object());
+    ASSERT_TRUE(ReachTheWorld()) << TextOf(Front().Characters().Error);
+    EXPECT_EQ(Sessions()[0]->Context().CharacterName, "Ayla");
 }
 
 TEST_F(WorldEntering, ReturnToCharacterSelectFillsTheListAndTheServerRows)

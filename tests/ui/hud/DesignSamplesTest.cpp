@@ -152,6 +152,25 @@ TEST_P(DesignSamplesTest, TheMapWindowLiesOnTheScreen)
         driver.Screenshot(Path(folder) / Shot("map-window"));
 }
 
+TEST_P(DesignSamplesTest, TheQuestCardStaysClearOfTheEnlargedMinimap)
+{
+    hud.ShowDesignSamples();
+    hud.Info().SetQuestTrackerShown(true);
+    driver.Tap(hud.Mini().Root()->Object());
+    driver.Frames(40);
+    ASSERT_TRUE(hud.Mini().IsBig());
+    ASSERT_NEAR(hud.Mini().Root()->SizeDelta().x, GameHud::MinimapBig.x, 0.5f);
+    EXPECT_FALSE(BoxOf(Widget("Quest")).Overlaps(BoxOf(Widget("Minimap"))));
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(Path(folder) / Shot("quest-card-big-minimap"));
+    // Its close button is its own: the tracker goes, and the minimap keeps its size.
+    driver.Tap(*Widget("Quest").FindDescendant("Close"));
+    driver.Frames(2);
+    EXPECT_FALSE(hud.Info().QuestTrackerShown());
+    EXPECT_FALSE(Widget("Quest").IsActiveSelf());
+    EXPECT_TRUE(hud.Mini().IsBig());
+}
+
 INSTANTIATE_TEST_SUITE_P(Aspects, DesignSamplesTest, testing::Values(std::pair(1600, 1200), std::pair(2520, 1080)));
 
 } // namespace

@@ -67,6 +67,12 @@ TEST(DrawLotsRules, EpPricesSumInClosedFormAndGoldIsShortened)
     const int64_t most = std::numeric_limits<int32_t>::max();
     EXPECT_EQ(DrawLots::EpCost(0, most), 115 + (most - 5) * 50);
 
+    // The save badges' percentage: whole, halves to the even neighbour, and held within 1 to 40.
+    for (const auto& [bulk, singles, percent] :
+         {std::tuple{90, 100, 10}, std::tuple{875, 1000, 12}, std::tuple{865, 1000, 14}, std::tuple{999, 1000, 1},
+          std::tuple{59, 100, 40}, std::tuple{0, 100, 40}})
+        EXPECT_EQ(DrawLots::SavePercent(bulk, singles), percent) << bulk << " of " << singles;
+
     struct Case {
         int64_t Amount;
         const char* Text;

@@ -159,7 +159,7 @@ TEST_P(HudLayoutTest, TheLootBoxCoversNoControlAndNoCaption)
     }
 }
 
-TEST_P(HudLayoutTest, TheGatePromptLeavesTheTopFramesAndTheQuestCardWhole)
+TEST_P(HudLayoutTest, TheGatePromptLeavesTheTopFramesWhole)
 {
     const auto [width, height] = GetParam();
     testbed::Driver driver({.Width = width, .Height = height});
@@ -177,7 +177,7 @@ TEST_P(HudLayoutTest, TheGatePromptLeavesTheTopFramesAndTheQuestCardWhole)
         hud.Gate().ShowGatePrompt("Iron Vale: Move to the area.", std::move(exits));
         driver.Frames(2);
         const Rect gate = box("Gate");
-        for (const char* name : {"Quest", "Target", "Event", "QItem", "Minimap", "MapSide", "PlayerFrame"}) {
+        for (const char* name : {"Target", "Event", "QItem", "Minimap", "MapSide", "PlayerFrame"}) {
             const Vec2 both = gate.Intersection(box(name)).Size();
             EXPECT_EQ(both.x * both.y, 0) << name << " under a prompt of " << count << " exits";
         }

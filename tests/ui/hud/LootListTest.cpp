@@ -77,14 +77,34 @@ TEST_F(LootListTest, AShorterListReusesRowsAndHandsBackItsOwnKeys)
 
 TEST_F(LootListTest, TheTitleCountsTheRowsOnlyWhenTheyOverflowTheView)
 {
-    constexpr int visible = LootList::LootVisible;
     const struct {
         int rows;
         std::string title;
-    } cases[] = {{1, "LOOT"}, {visible, "LOOT"}, {visible + 1, fmt::format("LOOT · {}", visible + 1)}, {9, "LOOT · 9"}};
+    } cases[] = {{1, "LOOT"}, {3, "LOOT"}, {4, "LOOT · 4"}, {9, "LOOT · 9"}};
     for (const auto& c : cases) {
         hud.Loot().Set(Rows(c.rows));
         EXPECT_EQ(TitleLabel().Text(), c.title) << c.rows << " rows";
+    }
+}
+
+TEST_F(LootListTest, TheBoxStandsBelowTheQuestCardAndShowsThreeRowsOf28)
+{
+    hud.Loot().Set(Rows(5));
+    driver.Frames(2);
+    const RectTransform& box = *driver.Find("LootBox").Get<RectTransform>();
+    // 150 wide; the head of 20, three rows of 28 and a margin of 3.
+    RectTransform& placed = UiKit::Place(UiKit::Rect("Placed", *box.ParentRect()), GameHud::TR, 690, 152, 150, 107);
+    driver.Frames(1);
+    for (size_t corner = 0; corner < 4; ++corner) {
+        EXPECT_NEAR(box.ScreenCorners()[corner].x, placed.ScreenCorners()[corner].x, 0.01f) << corner;
+        EXPECT_NEAR(box.ScreenCorners()[corner].y, placed.ScreenCorners()[corner].y, 0.01f) << corner;
+    }
+    const RectTransform& view = *box.Object().FindChild("View")->Get<RectTransform>();
+    EXPECT_FLOAT_EQ(view.SizeDelta().y, 3 * 28);
+    for (int k = 0; k < 5; ++k) {
+        const RectTransform& row = *driver.Find(fmt::format("Row{}", k)).Get<RectTransform>();
+        EXPECT_FLOAT_EQ(row.SizeDelta().y, 28) << k;
+        EXPECT_FLOAT_EQ(row.AnchoredPosition().y, -28.f * static_cast<float>(k)) << k;
     }
 }
 

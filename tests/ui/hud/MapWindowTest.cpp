@@ -2,6 +2,7 @@
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Minimap.h"
 #include "ui/hud/MinimapMap.h"
+#include "ui/hud/TimedPanels.h"
 
 #include "base/Math.h"
 #include "data/AssetPaths.h"
@@ -97,6 +98,21 @@ TEST_P(MapWindowTest, ATapAsksToWalkToTheWorldPointUnderIt)
     ASSERT_EQ(walks.size(), 1u);
     EXPECT_NEAR(walks[0].x, map->StartX, 8);
     EXPECT_NEAR(walks[0].y, map->StartY + map->SizeY, 8);
+}
+
+TEST_P(MapWindowTest, TheHudsPanelsOpenOverTheMapAndTakeItsTaps)
+{
+    StandAt({0.5f, 0.5f});
+    driver.Frames(1);
+    const Vec2 middle = driver.CentreOf(Part("View"));
+    hud.Timed().ShowDeath(true);
+    driver.Frames(1);
+    driver.Tap(middle);
+    EXPECT_TRUE(walks.empty()) << "the death panel's shade lies over the map";
+    hud.Timed().ShowDeath(false);
+    driver.Frames(1);
+    driver.Tap(middle);
+    EXPECT_EQ(walks.size(), 1u);
 }
 
 TEST_P(MapWindowTest, DragsPanInLayoutUnitsAndTheViewGlidesBack)

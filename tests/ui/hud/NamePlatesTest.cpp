@@ -134,7 +134,7 @@ TEST_F(NamePlatesTest, ABubbleTakesThePlatesPlaceAndTheOthersMoveUp)
     EXPECT_EQ(Name(shown[1]).Text(), "Name2");
 }
 
-TEST_F(NamePlatesTest, NoPlateShowsOverThePlayerFrameAndTheNextEntryTakesItsSlot)
+TEST_F(NamePlatesTest, APlateBehindThePlayerFrameIsDrawnUnderIt)
 {
     const auto frame = driver.Find("PlayerFrame").Get<RectTransform>()->ScreenCorners();
     const Camera& camera = *Camera::Main();
@@ -150,25 +150,18 @@ TEST_F(NamePlatesTest, NoPlateShowsOverThePlayerFrameAndTheNextEntryTakesItsSlot
     hud.SetPlates({Entry(0), Entry(1), Entry(2)});
     driver.Frames(1);
     const auto shown = Shown();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(Name(shown[0]).Text(), "Name2");
-    EXPECT_EQ(shown[0], driver.Find("Plates").Children().front()) << "the first slot of the pool";
-
-    // While they stay where they are, handing the same list over again changes nothing to draw.
-    const WidgetRenderer& widgets = driver.GetEngine().GetWidgetRenderer();
-    const uint64_t builds = widgets.CanvasBuilds();
-    for (int i = 0; i < 3; ++i) {
-        hud.SetPlates({Entry(0), Entry(1), Entry(2)});
-        driver.Frames(1);
-    }
-    EXPECT_EQ(widgets.CanvasBuilds(), builds);
-    EXPECT_EQ(Shown(), shown);
-    EXPECT_EQ(Name(shown[0]).Text(), "Name2");
-
-    // Elsewhere the same plate shows again.
-    headAt(0, frame[2].x + 400);
-    driver.Frames(1);
-    EXPECT_EQ(Shown().size(), 2u);
+    ASSERT_EQ(shown.size(), 3u);
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(Name(shown[i]).Text(), fmt::format("Name{}", i));
+    // The plates' layer comes before every other part of the HUD, so the frame draws over a plate behind it.
+    const SceneObject& root = driver.Find("GameHud");
+    const auto branch = [&](const SceneObject& widget) {
+        const SceneObject* at = &widget;
+        while (at->Parent() != &root)
+            at = at->Parent();
+        return at->SiblingIndex();
+    };
+    EXPECT_LT(branch(driver.Find("Plates")), branch(driver.Find("PlayerFrame")));
 }
 
 TEST_F(NamePlatesTest, TheOwnNameplateFollowsItsTargetAndHidesBehindTheCamera)

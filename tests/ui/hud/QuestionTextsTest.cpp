@@ -37,6 +37,15 @@ struct QuestionTextsTest : testing::Test {
         }
         return alphas;
     }
+    /// How far the centre of a layer stands above the centre of the safe area, in layout units.
+    float LiftOf(std::string_view name) const
+    {
+        const RectTransform& root = hud.SafeRoot();
+        const auto layer = hud.SafeRoot().Object().FindChild(name)->Get<RectTransform>()->ScreenCorners();
+        const auto area = root.ScreenCorners();
+        const float unitsPerPixel = root.Size().y / std::abs(area[2].y - area[0].y);
+        return std::abs((layer[0].y + layer[2].y) / 2 - (area[0].y + area[2].y) / 2) * unitsPerPixel;
+    }
     bool KeepShown() const
     {
         const SceneObject* keep = hud.SafeRoot().Object().FindChild("QTextKeep");
@@ -68,6 +77,9 @@ TEST_F(QuestionTextsTest, LayersComeInTurnFadeAndGiveBackTheLastingWord)
     EXPECT_NEAR(half[0], faint / 3, 0.01f);
     EXPECT_NEAR(half[1], faint * 5 / 9, 0.01f);
     EXPECT_FLOAT_EQ(half[2], 1);
+    // Every layer is centred 96 units above the middle of the screen.
+    for (const char* name : {"QText0", "QText1", "QText2"})
+        EXPECT_NEAR(LiftOf(name), 96, 0.01f) << name;
     // A lasting word set during the animation waits for its end; 0 clears it for good.
     hud.SetQuestionKeep(5);
     EXPECT_FALSE(KeepShown());
@@ -75,6 +87,7 @@ TEST_F(QuestionTextsTest, LayersComeInTurnFadeAndGiveBackTheLastingWord)
     EXPECT_THAT(Alphas(), testing::ElementsAre(0, 0, 0));
     EXPECT_FALSE(hud.QuestionWords().Playing());
     EXPECT_TRUE(KeepShown());
+    EXPECT_NEAR(LiftOf("QTextKeep"), 96, 0.01f);
 
     hud.ShowQuestionText(1);
     hud.SetQuestionKeep(0);

@@ -115,8 +115,12 @@ TEST_F(PcMenuIconsTest, ASheetIsDecodedOnceForAllItsIconsAndNotKept)
 TEST_F(PcMenuIconsTest, IconCellsAreCutFromTheTopAndRememberedBothWays)
 {
     Sheet("atlas_a.dds", 512, 256);
+    const int held = PcSheet::LiveSheets();
     const SpritePtr first = IconAtlas::Get("atlas_a.dds", 0, 0);
     ASSERT_NE(first, nullptr);
+    EXPECT_EQ(PcSheet::LiveSheets(), held) << "the decoded sheet is let go once its cells are cut";
+    // Its other cells were cut with the first: they come even after the file has gone.
+    std::filesystem::remove(folder / "root" / "Textures" / "Gui" / "atlas_a.dds");
     EXPECT_EQ(first->Size(), Vec2(35, 35));
     EXPECT_EQ(Origin(*first), std::pair(0, 221));
     EXPECT_EQ(IconAtlas::Get("ATLAS_A.DDS", 0, 0), first);

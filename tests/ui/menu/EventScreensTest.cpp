@@ -106,13 +106,13 @@ TEST_F(EventScreensTest, TheEventsScreenShowsEachEventsStateNotesAndTheButtonsIt
     Wars& wars = Context().Get<Wars>();
     wars.TyrannyNext = EventSchedule{.Weekday = 1, .Hour = 9, .Minute = 5};
     wars.TyrannyLastWinner = 1;
-    EventState(SchoolWarsBase, 90.9f);
+    EventState(SchoolWarsBase, 65.9f);
     EventState(TyrannyBase + 1, 725.9f);
     EventState(CdmBase + 1, 300);
     EventState(PbgBase + 2, 40);
     // Battle and registration show minutes bare and seconds in two digits; rewards show no time.
     EXPECT_EQ(Row(0, "S"), "In battle · 12:05 left");
-    EXPECT_EQ(Row(1, "S").rfind("Registration open · 1:30 left", 0), 0u);
+    EXPECT_EQ(Row(1, "S").rfind("Registration open · 1:05 left", 0), 0u);
     EXPECT_EQ(Row(5, "S").rfind("Rewards", 0), 0u);
     // Tyranny's battle may be joined by anyone, Club Death Match's only once registered.
     EXPECT_TRUE(RowEnabled(0, "J"));
@@ -207,6 +207,24 @@ TEST_F(EventMapButtonsTest, TheEventRowsJoinAndLeaveTheBattleMaps)
     EXPECT_EQ(agent.Count(nc::GctrlTyrannyMapExitReq), 1);
 }
 
+TEST_F(EventMapButtonsTest, CaptureTheFlagsRowJoinsEitherTeam)
+{
+    constexpr int32_t CtfRegistration = 4789, CtfRegister = 4797;
+    constexpr int CtfRow = 2;
+    TapHudMenu(2);
+    Tap("SubEvents");
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Events);
+    // After the character's id, level, contribution and the register flag, the team.
+    for (const auto& [button, team] : {std::pair{"A", 0}, std::pair{"B", 1}}) {
+        Feed(Message(CtfRegistration, [](ByteWriter& w) { w.F32(300); }));
+        Frames(2);
+        const auto sent = Sends(CtfRow, button, CtfRegister);
+        ASSERT_TRUE(sent) << button;
+        EXPECT_EQ(sent->U32(0), Context().CharacterId()) << button;
+        EXPECT_EQ(sent->U16(14), team) << button;
+    }
+}
+
 /// The rankings screen signed in, so that what it asks for reaches the stand-in agent server.
 class RankingsRequestTest : public test::LiveMenuRig {
 protected:
@@ -256,6 +274,27 @@ TEST_F(RankingsRequestTest, OpeningAsksForTheBoardsAndARefreshIsOfferedOnceTheSe
     Tap("Refresh");
     ASSERT_TRUE(FramesUntil([&] { return agent.Count(nc::GctrlReqGlobalRanking) == 2; }));
     ASSERT_TRUE(FramesUntil([&] { return Exists("R1C1") && !RefreshOffered(); }));
+}
+
+TEST_F(RankingsRequestTest, OpeningRankingsAgainOnItselfAsksNothingAndKeepsItsBoards)
+{
+    testbed::Rankings::Serve(agent, testbed::Rankings::PracticePlayers(), testbed::Rankings::PracticeClubs(),
+                             [] { return testbed::Rankings::Ranked{.Name = "Ayla", .Level = 20}; });
+    TapHudMenu(5);
+    ASSERT_TRUE(FramesUntil([&] { return Exists("R9C1"); }));
+    ASSERT_EQ(agent.Count(nc::GctrlReqGlobalRanking), 1);
+    // Its own chip while it shows, and the HUD's item after the menu was closed on it.
+    Tap("SubRankings");
+    ASSERT_TRUE(menu->IsOpen());
+    Tap("Close");
+    ASSERT_FALSE(menu->IsOpen());
+    TapHudMenu(5);
+    test::LetServersAnswer();
+    Frames(2);
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Rankings);
+    EXPECT_EQ(agent.Count(nc::GctrlReqGlobalRanking), 1);
+    EXPECT_TRUE(Exists("R9C1")) << "the boards stay as they came";
+    Shot("menu-rankings-reopened.png");
 }
 
 TEST_F(RankingsRequestTest, ThePracticeWorldRanksItsPlayersOnEveryBoardTheJoinedOneInItsPlace)

@@ -218,8 +218,9 @@ TEST_F(GameMenuTest, AScreenThatMayNotBeLeftKeepsTheMenu)
     EXPECT_EQ(menu.ShownTab(), Tab::Upgrade);
     EXPECT_EQ(inventory.Opens, 0);
     EXPECT_EQ(upgrade.Closes, 0);
-    menu.OpenTab(Tab::Upgrade); // staying is always allowed
-    EXPECT_EQ(upgrade.Opens, 2);
+    menu.OpenTab(Tab::Upgrade); // staying is always allowed, and a screen opened on itself is not told again
+    EXPECT_EQ(upgrade.Opens, 1);
+    EXPECT_EQ(menu.ShownTab(), Tab::Upgrade);
     upgrade.Stay = false;
     menu.Close();
     EXPECT_FALSE(menu.IsOpen());

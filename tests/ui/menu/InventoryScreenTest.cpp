@@ -1,11 +1,13 @@
 #include "ui/menu/InventoryScreen.h"
 #include "LiveMenuRig.h"
+#include "MenuFixture.h"
 #include "engine/widgets/ScrollView.h"
 #include "session/combat/QuickSlots.h"
 #include "testbed/support/Await.h"
 #include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
 #include "ui/kit/ItemDropZone.h"
+#include "ui/tooltip/ItemTooltip.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -65,6 +67,30 @@ TEST_F(InventoryScreenTest, TheBagButtonOpensTheBagAndATapShowsWhatTheItemOffers
     Tap("Slot_0_0");
     EXPECT_EQ(Text("DName"), At(0, 0)->DisplayName());
     EXPECT_NO_THROW(driver.FindText("Equip"));
+}
+
+/// The menu over a player state of its own, with no session bound, over the world pack's items.
+struct UnboundInventoryTest : test::WithTestKeys {
+    testing_session::WorldPack pack;
+    test::MenuFixture m;
+};
+
+TEST_F(UnboundInventoryTest, NoRequirementShowsUnmetWithoutASession)
+{
+    // The menu's own state names a class outside every item's class mask, which a bound player would be refused.
+    m.state.ClassIndex = 40;
+    auto blade = std::make_shared<InvItem>();
+    blade->Id = 0x00010001; // the blade, main 1 sub 1
+    blade->Count = 1;
+    m.state.Inventory.push_back(blade);
+    m.menu.Open(MenuTab::Inventory);
+    m.driver.Frames(2);
+    m.driver.Tap(m.driver.Find("Slot_0_0"));
+    m.driver.Frames(2);
+    const std::string desc = m.driver.Find("DetailPane").FindDescendant("Desc")->Get<TextLabel>()->Text();
+    // The class line stands as any other requirement would with nobody to hold it against.
+    ASSERT_NE(desc.find("All type"), std::string::npos) << desc;
+    EXPECT_EQ(desc.find(fmt::format("<color=#{}>All type", ItemTooltip::Refused)), std::string::npos) << desc;
 }
 
 TEST_F(InventoryScreenTest, EachKindOfItemIsDescribedWithItsOwnBlocks)

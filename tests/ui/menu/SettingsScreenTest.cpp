@@ -2,6 +2,7 @@
 
 #include "MenuFixture.h"
 #include "delivery/DeliveryConfig.h"
+#include "engine/Engine.h"
 #include "engine/UrlOpener.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/ImageWidget.h"
@@ -171,6 +172,18 @@ TEST_F(SettingsScreenTest, EveryRowOfTheGamePageCanBeScrolledIntoReach)
     DeliveryConfig::Set(before);
     UrlOpener::Replace({});
     EXPECT_THAT(opened, testing::ElementsAre("https://store.example.org/app/qel"));
+}
+
+TEST_F(SettingsScreenTest, ExitGameWithoutASessionEndsTheApp)
+{
+    Tap("Opt2");
+    Driver().Frames();
+    Driver().Find("ExitGame").GetInParents<ScrollView>()->SetNormalizedPosition({0, 0});
+    Driver().Frames();
+    ASSERT_FALSE(Engine::Current().IsQuitting());
+    Tap("ExitGame");
+    Driver().Frames();
+    EXPECT_TRUE(Engine::Current().IsQuitting());
 }
 
 TEST_F(SettingsScreenTest, TheGamePageAsksOnceForTheAppsVersionAndOffersANewerOne)

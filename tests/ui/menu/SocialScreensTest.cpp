@@ -47,6 +47,16 @@ protected:
         std::erase_if(sent, [&](const testbed::wire::Request& r) { return r.Type != type; });
         return sent;
     }
+    /// A card in the bag, one friend on, and a tap on the friend's Move.
+    void AskToMoveTo(std::string name)
+    {
+        Own({0, 0}, {BuddyCard, 1});
+        Context().State.Friends = {{.Name = std::move(name), .Devuro = true}};
+        TapHudMenu(3);
+        Tap("SubFriends");
+        driver.Tap(*driver.Find("F0").FindChild("Move"));
+        Frames();
+    }
     static Bytes Ids(uint32_t first, uint32_t second)
     {
         ByteWriter w;
@@ -99,13 +109,8 @@ TEST_F(SocialScreensTest, TheLeaderKicksThePickedMemberAndTheirPrivateBoxSendsTh
 
 TEST_F(SocialScreensTest, MovingToAFriendAsksFirstAndAddingOneSendsTheTypedName)
 {
-    Own({0, 0}, {BuddyCard, 1});
     Context().State.HpNow = 100;
-    Context().State.Friends = {{.Name = "Bea", .Devuro = true}};
-    TapHudMenu(3);
-    Tap("SubFriends");
-    driver.Tap(*driver.Find("F0").FindChild("Move"));
-    Frames();
+    AskToMoveTo("Bea");
     EXPECT_TRUE(Says("Move to Bea? This uses a Buddy Transmission Card and takes about 10 seconds. Stay still "
                      "until it starts."));
     EXPECT_EQ(agent.Count(NetConstants::Gctrl2FriendReq), 0);
@@ -125,6 +130,13 @@ TEST_F(SocialScreensTest, MovingToAFriendAsksFirstAndAddingOneSendsTheTypedName)
     const auto added = SentToAgent(NetConstants::GctrlFriendAdd);
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(added[0].Text(0, 34), "Quill");
+}
+
+TEST_F(SocialScreensTest, TheMoveQuestionNamesTheFriendAsText)
+{
+    AskToMoveTo("<color=#FF0000>Bea</color>");
+    EXPECT_TRUE(Says("Move to ‹color=#FF0000>Bea‹/color>? This uses a Buddy Transmission Card and takes about 10 "
+                     "seconds. Stay still until it starts."));
 }
 
 TEST_F(SocialScreensTest, TheClubMasterRemovesHandsOverEditsTheNoticeAndDisbandsEachAfterAsking)
