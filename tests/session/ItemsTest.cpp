@@ -1,5 +1,6 @@
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
+#include "base/NumberFormat.h"
 #include "base/Time.h"
 #include "combat/StatusModel.h"
 #include "data/AssetPaths.h"
@@ -295,6 +296,24 @@ TEST_F(LootTest, ADropOutTakesAwayOnlyTheDropsItNamesByKindAndId)
     Feed(cut);
     EXPECT_FALSE(Loot().HasLoot(GroundLootTable::CrowItem, item));
     EXPECT_EQ(Loot().Count(), 0u);
+}
+
+// Gold that a message counts is shown between none and the most a character may hold.
+TEST_F(LootTest, GoldOnTheGroundAndInThePurseStaysWithinItsBounds)
+{
+    const int64_t low = std::numeric_limits<int64_t>::min(), high = std::numeric_limits<int64_t>::max();
+    const std::vector<std::pair<int64_t, std::string>> rows = {
+        {low, "0 gold"}, {-5, "0 gold"}, {250, "250 gold"}, {high, "999,999,999,999 gold"}};
+    uint32_t id = 900;
+    for (const auto& [amount, label] : rows) {
+        SCOPED_TRACE(amount);
+        Feed(wire::Message(NetConstants::GctrlDropMoney,
+                           [&](ByteWriter& w) { w.U32(0).U32(++id).F32(10).F32(0).F32(0).I64(amount); }));
+        ASSERT_NE(Drop(id), nullptr);
+        EXPECT_EQ(Drop(id)->Label, label);
+        Feed(wire::Message(NetConstants::GctrlUpdateMoney, [&](ByteWriter& w) { w.I64(amount); }));
+        EXPECT_EQ(FormatGrouped(Context().State.Money) + " gold", label);
+    }
 }
 
 TEST_F(LootTest, TheWalkStopsWhenTheCharacterFallsAndASweepEndsOnAFullBag)

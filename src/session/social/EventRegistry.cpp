@@ -202,8 +202,8 @@ EventRegistry::EventRegistry(SessionContext& session) : _session(session)
     t.On(this, &EventRegistry::OnEventFactEnd);
     // The registry never grows, so its entries may be captured by reference.
     const auto own = [&t]<class M>(int32_t type, auto handle) {
-        t.Own(type, [handle](ByteSpan msg) {
-            if (const auto decoded = MessageTable::Decode<M>(msg))
+        t.Own(type, [&t, handle](ByteSpan msg) {
+            if (const auto decoded = t.Decode<M>(msg))
                 handle(*decoded);
         });
     };

@@ -1,5 +1,6 @@
 #include "session/social/Party.h"
 
+#include "base/Bounded.h"
 #include "base/ByteReader.h"
 #include "base/RichText.h"
 #include "data/map/MinimapDescriptor.h"
@@ -94,8 +95,10 @@ void Party::OnPartyAdd(const PartyAddMsg& msg)
     const PartyMember& member = *msg.Member;
     auto& party = _session.State.Party;
     std::erase_if(party, [&](const PartyMember& m) { return m.GaeaId == member.GaeaId; });
+    // A party holds eight; one more is a server's mistake, and the rows and the minimap have room for eight.
+    if (!AppendBounded(party, MaxListed, member))
+        return;
     System(RichText::Escape(member.Name) + " joined the party.");
-    party.push_back(member);
     _session.SocialChanged();
 }
 

@@ -1,5 +1,6 @@
 #include "session/social/Wars.h"
 
+#include "base/Bounded.h"
 #include "base/Color.h"
 #include "base/Math.h"
 #include "base/NumberFormat.h"
@@ -564,7 +565,7 @@ void Wars::OnCdmRejoinFb(const PvpCdmRejoinFbMsg& msg)
 void Wars::OnCdmRankUpdate(const PvpCdmRankUpdateMsg& msg)
 {
     for (const WarRank& row : msg.Clubs) {
-        CdmClubs[row.Id] = row;
+        PutBounded(CdmClubs, MaxCdmClubs, row.Id, row);
         if (row.Rank == 1)
             CdmFirst = row;
         if (MyClubId() != 0 && row.Id == MyClubId())

@@ -1,5 +1,6 @@
 #include "ui/menu/EventScreens.h"
 
+#include "base/Math.h"
 #include "base/NumberFormat.h"
 #include "base/Time.h"
 #include "engine/widgets/ImageWidget.h"
@@ -202,8 +203,7 @@ void RewardsScreen::Build(RectTransform& content)
     Title(content, "DT", "Daily Login", 20);
     std::string counts;
     if (rec.DailyRemainAt > now)
-        counts =
-            fmt::format(" · today counts in {} min", static_cast<int64_t>(std::ceil((rec.DailyRemainAt - now) / 60)));
+        counts = fmt::format(" · today counts in {} min", CeilToInt<int64_t>((rec.DailyRemainAt - now) / 60));
     UiKit::Place(
         UiKit::Label(content, "DS", fmt::format("Streak {} day(s){}", rec.DailyStreak, counts), 9, UiKit::TextDim)
             .Layout(),
