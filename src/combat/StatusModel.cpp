@@ -57,7 +57,8 @@ bool StatusModel::HoldBuffFor(int slot, uint32_t skillId, int32_t level, float s
         return true;
     }
     seconds = Finite(seconds);
-    Buffs[static_cast<size_t>(slot)] = Buff{skillId, level, seconds > 0 ? now + seconds : NoEnd};
+    Buffs[static_cast<size_t>(slot)] =
+        Buff{skillId, level, seconds > 0 ? now + std::min(seconds, MaxHoldSeconds) : NoEnd};
     return true;
 }
 

@@ -36,6 +36,8 @@ public:
     static constexpr float NoEnd = std::numeric_limits<float>::max();
     /// The most one duration message moves a buff's end: an end pushed out of reach would never come.
     static constexpr float MaxExtendSeconds = 86400;
+    /// The longest hold that a server's duration gives a buff; one without a duration lasts until it is removed.
+    static constexpr float MaxHoldSeconds = 86400;
     /// However short the server makes a blow, it is felt this long.
     static constexpr float MinBlowSeconds = 0.1f;
     /// However long the server makes a blow, it ends after this long: longer than any a skill deals, and a

@@ -27,7 +27,7 @@ MessageTable::~MessageTable()
 {
     for (const auto& [type, count] : _refusals)
         if (count > 1 && !IsLoggedCount(count))
-            Log::Warning("[LIVE] message {}: {} refused in all", type, count);
+            Log::Warning("[LIVE] {} refusals of message {} in all", count, type);
 }
 
 void MessageTable::Own(int32_t type, Handler handler)
@@ -72,7 +72,7 @@ void MessageTable::Refused(int32_t type, size_t length, std::string_view reason)
     if (count == 1)
         Log::Warning("[LIVE] message {} ({} bytes): {}", type, length, reason);
     else if (IsLoggedCount(count))
-        Log::Warning("[LIVE] message {}: {} refused so far", type, count);
+        Log::Warning("[LIVE] {} refusals of message {} so far", count, type);
 }
 
 int32_t MessageTable::TypeOf(ByteSpan message)

@@ -23,7 +23,8 @@ namespace qel {
 /// one logged line and changes nothing.
 ///
 /// Refusals are counted per type: the first of a type is logged with its reason, later ones only as a count when
-/// it reaches 10, 100, 1000 and so on, and the rest when the table goes. A server that repeats a bad message
+/// it reaches 10, 100, 1000 and so on ("[LIVE] 100 refusals of message 3166 so far"), and the rest when the
+/// table goes. A server that repeats a bad message
 /// fills no log.
 class MessageTable {
 public:

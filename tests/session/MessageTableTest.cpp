@@ -83,14 +83,15 @@ TEST(MessageTable, RefusalsAreLoggedOnceATypeAndThenCounted)
         EXPECT_EQ(table.RefusedCount(3166), 1234u);
         EXPECT_EQ(log.Count("[LIVE] message 3166 (9 bytes): TwelveMsg: shorter than its 12 bytes"), 1);
         EXPECT_EQ(log.Count("[LIVE] message 3163 (8 bytes): count 9 past the end"), 1);
-        for (const char* line : {"[LIVE] message 3166: 10 refused so far", "[LIVE] message 3166: 100 refused so far",
-                                 "[LIVE] message 3166: 1000 refused so far"})
+        for (const char* line :
+             {"[LIVE] 10 refusals of message 3166 so far", "[LIVE] 100 refusals of message 3166 so far",
+              "[LIVE] 1000 refusals of message 3166 so far"})
             EXPECT_TRUE(log.Has(line)) << line;
         EXPECT_EQ(log.Lines().size(), 5u);
     }
     // What was not yet told is told when the table goes.
-    EXPECT_TRUE(log.Has("[LIVE] message 3166: 1234 refused in all"));
-    EXPECT_TRUE(log.Has("[LIVE] message 3163: 3 refused in all"));
+    EXPECT_TRUE(log.Has("[LIVE] 1234 refusals of message 3166 in all"));
+    EXPECT_TRUE(log.Has("[LIVE] 3 refusals of message 3163 in all"));
     EXPECT_EQ(log.Lines().size(), 7u);
 }
 

@@ -261,33 +261,44 @@ TEST_F(StatusMessagesTest, TheCaptchaOfCodeZeroTimesOutAndALateWrongVerdictStays
     EXPECT_FALSE(hud.Security().IsShown());
 }
 
-// Seconds from the wire that are broken, huge or negative stay inside the prompt's and the blow's bounds.
-TEST_F(StatusMessagesTest, BrokenSecondsOpenABoundedCaptchaAndABoundedStun)
+// Seconds from the wire that are broken, huge or negative stay inside the prompt's, the blow's and the hold's
+// bounds.
+TEST_F(StatusMessagesTest, BrokenSecondsOpenABoundedCaptchaStunAndHold)
 {
     const float inf = std::numeric_limits<float>::infinity();
     const float max = std::numeric_limits<float>::max();
+    const float day = StatusModel::MaxHoldSeconds, lasting = StatusModel::NoEnd;
     struct Row {
         float Seconds;
         std::string Timer;
         float Stun;
+        float Hold;
     };
     const std::vector<Row> rows = {
-        {std::nanf(""), "5s", StatusModel::MinBlowSeconds},
-        {inf, "5s", StatusModel::MinBlowSeconds},
-        {-inf, "5s", StatusModel::MinBlowSeconds},
-        {-30, "5s", StatusModel::MinBlowSeconds},
-        {1e30f, "600s", StatusModel::MaxBlowSeconds},
-        {max, "600s", StatusModel::MaxBlowSeconds},
-        {42, "42s", 42},
+        {std::nanf(""), "5s", StatusModel::MinBlowSeconds, lasting},
+        {inf, "5s", StatusModel::MinBlowSeconds, lasting},
+        {-inf, "5s", StatusModel::MinBlowSeconds, lasting},
+        {-30, "5s", StatusModel::MinBlowSeconds, lasting},
+        {1e30f, "600s", StatusModel::MaxBlowSeconds, day},
+        {max, "600s", StatusModel::MaxBlowSeconds, day},
+        {42, "42s", 42, 42},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Seconds);
         Feed(nc::GctrlCaptchaShow, [&](ByteWriter& w) { w.U32(4821).F32(row.Seconds); });
         Feed(nc::GctrlStateBlowBrd, [&](ByteWriter& w) { w.I32(0).U32(MyId).I32(2).F32(row.Seconds).F32(0).F32(0); });
+        Feed(nc::GctrlSkillHoldExBrd,
+             [&](ByteWriter& w) { w.I32(0).U32(MyId).U16(3).U32(Ember).U16(0).At(26).F32(row.Seconds); });
         const float now = CombatState::Now();
         driver.Frames(1);
         EXPECT_EQ(driver.Find("Timer").Get<TextLabel>()->Text(), row.Timer);
         EXPECT_NEAR(State().Status.Blows[0].EndsAt - now, row.Stun, 0.01f);
+        ASSERT_TRUE(State().Status.Buffs[3]);
+        const float ends = State().Status.Buffs[3]->EndsAt;
+        if (row.Hold == lasting)
+            EXPECT_EQ(ends, lasting) << "no duration: held until the server removes it";
+        else
+            EXPECT_NEAR(ends - now, row.Hold, 0.1f);
     }
     // The longest stun and prompt still end.
     Feed(nc::GctrlCaptchaShow, [&](ByteWriter& w) { w.U32(4821).F32(1e30f); });

@@ -32,7 +32,10 @@ struct PMarketTitleFbMsg;
 /// each step of the seller; a listing exists only once the server has confirmed it.
 class PrivateShop {
 public:
+    /// A shop's listings, the own and those browsed.
     static constexpr size_t MaxListings = 24;
+    /// Open shops whose titles are kept: more than a map shows.
+    static constexpr size_t MaxMarketTitles = 300;
     static constexpr size_t TitleBytes = 100;
 
     explicit PrivateShop(SessionContext& session);

@@ -230,10 +230,15 @@ void EventRegistry::Refresh()
     Changed();
 }
 
+float EventRegistry::EndsIn(float seconds)
+{
+    return Time::Game() + Clamp(seconds, 0, MaxEventSeconds);
+}
+
 void EventRegistry::SetEventState(PvpEvent& e, EventState s, float seconds, const char* notice)
 {
     e.State = s;
-    e.EndsAt = Time::Game() + std::max(0.f, seconds);
+    e.EndsAt = EndsIn(seconds);
     if (notice)
         _session.Say(notice);
     Refresh();

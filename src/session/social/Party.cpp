@@ -2,6 +2,7 @@
 
 #include "base/Bounded.h"
 #include "base/ByteReader.h"
+#include "base/Math.h"
 #include "base/RichText.h"
 #include "data/map/MinimapDescriptor.h"
 #include "engine/scene/SceneObject.h"
@@ -337,8 +338,8 @@ Party::Place Party::PartyPlace(const PartyMember* member) const
     const std::shared_ptr<const MinimapDescriptor> origin = MinimapDescriptor::Load(map->LevelFile);
     if (!origin)
         return place;
-    const int gx = (static_cast<int>(std::floor(at->x)) - static_cast<int>(std::floor(origin->StartX))) / GridUnits;
-    const int gy = (static_cast<int>(std::floor(at->y)) - static_cast<int>(std::floor(origin->StartY))) / GridUnits;
+    const int gx = (FloorToInt(at->x) - FloorToInt(origin->StartX)) / GridUnits;
+    const int gy = (FloorToInt(at->y) - FloorToInt(origin->StartY)) / GridUnits;
     place.Coord = fmt::format("{}/{}", gx, gy);
     return place;
 }

@@ -235,7 +235,7 @@ void Wars::OnClubBattleRemain(const ClubBattleRemainBrdMsg& msg)
         ClubWarTimers.erase(
             std::ranges::min_element(ClubWarTimers, {}, [](const auto& entry) { return entry.second.EndsAt; }));
     ClubWarTimers[msg.Key] = {
-        .Name = msg.Club, .EndsAt = Time::Game() + static_cast<float>(msg.Seconds), .Started = msg.Started};
+        .Name = msg.Club, .EndsAt = EventRegistry::EndsIn(static_cast<float>(msg.Seconds)), .Started = msg.Started};
 }
 
 void Wars::OnClubBattleStart(const ClubBattleStartBrdMsg& msg)
@@ -295,7 +295,7 @@ void Wars::OnCertifying(const ClubCdCertifyIngBrdMsg& msg)
 
 void Wars::OnCdmOldRemain(const CdmRemainBrdMsg& msg)
 {
-    CdmOldEndsAt = Time::Game() + static_cast<float>(msg.Seconds);
+    CdmOldEndsAt = EventRegistry::EndsIn(static_cast<float>(msg.Seconds));
 }
 
 void Wars::OnCdmOldStart(const CdmStartBrdMsg& msg)
@@ -381,7 +381,7 @@ void Wars::OnTyrannyBattleInfo(const TyrannyBattleInfoMsg& msg)
 {
     if (EventRegistry::PvpEvent* e = _session.Get<EventRegistry>().Tyranny()) {
         e->State = StateOf(msg.State);
-        e->EndsAt = Time::Game() + std::max(0.f, msg.Seconds);
+        e->EndsAt = EventRegistry::EndsIn(msg.Seconds);
         e->Registered = msg.Registered;
         if (e->State != State::Reward)
             TyrannyResults.clear();
@@ -537,7 +537,7 @@ void Wars::OnCdmBattleInfo(const PvpCdmBattleInfoMsg& msg)
 {
     if (EventRegistry::PvpEvent* e = _session.Get<EventRegistry>().Cdm()) {
         e->State = StateOf(msg.State);
-        e->EndsAt = Time::Game() + std::max(0.f, msg.Seconds);
+        e->EndsAt = EventRegistry::EndsIn(msg.Seconds);
         e->Registered = msg.Registered;
         if (e->State != State::Reward)
             CdmClubs.clear();

@@ -348,6 +348,31 @@ TEST_F(EventScreensTest, TheRewardsScreenBuildsOnlyTheBattlePassLevelsInView)
 }
 
 // Counts and seconds from the wire, broken or huge, show within the screen's bounds.
+// An event's seconds from the wire, broken, huge or negative, count down within a week.
+TEST_F(EventScreensTest, AnEventsTimeLeftStaysWithinAWeek)
+{
+    TapHudMenu(2);
+    Tap("SubEvents");
+    const float inf = std::numeric_limits<float>::infinity();
+    // A week is 10,080 minutes; the frames since the message take it a moment below.
+    const std::string week = "In battle · 100";
+    const std::vector<std::pair<float, std::string>> rows = {
+        {std::nanf(""), "In battle · 0:00 left"},
+        {-inf, "In battle · 0:00 left"},
+        {-60, "In battle · 0:00 left"},
+        {inf, week},
+        {1e30f, week},
+        {std::numeric_limits<float>::max(), week},
+        {725.9f, "In battle · 12:05 left"},
+    };
+    for (const auto& [seconds, shown] : rows) {
+        SCOPED_TRACE(seconds);
+        EventState(TyrannyBase + 1, seconds);
+        EXPECT_EQ(Row(0, "S").rfind(shown, 0), 0u) << Row(0, "S");
+        EXPECT_LE(Row(0, "S").size(), std::string("In battle · 10080:00 left").size());
+    }
+}
+
 TEST_F(EventScreensTest, TheRewardsScreenShowsBoundedCountsAndWaits)
 {
     const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
