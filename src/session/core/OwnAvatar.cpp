@@ -168,10 +168,8 @@ void OwnAvatar::RespawnIfDirty()
     if (Time::Real() - _respawnedAt < RespawnGapSeconds)
         return;
     _session.EquipDirty = false;
-    if (_session.Get<CharacterJoin>().Joined()) {
+    if (_session.Get<CharacterJoin>().Joined() && SpawnPlayer())
         _respawnedAt = Time::Real();
-        SpawnPlayer();
-    }
 }
 
 void OwnAvatar::RebuildPlayer()

@@ -21,7 +21,7 @@ class OwnAvatar {
 public:
     /// The camera sees at least this far while the avatar is followed.
     static constexpr float MinFarClip = 3000;
-    /// A rebuild for a change of looks waits until this long (real seconds) after the one before: a server that
+    /// A rebuild for a change of looks waits until this long (real seconds) after the last one built: a server that
     /// changed what the player wears every frame would otherwise rebuild the whole character every frame.
     static constexpr float RespawnGapSeconds = 0.2f;
 

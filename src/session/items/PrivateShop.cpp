@@ -313,10 +313,10 @@ void PrivateShop::OnRegItemFb(const PMarketRegItemFbMsg& msg)
         .SalePos = msg.SalePos, .X = msg.X, .Y = msg.Y, .Num = static_cast<int32_t>(msg.Count), .Price = msg.Price};
     if (const auto item = Bag::BagItemAt(_session.State, listing.X, listing.Y))
         listing.ItemId = item->Id;
-    // A confirmation that comes again replaces its listing; a shop holds MaxListings.
+    // A confirmation that comes again replaces its listing.
     auto& shop = _session.State.MyShop;
     std::erase_if(shop, [&](const MyShopItem& held) { return held.SalePos == listing.SalePos; });
-    AppendBounded(shop, MaxListings, listing);
+    AppendBounded(shop, MaxShopRows, listing);
     _session.RefreshMenu();
 }
 
@@ -388,8 +388,7 @@ void PrivateShop::OnPMarketItem(const PMarketItemInfoBrdMsg& msg)
     const uint32_t id = msg.ItemId;
     auto& wares = _session.Get<NpcShops>().ShopItems;
     std::erase_if(wares, [pos](const NpcShops::ShopEntry& ware) { return ware.SalePos == pos; });
-    // Another player's shop lists no more than the own one may.
-    if (!msg.Removed && wares.size() < MaxListings)
+    if (!msg.Removed && wares.size() < MaxShopRows)
         wares.push_back({.X = static_cast<int32_t>(pos & 0xFFFF),
                          .Y = static_cast<int32_t>(pos >> 16),
                          .Item = GameData::FindItem(id & 0xFFFF, id >> 16),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Bytes.h"
+#include "model/Bag.h"
 #include "session/items/NpcShops.h"
 
 #include <cstdint>
@@ -32,8 +33,10 @@ struct PMarketTitleFbMsg;
 /// each step of the seller; a listing exists only once the server has confirmed it.
 class PrivateShop {
 public:
-    /// A shop's listings, the own and those browsed.
     static constexpr size_t MaxListings = 24;
+    /// Listings that the server confirms, and wares of a browsed shop, that are kept: each names a bag cell, so
+    /// no shop holds more than a bag has cells, and the shop screens show no more rows.
+    static constexpr size_t MaxShopRows = size_t{Bag::BagColumns} * Bag::BagMaxRows;
     /// Open shops whose titles are kept: more than a map shows.
     static constexpr size_t MaxMarketTitles = 300;
     static constexpr size_t TitleBytes = 100;

@@ -458,7 +458,7 @@ TEST_F(ShopScreensTest, AnItemListedFromTheInventoryOpensTheOwnShop)
         Feed(testbed::wire::Message(NetConstants::GctrlPMarketRegItemFb,
                                     [&](ByteWriter& w) { w.I32(1).U16(0).U16(0).I64(5).U32(1).U32(1000 + i); }));
     Frames(2);
-    EXPECT_EQ(Context().State.MyShop.size(), 261u);
+    EXPECT_EQ(Context().State.MyShop.size(), 250u) << "no more are kept either";
     EXPECT_TRUE(Exists("M249"));
     EXPECT_FALSE(Exists("M250"));
     for (uint32_t i = 0; i < 260; ++i)
