@@ -292,6 +292,8 @@ TEST_F(StatusMessagesTest, BrokenSecondsOpenABoundedCaptchaStunAndHold)
         const float now = CombatState::Now();
         driver.Frames(1);
         EXPECT_EQ(driver.Find("Timer").Get<TextLabel>()->Text(), row.Timer);
+        if (row.Seconds == max)
+            Shot("combat-captcha-longest");
         EXPECT_NEAR(State().Status.Blows[0].EndsAt - now, row.Stun, 0.01f);
         ASSERT_TRUE(State().Status.Buffs[3]);
         const float ends = State().Status.Buffs[3]->EndsAt;

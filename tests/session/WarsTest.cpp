@@ -3,6 +3,7 @@
 #include "base/ByteReader.h"
 #include "engine/widgets/TextLabel.h"
 #include "net/NetConstants.h"
+#include "platform/Folders.h"
 #include "session/combat/CombatState.h"
 #include "session/social/EventRegistry.h"
 #include "session/social/LandRules.h"
@@ -12,6 +13,7 @@
 #include "ui/hud/WarBoard.h"
 #include "ui/kit/UiKit.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace qel {
@@ -118,6 +120,8 @@ TEST_F(WarsTest, ResultTablesThatComeAgainStandAtMostAsManyAsKept)
     EXPECT_EQ(hud.Object().Children().back(), tables.back());
     EXPECT_EQ(tables.back()->FindDescendant("Title")->Get<TextLabel>()->Text(),
               UiKit::Spaced("CLUB DEATH MATCH RESULTS"));
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(Path(folder) / "war-tables-after-forty.png");
 
     driver.Tap(*tables.back()->FindDescendant("Close"));
     Frames(1);
