@@ -43,9 +43,9 @@ struct MenuHost : SessionHost {
     void LeaveWorld(HandOver) override { Left = true; }
     void Quit() override { Left = true; }
     int32_t ServerPick() const override { return 0; }
-    MenuPort* MakeMenu(PlayerState& state) override
+    MenuPort* MakeMenu(SessionContext& session) override
     {
-        Menu = &GameMenu::Create(state);
+        Menu = &GameMenu::Create(session);
         return Menu;
     }
 

@@ -46,7 +46,7 @@ void BootstrapDriver::Start()
         AssetPaths::SetDataRoot(_settings.DataRoot);
     if (_settings.LiveWorld) {
         FrontEndHost::Start(_settings.FrontEnd,
-                            [](PlayerState& state) -> MenuPort& { return GameMenu::Create(state); });
+                            [](SessionContext& session) -> MenuPort& { return GameMenu::Create(session); });
         return;
     }
     ShowDevelopmentScene();

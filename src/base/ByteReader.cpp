@@ -38,7 +38,11 @@ std::string ByteReader::CStr(int64_t width)
 
 std::string ByteReader::CStrAt(int64_t offset, int64_t width) const
 {
-    return GameEncoding::DecodeToNul(BytesAt(offset, width));
+    if (offset < 0)
+        ThrowOutside(offset, width);
+    if (width <= 0 || offset >= Size())
+        return {};
+    return GameEncoding::DecodeToNul(BytesAt(offset, std::min(width, Size() - offset)));
 }
 
 void ByteReader::ThrowOutside(int64_t offset, int64_t length) const

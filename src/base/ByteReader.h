@@ -67,6 +67,9 @@ public:
     int64_t I64At(int64_t offset) const { return ReadAt<int64_t>(offset); }
     float F32At(int64_t offset) const { return ReadAt<float>(offset); }
     Vec3 V3At(int64_t offset) const { return ReadAt<Vec3>(offset); }
+    /// A code page 1252 field of `width` bytes at `offset`, up to its first NUL, as UTF-8. A field that the data's end
+    /// cuts holds the bytes that are there; one that starts at or past the end, or has no width, is "". Throws
+    /// InvalidData for a negative offset.
     std::string CStrAt(int64_t offset, int64_t width) const;
 
     ByteSpan BytesAt(int64_t offset, int64_t length) const

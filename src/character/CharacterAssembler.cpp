@@ -60,15 +60,24 @@ void BuildInto(SceneObject& root, SceneObject& model, ChfData& chf, std::span<co
                 ++counts.Attachments;
             continue;
         }
+        const size_t childrenBefore = model.Children().size();
         const auto built =
             PieceBuilder::BuildSkinPiece(context, piece.FileName, chf.CryptVariant, model, skeleton.get(), piece.Slot);
         if (!built.Renderer)
             continue;
         ++counts.Pieces;
         counts.Skinned += built.Skinned ? 1 : 0;
-        // The renderer itself, wherever the piece ended up: rigid hair hangs on a bone, not under "Model".
-        if (hairTint && piece.Slot == static_cast<int>(DxPiece::Hair))
-            CharacterMaterials::Tint(*built.Renderer, *hairTint);
+        if (hairTint && piece.Slot == static_cast<int>(DxPiece::Hair)) {
+            const auto tint = [&](const SceneObject& object) {
+                object.ForEachInChildren<Renderer>(
+                    [&](Renderer& renderer) { CharacterMaterials::Tint(renderer, *hairTint); }, Inactive::Include);
+            };
+            // The piece wherever it ended up (rigid hair hangs on a bone, not under "Model") with the layers its
+            // effects hang on it, and whatever the piece put under "Model": a skinned piece's layers stand beside it.
+            tint(built.Renderer->Object());
+            for (size_t i = childrenBefore; i < model.Children().size(); ++i)
+                tint(*model.Children()[i]);
+        }
     }
     for (const std::string& link : links) {
         if (AttachmentBuilder::BuildAttachment(context, link, model, skeleton.get(), counts.Pieces))

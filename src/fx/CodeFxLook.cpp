@@ -6,8 +6,7 @@ namespace qel {
 
 std::shared_ptr<Shader> CodeFxLook::Shader()
 {
-    auto shader = Shader::Find("QEL/Effect");
-    return shader ? shader : Shader::Find("Engine/Sprite");
+    return EffectAssets::EffectShader();
 }
 
 std::shared_ptr<Texture> CodeFxLook::FirstTexture(std::initializer_list<std::string_view> names)

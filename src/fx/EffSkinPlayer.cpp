@@ -135,7 +135,7 @@ void EffSkinPlayer::Begin(float seconds)
     const float limit = std::max(seconds, MinGroupSeconds);
     const float now = Time::Game();
     for (const EffSkin::Single& single : skin.Singles) {
-        if (single.Egp.empty() || !traces)
+        if (single.Egp.empty() || !traces || _groups.size() >= PieceFxHost::MaxSingles)
             continue;
         SceneObject* anchor = traces->Anchor(single.Trace, single.Piece);
         if (!anchor)
@@ -168,7 +168,7 @@ void EffSkinPlayer::Begin(float seconds)
     for (const EffSkin::Blur& blur : skin.Blurs) {
         SceneObject* up = traces ? traces->Anchor(blur.TraceUp, blur.Piece) : nullptr;
         SceneObject* down = traces ? traces->Anchor(blur.TraceDown, blur.Piece) : nullptr;
-        if (!up || !down)
+        if (!up || !down || _trails.size() >= PieceFxHost::MaxBlurs)
             continue;
         BlurTrail& trail = SceneObject::Create("CharBlur").Add<BlurTrail>();
         trail.Init(blur, up, down, true);

@@ -39,12 +39,6 @@ CaseBlindMap<std::string>& MeshTextures()
     return names;
 }
 
-std::shared_ptr<Shader>& EffectShader()
-{
-    static std::shared_ptr<Shader> shader;
-    return shader;
-}
-
 int& FilesReadCount()
 {
     static int count = 0;
@@ -85,8 +79,7 @@ std::shared_ptr<qel::Texture> EffectAssets::Texture(std::string_view name, bool 
         if (auto image = DdsLoader::Load(path, &error))
             texture = qel::Texture::FromImage(image->Pixels, {.Name = image->Name, .Mipmaps = true}, true);
     }
-    // One warning: the error when reading failed, else that no usable file was found (a picture the decoder
-    // refused has had its own warning already).
+    // One warning: what was wrong with the file, else that there is none.
     if (!error.empty())
         Log::Warning("[EFF] texture {}: {}", name, error);
     else if (!texture)
@@ -208,11 +201,7 @@ std::shared_ptr<qel::Material> EffectAssets::Material(const EffBase& record, std
         EnsureFxDepth(*found->second);
         return found->second;
     }
-    auto& shader = EffectShader();
-    if (!shader)
-        shader = Shader::Find("QEL/Effect");
-    if (!shader)
-        shader = Shader::Find("QEL/Sprite");
+    const std::shared_ptr<Shader> shader = EffectShader();
     if (!shader)
         Log::Error("[EFF] no usable effect shader");
 
@@ -233,6 +222,14 @@ std::shared_ptr<qel::Material> EffectAssets::Material(const EffBase& record, std
     material->SetRenderQueue(RenderQueue::Transparent);
     cache[key] = material;
     return material;
+}
+
+std::shared_ptr<Shader> EffectAssets::EffectShader()
+{
+    // The engine has no unlit shader apart from the one for characters, which neither blends nor leaves the
+    // depth alone, so the sprite shader stands in for the effect shader. Both lookups are cached by the library.
+    auto shader = Shader::Find("QEL/Effect");
+    return shader ? shader : Shader::Find("Engine/Sprite");
 }
 
 void EffectAssets::EnsureFxDepth(qel::Material& material)

@@ -44,6 +44,8 @@ public:
     static std::shared_ptr<qel::Material> Material(const EffBase& record) { return Material(record, record.Texture); }
     /// Effects test depth with less-or-equal and are pulled a little towards the viewer.
     static void EnsureFxDepth(qel::Material& material);
+    /// The shader of every effect material: the effect shader, else the sprite shader; none when neither exists.
+    static std::shared_ptr<qel::Shader> EffectShader();
 
     /// A mesh file of the object, effect and character folders merged into one mesh with one sub-mesh, white
     /// vertex colours and no normals. None for a missing or damaged file (warned once).

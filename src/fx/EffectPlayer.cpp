@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace qel {
 
@@ -103,8 +104,15 @@ const EffBase& PlainRecord()
 
 EffectPlayer* EffectPlayer::Play(const EffectPlay& play)
 {
-    if (play.Depth > MaxDepth) {
+    const int depth = play.StartedBy ? play.StartedBy->_depth + 1 : 0;
+    if (depth > MaxDepth) {
         Log::Warning("[EFF] {} nests deeper than {} effects; not played", play.File, MaxDepth);
+        return nullptr;
+    }
+    if (play.StartedBy && play.StartedBy->_started->Count >= MaxStartedEffects) {
+        if (!std::exchange(play.StartedBy->_started->Warned, true))
+            Log::Warning("[EFF] {} not played: the effects above it have started {} already", play.File,
+                         MaxStartedEffects);
         return nullptr;
     }
     auto group = EffectGroup::Find(play.File);
@@ -113,7 +121,11 @@ EffectPlayer* EffectPlayer::Play(const EffectPlay& play)
 
     SceneObject& object = SceneObject::Create("Eff_" + std::string(FileNamePart(play.File)));
     EffectPlayer& player = object.Add<EffectPlayer>(group);
-    player._depth = play.Depth;
+    player._depth = depth;
+    if (play.StartedBy) {
+        player._started = play.StartedBy->_started;
+        ++player._started->Count;
+    }
     player._follow = play.Follow;
     if (play.Follow)
         player.FollowOffset = glm::inverse(play.Follow->Rotation()) * (play.Pos - play.Follow->Position());

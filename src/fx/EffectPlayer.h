@@ -22,6 +22,8 @@ namespace qel {
 class EffectPlayer;
 
 /// What to play and where. Only `File` is required.
+class EffectPlayer;
+
 struct EffectPlay {
     std::string_view File;
     /// The root's world position and rotation.
@@ -38,8 +40,8 @@ struct EffectPlay {
     bool ForceFly = false;
     /// The world direction along which move-rotate nodes travel their +X; worked out from the name when unset.
     std::optional<Vec3> MoveRotateWorldPlusX;
-    /// How deep inside other effects this one is started: sub-effects and after-effects pass one more.
-    int Depth = 0;
+    /// The effect that starts this one (a particle's sub-effect, an after-effect), or none.
+    const EffectPlayer* StartedBy = nullptr;
 };
 
 /// Plays one effect group in the world: one instance per node, placed and drawn once per frame. It sits on an
@@ -66,10 +68,14 @@ public:
     /// Effects started by effects, and by those, refuse to go deeper than this, so that a group that names
     /// itself cannot multiply without end.
     static constexpr int MaxDepth = 2;
+    /// Effects that one effect and all it starts, at every depth, may start in all: a group of many particle
+    /// nodes, each allowed its own sub-effects, would otherwise start tens of thousands.
+    static constexpr int MaxStartedEffects = 96;
     /// The layer of objects that rays pass through.
     static constexpr int IgnoreRaycastLayer = 2;
 
-    /// The new player, or none when the group cannot be read or has no nodes, or when it nests too deep.
+    /// The new player, or none when the group cannot be read or has no nodes, or, for an effect started by an
+    /// effect, when it nests too deep or its first effect has started as many as it may.
     static EffectPlayer* Play(const EffectPlay& play);
 
     EffectPlayer(SceneObject& object, std::shared_ptr<const EffectGroup> group);
@@ -153,6 +159,12 @@ private:
     bool _hidden = false;
     bool _disposed = false;
     int _depth = 0;
+    /// What the first effect of this one's line and every effect started below it have started; shared by them.
+    struct Started {
+        int Count = 0;
+        bool Warned = false;
+    };
+    std::shared_ptr<Started> _started = std::make_shared<Started>();
     Vec3 _pos{};
     Vec3 _start{};
     Quat _rot = NoRotation;

@@ -22,8 +22,8 @@ Mat4 EffectPlayer::MoveTargetInst::Compute(const Mat4& parent, float age)
         _spawned = true;
         if ((M.Flags & MoveTargetProp::UseAfterEffect) && !M.AfterEffect.empty()) {
             // An after-effect has no owner to end it, so it never loops, whatever its file says.
-            if (EffectPlayer* after = EffectPlayer::Play(
-                    {.File = M.AfterEffect, .Pos = p, .Rot = Owner->_rot, .Depth = Owner->Depth() + 1}))
+            if (EffectPlayer* after =
+                    EffectPlayer::Play({.File = M.AfterEffect, .Pos = p, .Rot = Owner->_rot, .StartedBy = Owner}))
                 after->SetLooping(false);
         }
     }

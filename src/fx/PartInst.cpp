@@ -93,7 +93,7 @@ EffectPlayer* EffectPlayer::PartInst::StartSub(Vec3 position)
     if (_subs >= MaxSubs)
         return nullptr;
     EffectPlayer* sub = EffectPlayer::Play(
-        {.File = Q.SubEffect, .Pos = position, .Rot = Owner->Object().Rotation(), .Depth = Owner->Depth() + 1});
+        {.File = Q.SubEffect, .Pos = position, .Rot = Owner->Object().Rotation(), .StartedBy = Owner});
     if (!sub)
         return nullptr;
     ++_subs;

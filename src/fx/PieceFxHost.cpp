@@ -186,7 +186,7 @@ void PieceFxHost::SetAura(std::string_view effectGroup)
 void PieceFxHost::AddBlur(const EffSkin::Blur& record, int piece, bool allActions)
 {
     TracePoints* traces = _traces.Get();
-    if (!traces)
+    if (!traces || _blurs >= MaxBlurs)
         return;
     SceneObject* up = traces->Anchor(record.TraceUp, piece);
     SceneObject* down = traces->Anchor(record.TraceDown, piece);
@@ -194,6 +194,7 @@ void PieceFxHost::AddBlur(const EffSkin::Blur& record, int piece, bool allAction
         return;
     SceneObject& holder = SceneObject::Create("PieceBlur", &Object());
     holder.Add<BlurTrail>().Init(record, up, down, allActions);
+    ++_blurs;
 }
 
 // ---- after the frame
@@ -321,8 +322,9 @@ bool PieceFxHost::KeepVehicleBoosterSingle(const EffSkin::Single& record)
 void PieceFxHost::AddSingle(const EffSkin::Single& record, int piece)
 {
     TracePoints* traces = _traces.Get();
-    if (record.Egp.empty() || !traces || (piece == 9 && !KeepVehicleBoosterSingle(record)) ||
-        !traces->Anchor(record.Trace, piece) || (record.TwoPoint && !traces->Anchor(record.TraceBack, piece)))
+    if (record.Egp.empty() || !traces || _singles.size() >= MaxSingles ||
+        (piece == 9 && !KeepVehicleBoosterSingle(record)) || !traces->Anchor(record.Trace, piece) ||
+        (record.TwoPoint && !traces->Anchor(record.TraceBack, piece)))
         return;
     SingleFx entry{.S = record, .Piece = piece};
     if (Spawn(entry))

@@ -73,7 +73,10 @@ public:
     static constexpr std::string_view MultiTexShaderName = "QEL/ArmorMultiTex";
     static constexpr std::string_view LayerName = "PieceLayer";
     /// What one host (or one skin-effect playback) makes at most, whatever its sets ask for: a set may list
-    /// thousands of records, and each line or path is a particle system and each layer a renderer.
+    /// thousands of records, each single is an effect group of up to thousands of nodes, each blur a trail,
+    /// each line or path a particle system and each layer a renderer.
+    static constexpr size_t MaxSingles = 32;
+    static constexpr size_t MaxBlurs = 32;
     static constexpr size_t MaxLineEmitters = 64;
     static constexpr size_t MaxPathSystems = 32;
     static constexpr size_t MaxLayers = 64;
@@ -161,6 +164,7 @@ private:
     std::vector<EffSkin::PathFx> _pendingPaths;
     /// The path particle systems made so far.
     size_t _paths = 0;
+    size_t _blurs = 0;
     Handle<EffectPlayer> _aura;
     float _levelTime = 0;
     Handle<TracePoints> _traces;

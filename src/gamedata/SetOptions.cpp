@@ -240,9 +240,4 @@ const TaxiStations::Table& TaxiStations::Current()
     return stations ? *stations : none;
 }
 
-bool TaxiStations::IsHiddenDestination(std::string_view map, std::string_view station)
-{
-    return ContainsIgnoreCase(map, "prison") || ContainsIgnoreCase(station, "prison");
-}
-
 } // namespace qel

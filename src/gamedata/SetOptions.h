@@ -79,8 +79,6 @@ public:
     static std::optional<Table> ParseTaxi(ByteSpan body);
     /// The installed stops; empty while the file is missing (silently) or broken (logged once).
     static const Table& Current();
-    /// Prison stops are never offered.
-    static bool IsHiddenDestination(std::string_view map, std::string_view station);
 };
 
 } // namespace qel

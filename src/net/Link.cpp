@@ -96,12 +96,14 @@ bool Link::Up() const
 
 void Link::Send(ByteSpan packet)
 {
-    const Message padded = _pads ? PacketIO::AddGarbage(packet) : Message();
+    // A string is spent only on a message that goes out: one that a closed link refuses would leave its string
+    // as one of the two the next message must avoid, although no server saw it.
+    if (_pipe ? !_pipe->Connected() : !_tcp)
+        throw std::runtime_error(_pipe ? "websocket closed" : "not connected");
+    const Message padded = _pads ? PacketIO::AddGarbage(packet, _padding) : Message();
     const ByteSpan bytes = _pads ? ByteSpan(padded) : packet;
     if (_pipe)
         return _pipe->Send(bytes);
-    if (!_tcp)
-        throw std::runtime_error("not connected");
     if (_tcp->Pending.empty())
         _tcp->PendingSince = Time::Real();
     _tcp->Pending.insert(_tcp->Pending.end(), bytes.begin(), bytes.end());
@@ -187,6 +189,7 @@ void Link::ReadAvailable(bool endIsFailure)
 void Link::Close()
 {
     _framer.Reset();
+    _padding = {};
     _peerClosed = false;
     if (const auto pipe = std::move(_pipe))
         pipe->Close();

@@ -83,6 +83,8 @@ private:
     std::unique_ptr<WsGamePipe> _pipe;
     RecvFramer _framer;
     bool _pads = false;
+    /// The strings of this connection's last two messages.
+    PacketIO::PaddingRing _padding;
     bool _peerClosed = false;
 };
 

@@ -23,8 +23,7 @@ void CheckHeader(size_t size)
 
 // The padding ring is shared by every link: no message carries the string of either of the two before it.
 struct GarbageState {
-    std::array<std::string, 2> LastGarbage;
-    int Slot = 0;
+    PaddingRing LastGarbage;
     Random Rng{static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
 };
 
@@ -32,6 +31,35 @@ GarbageState& Garbage()
 {
     static GarbageState state;
     return state;
+}
+
+Message Padded(ByteSpan packet, PaddingRing* link)
+{
+    CheckHeader(packet.size());
+    const std::vector<std::string>& strings = NetConstants::Settings().GarbageData;
+    GarbageState& state = Garbage();
+    // Configure has made sure of three different strings, so the draw ends.
+    if (strings.size() < 3)
+        throw std::logic_error("the padding strings are not configured");
+    const auto own = [&](const std::string& padding) { return link && link->Holds(padding); };
+    const auto fits = [&](const std::string& padding) { return !own(padding) && !state.LastGarbage.Holds(padding); };
+    const bool both = std::ranges::any_of(strings, fits);
+    const std::string* chosen;
+    do
+        chosen = &strings[static_cast<size_t>(state.Rng.Range(0, static_cast<int>(strings.size())))];
+    while (both ? !fits(*chosen) : own(*chosen));
+    state.LastGarbage.Push(*chosen);
+    if (link)
+        link->Push(*chosen);
+
+    const size_t length = chosen->size();
+    Message padded(packet.size() + length);
+    const auto size = static_cast<uint32_t>(padded.size());
+    std::memcpy(padded.data(), &size, 4);
+    std::memcpy(padded.data() + 4, packet.data() + 4, 4);
+    std::memcpy(padded.data() + 8, chosen->data(), length);
+    std::ranges::copy(packet.subspan(8), padded.begin() + 8 + static_cast<ptrdiff_t>(length));
+    return padded;
 }
 
 } // namespace
@@ -95,27 +123,12 @@ Message HeartbeatAns()
 
 Message AddGarbage(ByteSpan packet)
 {
-    CheckHeader(packet.size());
-    const std::vector<std::string>& strings = NetConstants::Settings().GarbageData;
-    GarbageState& state = Garbage();
-    // Configure has made sure of three different strings, so the draw ends.
-    if (strings.size() < 3)
-        throw std::logic_error("the padding strings are not configured");
-    const std::string* chosen;
-    do
-        chosen = &strings[static_cast<size_t>(state.Rng.Range(0, static_cast<int>(strings.size())))];
-    while (*chosen == state.LastGarbage[0] || *chosen == state.LastGarbage[1]);
-    state.LastGarbage[static_cast<size_t>(state.Slot)] = *chosen;
-    state.Slot = (state.Slot + 1) % 2;
+    return Padded(packet, nullptr);
+}
 
-    const size_t length = chosen->size();
-    Message padded(packet.size() + length);
-    const auto size = static_cast<uint32_t>(padded.size());
-    std::memcpy(padded.data(), &size, 4);
-    std::memcpy(padded.data() + 4, packet.data() + 4, 4);
-    std::memcpy(padded.data() + 8, chosen->data(), length);
-    std::ranges::copy(packet.subspan(8), padded.begin() + 8 + static_cast<ptrdiff_t>(length));
-    return padded;
+Message AddGarbage(ByteSpan packet, PaddingRing& link)
+{
+    return Padded(packet, &link);
 }
 
 } // namespace qel::PacketIO

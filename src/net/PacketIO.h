@@ -2,6 +2,7 @@
 
 #include "base/Bytes.h"
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,10 +38,28 @@ std::string ReadCString(ByteSpan source, size_t offset, size_t length);
 /// The answer to a heartbeat request: 24 bytes of type HeartbeatClientAns, payload zero.
 Message HeartbeatAns();
 
+/// The padding strings of the last two messages of one link, as its server has seen them.
+struct PaddingRing {
+    std::array<std::string, 2> Last;
+    int Slot = 0;
+
+    bool Holds(const std::string& padding) const { return padding == Last[0] || padding == Last[1]; }
+    void Push(const std::string& padding)
+    {
+        Last[static_cast<size_t>(Slot)] = padding;
+        Slot = (Slot + 1) % 2;
+    }
+};
+
 /// The packet with a padding string between header and payload; the packet itself is unchanged. Each call
 /// picks a string that differs from those of the two calls before it, whatever link they went on.
 /// Main thread only. Throws std::invalid_argument for a packet shorter than a header.
 Message AddGarbage(ByteSpan packet);
+/// The same for a message that `link`'s connection is about to carry: its string also differs from the two
+/// before it on that connection, which the two calls before it on all links together do not promise when the
+/// links take turns. Should the strings be too few for both, the link's own two win, since they are what its
+/// server checks.
+Message AddGarbage(ByteSpan packet, PaddingRing& link);
 
 } // namespace PacketIO
 } // namespace qel

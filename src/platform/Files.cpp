@@ -1,11 +1,45 @@
 #include "platform/Files.h"
 
 #include "base/ScopeExit.h"
+#include "base/Text.h"
 
 #include <cerrno>
+#include <csignal>
+#include <fmt/format.h>
+#include <mutex>
 #include <unistd.h>
 
 namespace qel {
+namespace {
+
+/// A staging file is named for its process, so that two processes replacing one file never write into each
+/// other's copy; within the process, replacements take turns.
+Path StagingFor(const Path& path)
+{
+    return Path(path) += fmt::format(".new.{}", getpid());
+}
+
+std::mutex replacing;
+
+/// Removes what a process that died in the middle of replacing `path` left beside it (a living process's
+/// copy is its own), and the single staging name of older builds.
+void RemoveOrphans(const Path& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove(Path(path) += ".new", ignored);
+    const std::string prefix = path.filename().string() + ".new.";
+    const Path folder = path.has_parent_path() ? path.parent_path() : Path(".");
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix))
+            continue;
+        const auto pid = ParseNumber<pid_t>(std::string_view(name).substr(prefix.size()));
+        if (pid && *pid > 0 && *pid != getpid() && kill(*pid, 0) != 0 && errno == ESRCH)
+            std::filesystem::remove(entry.path(), ignored);
+    }
+}
+
+} // namespace
 
 File::File(Path path, const char* mode) : _path(std::move(path)), _stream(std::fopen(_path.c_str(), mode), std::fclose)
 {
@@ -106,13 +140,23 @@ void Files::Write(const Path& path, ByteSpan bytes)
 
 void Files::Replace(const Path& path, ByteSpan bytes)
 {
-    const Path staging = Path(path) += ".new";
+    const std::lock_guard turn(replacing);
+    RemoveOrphans(path);
+    const Path staging = StagingFor(path);
     const ScopeExit tidy([&] { unlink(staging.c_str()); });
     File file = File::Create(staging);
     file.Write(bytes);
     file.Sync();
     file.Close();
     std::filesystem::rename(staging, path);
+}
+
+std::string Files::KeepDamaged(const Path& path)
+{
+    const Path kept = Path(path) += ".bad";
+    std::error_code error;
+    std::filesystem::rename(path, kept, error);
+    return error ? std::string() : fmt::format(" (kept as {})", kept.filename().string());
 }
 
 void Files::Remove(const Path& path)

@@ -49,8 +49,15 @@ std::string ReadText(const Path& path);
 
 /// Writes in place, creating the folder if need be.
 void Write(const Path& path, ByteSpan bytes);
-/// Writes so that a crash or a failure leaves either the old file or the whole new one.
+/// Writes so that a crash or a failure leaves either the old file or the whole new one. The new bytes are staged
+/// beside the file as NAME.new.PID, so that two processes never write into each other's copy; what a dead process
+/// staged there goes. Replacements within the process take turns.
 void Replace(const Path& path, ByteSpan bytes);
+
+/// Moves a file that could not be read as what it should hold to the same name with ".bad" (replacing an older
+/// one), so that what replaces it loses nothing unseen. Gives a note for the log line: " (kept as NAME.bad)", or
+/// "" when it could not be moved.
+std::string KeepDamaged(const Path& path);
 
 /// Removes a file or a tree if it can.
 void Remove(const Path& path);

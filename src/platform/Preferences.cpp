@@ -22,7 +22,8 @@ Preferences::Preferences(Path file) : _file(std::move(file))
                 _values[key] = value.get<std::string>();
         }
     } catch (const std::exception&) {
-        Log::Warning("[PREFS] {} is damaged; using the defaults", _file.string());
+        _values.clear();
+        Log::Warning("[PREFS] {} is damaged; using the defaults{}", _file.string(), Files::KeepDamaged(_file));
     }
 }
 

@@ -385,36 +385,42 @@ struct TickStep {
     void (*Run)(LiveSession::Topics& topics);
 };
 
-/// The per-frame updaters, in the order they run after the join.
+/// The per-frame updaters, in the order they run after the join. Each step's name is its method's, spelled once, so
+/// that the order read by name is the order of the calls.
+#define QEL_TICK_STEP(topic, method)                                                                                   \
+    {                                                                                                                  \
+        #method, [](LiveSession::Topics& t) { t.topic.method(); }                                                      \
+    }
 constexpr TickStep TickSteps[] = {
-    {"DuelTick", [](LiveSession::Topics& t) { t.Duels.DuelTick(); }},
-    {"RespawnIfDirty", [](LiveSession::Topics& t) { t.Avatar.RespawnIfDirty(); }},
+    QEL_TICK_STEP(Duels, DuelTick),
+    QEL_TICK_STEP(Avatar, RespawnIfDirty),
     // Monsters first: the players' builder runs after them in the same tick.
-    {"BuildPendingCrows", [](LiveSession::Topics& t) { t.Spawner.BuildPendingCrows(); }},
-    {"BuildPendingPcs", [](LiveSession::Topics& t) { t.Players.BuildPendingPcs(); }},
-    {"FlushPendingSuryonAsk", [](LiveSession::Topics& t) { t.Extra.FlushPendingSuryonAsk(); }},
-    {"UpdateStatus", [](LiveSession::Topics& t) { t.Combat.Status.UpdateStatus(); }},
-    {"UpdateAutoHunt", [](LiveSession::Topics& t) { t.Combat.Hunt.UpdateAutoHunt(); }},
-    {"UpdateEvents", [](LiveSession::Topics& t) { t.Registry.UpdateEvents(); }},
-    {"UpdateWars", [](LiveSession::Topics& t) { t.WarSide.UpdateWars(); }},
-    {"UpdateParity", [](LiveSession::Topics& t) { t.Gather.UpdateParity(); }},
-    {"UpdateServerPos", [](LiveSession::Topics& t) { t.Movement.UpdateServerPos(); }},
-    {"UpdateCombat", [](LiveSession::Topics& t) { t.Combat.Melee.UpdateCombat(); }},
-    {"UpdateFollow", [](LiveSession::Topics& t) { t.Trail.UpdateFollow(); }},
-    {"UpdateGates", [](LiveSession::Topics& t) { t.Gates.UpdateGates(); }},
-    {"UpdateSellQueue", [](LiveSession::Topics& t) { t.Selling.UpdateSellQueue(); }},
-    {"FlushPrivateStats", [](LiveSession::Topics& t) { t.Privacy.FlushPrivateStats(); }},
-    {"UpdateWalkPoint", [](LiveSession::Topics& t) { t.Walk.UpdateWalkPoint(); }},
-    {"UpdateLoot", [](LiveSession::Topics& t) { t.Loot.UpdateLoot(); }},
-    {"UpdateFx", [](LiveSession::Topics& t) { t.Combat.Effects.UpdateFx(); }},
-    {"UpdatePetFollow", [](LiveSession::Topics& t) { t.PetMoves.UpdatePetFollow(); }},
-    {"SyncMovement", [](LiveSession::Topics& t) { t.Movement.SyncMovement(); }},
-    {"UpdatePing", [](LiveSession::Topics& t) { t.Ping.UpdatePing(); }},
-    {"UpdateBonusTime", [](LiveSession::Topics& t) { t.Bonus.UpdateBonusTime(); }},
-    {"RegenCrowHp", [](LiveSession::Topics& t) { t.Spawner.RegenCrowHp(); }},
-    {"UpdateLootList", [](LiveSession::Topics& t) { t.Loot.UpdateLootList(); }},
-    {"UpdateHud", [](LiveSession::Topics& t) { t.HudBind.UpdateHud(); }},
+    QEL_TICK_STEP(Spawner, BuildPendingCrows),
+    QEL_TICK_STEP(Players, BuildPendingPcs),
+    QEL_TICK_STEP(Extra, FlushPendingSuryonAsk),
+    QEL_TICK_STEP(Combat.Status, UpdateStatus),
+    QEL_TICK_STEP(Combat.Hunt, UpdateAutoHunt),
+    QEL_TICK_STEP(Registry, UpdateEvents),
+    QEL_TICK_STEP(WarSide, UpdateWars),
+    QEL_TICK_STEP(Gather, UpdateParity),
+    QEL_TICK_STEP(Movement, UpdateServerPos),
+    QEL_TICK_STEP(Combat.Melee, UpdateCombat),
+    QEL_TICK_STEP(Trail, UpdateFollow),
+    QEL_TICK_STEP(Gates, UpdateGates),
+    QEL_TICK_STEP(Selling, UpdateSellQueue),
+    QEL_TICK_STEP(Privacy, FlushPrivateStats),
+    QEL_TICK_STEP(Walk, UpdateWalkPoint),
+    QEL_TICK_STEP(Loot, UpdateLoot),
+    QEL_TICK_STEP(Combat.Effects, UpdateFx),
+    QEL_TICK_STEP(PetMoves, UpdatePetFollow),
+    QEL_TICK_STEP(Movement, SyncMovement),
+    QEL_TICK_STEP(Ping, UpdatePing),
+    QEL_TICK_STEP(Bonus, UpdateBonusTime),
+    QEL_TICK_STEP(Spawner, RegenCrowHp),
+    QEL_TICK_STEP(Loot, UpdateLootList),
+    QEL_TICK_STEP(HudBind, UpdateHud),
 };
+#undef QEL_TICK_STEP
 
 } // namespace
 

@@ -8,6 +8,13 @@ namespace qel {
 
 struct InvItem;
 
+/// A menu screen as the session's presenters reach it. A screen that shows the session's state implements the
+/// view of its tab (a `...MenuView` of `session/present/`), and its presenter hands it plain models.
+class MenuScreenView {
+public:
+    virtual ~MenuScreenView() = default;
+};
+
 /// What the session asks of the full-screen menu, which stands above it. The menu implements it and hands itself
 /// to the session when it is made.
 class MenuPort {
@@ -30,6 +37,15 @@ public:
     virtual void RebindUpgradeProtect(const std::shared_ptr<InvItem>& /*necklace*/) {}
     /// The option randomizer screen, opened by its card.
     virtual void OpenRandomize(const std::shared_ptr<InvItem>& /*card*/) {}
+
+    /// The screen of `tab` as presenters reach it; null where the menu has none that takes models.
+    virtual MenuScreenView* ViewOf(MenuTab /*tab*/) { return nullptr; }
+    /// The screen that takes the models of view V, whose `Tab` names its tab; null where there is none.
+    template <class V>
+    V* ScreenView()
+    {
+        return dynamic_cast<V*>(ViewOf(V::Tab));
+    }
 };
 
 } // namespace qel

@@ -5,7 +5,7 @@
 namespace qel {
 
 class MenuPort;
-struct PlayerState;
+class SessionContext;
 
 /// What the session asks of whoever put it into the world (the front end, or the start-up driver). Held in memory
 /// only; the host outlives the session.
@@ -20,9 +20,9 @@ public:
     virtual void Quit() = 0;
     /// The game server in use, as an index into the login server's list, for the hand-over records.
     virtual int32_t ServerPick() const = 0;
-    /// Makes the full-screen menu over `state`, once, when the session first binds the HUD; null where the app
-    /// has none. The menu stands above the session, so the app supplies it.
-    virtual MenuPort* MakeMenu(PlayerState&) { return nullptr; }
+    /// Makes the full-screen menu for `session`, once, when the session first binds the HUD; null where the app
+    /// has none. The menu stands above the session, so the app supplies it, bound to the session.
+    virtual MenuPort* MakeMenu(SessionContext&) { return nullptr; }
 };
 
 } // namespace qel

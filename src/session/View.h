@@ -6,8 +6,8 @@
 
 namespace qel {
 
-/// The parts of the HUD that show the session's state. A topic that changes such state marks its part; the
-/// part's presenter draws it once, after the frame's tick, so no change can forget its screen.
+/// The parts of the HUD and the menu's screens that show the session's state. A topic that changes such state
+/// marks its part; the part's presenter draws it once, after the frame's tick, so no change can forget its screen.
 enum class View : uint8_t {
     // The character and the links.
     /// HP, MP and SP, the experience fraction and the level.
@@ -95,6 +95,10 @@ enum class View : uint8_t {
     EventRevive,
     /// The inspect window: opened on an inspected player's sheet, and refreshed when the own values change.
     Inspect,
+
+    // The menu's screens, one a tab; each is handed its model whether it is shown or not.
+    /// The Quests tab: both lists, the picked quest's texts, the registration count and the quest on the card.
+    MenuQuests,
 
     Count
 };

@@ -168,7 +168,17 @@ bool GameSettings::TryLoadFile()
             .PrivateStats = record.privateStats,
         };
         return true;
+    } catch (const Json::parse_error& error) {
+        // The parser's own message quotes the bytes it stopped at: the file's text stays out of the log.
+        Log::Warning("[GameSettings] load {}: not readable as settings at byte {}{}", FilePath().string(), error.byte,
+                     Files::KeepDamaged(FilePath()));
+        return false;
+    } catch (const Json::exception& error) {
+        // A member of the wrong type: the message names the type, never the file's bytes.
+        Log::Warning("[GameSettings] load {}: {}{}", FilePath().string(), error.what(), Files::KeepDamaged(FilePath()));
+        return false;
     } catch (const std::exception& error) {
+        // The file could not be read; it may be whole, so it stays where it is.
         Log::Warning("[GameSettings] load {}: {}", FilePath().string(), error.what());
         return false;
     }
@@ -177,9 +187,9 @@ bool GameSettings::TryLoadFile()
 void GameSettings::ReadPreferences()
 {
     const Preferences& keys = Preferences::Shared();
-    // Volumes come back as they were stored: only the file's are kept in range.
+    // A stored volume out of range (or too large for a float) comes back as the nearest end of the range.
     for (const VolumeKey& volume : VolumeKeys)
-        _options.*volume.Field = keys.GetFloat(volume.Key, _options.*volume.Field);
+        _options.*volume.Field = Clamp01(keys.GetFloat(volume.Key, _options.*volume.Field));
     _options.Quality = ClampQuality(keys.GetInt(QualityKey, _options.Quality));
     _options.FrameRate = OneOfTheFrameRates(keys.GetInt(FrameRateKey, _options.FrameRate));
     for (const FlagKey& flag : FlagKeys)

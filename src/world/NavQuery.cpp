@@ -14,6 +14,8 @@ std::shared_ptr<const NavMesh> NavQuery::Current;
 namespace {
 
 constexpr float EdgeTolerance = 0.001f;
+/// How far beyond its ends, as a share of its length, a crossing still counts as through an edge.
+constexpr float EdgeSlack = 0.0001f;
 constexpr float NearbyCell = 24;
 constexpr int MostCellsWalked = 256;
 constexpr int MostMoveSteps = 64;
@@ -135,12 +137,28 @@ NavQuery::EdgeHit NavQuery::ExitEdge(const NavMesh& mesh, int cell, Vec3 p, Vec3
     // The cell is convex, so the segment leaves it where it first crosses the line of an edge that it runs out
     // through. Judging by sides rather than by hits lets a walk that starts on an edge or a corner leave through it.
     const float inward = winding > 0 ? 1.0f : -1.0f;
+    float sides[3];
+    for (int k = 0; k < 3; ++k)
+        sides[k] = inward * Side(c[k], c[(k + 1) % 3], p);
+    // From a start outside the cell (the cell nearest an off-mesh point) an edge's line may be crossed beyond the
+    // edge itself: such a crossing is no way out.
+    const bool outside = std::ranges::any_of(sides, [](float side) { return side < 0; });
+    const Vec3 d = q - p;
     EdgeHit exit;
     for (int k = 0; k < 3; ++k) {
-        const float sp = inward * Side(c[k], c[(k + 1) % 3], p);
+        const float sp = sides[k];
         const float sq = inward * Side(c[k], c[(k + 1) % 3], q);
         if (sq >= 0 || sp <= sq)
             continue;
+        if (outside) {
+            const Vec3 e = c[(k + 1) % 3] - c[k];
+            const float den = d.x * e.z - d.z * e.x;
+            if (std::abs(den) < 1e-9f)
+                continue;
+            const float u = ((c[k].x - p.x) * d.z - (c[k].z - p.z) * d.x) / den;
+            if (u < -EdgeSlack || u > 1 + EdgeSlack)
+                continue;
+        }
         const float t = std::clamp(sp / (sp - sq), 0.0f, 1.0f);
         if (exit.Edge < 0 || t < exit.T)
             exit = {k, t};

@@ -1,6 +1,7 @@
 #include "app/BootstrapDriver.h"
 #include "engine/scene/Scene.h"
-#include "model/PlayerState.h"
+#include "engine/scene/SceneObject.h"
+#include "session/LiveSession.h"
 #include "session/MenuPort.h"
 #include "testbed/support/LogCapture.h"
 #include "tests/net/PracticeWorld.h"
@@ -49,8 +50,8 @@ TEST(BootstrapDriver, TheSessionsHostMakesTheGameMenu)
     scene.Update();
     const auto hosts = scene.FindAll<FrontEndHost>();
     ASSERT_EQ(hosts.size(), 1u);
-    PlayerState state;
-    MenuPort* menu = hosts[0]->MakeMenu(state);
+    LiveSession& session = SceneObject::Create("Session").Add<LiveSession>(SessionLinks{}, "Ayla", *hosts[0]);
+    MenuPort* menu = hosts[0]->MakeMenu(session.Context());
     ASSERT_TRUE(menu);
     EXPECT_FALSE(menu->IsOpen());
     menu->Open(MenuTab::Settings);

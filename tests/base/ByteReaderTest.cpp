@@ -94,6 +94,19 @@ TEST(ByteReader, BlocksAreReadersOfTheirOwn)
     EXPECT_EQ(reader.U8(), 9);
 }
 
+TEST(ByteReader, AFieldCutByTheEndHoldsTheBytesThatAreThere)
+{
+    const Bytes bytes{'n', 'a', 'm', 0, 'R', 'e', 'n', 0xE9};
+    const ByteReader reader(bytes);
+    EXPECT_EQ(reader.CStrAt(0, 33), "nam");
+    EXPECT_EQ(reader.CStrAt(4, 33), "Ren\xC3\xA9");
+    EXPECT_EQ(reader.CStrAt(7, 1), "\xC3\xA9");
+    EXPECT_EQ(reader.CStrAt(8, 33), "");
+    EXPECT_EQ(reader.CStrAt(20, 33), "");
+    EXPECT_EQ(reader.CStrAt(4, 0), "");
+    EXPECT_THROW(reader.CStrAt(-1, 4), InvalidData);
+}
+
 TEST(ByteWriter, LaysOutFieldsByOffsetAndCutsStringsForTheirNul)
 {
     ByteWriter writer;

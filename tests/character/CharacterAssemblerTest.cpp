@@ -140,6 +140,50 @@ TEST_F(Assembly, HairIsTintedWhereverItsPieceHangs)
     EXPECT_THAT(tintedParents, testing::ElementsAre("R_Hand"));
 }
 
+/// Lays a layer on every graded piece where the piece effects lay theirs: beside a skinned piece, on a rigid one.
+class LayeringFx : public RecordingFx {
+public:
+    void AddPiece(SceneObject& model, const CpsData& cps, TracePoints& traces, Renderer* renderer, int grade,
+                  std::shared_ptr<const EffSkin> selfEffect) override
+    {
+        RecordingFx::AddPiece(model, cps, traces, renderer, grade, std::move(selfEffect));
+        if (!renderer)
+            return;
+        SceneObject* at =
+            dynamic_cast<SkinnedMeshRenderer*>(renderer) ? renderer->Object().Parent() : &renderer->Object();
+        SceneObject& layer = SceneObject::Create("PieceLayer", at);
+        layer.Add<MeshRenderer>(Mesh::Create("layer")).SetMaterials({std::make_shared<Material>(nullptr, "glow")});
+        Layers.emplace_back(layer);
+    }
+
+    std::vector<Handle<SceneObject>> Layers;
+};
+
+TEST_F(Assembly, TheLayersThatEffectsLayOnTheHairTakeItsTintToo)
+{
+    const Color red = *CharacterMaterials::HairTint(0x7C00);
+    WornFx worn;
+    worn.Grades["cast_w_hair.cps"] = 1;
+    worn.Grades["cast_w_head.cps"] = 1;
+    worn.Grades[std::string(PracticeCast::Sword)] = 1;
+    LayeringFx fx;
+    const auto colours = [&] {
+        std::vector<Color> seen;
+        for (const Handle<SceneObject>& layer : fx.Layers)
+            seen.push_back(layer->Get<Renderer>()->GetMaterial()->MainColor());
+        return seen;
+    };
+    // A skinned hair piece's layer stands beside it under "Model"; the head's and the others' stay as they were.
+    CharacterAssembler::Build(PracticeCast::Female, nullptr, {}, {}, red, &worn, fx);
+    ASSERT_GE(fx.Layers.size(), 2u);
+    EXPECT_EQ(std::ranges::count(colours(), red), 1);
+    // Rigid hair's layer hangs on the piece, on its bone.
+    fx.Layers.clear();
+    const Pairs sword{{7, std::string(PracticeCast::Sword)}};
+    CharacterAssembler::Build(PracticeCast::Male, nullptr, {}, sword, red, &worn, fx);
+    EXPECT_EQ(std::ranges::count(colours(), red), 1);
+}
+
 TEST_F(Assembly, ABoardIsLevelledAndCarriesItsBoosterPoints)
 {
     SceneObject& root = Build(PracticeCast::Male, {{9, std::string(PracticeCast::Board)}});

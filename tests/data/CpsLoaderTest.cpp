@@ -167,10 +167,14 @@ TEST_F(CpsLoaderTest, EffectRecordsWithTheirTablesAndTails)
     ByteWriter paths;
     paths.U32(2).Zeros(24).U32(1).Zeros(16);
     const Bytes path = testbed::SkinRecord(22, 257, Bytes(8, 0), paths.Take());
+    // A bone path of version 257: its bones with their scale, then its named points, each behind a name.
+    ByteWriter bones;
+    bones.U32(1).I32(5).Raw("Bip01").Zeros(20).U32(2).I32(4).Raw("Head").Zeros(16).I32(2).Raw("Ft").Zeros(16);
+    const Bytes bonePath = testbed::SkinRecord(24, 257, Bytes(8, 0), bones.Take());
     testbed::CpsSpec spec{270};
-    spec.Effects = {glow, plainGlow, path, Ghost()};
+    spec.Effects = {glow, plainGlow, path, bonePath, Ghost()};
     const CpsData data = Load(spec);
-    ASSERT_EQ(data.FxRecords.size(), 4u);
+    ASSERT_EQ(data.FxRecords.size(), 5u);
     EXPECT_EQ(data.FxRecords[0].Size, 292u);
     ASSERT_EQ(data.Fx.Glows.size(), 2u);
     EXPECT_EQ(data.Fx.Glows[0].Layers.size(), 2u);

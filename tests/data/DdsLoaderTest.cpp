@@ -185,11 +185,11 @@ TEST_F(DdsLoaderTest, BmpRowsAndPalettes)
     EXPECT_EQ(up->Pixels, down->Pixels);
     EXPECT_EQ(up->Pixels.At(0, 0), Rgba(3, 2, 1));
 
-    // Two palette entries in use, at 14 + 40.
-    ByteWriter palette = BmpFile(2, 1, 8, {}, 62);
-    palette.At(46).I32(2).At(54).Raw(Bytes{0x10, 0x20, 0x30, 0, 0x40, 0x50, 0x60, 0}).U8(1).U8(0).U16(0);
+    // Two palette entries in use, at 14 + 40: an index past them is transparent black, whatever bytes follow.
+    ByteWriter palette = BmpFile(3, 1, 8, {}, 62);
+    palette.At(46).I32(2).At(54).Raw(Bytes{0x10, 0x20, 0x30, 0, 0x40, 0x50, 0x60, 0}).U8(1).U8(0).U8(2).U8(9);
     EXPECT_THAT(Load("palette.bmp", palette.Data())->Pixels.Pixels,
-                testing::ElementsAre(Rgba(0x60, 0x50, 0x40), Rgba(0x30, 0x20, 0x10)));
+                testing::ElementsAre(Rgba(0x60, 0x50, 0x40), Rgba(0x30, 0x20, 0x10), Color32{}));
 
     EXPECT_FALSE(Load("short.bmp", BmpFile(2, 2, 24, {1, 2, 3}).Data()));
     EXPECT_FALSE(Load("huge.bmp", BmpFile(100000, 1, 24, {}).Data()));

@@ -115,6 +115,23 @@ TEST(EffSkinTest, BlursAndGhosts)
     EXPECT_EQ(ghosts.Ghosts[0].Count, 1);
     EXPECT_EQ(ghosts.Ghosts[0].Unit, 1);
     EXPECT_FLOAT_EQ(ghosts.Ghosts[0].AlphaMax, 1);
+    for (const auto& [count, kept] : {std::pair{5, 5}, {8, 8}, {12, 8}}) {
+        const EffSkin many = ReadOne(SkinRecord(18, 257, Data(28, [&](ByteWriter& out) { out.At(4).I32(count); })));
+        EXPECT_EQ(many.Ghosts.at(0).Count, kept) << count;
+    }
+}
+
+TEST(EffSkinTest, TheGlowOfVersion263TakesHalfItsStoredColour)
+{
+    const auto glow = [](uint32_t version, size_t length) {
+        const EffSkin set = ReadOne(SkinRecord(
+            8, version, Data(length, [](ByteWriter& out) { out.At(276).F32(0.8f).F32(0.6f).F32(0.4f).F32(0.2f); })));
+        EXPECT_EQ(set.Glows.size(), 1u);
+        return set.Glows.empty() ? Color{} : set.Glows[0].Color;
+    };
+    EXPECT_EQ(glow(263, 292), (Color{0.4f, 0.3f, 0.2f, 1}));
+    EXPECT_EQ(glow(263, 291), (Color{0.4f, 0.4f, 0.4f, 1}));
+    EXPECT_EQ(glow(262, 292), (Color{0.4f, 0.4f, 0.4f, 1}));
 }
 
 /// A record framed by hand: type, version, data length, the data, then the tail.
@@ -213,7 +230,7 @@ TEST(EffSkinTest, MultiTextureLayoutsOldAndNew)
         data.At(c.Tex1).CStr("one.dds", 260);
         data.At(c.Tex2).CStr("two.dds", 260);
         data.At(c.Mask).CStr("mask.dds", 260);
-        data.At(c.Blend).I32(2);
+        data.At(c.Blend).I32(3);
         data.At(c.Numbers).I32(2).V4({one.R, one.G, one.B, one.A}).V4({two.R, two.G, two.B, two.A});
         data.V2({1, 2}).V2({3, 4}).V2({5, 6}).V2({7, 8});
         // One 532-byte entry (version 260) or 596-byte entry (262) in the tail.
@@ -234,7 +251,7 @@ TEST(EffSkinTest, MultiTextureLayoutsOldAndNew)
         EXPECT_EQ(tex.Tex1, "one.dds") << c.Version;
         EXPECT_EQ(tex.Tex2, "two.dds") << c.Version;
         EXPECT_EQ(tex.Mask, "mask.dds") << c.Version;
-        EXPECT_EQ(tex.Blend, 2) << c.Version;
+        EXPECT_EQ(tex.Blend, 3) << c.Version;
         EXPECT_EQ(tex.TexNum, 2) << c.Version;
         EXPECT_FLOAT_EQ(tex.Diffuse1.A, 0.4f) << c.Version;
         EXPECT_FLOAT_EQ(tex.Diffuse2.R, 0.5f) << c.Version;
@@ -391,10 +408,16 @@ TEST(EffSkinTest, PathsTakeTheirPointsFromTheTail)
         tail.U32(0).U32(count);
         for (uint32_t i = 0; i < count; ++i)
             tail.I32(5).Raw("Bip01").U32(0).V3({float(i), 0, 0});
-        return SkinRecord(24, 257, PathData(124), tail.Take());
+        Bytes data = PathData(124);
+        ByteWriter cells;
+        cells.I32(3).I32(2);
+        std::copy(cells.Data().begin(), cells.Data().end(), data.begin() + 12);
+        return SkinRecord(24, 257, data, tail.Take());
     };
     const EffSkin onBones = ReadOne(bones(3));
     ASSERT_EQ(onBones.Paths.at(0).Points.size(), 3u);
+    EXPECT_EQ(onBones.Paths[0].SeqCol, 3);
+    EXPECT_EQ(onBones.Paths[0].SeqRow, 2);
     EXPECT_TRUE(onBones.Paths[0].OnBones);
     EXPECT_EQ(onBones.Paths[0].Points[2].Bone, "Bip01");
     EXPECT_FLOAT_EQ(onBones.Paths[0].Points[1].T, 0.5f);
@@ -426,6 +449,7 @@ TEST(EffSkinTest, BonePointAndLines)
         const size_t t = version == 256 ? 76 : version == 257 ? 101 : 104;
         Bytes data = Data(t + 64, [&](ByteWriter& out) {
             out.At(8).U32(900).At(newer ? 40 : 20).F32(0.25f).F32(0.5f).At(newer ? 48 : 28).F32(2).F32(3);
+            out.At(newer ? 28 : 60).F32(1.5f);
             out.At(t).Raw("glow.dds");
         });
         ByteWriter names;
@@ -438,7 +462,7 @@ TEST(EffSkinTest, BonePointAndLines)
         tail.Raw(newer ? pairs.Data() : names.Data()).Raw(newer ? names.Data() : pairs.Data());
         return SkinRecord(27, version, data, tail.Data());
     };
-    for (const uint32_t version : {256u, 258u}) {
+    for (const uint32_t version : {256u, 257u, 258u}) {
         const EffSkin set = ReadOne(line(version, 2));
         ASSERT_EQ(set.Line2Bones.size(), 1u) << version;
         const EffSkin::Line2Bone& lines = set.Line2Bones[0];
@@ -447,7 +471,8 @@ TEST(EffSkinTest, BonePointAndLines)
         EXPECT_FLOAT_EQ(lines.LifeMax, 0.5f);
         EXPECT_FLOAT_EQ(lines.SizeMin, 2);
         EXPECT_FLOAT_EQ(lines.SizeMax, 3);
-        EXPECT_EQ(lines.Texture, "glow.dds");
+        EXPECT_FLOAT_EQ(lines.Shake, 1.5f) << version;
+        EXPECT_EQ(lines.Texture, "glow.dds") << version;
         ASSERT_EQ(lines.Lines.size(), 1u);
         EXPECT_EQ(lines.Lines[0], std::make_pair(std::string("Hd"), std::string("Ft")));
     }

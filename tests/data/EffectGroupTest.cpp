@@ -128,6 +128,21 @@ TEST(EffectGroupTest, StoredSizesAreCheckedAgainstTheLayout)
     EXPECT_FLOAT_EQ(Speed(resynced.Root->Sibling.get()), 8);
 }
 
+// A stored size 4 bytes too large, followed by a counted sound name: the tail is found 4 bytes back.
+TEST(EffectGroupTest, ResynchronisingTakesTheFirstDeltaInItsOrderAndNamesOfUpTo260Bytes)
+{
+    // Four bytes further on, the name's second word (12) also reads as a plausible tail; the nearer delta that
+    // takes away comes first. The longest name a tail may hold is 260 bytes.
+    const std::string lookalike = std::string("abcd\x0c\0\0\0", 8) + std::string(16, 'x');
+    for (const std::string& sound : {lookalike, std::string(260, 'x')}) {
+        EgpNode unknown{.Type = 30, .Version = 1, .Props = Bytes(20), .StoredSize = 24, .Sound = sound};
+        const EffectGroup group = Read({.Nodes = {unknown}});
+        ASSERT_TRUE(group.Root) << sound.size();
+        EXPECT_EQ(group.Root->Data.size(), 20u) << sound.size();
+        EXPECT_EQ(group.Root->Sound, sound.substr(0, sound.find('\0'))) << sound.size();
+    }
+}
+
 TEST(EffectGroupTest, SiblingChainsCountAsDepth)
 {
     EXPECT_NO_THROW(Read({.Nodes = std::vector<EgpNode>(65, Node(1))}));

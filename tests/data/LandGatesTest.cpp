@@ -58,6 +58,56 @@ TEST(LandGatesTest, Version256StoresItsFieldsInAnotherOrder)
     EXPECT_EQ(gate.Exits[0].NameIndex, -1);
 }
 
+TEST(LandGatesTest, Versions257258And512ReadTheirOwnOffsets)
+{
+    struct Layout {
+        uint32_t Version, Body;
+        int64_t Id, G, Exit, Min, Max;
+    };
+    // Each with one trailing entry, which the next marker follows.
+    for (const Layout& v : {Layout{257, 120, 76, 84, 88, 104, 116}, Layout{258, 184, 140, 148, 152, 168, 180},
+                            Layout{512, 800, 140, 148, 704, 784, 796}}) {
+        SCOPED_TRACE(v.Version);
+        ByteWriter out;
+        out.U32(1).U32(v.Version).U32(v.Body + 12).CStr("gate", 65);
+        out.At(4 + v.Id).U32(21).U32(2);
+        out.At(4 + v.G).U32(1);
+        out.At(4 + v.Exit).U16(6).U16(3);
+        out.At(4 + v.Exit + (v.Version == 512 ? 32 : 4)).U32(44);
+        if (v.Version == 512) {
+            out.At(4 + 152 + 65).CStr("GATE_B", 65);
+            out.At(4 + 672).I32(5).I32(9);
+            out.At(4 + 704 + 4).U16(8).U16(1);
+            out.At(4 + 768).U32(2).U32(1);
+        }
+        out.At(4 + v.Min).V3({1, 2, 3});
+        out.At(4 + v.Max).V3({4, 5, 6});
+        out.At(4 + 8 + v.Body).Zeros(12).U32(0);
+        const auto gates = List(out.Data());
+        ASSERT_TRUE(gates);
+        ASSERT_EQ(gates->size(), 1u);
+        const LandGate& gate = gates->front();
+        EXPECT_EQ(gate.Id, 21u);
+        EXPECT_EQ(gate.Flags, 2u);
+        EXPECT_EQ(gate.Min, Vec3(1, 2, 3));
+        EXPECT_EQ(gate.Max, Vec3(4, 5, 6));
+        EXPECT_EQ(gate.NewSystem, v.Version == 512);
+        ASSERT_EQ(gate.Exits.size(), v.Version == 512 ? 2u : 1u);
+        EXPECT_EQ(gate.Exits[0].Mid, 6);
+        EXPECT_EQ(gate.Exits[0].Sid, 3);
+        EXPECT_EQ(gate.Exits[0].ToGate, 44u);
+        if (v.Version == 512) {
+            EXPECT_EQ(gate.Exits[0].NameIndex, 5);
+            EXPECT_EQ(gate.Exits[1].NameKey, "GATE_B");
+            EXPECT_EQ(gate.Exits[1].NameIndex, 9);
+            EXPECT_EQ(gate.Exits[1].Mid, 8);
+            EXPECT_EQ(gate.Exits[1].Sid, 1);
+        } else {
+            EXPECT_EQ(gate.Exits[0].NameIndex, -1);
+        }
+    }
+}
+
 TEST(LandGatesTest, BadContentMakesTheWholeListNone)
 {
     const auto empty = List(Bytes{0, 0, 0, 0});

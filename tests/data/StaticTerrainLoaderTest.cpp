@@ -90,6 +90,23 @@ TEST_F(StaticTerrainLoaderTest, GroupsInTheirOrderWithSoftAlpha)
     EXPECT_FLOAT_EQ(meshes[0].UVs[0].y, 0.75f);
 }
 
+TEST_F(StaticTerrainLoaderTest, AnOldOctreeNestsItsFirstChildren)
+{
+    // Three leaves, each node the first child of the one before; the entry after the tree is still read.
+    const Bytes block = testbed::TerrainBlock(
+        0x103, {{{.Key = "old", .Leaves = {Triangle(), Triangle({5, 0, 0}), Triangle({9, 0, 0})}, .OldTree = true},
+                 {.Key = "next", .Leaves = {Triangle()}}},
+                {},
+                {},
+                {},
+                {}});
+    const auto meshes = StaticTerrainLoader::Load(Map(0x110, testbed::WriteSingleTerrain(block)));
+    ASSERT_EQ(meshes.size(), 4u);
+    EXPECT_EQ(meshes[0].Name, "old");
+    EXPECT_EQ(meshes[2].Vertices.at(0), Vec3(9, 0, 0));
+    EXPECT_EQ(meshes[3].Name, "next");
+}
+
 TEST_F(StaticTerrainLoaderTest, GenerationsAndTables)
 {
     const Bytes block =
@@ -156,20 +173,19 @@ TEST_F(StaticTerrainLoaderTest, TheTerrainFileIsFoundInAnyLetterCase)
     EXPECT_TRUE(log.Has("wldVer=0x113"));
 }
 
-TEST_F(StaticTerrainLoaderTest, EveryCutEndsInMeshesOrAnError)
+TEST_F(StaticTerrainLoaderTest, ACutAnywhereIsADataErrorAndTheWholeFileReads)
 {
     TerrainLeaf skipped = Triangle();
     skipped.Z = 0;
     const Bytes block = testbed::TerrainBlock(
         0x105, {{{.Key = "a", .Leaves = {Triangle(), skipped}}, {.Key = "lit", .LightMap = true}}, {}, {}, {}, {}});
     const Bytes whole = testbed::WriteMultiTerrain(0x100, {block, block});
+    // A cut anywhere is a data error, never meshes read in part or another kind of failure.
     for (size_t length = 0; length < whole.size(); length += 3) {
         const Path wld = Map(0x120, Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)));
-        try {
-            StaticTerrainLoader::Load(wld);
-        } catch (const InvalidData&) {
-        }
+        EXPECT_THROW(StaticTerrainLoader::Load(wld), InvalidData) << length;
     }
+    EXPECT_EQ(StaticTerrainLoader::Load(Map(0x120, whole)).size(), 4u);
 }
 
 TEST_F(StaticTerrainLoaderTest, PieceFiles)

@@ -186,6 +186,16 @@ TEST_F(WldLoaderTest, FailuresAndTheFirstPlausibleButEmptyResult)
                 HasSubstr("decrypt failed"));
 }
 
+// Reading a map with the wrong table can make a mesh of any size out of noise; a million vertices is too many.
+TEST(WldLooksSane, AMeshOfAMillionVerticesIsNoPlausibleReading)
+{
+    for (const auto& [count, sane] : {std::pair{999'999u, true}, {1'000'000u, false}}) {
+        WldData wld;
+        wld.Meshes.emplace_back().Vertices.resize(count);
+        EXPECT_EQ(WldLoader::LooksSane(wld), sane) << count;
+    }
+}
+
 TEST_F(WldLoaderTest, SideBlocksByMarkAndByScan)
 {
     ByteWriter fog;
@@ -225,6 +235,52 @@ TEST_F(WldLoaderTest, SideBlocksByMarkAndByScan)
     EXPECT_EQ(wld.LandEffects[0].Egp, "fx\\torch.egp");
     EXPECT_EQ(wld.LandEffects[0].Name, "torch one");
     EXPECT_EQ(TransformPoint(wld.LandEffects[0].World, {}), Vec3(1, 2, 3));
+}
+
+TEST_F(WldLoaderTest, LandEffectsOfEveryLayout)
+{
+    ByteWriter trailer;
+    // Writes a record at a fresh place: its version and size word, then fields at offsets from its start.
+    size_t at = 16;
+    const auto record = [&](uint32_t version, uint32_t size, size_t nameAt, std::string_view name, size_t labelAt,
+                            std::string_view label) {
+        const size_t start = at;
+        trailer.At(start).U32(version).U32(size);
+        trailer.At(start + nameAt).CStr(name, 260);
+        trailer.At(start + labelAt).CStr(label, 33);
+        at += 400;
+        return start;
+    };
+    const size_t newest = record(0x103, 365, 16, "fx\\lamp.egp", 276, "lamp");
+    trailer.At(newest + 309);
+    for (const float f : testbed::DxTranslation({4, 5, 6}))
+        trailer.F32(f);
+    const size_t old = record(0x101, 357, 41, "fx\\brazier.egp", 8, "brazier");
+    trailer.At(old + 301);
+    for (const float f : testbed::DxTranslation({7, 8, 9}))
+        trailer.F32(f);
+    // The oldest layout: position, then yaw, pitch and roll in radians, then scale.
+    const size_t flat = record(0x100, 329, 41, "fx\\gone.egp", 8, "no scale");
+    trailer.At(flat + 301).F32(1).F32(1).F32(1).F32(0).F32(0).F32(0).F32(0).F32(1).F32(1);
+    const size_t turned = record(0x100, 329, 41, "fx\\torch.egp", 8, "turned");
+    trailer.At(turned + 301).F32(10).F32(20).F32(30).F32(Pi / 2).F32(Pi).F32(-Pi / 2).F32(2).F32(2).F32(2);
+    trailer.At(at + 400);
+
+    const WldData wld = Load({.Name = "Lit", .Trailer = trailer.Take()});
+    ASSERT_EQ(wld.LandEffects.size(), 3u);
+    EXPECT_EQ(wld.LandEffects[0].Egp, "fx\\lamp.egp");
+    EXPECT_EQ(wld.LandEffects[0].Name, "lamp");
+    EXPECT_EQ(TransformPoint(wld.LandEffects[0].World, {}), Vec3(4, 5, 6));
+    EXPECT_EQ(wld.LandEffects[1].Egp, "fx\\brazier.egp");
+    EXPECT_EQ(wld.LandEffects[1].Name, "brazier");
+    EXPECT_EQ(TransformPoint(wld.LandEffects[1].World, {}), Vec3(7, 8, 9));
+    // A scale of 0 is no effect; the one after it is scaled, rolled, pitched, turned and moved in that order.
+    EXPECT_EQ(wld.LandEffects[2].Egp, "fx\\torch.egp");
+    EXPECT_EQ(wld.LandEffects[2].Name, "turned");
+    const Vec3 p = TransformPoint(wld.LandEffects[2].World, {1, 2, 3});
+    EXPECT_NEAR(p.x, 4, 1e-4f);
+    EXPECT_NEAR(p.y, 22, 1e-4f);
+    EXPECT_NEAR(p.z, 26, 1e-4f);
 }
 
 TEST_F(WldLoaderTest, FogBlocksOfEachVersion)
@@ -285,21 +341,32 @@ TEST_F(WldLoaderTest, ADamagedSideBlockCostsOnlyItself)
 
 TEST_F(WldLoaderTest, TailListsGiveRiversAndTiles)
 {
-    const WldData wld = Load({.Version = 0x113,
-                              .Name = "Lake",
-                              .Lists = {{testbed::WldOtherEntry(0x2001, 12),
-                                         testbed::WldRiverEntry({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2, 0, 1, 7})},
-                                        {},
-                                        {testbed::WldTilingEntry("grass.dds", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}})},
-                                        {testbed::WldRiverEntry({{0, 0, 0}}, {0, 0, 0}, 0x106)}}});
+    const WldData wld =
+        Load({.Version = 0x113,
+              .Name = "Lake",
+              .Lists = {{testbed::WldOtherEntry(0x2001, 12),
+                         testbed::WldRiverEntry({{{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2, 0, 1, 7}},
+                                                 {{{5, 0, 0}, {6, 0, 0}, {5, 0, 1}}, {2, 1, 0}}})},
+                        {},
+                        {testbed::WldTilingEntry("grass.dds", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}})},
+                        {testbed::WldRiverEntry({{0, 0, 0}}, {0, 0, 0}, 0x106)}}});
     EXPECT_TRUE(wld.TailRead);
     EXPECT_FALSE(wld.TailError);
     ASSERT_EQ(wld.Rivers.size(), 1u);
-    // The second triangle names a vertex that the node lacks, and is dropped.
-    EXPECT_EQ(wld.Rivers[0].Indices, (std::vector<int32_t>{0, 1, 2}));
-    EXPECT_FLOAT_EQ(wld.Rivers[0].Alpha, 0.65f);
-    EXPECT_FLOAT_EQ(wld.Rivers[0].Vel, 0.05f);
-    EXPECT_EQ(wld.Rivers[0].TexFlash, "flash.dds");
+    // The second triangle names a vertex that the node lacks, and is dropped; the second node's corners count
+    // from its own first vertex.
+    const WldRiver& river = wld.Rivers[0];
+    EXPECT_EQ(river.Indices, (std::vector<int32_t>{0, 1, 2, 5, 4, 3}));
+    EXPECT_EQ(river.Vertices.size(), 6u);
+    EXPECT_FLOAT_EQ(river.Alpha, 0.65f);
+    EXPECT_FLOAT_EQ(river.Vel, 0.05f);
+    EXPECT_FLOAT_EQ(river.Scale, 0.02f);
+    EXPECT_EQ(river.Color, (Color{0.1f, 0.2f, 0.3f, 1}));
+    EXPECT_FLOAT_EQ(river.DarkScale, 0.04f);
+    EXPECT_EQ(river.DarkVel, Vec2(0.5f, 0.6f));
+    EXPECT_EQ(river.DarkColor, (Color{0.7f, 0.8f, 0.9f, 1}));
+    EXPECT_EQ(river.TexDark, "dark.dds");
+    EXPECT_EQ(river.TexFlash, "flash.dds");
     ASSERT_EQ(wld.Tiles.size(), 1u);
     EXPECT_EQ(wld.Tiles[0].Texture, "grass.dds");
     EXPECT_EQ(wld.Tiles[0].Positions.size(), 3u);

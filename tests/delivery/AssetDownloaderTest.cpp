@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+
 namespace qel {
 namespace {
 
@@ -14,6 +16,12 @@ using testing::HasSubstr;
 using testing_pack::PackTest;
 
 class Pack : public PackTest {};
+
+/// Where this process stages a replacement of `file` (Files::Replace).
+std::string Staging(std::string_view file)
+{
+    return fmt::format("{}.new.{}", file, getpid());
+}
 
 const std::string Big(3 << 20, 'b'); // Above the size that is inflated in memory.
 
@@ -175,11 +183,12 @@ TEST_F(Pack, AWholePackIsUsedWhenTheDiskIsTooFullToKeepTheList)
     // The list is kept again after every run, through a staging file that the disk cannot take.
     const testbed::LogCapture log;
     const Path list = AssetDownloader::InstallRoot() / "mobile-files.log";
-    std::filesystem::create_symlink("/dev/full", Path(list) += ".new");
+    std::filesystem::create_symlink("/dev/full", Path(list) += Staging(""));
     RunOnce(Downloader());
     EXPECT_TRUE(Downloader().Done());
     EXPECT_EQ(Downloader().Error(), std::nullopt);
-    EXPECT_EQ(log.Count(fmt::format("[PACK] {} not saved: cannot write {}.new", list.string(), list.string())), 1);
+    EXPECT_EQ(
+        log.Count(fmt::format("[PACK] {} not saved: cannot write {}{}", list.string(), list.string(), Staging(""))), 1);
     EXPECT_TRUE(AssetDownloader::HasInstalledPack());
     EXPECT_EQ(Installed("mobile-files.log"), Files::ReadText(_serverRoot / "patch/mobile/mobile-files.log"));
 }
@@ -291,7 +300,7 @@ TEST_F(Pack, ShippedExtrasFillOnlyWhatIsMissingOrEmpty)
     const Path root = AssetDownloader::InstallRoot();
     Files::Write(root / "Textures/cp_pb_ring.tga", AsBytes("installed ring"));
     Files::Write(root / "Textures/cp_pb_flr.tga", {});
-    std::filesystem::create_symlink("/dev/full", root / "Textures/cp_pa_ring.tga.new");
+    std::filesystem::create_symlink("/dev/full", root / Staging("Textures/cp_pa_ring.tga"));
 
     const testbed::LogCapture log;
     testbed::Await(AssetDownloader::MergeBundledExtras());

@@ -84,7 +84,8 @@ protected:
         std::vector<std::string> found;
         for (const auto& item : std::filesystem::recursive_directory_iterator(AssetDownloader::InstallRoot())) {
             const std::string name = item.path().filename().string();
-            if (item.is_regular_file() && (name.ends_with(".zlib") || name.ends_with(".new")))
+            if (item.is_regular_file() &&
+                (name.ends_with(".zlib") || name.ends_with(".new") || name.find(".new.") != std::string::npos))
                 found.push_back(name);
         }
         return found;

@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 #include "fx/BuffOrbitFlare.h"
 #include "fx/BuffVfxOverride.h"
+#include "fx/EffectAssets.h"
 #include "fx/HandBuffOrb.h"
 #include "testbed/support/LogCapture.h"
 #include "tests/fx/FxScene.h"
@@ -265,6 +266,8 @@ TEST_F(BuffVfx, HandOrbsStartApartTurnEitherWayAndEndOnTime)
     EXPECT_EQ(a->OwnMaterial()->GetFloat("_ZTest"), 8);
     EXPECT_EQ(a->OwnMaterial()->GetRenderQueue(), 3100);
     EXPECT_NE(a->OwnMaterial(), b->OwnMaterial());
+    // The data holds no flare: the soft glow stands in for it.
+    EXPECT_EQ(a->OwnMaterial()->MainTexture(), EffectAssets::GlowTexture());
 
     // Round the hand at x = r cos a, z = 0.65 r sin a, with a = t x speed + phase: either way round.
     b->LocalOffset = Vec3(0);

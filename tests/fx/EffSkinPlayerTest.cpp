@@ -142,6 +142,27 @@ TEST_F(SkinPlayback, ASoftPlaybackOnlyTintsTheBodyAndSoftensItsGroups)
     EXPECT_FALSE(full->Groups().front()->BodyAura);
     EXPECT_EQ(SwordRenderer().Materials().back()->Name(),
               "glow_" + SwordRenderer().Materials().front()->MainTexture()->Name());
+    // The glow's grey (0.4) at 0.6 x 0.9 + 0.4 of its strength, its alpha at 0.9.
+    const Color glow = SwordRenderer().Materials().back()->GetColor("_Color");
+    EXPECT_NEAR(glow.R, 0.4f * 0.94f, 1e-5f);
+    EXPECT_NEAR(glow.A, 0.9f, 1e-5f);
+    full->Destroy();
+    Frame();
+
+    // Groups are drawn as body auras below 0.85 of their strength.
+    for (const auto& [alpha, aura] : {std::pair{0.84f, true}, {0.85f, false}}) {
+        EffSkinPlayer* player = EffSkinPlayer::Play(file, _man, 5, 1, alpha);
+        EXPECT_EQ(player->Groups().front()->BodyAura, aura) << alpha;
+        player->Destroy();
+        Frame();
+    }
+
+    // Two glow records of one piece give it one glow.
+    EffSkinPlayer* twice = EffSkinPlayer::Play(Put("twice.effskin", {Glow(), Glow()}), _man, 5);
+    EXPECT_EQ(SwordRenderer().Materials().size(), materials + 1);
+    twice->Destroy();
+    Frame();
+    EXPECT_EQ(SwordRenderer().Materials().size(), materials);
 }
 
 TEST_F(SkinPlayback, AmbientStrengthFollowsTheAlphaScale)
@@ -203,6 +224,23 @@ TEST_F(SkinPlayback, AnAutoMovingGroupRunsPastTheSecondPointAndStops)
     EXPECT_LT(glm::distance(group->RootPosition(), up + 1.5f * (down - up)), 0.01f);
 }
 
+TEST_F(SkinPlayback, ARepeatingGroupSwingsBetweenItsTwoPoints)
+{
+    const std::string file = Put("swing.effskin", {Single(1u << 5 | 1u << 1, 2)});
+    EffSkinPlayer* player = EffSkinPlayer::Play(file, _man, 5);
+    ASSERT_TRUE(player && !player->Groups().empty());
+    EffectPlayer* group = player->Groups().front().Get();
+    const Vec3 up = _traces->Anchor("IMAGE01")->Position();
+    const Vec3 down = _traces->Anchor("IMAGE02")->Position();
+    const float start = Time::Game();
+    for (int i = 0; i < 12; ++i) {
+        Frame(0.1f);
+        // u = (sin(age x speed) + 1) / 2 of the way from the first point to the second.
+        const float u = (std::sin((Time::Game() - start) * 2) + 1) / 2;
+        EXPECT_LT(glm::distance(group->RootPosition(), up + u * (down - up)), 0.01f) << i;
+    }
+}
+
 TEST_F(SkinPlayback, GhostsSpawnByTheirUnitAndAreCapped)
 {
     const std::string file = Put("ghost.effskin", {Ghost(3, 1)});
@@ -222,9 +260,15 @@ TEST_F(SkinPlayback, GhostsSpawnByTheirUnitAndAreCapped)
     Frame();
     for (const SceneObject* object : _engine.GetScene().TopLevel())
         EXPECT_TRUE(object->Name() != "CharGhost" || object->IsDestroyed());
+
+    // With a unit of 3, a copy every 0.09 s.
+    EffSkinPlayer* slow = EffSkinPlayer::Play(Put("slow_ghost.effskin", {Ghost(3, 3)}), _man, 5);
+    for (int i = 0; i < 6; ++i)
+        Frame(0.05f);
+    EXPECT_EQ(slow->Ghosts().size(), 3u);
 }
 
-TEST_F(SkinPlayback, LinesGoBetweenTheBonesTheSkeletonHas)
+TEST_F(SkinPlayback, LinesGoBetweenTheBonesTheSkeletonHasUpToTheLimits)
 {
     const std::string file = Put("lines.effskin", {Lines()});
     EffSkinPlayer* player = EffSkinPlayer::Play(file, _man, 5);
@@ -244,6 +288,13 @@ TEST_F(SkinPlayback, LinesGoBetweenTheBonesTheSkeletonHas)
     // A set of a hundred such records makes no more emitters than a host may have.
     const std::string many = Put("many_lines.effskin", std::vector<Bytes>(100, Lines()));
     EXPECT_EQ(EffSkinPlayer::Play(many, _man, 5)->LineEmitters(), PieceFxHost::MaxLineEmitters);
+
+    // Nor more groups and trails than a host may have, however many singles and blurs the set lists.
+    std::vector<Bytes> crowd(100, Single(1u << 4));
+    crowd.insert(crowd.end(), 100, testbed::SkinFxPack::BladeTrail());
+    EffSkinPlayer* crowded = EffSkinPlayer::Play(Put("crowd.effskin", std::move(crowd)), _man, 5);
+    EXPECT_EQ(crowded->Groups().size(), PieceFxHost::MaxSingles);
+    EXPECT_EQ(crowded->Trails().size(), PieceFxHost::MaxBlurs);
 
     // A body without a rig gets none.
     SceneObject& bare = SceneObject::Create("bare");

@@ -479,6 +479,14 @@ TEST_F(Insts, PointLightDiscShrinksWithHeight)
     EXPECT_NEAR(glm::distance(light.Mesh->Vertices()[4], light.Mesh->Vertices()[5]), 3.5f, 1e-3f);
     EXPECT_NEAR(light.Mesh->Colors()[0].R, std::round(255 * 0.45f / 1.3f), 1);
 
+    // The player's scale, which its root carries into the node's matrix, does not make the light reach farther.
+    Owner().Scale = 2;
+    light.World = glm::scale(glm::translate(Mat4(1), {0, 3, 0}), Vec3(2));
+    light.Draw(0.5f, 0.1f, Camera::Main());
+    ASSERT_EQ(light.Mesh->Vertices().size(), 8u);
+    EXPECT_NEAR(light.Mesh->Vertices()[1].x - light.Mesh->Vertices()[0].x, 8, 1e-4f);
+    Owner().Scale = 1;
+
     light.World = glm::translate(Mat4(1), {0, 5, 0});
     light.Draw(0.5f, 0.1f, Camera::Main());
     EXPECT_TRUE(light.Mesh->Vertices().empty());
@@ -513,6 +521,44 @@ TEST_F(Insts, StraightBoltsAndSmoothTrails)
     EXPECT_TRUE(outer.Mesh->Vertices().empty());
     ASSERT_EQ(outer.OuterMesh()->Vertices().size(), 10u);
 
+    // Outer bolts scatter every point but the ends they are told to keep.
+    for (const uint32_t keep :
+         {LightningProp::UseStart | LightningProp::UseEnd, LightningProp::UseStart, LightningProp::UseEnd}) {
+        r.Flags = LightningProp::UseOut | keep;
+        auto& scattered = Make<EffectPlayer::LightningInst>(r);
+        scattered.World = Mat4(1);
+        scattered.Draw(0.5f, 0.1f, nullptr);
+        const auto& v = scattered.OuterMesh()->Vertices();
+        ASSERT_EQ(v.size(), 10u);
+        const auto onPath = [&](size_t i) {
+            return glm::distance((v[2 * i] + v[2 * i + 1]) / 2.f, scattered.Path()[i]) < 1e-4f;
+        };
+        EXPECT_EQ(onPath(0), (keep & LightningProp::UseStart) != 0) << keep;
+        EXPECT_EQ(onPath(4), (keep & LightningProp::UseEnd) != 0) << keep;
+        EXPECT_FALSE(onPath(2)) << keep;
+    }
+
+    // A wandering path walks at random but is pulled along to its end: every point stays near its place on
+    // the straight line.
+    LightningProp wander;
+    wander.Division = 5;
+    wander.Alpha = testbed::Flat(1);
+    wander.Flags = LightningProp::UseIn | LightningProp::UseRandomRotate;
+    wander.Velocity = 0.1f;
+    auto& walk = Make<EffectPlayer::LightningInst>(wander);
+    walk.World = Mat4(1);
+    float furthest = 0;
+    for (int frame = 0; frame < 5; ++frame) {
+        walk.Draw(0.5f, 0.1f, nullptr);
+        for (size_t i = 1; i < 4; ++i) {
+            const float off = glm::distance(walk.Path()[i], Vec3(0, 0, 2.f * i));
+            EXPECT_LT(off, 0.5f) << i;
+            furthest = std::max(furthest, off);
+        }
+        EXPECT_EQ(walk.Path()[4], Vec3(0, 0, 8));
+    }
+    EXPECT_GT(furthest, 1e-4f);
+
     BlurProp b;
     auto& trail = Make<EffectPlayer::BlurInst>(b);
     for (int i = 0; i < 4; ++i) {
@@ -524,6 +570,21 @@ TEST_F(Insts, StraightBoltsAndSmoothTrails)
     ASSERT_EQ(smooth.size(), 13u);
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(glm::distance(smooth[size_t(i) * 4].Pos, Vec3(i, i * i, 0)), 0, 1e-4f);
+
+    // The trail fades over the last fifth of its node's life: half at 0.9, gone at its end.
+    BlurProp fading;
+    fading.Life = 1;
+    fading.TrailLife = 1;
+    fading.AlphaEnd = 1;
+    auto& late = Make<EffectPlayer::BlurInst>(fading);
+    for (int i = 0; i <= 20; ++i) {
+        const float age = 0.05f * static_cast<float>(i);
+        late.World = glm::translate(Mat4(1), {age * 10, 0, 0});
+        late.Draw(age, 0.05f, nullptr);
+        ASSERT_FALSE(i > 0 && late.Mesh->Colors().empty()) << age;
+        if (i == 10 || i == 18 || i == 20)
+            EXPECT_NEAR(late.Mesh->Colors()[0].A, i == 10 ? 255 : i == 18 ? 127.5f : 0, 1.5f) << age;
+    }
 
     auto& resting = Make<EffectPlayer::BlurInst>(b);
     for (int i = 0; i < 10; ++i)
@@ -569,6 +630,20 @@ TEST_F(Insts, SpritesTurnCapAndScaleWithTheCamera)
         return glm::distance(dynamic.Mesh->Vertices()[0], dynamic.Mesh->Vertices()[1]);
     };
     EXPECT_NEAR(width(20) / width(10), 2, 1e-3f);
+
+    // A flare stands closer to the camera by its shift, on the line between the two.
+    r.Flags = SequenceProp::UseBillboard;
+    r.FlarePos = 3;
+    auto& flare = Make<EffectPlayer::SeqInst>(r);
+    flare.World = glm::translate(Mat4(1), Spot);
+    flare.Draw(0.5f, 0.1f, Camera::Main());
+    const auto& corners = flare.Mesh->Vertices();
+    ASSERT_EQ(corners.size(), 4u);
+    const Vec3 centre = (corners[0] + corners[3]) / 2.f;
+    const Vec3 eye = Camera::Main()->Object().Position();
+    EXPECT_NEAR(glm::distance(centre, Spot), 3, 1e-3f);
+    EXPECT_NEAR(glm::distance(eye, centre), glm::distance(eye, Spot) - 3, 1e-3f);
+    r.FlarePos = 0;
 
     r.Texture = "";
     auto& bare = Make<EffectPlayer::SeqInst>(r);

@@ -28,13 +28,22 @@ using testbed::FxNode;
 
 SequenceProp Sprite(float life = 1)
 {
-    SequenceProp s;
-    s.Life = life;
-    s.Flags = SequenceProp::UseBillboard;
-    s.Size = testbed::Flat(4);
-    s.Alpha = testbed::Flat(1);
-    s.Texture = "practice_spark.tga";
-    return s;
+    return Billboard("practice_spark.tga", 4, life);
+}
+
+/// A particle node whose particles carry `sub` for their lives.
+ParticleProp Carrier(std::string sub, float life, float perSecond, float particleLife)
+{
+    ParticleProp p;
+    p.Life = life;
+    p.PerSecond = perSecond;
+    p.PLife = particleLife;
+    p.SizeStart = 1;
+    p.Alpha = testbed::Flat(1);
+    p.Texture = "practice_spark.tga";
+    p.Flags = ParticleProp::UseNewEff;
+    p.SubEffect = std::move(sub);
+    return p;
 }
 
 struct KindCase {
@@ -268,10 +277,11 @@ TEST_F(FxScene, ArrivedFiresLateWithoutFlight)
         int fired = 0;
         float at = 0;
         player->Arrived = [&] { ++fired, at = player->Age(); };
-        for (int i = 0; i < 40; ++i)
-            player->Step(0.025f);
+        // Steps of 5 ms: the arrival comes within one of them.
+        for (int i = 0; i < 200; ++i)
+            player->Step(0.005f);
         EXPECT_EQ(fired, 1);
-        EXPECT_NEAR(at, when, 0.026f);
+        EXPECT_NEAR(at, when, 0.0051f);
     }
 }
 
@@ -374,6 +384,14 @@ TEST_F(FxScene, PlusXTravelAimsSlashesAlongTheFacing)
     EXPECT_TRUE(EffectPlayer::NeedsPlusXAim("slash.egp"));
     EXPECT_FALSE(EffectPlayer::NeedsPlusXAim("slow.egp"));
     EXPECT_TRUE(EffectPlayer::NeedsPlusXAim("KJH.egp"));
+    // So does a group with a node standing 4 or more units from its parent along x.
+    for (const auto& [x, aims] : {std::pair{3.9f, false}, {4.f, true}, {-4.f, true}}) {
+        SequenceProp reach = Sprite();
+        reach.Local[3].x = x;
+        const std::string file = fmt::format("reach_{}.egp", x);
+        Put(file, 0, {FxNode(reach)});
+        EXPECT_EQ(EffectPlayer::NeedsPlusXAim(file), aims) << x;
+    }
 
     // Facing +z: the slash travels along world +z, not along its own x axis.
     EffectPlayer* player = EffectPlayer::Play({.File = "slash.egp", .Rot = AngleAxis(-90, {0, 1, 0})});
@@ -435,16 +453,7 @@ TEST_F(FxScene, NeverDieSoundsPlayOnceAndMoveToIgnoresFollowers)
 // although the file lives for ever: only the first player, which has an owner, is left.
 TEST_F(FxScene, SelfNestingSubEffectsStopAtTheDepthLimitAndNeverLoop)
 {
-    ParticleProp p;
-    p.Life = 0.1f;
-    p.PerSecond = 50;
-    p.PLife = 0.5f;
-    p.SizeStart = 1;
-    p.Alpha = testbed::Flat(1);
-    p.Texture = "practice_spark.tga";
-    p.Flags = ParticleProp::UseNewEff;
-    p.SubEffect = "nest.egp";
-    Put("nest.egp", 0x10000, {FxNode(p)});
+    Put("nest.egp", 0x10000, {FxNode(Carrier("nest.egp", 0.1f, 50, 0.5f))});
     testbed::LogCapture log;
     EffectPlayer::Play({.File = "nest.egp", .Pos = Spot});
     int deepest = 0;
@@ -459,6 +468,25 @@ TEST_F(FxScene, SelfNestingSubEffectsStopAtTheDepthLimitAndNeverLoop)
     EXPECT_EQ(deepest, EffectPlayer::MaxDepth);
     EXPECT_EQ(EffectObjects(), 1u);
     EXPECT_TRUE(log.Has("nests deeper than"));
+}
+
+// Every particle node may start its own sub-effects; a group of many such nodes still starts no more than one
+// effect's share in all, counted over every generation, and says so once.
+TEST_F(FxScene, AGroupOfManyParticleNodesStartsAFixedNumberOfSubEffectsInAll)
+{
+    Put("leaf.egp", 0, {FxNode(Sprite(2))});
+    // Eight nodes of 24 sub-effects each would start 192.
+    Put("burst.egp", 0, std::vector<testbed::EgpNode>(8, FxNode(Carrier("leaf.egp", 0.2f, 400, 1))));
+    testbed::LogCapture log;
+    EffectPlayer::Play({.File = "burst.egp", .Pos = Spot});
+    Run(0.5f, 0.05f);
+    EXPECT_EQ(_engine.GetScene().FindAll<EffectPlayer>().size(), 1u + EffectPlayer::MaxStartedEffects);
+    EXPECT_EQ(log.Count("[EFF] leaf.egp not played: the effects above it have started 96 already"), 1);
+
+    // Another effect of the same file has a share of its own.
+    EffectPlayer::Play({.File = "burst.egp", .Pos = Spot});
+    Run(0.3f, 0.05f);
+    EXPECT_EQ(_engine.GetScene().FindAll<EffectPlayer>().size(), 2u + 2 * EffectPlayer::MaxStartedEffects);
 }
 
 // A looping player cut short by its cap restarts its clock while its trail is alive: the trail starts again
@@ -519,6 +547,9 @@ TEST_F(FxScene, BurstStopsAt36AndRecoversAlsoAfterAReload)
     EXPECT_NE(EffectPlayerPool::Play({.File = "practice_hit.egp"}), nullptr);
     _engine.GetScene().Clear();
     EXPECT_EQ(EffectPlayerPool::Live(), 0);
+    // A destruction told once too often leaves the count at 0, so the cap still holds at 36.
+    EffectPlayerPool::NotifyDestroyed();
+    EXPECT_EQ(EffectPlayerPool::Live(), 0);
 }
 
 // A skin-mesh node shows a whole character while it lives, and takes it away with the player; one that cannot be
@@ -537,6 +568,11 @@ TEST_F(FxScene, SkinMeshNodesShowACharacterOrSayOnceWhyNot)
     const Image shown = Run(0.5f);
     Save(shown, "kind_skin_mesh.egp");
     EXPECT_GT(Lit(shown), 20);
+    // It turns about its axis by its angle in degrees a second.
+    ASSERT_EQ(player->Object().Children().size(), 1u);
+    const Quat turned = player->Object().Children()[0]->Rotation();
+    const Quat expected = AngleAxis(90 * player->Age(), {0, 1, 0});
+    EXPECT_LT(glm::angle(turned * glm::inverse(expected)), 0.01f) << player->Age();
     Run(1);
     EXPECT_EQ(Lit(Frame()), 0);
     EXPECT_EQ(EffectObjects(), 0u);

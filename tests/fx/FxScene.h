@@ -17,6 +17,18 @@
 
 namespace qel::test {
 
+/// A camera-facing sprite of `texture`, fully opaque for its life.
+inline SequenceProp Billboard(std::string texture, float size = 4, float life = 1)
+{
+    SequenceProp s;
+    s.Life = life;
+    s.Flags = SequenceProp::UseBillboard;
+    s.Size = testbed::Flat(size);
+    s.Alpha = testbed::Flat(1);
+    s.Texture = std::move(texture);
+    return s;
+}
+
 /// A 96 x 96 screen over a black background, the main camera above and behind the origin looking at (0, 0, 10),
 /// and a data root holding the practice pack's effects, enciphered as the PC data stores them.
 class FxScene : public testing::Test {

@@ -1,5 +1,6 @@
 #include "fx/PieceFxHost.h"
 #include "character/BackpackAlbedoGuard.h"
+#include "character/BackpackTextures.h"
 #include "character/CharacterAnimator.h"
 #include "character/CharacterPreview.h"
 #include "character/CharacterRig.h"
@@ -63,6 +64,16 @@ protected:
         actor.States->WeaponSub = actor.States->AttackSub = 1;
         actor.States->Peace = false;
         return actor;
+    }
+
+    /// A sword piece whose set holds the practice blade's trail, sampled during attacks.
+    static CpsData TrailedBlade()
+    {
+        CpsData blade;
+        blade.PieceType = 4;
+        const Bytes record = SkinFxPack::BladeTrail();
+        EffSkin::ReadRecord(blade.Fx, record, 0, static_cast<int64_t>(record.size()), 4);
+        return blade;
     }
 
     static BlurTrail* Trail(const Actor& actor)
@@ -199,14 +210,24 @@ TEST_F(PieceFx, AnAllActionTrailDrawsOnlyWhenItsPointsMoveAndEndsAfterItsTime)
     EXPECT_FALSE(trail.Stopped());
     Run(1);
     EXPECT_FALSE(kept);
+
+    // However short its life in the file, a trail keeps its samples for 0.02 s.
+    EffSkin::Blur brief = record;
+    brief.Life = 0.01f;
+    BlurTrail& flash = SceneObject::Create("CharBlur").Add<BlurTrail>();
+    flash.Init(brief, &up, &down, true);
+    for (int i = 0; i < 4; ++i) {
+        up.SetPosition({i * 0.5f, 2, 10});
+        down.SetPosition({i * 0.5f, 0, 10});
+        Frame(0.015f);
+    }
+    EXPECT_EQ(flash.Segments().size(), 2u);
+    EXPECT_EQ(flash.GetMesh()->Vertices().size(), 4u);
 }
 
 TEST_F(PieceFx, TheWeaponTrailOfABuiltCharacterShowsOnlyDuringTheSwing)
 {
-    CpsData blade;
-    blade.PieceType = 4;
-    const Bytes record = SkinFxPack::BladeTrail();
-    EffSkin::ReadRecord(blade.Fx, record, 0, static_cast<int64_t>(record.size()), 4);
+    CpsData blade = TrailedBlade();
     ASSERT_EQ(blade.Fx.Blurs.size(), 1u);
     Actor man = Spawn(0, &blade);
     ASSERT_TRUE(man.States && man.Host);
@@ -233,6 +254,28 @@ TEST_F(PieceFx, TheWeaponTrailOfABuiltCharacterShowsOnlyDuringTheSwing)
     EXPECT_TRUE(trail->GetMesh()->Vertices().empty());
 }
 
+TEST_F(PieceFx, TwoSwingsLeaveTwoStripsThatNoTriangleJoins)
+{
+    CpsData blade = TrailedBlade();
+    ASSERT_EQ(blade.Fx.Blurs.size(), 1u);
+    // Long enough a life for the first swing's samples to be there still during the second.
+    blade.Fx.Blurs[0].Life = 30;
+    Actor man = Spawn(0, &blade);
+    ASSERT_TRUE(man.States && man.Host);
+    BlurTrail* trail = Trail(man);
+    ASSERT_TRUE(trail);
+    for (int swing = 0; swing < 2; ++swing) {
+        ASSERT_TRUE(man.States->PlayAttack(nullptr));
+        while (man.States->Busy())
+            Frame();
+        Run(0.5f);
+    }
+    const auto& samples = trail->Segments();
+    const auto strips = std::ranges::count_if(samples, [](const BlurTrail::Seg& seg) { return seg.StartsStrip; });
+    ASSERT_EQ(strips, 2);
+    EXPECT_EQ(trail->GetMesh()->Triangles(0).size(), 6 * (samples.size() - 2));
+}
+
 TEST_F(PieceFx, ATipEffectIsShownOnlyWhileAttackingAndGoesWithTheHost)
 {
     Actor man = Spawn(0);
@@ -256,6 +299,33 @@ TEST_F(PieceFx, ATipEffectIsShownOnlyWhileAttackingAndGoesWithTheHost)
     man.Host->Destroy();
     Frame();
     EXPECT_EQ(EffectObjects(), 0u);
+}
+
+TEST_F(PieceFx, AnEffectOutsideAttacksGoesAwayDuringThem)
+{
+    CpsData extra;
+    extra.PieceType = 4;
+    EffSkin::Single calm;
+    calm.Egp = "practice_buff.egp";
+    calm.Trace = "IMAGE01";
+    calm.OnePoint = true;
+    calm.AniMType = 2;
+    extra.Fx.Singles = {calm};
+    Actor man = Spawn(0, &extra);
+    ASSERT_TRUE(man.States && man.Host);
+    const auto found = std::ranges::find_if(man.Host->Singles(), [](const auto& s) { return s.S.AniMType == 2; });
+    ASSERT_NE(found, man.Host->Singles().end());
+    EffectPlayer* player = found->Player.Get();
+    ASSERT_TRUE(player);
+    Run(0.3f);
+    EXPECT_TRUE(player->Visible);
+    ASSERT_TRUE(man.States->PlayAttack(nullptr));
+    Frame();
+    EXPECT_FALSE(player->Visible);
+    while (man.States->Busy())
+        Frame();
+    Frame();
+    EXPECT_TRUE(player->Visible);
 }
 
 TEST_F(PieceFx, PlusNineGearFlowsOnARunningCharacterWithoutFlicker)
@@ -300,7 +370,9 @@ protected:
         blade.SetRotation(Euler(0, 0, 90));
         _blade = &blade.Add<MeshRenderer>(Primitives::MeshOf(PrimitiveKind::Sphere));
         _cps.PieceType = 4;
-        _cps.Traces = {{.Name = "IMAGE01", .VertexIndex = 0}, {.Name = "IMAGE02", .VertexIndex = 5}};
+        _cps.Traces = {{.Name = "IMAGE01", .VertexIndex = 0},
+                       {.Name = "IMAGE02", .VertexIndex = 5},
+                       {.Name = "IMAGE09", .VertexIndex = 212}};
         _traces.Add(_cps, _blade);
     }
 
@@ -329,6 +401,24 @@ protected:
     CpsData _cps;
     PieceFxHost* _host = nullptr;
 };
+
+TEST_F(HostSingles, AHostMakesNoMoreGroupsAndTrailsThanItsLimits)
+{
+    CpsData cps = _cps;
+    cps.Fx.Singles.assign(100, Single());
+    EffSkin::Blur blur;
+    blur.Texture = "practice_spark.tga";
+    blur.TraceUp = "IMAGE01";
+    blur.TraceDown = "IMAGE02";
+    cps.Fx.Blurs.assign(100, blur);
+    _host = &_model.Add<PieceFxHost>();
+    _host->Add(cps, _traces, _blade, 0);
+    EXPECT_EQ(_host->Singles().size(), PieceFxHost::MaxSingles);
+    const auto trails =
+        std::ranges::count_if(_model.Children(), [](const SceneObject* child) { return child->Name() == "PieceBlur"; });
+    EXPECT_EQ(static_cast<size_t>(trails), PieceFxHost::MaxBlurs);
+    EXPECT_EQ(EffectObjects(), PieceFxHost::MaxSingles);
+}
 
 TEST_F(HostSingles, EachPlacementTurnsAQuarterAboutTheUpAxisInItsOwnOrder)
 {
@@ -367,6 +457,43 @@ TEST_F(HostSingles, EachPlacementTurnsAQuarterAboutTheUpAxisInItsOwnOrder)
     EffSkin::Single none = Single();
     none.OnePoint = false;
     EXPECT_FALSE(Start(none));
+}
+
+// Between two trace points a single runs from the first at its speed from the moment it starts, or swings
+// between the two with the clock.
+TEST_F(HostSingles, TwoPointSinglesRunFromTheirStartOrSwing)
+{
+    Vec3 a{}, b{}, n{};
+    Mat4 m(1);
+    ASSERT_TRUE(_traces.Pose("IMAGE01", 4, a, n, m));
+    ASSERT_TRUE(_traces.Pose("IMAGE09", 4, b, n, m));
+    ASSERT_GT(glm::distance(a, b), 0.5f);
+    const auto at = [](const EffectPlayer* player) { return Vec3((*player->RootMatrix)[3]); };
+    Run(1);
+
+    const auto between = [&](bool swings, float speed) {
+        EffSkin::Single single = Single();
+        single.TraceBack = "IMAGE09";
+        single.TwoPoint = true;
+        (swings ? single.RepeatMove : single.AutoMove) = true;
+        single.RepeatSpeed = speed;
+        return Start(single);
+    };
+    EffectPlayer* runner = between(false, 0.5f);
+    ASSERT_TRUE(runner && runner->RootMatrix);
+    EXPECT_LT(glm::distance(at(runner), a), 1e-4f);
+    Run(1);
+    EXPECT_LT(glm::distance(at(runner), a + 0.5f * (b - a)), 0.03f);
+    _host->Destroy();
+    Frame();
+
+    EffectPlayer* swinger = between(true, 2);
+    ASSERT_TRUE(swinger && swinger->RootMatrix);
+    for (int i = 0; i < 8; ++i) {
+        Frame(0.1f);
+        const float u = (std::sin(Time::Game() * 2) + 1) / 2;
+        EXPECT_LT(glm::distance(at(swinger), a + u * (b - a)), 1e-3f) << i;
+    }
 }
 
 TEST_F(HostSingles, ARepeatingSingleStartsAgainAfterItsCoolTimeOnceItsRunHasEnded)
@@ -411,12 +538,26 @@ TEST_F(HostSingles, BoardBoostersFollowTheirTipAndSomeAreLeftOut)
     left.Trace = "IMAGE11";
     EffSkin::Single right = plain;
     right.Trace = "IMAGE03";
+    right.DepthUp = 0.3f;
     cps.Fx.Singles = {left, right, hover};
     PieceFxHost& host = _model.Add<PieceFxHost>();
     host.Add(cps, _traces, &renderer, 0);
     ASSERT_EQ(host.Singles().size(), 2u);
     EXPECT_EQ(host.Singles()[0].Player->Follow(), leveler.TipL());
     EXPECT_EQ(host.Singles()[1].Player->Follow(), leveler.TipR());
+
+    // When a tip is lost the booster stays on the board: behind its thruster point, at least 0.05 back along
+    // the exhaust.
+    leveler.TipL()->Destroy();
+    leveler.TipR()->Destroy();
+    Frame();
+    Frame();
+    for (const auto& [index, onLeft, depth] : {std::tuple{0, true, 0.05f}, {1, false, 0.3f}}) {
+        const EffectPlayer* booster = host.Singles()[static_cast<size_t>(index)].Player.Get();
+        ASSERT_TRUE(booster && booster->RootMatrix && !booster->Follow()) << index;
+        const Vec3 expected = leveler.ThrusterWorld(onLeft) - leveler.ExhaustNormalWorld() * depth;
+        EXPECT_LT(glm::distance(Vec3((*booster->RootMatrix)[3]), expected), 1e-4f) << index;
+    }
 }
 
 /// Two rigid pieces side by side under one parent, each with a neon glow.
@@ -478,6 +619,42 @@ TEST_F(Layers, AHostDrawsNoMoreLayersThanItsLimit)
     EXPECT_EQ(host.Layers().size(), PieceFxHost::MaxLayers);
 }
 
+TEST_F(Layers, GradeLooksBrightenByStepsStandInForANeonAndFlowFromGradeFour)
+{
+    EffSkin::Glow plain;
+    plain.Layers.push_back({.Use = true, .Power = 1, .Texture = std::string(SkinFxPack::GlowTexture)});
+    for (const auto& [grade, power] : {std::pair{2, 1.1f}, {3, 1.35f}, {4, 1.35f}, {5, 1.6f}}) {
+        CpsData cps;
+        cps.PieceType = 1;
+        cps.Fx.Glows = {plain};
+        PieceFxHost& host = _model.Add<PieceFxHost>();
+        host.Add(cps, _traces, &Piece("top"), grade);
+        const auto level = std::ranges::find_if(host.Layers(), [](const auto& l) { return l.Level.has_value(); });
+        ASSERT_NE(level, host.Layers().end()) << grade;
+        EXPECT_FLOAT_EQ(level->Materials.front()->GetFloat("_Power"), power) << grade;
+        const auto flow = std::ranges::find_if(host.Layers(), [](const auto& l) { return l.MultiTex.has_value(); });
+        ASSERT_EQ(flow != host.Layers().end(), grade >= 4) << grade;
+        if (flow != host.Layers().end()) {
+            // The flow scrolls at (0.6, 0.9) a second in twentieths of the texture.
+            const Vec2 before = flow->Materials.front()->GetTextureOffset("_Tex1");
+            Frame(0.1f);
+            const Vec2 moved = flow->Materials.front()->GetTextureOffset("_Tex1") - before;
+            EXPECT_NEAR(moved.x, 0.1f * 0.6f * 0.05f, 1e-6f);
+            EXPECT_NEAR(moved.y, 0.1f * 0.9f * 0.05f, 1e-6f);
+        }
+        host.Destroy();
+        Frame();
+    }
+
+    // Without a glow of its own, a graded piece takes its look from its neon glow, which it also keeps.
+    PieceFxHost& host = _model.Add<PieceFxHost>();
+    host.Add(Neon(1), _traces, &Piece("top"), 3);
+    ASSERT_EQ(host.Layers().size(), 2u);
+    EXPECT_FALSE(host.Layers()[0].Level);
+    ASSERT_TRUE(host.Layers()[1].Level);
+    EXPECT_EQ(host.Layers()[1].Materials.front()->Name(), "level_practice_glow.tga");
+}
+
 TEST_F(Layers, MultiTextureLayersMapTheirBlendDimWhiteAndTakeTheirSecondTextureAndMask)
 {
     struct Case {
@@ -497,6 +674,7 @@ TEST_F(Layers, MultiTextureLayersMapTheirBlendDimWhiteAndTakeTheirSecondTextureA
         record.Diffuse1 = {0.95f, 0.95f, 1, 1};
         record.Diffuse2 = {1, 1, 1, 1};
         record.UV1 = {2, 3};
+        record.Speed1 = {0.5f, 0.25f};
         cps.Fx.MultiTexs = {record};
         PieceFxHost& host = _model.Add<PieceFxHost>();
         host.Add(cps, _traces, &Piece("top"), 0);
@@ -513,6 +691,9 @@ TEST_F(Layers, MultiTextureLayersMapTheirBlendDimWhiteAndTakeTheirSecondTextureA
         EXPECT_EQ(material.GetTexture("_Tex2"), EffectAssets::Texture("practice_spark.tga", true));
         EXPECT_EQ(material.GetTexture("_Mask"), EffectAssets::Texture("practice_smoke.tga", true));
         EXPECT_EQ(material.GetTextureScale("_Tex1"), Vec2(2, 3));
+        // It scrolls at its speed, in units of its tiling.
+        Frame(0.2f);
+        EXPECT_LT(glm::distance(material.GetTextureOffset("_Tex1"), Vec2(0.1f * 2, 0.05f * 3)), 1e-5f);
         host.Destroy();
         Frame();
     }
@@ -572,6 +753,20 @@ TEST_F(Layers, ATextureDifferencePulsesAtItsSpeedAndAnAmbientTintsThePiece)
     ASSERT_TRUE(layer.Up);
     EXPECT_LE(layer.Time, 0);
     EXPECT_GE(layer.RandSpeed, 1);
+    // Each turn draws its speed anew.
+    std::vector<float> speeds{layer.RandSpeed};
+    for (int i = 0; i < 800 && speeds.size() < 6; ++i) {
+        const bool up = layer.Up;
+        Frame(0.02f);
+        if (layer.Up != up)
+            speeds.push_back(layer.RandSpeed);
+    }
+    ASSERT_EQ(speeds.size(), 6u);
+    for (const float speed : speeds) {
+        EXPECT_GE(speed, 1);
+        EXPECT_LE(speed, 6);
+    }
+    EXPECT_GT(std::ranges::max(speeds) - std::ranges::min(speeds), 0.01f);
     // Lightened toward white by its source colour: red becomes (1, 0.4, 0.4).
     const auto tint = top.Overrides().GetColor("_Color");
     ASSERT_TRUE(tint);
@@ -616,7 +811,7 @@ TEST_F(Layers, BackPackTexturesBindAsAlbedoByRowAndByTheirPieceName)
     EffSkin timed;
     EffSkin::TexDiff named;
     named.Piece = 3;
-    named.Layers = {{.Use = true, .EffTex = "backpack_07.png"}, {.Use = false, .EffTex = ""}};
+    named.Layers = {{.Use = true, .EffTex = "backpack_07.png"}, {.Use = false, .EffTex = "bag_red.tga"}};
     timed.TexDiffs = {named};
     host.AddSkin(&timed, &_traces);
     EXPECT_EQ(coat.Materials()[0]->MainTexture()->Name(), "backpack_07");
@@ -628,6 +823,43 @@ TEST_F(Layers, BackPackTexturesBindAsAlbedoByRowAndByTheirPieceName)
     host.Add(CpsData{.PieceType = 11}, _traces, &bag, 0);
     EXPECT_EQ(bag.Materials()[0]->MainTexture()->Name(), "backpack_07");
     EXPECT_FALSE(_log.Has("[PIECEFX] backpack albedo bind failed on m_backpack_07.x"));
+
+    // Nothing to bind: said once, the materials kept.
+    Renderer& bare = twoMaterials("w_backpack_99.x");
+    const auto bareBefore = bare.Materials()[0]->MainTexture();
+    host.Add(CpsData{.PieceType = 11}, _traces, &bare, 0);
+    EXPECT_EQ(bare.Materials()[0]->MainTexture(), bareBefore);
+    EXPECT_EQ(_log.Count("[PIECEFX] backpack albedo bind failed on w_backpack_99.x"), 1);
+
+    // A set without a texture difference binds its multi-texture's first texture.
+    Renderer& wings = twoMaterials("wings");
+    CpsData wingsCps;
+    wingsCps.PieceType = 11;
+    EffSkin::MultiTex scroll;
+    scroll.Tex1 = "bag_red.tga";
+    wingsCps.Fx.MultiTexs = {scroll};
+    host.Add(wingsCps, _traces, &wings, 0);
+    EXPECT_EQ(wings.Materials()[0]->MainTexture()->Name(), "bag_red");
+    EXPECT_EQ(wings.Materials()[1]->MainTexture()->Name(), "bag_red");
+    EXPECT_TRUE(host.Layers().empty());
+
+    // A bag whose own texture is missing wears the default back-pack texture, not the forced one.
+    Files::Write(item / std::string(BackpackTextures::DefaultTexture), testbed::SolidTga(4, {0, 200, 0, 255}, false));
+    Files::Write(item / std::string(BackpackTextures::ForcedTexture), testbed::SolidTga(4, {9, 9, 9, 255}, false));
+    AssetPaths::Reset();
+    Renderer& plainBag = twoMaterials("w_backpack_98.x");
+    host.Add(CpsData{.PieceType = 11}, _traces, &plainBag, 0);
+    EXPECT_EQ(plainBag.Materials()[0]->MainTexture()->Name(), FileStem(BackpackTextures::DefaultTexture));
+
+    // A renderer is a back-pack's when an object above it is named like one.
+    SceneObject& wingsParent = SceneObject::Create("m_backpack_05", &_model);
+    SceneObject& strap = SceneObject::Create("strap", &wingsParent);
+    auto& strapRenderer = strap.Add<MeshRenderer>(Primitives::MeshOf(PrimitiveKind::Sphere));
+    EXPECT_TRUE(PieceFxHost::IsBackpackRenderer(&strapRenderer));
+    EXPECT_FALSE(PieceFxHost::IsBackpackRenderer(&wings));
+    PieceFxHost& other = _model.Add<PieceFxHost>();
+    other.Add(Neon(3), _traces, &strapRenderer, 0);
+    EXPECT_TRUE(other.Layers().empty());
 }
 
 TEST_F(Layers, ASkinnedNeighbourKeepsItsLayersBesideAGuardedBackPack)

@@ -10,13 +10,8 @@ class PremiumAura : public FxScene {
 protected:
     PremiumAura()
     {
-        SequenceProp glow;
-        glow.Life = 1;
-        glow.Flags = SequenceProp::UseBillboard;
-        glow.Size = testbed::Flat(1);
-        glow.Alpha = testbed::Flat(1);
-        glow.Texture = "practice_spark.tga";
-        for (const char* file : {"pc_premium_feet.egp", "Aura_20.egp", "spark.egp"})
+        const SequenceProp glow = Billboard("practice_spark.tga", 1);
+        for (const char* file : {"pc_premium_feet.egp", "Aura_20.egp", "gold_AURA_32.egp", "spark.egp"})
             Put(file, 0, {testbed::FxNode(glow)});
     }
 
@@ -117,6 +112,7 @@ TEST_F(PremiumAura, OwnAuraIsReplacedAndClearedWithThePremiumEffectsOfItsBody)
     SceneObject& other = SceneObject::Create("Other");
     SceneObject& premiumFx = PlayOn(avatar, "pc_premium_feet.egp");
     SceneObject& auraFx = PlayOn(avatar, "Aura_20.egp");
+    SceneObject& goldFx = PlayOn(avatar, "gold_AURA_32.egp");
     SceneObject& plainFx = PlayOn(avatar, "spark.egp");
     SceneObject& othersFx = PlayOn(other, "pc_premium_feet.egp");
 
@@ -129,6 +125,7 @@ TEST_F(PremiumAura, OwnAuraIsReplacedAndClearedWithThePremiumEffectsOfItsBody)
     EXPECT_EQ(_own->Object().Name(), "PremiumFeet_Advance");
     EXPECT_FALSE(Alive(premiumFx));
     EXPECT_FALSE(Alive(auraFx));
+    EXPECT_FALSE(Alive(goldFx));
     EXPECT_TRUE(Alive(plainFx));
     EXPECT_TRUE(Alive(othersFx));
 

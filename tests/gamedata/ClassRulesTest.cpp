@@ -74,5 +74,24 @@ TEST_F(ClassFiles, StarterOutfitsPreferActiveRows)
     EXPECT_EQ(_log.Count("[DATA] charset"), 0);
 }
 
+TEST(ClassRules, BuiltInTables)
+{
+    EXPECT_EQ(ClassRules::DefaultSkin(16), "o_m.chf");
+    EXPECT_EQ(ClassRules::DefaultSkin(-1), "o_m.chf");
+    EXPECT_EQ(ClassRules::DefaultSkin(3), "o_w.chf");
+    // Styles 0 to 7 by the class's palette, 8 to 19 from one list for all; the class and style are clamped.
+    for (const auto& [classIndex, style, colour] : {std::tuple{3, 0, 30278},
+                                                    {0, 7, 32767},
+                                                    {-4, -1, 22923},
+                                                    {5, 8, 0},
+                                                    {9, 19, 20831},
+                                                    {5, 25, 20831},
+                                                    {20, 18, 32499}})
+        EXPECT_EQ(ClassRules::HairColor(classIndex, style), colour) << classIndex << " " << style;
+    EXPECT_TRUE(ClassRules::IsFemale(13));
+    EXPECT_FALSE(ClassRules::IsFemale(16));
+    EXPECT_EQ(ClassRules::ClassFileName(11), "classB.classconst");
+}
+
 } // namespace
 } // namespace qel

@@ -156,7 +156,7 @@ TEST_F(CrowFiles, AnUnprintableNameKeyRejectsTheVariant)
 TEST_F(CrowFiles, SaleListsPlaceItemsAndPrices)
 {
     std::string rows = "cInventory 30 4 5 0 0 0 0 0 0 0 1500\n"
-                       "cInventory 2 3 30 4 5 0 0 0 0 0 0 0 1500\n"
+                       "cInventory 2 3 32 4 5 0 0 0 0 0 0 0 1800\n"
                        "CINVENTORY 31 x 1 0 0 0 0 0 0 0\n"
                        "cInventory -1 0 40 0 1 0 0 0 0 0 0 0\n"
                        "other 1 2 3 4 5 6 7 8 9 10 11\n";
@@ -174,6 +174,7 @@ TEST_F(CrowFiles, SaleListsPlaceItemsAndPrices)
     EXPECT_EQ(sale[2].X, 1);
     EXPECT_EQ(sale[2].Count, 1);
     EXPECT_EQ(CrowTable::CrowSalePrice("guard_sale.txt", 30 | 4 << 16), 1500);
+    EXPECT_EQ(CrowTable::CrowSalePrice("guard_sale.txt", 32 | 4 << 16), 1800);
     EXPECT_EQ(CrowTable::CrowSalePrice("guard_sale.txt", 100), 0);
     EXPECT_TRUE(CrowTable::CrowSale("").empty());
     EXPECT_TRUE(CrowTable::CrowSale("absent.txt").empty());

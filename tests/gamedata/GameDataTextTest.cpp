@@ -81,11 +81,14 @@ TEST_F(GameDataText, UiWordsReadBeforeAnInstallAreReadAgainAfterIt)
 TEST_F(GameDataText, ServerTextsUseTheFileOrTheFallback)
 {
     WriteGui("gameintext.xml", R"(<X><SENTENSE Id="GOLD"><VALUE> %d gold for %s </VALUE></SENTENSE>
-<SENTENSE Id="BLANK"><VALUE>   </VALUE></SENTENSE></X>)");
+<SENTENSE Id="BLANK"><VALUE>   </VALUE></SENTENSE>
+<SENTENSE Id="WIN"><VALUE>&Eacute;quipe &times;%d &laquo;%s&raquo; &ndash; &alpha;&OElig;&yuml;&diams; &Bogus; &eacute</VALUE></SENTENSE></X>)");
     const std::vector<FormatArg> args = {int64_t{12}, std::string("Mira")};
     EXPECT_EQ(GameData::InText("GOLD", "fallback %d", args), "12 gold for Mira");
     EXPECT_EQ(GameData::InText("BLANK", "You got %d.", args), "You got 12.");
     EXPECT_EQ(GameData::InText("NONE", "Plain"), "Plain");
+    // Every named entity of HTML 4 is resolved, from the Latin-1 letters to the Greek and the symbols.
+    EXPECT_EQ(GameData::InText("WIN", "", args), "Équipe ×12 «Mira» – αŒÿ♦ &Bogus; &eacute");
     EXPECT_THAT(GameData::GameExText("GOLD"), IsEmpty());
 }
 

@@ -29,6 +29,7 @@ TEST(GameRules, RefiningFormulasWithTheDefaults)
     EXPECT_EQ(rules.ClassSkin(16), "o_m.chf");
     EXPECT_EQ(rules.PkStates.size(), 5u);
     EXPECT_EQ(rules.PkStates[4].PkPoint, INT_MIN);
+    EXPECT_EQ(rules.PkRecallEnableLevel, 3);
 }
 
 TEST(GameRules, LineForms)

@@ -21,6 +21,7 @@ PracticeItem Sword()
     sword.Stats = {0, 0, 0, 0, 0, 5};
     sword.IconFile = "icon_sword.dds";
     sword.WearRight[1] = "sw_wing_blade.cps";
+    sword.Activity = 25;
     sword.Contribution = 40;
     sword.GenSet = "Dawn Set";
     sword.Suit = 5;
@@ -89,6 +90,7 @@ TEST_F(ItemTableFiles, FillsTheRecordFromItsBlocks)
     EXPECT_TRUE(sword.WearableBy(1));
     EXPECT_FALSE(sword.WearableBy(2));
     EXPECT_TRUE(sword.WearableBy(33));
+    EXPECT_EQ(sword.ReqActivity, 25u);
     EXPECT_EQ(sword.ReqContribution, 40u);
     EXPECT_EQ(sword.GenSetOption, "Dawn Set");
     EXPECT_EQ(sword.Suit, 5u);
@@ -272,6 +274,21 @@ TEST_F(ItemTableFiles, ReadsConsumableBoxAndGrindingBlocks)
     EXPECT_EQ(potion.GrindType, 5);
     EXPECT_EQ(potion.GrindClass, 1);
     EXPECT_TRUE(potion.GrindNoFail);
+
+    // The oldest stones keep their class first and only say whether they raise a grade.
+    for (const auto& [version, level] : {std::pair{258u, 1}, {259u, 5}}) {
+        ByteWriter old;
+        old.I32(1).I32(version == 258 ? 1 : 5).I32(version == 258 ? 0 : 3);
+        TaggedBody stones;
+        stones.Record().Block(1, 545, testbed::ItemBasicBlock(PracticeItem{.Main = 2, .Type = 4, .NameKey = "stone"}));
+        stones.Block(5, version, old.Data()).EndRecord();
+        const auto parsed = ItemTable::ParseItems(stones.Build());
+        ASSERT_TRUE(parsed) << version;
+        const ItemInfo& stone = parsed->at(2);
+        EXPECT_EQ(stone.GrindClass, 1) << version;
+        EXPECT_EQ(stone.GrindLevel, level) << version;
+        EXPECT_EQ(stone.GrindType, version == 258 ? 0 : 3) << version;
+    }
 }
 
 TEST_F(ItemTableFiles, SuitConsumableAndBoxBlocksNeedTheirSizes)

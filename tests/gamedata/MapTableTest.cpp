@@ -23,6 +23,8 @@ struct PracticeMap {
     bool Peace = false;
     bool Pk = false;
     bool Boss = false;
+    /// When set, the one flag byte of the extended layout that is set, in place of the taxi and boss flags.
+    int OnlyFlag = -1;
 };
 
 /// Lays maps-list records out around their level names, as the format describes them.
@@ -44,7 +46,7 @@ Bytes MapsBody(const std::vector<PracticeMap>& maps, bool truncateLast = false)
         out.I32(0).I32(8).Raw("load.jpg");
         if (m.Extended)
             for (int i = 0; i <= 34; ++i)
-                out.U8(i == 34 ? m.Boss : i == 11 ? 1 : 0);
+                out.U8(m.OnlyFlag >= 0 ? i == m.OnlyFlag : i == 34 ? m.Boss : i == 11 ? 1 : 0);
         out.Zeros(16);
     }
     return out.Take();
@@ -83,6 +85,44 @@ TEST_F(MapFiles, ReadsRecordsAroundTheirLevelNames)
     EXPECT_FALSE(market->OpenPrivateMarket) << "a record without the flag keeps shops shut";
     EXPECT_EQ(GameData::FindMap(3, 0), nullptr);
     EXPECT_EQ(GameData::Maps()->size(), 2u);
+}
+
+TEST_F(MapFiles, EachExtendedFlagIsItsOwnByte)
+{
+    const std::pair<int, bool MapInfo::*> flags[] = {{5, &MapInfo::PkMap},
+                                                     {9, &MapInfo::OpenPrivateMarket},
+                                                     {11, &MapInfo::BlockTaxi},
+                                                     {12, &MapInfo::BlockFriendCard},
+                                                     {13, &MapInfo::BlockRecall},
+                                                     {14, &MapInfo::BlockTeleport},
+                                                     {16, &MapInfo::BlockHpPotion},
+                                                     {17, &MapInfo::BlockParty},
+                                                     {19, &MapInfo::OpenPk},
+                                                     {24, &MapInfo::TradeRestricted},
+                                                     {32, &MapInfo::BlockGeneralChat},
+                                                     {33, &MapInfo::ResetSkillDelayOnDie},
+                                                     {34, &MapInfo::BossMap}};
+    std::vector<PracticeMap> records;
+    for (size_t i = 0; i < std::size(flags); ++i)
+        records.push_back({.Main = static_cast<uint16_t>(i + 1), .OnlyFlag = flags[i].first});
+    const auto maps = MapTable::ParseMapsList(MapsBody(records));
+    ASSERT_TRUE(maps);
+    for (size_t i = 0; i < std::size(flags); ++i) {
+        const MapInfo& map = maps->at(static_cast<uint32_t>(i + 1));
+        for (size_t j = 0; j < std::size(flags); ++j)
+            EXPECT_EQ(map.*flags[j].second, i == j) << "byte " << flags[i].first << ", flag of byte " << flags[j].first;
+    }
+}
+
+TEST_F(MapFiles, OldListsArePlainBelowVersion256)
+{
+    const Bytes body = MapsBody({{.Main = 4}});
+    for (const uint32_t version : {255u, 256u}) {
+        const Path path =
+            WriteGlogic(fmt::format("maps{}.mst", version),
+                        testbed::PcContainer("MAPS", version, body, version < 256 ? nullptr : &Keys().GetTable("OLD")));
+        EXPECT_EQ(MapTable::LoadMapsList(path).count(4), 1u) << version;
+    }
 }
 
 TEST_F(MapFiles, DamagedRecordsKeepTheirBasicFields)

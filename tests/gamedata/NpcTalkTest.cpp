@@ -25,12 +25,15 @@ std::vector<TalkDialogue> Guard()
     return {
         {.Id = 9, .Cases = {{.Text = "Later"}}},
         {.Id = 5,
-         .Cases = {{.Text = "Bonjour, voyageur.",
-                    .Condition = testbed::TalkCondition{.Level = 10},
-                    .Answers = {{.Id = 7, .Text = "Au revoir"},
-                                {.Version = 512, .Id = 2, .Text = "Le bus", .BusFile = "bus_north.ini"},
-                                {.Id = 2, .Text = "dropped"},
-                                {.Id = 5, .Text = "Reward", .Action = 2, .ActionNo = 5, .FirstResult = 77}}}}},
+         .Cases =
+             {{.Text = "Bonjour, voyageur.",
+               .Condition =
+                   testbed::TalkCondition{
+                       .Level = 10, .Money = 300, .PartyNum = 2, .QuestNid = 31, .QuestStep = 4, .Buffs = 2, .Vip = 3},
+               .Answers = {{.Id = 7, .Text = "Au revoir"},
+                           {.Version = 512, .Id = 2, .Text = "Le bus", .BusFile = "bus_north.ini"},
+                           {.Id = 2, .Text = "dropped"},
+                           {.Id = 5, .Text = "Reward", .Action = 2, .ActionNo = 5, .FirstResult = 77}}}}},
         {.Id = 5, .Cases = {{.Text = "second 5", .Answers = {{.Id = 1}}}}},
     };
 }
@@ -53,7 +56,15 @@ TEST_F(NpcTalkFiles, ReadsEveryBuildVariantAndNumbersAnswers)
         EXPECT_EQ(answers[2].Param2, 0xFFFFFFFFu);
         EXPECT_EQ(answers[2].GlobId, 2u);
         EXPECT_EQ(talk.Root()->Cases[0].Text, "Bonjour, voyageur.");
-        EXPECT_EQ(talk.Root()->Cases[0].Cond->Level, 10);
+        const NpcTalk::Condition& condition = *talk.Root()->Cases[0].Cond;
+        EXPECT_EQ(condition.Level, 10);
+        EXPECT_EQ(condition.Money, 300u);
+        EXPECT_EQ(condition.PartyNum, 2u);
+        EXPECT_EQ(condition.QuestNid, 31u);
+        EXPECT_EQ(condition.QuestStep, 4u);
+        // Eight bytes a buff lie before the rank.
+        EXPECT_EQ(condition.Buffs, 2u);
+        EXPECT_EQ(condition.Vip, 3u);
         EXPECT_EQ(talk.Dialogues.at(9).Cases.size(), 1u);
     }
 }

@@ -87,6 +87,13 @@ TEST_F(QuestFiles, ShortGiftListsAndOtherLayouts)
     EXPECT_EQ(shortGifts->GiftExp, 1200);
     EXPECT_EQ(shortGifts->Steps[0].Objectives.back(), "Reach level 20");
 
+    // A kill count counts from 1 to 99,999; anything else asks for no kills.
+    for (const auto& [kills, need] : {std::pair{0u, 0}, {1u, 1}, {99'999u, 99'999}, {100'000u, 0}, {~0u, 0}}) {
+        const auto quest = QuestText::ParseQuestFile(QuestBody("The ferry", {{.Kills = kills}}));
+        ASSERT_TRUE(quest) << kills;
+        EXPECT_EQ(quest->Steps[0].MobNeed, need) << kills;
+    }
+
     // More than one character in ten above 127: the record parser refuses it and the scan keeps no title.
     const Bytes accented = QuestBody("Éé", {{}});
     EXPECT_FALSE(QuestText::ParseQuestFile(accented));

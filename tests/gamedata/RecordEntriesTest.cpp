@@ -31,13 +31,18 @@ TEST_F(RecordFiles, ActivitiesAndCodexDifferInTheirTails)
     EXPECT_FALSE(_log.Has("[RECORDS]"));
     WriteGlogic("activity.asf", testbed::PcContainer("ACT", 2, RecordsBody(9, {{9, 1}, {9, 2}, {9, 1}, {8, 5}}, 64),
                                                      &Keys().GetTable("ACTIVITY_FILE_VER_2")));
-    WriteGlogic("codex.ASF", testbed::PcContainer("CODEX", 0, RecordsBody(16, {{16, 7}}, 74)));
+    WriteGlogic("codex.ASF", testbed::PcContainer("CODEX", 0, RecordsBody(16, {{16, 7}, {16, 8}, {16, 9}}, 74)));
     const auto& activities = RecordEntries::Activities();
     EXPECT_EQ(activities.size(), 2u);
     EXPECT_EQ(activities.at(2).Description, "Visit every port");
     EXPECT_EQ(activities.at(2).RewardPoint, 40u);
     EXPECT_TRUE(activities.at(2).RewardBadge);
-    EXPECT_EQ(RecordEntries::Codex().at(7).Type, 3);
+    // Each Codex record is ten bytes longer: the records behind the first are found only by that length.
+    const auto& codex = RecordEntries::Codex();
+    EXPECT_EQ(codex.size(), 3u);
+    EXPECT_EQ(codex.at(7).Type, 3);
+    EXPECT_EQ(codex.at(9).Description, "Visit every port");
+    EXPECT_EQ(codex.at(9).RewardPoint, 40u);
     EXPECT_FALSE(RecordEntries::ParseRecords(RecordsBody(9, {{16, 1}}, 64), 9));
     EXPECT_TRUE(RecordEntries::ParseRecords(ByteWriter().U32(0).Data(), 9)->empty());
 }

@@ -56,6 +56,11 @@ TEST_F(SetFiles, SetsHaveStagesAndCompleteOnlyWhenEverySlotIsWorn)
     EXPECT_EQ(dawn->Types[11], 12);
     EXPECT_FLOAT_EQ(dawn->Vars[0], 0.5f);
     EXPECT_EQ(SetOptions::Find(9), nullptr);
+    // A stage that ends with its record is read.
+    const auto* pair = SetOptions::Find(5);
+    ASSERT_NE(pair, nullptr);
+    EXPECT_EQ(pair->Types[0], 1);
+    EXPECT_FLOAT_EQ(pair->Vars[0], 0.5f);
 
     const ItemInfo upper{.Suit = 1, .GenSetOption = "dawn set"};
     const ItemInfo lower{.Suit = 2, .GenSetOption = "Dawn Set"};
@@ -106,8 +111,11 @@ TEST_F(SetFiles, TaxiStationsByMap)
     EXPECT_EQ(taxi.Maps[0].Stations[1].Name, "Quai ouest");
     EXPECT_EQ(taxi.Maps[0].Stations[1].Idx, 1);
     EXPECT_EQ(taxi.Maps[0].Stations[0].MapCharge, 30u);
-    EXPECT_TRUE(TaxiStations::IsHiddenDestination("Port", "old PRISON gate"));
-    EXPECT_FALSE(TaxiStations::IsHiddenDestination("Port", "Quai"));
+    // Either name may hide it; a station's name may be unknown.
+    EXPECT_TRUE(GameData::IsHiddenDestination("Port", "old PRISON gate"));
+    EXPECT_TRUE(GameData::IsHiddenDestination("Prison Isle", std::nullopt));
+    EXPECT_FALSE(GameData::IsHiddenDestination("Port", "Quai"));
+    EXPECT_FALSE(GameData::IsHiddenDestination(std::nullopt, std::nullopt));
 }
 
 } // namespace

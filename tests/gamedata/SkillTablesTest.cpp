@@ -62,6 +62,13 @@ TEST_F(SkillFiles, ShortRecordsKeepTheirDefaults)
     EXPECT_TRUE(skill.LearnView);
     EXPECT_EQ(skill.MaxLevel, 9);
     EXPECT_EQ(skill.TarRange, 50);
+    // One byte more and the record holds its main block, read as it stands.
+    ByteWriter whole;
+    whole.U32(1).U32(0x5151).U32(1).U32(513).U32(200).U16(7).U16(2).U8(1).Zeros(35).U32(4).Zeros(16).U16(80).Zeros(14);
+    const auto read = SkillTable::ParseSkills(whole.Data());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->at(7 | 2 << 16).MaxLevel, 4);
+    EXPECT_EQ(read->at(7 | 2 << 16).TarRange, 80);
     EXPECT_TRUE((SkillInfo{.MainId = 3, .Grade = 13}).IsClassicCapSkill());
     EXPECT_FALSE((SkillInfo{.MainId = 3, .Grade = 14}).IsClassicCapSkill());
     EXPECT_FALSE(SkillTable::ParseSkills(ByteWriter().U32(0).U32(0).Data()));
@@ -88,7 +95,8 @@ TEST_F(SkillFiles, ARecordLaidOutByHandPutsEveryFieldInItsPlace)
     }
     record.At(d + 240).I32(1);
     const size_t a = d + 244;
-    record.At(a).U32(4).U32(512).U32(40).I32(12).I32(3).U16(5).U16(6).I32(9).Raw("icons.dds");
+    // The icon's name field runs to the record's very end.
+    record.At(a).U32(4).U32(512).U32(40).I32(12).I32(3).U16(5).U16(6).I32(68).Raw("icons.dds").Zeros(59);
     record.At(a + 52).U32(0xEDEDEDED);
     ByteWriter body;
     body.U32(1).Raw(record.Data());
@@ -218,7 +226,10 @@ TEST_F(SkillFiles, PatchesChangeTheStoredValues)
         {.Main = 92, .Impacts = {{SkillHash::ImpactDefenseRate, rates}}},
         {.Main = 94, .MaxLevel = 2, .Specs = {{SkillHash::SpecMoveVelo, 3}}},
         {.Main = 95, .MaxLevel = 0},
+        // The older basic block is 88 bytes, all it needs.
+        {.Main = 96, .BasicVersion = 512},
     });
+    EXPECT_NE(SkillHash::For(96), nullptr);
     EXPECT_EQ(SkillHash::ElementFor(90 | 1 << 16), 6);
     EXPECT_EQ(SkillHash::ImpactsFor(91)[1].Var[8], 250);
     EXPECT_EQ(SkillHash::ImpactsFor(91)[0].Var[8], 0);

@@ -102,17 +102,5 @@ TEST(CombatRatings, EnergyDefenseOfGradedArmour)
     EXPECT_EQ(CombatRatings::Word(2.9f), 2);
 }
 
-TEST(ClassRules, BuiltInTables)
-{
-    EXPECT_EQ(ClassRules::DefaultSkin(16), "o_m.chf");
-    EXPECT_EQ(ClassRules::DefaultSkin(-1), "o_m.chf");
-    EXPECT_EQ(ClassRules::DefaultSkin(3), "o_w.chf");
-    EXPECT_EQ(ClassRules::HairColor(5, 25), 20831);
-    EXPECT_EQ(ClassRules::HairColor(3, 0), 30278);
-    EXPECT_TRUE(ClassRules::IsFemale(13));
-    EXPECT_FALSE(ClassRules::IsFemale(16));
-    EXPECT_EQ(ClassRules::ClassFileName(11), "classB.classconst");
-}
-
 } // namespace
 } // namespace qel

@@ -232,5 +232,42 @@ TEST(FieldClient, RefusesAHostThatIsNoAddress)
     EXPECT_FALSE(client.Joined);
 }
 
+TEST(FieldClient, EachLinkCarriesAStringUnlikeTheTwoBeforeItOnThatLink)
+{
+    PracticeWorld world;
+    Link field;
+    Link agent;
+    Link closed;
+    for (Link* link : {&field, &agent, &closed})
+        link->SetPadding(true);
+    ASSERT_EQ(Drive(world.clock, field.ConnectTcp("127.0.0.1", world.field.Port(), "")), "");
+    ASSERT_EQ(Drive(world.clock, agent.ConnectTcp("127.0.0.1", world.agent.Port(), "")), "");
+    // The links take turns, as a swing on the field follows the battle stance on the agent, and now and then a
+    // message meets a link that is down.
+    constexpr int Rounds = 60;
+    for (int i = 0; i < Rounds; ++i) {
+        field.Send(PacketIO::WithHeader(NetConstants::GctrlAttack));
+        agent.Send(PacketIO::WithHeader(NetConstants::GctrlActState));
+        EXPECT_THROW(closed.Send(PacketIO::WithHeader(NetConstants::GctrlActState)), std::runtime_error);
+        field.Send(PacketIO::WithHeader(NetConstants::GctrlAttackCancel));
+    }
+    ASSERT_TRUE(testbed::Eventually([&] {
+        field.ReadAvailable(false);
+        agent.ReadAvailable(false);
+        return world.field.Count(NetConstants::GctrlAttack) == Rounds &&
+               world.agent.Count(NetConstants::GctrlActState) == Rounds;
+    }));
+    for (const testbed::StandInServer* server :
+         {static_cast<testbed::StandInServer*>(&world.field), static_cast<testbed::StandInServer*>(&world.agent)}) {
+        const std::vector<wire::Request> seen = server->Requests();
+        std::vector<size_t> repeats;
+        for (size_t i = 1; i < seen.size(); ++i) {
+            if (seen[i].Padding == seen[i - 1].Padding || (i >= 2 && seen[i].Padding == seen[i - 2].Padding))
+                repeats.push_back(i);
+        }
+        EXPECT_THAT(repeats, testing::IsEmpty()) << server->Name() << " of " << seen.size();
+    }
+}
+
 } // namespace
 } // namespace qel

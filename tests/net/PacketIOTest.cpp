@@ -86,5 +86,30 @@ TEST(PacketIO, PadsEachMessageWithAStringUnlikeTheTwoBefore)
     EXPECT_EQ(request, PacketIO::WithHeader(2470, Bytes{7, 0, 0, 0}));
 }
 
+TEST(PacketIO, LinksThatTakeTurnsEachKeepTheirOwnTwoStringsApart)
+{
+    const auto paddingOf = [](const Message& padded) { return std::string(padded.begin() + 8, padded.end()); };
+    // Five strings keep both rules; of three, each link still keeps its own.
+    for (const size_t count : {5, 3}) {
+        NetSettings settings = testing_net::PracticeSettings();
+        settings.GarbageData.resize(count);
+        const testing_net::PracticeNet net(settings);
+        PacketIO::PaddingRing rings[2];
+        std::vector<std::string> all;
+        std::vector<std::string> each[2];
+        for (const int link : {0, 1, 1, 0, 1, 0, 0, 1, 0, 1, 1, 0, 0, 0, 1, 0, 1, 1, 1, 0, 1, 0, 1, 0}) {
+            const std::string padding = paddingOf(PacketIO::AddGarbage(PacketIO::WithHeader(3153), rings[link]));
+            for (std::vector<std::string>* seen : {&all, &each[link]}) {
+                if (seen == &all && count < 5)
+                    continue;
+                for (size_t back = 1; back <= 2 && back <= seen->size(); ++back)
+                    EXPECT_NE(padding, (*seen)[seen->size() - back]) << count << (seen == &all ? " all" : " own");
+            }
+            all.push_back(padding);
+            each[link].push_back(padding);
+        }
+    }
+}
+
 } // namespace
 } // namespace qel

@@ -186,6 +186,21 @@ TEST(Tunnel, NeverWaitsForAStalledTunnelAndGivesUpAfterEightSeconds)
     world.relay->PauseReading(false);
 }
 
+TEST(Tunnel, PingsEveryFifteenSecondsOfItsOwnAndStaysOpenMeanwhile)
+{
+    TunnelOnly world;
+    world.LogIn();
+    ASSERT_EQ(world.client.LastError, "");
+    ASSERT_EQ(world.relay->Pings(), 0);
+    // Nothing is sent either way: the one ping comes at 15 s, on the tunnel's own thread.
+    std::this_thread::sleep_for(std::chrono::milliseconds(16'500));
+    EXPECT_EQ(world.relay->Pings(), 1);
+    EXPECT_TRUE(world.client.AgentConnected());
+    std::vector<Message> received;
+    world.client.PumpAgent(received);
+    EXPECT_EQ(world.client.LastError, "");
+}
+
 TEST(WsGamePipe, KeepsReceivedBytesUntilClosed)
 {
     PracticeWorld world;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <sys/wait.h>
 #include <thread>
@@ -27,7 +28,7 @@ TEST(Files, ReplaceLeavesTheWholeOldOrTheWholeNewFile)
         Files::Replace(target, fresh);
         _exit(0);
     }
-    const Path staging = Path(target) += ".new";
+    const Path staging = Path(target) += fmt::format(".new.{}", child);
     while (Files::SizeOf(staging).value_or(0) == 0 && waitpid(child, nullptr, WNOHANG) == 0)
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     kill(child, SIGKILL);
@@ -36,9 +37,41 @@ TEST(Files, ReplaceLeavesTheWholeOldOrTheWholeNewFile)
     const Bytes left = Files::Read(target);
     EXPECT_TRUE(left == ToBytes("old") || left == fresh) << left.size() << " bytes";
 
-    Files::Replace(target, ToBytes("new")); // A leftover staging file does no harm.
+    Files::Replace(target, ToBytes("new")); // What the dead process staged does no harm, and goes.
     EXPECT_EQ(Files::ReadText(target), "new");
     EXPECT_FALSE(Files::IsFile(staging));
+}
+
+TEST(Files, TwoWritersOfOneFileNeverStageIntoEachOther)
+{
+    // Two clients of one home folder save the same file at once; each save lands whole, and none fails.
+    const testbed::TempFolder folder;
+    const Path target = folder / "preferences.json";
+    const Bytes first(256 << 10, 'a'), second(128 << 10, 'b');
+    const auto client = [&](const Bytes& bytes) {
+        const pid_t child = fork();
+        if (child == 0) {
+            int failures = 0;
+            for (int i = 0; i < 60; ++i) {
+                try {
+                    Files::Replace(target, bytes);
+                } catch (const std::exception&) {
+                    ++failures;
+                }
+            }
+            _exit(failures);
+        }
+        return child;
+    };
+    const pid_t a = client(first), b = client(second);
+    for (const pid_t child : {a, b}) {
+        int status = -1;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "saves that failed: " << WEXITSTATUS(status);
+    }
+    const Bytes left = Files::Read(target);
+    EXPECT_TRUE(left == first || left == second) << left.size() << " bytes";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1) << "no staging left";
 }
 
 TEST(Files, FailuresNameTheFileAndLookupsNeverThrow)
@@ -94,8 +127,10 @@ TEST(Preferences, ADamagedFileFallsBackToTheDefaults)
         EXPECT_EQ(preferences.GetInt("count", 7), 7) << damage;
         EXPECT_EQ(log.Count("[PREFS]"), 1) << damage;
         preferences.SetInt("count", 4);
-        preferences.Save(); // Writing over the damage repairs it.
+        preferences.Save(); // Writing over the damage repairs it, and the damaged file is kept beside it.
         EXPECT_EQ(Preferences(folder / "prefs.json").GetInt("count"), 4);
+        EXPECT_EQ(Files::ReadText(folder / "prefs.json.bad"), damage);
+        EXPECT_TRUE(log.Has("(kept as prefs.json.bad)")) << damage;
     }
 }
 

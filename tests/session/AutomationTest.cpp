@@ -86,7 +86,7 @@ TEST_F(AutomationTest, TheHuntFightsOnlyOnceItsSweepHasTakenEveryDrop)
     EXPECT_EQ(State().FightTarget.Get(), &moth) << "then the hunt goes for the moth";
 }
 
-TEST_F(AutomationTest, AStrayingTargetIsDroppedForOneWithinTheRange)
+TEST_F(AutomationTest, AStrayingTargetIsKeptUpToTwentyPastTheRangeAndDroppedBeyond)
 {
     avatar.SetPosition({0, 0, 0});
     CrowActor& stray = AddCrow(41, {10, 0, 0});
@@ -94,6 +94,9 @@ TEST_F(AutomationTest, AStrayingTargetIsDroppedForOneWithinTheRange)
     driver.Frames(20);
     ASSERT_EQ(State().FightTarget.Get(), &stray);
     CrowActor& other = AddCrow(42, {0, 0, 70});
+    stray.Teleport({99, 0, 0});
+    driver.Frames(20);
+    EXPECT_EQ(State().FightTarget.Get(), &stray) << "still within 80 + 20 of the anchor";
     stray.Teleport({101, 0, 0});
     driver.Frames(20);
     EXPECT_EQ(State().FightTarget.Get(), &other);

@@ -301,6 +301,7 @@ TEST_F(SocialJourney, EachChannelLeavesOnItsLinkAndComesBackLabelledWithItsBubbl
 
     Context().Get<Chat>().SendChat(6, "", "shouting");
     EXPECT_TRUE(FramesUntil([&] { return Shows("You don't have loudspeaker."); }));
+    Frames(1);
     EXPECT_EQ(world.field.Count(NetConstants::ChatLoudspeaker), 0);
 
     Context().State.Money = 4999;

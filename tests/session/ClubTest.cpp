@@ -4,6 +4,7 @@
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextField.h"
 #include "net/NetConstants.h"
+#include "session/AskPort.h"
 #include "session/social/Chat.h"
 #include "session/social/Follow.h"
 #include "session/social/PlayerMenu.h"
@@ -54,12 +55,17 @@ TEST_F(ClubTest, ABoxLeftOpenOnAHudTheSessionDidNotMakeDoesNothingOnceTheSession
     Feed(wire::Message(NetConstants::GctrlClubMemberReqAsk,
                        [](ByteWriter& w) { w.U32(5001).CStr("Lanterns", 33).CStr("Corrin", 33); }));
     ASSERT_TRUE(Shows("Corrin invites you to join the club Lanterns."));
+    // A second box, asked the way every topic asks, whose answer the test can see.
+    bool answered = false;
+    Context().Ask().ShowConfirm("Club leadership", "Take the club?", [&answered](bool) { answered = true; });
+    ASSERT_TRUE(Shows("Take the club?"));
     session->Object().Destroy();
     session = nullptr;
     Frames(1);
     driver.Tap(driver.FindText("YES"));
     Frames(1);
-    EXPECT_FALSE(Shows("Corrin invites you to join the club Lanterns.")) << "the box closed all the same";
+    EXPECT_FALSE(answered) << "the answer never reaches the ended session";
+    EXPECT_FALSE(Shows("Take the club?")) << "the box closed all the same";
 }
 
 TEST_F(ClubTest, TheMemberListStopsAtItsBoundAndKeepsUpdatingItsOwn)

@@ -8,6 +8,7 @@
 #include "model/InvItem.h"
 #include "net/NetConstants.h"
 #include "session/core/CharacterJoin.h"
+#include "session/core/MovementSync.h"
 #include "testbed/pack/fx/FxPack.h"
 #include "testbed/server/game/PracticeCombat.h"
 #include "testbed/support/Await.h"
@@ -124,6 +125,24 @@ TEST_F(CombatJourney, OneAttackFromATapToTheKill)
     (void)anim;
 }
 
+TEST_F(CombatJourney, TheFirstSwingWaitsUntilTheServerHasTheAvatarInReach)
+{
+    Animate();
+    CrowActor& moth = AddCrow(40, {60, 0, 0});
+    fights.AddMonster(40, 100000);
+    // Walking: the server moves the character at walking pace, so it is still on its way when the chase arrives.
+    hud.RunToggled(false);
+    Combat().Melee.BeginAttack(moth);
+    bool arrived = false;
+    ASSERT_TRUE(Until([&] {
+        arrived = arrived || (!State().Chasing && State().ArrivedTarget.Get() == &moth);
+        return world.field.Count(nc::GctrlAttack) >= 1;
+    }));
+    EXPECT_TRUE(arrived);
+    // Weapon reach 4 + both bodies 4 + 4 + 2, and 5 more for the server.
+    EXPECT_LE(Context().Get<MovementSync>().ServerDistTo(moth.Object().Position(), avatar.Position()), 19.01f);
+}
+
 TEST_F(CombatJourney, TheAttackRequestCarriesTheTargetKindItsIdAndTheSwing)
 {
     const CharacterAnimator& anim = Animate();
@@ -156,6 +175,18 @@ TEST_F(CombatJourney, TheAttackRequestCarriesTheTargetKindItsIdAndTheSwing)
     const wire::Request atRival = attacks().back();
     EXPECT_EQ(atRival.I32(0), 0);
     EXPECT_EQ(atRival.U32(4), 9u);
+
+    // An NPC goes as kind 1, and a swing the animator could not choose as 0.
+    Combat().Melee.StopAttack();
+    const CrowActor& keeper = AddCrow(60, {0, 0, 10}, CrowKind::Npc, 61);
+    Combat().Melee.SendAttack(keeper, -1);
+    ASSERT_TRUE(Until([&] { return world.field.Count(nc::GctrlAttack) > before + 1; }));
+    const wire::Request atKeeper = attacks().back();
+    EXPECT_EQ(atKeeper.Body.size(), 16u);
+    EXPECT_EQ(atKeeper.I32(0), 1);
+    EXPECT_EQ(atKeeper.U32(4), 61u);
+    EXPECT_EQ(atKeeper.U32(8), 0u);
+    EXPECT_EQ(atKeeper.U32(12), 0u);
 }
 
 TEST_F(CombatJourney, AutoHuntKillsWalksBackAndStopsOnDeath)

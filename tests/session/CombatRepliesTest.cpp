@@ -135,7 +135,9 @@ TEST_F(CombatRepliesTest, NumbersHaveTheirTextColourSizeAndCriticalFlag)
     CrowActor& moth = AddCrow(40, {30, 0, 0});
     CrowActor& rival = AddCrow(ActorRegistry::PcKey(9), {10, 0, 0}, CrowKind::Pc, 9);
     moth.HpNow = moth.HpMax = 5000;
-    using R = CombatReplies;
+    // The colours as the numbers are meant to look, not the code's own names for them.
+    const Color out = Color::FromRgb(0xECA200), crit = Color::FromRgb(0xF0B428), in = Color::FromRgb(0x7DC9EC),
+                miss = Color::FromRgb(0xD8D8D8), heal = Color::FromRgb(0x4CD964), others{0.95f, 0.95f, 0.95f, 0.85f};
     struct Case {
         const char* Name;
         std::function<void()> Send;
@@ -145,37 +147,37 @@ TEST_F(CombatRepliesTest, NumbersHaveTheirTextColourSizeAndCriticalFlag)
         bool Critical;
     };
     const std::vector<Case> cases = {
-        {"a hit", [&] { Damage(40, 100, 1); }, "100", R::DamageOut, 22, false},
-        {"a crushing hit", [&] { Damage(40, 1234, 4); }, "1,234", R::DamageCrit, 30, true},
-        {"a critical hit", [&] { Damage(40, 7, 2); }, "7", R::DamageCrit, 30, true},
-        {"a miss", [&] { Feed(nc::GctrlAttackAvoid, [](ByteWriter& w) { w.I32(2).U32(40); }); }, "MISS", R::MissColor,
-         16, false},
+        {"a hit", [&] { Damage(40, 100, 1); }, "100", out, 22, false},
+        {"a crushing hit", [&] { Damage(40, 1234, 4); }, "1,234", crit, 30, true},
+        {"a critical hit", [&] { Damage(40, 7, 2); }, "7", crit, 30, true},
+        {"a miss", [&] { Feed(nc::GctrlAttackAvoid, [](ByteWriter& w) { w.I32(2).U32(40); }); }, "MISS", miss, 16,
+         false},
         {"a skill's hit",
          [&] { Feed(nc::GctrlSkillFactBrd, [](ByteWriter& w) { w.I32(2).U32(40).U32(0).U32(4).I32(-60); }); }, "60",
-         R::DamageCrit, 30, true},
+         crit, 30, true},
         {"a skill's hurt of the player",
          [&] { Feed(nc::GctrlSkillFactBrd, [](ByteWriter& w) { w.I32(0).U32(MyId).U32(0).U32(0).I32(-50); }); }, "-50",
-         R::DamageIn, 20, false},
+         in, 20, false},
         {"a heal of the player",
          [&] { Feed(nc::GctrlSkillFactBrd, [](ByteWriter& w) { w.I32(0).U32(MyId).U32(0).U32(0).I32(50); }); }, "+50",
-         R::HealColor, 20, false},
+         heal, 20, false},
         {"a monster's hit",
          [&] { Feed(nc::GctrlCrowDamage, [](ByteWriter& w) { w.U32(40).I32(0).U32(MyId).I32(30).U32(0); }); }, "-30",
-         R::DamageIn, 20, false},
+         in, 20, false},
         {"a monster's miss", [&] { Feed(nc::GctrlCrowAvoid, [](ByteWriter& w) { w.U32(40).I32(0).U32(MyId); }); },
-         "MISS", R::MissColor, 16, false},
+         "MISS", miss, 16, false},
         {"another's hit on another",
          [&] { Feed(nc::GctrlAttackDamageBrd, [](ByteWriter& w) { w.U32(0).I32(0).U32(9).I32(40).U32(0); }); }, "40",
-         R::OthersHit, 16, false},
+         others, 16, false},
         {"another's critical hit",
          [&] { Feed(nc::GctrlAttackDamageBrd, [](ByteWriter& w) { w.U32(0).I32(0).U32(9).I32(40).U32(2); }); }, "40",
-         R::DamageCrit, 22, true},
+         crit, 22, true},
         {"another's miss on another",
-         [&] { Feed(nc::GctrlAttackAvoidBrd, [](ByteWriter& w) { w.U32(0).I32(0).U32(9); }); }, "MISS", R::MissColor,
-         13, false},
+         [&] { Feed(nc::GctrlAttackAvoidBrd, [](ByteWriter& w) { w.U32(0).I32(0).U32(9); }); }, "MISS", miss, 13,
+         false},
         {"another's miss on the player",
-         [&] { Feed(nc::GctrlAttackAvoidBrd, [](ByteWriter& w) { w.U32(0).I32(0).U32(MyId); }); }, "MISS", R::MissColor,
-         16, false},
+         [&] { Feed(nc::GctrlAttackAvoidBrd, [](ByteWriter& w) { w.U32(0).I32(0).U32(MyId); }); }, "MISS", miss, 16,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -40,6 +40,7 @@ struct PracticeMap {
     bool PkZone = false;
     bool FreePk = false;
     bool ResetSkillDelayOnDie = false;
+    bool BlockFriendCard = false;
 };
 
 /// Maps-list records as the file lays them out: the level name, the ids, the basic flags from s + 8, three
@@ -54,7 +55,7 @@ inline Bytes MapsList(const std::vector<PracticeMap>& maps)
         out.U8(m.Peace).U8(0).U8(m.PkZone).U8(m.FreePk).Zeros(3).U8(1).U8(0).U8(1).U8(0);
         out.I32(5).Raw("Map ").U8(0).I32(0).I32(8).Raw("load.jpg");
         for (int i = 0; i <= 34; ++i)
-            out.U8(i == 33 ? m.ResetSkillDelayOnDie : 0);
+            out.U8(i == 33 ? m.ResetSkillDelayOnDie : i == 12 ? m.BlockFriendCard : 0);
         out.Zeros(16);
     }
     return out.Take();

@@ -12,6 +12,7 @@
 #include "testbed/support/LogCapture.h"
 #include "tests/session/SessionRig.h"
 #include "ui/hud/GameHud.h"
+#include "ui/hud/PlayerFrame.h"
 
 #include <cmath>
 #include <gmock/gmock.h>
@@ -165,6 +166,17 @@ TEST(CharacterJoin, AJoinCutBeforeTheGaugesShowsNoHalfReadCharacter)
     EXPECT_EQ(state.ExpNow, defaults.ExpNow);
     EXPECT_EQ(state.ExpMax, defaults.ExpMax);
     EXPECT_EQ(state.HpMax, defaults.HpMax);
+    // The player frame shows the school and level that the join did read.
+    ASSERT_TRUE(rig.FramesUntil([&] { return rig.session.IsWorldReady(); }, 10));
+    rig.Frame();
+    const auto shown = [&](std::string_view text) {
+        return std::ranges::any_of(rig.scene.FindAll<TextLabel>(), [&](const TextLabel* label) {
+            return label->Text().find(text) != std::string::npos;
+        });
+    };
+    ASSERT_TRUE(rig.Context().Hud);
+    EXPECT_EQ(rig.Context().Hud->Player().SchoolIndex(), 1);
+    EXPECT_TRUE(shown("Lv. <color=#EBC84A>42</color>"));
 
     rig.Context().Messages.Feed(whole);
     EXPECT_EQ(state.Level, 42);

@@ -214,6 +214,22 @@ TEST_F(CrowSpawnerTest, ReportsOfBuiltActorsMoveThemAndADeadOneReportedAliveCome
     EXPECT_TRUE(Actor(41)->Dead);
 }
 
+TEST_F(CrowSpawnerTest, OnlyALivingStopPlacesTheStopPads)
+{
+    Ready();
+    Frames(1);
+    constexpr std::string_view Pads = "[LIVE] buggy world_gate LandEffects";
+    const int before = log.Count(Pads);
+    Feed(Drop(60, 9, 51, Vec3(0), 11));
+    Frames(1);
+    ASSERT_TRUE(Actor(60) && Actor(60)->Dead);
+    EXPECT_EQ(log.Count(Pads), before);
+    Feed(Drop(61, 9, 51, Vec3(20, 0, 0)));
+    Frames(1);
+    ASSERT_TRUE(Actor(61));
+    EXPECT_TRUE(log.Has("[LIVE] buggy world_gate LandEffects: carts=2"));
+}
+
 TEST_F(CrowSpawnerTest, DropOutRemovesEachEntryByItsCrowTypeAndSkipsUnknownTypes)
 {
     Ready();

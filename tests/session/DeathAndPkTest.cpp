@@ -29,6 +29,7 @@ protected:
 
 TEST_F(DeathAndPkTest, DeathHappensOnceAndClearsSkillDelaysWhereTheMapSaysSo)
 {
+    const CharacterAnimator& anim = Animate();
     State().SkillCool.Start(77, 30, CombatState::Now());
     State().Attacking = true;
     Combat().Death.Die();
@@ -38,6 +39,7 @@ TEST_F(DeathAndPkTest, DeathHappensOnceAndClearsSkillDelaysWhereTheMapSaysSo)
     EXPECT_FALSE(State().Attacking);
     EXPECT_EQ(Context().State.HpNow, 0);
     EXPECT_EQ(SaidCount("You have fallen."), 1);
+    EXPECT_TRUE(anim.Dead) << "the avatar lies in its death pose";
     EXPECT_EQ(State().SkillCool.Left(77, CombatState::Now()), 0);
     EXPECT_NO_THROW(driver.Find("Death")) << "the death panel is up";
     Shot("combat-death");
@@ -55,6 +57,9 @@ TEST_F(DeathAndPkTest, ReviveStandsTheCharacterUpWhereTheServerSaysAndKeepsItOnA
     State().Status.ApplyBlow(StatusModel::BlowStun, 30, 0, 0, CombatState::Now());
     Combat().Death.Die();
     EXPECT_GT(State().SkillCool.Left(77, CombatState::Now()), 0) << "this map keeps the skill delays";
+    // The fallen character's bars are drawn first, so that what the revive shows is the revive's own drawing.
+    driver.Frames(1);
+    ASSERT_FALSE(Shows("250"));
 
     Revive(1, {40, 0, -20});
     driver.Frames(1);

@@ -308,6 +308,9 @@ TEST_F(EventJourney, LotsMinesCodexTitleAndDailyReward)
     ASSERT_TRUE(FramesUntil([&] { return Hud().Lots().Shown(); }));
     EXPECT_EQ(Context().State.DrawLotsPrizes.size(), 8u);
     Context().Get<Extras>().RequestDrawLotsSpin(10);
+    const auto spin = Next(world.field, nc::GctrlDrawLotsSpinReq);
+    ASSERT_TRUE(spin);
+    EXPECT_EQ(spin->Body, Body([](ByteWriter& w) { w.I16(0).I16(10); })) << "the EP draw, ten spins";
     EXPECT_TRUE(Waits("You won 10×: Ward Necklace, Ember Tonic x5, Moth-silk Boots"));
     EXPECT_TRUE(FramesUntil([&] { return Hud().Lots().DrawLotsSpinning(); })) << "the wheel spins to the prizes";
     if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
@@ -315,6 +318,9 @@ TEST_F(EventJourney, LotsMinesCodexTitleAndDailyReward)
 
     MiniGames& games = Context().Get<MiniGames>();
     games.StartMines(0, 1);
+    const auto start = Next(world.field, nc::ReqStartMinesGame);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->Body, Body([](ByteWriter& w) { w.I32(0).I32(1).I32(1); })) << "bet option 0 goes as 1";
     EXPECT_TRUE(Waits("Mines: game started. Pick a cell."));
     for (int cell : {3, 3, 7, 30}) {
         games.PickMines(cell);
@@ -323,6 +329,9 @@ TEST_F(EventJourney, LotsMinesCodexTitleAndDailyReward)
     EXPECT_EQ(world.field.Count(nc::ReqPickMinesGame), 2);
     EXPECT_EQ(games.MinesWin, 200);
     games.CashOutMines();
+    const auto cashOut = Next(world.field, nc::ReqCashOutMinesGame);
+    ASSERT_TRUE(cashOut);
+    EXPECT_EQ(cashOut->Body, Bytes(2));
     EXPECT_TRUE(Waits("Mines: cashed out 200 gold."));
 
     Records& records = Context().Get<Records>();
@@ -333,17 +342,36 @@ TEST_F(EventJourney, LotsMinesCodexTitleAndDailyReward)
     blade->Id = 0x00010001;
     Context().State.Inventory.push_back(blade);
     records.RegisterCodexItem(testbed::Events::CodexId, 0);
+    const auto codex = Next(world.field, nc::GctrlRegisterCodex);
+    ASSERT_TRUE(codex);
+    // The first slot's item, the entry, its grade 0 and its count 1.
+    EXPECT_EQ(codex->Body, Body([](ByteWriter& w) { w.U32(0x00010001).U32(testbed::Events::CodexId).U16(0).U16(1); }));
     EXPECT_TRUE(Waits("Item registered to the codex."));
     EXPECT_TRUE(Waits("Codex complete: "));
     EXPECT_TRUE(records.CodexDone.contains(testbed::Events::CodexId));
     EXPECT_FALSE(records.CodexProg.contains(testbed::Events::CodexId));
 
     records.SetBadge(41);
+    const auto badge = Next(world.field, nc::GctrlCharacterBadgeChange);
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->Body, Body([](ByteWriter& w) { w.U32(41); }));
     EXPECT_TRUE(Waits("Title set: Dragon Slayer"));
     EXPECT_EQ(records.Badge, "Dragon Slayer");
     records.ClaimDailyReward(3);
+    const auto daily = Next(world.agent, nc::GctrlReqDailyLoginRewardClaim);
+    ASSERT_TRUE(daily);
+    EXPECT_EQ(daily->Body, Body([](ByteWriter& w) { w.U32(3); }));
     EXPECT_TRUE(Waits("Daily reward: "));
     EXPECT_TRUE(Shows(" received."));
+
+    // A battle-pass claim names the level and the track, premium or free.
+    for (const bool premium : {true, false}) {
+        const int before = world.agent.Count(nc::GctrlReqBattlePassRewardClaim);
+        records.ClaimBattlePassReward(9, premium);
+        const auto claim = Next(world.agent, nc::GctrlReqBattlePassRewardClaim, before);
+        ASSERT_TRUE(claim);
+        EXPECT_EQ(claim->Body, Body([&](ByteWriter& w) { w.U32(9).U8(premium ? 1 : 0); }));
+    }
 }
 
 TEST_F(EventJourney, TheWheelsKindPanelsAskForTheirOwnDraw)

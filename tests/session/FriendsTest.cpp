@@ -105,6 +105,7 @@ TEST_F(FriendsTest, ResultsAndTheBuddyTransmissionAreTold)
         {NetConstants::GctrlFriendDelFb, 1, "Friend removed."},
         {NetConstants::GctrlFriendDelFb, 0, "Could not remove that friend."},
         {NetConstants::Gctrl2FriendFb, 9, "Your friend has blocked you."},
+        {NetConstants::Gctrl2FriendFb, 11, "You can't leave a party-restricted map."},
         {NetConstants::Gctrl2FriendFb, 40, "Buddy transmission refused (40)."},
     };
     for (const Case& c : cases) {

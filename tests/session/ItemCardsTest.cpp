@@ -23,6 +23,7 @@
 #include <fmt/format.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ranges>
 
 namespace qel {
 namespace {
@@ -255,6 +256,8 @@ TEST_F(CardsTest, ResultLinesNameTheirReasonOrTheCode)
          "You are now \u2039b>Mira\u2039/b>."},
         {wire::Message(N::GctrlInvenHairChangeFb, [](ByteWriter& w) { w.I32(5).U32(0); }),
          "Couldn't change your look: still cooling down."},
+        // The last of the recall answers' reasons.
+        {wire::Message(N::GctrlReqRecallFb, [](ByteWriter& w) { w.I32(7).Zeros(16); }), "That area can't be entered."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Line);
@@ -435,6 +438,60 @@ TEST_F(RefineTest, WithANecklaceOnASlowLinkEveryEndingLeavesAnEmptyHandAndTheOld
         if (c.Outcome == ItemDesk::Refine::Success)
             EXPECT_EQ(At(0, 0)->Grade(), 1) << "the server's new record reaches the bag";
     }
+}
+
+TEST_F(RefineTest, AHandTheClientNeverHeardOfIsPutBackBeforeTheStonesAreTaken)
+{
+    // The server's hand holds a coat, and nothing told the client.
+    desk.Edit([](auto&, std::optional<ItemDesk::Item>& hand, int64_t&) { hand = ItemDesk::Item{Coat, 1}; });
+    Context().Get<Refining>().RequestGrindUpgrade(At(0, 0), At(1, 0), nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return !Context().Get<Refining>().IsGrindBusy(); }));
+    EXPECT_TRUE(Says("Upgrade successful! — Upgraded to +1."));
+    EXPECT_FALSE(desk.Hand());
+    const auto bag = desk.Bag();
+    EXPECT_EQ(bag.at({1, 0}), (ItemDesk::Item{Stone, 4}));
+    EXPECT_EQ(std::ranges::count(bag | std::views::values, ItemDesk::Item{Coat, 1}), 1) << "the coat is in the bag";
+    EXPECT_EQ(ClientBag(), bag);
+}
+
+TEST_F(RefineTest, ANecklaceMovedAwayDuringTheRefineLeavesTheGuardTakenOffIntoAFreeCell)
+{
+    desk.Delay(0.3f);
+    Refine();
+    // The guard is worn and the old necklace swapped into its cell; then the server moves that necklace on.
+    ASSERT_TRUE(FramesUntil([&] { return At(2, 0) && At(2, 0)->Id == Necklace; }));
+    desk.Edit([](auto& bag, auto&, int64_t&) {
+        bag.erase({2, 0});
+        bag[{4, 3}] = ItemDesk::Item{Necklace, 1};
+    });
+    Feed(wire::Message(N::GctrlInvenDelete, [](ByteWriter& w) { w.U16(2).U16(0); }));
+    Feed(wire::Message(N::GctrlInvenInsert, [](ByteWriter& w) { w.Raw(ItemDesk::Entry({4, 3}, {Necklace, 1})); }));
+    ASSERT_TRUE(FramesUntil([&] { return !Context().Get<Refining>().IsGrindBusy(); }));
+    Pass(0.7f);
+    EXPECT_TRUE(Says("Couldn't restore previous necklace — unequipping Anti-destroy protect."));
+    EXPECT_FALSE(desk.WornAt(NecklaceSlot)) << "the guard came off";
+    EXPECT_FALSE(desk.Hand());
+    const auto bag = desk.Bag();
+    EXPECT_EQ(std::ranges::count(bag | std::views::values, ItemDesk::Item{Guard, 1}), 1);
+    EXPECT_EQ(bag.at({4, 3}), (ItemDesk::Item{Necklace, 1}));
+    EXPECT_EQ(ClientBag(), bag);
+}
+
+TEST_F(RefineTest, ABagThatFillsDuringTheRefineKeepsTheLeftoverStonesInTheHand)
+{
+    desk.Delay(0.3f);
+    Context().Get<Refining>().RequestGrindUpgrade(At(0, 0), At(1, 0), nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return !At(1, 0); })) << "the stones are in the hand";
+    // Loot lands in every free cell, the stones' own among them.
+    for (uint16_t y = 0; y < Bag::BagDefRows; ++y)
+        for (uint16_t x = 0; x < Bag::BagColumns; ++x)
+            if (!At(x, y))
+                Own({x, y}, {Coat, 1});
+    ASSERT_TRUE(FramesUntil([&] { return !Context().Get<Refining>().IsGrindBusy(); }));
+    Pass(0.7f);
+    EXPECT_TRUE(Says("Bag full — refine leftovers are still held; free a cell and try again."));
+    EXPECT_EQ(desk.Hand(), (ItemDesk::Item{Stone, 4}));
+    EXPECT_EQ(field.Count(N::GctrlReqHoldToInven), 1) << "only the empty hand's put before the pick-up";
 }
 
 TEST_F(RefineTest, ARefusedNecklaceStopsTheRefineBeforeAnyStoneMoves)

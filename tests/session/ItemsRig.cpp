@@ -79,6 +79,16 @@ Bytes ItemTable()
             .Main = main, .Sub = 1, .Type = type, .NameKey = fmt::format("IN_{:03}_001", main), .Flags = FreeItem};
         body.Record().Block(1, 545, testbed::ItemBasicBlock(card)).EndRecord();
     }
+    // A bow, whose right hand takes arrows, and its arrows.
+    testbed::PracticeItem bow{
+        .Main = 44, .Sub = 1, .Type = 0, .NameKey = "IN_044_001", .Flags = FreeItem, .Suit = 5, .Attack = 4};
+    bow.WearRight.fill(std::string(testbed::PracticeCast::Sword));
+    body.Record().Block(1, 545, testbed::ItemBasicBlock(bow)).Block(2, 513, testbed::ItemSuitBlock(bow)).EndRecord();
+    const testbed::PracticeItem arrows{.Main = 45, .Sub = 1, .Type = 1, .NameKey = "IN_045_001", .Flags = FreeItem};
+    body.Record().Block(1, 545, testbed::ItemBasicBlock(arrows)).EndRecord();
+    // A question-item box, as monsters drop them.
+    const testbed::PracticeItem qbox{.Main = 46, .Sub = 1, .Type = 26, .NameKey = "IN_046_001", .Flags = FreeItem};
+    body.Record().Block(1, 545, testbed::ItemBasicBlock(qbox)).EndRecord();
     // A buddy transmission card.
     const testbed::PracticeItem buddyCard{.Main = 37, .Sub = 1, .Type = 28, .NameKey = "IN_037_001"};
     body.Record().Block(1, 545, testbed::ItemBasicBlock(buddyCard)).EndRecord();
@@ -172,10 +182,7 @@ ItemsRig::~ItemsRig()
 void ItemsRig::Pass(float seconds)
 {
     const int frames = static_cast<int>(seconds / testbed::ManualClock::FrameSeconds) + 1;
-    for (int i = 0; i < frames; ++i) {
-        test::LetServersAnswer();
-        Frames();
-    }
+    Frames(frames);
 }
 
 bool ItemsRig::Says(std::string_view text)

@@ -34,7 +34,16 @@ protected:
 
     SessionContext& Context() { return session->Context(); }
     void Feed(ByteSpan message) { Context().Messages.Feed(message); }
-    void Frames(int count = 1, float seconds = testbed::ManualClock::FrameSeconds) { driver.Frames(count, seconds); }
+    /// Frames, each begun once the servers have answered what reached them, and ended the same way: after it
+    /// the servers have read whatever the frames sent, so a count of their requests is final.
+    void Frames(int count = 1, float seconds = testbed::ManualClock::FrameSeconds)
+    {
+        for (int i = 0; i < count; ++i) {
+            test::LetServersAnswer();
+            driver.Frames(1, seconds);
+        }
+        test::LetServersAnswer();
+    }
     /// Frames until `done`, letting the server's thread answer; false after `frames`.
     template <class Done>
     bool FramesUntil(Done done, int frames = 600, float seconds = testbed::ManualClock::FrameSeconds)
@@ -42,12 +51,11 @@ protected:
         for (int i = 0; i < frames; ++i) {
             if (done())
                 return true;
-            test::LetServersAnswer();
             Frames(1, seconds);
         }
         return done();
     }
-    /// Frames for `seconds` of clock time, letting the server answer in between.
+    /// Frames for `seconds` of clock time, letting the server answer in between and at the end.
     void Pass(float seconds);
     /// Whether the chat shows a line containing `text`.
     bool Says(std::string_view text);

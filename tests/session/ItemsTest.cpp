@@ -26,6 +26,7 @@
 #include "session/items/Trade.h"
 #include "session/items/WornSync.h"
 #include "session/social/Pets.h"
+#include "session/social/Quests.h"
 #include "testbed/pack/PcContainer.h"
 #include "testbed/pack/tables/SkillWriter.h"
 #include "testbed/server/game/Wire.h"
@@ -164,6 +165,36 @@ TEST_F(ItemsTest, WearingOverAnItemSwapsInOneFrameAndTakingOffLandsInTheBag)
     EXPECT_EQ(field.Count(NetConstants::GctrlReqSlotToHold), 1);
 }
 
+TEST_F(ItemsTest, ArrowsNeedABowFirstAndComeOffWithItOnlyIntoTwoFreeCells)
+{
+    constexpr uint32_t Bow = 0x0001002C, Arrows = 0x0001002D;
+    constexpr int AmmoSlot = 6;
+    Own({0, 0}, {Arrows, 50});
+    Own({1, 0}, {Bow, 1});
+    Context().Get<Equipping>().EquipItem(At(0, 0));
+    EXPECT_TRUE(Says("Equip a bow, spear or gun in your right hand first."));
+    Frames(2);
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqInvenToHold), 0);
+
+    Context().Get<Equipping>().EquipItem(At(1, 0));
+    ASSERT_TRUE(FramesUntil([&] { return Context().Worn.At(WeaponSlot) && HandEmpty(); }));
+    Context().Get<Equipping>().EquipItem(At(0, 0));
+    ASSERT_TRUE(FramesUntil([&] { return Context().Worn.At(AmmoSlot) && HandEmpty(); }));
+    EXPECT_EQ(desk.WornAt(AmmoSlot), (ItemDesk::Item{Arrows, 50}));
+
+    // One free cell left: the bow would come off, but its arrows would have nowhere to go.
+    for (uint16_t y = 0; y < Bag::BagDefRows; ++y)
+        for (uint16_t x = 0; x < Bag::BagColumns; ++x)
+            if (!At(x, y) && (x != 4 || y != Bag::BagDefRows - 1))
+                Own({x, y}, {Coat, 1});
+    const int takeOffs = field.Count(NetConstants::GctrlReqSlotToHold);
+    Context().Get<Equipping>().UnequipSlot(WeaponSlot);
+    EXPECT_TRUE(Says("Your bag needs 2 free spaces -- the ammo goes back to the bag too."));
+    Frames(2);
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqSlotToHold), takeOffs);
+    EXPECT_EQ(desk.WornAt(WeaponSlot), (ItemDesk::Item{Bow, 1}));
+}
+
 TEST_F(ItemsTest, ThingsThatCannotBeWornAreRefusedWithAReason)
 {
     Own({0, 0}, {0x00010004, 1});
@@ -245,6 +276,27 @@ TEST_F(LootTest, KillTapTheDropWalkObtainedAndWearIt)
     Context().Get<Equipping>().EquipItem(At(0, 0));
     ASSERT_TRUE(FramesUntil([&] { return Context().Worn.At(WeaponSlot) != nullptr; }));
     EXPECT_EQ(desk.WornAt(WeaponSlot), (ItemDesk::Item{Blade, 1}));
+}
+
+TEST_F(LootTest, ALockedQBoxIsNeitherTakenByATapNorFoundNearby)
+{
+    constexpr uint32_t QBox = 0x0001002E;
+    const uint32_t id = Kill({QBox, 1}, {10, 0, 0});
+    Context().Get<Quests>().OnQBoxPressed();
+    EXPECT_TRUE(Says("Q boxes locked: you won't pick up or use them."));
+    hud->LootPicked(GroundLootTable::LootKey(GroundLootTable::CrowItem, id));
+    EXPECT_TRUE(Says("Q box is locked. Tap Q to unlock it first."));
+    EXPECT_EQ(Loot().Target(), nullptr);
+    Loot().LootNearest(false);
+    EXPECT_TRUE(Says("Nothing to loot nearby."));
+    Frames(30);
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqFieldToInven), 0);
+
+    Context().Get<Quests>().OnQBoxPressed();
+    Loot().LootNearest(false);
+    EXPECT_EQ(Loot().Target(), Drop(id));
+    ASSERT_TRUE(FramesUntil([&] { return !ClientBag().empty(); }, 2000, 0.1f));
+    EXPECT_EQ(ClientBag().begin()->second.Id, QBox);
 }
 
 TEST_F(LootTest, TakeAllPassesARefusedDropAndEveryRefusalIsSkippedForAWhile)
@@ -579,6 +631,33 @@ TEST_F(TradeTest, RefusalsSayWhyAndSendNothing)
     EXPECT_TRUE(Context().State.TradeOurs.empty());
 }
 
+TEST_F(TradeTest, AgreeingNeedsACellForEachOfTheirItemsCountingTheCellsOursLeave)
+{
+    // One free cell, and two blades of ours in the trade: room for three.
+    for (uint16_t y = 0; y < Bag::BagDefRows; ++y)
+        for (uint16_t x = 0; x < Bag::BagColumns; ++x)
+            if (x != 4 || y != Bag::BagDefRows - 1)
+                Own({x, y}, {Blade, 1});
+    for (const auto& [theirs, agreed] : {std::pair{4, false}, {3, true}}) {
+        SCOPED_TRACE(theirs);
+        Begin();
+        Trading().TradeAdd(At(0, 0));
+        Trading().TradeAdd(At(1, 0));
+        for (uint16_t i = 0; i < theirs; ++i)
+            Feed(Added(Partner, {i, 0}, {Coat, 1}));
+        Trading().TradeLock();
+        Feed(Locked(Partner));
+        Pass(Trade::TradeBlockSeconds + 0.1f);
+        const int agrees = field.Count(NetConstants::GctrlTradeAgree);
+        Trading().TradeAgree();
+        if (!agreed)
+            EXPECT_TRUE(Says("Your bag doesn't have room for their items."));
+        Frames(2);
+        EXPECT_EQ(field.Count(NetConstants::GctrlTradeAgree), agrees + (agreed ? 1 : 0));
+        Feed(wire::Message(NetConstants::GctrlTradeCancelTar, [](ByteWriter& w) { w.I32(0); }));
+    }
+}
+
 TEST_F(TradeTest, APartnersNameIsShownAsTypedNeverReadAsMarkup)
 {
     SceneObject& body = SceneObject::Create("Rook");
@@ -704,6 +783,24 @@ TEST_F(SellTest, SellThreeOfTen)
     EXPECT_EQ(hud->Chat().HistorySize(), lines + 2);
 }
 
+TEST_F(SellTest, ASplitThatNeverShowsSellsNothing)
+{
+    Own({0, 0}, {Potion, 10});
+    field.Silence(true);
+    for (const bool direct : {true, false}) {
+        SCOPED_TRACE(direct);
+        if (direct)
+            Selling().SellDirect(At(0, 0), 3);
+        else
+            Selling().SellQueueAdd(At(0, 0), 3);
+        Pass(SellQueue::SplitSeconds + 0.2f);
+        EXPECT_TRUE(Says("Couldn't split that stack. Try again."));
+        EXPECT_EQ(Selling().SellQueueCount(), 0u);
+        EXPECT_FALSE(Selling().SellBusy());
+    }
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqSaleToNpcBulk), 0);
+}
+
 TEST_F(SellTest, AQueuedCellThatNowHoldsAnotherItemIsNotSold)
 {
     Own({0, 0}, {Coat, 1});
@@ -715,7 +812,7 @@ TEST_F(SellTest, AQueuedCellThatNowHoldsAnotherItemIsNotSold)
     Feed(wire::Message(NetConstants::GctrlInvenDelInsert, [](ByteWriter& w) {
         w.U16(0).U16(0).U32(0).Raw(ItemDesk::Entry({0, 0}, {Scroll, 1}));
     }));
-    EXPECT_TRUE(Selling().IsQueuedForSell(*At(0, 0)));
+    EXPECT_FALSE(Selling().IsQueuedForSell(*At(0, 0))) << "the scroll is not marked as the coat was";
     Selling().SellQueueConfirm();
     ASSERT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlReqSaleToNpcBulk) == 1; }));
     const auto sale = field.Requests().back();
@@ -726,6 +823,34 @@ TEST_F(SellTest, AQueuedCellThatNowHoldsAnotherItemIsNotSold)
     EXPECT_EQ(sale.U16(10), 1);
     ASSERT_TRUE(FramesUntil([&] { return !Selling().SellBusy(); }));
     EXPECT_EQ(ClientBag(), (std::map<ItemDesk::Cell, ItemDesk::Item>{{{0, 0}, {Scroll, 1}}}));
+}
+
+TEST_F(SellTest, AQueueWhoseItemsAllLeftTheirCellsSellsNothingAndSaysSo)
+{
+    Own({0, 0}, {Coat, 1});
+    Selling().SellQueueToggle(At(0, 0));
+    // The coat leaves the bag and a blade lands in its cell.
+    Feed(wire::Message(NetConstants::GctrlInvenDelInsert, [](ByteWriter& w) {
+        w.U16(0).U16(0).U32(0).Raw(ItemDesk::Entry({0, 0}, {Blade, 1}));
+    }));
+    EXPECT_FALSE(Selling().IsQueuedForSell(*At(0, 0)));
+    const int refreshes = menu.Refreshes;
+    Selling().SellQueueConfirm();
+    EXPECT_TRUE(Says(SellQueue::StaleQueueText));
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(Path(folder) / "sell-stale-queue.png");
+    EXPECT_EQ(Selling().SellQueueCount(), 0u);
+    EXPECT_GT(menu.Refreshes, refreshes);
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqSaleToNpcBulk), 0);
+
+    // A tap on the blade queues it in the coat's place, and it is what sells.
+    Selling().SellQueueToggle(At(0, 0));
+    EXPECT_TRUE(Selling().IsQueuedForSell(*At(0, 0)));
+    EXPECT_EQ(Selling().SellQueueCount(), 1u);
+    Selling().SellQueueConfirm();
+    ASSERT_TRUE(FramesUntil([&] { return !Selling().SellBusy(); }));
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqSaleToNpcBulk), 1);
+    EXPECT_TRUE(ClientBag().empty());
 }
 
 TEST_F(SellTest, ALostAnswerTimesOutAndAFarMerchantCannotBuy)

@@ -127,6 +127,29 @@ TEST_F(MeleeLoopTest, AMonsterThatNeverAnswersIsClearedAfterTenSwingsAndFiveSeco
     EXPECT_TRUE(Shows("That monster wasn't really there -- cleared."));
 }
 
+TEST_F(MeleeLoopTest, AHostilePlayerWhoNeverAnswersIsNeverCleared)
+{
+    Animate();
+    // A free PK map with the switch on: the other player is a foe.
+    Context().Map = {3, 0};
+    CrowActor& rival = AddCrow(ActorRegistry::PcKey(9), {8, 0, 0}, CrowKind::Pc, 9);
+    Combat().Pk.OnPkToggled(true);
+    Combat().Melee.BeginAttack(rival);
+    float firstSwing = -1;
+    const auto pastTheMonsterRule = [&] {
+        return firstSwing >= 0 && CombatState::Now() - firstSwing > SwingWatch::ClearSeconds + 1 &&
+               State().Swings.Unanswered() > SwingWatch::ClearAfter;
+    };
+    while (!pastTheMonsterRule() && CombatState::Now() < 30) {
+        driver.Frames(1);
+        if (firstSwing < 0 && State().Swings.Unanswered() == 1)
+            firstSwing = CombatState::Now();
+    }
+    EXPECT_TRUE(pastTheMonsterRule());
+    EXPECT_TRUE(Context().Actors.Contains(ActorRegistry::PcKey(9)));
+    EXPECT_TRUE(State().Attacking);
+}
+
 TEST_F(MeleeLoopTest, AnAnsweredSwingKeepsTheMonster)
 {
     Animate();

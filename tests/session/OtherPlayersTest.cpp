@@ -13,6 +13,7 @@
 #include "session/core/MovementSync.h"
 #include "session/world/DropPcMessage.h"
 #include "session/world/PcLooks.h"
+#include "session/world/PendingPc.h"
 #include "testbed/pack/cast/PracticeCast.h"
 #include "testbed/server/game/Crowd.h"
 #include "testbed/server/game/Wire.h"
@@ -215,13 +216,21 @@ TEST_F(OtherPlayersTest, ADropWithOtherLooksRebuildsThePlayerWhereAndAsHeStands)
     Crowd::Player changed = Corrin();
     changed.Pos = {30, 0, 12};
     changed.HairColor = 0x03E0;
-    Feed(Crowd::DropPc(changed));
+    // The drop says the player walks on to (60, 0, 12): the new body still stands, and the next move message sets
+    // it going.
+    Bytes drop = Crowd::DropPc(changed);
+    ByteWriter walking;
+    walking.I32(PendingPc::ActionMoving).U32(0).V3(Vec3(60, 0, 12));
+    std::ranges::copy(walking.Data(), drop.begin() + 216);
+    Feed(drop);
     Frames(1);
     ASSERT_TRUE(Pc(8101));
     ASSERT_NE(Pc(8101), &first);
     EXPECT_EQ(Pc(8101)->Object().Position(), Vec3(30, 0, 12));
     EXPECT_GT(glm::dot(Pc(8101)->Object().Forward(), Axis::Right), 0.99f) << "facing as the old body faced";
     EXPECT_FALSE(Pc(8101)->Moving());
+    Frames(10);
+    EXPECT_EQ(Pc(8101)->Object().Position(), Vec3(30, 0, 12));
 }
 
 TEST_F(OtherPlayersTest, AQueuedPlayerIsBuiltFromItsLatestDrop)
@@ -372,16 +381,17 @@ TEST_F(OtherPlayersTest, LooksBroadcastsChangeTheRecordAndRebuildThePlayer)
     EXPECT_EQ(Record(8101)->Scale, 0.2f);
 }
 
-TEST_F(OtherPlayersTest, RenameAndLevelUpOfAQueuedPlayerReachItsBody)
+TEST_F(OtherPlayersTest, RenameAndLevelUpReachOnlyABuiltPlayer)
 {
+    // A player still queued is built as it was reported.
     Feed(Crowd::DropPc(Corrin()));
     Send(NetConstants::GctrlInvenRenameBrd, [](ByteWriter& w) { w.U32(8101).CStr("Corwen", 33); });
     Send(NetConstants::GctrlReqLevelUpBrd, [](ByteWriter& w) { w.U32(8101).U16(44); });
     Ready();
     Frames(1);
     ASSERT_TRUE(Pc(8101));
-    EXPECT_EQ(Pc(8101)->Object().Name(), "PC_Corwen");
-    EXPECT_EQ(Pc(8101)->Info->Level, 44);
+    EXPECT_EQ(Pc(8101)->Object().Name(), "PC_Corrin");
+    EXPECT_EQ(Pc(8101)->Info->Level, 30);
 
     GameHud& hud = GameHud::Create();
     Context().Hud = &hud;

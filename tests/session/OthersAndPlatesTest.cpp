@@ -83,6 +83,14 @@ TEST_F(OthersCastsTest, TheCasterStopsTurnsAndItsBoltsGoAtTheNamedActorsOnce)
     EXPECT_EQ(BoltTargets().size(), 4u) << "the first gets the main bolt, the others one each, the repeat none";
 }
 
+TEST_F(OthersCastsTest, ACastThatNamesThePlayerFirstAimsAtTheAvatar)
+{
+    avatar.SetPosition({0, 0, 30});
+    caster.Object().SetRotation(NoRotation);
+    Cast({40, 0, 0}, {{0, MyId}});
+    EXPECT_NEAR(caster.Object().Forward().z, 1, 0.01f) << "at the avatar, not at the message's point";
+}
+
 TEST_F(OthersCastsTest, ItsTargetListStopsWhereTheMessageEnds)
 {
     std::vector<std::pair<uint16_t, uint16_t>> targets;
@@ -280,6 +288,23 @@ TEST_F(ProgressionMessagesTest, TwoLevelUpsInOneBurstFloatOneAboveTheOtherAndALa
     hud.ShowDamage(avatar.Position() + ProgressionMessages::LevelUpHeight * Axis::Up, "LEVEL UP!", Color::White, 26,
                    false);
     EXPECT_NEAR(texts().back().y, shown[2].y, 1.f);
+}
+
+TEST_F(ProgressionMessagesTest, ALearnedSkillJoinsTheSkillBarOnceAndOneWithoutAClipDoesNot)
+{
+    InstallSkills({{.Main = 2, .Sub = 1, .Name = "Bolt"},
+                   {.Main = 5, .Sub = 1, .Name = "Gale"},
+                   {.Main = 6, .Sub = 1, .Name = "Calm", .AnimMain = -1}});
+    const auto learn = [&](uint32_t id) {
+        Feed(nc::GctrlReqLearnSkillFb, [&](ByteWriter& w) { w.U32(id).Zeros(12).I32(0); });
+    };
+    const SkillInfo* gale = GameData::FindSkill(5, 1);
+    learn(5 | 1 << 16);
+    learn(5 | 1 << 16);
+    learn(6 | 1 << 16);
+    EXPECT_EQ(std::ranges::count(Context().SkillBar, gale), 1);
+    EXPECT_EQ(std::ranges::count(Context().SkillBar, GameData::FindSkill(6, 1)), 0) << "a skill with no clip to play";
+    ASSERT_NE(Context().State.FindSkill(6 | 1 << 16), nullptr) << "though it is learned";
 }
 
 TEST_F(ProgressionMessagesTest, ASkillAddedByItsUpgradeIsNamedByThePlainWord)

@@ -195,15 +195,9 @@ TEST_F(OwnAvatarJourney, CharacterSelectLeavesQuietlyWithTheLogin)
     EXPECT_TRUE(host.Left.empty());
     EXPECT_FALSE(links.Disconnected());
 
-    // The stick is gone meanwhile: leaving makes sure there is one again.
-    if (SceneObject* stick = driver.GetEngine().GetScene().Find("JoystickCanvas"))
-        stick->Destroy();
-    driver.Frames(1);
-    ASSERT_EQ(driver.GetEngine().GetScene().Find("JoystickCanvas"), nullptr);
     links.RequestCharacterSelect();
     driver.Tap(driver.Find("Yes"));
     ASSERT_EQ(host.Left.size(), 1u);
-    EXPECT_NE(driver.GetEngine().GetScene().Find("JoystickCanvas"), nullptr);
     const auto* resume = std::get_if<CharSelectResume>(&host.Left[0]);
     ASSERT_NE(resume, nullptr);
     EXPECT_EQ(resume->User, "ayla");
@@ -213,6 +207,20 @@ TEST_F(OwnAvatarJourney, CharacterSelectLeavesQuietlyWithTheLogin)
     Until([] { return false; }, 200);
     EXPECT_EQ(host.Left.size(), 1u) << "the links closing here are not a lost link";
     EXPECT_FALSE(Shows("Disconnected"));
+}
+
+TEST_F(OwnAvatarJourney, TheFrontEndFindsTheStickAfterTheWorldIsGone)
+{
+    Scene& scene = driver.GetEngine().GetScene();
+    VirtualJoystick::EnsureExists();
+    host.Reloads = true;
+    Context().Get<LinkWatch>().RequestCharacterSelect();
+    driver.Tap(driver.Find("Yes"));
+    ASSERT_EQ(host.Left.size(), 1u);
+    driver.Frames(2);
+    // The reload took the session and the world's stick; the front end has one all the same.
+    EXPECT_EQ(scene.Find<LiveSession>(), nullptr);
+    EXPECT_NE(scene.Find("JoystickCanvas"), nullptr);
 }
 
 TEST_F(OwnAvatarJourney, QuittingAnsweredNoKeepsTheSessionAndYesClosesBothLinks)

@@ -10,6 +10,7 @@
 #include "net/NetConstants.h"
 #include "platform/Files.h"
 #include "session/social/Chat.h"
+#include "session/social/Quests.h"
 #include "testbed/pack/PackKeys.h"
 #include "testbed/pack/PcContainer.h"
 #include "testbed/pack/hud/MinimapWriter.h"
@@ -231,6 +232,10 @@ TEST_F(SocialJourney, AnotherPlayerAcceptsTheInvitationAndThePlayerLeads)
     Context().Get<Party>().InviteParty(8102);
     driver.Frames(2);
     driver.Tap(driver.FindText("INVITE"));
+    const auto invite = Next(world.agent, NetConstants::GctrlPartyLure);
+    ASSERT_TRUE(invite);
+    // The rules as the prompt offered them: items and gold by the first rule of each, not private.
+    EXPECT_EQ(invite->Body, Body([](ByteWriter& w) { w.U32(8102).I32(3).I32(3).U8(0).Zeros(3); }));
     ASSERT_TRUE(FramesUntil([&] { return Shows("Tamsin joined the party."); }));
     ASSERT_TRUE(FramesUntil([&] { return Context().State.Party.size() == 2; }));
     EXPECT_NE(Context().State.PartyId, 0u);
@@ -242,6 +247,15 @@ TEST_F(SocialJourney, AnotherPlayerAcceptsTheInvitationAndThePlayerLeads)
     // Someone the world does not know refuses; in a party the invitation goes out at once.
     Context().Get<Party>().InviteParty(9999);
     EXPECT_TRUE(FramesUntil([&] { return Shows("They refused the invite."); }));
+
+    // The leader's Q-box lock goes to the party: locked, then unlocked again.
+    for (const uint8_t enabled : {0, 1}) {
+        const int before = world.agent.Count(NetConstants::GctrlQBoxOptionReqAg);
+        Context().Get<Quests>().OnQBoxPressed();
+        const auto lock = Next(world.agent, NetConstants::GctrlQBoxOptionReqAg, before);
+        ASSERT_TRUE(lock);
+        EXPECT_EQ(lock->Body, Body([&](ByteWriter& w) { w.U8(enabled).Zeros(3); }));
+    }
 }
 
 TEST_F(SocialJourney, AnInvitationLeadsToPartyFramesWithMovingHp)

@@ -184,6 +184,11 @@ TEST_F(PetsTest, ThePetFetchesTheLootItIsGranted)
     petDesk.Grant(drop, {40, 0, 5});
     // Loot near the pet makes it ask; the granted drop is fetched: a run with the pickup flag, then the ask.
     ASSERT_TRUE(FramesUntil([&] { return !Sent(NetConstants::GctrlReqFieldToInven).empty(); }, 1500));
+    const auto rights = Sent(NetConstants::PetGetRightOfItemA);
+    ASSERT_FALSE(rights.empty());
+    ByteWriter asked;
+    asked.U32(Desk::Guid).I32(0);
+    EXPECT_EQ(rights.front().Body, asked.Take()) << "the pet's guid and the fetching skill's pickup kind";
     const auto goes = Sent(NetConstants::PetReqGoto);
     ASSERT_FALSE(goes.empty());
     EXPECT_EQ(goes.front().U32(28), 0x51u);
@@ -482,6 +487,7 @@ TEST(PetRules, MedicineHealsOnlyWhatFitsAndPickupKindsFollowTheSkill)
     EXPECT_FALSE(PetBehaviour::Heals(potion, 1000, 99));
     EXPECT_EQ(PetBehaviour::PickupKind(0xFFFFFFFF), -1);
     EXPECT_EQ(Pets::PetTypeName(3), "Type_D(Qeli Bear)");
+    EXPECT_EQ(Pets::PetTypeName(27), "Type_027(Minty)");
     EXPECT_EQ(Pets::PetTypeName(28), "Type 28");
 }
 

@@ -3,6 +3,7 @@
 #include "base/ByteReader.h"
 #include "base/Time.h"
 #include "net/NetConstants.h"
+#include "session/social/EventRegistry.h"
 #include "session/social/Extras.h"
 #include "session/social/MiniGames.h"
 #include "session/social/Rankings.h"
@@ -10,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace qel {
@@ -23,6 +25,15 @@ protected:
     MiniGames& Games() { return Context().Get<MiniGames>(); }
     Rankings& Ranks() { return Context().Get<Rankings>(); }
     Records& Progress() { return Context().Get<Records>(); }
+    /// A Capture the Flag ranking update naming these players, each with three kills (none for an empty name).
+    static Bytes Ranking(std::initializer_list<std::string_view> names)
+    {
+        return Msg(nc::GctrlCtfRankingUpdate, [&](ByteWriter& w) {
+            w.U16(static_cast<uint16_t>(names.size())).Zeros(4);
+            for (std::string_view name : names)
+                w.CStr(name, 33).Zeros(9).U16(name.empty() ? 0 : 3).Zeros(24);
+        });
+    }
     static void Prize(ByteWriter& w, uint16_t qty, uint32_t gold, std::string_view label)
     {
         w.U16(0).U16(0).U16(qty).U16(0).U16(0).Zeros(2).U32(gold).Zeros(4).CStr(label, 32);
@@ -98,13 +109,7 @@ TEST_F(RewardsTest, PrizeLabelsAndSpinResults)
 
 TEST_F(RewardsTest, RankingLineOfTheBanner)
 {
-    const auto ranking = [](std::initializer_list<std::string_view> names) {
-        return Msg(nc::GctrlCtfRankingUpdate, [&](ByteWriter& w) {
-            w.U16(static_cast<uint16_t>(names.size())).Zeros(4);
-            for (std::string_view name : names)
-                w.CStr(name, 33).Zeros(9).U16(name.empty() ? 0 : 3).Zeros(24);
-        });
-    };
+    const auto ranking = &RewardsTest::Ranking;
     // Past the event banner's first refresh, which hides a banner without an event.
     Frames(2);
     Feed(ranking({"", ""}));
@@ -118,6 +123,39 @@ TEST_F(RewardsTest, RankingLineOfTheBanner)
     EXPECT_TRUE(Shows("1. ‹size=400>Big  3 kills  2. ‹color=#ff0000>Red  3 kills"));
     if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
         driver.Screenshot(std::filesystem::path(folder) / "ranking-banner.png");
+}
+
+TEST_F(RewardsTest, TheRankingLineHoldsTheBannerForFiveSecondsThenTheEventsLineComesBack)
+{
+    const EventRegistry& events = Context().Get<EventRegistry>();
+    Feed(Msg(4640, [](ByteWriter& w) { w.F32(300); })); // Tyranny's battle
+    Frames(2);
+    ASSERT_TRUE(events.EventBanner().starts_with("Tyranny · "));
+    Feed(Ranking({"Corrin"}));
+    const float shown = Time::Game();
+    const auto until = [&](float seconds) {
+        while (Time::Game() - shown < seconds)
+            Frames(1, 0.1f);
+    };
+    const auto shot = [&](std::string_view name) {
+        if (const char* folder = std::getenv("QEL_SCREENSHOTS")) {
+            Frames(1);
+            driver.Screenshot(std::filesystem::path(folder) / name);
+        }
+    };
+    for (const float seconds : {0.5f, 1.5f, 3.f, 4.8f}) {
+        until(seconds);
+        EXPECT_EQ(events.EventBanner(), "1. Corrin  3 kills") << seconds << " s";
+        shot(fmt::format("ranking-held-{:.1f}s.png", seconds));
+        // Neither the refresh once a second nor an event's news takes the line back before its time.
+        if (seconds == 3.f)
+            Feed(Msg(4749, [](ByteWriter& w) { w.F32(90); }));
+    }
+    EXPECT_TRUE(Shows("1. Corrin  3 kills"));
+    until(Extras::RankingSeconds + 1.1f);
+    EXPECT_TRUE(events.EventBanner().starts_with("Tyranny · ")) << events.EventBanner();
+    EXPECT_TRUE(Shows("Tyranny · "));
+    shot("ranking-given-back.png");
 }
 
 TEST_F(RewardsTest, PandoraAndMines)
@@ -179,6 +217,15 @@ TEST_F(RewardsTest, RankingBoardsReadWholeRows)
     EXPECT_EQ((*board)[2].Value, 53);
     Feed(Msg(nc::GctrlGlobalRankingKill, [](ByteWriter& w) { w.I32(1).Zeros(4); }));
     EXPECT_FALSE(Ranks().Board[0]);
+    // The gunners' list fills the board of that name.
+    Feed(Msg(nc::GctrlGlobalRankingSc, [](ByteWriter& w) {
+        w.I32(2).Zeros(4);
+        w.U32(1).CStr("G0", 33).Zeros(1).U16(30).U32(1u << 10).U16(1).Zeros(2).I32(1).Zeros(4).CStr("Club", 33);
+        w.Zeros(3).U32(70).U32(0);
+    }));
+    ASSERT_TRUE(Ranks().Board[10]);
+    EXPECT_EQ((*Ranks().Board[10])[0].Name, "G0");
+    EXPECT_EQ(Rankings::RankBoards[10], "Gunner");
 }
 
 TEST_F(RewardsTest, RecordsCodexAndTitles)

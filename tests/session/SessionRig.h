@@ -12,14 +12,21 @@
 
 namespace qel::testing_session {
 
-/// Stands in for the front end: remembers how the session left.
+/// Stands in for the front end: remembers how the session left, and with `Reloads` reloads the scene as the front
+/// end does, which ends the session.
 struct RecordingHost : SessionHost {
-    void LeaveWorld(HandOver record) override { Left.push_back(std::move(record)); }
+    void LeaveWorld(HandOver record) override
+    {
+        Left.push_back(std::move(record));
+        if (Reloads)
+            Scene::Current().Reload();
+    }
     void Quit() override { ++Quits; }
     int32_t ServerPick() const override { return 1; }
 
     std::vector<HandOver> Left;
     int Quits = 0;
+    bool Reloads = false;
 };
 
 /// A scene with one live session on it, and frames to run it.

@@ -765,6 +765,43 @@ TEST_F(ShopsTest, ListingsTitlesAndWaresStopAtAShopsSize)
     EXPECT_EQ(Wares().ShopItems.size(), PrivateShop::MaxShopRows);
 }
 
+TEST_F(ShopsTest, AnNpcWithNothingToSayOrSellGreetsByName)
+{
+    uint32_t id = 80;
+    for (const auto& [name, talk] : {std::pair{"Mute", ""}, {"Lost", "no_such_talk.ntk"}}) {
+        SCOPED_TRACE(name);
+        CrowActor& npc =
+            Npc(name, {.MainId = 12, .SubId = 1, .Kind = CrowKind::Npc, .TalkFile = talk}, {10, 0, 0}, ++id);
+        Context().Get<NpcDialogue>().OpenTalk(npc);
+        EXPECT_TRUE(Says(std::string(name) + ": \"Greetings, traveller.\""));
+        EXPECT_FALSE(Sale().ShopActive);
+        npc.Object().Destroy();
+        Frames();
+    }
+}
+
+TEST_F(ShopsTest, ARefusedOpeningUsesThePermitUpUntilItIsUsedAgain)
+{
+    Own({0, 0}, {Permit, 1});
+    Own({1, 0}, {Potion, 4});
+    Context().Get<PrivateShop>().StartMyShop(At(0, 0));
+    Type("Goods");
+    ASSERT_TRUE(Sent(NetConstants::GctrlPMarketTitle));
+    Context().Get<PrivateShop>().ListInMyShop(At(1, 0));
+    Type("12");
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.MyShop.size() == 1; }));
+    // This map takes no shops.
+    desk.AnswerWith(NetConstants::GctrlPMarketOpen,
+                    wire::Message(NetConstants::GctrlPMarketOpenFb, [](ByteWriter& w) { w.I32(5); }));
+    Context().Get<PrivateShop>().OpenMyShop();
+    ASSERT_TRUE(FramesUntil([&] { return Says("Shops can't be opened on this map."); }));
+    Context().Get<PrivateShop>().OpenMyShop();
+    EXPECT_TRUE(Says("Use your shop permit again."));
+    Frames(2);
+    EXPECT_EQ(field.Count(NetConstants::GctrlPMarketOpen), 1);
+    EXPECT_FALSE(Context().State.MyShopOpen);
+}
+
 TEST_F(ShopsTest, SearchWalkToTheSellerAndBuyFromTheirShop)
 {
     constexpr uint32_t Seller = 901;
@@ -887,6 +924,24 @@ TEST_F(ShopsTest, RideTheBusWithATicketAndBeRefusedWithout)
 
     Feed(wire::Message(NetConstants::GctrlReqBusFb, [](ByteWriter& w) { w.I32(7); }));
     EXPECT_TRUE(Says("The bus refused (7)."));
+
+    // The stop's reach is measured on the ground: high above it the bus still goes, half a unit past 50 it does
+    // not.
+    const BusTravel::BusStop& lighthouse = BusTravel::BusList("harbor.bus").at(1);
+    ASSERT_EQ(lighthouse.Station, "Lighthouse");
+    for (const auto& [at, rides] : {std::pair{Vec3{-39.5f, 25, 0}, true}, {Vec3{-40.5f, 0, 0}, false}}) {
+        SCOPED_TRACE(at.x);
+        Own({1, 0}, {Ticket, 1});
+        avatar->SetPosition(at);
+        const int rode = field.Count(NetConstants::GctrlReqBus);
+        Context().Get<BusTravel>().RideBus(&stop, lighthouse);
+        if (!rides)
+            EXPECT_TRUE(Says("You've walked away from the bus stop."));
+        Frames(2);
+        EXPECT_EQ(field.Count(NetConstants::GctrlReqBus), rode + (rides ? 1 : 0));
+        if (rides)
+            ASSERT_TRUE(FramesUntil([&] { return !At(1, 0); }));
+    }
 }
 
 TEST(BusRoutes, ALineNeedsSixPiecesAndNumbersAndHidesPrisons)

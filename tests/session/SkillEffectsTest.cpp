@@ -190,6 +190,53 @@ TEST_F(SkillEffectsTest, StrikeDelaysFallBackOnTheDamageDelay)
     EXPECT_THAT(SkillEffects::StrikeDelays(nullptr, nullptr), ::testing::ElementsAre(0.35f));
 }
 
+TEST_F(SkillEffectsTest, TargetZonesAtTheStrikeAreLeftOutOnlyForAreasAroundTheCaster)
+{
+    CrowActor& moth = AddCrow(42, {60, 0, 0});
+    SkillFx fx;
+    fx.TargZone[0].Time = SkillEffects::TimeImpact;
+    fx.TargZone[0].Files[0] = "practice_hit.egp";
+    fx.TargZone[1].Time = SkillEffects::TimeFirst;
+    fx.TargZone[1].Files[0] = "practice_gate.egp";
+    struct Case {
+        SkillExecKind Kind;
+        int Time;
+        const char* Plays;
+    };
+    const Case cases[] = {
+        {SkillExecKind::AoeSelfCentered, SkillEffects::TimeImpact, nullptr},
+        {SkillExecKind::AoeSelfCentered, SkillEffects::TimeFirst, "practice_gate.egp"},
+        {SkillExecKind::AoeTargetCentered, SkillEffects::TimeImpact, "practice_hit.egp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Kind) * 10 + c.Time);
+        Effects().SpawnSlots(fx, c.Time, &avatar, &moth.Object(), 0, moth.Object().Position(), c.Kind);
+        EXPECT_EQ(Playing("practice_hit.egp").size() + Playing("practice_gate.egp").size(), c.Plays ? 1u : 0u);
+        if (c.Plays)
+            EXPECT_EQ(Playing(c.Plays).size(), 1u);
+        for (const char* file : {"practice_hit.egp", "practice_gate.egp"})
+            for (EffectPlayer* player : Playing(file))
+                player->Object().Destroy();
+        driver.Frames(1);
+    }
+}
+
+TEST_F(SkillEffectsTest, StrikesDueInOneFrameRunNewestFirst)
+{
+    // Each strike turns the caster to its own target; the one that runs last decides where it looks.
+    CrowActor& east = AddCrow(42, {80, 0, 0});
+    CrowActor& north = AddCrow(43, {0, 0, 80});
+    CrowActor* eastHits[] = {&east};
+    CrowActor* northHits[] = {&north};
+    Effects().PlaySkillFx(bolt, &east, east.Object().Position(), eastHits);
+    Effects().PlaySkillFx(bolt, &north, north.Object().Position(), northHits);
+    ASSERT_EQ(Effects().PendingStrikes(), 2u);
+    for (int i = 0; i < 60 && Effects().PendingStrikes() > 0; ++i)
+        driver.Frames(1);
+    ASSERT_EQ(Effects().PendingStrikes(), 0u);
+    EXPECT_NEAR(avatar.Forward().x, 1, 0.01f) << "the first cast's strike ran last";
+}
+
 TEST_F(SkillEffectsTest, GettingOnAVehicleEndsTheBuffsNotOfTheRidersSideWithTheirAuras)
 {
     Hold(2, Ward);
@@ -263,7 +310,8 @@ TEST_F(SkillEffectsTest, TheCastPreviewGoesWithARefusalOrTheConfirmedBuff)
 TEST_F(SkillEffectsTest, BlowVisualsShareASlotUpToFiveAndEndWithTheirTimeOrACure)
 {
     WriteGlogic("default.charclass", "strBLOW_NUMB_EFFECT practice_hit.egp\nstrBLOW_STUN_EFFECT practice_buff.egp\n"
-                                     "strBLOW_POISON_EFFECT practice_hit.egp\nstrBLOW_CURSE_EFFECT practice_hit.egp\n");
+                                     "strBLOW_FROZEN_EFFECT practice_hit.egp\nstrBLOW_POISON_EFFECT practice_hit.egp\n"
+                                     "strBLOW_CURSE_EFFECT practice_hit.egp\n");
     CrowActor& moth = AddCrow(42, {20, 0, 0});
     const auto blow = [&](int kind, float seconds) {
         Feed(nc::GctrlStateBlowBrd, [&](ByteWriter& w) { w.I32(2).U32(42).I32(kind).F32(seconds).F32(0).F32(0); });
@@ -272,6 +320,10 @@ TEST_F(SkillEffectsTest, BlowVisualsShareASlotUpToFiveAndEndWithTheirTimeOrACure
     blow(2, 5);
     EXPECT_EQ(Lasting().BlowFx(2, 42, 1), nullptr) << "a stun replaces the numb";
     ASSERT_NE(Lasting().BlowFx(2, 42, 2), nullptr);
+    blow(5, 5);
+    EXPECT_EQ(Lasting().BlowFx(2, 42, 2), nullptr) << "and a frozen blow, the last of the five, the stun";
+    ASSERT_NE(Lasting().BlowFx(2, 42, 5), nullptr);
+    blow(2, 5);
     blow(7, 5);
     blow(8, 0);
     EXPECT_EQ(Lasting().BlowCount(), 3u) << "poison and curse keep their own";

@@ -1,7 +1,9 @@
 #include "combat/CombatReach.h"
 #include "combat/SkillExecution.h"
+#include "combat/StatusModel.h"
 #include "gamedata/GameData.h"
 #include "gamedata/SkillInfo.h"
+#include "net/NetConstants.h"
 #include "tests/session/CombatRig.h"
 #include "world/CharacterLocomotion.h"
 
@@ -11,6 +13,7 @@ namespace qel {
 namespace {
 
 using testing_session::CombatRig;
+namespace nc = NetConstants;
 
 constexpr uint32_t Ember = 2 | 1 << 16;
 
@@ -106,6 +109,74 @@ TEST_F(SkillUseTest, APressIsRefusedInTheOrderThePlayerShouldHear)
     EXPECT_EQ(State().PendingSkill, nullptr);
     Combat().Skills.OnSkillPressed(5);
     EXPECT_EQ(State().PendingSkill, nullptr) << "an empty slot does nothing";
+}
+
+TEST_F(SkillUseTest, ThePressResumesTheAttackOnlyOnTheFoeItWasOn)
+{
+    Arm();
+    Learn();
+    Context().State.HasQuickSlots = true;
+    Context().State.SkillQuick[0] = Ember;
+    CrowActor& moth = AddCrow(42, {10, 0, 0});
+    CrowActor& other = AddCrow(43, {0, 0, 12});
+    struct Case {
+        CrowActor* Chosen;
+        bool Resumes;
+    };
+    for (const Case& c : {Case{&other, false}, Case{&moth, true}}) {
+        Context().SelectTarget(&moth);
+        Combat().Melee.BeginAttack(moth);
+        Context().SelectTarget(c.Chosen);
+        Combat().Skills.OnSkillPressed(0);
+        EXPECT_EQ(State().PendingSkill, GameData::FindSkill(2, 1));
+        EXPECT_EQ(State().FightTarget.Get(), c.Chosen);
+        EXPECT_EQ(State().ResumeAttack, c.Resumes) << c.Chosen->GlobId;
+        Combat().Melee.StopAttack();
+    }
+}
+
+TEST_F(SkillUseTest, ANumbBlowLengthensTheCooldownByItsSecondValue)
+{
+    Arm();
+    Learn();
+    CrowActor& moth = AddCrow(42, {10, 0, 0});
+    const auto cast = [&] {
+        State().SkillCool.Clear();
+        State().FightTarget = moth;
+        Combat().Skills.CastSkill(attack);
+        return State().SkillCool.Left(Ember, CombatState::Now());
+    };
+    const float plain = cast();
+    ASSERT_GT(plain, 0);
+    // A numb blow of the server whose second value adds 1 to the cool-down scale.
+    Feed(nc::GctrlStateBlowBrd,
+         [](ByteWriter& w) { w.I32(0).U32(MyId).I32(StatusModel::BlowNumb).F32(30).F32(0).F32(1); });
+    EXPECT_NEAR(cast(), plain * 2, 0.01f);
+}
+
+TEST_F(SkillUseTest, ARefusedCastEndsItsClipUnlessItOnlyNeedsARebirth)
+{
+    // A skill cast with a clip of its own, not an attack clip.
+    InstallSkills({{.Main = 6, .Sub = 1, .Name = "Gust", .TarRange = 30, .UseBullet = 0, .AnimMain = 9, .AnimSub = 1}});
+    Context().State.Skills.push_back({.Info = GameData::FindSkill(6, 1), .Level = 0});
+    Context().State.MpNow = Context().State.MpMax = 500;
+    Context().State.SpNow = Context().State.SpMax = 500;
+    CharacterAnimator& anim = Animate();
+    CrowActor& moth = AddCrow(42, {10, 0, 0});
+    struct Case {
+        int32_t Result;
+        bool ClipGoesOn;
+    };
+    for (const Case& c : {Case{7, false}, Case{10, true}}) {
+        SCOPED_TRACE(c.Result);
+        State().SkillCool.Clear();
+        State().FightTarget = moth;
+        Combat().Skills.CastSkill(*GameData::FindSkill(6, 1));
+        ASSERT_TRUE(anim.Busy() && !anim.Attacking()) << "the cast plays the skill's clip";
+        Feed(nc::GctrlReqSkillFb, [&](ByteWriter& w) { w.I32(c.Result); });
+        EXPECT_EQ(anim.Busy(), c.ClipGoesOn);
+        anim.CancelOneShot();
+    }
 }
 
 TEST_F(SkillUseTest, TheJoystickStopsTheAttack)

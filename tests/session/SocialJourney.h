@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ByteWriter.h"
 #include "net/NetConstants.h"
 #include "session/LiveSession.h"
 #include "testbed/server/game/Crowd.h"
@@ -12,7 +13,10 @@
 #include "tests/support/PracticeJoin.h"
 #include "ui/hud/GameHud.h"
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -46,6 +50,17 @@ protected:
     SessionContext& Context() { return session->Context(); }
     GameHud& Hud() { return *Context().Hud; }
 
+    /// Frames, each begun once the servers have answered, and ended the same way: after it the servers have read
+    /// whatever the frames sent, so a count of their requests is final.
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            test::LetServersAnswer();
+            driver.Frames(1);
+        }
+        test::LetServersAnswer();
+    }
+
     template <class Done>
     bool FramesUntil(Done done, int frames = 3000)
     {
@@ -56,6 +71,26 @@ protected:
             driver.Frames(1);
         }
         return done();
+    }
+
+    /// A request's body as the layout lays it out.
+    static Bytes Body(const std::function<void(ByteWriter&)>& write)
+    {
+        ByteWriter w;
+        write(w);
+        return w.Take();
+    }
+
+    /// The last request of `type` that reached `server`, once it holds more than `before` of them; none after 500
+    /// frames.
+    template <class Server>
+    std::optional<testbed::wire::Request> Next(Server& server, int32_t type, int before = 0)
+    {
+        if (!FramesUntil([&] { return server.Count(type) > before; }, 500))
+            return std::nullopt;
+        std::vector<testbed::wire::Request> all = server.Requests();
+        const auto last = std::ranges::find(all.rbegin(), all.rend(), type, &testbed::wire::Request::Type);
+        return *last;
     }
 
     bool Shows(std::string_view text)

@@ -1,7 +1,9 @@
 #include "base/ByteWriter.h"
 #include "gamedata/GameData.h"
 #include "gamedata/ItemInfo.h"
+#include "gamedata/LazyTable.h"
 #include "net/NetConstants.h"
+#include "platform/Files.h"
 #include "session/social/Chat.h"
 #include "session/social/ChatLink.h"
 #include "session/social/Club.h"
@@ -9,8 +11,11 @@
 #include "session/social/Friends.h"
 #include "session/social/Party.h"
 #include "session/social/WarMap.h"
+#include "testbed/pack/PackKeys.h"
+#include "testbed/pack/PcContainer.h"
 #include "testbed/server/game/Items.h"
 #include "testbed/server/game/Wire.h"
+#include "tests/session/CombatRig.h"
 #include "tests/session/SocialJourney.h"
 
 #include <algorithm>
@@ -47,16 +52,6 @@ protected:
             if (item->X == x && item->Y == y)
                 return item;
         return nullptr;
-    }
-    /// The last request of `type` that reached `server` after the frames it took.
-    template <class Server>
-    std::optional<wire::Request> Next(Server& server, int32_t type, int before)
-    {
-        if (!FramesUntil([&] { return server.Count(type) > before; }, 500))
-            return std::nullopt;
-        std::vector<wire::Request> all = server.Requests();
-        const auto last = std::ranges::find(all.rbegin(), all.rend(), type, &wire::Request::Type);
-        return *last;
     }
     void TapText(std::string_view text)
     {
@@ -112,6 +107,87 @@ TEST_F(SocialRequestsTest, ABuddyTransmissionNamesTheFriendAndTheCardsCell)
     EXPECT_EQ(move->Text(0, 33), "Tamsin");
     EXPECT_EQ(move->U16(33), 4) << "the card's column at 41";
     EXPECT_EQ(move->U16(35), 1) << "the card's row at 43";
+
+    // The server counts down: a second request waits its turn, and the countdown's Cancel tells the server.
+    Context().Messages.Feed(wire::Message(nc::Gctrl2FriendFb, [](ByteWriter& w) { w.I32(13); }));
+    ASSERT_TRUE(FramesUntil([&] { return Context().Get<Friends>().FriendMoveWaiting(); }));
+    const int asked = world.agent.Count(nc::Gctrl2FriendReq);
+    Context().Get<Friends>().RequestFriendMove("Tamsin");
+    EXPECT_TRUE(FramesUntil([&] { return Shows("A buddy transmission is already in progress."); }));
+    driver.Tap(driver.Find("Cancel"));
+    const auto cancel = Next(world.agent, nc::Gctrl2FriendReqCancel);
+    ASSERT_TRUE(cancel);
+    EXPECT_TRUE(cancel->Body.empty()) << "the header alone";
+    EXPECT_TRUE(FramesUntil([&] { return Shows("Buddy transmission cancelled."); }));
+
+    // Fallen, the card cannot be used.
+    const auto hp = [&](uint16_t now) {
+        Context().Messages.Feed(wire::Message(
+            nc::GctrlUpdateState, [&](ByteWriter& w) { w.U16(now).U16(500).U16(50).U16(50).U16(50).U16(50); }));
+    };
+    hp(0);
+    Context().Get<Friends>().RequestFriendMove("Tamsin");
+    EXPECT_TRUE(FramesUntil([&] { return Shows("You can't use that while fallen."); }));
+    hp(500);
+    // Nor on a map that forbids it.
+    Files::Write(
+        pack.data.Path() / "Data" / "glogic" / "mapslist.mst",
+        testbed::PcContainer(
+            "MAPS", 514,
+            testing_session::MapsList(
+                {{.Main = Context().Map.Mid, .Sub = Context().Map.Sid, .Level = "here.lev", .BlockFriendCard = true}}),
+            &testbed::PackKeys::Standard().GetTable("V2021_4196_COXD_RDGL_W5_BuildChy")));
+    DataGeneration::Advance();
+    Context().Get<Friends>().RequestFriendMove("Tamsin");
+    EXPECT_TRUE(FramesUntil([&] { return Shows("Buddy transmission isn't allowed on this map."); }));
+    Frames(20);
+    EXPECT_EQ(world.agent.Count(nc::Gctrl2FriendReq), asked);
+}
+
+TEST_F(SocialRequestsTest, AnswersToTheServersQuestionsCarryTheAnswerAndWhatTheQuestionNamed)
+{
+    ASSERT_TRUE(FramesUntil([&] { return Context().Actors.Pc(8101); })) << "Corrin stands in view";
+    const Bytes partyRules = Body([](ByteWriter& w) { w.I32(1).I32(2).U8(1).U8(7).U8(8).U8(9); });
+    const Bytes duelRules = Body([](ByteWriter& w) { w.U8(0).U8(1).U16(10).F32(1.5f).F32(2).U32(0); });
+    struct Case {
+        std::string_view Asks;
+        Bytes Question;
+        bool Agent;
+        int32_t Type;
+        std::function<void(ByteWriter&, bool)> Answer;
+    };
+    const Case cases[] = {
+        {"Tamsin wants to add you as a friend.",
+         wire::Message(nc::GctrlFriendAddLure, [](ByteWriter& w) { w.CStr("Tamsin", 34); }), true,
+         nc::GctrlFriendAddAns, [](ByteWriter& w, bool yes) { w.U8(yes ? 1 : 0).CStr("Tamsin", 34); }},
+        {"invited you to a party.",
+         wire::Message(nc::GctrlPartyLureTar, [&](ByteWriter& w) { w.U32(77).U32(8101).Raw(partyRules); }), true,
+         nc::GctrlPartyLureTarAns,
+         [&](ByteWriter& w, bool yes) { w.I32(yes ? 0 : 1).U32(77).U32(8101).Raw(partyRules); }},
+        {"Corrin invites you to join the club Lanterns.",
+         wire::Message(nc::GctrlClubMemberReqAsk,
+                       [](ByteWriter& w) { w.U32(8101).CStr("Lanterns", 33).CStr("Corrin", 33); }),
+         false, nc::GctrlClubMemberReqAns, [](ByteWriter& w, bool yes) { w.U32(8101).U8(yes ? 1 : 0); }},
+        {"Your club master wants to hand the club over to you. Accept?", wire::Message(nc::GctrlClubAuthorityReqAsk),
+         true, nc::GctrlClubAuthorityReqAns, [](ByteWriter& w, bool yes) { w.U8(yes ? 1 : 0); }},
+        {"Corrin challenges you to a duel.",
+         wire::Message(nc::GctrlConfrontTar, [&](ByteWriter& w) { w.I32(1).U32(8101).Raw(duelRules); }), true,
+         nc::GctrlConfrontAns, [&](ByteWriter& w, bool yes) { w.I32(1).U32(8101).I32(yes ? 1 : 2).Raw(duelRules); }},
+        {"Teleport to the Suryon map?", wire::Message(nc::GctrlSuryonEventAsk), false, nc::GctrlSuryonEventAns,
+         [](ByteWriter& w, bool yes) { w.I32(yes ? 1 : 0); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool yes : {true, false}) {
+            SCOPED_TRACE(std::string(c.Asks) + (yes ? " YES" : " NO"));
+            const int before = c.Agent ? world.agent.Count(c.Type) : world.field.Count(c.Type);
+            Context().Messages.Feed(c.Question);
+            ASSERT_TRUE(FramesUntil([&] { return Shows(c.Asks); }));
+            TapText(yes ? "YES" : "NO");
+            const auto sent = c.Agent ? Next(world.agent, c.Type, before) : Next(world.field, c.Type, before);
+            ASSERT_TRUE(sent);
+            EXPECT_EQ(sent->Body, Body([&](ByteWriter& w) { c.Answer(w, yes); }));
+        }
+    }
 }
 
 TEST_F(SocialRequestsTest, ClubManagementAsksFirstAndSendsOnlyOnYes)
@@ -134,6 +210,8 @@ TEST_F(SocialRequestsTest, ClubManagementAsksFirstAndSendsOnlyOnYes)
              EXPECT_EQ(r.Body.size(), 4u);
              EXPECT_EQ(r.U32(0), 5003u);
          }},
+        {[&] { club.LeaveClub(); }, "Leave your club?", nc::GctrlClubMemberSecede,
+         [](const wire::Request& r) { EXPECT_TRUE(r.Body.empty()) << "the header alone"; }},
         {[&] { club.DisbandClub(false); }, "Disband your club? Members are removed when it goes through.",
          nc::GctrlClubDissolution,
          [](const wire::Request& r) {
@@ -152,7 +230,7 @@ TEST_F(SocialRequestsTest, ClubManagementAsksFirstAndSendsOnlyOnYes)
         c.Ask();
         ASSERT_TRUE(FramesUntil([&] { return Shows(c.Box); }));
         TapText("NO");
-        driver.Frames(20);
+        Frames(20);
         EXPECT_EQ(world.agent.Count(c.Type), before) << "NO sends nothing";
         c.Ask();
         ASSERT_TRUE(FramesUntil([&] { return Shows(c.Box); }));
@@ -317,7 +395,7 @@ TEST_F(SocialRequestsTest, JoiningAndLeavingTheEventMaps)
     const auto cdmExit = Next(world.agent, nc::GctrlPvpCdmMapExitReq, 0);
     ASSERT_TRUE(cdmExit);
     EXPECT_EQ(cdmExit->U32(0), me);
-    driver.Frames(20);
+    Frames(20);
     EXPECT_EQ(world.agent.Count(nc::GctrlTyrannyMapExitReq), 1);
     EXPECT_EQ(world.agent.Count(nc::GctrlPvpCdmMapExitReq), 1);
 }

@@ -78,6 +78,14 @@ TEST_F(StatusTopicsTest, ASpeedBuffQuickensTheChase)
     EXPECT_FLOAT_EQ(Status().MoveScale, 1);
 }
 
+TEST_F(StatusTopicsTest, ANumbBlowSlowsTheChaseByItsFirstValue)
+{
+    const float plain = ChaseDistance(10);
+    Blow(StatusModel::BlowNumb, 30, -0.5f);
+    EXPECT_FLOAT_EQ(Status().MoveScale, 0.5f);
+    EXPECT_NEAR(ChaseDistance(10), plain * 0.5f, plain * 0.01f);
+}
+
 TEST_F(StatusTopicsTest, StaleHoldsAreIgnoredForAWhileOnAPeacefulMap)
 {
     Hold(0, Haste);

@@ -13,12 +13,14 @@
 #include "fx/EffectPlayer.h"
 #include "gamedata/CrowInfo.h"
 #include "gamedata/GameData.h"
+#include "gamedata/MapTable.h"
 #include "net/NetConstants.h"
 #include "platform/Files.h"
 #include "platform/ImageCodec.h"
 #include "session/MenuPort.h"
 #include "session/combat/CombatReplies.h"
 #include "session/combat/CombatState.h"
+#include "session/combat/MeleeLoop.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/GateWatch.h"
 #include "session/core/MapTravel.h"
@@ -87,11 +89,11 @@ struct StubMenu : Component, MenuPort {
 
 /// The front end's host, which makes the menu when the session asks for one.
 struct MenuHost : testing_session::RecordingHost {
-    MenuPort* MakeMenu(PlayerState& state) override
+    MenuPort* MakeMenu(SessionContext& session) override
     {
         if (!MakesMenu)
             return nullptr;
-        Menu = SceneObject::Create("Menu").Add<StubMenu>(state);
+        Menu = SceneObject::Create("Menu").Add<StubMenu>(session.State);
         return Menu.Get();
     }
 
@@ -246,6 +248,12 @@ TEST_F(WorldJourney, TheJoinStandsTheCharacterInTheBuiltMapUnderTheHud)
     EXPECT_GT(Hud().OwnPlate.HeadHeight, 1.5f);
     EXPECT_NE(Hud().OwnPlate.HeadHeight, 20.f);
     EXPECT_TRUE(log.Has("[LIVE] entered map 2/0 (campus.lev -> campus.wld)"));
+    // The avatar's animator, with the cast's set, bare hands, on foot and at peace.
+    const CharacterAnimator& animator = *avatar.Get<CharacterAnimator>();
+    ASSERT_TRUE(animator.Set);
+    ASSERT_GT(animator.Set->Slots.size(), 0u);
+    EXPECT_TRUE(log.Has(fmt::format("[LIVE] animations: {} slots, weapon sub {}, board false, peace true",
+                                    animator.Set->Slots.size(), animator.WeaponSub)));
     EXPECT_TRUE(log.Has("[LIVE] map 2/0: 1 gates"));
     EXPECT_TRUE(FramesUntil([&] { return Music() == "campus.ogg"; }, 200));
 
@@ -794,6 +802,24 @@ TEST_F(WorldJourney, UpdatesFromTheFieldServerMoveTheHudBars)
     EXPECT_FALSE(anim.Panting);
 }
 
+TEST_F(WorldJourney, ALevelFileThatCannotBeReadLeavesTheSceneAndLaterMovesStillRun)
+{
+    ASSERT_TRUE(InWorld());
+    SessionContext& session = Context();
+    SceneObject* campus = session.Get<MapTravel>().Root();
+    // The field's level was found once, and is gone when the move reads it.
+    ASSERT_FALSE(MapTable::LevelPath("field.lev").empty());
+    ASSERT_TRUE(std::filesystem::remove(_data.Path() / "Data" / "glogic" / "level" / "field.lev"));
+    session.Messages.Feed(GateOutFb(0, 3, {10, 0, 20}));
+    ASSERT_TRUE(FramesUntil([&] { return !session.Get<MapTravel>().Busy(); }));
+    EXPECT_EQ(session.Get<MapTravel>().Root(), campus);
+    EXPECT_EQ(session.Map.Mid, 2);
+    EXPECT_TRUE(Shows(_driver, "Map 3/0 isn't in this game data yet (new map?). Update the game files to see it."));
+    // The next move builds its map.
+    session.Messages.Feed(GateOutFb(0, 1, {0, 0, 0}));
+    EXPECT_TRUE(FramesUntil([&] { return session.Map.Mid == 1 && !session.Get<MapTravel>().Busy(); }));
+}
+
 TEST_F(WorldJourney, TheGateAnswersRefusalsInThePlayersWordsAndRestsABadGate)
 {
     ASSERT_TRUE(InWorld());
@@ -831,6 +857,13 @@ TEST_F(WorldJourney, TheGateAnswersRefusalsInThePlayersWordsAndRestsABadGate)
     _driver.Frames(140, 0.05f);
     EXPECT_EQ(session.Get<GateWatch>().ShownGate(), GateWatch::NoGate);
     EXPECT_TRUE(FramesUntil([&] { return session.Get<GateWatch>().ShownGate() == L::CampusNorth; }, 120));
+    // An answer too short to carry its result still ends the wait: the prompt is back long before the give-up.
+    session.Get<GateWatch>().RequestGateOut(L::CampusNorth, 0);
+    _driver.Frames(2);
+    EXPECT_EQ(session.Get<GateWatch>().ShownGate(), GateWatch::NoGate);
+    session.Messages.Feed(wire::Message(NetConstants::GctrlReqGateOutFb, [](ByteWriter& w) { w.U16(0); }));
+    _driver.Frames(3, 0.05f);
+    EXPECT_EQ(session.Get<GateWatch>().ShownGate(), L::CampusNorth);
 }
 
 TEST_F(WorldJourney, TheStanceFollowsThePlayerAndThePeaceOfTheMap)
@@ -838,13 +871,27 @@ TEST_F(WorldJourney, TheStanceFollowsThePlayerAndThePeaceOfTheMap)
     ASSERT_TRUE(InWorld());
     SessionContext& session = Context();
     GameHud& hud = Hud();
-    hud.StancePressed();
+    std::vector<uint32_t> actStates;
+    const auto heard = [&] {
+        actStates.clear();
+        for (const auto& request : _world.agent.Requests())
+            if (request.Type == NetConstants::GctrlActState)
+                actStates.push_back(request.U32(0));
+        return actStates.size();
+    };
+    SceneObject& button = *hud.SafeRoot().Object().FindDescendant("Stance");
+    _driver.Tap(button);
     EXPECT_TRUE(session.AttackMode);
     EXPECT_TRUE(Shows(_driver, "Attack mode -- weapon drawn."));
     EXPECT_FALSE(Avatar().Get<CharacterAnimator>()->Peace);
-    hud.StancePressed();
+    // The server hears that the character left peace, and then that it went back; the run bit rides along.
+    ASSERT_TRUE(FramesUntil([&] { return heard() == 1; }));
+    EXPECT_EQ(actStates[0], MeleeLoop::EmActRun);
+    _driver.Tap(button);
     EXPECT_FALSE(session.AttackMode);
     EXPECT_TRUE(Shows(_driver, "Rest mode -- weapon sheathed."));
+    ASSERT_TRUE(FramesUntil([&] { return heard() == 2; }));
+    EXPECT_EQ(actStates[1], MeleeLoop::EmActPeaceMode | MeleeLoop::EmActRun);
     session.Dead = true;
     hud.StancePressed();
     EXPECT_FALSE(session.AttackMode);

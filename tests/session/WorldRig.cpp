@@ -43,6 +43,8 @@ Bytes CrowTable(const testbed::PackKeys& keys)
          .Talk = "",
          .Sales = {"", "", ""},
          .Shop = ""},
+        // A bus stop.
+        {.Main = 9, .Sub = 51, .NameKey = "CN_009_051", .Skin = std::string(testbed::PracticeCast::Npc)},
         {.Main = 57,
          .Sub = 5,
          .Kind = 2,

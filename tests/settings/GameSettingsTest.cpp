@@ -106,13 +106,39 @@ TEST_F(Settings, AnUnusableFileFallsBackToTheKeys)
         GameSettings::Load();
         EXPECT_EQ(log.Has(fmt::format("[GameSettings] load {}: ", GameSettings::FilePath().string())), test.Warns)
             << test.File;
-        EXPECT_FLOAT_EQ(GameSettings::BgmVolume(), 1.5f) << "keys are used as stored";
+        EXPECT_FLOAT_EQ(GameSettings::BgmVolume(), 1) << "a stored volume is kept in range";
         EXPECT_EQ(GameSettings::FrameRate(), 60);
         EXPECT_EQ(GameSettings::Quality(), 2);
         EXPECT_TRUE(GameSettings::HideSummons());
         EXPECT_FALSE(GameSettings::PrivateStats());
         EXPECT_TRUE(GameSettings::KeepScreenOn()) << "a missing flag key has its own default";
     }
+}
+
+TEST_F(Settings, ADamagedFileIsKeptBesideTheNewOneAndItsBytesStayOutOfTheLog)
+{
+    const std::string garbage = "\x01\xff{\"v\":1,\r\n[GameSettings] forged line\x1b[2J";
+    for (const std::string_view file : {std::string_view(garbage), std::string_view(R"({"v":1,"shadows":"yes"})")}) {
+        WriteFile(file);
+        const testbed::LogCapture log;
+        GameSettings::Load();
+        EXPECT_EQ(Files::ReadText(Path(GameSettings::FilePath()) += ".bad"), file);
+        EXPECT_FALSE(Files::IsFile(GameSettings::FilePath())) << "the defaults are kept in the keys until a change";
+        EXPECT_TRUE(log.Has("(kept as qel_game_settings.json.bad)"));
+        EXPECT_FALSE(log.Has("forged"));
+        EXPECT_FALSE(log.Has("\x1b"));
+    }
+}
+
+TEST_F(Settings, AVolumeKeyBeyondAFloatComesBackAsTheTopOfItsRange)
+{
+    Files::Write(Folders::Persistent() / "preferences.json", AsBytes(R"({"opt.bgm": 1e39, "opt.sfx": -1e39})"));
+    GameSettings::Load();
+    EXPECT_FLOAT_EQ(GameSettings::BgmVolume(), 1);
+    EXPECT_FLOAT_EQ(GameSettings::Options().SfxVolume, 0);
+    const auto stored = nlohmann::json::parse(Files::ReadText(Folders::Persistent() / "preferences.json"));
+    EXPECT_EQ(stored.at("opt.bgm"), 1.0) << stored.dump();
+    EXPECT_EQ(stored.at("opt.sfx"), 0.0) << stored.dump();
 }
 
 TEST_F(Settings, SettersKeepTheirRangeAndWriteBothStores)

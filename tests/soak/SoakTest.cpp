@@ -89,7 +89,7 @@ struct Counts {
 
 /// The front end's part: the app's menu, and a count of the times the session gave up.
 struct SoakHost : testing_session::RecordingHost {
-    MenuPort* MakeMenu(PlayerState& state) override { return &GameMenu::Create(state); }
+    MenuPort* MakeMenu(SessionContext& session) override { return &GameMenu::Create(session); }
 };
 
 /// Ayla in the practice world over real sockets, for as many game minutes as QEL_SOAK_MINUTES asks (at least

@@ -146,6 +146,22 @@ TEST(NavQueryTest, WalksThatStartOnAnEdgeOrACornerLeaveThroughIt)
     }
 }
 
+TEST(NavQueryTest, AWalkFromOffTheMeshLeavesItsCellOnlyThroughAnEdgeItCrosses)
+{
+    // Two cells of a square cut along its diagonal, walls all round: (0, 0) (10, 0) (0, 10), and (10, 0) (10, 10)
+    // (0, 10) beyond the diagonal.
+    NavMesh square;
+    square.Vertices = {{0, 0, 0}, {10, 0, 0}, {0, 0, 10}, {10, 0, 10}};
+    square.CellVerts = {0, 1, 2, 1, 3, 2};
+    square.CellLinks = {-1, 1, -1, -1, -1, 0};
+    square.Grid[NavMesh::GridKey(0, 0)] = {0, 1};
+    // From beside the first cell, which is the nearest, into the second: the way runs in through the second
+    // cell's outer wall, beyond the first cell's diagonal and past the end of its lower edge.
+    EXPECT_FALSE(Q::CanWalk(square, {12, 0, -4}, {9, 0, 8}));
+    // A start outside that does cross an edge of its cell still goes through.
+    EXPECT_TRUE(Q::CanWalk(square, {5, 0, -2}, {7, 0, 6}));
+}
+
 TEST(NavQueryTest, PathsTakeTheShorterWayRoundAWall)
 {
     // Column 3 is a wall with a gap at row 0 and another at row 8. From row 5 the gap at row 8 is the shorter

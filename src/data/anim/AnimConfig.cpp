@@ -8,6 +8,7 @@
 #include "data/container/CryptTables.h"
 #include "data/container/CryptTablesGen.h"
 #include "data/container/SerialFile.h"
+#include "data/container/VariantTrial.h"
 
 #include <array>
 
@@ -189,9 +190,11 @@ AnimConfig AnimConfig::Load(const Path& path)
             return std::move(*config);
         throw InvalidData("cfg 0x{:X} did not parse", version);
     }
-    for (const CryptTables::Variant variant : CryptTables::Variants)
-        if (auto config = Parse(file, version, CryptTablesGen::Get2021("2021_ANI_CFG_V1", variant)))
-            return std::move(*config);
+    auto outcome = TryVariants([&](CryptTables::Variant variant) {
+        return Parse(file, version, CryptTablesGen::Get2021("2021_ANI_CFG_V1", variant));
+    });
+    if (outcome.Found)
+        return std::move(*outcome.Found);
     throw InvalidData("cfg 0x{:X}: no build variant decoded", version);
 }
 

@@ -7,6 +7,7 @@
 #include "data/AssetPaths.h"
 #include "data/DataFile.h"
 #include "data/container/CryptTablesGen.h"
+#include "data/container/VariantTrial.h"
 #include "data/effect/EffectProps.h"
 #include "platform/Files.h"
 
@@ -194,15 +195,12 @@ EffectGroup EffectGroup::Load(const Path& path)
         return Parse(bytes, version, std::nullopt);
     if (version == EncipheredFrom)
         return Parse(bytes, version, CryptTablesGen::Table("EFFECT_EGP_VER_1"));
-    std::string lastError;
-    for (const CryptTables::Variant variant : CryptTables::Variants) {
-        try {
-            return Parse(bytes, version, CryptTablesGen::Get2021("2021_EFFECT_GROUP_V1", variant));
-        } catch (const InvalidData& error) {
-            lastError = error.what();
-        }
-    }
-    throw InvalidData("no build variant decoded: {}", lastError);
+    auto outcome = TryVariants([&](CryptTables::Variant variant) {
+        return std::optional(Parse(bytes, version, CryptTablesGen::Get2021("2021_EFFECT_GROUP_V1", variant)));
+    });
+    if (!outcome.Found)
+        throw InvalidData("no build variant decoded: {}", outcome.LastError);
+    return std::move(*outcome.Found);
 }
 
 Path EffectGroup::ResolveEffectPath(std::string_view file)

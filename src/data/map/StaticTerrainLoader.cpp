@@ -5,6 +5,7 @@
 #include "data/AssetPaths.h"
 #include "data/container/CryptTablesGen.h"
 #include "data/container/SerialFile.h"
+#include "data/container/VariantTrial.h"
 #include "data/map/WldLoader.h"
 #include "platform/Files.h"
 
@@ -282,22 +283,16 @@ std::vector<XMesh> StaticTerrainLoader::Load(const Path& wldPath)
                    stored != Stored.end()) {
             LoadMulti(path, CryptTablesGen::Table(stored->second), meshes);
         } else if (multi == 0x204) {
-            std::string lastError;
-            bool read = false;
-            for (const CryptTables::Variant variant : CryptTables::Variants) {
+            auto outcome = TryVariants([&](CryptTables::Variant variant) -> std::optional<std::vector<XMesh>> {
                 std::vector<XMesh> attempt;
-                try {
-                    LastSkippedLightMapTrees = 0;
-                    LoadMulti(path, CryptTablesGen::Get2021("2021_WLD2_V1", variant), attempt);
-                    meshes = std::move(attempt);
-                    read = true;
-                    break;
-                } catch (const InvalidData& error) {
-                    lastError = error.what();
-                }
-            }
-            if (!read)
-                throw InvalidData("DxMultiStaticMesh 0x204 decrypt failed for {}: {}", path.string(), lastError);
+                LastSkippedLightMapTrees = 0;
+                LoadMulti(path, CryptTablesGen::Get2021("2021_WLD2_V1", variant), attempt);
+                return attempt;
+            });
+            if (!outcome.Found)
+                throw InvalidData("DxMultiStaticMesh 0x204 decrypt failed for {}: {}", path.string(),
+                                  outcome.LastError);
+            meshes = std::move(*outcome.Found);
         } else {
             throw InvalidData("Unsupported DxMultiStaticMesh version 0x{:X} in {}", multi, path.string());
         }

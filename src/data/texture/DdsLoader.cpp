@@ -413,8 +413,8 @@ std::optional<TextureImage> DdsLoader::Load(const Path& path, std::string* error
     if (file.size() < 128 || !AsText(file).starts_with("DDS ")) {
         std::string damage;
         auto texture = LoadNonDds(file, path, &damage);
-        if (!texture && error && !damage.empty())
-            *error = std::move(damage);
+        if (!texture && error)
+            *error = damage.empty() ? std::string("unsupported non-DDS image") : std::move(damage);
         else if (!texture)
             Log::Warning("[DDS] unsupported non-DDS image: {}", path.string());
         return texture;
@@ -442,13 +442,20 @@ std::optional<TextureImage> DdsLoader::Load(const Path& path, std::string* error
     else if ((flags & FlagRgb) && !hasCode && bits == 16)
         decoder = DecodeRgb565;
     if (!decoder) {
-        Log::Warning("[DDS] unsupported format 0x{:X} bits={} pfFlags=0x{:X} {}", code, bits, flags, path.string());
+        const std::string problem = fmt::format("unsupported format 0x{:X} bits={} pfFlags=0x{:X}", code, bits, flags);
+        if (error)
+            *error = problem;
+        else
+            Log::Warning("[DDS] {} {}", problem, path.string());
         return std::nullopt;
     }
     try {
         return TextureImage{decoder(file, offset, width, height), path.stem().string(), false};
-    } catch (const InvalidData& error) {
-        Log::Warning("[DDS] decode failed {}: {}", path.string(), error.what());
+    } catch (const InvalidData& damage) {
+        if (error)
+            *error = damage.what();
+        else
+            Log::Warning("[DDS] decode failed {}: {}", path.string(), damage.what());
         return std::nullopt;
     }
 }

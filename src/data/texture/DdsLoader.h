@@ -29,9 +29,8 @@ class DdsLoader {
 public:
     /// None, without a word, for an empty path or a missing file.
     static std::optional<TextureImage> Load(const Path& path) { return Load(path, nullptr); }
-    /// The same, except that a file that cannot be read and a damaged TGA or BMP picture are not logged here:
-    /// what went wrong goes to `error`, for the caller to word. The other failures still log their warning and
-    /// leave `error` empty.
+    /// The same, except that no failure of a file that is there is logged here: what went wrong (unreadable,
+    /// damaged, an unsupported format) goes to `error`, for the caller to word.
     static std::optional<TextureImage> Load(const Path& path, std::string* error);
     /// The non-DDS branch of Load; a damaged TGA or BMP picture gives none, its problem going to `error` if given.
     static std::optional<TextureImage> LoadNonDds(ByteSpan file, const Path& path, std::string* error = nullptr);

@@ -54,15 +54,18 @@ void CharacterJoin::OnCharJoin(const CharJoinMsg& msg)
     _spawn = join->Position;
     if (join->InvenLines)
         state.InvenLines = *join->InvenLines;
-    // The school, level, experience and gauges show only when the whole structure came: a join cut short keeps
-    // the defaults rather than a half-read character.
+    // The character's school, level, experience and gauges take the values only when the whole structure came: a
+    // join cut short keeps the defaults rather than a half-read character. The player frame still shows the school
+    // and level that were read.
     if (join->Stand) {
+        _level = join->Stand->Level;
         state.Bright = join->Stand->Bright;
         state.LivingPoints = join->Stand->LivingPoints;
         state.Money = join->Stand->Money;
         state.ClubId = join->Stand->ClubId;
     }
     if (join->Look) {
+        _school = join->Look->School;
         _hair = join->Look->Hair;
         _hairColor = join->Look->HairColor;
         _face = join->Look->Face;

@@ -34,6 +34,9 @@ public:
     Vec3 Spawn() const { return _spawn; }
     /// A revive onto another map stands the character up here.
     void SetSpawn(Vec3 at) { _spawn = at; }
+    /// The school and level the join message held, even when it ended before the gauges; -1 and 0 before.
+    int32_t School() const { return _school; }
+    int32_t Level() const { return _level; }
     int32_t Hair() const { return _hair; }
     int32_t HairColor() const { return _hairColor; }
     int32_t Face() const { return _face; }
@@ -65,6 +68,8 @@ private:
     uint16_t _pendingMid = 0;
     uint16_t _pendingSid = 0;
     Vec3 _spawn{};
+    int32_t _school = -1;
+    int32_t _level = 0;
     int32_t _hair = 0;
     int32_t _hairColor = 0;
     int32_t _face = 0;

@@ -391,7 +391,9 @@ void GateWatch::OnGateOutFb(const GateOutFbMsg& msg)
     _gateReq = false;
     _shownGate = NoGate;
     _stopShown = false;
-    const int32_t result = msg.Result;
+    if (!msg.Result)
+        return;
+    const int32_t result = *msg.Result;
     Log::Info("[LIVE] GATEOUT_FB {} len={}", result, msg.Length);
     if (result == 0) {
         _gateFailCooldownUntil = 0;

@@ -19,6 +19,7 @@
 #include "session/combat/PlateList.h"
 #include "session/combat/QuickSlots.h"
 #include "session/combat/SkillUse.h"
+#include "session/core/CharacterJoin.h"
 #include "session/core/MapTravel.h"
 #include "session/core/MovementSync.h"
 #include "session/core/Picking.h"
@@ -76,7 +77,7 @@ void HudBinding::BindHud()
         _madeHud = *hud;
         // The menu comes with the first HUD; the host makes it, as the menu stands above the session.
         if (!_session.Menu) {
-            _session.Menu = _session.Host.MakeMenu(_session.State);
+            _session.Menu = _session.Host.MakeMenu(_session);
             if (auto* menu = dynamic_cast<Component*>(_session.Menu))
                 _madeMenu = menu->Object();
         }
@@ -95,10 +96,15 @@ void HudBinding::BindHud()
     _session.Get<PkSwitch>().RefreshOwnPkVisuals();
     _session.Get<QuickSlots>().RefreshSkillBar();
     const PlayerState& state = _session.State;
+    const CharacterJoin& join = _session.Get<CharacterJoin>();
+    // A join that ended before the gauges left the character's school and level unset: the frame shows what the
+    // join read of them.
+    const int32_t schoolIndex = state.School >= 0 ? state.School : join.School();
     const auto& schools = Progression::SchoolNames;
     const std::string_view school =
-        state.School >= 0 && static_cast<size_t>(state.School) < schools.size() ? schools[state.School] : "";
-    hud->Player().SetPlayer(_session.CharacterName, state.ClassIndex, school, std::max(state.Level, 1));
+        schoolIndex >= 0 && static_cast<size_t>(schoolIndex) < schools.size() ? schools[schoolIndex] : "";
+    hud->Player().SetPlayer(_session.CharacterName, state.ClassIndex, school,
+                            std::max(state.Level > 0 ? state.Level : join.Level(), 1));
     hud->Player().SetPremium(state.Premium);
     hud->Player().SetVumPointsPool(state.VumPointsPoolTotal, state.VumPointsPoolFound, state.VumPointsDropActive);
     // The presenters draw everything anew after this frame's tick.

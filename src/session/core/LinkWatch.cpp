@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/RichText.h"
 #include "base/Time.h"
+#include "engine/scene/Scene.h"
 #include "net/NetConstants.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
@@ -22,6 +23,11 @@ long Seconds(float value)
 {
     return std::lrint(value);
 }
+
+/// Listens for one scene reload only: it ends its own life when it has heard it.
+struct OneReload final : Tracked {
+    void End() { EndLife(); }
+};
 
 } // namespace
 
@@ -162,8 +168,13 @@ bool LinkWatch::TryBeginReconnect()
 void LinkWatch::ReturnToLogin(HandOver record)
 {
     _session.CloseLinks();
-    // The stick stays for the front end and the next stay in the world, whatever happened to it while away.
-    VirtualJoystick::EnsureExists();
+    // The host's reload takes the world away, the stick with it, and the session too: once it is done, the stick is
+    // made again for the front end and the next stay in the world.
+    auto once = std::make_shared<OneReload>();
+    Scene::Current().Reloaded.Connect(*once, [once] {
+        VirtualJoystick::EnsureExists();
+        once->End();
+    });
     _session.Host.LeaveWorld(std::move(record));
 }
 

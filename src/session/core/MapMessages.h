@@ -11,13 +11,16 @@
 namespace qel {
 
 /// 3141: the answer to a gate-out request, 0 for a move. A move carries the map and the position; a position
-/// that is not a number would reach the ground rays and the navigation mesh, so it refuses the message.
+/// that is not a number would reach the ground rays and the navigation mesh, so it refuses the message. Even an
+/// answer too short for its result ends the wait for it, so the header alone is taken.
 struct GateOutFbMsg {
     static constexpr int32_t Type = NetConstants::GctrlReqGateOutFb;
-    static constexpr size_t MinSize = 12;
+    static constexpr size_t MinSize = NetConstants::HeaderSize;
+    static constexpr size_t ResultMinSize = 12;
     static constexpr size_t MoveMinSize = 28;
 
-    int32_t Result = 0;
+    /// Absent in a message too short for it.
+    std::optional<int32_t> Result;
     /// With result 0 in a message long enough for it.
     std::optional<MapMove> Move;
     size_t Length = 0;
@@ -25,6 +28,8 @@ struct GateOutFbMsg {
     void Read(ByteReader& r)
     {
         Length = r.All().size();
+        if (Length < ResultMinSize)
+            return;
         Result = r.I32At(8);
         if (Result != 0 || Length < MoveMinSize)
             return;

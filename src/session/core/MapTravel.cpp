@@ -43,6 +43,18 @@ bool Finite(Vec3 p)
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
+/// Raised while it lives.
+class BuildingFlag {
+public:
+    explicit BuildingFlag(bool& flag) : _flag(flag) { _flag = true; }
+    BuildingFlag(const BuildingFlag&) = delete;
+    BuildingFlag& operator=(const BuildingFlag&) = delete;
+    ~BuildingFlag() { _flag = false; }
+
+private:
+    bool& _flag;
+};
+
 } // namespace
 
 MapTravel::MapTravel(SessionContext& session) : _session(session) {}
@@ -60,10 +72,11 @@ bool MapTravel::TryBeginEnterMap(uint16_t mid, uint16_t sid, const MapInfo*& inf
 {
     info = GameData::FindMap(mid, sid);
     mapChange = false;
-    // A level file that does not decode names no .wld either: the old scene stays, and later entries still run.
+    // A level file that cannot be read or does not decode names no .wld either: the old scene stays, and later
+    // entries still run.
     try {
         wld = info ? info->WldFile() : std::string();
-    } catch (const InvalidData& error) {
+    } catch (const std::exception& error) {
         Log::Error("[LIVE] map {}/{} level {}: {}", mid, sid, info->LevelFile, error.what());
         wld.clear();
     }
@@ -98,14 +111,13 @@ Task<> MapTravel::EnterMapAsync(uint16_t mid, uint16_t sid, float progressFrom, 
 {
     while (_building)
         co_await NextFrame();
-    _building = true;
+    // Whatever ends this entry, a build that failed or a task that was stopped, lets the next one run.
+    const BuildingFlag building(_building);
     const MapInfo* info = nullptr;
     std::string wld;
     bool mapChange = false;
-    if (!TryBeginEnterMap(mid, sid, info, wld, mapChange)) {
-        _building = false;
+    if (!TryBeginEnterMap(mid, sid, info, wld, mapChange))
         co_return;
-    }
     SceneObject* built = nullptr;
     const auto progress = [this, progressFrom, progressTo, &wld](float t, const std::string& label) {
         _session.Loading(label.empty() ? wld : label,
@@ -115,7 +127,6 @@ Task<> MapTravel::EnterMapAsync(uint16_t mid, uint16_t sid, float progressFrom, 
         wld, [&built](SceneObject& root) { built = &root; }, progress);
     _map = built;
     FinishEnterMap(*info, mid, sid, wld);
-    _building = false;
 }
 
 void MapTravel::EnterMap(uint16_t mid, uint16_t sid)
@@ -133,10 +144,9 @@ void MapTravel::EnterMap(uint16_t mid, uint16_t sid)
     bool mapChange = false;
     if (!TryBeginEnterMap(mid, sid, info, wld, mapChange))
         return;
-    _building = true;
+    const BuildingFlag building(_building);
     _map = &MapAssembler::Build(wld);
     FinishEnterMap(*info, mid, sid, wld);
-    _building = false;
 }
 
 void MapTravel::FinishEnterMap(const MapInfo& info, uint16_t mid, uint16_t sid, const std::string& wld)

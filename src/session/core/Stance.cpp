@@ -54,7 +54,8 @@ void Stance::ToggleStance()
         SetAttackMode(false);
         line = "Rest mode -- weapon sheathed.";
     } else {
-        SetAttackMode(true);
+        // Drawing the weapon tells the server too, so that it and the others no longer see the character at peace.
+        _session.Get<MeleeLoop>().EnterBattle();
         line = "Attack mode -- weapon drawn.";
     }
     _session.Say(line);

@@ -177,12 +177,12 @@ Task<> Refining::GrindUpgradeFlow(Bag::Cell gearCell, uint32_t gearId, Bag::Cell
         _grindNeckRestoreBag = at;
     }
 
-    if (_session.Get<WornSync>().HoldActive()) {
-        if (const auto free = Bag::FreeBagCell(state)) {
-            _session.Get<ItemMoves>().HoldToInven(*free);
-            co_await NextFrame();
-            co_await NextFrame();
-        }
+    // The hand is emptied whether or not the client heard of what it holds: the stones cannot be picked up into
+    // a full hand, and an empty one makes the server refuse the put without harm.
+    if (const auto free = Bag::FreeBagCell(state)) {
+        _session.Get<ItemMoves>().HoldToInven(*free);
+        co_await NextFrame();
+        co_await NextFrame();
     }
 
     const std::shared_ptr<InvItem> stone = Bag::Refind(state, stoneCell, stoneId);

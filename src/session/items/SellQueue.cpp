@@ -50,7 +50,17 @@ std::optional<std::string> SellQueue::NpcSellRefusal(const InvItem* item) const
 
 bool SellQueue::IsQueuedForSell(const InvItem& item) const
 {
-    return std::ranges::any_of(_sellQueue, [&](const Entry& e) { return e.X == item.X && e.Y == item.Y; });
+    // Another item in a queued cell is not marked: the sale would leave it alone.
+    return std::ranges::any_of(_sellQueue,
+                               [&](const Entry& e) { return e.X == item.X && e.Y == item.Y && e.ItemId == item.Id; });
+}
+
+void SellQueue::Enqueue(const InvItem& item)
+{
+    // One entry a cell: whatever was queued there before has gone.
+    std::erase_if(_sellQueue, [&](const Entry& e) { return e.X == item.X && e.Y == item.Y; });
+    _sellQueue.push_back({item.X, item.Y, item.Id});
+    _session.RefreshMenu();
 }
 
 bool SellQueue::IsSellHidden(const InvItem& item) const
@@ -82,8 +92,7 @@ void SellQueue::SellQueueToggle(const std::shared_ptr<InvItem>& item)
     }
     if (Refuses(item))
         return;
-    _sellQueue.push_back({item->X, item->Y, item->Id});
-    _session.RefreshMenu();
+    Enqueue(*item);
 }
 
 void SellQueue::SellQueueAdd(const std::shared_ptr<InvItem>& item, int32_t count)
@@ -106,8 +115,7 @@ void SellQueue::SellQueueAdd(const std::shared_ptr<InvItem>& item, int32_t count
         _session.StartTask(SplitThenSell({item->X, item->Y, item->Id}, stack, count, false));
         return;
     }
-    _sellQueue.push_back({item->X, item->Y, item->Id});
-    _session.RefreshMenu();
+    Enqueue(*item);
 }
 
 void SellQueue::SellDirect(const std::shared_ptr<InvItem>& item, int32_t count)
@@ -138,6 +146,8 @@ void SellQueue::SellQueueConfirm()
     }
     DropStale();
     if (_sellQueue.empty()) {
+        // Every queued item has left its cell since: the marks go, and the player hears why nothing sold.
+        _session.Say(StaleQueueText);
         _session.RefreshMenu();
         return;
     }
@@ -283,8 +293,7 @@ Task<> SellQueue::SplitThenSell(Entry source, int32_t countBefore, int32_t count
     if (direct) {
         SendSaleBulk({{piece->X, piece->Y, piece->Id}}, true);
     } else {
-        _sellQueue.push_back({piece->X, piece->Y, piece->Id});
-        _session.RefreshMenu();
+        Enqueue(*piece);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qel {
@@ -30,6 +31,8 @@ public:
     static constexpr float ResultSeconds = 4;
     /// Real seconds a split may take to show its new stack.
     static constexpr float SplitSeconds = 1.2f;
+    /// Said when a queue is sold whose items have all left their cells.
+    static constexpr std::string_view StaleQueueText = "The queued items are no longer in your bag — nothing sold.";
 
     struct Entry {
         int32_t X = 0;
@@ -52,6 +55,7 @@ public:
     std::optional<std::string> NpcSellRefusal(const InvItem* item) const;
     std::optional<std::string> SellRefusal(const InvItem* item) const { return NpcSellRefusal(item); }
 
+    /// The item's cell is queued for this very item.
     bool IsQueuedForSell(const InvItem& item) const;
     bool IsSellHidden(const InvItem& item) const;
     size_t SellQueueCount() const { return _sellQueue.size(); }
@@ -83,6 +87,8 @@ private:
     /// Drops queued entries whose cell no longer holds their item or now holds one the merchant refuses.
     void DropStale();
     bool Refuses(const std::shared_ptr<InvItem>& item);
+    /// Queues the item's cell for it, in place of whatever was queued there.
+    void Enqueue(const InvItem& item);
 
     SessionContext& _session;
     std::vector<Entry> _sellQueue;

@@ -2,6 +2,7 @@
 
 #include "session/SessionContext.h"
 #include "session/combat/StatusUpkeep.h"
+#include "session/core/CharacterJoin.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/PlayerFrame.h"
 
@@ -22,7 +23,7 @@ void BarsPresenter::Present(GameHud& hud, const ViewMarks& changed)
     frame.SetExp(state.ExpMax > 0
                      ? static_cast<float>(static_cast<double>(state.ExpNow) / static_cast<double>(state.ExpMax))
                      : 0.f);
-    frame.SetLevel(std::max(state.Level, 1));
+    frame.SetLevel(std::max(state.Level > 0 ? state.Level : _session.Get<CharacterJoin>().Level(), 1));
 }
 
 } // namespace qel

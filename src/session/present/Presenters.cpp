@@ -20,6 +20,7 @@
 #include "session/present/LootPresenter.h"
 #include "session/present/MapDestinationPresenter.h"
 #include "session/present/MapPresenter.h"
+#include "session/present/MenuPresenters.h"
 #include "session/present/PartyPresenter.h"
 #include "session/present/PetSkillsPresenter.h"
 #include "session/present/PingPresenter.h"
@@ -84,6 +85,9 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<ChatPresenter>(session));
     _presenters.push_back(std::make_unique<WarPresenter>(session));
     _presenters.push_back(std::make_unique<InspectPresenter>(session));
+
+    _menus = std::make_unique<MenuPresenters>(session);
+    session.Provide(*_menus);
 }
 
 Presenters::~Presenters() = default;
@@ -104,6 +108,7 @@ void Presenters::Present()
             Log::Error("[LIVE] drawing the HUD failed: {}", error.what());
         }
     }
+    _menus->Present(changed);
 }
 
 } // namespace qel

@@ -5,11 +5,12 @@
 
 namespace qel {
 
+class MenuPresenters;
 class Presenter;
 class SessionContext;
 
-/// Every presenter of the session, in the order they draw. Only they and the HUD binding reach the HUD's
-/// widgets; topics change state and mark what changed.
+/// Every presenter of the session, in the order they draw: the HUD's parts, then the menu's screens. Only they and
+/// the bindings reach the widgets; topics change state and mark what changed.
 class Presenters {
 public:
     explicit Presenters(SessionContext& session);
@@ -21,6 +22,8 @@ public:
 private:
     SessionContext& _session;
     std::vector<std::unique_ptr<Presenter>> _presenters;
+    /// Provided to the topics' context, where the menu's binding finds it.
+    std::unique_ptr<MenuPresenters> _menus;
 };
 
 } // namespace qel

@@ -321,6 +321,8 @@ void EventRegistry::ApplyEventFact(int32_t kind, int32_t pct, bool end)
 
 void EventRegistry::RefreshEventBanner()
 {
+    if (Time::Game() < _bannerHeldUntil)
+        return;
     const PvpEvent* shown = nullptr;
     for (const PvpEvent& e : _events) {
         if (e.State == State::Battle || (e.State == State::Register && !shown))
@@ -342,6 +344,12 @@ void EventRegistry::ShowEventBanner(std::string text)
 {
     _banner = std::move(text);
     _session.Mark(View::EventBanner);
+}
+
+void EventRegistry::HoldEventBanner(std::string text, float seconds)
+{
+    ShowEventBanner(std::move(text));
+    _bannerHeldUntil = Time::Game() + std::max(0.f, seconds);
 }
 
 EventRegistration EventRegistry::Registration(const PvpEvent& e, int team) const

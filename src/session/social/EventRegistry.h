@@ -71,10 +71,14 @@ public:
 
     /// Sets the state and its end, says `notice` when there is one, and refreshes the menu.
     void SetEventState(PvpEvent& e, EventState s, float seconds, const char* notice);
-    /// The banner shows the last event in battle, or failing that the first whose registration is open.
+    /// The banner shows the last event in battle, or failing that the first whose registration is open; a line
+    /// held on it stays until its time is over.
     void RefreshEventBanner();
     /// Puts `text` on the event banner (empty hides it); the banner redraws on the next frame.
     void ShowEventBanner(std::string text);
+    /// Puts `text` on the event banner and keeps it there for `seconds` of game time: until then no refresh takes
+    /// the banner back.
+    void HoldEventBanner(std::string text, float seconds);
     /// What the event banner shows; empty while it is hidden.
     const std::string& EventBanner() const { return _banner; }
     /// Asks to register in `e`, or to cancel when registered; the reply decides. `team` is 0 or 1.
@@ -110,6 +114,8 @@ private:
     std::vector<PvpEvent> _events;
     float _nextEventBanner = 0;
     std::string _banner;
+    /// Game time until which a held line keeps the banner.
+    float _bannerHeldUntil = 0;
     int32_t _gmSpeedPct = 0;
     int32_t _gmAttackSpeedPct = 0;
 };

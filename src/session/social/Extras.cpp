@@ -217,7 +217,8 @@ void Extras::OnRanking(const RankingRows& msg)
         for (size_t i = 0; i < lines.size(); ++i)
             text += (i ? "  " : "") + lines[i];
     }
-    _session.Get<EventRegistry>().ShowEventBanner(std::move(text));
+    // The once-a-second refresh would take the banner back at once: the line stays long enough to be read.
+    _session.Get<EventRegistry>().HoldEventBanner(std::move(text), RankingSeconds);
 }
 
 } // namespace qel

@@ -17,6 +17,8 @@ class Extras {
 public:
     /// The offer waits at least this long after it arrived, so that it does not land in the middle of a load.
     static constexpr float SuryonDelay = 2.5f;
+    /// Game seconds a PvP ranking line keeps the event banner before the event's own line comes back.
+    static constexpr float RankingSeconds = 5;
 
     explicit Extras(SessionContext& session);
 
@@ -31,7 +33,7 @@ public:
     void RequestDrawLotsSpin(int times);
     /// What a wheel slot is called in texts.
     std::string PrizeLabel(int slot) const;
-    /// The PvP ranking line of the event banner.
+    /// The PvP ranking line of the event banner, held there for `RankingSeconds`.
     void OnRanking(const RankingRows& msg);
 
     /// The wheel: whether it is up, how many times it was asked to open, and the last spin with its count.

@@ -13,7 +13,6 @@
 #include "session/AskPort.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
-#include "session/core/MapTravel.h"
 #include "session/social/Inspect.h"
 #include "session/social/Quests.h"
 #include "world/CrowActor.h"
@@ -325,9 +324,9 @@ Party::Place Party::PartyPlace(const PartyMember* member) const
     const uint16_t mid = own ? _session.Map.Mid : member->MapMid;
     const uint16_t sid = own ? _session.Map.Sid : member->MapSid;
     const MapInfo* map = mid == PartyMember::NoMap ? nullptr : GameData::FindMap(mid, sid);
-    // Named as the HUD names the map the player stands on: a table name's underscores are blanks to the player.
+    // The map's record names it as the table does.
     if (map && !map->Name.empty())
-        place.Map = MapTravel::MakeDisplayName(map->Name, {});
+        place.Map = map->Name;
     std::optional<Vec2> at;
     if (member->HasPos)
         at = Vec2(member->PosX, member->PosZ);

@@ -55,7 +55,10 @@ Quests::Quests(SessionContext& session) : _session(session)
     t.On<QuestProgInvenInsertMsg>(this, &Quests::OnQuestInven);
     t.On<QuestProgInvenDeleteMsg>(this, &Quests::OnQuestInven);
     t.On(this, &Quests::OnQBoxOption);
-    session.SocialChanged.Connect(*this, [this] { RefreshQuestCard(); });
+    session.SocialChanged.Connect(*this, [this] {
+        RefreshQuestCard();
+        _session.Mark(View::MenuQuests);
+    });
 }
 
 QuestEntry* Quests::Find(uint32_t id)
@@ -253,7 +256,7 @@ void Quests::SetQuestOnScreen(uint32_t id, bool on)
         _session.Get<HudBinding>().SetQuestCardOn(on);
     }
     RefreshQuestCard();
-    _session.RefreshMenu();
+    _session.Mark(View::MenuQuests);
 }
 
 std::string Quests::FormatQuestTrackerDesc(const QuestEntry& quest)
@@ -308,7 +311,7 @@ int Quests::OpenQuestCount() const
 void Quests::QuestsChanged()
 {
     RefreshQuestCard();
-    _session.RefreshMenu();
+    _session.Mark(View::MenuQuests);
 }
 
 std::vector<uint32_t> Quests::StartableQuests(std::span<const uint32_t> questStarts) const

@@ -289,9 +289,6 @@ void CrowSpawner::Build(const PendingCrow& pending)
     }
     actors.Register(pending.GlobId, &actor);
     actor.NoteServer(pending.Pos);
-    // A bus or buggy stop gets its gate pad at once.
-    if (GateWatch::IsBusBuggyNpc(*actor.Info))
-        _session.Get<GateWatch>().RefreshBusBuggyMarkers();
 
     if (pending.Dead) {
         actor.Kill();
@@ -306,6 +303,9 @@ void CrowSpawner::Build(const PendingCrow& pending)
         actor.WalkRoute(pending.Pos, pending.HasNext ? std::optional(pending.Next) : std::nullopt, pending.Tar,
                         pending.Running);
     }
+    // A living bus or buggy stop gets its gate pad at once.
+    if (GateWatch::IsBusBuggyNpc(*actor.Info))
+        _session.Get<GateWatch>().RefreshBusBuggyMarkers();
 }
 
 float CrowSpawner::CrowHpRegenPerSec(const CrowInfo* record)

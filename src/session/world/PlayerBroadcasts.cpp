@@ -211,12 +211,12 @@ void PlayerBroadcasts::OnLevelUpBrd(const LevelUpBrdMsg& msg)
 {
     if (IsMe(msg.GaeaId))
         return;
-    // A player still waiting to be built keeps the news for when it is.
-    if (PendingPc* record = Players().Record(msg.GaeaId))
-        record->Level = msg.Level;
+    // Only a built player takes the news; one still waiting is built as it was reported.
     CrowActor* actor = _session.Actors.Pc(msg.GaeaId);
     if (!actor)
         return;
+    if (PendingPc* record = Players().Record(msg.GaeaId))
+        record->Level = msg.Level;
     if (actor->Info)
         actor->Info->Level = msg.Level;
     _session.Get<CombatState>().ShowDamage(ActorRegistry::HeadOf(*actor, actor->Height + 4), "LEVEL UP!", UiGold, 18,
@@ -278,12 +278,12 @@ void PlayerBroadcasts::OnRenameBrd(const RenameBrdMsg& msg)
         _session.Say("Your name is now " + RichText::Escape(msg.Name) + ".");
         return;
     }
-    // A player still waiting to be built is built with the new name.
-    if (PendingPc* record = Players().Record(msg.GaeaId))
-        record->Name = msg.Name;
+    // Only a built player takes the new name; one still waiting is built with the name it was reported with.
     CrowActor* actor = _session.Actors.Pc(msg.GaeaId);
     if (!actor)
         return;
+    if (PendingPc* record = Players().Record(msg.GaeaId))
+        record->Name = msg.Name;
     if (actor->Info)
         actor->Info->LiteralName = msg.Name;
     actor->Object().SetName("PC_" + WithoutControls(msg.Name));

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/Text.h"
+#include "base/Utf8.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/widgets/Canvas.h"
@@ -10,6 +11,7 @@
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextField.h"
 #include "engine/widgets/TextLabel.h"
+#include "net/NetConstants.h"
 #include "platform/Files.h"
 #include "platform/Preferences.h"
 #include "session/LiveSession.h"
@@ -244,7 +246,8 @@ void FrontEnd::ForgetLobby()
 void FrontEnd::Start()
 {
     GameSettings::Load();
-    std::string user = Preferences::Shared().GetString(RememberedUser);
+    // The remembered name is cut to what the login can send, whatever the preferences file holds.
+    std::string user(Utf8::Left(Preferences::Shared().GetString(RememberedUser), NetConstants::UsrIdLength));
     std::string password;
 #ifdef QEL_DEV_AUTO_LOGIN
     // Debug builds only (the build defines the switch for them alone): no other configuration holds a way

@@ -16,7 +16,7 @@ class FrontEnd;
 class FrontEndHost : public Component, public SessionHost {
 public:
     /// What makes the game menu; the app hands it down, as the menu stands above the front end.
-    using MenuFactory = std::function<MenuPort&(PlayerState&)>;
+    using MenuFactory = std::function<MenuPort&(SessionContext&)>;
 
     FrontEndHost(SceneObject& object, FrontEndSettings settings, MenuFactory menu = {});
 
@@ -26,7 +26,7 @@ public:
     void LeaveWorld(HandOver record) override;
     void Quit() override;
     int32_t ServerPick() const override;
-    MenuPort* MakeMenu(PlayerState& state) override { return _menu ? &_menu(state) : nullptr; }
+    MenuPort* MakeMenu(SessionContext& session) override { return _menu ? &_menu(session) : nullptr; }
 
     /// How many front ends this host has made.
     int FrontEnds() const { return _made; }

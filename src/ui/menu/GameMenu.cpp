@@ -30,6 +30,7 @@
 #include "ui/menu/ItemBankScreens.h"
 #include "ui/menu/LockerScreen.h"
 #include "ui/menu/MarketScreens.h"
+#include "ui/menu/MenuBinding.h"
 #include "ui/menu/MenuLive.h"
 #include "ui/menu/MenuParts.h"
 #include "ui/menu/PetScreen.h"
@@ -108,6 +109,13 @@ GameMenu& GameMenu::Create(PlayerState& state)
     return menu;
 }
 
+GameMenu& GameMenu::Create(SessionContext& session)
+{
+    GameMenu& menu = Create(session.State);
+    MenuBinding::Attach(session, menu);
+    return menu;
+}
+
 void GameMenu::SetScreen(Tab tab, std::unique_ptr<MenuScreen> screen)
 {
     _screens[MenuTabs::Index(tab)] = std::move(screen);
@@ -173,6 +181,7 @@ void GameMenu::OpenTab(Tab tab)
 
 void GameMenu::Show(Tab tab)
 {
+    Building(tab);
     _pendingRefresh = false;
     const bool redraw = _built && tab == _tab;
     if (redraw)
@@ -287,6 +296,11 @@ void GameMenu::RebindUpgradeProtect(const std::shared_ptr<InvItem>& necklace)
 void GameMenu::OpenRandomize(const std::shared_ptr<InvItem>& /*card*/)
 {
     MenuLive::Say("Option Randomizer is not available.");
+}
+
+MenuScreenView* GameMenu::ViewOf(MenuTab tab)
+{
+    return dynamic_cast<MenuScreenView*>(ScreenOf(MenuTabs::From(tab)));
 }
 
 bool GameMenu::ScrollDragTracker::Dragging() const

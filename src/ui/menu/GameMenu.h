@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Signal.h"
 #include "engine/scene/Component.h"
 #include "session/MenuPort.h"
 #include "ui/menu/MenuScreen.h"
@@ -13,6 +14,7 @@ namespace qel {
 
 class ImageWidget;
 class RectTransform;
+class SessionContext;
 class TextLabel;
 class UpgradeScreen;
 struct PlayerState;
@@ -43,6 +45,8 @@ public:
 
     /// Builds the canvas and the frame, bound to `state`, and leaves the menu closed.
     static GameMenu& Create(PlayerState& state);
+    /// The same over the session's state, with the menu's binding to the session.
+    static GameMenu& Create(SessionContext& session);
 
     /// Gives `tab` its screen; a tab without one shows an empty content area.
     void SetScreen(Tab tab, std::unique_ptr<MenuScreen> screen);
@@ -62,6 +66,7 @@ public:
     void RebindUpgradeProtect(const std::shared_ptr<InvItem>& necklace) override;
     /// There is no randomizer screen: the card only says so.
     void OpenRandomize(const std::shared_ptr<InvItem>& card) override;
+    MenuScreenView* ViewOf(MenuTab tab) override;
 
     /// Opens the menu on `tab`, unless the shown screen refuses to be left.
     void OpenTab(Tab tab);
@@ -83,6 +88,9 @@ public:
     /// The bag page shown, shared by the Inventory screen and the bag panel beside other screens.
     int& BagPage() { return _bagPage; }
     PlayerState& State() const { return _state; }
+
+    /// Raised right before a screen is built, so that its model is that of the moment.
+    Signal<Tab> Building;
 
 private:
     void BuildFrame(RectTransform& root);

@@ -28,14 +28,18 @@ void Leaf(ByteWriter& out, const TerrainLeaf& leaf)
     out.U32(0);
 }
 
-/// A type-0 octree whose nodes hang as first children, one leaf a node.
-void Tree(ByteWriter& out, const std::vector<TerrainLeaf>& leaves)
+/// A type-0 octree, or an old one, whose nodes hang as first children, one leaf a node.
+void Tree(ByteWriter& out, const std::vector<TerrainLeaf>& leaves, bool old)
 {
-    out.U32(0x101).U32(0).Zeros(24).U32(leaves.empty() ? 0 : 1);
+    out.U32(old ? 0x100 : 0x101).U32(0).Zeros(24).U32(leaves.empty() ? 0 : 1);
     for (const TerrainLeaf& leaf : leaves) {
-        out.U32(1).U32(0x101).U32(0).Zeros(28);
+        out.U32(1);
+        if (!old)
+            out.U32(0x101).U32(0);
+        out.Zeros(28);
         Leaf(out, leaf);
-        out.U32(0);
+        if (!old)
+            out.U32(0);
     }
     // The last node's first child, then every node's second child, all absent.
     if (!leaves.empty())
@@ -66,7 +70,7 @@ Bytes TerrainBlock(uint32_t version, const std::vector<std::vector<TerrainEntry>
                     continue;
                 }
             }
-            Tree(out, entry.Leaves);
+            Tree(out, entry.Leaves, entry.OldTree);
         }
     }
     return out.Take();

@@ -26,6 +26,8 @@ struct TerrainEntry {
     bool LightMap = false;
     /// The mesh's own version: 0x104 and later carry the light-map word.
     uint32_t MeshVersion = 0x104;
+    /// The leaves in an octree of the oldest form (version 0x100) in place of a type-0 one.
+    bool OldTree = false;
 };
 
 /// A static-mesh block of `version`; groups in the reader's order for that version.

@@ -188,23 +188,34 @@ Bytes WriteWld(const WldFile& file)
     return PcContainer("WORLD", file.Version, body.Data(), file.Table);
 }
 
-Bytes WldRiverEntry(const std::vector<Vec3>& vertices, const std::vector<uint16_t>& indices, uint32_t version)
+Bytes WldRiverEntry(const std::vector<WldWaterNode>& nodes, uint32_t version)
 {
     ByteWriter properties;
     properties.Zeros(8).F32(0.05f).F32(0.02f).F32(0.1f).F32(0.2f).F32(0.3f);
+    properties.F32(0.04f).F32(0.5f).F32(0.6f).F32(0.7f).F32(0.8f).F32(0.9f);
     properties.At(76).CStr("dark.dds", 260).CStr("flash.dds", 260).At(596);
-    ByteWriter node;
-    node.I32(1).Zeros(36).I32(static_cast<int32_t>(vertices.size())).I32(static_cast<int32_t>(indices.size() / 3));
-    node.I32(static_cast<int32_t>(vertices.size() * 12 + indices.size() * 2));
-    for (const Vec3& v : vertices)
-        node.V3(v);
-    for (const uint16_t i : indices)
-        node.U16(i);
-    node.I32(0).I32(0);
+    // Each node is the first child of the one before it; every other child is absent.
+    ByteWriter tree;
+    for (const WldWaterNode& node : nodes) {
+        tree.I32(1).Zeros(36).I32(static_cast<int32_t>(node.Vertices.size()));
+        tree.I32(static_cast<int32_t>(node.Indices.size() / 3));
+        tree.I32(static_cast<int32_t>(node.Vertices.size() * 12 + node.Indices.size() * 2));
+        for (const Vec3& v : node.Vertices)
+            tree.V3(v);
+        for (const uint16_t i : node.Indices)
+            tree.U16(i);
+    }
+    for (size_t i = 0; i <= nodes.size(); ++i)
+        tree.I32(0);
     ByteWriter out;
     out.U32(0).U32(0x2006).U32(version).U32(static_cast<uint32_t>(properties.Size())).Raw(properties.Data());
-    out.U32(0).U32(static_cast<uint32_t>(node.Size())).Raw(node.Data());
+    out.U32(0).U32(static_cast<uint32_t>(tree.Size())).Raw(tree.Data());
     return out.Take();
+}
+
+Bytes WldRiverEntry(const std::vector<Vec3>& vertices, const std::vector<uint16_t>& indices, uint32_t version)
+{
+    return WldRiverEntry(std::vector{WldWaterNode{vertices, indices}}, version);
 }
 
 Bytes WldTilingEntry(std::string_view texture, const std::vector<Vec3>& corners, uint32_t colorArgb)

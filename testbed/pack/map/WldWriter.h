@@ -85,7 +85,15 @@ Bytes WriteWld(const WldFile& file);
 /// The navigation section, presence flag first.
 Bytes WldNavSection(const WldNav& nav);
 
-/// A tail entry of a river (version 0x107) whose one water node holds these vertices and triangles.
+/// One water node of a river: its vertices and its triangles' corners.
+struct WldWaterNode {
+    std::vector<Vec3> Vertices;
+    std::vector<uint16_t> Indices;
+};
+/// A tail entry of a river (version 0x107) whose properties hold distinct values in every field, over a tree of
+/// `nodes`.
+Bytes WldRiverEntry(const std::vector<WldWaterNode>& nodes, uint32_t version = 0x107);
+/// The same whose one water node holds these vertices and triangles.
 Bytes WldRiverEntry(const std::vector<Vec3>& vertices, const std::vector<uint16_t>& indices, uint32_t version = 0x107);
 /// A tail entry of tiling (version 0x101): one material of this texture with these triangles' corners.
 Bytes WldTilingEntry(std::string_view texture, const std::vector<Vec3>& corners, uint32_t colorArgb = 0xFF204060);

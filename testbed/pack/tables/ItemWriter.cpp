@@ -29,7 +29,7 @@ Bytes ItemBasicBlock(const PracticeItem& item)
         return out.Take();
     GameString(out, "");
     GameString(out, "");
-    out.Zeros(9).U32(0).U32(item.Contribution).Zeros(20);
+    out.Zeros(9).U32(item.Activity).U32(item.Contribution).Zeros(20);
     GameString(out, "");
     GameString(out, "");
     out.Zeros(10);

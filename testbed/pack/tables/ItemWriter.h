@@ -34,6 +34,7 @@ struct PracticeItem {
     std::string FieldFile = "field.x";
     std::array<std::string, 16> WearRight;
     bool WithTail = true;
+    uint32_t Activity = 0;
     uint32_t Contribution = 0;
     std::string GenSet;
     uint32_t Suit = 0xFFFFFFFF;

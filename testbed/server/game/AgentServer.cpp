@@ -1,8 +1,17 @@
 #include "testbed/server/game/AgentServer.h"
 
+#include "base/Log.h"
+
 #include <algorithm>
 
 namespace qel::testbed {
+namespace {
+
+/// The client's action state: its type and the bits of peace and of running.
+constexpr int32_t ActionState = 3148;
+constexpr uint32_t PeaceBit = 4, RunBit = 1;
+
+} // namespace
 
 AgentServer::AgentServer(wire::Secrets secrets, std::vector<Account> accounts)
     : StandInServer("agent", std::move(secrets), true), _accounts(std::move(accounts))
@@ -203,6 +212,13 @@ void AgentServer::Handle(Peer& peer, const wire::Request& request)
             for (const Bytes& message : named.Messages())
                 peer.Send(message);
         }
+        break;
+    }
+    case ActionState: {
+        // Taken without an answer; the log says how the server now sees the character.
+        const uint32_t bits = body.size() >= 4 ? request.U32(0) : 0;
+        Log::Info("[TESTBED] agent: action state {} ({}{})", bits, bits & PeaceBit ? "at peace" : "in battle",
+                  bits & RunBit ? ", running" : "");
         break;
     }
     default:

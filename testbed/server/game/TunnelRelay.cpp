@@ -82,21 +82,25 @@ private:
         const auto channel = _relay._channels.find(target.starts_with(Prefix) ? target.substr(Prefix.size()) : "");
         if (channel == _relay._channels.end() || !ws::is_upgrade(_request))
             return Close();
-        _upstream.async_connect({asio::ip::make_address("127.0.0.1"), channel->second},
-                                [self = shared_from_this()](auto error) {
-                                    if (error)
-                                        return self->Close();
-                                    self->_ws.async_accept(self->_request, [self](auto error) {
-                                        if (error)
-                                            return self->Close();
-                                        self->_ws.binary(true);
-                                        self->_open = true;
-                                        self->FromClient();
-                                        self->FromServer();
-                                        if (!self->_writing && !self->_outgoing.empty())
-                                            self->WriteNext();
-                                    });
-                                });
+        _upstream.async_connect(
+            {asio::ip::make_address("127.0.0.1"), channel->second}, [self = shared_from_this()](auto error) {
+                if (error)
+                    return self->Close();
+                self->_ws.async_accept(self->_request, [self](auto error) {
+                    if (error)
+                        return self->Close();
+                    self->_ws.binary(true);
+                    self->_ws.control_callback([pings = &self->_relay._pings](ws::frame_type kind, beast::string_view) {
+                        if (kind == ws::frame_type::ping)
+                            ++*pings;
+                    });
+                    self->_open = true;
+                    self->FromClient();
+                    self->FromServer();
+                    if (!self->_writing && !self->_outgoing.empty())
+                        self->WriteNext();
+                });
+            });
     }
 
     void FromClient()

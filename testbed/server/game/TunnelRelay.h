@@ -38,6 +38,8 @@ public:
     void DropAll();
     /// The channel paths asked for, in order.
     std::vector<std::string> Paths() const;
+    /// The pings that clients have sent over all tunnels.
+    int Pings() const { return _pings; }
 
     struct Core;
     class Session;
@@ -52,6 +54,7 @@ private:
     mutable std::mutex _mutex;
     std::vector<std::string> _paths;
     std::atomic<bool> _paused = false;
+    std::atomic<int> _pings = 0;
 
     friend class Session;
 };

@@ -92,6 +92,14 @@ TEST_F(LoginFlow, RememberMeOffForgetsTheUser)
     EXPECT_FALSE(Preferences::Shared().Has("qel.login.user"));
 }
 
+TEST_F(LoginFlow, AHugeRememberedNameIsCutToWhatTheLoginCanSend)
+{
+    // A damaged preferences file holds megabytes where a name should be: the field gets what the wire carries.
+    Preferences::Shared().SetString("qel.login.user", std::string(4 << 20, 'n') + "é");
+    Boot();
+    EXPECT_EQ(Front().Login().User->Text(), std::string(20, 'n'));
+}
+
 TEST_F(LoginFlow, SeveralServersOpenTheListAndContinueUsesTheChosenRow)
 {
     login.SetAgents({{.Port = agent.Port(), .Number = 0},

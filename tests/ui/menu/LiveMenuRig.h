@@ -28,7 +28,7 @@ protected:
     explicit LiveMenuRig(bool signedIn = false) : ItemsRig(signedIn)
     {
         Context().State.Name = "Ayla";
-        menu = &GameMenu::Create(Context().State);
+        menu = &GameMenu::Create(Context());
         Context().Menu = menu;
         // Bound again as the first bind does, so that the HUD's buttons reach the menu.
         Context().Hud = nullptr;

@@ -4,6 +4,7 @@
 #include "gamedata/QuestText.h"
 #include "model/PlayerRecords.h"
 #include "platform/Preferences.h"
+#include "session/present/QuestsMenuPresenter.h"
 #include "session/social/Quests.h"
 #include "testbed/server/game/QuestDesk.h"
 #include "ui/hud/GameHud.h"
@@ -89,6 +90,18 @@ TEST_F(QuestsScreenTest, TheQuestsButtonListsBothSubListsAndTheActionsReachTheSe
     EXPECT_TRUE(Picked(Harbor));
 }
 
+TEST_F(QuestsScreenTest, AQuestTheServerHandsOutShowsOnTheOpenScreen)
+{
+    TapHudMenu(2);
+    ASSERT_TRUE(Exists("Empty"));
+    const int builds = menu->Rebuilds();
+    TakeHarbor();
+    Frames(2);
+    EXPECT_TRUE(Exists("Q" + std::to_string(Harbor)));
+    EXPECT_TRUE(Exists("Track"));
+    EXPECT_GT(menu->Rebuilds(), builds);
+}
+
 TEST_F(QuestsScreenTest, AnEmptyListShowsItsLineAndDropsThePick)
 {
     TakeHarbor();
@@ -136,7 +149,7 @@ TEST(QuestsDetailText, StepsObjectivesKillsAndRewardsFollowTheQuestsProgress)
                   {.Title = "Hunt", .Comment = " Kill <b>moths</b> ", .MobNeed = 3, .Objectives = {"Moths", "Lamp"}},
                   {.Title = "Back", .Comment = "", .MobNeed = 0, .Objectives = {}}}};
     const QuestEntry hunting{.Id = Lost, .Step = 1, .Kills = -2, .Done = false, .QuestItems = 2};
-    const std::string hunt = QuestsScreen::DetailText(hunting, &text);
+    const std::string hunt = QuestsMenuPresenter::DetailText(hunting, &text);
     // Data text is shown as it is, trimmed and without carriage returns.
     EXPECT_NE(hunt.find("Light the lamps."), std::string::npos) << hunt;
     EXPECT_NE(hunt.find("Kill ‹b>moths‹/b>"), std::string::npos) << hunt;
@@ -157,13 +170,13 @@ TEST(QuestsDetailText, StepsObjectivesKillsAndRewardsFollowTheQuestsProgress)
                           Case{3, false, "#6E6A62>Go</color>\n<color=#6E6A62>Hunt", false},
                           Case{1, true, "#6E6A62>Go</color>\n<color=#6E6A62>Hunt</color>\n", false},
                           Case{5, true, "#6E6A62>Back", true}}) {
-        const std::string out = QuestsScreen::DetailText({.Id = Lost, .Step = c.step, .Done = c.done}, &text);
+        const std::string out = QuestsMenuPresenter::DetailText({.Id = Lost, .Step = c.step, .Done = c.done}, &text);
         EXPECT_NE(out.find(c.steps), std::string::npos) << c.step << out;
         EXPECT_EQ(out.find("+Moths"), std::string::npos) << c.step;
         EXPECT_EQ(out.find("Completed</color>") != std::string::npos, c.completed) << c.step;
     }
 
-    const std::string none = QuestsScreen::DetailText({.Id = Lost, .Done = true}, nullptr);
+    const std::string none = QuestsMenuPresenter::DetailText({.Id = Lost, .Done = true}, nullptr);
     EXPECT_NE(none.find("No details for this quest.\n\n<color=#E8C26A>Details</color>\n<color=#9C9484>Completed"),
               std::string::npos);
     EXPECT_TRUE(none.ends_with("Mission Reward.</color>")) << none;

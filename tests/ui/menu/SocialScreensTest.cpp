@@ -218,9 +218,9 @@ TEST_F(SocialScreensTest, ThePartyButtonShowsTheLeaderFirstAndOnlyTheLeaderGetsI
     EXPECT_FALSE(Exists("Delegate"));
 }
 
-// What the server tells of a member who joins: the record names the map by its table name, and the level comes
+// What the server tells of a member who joins: the row names the map by its record's name, and the level comes
 // after it with the member's place.
-TEST_F(SocialScreensTest, AJoinedMembersRowShowsTheirLevelAndTheMapAsTheHudNamesIt)
+TEST_F(SocialScreensTest, AJoinedMembersRowShowsTheirLevelAndTheMapByItsRecordsName)
 {
     // The practice maps list names the campus "Old_Campus".
     testbed::WritePracticeLevels(pack.data.Path(), testbed::PackKeys::Standard());
@@ -242,7 +242,7 @@ TEST_F(SocialScreensTest, AJoinedMembersRowShowsTheirLevelAndTheMapAsTheHudNames
     };
     EXPECT_EQ(row(1, "Name"), "Corrin");
     EXPECT_EQ(row(1, "Lv"), "Lv30");
-    EXPECT_EQ(row(1, "Map"), "Old Campus");
+    EXPECT_EQ(row(1, "Map"), "Old_Campus");
     Shot("menu-party-joined.png");
 }
 

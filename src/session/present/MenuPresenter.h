@@ -1,0 +1,23 @@
+#pragma once
+
+#include "model/MenuTab.h"
+#include "session/View.h"
+
+namespace qel {
+
+class MenuPort;
+
+/// Hands one screen of the menu its model from the session's state. It presents when a topic marked its view,
+/// whether the screen is shown or not, and at once when the menu is about to build the screen, so that a screen
+/// is always built from the state of that moment.
+class MenuPresenter {
+public:
+    virtual ~MenuPresenter() = default;
+
+    /// The tab whose screen it feeds, and the view whose mark makes it present.
+    virtual MenuTab Tab() const = 0;
+    virtual View Marked() const = 0;
+    virtual void Present(MenuPort& menu) = 0;
+};
+
+} // namespace qel

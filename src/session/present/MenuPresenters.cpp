@@ -1,0 +1,44 @@
+#include "session/present/MenuPresenters.h"
+
+#include "base/Log.h"
+#include "session/SessionContext.h"
+#include "session/present/MenuPresenter.h"
+#include "session/present/QuestsMenuPresenter.h"
+
+namespace qel {
+
+MenuPresenters::MenuPresenters(SessionContext& session) : _session(session)
+{
+    _presenters.push_back(std::make_unique<QuestsMenuPresenter>(session));
+}
+
+MenuPresenters::~MenuPresenters() = default;
+
+void MenuPresenters::Present(const ViewMarks& changed)
+{
+    MenuPort* menu = _session.Menu;
+    if (!menu)
+        return;
+    for (const auto& presenter : _presenters) {
+        if (!changed.Has(presenter->Marked()))
+            continue;
+        // One screen that cannot be fed costs only itself.
+        try {
+            presenter->Present(*menu);
+        } catch (const std::exception& error) {
+            Log::Error("[LIVE] presenting the menu failed: {}", error.what());
+        }
+    }
+}
+
+void MenuPresenters::PresentScreen(MenuTab tab)
+{
+    MenuPort* menu = _session.Menu;
+    if (!menu)
+        return;
+    for (const auto& presenter : _presenters)
+        if (presenter->Tab() == tab)
+            presenter->Present(*menu);
+}
+
+} // namespace qel

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "model/MenuTab.h"
+
+#include <memory>
+#include <vector>
+
+namespace qel {
+
+class MenuPresenter;
+class SessionContext;
+class ViewMarks;
+
+/// The presenters of the menu's screens. The session's presenters run them once a frame with the frame's marks;
+/// the menu's binding asks for one screen's model right before the menu builds it.
+class MenuPresenters {
+public:
+    explicit MenuPresenters(SessionContext& session);
+    ~MenuPresenters();
+
+    /// The screens whose view is marked get their model; nothing without a menu.
+    void Present(const ViewMarks& changed);
+    /// The screen of `tab` gets its model now; nothing without a menu or a presenter for it.
+    void PresentScreen(MenuTab tab);
+
+private:
+    SessionContext& _session;
+    std::vector<std::unique_ptr<MenuPresenter>> _presenters;
+};
+
+} // namespace qel

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace qel {
+
+class GameMenu;
+class SessionContext;
+
+/// Ties the menu's screens to one live session, as the HUD's binding ties the HUD: it has a screen's presenter
+/// hand it its model right before the menu builds it, and takes the screens' taps to the topics. It sits on the
+/// session's object, so every tie ends with the session.
+class MenuBinding : public Component {
+public:
+    MenuBinding(SceneObject& object, SessionContext& session, GameMenu& menu);
+
+    /// Binds `menu` to `session`, on the session's object.
+    static MenuBinding& Attach(SessionContext& session, GameMenu& menu);
+
+private:
+    void HearQuests(GameMenu& menu);
+
+    SessionContext& _session;
+};
+
+} // namespace qel
