@@ -38,6 +38,9 @@ using namespace qel;
 /// Messages between ticks, and inputs between drawn frames.
 constexpr int TickEvery = 32;
 constexpr uint64_t DrawnEvery = 64;
+/// Inputs between fresh sessions: what a session keeps is bounded, and a join costs as much as a few hundred
+/// inputs.
+constexpr uint64_t FreshEvery = 5000;
 
 struct MenuHost : SessionHost {
     void LeaveWorld(HandOver) override { Left = true; }
@@ -71,7 +74,7 @@ public:
     LiveSession& Session()
     {
         // Now and then a fresh session, so that what a long run piles up stays bounded.
-        if (_host.Left || !_session || !_session->IsWorldReady() || ++_inputs % 500 == 0)
+        if (_host.Left || !_session || !_session->IsWorldReady() || ++_inputs % FreshEvery == 0)
             Enter();
         return *_session;
     }
@@ -160,7 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             world.Tick();
     }
     world.Tick();
-    if (world.Inputs() % DrawnEvery == 0)
+    // The first input of a run is drawn too, so that a replay of the kept cases draws.
+    if (world.Inputs() % DrawnEvery == 1)
         world.Frame();
     return 0;
 }
