@@ -185,7 +185,8 @@ using Catalog = std::tuple<
 template <class M>
 void DecodeAs(ByteSpan message)
 {
-    (void)MessageTable::Decode<M>(message, MessageTable::Refusal::Quiet);
+    static const MessageTable table;
+    (void)table.Decode<M>(message, MessageTable::Refusal::Quiet);
 }
 
 /// One decoder a struct, picked by index: a table, since a fold over hundreds of types outgrows the compiler.

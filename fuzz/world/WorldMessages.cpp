@@ -1,12 +1,14 @@
 // A hostile field server: a session that stands in the practice world, with its HUD bound and the game menu
-// open, hears arbitrary messages of every type that one of its topics owns, and runs frames between them.
+// open or shut, hears arbitrary messages of every type that one of its topics owns, and runs frames between them.
 //
 // Input: records of a u16 type choice (an index into the owned types), a u16 body length and the body. Its first
-// byte also picks the menu's tab. The world is built once and kept while the session stays in it, so an input
-// also meets what earlier ones left; a session that has left the world is replaced by a fresh one.
+// byte also picks the menu's tab, or that the menu is shut. The world is built once and kept while the session
+// stays in it, so an input also meets what earlier ones left; a session that has left the world is replaced by a
+// fresh one.
 //
-// Between messages the world ticks without drawing, and each input ends on drawn frames: drawing the HUD and the
-// menu is most of a frame's cost, and what an input leaves behind is still drawn.
+// Between messages and at the end of each input the world ticks without drawing, so that the presenters put what
+// the messages changed on the HUD and the menu builds its screen. Drawing the HUD and the menu is most of a
+// frame's cost, so only every DrawnEvery-th input ends on a drawn frame, which draws what the inputs left behind.
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "base/Log.h"
@@ -32,6 +34,13 @@
 namespace {
 
 using namespace qel;
+
+/// Messages between ticks, and inputs between drawn frames.
+constexpr int TickEvery = 32;
+constexpr uint64_t DrawnEvery = 64;
+/// Inputs between fresh sessions: what a session keeps is bounded, and a join costs as much as a few hundred
+/// inputs.
+constexpr uint64_t FreshEvery = 5000;
 
 struct MenuHost : SessionHost {
     void LeaveWorld(HandOver) override { Left = true; }
@@ -65,12 +74,13 @@ public:
     LiveSession& Session()
     {
         // Now and then a fresh session, so that what a long run piles up stays bounded.
-        if (_host.Left || !_session || !_session->IsWorldReady() || ++_inputs % 500 == 0)
+        if (_host.Left || !_session || !_session->IsWorldReady() || ++_inputs % FreshEvery == 0)
             Enter();
         return *_session;
     }
 
     GameMenu* Menu() { return _session ? _host.Menu : nullptr; }
+    uint64_t Inputs() const { return _inputs; }
     const std::vector<int32_t>& Types() const { return _types; }
     void Frame() { _driver->Frames(1); }
 
@@ -98,7 +108,7 @@ private:
         _host.Menu = nullptr;
         if (_session)
             _session->Object().Destroy();
-        _driver->Frames(1);
+        Tick();
         _host.Left = false;
         _session = &SceneObject::Create("FrontEnd").Add<LiveSession>(SessionLinks{}, "Ayla", _host);
         testbed::JoinBurst burst;
@@ -108,7 +118,7 @@ private:
         for (const Bytes& message : burst.Messages())
             _session->Context().Messages.Feed(message);
         for (int frame = 0; frame < 600 && !_session->IsWorldReady(); ++frame)
-            _driver->Frames(1);
+            Tick();
         if (!_session->IsWorldReady())
             std::abort(); // The practice world must be enterable, or nothing below tests anything.
         _types = _session->Context().Messages.OwnedTypes();
@@ -130,8 +140,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static World world;
     LiveSession& session = world.Session();
     const std::vector<int32_t>& types = world.Types();
-    if (GameMenu* menu = world.Menu(); menu && size > 0)
-        menu->OpenTab(static_cast<MenuTabs::Tab>(data[0] % MenuTabs::Count));
+    // The first byte's low bits pick the menu's tab and its high bit closes the menu, as a player plays with it
+    // shut. A tab opened again is built again, and an open menu rebuilds on its own when a message changes what
+    // it shows, so the tab is opened only when it changes.
+    if (GameMenu* menu = world.Menu(); menu && size > 0) {
+        const auto tab = static_cast<MenuTabs::Tab>((data[0] & 0x7F) % MenuTabs::Count);
+        if (data[0] & 0x80)
+            menu->Close();
+        else if (!menu->IsOpen() || tab != menu->ShownTab())
+            menu->OpenTab(tab);
+    }
 
     ByteReader in(ByteSpan(data, size));
     int messages = 0;
@@ -141,10 +159,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ByteWriter message;
         message.U32(static_cast<uint32_t>(8 + length)).I32(type).Raw(in.Take(static_cast<int64_t>(length)));
         session.Context().Messages.Feed(message.Data());
-        if (++messages % 8 == 0)
+        if (++messages % TickEvery == 0)
             world.Tick();
     }
-    world.Frame();
-    world.Frame();
+    world.Tick();
+    // The first input of a run is drawn too, so that a replay of the kept cases draws.
+    if (world.Inputs() % DrawnEvery == 1)
+        world.Frame();
     return 0;
 }

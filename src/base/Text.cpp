@@ -168,6 +168,15 @@ std::vector<std::string_view> SplitWords(std::string_view text, std::string_view
     return words;
 }
 
+std::string WithoutControls(std::string_view text)
+{
+    std::string plain(text);
+    for (char& c : plain)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return plain;
+}
+
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to)
 {
     std::string result;

@@ -34,6 +34,9 @@ std::vector<std::string_view> Split(std::string_view text, std::string_view sepa
 /// The same without the empty pieces.
 std::vector<std::string_view> SplitWords(std::string_view text, std::string_view separators = WhiteSpace);
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+/// The text with every control character (below 0x20, and 0x7F) as '?': for names from outside that go into a
+/// log line or an object's name, where a line break would forge a line.
+std::string WithoutControls(std::string_view text);
 
 /// File names as the PC data writes them, with either slash: "a\b.dds" has the name "b.dds", the stem "b"
 /// and the extension ".dds".

@@ -1,5 +1,6 @@
 #include "character/LegacyAnimator.h"
 
+#include "base/Math.h"
 #include "base/Time.h"
 #include "engine/scene/SceneObject.h"
 
@@ -140,7 +141,7 @@ void LegacyAnimator::ApplyTrack(std::span<const BoneAnim> tracks, std::span<cons
         const uint32_t duration = track.DurationTicks();
         uint32_t query = 0;
         if (duration > 0)
-            query = static_cast<uint32_t>(std::max(0.0, std::fmod(static_cast<double>(ticks), duration)));
+            query = ToInt<uint32_t>(std::fmod(static_cast<double>(ticks), duration));
         const AnimKey& key = FindKey(track.Keys, query);
         SceneObject& bone = *Skeleton->Bones[static_cast<size_t>(bones[i])];
         bone.SetLocalPosition(key.Pos);

@@ -57,7 +57,8 @@ bool StatusModel::HoldBuffFor(int slot, uint32_t skillId, int32_t level, float s
         return true;
     }
     seconds = Finite(seconds);
-    Buffs[static_cast<size_t>(slot)] = Buff{skillId, level, seconds > 0 ? now + seconds : NoEnd};
+    Buffs[static_cast<size_t>(slot)] =
+        Buff{skillId, level, seconds > 0 ? now + std::min(seconds, MaxHoldSeconds) : NoEnd};
     return true;
 }
 
@@ -90,12 +91,16 @@ std::vector<int> StatusModel::ClearBuffs()
     return RemoveBuffs(all);
 }
 
+float StatusModel::BlowSeconds(float seconds)
+{
+    return std::clamp(Finite(seconds), MinBlowSeconds, MaxBlowSeconds);
+}
+
 bool StatusModel::ApplyBlow(int32_t kind, float seconds, float var1, float var2, float now)
 {
     if (kind < 1 || kind > BlowKindCount)
         return false;
-    Blows[static_cast<size_t>(BlowIndex(kind))] =
-        Blow{kind, now + std::max(MinBlowSeconds, Finite(seconds)), Finite(var1), Finite(var2)};
+    Blows[static_cast<size_t>(BlowIndex(kind))] = Blow{kind, now + BlowSeconds(seconds), Finite(var1), Finite(var2)};
     return true;
 }
 

@@ -36,8 +36,15 @@ public:
     static constexpr float NoEnd = std::numeric_limits<float>::max();
     /// The most one duration message moves a buff's end: an end pushed out of reach would never come.
     static constexpr float MaxExtendSeconds = 86400;
+    /// The longest hold that a server's duration gives a buff; one without a duration lasts until it is removed.
+    static constexpr float MaxHoldSeconds = 86400;
     /// However short the server makes a blow, it is felt this long.
     static constexpr float MinBlowSeconds = 0.1f;
+    /// However long the server makes a blow, it ends after this long: longer than any a skill deals, and a
+    /// stun without end would leave the player unable to move until a cure or death.
+    static constexpr float MaxBlowSeconds = 600;
+    /// A blow's seconds from the wire, bounded as above; NaN and infinities count as 0.
+    static float BlowSeconds(float seconds);
     /// After entering a peaceful map, stale holds of the last map keep arriving for this long.
     static constexpr float PeaceGuardSeconds = 8;
     // Special-effect kinds of the skill data.

@@ -1,5 +1,6 @@
 #include "gamedata/GameRules.h"
 
+#include "base/Math.h"
 #include "base/Text.h"
 #include "gamedata/ClassRules.h"
 #include "gamedata/GameData.h"
@@ -28,7 +29,7 @@ std::optional<float> ParseFloat(std::string_view text)
 
 int32_t Truncated(float value)
 {
-    return value >= 2.1e9f ? INT32_MAX : static_cast<int32_t>(value);
+    return ToInt<int32_t>(value);
 }
 
 std::vector<PkStateRow> BuiltInPkStates()

@@ -1,5 +1,6 @@
 #include "gamedata/ItemInfo.h"
 
+#include "base/Math.h"
 #include "base/Text.h"
 #include "gamedata/GameData.h"
 
@@ -50,7 +51,7 @@ int64_t ItemInfo::SellPriceFor(int32_t turnNum) const
         return SellPrice;
     // The PC client works this out in single precision; the server's prices follow it.
     const auto product = static_cast<float>(SellPrice * int64_t{turnNum});
-    return static_cast<int64_t>(product / static_cast<float>(ApplyNum()));
+    return ToInt<int64_t>(product / static_cast<float>(ApplyNum()));
 }
 
 int32_t ItemInfo::EffectiveGrindLevel() const

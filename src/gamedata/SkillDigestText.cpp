@@ -1,5 +1,7 @@
 #include "gamedata/SkillDigestText.h"
 
+#include "base/Math.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -23,7 +25,7 @@ char* WriteG6(float value, NumberText& out)
     if (std::abs(value) < 1e6f && value == std::trunc(value)) {
         if (value == 0)
             return copy(std::signbit(value) ? "-0" : "0");
-        return std::to_chars(out.data(), out.data() + out.size(), static_cast<int32_t>(value)).ptr;
+        return std::to_chars(out.data(), out.data() + out.size(), ToInt<int32_t>(value)).ptr;
     }
     // to_chars in the general form with a precision is defined as printf's %g in the C locale.
     return std::to_chars(out.data(), out.data() + out.size(), static_cast<double>(value), std::chars_format::general, 6)

@@ -1,5 +1,6 @@
 #include "gamedata/TextFormat.h"
 
+#include "base/Math.h"
 #include "base/Text.h"
 #include "base/Utf8.h"
 
@@ -42,7 +43,7 @@ std::optional<int64_t> AsInteger(const FormatArg& arg)
         // Rounded as a checked conversion of a real to a whole number would; beyond the range it is not a number.
         if (!std::isfinite(*real) || std::abs(*real) >= 9.2e18)
             return std::nullopt;
-        return static_cast<int64_t>(std::nearbyint(*real));
+        return RoundToInt<int64_t>(*real);
     }
     return ParseNumber<int64_t>(std::get<std::string>(arg));
 }

@@ -16,10 +16,13 @@ int BagLinesRemaining(const PlayerState& player)
     return lines <= BagMaxRows - BagDefRows ? BagMaxRows - BagDefRows - lines : 0;
 }
 
-void PutInBag(PlayerState& player, std::shared_ptr<InvItem> item)
+bool PutInBag(PlayerState& player, std::shared_ptr<InvItem> item)
 {
+    if (!InLargestBag(item->X, item->Y))
+        return false;
     std::erase_if(player.Inventory, [&](const auto& held) { return held && held->X == item->X && held->Y == item->Y; });
     player.Inventory.push_back(std::move(item));
+    return true;
 }
 
 std::shared_ptr<InvItem> BagItemAt(const PlayerState& player, int32_t x, int32_t y)

@@ -27,8 +27,14 @@ int UsableBagRows(const PlayerState& player);
 /// The rows that can still be unlocked: 40 - InvenLines (a negative value counting as 0), at least 0.
 int BagLinesRemaining(const PlayerState& player);
 
-/// Replaces whatever the item's cell held with the item.
-void PutInBag(PlayerState& player, std::shared_ptr<InvItem> item);
+/// Whether the cell lies inside the largest bag.
+constexpr bool InLargestBag(int32_t x, int32_t y)
+{
+    return x >= 0 && x < BagColumns && y >= 0 && y < BagMaxRows;
+}
+/// Replaces whatever the item's cell held with the item. An item outside the largest bag has no place and is
+/// refused, so that the bag holds one entry a cell at most; gives whether it went in.
+bool PutInBag(PlayerState& player, std::shared_ptr<InvItem> item);
 /// The first entry at a cell, or null; entries outside the usable rows are found too.
 std::shared_ptr<InvItem> BagItemAt(const PlayerState& player, int32_t x, int32_t y);
 /// The item at a cell, but only while it is still the item with that id; null when the cell is empty or holds

@@ -1,5 +1,6 @@
 #include "model/CombatRatings.h"
 
+#include "base/Math.h"
 #include "gamedata/ClassRules.h"
 #include "gamedata/ItemInfo.h"
 #include "model/PlayerState.h"
@@ -18,9 +19,7 @@ constexpr int WeaponSubSlot = 11;
 /// Single-precision work truncated toward zero, as the server's formulas are.
 int32_t Trunc(float value)
 {
-    if (!(std::abs(value) < 2.1e9f))
-        return value > 0 ? INT32_MAX : value < 0 ? INT32_MIN : 0;
-    return static_cast<int32_t>(value);
+    return ToInt<int32_t>(value);
 }
 
 struct Sums {

@@ -6,6 +6,30 @@
 
 namespace qel {
 
+namespace {
+
+/// A count of refusals is logged when it reaches a power of ten.
+bool IsPowerOfTen(uint64_t count)
+{
+    while (count % 10 == 0 && count > 1)
+        count /= 10;
+    return count == 1;
+}
+
+bool IsLoggedCount(uint64_t count)
+{
+    return count > 1 && IsPowerOfTen(count);
+}
+
+} // namespace
+
+MessageTable::~MessageTable()
+{
+    for (const auto& [type, count] : _refusals)
+        if (count > 1 && !IsLoggedCount(count))
+            Log::Warning("[LIVE] {} refusals of message {} in all", count, type);
+}
+
 void MessageTable::Own(int32_t type, Handler handler)
 {
     Entry& entry = _entries[type];
@@ -38,14 +62,28 @@ void MessageTable::Feed(ByteSpan message) const
     try {
         Dispatch(message);
     } catch (const std::exception& error) {
-        const int32_t type = message.size() >= 8 ? PacketIO::ReadType(message) : -1;
-        Log::Warning("[LIVE] message {} ({} bytes): {}", type, message.size(), error.what());
+        Refused(TypeOf(message), message.size(), error.what());
     }
 }
 
-void MessageTable::LogRefused(ByteSpan message, std::string_view name, std::string_view reason)
+void MessageTable::Refused(int32_t type, size_t length, std::string_view reason) const
 {
-    Log::Warning("[LIVE] message {} ({} bytes): {}: {}", PacketIO::ReadType(message), message.size(), name, reason);
+    const uint64_t count = ++_refusals[type];
+    if (count == 1)
+        Log::Warning("[LIVE] message {} ({} bytes): {}", type, length, reason);
+    else if (IsLoggedCount(count))
+        Log::Warning("[LIVE] {} refusals of message {} so far", count, type);
+}
+
+int32_t MessageTable::TypeOf(ByteSpan message)
+{
+    return message.size() >= 8 ? PacketIO::ReadType(message) : -1;
+}
+
+uint64_t MessageTable::RefusedCount(int32_t type) const
+{
+    const auto found = _refusals.find(type);
+    return found == _refusals.end() ? 0 : found->second;
 }
 
 bool MessageTable::HasOwner(int32_t type) const

@@ -4,6 +4,7 @@
 #include "session/Wire.h"
 
 #include <concepts>
+#include <fmt/format.h>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,8 +21,18 @@ namespace qel {
 /// A topic names the message struct it takes (`On<UpdateSpMsg>(this, &Vitals::OnUpdateSp)`); the table checks
 /// the minimum size and decodes the whole struct before the handler runs, so a short or malformed message is
 /// one logged line and changes nothing.
+///
+/// Refusals are counted per type: the first of a type is logged with its reason, later ones only as a count when
+/// it reaches 10, 100, 1000 and so on ("[LIVE] 100 refusals of message 3166 so far"), and the rest when the
+/// table goes. A server that repeats a bad message
+/// fills no log.
 class MessageTable {
 public:
+    MessageTable() = default;
+    MessageTable(const MessageTable&) = delete;
+    MessageTable& operator=(const MessageTable&) = delete;
+    ~MessageTable();
+
     using Handler = std::function<void(ByteSpan message)>;
 
     /// Makes `topic` the owner of `M::Type`; the handler gets the decoded struct. Throws std::logic_error when the
@@ -29,7 +40,7 @@ public:
     template <IncomingMessage M, class Topic>
     void On(Topic* topic, void (Topic::*method)(const M&))
     {
-        Own(M::Type, [topic, method](ByteSpan message) {
+        Own(M::Type, [this, topic, method](ByteSpan message) {
             if (const auto decoded = Decode<M>(message))
                 (topic->*method)(*decoded);
         });
@@ -40,7 +51,7 @@ public:
     template <IncomingMessage M, class Topic, std::invocable Prepare>
     void On(Topic* topic, void (Topic::*method)(const M&), Prepare prepare)
     {
-        Own(M::Type, [topic, method, prepare = std::move(prepare)](ByteSpan message) {
+        Own(M::Type, [this, topic, method, prepare = std::move(prepare)](ByteSpan message) {
             if (const auto decoded = Decode<M>(message, Refusal::Logged, prepare()))
                 (topic->*method)(*decoded);
         });
@@ -51,7 +62,7 @@ public:
     template <IncomingMessage M, class Topic>
     void Observe(Topic* topic, void (Topic::*method)(const M&))
     {
-        Watch(M::Type, [topic, method](ByteSpan message) {
+        Watch(M::Type, [this, topic, method](ByteSpan message) {
             if (const auto decoded = Decode<M>(message, Refusal::Quiet))
                 (topic->*method)(*decoded);
         });
@@ -62,7 +73,7 @@ public:
     /// The message as `M`, read into `decoded`, or none when it is shorter than `M::MinSize` or its fields do not
     /// fit; a logged refusal is one line, "[LIVE] message {type} ({length} bytes): {struct}: {reason}".
     template <IncomingMessage M>
-    static std::optional<M> Decode(ByteSpan message, Refusal refusal = Refusal::Logged, M decoded = {})
+    std::optional<M> Decode(ByteSpan message, Refusal refusal = Refusal::Logged, M decoded = {}) const
     {
         std::string reason;
         if (message.size() < M::MinSize) {
@@ -78,7 +89,7 @@ public:
             }
         }
         if (refusal == Refusal::Logged)
-            LogRefused(message, WireName<M>(), reason);
+            Refused(TypeOf(message), message.size(), fmt::format("{}: {}", WireName<M>(), reason));
         return std::nullopt;
     }
 
@@ -106,12 +117,19 @@ public:
     /// type, the length and the reason. What the handler changed before it failed stays.
     void Feed(ByteSpan message) const;
 
+    /// Logs that `message` was refused for `reason`, as "[LIVE] message {type} ({length} bytes): {reason}", under
+    /// the count of its type. For a topic that refuses a message its struct took.
+    void Refused(int32_t type, size_t length, std::string_view reason) const;
+    /// How many messages of `type` were refused so far.
+    uint64_t RefusedCount(int32_t type) const;
+
     bool HasOwner(int32_t type) const;
     /// Every type that has an owner, in no particular order.
     std::vector<int32_t> OwnedTypes() const;
 
 private:
-    static void LogRefused(ByteSpan message, std::string_view name, std::string_view reason);
+    /// The message's type, or -1 when it is too short to hold one.
+    static int32_t TypeOf(ByteSpan message);
 
     struct Entry {
         Handler Owner;
@@ -119,6 +137,7 @@ private:
     };
 
     std::unordered_map<int32_t, Entry> _entries;
+    mutable std::unordered_map<int32_t, uint64_t> _refusals;
 };
 
 } // namespace qel

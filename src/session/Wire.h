@@ -3,6 +3,7 @@
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 
+#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +62,15 @@ constexpr std::string_view WireName()
     if (const size_t colon = name.rfind("::"); colon != std::string_view::npos)
         name.remove_prefix(colon + 2);
     return name;
+}
+
+/// The most gold that a message's amount counts: more than a character gathers, and it still fits its label.
+constexpr int64_t MaxGold = 999'999'999'999;
+
+/// An amount of gold held, dropped or offered, from a message: 0 to MaxGold.
+constexpr int64_t BoundedGold(int64_t amount)
+{
+    return std::clamp<int64_t>(amount, 0, MaxGold);
 }
 
 } // namespace qel

@@ -1,5 +1,7 @@
 #include "world/NavQuery.h"
 
+#include "base/Math.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -97,7 +99,7 @@ int NavQuery::FindNearest(const NavMesh& mesh, Vec3 p, float maxDist)
 {
     if (const int cell = FindCell(mesh, p); cell >= 0)
         return cell;
-    const int r = std::max(1, static_cast<int>(std::ceil(maxDist / NavMesh::GridSize)));
+    const int r = std::max(1, CeilToInt(maxDist / NavMesh::GridSize));
     const int32_t cx = NavMesh::Square(p.x), cz = NavMesh::Square(p.z);
     int best = -1;
     float bestDistance = maxDist * maxDist;

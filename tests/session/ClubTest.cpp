@@ -71,6 +71,23 @@ TEST_F(ClubTest, ABoxLeftOpenOnAHudTheSessionDidNotMakeDoesNothingOnceTheSession
     EXPECT_FALSE(Shows("Take the club?")) << "the box closed all the same";
 }
 
+TEST_F(ClubTest, TheMemberListStopsAtItsBoundAndKeepsUpdatingItsOwn)
+{
+    State().ClubId = 44;
+    const auto members = [&](uint32_t first, uint32_t count, uint32_t flags) {
+        Feed(wire::Message(NetConstants::GctrlClubMember2Clt, [&](ByteWriter& w) {
+            w.U32(count);
+            for (uint32_t id = first; id < first + count; ++id)
+                w.U32(id).U32(flags).CStr("M" + std::to_string(id), 33);
+        }));
+    };
+    members(1, Club::MaxMembers + 50, 0);
+    members(1000, 10, 0);
+    ASSERT_EQ(State().Club->Members.size(), Club::MaxMembers);
+    members(7, 1, 2);
+    EXPECT_EQ(State().Club->Members[6].Flags, 2u);
+}
+
 TEST_F(ClubTest, LosingTheClubAlsoForgetsItsId)
 {
     for (const auto& lose : {Record(0xFFFFFFFF), wire::Message(NetConstants::GctrlClubDel2Clt),

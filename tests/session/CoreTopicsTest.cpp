@@ -27,7 +27,8 @@ namespace wire = testbed::wire;
 /// The join message read as the session reads it, searching for `name`; none when it is refused.
 std::optional<CharJoinMsg> ReadJoin(ByteSpan message, std::string name)
 {
-    return MessageTable::Decode(message, MessageTable::Refusal::Quiet, CharJoinMsg{.CharacterName = std::move(name)});
+    const MessageTable table;
+    return table.Decode(message, MessageTable::Refusal::Quiet, CharJoinMsg{.CharacterName = std::move(name)});
 }
 
 testbed::JoinBurst Burst(size_t lead = 0)

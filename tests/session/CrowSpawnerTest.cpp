@@ -80,6 +80,23 @@ TEST_F(CrowSpawnerTest, ReportsWaitForTheWorldThenTwelveAreBuiltAFrame)
     EXPECT_GE(pick->Radius(), 3);
 }
 
+TEST_F(CrowSpawnerTest, AFloodOfMadeUpIdsBeforeTheWorldIsReadyQueuesNoMoreThanItsBound)
+{
+    const uint32_t flood = CrowSpawner::MaxPendingCrows + 200;
+    for (uint32_t id = 1; id <= flood; ++id) {
+        Feed(Drop(id, 2, 1, Vec3(0)));
+        Feed(MoveTo(100000 + id, Vec3(0), Vec3(40, 0, 0)));
+    }
+    EXPECT_EQ(Spawner().PendingCrowCount(), CrowSpawner::MaxPendingCrows);
+    EXPECT_EQ(Context().Actors.CrowMoves().size(), CrowSpawner::MaxWaitingMoves);
+    // A known id's move is still replaced by its latest, and the first reports are the ones built.
+    Feed(MoveTo(100001, Vec3(0), Vec3(0, 0, 60)));
+    EXPECT_NEAR(Context().Actors.CrowMoves().at(100001).Tar.z, 60, 0.01f);
+    Ready();
+    Frames(1);
+    EXPECT_TRUE(Actor(1));
+}
+
 TEST_F(CrowSpawnerTest, UnknownRecordsKeepTheirKeyAndUnbuildableBodiesStandInAsCapsules)
 {
     Ready();

@@ -78,6 +78,20 @@ TEST_F(FriendsTest, EntriesComeGoAndTurnBlockedAndOnlineBringsOneLine)
     EXPECT_EQ(changes, 2);
 }
 
+TEST_F(FriendsTest, AFullListTakesNoNewNameButStillChangesItsOwn)
+{
+    for (size_t i = 0; i < Friends::MaxFriends + 30; ++i)
+        Feed(Entry(1, "F" + std::to_string(i), 0));
+    ASSERT_EQ(List().size(), Friends::MaxFriends);
+    EXPECT_EQ(List().back().Name, "F" + std::to_string(Friends::MaxFriends - 1));
+    Feed(Entry(-1, "F3", 0));
+    ASSERT_EQ(List().size(), Friends::MaxFriends);
+    EXPECT_TRUE(List().back().Blocked) << "a known name is still updated";
+    Feed(Entry(0, "F4", 0));
+    Feed(Entry(1, "Corrin", 0));
+    EXPECT_EQ(List().back().Name, "Corrin") << "a name gone makes room";
+}
+
 TEST_F(FriendsTest, ResultsAndTheBuddyTransmissionAreTold)
 {
     struct Case {

@@ -556,7 +556,7 @@ TEST_F(CardsTest, ToolCardsPickWhatTheyWorkOnAndSendItsCells)
     EXPECT_TRUE(Says("You have nothing in your bag that can be used for that."));
     EXPECT_EQ(field.Count(N::GctrlInvenItemTransfer), 0);
     // With a second blade it asks which, then whether, and sends the first blade's cell and then the second's.
-    Own({5, 0}, {Blade, 1});
+    Own({0, 1}, {Blade, 1});
     Context().Get<ItemUse>().UseItem(At(2, 0));
     Frames();
     driver.Tap(driver.Find("A0"));
@@ -566,7 +566,7 @@ TEST_F(CardsTest, ToolCardsPickWhatTheyWorkOnAndSendItsCells)
     Shot("item-transfer-ask");
     Answer(true);
     ASSERT_TRUE(FramesUntil([&] { return field.Count(N::GctrlInvenItemTransfer) == 1; }));
-    EXPECT_EQ(Sent(N::GctrlInvenItemTransfer).front(), Body([](ByteWriter& w) { w.U16(0).U16(0).U16(5).U16(0); }));
+    EXPECT_EQ(Sent(N::GctrlInvenItemTransfer).front(), Body([](ByteWriter& w) { w.U16(0).U16(0).U16(0).U16(1); }));
 }
 
 TEST_F(CardsTest, TheRemodelAtAnNpcAsksThePriceAndClosesAfterItsResult)

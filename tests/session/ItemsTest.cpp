@@ -1,5 +1,6 @@
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
+#include "base/NumberFormat.h"
 #include "base/Time.h"
 #include "combat/StatusModel.h"
 #include "data/AssetPaths.h"
@@ -30,6 +31,7 @@
 #include "testbed/pack/tables/SkillWriter.h"
 #include "testbed/server/game/Wire.h"
 #include "testbed/support/Await.h"
+#include "testbed/support/LogCapture.h"
 #include "tests/session/ItemsRig.h"
 #include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
@@ -93,7 +95,8 @@ TEST_F(ItemsTest, SortUpdatesReadTheirEntriesByStride)
         return wire::Message(NetConstants::GctrlInvenItemSortUpdate, [&](ByteWriter& w) {
             w.I32(clear).I32(count);
             for (int32_t i = 0; i < count && w.Size() + 82 <= length; ++i)
-                w.Raw(ItemDesk::Entry({static_cast<uint16_t>(i), 4}, {Blade, static_cast<uint16_t>(i + 1)}));
+                w.Raw(ItemDesk::Entry({static_cast<uint16_t>(i % 5), static_cast<uint16_t>(4 + i / 5)},
+                                      {Blade, static_cast<uint16_t>(i + 1)}));
             w.At(length - 8);
         });
     };
@@ -349,6 +352,24 @@ TEST_F(LootTest, ADropOutTakesAwayOnlyTheDropsItNamesByKindAndId)
     EXPECT_EQ(Loot().Count(), 0u);
 }
 
+// Gold that a message counts is shown between none and the most a character may hold.
+TEST_F(LootTest, GoldOnTheGroundAndInThePurseStaysWithinItsBounds)
+{
+    const int64_t low = std::numeric_limits<int64_t>::min(), high = std::numeric_limits<int64_t>::max();
+    const std::vector<std::pair<int64_t, std::string>> rows = {
+        {low, "0 gold"}, {-5, "0 gold"}, {250, "250 gold"}, {high, "999,999,999,999 gold"}};
+    uint32_t id = 900;
+    for (const auto& [amount, label] : rows) {
+        SCOPED_TRACE(amount);
+        Feed(wire::Message(NetConstants::GctrlDropMoney,
+                           [&](ByteWriter& w) { w.U32(0).U32(++id).F32(10).F32(0).F32(0).I64(amount); }));
+        ASSERT_NE(Drop(id), nullptr);
+        EXPECT_EQ(Drop(id)->Label, label);
+        Feed(wire::Message(NetConstants::GctrlUpdateMoney, [&](ByteWriter& w) { w.I64(amount); }));
+        EXPECT_EQ(FormatGrouped(Context().State.Money) + " gold", label);
+    }
+}
+
 TEST_F(LootTest, TheWalkStopsWhenTheCharacterFallsAndASweepEndsOnAFullBag)
 {
     const uint32_t id = Kill({Blade, 1}, {60, 0, 0});
@@ -491,6 +512,60 @@ TEST_F(TradeTest, ATradeCompletes)
     EXPECT_FALSE(Context().State.Trading);
     EXPECT_TRUE(Context().State.TradeTheirs.empty());
     EXPECT_TRUE(Says("Trade complete."));
+}
+
+// A cell outside the bag, a locker page or the trade box has no place: the item is refused, and a flood of
+// such cells grows nothing.
+TEST_F(TradeTest, ItemsAtCellsOutsideTheirGridAreRefused)
+{
+    testbed::LogCapture log;
+    Begin();
+    const PlayerState& state = Context().State;
+    struct Row {
+        const char* Name;
+        std::function<void(ItemDesk::Cell)> Put;
+        ItemDesk::Cell Last;
+        std::function<size_t()> Held;
+    };
+    const std::vector<Row> rows = {
+        {"bag",
+         [&](ItemDesk::Cell cell) {
+             Feed(wire::Message(NetConstants::GctrlInvenInsert, [&](ByteWriter& w) {
+                 w.Raw(ItemDesk::Entry(cell, {Blade, 1}));
+             }));
+         },
+         {4, 49},
+         [&] { return state.Inventory.size(); }},
+        {"trade box",
+         [&](ItemDesk::Cell cell) {
+             Feed(Added(Partner, cell, {Coat, 1}));
+         },
+         {4, 1},
+         [&] { return state.TradeTheirs.size(); }},
+        {"locker page",
+         [&](ItemDesk::Cell cell) {
+             Feed(wire::Message(NetConstants::GctrlStorageInsert, [&](ByteWriter& w) {
+                 w.U32(0).Raw(ItemDesk::Entry(cell, {Blade, 1}));
+             }));
+         },
+         {5, 7},
+         [&] { return state.Storage[0] ? state.Storage[0]->size() : 0; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const auto past = [](uint16_t last) { return static_cast<uint16_t>(last + 1); };
+        for (uint16_t i = 0; i < 100; ++i)
+            for (const ItemDesk::Cell& cell :
+                 {ItemDesk::Cell{past(row.Last.first), i}, ItemDesk::Cell{i, past(row.Last.second)},
+                  ItemDesk::Cell{0xFFFF, i}, ItemDesk::Cell{i, 0xFFFF}})
+                row.Put(cell);
+        EXPECT_EQ(row.Held(), 0u);
+        if (&row == &rows.front())
+            EXPECT_FALSE(Says("Obtained")) << "a refused item is not announced";
+        row.Put(row.Last);
+        EXPECT_EQ(row.Held(), 1u) << "the last cell of the grid still takes its item";
+    }
+    EXPECT_EQ(log.Count("lies outside the bag"), 1) << "refused once, then counted";
 }
 
 TEST_F(TradeTest, APartnersChangeBlocksAgreeingForThreeSeconds)

@@ -54,5 +54,46 @@ TEST(MessageTable, AFailingHandlerCostsOnlyItsMessage)
     EXPECT_EQ(topic.Heard, std::vector<std::string>{"owner"});
 }
 
+struct TwelveMsg {
+    static constexpr int32_t Type = 3166;
+    static constexpr size_t MinSize = 12;
+    void Read(ByteReader&) {}
+};
+
+struct Reader : Tracked {
+    void OnTwelve(const TwelveMsg&) { ++Heard; }
+    int Heard = 0;
+};
+
+TEST(MessageTable, RefusalsAreLoggedOnceATypeAndThenCounted)
+{
+    testbed::LogCapture log;
+    Reader reader;
+    Topic topic;
+    {
+        MessageTable table;
+        table.On(&reader, &Reader::OnTwelve);
+        table.On(3163, &topic, &Topic::OnFail);
+        for (int i = 0; i < 1234; ++i)
+            table.Feed(Msg(3166, 1));
+        for (int i = 0; i < 3; ++i)
+            table.Feed(Msg(3163));
+        table.Feed(Msg(3166, 4));
+        EXPECT_EQ(reader.Heard, 1);
+        EXPECT_EQ(table.RefusedCount(3166), 1234u);
+        EXPECT_EQ(log.Count("[LIVE] message 3166 (9 bytes): TwelveMsg: shorter than its 12 bytes"), 1);
+        EXPECT_EQ(log.Count("[LIVE] message 3163 (8 bytes): count 9 past the end"), 1);
+        for (const char* line :
+             {"[LIVE] 10 refusals of message 3166 so far", "[LIVE] 100 refusals of message 3166 so far",
+              "[LIVE] 1000 refusals of message 3166 so far"})
+            EXPECT_TRUE(log.Has(line)) << line;
+        EXPECT_EQ(log.Lines().size(), 5u);
+    }
+    // What was not yet told is told when the table goes.
+    EXPECT_TRUE(log.Has("[LIVE] 1234 refusals of message 3166 in all"));
+    EXPECT_TRUE(log.Has("[LIVE] 3 refusals of message 3163 in all"));
+    EXPECT_EQ(log.Lines().size(), 7u);
+}
+
 } // namespace
 } // namespace qel

@@ -11,6 +11,7 @@
 #include "session/combat/CombatState.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/MovementSync.h"
+#include "session/world/DropPcMessage.h"
 #include "session/world/PcLooks.h"
 #include "session/world/PendingPc.h"
 #include "testbed/pack/cast/PracticeCast.h"
@@ -169,6 +170,26 @@ TEST_F(OtherPlayersTest, AFailedBuildIsLoggedAndTheNextLooksChangeTriesAgain)
     EXPECT_TRUE(Pc(8101));
 }
 
+TEST_F(OtherPlayersTest, ANameWithLineBreaksForgesNoLogLineAndNoObjectName)
+{
+    Ready();
+    Crowd::Player forger = Corrin();
+    forger.Name = "Cor\r\n[LIVE] forged";
+    Feed(Crowd::DropPc(forger));
+    Frames(1);
+    ASSERT_TRUE(Pc(8101));
+    EXPECT_EQ(Pc(8101)->Object().Name(), "PC_Cor??[LIVE] forged");
+    Send(NetConstants::GctrlInvenRenameBrd, [](ByteWriter& w) { w.U32(8101).CStr("A\nB", 33); });
+    EXPECT_EQ(Pc(8101)->Object().Name(), "PC_A?B");
+    for (const std::string& line : log.Lines())
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+
+    // A drop that no layout reads is refused once, then counted.
+    for (int i = 0; i < 50; ++i)
+        Send(NetConstants::GctrlDropPc, [](ByteWriter& w) { w.Zeros(DropPcMessage::MinSize - 8); });
+    EXPECT_EQ(log.Count("layout not recognised"), 1);
+}
+
 TEST_F(OtherPlayersTest, ARepeatedDropMovesTheSamePlayerAndOtherLooksRebuildIt)
 {
     CrowActor* first = &Built();
@@ -260,7 +281,7 @@ TEST_F(OtherPlayersTest, TheOwnDropOnlyTellsTheAllegianceAndUnreadableDropsAreLo
     nobody.Level = 0;
     const Bytes unreadable = Crowd::DropPc(nobody);
     Feed(unreadable);
-    EXPECT_TRUE(log.Has(fmt::format("[LIVE] DROP_PC len={}: layout not recognised", unreadable.size())));
+    EXPECT_TRUE(log.Has(fmt::format("[LIVE] message 3132 ({} bytes): layout not recognised", unreadable.size())));
     Feed(ByteSpan(Crowd::DropPc(Corrin())).first(259));
     EXPECT_FALSE(Record(8101));
 }

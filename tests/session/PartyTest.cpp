@@ -127,6 +127,27 @@ TEST_F(PartyTest, MembersComeAndGoAndTheLastOneOrTheOwnLeaveEndsTheParty)
     EXPECT_EQ(State().PartyId, 0u);
 }
 
+TEST_F(PartyTest, AFullPartyTakesNoNinthMemberButStillUpdatesItsOwn)
+{
+    Feed(NewParty(8, 8));
+    const auto add = [&](uint32_t id, std::string_view name) {
+        Feed(wire::Message(NetConstants::GctrlPartyAdd, [&](ByteWriter& w) {
+            w.U32(77);
+            Member(w, id, name);
+        }));
+    };
+    for (uint32_t id = 9000; id < 9300; ++id)
+        add(id, "Stray");
+    add(8103, "Renamed");
+    Frames(1);
+    ASSERT_EQ(State().Party.size(), Party::MaxListed);
+    EXPECT_FALSE(Shows("Stray joined the party.")) << "a refused member is not announced";
+    EXPECT_EQ(State().Party.back().Name, "Renamed");
+    // The others' rows: seven, beside the player's own frame.
+    EXPECT_NE(hud.Object().FindDescendant("Member6"), nullptr);
+    EXPECT_EQ(hud.Object().FindDescendant("Member7"), nullptr);
+}
+
 TEST_F(PartyTest, WhileInAPartyThePartyButtonShowsAndTheOwnNameTakesThePartyColour)
 {
     SceneObject& button = *hud.Object().FindDescendant("Quick_party");

@@ -66,6 +66,17 @@ protected:
     testbed::QuestDesk questDesk{field};
 };
 
+TEST_F(QuestsTest, TheQuestListStopsAtItsBoundAndKeepsUpdatingItsOwn)
+{
+    for (uint32_t id = 1000; id < 1000 + Quests::MaxQuests + 40; ++id)
+        Feed(Current(id));
+    ASSERT_EQ(Context().State.Quests.size(), Quests::MaxQuests);
+    EXPECT_EQ(Entry(1000 + Quests::MaxQuests), nullptr);
+    Feed(Current(1005, 3));
+    ASSERT_NE(Entry(1005), nullptr);
+    EXPECT_EQ(Entry(1005)->Step, 3);
+}
+
 TEST_F(QuestsTest, TakeTheQuestSeeTheCardCountKillsAndCompleteIt)
 {
     quests().SetQuestOnScreen(Harbor, true);

@@ -734,6 +734,37 @@ TEST_F(ShopsTest, AnOwnShopListsWhatTheServerConfirmsSellsAndClosesOnMoving)
     EXPECT_FALSE(Context().State.MyShopTitle);
 }
 
+TEST_F(ShopsTest, ListingsTitlesAndWaresStopAtAShopsSize)
+{
+    const auto confirmed = [&](uint32_t salePos) {
+        Feed(wire::Message(NetConstants::GctrlPMarketRegItemFb,
+                           [&](ByteWriter& w) { w.I32(1).U16(0).U16(0).I64(9).U32(1).U32(salePos); }));
+    };
+    confirmed(7);
+    confirmed(7);
+    EXPECT_EQ(Context().State.MyShop.size(), 1u) << "a confirmation that comes again is one listing";
+    for (uint32_t pos = 100; pos < 100 + PrivateShop::MaxShopRows + 10; ++pos)
+        confirmed(pos);
+    EXPECT_EQ(Context().State.MyShop.size(), PrivateShop::MaxShopRows);
+
+    for (uint32_t owner = 1; owner <= PrivateShop::MaxMarketTitles + 50; ++owner)
+        Feed(wire::Message(NetConstants::GctrlPMarketOpenBrd, [&](ByteWriter& w) { w.U32(owner).CStr("Stall", 101); }));
+    EXPECT_EQ(Context().Get<PrivateShop>().MarketTitles().size(), PrivateShop::MaxMarketTitles);
+
+    // A browsed shop that sends more wares than a shop holds shows a shop's worth.
+    constexpr uint32_t Seller = 2;
+    std::vector<testbed::NpcDesk::Ware> wares;
+    for (uint32_t i = 0; i < PrivateShop::MaxShopRows + 6; ++i)
+        wares.push_back({.SalePos = 0x00010000u * (i / 5 + 1) + i % 5, .What = {Potion, 1}, .Price = 9});
+    npcs.SellerShop(Seller, wares);
+    CrowActor& bo = Npc("Bo", {.MainId = 0, .SubId = 0, .Kind = CrowKind::Pc}, {45, 0, 5}, Seller);
+    Context().Get<PlayerMenu>().OpenPlayerMenu(&bo);
+    Tap("Visit shop");
+    ASSERT_TRUE(FramesUntil([&] { return Wares().ShopItems.size() == PrivateShop::MaxShopRows; }));
+    Pass(0.5f);
+    EXPECT_EQ(Wares().ShopItems.size(), PrivateShop::MaxShopRows);
+}
+
 TEST_F(ShopsTest, AnNpcWithNothingToSayOrSellGreetsByName)
 {
     uint32_t id = 80;

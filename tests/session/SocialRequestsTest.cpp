@@ -98,14 +98,14 @@ TEST_F(SocialRequestsTest, ABuddyTransmissionNamesTheFriendAndTheCardsCell)
     EXPECT_TRUE(FramesUntil([&] { return Shows("You have no Buddy Transmission Card."); }));
     EXPECT_EQ(world.agent.Count(nc::Gctrl2FriendReq), 0) << "no card, no request";
 
-    Stock(5, 1, FriendCardId);
+    Stock(4, 1, FriendCardId);
     const int before = world.agent.Count(nc::Gctrl2FriendReq);
     Context().Get<Friends>().RequestFriendMove("  Tamsin ");
     const auto move = Next(world.agent, nc::Gctrl2FriendReq, before);
     ASSERT_TRUE(move);
     ASSERT_EQ(move->Body.size() + 8, 45u);
     EXPECT_EQ(move->Text(0, 33), "Tamsin");
-    EXPECT_EQ(move->U16(33), 5) << "the card's column at 41";
+    EXPECT_EQ(move->U16(33), 4) << "the card's column at 41";
     EXPECT_EQ(move->U16(35), 1) << "the card's row at 43";
 
     // The server counts down: a second request waits its turn, and the countdown's Cancel tells the server.

@@ -1,4 +1,5 @@
 #include "base/Time.h"
+#include "engine/widgets/TextLabel.h"
 #include "net/NetConstants.h"
 #include "tests/session/CombatRig.h"
 #include "ui/hud/GameHud.h"
@@ -258,6 +259,68 @@ TEST_F(StatusMessagesTest, TheCaptchaOfCodeZeroTimesOutAndALateWrongVerdictStays
     driver.Frames(1);
     EXPECT_TRUE(Shows("Captcha failed."));
     EXPECT_FALSE(hud.Security().IsShown());
+}
+
+// Seconds from the wire that are broken, huge or negative stay inside the prompt's, the blow's and the hold's
+// bounds.
+TEST_F(StatusMessagesTest, BrokenSecondsOpenABoundedCaptchaStunAndHold)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float max = std::numeric_limits<float>::max();
+    const float day = StatusModel::MaxHoldSeconds, lasting = StatusModel::NoEnd;
+    struct Row {
+        float Seconds;
+        std::string Timer;
+        float Stun;
+        float Hold;
+    };
+    const std::vector<Row> rows = {
+        {std::nanf(""), "5s", StatusModel::MinBlowSeconds, lasting},
+        {inf, "5s", StatusModel::MinBlowSeconds, lasting},
+        {-inf, "5s", StatusModel::MinBlowSeconds, lasting},
+        {-30, "5s", StatusModel::MinBlowSeconds, lasting},
+        {1e30f, "600s", StatusModel::MaxBlowSeconds, day},
+        {max, "600s", StatusModel::MaxBlowSeconds, day},
+        {42, "42s", 42, 42},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Seconds);
+        Feed(nc::GctrlCaptchaShow, [&](ByteWriter& w) { w.U32(4821).F32(row.Seconds); });
+        Feed(nc::GctrlStateBlowBrd, [&](ByteWriter& w) { w.I32(0).U32(MyId).I32(2).F32(row.Seconds).F32(0).F32(0); });
+        Feed(nc::GctrlSkillHoldExBrd,
+             [&](ByteWriter& w) { w.I32(0).U32(MyId).U16(3).U32(Ember).U16(0).At(26).F32(row.Seconds); });
+        const float now = CombatState::Now();
+        driver.Frames(1);
+        EXPECT_EQ(driver.Find("Timer").Get<TextLabel>()->Text(), row.Timer);
+        if (row.Seconds == max)
+            Shot("combat-captcha-longest");
+        EXPECT_NEAR(State().Status.Blows[0].EndsAt - now, row.Stun, 0.01f);
+        ASSERT_TRUE(State().Status.Buffs[3]);
+        const float ends = State().Status.Buffs[3]->EndsAt;
+        if (row.Hold == lasting)
+            EXPECT_EQ(ends, lasting) << "no duration: held until the server removes it";
+        else
+            EXPECT_NEAR(ends - now, row.Hold, 0.1f);
+    }
+    // The longest stun and prompt still end.
+    Feed(nc::GctrlCaptchaShow, [&](ByteWriter& w) { w.U32(4821).F32(1e30f); });
+    Feed(nc::GctrlStateBlowBrd, [&](ByteWriter& w) { w.I32(0).U32(MyId).I32(2).F32(1e30f).F32(0).F32(0); });
+    driver.Frames(1);
+    ASSERT_TRUE(State().Status.Stunned);
+    driver.Frames(3 * 605, Time::MaxDelta);
+    EXPECT_FALSE(State().Status.Stunned);
+    EXPECT_FALSE(hud.Security().IsShown());
+}
+
+// A paid cost never fills a gauge past its maximum.
+TEST_F(StatusMessagesTest, APaidCostStaysWithinTheMaxima)
+{
+    Feed(nc::GctrlUpdateState, [](ByteWriter& w) { w.U16(500).U16(500).U16(80).U16(80).U16(100).U16(100); });
+    Feed(nc::GctrlSkillConsumeFb, [](ByteWriter& w) { w.U16(0).U16(0xFFFF).U16(81).U16(60); });
+    driver.Frames(1);
+    const PlayerState& s = Context().State;
+    EXPECT_EQ(std::tuple(s.HpNow, s.MpNow, s.SpNow), std::tuple(500, 80, 60));
+    EXPECT_FALSE(Shows("65535"));
 }
 
 TEST_F(StatusMessagesTest, SkillSlotsSweepTheirCooldowns)

@@ -1,15 +1,19 @@
 #include "session/social/Wars.h"
 
 #include "base/ByteReader.h"
+#include "engine/widgets/TextLabel.h"
 #include "net/NetConstants.h"
+#include "platform/Folders.h"
 #include "session/combat/CombatState.h"
 #include "session/social/EventRegistry.h"
+#include "session/social/LandRules.h"
 #include "session/social/WarMap.h"
 #include "tests/session/EventsRig.h"
 #include "ui/hud/TimedPanels.h"
 #include "ui/hud/WarBoard.h"
 #include "ui/kit/UiKit.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace qel {
@@ -93,6 +97,40 @@ TEST_F(WarsTest, ResultTablesAskedForInOneFrameAllOpen)
     EXPECT_TRUE(Shows(UiKit::Spaced("CLUB DEATH MATCH RESULTS")));
 }
 
+TEST_F(WarsTest, ResultTablesThatComeAgainStandAtMostAsManyAsKept)
+{
+    const auto standing = [&] {
+        std::vector<SceneObject*> tables;
+        for (SceneObject* child : hud.Object().Children())
+            if (child->Name() == "WarTable" && !child->IsDestroyed())
+                tables.push_back(child);
+        return tables;
+    };
+    // Forty in a row, some within one frame and some a frame apart.
+    for (int i = 0; i < 40; ++i) {
+        Feed(i % 2 ? Msg(nc::GctrlPvpCdmRankEnd, [](ByteWriter& w) { w.Zeros(4).I32(1); })
+                   : Msg(nc::GctrlTyrannyRankingEnd));
+        if (i % 3 == 0)
+            Frames(1);
+    }
+    Frames(1);
+    std::vector<SceneObject*> tables = standing();
+    ASSERT_EQ(tables.size(), WarMap::KeptTables);
+    // The newest, a death match's, stands on top of the others.
+    EXPECT_EQ(hud.Object().Children().back(), tables.back());
+    EXPECT_EQ(tables.back()->FindDescendant("Title")->Get<TextLabel>()->Text(),
+              UiKit::Spaced("CLUB DEATH MATCH RESULTS"));
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(Path(folder) / "war-tables-after-forty.png");
+
+    driver.Tap(*tables.back()->FindDescendant("Close"));
+    Frames(1);
+    EXPECT_EQ(standing().size(), WarMap::KeptTables - 1);
+    Feed(Msg(nc::GctrlTyrannyRankingEnd));
+    Frames(1);
+    EXPECT_EQ(standing().size(), WarMap::KeptTables);
+}
+
 TEST_F(WarsTest, ListsSkipNegativeKeysAndKeepOldRows)
 {
     const auto list = [](std::initializer_list<int32_t> keys) {
@@ -174,6 +212,28 @@ TEST_F(WarsTest, TheServersBroadcastsFillBoundedLists)
     for (int i = 0; i < 15; ++i)
         Feed(results);
     EXPECT_EQ(War().TyrannyResults.size(), Wars::MaxTyrannyResults);
+}
+
+TEST_F(WarsTest, PkMarksAndDeathMatchStandingsStopAtTheirBounds)
+{
+    auto& hostiles = Context().Get<CombatState>().Pvp.PkHostiles;
+    for (uint32_t id = 1; id <= LandRules::MaxPkHostiles + 40; ++id)
+        Feed(Msg(nc::GctrlPlayerKillingAdd, [&](ByteWriter& w) { w.U32(id); }));
+    EXPECT_EQ(hostiles.size(), LandRules::MaxPkHostiles);
+    EXPECT_TRUE(hostiles.contains(1));
+    EXPECT_FALSE(hostiles.contains(LandRules::MaxPkHostiles + 1));
+
+    const auto standings = [&](uint32_t first, uint16_t count) {
+        Feed(Msg(nc::GctrlPvpCdmRankUpdate, [&](ByteWriter& w) {
+            w.Zeros(4).U16(count);
+            for (uint32_t id = first; id < first + count; ++id)
+                w.U32(id).CStr("Club" + std::to_string(id), 33).Zeros(39).U16(5).U16(40).U16(8).U16(2).U16(1).Zeros(2);
+        }));
+    };
+    standings(1, Wars::MaxCdmClubs + 30);
+    standings(5000, 5);
+    EXPECT_EQ(War().CdmClubs.size(), Wars::MaxCdmClubs);
+    EXPECT_FALSE(War().CdmClubs.contains(5000));
 }
 
 TEST_F(WarsTest, BoardFollowsTheLandAndItsTabs)

@@ -1,6 +1,7 @@
 #include "session/combat/LastingEffects.h"
 
 #include "base/Log.h"
+#include "combat/StatusModel.h"
 #include "engine/scene/SceneObject.h"
 #include "fx/BuffVfxOverride.h"
 #include "fx/EffectAnchors.h"
@@ -165,9 +166,8 @@ void LastingEffects::ShowBlowFx(int crow, uint32_t id, int kind, float seconds)
     _effects.Body(GameData::BlowBodyEffect(kind), actor, SkillEffects::BuffFxLife, &keep, std::nullopt, 0);
     if (keep.empty())
         return;
-    // A broken duration from the wire still ends.
-    const float life = std::isfinite(seconds) ? std::max(seconds, MinBlowSeconds) : MinBlowSeconds;
-    _blowFx[{crow, id, kind}] = {std::move(keep), CombatState::Now() + life, *actor};
+    // A broken duration from the wire still ends, when the blow does.
+    _blowFx[{crow, id, kind}] = {std::move(keep), CombatState::Now() + StatusModel::BlowSeconds(seconds), *actor};
 }
 
 void LastingEffects::ClearBlowFx(int crow, uint32_t id, int kind)

@@ -134,9 +134,11 @@ void StatusMessages::OnSkillExpire(const SkillExpireFbMsg& msg)
 void StatusMessages::OnSkillConsume(const SkillConsumeFbMsg& msg)
 {
     PlayerState& state = _session.State;
-    state.HpNow = msg.Hp;
-    state.MpNow = msg.Mp;
-    state.SpNow = msg.Sp;
+    // A gauge never reads over its maximum, once the maximum is known.
+    const auto within = [](int64_t now, int64_t max) { return max > 0 ? std::min(now, max) : now; };
+    state.HpNow = within(msg.Hp, state.HpMax);
+    state.MpNow = within(msg.Mp, state.MpMax);
+    state.SpNow = within(msg.Sp, state.SpMax);
     if (msg.CombatPoints)
         state.CombatPoints = *msg.CombatPoints;
     // The bars redraw, and with them the panting of a character out of breath.
@@ -233,8 +235,9 @@ void StatusMessages::OnCaptchaShow(const CaptchaShowMsg& msg)
 {
     _captchaShown = msg.Code;
     _captchaOpen = true;
-    _captchaEndsAt = CombatState::Now() +
-                     (std::isfinite(msg.Seconds) ? std::max(CaptchaMinSeconds, msg.Seconds) : CaptchaMinSeconds);
+    _captchaEndsAt =
+        CombatState::Now() +
+        (std::isfinite(msg.Seconds) ? Clamp(msg.Seconds, CaptchaMinSeconds, CaptchaMaxSeconds) : CaptchaMinSeconds);
     ShowCaptcha();
 }
 

@@ -43,6 +43,8 @@ public:
     };
     /// A shorter security-check deadline is lengthened to this.
     static constexpr float CaptchaMinSeconds = 5;
+    /// A longer deadline is cut to this: the prompt blocks the HUD, and a far deadline would never close it.
+    static constexpr float CaptchaMaxSeconds = 600;
     /// The prompt closes itself this long after its deadline.
     static constexpr float CaptchaGraceSeconds = 2;
     /// The longest item cool-down taken from the server, seconds.

@@ -72,7 +72,7 @@ void ReadCharStats(ByteReader& r, size_t c, CharJoinMsg& join)
     stand.LivingPoints = r.I32();
     stand.Level = r.U16();
     r.Seek(static_cast<int64_t>(m));
-    stand.Money = r.I64();
+    stand.Money = BoundedGold(r.I64());
     r.Seek(static_cast<int64_t>(m + 40));
     stand.ClubId = r.U32();
     join.Stand = stand;

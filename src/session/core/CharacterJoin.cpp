@@ -121,8 +121,9 @@ void CharacterJoin::OnCharItem(const CharItemMsg& message)
 {
     std::shared_ptr<InvItem> item = message.Item;
     // A cell outside the largest bag is no place an item can be, and a burst of them would grow the bag unbounded.
-    if (item->X < 0 || item->X >= Bag::BagColumns || item->Y < 0 || item->Y >= Bag::BagMaxRows) {
-        Log::Warning("[LIVE] bag item at {},{} lies outside the bag", item->X, item->Y);
+    if (!Bag::InLargestBag(item->X, item->Y)) {
+        _session.Messages.Refused(CharItemMsg::Type, message.Length,
+                                  fmt::format("bag item at {},{} lies outside the bag", item->X, item->Y));
         return;
     }
     // One entry per cell: a burst that comes again replaces what the first one put there.

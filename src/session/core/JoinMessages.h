@@ -17,8 +17,13 @@ struct CharItemMsg {
     static constexpr size_t MinSize = 50;
 
     std::shared_ptr<InvItem> Item;
+    size_t Length = 0;
 
-    void Read(ByteReader& r) { Item = InvItem::ReadInvenItem(r.All(), 8); }
+    void Read(ByteReader& r)
+    {
+        Item = InvItem::ReadInvenItem(r.All(), 8);
+        Length = r.All().size();
+    }
 };
 
 /// 2453: the learned skills, a count and entries of an equal length: main and sub id, and the level at +8 when

@@ -1,4 +1,5 @@
 #include "session/core/OwnAvatar.h"
+#include "base/Time.h"
 #include "session/combat/CombatTopics.h"
 
 #include "base/Log.h"
@@ -164,9 +165,11 @@ void OwnAvatar::RespawnIfDirty()
         return;
     if (const auto* animator = avatar->Get<CharacterAnimator>(); animator && animator->Busy())
         return;
+    if (Time::Real() - _respawnedAt < RespawnGapSeconds)
+        return;
     _session.EquipDirty = false;
-    if (_session.Get<CharacterJoin>().Joined())
-        SpawnPlayer();
+    if (_session.Get<CharacterJoin>().Joined() && SpawnPlayer())
+        _respawnedAt = Time::Real();
 }
 
 void OwnAvatar::RebuildPlayer()

@@ -21,6 +21,9 @@ class OwnAvatar {
 public:
     /// The camera sees at least this far while the avatar is followed.
     static constexpr float MinFarClip = 3000;
+    /// A rebuild for a change of looks waits until this long (real seconds) after the last one built: a server that
+    /// changed what the player wears every frame would otherwise rebuild the whole character every frame.
+    static constexpr float RespawnGapSeconds = 0.2f;
 
     explicit OwnAvatar(SessionContext& session);
 
@@ -29,7 +32,8 @@ public:
     /// (Re)builds the avatar. The old one stays until the new one is built, and stays when the build fails.
     /// Gives whether an avatar was built.
     bool SpawnPlayer();
-    /// A step of the tick: rebuilds once what the avatar wears has changed and it is not busy with a one-shot.
+    /// A step of the tick: rebuilds once what the avatar wears has changed and it is not busy with a one-shot,
+    /// at most once every RespawnGapSeconds.
     void RespawnIfDirty();
     /// Rebuilds at once, once the character has joined.
     void RebuildPlayer();
@@ -50,6 +54,7 @@ private:
 
     SessionContext& _session;
     Handle<PremiumFeetAura> _premiumFeet;
+    float _respawnedAt = -RespawnGapSeconds;
 };
 
 } // namespace qel

@@ -1,5 +1,6 @@
 #include "session/core/PingKeepAlive.h"
 
+#include "base/Math.h"
 #include "base/Time.h"
 #include "session/SessionContext.h"
 #include "session/core/PingMessages.h"
@@ -69,7 +70,7 @@ void PingKeepAlive::UpdateKeepAlive(float now)
 
 int32_t PingKeepAlive::PingMs() const
 {
-    return _pingMs < 0 ? -1 : static_cast<int32_t>(std::nearbyint(_pingMs));
+    return _pingMs < 0 ? -1 : RoundToInt<int32_t>(_pingMs);
 }
 
 std::string_view PingKeepAlive::NetTag() const

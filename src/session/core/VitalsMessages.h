@@ -45,7 +45,7 @@ struct UpdateMoneyMsg {
 
     int64_t Money = 0;
 
-    void Read(ByteReader& r) { Money = r.I64At(8); }
+    void Read(ByteReader& r) { Money = BoundedGold(r.I64At(8)); }
 };
 
 /// 3166: SP alone.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Bag.h"
 #include "model/InvItem.h"
 #include "net/NetConstants.h"
 #include "session/Wire.h"
@@ -10,6 +11,13 @@
 
 namespace qel {
 
+/// An item's cell must lie in the largest bag: a server that sends others would grow the bag without end.
+inline void RefuseOutsideTheBag(const InvItem& item)
+{
+    if (!Bag::InLargestBag(item.X, item.Y))
+        throw InvalidData("bag item at {},{} lies outside the bag", item.X, item.Y);
+}
+
 /// 3209: an item came into the bag; its entry at 8, zero-filled where the message ends early.
 struct InvenInsertMsg {
     static constexpr int32_t Type = NetConstants::GctrlInvenInsert;
@@ -17,7 +25,11 @@ struct InvenInsertMsg {
 
     std::shared_ptr<InvItem> Item;
 
-    void Read(ByteReader& r) { Item = InvItem::ReadInvenItem(r.All(), 8); }
+    void Read(ByteReader& r)
+    {
+        Item = InvItem::ReadInvenItem(r.All(), 8);
+        RefuseOutsideTheBag(*Item);
+    }
 };
 
 /// 3210: the cell to empty.
@@ -49,6 +61,7 @@ struct InvenDelInsertMsg {
         X = r.U16At(8);
         Y = r.U16At(10);
         Item = InvItem::ReadInvenItem(r.All(), 16);
+        RefuseOutsideTheBag(*Item);
     }
 };
 
@@ -118,7 +131,8 @@ struct InvenSortUpdateMsg {
         if (stride < StrideMin)
             return;
         for (int32_t i = 0; i < std::min(Count, EntriesMax); ++i)
-            Entries.push_back(InvItem::ReadInvenItem(r.All(), 16 + i * stride));
+            if (auto item = InvItem::ReadInvenItem(r.All(), 16 + i * stride); Bag::InLargestBag(item->X, item->Y))
+                Entries.push_back(std::move(item));
     }
 };
 

@@ -49,7 +49,8 @@ void BagSync::RemoveAt(int32_t x, int32_t y)
 void BagSync::OnInvenInsert(const InvenInsertMsg& msg)
 {
     const std::shared_ptr<InvItem>& item = msg.Item;
-    Bag::PutInBag(_session.State, item);
+    if (!Bag::PutInBag(_session.State, item))
+        return;
     BagChanged();
     const bool silent = _silentUntil >= 0 && Time::Real() <= _silentUntil;
     _silentUntil = -1;

@@ -46,7 +46,7 @@ struct DropMoneyMsg {
     {
         GlobalId = r.U32At(12);
         Pos = DropPlace(r, 16);
-        Amount = r.I64At(28);
+        Amount = BoundedGold(r.I64At(28));
     }
 };
 
@@ -60,8 +60,8 @@ struct PickupMoneyMsg {
 
     void Read(ByteReader& r)
     {
-        Money = r.I64At(8);
-        Amount = r.I64At(16);
+        Money = BoundedGold(r.I64At(8));
+        Amount = BoundedGold(r.I64At(16));
     }
 };
 

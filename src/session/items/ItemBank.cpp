@@ -1,5 +1,6 @@
 #include "session/items/ItemBank.h"
 
+#include "base/Bounded.h"
 #include "base/NumberFormat.h"
 #include "base/Time.h"
 #include "gamedata/ItemInfo.h"
@@ -194,7 +195,8 @@ void ItemBank::OnItemShopOffer(const ItemShopOfferMsg& msg)
                     .Category = row.Category,
                     .Currency = row.Currency};
     std::erase_if(state.ItemShop, [&](const ShopOffer& o) { return o.PurKey == offer.PurKey; });
-    state.ItemShop.push_back(std::move(offer));
+    if (!AppendBounded(state.ItemShop, MaxOffers, std::move(offer)))
+        return;
     const float now = Time::Game();
     if (now - _itemShopUiAt >= RowRefreshSeconds) {
         _itemShopUiAt = now;

@@ -30,6 +30,8 @@ public:
     static constexpr float RefetchSeconds = 5;
     /// The menu redraws at most this often while catalogue rows stream in.
     static constexpr float RowRefreshSeconds = 0.12f;
+    /// Offers that the catalogue keeps: a screen of cells, each built, and the catalogue's own size.
+    static constexpr size_t MaxOffers = 500;
 
     explicit ItemBank(SessionContext& session);
 

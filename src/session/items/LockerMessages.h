@@ -142,7 +142,7 @@ struct ReqGetStorageFbMsg {
 
     void Read(ByteReader& r)
     {
-        Money = r.I64At(8);
+        Money = BoundedGold(r.I64At(8));
         Page = r.U32At(16);
     }
 };
@@ -287,7 +287,7 @@ struct StorageMoney {
 
     int64_t Money = 0;
 
-    void Read(ByteReader& r) { Money = r.I64At(8); }
+    void Read(ByteReader& r) { Money = BoundedGold(r.I64At(8)); }
 };
 
 /// 3464: the player's locker.

@@ -349,8 +349,11 @@ void Lockers::RemoveAt(ItemList& page, int32_t x, int32_t y)
     std::erase_if(page, [&](const auto& item) { return item->X == x && item->Y == y; });
 }
 
-void Lockers::Replace(ItemList& page, std::shared_ptr<InvItem> item)
+void Lockers::Replace(ItemList& page, std::shared_ptr<InvItem> item, bool club)
 {
+    // A cell off the page has no place, and a server sending such cells would grow the page without end.
+    if (item->X < 0 || item->X >= Columns || item->Y < 0 || item->Y >= (club ? ClubRows : PlayerRows))
+        return;
     RemoveAt(page, item->X, item->Y);
     page.push_back(std::move(item));
 }
@@ -372,7 +375,7 @@ template <class M>
 void Lockers::OnStorageInsert(const M& msg)
 {
     if (ItemList* page = PageFor(PagesOf(M::Club), msg.Page))
-        Replace(*page, msg.Item);
+        Replace(*page, msg.Item, M::Club);
     _session.RefreshMenu();
 }
 
@@ -389,7 +392,7 @@ void Lockers::OnStorageDelInsert(const M& msg)
 {
     if (ItemList* page = PageFor(PagesOf(M::Club), msg.Page)) {
         RemoveAt(*page, msg.X, msg.Y);
-        Replace(*page, msg.Item);
+        Replace(*page, msg.Item, M::Club);
     }
     _session.RefreshMenu();
 }

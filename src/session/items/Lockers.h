@@ -72,7 +72,8 @@ private:
 
     /// The page that an update names, made empty when it was never received; null for a page above 4.
     ItemList* PageFor(Pages& pages, uint32_t page);
-    static void Replace(ItemList& page, std::shared_ptr<InvItem> item);
+    /// Puts the item in its cell of a player (or club) locker page; a cell off the page is refused.
+    static void Replace(ItemList& page, std::shared_ptr<InvItem> item, bool club);
     static void RemoveAt(ItemList& page, int32_t x, int32_t y);
     static std::shared_ptr<InvItem> At(const ItemList& page, int32_t x, int32_t y);
 

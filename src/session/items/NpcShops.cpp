@@ -1,5 +1,6 @@
 #include "session/items/NpcShops.h"
 
+#include "base/Math.h"
 #include "combat/PkLogic.h"
 #include "gamedata/GameData.h"
 #include "model/Bag.h"
@@ -293,8 +294,7 @@ std::optional<std::string> NpcShops::NpcBuyRefusal(const ShopEntry& ware, int32_
     if (rate <= 0)
         return "Your PK level is too high to buy from NPCs.";
     const int64_t base = Times(count, ware.Price);
-    const int64_t cost =
-        rate == 100 ? base : static_cast<int64_t>(std::min(rate * 0.01f * static_cast<float>(base), 9.2e18f));
+    const int64_t cost = rate == 100 ? base : ToInt<int64_t>(rate * 0.01f * static_cast<float>(base));
     if (player.Money < cost)
         return "You don't have enough gold.";
     const auto shortOf = [](uint32_t need, uint32_t have) { return need > 0 && have != 0 && have < need; };

@@ -1,5 +1,6 @@
 #include "session/items/PrivateShop.h"
 
+#include "base/Bounded.h"
 #include "base/GameEncoding.h"
 #include "base/RichText.h"
 #include "base/Text.h"
@@ -312,7 +313,10 @@ void PrivateShop::OnRegItemFb(const PMarketRegItemFbMsg& msg)
         .SalePos = msg.SalePos, .X = msg.X, .Y = msg.Y, .Num = static_cast<int32_t>(msg.Count), .Price = msg.Price};
     if (const auto item = Bag::BagItemAt(_session.State, listing.X, listing.Y))
         listing.ItemId = item->Id;
-    _session.State.MyShop.push_back(listing);
+    // A confirmation that comes again replaces its listing.
+    auto& shop = _session.State.MyShop;
+    std::erase_if(shop, [&](const MyShopItem& held) { return held.SalePos == listing.SalePos; });
+    AppendBounded(shop, MaxShopRows, listing);
     _session.RefreshMenu();
 }
 
@@ -339,7 +343,7 @@ void PrivateShop::OnMyShopOpenFb(const PMarketOpenFbMsg& msg)
 
 void PrivateShop::OnOpenBrd(const PMarketOpenBrdMsg& msg)
 {
-    _marketTitles[msg.Owner] = msg.Title;
+    PutBounded(_marketTitles, MaxMarketTitles, msg.Owner, msg.Title);
 }
 
 void PrivateShop::OnCloseBrd(const PMarketCloseBrdMsg& msg)
@@ -384,7 +388,7 @@ void PrivateShop::OnPMarketItem(const PMarketItemInfoBrdMsg& msg)
     const uint32_t id = msg.ItemId;
     auto& wares = _session.Get<NpcShops>().ShopItems;
     std::erase_if(wares, [pos](const NpcShops::ShopEntry& ware) { return ware.SalePos == pos; });
-    if (!msg.Removed)
+    if (!msg.Removed && wares.size() < MaxShopRows)
         wares.push_back({.X = static_cast<int32_t>(pos & 0xFFFF),
                          .Y = static_cast<int32_t>(pos >> 16),
                          .Item = GameData::FindItem(id & 0xFFFF, id >> 16),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Bytes.h"
+#include "model/Bag.h"
 #include "session/items/NpcShops.h"
 
 #include <cstdint>
@@ -33,6 +34,11 @@ struct PMarketTitleFbMsg;
 class PrivateShop {
 public:
     static constexpr size_t MaxListings = 24;
+    /// Listings that the server confirms, and wares of a browsed shop, that are kept: each names a bag cell, so
+    /// no shop holds more than a bag has cells, and the shop screens show no more rows.
+    static constexpr size_t MaxShopRows = size_t{Bag::BagColumns} * Bag::BagMaxRows;
+    /// Open shops whose titles are kept: more than a map shows.
+    static constexpr size_t MaxMarketTitles = 300;
     static constexpr size_t TitleBytes = 100;
 
     explicit PrivateShop(SessionContext& session);

@@ -46,7 +46,7 @@ struct SaleBulkFbMsg {
             return;
         Code = r.I32At(8);
         if (r.Size() >= 24)
-            Money = r.I64At(16);
+            Money = BoundedGold(r.I64At(16));
     }
 };
 

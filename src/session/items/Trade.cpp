@@ -316,6 +316,9 @@ void Trade::OnItemRegistTar(const TradeItemRegistTarMsg& msg)
     if (!side)
         return;
     const std::shared_ptr<InvItem>& item = msg.Item;
+    // Ten cells a side: one outside the box has no place to show.
+    if (item->X < 0 || item->X >= TradeCols || item->Y < 0 || item->Y >= TradeRows)
+        return;
     TradeSlot slot{.ItemId = item->Id, .Count = item->Count, .X = item->X, .Y = item->Y};
     const auto there =
         std::ranges::find_if(*side, [&](const TradeSlot& held) { return held.X == slot.X && held.Y == slot.Y; });

@@ -154,7 +154,7 @@ struct TradeMoneyTarMsg {
     void Read(ByteReader& r)
     {
         Side = r.U32At(8);
-        Gold = r.I64At(12);
+        Gold = BoundedGold(r.I64At(12));
     }
 };
 

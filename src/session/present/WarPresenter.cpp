@@ -1,5 +1,6 @@
 #include "session/present/WarPresenter.h"
 
+#include "engine/widgets/RectTransform.h"
 #include "session/SessionContext.h"
 #include "session/present/WhileAlive.h"
 #include "session/social/WarMap.h"
@@ -32,11 +33,16 @@ void WarPresenter::Present(GameHud& hud, const ViewMarks& changed)
         }
     }
     if (changed.Has(View::WarTable)) {
-        // Each table asked for since the last frame opens over the one before, as it was asked.
+        // Each table asked for since the last frame opens over the one before, as it was asked. A server that
+        // sends results again and again would stack a full-screen window for each; past the map's kept tables,
+        // the oldest goes.
         for (; _tables < map.TablesOpened(); ++_tables)
             if (const WarMap::Table* table = map.TableNumber(_tables))
-                hud.ShowWarTable(table->Title, table->Subtitle, table->Headers, table->Widths, table->Rows,
-                                 table->Highlight);
+                _shown.push_back(hud.ShowWarTable(table->Title, table->Subtitle, table->Headers, table->Widths,
+                                                  table->Rows, table->Highlight));
+        std::erase_if(_shown, [](const Handle<RectTransform>& shown) { return !shown.Get(); });
+        for (; _shown.size() > WarMap::KeptTables; _shown.pop_front())
+            _shown.front().Get()->Object().Destroy();
     }
     // The panel takes a hint only once it is built, which its own presenter may have done this frame.
     if (changed.Has(View::EventRevive) || changed.Has(View::Death)) {

@@ -2,14 +2,19 @@
 
 #include "session/present/Presenter.h"
 
+#include "base/Handle.h"
+
 #include <cstdint>
+#include <deque>
 
 namespace qel {
 
+class RectTransform;
 class SessionContext;
 
 /// The war lands on the HUD: the small score board with its tab and its tap, the full score tables, opened once
-/// each time one is asked for, and the death panel's hint while an automatic revive counts down.
+/// each time one is asked for (the newest on top, at most as many as the war map keeps), and the death panel's hint
+/// while an automatic revive counts down.
 class WarPresenter : public Presenter {
 public:
     explicit WarPresenter(SessionContext& session) : _session(session) {}
@@ -19,6 +24,8 @@ public:
 private:
     SessionContext& _session;
     uint32_t _tables = 0;
+    /// The tables standing, oldest first.
+    std::deque<Handle<RectTransform>> _shown;
 };
 
 } // namespace qel

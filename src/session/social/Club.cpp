@@ -1,4 +1,5 @@
 #include "session/social/Club.h"
+#include "base/Bounded.h"
 #include "session/social/ClubMessages.h"
 
 #include "base/NumberFormat.h"
@@ -215,8 +216,11 @@ void Club::OnClubMembers(const ClubMember2CltMsg& msg)
     auto& members = state.Club->Members;
     for (const ClubMember2CltMsg::Member& record : msg.Members) {
         auto member = std::ranges::find(members, record.CharId, &ClubMember::CharId);
-        if (member == members.end())
-            member = members.insert(members.end(), ClubMember{.CharId = record.CharId});
+        if (member == members.end()) {
+            if (!AppendBounded(members, MaxMembers, ClubMember{.CharId = record.CharId}))
+                continue;
+            member = members.end() - 1;
+        }
         member->Flags = record.Flags;
         member->Name = record.Name;
     }

@@ -20,6 +20,8 @@ class Club {
 public:
     /// The longest notice the server keeps, in bytes.
     static constexpr size_t NoticeBytes = 418;
+    /// Members that the club's list keeps, more than the largest club takes.
+    static constexpr size_t MaxMembers = 500;
 
     explicit Club(SessionContext& session);
 

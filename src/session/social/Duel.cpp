@@ -230,7 +230,7 @@ void Duel::DuelStarted(const DuelStart& msg, int32_t kind)
     _duelShown = 0;
     _duelFightAt = Time::Game() + CountdownSeconds;
     _session.Say(fmt::format("{} with {} -- the fight starts in {} seconds.", KindTitle(kind),
-                             RichText::Escape(_duelName), static_cast<int>(CountdownSeconds)));
+                             RichText::Escape(_duelName), ToInt(CountdownSeconds)));
     _session.Get<Pets>().DismissPetRequest();
     if (_session.State.VehicleActive)
         _session.Get<Vehicle>().ToggleVehicle();

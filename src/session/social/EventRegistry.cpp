@@ -202,8 +202,8 @@ EventRegistry::EventRegistry(SessionContext& session) : _session(session)
     t.On(this, &EventRegistry::OnEventFactEnd);
     // The registry never grows, so its entries may be captured by reference.
     const auto own = [&t]<class M>(int32_t type, auto handle) {
-        t.Own(type, [handle](ByteSpan msg) {
-            if (const auto decoded = MessageTable::Decode<M>(msg))
+        t.Own(type, [&t, handle](ByteSpan msg) {
+            if (const auto decoded = t.Decode<M>(msg))
                 handle(*decoded);
         });
     };
@@ -230,10 +230,15 @@ void EventRegistry::Refresh()
     Changed();
 }
 
+float EventRegistry::EndsIn(float seconds)
+{
+    return Time::Game() + Clamp(seconds, 0, MaxEventSeconds);
+}
+
 void EventRegistry::SetEventState(PvpEvent& e, EventState s, float seconds, const char* notice)
 {
     e.State = s;
-    e.EndsAt = Time::Game() + std::max(0.f, seconds);
+    e.EndsAt = EndsIn(seconds);
     if (notice)
         _session.Say(notice);
     Refresh();

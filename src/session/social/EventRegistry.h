@@ -22,6 +22,12 @@ class EventRegistry {
 public:
     enum class EventState : int32_t { Off = 0, Register = 1, Battle = 2, Reward = 3 };
 
+    /// The longest wait that an event's timer counts down: a week, the events' schedule. Longer, broken or
+    /// negative seconds from the wire count as this or as none.
+    static constexpr float MaxEventSeconds = 7 * 86400;
+    /// The game time at which `seconds` from now run out, bounded as above.
+    static float EndsIn(float seconds);
+
     /// One scheduled event and the message types that belong to it.
     struct PvpEvent {
         std::string Name;

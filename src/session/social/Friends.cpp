@@ -1,4 +1,5 @@
 #include "session/social/Friends.h"
+#include "base/Bounded.h"
 #include "session/social/FriendsMessages.h"
 
 #include "base/ByteReader.h"
@@ -176,7 +177,7 @@ void Friends::OnFriendInfo(const FriendInfoMsg& msg)
     auto& friends = _session.State.Friends;
     std::erase_if(friends, [&](const FriendEntry& entry) { return entry.Name == name; });
     if (state != 0)
-        friends.push_back({.Name = name, .Devuro = msg.Online, .Blocked = state < 0});
+        AppendBounded(friends, MaxFriends, FriendEntry{.Name = name, .Devuro = msg.Online, .Blocked = state < 0});
     _session.SocialChanged();
 }
 

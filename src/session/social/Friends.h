@@ -23,6 +23,8 @@ public:
     static constexpr uint32_t CardType = 28;
     /// How long the server makes the player stand still, in seconds.
     static constexpr float MoveWaitSeconds = 10;
+    /// Friends and blocked names that the list keeps; a server that sends more adds no more.
+    static constexpr size_t MaxFriends = 200;
 
     explicit Friends(SessionContext& session);
 

@@ -1,5 +1,6 @@
 #include "session/social/LandRules.h"
 
+#include "base/Bounded.h"
 #include "base/Log.h"
 #include "gamedata/GameData.h"
 #include "net/NetConstants.h"
@@ -95,7 +96,7 @@ void LandRules::OnServerInfo(const ServerInfoMsg& msg)
 
 void LandRules::OnPkAdd(const PlayerKillingAddMsg& msg)
 {
-    _session.Get<CombatState>().Pvp.PkHostiles.insert(msg.GaeaId);
+    InsertBounded(_session.Get<CombatState>().Pvp.PkHostiles, MaxPkHostiles, msg.GaeaId);
     RefreshPk();
 }
 

@@ -13,6 +13,9 @@ class SessionContext;
 /// board and the PK toggle.
 class LandRules {
 public:
+    /// Players marked for PK that are kept; a server that marks more marks no more.
+    static constexpr size_t MaxPkHostiles = 500;
+
     explicit LandRules(SessionContext& session);
 
     /// Applies a land-info message of more than 16 bytes.

@@ -32,7 +32,7 @@ void ReadBattle(PvpEvent* e, const BattleState& battle)
         return;
     const int32_t state = battle.State;
     e->State = state >= 1 && state <= 3 ? static_cast<State>(state) : State::Off;
-    e->EndsAt = Time::Game() + std::max(0.f, battle.Seconds);
+    e->EndsAt = EventRegistry::EndsIn(battle.Seconds);
 }
 
 } // namespace

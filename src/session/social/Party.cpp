@@ -1,6 +1,8 @@
 #include "session/social/Party.h"
 
+#include "base/Bounded.h"
 #include "base/ByteReader.h"
+#include "base/Math.h"
 #include "base/RichText.h"
 #include "data/map/MinimapDescriptor.h"
 #include "engine/scene/SceneObject.h"
@@ -93,8 +95,10 @@ void Party::OnPartyAdd(const PartyAddMsg& msg)
     const PartyMember& member = *msg.Member;
     auto& party = _session.State.Party;
     std::erase_if(party, [&](const PartyMember& m) { return m.GaeaId == member.GaeaId; });
+    // A party holds eight; one more is a server's mistake, and the rows and the minimap have room for eight.
+    if (!AppendBounded(party, MaxListed, member))
+        return;
     System(RichText::Escape(member.Name) + " joined the party.");
-    party.push_back(member);
     _session.SocialChanged();
 }
 
@@ -333,8 +337,8 @@ Party::Place Party::PartyPlace(const PartyMember* member) const
     const std::shared_ptr<const MinimapDescriptor> origin = MinimapDescriptor::Load(map->LevelFile);
     if (!origin)
         return place;
-    const int gx = (static_cast<int>(std::floor(at->x)) - static_cast<int>(std::floor(origin->StartX))) / GridUnits;
-    const int gy = (static_cast<int>(std::floor(at->y)) - static_cast<int>(std::floor(origin->StartY))) / GridUnits;
+    const int gx = (FloorToInt(at->x) - FloorToInt(origin->StartX)) / GridUnits;
+    const int gy = (FloorToInt(at->y) - FloorToInt(origin->StartY)) / GridUnits;
     place.Coord = fmt::format("{}/{}", gx, gy);
     return place;
 }

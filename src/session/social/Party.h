@@ -27,7 +27,7 @@ public:
     using RulesBlock = std::array<uint8_t, RulesSize>;
     /// The member record inside party messages.
     static constexpr size_t MemberSize = 52;
-    /// A new-party message lists at most this many members.
+    /// A party holds at most this many members, and a new-party message lists no more.
     static constexpr uint32_t MaxListed = 8;
 
     explicit Party(SessionContext& session);

@@ -1,5 +1,6 @@
 #include "session/social/Quests.h"
 
+#include "base/Bounded.h"
 #include "base/RichText.h"
 #include "base/Text.h"
 #include "base/Time.h"
@@ -67,11 +68,12 @@ QuestEntry* Quests::Find(uint32_t id)
     return found == quests.end() ? nullptr : &*found;
 }
 
-QuestEntry& Quests::FindOrAdd(uint32_t id)
+QuestEntry* Quests::FindOrAdd(uint32_t id)
 {
     if (QuestEntry* quest = Find(id))
-        return *quest;
-    return _session.State.Quests.emplace_back(QuestEntry{.Id = id});
+        return quest;
+    auto& quests = _session.State.Quests;
+    return AppendBounded(quests, MaxQuests, QuestEntry{.Id = id}) ? &quests.back() : nullptr;
 }
 
 std::optional<QuestEntry> Quests::Quest(uint32_t id) const
@@ -86,9 +88,11 @@ void Quests::OnQuestStream(const M& msg)
 {
     if (msg.Kind != M::QuestKind)
         return;
-    QuestEntry& quest = FindOrAdd(msg.QuestId);
-    quest.Step = msg.Step;
-    quest.Done = msg.Done || M::FinishedList;
+    QuestEntry* quest = FindOrAdd(msg.QuestId);
+    if (!quest)
+        return;
+    quest->Step = msg.Step;
+    quest->Done = msg.Done || M::FinishedList;
     _session.SocialChanged();
 }
 
@@ -105,11 +109,13 @@ void Quests::OnQuestDel(const QuestRemovedMsg& msg)
 
 void Quests::OnQuestStep(const QuestStepChangedMsg& msg)
 {
-    QuestEntry& quest = FindOrAdd(msg.QuestId);
-    quest.Objectives.clear();
-    quest.Step = msg.Step;
-    quest.Kills = 0;
-    _session.Say("Quest updated: " + Title(quest.Id));
+    QuestEntry* quest = FindOrAdd(msg.QuestId);
+    if (!quest)
+        return;
+    quest->Objectives.clear();
+    quest->Step = msg.Step;
+    quest->Kills = 0;
+    _session.Say("Quest updated: " + Title(quest->Id));
     _session.SocialChanged();
 }
 

@@ -24,6 +24,8 @@ class SessionContext;
 class Quests : public Tracked {
 public:
     static constexpr std::string_view TrackKey = "qel.hud.questTrackId";
+    /// The quests in progress and finished that the list keeps: more than the game's quest table holds.
+    static constexpr size_t MaxQuests = 2000;
 
     explicit Quests(SessionContext& session);
 
@@ -88,7 +90,8 @@ private:
     void OnQBoxOption(const QBoxOptionMemberMsg& msg);
 
     QuestEntry* Find(uint32_t id);
-    QuestEntry& FindOrAdd(uint32_t id);
+    /// Null when the id is new and the list is full.
+    QuestEntry* FindOrAdd(uint32_t id);
     void SetQBox(bool enabled);
 
     SessionContext& _session;

@@ -1,5 +1,7 @@
 #include "session/social/Records.h"
 
+#include "base/Bounded.h"
+#include "base/Math.h"
 #include "base/RichText.h"
 #include "base/Time.h"
 #include "gamedata/GameData.h"
@@ -82,7 +84,7 @@ void Records::OnList(const M& msg)
                       : M::Type == NetConstants::LobbyCharCodexProg    ? CodexProg
                                                                        : CodexDone;
     for (const RecordProgress& record : msg.Records)
-        into[record.Id] = record;
+        PutBounded(into, MaxRecords, record.Id, record);
     Refresh();
 }
 
@@ -97,7 +99,7 @@ void Records::OnActivityComplete(const ActivityCompleteMsg& msg)
 {
     const RecordProgress& record = msg.Record;
     ActivityProg.erase(record.Id);
-    ActivityDone[record.Id] = record;
+    PutBounded(ActivityDone, MaxRecords, record.Id, record);
     _session.Say("Student record complete: " + TitleOf(GameData::Activities(), record.Id));
     Refresh();
 }
@@ -127,7 +129,7 @@ void Records::OnBadgeFb(const CharacterBadgeChangeFbMsg& msg)
 
 void Records::OnCodexUpdate(const CodexUpdateMsg& msg)
 {
-    CodexProg[msg.Record.Id] = msg.Record;
+    PutBounded(CodexProg, MaxRecords, msg.Record.Id, msg.Record);
     Refresh();
 }
 
@@ -135,7 +137,7 @@ void Records::OnCodexComplete(const CodexCompleteMsg& msg)
 {
     const RecordProgress& record = msg.Record;
     CodexProg.erase(record.Id);
-    CodexDone[record.Id] = record;
+    PutBounded(CodexDone, MaxRecords, record.Id, record);
     _session.Say("Codex complete: " + TitleOf(GameData::Codex(), record.Id));
     Refresh();
 }
@@ -153,13 +155,14 @@ void Records::OnRegisterCodexFb(const RegisterCodexFbMsg& msg)
 
 void Records::OnDailyLoginUpdate(const DailyLoginUpdateMsg& msg)
 {
-    DailyStreak = static_cast<int32_t>(msg.Value);
+    DailyStreak = static_cast<int32_t>(std::min<uint32_t>(msg.Value, MaxDailyStreak));
     Refresh();
 }
 
 void Records::OnDailyLoginNotify(const DailyLoginNotifyClientMsg& msg)
 {
-    DailyRemainAt = Time::Game() + msg.Seconds;
+    // The wait runs out within today.
+    DailyRemainAt = Time::Game() + Clamp(msg.Seconds, 0, SecondsADay);
 }
 
 void Records::OnDailyClaimFb(const ReqDailyLoginRewardClaimFbMsg& msg)
@@ -175,7 +178,7 @@ void Records::OnBattlePassExp(const UpdateBattlePassExpMsg& msg)
 
 void Records::OnBattlePassLevel(const UpdateBattlePassLevelMsg& msg)
 {
-    BattlePassLevel = static_cast<int32_t>(msg.Level);
+    BattlePassLevel = static_cast<int32_t>(std::min<uint32_t>(msg.Level, MaxBattlePassLevel));
     if (msg.Reached)
         _session.Say(fmt::format("Battle pass level {}!", BattlePassLevel));
     Refresh();
@@ -183,7 +186,9 @@ void Records::OnBattlePassLevel(const UpdateBattlePassLevelMsg& msg)
 
 void Records::OnBattlePassRewardData(const ReqBattlePassRewardDataMsg& msg)
 {
-    BattlePassClaims[msg.Level] = {.Free = msg.Free, .Premium = msg.Premium};
+    // The screen has a row for each level up to the highest; a claim beyond it has nowhere to show.
+    if (msg.Level >= 1 && msg.Level <= MaxBattlePassLevel)
+        BattlePassClaims[msg.Level] = {.Free = msg.Free, .Premium = msg.Premium};
     Refresh();
 }
 

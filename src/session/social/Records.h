@@ -28,6 +28,14 @@ public:
         bool Premium = false;
     };
 
+    /// Each of the four record lists keeps this many entries: more than the game's tables hold.
+    static constexpr size_t MaxRecords = 1000;
+    /// The highest battle pass level that the screen lists and that a claim is kept for.
+    static constexpr uint32_t MaxBattlePassLevel = 200;
+    /// A longer streak is shown as this many days.
+    static constexpr uint32_t MaxDailyStreak = 9999;
+    static constexpr float SecondsADay = 86400;
+
     explicit Records(SessionContext& session);
 
     void SetBadge(uint32_t activityId);

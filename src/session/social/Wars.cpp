@@ -1,5 +1,6 @@
 #include "session/social/Wars.h"
 
+#include "base/Bounded.h"
 #include "base/Color.h"
 #include "base/Math.h"
 #include "base/NumberFormat.h"
@@ -234,7 +235,7 @@ void Wars::OnClubBattleRemain(const ClubBattleRemainBrdMsg& msg)
         ClubWarTimers.erase(
             std::ranges::min_element(ClubWarTimers, {}, [](const auto& entry) { return entry.second.EndsAt; }));
     ClubWarTimers[msg.Key] = {
-        .Name = msg.Club, .EndsAt = Time::Game() + static_cast<float>(msg.Seconds), .Started = msg.Started};
+        .Name = msg.Club, .EndsAt = EventRegistry::EndsIn(static_cast<float>(msg.Seconds)), .Started = msg.Started};
 }
 
 void Wars::OnClubBattleStart(const ClubBattleStartBrdMsg& msg)
@@ -294,7 +295,7 @@ void Wars::OnCertifying(const ClubCdCertifyIngBrdMsg& msg)
 
 void Wars::OnCdmOldRemain(const CdmRemainBrdMsg& msg)
 {
-    CdmOldEndsAt = Time::Game() + static_cast<float>(msg.Seconds);
+    CdmOldEndsAt = EventRegistry::EndsIn(static_cast<float>(msg.Seconds));
 }
 
 void Wars::OnCdmOldStart(const CdmStartBrdMsg& msg)
@@ -380,7 +381,7 @@ void Wars::OnTyrannyBattleInfo(const TyrannyBattleInfoMsg& msg)
 {
     if (EventRegistry::PvpEvent* e = _session.Get<EventRegistry>().Tyranny()) {
         e->State = StateOf(msg.State);
-        e->EndsAt = Time::Game() + std::max(0.f, msg.Seconds);
+        e->EndsAt = EventRegistry::EndsIn(msg.Seconds);
         e->Registered = msg.Registered;
         if (e->State != State::Reward)
             TyrannyResults.clear();
@@ -536,7 +537,7 @@ void Wars::OnCdmBattleInfo(const PvpCdmBattleInfoMsg& msg)
 {
     if (EventRegistry::PvpEvent* e = _session.Get<EventRegistry>().Cdm()) {
         e->State = StateOf(msg.State);
-        e->EndsAt = Time::Game() + std::max(0.f, msg.Seconds);
+        e->EndsAt = EventRegistry::EndsIn(msg.Seconds);
         e->Registered = msg.Registered;
         if (e->State != State::Reward)
             CdmClubs.clear();
@@ -564,7 +565,7 @@ void Wars::OnCdmRejoinFb(const PvpCdmRejoinFbMsg& msg)
 void Wars::OnCdmRankUpdate(const PvpCdmRankUpdateMsg& msg)
 {
     for (const WarRank& row : msg.Clubs) {
-        CdmClubs[row.Id] = row;
+        PutBounded(CdmClubs, MaxCdmClubs, row.Id, row);
         if (row.Rank == 1)
             CdmFirst = row;
         if (MyClubId() != 0 && row.Id == MyClubId())

@@ -68,6 +68,8 @@ public:
     static constexpr size_t MaxClubWarTimers = 64;
     static constexpr size_t MaxWarClubNames = 32;
     static constexpr size_t MaxTyrannyResults = 1000;
+    /// Clubs of a death match's standings.
+    static constexpr size_t MaxCdmClubs = 100;
 
     WarBoards TyrannyBoards, ClubWarBoards, CdmOldBoards;
     /// Above 2 is nobody.

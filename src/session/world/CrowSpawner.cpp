@@ -1,6 +1,8 @@
 #include "session/world/CrowSpawner.h"
 
+#include "base/Bounded.h"
 #include "base/Log.h"
+#include "base/Math.h"
 #include "base/Text.h"
 #include "base/Time.h"
 #include "character/CharacterAnimator.h"
@@ -173,7 +175,7 @@ void CrowSpawner::OnDropCrow(const DropCrowMsg& msg)
         // Reported alive while it lies dead: it has come back, and is built anew.
         actors.RemoveCrow(drop.GlobId, true);
     }
-    actors.PendingCrows().push_back(drop);
+    AppendBounded(actors.PendingCrows(), MaxPendingCrows, drop);
 }
 
 void CrowSpawner::OnDropOut(const DropOutMsg& msg)
@@ -209,7 +211,7 @@ void CrowSpawner::OnCrowMoveTo(const CrowMoveToMsg& msg)
         actor->MoveTo(move.Cur, move.Tar, move.Running, MoveSnapDist);
         return;
     }
-    _session.Actors.CrowMoves()[msg.GlobId] = move;
+    PutBounded(_session.Actors.CrowMoves(), MaxWaitingMoves, msg.GlobId, move);
 }
 
 void CrowSpawner::BuildPendingCrows()
@@ -335,7 +337,8 @@ void CrowSpawner::RegenCrowHp()
         carry.Fraction += double{dt} * rate;
         const double whole = std::floor(carry.Fraction);
         carry.Fraction -= whole;
-        actor->HpNow = std::min(actor->HpMax, actor->HpNow + static_cast<int64_t>(whole));
+        const int64_t gained = ToInt<int64_t>(whole);
+        actor->HpNow = gained >= actor->HpMax - actor->HpNow ? actor->HpMax : actor->HpNow + gained;
         if (actor->HpNow >= actor->HpMax)
             carry.Fraction = 0;
     }

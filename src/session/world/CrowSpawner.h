@@ -26,6 +26,10 @@ public:
 
     /// The largest model scale a monster or NPC is shown at; a larger one in its drop is taken as this.
     static constexpr float MaxDropScale = DropCrowMsg::MaxScale;
+    /// Reports waiting to be built, and moves of actors not built yet, that are kept: far more than a map shows
+    /// at once, so only a flood of made-up ids before the world is ready meets the bound.
+    static constexpr size_t MaxPendingCrows = 1000;
+    static constexpr size_t MaxWaitingMoves = 1000;
 
     explicit CrowSpawner(SessionContext& session);
 

@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cmath>
+#include <vector>
 
 namespace qel {
 namespace {
@@ -30,19 +31,68 @@ bool Misplaced(const ItemInfo& item, int32_t slot)
     return (bodySuit || bodySlot) && item.Suit != static_cast<uint32_t>(slot);
 }
 
-Entry EntryAt(const ByteReader& in, int64_t at, int32_t slot)
+/// What the id at one place names, before its slot is known.
+struct Looked {
+    Entry Kind = Entry::Empty;
+    const ItemInfo* Item = nullptr;
+};
+
+Looked LookUp(const ByteReader& in, int64_t at)
 {
     const uint32_t id = in.U32At(at);
     if (id == NoItem)
-        return Entry::Empty;
+        return {};
     const uint32_t main = id & 0xFFFF;
     const uint32_t sub = id >> 16;
     if (main < 1 || main > MaxItemId || sub > MaxItemId)
-        return Entry::Impossible;
+        return {.Kind = Entry::Impossible};
     const ItemInfo* item = GameData::FindItem(main, sub);
-    if (!item)
-        return Entry::Unknown;
-    return Misplaced(*item, slot) ? Entry::Impossible : Entry::Known;
+    return {.Kind = item ? Entry::Known : Entry::Unknown, .Item = item};
+}
+
+Entry InSlot(const Looked& looked, int32_t slot)
+{
+    return looked.Item && Misplaced(*looked.Item, slot) ? Entry::Impossible : looked.Kind;
+}
+
+/// Every entry is empty or plausible, and at least one is known or four are unknown.
+template <class EntryOf>
+bool LooksLike(EntryOf entryOf)
+{
+    int known = 0;
+    int unknown = 0;
+    for (int32_t slot = 0; slot < DropPcMessage::PutOnSlots; ++slot) {
+        switch (entryOf(slot)) {
+        case Entry::Impossible:
+            return false;
+        case Entry::Known:
+            ++known;
+            break;
+        case Entry::Unknown:
+            ++unknown;
+            break;
+        case Entry::Empty:
+            break;
+        }
+    }
+    return known >= 1 || unknown >= 4;
+}
+
+template <class EntryOf>
+int Score(EntryOf entryOf)
+{
+    int score = 0;
+    for (int32_t slot = 0; slot < DropPcMessage::PutOnSlots; ++slot) {
+        const Entry entry = entryOf(slot);
+        if (entry != Entry::Known && entry != Entry::Unknown)
+            continue;
+        const bool known = entry == Entry::Known;
+        const bool body = slot >= 1 && slot <= 4;
+        score += body ? (known ? 6 : 2) : (known ? 2 : 1);
+        if (known && (slot == 0 || slot == 5))
+            score += 2;
+    }
+    return score;
 }
 
 bool Holds(ByteSpan message, int64_t offset, int64_t length)
@@ -147,53 +197,43 @@ bool DropPcMessage::LooksLikePutOn(ByteSpan message, int32_t offset)
     if (!Holds(message, offset, PutOnBytes))
         return false;
     const ByteReader in(message);
-    int known = 0;
-    int unknown = 0;
-    for (int32_t slot = 0; slot < PutOnSlots; ++slot) {
-        switch (EntryAt(in, int64_t{offset} + slot * ItemClientSize, slot)) {
-        case Entry::Impossible:
-            return false;
-        case Entry::Known:
-            ++known;
-            break;
-        case Entry::Unknown:
-            ++unknown;
-            break;
-        case Entry::Empty:
-            break;
-        }
-    }
-    return known >= 1 || unknown >= 4;
+    return LooksLike([&](int32_t slot) { return InSlot(LookUp(in, int64_t{offset} + slot * ItemClientSize), slot); });
 }
 
 int DropPcMessage::PutOnScore(ByteSpan message, int32_t offset)
 {
     const ByteReader in(message);
-    int score = 0;
-    for (int32_t slot = 0; slot < PutOnSlots; ++slot) {
-        const Entry entry = EntryAt(in, int64_t{offset} + slot * ItemClientSize, slot);
-        if (entry != Entry::Known && entry != Entry::Unknown)
-            continue;
-        const bool known = entry == Entry::Known;
-        const bool body = slot >= 1 && slot <= 4;
-        score += body ? (known ? 6 : 2) : (known ? 2 : 1);
-        if (known && (slot == 0 || slot == 5))
-            score += 2;
-    }
-    return score;
+    return Score([&](int32_t slot) { return InSlot(LookUp(in, int64_t{offset} + slot * ItemClientSize), slot); });
 }
 
 int32_t DropPcMessage::FindPutOnItems(ByteSpan message, int32_t from)
 {
+    const ByteReader in(message);
+    const int64_t start = std::max(from, 0);
+    const auto size = static_cast<int64_t>(message.size());
+    if (start + PutOnBytes > size)
+        return -1;
+    // Candidates lie 4 bytes apart and their entries 28, so all of them stand on one grid of 4: each id on it is
+    // looked up once, not once for every candidate that covers it. A long message costs a lookup per 4 bytes.
+    constexpr int64_t Step = 4;
+    constexpr int64_t EntryStep = ItemClientSize / Step;
+    static_assert(ItemClientSize % Step == 0);
+    std::vector<Looked> grid;
+    grid.reserve(static_cast<size_t>((size - start) / Step));
+    for (int64_t at = start; at + 4 <= size; at += Step)
+        grid.push_back(LookUp(in, at));
     int32_t best = -1;
     int bestScore = 0;
-    for (int64_t o = std::max(from, 0); o + PutOnBytes <= static_cast<int64_t>(message.size()); o += 4) {
-        const auto offset = static_cast<int32_t>(o);
-        if (!LooksLikePutOn(message, offset))
+    for (int64_t o = start; o + PutOnBytes <= size; o += Step) {
+        const int64_t first = (o - start) / Step;
+        const auto entryOf = [&](int32_t slot) {
+            return InSlot(grid[static_cast<size_t>(first + slot * EntryStep)], slot);
+        };
+        if (!LooksLike(entryOf))
             continue;
-        const int score = PutOnScore(message, offset);
+        const int score = Score(entryOf);
         if (best < 0 || score > bestScore) {
-            best = offset;
+            best = static_cast<int32_t>(o);
             bestScore = score;
         }
     }

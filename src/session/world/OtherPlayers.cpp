@@ -1,6 +1,7 @@
 #include "session/world/OtherPlayers.h"
 
 #include "base/Log.h"
+#include "base/Text.h"
 #include "character/CharacterAnimator.h"
 #include "character/CharacterMaterials.h"
 #include "character/CharacterPreview.h"
@@ -74,7 +75,7 @@ bool OtherPlayers::PeaceMap() const
 void OtherPlayers::OnDropPc(const DropPcMessage& msg)
 {
     if (!msg.Layout) {
-        Log::Warning("[LIVE] DROP_PC len={}: layout not recognised", msg.Length);
+        _session.Messages.Refused(DropPcMessage::Type, msg.Length, "layout not recognised");
         return;
     }
     DropPcMessage drop = msg;
@@ -82,9 +83,9 @@ void OtherPlayers::OnDropPc(const DropPcMessage& msg)
     _session.Get<CombatState>().Pvp.Allegiances[pc.GaeaId] = drop.Allegiance;
     if (pc.GaeaId == _session.Actors.MyGaeaId)
         return;
-    Log::Info("[LIVE] DROP_PC '{}' gaea={} class={} lv={} layout={} putOn@{} worn={} body=[{}] len={}", pc.Name,
-              pc.GaeaId, pc.ClassIndex, pc.Level, drop.IsPacked ? "packed" : "aligned", drop.PutOnAt, pc.Worn.size(),
-              BodySummary(pc), drop.Length);
+    Log::Info("[LIVE] DROP_PC '{}' gaea={} class={} lv={} layout={} putOn@{} worn={} body=[{}] len={}",
+              WithoutControls(pc.Name), pc.GaeaId, pc.ClassIndex, pc.Level, drop.IsPacked ? "packed" : "aligned",
+              drop.PutOnAt, pc.Worn.size(), BodySummary(pc), drop.Length);
 
     const uint32_t id = pc.GaeaId;
     CrowActor* actor = _session.Actors.Pc(id);
@@ -124,11 +125,11 @@ void OtherPlayers::BuildPendingPcs()
         try {
             model = &CharacterBuild::Build(chf, &root, {}, equipment, CharacterMaterials::HairTint(pc.HairColor), &fx);
         } catch (const std::exception& error) {
-            Log::Warning("[LIVE] player '{}' ({}) build failed: {}", pc.Name, chf, error.what());
+            Log::Warning("[LIVE] player '{}' ({}) build failed: {}", WithoutControls(pc.Name), chf, error.what());
             return;
         }
         SceneObject& body = *model;
-        body.SetName("PC_" + pc.Name);
+        body.SetName("PC_" + WithoutControls(pc.Name));
         body.SetPosition(Ground::Snap(pc.Pos));
         ActorBodies::FaceAlong(body, pc.Dir);
         if (std::abs(pc.Scale - 1) > 0.001f)

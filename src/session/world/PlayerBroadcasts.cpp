@@ -1,6 +1,7 @@
 #include "session/world/PlayerBroadcasts.h"
 
 #include "base/RichText.h"
+#include "base/Text.h"
 #include "character/CharacterAnimator.h"
 #include "character/WeaponMount.h"
 #include "engine/scene/SceneObject.h"
@@ -285,7 +286,7 @@ void PlayerBroadcasts::OnRenameBrd(const RenameBrdMsg& msg)
         record->Name = msg.Name;
     if (actor->Info)
         actor->Info->LiteralName = msg.Name;
-    actor->Object().SetName("PC_" + msg.Name);
+    actor->Object().SetName("PC_" + WithoutControls(msg.Name));
 }
 
 void PlayerBroadcasts::OnScaleBrd(const ScaleChangeBrdMsg& msg)

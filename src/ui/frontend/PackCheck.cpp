@@ -19,7 +19,7 @@ namespace qel {
 
 std::string PackCheck::ProgressLine(float fraction, std::string_view text)
 {
-    const auto percent = static_cast<int>(std::nearbyint(fraction * 100));
+    const auto percent = RoundToInt(fraction * 100);
     return text.empty() ? fmt::format("{}%", percent) : fmt::format("{}  -  {}%", text, percent);
 }
 

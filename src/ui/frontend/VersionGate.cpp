@@ -1,5 +1,6 @@
 #include "ui/frontend/VersionGate.h"
 
+#include "base/Math.h"
 #include "base/Time.h"
 #include "engine/Engine.h"
 #include "engine/widgets/Button.h"
@@ -178,10 +179,9 @@ Task<bool> VersionGate::CheckAppVersionGate()
             co_await AppUpdater::Download(
                 remote,
                 [this](float fraction, const std::string& megabytes) {
-                    SetVersionGateBusy(fraction > 0
-                                           ? fmt::format("Downloading update...  {}%  ({})",
-                                                         static_cast<int>(std::nearbyint(fraction * 100)), megabytes)
-                                           : "Downloading update...  " + megabytes);
+                    SetVersionGateBusy(fraction > 0 ? fmt::format("Downloading update...  {}%  ({})",
+                                                                  RoundToInt(fraction * 100), megabytes)
+                                                    : "Downloading update...  " + megabytes);
                 },
                 [&apkPath, &failure](std::optional<Path> package, std::optional<std::string> error) {
                     apkPath = std::move(package);

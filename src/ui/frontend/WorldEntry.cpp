@@ -1,5 +1,6 @@
 #include "ui/frontend/WorldEntry.h"
 
+#include "base/Math.h"
 #include "base/Random.h"
 #include "base/Text.h"
 #include "base/Time.h"
@@ -65,7 +66,7 @@ void WorldEntry::SetLoading(std::string_view text, float fraction)
 {
     LoadingScreen& loading = _frontEnd.Loading();
     loading.Bar.Set(fraction);
-    const auto percent = static_cast<int>(std::nearbyint(fraction * 100));
+    const auto percent = RoundToInt(fraction * 100);
     if (IsLoadingAssetName(text)) {
         loading.Pct->SetText(fmt::format("Loading world — {}%", percent));
         loading.Sub->SetText(std::string(text));

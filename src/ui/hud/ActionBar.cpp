@@ -1,5 +1,6 @@
 #include "ui/hud/ActionBar.h"
 
+#include "base/Math.h"
 #include "base/NumberFormat.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/ImageWidget.h"
@@ -31,7 +32,7 @@ void DiscAndRing(RectTransform& button)
 /// What a cool-down's label reads: whole seconds, rounded up, from 10 on; tenths below.
 std::string CooldownText(float seconds)
 {
-    return seconds >= 10 ? fmt::format("{}", static_cast<int>(std::ceil(seconds))) : FormatFixed(seconds, 1);
+    return seconds >= 10 ? fmt::format("{}", CeilToInt(seconds)) : FormatFixed(seconds, 1);
 }
 
 void ShowIcon(ImageWidget& icon, SpritePtr sprite, Color color, float size)

@@ -1,5 +1,6 @@
 #include "ui/hud/BuffRow.h"
 
+#include "base/Math.h"
 #include "base/Time.h"
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/TextLabel.h"
@@ -108,9 +109,9 @@ void BuffRow::TickBuffTimes()
         if (end >= Lasting)
             label->SetText("");
         else if (remaining >= 60)
-            label->SetText(fmt::format("{}m", static_cast<int64_t>(std::ceil(remaining / 60))));
+            label->SetText(fmt::format("{}m", CeilToInt<int64_t>(remaining / 60)));
         else
-            label->SetText(fmt::format("{}s", static_cast<int64_t>(std::max(0.f, std::ceil(remaining)))));
+            label->SetText(fmt::format("{}s", std::max<int64_t>(0, CeilToInt<int64_t>(remaining))));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/hud/SecurityCheck.h"
 
+#include "base/Math.h"
 #include "base/Text.h"
 #include "base/Time.h"
 #include "engine/widgets/Button.h"
@@ -92,8 +93,8 @@ void SecurityCheck::UpdateCaptchaTimer()
 {
     if (!IsShown())
         return;
-    const double left = std::max(0.0, std::ceil(static_cast<double>(_deadline) - Time::Game()));
-    _timer->SetText(fmt::format("{}s", static_cast<int64_t>(left)));
+    const int64_t left = std::max<int64_t>(0, CeilToInt<int64_t>(static_cast<double>(_deadline) - Time::Game()));
+    _timer->SetText(fmt::format("{}s", left));
 }
 
 } // namespace qel

@@ -1,5 +1,6 @@
 #include "ui/hud/TimedPanels.h"
 
+#include "base/Math.h"
 #include "base/Time.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/ImageWidget.h"
@@ -18,7 +19,7 @@ constexpr float Linger = 3;
 
 std::string Seconds(float seconds)
 {
-    return fmt::format("{} s", static_cast<int64_t>(std::ceil(seconds)));
+    return fmt::format("{} s", CeilToInt<int64_t>(seconds));
 }
 
 } // namespace

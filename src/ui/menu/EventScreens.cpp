@@ -1,5 +1,6 @@
 #include "ui/menu/EventScreens.h"
 
+#include "base/Math.h"
 #include "base/NumberFormat.h"
 #include "base/Time.h"
 #include "engine/widgets/ImageWidget.h"
@@ -47,8 +48,8 @@ std::string Status(const SessionContext& s, const PvpEvent& e)
 {
     const Wars& wars = s.Get<Wars>();
     const float left = e.SecondsLeft();
-    const auto minutes = static_cast<int64_t>(std::floor(left / 60));
-    const auto seconds = static_cast<int64_t>(std::floor(std::fmod(left, 60.f)));
+    const auto minutes = FloorToInt<int64_t>(left / 60);
+    const auto seconds = FloorToInt<int64_t>(std::fmod(left, 60.f));
     std::string text;
     switch (e.State) {
     case EventState::Reward:
@@ -202,8 +203,7 @@ void RewardsScreen::Build(RectTransform& content)
     Title(content, "DT", "Daily Login", 20);
     std::string counts;
     if (rec.DailyRemainAt > now)
-        counts =
-            fmt::format(" · today counts in {} min", static_cast<int64_t>(std::ceil((rec.DailyRemainAt - now) / 60)));
+        counts = fmt::format(" · today counts in {} min", CeilToInt<int64_t>((rec.DailyRemainAt - now) / 60));
     UiKit::Place(
         UiKit::Label(content, "DS", fmt::format("Streak {} day(s){}", rec.DailyStreak, counts), 9, UiKit::TextDim)
             .Layout(),
@@ -249,10 +249,9 @@ void RewardsScreen::ShowLevels(RectTransform& list, float offset, float viewHeig
     const Records& rec = live->Get<Records>();
     const int64_t levels = std::max(0, rec.BattlePassLevel);
     // Levels L sit at 30 (L - 1); one spare row either side keeps a fling from showing a gap.
-    const int64_t first = std::clamp<int64_t>(static_cast<int64_t>(std::floor(offset / LevelPitch)), 0, levels) + 1;
+    const int64_t first = std::clamp<int64_t>(FloorToInt<int64_t>(offset / LevelPitch), 0, levels) + 1;
     const int64_t first1 = std::max<int64_t>(1, first - 1);
-    const int64_t end =
-        std::min<int64_t>(levels, static_cast<int64_t>(std::ceil((offset + viewHeight) / LevelPitch)) + 1) + 1;
+    const int64_t end = std::min<int64_t>(levels, CeilToInt<int64_t>((offset + viewHeight) / LevelPitch) + 1) + 1;
     const int64_t last = std::max(first1, end);
     if (first1 == _first && last == _end)
         return;

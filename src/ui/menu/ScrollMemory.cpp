@@ -1,5 +1,6 @@
 #include "ui/menu/ScrollMemory.h"
 
+#include "base/Math.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/ScrollView.h"
@@ -14,7 +15,7 @@ namespace {
 /// Halves go to the even neighbour (the default rounding mode).
 int Round(float value)
 {
-    return static_cast<int>(std::nearbyint(value));
+    return RoundToInt(value);
 }
 
 RectTransform* ViewportOf(const ScrollView& list)

@@ -1,5 +1,6 @@
 #include "ui/menu/SettingsScreen.h"
 
+#include "base/Math.h"
 #include "base/Text.h"
 #include "delivery/BuildInfo.h"
 #include "engine/Engine.h"
@@ -64,7 +65,7 @@ void OptionButton(RectTransform& page, std::string name, std::string text, float
 
 int SettingsScreen::VolumeLevel(float volume)
 {
-    return std::clamp(static_cast<int>(std::nearbyint(volume * 10)), 0, 10);
+    return std::clamp(RoundToInt(volume * 10), 0, 10);
 }
 
 std::function<void()> SettingsScreen::Then(std::function<void()> change)

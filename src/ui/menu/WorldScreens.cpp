@@ -1,5 +1,6 @@
 #include "ui/menu/WorldScreens.h"
 
+#include "base/Math.h"
 #include "base/NumberFormat.h"
 #include "base/RichText.h"
 #include "base/Time.h"
@@ -89,8 +90,8 @@ void RankingsScreen::Build(RectTransform& content)
     const float now = Time::Game();
     if (now < ranks.RankingWaitUntil)
         MenuParts::ActionButton(content, "Refresh",
-                                fmt::format("Wait {}s", static_cast<int64_t>(std::ceil(ranks.RankingWaitUntil - now))),
-                                664, 8, 100, 48, false, {});
+                                fmt::format("Wait {}s", CeilToInt<int64_t>(ranks.RankingWaitUntil - now)), 664, 8, 100,
+                                48, false, {});
     else
         MenuParts::ActionButton(content, "Refresh", "Refresh", 664, 8, 100, 48, true, [this] {
             if (SessionContext* s = MenuLive::Session())
@@ -317,8 +318,8 @@ void BossesScreen::Build(RectTransform& content)
         std::string state = "<color=#5CCB6E>Alive</color>";
         if (!boss.Alive) {
             const float d = boss.RespawnAt - now;
-            state = d > 0 ? fmt::format("Respawns in {}h {}m", static_cast<int64_t>(d / 3600),
-                                        static_cast<int64_t>(std::fmod(d, 3600.f) / 60))
+            state = d > 0 ? fmt::format("Respawns in {}h {}m", ToInt<int64_t>(d / 3600),
+                                        ToInt<int64_t>(std::fmod(d, 3600.f) / 60))
                           : "Respawning soon";
         }
         UiKit::Place(UiKit::Label(row, "S", state, 9, UiKit::TextDim, TextAnchor::MiddleRight).Layout(), TL, 290, 0,

@@ -4,6 +4,7 @@
 #include "ui/tooltip/ItemTooltip.h"
 
 #include "base/ByteReader.h"
+#include "base/Math.h"
 #include "base/NumberFormat.h"
 #include "base/Text.h"
 #include "gamedata/GameData.h"
@@ -52,9 +53,7 @@ constexpr std::array<Element, 5> ResistOrder = {
 // Single-precision work truncated toward zero, as the server's formulas are; out-of-range values saturate.
 int32_t Trunc(float value)
 {
-    if (!(std::abs(value) < 2.1e9f))
-        return value > 0 ? INT32_MAX : value < 0 ? INT32_MIN : 0;
-    return static_cast<int32_t>(value);
+    return ToInt<int32_t>(value);
 }
 
 int32_t Low16(int32_t value)

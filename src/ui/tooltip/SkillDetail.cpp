@@ -1,5 +1,6 @@
 #include "ui/tooltip/SkillDetail.h"
 
+#include "base/Math.h"
 #include "base/NumberFormat.h"
 #include "base/RichText.h"
 #include "base/Text.h"
@@ -208,7 +209,7 @@ std::string SkillDetail::FmtNum(float value)
 {
     const double nearest = std::nearbyint(static_cast<double>(value));
     if (std::abs(static_cast<double>(value) - nearest) < 0.0001 && std::abs(nearest) < 9e15)
-        return fmt::format("{}", static_cast<int64_t>(nearest));
+        return fmt::format("{}", ToInt<int64_t>(nearest));
     return FormatShort(value, 2);
 }
 

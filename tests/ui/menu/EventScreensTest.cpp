@@ -18,6 +18,7 @@
 #include "ui/menu/WorldScreens.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -383,6 +384,63 @@ TEST_F(EventScreensTest, TheRewardsScreenBuildsOnlyTheBattlePassLevelsInView)
     EXPECT_FALSE(driver.Find("Day1").Get<Button>() != nullptr);
     EXPECT_FALSE(Exists("Day2"));
     EXPECT_FALSE(Exists("L1"));
+}
+
+// Counts and seconds from the wire, broken or huge, show within the screen's bounds.
+// An event's seconds from the wire, broken, huge or negative, count down within a week.
+TEST_F(EventScreensTest, AnEventsTimeLeftStaysWithinAWeek)
+{
+    TapHudMenu(2);
+    Tap("SubEvents");
+    const float inf = std::numeric_limits<float>::infinity();
+    // A week is 10,080 minutes; the frames since the message take it a moment below.
+    const std::string week = "In battle · 100";
+    const std::vector<std::pair<float, std::string>> rows = {
+        {std::nanf(""), "In battle · 0:00 left"},
+        {-inf, "In battle · 0:00 left"},
+        {-60, "In battle · 0:00 left"},
+        {inf, week},
+        {1e30f, week},
+        {std::numeric_limits<float>::max(), week},
+        {725.9f, "In battle · 12:05 left"},
+    };
+    for (const auto& [seconds, shown] : rows) {
+        SCOPED_TRACE(seconds);
+        EventState(TyrannyBase + 1, seconds);
+        EXPECT_EQ(Row(0, "S").rfind(shown, 0), 0u) << Row(0, "S");
+        EXPECT_LE(Row(0, "S").size(), std::string("In battle · 10080:00 left").size());
+    }
+}
+
+TEST_F(EventScreensTest, TheRewardsScreenShowsBoundedCountsAndWaits)
+{
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    Feed(Message(nc::GctrlDailyLoginUpdate, [](ByteWriter& w) { w.U32(0xFFFFFFFF); }));
+    Feed(Message(nc::GctrlUpdateBattlePassLevel, [](ByteWriter& w) { w.U32(0xFFFFFFFF).U8(1); }));
+    for (uint32_t level : {0u, 3u, 201u, 0x80000000u, 0xFFFFFFFFu})
+        Feed(Message(nc::GctrlReqBattlePassRewardData, [&](ByteWriter& w) { w.U32(level).U8(1).U8(0); }));
+    EXPECT_EQ(Context().Get<Records>().BattlePassClaims.size(), 1u) << "only level 3 has a row";
+    TapHudMenu(2);
+    Tap("SubRewards");
+    EXPECT_EQ(Text("DS"), "Streak 9999 day(s)");
+    EXPECT_EQ(Text("BS"), "Level 200 · 0 EXP");
+    EXPECT_EQ(CaptionIn("L3", "Nm"), "Claimed");
+
+    const std::vector<std::pair<float, std::string>> waits = {
+        {nan, "Streak 9999 day(s)"},
+        {-inf, "Streak 9999 day(s)"},
+        {-60, "Streak 9999 day(s)"},
+        {90, "Streak 9999 day(s) · today counts in 2 min"},
+        {inf, "Streak 9999 day(s) · today counts in 1440 min"},
+        {1e30f, "Streak 9999 day(s) · today counts in 1440 min"},
+        {std::numeric_limits<float>::max(), "Streak 9999 day(s) · today counts in 1440 min"}};
+    for (const auto& [seconds, shown] : waits) {
+        SCOPED_TRACE(seconds);
+        Feed(Message(nc::GctrlDailyLoginNotifyClient, [&](ByteWriter& w) { w.F32(seconds); }));
+        menu->Refresh();
+        Frames(2);
+        EXPECT_EQ(Text("DS"), shown);
+    }
 }
 
 TEST_F(EventScreensTest, TheGamesScreenDrawsPricesAndPrizesAndRunsTheMinesBoard)

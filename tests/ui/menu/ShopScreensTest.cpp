@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "session/combat/CombatState.h"
 #include "session/items/Attendance.h"
+#include "session/items/ItemBank.h"
 #include "session/items/Lockers.h"
 #include "session/items/MarketSearch.h"
 #include "session/items/NpcDialogue.h"
@@ -377,6 +378,23 @@ TEST_F(ShopScreensTest, TheItemBankHandsEntriesToTheBagAndTheItemShopBuys)
     EXPECT_EQ(sent(NetConstants::GctrlBuyItemShop)[0].Text(8, 31), "OFFER-7");
 }
 
+TEST_F(ShopScreensTest, TheItemShopCatalogueStopsAtItsBound)
+{
+    const auto offer = [&](const std::string& key, uint16_t price) {
+        Feed(testbed::wire::Message(NetConstants::GctrlGetItemShopFromDbFb, [&](ByteWriter& w) {
+            w.I32(1).U32(Blade).U16(price).U16(0).U16(5).U16(1).Zeros(12).CStr(key, 31);
+        }));
+    };
+    for (size_t i = 0; i < ItemBank::MaxOffers + 60; ++i)
+        offer("K" + std::to_string(i), 20);
+    const auto& shop = Context().State.ItemShop;
+    ASSERT_EQ(shop.size(), ItemBank::MaxOffers);
+    offer("K7", 33);
+    ASSERT_EQ(shop.size(), ItemBank::MaxOffers);
+    EXPECT_EQ(shop.back().PurKey, "K7");
+    EXPECT_EQ(shop.back().Price, 33) << "a known offer is still updated";
+}
+
 TEST_F(ShopScreensTest, TheItemShopsChipsAndTheMyShopChip)
 {
     using Offers = std::vector<ShopOffer>;
@@ -440,7 +458,7 @@ TEST_F(ShopScreensTest, AnItemListedFromTheInventoryOpensTheOwnShop)
         Feed(testbed::wire::Message(NetConstants::GctrlPMarketRegItemFb,
                                     [&](ByteWriter& w) { w.I32(1).U16(0).U16(0).I64(5).U32(1).U32(1000 + i); }));
     Frames(2);
-    EXPECT_EQ(Context().State.MyShop.size(), 261u);
+    EXPECT_EQ(Context().State.MyShop.size(), 250u) << "no more are kept either";
     EXPECT_TRUE(Exists("M249"));
     EXPECT_FALSE(Exists("M250"));
     for (uint32_t i = 0; i < 260; ++i)
