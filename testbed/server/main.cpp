@@ -9,6 +9,7 @@
 #include "testbed/server/game/Events.h"
 #include "testbed/server/game/FieldServer.h"
 #include "testbed/server/game/GateAnswers.h"
+#include "testbed/server/game/Hostile.h"
 #include "testbed/server/game/Items.h"
 #include "testbed/server/game/LoginServer.h"
 #include "testbed/server/game/NpcDesk.h"
@@ -34,16 +35,21 @@
 #include <fmt/format.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 namespace {
 
 constexpr std::string_view Usage =
     "usage: qel-testbed [--config DEPLOYMENT_FILE] [--login-port N] [--certificate FILE] [--play FOLDER]\n"
+    "                   [--hostile SEED]\n"
     "Serves login, agent and field servers and the tunnel on 127.0.0.1 until stopped. With --play it also\n"
-    "serves the practice data pack and the registration service, and writes FOLDER/deployment.json for the client.";
+    "serves the practice data pack and the registration service, and writes FOLDER/deployment.json for the client.\n"
+    "With --hostile the game servers damage every message they send, as the seed decides; SIGUSR2 holds the\n"
+    "damage, SIGUSR1 brings it back, and each prints how many messages were damaged so far.";
 
 volatile std::sig_atomic_t stopping = 0;
+volatile std::sig_atomic_t hostileSwitch = 0; // 1: on, 2: held.
 
 qel::testbed::wire::Secrets ReadSecrets(const std::string& file)
 {
@@ -81,6 +87,7 @@ try {
     std::string certificate = "qel-testbed-tunnel.pem";
     uint16_t loginPort = 0;
     std::string play;
+    std::optional<uint64_t> hostileSeed;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help") {
@@ -98,6 +105,8 @@ try {
             certificate = value;
         else if (argument == "--play")
             play = value;
+        else if (argument == "--hostile")
+            hostileSeed = std::stoull(value);
         else
             throw std::runtime_error(fmt::format("unknown option {}\n{}", argument, Usage));
     }
@@ -244,6 +253,13 @@ try {
     agent.Start();
     LoginServer login(secrets, {{.Port = agent.Port(), .Number = 1}});
     login.Start(loginPort);
+    std::shared_ptr<Hostile> hostile;
+    if (hostileSeed) {
+        hostile = std::make_shared<Hostile>(*hostileSeed);
+        login.Damage(hostile);
+        agent.Damage(hostile);
+        field.Damage(hostile);
+    }
     TunnelRelay relay({{"login", login.Port()}, {"agent", agent.Port()}, {"field", field.Port()}});
     relay.Start();
     std::ofstream(certificate) << relay.CertificatePem();
@@ -277,8 +293,24 @@ try {
     std::signal(SIGINT, [](int) { stopping = 1; });
     std::signal(SIGTERM, [](int) { stopping = 1; });
     std::signal(SIGPIPE, SIG_IGN);
-    while (!stopping)
+    std::signal(SIGUSR1, [](int) { hostileSwitch = 1; });
+    std::signal(SIGUSR2, [](int) { hostileSwitch = 2; });
+    auto tellHostile = [&hostile] {
+        fmt::print("hostile {}: {} messages damaged, {} of them with broken framing\n", hostile->Active ? "on" : "held",
+                   hostile->Damaged(), hostile->Broken());
+        std::fflush(stdout);
+    };
+    while (!stopping) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const int change = hostileSwitch;
+        hostileSwitch = 0;
+        if (change != 0 && hostile) {
+            hostile->Active = change == 1;
+            tellHostile();
+        }
+    }
+    if (hostile)
+        tellHostile();
     return EXIT_SUCCESS;
 } catch (const std::exception& error) {
     fmt::print(stderr, "qel-testbed: {}\n", error.what());

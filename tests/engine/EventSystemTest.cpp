@@ -7,6 +7,7 @@
 #include "engine/widgets/ScrollView.h"
 
 #include "testbed/driver/Driver.h"
+#include "testbed/driver/Fingers.h"
 
 #include <gmock/gmock.h>
 
@@ -53,6 +54,15 @@ TEST_F(EventSystemTest, AClickIsAPressAndReleaseOnOneHandler)
     driver.Press(Screen({20, 20}));
     driver.Release(Screen({120, 20})); // released over another handler: no click
     EXPECT_THAT(heard, testing::ElementsAre("b", "a"));
+
+    // The same within one frame: each release counts where it happened.
+    heard.clear();
+    for (Vec2 release : {Vec2(20, 20), Vec2(120, 20), Vec2(20, 20)}) {
+        testbed::Fingers::Down(0, Screen({20, 20}));
+        testbed::Fingers::Up(0, Screen(release));
+    }
+    driver.Frames();
+    EXPECT_THAT(heard, testing::ElementsAre("a", "a"));
 }
 
 TEST_F(EventSystemTest, AShadeSwallowsTapsAndADisabledButtonToo)

@@ -4,6 +4,7 @@
 #include "testbed/support/ManualClock.h"
 
 #include <SDL.h>
+#include <cmath>
 #include <gmock/gmock.h>
 
 namespace qel {
@@ -32,7 +33,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Pair;
 
-TEST_F(InputTest, FingersKeepTheirIdsAndATapWithinOneFrameTakesTwo)
+TEST_F(InputTest, FingersKeepTheirIdsAndTheStateShowsATapWithinOneFrameAsTwo)
 {
     Down(0, {10, 90});
     Down(1, {150, 20});
@@ -90,7 +91,7 @@ TEST_F(InputTest, TheMouseIsPointerMinusOneWithAWheelAndTouchesAreNotMiceToo)
     EXPECT_THAT(Frame(), ElementsAre(Pair(0, PointerPhase::Ended)));
 }
 
-TEST_F(InputTest, TypingReachesOnlyAnOpenKeyboardAndKeepsItsPlaceAmongTheTaps)
+TEST_F(InputTest, EverythingThatArrivedComesAsEventsInOrderInTheNextFrame)
 {
     using Kind = InputEvent::Kind;
     const auto kinds = [&] {
@@ -99,27 +100,73 @@ TEST_F(InputTest, TypingReachesOnlyAnOpenKeyboardAndKeepsItsPlaceAmongTheTaps)
             seen.push_back(event.What);
         return seen;
     };
-    testbed::Fingers::Type("lost");
-    Frame();
-    EXPECT_THAT(kinds(), IsEmpty());
-    input.OpenKeyboard();
+    // Typing comes while no field has the keyboard too: the field that a tap focuses takes what follows it.
     testbed::Fingers::Type("hé");
     testbed::Fingers::Key(SDLK_BACKSPACE);
     Down(0, {10, 90});
     testbed::Fingers::Key(SDLK_LEFT, true);
-    Up(0, {10, 90}); // must wait for the next frame, and what came after it waits too
+    Move(0, {14, 90});
+    Up(0, {20, 90});
     testbed::Fingers::Type("x");
-    Frame();
-    EXPECT_THAT(kinds(), ElementsAre(Kind::Text, Kind::Key, Kind::PointerDown, Kind::Key));
-    EXPECT_EQ(input.Events()[0].Text, "hé");
-    EXPECT_EQ(input.Events()[1].Press.Which, Key::Backspace);
-    EXPECT_EQ(input.Events()[3].Press.Which, Key::Left);
-    EXPECT_TRUE(input.Events()[3].Press.Shift);
-    input.CloseKeyboard(); // What was typed while it was open still comes, in its place.
-    Frame();
-    EXPECT_THAT(kinds(), ElementsAre(Kind::PointerUp, Kind::Text));
-    EXPECT_EQ(input.Events()[1].Text, "x");
-    EXPECT_FALSE(input.IsKeyboardVisible()); // No on-screen keyboard on this platform.
+    EXPECT_THAT(Frame(), ElementsAre(Pair(0, PointerPhase::Began)));
+    EXPECT_THAT(kinds(), ElementsAre(Kind::Text, Kind::Key, Kind::PointerDown, Kind::Key, Kind::PointerMove,
+                                     Kind::PointerUp, Kind::Text));
+    const auto& events = input.Events();
+    EXPECT_EQ(events[0].Text, "hé");
+    EXPECT_EQ(events[1].Press.Which, Key::Backspace);
+    EXPECT_EQ(events[3].Press.Which, Key::Left);
+    EXPECT_TRUE(events[3].Press.Shift);
+    EXPECT_EQ(events[6].Text, "x");
+    // Each pointer event with its own moment's place, its step since the last one and where it went down.
+    EXPECT_NEAR(events[4].Position.x, 14, 0.5f);
+    EXPECT_NEAR(events[5].Position.x, 20, 0.5f);
+    EXPECT_NEAR(events[5].Delta.x, 6, 0.5f);
+    EXPECT_NEAR(events[5].PressPosition.x, 10, 0.5f);
+    EXPECT_NEAR(events[5].Position.y, 90, 0.5f);
+    // The state shows the release a frame later; the events have told it already.
+    EXPECT_THAT(Frame(), ElementsAre(Pair(0, PointerPhase::Ended)));
+    EXPECT_NEAR(input.Find(0)->Position.x, 20, 0.5f);
+    EXPECT_THAT(kinds(), IsEmpty());
+}
+
+TEST_F(InputTest, TapsFasterThanTheFramesAllReachTheEventsAndTheStateShowsTheLatest)
+{
+    for (float x : {10.f, 20.f, 30.f}) {
+        Down(0, {x, 50});
+        Up(0, {x, 50});
+    }
+    EXPECT_THAT(Frame(), ElementsAre(Pair(0, PointerPhase::Began)));
+    std::vector<std::pair<InputEvent::Kind, int>> seen;
+    for (const InputEvent& event : input.Events())
+        seen.emplace_back(event.What, static_cast<int>(std::lround(event.Position.x)));
+    using Kind = InputEvent::Kind;
+    EXPECT_THAT(seen, ElementsAre(Pair(Kind::PointerDown, 10), Pair(Kind::PointerUp, 10), Pair(Kind::PointerDown, 20),
+                                  Pair(Kind::PointerUp, 20), Pair(Kind::PointerDown, 30), Pair(Kind::PointerUp, 30)));
+    // The state keeps its rule, a press seen before its release, for the last tap alone: it does not fall behind.
+    EXPECT_NEAR(input.Find(0)->Position.x, 30, 0.5f);
+    EXPECT_THAT(Frame(), ElementsAre(Pair(0, PointerPhase::Ended)));
+    EXPECT_THAT(Frame(), IsEmpty());
+
+    // A finger held down through another's taps keeps its place in the state.
+    Down(0, {100, 50});
+    EXPECT_THAT(Frame(), ElementsAre(Pair(0, PointerPhase::Began)));
+    Down(1, {10, 50});
+    Up(1, {10, 50});
+    Move(0, {110, 50});
+    Down(1, {20, 50});
+    EXPECT_THAT(Frame(), ElementsAre(Pair(0, PointerPhase::Moved), Pair(1, PointerPhase::Began)));
+    EXPECT_NEAR(input.Find(1)->Position.x, 20, 0.5f);
+    EXPECT_EQ(input.Events().size(), 4u);
+}
+
+TEST_F(InputTest, WithoutAnOnScreenKeyboardTheTextInputStaysOn)
+{
+    ASSERT_FALSE(input.IsKeyboardVisible()); // No on-screen keyboard on this platform.
+    input.OpenKeyboard();
+    EXPECT_TRUE(input.IsKeyboardOpen());
+    input.CloseKeyboard();
+    EXPECT_FALSE(input.IsKeyboardOpen());
+    EXPECT_EQ(SDL_IsTextInputActive(), SDL_TRUE);
     input.SetKeyboardHeight(300);
     EXPECT_EQ(input.KeyboardHeight(), 0);
 }

@@ -160,6 +160,8 @@ TEST_F(TypingOrderTest, WhatOneFrameHoldsLandsWhereAPersonTypedIt)
         std::string Name;
         std::vector<std::string> Steps;
         std::string User, Pass;
+        /// No field has the keyboard at the start.
+        bool Unfocused = false;
     };
     const std::vector<Case> cases = {
         {"type, tap the next field and type, in one frame", {"ayla", "+Pass", "-Pass", "river"}, "ayla", "river"},
@@ -168,13 +170,24 @@ TEST_F(TypingOrderTest, WhatOneFrameHoldsLandsWhereAPersonTypedIt)
         {"Left then a letter", {"ab", "<Left>", "x"}, "axb", ""},
         {"Return moves on, and what follows goes to the next field", {"ayla", "<Return>", "stone"}, "ayla", "stone"},
         {"tap back on the first field and type", {"+Pass", "-Pass", "pw", "+User", "-User", "!"}, "ay!", "pw"},
+        {"nothing has the keyboard: tap a field and type a name at once", {"+User", "-User", "Ayla"}, "Ayla", "", true},
+        {"nothing has the keyboard: type while the finger is still down",
+         {"+Pass", "Ay", "|", "-Pass", "la"},
+         "",
+         "Ayla",
+         true},
     };
     const std::map<std::string, int> keys = {
         {"<Backspace>", SDLK_BACKSPACE}, {"<Left>", SDLK_LEFT}, {"<Return>", SDLK_RETURN}};
     for (const Case& c : cases) {
         user->SetText(c.Name.starts_with("tap back") ? "ay" : "");
         pass->SetText("");
-        user->Focus();
+        if (c.Unfocused) {
+            user->Unfocus();
+            pass->Unfocus();
+        } else {
+            user->Focus();
+        }
         driver.Frames();
         for (const std::string& step : c.Steps) {
             if (step == "|")

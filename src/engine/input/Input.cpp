@@ -53,7 +53,7 @@ Input::Input()
 
 Input::~Input()
 {
-    if (_keyboardOpen)
+    if (_keyboardOpen && SDL_HasScreenKeyboardSupport() == SDL_TRUE)
         SDL_StopTextInput();
     if (current == this)
         current = nullptr;
@@ -100,7 +100,7 @@ void Input::Handle(const SDL_Event& event)
         const auto kind = event.type == SDL_FINGERDOWN ? Pending::Down
                           : event.type == SDL_FINGERUP ? Pending::Up
                                                        : Pending::Move;
-        _pending.push_back({kind, id, {touch.x, touch.y}, true});
+        _arrived.push_back({kind, id, {touch.x, touch.y}, true});
         if (kind == Pending::Up)
             std::erase_if(_fingers, [&](const Finger& f) { return f.Id == id; });
         break;
@@ -109,25 +109,24 @@ void Input::Handle(const SDL_Event& event)
     case SDL_MOUSEBUTTONUP:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
             return;
-        _pending.push_back({event.type == SDL_MOUSEBUTTONDOWN ? Pending::Down : Pending::Up,
+        _arrived.push_back({event.type == SDL_MOUSEBUTTONDOWN ? Pending::Down : Pending::Up,
                             Pointer::MouseId,
                             {event.button.x, event.button.y}});
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID)
-            _pending.push_back({Pending::Move, Pointer::MouseId, {event.motion.x, event.motion.y}});
+            _arrived.push_back({Pending::Move, Pointer::MouseId, {event.motion.x, event.motion.y}});
         break;
     case SDL_MOUSEWHEEL:
         if (event.wheel.which != SDL_TOUCH_MOUSEID)
             _pendingWheel += Vec2(event.wheel.preciseX, event.wheel.preciseY);
         break;
     case SDL_TEXTINPUT:
-        if (_keyboardOpen)
-            _pending.push_back({.What = Pending::Text, .Typed = event.text.text});
+        _arrived.push_back({.What = Pending::Text, .Typed = event.text.text});
         break;
     case SDL_KEYDOWN:
-        if (const auto key = KeyOf(event.key.keysym); key && _keyboardOpen)
-            _pending.push_back({.What = Pending::Key, .Press = {*key, (event.key.keysym.mod & KMOD_SHIFT) != 0}});
+        if (const auto key = KeyOf(event.key.keysym))
+            _arrived.push_back({.What = Pending::Key, .Press = {*key, (event.key.keysym.mod & KMOD_SHIFT) != 0}});
         break;
     default:
         break;
@@ -146,30 +145,57 @@ const Pointer* Input::Find(int id) const
     return found == _pointers.end() ? nullptr : &*found;
 }
 
-bool Input::Apply(const Pending& event, Vec2 windowSize)
+Vec2 Input::Pixels(const Pending& event, Vec2 windowSize) const
+{
+    return event.Fraction ? Vec2(event.At.x * windowSize.x, (1 - event.At.y) * windowSize.y)
+                          : Vec2(event.At.x, windowSize.y - event.At.y);
+}
+
+void Input::Stream(const Pending& event, Vec2 windowSize)
 {
     using Kind = InputEvent::Kind;
     if (event.What == Pending::Text) {
         _events.push_back({.What = Kind::Text, .Text = event.Typed});
-        return true;
+        return;
     }
     if (event.What == Pending::Key) {
         _events.push_back({.What = Kind::Key, .Press = event.Press});
-        return true;
+        return;
     }
-    const Vec2 at = event.Fraction ? Vec2(event.At.x * windowSize.x, (1 - event.At.y) * windowSize.y)
-                                   : Vec2(event.At.x, windowSize.y - event.At.y);
+    const Vec2 at = Pixels(event, windowSize);
     if (event.Id == Pointer::MouseId)
         _mouse = at;
+    const auto tracked = std::ranges::find(_tracked, event.Id, &Tracked::Id);
+    if (event.What == Pending::Down) {
+        if (tracked != _tracked.end())
+            return; // Already down: the platform said so twice.
+        _tracked.push_back({event.Id, at, at});
+        _events.push_back({.What = Kind::PointerDown, .PointerId = event.Id, .Position = at, .PressPosition = at});
+        return;
+    }
+    if (tracked == _tracked.end())
+        return; // A move or a release of a pointer that is not down.
+    const InputEvent happened{.What = event.What == Pending::Up ? Kind::PointerUp : Kind::PointerMove,
+                              .PointerId = event.Id,
+                              .Position = at,
+                              .Delta = at - tracked->Last,
+                              .PressPosition = tracked->Pressed};
+    tracked->Last = at;
+    if (event.What == Pending::Up)
+        _tracked.erase(tracked);
+    _events.push_back(happened);
+}
+
+bool Input::Apply(const Pending& event, Vec2 windowSize)
+{
+    const Vec2 at = Pixels(event, windowSize);
     Pointer* pointer = FindMutable(event.Id);
     switch (event.What) {
     case Pending::Down:
         if (pointer && !pointer->IsDown())
             return false; // Lifted in this frame: the new press belongs to the next one.
-        if (!pointer) {
+        if (!pointer)
             _pointers.push_back({event.Id, PointerPhase::Began, at, {}, at});
-            _events.push_back({.What = Kind::PointerDown, .PointerId = event.Id, .Position = at});
-        }
         return true;
     case Pending::Move:
         if (pointer && pointer->IsDown()) {
@@ -177,7 +203,6 @@ bool Input::Apply(const Pending& event, Vec2 windowSize)
             pointer->Position = at;
             if (pointer->Phase == PointerPhase::Stationary)
                 pointer->Phase = PointerPhase::Moved;
-            _events.push_back({.What = Kind::PointerMove, .PointerId = event.Id, .Position = at});
         }
         return true;
     case Pending::Up:
@@ -188,7 +213,6 @@ bool Input::Apply(const Pending& event, Vec2 windowSize)
         pointer->Delta += at - pointer->Position;
         pointer->Position = at;
         pointer->Phase = PointerPhase::Ended;
-        _events.push_back({.What = Kind::PointerUp, .PointerId = event.Id, .Position = at});
         return true;
     case Pending::Text:
     case Pending::Key:
@@ -197,16 +221,52 @@ bool Input::Apply(const Pending& event, Vec2 windowSize)
     return true;
 }
 
+void Input::DropTapsBehind()
+{
+    // A tap of a pointer that waits whole in the queue, pressed and released, while a later press of the same
+    // pointer waits too, has reached the widgets already; showing it to the state would only make the state
+    // fall further behind.
+    for (size_t i = 0; i < _pending.size();) {
+        const int id = _pending[i].Id;
+        const auto next = [&](size_t from, Pending::Kind kind) {
+            for (size_t j = from; j < _pending.size(); ++j)
+                if (_pending[j].Id == id && _pending[j].What == kind)
+                    return j;
+            return _pending.size();
+        };
+        const size_t up = _pending[i].What == Pending::Down ? next(i + 1, Pending::Up) : _pending.size();
+        if (up == _pending.size() || next(up + 1, Pending::Down) == _pending.size()) {
+            ++i;
+            continue;
+        }
+        // The tap from i to up goes; the others' events between stay, in their order.
+        size_t kept = i;
+        for (size_t j = i; j < _pending.size(); ++j)
+            if (j > up || _pending[j].Id != id)
+                _pending[kept++] = std::move(_pending[j]);
+        _pending.resize(kept);
+    }
+}
+
 void Input::BeginFrame(Vec2 windowSize)
 {
+    // The events: all that arrived, in order.
+    _events.clear();
+    for (const Pending& event : _arrived) {
+        Stream(event, windowSize);
+        if (event.What != Pending::Text && event.What != Pending::Key)
+            _pending.push_back(event);
+    }
+    _arrived.clear();
+
+    // The state: its queue applies in order up to the first event that must wait for the next frame, and
+    // those after it wait with it, so that nothing overtakes it.
     std::erase_if(_pointers, [](const Pointer& pointer) { return !pointer.IsDown(); });
     for (Pointer& pointer : _pointers) {
         pointer.Phase = PointerPhase::Stationary;
         pointer.Delta = {};
     }
-    // Events apply in their order; the first that must wait for the next frame holds back those after it,
-    // typing included, so that nothing overtakes it.
-    _events.clear();
+    DropTapsBehind();
     size_t applied = 0;
     while (applied < _pending.size() && Apply(_pending[applied], windowSize))
         ++applied;
@@ -223,10 +283,11 @@ void Input::OpenKeyboard()
 
 void Input::CloseKeyboard()
 {
-    // What was typed before it closed stays queued: a press on another field closes the keyboard and opens
+    // Text keeps coming whatever the keyboard does: a press on another field closes the keyboard and opens
     // it again, and the letters typed after that press belong to the new field. Text that reaches no
-    // focused field is dropped where it is delivered.
-    if (std::exchange(_keyboardOpen, false))
+    // focused field is dropped where it is delivered. Without an on-screen keyboard there is nothing to hide,
+    // and stopping the text input would lose what is typed before the next field opens it again.
+    if (std::exchange(_keyboardOpen, false) && SDL_HasScreenKeyboardSupport() == SDL_TRUE)
         SDL_StopTextInput();
 }
 

@@ -19,8 +19,9 @@ struct KeyPress {
     bool Shift = false;
 };
 
-/// One thing that happened to a pointer or the keyboard. A frame's events keep the order in which they
-/// happened, so that text typed before a tap on another field stays in the first one.
+/// One thing that happened to a pointer or the keyboard. A frame's events are all that arrived since the last
+/// frame, in the order in which they happened, so that text typed before a tap on another field stays in the
+/// first one and a press and its release within one frame make one tap.
 struct InputEvent {
     enum class Kind { PointerDown, PointerMove, PointerUp, Text, Key };
 
@@ -29,16 +30,24 @@ struct InputEvent {
     int PointerId = 0;
     /// Where the pointer was at that moment, in pixels from the bottom left.
     Vec2 Position{};
+    /// How far it moved since this pointer's previous event.
+    Vec2 Delta{};
+    /// Where this pointer went down.
+    Vec2 PressPosition{};
     /// UTF-8, for Text.
     std::string Text;
     /// For Key.
     KeyPress Press;
 };
 
-/// Touches, the mouse and the keyboard, sampled once a frame. Events that arrive between frames wait for the
-/// next one, so a state holds for a whole frame; a press and a release within one frame show as two frames,
-/// and whatever came after the release (typing too) waits with it, so that the order holds across frames.
-/// A touch is never delivered again as a mouse press. Main thread only; the engine owns the one instance.
+/// Touches, the mouse and the keyboard, taken once a frame, in two views. The events (Events) are everything
+/// that arrived since the last frame, in order, each with the position of its moment: widgets read those, so a
+/// tap completes in the frame its release arrives, however slow the frames are. The state (Pointers) holds for
+/// a whole frame: a pointer seen down in one frame is seen lifted in a later one, so a press and its release
+/// within one frame show as two frames, and a new press waits for the frame after a lift. Its queue keeps no
+/// more than one whole tap of a pointer behind a newer press of it: older ones have reached the widgets and
+/// are dropped from the state, which so never lags far behind the fingers. A touch is never delivered again as
+/// a mouse press. Main thread only; the engine owns the one instance.
 class Input {
 public:
     Input();
@@ -64,12 +73,15 @@ public:
     /// Wheel steps of this frame; +y away from the user.
     Vec2 Wheel() const { return _wheel; }
 
-    /// What happened to the pointers and the keyboard in this frame, in the order it happened. Text and keys
-    /// come only while the keyboard is open.
+    /// What happened to the pointers and the keyboard since the last frame, in the order it happened. Text and
+    /// keys come whether or not a field has the keyboard, so that a letter typed right after the tap that
+    /// focuses a field reaches it; the event system drops what reaches no focus.
     const std::vector<InputEvent>& Events() const { return _events; }
 
     /// Opens the platform's text input, with its on-screen keyboard where it has one.
     void OpenKeyboard();
+    /// Hides the on-screen keyboard where there is one. Without one, the platform's text input stays on, so
+    /// that what is typed the moment a field takes the focus is not lost.
     void CloseKeyboard();
     bool IsKeyboardOpen() const { return _keyboardOpen; }
     /// Whether an on-screen keyboard covers part of the screen.
@@ -95,12 +107,25 @@ private:
         KeyPress Press;
     };
 
+    /// A pointer as the events see it: down since, and last at.
+    struct Tracked {
+        int Id = 0;
+        Vec2 Pressed{}, Last{};
+    };
+
     int FingerId(int64_t device, int64_t native, bool pressing);
+    Vec2 Pixels(const Pending& event, Vec2 windowSize) const;
+    void Stream(const Pending& event, Vec2 windowSize);
     bool Apply(const Pending& event, Vec2 windowSize);
+    void DropTapsBehind();
     Pointer* FindMutable(int id);
 
     std::vector<Finger> _fingers;
+    /// Since the last frame, for the events.
+    std::vector<Pending> _arrived;
+    /// Pointer events the state has yet to show.
     std::vector<Pending> _pending;
+    std::vector<Tracked> _tracked;
     std::vector<Pointer> _pointers;
     std::vector<InputEvent> _events;
     Vec2 _mouse{};

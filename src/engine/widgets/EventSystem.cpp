@@ -130,43 +130,53 @@ void EventSystem::SetFocus(Component* handler)
 
 void EventSystem::Process(const Input& input)
 {
-    const auto eventOf = [](const Pointer& pointer) {
-        return PointerEvent{pointer.Id, pointer.Position, pointer.Delta, pointer.PressPosition};
+    // A frame's moves of a pointer make one step of a drag, taken before its release and at the end.
+    std::vector<PointerEvent> moved;
+    const auto step = [&](int id) {
+        const auto move = std::ranges::find(moved, id, &PointerEvent::PointerId);
+        if (move == moved.end())
+            return;
+        const PointerEvent event = *move;
+        moved.erase(move);
+        if (const auto follow = std::ranges::find(_follows, id, &Follow::Id); follow != _follows.end())
+            Move(*follow, event);
     };
     // Presses, releases and typing in the order they happened: a press moves the focus, so what was typed
-    // before it belongs to the field that had it.
+    // before it belongs to the field that had it, and a tap completes in the frame its release arrives.
     for (const InputEvent& happened : input.Events()) {
+        const PointerEvent event{happened.PointerId, happened.Position, happened.Delta, happened.PressPosition};
         switch (happened.What) {
         case InputEvent::Kind::PointerDown:
-            Begin({happened.PointerId, happened.Position, {}, happened.Position});
+            step(happened.PointerId);
+            Begin(event);
+            break;
+        case InputEvent::Kind::PointerMove:
+            if (const auto move = std::ranges::find(moved, happened.PointerId, &PointerEvent::PointerId);
+                move != moved.end()) {
+                move->Position = event.Position;
+                move->Delta += event.Delta;
+            } else {
+                moved.push_back(event);
+            }
             break;
         case InputEvent::Kind::PointerUp: {
-            const Pointer* pointer = input.Find(happened.PointerId);
+            step(happened.PointerId);
             const auto follow = std::ranges::find(_follows, happened.PointerId, &Follow::Id);
-            if (!pointer || follow == _follows.end())
+            if (follow == _follows.end())
                 break;
-            if (pointer->Phase == PointerPhase::Canceled)
-                follow->Clickable = false;
             Follow ended = *follow;
             _follows.erase(follow);
-            End(ended, eventOf(*pointer));
+            End(ended, event);
             break;
         }
         case InputEvent::Kind::Text:
         case InputEvent::Kind::Key:
             Type(happened);
             break;
-        case InputEvent::Kind::PointerMove:
-            break; // A frame's moves are taken together below, as one step of a drag.
         }
     }
-    for (const Pointer& pointer : input.Pointers()) {
-        if (pointer.Phase == PointerPhase::Began || !pointer.IsDown())
-            continue;
-        const auto follow = std::ranges::find(_follows, pointer.Id, &Follow::Id);
-        if (follow != _follows.end())
-            Move(*follow, eventOf(pointer));
-    }
+    while (!moved.empty())
+        step(moved.front().PointerId);
     if (input.Wheel() != Vec2(0)) {
         if (auto* handler = NearestHandler<WheelHandler>(Hit(input.MousePosition())))
             if (const auto* component = dynamic_cast<const Component*>(handler); component && component->IsLive())

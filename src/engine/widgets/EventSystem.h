@@ -10,11 +10,11 @@ namespace qel {
 class Graphic;
 class Input;
 
-/// Turns pointers into widget events, once a frame in the input phase. The press goes to the nearest
+/// Turns the input's events into widget events, once a frame in the input phase. The press goes to the nearest
 /// handler above the topmost graphic hit; a drag to the nearest drag handler, which then keeps the pointer and
 /// cancels the click. Every pointer is followed on its own, so several fingers work at once. Presses, releases,
-/// typed text and keys are handled in the order they happened, however many one frame holds: text and keys
-/// go to the focus as it stands at that moment.
+/// typed text and keys are handled in the order they happened, however many one frame holds, so a press and
+/// its release within one frame click: text and keys go to the focus as it stands at that moment.
 class EventSystem : public Component {
 public:
     /// How far a pointer moves before a press becomes a drag, in pixels at 160 dots an inch.

@@ -1,6 +1,7 @@
 #include "testbed/server/game/StandInServer.h"
 
 #include "base/Log.h"
+#include "testbed/server/game/Hostile.h"
 #include "testbed/support/ManualClock.h"
 
 #include <algorithm>
@@ -70,9 +71,16 @@ public:
     void Send(ByteSpan bytes) override
     {
         size_t piece;
+        std::shared_ptr<Hostile> hostile;
         {
             const std::lock_guard lock(_server._mutex);
             piece = _server._split;
+            hostile = _server._hostile;
+        }
+        Bytes damaged;
+        if (hostile && hostile->Active) {
+            damaged = hostile->Damage(bytes);
+            bytes = damaged;
         }
         if (piece == 0)
             piece = bytes.size();
@@ -347,6 +355,12 @@ void StandInServer::SplitReplies(size_t bytes)
 {
     const std::lock_guard lock(_mutex);
     _split = bytes;
+}
+
+void StandInServer::Damage(std::shared_ptr<Hostile> hostile)
+{
+    const std::lock_guard lock(_mutex);
+    _hostile = std::move(hostile);
 }
 
 void StandInServer::Silence(bool silent)

@@ -11,6 +11,7 @@
 
 namespace qel::testbed {
 
+class Hostile;
 class StandInServer;
 
 /// One client connection of a stand-in server. Its methods run on the server's thread, inside handlers.
@@ -56,6 +57,8 @@ public:
     Handler Answer(int32_t type) const;
     /// Cuts each reply into pieces of `bytes` bytes (0: whole).
     void SplitReplies(size_t bytes);
+    /// Damages every message sent from now on, while `hostile` is active; null: none.
+    void Damage(std::shared_ptr<Hostile> hostile);
     /// Reads everything and answers nothing.
     void Silence(bool silent);
     /// Stops taking bytes off the sockets, as a stalled server would, until called with false.
@@ -106,6 +109,7 @@ private:
     std::map<int32_t, Handler> _handlers;
     std::vector<wire::Request> _requests;
     size_t _split = 0;
+    std::shared_ptr<Hostile> _hostile;
     bool _silent = false;
     bool _paused = false;
     int _connections = 0;

@@ -10,6 +10,7 @@
 #include "model/InvItem.h"
 #include "platform/Files.h"
 #include "testbed/driver/Driver.h"
+#include "testbed/driver/Fingers.h"
 #include "testbed/pack/hud-windows/DigitSheet.h"
 #include "testbed/support/TempFolder.h"
 #include "tests/model/ModelPack.h"
@@ -77,6 +78,24 @@ TEST_F(ItemWindows, TheStepperStaysWithinTheStackAndPricesTheChoice)
     hud.ShowItemInfo(Stack(20), {.ActionLabel = "Buy", .OnCount = [this](int n) { counts.push_back(n); }});
     driver.Frames(2);
     EXPECT_EQ(Text("SellPrice"), "Buy 20");
+}
+
+TEST_F(ItemWindows, EveryTapOnTheStepperCountsAtFourFramesASecond)
+{
+    hud.ShowItemInfo(Stack(200), {.ActionLabel = "Sell now", .OnCount = [this](int n) { counts.push_back(n); }});
+    driver.Frames(2);
+    // A finger taps twice in each quarter-second frame: each tap is a press and a release that one frame holds.
+    const Vec2 minus = driver.CentreOf(driver.Find("Minus"));
+    for (int frame = 0; frame < 50; ++frame) {
+        for (int tap = 0; tap < 2; ++tap) {
+            testbed::Fingers::Down(0, minus);
+            testbed::Fingers::Up(0, minus);
+        }
+        driver.Frames(1, 0.25f);
+    }
+    EXPECT_EQ(Text("Qty"), "100");
+    driver.Frames(4, 0.25f);
+    EXPECT_EQ(Text("Qty"), "100");
 }
 
 TEST_F(ItemWindows, ASingleItemOffersTwoActionsAndTheShadeCloses)
