@@ -126,6 +126,11 @@ TEST(EffectGroupTest, StoredSizesAreCheckedAgainstTheLayout)
     EXPECT_EQ(resynced.Root->Data.size(), 20u);
     EXPECT_EQ(resynced.Root->Prop, nullptr);
     EXPECT_FLOAT_EQ(Speed(resynced.Root->Sibling.get()), 8);
+    // The highest type that a tail may name next still marks the real end.
+    const EffectGroup beforeLast = Read({.Nodes = {unknown, {.Type = 48, .Version = 1, .Props = Bytes(12)}}});
+    EXPECT_EQ(beforeLast.Root->Data.size(), 20u);
+    ASSERT_NE(beforeLast.Root->Sibling, nullptr);
+    EXPECT_EQ(static_cast<int>(beforeLast.Root->Sibling->Type), 48);
 }
 
 // A stored size 4 bytes too large, followed by a counted sound name: the tail is found 4 bytes back.

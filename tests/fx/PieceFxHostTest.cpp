@@ -501,16 +501,17 @@ TEST_F(HostSingles, ARepeatingSingleStartsAgainAfterItsCoolTimeOnceItsRunHasEnde
     EffSkin::Single single = Single("practice_hit.egp");
     single.Repeat = true;
     single.CoolTime = 3;
-    EffectPlayer* first = Start(single);
+    const Handle<EffectPlayer> first = Start(single);
     ASSERT_TRUE(first);
     EXPECT_FALSE(first->IsLooping());
     Run(2);
     // The hit's run is over and nothing replaces it before the cool time.
+    EXPECT_FALSE(first);
     EXPECT_FALSE(_host->Singles().front().Player);
     Run(1.2f);
-    EffectPlayer* second = _host->Singles().front().Player.Get();
-    ASSERT_TRUE(second);
-    EXPECT_NE(second, first);
+    // A new run, not the old one kept: the first is still gone (a new player may reuse its address).
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(_host->Singles().front().Player);
 }
 
 TEST_F(HostSingles, BoardBoostersFollowTheirTipAndSomeAreLeftOut)
