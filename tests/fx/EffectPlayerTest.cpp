@@ -472,7 +472,8 @@ TEST_F(FxScene, SelfNestingSubEffectsStopAtTheDepthLimitAndNeverLoop)
     }
     EXPECT_EQ(deepest, EffectPlayer::MaxDepth);
     EXPECT_EQ(EffectObjects(), 1u);
-    EXPECT_TRUE(log.Has("nests deeper than"));
+    // Said once for the tree, not for every particle of the deepest generation.
+    EXPECT_EQ(log.Count("[EFF] nest.egp nests deeper than 2 effects; not played"), 1);
 }
 
 // Every particle node may start its own sub-effects; a group of many such nodes still starts no more than one
