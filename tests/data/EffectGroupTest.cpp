@@ -259,7 +259,12 @@ TEST_F(EffectGroupFind, FailuresAreLoggedAndNotKept)
     Put("noise.egp", {.Version = 600, .Nodes = {Node(1)}, .Table = Keys().GetTable("EFFECT_EGP_VER_1")});
     testbed::LogCapture log;
     EXPECT_EQ(EffectGroup::Find("noise.egp"), nullptr);
-    EXPECT_TRUE(log.Has("[EFF] noise.egp: no build variant decoded: "));
+    EXPECT_EQ(EffectGroup::Find("noise.egp"), nullptr);
+    // Read each time, said once; said again when the file is written anew and still fails.
+    EXPECT_EQ(log.Count("[EFF] noise.egp: no build variant decoded: "), 1);
+    Put("noise.egp", {.Version = 600, .Nodes = {Node(1), Node(2)}, .Table = Keys().GetTable("EFFECT_EGP_VER_1")});
+    EXPECT_EQ(EffectGroup::Find("noise.egp"), nullptr);
+    EXPECT_EQ(log.Count("[EFF] noise.egp: no build variant decoded: "), 2);
     Put("noise.egp", {.Version = 600, .Nodes = {Node(4)}, .Table = Keys().GetTable("V2021_2021_EFFECT_GROUP_V1_Else")});
     EXPECT_NE(EffectGroup::Find("noise.egp"), nullptr);
 }
