@@ -675,10 +675,11 @@ void PieceFxHost::TintPiece(Renderer& renderer, const EffSkin::Ambient& ambient)
         g += (1 - g) * s;
         b += (1 - b) * s;
     }
+    // One tint, as the skin effects give it: the piece's own colour times the ambient, in "_Color" (which
+    // is also "_BaseColor").
     const auto& shared = renderer.GetMaterial();
     const Color base = shared && shared->HasProperty("_BaseColor") ? shared->GetColor("_BaseColor") : Color::White;
-    renderer.Overrides().SetColor("_Color", {r, g, b, 1});
-    renderer.Overrides().SetColor("_BaseColor", {base.R * r, base.G * g, base.B * b, base.A});
+    renderer.Overrides().SetColor("_Color", {base.R * r, base.G * g, base.B * b, base.A});
 }
 
 // ---- grade looks

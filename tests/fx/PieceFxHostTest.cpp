@@ -776,6 +776,28 @@ TEST_F(Layers, ATextureDifferencePulsesAtItsSpeedAndAnAmbientTintsThePiece)
     EXPECT_FLOAT_EQ(tint->R, 1);
 }
 
+// An ambient tints a piece of its own colour once: that colour times the lightened ambient, its alpha kept.
+TEST_F(Layers, AnAmbientTintMultipliesThePiecesOwnColour)
+{
+    CpsData cps;
+    cps.PieceType = 1;
+    EffSkin::Ambient red;
+    red.Color = {1, 0, 0, 1};
+    red.SrcColor = 0.4f;
+    red.Flag = 1;
+    cps.Fx.Ambients = {red};
+    Renderer& grey = Piece("grey");
+    grey.GetMaterial()->SetColor("_BaseColor", {0.5f, 0.5f, 0.5f, 0.8f});
+    _model.Add<PieceFxHost>().Add(cps, _traces, &grey, 0);
+    ASSERT_EQ(grey.Overrides().All().size(), 1u);
+    const auto tint = grey.Overrides().GetColor("_BaseColor");
+    ASSERT_TRUE(tint);
+    EXPECT_NEAR(tint->R, 0.5f, 1e-5f);
+    EXPECT_NEAR(tint->G, 0.2f, 1e-5f);
+    EXPECT_NEAR(tint->B, 0.2f, 1e-5f);
+    EXPECT_NEAR(tint->A, 0.8f, 1e-5f);
+}
+
 TEST_F(Layers, BackPackTexturesBindAsAlbedoByRowAndByTheirPieceName)
 {
     const Path item = _data.Path() / "Textures" / "Item";
