@@ -225,6 +225,29 @@ TEST_F(PieceFx, AnAllActionTrailDrawsOnlyWhenItsPointsMoveAndEndsAfterItsTime)
     EXPECT_EQ(flash.GetMesh()->Vertices().size(), 4u);
 }
 
+// A trail that lives long in its file keeps its newest samples only, and its ribbon stays whole.
+TEST_F(PieceFx, ALongLivedTrailKeepsItsNewestSamples)
+{
+    SceneObject& up = SceneObject::Create("up");
+    SceneObject& down = SceneObject::Create("down");
+    EffSkin::Blur record;
+    record.Texture = "practice_spark.tga";
+    record.Life = 1000;
+    BlurTrail& trail = SceneObject::Create("CharBlur").Add<BlurTrail>();
+    trail.Init(record, &up, &down, true);
+    const size_t moves = BlurTrail::MaxSamples + 10;
+    for (size_t i = 0; i < moves; ++i) {
+        up.SetPosition({i * 0.05f, 2, 10});
+        down.SetPosition({i * 0.05f, 0, 10});
+        Frame(0.001f);
+    }
+    ASSERT_EQ(trail.Segments().size(), BlurTrail::MaxSamples);
+    EXPECT_FLOAT_EQ(trail.Segments().front().Up.x, 10 * 0.05f);
+    EXPECT_FLOAT_EQ(trail.Segments().back().Up.x, (moves - 1) * 0.05f);
+    EXPECT_EQ(trail.GetMesh()->Vertices().size(), 2 * BlurTrail::MaxSamples);
+    EXPECT_EQ(trail.GetMesh()->Triangles(0).size(), 6 * (BlurTrail::MaxSamples - 1));
+}
+
 TEST_F(PieceFx, TheWeaponTrailOfABuiltCharacterShowsOnlyDuringTheSwing)
 {
     CpsData blade = TrailedBlade();
