@@ -482,10 +482,13 @@ void PieceFxHost::UpdateSingles(bool attacking)
         player->Visible = entry.S.AniMType == 1 ? attacking : entry.S.AniMType == 2 ? !attacking : true;
         if (entry.S.Repeat) {
             entry.CoolAcc += dt;
-            if (entry.CoolAcc > entry.S.CoolTime) {
+            std::erase_if(entry.Ending, [](const Handle<EffectPlayer>& run) { return !run; });
+            // A cool time shorter than the file's own length waits while enough earlier runs still play.
+            if (entry.CoolAcc > entry.S.CoolTime && entry.Ending.size() + 1 < MaxRunsPerSingle) {
                 // The old run plays out its own length and removes itself.
                 player->SetLooping(false);
-                Spawn(entry);
+                if (Spawn(entry))
+                    entry.Ending.emplace_back(player);
             }
         }
     }

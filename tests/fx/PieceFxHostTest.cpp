@@ -537,6 +537,27 @@ TEST_F(HostSingles, ARepeatingSingleStartsAgainAfterItsCoolTimeOnceItsRunHasEnde
     EXPECT_TRUE(_host->Singles().front().Player);
 }
 
+// However short its cool time, a repeating single has a few runs alive at once, and starts anew as they end.
+TEST_F(HostSingles, AShortCoolTimeKeepsAFewRunsAlive)
+{
+    EffSkin::Single single = Single();
+    single.Repeat = true;
+    single.CoolTime = 0.001f;
+    ASSERT_TRUE(Start(single));
+    const auto runs = [&] { return _engine.GetScene().FindAll<EffectPlayer>().size(); };
+    size_t most = 0;
+    for (int i = 0; i < 60; ++i) {
+        Frame();
+        most = std::max(most, runs());
+    }
+    EXPECT_EQ(most, PieceFxHost::MaxRunsPerSingle);
+    const Handle<EffectPlayer> current = _host->Singles().front().Player;
+    Run(8);
+    EXPECT_FALSE(current);
+    EXPECT_TRUE(_host->Singles().front().Player);
+    EXPECT_LE(runs(), PieceFxHost::MaxRunsPerSingle);
+}
+
 TEST_F(HostSingles, BoardBoostersFollowTheirTipAndSomeAreLeftOut)
 {
     const EffSkin::Single plain = Single();
