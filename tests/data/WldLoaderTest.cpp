@@ -342,6 +342,22 @@ TEST_F(WldLoaderTest, ADamagedSideBlockCostsOnlyItself)
     EXPECT_FALSE(wld.Gates);
 }
 
+// A tile block that cannot be read is warned and costs only its own materials: the next entry's tile is found.
+TEST_F(WldLoaderTest, ABrokenTileBlockCostsOnlyItself)
+{
+    Bytes broken = testbed::WldTilingEntry("mud.dds", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}});
+    // The block's material count.
+    std::fill_n(broken.begin() + 32, 4, 0xFF);
+    testbed::LogCapture log;
+    const WldData wld = Load(
+        {.Version = 0x113,
+         .Name = "Lake",
+         .Lists = {{}, {}, {broken, testbed::WldTilingEntry("grass.dds", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}})}, {}}});
+    EXPECT_EQ(log.Count("[WLD] tiling 0x101 faces: material count 4294967295"), 1);
+    ASSERT_EQ(wld.Tiles.size(), 1u);
+    EXPECT_EQ(wld.Tiles[0].Texture, "grass.dds");
+}
+
 TEST_F(WldLoaderTest, TailListsGiveRiversAndTiles)
 {
     const WldData wld =
