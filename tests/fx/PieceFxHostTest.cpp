@@ -616,6 +616,15 @@ protected:
         return object.Add<MeshRenderer>(Primitives::MeshOf(PrimitiveKind::Sphere),
                                         std::vector{EffectAssets::Material(EffBase{}, "practice_ring.tga")->Clone()});
     }
+    /// Red, lightened toward white by 0.4 of its source colour, staying on.
+    static EffSkin::Ambient LightenedRed()
+    {
+        EffSkin::Ambient red;
+        red.Color = {1, 0, 0, 1};
+        red.SrcColor = 0.4f;
+        red.Flag = 1;
+        return red;
+    }
     static CpsData Neon(int pieceType)
     {
         CpsData cps;
@@ -772,11 +781,7 @@ TEST_F(Layers, ATextureDifferencePulsesAtItsSpeedAndAnAmbientTintsThePiece)
     pulse.Intensity = 2;
     pulse.Layers = {{.Use = true, .Power = 0.5f, .EffTex = std::string(SkinFxPack::GlowTexture)}};
     cps.Fx.TexDiffs = {pulse};
-    EffSkin::Ambient red;
-    red.Color = {1, 0, 0, 1};
-    red.SrcColor = 0.4f;
-    red.Flag = 1;
-    cps.Fx.Ambients = {red};
+    cps.Fx.Ambients = {LightenedRed()};
     Renderer& top = Piece("top");
     PieceFxHost& host = _model.Add<PieceFxHost>();
     host.Add(cps, _traces, &top, 0);
@@ -825,11 +830,7 @@ TEST_F(Layers, AnAmbientTintMultipliesThePiecesOwnColour)
 {
     CpsData cps;
     cps.PieceType = 1;
-    EffSkin::Ambient red;
-    red.Color = {1, 0, 0, 1};
-    red.SrcColor = 0.4f;
-    red.Flag = 1;
-    cps.Fx.Ambients = {red};
+    cps.Fx.Ambients = {LightenedRed()};
     Renderer& grey = Piece("grey");
     grey.GetMaterial()->SetColor("_BaseColor", {0.5f, 0.5f, 0.5f, 0.8f});
     _model.Add<PieceFxHost>().Add(cps, _traces, &grey, 0);
