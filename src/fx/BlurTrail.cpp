@@ -51,6 +51,8 @@ void BlurTrail::Tick()
         if (_allAction || (_anim && _anim->CurrentMain() == _b->SetAniMType)) {
             const Vec3 u = up->Position();
             if (_gap || _segs.empty() || LengthSquared(_segs.back().Up - u) > 0.0001f) {
+                if (_segs.size() >= MaxSamples)
+                    _segs.erase(_segs.begin());
                 _segs.push_back({u, down->Position(), now, _gap});
                 _gap = false;
             }

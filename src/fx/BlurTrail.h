@@ -23,6 +23,9 @@ class BlurTrail : public Component {
 public:
     /// Sampling of a trail that follows every action ends this many seconds after its start.
     static constexpr float AllActionSeconds = 4.5f;
+    /// Samples kept at most, the oldest going first: a file's long life must not grow the ribbon past what its
+    /// mesh can index.
+    static constexpr size_t MaxSamples = 512;
 
     struct Seg {
         Vec3 Up{};

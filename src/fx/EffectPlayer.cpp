@@ -106,7 +106,9 @@ EffectPlayer* EffectPlayer::Play(const EffectPlay& play)
 {
     const int depth = play.StartedBy ? play.StartedBy->_depth + 1 : 0;
     if (depth > MaxDepth) {
-        Log::Warning("[EFF] {} nests deeper than {} effects; not played", play.File, MaxDepth);
+        // Particles ask for their sub-effects one by one: one line for the whole tree.
+        if (!std::exchange(play.StartedBy->_started->DepthWarned, true))
+            Log::Warning("[EFF] {} nests deeper than {} effects; not played", play.File, MaxDepth);
         return nullptr;
     }
     if (play.StartedBy && play.StartedBy->_started->Count >= MaxStartedEffects) {

@@ -163,6 +163,7 @@ private:
     struct Started {
         int Count = 0;
         bool Warned = false;
+        bool DepthWarned = false;
     };
     std::shared_ptr<Started> _started = std::make_shared<Started>();
     Vec3 _pos{};

@@ -90,12 +90,15 @@ EffectPlayer::PartInst::Part EffectPlayer::PartInst::Spawn(bool local)
 
 EffectPlayer* EffectPlayer::PartInst::StartSub(Vec3 position)
 {
-    if (_subs >= MaxSubs)
+    if (_subs >= MaxSubs || _tooDeep)
         return nullptr;
     EffectPlayer* sub = EffectPlayer::Play(
         {.File = Q.SubEffect, .Pos = position, .Rot = Owner->Object().Rotation(), .StartedBy = Owner});
-    if (!sub)
+    if (!sub) {
+        // At the depth limit every later particle would be refused the same way.
+        _tooDeep = Owner->Depth() >= MaxDepth;
         return nullptr;
+    }
     ++_subs;
     // Nobody owns a sub-effect, so it ends by itself even when its file asks to live for ever.
     sub->SetLooping(false);

@@ -54,6 +54,7 @@ private:
     std::vector<Part> _parts;
     float _residue = 0;
     int _subs = 0;
+    bool _tooDeep = false;
     std::shared_ptr<qel::Mesh> _mesh;
     std::shared_ptr<qel::Material> _meshMat;
     std::vector<MeshRenderer*> _meshParts;

@@ -482,10 +482,13 @@ void PieceFxHost::UpdateSingles(bool attacking)
         player->Visible = entry.S.AniMType == 1 ? attacking : entry.S.AniMType == 2 ? !attacking : true;
         if (entry.S.Repeat) {
             entry.CoolAcc += dt;
-            if (entry.CoolAcc > entry.S.CoolTime) {
+            std::erase_if(entry.Ending, [](const Handle<EffectPlayer>& run) { return !run; });
+            // A cool time shorter than the file's own length waits while enough earlier runs still play.
+            if (entry.CoolAcc > entry.S.CoolTime && entry.Ending.size() + 1 < MaxRunsPerSingle) {
                 // The old run plays out its own length and removes itself.
                 player->SetLooping(false);
-                Spawn(entry);
+                if (Spawn(entry))
+                    entry.Ending.emplace_back(player);
             }
         }
     }
@@ -675,10 +678,11 @@ void PieceFxHost::TintPiece(Renderer& renderer, const EffSkin::Ambient& ambient)
         g += (1 - g) * s;
         b += (1 - b) * s;
     }
+    // One tint, as the skin effects give it: the piece's own colour times the ambient, in "_Color" (which
+    // is also "_BaseColor").
     const auto& shared = renderer.GetMaterial();
     const Color base = shared && shared->HasProperty("_BaseColor") ? shared->GetColor("_BaseColor") : Color::White;
-    renderer.Overrides().SetColor("_Color", {r, g, b, 1});
-    renderer.Overrides().SetColor("_BaseColor", {base.R * r, base.G * g, base.B * b, base.A});
+    renderer.Overrides().SetColor("_Color", {base.R * r, base.G * g, base.B * b, base.A});
 }
 
 // ---- grade looks

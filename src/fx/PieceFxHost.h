@@ -50,6 +50,8 @@ public:
         /// Game seconds at which the current player started.
         float Started = 0;
         float CoolAcc = 0;
+        /// Earlier runs of a repeating single, still playing out their own length.
+        std::vector<Handle<EffectPlayer>> Ending;
     };
 
     struct LayerFx {
@@ -76,6 +78,8 @@ public:
     /// thousands of records, each single is an effect group of up to thousands of nodes, each blur a trail,
     /// each line or path a particle system and each layer a renderer.
     static constexpr size_t MaxSingles = 32;
+    /// Players of one repeating single alive at once, the current one and those still running out.
+    static constexpr size_t MaxRunsPerSingle = 3;
     static constexpr size_t MaxBlurs = 32;
     static constexpr size_t MaxLineEmitters = 64;
     static constexpr size_t MaxPathSystems = 32;

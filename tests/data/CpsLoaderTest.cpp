@@ -106,7 +106,18 @@ TEST_F(CpsLoaderTest, EveryLayoutWithItsTable)
 
 TEST_F(CpsLoaderTest, VersionsAndNamesThatAreRefused)
 {
-    EXPECT_FALSE(CpsLoader::IsSupported(273));
+    for (const auto& [version, supported] : {std::pair{256u, false},
+                                             {257u, true},
+                                             {272u, true},
+                                             {273u, false},
+                                             {274u, true},
+                                             {278u, true},
+                                             {279u, false},
+                                             {511u, false},
+                                             {512u, true},
+                                             {515u, true},
+                                             {516u, false}})
+        EXPECT_EQ(CpsLoader::IsSupported(version), supported) << version;
     EXPECT_THAT([&] { Load({273}); },
                 ThrowsMessage<InvalidData>("Unsupported CPS version 0x111 (the game client rejects it too)"));
     testbed::CpsSpec unnamed{270};

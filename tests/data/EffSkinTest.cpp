@@ -428,6 +428,53 @@ TEST(EffSkinTest, PathsTakeTheirPointsFromTheTail)
     EXPECT_EQ(ReadOne(SkinRecord(22, 258, PathData(124), many.Data())).Unsupported, std::vector<uint32_t>{22});
 }
 
+// A distinct value in each field of a path record, for each layout: every field comes from its own offset.
+TEST(EffSkinTest, PathFieldsLieAtTheirLayoutsOffsets)
+{
+    struct Layout {
+        uint32_t Type, Version;
+        int RandomRange, Life, Rotate, Velocity, Size, Cells;
+    };
+    for (const Layout& at : {Layout{22, 257, 8, 28, 36, 44, 16, 52}, Layout{24, 256, -1, 12, 20, 28, 36, 48},
+                             Layout{24, 257, -1, 24, 32, 40, 48, 12}}) {
+        SCOPED_TRACE(at.Type * 1000 + at.Version);
+        const Bytes data = Data(124, [&](ByteWriter& out) {
+            out.At(4).U32(20).At(60).CStr("dot.dds", 64);
+            if (at.RandomRange >= 0)
+                out.At(at.RandomRange).F32(0.5f);
+            out.At(at.Life).F32(1.25f).F32(2.5f);
+            out.At(at.Rotate).F32(3).F32(4);
+            out.At(at.Velocity).F32(5).F32(6);
+            out.At(at.Size).F32(7).F32(8).F32(9);
+            out.At(at.Cells).I32(3).I32(2);
+        });
+        ByteWriter tail;
+        if (at.Type == 22) {
+            tail.U32(2).V3({0, 0, 0}).V3({1, 0, 0}).U32(0);
+        } else {
+            if (at.Version == 257)
+                tail.U32(0);
+            tail.U32(2);
+            for (int i = 0; i < 2; ++i)
+                tail.I32(5).Raw("Bip01").U32(0).V3({float(i), 0, 0});
+            if (at.Version == 256)
+                tail.U32(0);
+        }
+        const EffSkin set = ReadOne(SkinRecord(at.Type, at.Version, data, tail.Data()));
+        ASSERT_EQ(set.Paths.size(), 1u);
+        const EffSkin::PathFx& path = set.Paths[0];
+        EXPECT_EQ(path.Points.size(), 2u);
+        EXPECT_FLOAT_EQ(path.RandomRange, at.RandomRange >= 0 ? 0.5f : 0);
+        EXPECT_FLOAT_EQ(path.LifeMin, 1.25f);
+        EXPECT_FLOAT_EQ(path.LifeMax, 2.5f);
+        EXPECT_EQ(path.Rotate, Vec2(3, 4));
+        EXPECT_EQ(path.Velocity, Vec2(5, 6));
+        EXPECT_EQ(path.Size, Vec3(7, 8, 9));
+        EXPECT_EQ(path.SeqCol, 3);
+        EXPECT_EQ(path.SeqRow, 2);
+    }
+}
+
 TEST(EffSkinTest, BonePointAndLines)
 {
     const auto bonePos = [](uint32_t flag, std::string_view bone) {

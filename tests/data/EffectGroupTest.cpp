@@ -126,6 +126,11 @@ TEST(EffectGroupTest, StoredSizesAreCheckedAgainstTheLayout)
     EXPECT_EQ(resynced.Root->Data.size(), 20u);
     EXPECT_EQ(resynced.Root->Prop, nullptr);
     EXPECT_FLOAT_EQ(Speed(resynced.Root->Sibling.get()), 8);
+    // The highest type that a tail may name next still marks the real end.
+    const EffectGroup beforeLast = Read({.Nodes = {unknown, {.Type = 48, .Version = 1, .Props = Bytes(12)}}});
+    EXPECT_EQ(beforeLast.Root->Data.size(), 20u);
+    ASSERT_NE(beforeLast.Root->Sibling, nullptr);
+    EXPECT_EQ(static_cast<int>(beforeLast.Root->Sibling->Type), 48);
 }
 
 // A stored size 4 bytes too large, followed by a counted sound name: the tail is found 4 bytes back.
@@ -254,7 +259,12 @@ TEST_F(EffectGroupFind, FailuresAreLoggedAndNotKept)
     Put("noise.egp", {.Version = 600, .Nodes = {Node(1)}, .Table = Keys().GetTable("EFFECT_EGP_VER_1")});
     testbed::LogCapture log;
     EXPECT_EQ(EffectGroup::Find("noise.egp"), nullptr);
-    EXPECT_TRUE(log.Has("[EFF] noise.egp: no build variant decoded: "));
+    EXPECT_EQ(EffectGroup::Find("noise.egp"), nullptr);
+    // Read each time, said once; said again when the file is written anew and still fails.
+    EXPECT_EQ(log.Count("[EFF] noise.egp: no build variant decoded: "), 1);
+    Put("noise.egp", {.Version = 600, .Nodes = {Node(1), Node(2)}, .Table = Keys().GetTable("EFFECT_EGP_VER_1")});
+    EXPECT_EQ(EffectGroup::Find("noise.egp"), nullptr);
+    EXPECT_EQ(log.Count("[EFF] noise.egp: no build variant decoded: "), 2);
     Put("noise.egp", {.Version = 600, .Nodes = {Node(4)}, .Table = Keys().GetTable("V2021_2021_EFFECT_GROUP_V1_Else")});
     EXPECT_NE(EffectGroup::Find("noise.egp"), nullptr);
 }

@@ -296,10 +296,10 @@ TEST_F(WldLoaderTest, FogBlocksOfEachVersion)
                           {0x107, 28, 4, 8, 16, true},
                           {0x108, 28, 4, 8, 16, true},
                           {0x109, 28, 16, 20, 4, true}};
-    const auto mapWithFog = [this](uint32_t version, size_t size, const Case& layout) {
+    const auto mapWithFog = [this](uint32_t version, size_t size, const Case& layout, float end = 1500) {
         ByteWriter data;
         data.Zeros(size);
-        data.At(0).I32(1).At(layout.StartAt).F32(100).F32(1500).At(layout.ColorAt).U32(0x00FF0000);
+        data.At(0).I32(1).At(layout.StartAt).F32(100).F32(end).At(layout.ColorAt).U32(0x00FF0000);
         if (layout.StaticAt != 0)
             data.At(layout.StaticAt).I32(1);
         data.At(size);
@@ -317,6 +317,9 @@ TEST_F(WldLoaderTest, FogBlocksOfEachVersion)
         EXPECT_EQ(wld.Fog->Color, (Color{1, 0, 0, 1})) << std::hex << test.Version;
         EXPECT_EQ(wld.Fog->NewRange, test.NewRange) << std::hex << test.Version;
     }
+    // The oldest layout's range is static only when its end lies past 1100.
+    for (const auto& [end, fixed] : {std::pair{1100.f, false}, {1100.5f, true}})
+        EXPECT_EQ(mapWithFog(0x105, 40, cases[0], end).Fog->StaticRange, fixed) << end;
     EXPECT_FALSE(mapWithFog(0x108, 24, cases[3]).Fog) << "shorter than its layout";
     EXPECT_FALSE(mapWithFog(0x10A, 28, cases[4]).Fog) << "a version without a layout";
 }
@@ -337,6 +340,22 @@ TEST_F(WldLoaderTest, ADamagedSideBlockCostsOnlyItself)
     EXPECT_TRUE(log.Has("[WLD] field.wld navmesh: navmesh cell 1 vertex 9 of 4"));
     EXPECT_FALSE(wld.Fog);
     EXPECT_FALSE(wld.Gates);
+}
+
+// A tile block that cannot be read is warned and costs only its own materials: the next entry's tile is found.
+TEST_F(WldLoaderTest, ABrokenTileBlockCostsOnlyItself)
+{
+    Bytes broken = testbed::WldTilingEntry("mud.dds", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}});
+    // The block's material count.
+    std::fill_n(broken.begin() + 32, 4, 0xFF);
+    testbed::LogCapture log;
+    const WldData wld = Load(
+        {.Version = 0x113,
+         .Name = "Lake",
+         .Lists = {{}, {}, {broken, testbed::WldTilingEntry("grass.dds", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}})}, {}}});
+    EXPECT_EQ(log.Count("[WLD] tiling 0x101 faces: material count 4294967295"), 1);
+    ASSERT_EQ(wld.Tiles.size(), 1u);
+    EXPECT_EQ(wld.Tiles[0].Texture, "grass.dds");
 }
 
 TEST_F(WldLoaderTest, TailListsGiveRiversAndTiles)

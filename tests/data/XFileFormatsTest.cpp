@@ -126,9 +126,82 @@ TEST(XFileCompressed, FramingEndsQuietlyOrFailsByName)
                 ThrowsMessage<InvalidData>("invalid deflate block type 3"));
     // A stored block that promises more than the block holds.
     Bytes cut = header;
-    cut.insert(cut.end(), {9, 0, 6, 0, 'C', 'K', 0x01, 9, 0, 0xF6, 0xFF});
+    cut.insert(cut.end(), {9, 0, 7, 0, 'C', 'K', 0x01, 9, 0, 0xF6, 0xFF});
     EXPECT_THAT([&] { XFileFormats::DecompressMsZip(cut, false); },
-                ThrowsMessage<InvalidData>("deflate stream ran out of input"));
+                ThrowsMessage<InvalidData>("deflate stored block truncated"));
+}
+
+/// Bits of a stream as the format packs them: fields from their lowest bit, codes from their highest.
+class StreamBits {
+public:
+    StreamBits& Field(uint32_t value, int bits)
+    {
+        for (int i = 0; i < bits; ++i)
+            Put((value >> i) & 1);
+        return *this;
+    }
+    StreamBits& Code(uint32_t code, int bits)
+    {
+        for (int i = bits; i-- > 0;)
+            Put((code >> i) & 1);
+        return *this;
+    }
+    /// A compressed file of one block holding the stream.
+    Bytes File() const
+    {
+        ByteWriter file;
+        file.Raw("xof 0303bzip0032").I32(0).U16(0).U16(static_cast<uint16_t>(_bytes.size() + 2)).Raw("CK").Raw(_bytes);
+        return file.Take();
+    }
+
+private:
+    void Put(uint32_t bit)
+    {
+        if (_used % 8 == 0)
+            _bytes.push_back(0);
+        _bytes.back() |= static_cast<uint8_t>(bit << (_used % 8));
+        ++_used;
+    }
+    Bytes _bytes;
+    int _used = 0;
+};
+
+TEST(XFileCompressed, StreamsThatCannotBeInflatedFailByName)
+{
+    // A dynamic block whose code-length code gives symbols 0 and `other` one bit each (0 and 1).
+    const auto dynamic = [](uint32_t other) {
+        StreamBits bits;
+        bits.Field(1, 1).Field(2, 2).Field(0, 5).Field(0, 5).Field(0, 4);
+        for (const uint32_t symbol : {16u, 17u, 18u, 0u})
+            bits.Field(symbol == other || symbol == 0 ? 1 : 0, 3);
+        return bits;
+    };
+    const auto fixed = [] { return StreamBits().Field(1, 1).Field(1, 2); };
+    const std::pair<StreamBits, const char*> cases[] = {
+        {dynamic(16).Code(1, 1), "deflate repeat with no previous length"},
+        {dynamic(18).Code(1, 1).Field(127, 7).Code(1, 1).Field(127, 7), "deflate code lengths overflow"},
+        // A code-length code of the one symbol 0: a 1 bit begins no code at all.
+        {dynamic(0).Field(0x7FFF, 15), "bad deflate huffman code"},
+        {fixed().Code(0b11000110, 8), "bad deflate length symbol"},
+        {fixed().Code(0b0000001, 7).Code(0, 5), "deflate distance beyond history"},
+        {fixed().Code(0b00110000 + 'a', 8), "deflate stream ran out of input"},
+    };
+    for (const auto& [bits, message] : cases)
+        EXPECT_THAT([&] { XFileFormats::DecompressMsZip(bits.File(), false); }, ThrowsMessage<InvalidData>(message))
+            << message;
+
+    // A literal, then three bytes copied from one back, each copy reading the one before it.
+    const Bytes repeated = XFileFormats::DecompressMsZip(
+        fixed().Code(0b00110000 + 'a', 8).Code(0b0000001, 7).Code(0, 5).Code(0, 7).File(), false);
+    EXPECT_EQ(AsText(ByteSpan(repeated).subspan(16)), "aaaa");
+}
+
+TEST(XFileCompressed, AStoredBlockCopiesItsLengthWhateverItsComplementSays)
+{
+    ByteWriter file;
+    file.Raw("xof 0303bzip0032").I32(0).U16(0).U16(10).Raw("CK");
+    file.U8(0x01).U16(3).U16(0x1234).Raw("abc");
+    EXPECT_EQ(AsText(ByteSpan(XFileFormats::DecompressMsZip(file.Take(), false)).subspan(16)), "abc");
 }
 
 TEST(XFileCompressed, TheOutputHasACeiling)

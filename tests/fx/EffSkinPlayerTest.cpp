@@ -1,8 +1,10 @@
 #include "fx/EffSkinPlayer.h"
 #include "character/CharacterRig.h"
 #include "character/TracePoints.h"
+#include "data/character/CpsData.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 #include "fx/BlurTrail.h"
 #include "fx/CharacterBuild.h"
 #include "fx/PieceFxHost.h"
@@ -266,6 +268,25 @@ TEST_F(SkinPlayback, GhostsSpawnByTheirUnitAndAreCapped)
     for (int i = 0; i < 6; ++i)
         Frame(0.05f);
     EXPECT_EQ(slow->Ghosts().size(), 3u);
+}
+
+// A piece of many renderers copies each of them at once; the oldest copies go past six for each ghost asked for.
+TEST_F(SkinPlayback, GhostsOfAPieceOfManyRenderersKeepToTheirCap)
+{
+    CpsData blade;
+    blade.PieceType = Sword;
+    for (int i = 0; i < 6; ++i) {
+        SceneObject& part = SceneObject::Create("blade part", &SwordRenderer().Object());
+        _traces->Add(blade, &part.Add<MeshRenderer>(Primitives::MeshOf(PrimitiveKind::Sphere)));
+    }
+    EffSkinPlayer* player = EffSkinPlayer::Play(Put("many_ghosts.effskin", {Ghost(1, 1)}), _man, 5);
+    ASSERT_TRUE(player);
+    Frame(0.04f);
+    EXPECT_EQ(player->Ghosts().size(), 6u);
+    size_t live = 0;
+    for (const SceneObject* object : _engine.GetScene().TopLevel())
+        live += object->Name() == "CharGhost" && !object->IsDestroyed();
+    EXPECT_EQ(live, 6u);
 }
 
 TEST_F(SkinPlayback, LinesGoBetweenTheBonesTheSkeletonHasUpToTheLimits)

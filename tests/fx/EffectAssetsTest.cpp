@@ -162,6 +162,10 @@ TEST_F(Assets, MeshFilesMergeIntoOneMeshAndRememberMisses)
     ASSERT_NE(square, nullptr);
     EXPECT_EQ(square->Vertices().size(), 4u);
     EXPECT_EQ(EffectAssets::XMeshTexture("practice_square.x"), "practice_ring.tga");
+    // A mesh named with the other extension is found as the plain file of the effect folders.
+    const auto renamed = EffectAssets::XMesh("practice_square.mxf");
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(renamed->Vertices().size(), 4u);
     testbed::LogCapture log;
     EXPECT_EQ(EffectAssets::XMesh("none.x"), nullptr);
     EXPECT_EQ(EffectAssets::XMesh("none.x"), nullptr);

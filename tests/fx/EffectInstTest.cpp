@@ -163,11 +163,17 @@ TEST_F(Insts, MeshScaleAndVisibility)
     EXPECT_NEAR(Placement::FromMatrix(grows.Compute(Mat4(1), 0)).Scale.x, 0.2f, 1e-5f);
     EXPECT_NEAR(Placement::FromMatrix(grows.Compute(Mat4(1), 1)).Scale.x, 1.2f, 1e-5f);
 
+    // A quarter turn a second, about the y axis unless the type asks for x (4) or z (6).
     r.Flags = MeshProp::UseRotate;
     r.RotationAngle = 1.5708f;
-    auto& spins = Make<EffectPlayer::MeshInst>(r);
-    const Vec3 turned = TransformVector(spins.Compute(Mat4(1), 1), {1, 0, 0});
-    EXPECT_NEAR(turned.z, -1, 1e-3f);
+    for (const auto& [type, probe, turned] : {std::tuple{0, Vec3(1, 0, 0), Vec3(0, 0, -1)},
+                                              {4, Vec3(0, 1, 0), Vec3(0, 0, 1)},
+                                              {5, Vec3(1, 0, 0), Vec3(0, 0, -1)},
+                                              {6, Vec3(1, 0, 0), Vec3(0, 1, 0)}}) {
+        r.RotationType = type;
+        auto& spins = Make<EffectPlayer::MeshInst>(r);
+        EXPECT_LT(glm::distance(TransformVector(spins.Compute(Mat4(1), 1), probe), turned), 1e-3f) << type;
+    }
 }
 
 TEST_F(Insts, MeshesBlendTheirThreeKeysAndPlayCellsUpward)

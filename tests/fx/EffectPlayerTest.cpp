@@ -258,6 +258,11 @@ TEST_F(FxScene, DurationsFollowTheLongestNodeAndTheCap)
     Put("long.egp", 0, {FxNode(Sprite(10))});
     EXPECT_FLOAT_EQ(EffectPlayer::Play({.File = "short.egp"})->Duration(), 0.2f);
     EXPECT_FLOAT_EQ(EffectPlayer::Play({.File = "long.egp"})->Duration(), 6);
+    // A particle node's last particles outlive it by their longest life.
+    ParticleProp sparks = Carrier("", 1, 10, 0.5f);
+    sparks.PLifeVar = 0.2f;
+    Put("sparks.egp", 0, {FxNode(sparks)});
+    EXPECT_FLOAT_EQ(EffectPlayer::Play({.File = "sparks.egp"})->Duration(), 1.7f);
 
     SceneObject& body = SceneObject::Create("body");
     EffectPlayer* follows = EffectPlayer::Play({.File = "long.egp", .Follow = &body, .MaxDuration = 60});
@@ -467,7 +472,8 @@ TEST_F(FxScene, SelfNestingSubEffectsStopAtTheDepthLimitAndNeverLoop)
     }
     EXPECT_EQ(deepest, EffectPlayer::MaxDepth);
     EXPECT_EQ(EffectObjects(), 1u);
-    EXPECT_TRUE(log.Has("nests deeper than"));
+    // Said once for the tree, not for every particle of the deepest generation.
+    EXPECT_EQ(log.Count("[EFF] nest.egp nests deeper than 2 effects; not played"), 1);
 }
 
 // Every particle node may start its own sub-effects; a group of many such nodes still starts no more than one

@@ -225,6 +225,29 @@ TEST_F(PieceFx, AnAllActionTrailDrawsOnlyWhenItsPointsMoveAndEndsAfterItsTime)
     EXPECT_EQ(flash.GetMesh()->Vertices().size(), 4u);
 }
 
+// A trail that lives long in its file keeps its newest samples only, and its ribbon stays whole.
+TEST_F(PieceFx, ALongLivedTrailKeepsItsNewestSamples)
+{
+    SceneObject& up = SceneObject::Create("up");
+    SceneObject& down = SceneObject::Create("down");
+    EffSkin::Blur record;
+    record.Texture = "practice_spark.tga";
+    record.Life = 1000;
+    BlurTrail& trail = SceneObject::Create("CharBlur").Add<BlurTrail>();
+    trail.Init(record, &up, &down, true);
+    const size_t moves = BlurTrail::MaxSamples + 10;
+    for (size_t i = 0; i < moves; ++i) {
+        up.SetPosition({i * 0.05f, 2, 10});
+        down.SetPosition({i * 0.05f, 0, 10});
+        Frame(0.001f);
+    }
+    ASSERT_EQ(trail.Segments().size(), BlurTrail::MaxSamples);
+    EXPECT_FLOAT_EQ(trail.Segments().front().Up.x, 10 * 0.05f);
+    EXPECT_FLOAT_EQ(trail.Segments().back().Up.x, (moves - 1) * 0.05f);
+    EXPECT_EQ(trail.GetMesh()->Vertices().size(), 2 * BlurTrail::MaxSamples);
+    EXPECT_EQ(trail.GetMesh()->Triangles(0).size(), 6 * (BlurTrail::MaxSamples - 1));
+}
+
 TEST_F(PieceFx, TheWeaponTrailOfABuiltCharacterShowsOnlyDuringTheSwing)
 {
     CpsData blade = TrailedBlade();
@@ -501,16 +524,38 @@ TEST_F(HostSingles, ARepeatingSingleStartsAgainAfterItsCoolTimeOnceItsRunHasEnde
     EffSkin::Single single = Single("practice_hit.egp");
     single.Repeat = true;
     single.CoolTime = 3;
-    EffectPlayer* first = Start(single);
+    const Handle<EffectPlayer> first = Start(single);
     ASSERT_TRUE(first);
     EXPECT_FALSE(first->IsLooping());
     Run(2);
     // The hit's run is over and nothing replaces it before the cool time.
+    EXPECT_FALSE(first);
     EXPECT_FALSE(_host->Singles().front().Player);
     Run(1.2f);
-    EffectPlayer* second = _host->Singles().front().Player.Get();
-    ASSERT_TRUE(second);
-    EXPECT_NE(second, first);
+    // A new run, not the old one kept: the first is still gone (a new player may reuse its address).
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(_host->Singles().front().Player);
+}
+
+// However short its cool time, a repeating single has a few runs alive at once, and starts anew as they end.
+TEST_F(HostSingles, AShortCoolTimeKeepsAFewRunsAlive)
+{
+    EffSkin::Single single = Single();
+    single.Repeat = true;
+    single.CoolTime = 0.001f;
+    ASSERT_TRUE(Start(single));
+    const auto runs = [&] { return _engine.GetScene().FindAll<EffectPlayer>().size(); };
+    size_t most = 0;
+    for (int i = 0; i < 60; ++i) {
+        Frame();
+        most = std::max(most, runs());
+    }
+    EXPECT_EQ(most, PieceFxHost::MaxRunsPerSingle);
+    const Handle<EffectPlayer> current = _host->Singles().front().Player;
+    Run(8);
+    EXPECT_FALSE(current);
+    EXPECT_TRUE(_host->Singles().front().Player);
+    EXPECT_LE(runs(), PieceFxHost::MaxRunsPerSingle);
 }
 
 TEST_F(HostSingles, BoardBoostersFollowTheirTipAndSomeAreLeftOut)
@@ -570,6 +615,15 @@ protected:
         SceneObject& object = SceneObject::Create(std::move(name), &_model);
         return object.Add<MeshRenderer>(Primitives::MeshOf(PrimitiveKind::Sphere),
                                         std::vector{EffectAssets::Material(EffBase{}, "practice_ring.tga")->Clone()});
+    }
+    /// Red, lightened toward white by 0.4 of its source colour, staying on.
+    static EffSkin::Ambient LightenedRed()
+    {
+        EffSkin::Ambient red;
+        red.Color = {1, 0, 0, 1};
+        red.SrcColor = 0.4f;
+        red.Flag = 1;
+        return red;
     }
     static CpsData Neon(int pieceType)
     {
@@ -727,11 +781,7 @@ TEST_F(Layers, ATextureDifferencePulsesAtItsSpeedAndAnAmbientTintsThePiece)
     pulse.Intensity = 2;
     pulse.Layers = {{.Use = true, .Power = 0.5f, .EffTex = std::string(SkinFxPack::GlowTexture)}};
     cps.Fx.TexDiffs = {pulse};
-    EffSkin::Ambient red;
-    red.Color = {1, 0, 0, 1};
-    red.SrcColor = 0.4f;
-    red.Flag = 1;
-    cps.Fx.Ambients = {red};
+    cps.Fx.Ambients = {LightenedRed()};
     Renderer& top = Piece("top");
     PieceFxHost& host = _model.Add<PieceFxHost>();
     host.Add(cps, _traces, &top, 0);
@@ -773,6 +823,24 @@ TEST_F(Layers, ATextureDifferencePulsesAtItsSpeedAndAnAmbientTintsThePiece)
     EXPECT_NEAR(tint->G, 0.4f, 1e-5f);
     EXPECT_NEAR(tint->B, 0.4f, 1e-5f);
     EXPECT_FLOAT_EQ(tint->R, 1);
+}
+
+// An ambient tints a piece of its own colour once: that colour times the lightened ambient, its alpha kept.
+TEST_F(Layers, AnAmbientTintMultipliesThePiecesOwnColour)
+{
+    CpsData cps;
+    cps.PieceType = 1;
+    cps.Fx.Ambients = {LightenedRed()};
+    Renderer& grey = Piece("grey");
+    grey.GetMaterial()->SetColor("_BaseColor", {0.5f, 0.5f, 0.5f, 0.8f});
+    _model.Add<PieceFxHost>().Add(cps, _traces, &grey, 0);
+    ASSERT_EQ(grey.Overrides().All().size(), 1u);
+    const auto tint = grey.Overrides().GetColor("_BaseColor");
+    ASSERT_TRUE(tint);
+    EXPECT_NEAR(tint->R, 0.5f, 1e-5f);
+    EXPECT_NEAR(tint->G, 0.2f, 1e-5f);
+    EXPECT_NEAR(tint->B, 0.2f, 1e-5f);
+    EXPECT_NEAR(tint->A, 0.8f, 1e-5f);
 }
 
 TEST_F(Layers, BackPackTexturesBindAsAlbedoByRowAndByTheirPieceName)

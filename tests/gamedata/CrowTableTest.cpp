@@ -109,26 +109,29 @@ TEST_F(CrowFiles, AnActionBlockLaidOutByHandNamesEveryFile)
     const auto counted = [](ByteWriter& out, std::string_view text) {
         out.I32(static_cast<int32_t>(text.size())).Raw(text);
     };
-    ByteWriter action;
-    action.Raw(Bytes(12, 0x41)).F32(12.5f).Raw(Bytes(4, 0x41)).F32(40).U16(7).I32(9).Raw("npc_a.chf");
-    counted(action, "talk.ntk");
-    action.Raw(Bytes(4, 0x41));
-    for (const std::string_view unkept : {"x1", "x2", "x3"})
-        counted(action, unkept);
-    for (const std::string_view sale : {"sale0.txt", "", "sale2.txt"})
-        counted(action, sale);
-    counted(action, "shop.ini");
-    action.Raw(Bytes(20, 0x41)).U32(2).Raw(Bytes(24, 0x41));
-    for (const std::string_view file : {"exchange.ini", "currency.ini", "contribution.ini"})
-        counted(action, file);
+    // `skipped` entries of 12 bytes lie between the shop and the last three files.
+    const auto crow = [&](uint32_t skipped) {
+        ByteWriter action;
+        action.Raw(Bytes(12, 0x41)).F32(12.5f).Raw(Bytes(4, 0x41)).F32(40).U16(7).I32(9).Raw("npc_a.chf");
+        counted(action, "talk.ntk");
+        action.Raw(Bytes(4, 0x41));
+        for (const std::string_view unkept : {"x1", "x2", "x3"})
+            counted(action, unkept);
+        for (const std::string_view sale : {"sale0.txt", "", "sale2.txt"})
+            counted(action, sale);
+        counted(action, "shop.ini");
+        action.Raw(Bytes(20, 0x41)).U32(skipped).Raw(Bytes(size_t{skipped} * 12, 0x41));
+        for (const std::string_view file : {"exchange.ini", "currency.ini", "contribution.ini"})
+            counted(action, file);
 
-    ByteWriter body;
-    body.U32(0).U32(1).U32(0);
-    body.U32(1).U32(0).U32(56).U16(3).U16(0).U32(1).Zeros(8).Raw("CN_3").Zeros(29).U8(0).U16(1).U32(1);
-    body.U32(2).U32(0).U32(static_cast<uint32_t>(action.Size())).Raw(action.Data()).U32(0xEDEDEDED);
-    const auto crows = CrowTable::ParseCrows(body.Data());
-    ASSERT_TRUE(crows);
-    const CrowInfo& npc = crows->at(3);
+        ByteWriter body;
+        body.U32(0).U32(1).U32(0);
+        body.U32(1).U32(0).U32(56).U16(3).U16(0).U32(1).Zeros(8).Raw("CN_3").Zeros(29).U8(0).U16(1).U32(1);
+        body.U32(2).U32(0).U32(static_cast<uint32_t>(action.Size())).Raw(action.Data()).U32(0xEDEDEDED);
+        const auto crows = CrowTable::ParseCrows(body.Data());
+        return crows ? crows->at(3) : CrowInfo{};
+    };
+    const CrowInfo npc = crow(2);
     EXPECT_FLOAT_EQ(npc.WalkVelo, 12.5f);
     EXPECT_FLOAT_EQ(npc.RunVelo, 40);
     EXPECT_EQ(npc.BodyRadius, 7);
@@ -141,6 +144,14 @@ TEST_F(CrowFiles, AnActionBlockLaidOutByHandNamesEveryFile)
     EXPECT_EQ(npc.ExchangeFile, "exchange.ini");
     EXPECT_EQ(npc.CurrencyShopFile, "currency.ini");
     EXPECT_EQ(npc.ContributionFile, "contribution.ini");
+
+    // At most 63 entries are skipped; with more the block ends at the shop.
+    EXPECT_EQ(crow(63).ContributionFile, "contribution.ini");
+    const CrowInfo tooMany = crow(64);
+    EXPECT_EQ(tooMany.ShopFile, "shop.ini");
+    EXPECT_EQ(tooMany.ExchangeFile, "");
+    EXPECT_EQ(tooMany.CurrencyShopFile, "");
+    EXPECT_EQ(tooMany.ContributionFile, "");
 }
 
 TEST_F(CrowFiles, AnUnprintableNameKeyRejectsTheVariant)

@@ -49,7 +49,8 @@ Bytes QuestBody(std::string_view title, const std::vector<PracticeStep>& steps, 
     }
     out.U32(1200).Zeros(24).I32(gifts);
     for (int i = 0; i < giftsWritten; ++i)
-        out.U32(i == 0 ? 0xFFFFFFFF : 500 + i).Zeros(68);
+        // The first and the fourth are the two ids that name no item.
+        out.U32(i == 0 ? 0xFFFFFFFF : i == 3 ? 0 : 500 + i).Zeros(68);
     return out.Take();
 }
 
@@ -64,7 +65,7 @@ protected:
 TEST_F(QuestFiles, ReadsStepsObjectivesAndGifts)
 {
     WriteGlogic("Quest/quest.lst", "QUEST 12 q012.qst // Le passeur\n");
-    WriteQuest("Q012.QST", QuestBody("The ferry", {{.Blocks = 2}, {.Kills = 100'000, .Level = 1000}}, 3, 3));
+    WriteQuest("Q012.QST", QuestBody("The ferry", {{.Blocks = 2}, {.Kills = 100'000, .Level = 1000}}, 4, 4));
     const QuestText* quest = QuestText::For(12);
     ASSERT_NE(quest, nullptr);
     EXPECT_EQ(quest->Title, "The ferry");

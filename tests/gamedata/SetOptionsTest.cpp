@@ -69,6 +69,11 @@ TEST_F(SetFiles, SetsHaveStagesAndCompleteOnlyWhenEverySlotIsWorn)
     EXPECT_EQ(SetOptions::FullSetGen(some), std::nullopt);
     const ItemInfo* all[] = {&upper, &lower, &twin};
     EXPECT_EQ(SetOptions::FullSetGen(all), "Dawn Set");
+    // A generated set that lists two set ids never completes, though every slot of the first is worn.
+    const ItemInfo twinUpper{.Suit = 1, .GenSetOption = "Twin Set"};
+    const ItemInfo twinLower{.Suit = 2, .GenSetOption = "Twin Set"};
+    const ItemInfo* twins[] = {&twinUpper, &twinLower};
+    EXPECT_EQ(SetOptions::FullSetGen(twins), std::nullopt);
     EXPECT_EQ(SetOptions::SetSlotOf(9), -1);
     EXPECT_EQ(SetOptions::SetSlotOf(20), 10);
     EXPECT_EQ(SetOptions::SetSlotOf(23), -1);

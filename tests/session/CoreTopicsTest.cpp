@@ -1,5 +1,6 @@
 #include "base/ByteWriter.h"
 #include "engine/widgets/TextLabel.h"
+#include "fx/PremiumFeetAura.h"
 #include "net/NetConstants.h"
 #include "session/LiveSession.h"
 #include "session/core/CharJoinMessage.h"
@@ -146,6 +147,21 @@ TEST(HudBinding, TheWelcomeLineShowsTheNameAsTextNotMarkup)
     }
     EXPECT_TRUE(escaped);
     EXPECT_FALSE(styled);
+}
+
+// The premium state may come before the character stands in the world; binding the HUD marks the feet then.
+TEST(HudBinding, BindingMarksAPremiumPlayersFeet)
+{
+    SessionRig rig;
+    SessionContext& session = rig.Context();
+    session.Messages.Feed(wire::Message(NetConstants::GctrlPremiumState, [](ByteWriter& w) { w.U8(1).U8(2); }));
+    SceneObject& me = SceneObject::Create("Player_Ayla");
+    session.Actors.Avatar = me;
+    session.Get<HudBinding>().BindHud();
+    const auto auras = rig.scene.FindAll<PremiumFeetAura>();
+    ASSERT_EQ(auras.size(), 1u);
+    EXPECT_EQ(auras[0]->Follow(), &me);
+    EXPECT_EQ(auras[0]->Object().Name(), "PremiumFeet_Advance");
 }
 
 TEST(CharacterJoin, AJoinCutBeforeTheGaugesShowsNoHalfReadCharacter)

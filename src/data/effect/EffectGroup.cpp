@@ -234,6 +234,8 @@ std::shared_ptr<const EffectGroup> EffectGroup::Find(std::string_view file)
         Stamp Stamp;
     };
     static CaseBlindMap<Entry> cache;
+    // A damaged file is read again on every play, but said once until it is written anew.
+    static CaseBlindMap<Stamp> warned;
 
     std::error_code error;
     Stamp now{path, std::filesystem::last_write_time(path, error), Files::SizeOf(path).value_or(0)};
@@ -250,7 +252,10 @@ std::shared_ptr<const EffectGroup> EffectGroup::Find(std::string_view file)
         cache.insert_or_assign(name, Entry{group, now});
         return group;
     } catch (const std::exception& failure) {
-        Log::Warning("[EFF] {}: {}", name, failure.what());
+        if (const auto said = warned.find(name); said == warned.end() || !(said->second == now)) {
+            Log::Warning("[EFF] {}: {}", name, failure.what());
+            warned.insert_or_assign(name, now);
+        }
         return nullptr;
     }
 }

@@ -69,10 +69,8 @@ public:
 
     // The tail's effect lists.
     static void ReadTail(SerialFile& file, WldData& wld, uint32_t version);
-    /// `source` is the map file's path, for warnings.
-    static std::optional<WldRiver> ReadListEffect(SerialFile& file, std::vector<WldTile>& tiles,
-                                                  std::string_view source);
-    static void ReadTiling(SerialFile& file, uint32_t version, std::vector<WldTile>& tiles, std::string_view source);
+    static std::optional<WldRiver> ReadListEffect(SerialFile& file, std::vector<WldTile>& tiles);
+    static void ReadTiling(SerialFile& file, uint32_t version, std::vector<WldTile>& tiles);
     static void ReadTilingFaces(ByteSpan bytes, std::vector<WldTile>& tiles);
     static void SkipRainPoint(SerialFile& file, uint32_t version, ByteSpan properties);
     static Bytes Block(SerialFile& file);

@@ -288,7 +288,7 @@ void WldLoader::ReadLandEffects(SerialFile& file, WldData& wld)
             }
         }
     } catch (const std::exception& error) {
-        Log::Warning("[WLD] {} land effects: {}", Path(wld.SourcePath).filename().string(), error.what());
+        Log::Warning("[WLD] land effects: {}", error.what());
     }
 }
 

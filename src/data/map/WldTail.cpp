@@ -80,7 +80,7 @@ void WldLoader::ReadTail(SerialFile& file, WldData& wld, uint32_t version)
             if (entries > MaxListEntries)
                 throw InvalidData("effect list count {}", entries);
             for (uint32_t i = 0; i < entries; ++i)
-                if (auto river = ReadListEffect(file, tiles, wld.SourcePath))
+                if (auto river = ReadListEffect(file, tiles))
                     rivers.push_back(std::move(*river));
         }
         for (WldRiver& river : rivers)
@@ -100,8 +100,7 @@ void WldLoader::ReadTail(SerialFile& file, WldData& wld, uint32_t version)
     }
 }
 
-std::optional<WldRiver> WldLoader::ReadListEffect(SerialFile& file, std::vector<WldTile>& tiles,
-                                                  std::string_view source)
+std::optional<WldRiver> WldLoader::ReadListEffect(SerialFile& file, std::vector<WldTile>& tiles)
 {
     if (file.ReadBool32()) {
         const int32_t length = file.ReadI32();
@@ -127,7 +126,7 @@ std::optional<WldRiver> WldLoader::ReadListEffect(SerialFile& file, std::vector<
         SkipRainPoint(file, _lastListVer, properties);
         return std::nullopt;
     case EffectTiling:
-        ReadTiling(file, _lastListVer, tiles, source);
+        ReadTiling(file, _lastListVer, tiles);
         return std::nullopt;
     default:
         break;
@@ -144,7 +143,7 @@ std::optional<WldRiver> WldLoader::ReadListEffect(SerialFile& file, std::vector<
     }
 }
 
-void WldLoader::ReadTiling(SerialFile& file, uint32_t version, std::vector<WldTile>& tiles, std::string_view source)
+void WldLoader::ReadTiling(SerialFile& file, uint32_t version, std::vector<WldTile>& tiles)
 {
     if (version == 0x100) {
         const uint32_t a = file.ReadU32();
@@ -161,7 +160,7 @@ void WldLoader::ReadTiling(SerialFile& file, uint32_t version, std::vector<WldTi
         try {
             ReadTilingFaces(block, tiles);
         } catch (const InvalidData& error) {
-            Log::Warning("[WLD] {} tiling 0x{:X} faces: {}", Path(source).filename().string(), version, error.what());
+            Log::Warning("[WLD] tiling 0x{:X} faces: {}", version, error.what());
         }
     }
 }

@@ -1,68 +1,219 @@
 #include "data/mesh/XFileFormats.h"
 
 #include "base/ByteWriter.h"
-#include "base/ScopeExit.h"
 
+#include <array>
 #include <charconv>
 #include <cstring>
-#include <zlib.h>
 
 namespace qel {
 namespace {
 
 constexpr int64_t HeaderSize = 16;
-constexpr size_t Window = 32 * 1024;
 
-/// zlib's words for what went wrong, in the reader's own.
-std::string DeflateProblem(const char* message)
-{
-    const std::string_view text = message ? message : "";
-    if (text == "invalid block type")
-        return "invalid deflate block type 3";
-    if (text == "invalid distance too far back")
-        return "deflate distance beyond history";
-    if (text == "invalid literal/length code")
-        return "bad deflate length symbol";
-    if (text == "invalid distance code")
-        return "bad deflate distance symbol";
-    if (text == "invalid code lengths set" || text == "invalid literal/lengths set" ||
-        text == "invalid distances set" || text == "too many length or distance symbols")
-        return "bad deflate huffman code";
-    if (text == "invalid bit length repeat")
-        return "deflate code lengths overflow";
-    return text.empty() ? "bad deflate stream" : "bad deflate stream: " + std::string(text);
-}
+// The inflater: each block of the file is a stream of RFC 1951, decoded a bit at a time by canonical code ranges.
+constexpr std::array<uint16_t, 29> LenBase{3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                           31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<uint8_t, 29> LenExtra{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                           2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::array<uint16_t, 30> DistBase{1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                            33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                            1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<uint8_t, 30> DistExtra{0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                            6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+constexpr std::array<uint8_t, 19> CodeLenOrder{16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
-/// Inflates one block's stream onto `out`, with what the blocks before it wrote as the history.
-void InflateBlock(z_stream& stream, ByteSpan block, Bytes& out)
-{
-    inflateReset(&stream);
-    const size_t history = std::min(out.size() - HeaderSize, Window);
-    if (history > 0)
-        inflateSetDictionary(&stream, out.data() + out.size() - history, static_cast<uInt>(history));
+/// A canonical code: how many codes each length has, and the symbols in code order. The set is not checked for
+/// completeness; a code that matches nothing fails when it is read.
+struct Huffman {
+    std::array<uint16_t, 16> Count{};
+    std::vector<uint16_t> Symbol;
 
-    stream.next_in = const_cast<Bytef*>(block.data());
-    stream.avail_in = static_cast<uInt>(block.size());
-    for (;;) {
-        const size_t used = out.size();
-        const size_t room = std::max<size_t>(64 * 1024, block.size() * 4);
-        out.resize(used + room);
-        stream.next_out = out.data() + used;
-        stream.avail_out = static_cast<uInt>(room);
-        const int result = inflate(&stream, Z_NO_FLUSH);
-        out.resize(used + (room - stream.avail_out));
-        if (std::ssize(out) > XFileFormats::MaxInflatedSize)
-            throw InvalidData("MSZIP .x inflates to more than {} bytes", XFileFormats::MaxInflatedSize);
-        if (result == Z_STREAM_END)
-            return;
-        if (result == Z_DATA_ERROR || result == Z_NEED_DICT)
-            throw InvalidData("{}", DeflateProblem(stream.msg));
-        if (result != Z_OK && result != Z_BUF_ERROR)
-            throw InvalidData("deflate failed ({})", result);
-        if (stream.avail_in == 0 && stream.avail_out != 0)
-            throw InvalidData("deflate stream ran out of input");
+    explicit Huffman(std::span<const uint8_t> lengths) : Symbol(lengths.size())
+    {
+        for (const uint8_t length : lengths)
+            ++Count[length];
+        std::array<uint16_t, 16> next{};
+        for (size_t length = 1; length < 15; ++length)
+            next[length + 1] = static_cast<uint16_t>(next[length] + Count[length]);
+        for (size_t symbol = 0; symbol < lengths.size(); ++symbol)
+            if (lengths[symbol] != 0)
+                Symbol[next[lengths[symbol]]++] = static_cast<uint16_t>(symbol);
     }
-}
+};
+
+class Inflater {
+public:
+    Inflater(ByteSpan in, Bytes& out) : _in(in), _out(out) {}
+
+    void Run()
+    {
+        bool last = false;
+        while (!last) {
+            last = Bits(1) != 0;
+            switch (Bits(2)) {
+            case 0:
+                Stored();
+                break;
+            case 1:
+                Codes(FixedLengths(), FixedDistances());
+                break;
+            case 2:
+                Dynamic();
+                break;
+            default:
+                throw InvalidData("invalid deflate block type 3");
+            }
+        }
+    }
+
+private:
+    uint32_t Bits(int need)
+    {
+        uint32_t value = _bits;
+        while (_count < need) {
+            if (_at >= _in.size())
+                throw InvalidData("deflate stream ran out of input");
+            value |= static_cast<uint32_t>(_in[_at++]) << _count;
+            _count += 8;
+        }
+        _bits = value >> need;
+        _count -= need;
+        return value & ((1u << need) - 1);
+    }
+
+    int Decode(const Huffman& code)
+    {
+        int bits = 0, first = 0, index = 0;
+        for (int length = 1; length <= 15; ++length) {
+            bits |= static_cast<int>(Bits(1));
+            const int count = code.Count[length];
+            if (bits - count < first)
+                return code.Symbol[index + (bits - first)];
+            index += count;
+            first = (first + count) << 1;
+            bits <<= 1;
+        }
+        throw InvalidData("bad deflate huffman code");
+    }
+
+    void Grow(size_t more) const
+    {
+        if (std::ssize(_out) + static_cast<int64_t>(more) > XFileFormats::MaxInflatedSize)
+            throw InvalidData("MSZIP .x inflates to more than {} bytes", XFileFormats::MaxInflatedSize);
+    }
+
+    void Stored()
+    {
+        _bits = 0;
+        _count = 0;
+        if (_in.size() - _at < 4)
+            throw InvalidData("deflate stream ran out of input");
+        // The length's complement that follows it is not checked.
+        const size_t length = _in[_at] | _in[_at + 1] << 8;
+        _at += 4;
+        if (_in.size() - _at < length)
+            throw InvalidData("deflate stored block truncated");
+        Grow(length);
+        _out.insert(_out.end(), _in.begin() + static_cast<std::ptrdiff_t>(_at),
+                    _in.begin() + static_cast<std::ptrdiff_t>(_at + length));
+        _at += length;
+    }
+
+    void Codes(const Huffman& lengths, const Huffman& distances)
+    {
+        for (;;) {
+            const int symbol = Decode(lengths);
+            if (symbol < 256) {
+                Grow(1);
+                _out.push_back(static_cast<uint8_t>(symbol));
+                continue;
+            }
+            if (symbol == 256)
+                return;
+            const size_t s = static_cast<size_t>(symbol - 257);
+            if (s >= LenBase.size())
+                throw InvalidData("bad deflate length symbol");
+            const size_t length = LenBase[s] + Bits(LenExtra[s]);
+            const size_t d = static_cast<size_t>(Decode(distances));
+            if (d >= DistBase.size())
+                throw InvalidData("bad deflate distance symbol");
+            const size_t distance = DistBase[d] + Bits(DistExtra[d]);
+            // Back over everything written after the header, whichever block wrote it.
+            if (distance > _out.size() - HeaderSize)
+                throw InvalidData("deflate distance beyond history");
+            Grow(length);
+            for (size_t i = 0; i < length; ++i)
+                _out.push_back(_out[_out.size() - distance]);
+        }
+    }
+
+    void Dynamic()
+    {
+        const size_t literals = Bits(5) + 257;
+        const size_t distances = Bits(5) + 1;
+        const size_t codeLengths = Bits(4) + 4;
+        std::array<uint8_t, 19> order{};
+        for (size_t i = 0; i < codeLengths; ++i)
+            order[CodeLenOrder[i]] = static_cast<uint8_t>(Bits(3));
+        const Huffman lengthCode(order);
+
+        std::vector<uint8_t> lengths(literals + distances);
+        for (size_t index = 0; index < lengths.size();) {
+            const int symbol = Decode(lengthCode);
+            if (symbol < 16) {
+                lengths[index++] = static_cast<uint8_t>(symbol);
+                continue;
+            }
+            uint8_t repeated = 0;
+            size_t times = 0;
+            if (symbol == 16) {
+                if (index == 0)
+                    throw InvalidData("deflate repeat with no previous length");
+                repeated = lengths[index - 1];
+                times = 3 + Bits(2);
+            } else if (symbol == 17) {
+                times = 3 + Bits(3);
+            } else {
+                times = 11 + Bits(7);
+            }
+            if (index + times > lengths.size())
+                throw InvalidData("deflate code lengths overflow");
+            std::fill_n(lengths.begin() + static_cast<std::ptrdiff_t>(index), times, repeated);
+            index += times;
+        }
+        const std::span<const uint8_t> all(lengths);
+        Codes(Huffman(all.first(literals)), Huffman(all.subspan(literals)));
+    }
+
+    static const Huffman& FixedLengths()
+    {
+        static const Huffman code = [] {
+            std::array<uint8_t, 288> lengths{};
+            std::fill_n(lengths.begin(), 144, 8);
+            std::fill_n(lengths.begin() + 144, 112, 9);
+            std::fill_n(lengths.begin() + 256, 24, 7);
+            std::fill_n(lengths.begin() + 280, 8, 8);
+            return Huffman(lengths);
+        }();
+        return code;
+    }
+    static const Huffman& FixedDistances()
+    {
+        static const Huffman code = [] {
+            std::array<uint8_t, 30> lengths{};
+            lengths.fill(5);
+            return Huffman(lengths);
+        }();
+        return code;
+    }
+
+    ByteSpan _in;
+    Bytes& _out;
+    size_t _at = 0;
+    uint32_t _bits = 0;
+    int _count = 0;
+};
 
 bool IsSpace(uint8_t c)
 {
@@ -235,11 +386,6 @@ Bytes XFileFormats::DecompressMsZip(ByteSpan file, bool text)
     const std::string_view header = text ? "xof 0303txt 0032" : "xof 0303bin 0032";
     out.assign(header.begin(), header.end());
 
-    z_stream stream{};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-        throw std::bad_alloc();
-    const ScopeExit end([&] { inflateEnd(&stream); });
-
     size_t b = 20;
     while (file.size() - b >= 4) {
         const size_t n = file[b + 2] | file[b + 3] << 8;
@@ -247,7 +393,8 @@ Bytes XFileFormats::DecompressMsZip(ByteSpan file, bool text)
             break;
         if (file[b + 4] != 'C' || file[b + 5] != 'K')
             throw InvalidData("MSZIP block missing CK signature at {}", b + 4);
-        InflateBlock(stream, file.subspan(b + 6, n - 2), out);
+        // A stream that ends before its block leaves the rest of the block unread.
+        Inflater(file.subspan(b + 6, n - 2), out).Run();
         b += 4 + n;
     }
     out.shrink_to_fit();

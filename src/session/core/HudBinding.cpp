@@ -22,6 +22,7 @@
 #include "session/core/CharacterJoin.h"
 #include "session/core/MapTravel.h"
 #include "session/core/MovementSync.h"
+#include "session/core/OwnAvatar.h"
 #include "session/core/Picking.h"
 #include "session/core/Stance.h"
 #include "session/items/GroundLootTable.h"
@@ -113,6 +114,8 @@ void HudBinding::BindHud()
     _session.Get<Friends>().RequestFriends();
     _session.Get<Extras>().FlushPendingSuryonAsk();
     if (SceneObject* avatar = _session.Actors.Avatar.Get()) {
+        if (state.PremiumTier > 0)
+            _session.Get<OwnAvatar>().RefreshPremiumAura();
         const auto top = RenderedTop(*avatar);
         _playerTop = top ? *top - avatar->Position().y + 1.5f : DefaultPlayerTop;
         hud->SetNameplateTarget(*avatar, _playerTop);
