@@ -133,9 +133,16 @@ try {
     field.Start();
     // Monsters fight back; the agent names the joined character by its default gaea id.
     PracticeCombat combat(field, AgentServer::FieldAddress{}.GaeaId);
-    // Each skill takes what the pack's table says it costs; MP and SP come back over a few seconds.
-    for (const PracticeSkill& skill : PracticeSkills())
-        combat.SkillCosts[PracticeIds::Item(skill.Main, skill.Sub)] = {skill.UseHp, skill.UseMp, skill.UseSp};
+    // Each skill takes what the pack's table says it costs, and rises as that table says.
+    for (const PracticeSkill& skill : PracticeSkills()) {
+        const uint32_t id = PracticeIds::Item(skill.Main, skill.Sub);
+        combat.SkillCosts[id] = {skill.UseHp, skill.UseMp, skill.UseSp};
+        combat.SkillLadders[id] = {.Levels = static_cast<uint16_t>(skill.MaxLevel),
+                                   .FirstLevel = static_cast<uint16_t>(skill.LearnLevel),
+                                   .LevelStep = PracticeSkill::LearnLevelStep,
+                                   .Points = PracticeSkill::LearnPoints};
+    }
+    // MP and SP come back over a few seconds.
     combat.MpPerSecond = 6;
     combat.SpPerSecond = 3;
     const std::vector<PracticeStory::Hero> heroes = PracticeStory::Heroes();
