@@ -243,6 +243,8 @@ try {
                               return ServicesDesk::Voter{.CharNum = me->CharNum, .School = me->School};
                           },
                           {});
+    // The item shop takes from the balances that the points answer tells.
+    npcs.PayWith(services.Balances);
     PetDesk pets(field, items);
     RideDesk rides(field);
     story.MapOn = mapOn;
