@@ -245,6 +245,8 @@ try {
                           {});
     // The item shop takes from the balances that the points answer tells.
     npcs.PayWith(services.Balances);
+    // The draw-lots wheel takes its points or gold and puts what it lands on in the bag.
+    Events::AnswerDrawLots(field, items, services.Balances);
     PetDesk pets(field, items);
     RideDesk rides(field);
     story.MapOn = mapOn;

@@ -18,8 +18,10 @@
 #include "session/social/Records.h"
 #include "session/social/WarMap.h"
 #include "session/social/Wars.h"
+#include "testbed/pack/tables/PracticeIds.h"
 #include "testbed/server/game/Crowd.h"
 #include "testbed/server/game/Events.h"
+#include "testbed/server/game/Items.h"
 #include "tests/session/SocialJourney.h"
 #include "ui/hud/TimedPanels.h"
 #include "ui/hud/WarBoard.h"
@@ -300,6 +302,59 @@ TEST_F(EventJourney, ASpeedBoxSpeedsTheAvatarAndEndsOnTime)
     EXPECT_TRUE(Waits("Speed Up · 0:0"));
     ASSERT_TRUE(FramesUntil([&] { return !Context().Get<QItemEffect>().Active(); }));
     EXPECT_NEAR(legs->SpeedScale, normal, 1e-3);
+}
+
+/// The wheel with a purse behind it: 25 premium points, 600 gold and an empty bag.
+class PaidLotsJourney : public EventJourney {
+protected:
+    PaidLotsJourney()
+    {
+        items.Money(600);
+        testbed::Events::AnswerDrawLots(world.field, items, wallet);
+    }
+    /// The one spin's line, after the wheel came to rest on the last one.
+    bool Spun(std::string_view line)
+    {
+        Context().Get<Extras>().RequestDrawLotsSpin(1);
+        return FramesUntil([&] { return Shows(line) && !Hud().Lots().DrawLotsSpinning(); }, 3000);
+    }
+    uint16_t Carried(uint32_t id)
+    {
+        for (const auto& item : Context().State.Inventory)
+            if (item->Id == id)
+                return item->Count;
+        return 0;
+    }
+    testbed::ItemDesk items{world.field};
+    std::shared_ptr<testbed::Wallet> wallet = std::make_shared<testbed::Wallet>(25, 0);
+};
+
+TEST_F(PaidLotsJourney, ASpinTakesItsPointsOrGoldAndWhatItLandsOnIsInTheBag)
+{
+    namespace ids = testbed::PracticeIds;
+    PlayerState& state = Context().State;
+    Context().Get<Extras>().OpenDrawLots(0);
+    ASSERT_TRUE(FramesUntil([&] { return Hud().Lots().Shown(); }));
+    ASSERT_TRUE(Spun("You won Ember Tonic x5!"));
+    EXPECT_TRUE(FramesUntil([&] { return Carried(ids::Tonic) == 5; }));
+    EXPECT_EQ(state.PremiumPoints, 15) << "its 10 premium points";
+    ASSERT_TRUE(Spun("You won Moth-silk Boots!"));
+    EXPECT_TRUE(FramesUntil([&] { return Carried(ids::Boots) == 1; }));
+    EXPECT_EQ(state.PremiumPoints, 5);
+    EXPECT_EQ(state.DrawLotsSpinCount, 2);
+    // Five points for a ten-point spin: refused, nothing taken, nothing given.
+    ASSERT_TRUE(Spun("Draw Lots: Not enough EP."));
+    EXPECT_EQ(wallet->Balance().first, 5u);
+    EXPECT_EQ(items.Bag().size(), 2u);
+
+    // The gold draw takes 500 of the 600 gold; then 100 is too little.
+    Context().Get<Extras>().OpenDrawLots(1);
+    ASSERT_TRUE(FramesUntil([&] { return state.DrawLotsKind == 1; }));
+    ASSERT_TRUE(Spun("You won Wick Coat!"));
+    EXPECT_TRUE(FramesUntil([&] { return Carried(ids::Coat) == 1 && state.Money == 100; }));
+    ASSERT_TRUE(Spun("Draw Lots: Not enough gold."));
+    EXPECT_EQ(state.Money, 100);
+    EXPECT_EQ(items.Bag().size(), 3u);
 }
 
 TEST_F(EventJourney, LotsMinesCodexTitleAndDailyReward)

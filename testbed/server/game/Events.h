@@ -1,10 +1,13 @@
 #pragma once
 
+#include "testbed/server/game/Items.h"
 #include "testbed/server/game/Rankings.h"
 #include "testbed/server/game/StandInServer.h"
+#include "testbed/server/game/Wallet.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace qel::testbed {
@@ -46,6 +49,15 @@ struct Events {
     static void AnswerBonusTime(StandInServer& agent);
     static constexpr int32_t BonusLowestLevel = 1, BonusHighestLevel = 60;
     static constexpr int32_t BonusPlaySeconds = 30 * 60, BonusBoosterSeconds = 10 * 60;
+
+    /// The draw-lots wheel with a purse behind it, in place of the one Serve spins for show: a spin of the points
+    /// draw takes LotsPointsCost premium points from `wallet`, one of the gold draw LotsGoldCost gold; the wheel
+    /// lands on its prizes in turn and on the grand one whenever the pity count reaches LotsPityNeed, and what it
+    /// lands on goes into the bag (gold into the purse) at once. A spin that the balance, the gold or the bag
+    /// cannot take is refused with nothing taken.
+    static void AnswerDrawLots(StandInServer& field, ItemDesk& items, std::shared_ptr<Wallet> wallet);
+    static constexpr uint32_t LotsPointsCost = 10, LotsGoldCost = 500;
+    static constexpr int32_t LotsPityNeed = 50;
 
     /// `foeId` is the gaea id of the duel's opponent; `joined` tells the joined character (its character number,
     /// name and school) when a board is asked for.
