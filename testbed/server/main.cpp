@@ -224,9 +224,11 @@ try {
     Rankings::Serve(agent, Rankings::PracticePlayers(), Rankings::PracticeClubs(), joined);
     // School Wars takes registrations whenever someone joins, who hears of the daily streak, the battle pass and
     // the club the character is in; Tamsin trades a maul for whatever is put in.
-    story.Joined = [opened = StandInServer::Now(), clubs, joined](Peer& peer) {
+    // The battle pass's free rewards come into the bag when claimed.
+    const auto passClaimed = Events::AnswerBattlePass(agent, items);
+    story.Joined = [opened = StandInServer::Now(), clubs, joined, passClaimed](Peer& peer) {
         Events::TellRunning(peer, opened);
-        Events::TellRewards(peer);
+        Events::TellRewards(peer, passClaimed());
         if (const std::optional<Rankings::Ranked> me = joined())
             Social::TellClub(peer, *clubs, "Corrin", me->Name);
     };

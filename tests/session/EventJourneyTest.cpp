@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -355,6 +356,47 @@ TEST_F(PaidLotsJourney, ASpinTakesItsPointsOrGoldAndWhatItLandsOnIsInTheBag)
     ASSERT_TRUE(Spun("Draw Lots: Not enough gold."));
     EXPECT_EQ(state.Money, 100);
     EXPECT_EQ(items.Bag().size(), 3u);
+}
+
+/// The battle pass's claims with the bag behind them.
+class PassJourney : public EventJourney {
+protected:
+    PassJourney() : claimed(testbed::Events::AnswerBattlePass(world.agent, items)) {}
+    testbed::ItemDesk items{world.field};
+    std::function<std::set<uint32_t>()> claimed;
+};
+
+TEST_F(PassJourney, AFreeRewardOfAReachedLevelComesIntoTheBagOnceAndTheOthersAreRefused)
+{
+    Records& records = Context().Get<Records>();
+    records.ClaimBattlePassReward(3, false);
+    ASSERT_TRUE(Waits("Battle pass reward: item received."));
+    EXPECT_TRUE(FramesUntil([&] {
+        return std::ranges::any_of(Context().State.Inventory, [](const auto& item) {
+            return item->Id == testbed::Events::BattlePassPrize.Id &&
+                   item->Count == testbed::Events::BattlePassPrize.Count;
+        });
+    }));
+    EXPECT_TRUE(FramesUntil([&] {
+        return records.BattlePassClaims.contains(3) && records.BattlePassClaims.at(3).Free;
+    })) << "the pass shows it taken";
+    EXPECT_EQ(claimed(), (std::set<uint32_t>{1, 2, 3})) << "the next join tells it taken";
+
+    const struct {
+        int32_t Level;
+        bool Premium;
+        std::string_view Line;
+    } refused[] = {{3, false, "Battle pass reward: already claimed."},
+                   {testbed::Events::BattlePassLevel + 1, false, "Battle pass reward: that level isn't reached."},
+                   {4, true, "Battle pass reward: you need the premium pass."}};
+    for (const auto& claim : refused) {
+        SCOPED_TRACE(claim.Line);
+        records.ClaimBattlePassReward(claim.Level, claim.Premium);
+        EXPECT_TRUE(Waits(claim.Line));
+    }
+    test::LetServersAnswer();
+    Frames(2);
+    EXPECT_EQ(items.Bag().size(), 1u);
 }
 
 TEST_F(EventJourney, LotsMinesCodexTitleAndDailyReward)

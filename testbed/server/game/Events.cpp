@@ -23,6 +23,9 @@ constexpr int32_t CodexRegister = 5749, CodexRegistered = 5750, CodexComplete = 
 constexpr int32_t Badge = 4691, BadgeSet = 4692;
 constexpr int32_t DailyStreak = 5736, DailyLeft = 5739, PassExp = 5755, PassLevel = 5756, PassClaims = 5757;
 constexpr int32_t DailyClaim = 5740, DailyClaimed = 5741;
+constexpr int32_t PassClaim = 5758, PassClaimed = 5759;
+/// The pass claim's results: not reached, taken already, no premium pass, no room in the bag, received.
+constexpr int32_t PassNotReached = 1, PassTaken = 3, PassNotPremium = 4, PassBagFull = 5, PassReceived = 6;
 constexpr int32_t SchoolWarsRegistrationOpen = 4749;
 constexpr int32_t Ready = 3143, LandInfo = 3144, ServerInfo = 3145;
 /// The land's flag bytes run from 8 to 69.
@@ -166,15 +169,53 @@ void Events::TellRunning(Peer& peer, double since)
     peer.Send(wire::Message(SchoolWarsRegistrationOpen, [left](ByteWriter& w) { w.F32(left); }));
 }
 
-void Events::TellRewards(Peer& peer)
+void Events::TellRewards(Peer& peer, const std::set<uint32_t>& passClaimed)
 {
     peer.Send(wire::Message(DailyStreak, [](ByteWriter& w) { w.U32(DailyLoginDays); }));
     peer.Send(wire::Message(DailyLeft, [](ByteWriter& w) { w.F32(20 * 60); }));
     peer.Send(wire::Message(PassExp, [](ByteWriter& w) { w.U32(BattlePassExp); }));
     peer.Send(wire::Message(PassLevel, [](ByteWriter& w) { w.U32(BattlePassLevel).U8(0); }));
-    // The free rewards of the first two levels are taken.
-    for (uint32_t level = 1; level <= 2; ++level)
+    for (const uint32_t level : passClaimed)
         peer.Send(wire::Message(PassClaims, [level](ByteWriter& w) { w.U32(level).U8(1).U8(0); }));
+}
+
+std::function<std::set<uint32_t>()> Events::AnswerBattlePass(StandInServer& agent, ItemDesk& items)
+{
+    struct Pass {
+        std::mutex Mutex;
+        std::set<uint32_t> Claimed{1, 2};
+    };
+    auto pass = std::make_shared<Pass>();
+    agent.On(PassClaim, [pass, &items](Peer& peer, const wire::Request& request) {
+        const uint32_t level = request.U32(0);
+        const bool premium = request.Body.size() > 4 && request.Body[4] != 0;
+        const std::lock_guard lock(pass->Mutex);
+        int32_t result = PassNotReached;
+        std::optional<Bytes> stowed;
+        if (level >= 1 && level <= BattlePassLevel) {
+            if (premium)
+                result = PassNotPremium;
+            else if (pass->Claimed.contains(level))
+                result = PassTaken;
+            else
+                items.Edit([&](auto& bag, auto&, int64_t&) { stowed = items.Stow(bag, BattlePassPrize); });
+            if (stowed) {
+                result = PassReceived;
+                pass->Claimed.insert(level);
+                peer.Send(*stowed);
+            } else if (result == PassNotReached) {
+                result = PassBagFull;
+            }
+        }
+        peer.Send(wire::Message(
+            PassClaimed, [&](ByteWriter& w) { w.U32(result == PassReceived ? BattlePassPrize.Id : 0).I32(result); }));
+        if (result == PassReceived)
+            peer.Send(wire::Message(PassClaims, [&](ByteWriter& w) { w.U32(level).U8(1).U8(0); }));
+    });
+    return [pass] {
+        const std::lock_guard lock(pass->Mutex);
+        return pass->Claimed;
+    };
 }
 
 void Events::AnswerLandings(StandInServer& agent)
