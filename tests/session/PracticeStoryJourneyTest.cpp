@@ -228,6 +228,7 @@ TEST_F(StorySkills, ASkillRisesForItsSkillPointsUpToItsLastLevelAndTheStoryKeeps
     EXPECT_TRUE(Until([&] { return state.SkillPoints == 8; })) << "the point it took";
     progress.UpgradeSkill(Learned());
     ASSERT_TRUE(Until([&] { return Shows("SN_002_001 is now level 3."); }));
+    Shot("practice-skill-up");
     EXPECT_EQ(Learned().Level, 2);
     EXPECT_TRUE(Until([&] { return state.SkillPoints == 7; }));
     // Its last level: the client does not ask again.
