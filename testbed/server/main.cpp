@@ -142,9 +142,16 @@ try {
     field.Start();
     // Monsters fight back; the agent names the joined character by its default gaea id.
     PracticeCombat combat(field, AgentServer::FieldAddress{}.GaeaId);
-    // Each skill takes what the pack's table says it costs; MP and SP come back over a few seconds.
-    for (const PracticeSkill& skill : PracticeSkills())
-        combat.SkillCosts[PracticeIds::Item(skill.Main, skill.Sub)] = {skill.UseHp, skill.UseMp, skill.UseSp};
+    // Each skill takes what the pack's table says it costs, and rises as that table says.
+    for (const PracticeSkill& skill : PracticeSkills()) {
+        const uint32_t id = PracticeIds::Item(skill.Main, skill.Sub);
+        combat.SkillCosts[id] = {skill.UseHp, skill.UseMp, skill.UseSp};
+        combat.SkillLadders[id] = {.Levels = static_cast<uint16_t>(skill.MaxLevel),
+                                   .FirstLevel = static_cast<uint16_t>(skill.LearnLevel),
+                                   .LevelStep = PracticeSkill::LearnLevelStep,
+                                   .Points = PracticeSkill::LearnPoints};
+    }
+    // MP and SP come back over a few seconds.
     combat.MpPerSecond = 6;
     combat.SpPerSecond = 3;
     const std::vector<PracticeStory::Hero> heroes = PracticeStory::Heroes();
@@ -226,9 +233,11 @@ try {
     Rankings::Serve(agent, Rankings::PracticePlayers(), Rankings::PracticeClubs(), joined);
     // School Wars takes registrations whenever someone joins, who hears of the daily streak, the battle pass and
     // the club the character is in; Tamsin trades a maul for whatever is put in.
-    story.Joined = [opened = StandInServer::Now(), clubs, joined](Peer& peer) {
+    // The battle pass's free rewards come into the bag when claimed.
+    const auto passClaimed = Events::AnswerBattlePass(agent, items);
+    story.Joined = [opened = StandInServer::Now(), clubs, joined, passClaimed](Peer& peer) {
         Events::TellRunning(peer, opened);
-        Events::TellRewards(peer);
+        Events::TellRewards(peer, passClaimed());
         if (const std::optional<Rankings::Ranked> me = joined())
             Social::TellClub(peer, *clubs, "Corrin", me->Name);
     };
@@ -245,6 +254,10 @@ try {
                               return ServicesDesk::Voter{.CharNum = me->CharNum, .School = me->School};
                           },
                           {});
+    // The item shop takes from the balances that the points answer tells.
+    npcs.PayWith(services.Balances);
+    // The draw-lots wheel takes its points or gold and puts what it lands on in the bag.
+    Events::AnswerDrawLots(field, items, services.Balances);
     PetDesk pets(field, items);
     RideDesk rides(field);
     story.MapOn = mapOn;

@@ -18,8 +18,10 @@
 #include "session/social/Records.h"
 #include "session/social/WarMap.h"
 #include "session/social/Wars.h"
+#include "testbed/pack/tables/PracticeIds.h"
 #include "testbed/server/game/Crowd.h"
 #include "testbed/server/game/Events.h"
+#include "testbed/server/game/Items.h"
 #include "tests/session/SocialJourney.h"
 #include "ui/hud/TimedPanels.h"
 #include "ui/hud/WarBoard.h"
@@ -30,6 +32,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -300,6 +303,100 @@ TEST_F(EventJourney, ASpeedBoxSpeedsTheAvatarAndEndsOnTime)
     EXPECT_TRUE(Waits("Speed Up · 0:0"));
     ASSERT_TRUE(FramesUntil([&] { return !Context().Get<QItemEffect>().Active(); }));
     EXPECT_NEAR(legs->SpeedScale, normal, 1e-3);
+}
+
+/// The wheel with a purse behind it: 25 premium points, 600 gold and an empty bag.
+class PaidLotsJourney : public EventJourney {
+protected:
+    PaidLotsJourney()
+    {
+        items.Money(600);
+        testbed::Events::AnswerDrawLots(world.field, items, wallet);
+    }
+    /// The one spin's line, after the wheel came to rest on the last one.
+    bool Spun(std::string_view line)
+    {
+        Context().Get<Extras>().RequestDrawLotsSpin(1);
+        return FramesUntil([&] { return Shows(line) && !Hud().Lots().DrawLotsSpinning(); }, 3000);
+    }
+    uint16_t Carried(uint32_t id)
+    {
+        for (const auto& item : Context().State.Inventory)
+            if (item->Id == id)
+                return item->Count;
+        return 0;
+    }
+    testbed::ItemDesk items{world.field};
+    std::shared_ptr<testbed::Wallet> wallet = std::make_shared<testbed::Wallet>(25, 0);
+};
+
+TEST_F(PaidLotsJourney, ASpinTakesItsPointsOrGoldAndWhatItLandsOnIsInTheBag)
+{
+    namespace ids = testbed::PracticeIds;
+    PlayerState& state = Context().State;
+    Context().Get<Extras>().OpenDrawLots(0);
+    ASSERT_TRUE(FramesUntil([&] { return Hud().Lots().Shown(); }));
+    ASSERT_TRUE(Spun("You won Ember Tonic x5!"));
+    EXPECT_TRUE(FramesUntil([&] { return Carried(ids::Tonic) == 5; }));
+    EXPECT_EQ(state.PremiumPoints, 15) << "its 10 premium points";
+    ASSERT_TRUE(Spun("You won Moth-silk Boots!"));
+    EXPECT_TRUE(FramesUntil([&] { return Carried(ids::Boots) == 1; }));
+    EXPECT_EQ(state.PremiumPoints, 5);
+    EXPECT_EQ(state.DrawLotsSpinCount, 2);
+    // Five points for a ten-point spin: refused, nothing taken, nothing given.
+    ASSERT_TRUE(Spun("Draw Lots: Not enough EP."));
+    EXPECT_EQ(wallet->Balance().first, 5u);
+    EXPECT_EQ(items.Bag().size(), 2u);
+
+    // The gold draw takes 500 of the 600 gold; then 100 is too little.
+    Context().Get<Extras>().OpenDrawLots(1);
+    ASSERT_TRUE(FramesUntil([&] { return state.DrawLotsKind == 1; }));
+    ASSERT_TRUE(Spun("You won Wick Coat!"));
+    EXPECT_TRUE(FramesUntil([&] { return Carried(ids::Coat) == 1 && state.Money == 100; }));
+    ASSERT_TRUE(Spun("Draw Lots: Not enough gold."));
+    EXPECT_EQ(state.Money, 100);
+    EXPECT_EQ(items.Bag().size(), 3u);
+}
+
+/// The battle pass's claims with the bag behind them.
+class PassJourney : public EventJourney {
+protected:
+    PassJourney() : claimed(testbed::Events::AnswerBattlePass(world.agent, items)) {}
+    testbed::ItemDesk items{world.field};
+    std::function<std::set<uint32_t>()> claimed;
+};
+
+TEST_F(PassJourney, AFreeRewardOfAReachedLevelComesIntoTheBagOnceAndTheOthersAreRefused)
+{
+    Records& records = Context().Get<Records>();
+    records.ClaimBattlePassReward(3, false);
+    ASSERT_TRUE(Waits("Battle pass reward: item received."));
+    EXPECT_TRUE(FramesUntil([&] {
+        return std::ranges::any_of(Context().State.Inventory, [](const auto& item) {
+            return item->Id == testbed::Events::BattlePassPrize.Id &&
+                   item->Count == testbed::Events::BattlePassPrize.Count;
+        });
+    }));
+    EXPECT_TRUE(FramesUntil([&] {
+        return records.BattlePassClaims.contains(3) && records.BattlePassClaims.at(3).Free;
+    })) << "the pass shows it taken";
+    EXPECT_EQ(claimed(), (std::set<uint32_t>{1, 2, 3})) << "the next join tells it taken";
+
+    const struct {
+        int32_t Level;
+        bool Premium;
+        std::string_view Line;
+    } refused[] = {{3, false, "Battle pass reward: already claimed."},
+                   {testbed::Events::BattlePassLevel + 1, false, "Battle pass reward: that level isn't reached."},
+                   {4, true, "Battle pass reward: you need the premium pass."}};
+    for (const auto& claim : refused) {
+        SCOPED_TRACE(claim.Line);
+        records.ClaimBattlePassReward(claim.Level, claim.Premium);
+        EXPECT_TRUE(Waits(claim.Line));
+    }
+    test::LetServersAnswer();
+    Frames(2);
+    EXPECT_EQ(items.Bag().size(), 1u);
 }
 
 TEST_F(EventJourney, LotsMinesCodexTitleAndDailyReward)

@@ -1,6 +1,8 @@
 #include "base/Task.h"
 #include "data/AssetPaths.h"
 #include "data/map/WldLoader.h"
+#include "engine/widgets/ImageWidget.h"
+#include "gamedata/SkillInfo.h"
 #include "net/NetConstants.h"
 #include "session/items/GroundLootTable.h"
 #include "session/items/Trade.h"
@@ -43,7 +45,8 @@ protected:
     {
         return PracticeStory::AtLevel(PracticeWorld::Accounts()[0].Characters[0], 700, 100);
     }
-    explicit StoryJourney(PracticeStory::Hero ayla = Ayla())
+    /// `beforeJoin` readies the pack and the story further before Ayla joins.
+    explicit StoryJourney(PracticeStory::Hero ayla = Ayla(), const std::function<void()>& beforeJoin = {})
     {
         story.emplace(world.agent, items, fights, std::vector{ayla});
         story->ItemBank = [] { return std::vector<testbed::JoinBurst::Charged>{{"BANK_TONIC", ids::Tonic}}; };
@@ -60,6 +63,8 @@ protected:
         story->Slain = [this](testbed::Peer& peer, const testbed::Crowd::Crow& crow) {
             story->DropLoot(peer, crow, {.GoldLow = 25, .GoldHigh = 25, .Items = {{.Id = ids::Blade}}});
         };
+        if (beforeJoin)
+            beforeJoin();
         Connect(test::JoinAyla(world.clock));
         EXPECT_TRUE(Until([&] { return live->IsWorldReady(); }));
         Context().Map = {2, 0};
@@ -183,6 +188,79 @@ TEST_F(StoryJourney, TheJoinTellsWhatWaitsInTheItemBankAndTheEventThatRuns)
     ASSERT_NE(wars, nullptr);
     EXPECT_EQ(wars->State, EventRegistry::EventState::Register);
     EXPECT_NEAR(wars->SecondsLeft(), testbed::Events::RegistrationSeconds - 300, 30);
+}
+
+/// Ayla knows Ember (SN_002_001 in the pack's words) at its first level; the pack lets it rise twice more, at character
+/// levels 40 and 42.
+class StorySkills : public StoryJourney {
+protected:
+    static constexpr uint32_t Ember = ids::Item(2, 1);
+    StorySkills()
+        : StoryJourney(Ayla(), [this] {
+              InstallSkills({{.Main = 2, .Sub = 1, .Name = "Ember", .MaxLevel = 3, .LearnLevel = 38}});
+              fights.SkillLadders[Ember] = {.Levels = 3, .FirstLevel = 38, .LevelStep = 2, .Points = 1};
+              story->Skills[-1] = {{.Main = 2, .Sub = 1, .Level = 0}};
+          })
+    {
+    }
+    LearnedSkill& Learned()
+    {
+        for (LearnedSkill& skill : Context().State.Skills)
+            if (skill.Info && skill.Info->Id() == Ember)
+                return skill;
+        throw std::runtime_error("Ember is not learned");
+    }
+    bool SlotShowsASkill(int slot)
+    {
+        return driver.Find(fmt::format("Skill{}", slot)).FindDescendant("Icon")->Get<ImageWidget>()->IsEnabled();
+    }
+};
+
+TEST_F(StorySkills, ASkillRisesForItsSkillPointsUpToItsLastLevelAndTheStoryKeepsIt)
+{
+    PlayerState& state = Context().State;
+    ASSERT_EQ(state.SkillPoints, 9);
+    ASSERT_EQ(Learned().Level, 0);
+    ProgressionMessages& progress = Combat().Progress;
+    progress.UpgradeSkill(Learned());
+    ASSERT_TRUE(Until([&] { return Shows("SN_002_001 is now level 2."); }));
+    EXPECT_EQ(Learned().Level, 1);
+    EXPECT_TRUE(Until([&] { return state.SkillPoints == 8; })) << "the point it took";
+    progress.UpgradeSkill(Learned());
+    ASSERT_TRUE(Until([&] { return Shows("SN_002_001 is now level 3."); }));
+    Shot("practice-skill-up");
+    EXPECT_EQ(Learned().Level, 2);
+    EXPECT_TRUE(Until([&] { return state.SkillPoints == 7; }));
+    // Its last level: the client does not ask again.
+    progress.UpgradeSkill(Learned());
+    test::LetServersAnswer();
+    driver.Frames(2);
+    EXPECT_TRUE(Shows("SN_002_001 is already at its highest level."));
+    EXPECT_EQ(world.field.Count(NetConstants::GctrlReqSkillUp), 2);
+
+    const PracticeStory::Hero kept = *story->HeroOf(101);
+    EXPECT_EQ(kept.SkillPoints, 7u);
+    EXPECT_EQ(kept.SkillLevels.at(Ember), 2);
+    EXPECT_EQ(PracticeStory::BurstOf(kept, {}).SkillPoints, 7u) << "the next join tells the points left";
+}
+
+TEST_F(StorySkills, AQuickSlotTakesALearnedSkillAndASecondTapEmptiesIt)
+{
+    PlayerState& state = Context().State;
+    const uint32_t before = state.SkillQuick[3];
+    ASSERT_NE(before, Ember);
+    Combat().Quick.SetSkillQuick(3, &Learned());
+    ASSERT_TRUE(Until([&] { return state.SkillQuick[3] == Ember; }));
+    driver.Frames(1);
+    EXPECT_TRUE(SlotShowsASkill(3));
+    Combat().Quick.SetSkillQuick(3, &Learned());
+    ASSERT_TRUE(Until([&] { return state.SkillQuick[3] == 0xFFFFFFFF; }));
+    driver.Frames(1);
+    EXPECT_FALSE(SlotShowsASkill(3));
+    Combat().Quick.SetSkillQuick(7, &Learned());
+    ASSERT_TRUE(Until([&] { return state.SkillQuick[7] == Ember; }));
+    EXPECT_EQ(story->HeroOf(101)->SkillQuick.value().at(7), Ember) << "the next join tells the tray as she set it";
+    EXPECT_EQ(story->HeroOf(101)->SkillQuick.value().at(3), 0xFFFFFFFF);
 }
 
 /// Ayla carries a bus ticket, and Tamsin stands by with a pair of boots to trade.

@@ -22,6 +22,7 @@
 #include "testbed/pack/tables/TaggedBody.h"
 #include "testbed/pack/tables/TalkWriter.h"
 #include "testbed/server/game/NpcDesk.h"
+#include "testbed/server/game/ServicesDesk.h"
 #include "testbed/server/game/Wire.h"
 #include "testbed/support/LogCapture.h"
 #include "tests/session/ItemsRig.h"
@@ -656,6 +657,49 @@ TEST_F(ShopsTest, BuyInTheItemShopAndCollectFromTheBank)
     Context().Get<ItemBank>().TakeFromBank(&Context().State.ItemBank[0]);
     EXPECT_TRUE(FramesUntil([&] { return At(0, 0) && At(0, 0)->Id == Blade; }));
     EXPECT_TRUE(FramesUntil([&] { return Context().State.ItemBank.empty(); }));
+}
+
+TEST_F(ShopsTest, AnItemShopPurchaseTakesItsPointsAndOneOfItsStockAndIsRefusedWhenEitherIsShort)
+{
+    testbed::ServicesDesk services(agent, field, {}, {}, [] { return std::nullopt; }, {});
+    services.Balances = std::make_shared<testbed::Wallet>(50, 8);
+    npcs.PayWith(services.Balances);
+    npcs.Catalogue(
+        {{.Key = "KEY-1", .ItemId = Blade, .Price = 30, .Stock = 3},
+         {.Key = "KEY-2", .ItemId = Potion, .Price = 5, .Stock = 1, .Currency = testbed::Wallet::VotePoints}});
+    ItemBank& bank = Context().Get<ItemBank>();
+    PlayerState& state = Context().State;
+    bank.OpenItemShop(true, false);
+    ASSERT_TRUE(FramesUntil([&] { return state.ItemShopLoaded && state.PremiumPoints == 50; }));
+    const auto buy = [&](std::string_view key) {
+        const auto offer = std::ranges::find(state.ItemShop, key, &ShopOffer::PurKey);
+        ASSERT_NE(offer, state.ItemShop.end());
+        bank.BuyFromItemShop(&*offer);
+        driver.Tap(driver.Find("Yes"));
+    };
+    const auto stock = [&](std::string_view key) {
+        return std::ranges::find(state.ItemShop, key, &ShopOffer::PurKey)->Stock;
+    };
+
+    buy("KEY-1");
+    ASSERT_TRUE(FramesUntil([&] { return state.PremiumPoints == 20; })) << "its 30 premium points";
+    EXPECT_TRUE(FramesUntil([&] { return state.ItemBank.size() == 1; }));
+    EXPECT_EQ(stock("KEY-1"), 2);
+    EXPECT_EQ(state.VotePoints, 8);
+    buy("KEY-2");
+    ASSERT_TRUE(FramesUntil([&] { return state.VotePoints == 3; })) << "its 5 vote points";
+    EXPECT_TRUE(FramesUntil([&] { return state.ItemBank.size() == 2; })) << "each purchase its own entry";
+    EXPECT_EQ(stock("KEY-2"), 0);
+
+    // 20 points for a 30-point offer, and an offer sold out: both refused, and nothing changes.
+    buy("KEY-1");
+    buy("KEY-2");
+    ASSERT_TRUE(FramesUntil([&] { return field.Count(NetConstants::GctrlBuyItemShop) == 4; }));
+    test::LetServersAnswer();
+    EXPECT_TRUE(Says("The purchase didn't go through."));
+    EXPECT_EQ(state.ItemBank.size(), 2u);
+    EXPECT_EQ(services.Balances->Balance(), (std::pair<uint32_t, uint32_t>{20, 3}));
+    EXPECT_EQ(stock("KEY-1"), 2);
 }
 
 TEST_F(ShopsTest, APurchaseKeyAsLongAsItsFieldIsCutSoTheFieldStillEndsInANul)

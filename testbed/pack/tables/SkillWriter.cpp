@@ -83,10 +83,10 @@ Bytes Learn(const PracticeSkill& s)
     ByteWriter out;
     out.U32(s.LearnClass).I32(0).U16(0xFFFF).U16(0xFFFF);
     for (int level = 0; level < 9; ++level) {
-        out.U32(s.LearnLevel + 2 * level);
+        out.U32(s.LearnLevel + PracticeSkill::LearnLevelStep * static_cast<uint32_t>(level));
         for (int k = 0; k < 6; ++k)
             out.U16(static_cast<uint16_t>(k == 0 ? 10 + level : 0));
-        out.U32(1).U32(0);
+        out.U32(PracticeSkill::LearnPoints).U32(0);
     }
     out.U32(0).U16(0xFFFF).U16(0xFFFF).U32(0).I32(0).U32(0);
     return out.Take();

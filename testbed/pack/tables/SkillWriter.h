@@ -44,7 +44,10 @@ struct PracticeSkill {
     bool Learn = true;
     uint32_t LearnVersion = 513;
     uint32_t LearnClass = 0x0F;
+    /// The character level that level index 0 needs; each next index needs LearnLevelStep more and takes
+    /// LearnPoints skill points.
     uint32_t LearnLevel = 5;
+    static constexpr uint32_t LearnLevelStep = 2, LearnPoints = 1;
     std::optional<uint32_t> ExtensionVersion = 512;
     int32_t AnimMain = 4;
     int32_t AnimSub = 2;

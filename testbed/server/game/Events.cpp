@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <tuple>
 
@@ -22,6 +23,9 @@ constexpr int32_t CodexRegister = 5749, CodexRegistered = 5750, CodexComplete = 
 constexpr int32_t Badge = 4691, BadgeSet = 4692;
 constexpr int32_t DailyStreak = 5736, DailyLeft = 5739, PassExp = 5755, PassLevel = 5756, PassClaims = 5757;
 constexpr int32_t DailyClaim = 5740, DailyClaimed = 5741;
+constexpr int32_t PassClaim = 5758, PassClaimed = 5759;
+/// The pass claim's results: not reached, taken already, no premium pass, no room in the bag, received.
+constexpr int32_t PassNotReached = 1, PassTaken = 3, PassNotPremium = 4, PassBagFull = 5, PassReceived = 6;
 constexpr int32_t SchoolWarsRegistrationOpen = 4749;
 constexpr int32_t Ready = 3143, LandInfo = 3144, ServerInfo = 3145;
 /// The land's flag bytes run from 8 to 69.
@@ -61,6 +65,43 @@ constexpr BoardTypes ClubWarBoards{
 bool WantsIn(const wire::Request& request, size_t wanted)
 {
     return request.Body.size() < wanted + 4 || request.I32(wanted) != 0;
+}
+
+/// The wheel's prizes: the grand one first, the necklace that the wheel's hint promises; most carry their items'
+/// names as their labels, and the last is gold.
+struct LotsPrize {
+    uint32_t Item;
+    uint16_t Count;
+    uint32_t Gold;
+    const char* Label;
+};
+constexpr LotsPrize LotsPrizes[8] = {
+    {PracticeIds::Necklace, 1, 0, "Ward Necklace"}, {PracticeIds::Tonic, 5, 0, "Ember Tonic"},
+    {PracticeIds::Boots, 1, 0, "Moth-silk Boots"},  {PracticeIds::Coat, 1, 0, "Wick Coat"},
+    {PracticeIds::PetFood, 3, 0, "Moth Biscuit"},   {PracticeIds::Ticket, 2, 0, "Harbor Bus Ticket"},
+    {PracticeIds::Maul, 1, 0, "Stone Maul"},        {PracticeIds::Tonic, 1, 500, ""}};
+/// Spin refusals: not enough premium points, a full bag, not enough gold.
+constexpr uint16_t LotsNoPoints = 3, LotsBagFull = 4, LotsNoGold = 6;
+constexpr int32_t UpdateMoney = 3165, PointsFb = 5777;
+
+/// The draw a request names: the gold draw (1) or the points draw (anything else).
+int32_t LotsKind(const wire::Request& request)
+{
+    return static_cast<int16_t>(request.U16(0)) == 1 ? 1 : 0;
+}
+
+Bytes LotsWheel(int32_t kind, uint32_t cost, int32_t spins, int32_t pity)
+{
+    return wire::Message(LotsInfo, [&](ByteWriter& w) {
+        w.I32(1).I32(1).I32(kind).U32(cost).Zeros(16).I32(spins).I32(pity).I32(Events::LotsPityNeed).Zeros(4);
+        w.I32(static_cast<int32_t>(std::size(LotsPrizes)));
+        for (const LotsPrize& prize : LotsPrizes) {
+            const auto main = static_cast<uint16_t>(prize.Item & 0xFFFF);
+            const auto sub = static_cast<uint16_t>(prize.Item >> 16);
+            w.U16(main).U16(sub).U16(prize.Count).U16(main).U16(sub).Zeros(2).U32(prize.Gold).Zeros(4);
+            w.CStr(prize.Label, 32);
+        }
+    });
 }
 
 using Joined = std::function<std::optional<Rankings::Ranked>()>;
@@ -128,15 +169,53 @@ void Events::TellRunning(Peer& peer, double since)
     peer.Send(wire::Message(SchoolWarsRegistrationOpen, [left](ByteWriter& w) { w.F32(left); }));
 }
 
-void Events::TellRewards(Peer& peer)
+void Events::TellRewards(Peer& peer, const std::set<uint32_t>& passClaimed)
 {
     peer.Send(wire::Message(DailyStreak, [](ByteWriter& w) { w.U32(DailyLoginDays); }));
     peer.Send(wire::Message(DailyLeft, [](ByteWriter& w) { w.F32(20 * 60); }));
     peer.Send(wire::Message(PassExp, [](ByteWriter& w) { w.U32(BattlePassExp); }));
     peer.Send(wire::Message(PassLevel, [](ByteWriter& w) { w.U32(BattlePassLevel).U8(0); }));
-    // The free rewards of the first two levels are taken.
-    for (uint32_t level = 1; level <= 2; ++level)
+    for (const uint32_t level : passClaimed)
         peer.Send(wire::Message(PassClaims, [level](ByteWriter& w) { w.U32(level).U8(1).U8(0); }));
+}
+
+std::function<std::set<uint32_t>()> Events::AnswerBattlePass(StandInServer& agent, ItemDesk& items)
+{
+    struct Pass {
+        std::mutex Mutex;
+        std::set<uint32_t> Claimed{1, 2};
+    };
+    auto pass = std::make_shared<Pass>();
+    agent.On(PassClaim, [pass, &items](Peer& peer, const wire::Request& request) {
+        const uint32_t level = request.U32(0);
+        const bool premium = request.Body.size() > 4 && request.Body[4] != 0;
+        const std::lock_guard lock(pass->Mutex);
+        int32_t result = PassNotReached;
+        std::optional<Bytes> stowed;
+        if (level >= 1 && level <= BattlePassLevel) {
+            if (premium)
+                result = PassNotPremium;
+            else if (pass->Claimed.contains(level))
+                result = PassTaken;
+            else
+                items.Edit([&](auto& bag, auto&, int64_t&) { stowed = items.Stow(bag, BattlePassPrize); });
+            if (stowed) {
+                result = PassReceived;
+                pass->Claimed.insert(level);
+                peer.Send(*stowed);
+            } else if (result == PassNotReached) {
+                result = PassBagFull;
+            }
+        }
+        peer.Send(wire::Message(
+            PassClaimed, [&](ByteWriter& w) { w.U32(result == PassReceived ? BattlePassPrize.Id : 0).I32(result); }));
+        if (result == PassReceived)
+            peer.Send(wire::Message(PassClaims, [&](ByteWriter& w) { w.U32(level).U8(1).U8(0); }));
+    });
+    return [pass] {
+        const std::lock_guard lock(pass->Mutex);
+        return pass->Claimed;
+    };
 }
 
 void Events::AnswerLandings(StandInServer& agent)
@@ -202,29 +281,7 @@ void Events::Serve(StandInServer& agent, StandInServer& field, uint32_t foeId,
 
     // The wheel of the draw asked for: the points draw (0) or the gold draw (1).
     field.On(LotsInfoAsk, [](Peer& peer, const wire::Request& request) {
-        const int32_t kind = static_cast<int16_t>(request.U16(0)) == 1 ? 1 : 0;
-        peer.Send(wire::Message(LotsInfo, [kind](ByteWriter& w) {
-            w.I32(1).I32(1).I32(kind).U32(10).Zeros(16).I32(0).I32(0).I32(50).Zeros(4).I32(8);
-            // The grand prize first, the necklace that the wheel's hint promises; most carry their items' names as
-            // their labels.
-            struct Prize {
-                uint32_t Item;
-                uint16_t Count;
-                uint32_t Gold;
-                const char* Label;
-            };
-            const Prize prizes[8] = {
-                {PracticeIds::Necklace, 1, 0, "Ward Necklace"}, {PracticeIds::Tonic, 5, 0, "Ember Tonic"},
-                {PracticeIds::Boots, 1, 0, "Moth-silk Boots"},  {PracticeIds::Coat, 1, 0, "Wick Coat"},
-                {PracticeIds::PetFood, 3, 0, "Moth Biscuit"},   {PracticeIds::Ticket, 2, 0, "Harbor Bus Ticket"},
-                {PracticeIds::Maul, 1, 0, "Stone Maul"},        {PracticeIds::Tonic, 1, 500, ""}};
-            for (const Prize& prize : prizes) {
-                const auto main = static_cast<uint16_t>(prize.Item & 0xFFFF);
-                const auto sub = static_cast<uint16_t>(prize.Item >> 16);
-                w.U16(main).U16(sub).U16(prize.Count).U16(main).U16(sub).Zeros(2).U32(prize.Gold).Zeros(4);
-                w.CStr(prize.Label, 32);
-            }
-        }));
+        peer.Send(LotsWheel(LotsKind(request), Events::LotsPointsCost, 0, 0));
     });
     field.On(LotsSpin, [](Peer& peer, const wire::Request& request) {
         const int16_t times = static_cast<int16_t>(request.U16(2));
@@ -258,6 +315,93 @@ void Events::Serve(StandInServer& agent, StandInServer& field, uint32_t foeId,
     });
     agent.On(DailyClaim, [](Peer& peer, const wire::Request&) {
         peer.Send(wire::Message(DailyClaimed, [](ByteWriter& w) { w.U32(DailyItem).I32(5); }));
+    });
+}
+
+void Events::AnswerDrawLots(StandInServer& field, ItemDesk& items, std::shared_ptr<Wallet> wallet)
+{
+    struct Wheel {
+        std::mutex Mutex;
+        int32_t Spins = 0, Pity = 0;
+        /// The next of the prizes after the grand one that the wheel lands on.
+        int Next = 0;
+    };
+    auto wheel = std::make_shared<Wheel>();
+    field.On(LotsInfoAsk, [wheel](Peer& peer, const wire::Request& request) {
+        const int32_t kind = LotsKind(request);
+        const std::lock_guard lock(wheel->Mutex);
+        peer.Send(LotsWheel(kind, kind == 1 ? LotsGoldCost : LotsPointsCost, wheel->Spins, wheel->Pity));
+    });
+    field.On(LotsSpin, [wheel, &items, wallet](Peer& peer, const wire::Request& request) {
+        const int32_t kind = LotsKind(request);
+        const int times = std::clamp<int>(static_cast<int16_t>(request.U16(2)), 1, 10);
+        const uint32_t cost = (kind == 1 ? LotsGoldCost : LotsPointsCost) * static_cast<uint32_t>(times);
+        const std::lock_guard lock(wheel->Mutex);
+        std::vector<int32_t> slots;
+        int32_t pity = wheel->Pity;
+        int next = wheel->Next;
+        for (int i = 0; i < times; ++i) {
+            if (++pity >= LotsPityNeed) {
+                slots.push_back(0);
+                pity = 0;
+            } else {
+                slots.push_back(1 + next++ % (static_cast<int>(std::size(LotsPrizes)) - 1));
+            }
+        }
+        uint16_t refusal = 0;
+        std::vector<Bytes> told;
+        items.Edit([&](std::map<ItemDesk::Cell, ItemDesk::Item>& bag, std::optional<ItemDesk::Item>&, int64_t& money) {
+            std::map<ItemDesk::Cell, ItemDesk::Item> after = bag;
+            int64_t purse = money;
+            if (kind == 1) {
+                if (purse < cost) {
+                    refusal = LotsNoGold;
+                    return;
+                }
+                purse -= cost;
+            }
+            for (const int32_t slot : slots) {
+                const LotsPrize& prize = LotsPrizes[slot];
+                if (prize.Gold > 0) {
+                    purse += prize.Gold;
+                    continue;
+                }
+                std::optional<Bytes> stowed = items.Stow(after, {.Id = prize.Item, .Count = prize.Count});
+                if (!stowed) {
+                    refusal = LotsBagFull;
+                    return;
+                }
+                told.push_back(std::move(*stowed));
+            }
+            // The points go last, once the bag is known to take every prize.
+            if (kind != 1 && !wallet->Take(1, cost)) {
+                refusal = LotsNoPoints;
+                return;
+            }
+            bag = std::move(after);
+            if (purse != money) {
+                money = purse;
+                told.push_back(wire::Message(UpdateMoney, [&](ByteWriter& w) { w.I64(money); }));
+            }
+        });
+        if (refusal != 0) {
+            peer.Send(wire::Message(LotsSpun, [&](ByteWriter& w) { w.U16(refusal).I32(0); }));
+            return;
+        }
+        wheel->Spins += times;
+        wheel->Pity = pity;
+        wheel->Next = next;
+        for (const Bytes& message : told)
+            peer.Send(message);
+        if (kind != 1) {
+            const auto [premium, vote] = wallet->Balance();
+            peer.Send(wire::Message(PointsFb, [&](ByteWriter& w) { w.U32(premium).U32(vote); }));
+        }
+        peer.Send(wire::Message(LotsSpun, [&](ByteWriter& w) {
+            w.U16(0).I32(slots.front()).Zeros(52).U16(static_cast<uint16_t>(times)).I32(wheel->Spins).I32(wheel->Pity);
+            for (const int32_t slot : slots)
+                w.I32(slot);
+        }));
     });
 }
 

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "testbed/pack/tables/PracticeIds.h"
+#include "testbed/server/game/Items.h"
 #include "testbed/server/game/Rankings.h"
 #include "testbed/server/game/StandInServer.h"
+#include "testbed/server/game/Wallet.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <set>
 
 namespace qel::testbed {
 
@@ -32,8 +37,16 @@ struct Events {
     /// Tells a joining client its rewards: a daily login streak of DailyLoginDays with 20 minutes left in the
     /// day, and the battle pass at BattlePassLevel with BattlePassExp, the free rewards of its first two levels
     /// taken.
-    static void TellRewards(Peer& peer);
+    /// `passClaimed` are the levels whose free reward is taken.
+    static void TellRewards(Peer& peer, const std::set<uint32_t>& passClaimed = {1, 2});
     static constexpr uint32_t DailyLoginDays = 3, BattlePassLevel = 4, BattlePassExp = 1250;
+
+    /// The battle pass's claims on the agent link, with the bag behind them: the free reward of each level up to
+    /// BattlePassLevel is BattlePassPrize, taken once into the bag; the premium rewards want the premium pass,
+    /// which no practice character holds; a level beyond the pass's is not reached. The first two levels' free
+    /// rewards are taken already. Gives the levels whose free reward is taken, for TellRewards.
+    static std::function<std::set<uint32_t>()> AnswerBattlePass(StandInServer& agent, ItemDesk& items);
+    static constexpr ItemDesk::Item BattlePassPrize{.Id = PracticeIds::Tonic, .Count = 3};
 
     /// Answers a character's landing on a map (the ready that follows it), on the agent link, as the server does
     /// once the character stands there: the land's rules, which on the practice maps allow no PK and hold no war,
@@ -46,6 +59,15 @@ struct Events {
     static void AnswerBonusTime(StandInServer& agent);
     static constexpr int32_t BonusLowestLevel = 1, BonusHighestLevel = 60;
     static constexpr int32_t BonusPlaySeconds = 30 * 60, BonusBoosterSeconds = 10 * 60;
+
+    /// The draw-lots wheel with a purse behind it, in place of the one Serve spins for show: a spin of the points
+    /// draw takes LotsPointsCost premium points from `wallet`, one of the gold draw LotsGoldCost gold; the wheel
+    /// lands on its prizes in turn and on the grand one whenever the pity count reaches LotsPityNeed, and what it
+    /// lands on goes into the bag (gold into the purse) at once. A spin that the balance, the gold or the bag
+    /// cannot take is refused with nothing taken.
+    static void AnswerDrawLots(StandInServer& field, ItemDesk& items, std::shared_ptr<Wallet> wallet);
+    static constexpr uint32_t LotsPointsCost = 10, LotsGoldCost = 500;
+    static constexpr int32_t LotsPityNeed = 50;
 
     /// `foeId` is the gaea id of the duel's opponent; `joined` tells the joined character (its character number,
     /// name and school) when a board is asked for.

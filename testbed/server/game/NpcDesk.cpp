@@ -3,6 +3,7 @@
 #include "base/ByteWriter.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace qel::testbed {
 namespace {
@@ -458,6 +459,14 @@ NpcDesk::Reply NpcDesk::Search(const wire::Request&)
     })};
 }
 
+Bytes NpcDesk::OfferRow(const Offer& offer)
+{
+    return wire::Message(ItemShopRow, [&](ByteWriter& w) {
+        w.I32(1).U32(offer.ItemId).U16(offer.Price).U16(offer.Stock.value_or(0)).U16(0).U16(offer.Currency).Zeros(16);
+        Fixed(w, offer.Key, 31);
+    });
+}
+
 NpcDesk::Reply NpcDesk::ItemShop(const wire::Request& request)
 {
     if (request.Body.empty() || request.Body[0] == 0)
@@ -465,10 +474,7 @@ NpcDesk::Reply NpcDesk::ItemShop(const wire::Request& request)
     std::scoped_lock lock(_mutex);
     Reply reply;
     for (const Offer& offer : _catalogue)
-        reply.push_back(wire::Message(ItemShopRow, [&](ByteWriter& w) {
-            w.I32(1).U32(offer.ItemId).U16(offer.Price).U16(9).U16(0).U16(1).Zeros(16);
-            Fixed(w, offer.Key, 31);
-        }));
+        reply.push_back(OfferRow(offer));
     reply.push_back(wire::Message(ItemShopRow, [](ByteWriter& w) { w.I32(0); }));
     return reply;
 }
@@ -478,10 +484,30 @@ NpcDesk::Reply NpcDesk::SellFromItemShop(const wire::Request& request)
     const std::string key = request.Text(8, 31);
     std::scoped_lock lock(_mutex);
     const auto offer = std::ranges::find(_catalogue, key, &Offer::Key);
-    const bool done = offer != _catalogue.end();
-    if (done)
-        _bank.push_back({key + "-bought", offer->ItemId, 0});
-    return {wire::Message(ItemShopBought, [&](ByteWriter& w) { w.U32(0).U8(done ? 1 : 0); })};
+    const bool done = offer != _catalogue.end() && offer->Stock != 0 && _wallet->Take(offer->Currency, offer->Price);
+    Reply reply;
+    if (done) {
+        _bank.push_back({fmt::format("{}-{}", key, ++_purchases), offer->ItemId, 0});
+        // The open shop hears the offer's stock as it now stands.
+        if (offer->Stock) {
+            --*offer->Stock;
+            reply.push_back(OfferRow(*offer));
+        }
+    }
+    reply.push_back(wire::Message(ItemShopBought, [&](ByteWriter& w) { w.U32(0).U8(done ? 1 : 0); }));
+    return reply;
+}
+
+void NpcDesk::PayWith(std::shared_ptr<Wallet> wallet)
+{
+    std::scoped_lock lock(_mutex);
+    _wallet = std::move(wallet);
+}
+
+std::vector<NpcDesk::Offer> NpcDesk::CatalogueNow() const
+{
+    std::scoped_lock lock(_mutex);
+    return _catalogue;
 }
 
 std::vector<NpcDesk::Offer> NpcDesk::BankEntries() const

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "testbed/server/game/Items.h"
+#include "testbed/server/game/Wallet.h"
 
 #include <array>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -31,10 +33,15 @@ public:
         uint32_t ItemId = 0;
         int64_t Price = 0;
     };
+    /// An item-shop offer, or an entry of the item bank (whose price and stock mean nothing). An offer's stock
+    /// falls with each purchase, which it refuses once none is left; none has no stock figure and no end.
     struct Offer {
         std::string Key;
         uint32_t ItemId = 0;
         uint16_t Price = 0;
+        std::optional<uint16_t> Stock = 9;
+        /// Wallet::VotePoints, or premium points.
+        uint16_t Currency = 1;
     };
 
     /// Installs its handlers on `server`; both must outlive it.
@@ -51,6 +58,9 @@ public:
     void SellerShop(uint32_t ownerId, std::vector<Ware> wares);
     void SearchHits(std::vector<Hit> hits);
     void Catalogue(std::vector<Offer> offers);
+    /// The balances that item-shop purchases take from; until this is called, a wallet of the desk's own.
+    void PayWith(std::shared_ptr<Wallet> wallet);
+    std::vector<Offer> CatalogueNow() const;
     void Bank(std::vector<Offer> entries);
 
     /// What waits in the item bank now.
@@ -79,6 +89,7 @@ private:
     Reply ShopBrowse(const wire::Request& request);
     Reply ShopBuy(const wire::Request& request);
     Reply Search(const wire::Request& request);
+    static Bytes OfferRow(const Offer& offer);
     Reply ItemShop(const wire::Request& request);
     Reply SellFromItemShop(const wire::Request& request);
     Reply BankList(const wire::Request& request);
@@ -97,6 +108,9 @@ private:
     std::vector<Hit> _hits;
     std::vector<Offer> _catalogue;
     std::vector<Offer> _bank;
+    std::shared_ptr<Wallet> _wallet = std::make_shared<Wallet>(1200, 85);
+    /// Numbers each purchase's key in the item bank, so that two of one offer are two entries.
+    uint32_t _purchases = 0;
     uint32_t _ownerId = 0;
 };
 

@@ -3,6 +3,8 @@
 #include "testbed/pack/tables/PracticeClasses.h"
 #include "testbed/pack/tables/PracticeIds.h"
 
+#include <algorithm>
+
 namespace qel::testbed {
 namespace {
 
@@ -13,16 +15,22 @@ enum Type : int32_t {
     ActionBroadcast = 3162,
     UpdateState = 3163,
     UpdateExp = 3164,
+    UpdateSkillPoints = 3169,
     Revive = 3389,
     Revived = 3390,
     LevelUp = 3392,
     StatUp = 3394,
     StatUpAnswer = 3395,
+    SkillUp = 3412,
+    SkillUpAnswer = 3413,
     SkillRequest = 3420,
     SkillResult = 3421,
     SkillFact = 3423,
     SkillConsume = 3425,
     SkillHoldEx = 3429,
+    SkillQuickSet = 3440,
+    SkillQuickReset = 3441,
+    SkillQuickAnswer = 3442,
     MonsterAttack = 3621,
     MonsterDamage = 3623,
     StatsUp = 4850,
@@ -35,6 +43,10 @@ constexpr int32_t Died = 12;
 constexpr uint32_t Shock = 1;
 /// Skill refusals: short of HP, MP or SP.
 constexpr int32_t NoHp = 6, NoMp = 7, NoSp = 8;
+/// Skill upgrade refusals: at its highest level already, or what the next level asks is missing.
+constexpr int32_t AtTop = 1, NotMet = 2;
+constexpr uint16_t SkillQuickSlots = 40;
+constexpr uint32_t NoSkill = 0xFFFFFFFF;
 
 } // namespace
 
@@ -53,6 +65,11 @@ PracticeCombat::PracticeCombat(StandInServer& field, uint32_t playerGaeaId) : _p
         if (Spend(peer, one))
             peer.Send(wire::Message(StatUpAnswer, [&](ByteWriter& w) { w.I32(stat).U16(_progress.StatPoints); }));
     });
+    field.On(SkillUp, [this](Peer& peer, const wire::Request& request) { OnSkillUp(peer, request); });
+    field.On(SkillQuickSet,
+             [this](Peer& peer, const wire::Request& request) { OnSkillQuick(peer, request.U16(0), request.U32(2)); });
+    field.On(SkillQuickReset,
+             [this](Peer& peer, const wire::Request& request) { OnSkillQuick(peer, request.U16(0), NoSkill); });
     // Several at once: a refusal adds nothing, which the client tells as such.
     field.On(StatsUp, [this](Peer& peer, const wire::Request& request) {
         std::array<uint16_t, 6> amounts{};
@@ -67,6 +84,41 @@ PracticeCombat::PracticeCombat(StandInServer& field, uint32_t playerGaeaId) : _p
             w.U16(_progress.StatPoints);
         }));
     });
+}
+
+void PracticeCombat::OnSkillUp(Peer& peer, const wire::Request& request)
+{
+    const uint32_t id = request.U32(0);
+    const std::lock_guard lock(_mutex);
+    const auto learned = _progress.Skills.find(id);
+    int32_t result = NotMet;
+    uint16_t level = 0;
+    if (learned != _progress.Skills.end()) {
+        const auto listed = SkillLadders.find(id);
+        const Ladder ladder = listed == SkillLadders.end() ? Ladder{} : listed->second;
+        const int next = learned->second + 1;
+        level = learned->second;
+        if (next >= std::min<int>(ladder.Levels, 9))
+            result = AtTop;
+        else if (_progress.Level >= ladder.FirstLevel + ladder.LevelStep * next &&
+                 _progress.SkillPoints >= ladder.Points) {
+            result = 0;
+            level = learned->second = static_cast<uint16_t>(next);
+            _progress.SkillPoints -= ladder.Points;
+            peer.Send(wire::Message(UpdateSkillPoints, [&](ByteWriter& w) { w.U32(_progress.SkillPoints); }));
+        }
+    }
+    peer.Send(wire::Message(SkillUpAnswer, [&](ByteWriter& w) { w.U32(id).At(16).U16(level).At(32).I32(result); }));
+}
+
+void PracticeCombat::OnSkillQuick(Peer& peer, uint16_t slot, uint32_t skill)
+{
+    const std::lock_guard lock(_mutex);
+    // A slot that does not exist, or a skill the character has not learned, stays as it was without a word.
+    if (slot >= SkillQuickSlots || (skill != NoSkill && !_progress.Skills.contains(skill)))
+        return;
+    _progress.SkillQuick[slot] = skill;
+    peer.Send(wire::Message(SkillQuickAnswer, [&](ByteWriter& w) { w.U16(slot).U32(skill); }));
 }
 
 bool PracticeCombat::Spend(Peer& peer, const std::array<uint16_t, 6>& amounts)

@@ -12,11 +12,20 @@
 
 namespace qel::testbed {
 
+/// Forty skill quick slots, every one empty.
+inline std::array<uint32_t, 40> NoSkillQuick()
+{
+    std::array<uint32_t, 40> slots{};
+    slots.fill(0xFFFFFFFF);
+    return slots;
+}
+
 /// The practice world's monsters as the field server plays them: each swing or attack skill at one of them
 /// takes HP off it, it hits back at the first swing that leaves it alive and every second one after, and a player
 /// brought to 0 HP dies, and at 0 HP it dies and the player gains experience, rising a level each time it has
 /// gathered what its level needs. A skill that names the player itself holds as a buff. Free stat points are
-/// spent here too, one at a time or several at once. Installs its answers on a field server; the monsters
+/// spent here too, one at a time or several at once, and skill points on a learned skill's next level; the skill
+/// quick slots are set and emptied here. Installs its answers on a field server; the monsters
 /// themselves are shown to the client by whoever spawns them. Runs on the server's thread.
 class PracticeCombat {
 public:
@@ -47,6 +56,10 @@ public:
         uint16_t StatPoints = 0;
         uint32_t SkillPoints = 0;
         std::array<uint16_t, 6> Spent{};
+        /// The learned skills' level indexes, by skill id (sub id << 16 | main id).
+        std::map<uint32_t, uint16_t> Skills;
+        /// Skill ids, 0xFFFFFFFF for an empty slot.
+        std::array<uint32_t, 40> SkillQuick = NoSkillQuick();
     };
     /// Seats a character as the story has it: its experience, its HP and its MP and SP now and at most, and its
     /// level and points.
@@ -57,6 +70,15 @@ public:
     /// What each level-up grants.
     uint16_t StatPointsPerLevel = 3;
     uint32_t SkillPointsPerLevel = 2;
+    /// What the next level of a skill asks, by skill id: it has `Levels` levels (indexes 0 to Levels - 1), level
+    /// index i needs character level FirstLevel + LevelStep * i, and each takes `Points` skill points. A learned
+    /// skill that is not listed asks only one point a level, up to nine.
+    struct Ladder {
+        uint16_t Levels = 9;
+        uint16_t FirstLevel = 0, LevelStep = 0;
+        uint32_t Points = 1;
+    };
+    std::map<uint32_t, Ladder> SkillLadders;
     /// Told of each monster that died, after the fight's answers went out, outside the fight's lock; a story
     /// drops its loot and brings it back here.
     std::function<void(Peer&, uint32_t id)> Fallen;
@@ -98,6 +120,8 @@ private:
     void Swing(Peer& peer, const wire::Request& request);
     void Cast(Peer& peer, const wire::Request& request);
     void OnRevive(Peer& peer);
+    void OnSkillUp(Peer& peer, const wire::Request& request);
+    void OnSkillQuick(Peer& peer, uint16_t slot, uint32_t skill);
     /// Spends free points on the stats, `amounts` for each; false, with nothing spent, when they are more than
     /// the points or none. Under the lock.
     bool Spend(Peer& peer, const std::array<uint16_t, 6>& amounts);

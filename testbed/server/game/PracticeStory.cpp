@@ -141,6 +141,8 @@ PracticeStory::Hero PracticeStory::Live(const Hero& hero) const
         live.StatPoints = progress.StatPoints;
         live.SkillPoints = progress.SkillPoints;
         live.Spent = progress.Spent;
+        live.SkillLevels = progress.Skills;
+        live.SkillQuick = progress.SkillQuick;
     }
     const PracticeCombat::Vitals now = _combat.PlayerVitals();
     live.HpMax = static_cast<uint16_t>(std::clamp<int64_t>(now.HpMax, 1, 0xFFFF));
@@ -171,27 +173,40 @@ std::optional<JoinBurst> PracticeStory::Join(const AgentServer::Character& card)
         found = _heroes.emplace(card.Id, Newcomer(card)).first;
     const Hero& hero = found->second;
     _items.Restore(hero.Holdings);
+    _seated = card.Id;
+    if (MapOn)
+        *MapOn = StartMid;
+    const auto taught = Skills.find(card.ClassIndex);
+    const auto fallback = Skills.find(-1);
+    std::vector<JoinBurst::Skill> skills = taught != Skills.end()     ? taught->second
+                                           : fallback != Skills.end() ? fallback->second
+                                                                      : std::vector<JoinBurst::Skill>{};
+    // The levels the character raised its skills to since.
+    std::map<uint32_t, uint16_t> levels;
+    for (JoinBurst::Skill& skill : skills) {
+        const uint32_t id = PracticeIds::Item(skill.Main, skill.Sub);
+        if (const auto risen = hero.SkillLevels.find(id); risen != hero.SkillLevels.end())
+            skill.Level = risen->second;
+        levels[id] = skill.Level;
+    }
+    JoinBurst burst = BurstOf(hero, std::move(skills));
+    if (ItemBank)
+        burst.ItemBank = ItemBank();
+    if (hero.SkillQuick) {
+        burst.SkillQuick = *hero.SkillQuick;
+    } else if (const auto tray = Tray.find(card.ClassIndex); tray != Tray.end()) {
+        burst.SkillQuick.fill(0xFFFFFFFF);
+        for (size_t slot = 0; slot < tray->second.size() && slot < burst.SkillQuick.size(); ++slot)
+            burst.SkillQuick[slot] = PracticeIds::Item(tray->second[slot].Main, tray->second[slot].Sub);
+    }
     _combat.Seat(hero.ExpNow, hero.Hp, hero.HpMax, {hero.Mp, hero.MpMax}, {hero.Sp, hero.SpMax},
                  {.Level = hero.Card.Level,
                   .ClassIndex = hero.Card.ClassIndex,
                   .StatPoints = hero.StatPoints,
                   .SkillPoints = hero.SkillPoints,
-                  .Spent = hero.Spent});
-    _seated = card.Id;
-    if (MapOn)
-        *MapOn = StartMid;
-    const auto skills = Skills.find(card.ClassIndex);
-    const auto fallback = Skills.find(-1);
-    JoinBurst burst = BurstOf(hero, skills != Skills.end()     ? skills->second
-                                    : fallback != Skills.end() ? fallback->second
-                                                               : std::vector<JoinBurst::Skill>{});
-    if (ItemBank)
-        burst.ItemBank = ItemBank();
-    if (const auto tray = Tray.find(card.ClassIndex); tray != Tray.end()) {
-        burst.SkillQuick.fill(0xFFFFFFFF);
-        for (size_t slot = 0; slot < tray->second.size() && slot < burst.SkillQuick.size(); ++slot)
-            burst.SkillQuick[slot] = PracticeIds::Item(tray->second[slot].Main, tray->second[slot].Sub);
-    }
+                  .Spent = hero.Spent,
+                  .Skills = std::move(levels),
+                  .SkillQuick = burst.SkillQuick});
     return burst;
 }
 

@@ -29,6 +29,10 @@ public:
         uint32_t SkillPoints = 9;
         /// The stat points spent on each stat, over what the class and level give.
         std::array<uint16_t, 6> Spent{};
+        /// The level index each skill has risen to, by skill id, over what the join teaches (Skills); and the skill
+        /// quick slots as the character last set them, none before it set any (Tray fills them then).
+        std::map<uint32_t, uint16_t> SkillLevels;
+        std::optional<std::array<uint32_t, 40>> SkillQuick;
         /// The maxima follow from the class, level and stats (PracticeClasses::MaximaOf).
         uint16_t Hp = 0, HpMax = 0, Mp = 0, MpMax = 0, Sp = 0, SpMax = 0;
         ItemDesk::Holdings Holdings;

@@ -67,7 +67,8 @@ ServicesDesk::ServicesDesk(StandInServer& agent, StandInServer& field, std::vect
                                 [&](ByteWriter& w) { w.I32(0).I64(today).I32(static_cast<int32_t>(_days.size())); }));
     });
     field.On(Points, [this](Peer& peer, const wire::Request&) {
-        peer.Send(wire::Message(PointsFb, [&](ByteWriter& w) { w.U32(PremiumPoints).U32(VotePoints); }));
+        const auto [premium, vote] = Balances->Balance();
+        peer.Send(wire::Message(PointsFb, [&](ByteWriter& w) { w.U32(premium).U32(vote); }));
     });
     field.On(BossDetail, [this](Peer& peer, const wire::Request& request) {
         if (request.U32(4) != BossMap)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "testbed/server/game/StandInServer.h"
+#include "testbed/server/game/Wallet.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -50,8 +52,8 @@ public:
     /// The bosses screen's answer for the map `BossMap`: its boss, by crow id, alive.
     uint32_t BossMap = 3;
     uint32_t BossMob = 0x00010005;
-    uint32_t PremiumPoints = 1200;
-    uint32_t VotePoints = 85;
+    /// The balances that the points answer tells; the item shop and the draws take from the same one.
+    std::shared_ptr<Wallet> Balances = std::make_shared<Wallet>(1200, 85);
 
 private:
     Bytes Calendar() const;
