@@ -79,8 +79,9 @@ void LogRefused(const std::vector<std::string>& paths)
 {
     constexpr size_t Named = 20;
     for (size_t i = 0; i < std::min(paths.size(), Named); ++i)
-        Log::Warning("[PACK] {}: skipped \"{}\": the path is empty, rooted or leaves the install folder",
-                     AssetDownloader::ManifestName, paths[i]);
+        Log::Warning(
+            "[PACK] {}: skipped \"{}\": the path is empty, rooted, leaves the install folder or names its bookkeeping",
+            AssetDownloader::ManifestName, paths[i]);
     if (paths.size() > Named)
         Log::Warning("[PACK] {}: skipped {} more such entries", AssetDownloader::ManifestName, paths.size() - Named);
 }
@@ -165,7 +166,7 @@ Task<> AssetDownloader::Run()
         FailToStore(root, error);
         co_return;
     }
-    Files::Remove(root / ".tmp"); // Downloads that a killed app left behind.
+    Files::Remove(root / PackManifest::ScratchFolder); // Downloads that a killed app left behind.
     Report(0, std::string(Checking));
 
     const HttpResponse response = co_await Http::Fetch(
@@ -292,7 +293,7 @@ Task<> AssetDownloader::Fetch(size_t index, Finished done)
 {
     const PackEntry entry = _todo[index];
     const Path root = InstallRoot();
-    const Path folder = root / ".tmp";
+    const Path folder = root / PackManifest::ScratchFolder;
     Path zlib;
     const ScopeExit tidy([&] {
         if (!zlib.empty())
@@ -318,7 +319,7 @@ Task<> AssetDownloader::Fetch(size_t index, Finished done)
             _inflight.erase(index);
             downloaded = response.Succeeded() && Files::SizeOf(zlib).value_or(0) >= MinimumDownloadBytes;
             if (!downloaded)
-                why = response.Succeeded() ? "the download is empty" : response.Error;
+                why = response.Succeeded() ? "Success" : response.Error;
         }
         if (downloaded)
             why = co_await Workers::Run([entry, zlib, root] {

@@ -23,8 +23,8 @@ namespace qel {
 /// thread, in the task that Run gives; its fetches stop with it.
 class AssetDownloader : public Tracked {
 public:
-    static constexpr std::string_view ManifestName = "mobile-files.log";
-    static constexpr std::string_view InstalledName = "installed.log";
+    static constexpr std::string_view ManifestName = PackManifest::ListName;
+    static constexpr std::string_view InstalledName = PackManifest::RecordName;
     /// At or above this, a file is fetched alone and may take SoloTimeout.
     static constexpr int64_t SoloThreshold = 20 << 20;
     /// Seconds for a whole request.

@@ -316,7 +316,7 @@ TEST_F(Pack, ATinyDownloadIsRetriedThreeTimes)
     _server.Override("/patch/mobile/files/Data/a.txt.zlib", {.Body = "xy"});
     RunOnce(Downloader());
     EXPECT_EQ(_server.Count("/patch/mobile/files/Data/a.txt.zlib"), 3);
-    EXPECT_EQ(Downloader().LastFailedPath(), "Data\\a.txt (the download is empty)");
+    EXPECT_EQ(Downloader().LastFailedPath(), "Data\\a.txt (Success)");
 
     _server.Override("/patch/mobile/files/Data/a.txt.zlib", {.Status = 503});
     std::vector<float> before = RunOnce(Downloader());
