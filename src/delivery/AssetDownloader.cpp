@@ -73,11 +73,13 @@ Plan MakePlan(std::string text, const Path& root)
     return plan;
 }
 
-/// Names each entry that the list gave a path outside the install root, once; a list of many stops naming them
-/// after a few, so that it cannot flood the log.
+/// A list of many refused entries or a run of many failed files names this many, then counts the rest, so that
+/// it cannot flood the log.
+constexpr size_t Named = 20;
+
+/// Names each entry that the list gave a path outside the install root, once.
 void LogRefused(const std::vector<std::string>& paths)
 {
-    constexpr size_t Named = 20;
     for (size_t i = 0; i < std::min(paths.size(), Named); ++i)
         Log::Warning(
             "[PACK] {}: skipped \"{}\": the path is empty, rooted, leaves the install folder or names its bookkeeping",
@@ -246,6 +248,8 @@ Task<> AssetDownloader::Run()
         }
     }
 
+    if (static_cast<size_t>(_failed) > Named)
+        Log::Warning("[PACK] fail {} more files", static_cast<size_t>(_failed) - Named);
     // Lines that cannot be written cost only a second download of those files next time.
     AppendInstalled();
     if (_failed == 0) {
@@ -322,8 +326,8 @@ Task<> AssetDownloader::Fetch(size_t index, Finished done)
                 why = response.Succeeded() ? "Success" : response.Error;
         }
         if (downloaded)
-            why = co_await Workers::Run([entry, zlib, root] {
-                auto failure = PackInstaller::Install(entry, zlib, root);
+            why = co_await Workers::Run([entry, zlib, root, quiet = !NamesFailures()] {
+                auto failure = PackInstaller::Install(entry, zlib, root, quiet);
                 Files::Remove(zlib); // Unlinking a large file can take a while.
                 return failure;
             });
@@ -331,7 +335,8 @@ Task<> AssetDownloader::Fetch(size_t index, Finished done)
         why = error.what(); // The request went with the exception, and its file with it.
     } catch (const std::exception& error) {
         why = DescribeException(error);
-        Log::Warning("[PACK] {}: {}", entry.Path, *why);
+        if (NamesFailures())
+            Log::Warning("[PACK] {}: {}", entry.Path, *why);
     }
     _inflight.erase(index);
     done(index, downloaded && !why, std::move(why));
@@ -346,9 +351,16 @@ void AssetDownloader::Finish(size_t index, bool ok, std::optional<std::string> w
         _record += PackManifest::InstalledLine(entry);
         return;
     }
+    const bool named = NamesFailures();
     ++_failed;
     _lastFailure = why && !why->empty() ? fmt::format("{} ({})", entry.Path, *why) : entry.Path;
-    Log::Warning("[PACK] fail {}", _lastFailure);
+    if (named)
+        Log::Warning("[PACK] fail {}", _lastFailure);
+}
+
+bool AssetDownloader::NamesFailures() const
+{
+    return static_cast<size_t>(_failed) < Named;
 }
 
 Task<> AssetDownloader::MergeBundledExtras()

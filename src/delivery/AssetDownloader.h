@@ -96,6 +96,8 @@ private:
     void Report(float fraction, const std::string& text);
     Task<> Fetch(size_t index, Finished done);
     void Finish(size_t index, bool ok, std::optional<std::string> why);
+    /// Whether the next failure of the run is still named in the log.
+    bool NamesFailures() const;
     void ReportDownloads();
     /// Appends the waiting record lines. False, with the lines kept and a warning logged, when the record
     /// cannot be written: that is no failure of the run, since the files themselves are in place.
