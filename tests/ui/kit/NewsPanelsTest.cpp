@@ -50,7 +50,8 @@ TEST_F(News, PagesFollowThePictureNumbersAndTheShadeCloses)
     Picture(1);
     Picture(3);
     Picture(7);
-    data.Write("Textures/newsguide2.dds", "not this one");
+    // A picture of another name's stem is not page 2, even one that would decode.
+    data.Write("Textures/newsguide2.dds", ImageCodec::EncodePng(Image(7, 5, Color32{9, 80, 60, 255})));
     AssetPaths::Reset();
     RectTransform* window = NewsPanels::ShowNews(*root);
     ASSERT_NE(window, nullptr);
