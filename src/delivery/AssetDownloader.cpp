@@ -73,14 +73,17 @@ Plan MakePlan(std::string text, const Path& root)
     return plan;
 }
 
-/// Names each entry that the list gave a path outside the install root, once; a list of many stops naming them
-/// after a few, so that it cannot flood the log.
+/// A list of many refused entries or a run of many failed files names this many, then counts the rest, so that
+/// it cannot flood the log.
+constexpr size_t Named = 20;
+
+/// Names each entry that the list gave a path outside the install root, once.
 void LogRefused(const std::vector<std::string>& paths)
 {
-    constexpr size_t Named = 20;
     for (size_t i = 0; i < std::min(paths.size(), Named); ++i)
-        Log::Warning("[PACK] {}: skipped \"{}\": the path is empty, rooted or leaves the install folder",
-                     AssetDownloader::ManifestName, paths[i]);
+        Log::Warning(
+            "[PACK] {}: skipped \"{}\": the path is empty, rooted, leaves the install folder or names its bookkeeping",
+            AssetDownloader::ManifestName, paths[i]);
     if (paths.size() > Named)
         Log::Warning("[PACK] {}: skipped {} more such entries", AssetDownloader::ManifestName, paths.size() - Named);
 }
@@ -165,7 +168,7 @@ Task<> AssetDownloader::Run()
         FailToStore(root, error);
         co_return;
     }
-    Files::Remove(root / ".tmp"); // Downloads that a killed app left behind.
+    Files::Remove(root / PackManifest::ScratchFolder); // Downloads that a killed app left behind.
     Report(0, std::string(Checking));
 
     const HttpResponse response = co_await Http::Fetch(
@@ -245,6 +248,8 @@ Task<> AssetDownloader::Run()
         }
     }
 
+    if (static_cast<size_t>(_failed) > Named)
+        Log::Warning("[PACK] fail {} more files", static_cast<size_t>(_failed) - Named);
     // Lines that cannot be written cost only a second download of those files next time.
     AppendInstalled();
     if (_failed == 0) {
@@ -292,7 +297,7 @@ Task<> AssetDownloader::Fetch(size_t index, Finished done)
 {
     const PackEntry entry = _todo[index];
     const Path root = InstallRoot();
-    const Path folder = root / ".tmp";
+    const Path folder = root / PackManifest::ScratchFolder;
     Path zlib;
     const ScopeExit tidy([&] {
         if (!zlib.empty())
@@ -318,11 +323,11 @@ Task<> AssetDownloader::Fetch(size_t index, Finished done)
             _inflight.erase(index);
             downloaded = response.Succeeded() && Files::SizeOf(zlib).value_or(0) >= MinimumDownloadBytes;
             if (!downloaded)
-                why = response.Succeeded() ? "the download is empty" : response.Error;
+                why = response.Succeeded() ? "Success" : response.Error;
         }
         if (downloaded)
-            why = co_await Workers::Run([entry, zlib, root] {
-                auto failure = PackInstaller::Install(entry, zlib, root);
+            why = co_await Workers::Run([entry, zlib, root, quiet = !NamesFailures()] {
+                auto failure = PackInstaller::Install(entry, zlib, root, quiet);
                 Files::Remove(zlib); // Unlinking a large file can take a while.
                 return failure;
             });
@@ -330,7 +335,8 @@ Task<> AssetDownloader::Fetch(size_t index, Finished done)
         why = error.what(); // The request went with the exception, and its file with it.
     } catch (const std::exception& error) {
         why = DescribeException(error);
-        Log::Warning("[PACK] {}: {}", entry.Path, *why);
+        if (NamesFailures())
+            Log::Warning("[PACK] {}: {}", entry.Path, *why);
     }
     _inflight.erase(index);
     done(index, downloaded && !why, std::move(why));
@@ -345,9 +351,16 @@ void AssetDownloader::Finish(size_t index, bool ok, std::optional<std::string> w
         _record += PackManifest::InstalledLine(entry);
         return;
     }
+    const bool named = NamesFailures();
     ++_failed;
     _lastFailure = why && !why->empty() ? fmt::format("{} ({})", entry.Path, *why) : entry.Path;
-    Log::Warning("[PACK] fail {}", _lastFailure);
+    if (named)
+        Log::Warning("[PACK] fail {}", _lastFailure);
+}
+
+bool AssetDownloader::NamesFailures() const
+{
+    return static_cast<size_t>(_failed) < Named;
 }
 
 Task<> AssetDownloader::MergeBundledExtras()

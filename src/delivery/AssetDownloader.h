@@ -23,8 +23,8 @@ namespace qel {
 /// thread, in the task that Run gives; its fetches stop with it.
 class AssetDownloader : public Tracked {
 public:
-    static constexpr std::string_view ManifestName = "mobile-files.log";
-    static constexpr std::string_view InstalledName = "installed.log";
+    static constexpr std::string_view ManifestName = PackManifest::ListName;
+    static constexpr std::string_view InstalledName = PackManifest::RecordName;
     /// At or above this, a file is fetched alone and may take SoloTimeout.
     static constexpr int64_t SoloThreshold = 20 << 20;
     /// Seconds for a whole request.
@@ -96,6 +96,8 @@ private:
     void Report(float fraction, const std::string& text);
     Task<> Fetch(size_t index, Finished done);
     void Finish(size_t index, bool ok, std::optional<std::string> why);
+    /// Whether the next failure of the run is still named in the log.
+    bool NamesFailures() const;
     void ReportDownloads();
     /// Appends the waiting record lines. False, with the lines kept and a warning logged, when the record
     /// cannot be written: that is no failure of the run, since the files themselves are in place.

@@ -122,7 +122,8 @@ bool PackInstaller::InflateFileTo(const Path& zlib, const Path& destination, int
     return count == expectSize && crc == expectCrc;
 }
 
-std::optional<std::string> PackInstaller::Install(const PackEntry& entry, const Path& zlib, const Path& installRoot)
+std::optional<std::string> PackInstaller::Install(const PackEntry& entry, const Path& zlib, const Path& installRoot,
+                                                  bool quiet)
 {
     const Path destination = installRoot / PackManifest::Normalize(entry.Path);
     const Path staging = Path(destination) += ".new";
@@ -146,7 +147,8 @@ std::optional<std::string> PackInstaller::Install(const PackEntry& entry, const 
         return std::nullopt;
     } catch (const std::exception& error) {
         std::string reason = DescribeException(error);
-        Log::Warning("[PACK] {}: {}", entry.Path, reason);
+        if (!quiet)
+            Log::Warning("[PACK] {}: {}", entry.Path, reason);
         return reason;
     }
 }

@@ -34,8 +34,9 @@ public:
 
     /// Installs `entry` from its compressed copy under `installRoot`. None on success, else the reason.
     /// An old copy stays in place unless its successor was written and checked in full; no staging file is
-    /// left behind.
-    static std::optional<std::string> Install(const PackEntry& entry, const Path& zlib, const Path& installRoot);
+    /// left behind. An exception's reason is also logged unless `quiet`.
+    static std::optional<std::string> Install(const PackEntry& entry, const Path& zlib, const Path& installRoot,
+                                              bool quiet = false);
 };
 
 } // namespace qel

@@ -23,7 +23,7 @@ PackManifest PackManifest::Parse(std::string_view text)
         const auto crc = ParseNumber<uint32_t>(fields[3]);
         if (!decimal(fields[2]) || !decimal(fields[3]) || !size || !crc || *size < 0)
             continue;
-        if (!IsContained(Normalize(fields[0]))) {
+        if (const std::string path = Normalize(fields[0]); !IsContained(path) || IsBookkeeping(path)) {
             manifest.Refused.emplace_back(fields[0]);
             continue;
         }
@@ -45,6 +45,21 @@ bool PackManifest::IsContained(std::string_view normalized)
     if (normalized.size() >= 2 && normalized[1] == ':') // A drive letter roots a path elsewhere.
         return false;
     return std::ranges::none_of(Split(normalized, "/"), [](std::string_view part) { return part == ".."; });
+}
+
+bool PackManifest::IsBookkeeping(std::string_view normalized)
+{
+    // "./a" and "a//b" name what "a" and "a/b" do.
+    std::vector<std::string_view> parts;
+    for (const std::string_view part : Split(normalized, "/"))
+        if (!part.empty() && part != ".")
+            parts.push_back(part);
+    if (parts.empty())
+        return false;
+    if (EqualsIgnoreCase(parts.front(), ScratchFolder))
+        return true;
+    return parts.size() == 1 &&
+           (EqualsIgnoreCase(parts.front(), ListName) || EqualsIgnoreCase(parts.front(), RecordName));
 }
 
 CaseBlindMap<uint32_t> PackManifest::ReadInstalled(std::string_view text)

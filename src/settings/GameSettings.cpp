@@ -170,16 +170,17 @@ bool GameSettings::TryLoadFile()
         return true;
     } catch (const Json::parse_error& error) {
         // The parser's own message quotes the bytes it stopped at: the file's text stays out of the log.
-        Log::Warning("[GameSettings] load {}: not readable as settings at byte {}{}", FilePath().string(), error.byte,
-                     Files::KeepDamaged(FilePath()));
+        Log::Warning("[GameSettings] load file: {}: not readable as settings at byte {}{}", FilePath().string(),
+                     error.byte, Files::KeepDamaged(FilePath()));
         return false;
     } catch (const Json::exception& error) {
         // A member of the wrong type: the message names the type, never the file's bytes.
-        Log::Warning("[GameSettings] load {}: {}{}", FilePath().string(), error.what(), Files::KeepDamaged(FilePath()));
+        Log::Warning("[GameSettings] load file: {}: {}{}", FilePath().string(), error.what(),
+                     Files::KeepDamaged(FilePath()));
         return false;
     } catch (const std::exception& error) {
         // The file could not be read; it may be whole, so it stays where it is.
-        Log::Warning("[GameSettings] load {}: {}", FilePath().string(), error.what());
+        Log::Warning("[GameSettings] load file: {}: {}", FilePath().string(), error.what());
         return false;
     }
 }
@@ -227,7 +228,7 @@ void GameSettings::TrySaveFile()
     try {
         Files::Replace(FilePath(), AsBytes(record.ToJson().dump()));
     } catch (const std::exception& error) {
-        Log::Warning("[GameSettings] save {}: {}", FilePath().string(), error.what());
+        Log::Warning("[GameSettings] save file: {}: {}", FilePath().string(), error.what());
     }
 }
 

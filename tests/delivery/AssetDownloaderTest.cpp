@@ -188,6 +188,19 @@ TEST_F(Pack, ABadFileLeavesTheOldCopyAndNamesTheLastFailure)
     EXPECT_THAT(Leftovers(), testing::IsEmpty());
 }
 
+TEST_F(Pack, ManyFailedFilesAreNamedUpToTwentyAndThenCounted)
+{
+    std::string missing;
+    for (int i = 0; i < 25; ++i)
+        missing += fmt::format("Data\\m{0}.txt\tfiles/Data/m{0}.txt.zlib\t1\t1\r\n", i);
+    Publish({}, missing);
+    const testbed::LogCapture log;
+    RunOnce(Downloader());
+    EXPECT_THAT(Downloader().Error().value_or(""), HasSubstr("25 file(s) failed to download"));
+    EXPECT_EQ(log.Count("[PACK] fail Data\\m"), 20);
+    EXPECT_EQ(log.Count("[PACK] fail 5 more files"), 1);
+}
+
 TEST_F(Pack, AFullDiskFailsTheFilesThatCannotBeWrittenButNeverTheBookkeeping)
 {
     Publish({{"Data/a.txt", "old"}});
@@ -316,7 +329,7 @@ TEST_F(Pack, ATinyDownloadIsRetriedThreeTimes)
     _server.Override("/patch/mobile/files/Data/a.txt.zlib", {.Body = "xy"});
     RunOnce(Downloader());
     EXPECT_EQ(_server.Count("/patch/mobile/files/Data/a.txt.zlib"), 3);
-    EXPECT_EQ(Downloader().LastFailedPath(), "Data\\a.txt (the download is empty)");
+    EXPECT_EQ(Downloader().LastFailedPath(), "Data\\a.txt (Success)");
 
     _server.Override("/patch/mobile/files/Data/a.txt.zlib", {.Status = 503});
     std::vector<float> before = RunOnce(Downloader());

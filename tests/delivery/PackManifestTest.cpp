@@ -21,11 +21,18 @@ TEST(PackManifest, KeepsValidLinesAndSkipsTheRest)
                                                       "Data\\..\\..\\up\tz\t1\t1\n"
                                                       "/rooted\tz\t1\t1\n"
                                                       "C:\\drive\tz\t1\t1\n"
+                                                      "Installed.LOG\tz\t1\t1\n"
+                                                      ".\\mobile-files.log\tz\t1\t1\n"
+                                                      ".TMP/x.zlib\tz\t1\t1\n"
+                                                      "Data/installed.log\tz\t1\t1\n"
                                                       "Textures/b.dds\tz/b.zlib\t0\t0");
-    EXPECT_THAT(manifest.Entries, ElementsAre(PackEntry{"Data\\a.wld", "z\\a.zlib", 10, 4294967295u},
-                                              PackEntry{"Textures/b.dds", "z/b.zlib", 0, 0}));
-    EXPECT_EQ(manifest.ContentLines, 11);
-    EXPECT_THAT(manifest.Refused, ElementsAre("", "Data\\..\\..\\up", "/rooted", "C:\\drive"));
+    // The install's own lists and scratch folder are never the list's to write; the same name further in is.
+    EXPECT_THAT(manifest.Entries,
+                ElementsAre(PackEntry{"Data\\a.wld", "z\\a.zlib", 10, 4294967295u},
+                            PackEntry{"Data/installed.log", "z", 1, 1}, PackEntry{"Textures/b.dds", "z/b.zlib", 0, 0}));
+    EXPECT_EQ(manifest.ContentLines, 15);
+    EXPECT_THAT(manifest.Refused, ElementsAre("", "Data\\..\\..\\up", "/rooted", "C:\\drive", "Installed.LOG",
+                                              ".\\mobile-files.log", ".TMP/x.zlib"));
     EXPECT_TRUE(manifest.IsFileList());
     EXPECT_FALSE(PackManifest::Parse("<html>\n<body>").IsFileList());
     EXPECT_TRUE(PackManifest::Parse("# only\n\n").IsFileList());

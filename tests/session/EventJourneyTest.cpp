@@ -481,7 +481,10 @@ TEST_F(EventJourney, TheWheelsKindPanelsAskForTheirOwnDraw)
                 kinds.push_back(static_cast<int16_t>(request.U16(0)));
         return kinds;
     };
-    Hud().MenuPressed("lots");
+    // The wheel opens from MORE's "Lots".
+    driver.Tap(driver.Find("Menu_more"));
+    driver.Frames(20);
+    driver.Tap(*driver.Find("Menu_more").FindDescendant("Item4"));
     ASSERT_TRUE(FramesUntil([&] { return Hud().Lots().Shown(); }));
     SceneObject& box = *driver.Find("DrawLots").FindChild("Box");
     driver.Tap(*box.FindChild("Gold"));

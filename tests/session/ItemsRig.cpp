@@ -60,9 +60,12 @@ Bytes ItemTable()
     // A costume for tops, which the coat can wear.
     testbed::PracticeItem costume{
         .Main = 18, .Sub = 1, .NameKey = "IN_018_001", .Flags = FreeItem | CostumeFlag, .Suit = 1};
+    // A second costume whose name holds markup, as a damaged or hostile table could give it.
+    testbed::PracticeItem cape{
+        .Main = 18, .Sub = 2, .NameKey = "<b>Cape</b>", .Flags = FreeItem | CostumeFlag, .Suit = 1};
     testbed::TaggedBody body;
     for (const auto& item :
-         {blade, coat, board, scroll, token, petCard, petFood, petRename, guard, necklace, costume, vehicle})
+         {blade, coat, board, scroll, token, petCard, petFood, petRename, guard, necklace, costume, cape, vehicle})
         body.Record()
             .Block(1, 545, testbed::ItemBasicBlock(item))
             .Block(2, 513, testbed::ItemSuitBlock(item))

@@ -17,6 +17,7 @@
 #include "testbed/server/game/Wire.h"
 #include "tests/session/CombatRig.h"
 #include "tests/session/SocialJourney.h"
+#include "tests/support/ServersAnswer.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -188,6 +189,29 @@ TEST_F(SocialRequestsTest, AnswersToTheServersQuestionsCarryTheAnswerAndWhatTheQ
             EXPECT_EQ(sent->Body, Body([&](ByteWriter& w) { c.Answer(w, yes); }));
         }
     }
+}
+
+TEST_F(SocialRequestsTest, AQuestionArrivingOverAnOpenOneAnswersTheOpenOneNo)
+{
+    ASSERT_TRUE(FramesUntil([&] { return Context().Actors.Pc(8101); })) << "Corrin stands in view";
+    const int friends = world.agent.Count(nc::GctrlFriendAddAns);
+    const int parties = world.agent.Count(nc::GctrlPartyLureTarAns);
+    Context().Messages.Feed(wire::Message(nc::GctrlFriendAddLure, [](ByteWriter& w) { w.CStr("Tamsin", 34); }));
+    ASSERT_TRUE(FramesUntil([&] { return Shows("Tamsin wants to add you as a friend."); }));
+    const Bytes partyRules = Body([](ByteWriter& w) { w.I32(1).I32(2).U8(1).U8(7).U8(8).U8(9); });
+    Context().Messages.Feed(
+        wire::Message(nc::GctrlPartyLureTar, [&](ByteWriter& w) { w.U32(77).U32(8101).Raw(partyRules); }));
+    ASSERT_TRUE(FramesUntil([&] { return Shows("invited you to a party."); }));
+    // The friend request that the invite covered is refused, so the YES below can only mean the party.
+    const auto refused = Next(world.agent, nc::GctrlFriendAddAns, friends);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->Body, Body([](ByteWriter& w) { w.U8(0).CStr("Tamsin", 34); }));
+    TapText("YES");
+    const auto joined = Next(world.agent, nc::GctrlPartyLureTarAns, parties);
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->I32(0), 0);
+    test::LetServersAnswer();
+    EXPECT_EQ(world.agent.Count(nc::GctrlFriendAddAns), friends + 1);
 }
 
 TEST_F(SocialRequestsTest, ClubManagementAsksFirstAndSendsOnlyOnYes)

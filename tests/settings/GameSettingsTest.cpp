@@ -104,7 +104,7 @@ TEST_F(Settings, AnUnusableFileFallsBackToTheKeys)
         WriteFile(test.File);
         const testbed::LogCapture log;
         GameSettings::Load();
-        EXPECT_EQ(log.Has(fmt::format("[GameSettings] load {}: ", GameSettings::FilePath().string())), test.Warns)
+        EXPECT_EQ(log.Has(fmt::format("[GameSettings] load file: {}: ", GameSettings::FilePath().string())), test.Warns)
             << test.File;
         EXPECT_FLOAT_EQ(GameSettings::BgmVolume(), 1) << "a stored volume is kept in range";
         EXPECT_EQ(GameSettings::FrameRate(), 60);
@@ -268,7 +268,7 @@ TEST_F(Settings, AFileThatCannotBeWrittenLeavesTheKeys)
     std::filesystem::create_directories(GameSettings::FilePath() / "in-the-way");
     const testbed::LogCapture log;
     GameSettings::SetHideSummons(true);
-    EXPECT_TRUE(log.Has(fmt::format("[GameSettings] save {}: ", GameSettings::FilePath().string())));
+    EXPECT_TRUE(log.Has(fmt::format("[GameSettings] save file: {}: ", GameSettings::FilePath().string())));
     EXPECT_EQ(Preferences(Folders::Persistent() / "preferences.json").GetInt("opt.hideSummons"), 1);
 }
 

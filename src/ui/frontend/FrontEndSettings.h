@@ -13,7 +13,7 @@ struct FrontEndSettings {
     std::string Host;
     int32_t Port = 5101;
     /// The whole address of the account registration service, so that it may be https. Empty: the login host
-    /// over http on port 3080, path "/api/launcher/register".
+    /// over https on port 3080, path "/api/launcher/register".
     std::string RegisterUrl;
     /// The app-version list; empty skips the version gate.
     std::string AppVersionUrl;

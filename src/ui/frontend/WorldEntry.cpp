@@ -266,8 +266,6 @@ Task<> WorldEntry::CharSelectFlow(CharSelectResume record)
             SetLoading("Loading characters", 0.7f);
             // With several servers Back leads to the server list, which must hold its rows.
             fe.Accounts().PopulateServers();
-            // The server line names where the player is, as after a login, rather than standing as a bare dot.
-            fe.Accounts().ShowServerLine(static_cast<size_t>(FrontEnd::LastServerPick));
             fe.Accounts().PopulateCharacters();
             fe.Show(*fe.Characters().Root);
             fe.Busy = false;

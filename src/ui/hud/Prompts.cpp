@@ -86,6 +86,10 @@ void Prompts::ShowConfirm(std::string title, std::string body, std::function<voi
 {
     if (!_confirm)
         BuildConfirm();
+    // A question shown over an open one would otherwise take the YES meant for the one it covers; the covered
+    // one is answered NO before the new one shows.
+    if (auto covered = std::exchange(_confirmOk, {}))
+        covered(false);
     _confirmTitle->SetText(std::move(title));
     _confirmBody->SetText(std::move(body));
     _confirmOk = std::move(ok);
@@ -263,7 +267,8 @@ void Prompts::ShowRules(std::string title, std::string subtitle, std::vector<Rul
     const float height = top + 34.f * rows.size() + 48;
     RectTransform& box = ModalStack::Box(*_rules, 340, height, 24, true);
     _rulesBox = box;
-    PlacedLabel(box, "Title", std::move(title), 13.5f, UiKit::Gold, TextAnchor::MiddleLeft, true, 16, 10, 308, 22);
+    PlacedLabel(box, "Title", title.empty() ? std::string("Rules") : std::move(title), 13.5f, UiKit::Gold,
+                TextAnchor::MiddleLeft, true, 16, 10, 308, 22);
     if (!subtitle.empty())
         PlacedLabel(box, "Sub", std::move(subtitle), 9.5f, UiKit::TextDim, TextAnchor::MiddleLeft, false, 16, 32, 308,
                     16);

@@ -18,7 +18,8 @@ class TextLabel;
 /// The generic questions that every feature asks through the HUD: yes or no, one field, a list of actions, a
 /// list of choices with icons, and a small form of cyclic options. Each lies on its own panel under the modal
 /// root, built on first use; showing one never closes another, and the one shown last is on top. A callback runs
-/// after its panel has hidden, so that it may open the same prompt again; a replaced callback never runs.
+/// after its panel has hidden, so that it may open the same prompt again; a replaced callback never runs, but for
+/// a confirm's, which is answered no.
 class Prompts {
 public:
     using Action = PromptAction;
@@ -27,7 +28,8 @@ public:
 
     explicit Prompts(ModalStack& modals) : _modals(modals) {}
 
-    /// YES calls back true; NO and the shade call back false.
+    /// YES calls back true; NO and the shade call back false. A confirm shown over an open one first calls the
+    /// open one back false.
     void ShowConfirm(std::string title, std::string body, std::function<void(bool)> ok);
     void HideConfirm();
 

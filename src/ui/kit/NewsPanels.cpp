@@ -86,10 +86,11 @@ RectTransform* NewsPanels::ShowAnnouncement(RectTransform& parent)
     const std::string title = titles.empty() ? "Announcement" : titles[0];
     RectTransform* box = nullptr;
     RectTransform& root = Modal(parent, "Announcement", 520, 340, box);
-    UiKit::Place(UiKit::Label(*box, "Title", UiKit::Spaced(ToUpper(title), 1), 14, UiKit::Gold,
-                              TextAnchor::MiddleCenter, true, UiKit::Serif())
-                     .Layout(),
-                 TL, 16, 10, 488, 26);
+    // The pack's words, shown as they stand, like the body.
+    TextLabel& heading = UiKit::Label(*box, "Title", UiKit::Spaced(ToUpper(title), 1), 14, UiKit::Gold,
+                                      TextAnchor::MiddleCenter, true, UiKit::Serif());
+    heading.SetRichText(false);
+    UiKit::Place(heading.Layout(), TL, 16, 10, 488, 26);
     UiKit::Place(UiKit::Image(*box, "Rule", nullptr, UiKit::GoldLineFaint).Layout(), TL, 16, 40, 488, 1);
     RectTransform* content = nullptr;
     UiKit::MakeScroll(*box, 18, 48, 484, 238, &content);
@@ -145,9 +146,10 @@ RectTransform* NewsPanels::ShowNews(RectTransform& parent)
         for (size_t k = 0; k < book->Pages.size(); ++k) {
             RectTransform& chip = UiKit::Panel(*box, fmt::format("Tab{}", k), 8, UiKit::SlotFill, UiKit::GoldLineFaint);
             UiKit::Place(chip, TL, 12, 38 + 32.f * k, 120, 28);
-            UiKit::Fill(
-                UiKit::Label(chip, "T", book->Pages[k].Title, 9, UiKit::TextMain, TextAnchor::MiddleCenter, true)
-                    .Layout());
+            TextLabel& label =
+                UiKit::Label(chip, "T", book->Pages[k].Title, 9, UiKit::TextMain, TextAnchor::MiddleCenter, true);
+            label.SetRichText(false);
+            UiKit::Fill(label.Layout());
             UiKit::Clickable(chip, [book, k] { book->Open(k); });
             book->Chips.push_back(&chip);
         }

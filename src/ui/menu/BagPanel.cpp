@@ -1,5 +1,6 @@
 #include "ui/menu/BagPanel.h"
 
+#include "base/RichText.h"
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
@@ -183,7 +184,7 @@ void BagPanel::ShowBagItemActions(const std::shared_ptr<InvItem>& item)
     };
     if (Costumes::IsCostume(info)) {
         if (droppable) {
-            hud->Ask().ShowActions(item->DisplayName(),
+            hud->Ask().ShowActions(RichText::Escape(item->DisplayName()),
                                    {{"Equip", equip}, {"Bind to gear", bind}, {"Drop", std::move(drop)}});
             return;
         }

@@ -411,7 +411,8 @@ void GameMenu::RefreshHeader()
             fmt::format("Skill Points <color={}>{}</color>", Highlight, FormatGrouped(_state.SkillPoints)));
         break;
     case Tab::Character:
-        _headerSub->SetText(fmt::format("{} · Lv.{} {}", _state.Name, _state.Level, MenuParts::ClassName(_state)));
+        _headerSub->SetText(
+            fmt::format("{} · Lv.{} {}", RichText::Escape(_state.Name), _state.Level, MenuParts::ClassName(_state)));
         break;
     default:
         _headerSub->SetText(fmt::format("{} School · {} / {} EXP", MenuParts::SchoolName(_state),

@@ -84,7 +84,9 @@ void QuestsScreen::Build(RectTransform& content)
             Reshow();
         });
     }
-    // Only a row tap keeps the offset; the sub-tabs and outside refreshes start at the top.
+    // A row tap keeps the offset here. Any other build starts at the top, but the menu's scroll memory then
+    // puts back the place this list spot had, clamped to the list: a sub-tab switch between two long lists
+    // and an outside refresh keep it too.
     _scrollY = MenuParts::KeepOffset(view, *list, std::max(RowPitch * static_cast<float>(shown.size()), 8.f),
                                      _keepScroll ? _scrollY : 0, [this](float at) { _scrollY = at; });
     _keepScroll = false;

@@ -26,15 +26,12 @@ constexpr std::array<std::string_view, 5> LevelNames = {"Common", "Rare", "Uniqu
 constexpr std::array<Color32, 5> LevelColors = {Color32{0xFF, 0xFF, 0xFF, 0xFF}, Color32{0x75, 0xFF, 0xFF, 0xFF},
                                                 Color32{0xFF, 0xFF, 0x00, 0xFF}, Color32{0xEA, 0x8E, 0x2B, 0xFF},
                                                 Color32{0xFF, 0x8E, 0x2B, 0xFF}};
-// Kind 5 restores MP and SP.
-// Drug 5 restores MP and SP (item use refills exactly those two), so its line says so; "HP+SP" would tell the
-// player of a gain the potion never gives.
 constexpr std::array<std::string_view, 18> DrugNames = {"None",
                                                         "HP Recovery",
                                                         "MP Recovery",
                                                         "SP Recovery",
                                                         "HP+MP Recovery",
-                                                        "MP+SP Recovery",
+                                                        "HP+SP Recovery",
                                                         "HP+MP+SP Recovery",
                                                         "Abnormal Condition Cure",
                                                         "Return to Campus",

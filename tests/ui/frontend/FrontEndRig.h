@@ -101,6 +101,22 @@ public:
         return done();
     }
 
+    /// Frames until `done` while downloads and inflating run on real threads, which a loaded machine slows
+    /// however many frames pass; false once `limit` of real time has gone by.
+    template <class Done>
+    bool FramesUntilReal(Done done, std::chrono::seconds limit = std::chrono::seconds(120))
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end)
+                return done();
+            test::LetServersAnswer();
+            driver.Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1)); // the threads get the processor
+        }
+        return true;
+    }
+
     /// Until no flow is running.
     bool Settle(int frames = 3000)
     {

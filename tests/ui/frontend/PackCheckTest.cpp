@@ -49,7 +49,7 @@ TEST_F(PackCheckRig, AnEmptyDeviceDownloadsThePackAndTheWizardReadsItWithoutARes
     ASSERT_TRUE(FramesUntil([this] { return Showing("Loading"); }));
     ASSERT_TRUE(FramesUntil([this] { return Contains(TextOf(Front().Loading().Pct), "%"); }));
     Shot("loading-download");
-    ASSERT_TRUE(FramesUntil([this] { return Front().Ready; }, 6000));
+    ASSERT_TRUE(FramesUntilReal([this] { return Front().Ready; }));
     EXPECT_TRUE(Showing("Login"));
     EXPECT_TRUE(AssetDownloader::HasInstalledPack());
     EXPECT_EQ(AssetPaths::DataRoot(), AssetDownloader::InstallRoot());
@@ -110,12 +110,12 @@ TEST_F(PackCheckRig, OfflineWithAPackReachesLogin)
         AssetDownloader first;
         first.BaseUrl = patch.BaseUrl();
         Task<> run = first.Run();
-        ASSERT_TRUE(FramesUntil([&] { return !run.Step(); }, 6000));
+        ASSERT_TRUE(FramesUntilReal([&] { return !run.Step(); }));
         ASSERT_TRUE(first.Done());
     }
     patch.Override("/patch/mobile/mobile-files.log", {.Status = 503});
     host = &FrontEndHost::Start(settings);
-    ASSERT_TRUE(FramesUntil([this] { return Front().Ready; }, 6000));
+    ASSERT_TRUE(FramesUntilReal([this] { return Front().Ready; }));
     EXPECT_TRUE(Showing("Login"));
 }
 

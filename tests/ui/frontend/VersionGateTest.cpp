@@ -107,7 +107,9 @@ TEST_F(Gate, UpdateAsksForThePermissionThenDownloadsOnceAndHandsThePackageOver)
 
 TEST_F(Gate, ASoftUpdateCanWaitAndTheLoginWaitsForIt)
 {
-    Offer(R"({"build":5,"apk":"http://127.0.0.1:1/app.apk","notes":"Faster maps."})");
+    // The oldest build still allowed is this one: the update may wait.
+    Offer(fmt::format(R"({{"build":5,"minBuild":{},"apk":"http://127.0.0.1:1/app.apk","notes":"Faster maps."}})",
+                      AppUpdater::LocalBuild()));
     VersionGate& gate = Front().Gate();
     // The shipped build number is what the entries are compared with.
     ASSERT_GE(AppUpdater::LocalBuild(), 1);

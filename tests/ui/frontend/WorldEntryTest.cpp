@@ -185,7 +185,7 @@ TEST_F(WorldEntering, ReturnToCharacterSelectFillsTheListAndTheServerRows)
     EXPECT_EQ(FrontEnd::LastServerPick, 1);
     EXPECT_EQ(Front().Servers().Rows.size(), 2u);
     EXPECT_EQ(TextOf(Front().Characters().InfoName), "Ayla");
-    EXPECT_EQ(TextOf(Front().Characters().ServerLine), "Server: Tevaron II — Devuro");
+    EXPECT_EQ(TextOf(Front().Characters().ServerLine), "") << "only a login names the server";
     // Back leads to a server list that holds its rows.
     driver.Tap(driver.Find("Back"));
     EXPECT_TRUE(Showing("Servers"));

@@ -130,6 +130,12 @@ TEST_P(ActionControlsTest, TheFanOpensAndItsShadeClosesIt)
     driver.Tap(*Widget(hud, "Menu_more").FindDescendant("Item3"));
     EXPECT_TRUE(heard.Take().empty());
     EXPECT_TRUE(hud.Info().QuestTrackerShown());
+    // "Lots", the way to the draw-lots wheel.
+    driver.Frames(20);
+    driver.Tap(Widget(hud, "Menu_more"));
+    driver.Frames(20);
+    driver.Tap(*Widget(hud, "Menu_more").FindDescendant("Item4"));
+    EXPECT_THAT(heard.Take(), testing::ElementsAre("menu:lots"));
 }
 
 TEST_P(ActionControlsTest, ALongActionListScrollsWithoutFiring)

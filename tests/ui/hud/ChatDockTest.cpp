@@ -151,6 +151,41 @@ TEST_F(ChatDockTest, TapOnTheSmallLogEnlargesItAndAPressOutsideShrinksIt)
     EXPECT_FALSE(chat.IsBig());
 }
 
+TEST_F(ChatDockTest, TheLargeLogFollowsNewLinesOnlyWhenWithinFourteenUnitsOfTheEnd)
+{
+    hud.AddChat("", "first", Color::White);
+    driver.Frames(1);
+    driver.Tap(driver.FindText("first"));
+    ASSERT_TRUE(chat.IsBig());
+    for (int i = 0; i < 30; ++i)
+        hud.AddChat("", "line " + std::to_string(i), Color::White);
+    driver.Frames(1);
+    RectTransform& lines = *Dock().FindDescendant("Lines")->Get<RectTransform>();
+    const SceneObject& log = *Dock().FindDescendant("Log");
+    const auto offset = [&] { return lines.AnchoredPosition().y; };
+    // The wheel moves the log 28 units a notch.
+    struct Case {
+        float Notches;
+        bool Follows;
+    };
+    for (const Case c : {Case{0, true}, Case{0.4f, true}, Case{0.6f, false}, Case{1, false}}) {
+        driver.Wheel(driver.CentreOf(log), {0, -20}); // back to the end
+        driver.Frames(1);
+        const float end = offset();
+        ASSERT_GT(end, 100);
+        driver.Wheel(driver.CentreOf(log), {0, c.Notches});
+        driver.Frames(1);
+        const float scrolled = offset();
+        EXPECT_NEAR(end - scrolled, 28 * c.Notches, 0.5f) << c.Notches;
+        hud.AddChat("", "more", Color::White);
+        driver.Frames(1);
+        if (c.Follows)
+            EXPECT_GT(offset(), end) << c.Notches << " notches up: it follows to the new end";
+        else
+            EXPECT_FLOAT_EQ(offset(), scrolled) << c.Notches << " notches up: the reader's place is kept";
+    }
+}
+
 TEST_F(ChatDockTest, TheToggleHidesTheDockAndRemembersIt)
 {
     driver.Tap(driver.Find("ShowChat"));

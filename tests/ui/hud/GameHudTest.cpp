@@ -108,7 +108,8 @@ TEST_F(GameHudTest, ModalRootLiesAboveTheHudAndComesBackAfterAReload)
 {
     RectTransform& root = hud.ModalRoot();
     EXPECT_EQ(root.Object().Name(), "ModalCanvas");
-    EXPECT_EQ(root.Object().Get<Canvas>()->SortingOrder(), ModalStack::CanvasOrder);
+    EXPECT_EQ(root.Object().Get<Canvas>()->SortingOrder(), 100);
+    EXPECT_GT(root.Object().Get<Canvas>()->SortingOrder(), hud.Object().Get<Canvas>()->SortingOrder());
     EXPECT_EQ(&hud.ModalRoot(), &root);
     root.Object().Destroy();
     driver.Frames(1);

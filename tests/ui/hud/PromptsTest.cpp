@@ -40,19 +40,22 @@ TEST_F(PromptsTest, AConfirmMayOpenAnotherFromItsAnswer)
     EXPECT_FALSE(Panel("Confirm").IsActiveSelf());
 }
 
-TEST_F(PromptsTest, AReplacedConfirmNeverAnswersAndTheLastPanelTakesTheTaps)
+TEST_F(PromptsTest, AReplacedConfirmIsAnsweredNoAndTheLastPanelTakesTheTaps)
 {
-    int replaced = 0, kept = 0, typed = 0;
-    ask.ShowConfirm("One", "", [&](bool) { ++replaced; });
-    ask.ShowConfirm("Two", "", [&](bool) { ++kept; });
+    std::vector<bool> replaced, kept;
+    int typed = 0;
+    ask.ShowConfirm("One", "", [&](bool yes) { replaced.push_back(yes); });
+    ask.ShowConfirm("Two", "", [&](bool yes) { kept.push_back(yes); });
+    EXPECT_THAT(replaced, testing::ElementsAre(false));
     ask.ShowInput("Name", "", false, [&](const std::string&) { ++typed; });
     driver.Tap(Vec2(10, 10)); // on the prompt's shade, which lies over the confirm
     EXPECT_FALSE(Panel("Prompt").IsActiveSelf());
     EXPECT_TRUE(Panel("Confirm").IsActiveSelf());
-    EXPECT_EQ(kept + replaced + typed, 0);
-    driver.Tap(In("Confirm", "No"));
-    EXPECT_EQ(kept, 1);
-    EXPECT_EQ(replaced, 0);
+    EXPECT_TRUE(kept.empty());
+    EXPECT_EQ(typed, 0);
+    driver.Tap(In("Confirm", "Yes"));
+    EXPECT_THAT(kept, testing::ElementsAre(true));
+    EXPECT_THAT(replaced, testing::ElementsAre(false));
 }
 
 TEST_F(PromptsTest, ANumericPromptStartsWithANumberButShowsWordsAsAHint)
@@ -164,10 +167,12 @@ TEST_F(PromptsTest, RulesStepTheirOptionsAndReportEveryRow)
     EXPECT_NE(Panel("RulesModal").FindDescendant("RO2"), nullptr);
     driver.Tap(In("RulesModal", "Ok"));
     EXPECT_THAT(chosen, testing::ElementsAre(2, 0, 1));
+    EXPECT_EQ(In("RulesModal", "Title").Get<TextLabel>()->Text(), "Duel");
 
     ask.ShowRules("", "", {{"A", {}, 0, false}, {"B", {}, 0, false}}, "", {});
     driver.Frames(1);
     EXPECT_EQ(BoxHeight("RulesModal"), 154);
+    EXPECT_EQ(In("RulesModal", "Title").Get<TextLabel>()->Text(), "Rules");
     ask.ShowRules("", "sub", {{"A", {}, 0, false}, {"B", {}, 0, false}}, "", {});
     driver.Frames(1);
     EXPECT_EQ(BoxHeight("RulesModal"), 168);

@@ -6,6 +6,7 @@
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
+#include "gamedata/GameData.h"
 #include "platform/ImageCodec.h"
 #include "testbed/driver/Driver.h"
 #include "testbed/support/TempFolder.h"
@@ -49,7 +50,8 @@ TEST_F(News, PagesFollowThePictureNumbersAndTheShadeCloses)
     Picture(1);
     Picture(3);
     Picture(7);
-    data.Write("Textures/newsguide2.dds", "not this one");
+    // A picture of another name's stem is not page 2, even one that would decode.
+    data.Write("Textures/newsguide2.dds", ImageCodec::EncodePng(Image(7, 5, Color32{9, 80, 60, 255})));
     AssetPaths::Reset();
     RectTransform* window = NewsPanels::ShowNews(*root);
     ASSERT_NE(window, nullptr);
@@ -89,6 +91,22 @@ TEST_F(News, PagesFollowThePictureNumbersAndTheShadeCloses)
     driver.Tap(driver.FindText("CLOSE"));
     driver.Frames(2);
     EXPECT_EQ(Scene::Current().Find("News"), nullptr);
+}
+
+TEST_F(News, ThePacksTitlesAreShownAsTheyStand)
+{
+    // The pack is not signed: its words are text, never markup that could hide or dress up a line.
+    data.Write("Data/gui/gameword.xml",
+               R"(<W><WORD Id="VOID_MAIN_NEWS_TEXT"><VALUE>-</VALUE><VALUE>&lt;b&gt;One&lt;/b&gt;</VALUE>
+<VALUE>Two</VALUE></WORD></W>)");
+    GameData::Reset();
+    Picture(1);
+    Picture(2);
+    RectTransform* news = NewsPanels::ShowNews(*root);
+    ASSERT_NE(news, nullptr);
+    TextLabel& chip = *news->Object().FindChild("Box/Tab0/T")->Get<TextLabel>();
+    EXPECT_EQ(chip.Text(), "<b>One</b>");
+    EXPECT_EQ(chip.CurrentLayout().CaretX.size(), 11u) << "every character of the title is shown, tags too";
 }
 
 TEST_F(News, AnnouncementBodyKeepsItsLines)

@@ -72,6 +72,15 @@ TEST_F(CharacterScreenTest, ATapOnAPagedBagCellOffersWhatTheItemCanDo)
     EXPECT_FALSE(menu->IsOpen()) << "the choice of gear stands alone";
 }
 
+TEST_F(CharacterScreenTest, ABagItemsActionListIsTitledWithItsNameAsText)
+{
+    constexpr uint32_t MarkedCostume = 0x00020012; // named "<b>Cape</b>" in the table
+    Own({0, 0}, {MarkedCostume, 1});
+    Tap("Portrait");
+    Tap("B0_0");
+    EXPECT_NO_THROW(driver.FindText("‹b>Cape‹/b>"));
+}
+
 constexpr uint32_t Me = 7001;
 constexpr uint32_t Partner = 7100;
 

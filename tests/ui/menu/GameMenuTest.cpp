@@ -105,6 +105,10 @@ TEST_F(GameMenuTest, HeaderShowsWhatTheTabIsAbout)
     EXPECT_EQ(sub.Text(), "Mystic Peak School · 1,500 / 20,000 EXP");
     menu.OpenTab(Tab::Trade);
     EXPECT_EQ(sub.Text(), "No trade in progress");
+    // The name is the server's, never markup.
+    state.Name = "<b>Rin</b>";
+    menu.OpenTab(Tab::Character);
+    EXPECT_EQ(sub.Text(), fmt::format("‹b>Rin‹/b> · Lv.42 {}", GameHud::ClassNames[0]));
 }
 
 TEST_F(GameMenuTest, ManyRefreshesInAFrameRebuildOnce)

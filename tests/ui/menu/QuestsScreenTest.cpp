@@ -115,7 +115,7 @@ TEST_F(QuestsScreenTest, AnEmptyListShowsItsLineAndDropsThePick)
     EXPECT_EQ(Text("Empty"), "No quests yet. NPCs with a quest marker have work for you.");
 }
 
-TEST_F(QuestsScreenTest, AScrolledListKeepsItsPlaceAcrossARowTapAndTheSubTabsStartAtTheTop)
+TEST_F(QuestsScreenTest, AScrolledListKeepsItsPlaceAcrossARowTapAndAnEmptySubListBringsItToTheTop)
 {
     // Twelve rows in a list that shows nine and a half; the screen's widgets outlive every build that made them.
     for (uint32_t id = 200; id < 212; ++id)
@@ -136,6 +136,23 @@ TEST_F(QuestsScreenTest, AScrolledListKeepsItsPlaceAcrossARowTapAndTheSubTabsSta
     Tap("TabDone");
     Tap("TabOn");
     EXPECT_EQ(InMenu("Q200").Get<RectTransform>()->ParentRect()->AnchoredPosition().y, 0);
+}
+
+TEST_F(QuestsScreenTest, BetweenTwoLongSubListsTheScrolledPlaceCarriesOver)
+{
+    // Twelve quests in hand and twelve completed: the menu keeps the list's place for the same list spot.
+    for (uint32_t id = 200; id < 212; ++id) {
+        Context().State.Quests.push_back({.Id = id});
+        Context().State.Quests.push_back({.Id = id + 100, .Done = true});
+    }
+    TapHudMenu(2);
+    Swipe("Q205", 150);
+    const float scrolled = InMenu("Q200").Get<RectTransform>()->ParentRect()->AnchoredPosition().y;
+    ASSERT_GT(scrolled, 26);
+    Tap("TabDone");
+    EXPECT_NEAR(InMenu("Q300").Get<RectTransform>()->ParentRect()->AnchoredPosition().y, scrolled, 0.5f);
+    Tap("TabOn");
+    EXPECT_NEAR(InMenu("Q200").Get<RectTransform>()->ParentRect()->AnchoredPosition().y, scrolled, 0.5f);
 }
 
 TEST(QuestsDetailText, StepsObjectivesKillsAndRewardsFollowTheQuestsProgress)

@@ -234,6 +234,30 @@ TEST_F(ShopScreensTest, TheCalendarLeavesOutTimesThatAreNoDate)
     EXPECT_TRUE(Says("Play 25 more minute(s) today to check in."));
 }
 
+TEST_F(ShopScreensTest, TheCalendarsFirstDayStandsUnderItsWeekday)
+{
+    struct Case {
+        std::time_t Now; // noon in the month shown
+        int Day, Column, Row;
+    };
+    // August 2026 begins on a Saturday and needs six rows; February 2026 begins on a Sunday and fills four.
+    const Case cases[] = {{1'786'795'200, 1, 6, 0},
+                          {1'786'795'200, 2, 0, 1},
+                          {1'786'795'200, 31, 1, 5},
+                          {1'771'070'400, 1, 0, 0},
+                          {1'771'070'400, 28, 6, 3}};
+    for (const Case& c : cases) {
+        Context().Get<Attendance>().Now = [now = c.Now] { return now; };
+        menu->OpenTab(GameMenu::Tab::Inventory);
+        menu->OpenTab(GameMenu::Tab::Attendance);
+        Frames(2);
+        const auto at = [&](const std::string& name) { return InMenu(name).Get<RectTransform>()->AnchoredPosition(); };
+        const std::string day = "D" + std::to_string(c.Day);
+        EXPECT_FLOAT_EQ(at(day).x, at("W" + std::to_string(c.Column)).x) << c.Now << " " << day;
+        EXPECT_FLOAT_EQ(std::abs(at(day).y - at("D1").y), 36.f * c.Row) << c.Now << " " << day;
+    }
+}
+
 TEST_F(ShopScreensTest, TheVoteChipAsksForTheElectionAndEachCandidateHasItsVote)
 {
     // The stand-in's election: school 1, season 7, open, not voted, may vote; two candidates, one of them the

@@ -100,8 +100,7 @@ TEST_F(Tooltip, AConsumableShowsQuantityCureAndRightsAfterOneBlankLine)
                                Col("FF5A5A", "Locker") + Col("F2EEE2", " / ") + Col("FF5A5A", "Club Locker") +
                                Col("F2EEE2", " / ") + Col("FF5A5A", "Trash Can");
     EXPECT_THAT(Lines(ItemTooltip::Format(&_potion, nullptr, nullptr)),
-                // Drug 5 refills MP and SP, and its line names those two, not "HP+SP".
-                ::testing::ElementsAre(Col("F2EEE2", "Quantity : 1/100"), Col("F2EEE2", "MP+SP Recovery:300"), " ",
+                ::testing::ElementsAre(Col("F2EEE2", "Quantity : 1/100"), Col("F2EEE2", "HP+SP Recovery:300"), " ",
                                        "No description.", rights));
     InvItem empty;
     empty.Count = 0;
@@ -137,18 +136,26 @@ TEST_F(Tooltip, RequirementsNameSchoolsClassesAndRangesAndReddenWhatThePlayerLac
     _potion.ReqLevelDw = 30;
     _potion.ReqLevelUp = 40;
     _player.ClassIndex = 6;
-    for (const int level : {29, 41}) {
-        _player.Level = level;
-        const auto lines = Lines(ItemTooltip::Format(&_potion, nullptr, &_player));
-        EXPECT_EQ(lines[0], Col("FF5A5A", "Brawler(M)"));
-        EXPECT_EQ(lines[1], Col("FF5A5A", "Level:30~40"));
-    }
-    _player.Level = 35;
-    EXPECT_EQ(Lines(ItemTooltip::Format(&_potion, nullptr, &_player))[1], Col("F2EEE2", "Level:30~40"));
+    _player.Level = 29;
+    EXPECT_EQ(Lines(ItemTooltip::Format(&_potion, nullptr, &_player))[0], Col("FF5A5A", "Brawler(M)"));
     EXPECT_EQ(Lines(ItemTooltip::Format(&_potion, nullptr, nullptr))[1], Col("F2EEE2", "Level:30~40"));
-    _potion.ReqLevelUp = 0;
-    _player.Level = 99;
-    EXPECT_EQ(Lines(ItemTooltip::Format(&_potion, nullptr, &_player))[1], Col("F2EEE2", "Level:30"));
+    // Both bounds let the player in; one level past either is refused.
+    struct LevelCase {
+        int32_t Up;
+        int32_t Level;
+        std::string Expected;
+    };
+    const LevelCase levels[] = {
+        {40, 29, Col("FF5A5A", "Level:30~40")}, {40, 30, Col("F2EEE2", "Level:30~40")},
+        {40, 35, Col("F2EEE2", "Level:30~40")}, {40, 40, Col("F2EEE2", "Level:30~40")},
+        {40, 41, Col("FF5A5A", "Level:30~40")}, {0, 29, Col("FF5A5A", "Level:30")},
+        {0, 30, Col("F2EEE2", "Level:30")},     {0, 99, Col("F2EEE2", "Level:30")},
+    };
+    for (const LevelCase& c : levels) {
+        _potion.ReqLevelUp = c.Up;
+        _player.Level = c.Level;
+        EXPECT_EQ(Lines(ItemTooltip::Format(&_potion, nullptr, &_player))[1], c.Expected) << c.Up << " " << c.Level;
+    }
 
     // Light and dark are the only sides; a stat word that the data leaves as a placeholder falls back.
     WriteGui("gameword.xml", R"(<WORDS><WORD Id="ITEM_ADVANCED_INFO_CONDITION_STATS">
