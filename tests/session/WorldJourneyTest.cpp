@@ -719,6 +719,27 @@ TEST_F(WorldJourney, AMoveToAnotherMapBuildsNoPlayerOfTheOldOneEmptiesTheHandAnd
     EXPECT_TRUE(session.State.VehicleDataReady);
 }
 
+TEST_F(WorldJourney, ADuelThatStartsDuringTheJoinHoldsOnTheFirstMapAndEndsOnTheNext)
+{
+    Join();
+    ASSERT_TRUE(FramesUntil([&] { return Context().Get<CharacterJoin>().Joined(); }, 3000));
+    ASSERT_FALSE(_session->IsWorldReady());
+    Context().Messages.Feed(wire::Message(NetConstants::GctrlConfrontStart2Clt, [](ByteWriter& w) {
+        w.Zeros(4).U32(8101).F32(0).F32(0).F32(0).U8(0).U8(0).U16(2).F32(1.5f).F32(2).Zeros(4);
+    }));
+    ASSERT_TRUE(Context().State.Dueling);
+    ASSERT_TRUE(FramesUntil([&] { return _session->IsWorldReady(); }, 3000));
+    EXPECT_TRUE(Context().State.Dueling);
+
+    _world.field.On(NetConstants::GctrlReqGateOutReq, [](testbed::Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(NetConstants::GctrlReqGateOutFb,
+                                [](ByteWriter& w) { w.I32(0).U16(3).U16(0).V3(L::FieldArrival); }));
+    });
+    Context().Get<GateWatch>().RequestGateOut(L::CampusNorth, 0);
+    ASSERT_TRUE(FramesUntil([&] { return Context().Map.Mid == 3 && !Context().Get<MapTravel>().Busy(); }));
+    EXPECT_FALSE(Context().State.Dueling);
+}
+
 TEST_F(WorldJourney, TheBuiltAvatarRunsAtTheDataSpeedAndRidesFasterAfterItsRebuild)
 {
     ASSERT_TRUE(InWorld());

@@ -97,6 +97,8 @@ bool MapTravel::TryBeginEnterMap(uint16_t mid, uint16_t sid, const MapInfo*& inf
     // The first map of a session keeps the actors that were announced before it existed, built or not: the server
     // does not announce them again.
     if (mapChange) {
+        // Leaving a map ends any duel; one that started during the join holds on the first map.
+        _session.Get<Duel>().DuelReset();
         _session.Get<LastingEffects>().ClearAllBlowFx();
         _session.Actors.ClearCrows(true);
         _session.Get<GroundLootTable>().ClearLoot();
@@ -158,8 +160,7 @@ void MapTravel::FinishEnterMap(const MapInfo& info, uint16_t mid, uint16_t sid, 
     _mapEntered = true;
     _mapPeace = info.PeaceZone;
     _session.Get<Stance>().OnMapEntered();
-    // A new map ends any duel, and its war facts wait for its own land-info message.
-    _session.Get<Duel>().DuelReset();
+    // The map's war facts wait for its own land-info message.
     _session.Get<CombatState>().Pvp.War = {};
     _session.Get<PkSwitch>().RefreshPkToggleUi();
     // The hand is empty on another map.
