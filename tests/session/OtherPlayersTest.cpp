@@ -3,6 +3,7 @@
 #include "base/Text.h"
 #include "character/CharacterAnimator.h"
 #include "character/CharacterMaterials.h"
+#include "character/WeaponMount.h"
 #include "data/AssetPaths.h"
 #include "engine/input/MoveInput.h"
 #include "engine/scene/SceneObject.h"
@@ -493,6 +494,93 @@ TEST_F(OtherPlayersTest, AnAttackCancelCutsASwingWhileAStopStopsInstead)
     corrin.Anim->CancelOneShot();
     Send(NetConstants::GctrlReqGestureBrd, [](ByteWriter& w) { w.U32(8101).I32(0); });
     EXPECT_FALSE(corrin.Anim->Busy());
+}
+
+/// Whether every weapon the body carries is in its hands; false with none.
+bool WeaponsDrawn(const CrowActor& actor)
+{
+    const auto mounts = actor.Object().GetAllInChildren<WeaponMount>(Inactive::Include);
+    return !mounts.empty() && std::ranges::all_of(mounts, [](const WeaponMount* m) { return m->AttackMode(); });
+}
+
+TEST_F(OtherPlayersTest, ADropWalksThePlayerToItsTargetOnlyWhenItSaysItIsMoving)
+{
+    Ready();
+    for (const int32_t action : {0, 1}) {
+        Crowd::Player player = Corrin();
+        player.GaeaId = 8101 + static_cast<uint32_t>(action);
+        player.Name = action == 0 ? "Standing" : "Walking";
+        player.Action = action;
+        player.Target = {{60, 0, 10}};
+        Feed(Crowd::DropPc(player));
+        Frames(1);
+        ASSERT_TRUE(Pc(player.GaeaId)) << action;
+    }
+    EXPECT_FALSE(Pc(8101)->Moving()) << "a stale target is not walked to";
+    ASSERT_TRUE(Pc(8102)->Moving());
+    EXPECT_NEAR(Pc(8102)->Path().back().x, 60, 0.01f);
+}
+
+TEST_F(OtherPlayersTest, TheMoveStateSetsRunningAndPeaceAndTheWeaponsFollowThePeace)
+{
+    CrowActor& corrin = Built();
+    ASSERT_TRUE(corrin.Anim.Get());
+    ASSERT_TRUE(WeaponsDrawn(corrin));
+    struct Case {
+        uint32_t Flags;
+        bool Running, Peace;
+    };
+    for (const Case c : {Case{1, true, false}, Case{4, false, true}, Case{5, true, true}, Case{0, false, false}}) {
+        Send(NetConstants::GctrlMoveStateBrd, [&](ByteWriter& w) { w.U32(8101).U32(c.Flags); });
+        EXPECT_EQ(corrin.Anim->Running, c.Running) << c.Flags;
+        EXPECT_EQ(corrin.Anim->Peace, c.Peace) << c.Flags;
+        EXPECT_EQ(WeaponsDrawn(corrin), !c.Peace) << c.Flags;
+        EXPECT_EQ(Record(8101)->ActState, c.Flags);
+    }
+
+    // A player only reported so far keeps the bits, and is built with them.
+    Crowd::Player tamsin{.GaeaId = 8102, .Name = "Tamsin", .ClassIndex = 2, .Pos = {40, 0, 0}};
+    tamsin.Worn[5] = Blade;
+    Feed(Crowd::DropPc(tamsin));
+    Send(NetConstants::GctrlMoveStateBrd, [](ByteWriter& w) { w.U32(8102).U32(5); });
+    ASSERT_FALSE(Pc(8102));
+    EXPECT_EQ(Record(8102)->ActState, 5u);
+    Frames(1);
+    ASSERT_TRUE(Pc(8102) && Pc(8102)->Anim.Get());
+    EXPECT_TRUE(Pc(8102)->Anim->Running);
+    EXPECT_TRUE(Pc(8102)->Anim->Peace);
+    EXPECT_FALSE(WeaponsDrawn(*Pc(8102)));
+}
+
+TEST_F(OtherPlayersTest, AGesturePlaysOnlyForALivingPlayerAtPeaceWithThatClip)
+{
+    Ready();
+    struct Case {
+        std::string Name;
+        uint32_t ActState;
+        int32_t Action;
+        int32_t Gesture;
+        bool Plays;
+    };
+    const std::vector<Case> cases = {
+        {"at peace", PendingPc::StatePeace, 0, 0, true},
+        {"in battle mode", 0, 0, 0, false},
+        {"dead", PendingPc::StatePeace, 11, 0, false},
+        {"no such gesture", PendingPc::StatePeace, 0, 1, false},
+    };
+    uint32_t id = 8101;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Crowd::Player player = Corrin();
+        player.GaeaId = ++id;
+        player.ActState = c.ActState;
+        player.Action = c.Action;
+        Feed(Crowd::DropPc(player));
+        Frames(1);
+        ASSERT_TRUE(Pc(id) && Pc(id)->Anim.Get());
+        Send(NetConstants::GctrlReqGestureBrd, [&](ByteWriter& w) { w.U32(id).I32(c.Gesture); });
+        EXPECT_EQ(Pc(id)->Anim->CurrentMain() == 10, c.Plays);
+    }
 }
 
 TEST_F(OtherPlayersTest, TheOwnCharacterHearsItsWeaponSetLooksAndName)
