@@ -228,6 +228,21 @@ TEST_F(OtherPlayersTest, AQueuedPlayerIsBuiltFromItsLatestDrop)
     EXPECT_EQ(Context().Get<OtherPlayers>().PendingCount(), 0u);
 }
 
+TEST_F(OtherPlayersTest, AQueuedPlayerReportedAgainWaitsOnceInTheQueue)
+{
+    Crowd::Player tamsin{.GaeaId = 8102, .Name = "Tamsin", .ClassIndex = 2, .Level = 12, .Pos = {40, 0, 0}};
+    for (int i = 0; i < 3; ++i)
+        Feed(Crowd::DropPc(Corrin()));
+    Feed(Crowd::DropPc(tamsin));
+    Feed(Crowd::DropPc(Corrin()));
+    EXPECT_EQ(Context().Get<OtherPlayers>().PendingCount(), 2u);
+    Ready();
+    Frames(2);
+    EXPECT_TRUE(Pc(8101));
+    EXPECT_TRUE(Pc(8102)) << "the second frame builds the next player";
+    EXPECT_EQ(Context().Get<OtherPlayers>().PendingCount(), 0u);
+}
+
 TEST_F(OtherPlayersTest, ADeadPlayerReportedAliveStandsUpAgain)
 {
     Ready();
