@@ -243,6 +243,26 @@ TEST_F(OtherPlayersTest, AQueuedPlayerReportedAgainWaitsOnceInTheQueue)
     EXPECT_EQ(Context().Get<OtherPlayers>().PendingCount(), 0u);
 }
 
+TEST_F(OtherPlayersTest, AMonsterReportUnderAnotherKindsKeyIsRefusedAndBlocksNoPlayer)
+{
+    Feed(Crowd::DropCrow({.GlobId = ActorRegistry::PcKey(8101), .Main = 2, .Sub = 1, .Pos = {20, 0, 10}}));
+    Feed(Crowd::DropPc(Corrin()));
+    Ready();
+    Frames(3);
+    ASSERT_TRUE(Pc(8101));
+    EXPECT_EQ(Pc(8101)->Info->Kind, CrowKind::Pc) << "the player, not a monster under his key";
+    Feed(Crowd::CrowMoveTo(ActorRegistry::PcKey(8101), {20, 0, 10}, {60, 0, 10}, false));
+    EXPECT_FALSE(Pc(8101)->Moving());
+    EXPECT_TRUE(log.Has("DropCrowMsg: id 0x80001FA5 is no monster's or NPC's"));
+    EXPECT_TRUE(log.Has("CrowMoveToMsg: id 0x80001FA5 is no monster's or NPC's"));
+    // A summon's and a pet's keys are refused alike.
+    for (const uint32_t id : {ActorRegistry::SummonKey(7), 7 | ActorRegistry::PetKeyBit}) {
+        Feed(Crowd::DropCrow({.GlobId = id, .Main = 2, .Sub = 1}));
+        EXPECT_TRUE(log.Has(fmt::format("DropCrowMsg: id 0x{:08X} is no monster's or NPC's", id)));
+    }
+    EXPECT_EQ(Context().Actors.PendingCrows().size(), 0u);
+}
+
 TEST_F(OtherPlayersTest, ADeadPlayerReportedAliveStandsUpAgain)
 {
     Ready();
