@@ -740,6 +740,31 @@ TEST_F(WorldJourney, ADuelThatStartsDuringTheJoinHoldsOnTheFirstMapAndEndsOnTheN
     EXPECT_FALSE(Context().State.Dueling);
 }
 
+TEST_F(WorldJourney, ARevivalOntoTheMapBeingBuiltStandsWhereItSaysWithOneLandIn)
+{
+    ASSERT_TRUE(InWorld());
+    SessionContext& session = Context();
+    _world.field.On(NetConstants::GctrlReqGateOutReq, [](testbed::Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(NetConstants::GctrlReqGateOutFb,
+                                [](ByteWriter& w) { w.I32(0).U16(3).U16(0).V3(L::FieldArrival); }));
+    });
+    ASSERT_TRUE(testbed::Eventually([&] { return _world.agent.Quiet(); }));
+    const int landed = _world.agent.Count(NetConstants::GctrlReqLandin);
+    session.Get<GateWatch>().RequestGateOut(L::CampusNorth, 0);
+    ASSERT_TRUE(FramesUntil([&] { return session.Get<MapTravel>().Busy(); }));
+    // The server revives the character on the map that is still being built, a little off the gate's arrival.
+    const Vec3 revived = L::FieldArrival + Vec3(6, 0, -4);
+    session.Messages.Feed(wire::Message(NetConstants::GctrlReqRebirthFb,
+                                        [&](ByteWriter& w) { w.U16(3).U16(0).V3(revived).U16(500).U16(50).U16(40); }));
+    ASSERT_TRUE(FramesUntil([&] { return session.Map.Mid == 3 && !session.Get<MapTravel>().Busy(); }));
+    _driver.Frames(5);
+    EXPECT_NEAR(Avatar().Position().x, revived.x, 0.01f);
+    EXPECT_NEAR(Avatar().Position().z, revived.z, 0.01f);
+    test::LetServersAnswer();
+    ASSERT_TRUE(testbed::Eventually([&] { return _world.agent.Quiet(); }));
+    EXPECT_EQ(_world.agent.Count(NetConstants::GctrlReqLandin), landed + 1) << "the revive's own land-in alone";
+}
+
 TEST_F(WorldJourney, TheBuiltAvatarRunsAtTheDataSpeedAndRidesFasterAfterItsRebuild)
 {
     ASSERT_TRUE(InWorld());

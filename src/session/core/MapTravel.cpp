@@ -131,12 +131,12 @@ Task<> MapTravel::EnterMapAsync(uint16_t mid, uint16_t sid, float progressFrom, 
     FinishEnterMap(*info, mid, sid, wld);
 }
 
-void MapTravel::EnterMap(uint16_t mid, uint16_t sid)
+void MapTravel::EnterMap(uint16_t mid, uint16_t sid, std::optional<Vec3> at)
 {
     if (Busy()) {
         // A build is running: this becomes the place the running move ends in.
-        const Vec3 at = _session.Actors.Avatar ? _session.Actors.Avatar->Position() : Vec3{};
-        _target = Target{mid, sid, at};
+        const Vec3 here = _session.Actors.Avatar ? _session.Actors.Avatar->Position() : Vec3{};
+        _target = Target{mid, sid, at.value_or(here), false};
         if (!_moving)
             _session.StartTask(MoveToMapRoutine());
         return;
@@ -241,11 +241,13 @@ Task<> MapTravel::MoveToMapRoutine()
         if (_target)
             continue;
         PlaceAvatar(target.Pos);
-        _session.Send(ReqLandinMsg{});
-        _session.Send(ReqReadyMsg{});
-        AfterLandReady();
-        Log::Info("[LIVE] moved to map {}/{} at ({:.2f}, {:.2f}, {:.2f}): sent REQ_LANDIN + REQ_READY", target.Mid,
-                  target.Sid, target.Pos.x, target.Pos.y, target.Pos.z);
+        if (target.LandIn) {
+            _session.Send(ReqLandinMsg{});
+            _session.Send(ReqReadyMsg{});
+            AfterLandReady();
+            Log::Info("[LIVE] moved to map {}/{} at ({:.2f}, {:.2f}, {:.2f}): sent REQ_LANDIN + REQ_READY", target.Mid,
+                      target.Sid, target.Pos.x, target.Pos.y, target.Pos.z);
+        }
         _session.Loading("Entering the world", 1);
     }
     _moving = false;
