@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RawImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
@@ -783,6 +784,12 @@ TEST_F(WorldJourney, TheBuiltAvatarRunsAtTheDataSpeedAndRidesFasterAfterItsRebui
     EXPECT_TRUE(session.State.VehicleActive);
     EXPECT_FLOAT_EQ(speed(), Vehicle::PlainFactor * MovementSync::RunSpeed());
     EXPECT_GT(speed(), MovementSync::RunSpeed());
+    // The ride button's glow tells that the character rides, also on a map whose rules forbid mounting.
+    ASSERT_FALSE(session.Get<Vehicle>().MapAllows());
+    _driver.Frames(1);
+    const SceneObject* ride = Hud().Object().FindDescendant("Ride");
+    ASSERT_TRUE(ride && ride->FindChild("Glow"));
+    EXPECT_GT(ride->FindChild("Glow")->Get<ImageWidget>()->GetColor().A, 0);
 }
 
 TEST_F(WorldJourney, TheMoreFansLotsItemOpensTheDrawLotsWindow)
