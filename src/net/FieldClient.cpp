@@ -110,7 +110,7 @@ void FieldClient::PumpField(std::vector<Message>& into)
     Received.clear();
     if (const auto failure = _link.PumpMessages(into, [this](ByteSpan answer) { SendRaw(answer); })) {
         LastError = *failure;
-        Log::Error("[FIELD] read: {}", LastError);
+        Log::Error("[FIELD] {}: {}", _link.SendFailed() ? "send" : "read", LastError);
         Close();
     }
 }

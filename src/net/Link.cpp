@@ -110,6 +110,11 @@ void Link::Send(ByteSpan packet)
     Flush();
 }
 
+bool Link::SendFailed() const
+{
+    return _pipe && !_pipe->Connected() && _pipe->SendFailed();
+}
+
 void Link::Flush()
 {
     Tcp& tcp = *_tcp;

@@ -49,6 +49,9 @@ public:
     std::string_view TransportName() const { return OverTunnel() ? "WS" : "TCP"; }
     /// Whether the server ended the stream in the last read; the link stays until Close.
     bool PeerClosed() const { return _peerClosed; }
+    /// Whether the tunnel closed because a send failed on its own thread: the failure that the next read gives
+    /// is a send's.
+    bool SendFailed() const;
 
     /// Sent messages get a padding string between header and payload (the agent and field links). Kept across
     /// Close and connects.

@@ -117,7 +117,7 @@ void LoginClient::PumpAgent(std::vector<Message>& into)
         return;
     if (const auto failure = _link.PumpMessages(into, [this](ByteSpan answer) { SendAgent(answer); })) {
         LastError = *failure;
-        Log::Error("[LOGIN] agent read: {}", LastError);
+        Log::Error("[LOGIN] agent {}: {}", _link.SendFailed() ? "send" : "read", LastError);
         Close();
     }
 }

@@ -78,6 +78,8 @@ struct WsGamePipe::Core : std::enable_shared_from_this<Core> {
     size_t IncomingBytes = 0;
     bool Paused = false;
     std::string Error;
+    /// Error is a write's: one that failed or timed out.
+    bool SendFailed = false;
     std::atomic<State> Status = State::Connecting;
     std::atomic<bool> HandshakeDone = false;
 
@@ -186,14 +188,16 @@ struct WsGamePipe::Core : std::enable_shared_from_this<Core> {
         SendTimer.expires_after(std::chrono::milliseconds(static_cast<int>(SendTimeout * 1000)));
         SendTimer.async_wait([self = shared_from_this()](auto error) {
             if (!error) {
-                self->Fail("websocket send timed out");
+                self->FailSend("websocket send timed out");
                 self->Abort();
             }
         });
         Stream->async_write(asio::buffer(Outgoing.front()), [self = shared_from_this()](auto error, size_t) {
             self->SendTimer.cancel();
             if (error) {
-                self->Fail(error);
+                if (error != asio::error::operation_aborted)
+                    self->FailSend(error.message());
+                self->Status = State::Closed;
                 return self->Abort();
             }
             self->Outgoing.pop_front();
@@ -231,10 +235,28 @@ struct WsGamePipe::Core : std::enable_shared_from_this<Core> {
         Status = State::Closed;
     }
 
+    void FailSend(const std::string& text)
+    {
+        {
+            const std::lock_guard lock(Mutex);
+            if (Error.empty()) {
+                Error = text;
+                SendFailed = true;
+            }
+        }
+        Status = State::Closed;
+    }
+
     std::string TakeError() const
     {
         const std::lock_guard lock(Mutex);
         return Error;
+    }
+
+    bool TakeSendFailed() const
+    {
+        const std::lock_guard lock(Mutex);
+        return SendFailed;
     }
 };
 
@@ -343,8 +365,10 @@ void WsGamePipe::Close()
     const std::shared_ptr<Core> core = std::exchange(_core, {});
     if (!core)
         return;
-    if (_lastError.empty())
+    if (_lastError.empty()) {
         _lastError = core->TakeError();
+        _sendFailed = core->TakeSendFailed();
+    }
     core->Status = Core::State::Closed;
     {
         const std::lock_guard lock(core->Mutex);
@@ -366,6 +390,13 @@ std::string WsGamePipe::LastError() const
     if (!_lastError.empty() || !_core)
         return _lastError;
     return _core->TakeError();
+}
+
+bool WsGamePipe::SendFailed() const
+{
+    if (!_lastError.empty() || !_core)
+        return _sendFailed;
+    return _core->TakeSendFailed();
 }
 
 } // namespace qel

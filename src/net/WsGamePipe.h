@@ -47,6 +47,8 @@ public:
     void Close();
 
     std::string LastError() const;
+    /// Whether LastError is a send's: a write that failed or timed out on the tunnel's thread.
+    bool SendFailed() const;
 
     struct Core;
 
@@ -55,6 +57,7 @@ private:
     Bytes _partial;
     size_t _partialAt = 0;
     std::string _lastError;
+    bool _sendFailed = false;
 };
 
 } // namespace qel

@@ -138,9 +138,13 @@ TEST_F(WldLoaderTest, TheAnimationChainAddsItsMeshesAndTheRestReadsOnInStep)
 TEST_F(WldLoaderTest, LaterMapsMayCarryTheirNavigationAtTheTailsEnd)
 {
     for (const uint32_t version : {0x200u, 0x206u}) {
+        testbed::LogCapture log;
         const WldData wld = Load({.Version = version, .Name = "Dunes", .TailNav = Floor()});
         ASSERT_NE(wld.Nav, nullptr) << std::hex << version;
         EXPECT_EQ(wld.Nav->CellCount(), 2);
+        EXPECT_EQ(log.Count(fmt::format("[WLD] {} navmesh: {} vertices, 2 cells",
+                                        Path(wld.SourcePath).filename().string(), wld.Nav->Vertices.size())),
+                  1);
         EXPECT_EQ(wld.ReadEnd, wld.FileLength);
     }
 }

@@ -153,6 +153,31 @@ TEST(LoginClient, GivesEachRefusalItsOwnText)
     EXPECT_EQ(world.login.Count(wire::AskServers), 0);
 }
 
+TEST(LoginClient, WaitsEightSecondsForTheServerListFromTheKeyOn)
+{
+    // The key comes late and the list never ends: the wait for the list counts from the key, not from the start.
+    PracticeWorld world;
+    world.login.On(wire::Version, [](testbed::Peer&, const wire::Request&) {});
+    world.login.On(wire::AskServers, [](testbed::Peer&, const wire::Request&) {});
+    LoginClient client;
+    Task<> task = client.ConnectLoginServer();
+    double keyAt = -1;
+    while (task.Step() && world.clock.Now() < 30) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        test::LetServersAnswer();
+        if (keyAt < 0 && world.clock.Now() >= 3) {
+            keyAt = world.clock.Now();
+            world.login.SendToAll(wire::Message(wire::SessionKey, [](ByteWriter& w) { w.CStr("K3yOfPract1c", 13); }));
+        }
+        world.clock.NextFrame(0.05f);
+    }
+    const double waited = world.clock.Now() - keyAt;
+    EXPECT_EQ(world.login.Count(wire::AskServers), 1);
+    EXPECT_GE(waited, 8);
+    EXPECT_LT(waited, 9);
+    EXPECT_EQ(client.LastError, "The login server sent no game servers.");
+}
+
 TEST(LoginClient, ReadsOnlyWhatAnswersHold)
 {
     PracticeWorld world;

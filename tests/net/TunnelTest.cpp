@@ -3,6 +3,7 @@
 #include "net/RecvFramer.h"
 #include "net/WsGamePipe.h"
 #include "testbed/support/Await.h"
+#include "testbed/support/LogCapture.h"
 #include "tests/net/PracticeWorld.h"
 
 #include <gmock/gmock.h>
@@ -179,10 +180,12 @@ TEST(Tunnel, NeverWaitsForAStalledTunnelAndGivesUpAfterEightSeconds)
     // The time limit runs on the tunnel's own thread, in real time.
     EXPECT_TRUE(testbed::Eventually([&] { return !world.client.AgentConnected(); }, 20));
     EXPECT_GE(Wall::now() - start, std::chrono::seconds(7));
-    // The owner's next read takes the reason over, so that the link's loss can say it.
+    // The owner's next read takes the reason over, so that the link's loss can say it, as a send's.
+    testbed::LogCapture log;
     std::vector<Message> received;
     world.client.PumpAgent(received);
     EXPECT_EQ(world.client.LastError, "websocket send timed out");
+    EXPECT_TRUE(log.Has("[LOGIN] agent send: websocket send timed out"));
     world.relay->PauseReading(false);
 }
 

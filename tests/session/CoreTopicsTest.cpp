@@ -39,6 +39,7 @@ testbed::JoinBurst Burst(size_t lead = 0)
     burst.Lead = lead;
     burst.SkillQuick[0] = 0x00020001;
     burst.ActionQuick[5] = 0x00070003;
+    burst.ClubId = 0x0A0B0C0D; // every byte distinct, so a read a byte off shows
     return burst;
 }
 
@@ -65,6 +66,10 @@ TEST(CharJoinMsg, FindsTheFieldsFromTheNameInBothMoneyAlignments)
         EXPECT_EQ(join->Quick->Skills[0], 0x00020001u);
         EXPECT_EQ(join->Quick->Actions[0], 0xFFFFFFFFu);
         EXPECT_EQ(join->Quick->Actions[5], 0x00070003u);
+
+        SessionRig rig;
+        rig.Context().Messages.Feed(burst.JoinMessage());
+        EXPECT_EQ(rig.Context().State.ClubId, 0x0A0B0C0Du);
     }
 }
 

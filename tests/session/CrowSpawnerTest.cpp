@@ -357,7 +357,8 @@ TEST_F(CrowSpawnerTest, PetsFindABodyByTheirNameWhenTheirOwnIsMissing)
 
 TEST_F(CrowSpawnerTest, APetBorrowsTheBodyOfTheFirstMonsterOfTheTableThatSharesItsName)
 {
-    // Two monsters of one name, the higher id first in the file.
+    EXPECT_EQ(PetSkins::ResolvePetSkin("", "Little Dusk Moth"), std::string(testbed::PracticeCast::Golem));
+    // Two monsters of one name, the higher id first in the file; the order follows the new data.
     testbed::TaggedBody body(true);
     for (const testbed::PracticeCrow& crow :
          {testbed::PracticeCrow{

@@ -3,6 +3,7 @@
 #include "base/Text.h"
 #include "character/CharacterAnimator.h"
 #include "character/CharacterMaterials.h"
+#include "character/WeaponMount.h"
 #include "data/AssetPaths.h"
 #include "engine/input/MoveInput.h"
 #include "engine/scene/SceneObject.h"
@@ -246,6 +247,41 @@ TEST_F(OtherPlayersTest, AQueuedPlayerIsBuiltFromItsLatestDrop)
     EXPECT_EQ(Pc(8101)->Info->Level, 31);
     EXPECT_FALSE(Wears(Pc(8101)->Object(), "armour"));
     EXPECT_EQ(Context().Get<OtherPlayers>().PendingCount(), 0u);
+}
+
+TEST_F(OtherPlayersTest, AQueuedPlayerReportedAgainWaitsOnceInTheQueue)
+{
+    Crowd::Player tamsin{.GaeaId = 8102, .Name = "Tamsin", .ClassIndex = 2, .Level = 12, .Pos = {40, 0, 0}};
+    for (int i = 0; i < 3; ++i)
+        Feed(Crowd::DropPc(Corrin()));
+    Feed(Crowd::DropPc(tamsin));
+    Feed(Crowd::DropPc(Corrin()));
+    EXPECT_EQ(Context().Get<OtherPlayers>().PendingCount(), 2u);
+    Ready();
+    Frames(2);
+    EXPECT_TRUE(Pc(8101));
+    EXPECT_TRUE(Pc(8102)) << "the second frame builds the next player";
+    EXPECT_EQ(Context().Get<OtherPlayers>().PendingCount(), 0u);
+}
+
+TEST_F(OtherPlayersTest, AMonsterReportUnderAnotherKindsKeyIsRefusedAndBlocksNoPlayer)
+{
+    Feed(Crowd::DropCrow({.GlobId = ActorRegistry::PcKey(8101), .Main = 2, .Sub = 1, .Pos = {20, 0, 10}}));
+    Feed(Crowd::DropPc(Corrin()));
+    Ready();
+    Frames(3);
+    ASSERT_TRUE(Pc(8101));
+    EXPECT_EQ(Pc(8101)->Info->Kind, CrowKind::Pc) << "the player, not a monster under his key";
+    Feed(Crowd::CrowMoveTo(ActorRegistry::PcKey(8101), {20, 0, 10}, {60, 0, 10}, false));
+    EXPECT_FALSE(Pc(8101)->Moving());
+    EXPECT_TRUE(log.Has("DropCrowMsg: id 0x80001FA5 is no monster's or NPC's"));
+    EXPECT_TRUE(log.Has("CrowMoveToMsg: id 0x80001FA5 is no monster's or NPC's"));
+    // A summon's and a pet's keys are refused alike.
+    for (const uint32_t id : {ActorRegistry::SummonKey(7), 7 | ActorRegistry::PetKeyBit}) {
+        Feed(Crowd::DropCrow({.GlobId = id, .Main = 2, .Sub = 1}));
+        EXPECT_TRUE(log.Has(fmt::format("DropCrowMsg: id 0x{:08X} is no monster's or NPC's", id)));
+    }
+    EXPECT_EQ(Context().Actors.PendingCrows().size(), 0u);
 }
 
 TEST_F(OtherPlayersTest, ADeadPlayerReportedAliveStandsUpAgain)
@@ -514,6 +550,93 @@ TEST_F(OtherPlayersTest, AnAttackCancelCutsASwingWhileAStopStopsInstead)
     corrin.Anim->CancelOneShot();
     Send(NetConstants::GctrlReqGestureBrd, [](ByteWriter& w) { w.U32(8101).I32(0); });
     EXPECT_FALSE(corrin.Anim->Busy());
+}
+
+/// Whether every weapon the body carries is in its hands; false with none.
+bool WeaponsDrawn(const CrowActor& actor)
+{
+    const auto mounts = actor.Object().GetAllInChildren<WeaponMount>(Inactive::Include);
+    return !mounts.empty() && std::ranges::all_of(mounts, [](const WeaponMount* m) { return m->AttackMode(); });
+}
+
+TEST_F(OtherPlayersTest, ADropWalksThePlayerToItsTargetOnlyWhenItSaysItIsMoving)
+{
+    Ready();
+    for (const int32_t action : {0, 1}) {
+        Crowd::Player player = Corrin();
+        player.GaeaId = 8101 + static_cast<uint32_t>(action);
+        player.Name = action == 0 ? "Standing" : "Walking";
+        player.Action = action;
+        player.Target = {{60, 0, 10}};
+        Feed(Crowd::DropPc(player));
+        Frames(1);
+        ASSERT_TRUE(Pc(player.GaeaId)) << action;
+    }
+    EXPECT_FALSE(Pc(8101)->Moving()) << "a stale target is not walked to";
+    ASSERT_TRUE(Pc(8102)->Moving());
+    EXPECT_NEAR(Pc(8102)->Path().back().x, 60, 0.01f);
+}
+
+TEST_F(OtherPlayersTest, TheMoveStateSetsRunningAndPeaceAndTheWeaponsFollowThePeace)
+{
+    CrowActor& corrin = Built();
+    ASSERT_TRUE(corrin.Anim.Get());
+    ASSERT_TRUE(WeaponsDrawn(corrin));
+    struct Case {
+        uint32_t Flags;
+        bool Running, Peace;
+    };
+    for (const Case c : {Case{1, true, false}, Case{4, false, true}, Case{5, true, true}, Case{0, false, false}}) {
+        Send(NetConstants::GctrlMoveStateBrd, [&](ByteWriter& w) { w.U32(8101).U32(c.Flags); });
+        EXPECT_EQ(corrin.Anim->Running, c.Running) << c.Flags;
+        EXPECT_EQ(corrin.Anim->Peace, c.Peace) << c.Flags;
+        EXPECT_EQ(WeaponsDrawn(corrin), !c.Peace) << c.Flags;
+        EXPECT_EQ(Record(8101)->ActState, c.Flags);
+    }
+
+    // A player only reported so far keeps the bits, and is built with them.
+    Crowd::Player tamsin{.GaeaId = 8102, .Name = "Tamsin", .ClassIndex = 2, .Pos = {40, 0, 0}};
+    tamsin.Worn[5] = Blade;
+    Feed(Crowd::DropPc(tamsin));
+    Send(NetConstants::GctrlMoveStateBrd, [](ByteWriter& w) { w.U32(8102).U32(5); });
+    ASSERT_FALSE(Pc(8102));
+    EXPECT_EQ(Record(8102)->ActState, 5u);
+    Frames(1);
+    ASSERT_TRUE(Pc(8102) && Pc(8102)->Anim.Get());
+    EXPECT_TRUE(Pc(8102)->Anim->Running);
+    EXPECT_TRUE(Pc(8102)->Anim->Peace);
+    EXPECT_FALSE(WeaponsDrawn(*Pc(8102)));
+}
+
+TEST_F(OtherPlayersTest, AGesturePlaysOnlyForALivingPlayerAtPeaceWithThatClip)
+{
+    Ready();
+    struct Case {
+        std::string Name;
+        uint32_t ActState;
+        int32_t Action;
+        int32_t Gesture;
+        bool Plays;
+    };
+    const std::vector<Case> cases = {
+        {"at peace", PendingPc::StatePeace, 0, 0, true},
+        {"in battle mode", 0, 0, 0, false},
+        {"dead", PendingPc::StatePeace, 11, 0, false},
+        {"no such gesture", PendingPc::StatePeace, 0, 1, false},
+    };
+    uint32_t id = 8101;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Crowd::Player player = Corrin();
+        player.GaeaId = ++id;
+        player.ActState = c.ActState;
+        player.Action = c.Action;
+        Feed(Crowd::DropPc(player));
+        Frames(1);
+        ASSERT_TRUE(Pc(id) && Pc(id)->Anim.Get());
+        Send(NetConstants::GctrlReqGestureBrd, [&](ByteWriter& w) { w.U32(id).I32(c.Gesture); });
+        EXPECT_EQ(Pc(id)->Anim->CurrentMain() == 10, c.Plays);
+    }
 }
 
 TEST_F(OtherPlayersTest, TheOwnCharacterHearsItsWeaponSetLooksAndName)

@@ -1,3 +1,4 @@
+#include "base/Time.h"
 #include "engine/input/MoveInput.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/Canvas.h"
@@ -118,7 +119,10 @@ TEST_F(OwnAvatarJourney, TheBackgroundLetsGoOfTheStickAndTheWayBackSteersByItAga
 TEST_F(OwnAvatarJourney, HoldingTheStickSendsAboutThreeGotosASecondThenOneStop)
 {
     avatar.SetPosition({0, 0, 0});
+    Run(10);
+    ASSERT_TRUE(testbed::Eventually([&] { return world.field.Quiet(); }));
     const size_t before = Gotos().size();
+    EXPECT_EQ(before, 0u) << "no stop before the stick was ever pushed";
     stick->Push = {1, 0};
     Run(60); // one second under the stick
     stick->Push = {};
@@ -139,6 +143,36 @@ TEST_F(OwnAvatarJourney, HoldingTheStickSendsAboutThreeGotosASecondThenOneStop)
     EXPECT_EQ(From(stop), avatar.Position());
     Run(30);
     EXPECT_EQ(Gotos().size(), gotos.size()) << "standing still sends nothing more";
+}
+
+TEST_F(OwnAvatarJourney, TheServersEstimateWalksAtTheGotosSpeedTimesTheStatusFactor)
+{
+    struct Case {
+        float Scale;
+        Vec3 Goal;
+        Vec3 (*Expected)(float step);
+    };
+    const Case cases[] = {
+        {1, {30, 7, 40}, [](float step) { return Vec3(0.6f * step, 0, 0.8f * step); }}, // the height stays
+        {0.5f, {50, 0, 0}, [](float step) { return Vec3(0.5f * step, 0, 0); }},
+        {0, {50, 0, 0}, [](float) { return Vec3(0, 0, 0); }},
+        {-1, {50, 0, 0}, [](float) { return Vec3(0, 0, 0); }},
+        {1, {0.01f, 3, -0.01f}, [](float) { return Vec3(0.01f, 3, -0.01f); }}, // reached, height and all
+    };
+    MovementSync& sync = Context().Get<MovementSync>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Scale);
+        Feed(nc::GctrlMove2GateFb, [](ByteWriter& w) { w.F32(0).F32(0).F32(0); });
+        ASSERT_EQ(sync.ServerPos(), Vec3(0, 0, 0));
+        sync.MoveScale = c.Scale;
+        sync.SendGotoTracked({0, 0, 0}, c.Goal);
+        Run(1);
+        const Vec3 expected = c.Expected(Time::Delta() * MovementSync::RunSpeed());
+        EXPECT_NEAR(sync.ServerPos().x, expected.x, 1e-4f);
+        EXPECT_EQ(sync.ServerPos().y, expected.y);
+        EXPECT_NEAR(sync.ServerPos().z, expected.z, 1e-4f);
+    }
+    EXPECT_GT(Time::Delta() * MovementSync::RunSpeed(), 0.1f) << "a step the cases can tell apart";
 }
 
 TEST_F(OwnAvatarJourney, WalkingCancelsAWaitingBuddyTransmissionAfterATwitch)

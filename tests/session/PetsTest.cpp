@@ -90,6 +90,10 @@ TEST_F(PetsTest, TheCardBringsThePetOutBesideThePlayer)
     ASSERT_EQ(pets().MyPet->Skills.size(), 1u);
     // Far off, it is placed 10 to the avatar's right and 4 behind.
     EXPECT_LT(glm::length(pet.Object().Position()), 12.f);
+    // At its figure's own size (the borrowed golem's 1.25), with its record's health.
+    EXPECT_EQ(pet.Object().LocalScale(), Vec3(1.25f));
+    EXPECT_GT(pet.HpMax, 1u);
+    EXPECT_EQ(pet.HpNow, pet.HpMax);
     // The active skill is sent again after the summon.
     EXPECT_TRUE(FramesUntil([&] { return !Sent(NetConstants::PetReqSkillChangeA).empty(); }));
     EXPECT_EQ(Sent(NetConstants::PetReqSkillChangeA)[0].U32(0), Desk::FetchSkill);

@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RawImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
@@ -718,6 +719,52 @@ TEST_F(WorldJourney, AMoveToAnotherMapBuildsNoPlayerOfTheOldOneEmptiesTheHandAnd
     EXPECT_TRUE(session.State.VehicleDataReady);
 }
 
+TEST_F(WorldJourney, ADuelThatStartsDuringTheJoinHoldsOnTheFirstMapAndEndsOnTheNext)
+{
+    Join();
+    ASSERT_TRUE(FramesUntil([&] { return Context().Get<CharacterJoin>().Joined(); }, 3000));
+    ASSERT_FALSE(_session->IsWorldReady());
+    Context().Messages.Feed(wire::Message(NetConstants::GctrlConfrontStart2Clt, [](ByteWriter& w) {
+        w.Zeros(4).U32(8101).F32(0).F32(0).F32(0).U8(0).U8(0).U16(2).F32(1.5f).F32(2).Zeros(4);
+    }));
+    ASSERT_TRUE(Context().State.Dueling);
+    ASSERT_TRUE(FramesUntil([&] { return _session->IsWorldReady(); }, 3000));
+    EXPECT_TRUE(Context().State.Dueling);
+
+    _world.field.On(NetConstants::GctrlReqGateOutReq, [](testbed::Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(NetConstants::GctrlReqGateOutFb,
+                                [](ByteWriter& w) { w.I32(0).U16(3).U16(0).V3(L::FieldArrival); }));
+    });
+    Context().Get<GateWatch>().RequestGateOut(L::CampusNorth, 0);
+    ASSERT_TRUE(FramesUntil([&] { return Context().Map.Mid == 3 && !Context().Get<MapTravel>().Busy(); }));
+    EXPECT_FALSE(Context().State.Dueling);
+}
+
+TEST_F(WorldJourney, ARevivalOntoTheMapBeingBuiltStandsWhereItSaysWithOneLandIn)
+{
+    ASSERT_TRUE(InWorld());
+    SessionContext& session = Context();
+    _world.field.On(NetConstants::GctrlReqGateOutReq, [](testbed::Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(NetConstants::GctrlReqGateOutFb,
+                                [](ByteWriter& w) { w.I32(0).U16(3).U16(0).V3(L::FieldArrival); }));
+    });
+    ASSERT_TRUE(testbed::Eventually([&] { return _world.agent.Quiet(); }));
+    const int landed = _world.agent.Count(NetConstants::GctrlReqLandin);
+    session.Get<GateWatch>().RequestGateOut(L::CampusNorth, 0);
+    ASSERT_TRUE(FramesUntil([&] { return session.Get<MapTravel>().Busy(); }));
+    // The server revives the character on the map that is still being built, a little off the gate's arrival.
+    const Vec3 revived = L::FieldArrival + Vec3(6, 0, -4);
+    session.Messages.Feed(wire::Message(NetConstants::GctrlReqRebirthFb,
+                                        [&](ByteWriter& w) { w.U16(3).U16(0).V3(revived).U16(500).U16(50).U16(40); }));
+    ASSERT_TRUE(FramesUntil([&] { return session.Map.Mid == 3 && !session.Get<MapTravel>().Busy(); }));
+    _driver.Frames(5);
+    EXPECT_NEAR(Avatar().Position().x, revived.x, 0.01f);
+    EXPECT_NEAR(Avatar().Position().z, revived.z, 0.01f);
+    test::LetServersAnswer();
+    ASSERT_TRUE(testbed::Eventually([&] { return _world.agent.Quiet(); }));
+    EXPECT_EQ(_world.agent.Count(NetConstants::GctrlReqLandin), landed + 1) << "the revive's own land-in alone";
+}
+
 TEST_F(WorldJourney, TheBuiltAvatarRunsAtTheDataSpeedAndRidesFasterAfterItsRebuild)
 {
     ASSERT_TRUE(InWorld());
@@ -736,6 +783,12 @@ TEST_F(WorldJourney, TheBuiltAvatarRunsAtTheDataSpeedAndRidesFasterAfterItsRebui
     EXPECT_TRUE(session.State.VehicleActive);
     EXPECT_FLOAT_EQ(speed(), Vehicle::PlainFactor * MovementSync::RunSpeed());
     EXPECT_GT(speed(), MovementSync::RunSpeed());
+    // The ride button's glow tells that the character rides, also on a map whose rules forbid mounting.
+    ASSERT_FALSE(session.Get<Vehicle>().MapAllows());
+    _driver.Frames(1);
+    const SceneObject* ride = Hud().Object().FindDescendant("Ride");
+    ASSERT_TRUE(ride && ride->FindChild("Glow"));
+    EXPECT_GT(ride->FindChild("Glow")->Get<ImageWidget>()->GetColor().A, 0);
 }
 
 TEST_F(WorldJourney, TheMoreFansLotsItemOpensTheDrawLotsWindow)

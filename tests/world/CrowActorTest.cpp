@@ -149,6 +149,33 @@ TEST_F(CrowActorTest, WalksItsWayPointsKeepingWhatIsLeftOfAFramesStep)
     EXPECT_TRUE(actor.HasServerAnchor());
 }
 
+TEST_F(CrowActorTest, AWalkerTurnsAtMostSevenHundredTwentyDegreesASecond)
+{
+    CrowActor& actor = Capsule();
+    _driver.Frames();
+    ASSERT_GT(glm::dot(actor.Object().Forward(), Axis::Forward), 0.9999f);
+    const Vec3 side(1, 0, 0);
+    actor.WalkRoute({}, std::nullopt, side * 40.f, true);
+    const auto degreesOff = [&] {
+        return std::acos(std::clamp(glm::dot(actor.Object().Forward(), side), -1.f, 1.f)) * RadToDeg;
+    };
+    // A quarter turn takes an eighth of a second: seven sixtieths leave six degrees, the eighth ends it.
+    _driver.Frames(7, 1.f / 60);
+    EXPECT_NEAR(degreesOff(), 6, 0.5f);
+    _driver.Frames(1, 1.f / 60);
+    EXPECT_LT(degreesOff(), 0.1f);
+}
+
+TEST_F(CrowActorTest, AnAttackFacesItsTargetAtOnceEvenWithoutAnAnimator)
+{
+    CrowActor& actor = Capsule();
+    SceneObject& target = SceneObject::Create("Target");
+    target.SetPosition({-10, 0, 0});
+    ASSERT_FALSE(actor.Anim);
+    actor.Attack(target);
+    EXPECT_GT(glm::dot(actor.Object().Forward(), Vec3(-1, 0, 0)), 0.9999f);
+}
+
 TEST_F(CrowActorTest, ARouteToWhereItStandsStopsTheWalkAndItsGait)
 {
     CrowActor& golem = Golem({});

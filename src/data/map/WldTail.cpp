@@ -90,8 +90,11 @@ void WldLoader::ReadTail(SerialFile& file, WldData& wld, uint32_t version)
         wld.TailRead = true;
         if (version >= 0x200 && !wld.Nav && file.ReadBool32()) {
             auto mesh = std::make_shared<NavMesh>(NavMesh::Read(file));
-            if (mesh->LooksSane())
+            if (mesh->LooksSane()) {
+                Log::Info("[WLD] {} navmesh: {} vertices, {} cells", Path(wld.SourcePath).filename().string(),
+                          mesh->Vertices.size(), mesh->CellCount());
                 wld.Nav = std::move(mesh);
+            }
         }
         wld.ReadEnd = file.Tell();
     } catch (const std::exception& error) {

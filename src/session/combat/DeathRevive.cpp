@@ -95,8 +95,9 @@ void DeathRevive::Revive(const RebirthAnswer& msg)
     // Onto another map: that map is entered first; one missing from the data is refused there, and the avatar
     // still stands up where the answer says.
     if (msg.Mid != _session.Map.Mid || msg.Sid != _session.Map.Sid) {
-        _session.Get<MapTravel>().EnterMap(msg.Mid, msg.Sid);
-        if (ActorWire::SanePos(msg.Position))
+        const bool sane = ActorWire::SanePos(msg.Position);
+        _session.Get<MapTravel>().EnterMap(msg.Mid, msg.Sid, sane ? std::optional(msg.Position) : std::nullopt);
+        if (sane)
             _session.Get<CharacterJoin>().SetSpawn(msg.Position);
     }
     if (SceneObject* avatar = _combat.Avatar()) {

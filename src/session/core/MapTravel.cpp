@@ -97,6 +97,8 @@ bool MapTravel::TryBeginEnterMap(uint16_t mid, uint16_t sid, const MapInfo*& inf
     // The first map of a session keeps the actors that were announced before it existed, built or not: the server
     // does not announce them again.
     if (mapChange) {
+        // Leaving a map ends any duel; one that started during the join holds on the first map.
+        _session.Get<Duel>().DuelReset();
         _session.Get<LastingEffects>().ClearAllBlowFx();
         _session.Actors.ClearCrows(true);
         _session.Get<GroundLootTable>().ClearLoot();
@@ -129,12 +131,12 @@ Task<> MapTravel::EnterMapAsync(uint16_t mid, uint16_t sid, float progressFrom, 
     FinishEnterMap(*info, mid, sid, wld);
 }
 
-void MapTravel::EnterMap(uint16_t mid, uint16_t sid)
+void MapTravel::EnterMap(uint16_t mid, uint16_t sid, std::optional<Vec3> at)
 {
     if (Busy()) {
         // A build is running: this becomes the place the running move ends in.
-        const Vec3 at = _session.Actors.Avatar ? _session.Actors.Avatar->Position() : Vec3{};
-        _target = Target{mid, sid, at};
+        const Vec3 here = _session.Actors.Avatar ? _session.Actors.Avatar->Position() : Vec3{};
+        _target = Target{mid, sid, at.value_or(here), false};
         if (!_moving)
             _session.StartTask(MoveToMapRoutine());
         return;
@@ -158,8 +160,7 @@ void MapTravel::FinishEnterMap(const MapInfo& info, uint16_t mid, uint16_t sid, 
     _mapEntered = true;
     _mapPeace = info.PeaceZone;
     _session.Get<Stance>().OnMapEntered();
-    // A new map ends any duel, and its war facts wait for its own land-info message.
-    _session.Get<Duel>().DuelReset();
+    // The map's war facts wait for its own land-info message.
     _session.Get<CombatState>().Pvp.War = {};
     _session.Get<PkSwitch>().RefreshPkToggleUi();
     // The hand is empty on another map.
@@ -240,11 +241,13 @@ Task<> MapTravel::MoveToMapRoutine()
         if (_target)
             continue;
         PlaceAvatar(target.Pos);
-        _session.Send(ReqLandinMsg{});
-        _session.Send(ReqReadyMsg{});
-        AfterLandReady();
-        Log::Info("[LIVE] moved to map {}/{} at ({:.2f}, {:.2f}, {:.2f}): sent REQ_LANDIN + REQ_READY", target.Mid,
-                  target.Sid, target.Pos.x, target.Pos.y, target.Pos.z);
+        if (target.LandIn) {
+            _session.Send(ReqLandinMsg{});
+            _session.Send(ReqReadyMsg{});
+            AfterLandReady();
+            Log::Info("[LIVE] moved to map {}/{} at ({:.2f}, {:.2f}, {:.2f}): sent REQ_LANDIN + REQ_READY", target.Mid,
+                      target.Sid, target.Pos.x, target.Pos.y, target.Pos.z);
+        }
         _session.Loading("Entering the world", 1);
     }
     _moving = false;

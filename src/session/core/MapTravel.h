@@ -37,9 +37,11 @@ public:
     /// Enters map (mid, sid): nothing when it is unknown or already shown. Loading reports progress from
     /// `progressFrom` to `progressTo`.
     Task<> EnterMapAsync(uint16_t mid, uint16_t sid, float progressFrom, float progressTo);
-    /// The same entry within one call, without progress. While an entry runs, it becomes the newest target of
-    /// the running move instead, so that two builds never overlap.
-    void EnterMap(uint16_t mid, uint16_t sid);
+    /// The same entry within one call, without progress, for a revive onto another map. While an entry runs, it
+    /// becomes the newest target of the running move instead, so that two builds never overlap: the avatar then
+    /// stands at `at` (else where it stands now) once the map is built, and the move sends no land-in of its own,
+    /// since the revive sends its own.
+    void EnterMap(uint16_t mid, uint16_t sid, std::optional<Vec3> at = std::nullopt);
     /// Applies a map-move answer: another map is built and entered, the same map only moves the avatar. Throws
     /// InvalidData for a position that is not a number, before anything changes.
     void MoveToMap(const MapMove& move);
@@ -67,6 +69,8 @@ private:
         uint16_t Mid = 0;
         uint16_t Sid = 0;
         Vec3 Pos{};
+        /// Whether the move ends with the land-in and ready requests; a revive sends its own.
+        bool LandIn = true;
     };
 
     bool TryBeginEnterMap(uint16_t mid, uint16_t sid, const MapInfo*& info, std::string& wld, bool& mapChange);

@@ -16,7 +16,7 @@ void RidePresenter::Present(GameHud& hud, const ViewMarks& changed)
     const PlayerState& state = _session.State;
     const bool allowed = ride.MapAllows();
     hud.Modes().SetRideAvailable(ride.HasVehicle() && allowed);
-    hud.Modes().SetRide(state.VehicleActive && allowed);
+    hud.Modes().SetRide(state.VehicleActive);
     hud.Player().SetVehicleFuel(state.VehicleFuel > 0, state.VehicleBoosting);
 }
 

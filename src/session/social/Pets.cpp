@@ -31,7 +31,6 @@ namespace {
 constexpr float GotoSnap = 30;
 /// Farther than this from the avatar, a pet is placed beside it instead.
 constexpr float NearAvatar = 120;
-constexpr float PetScale = 1.15f;
 
 bool HasSkill(uint32_t key)
 {
@@ -314,9 +313,7 @@ void Pets::QueuePet(uint32_t guid, uint32_t crowId, Vec3 position, Vec3 directio
                                               .Mid = static_cast<uint16_t>(crowId & 0xFFFF),
                                               .Sid = static_cast<uint16_t>(crowId >> 16),
                                               .Pos = point,
-                                              .Dir = direction,
-                                              .Scale = PetScale,
-                                              .Hp = 1});
+                                              .Dir = direction});
 }
 
 void Pets::OnMapEntered()

@@ -4,6 +4,7 @@
 #include "net/NetConstants.h"
 #include "session/Wire.h"
 #include "session/world/ActorWire.h"
+#include "world/ActorRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,15 @@
 #include <vector>
 
 namespace qel {
+
+/// Monsters and NPCs go by the global id as sent. An id that carries a player's, summon's or pet's key bit would
+/// reach that actor instead, so the message is refused.
+inline void RefuseOtherKindsKey(uint32_t id)
+{
+    constexpr uint32_t otherKinds = ActorRegistry::PcKeyBit | ActorRegistry::SummonKeyBit | ActorRegistry::PetKeyBit;
+    if ((id & otherKinds) != 0)
+        throw InvalidData("id 0x{:08X} is no monster's or NPC's", id);
+}
 
 /// 3133: a monster or NPC comes into view. The health, the action and the walk each come only in a message
 /// long enough to hold them.
@@ -51,6 +61,7 @@ struct DropCrowMsg {
         Mid = r.U16At(8);
         Sid = r.U16At(10);
         GlobId = r.U32At(20);
+        RefuseOtherKindsKey(GlobId);
         Pos = r.V3At(24);
         Dir = ActorWire::Direction(r.V3At(36));
         // A body blown up without bound would have a pick capsule that swallows every tap.
@@ -114,6 +125,7 @@ struct CrowMoveToMsg {
     void Read(ByteReader& r)
     {
         GlobId = r.U32At(8);
+        RefuseOtherKindsKey(GlobId);
         Running = (r.U32At(12) & 1) != 0;
         Cur = r.V3At(16);
         Tar = r.V3At(28);

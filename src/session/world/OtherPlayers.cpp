@@ -103,19 +103,28 @@ void OtherPlayers::OnDropPc(const DropPcMessage& msg)
             Requeue(id, true);
         return;
     }
-    _pendingPcs.push_back(id);
+    Enqueue(id);
+}
+
+void OtherPlayers::Enqueue(uint32_t gaeaId)
+{
+    // The queue names whom to build; the record holds the latest report, so one entry is enough.
+    if (std::ranges::find(_pendingPcs, gaeaId) == _pendingPcs.end())
+        _pendingPcs.push_back(gaeaId);
 }
 
 void OtherPlayers::BuildPendingPcs()
 {
     if (!_session.IsWorldReady)
         return;
-    for (int built = 0; built < PcBuildsPerFrame && !_pendingPcs.empty(); ++built) {
+    for (int built = 0; built < PcBuildsPerFrame && !_pendingPcs.empty();) {
         const uint32_t id = _pendingPcs.front();
         _pendingPcs.pop_front();
         const PendingPc* record = Record(id);
+        // An entry whose player is gone or already stands costs nothing of the frame's budget.
         if (!record || _session.Actors.Pc(id))
-            return;
+            continue;
+        ++built;
         const PendingPc& pc = *record;
         const std::string& chf = GameData::ClassSkin(pc.ClassIndex);
         SceneObject& root = _session.Actors.PcRoot();
@@ -200,7 +209,7 @@ void OtherPlayers::Requeue(uint32_t gaeaId, bool fromReport)
             record->Dead = actor->Dead;
         _session.Actors.RemoveCrow(ActorRegistry::PcKey(gaeaId), false);
     }
-    _pendingPcs.push_back(gaeaId);
+    Enqueue(gaeaId);
 }
 
 void OtherPlayers::ForgetPlayers()

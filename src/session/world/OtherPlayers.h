@@ -46,10 +46,12 @@ private:
     /// Takes the body down and queues the player; the new body stands where the old one stood, facing as it faced.
     /// A looks change also keeps whether it lies dead; a new report (`fromReport`) says that for itself.
     void Requeue(uint32_t gaeaId, bool fromReport);
+    /// Queues the player's build unless it is queued already.
+    void Enqueue(uint32_t gaeaId);
 
     SessionContext& _session;
     std::unordered_map<uint32_t, PendingPc> _pcData;
-    /// Gaea ids; the build reads the record as it is then.
+    /// Gaea ids, each at most once; the build reads the record as it is then.
     std::deque<uint32_t> _pendingPcs;
 };
 

@@ -3,6 +3,7 @@
 #include "base/Text.h"
 #include "data/AssetPaths.h"
 #include "gamedata/GameData.h"
+#include "gamedata/LazyTable.h"
 
 #include <algorithm>
 #include <array>
@@ -31,6 +32,22 @@ bool Exists(std::string_view chf)
     return !chf.empty() && !AssetPaths::FindChf(chf).empty();
 }
 
+/// The records of the installed monster table in the file's order, put in order once for each load of the data.
+const std::vector<const CrowInfo*>& InTableOrder(const CrowTable::Map& crows)
+{
+    static LazyTable<std::vector<const CrowInfo*>> ordered;
+    static const std::vector<const CrowInfo*> none;
+    const auto* records = ordered.Get("[DATA] ", "monster order", [&] {
+        std::vector<const CrowInfo*> sorted;
+        sorted.reserve(crows.size());
+        for (const auto& [id, record] : crows)
+            sorted.push_back(&record);
+        std::ranges::sort(sorted, {}, &CrowInfo::TableIndex);
+        return sorted;
+    });
+    return records ? *records : none;
+}
+
 } // namespace
 
 std::string_view PetSkins::GuessPetSkin(std::string_view name)
@@ -53,12 +70,7 @@ std::string PetSkins::ResolvePetSkin(std::string_view crowSkin, std::string_view
         return std::string(guess);
     if (const CrowTable::Map* crows = GameData::Crows(); crows && !displayName.empty()) {
         // In the table's own order: the first record of the file that fits wins.
-        std::vector<const CrowInfo*> records;
-        records.reserve(crows->size());
-        for (const auto& [id, record] : *crows)
-            records.push_back(&record);
-        std::ranges::sort(records, {}, &CrowInfo::TableIndex);
-        for (const CrowInfo* record : records) {
+        for (const CrowInfo* record : InTableOrder(*crows)) {
             if (record->SkinChf.empty() || (record->Kind != CrowKind::Other && record->Kind != CrowKind::Mob))
                 continue;
             const std::string name = record->Name();

@@ -435,6 +435,13 @@ std::vector<ClipSpec> HumanClips(const std::string& prefix)
              s.y = 1.5f * Wave(p * 0.5f);
          },
          false},
+        // The first gesture: a bow.
+        {prefix + "_bow", 10, 0, 3200,
+         [](float p, std::vector<Vec3>& t, Vec3&) {
+             t[Spine].x = 45 * Wave(p * 0.5f);
+             t[Head].x = 15 * Wave(p * 0.5f);
+         },
+         false},
         {prefix + "_shock", 5, 0, 1600,
          [](float p, std::vector<Vec3>& t, Vec3&) {
              t[Chest].x = -25 * Wave(p * 0.5f);

@@ -202,7 +202,11 @@ Bytes Crowd::DropPc(const Player& player)
         for (int i = 0; i < 9; ++i)
             f.U32(7);
         f.U32(0).U32(0).U32(0).U32(player.GaeaId).U32(2).U32(0);
-        f.Point(player.Pos).Point({0, 0, 1}).U32(0).U32(player.Roam > 0 ? 1 : 0).Point(player.Pos);
+        f.Point(player.Pos)
+            .Point({0, 0, 1})
+            .U32(static_cast<uint32_t>(player.Action))
+            .U32(player.ActState.value_or(player.Roam > 0 ? 1 : 0))
+            .Point(player.Target.value_or(player.Pos));
         // Two words of state, then the put-on list.
         f.U32(0).U32(9);
         for (const uint32_t id : player.Worn) {

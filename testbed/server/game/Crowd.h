@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,11 @@ public:
         /// 0 for the pack's own.
         uint16_t Hair = 0, HairColor = 0, Face = 0;
         float Roam = 0;
+        /// The drop's action, its state bits (by default running while roaming) and the point it walks to (by
+        /// default where it stands).
+        int32_t Action = 0;
+        std::optional<uint32_t> ActState;
+        std::optional<Point> Target;
 
         static std::array<uint32_t, 20> Empty()
         {
