@@ -606,6 +606,18 @@ TEST_F(CardsTest, TheRemodelAtAnNpcAsksThePriceAndClosesAfterItsResult)
     EXPECT_EQ(steps(), (std::vector<int32_t>{1, 5, 1, 2, 5}));
     EXPECT_EQ(field.Count(N::RebuildMoveItem), 2);
     EXPECT_EQ(field.Count(N::RebuildInputMoney), 1);
+    // The server finds the gold short after all: the session stays open for another try.
+    remodel.OpenRebuild(77);
+    Frames();
+    driver.Tap(driver.Find("A0"));
+    Feed(price(2500));
+    Frames();
+    Answer(true);
+    Feed(wire::Message(N::RebuildResult, [](ByteWriter& w) { w.U32(77).I32(4); }));
+    EXPECT_TRUE(Says("Not enough gold."));
+    EXPECT_TRUE(remodel.Active());
+    Settle();
+    EXPECT_EQ(steps(), (std::vector<int32_t>{1, 5, 1, 2, 5, 1, 2}));
 }
 
 TEST_F(CardsTest, TheRandomizerCommitsOnceThePriceIsKnownAndStaysOpenForAnotherTry)
