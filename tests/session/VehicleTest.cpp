@@ -20,7 +20,7 @@ namespace {
 
 namespace wire = testbed::wire;
 
-TEST(VehicleSpeed, PlainVehiclesRideAtOneAndAHalfAndABoosterNeverSlowsThem)
+TEST(VehicleSpeed, PlainVehiclesRideAtOneAndAHalfUnlessABoosterGivesThemARate)
 {
     const float run = 40;
     ItemInfo plain;
@@ -35,8 +35,10 @@ TEST(VehicleSpeed, PlainVehiclesRideAtOneAndAHalfAndABoosterNeverSlowsThem)
         bool Boosting;
         float Speed;
     };
-    for (const Case& c : {Case{&plain, false, 60}, Case{&plain, true, 60}, Case{nullptr, false, 60},
-                          Case{&rated, false, 48}, Case{&rated, true, 66}, Case{&flat, false, 50}}) {
+    // A plain vehicle's booster is its only rate: 1.45 times the run speed.
+    for (const Case& c :
+         {Case{&plain, false, 60}, Case{&plain, true, 58}, Case{nullptr, false, 60}, Case{nullptr, true, 58},
+          Case{&rated, false, 48}, Case{&rated, true, 66}, Case{&flat, false, 50}}) {
         EXPECT_FLOAT_EQ(Vehicle::RideSpeed(c.Info, c.Boosting, run), c.Speed) << c.Boosting;
     }
 }
@@ -99,7 +101,8 @@ TEST_F(VehicleTest, MountingRebuildsTheLookAndRidesFasterAndARepeatChangesNothin
 
     Feed(wire::Message(NetConstants::GctrlVehicleBoosterStateStart, [](ByteWriter& w) { w.U8(1); }));
     EXPECT_TRUE(Context().State.VehicleBoosting);
-    EXPECT_FLOAT_EQ(locomotion->MoveSpeed, Vehicle::PlainFactor * MovementSync::RunSpeed());
+    // The booster is the plain vehicle's only rate.
+    EXPECT_FLOAT_EQ(locomotion->MoveSpeed, (1 + Vehicle::BoostRate) * MovementSync::RunSpeed());
 
     Feed(MountReply(1, false));
     EXPECT_FALSE(Context().State.VehicleActive);
