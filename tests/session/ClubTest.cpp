@@ -15,6 +15,7 @@
 #include "ui/hud/GameHud.h"
 
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace qel {
@@ -154,6 +155,35 @@ TEST_F(ClubTest, SubMasterFlagsAndTheTaxTakeWhatTheServerSays)
         EXPECT_TRUE(Shows(t.Line)) << t.Line;
         EXPECT_FLOAT_EQ(State().ClubCommission, t.Rate);
         EXPECT_FLOAT_EQ(State().Club->Commission, t.Rate);
+    }
+}
+
+TEST_F(ClubTest, BattleAllianceAndFlagNewsBecomeLines)
+{
+    struct News {
+        int32_t Type;
+        std::function<void(ByteWriter&)> Body;
+        std::string_view Line;
+    };
+    const News news[] = {
+        {NetConstants::GctrlClubBattleBeginClt, [](ByteWriter& w) { w.CStr("<b>Wolves</b>", 33); },
+         "Club battle against ‹b>Wolves‹/b> has begun!"},
+        {NetConstants::GctrlClubBattleOverClt, [](ByteWriter& w) { w.Zeros(8).U16(5).U16(3); },
+         "Club battle over: 5 kills, 3 deaths."},
+        {NetConstants::GctrlClubBattleKillUpdate, [](ByteWriter& w) { w.Zeros(4).U16(2).U16(1); },
+         "Club battle: 2 kills, 1 deaths."},
+        {NetConstants::GctrlClubAllianceDelClt, [](ByteWriter& w) { w.Zeros(4).CStr("Herons", 33); },
+         "Herons left the alliance."},
+        {NetConstants::GctrlClubAllianceDisClt, {}, "Your alliance was dissolved."},
+        {NetConstants::GctrlCtfFlagHold, [](ByteWriter& w) { w.Zeros(4).CStr("<b>Ayla</b>", 33); },
+         "‹b>Ayla‹/b> holds the flag!"},
+        {NetConstants::GctrlCtfFlagHoldBrd, [](ByteWriter& w) { w.Zeros(4).CStr("Corrin", 33); },
+         "Corrin holds the flag!"},
+        {NetConstants::GctrlCtfFlagHoldBrd, [](ByteWriter& w) { w.Zeros(37); }, "Flag dropped."},
+    };
+    for (const News& n : news) {
+        Feed(wire::Message(n.Type, n.Body));
+        EXPECT_TRUE(Shows(n.Line)) << n.Line;
     }
 }
 
