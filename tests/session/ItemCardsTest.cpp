@@ -164,17 +164,21 @@ TEST_F(CardsTest, EachCardSendsItsRequestAndItsAnswerTakesEffect)
          [&] {
              return !Cards().PendingCard() && FramesUntil([&] { return desk.Bag().contains({1, 0}) && !desk.Hand(); });
          }},
-        {"the wrapper asks before anything moves", 15,
+        {"the wrapper is picked up, asks, and goes back after the request", 15,
          [&] {
              const int holds = field.Count(N::GctrlReqInvenToHold);
              Cards().ApplyCard(At(0, 0));
              Frames(3);
-             EXPECT_EQ(field.Count(N::GctrlReqInvenToHold), holds);
+             EXPECT_EQ(field.Count(N::GctrlReqInvenToHold), holds + 1);
+             EXPECT_EQ(field.Count(N::GctrlInvenWrap), 0) << "nothing is wrapped before the answer";
              Answer(true);
          },
          N::GctrlInvenWrap, Body([](ByteWriter& w) { w.U16(0).U16(0); }),
          wire::Message(N::GctrlInvenWrapFb, [](ByteWriter& w) { w.I32(1); }),
-         "Couldn't do that: that can't be wrapped.", nullptr},
+         "Couldn't do that: that can't be wrapped.",
+         [&] { return FramesUntil([&] {
+                   return desk.Bag().contains({1, 0}) && !desk.Hand();
+               }); }},
         {"the trash card names its own cell at once",
          20,
          nullptr,
@@ -234,6 +238,21 @@ TEST_F(CardsTest, EachCardSendsItsRequestAndItsAnswerTakesEffect)
         Settle();
         Feed(wire::Message(N::GctrlInvenDelete, [](ByteWriter& w) { w.U16(1).U16(0); }));
     }
+}
+
+TEST_F(CardsTest, AWrapperAnsweredNoGoesBackToItsCellAndWrapsNothing)
+{
+    Own({0, 0}, {Blade, 1});
+    Own({1, 0}, {Card(15), 1});
+    Context().Get<ItemUse>().UseItem(At(1, 0));
+    Frames();
+    Cards().ApplyCard(At(0, 0));
+    ASSERT_TRUE(FramesUntil([&] { return desk.Hand() == ItemDesk::Item{Card(15), 1}; }));
+    Answer(false);
+    EXPECT_TRUE(FramesUntil([&] { return desk.Bag().contains({1, 0}) && !desk.Hand(); }));
+    Settle();
+    EXPECT_EQ(field.Count(N::GctrlReqHoldToInven), 1);
+    EXPECT_EQ(field.Count(N::GctrlInvenWrap), 0);
 }
 
 TEST_F(CardsTest, ResultLinesNameTheirReasonOrTheCode)
@@ -506,13 +525,17 @@ TEST_F(RefineTest, ARefusedNecklaceStopsTheRefineBeforeAnyStoneMoves)
     EXPECT_EQ(desk.WornAt(NecklaceSlot)->Id, Necklace);
 }
 
-TEST_F(RefineTest, ARefineStoneUsedAsACardChecksBeforeItsPickUpAndSaysTheGradeItReaches)
+TEST_F(RefineTest, ARefineStoneUsedAsACardIsPutBackWhenRefusedAndSaysTheGradeItReaches)
 {
     Context().Get<ItemUse>().UseItem(At(1, 0));
-    // The necklace is no gear a stone raises: refused before anything moves.
+    // The necklace is no gear a stone raises: the stone is picked up, refused, and put back.
     Cards().ApplyCard(At(2, 0));
     EXPECT_TRUE(Says("Only weapons and armor can be upgraded here."));
-    EXPECT_EQ(field.Count(N::GctrlReqInvenToHold), 0);
+    ASSERT_TRUE(FramesUntil([&] { return field.Count(N::GctrlReqHoldToInven) == 1 && !desk.Hand(); }));
+    EXPECT_EQ(field.Count(N::GctrlReqInvenToHold), 1);
+    EXPECT_EQ(field.Count(N::GctrlInvenGrinding), 0);
+    ASSERT_TRUE(FramesUntil([&] { return At(1, 0) && At(1, 0)->Id == Stone; }));
+    EXPECT_EQ(desk.Bag().at({1, 0}), (ItemDesk::Item{Stone, 5}));
     Context().Get<ItemUse>().UseItem(At(1, 0));
     Cards().ApplyCard(At(0, 0));
     ASSERT_TRUE(FramesUntil([&] { return Says("Upgrade successful! — Upgraded to +1."); }));
