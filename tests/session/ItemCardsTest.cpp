@@ -543,6 +543,41 @@ TEST_F(RefineTest, ARefineStoneUsedAsACardIsPutBackWhenRefusedAndSaysTheGradeItR
     EXPECT_EQ(desk.Bag().at({1, 0}), (ItemDesk::Item{Stone, 4}));
 }
 
+TEST_F(CardsTest, AStonesLevelMustReachTheGradeOfWeaponOrArmour)
+{
+    constexpr uint32_t Sword = 0x00010003;
+    constexpr uint32_t BasicStone = 0x0002001C;
+    constexpr uint32_t LuxuryStone = 0x0003001C;
+    constexpr std::string_view Luxury = "From +8 you need a Luxury / top-tier refine (this stone is too low).";
+    constexpr std::string_view BasicBurr = "Basic Burr only upgrades up to +4. From +4 use Fine Burr / Luxury.";
+    constexpr std::string_view BasicPotion =
+        "Basic Protection Potion only upgrades up to +4. From +4 use Fine/Luxury Protection Potion.";
+    Own({0, 1}, {BasicStone, 1});
+    Own({1, 1}, {Stone, 1});
+    Own({2, 1}, {LuxuryStone, 1});
+    struct Case {
+        bool Armour;
+        uint8_t Grade;
+        uint16_t StoneCell;
+        std::optional<std::string_view> Refusal;
+    };
+    const Case cases[] = {
+        {false, 3, 0, std::nullopt}, {false, 4, 0, BasicBurr},  {false, 4, 1, std::nullopt},
+        {false, 7, 1, std::nullopt}, {false, 8, 1, Luxury},     {false, 8, 2, std::nullopt},
+        {true, 3, 0, std::nullopt},  {true, 4, 0, BasicPotion}, {true, 8, 0, Luxury},
+        {true, 8, 2, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} +{} stone {}", c.Armour ? "armour" : "weapon", c.Grade, c.StoneCell));
+        const ItemDesk::Item gear =
+            c.Armour ? ItemDesk::Item{Coat, 1, 0, c.Grade} : ItemDesk::Item{Sword, 1, c.Grade, 0};
+        Own({0, 0}, gear);
+        ASSERT_TRUE(At(0, 0) && At(c.StoneCell, 1));
+        EXPECT_EQ(Refining::TryValidateGrindStone(At(0, 0).get(), At(c.StoneCell, 1).get()), c.Refusal);
+        Feed(wire::Message(N::GctrlInvenDelete, [](ByteWriter& w) { w.U16(0).U16(0); }));
+    }
+}
+
 TEST_F(CardsTest, TheGrindAnswerIsConsumedAndShortOnesChangeNothing)
 {
     Feed(wire::Message(N::GctrlInvenGrindingFb, [](ByteWriter& w) { w.U8(0).U8(1).I32(0); }));
