@@ -651,12 +651,15 @@ TEST_F(CardsTest, TheRemodelAtAnNpcAsksThePriceAndClosesAfterItsResult)
     EXPECT_EQ(field.Count(N::RebuildInputMoney), 0);
     // Enough gold: the price is accepted, the question asked; a reroll ends the NPC's session.
     Context().State.Money = 5000;
-    remodel.OpenRebuild(77);
-    Frames();
-    driver.Tap(driver.Find("A0"));
-    Feed(price(2500));
-    Frames();
-    Answer(true);
+    const auto acceptThePrice = [&] {
+        remodel.OpenRebuild(77);
+        Frames();
+        driver.Tap(driver.Find("A0"));
+        Feed(price(2500));
+        Frames();
+        Answer(true);
+    };
+    acceptThePrice();
     Feed(wire::Message(N::RebuildResult, [](ByteWriter& w) { w.U32(77).I32(2); }));
     EXPECT_TRUE(Says("Options rerolled."));
     EXPECT_FALSE(remodel.Active());
@@ -665,12 +668,7 @@ TEST_F(CardsTest, TheRemodelAtAnNpcAsksThePriceAndClosesAfterItsResult)
     EXPECT_EQ(field.Count(N::RebuildMoveItem), 2);
     EXPECT_EQ(field.Count(N::RebuildInputMoney), 1);
     // The server finds the gold short after all: the session stays open for another try.
-    remodel.OpenRebuild(77);
-    Frames();
-    driver.Tap(driver.Find("A0"));
-    Feed(price(2500));
-    Frames();
-    Answer(true);
+    acceptThePrice();
     Feed(wire::Message(N::RebuildResult, [](ByteWriter& w) { w.U32(77).I32(4); }));
     EXPECT_TRUE(Says("Not enough gold."));
     EXPECT_TRUE(remodel.Active());
