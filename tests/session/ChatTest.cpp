@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <ranges>
+#include <string>
 
 namespace qel {
 namespace {
@@ -254,6 +255,24 @@ TEST_F(ChatTest, ServerNoticesAndResultsBecomeSystemLines)
     Frames(1);
     EXPECT_EQ(driver.FindText("banner").Get<TextLabel>()->Text(), "banner ‹b>only‹/b>");
     EXPECT_EQ(Chat::BannerColor(3), (Color{0.35f, 0.95f, 0.45f, 1}));
+    // Only the banner kinds stay out of the history, and only when the banner flag is set.
+    struct Notice {
+        int32_t Kind, Banner;
+        bool InHistory;
+    };
+    for (const Notice& n : {Notice{1, 1, false},
+                            {1, 0, true},
+                            {2, 1, true},
+                            {2, 0, true},
+                            {11, 1, false},
+                            {11, 0, true},
+                            {12, 1, true},
+                            {12, 0, true}}) {
+        SCOPED_TRACE(std::to_string(n.Kind) + (n.Banner ? " banner" : ""));
+        const size_t lines = hud.Chat().HistorySize();
+        Feed(general(0, n.Banner, n.Kind, "notice"));
+        EXPECT_EQ(hud.Chat().HistorySize(), lines + (n.InHistory ? 1 : 0));
+    }
 
     struct Case {
         int32_t Result;

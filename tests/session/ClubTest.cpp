@@ -18,6 +18,7 @@
 #include "ui/hud/GameHud.h"
 
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace qel {
@@ -135,6 +136,75 @@ TEST_F(ClubTest, MembersBeforeTheRecordAndCutListsAndUnknownMasters)
     Feed(wire::Message(NetConstants::GctrlClubBattleReqAsk,
                        [](ByteWriter& w) { w.U32(9).CStr("<b>Wolves</b>", 33).U16(30); }));
     EXPECT_TRUE(Shows("The club ‹b>Wolves‹/b> declares a club battle on you (0 minutes). Accept?"));
+}
+
+TEST_F(ClubTest, SubMasterFlagsAndTheTaxTakeWhatTheServerSays)
+{
+    Feed(Record(31));
+    Feed(wire::Message(NetConstants::GctrlClubMember2Clt, [](ByteWriter& w) {
+        w.U32(2).U32(5001).U32(2).CStr("Corrin", 33).U32(101).U32(0).CStr("Ayla", 33);
+    }));
+    ASSERT_TRUE(State().Club);
+    ASSERT_EQ(State().Club->Members.size(), 2u);
+    const auto flagsOf = [&](uint32_t id) {
+        for (const ClubMember& member : State().Club->Members)
+            if (member.CharId == id)
+                return member.Flags;
+        return ~0u;
+    };
+    Feed(wire::Message(NetConstants::GctrlClubSubmasterBrd, [](ByteWriter& w) { w.U32(101).U32(4).Zeros(4); }));
+    EXPECT_TRUE(Shows("Club sub-master flags updated."));
+    EXPECT_EQ(flagsOf(101), 4u);
+    EXPECT_EQ(flagsOf(5001), 2u);
+    // A refused change keeps the flags; a granted one names the member.
+    Feed(wire::Message(NetConstants::GctrlClubSubmasterFb, [](ByteWriter& w) { w.I32(2).U32(5001).U32(9); }));
+    EXPECT_EQ(flagsOf(5001), 2u);
+    Feed(wire::Message(NetConstants::GctrlClubSubmasterFb, [](ByteWriter& w) { w.I32(1).U32(5001).U32(8); }));
+    EXPECT_TRUE(Shows("Sub-master updated."));
+    EXPECT_EQ(flagsOf(5001), 8u);
+    EXPECT_EQ(flagsOf(101), 4u);
+
+    struct Tax {
+        int32_t Type;
+        float Rate;
+        std::string_view Line;
+    };
+    for (const Tax& t : {Tax{NetConstants::GctrlClubCommissionBrd, 0.055f, "Club tax: 5.5%"},
+                         Tax{NetConstants::GctrlClubCommissionRvBrd, 0.1f, "Club tax: 10%"}}) {
+        Feed(wire::Message(t.Type, [&](ByteWriter& w) { w.F32(t.Rate); }));
+        EXPECT_TRUE(Shows(t.Line)) << t.Line;
+        EXPECT_FLOAT_EQ(State().ClubCommission, t.Rate);
+        EXPECT_FLOAT_EQ(State().Club->Commission, t.Rate);
+    }
+}
+
+TEST_F(ClubTest, BattleAllianceAndFlagNewsBecomeLines)
+{
+    struct News {
+        int32_t Type;
+        std::function<void(ByteWriter&)> Body;
+        std::string_view Line;
+    };
+    const News news[] = {
+        {NetConstants::GctrlClubBattleBeginClt, [](ByteWriter& w) { w.CStr("<b>Wolves</b>", 33); },
+         "Club battle against ‹b>Wolves‹/b> has begun!"},
+        {NetConstants::GctrlClubBattleOverClt, [](ByteWriter& w) { w.Zeros(8).U16(5).U16(3); },
+         "Club battle over: 5 kills, 3 deaths."},
+        {NetConstants::GctrlClubBattleKillUpdate, [](ByteWriter& w) { w.Zeros(4).U16(2).U16(1); },
+         "Club battle: 2 kills, 1 deaths."},
+        {NetConstants::GctrlClubAllianceDelClt, [](ByteWriter& w) { w.Zeros(4).CStr("Herons", 33); },
+         "Herons left the alliance."},
+        {NetConstants::GctrlClubAllianceDisClt, {}, "Your alliance was dissolved."},
+        {NetConstants::GctrlCtfFlagHold, [](ByteWriter& w) { w.Zeros(4).CStr("<b>Ayla</b>", 33); },
+         "‹b>Ayla‹/b> holds the flag!"},
+        {NetConstants::GctrlCtfFlagHoldBrd, [](ByteWriter& w) { w.Zeros(4).CStr("Corrin", 33); },
+         "Corrin holds the flag!"},
+        {NetConstants::GctrlCtfFlagHoldBrd, [](ByteWriter& w) { w.Zeros(37); }, "Flag dropped."},
+    };
+    for (const News& n : news) {
+        Feed(wire::Message(n.Type, n.Body));
+        EXPECT_TRUE(Shows(n.Line)) << n.Line;
+    }
 }
 
 TEST_F(SocialJourney, JoinAClubEditItsNoticeAndLeave)

@@ -614,6 +614,10 @@ TEST_F(EventJourney, TheseTopicsAnswerTheirMessages)
         {nc::GctrlDailyLoginUpdate, [](ByteWriter& w) { w.U32(6); }, [&] { return records.DailyStreak == 6; }},
         {nc::GctrlUpdateBattlePassExp, [](ByteWriter& w) { w.U32(4321); },
          [&] { return records.BattlePassExp == 4321; }},
+        {nc::GctrlUpdateBattlePassLevel, [](ByteWriter& w) { w.U32(7); }, [&] { return records.BattlePassLevel == 7; }},
+        {nc::GctrlUpdateBattlePassLevel, [](ByteWriter& w) { w.U32(8).U8(0); },
+         [&] { return records.BattlePassLevel == 8; }},
+        {nc::GctrlUpdateBattlePassLevel, [](ByteWriter& w) { w.U32(9).U8(1); }, says("Battle pass level 9!")},
         {nc::GctrlReqBattlePassRewardData, [](ByteWriter& w) { w.U32(9).U8(1).U8(0); },
          [&] { return records.BattlePassClaims.contains(9) && records.BattlePassClaims.at(9).Free; }},
         {nc::GctrlPlayerKillingAdd, [](ByteWriter& w) { w.U32(8101); }, [&] { return pvp.PkHostiles.contains(8101); }},
@@ -631,6 +635,9 @@ TEST_F(EventJourney, TheseTopicsAnswerTheirMessages)
         Broadcast(c.Type, c.Body);
         EXPECT_TRUE(FramesUntil(c.Done, 60));
     }
+    // Lines show in order: once level 9's has shown, the levels reached without the flag would have too.
+    EXPECT_FALSE(Shows("Battle pass level 7!"));
+    EXPECT_FALSE(Shows("Battle pass level 8!"));
 
     const MessageTable& table = Context().Messages;
     for (const int32_t type :

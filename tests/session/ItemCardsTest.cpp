@@ -164,17 +164,21 @@ TEST_F(CardsTest, EachCardSendsItsRequestAndItsAnswerTakesEffect)
          [&] {
              return !Cards().PendingCard() && FramesUntil([&] { return desk.Bag().contains({1, 0}) && !desk.Hand(); });
          }},
-        {"the wrapper asks before anything moves", 15,
+        {"the wrapper is picked up, asks, and goes back after the request", 15,
          [&] {
              const int holds = field.Count(N::GctrlReqInvenToHold);
              Cards().ApplyCard(At(0, 0));
              Frames(3);
-             EXPECT_EQ(field.Count(N::GctrlReqInvenToHold), holds);
+             EXPECT_EQ(field.Count(N::GctrlReqInvenToHold), holds + 1);
+             EXPECT_EQ(field.Count(N::GctrlInvenWrap), 0) << "nothing is wrapped before the answer";
              Answer(true);
          },
          N::GctrlInvenWrap, Body([](ByteWriter& w) { w.U16(0).U16(0); }),
          wire::Message(N::GctrlInvenWrapFb, [](ByteWriter& w) { w.I32(1); }),
-         "Couldn't do that: that can't be wrapped.", nullptr},
+         "Couldn't do that: that can't be wrapped.",
+         [&] { return FramesUntil([&] {
+                   return desk.Bag().contains({1, 0}) && !desk.Hand();
+               }); }},
         {"the trash card names its own cell at once",
          20,
          nullptr,
@@ -234,6 +238,21 @@ TEST_F(CardsTest, EachCardSendsItsRequestAndItsAnswerTakesEffect)
         Settle();
         Feed(wire::Message(N::GctrlInvenDelete, [](ByteWriter& w) { w.U16(1).U16(0); }));
     }
+}
+
+TEST_F(CardsTest, AWrapperAnsweredNoGoesBackToItsCellAndWrapsNothing)
+{
+    Own({0, 0}, {Blade, 1});
+    Own({1, 0}, {Card(15), 1});
+    Context().Get<ItemUse>().UseItem(At(1, 0));
+    Frames();
+    Cards().ApplyCard(At(0, 0));
+    ASSERT_TRUE(FramesUntil([&] { return desk.Hand() == ItemDesk::Item{Card(15), 1}; }));
+    Answer(false);
+    EXPECT_TRUE(FramesUntil([&] { return desk.Bag().contains({1, 0}) && !desk.Hand(); }));
+    Settle();
+    EXPECT_EQ(field.Count(N::GctrlReqHoldToInven), 1);
+    EXPECT_EQ(field.Count(N::GctrlInvenWrap), 0);
 }
 
 TEST_F(CardsTest, ResultLinesNameTheirReasonOrTheCode)
@@ -506,18 +525,57 @@ TEST_F(RefineTest, ARefusedNecklaceStopsTheRefineBeforeAnyStoneMoves)
     EXPECT_EQ(desk.WornAt(NecklaceSlot)->Id, Necklace);
 }
 
-TEST_F(RefineTest, ARefineStoneUsedAsACardChecksBeforeItsPickUpAndSaysTheGradeItReaches)
+TEST_F(RefineTest, ARefineStoneUsedAsACardIsPutBackWhenRefusedAndSaysTheGradeItReaches)
 {
     Context().Get<ItemUse>().UseItem(At(1, 0));
-    // The necklace is no gear a stone raises: refused before anything moves.
+    // The necklace is no gear a stone raises: the stone is picked up, refused, and put back.
     Cards().ApplyCard(At(2, 0));
     EXPECT_TRUE(Says("Only weapons and armor can be upgraded here."));
-    EXPECT_EQ(field.Count(N::GctrlReqInvenToHold), 0);
+    ASSERT_TRUE(FramesUntil([&] { return field.Count(N::GctrlReqHoldToInven) == 1 && !desk.Hand(); }));
+    EXPECT_EQ(field.Count(N::GctrlReqInvenToHold), 1);
+    EXPECT_EQ(field.Count(N::GctrlInvenGrinding), 0);
+    ASSERT_TRUE(FramesUntil([&] { return At(1, 0) && At(1, 0)->Id == Stone; }));
+    EXPECT_EQ(desk.Bag().at({1, 0}), (ItemDesk::Item{Stone, 5}));
     Context().Get<ItemUse>().UseItem(At(1, 0));
     Cards().ApplyCard(At(0, 0));
     ASSERT_TRUE(FramesUntil([&] { return Says("Upgrade successful! — Upgraded to +1."); }));
     ASSERT_TRUE(FramesUntil([&] { return !desk.Hand() && !Context().Get<Refining>().IsGrindBusy(); }));
     EXPECT_EQ(desk.Bag().at({1, 0}), (ItemDesk::Item{Stone, 4}));
+}
+
+TEST_F(CardsTest, AStonesLevelMustReachTheGradeOfWeaponOrArmour)
+{
+    constexpr uint32_t Sword = 0x00010003;
+    constexpr uint32_t BasicStone = 0x0002001C;
+    constexpr uint32_t LuxuryStone = 0x0003001C;
+    constexpr std::string_view Luxury = "From +8 you need a Luxury / top-tier refine (this stone is too low).";
+    constexpr std::string_view BasicBurr = "Basic Burr only upgrades up to +4. From +4 use Fine Burr / Luxury.";
+    constexpr std::string_view BasicPotion =
+        "Basic Protection Potion only upgrades up to +4. From +4 use Fine/Luxury Protection Potion.";
+    Own({0, 1}, {BasicStone, 1});
+    Own({1, 1}, {Stone, 1});
+    Own({2, 1}, {LuxuryStone, 1});
+    struct Case {
+        bool Armour;
+        uint8_t Grade;
+        uint16_t StoneCell;
+        std::optional<std::string_view> Refusal;
+    };
+    const Case cases[] = {
+        {false, 3, 0, std::nullopt}, {false, 4, 0, BasicBurr},  {false, 4, 1, std::nullopt},
+        {false, 7, 1, std::nullopt}, {false, 8, 1, Luxury},     {false, 8, 2, std::nullopt},
+        {true, 3, 0, std::nullopt},  {true, 4, 0, BasicPotion}, {true, 8, 0, Luxury},
+        {true, 8, 2, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} +{} stone {}", c.Armour ? "armour" : "weapon", c.Grade, c.StoneCell));
+        const ItemDesk::Item gear =
+            c.Armour ? ItemDesk::Item{Coat, 1, 0, c.Grade} : ItemDesk::Item{Sword, 1, c.Grade, 0};
+        Own({0, 0}, gear);
+        ASSERT_TRUE(At(0, 0) && At(c.StoneCell, 1));
+        EXPECT_EQ(Refining::TryValidateGrindStone(At(0, 0).get(), At(c.StoneCell, 1).get()), c.Refusal);
+        Feed(wire::Message(N::GctrlInvenDelete, [](ByteWriter& w) { w.U16(0).U16(0); }));
+    }
 }
 
 TEST_F(CardsTest, TheGrindAnswerIsConsumedAndShortOnesChangeNothing)
@@ -593,12 +651,15 @@ TEST_F(CardsTest, TheRemodelAtAnNpcAsksThePriceAndClosesAfterItsResult)
     EXPECT_EQ(field.Count(N::RebuildInputMoney), 0);
     // Enough gold: the price is accepted, the question asked; a reroll ends the NPC's session.
     Context().State.Money = 5000;
-    remodel.OpenRebuild(77);
-    Frames();
-    driver.Tap(driver.Find("A0"));
-    Feed(price(2500));
-    Frames();
-    Answer(true);
+    const auto acceptThePrice = [&] {
+        remodel.OpenRebuild(77);
+        Frames();
+        driver.Tap(driver.Find("A0"));
+        Feed(price(2500));
+        Frames();
+        Answer(true);
+    };
+    acceptThePrice();
     Feed(wire::Message(N::RebuildResult, [](ByteWriter& w) { w.U32(77).I32(2); }));
     EXPECT_TRUE(Says("Options rerolled."));
     EXPECT_FALSE(remodel.Active());
@@ -606,6 +667,13 @@ TEST_F(CardsTest, TheRemodelAtAnNpcAsksThePriceAndClosesAfterItsResult)
     EXPECT_EQ(steps(), (std::vector<int32_t>{1, 5, 1, 2, 5}));
     EXPECT_EQ(field.Count(N::RebuildMoveItem), 2);
     EXPECT_EQ(field.Count(N::RebuildInputMoney), 1);
+    // The server finds the gold short after all: the session stays open for another try.
+    acceptThePrice();
+    Feed(wire::Message(N::RebuildResult, [](ByteWriter& w) { w.U32(77).I32(4); }));
+    EXPECT_TRUE(Says("Not enough gold."));
+    EXPECT_TRUE(remodel.Active());
+    Settle();
+    EXPECT_EQ(steps(), (std::vector<int32_t>{1, 5, 1, 2, 5, 1, 2}));
 }
 
 TEST_F(CardsTest, TheRandomizerCommitsOnceThePriceIsKnownAndStaysOpenForAnotherTry)

@@ -76,6 +76,29 @@ Bytes ItemTable()
     ByteWriter grind;
     grind.I32(1).I32(1).I32(-1);
     body.Record().Block(1, 545, testbed::ItemBasicBlock(stone)).Block(5, 260, grind.Data()).EndRecord();
+    // A basic and a luxury stone for any gear, which raise the grade the gear shows, and a sword with damage.
+    for (const auto& [sub, level] : {std::pair<uint16_t, int32_t>{2, 0}, {3, 2}}) {
+        testbed::PracticeItem graded{.Main = 28,
+                                     .Sub = sub,
+                                     .Type = 6,
+                                     .NameKey = fmt::format("IN_028_{:03}", sub),
+                                     .Flags = FreeItem | TrashRight};
+        ByteWriter kind;
+        kind.I32(level).I32(0).I32(-1);
+        body.Record().Block(1, 545, testbed::ItemBasicBlock(graded)).Block(5, 260, kind.Data()).EndRecord();
+    }
+    testbed::PracticeItem sword{.Main = 3,
+                                .Sub = 1,
+                                .Type = 0,
+                                .NameKey = "IN_003_001",
+                                .Flags = FreeItem,
+                                .Suit = 5,
+                                .DamageLow = 5,
+                                .DamageHigh = 9};
+    body.Record()
+        .Block(1, 545, testbed::ItemBasicBlock(sword))
+        .Block(2, 513, testbed::ItemSuitBlock(sword))
+        .EndRecord();
     // Cards, by item kind: each main id names one.
     for (const auto& [main, type] : CardKinds) {
         const testbed::PracticeItem card{

@@ -70,7 +70,7 @@ protected:
     bool HandEmpty() { return !desk.Hand() && !Context().Get<WornSync>().HoldActive(); }
 };
 
-TEST_F(ItemsTest, AnInsertSaysWhatCameAndASplitsInsertIsSilentOnlyWhileItIsDue)
+TEST_F(ItemsTest, AnInsertSaysWhatCameAndOnlyTheInsertAfterASplitIsSilent)
 {
     Own({0, 0}, {Blade, 3});
     EXPECT_TRUE(Says("Obtained"));
@@ -80,12 +80,14 @@ TEST_F(ItemsTest, AnInsertSaysWhatCameAndASplitsInsertIsSilentOnlyWhileItIsDue)
     Context().Get<BagSync>().SilenceNextInsert();
     Own({1, 0}, {Blade, 1});
     EXPECT_EQ(hud->Chat().HistorySize(), before);
-    // A refused split sends no insert; once its wait is over the next real one speaks again.
+    // However late the split's stack comes, it is the one that says nothing; the one after speaks again.
     Context().Get<BagSync>().SilenceNextInsert();
-    Pass(BagSync::SilenceSeconds + 0.1f);
+    Pass(5);
     Own({2, 0}, {Coat, 1});
+    EXPECT_EQ(hud->Chat().HistorySize(), before);
+    Own({3, 0}, {Coat, 1});
     EXPECT_EQ(hud->Chat().HistorySize(), before + 1);
-    EXPECT_EQ(ClientBag().size(), 3u);
+    EXPECT_EQ(ClientBag().size(), 4u);
 }
 
 TEST_F(ItemsTest, SortUpdatesReadTheirEntriesByStride)
@@ -299,11 +301,11 @@ TEST_F(LootTest, ALockedQBoxIsNeitherTakenByATapNorFoundNearby)
     EXPECT_EQ(ClientBag().begin()->second.Id, QBox);
 }
 
-TEST_F(LootTest, TakeAllPassesARefusedDropAndEveryRefusalIsSkippedForAWhile)
+TEST_F(LootTest, TakeAllPassesADropForSomeoneElseForAWhileButOtherRefusalsHideNothing)
 {
     int asked = 0;
-    for (const int32_t code : {1, 3, 4}) {
-        SCOPED_TRACE(code);
+    {
+        constexpr int32_t code = 1;
         const uint32_t refused = Kill({Coat, 1}, {5, 0, 0});
         const uint32_t wanted = Kill({Blade, 1}, {10, 0, 0});
         desk.RefusePickup(refused, code);
@@ -320,6 +322,19 @@ TEST_F(LootTest, TakeAllPassesARefusedDropAndEveryRefusalIsSkippedForAWhile)
         // Each drop was asked for once.
         asked += 2;
         EXPECT_EQ(field.Count(NetConstants::GctrlReqFieldToInven), asked);
+        Loot().ClearLoot();
+    }
+    // Too far away, or too many event items: the drop stays the nearest choice.
+    for (const auto& [code, text] :
+         {std::pair<int32_t, std::string_view>{3, "You can't carry more event items."}, {4, "You're too far away."}}) {
+        SCOPED_TRACE(code);
+        const uint32_t refused = Kill({Coat, 1}, {5, 0, 0});
+        Kill({Blade, 1}, {10, 0, 0});
+        desk.RefusePickup(refused, code);
+        Loot().OnLootPressed();
+        ASSERT_TRUE(FramesUntil([&] { return Says(text); }));
+        EXPECT_EQ(field.Count(NetConstants::GctrlReqFieldToInven), ++asked);
+        EXPECT_EQ(Loot().NearestLoot(), Drop(refused));
         Loot().ClearLoot();
     }
 }
@@ -631,6 +646,26 @@ TEST_F(TradeTest, RefusalsSayWhyAndSendNothing)
     EXPECT_TRUE(Context().State.TradeOurs.empty());
 }
 
+TEST_F(TradeTest, AnItemTheServerListsOnOurSideCannotGoInTwiceAndCancellingTellsTheServer)
+{
+    Own({0, 0}, {Coat, 1});
+    Own({1, 0}, {Blade, 1});
+    Begin();
+    // Our side's blade is known only from the server's word, which names the trade cell, not the bag cell.
+    Feed(Added(Me, {2, 0}, {Blade, 1}));
+    ASSERT_EQ(Context().State.TradeOurs.size(), 1u);
+    Trading().TradeAdd(At(1, 0));
+    EXPECT_TRUE(Says("That item is already in the trade."));
+    Trading().TradeAdd(At(0, 0));
+    EXPECT_EQ(Context().State.TradeOurs.size(), 2u);
+
+    Trading().TradeCancel();
+    EXPECT_TRUE(Says("You cancelled the trade."));
+    EXPECT_FALSE(Context().State.Trading);
+    EXPECT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlTradeCancel) == 1; }));
+    EXPECT_EQ(field.Count(NetConstants::GctrlTradeItemRegist), 1);
+}
+
 TEST_F(TradeTest, AgreeingNeedsACellForEachOfTheirItemsCountingTheCellsOursLeave)
 {
     // One free cell, and two blades of ours in the trade: room for three.
@@ -823,6 +858,24 @@ TEST_F(SellTest, AQueuedCellThatNowHoldsAnotherItemIsNotSold)
     EXPECT_EQ(sale.U16(10), 1);
     ASSERT_TRUE(FramesUntil([&] { return !Selling().SellBusy(); }));
     EXPECT_EQ(ClientBag(), (std::map<ItemDesk::Cell, ItemDesk::Item>{{{0, 0}, {Scroll, 1}}}));
+}
+
+TEST_F(SellTest, AnotherItemOfTheSameCountInTheSplitsCellIsNotSoldForThePiece)
+{
+    Own({0, 0}, {Potion, 10});
+    field.Silence(true);
+    Selling().SellDirect(At(0, 0), 3);
+    // The stack shrinks as the split would leave it, but three blades land in the cell the piece was due in.
+    Feed(wire::Message(NetConstants::GctrlInvenDelInsert, [](ByteWriter& w) {
+        w.U16(0).U16(0).U32(0).Raw(ItemDesk::Entry({0, 0}, {Potion, 7}));
+    }));
+    Feed(wire::Message(NetConstants::GctrlInvenInsert, [](ByteWriter& w) {
+        w.Raw(ItemDesk::Entry({1, 0}, {Blade, 3}));
+    }));
+    Pass(SellQueue::SplitSeconds + 0.2f);
+    EXPECT_TRUE(Says("Couldn't split that stack. Try again."));
+    EXPECT_FALSE(Selling().SellBusy());
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqSaleToNpcBulk), 0);
 }
 
 TEST_F(SellTest, AQueueWhoseItemsAllLeftTheirCellsSellsNothingAndSaysSo)

@@ -19,6 +19,7 @@
 #include "tests/session/CombatRig.h"
 #include "tests/session/SocialJourney.h"
 #include "tests/session/WorldRig.h"
+#include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
 
 #include <cstdlib>
@@ -106,6 +107,22 @@ TEST_F(PartyTest, MembersComeAndGoAndTheLastOneOrTheOwnLeaveEndsTheParty)
     EXPECT_EQ(driver.FindText("joined the party.").Get<TextLabel>()->Text(),
               "<color=#" + driver.FindText("joined the party.").Get<TextLabel>()->Text().substr(8, 6) +
                   ">[System]</color> ‹b>Bold‹/b> joined the party.");
+
+    // The lead passes to the player without a word, and a member's new name replaces the old one.
+    EXPECT_FALSE(Group().IsLeader());
+    const size_t lines = hud.Chat().HistorySize();
+    Feed(wire::Message(NetConstants::GctrlPartyMasterRenew, [](ByteWriter& w) { w.U32(77).U32(Me); }));
+    EXPECT_EQ(State().PartyMasterId, Me);
+    EXPECT_TRUE(Group().IsLeader());
+    const auto renamed = [](uint32_t id, std::string_view name) {
+        return wire::Message(NetConstants::GctrlPartyMbrRenameClt,
+                             [&](ByteWriter& w) { w.U32(id).Zeros(4).CStr(name, 33); });
+    };
+    Feed(renamed(8105, "Brisk"));
+    Feed(renamed(9999, "Nobody"));
+    EXPECT_EQ(State().Party.back().Name, "Brisk");
+    EXPECT_EQ(std::ranges::count(State().Party, std::string("Nobody"), &PartyMember::Name), 0);
+    EXPECT_EQ(hud.Chat().HistorySize(), lines);
 
     const auto leave = [&](uint32_t id) {
         Feed(wire::Message(NetConstants::GctrlPartyDel, [&](ByteWriter& w) { w.U32(77).U32(id); }));

@@ -23,6 +23,7 @@
 #include "ui/hud/GameHud.h"
 #include "world/CrowActor.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -196,6 +197,12 @@ TEST_F(PetsTest, ThePetFetchesTheLootItIsGranted)
     const auto goes = Sent(NetConstants::PetReqGoto);
     ASSERT_FALSE(goes.empty());
     EXPECT_EQ(goes.front().U32(28), 0x51u);
+    // The pet stops short of the loot by its pickup gap, on its own side of it.
+    const wire::Request& go = goes.front();
+    const float fromX = go.F32(4), fromZ = go.F32(12), toX = go.F32(16), toZ = go.F32(24);
+    EXPECT_NEAR(std::hypot(40 - toX, 5 - toZ), PetBehaviour::PickupGap, 0.01f);
+    EXPECT_NEAR(std::hypot(40 - fromX, 5 - fromZ) - std::hypot(toX - fromX, toZ - fromZ), PetBehaviour::PickupGap,
+                0.01f);
     const wire::Request pickup = Sent(NetConstants::GctrlReqFieldToInven).front();
     EXPECT_EQ(pickup.U32(4), drop);
     EXPECT_EQ(pickup.Body.at(8), 1) << "the pet's pickup";

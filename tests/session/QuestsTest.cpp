@@ -1,6 +1,7 @@
 #include "session/social/Quests.h"
 
 #include "base/ByteWriter.h"
+#include "base/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "net/NetConstants.h"
 #include "platform/Preferences.h"
@@ -160,6 +161,16 @@ TEST_F(QuestsTest, RecordsAndProgressChangeOnlyWhatTheyName)
     for (int i = 0; i < 3; ++i)
         Feed(ForQuest(NetConstants::GctrlQuestProgInvenDelete, Harbor));
     EXPECT_EQ(Entry(Harbor)->QuestItems, 0);
+
+    // The quest's clock: how far it has run, and when that was heard.
+    Pass(2);
+    const float heard = Time::Game();
+    Feed(wire::Message(NetConstants::GctrlQuestProgTime, [](ByteWriter& w) { w.U32(Harbor).F32(42.5f); }));
+    Feed(wire::Message(NetConstants::GctrlQuestProgTime, [](ByteWriter& w) { w.U32(Unknown + 1).F32(7); }));
+    EXPECT_FLOAT_EQ(Entry(Harbor)->Elapsed, 42.5f);
+    EXPECT_FLOAT_EQ(Entry(Harbor)->ElapsedAt, heard);
+    EXPECT_FLOAT_EQ(Entry(Unknown)->Elapsed, -1) << "another quest's clock";
+    EXPECT_EQ(Entry(Unknown + 1), nullptr);
 
     Feed(wire::Message(3665, [](ByteWriter& w) { w.U32(Harbor).U32(1); }));
     EXPECT_EQ(Entry(Harbor)->Step, 1);

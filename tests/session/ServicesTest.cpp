@@ -447,6 +447,18 @@ TEST_F(ServicesTest, TheTaxiShowsFaresAndSendsTableIndicesOnTheAgentLink)
     EXPECT_TRUE(Refused(NetConstants::GctrlReqTaxi));
     Feed(wire::Message(NetConstants::GctrlReqTaxiFb, [](ByteWriter& w) { w.I32(9); }));
     EXPECT_TRUE(Says("The taxi refused (9)."));
+
+    // The card moves to another cell while the stops are shown: the ride is not asked for with its old cell.
+    Context().Get<ItemUse>().UseItem(card);
+    Feed(wire::Message(NetConstants::GctrlInvenDelete, [](ByteWriter& w) { w.U16(2).U16(1); }));
+    Own({3, 1}, {TaxiCard, 1});
+    ASSERT_TRUE(Shows("Hill"));
+    driver.Tap(driver.Find("A1"));
+    ASSERT_TRUE(Shows("Lighthouse  (3,500 gold)"));
+    const size_t lines = hud->Chat().HistorySize();
+    Tap("Lighthouse  (3,500 gold)");
+    EXPECT_TRUE(Says("That item is no longer where it was."));
+    EXPECT_EQ(hud->Chat().HistorySize(), lines + 1) << "nothing else is said, the ride least of all";
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "base/ByteWriter.h"
 #include "data/AssetPaths.h"
 #include "gamedata/GameData.h"
+#include "model/Bag.h"
 #include "model/InvItem.h"
 #include "net/NetConstants.h"
 #include "platform/Files.h"
 #include "session/MenuPort.h"
 #include "session/combat/CombatState.h"
+#include "session/core/CharacterJoin.h"
 #include "session/core/MapTravel.h"
 #include "session/items/BusTravel.h"
 #include "session/items/ItemBank.h"
@@ -654,6 +656,18 @@ TEST_F(ShopsTest, BuyInTheItemShopAndCollectFromTheBank)
     ASSERT_TRUE(FramesUntil([&] { return Context().State.ItemBank.size() == 1; }));
     EXPECT_TRUE(Says("Purchase complete -- collect it from your Item Bank."));
 
+    // With no free cell the bank keeps the item and nothing is asked.
+    for (uint16_t y = 0; y < Bag::BagDefRows; ++y)
+        for (uint16_t x = 0; x < Bag::BagColumns; ++x)
+            Own({x, y}, {Potion, 1});
+    Context().Get<ItemBank>().TakeFromBank(&Context().State.ItemBank[0]);
+    EXPECT_TRUE(Says("Your bag is full."));
+    Frames(2);
+    EXPECT_EQ(field.Count(NetConstants::GctrlChargedItemGet), 0);
+    EXPECT_EQ(Context().State.ItemBank.size(), 1u);
+
+    desk.Edit([](auto& bag, auto&, auto&) { bag.erase({0, 0}); });
+    Feed(wire::Message(NetConstants::GctrlInvenDelete, [](ByteWriter& w) { w.U16(0).U16(0); }));
     Context().Get<ItemBank>().TakeFromBank(&Context().State.ItemBank[0]);
     EXPECT_TRUE(FramesUntil([&] { return At(0, 0) && At(0, 0)->Id == Blade; }));
     EXPECT_TRUE(FramesUntil([&] { return Context().State.ItemBank.empty(); }));
@@ -809,6 +823,31 @@ TEST_F(ShopsTest, ListingsTitlesAndWaresStopAtAShopsSize)
     EXPECT_EQ(Wares().ShopItems.size(), PrivateShop::MaxShopRows);
 }
 
+TEST_F(ShopsTest, TheServerClosingTheOwnShopEndsItButAnotherShopsCloseDoesNot)
+{
+    Own({0, 0}, {Permit, 1});
+    Own({1, 0}, {Potion, 4});
+    Context().Get<PrivateShop>().StartMyShop(At(0, 0));
+    Type("Wares");
+    Context().Get<PrivateShop>().ListInMyShop(At(1, 0));
+    Type("12");
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.MyShop.size() == 1; }));
+    Context().Get<PrivateShop>().OpenMyShop();
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.MyShopOpen; }));
+    const auto closed = [&](uint32_t owner) {
+        return wire::Message(NetConstants::GctrlPMarketCloseBrd, [&](ByteWriter& w) { w.U32(owner); });
+    };
+    const uint32_t me = Context().Get<CharacterJoin>().GaeaId();
+    Feed(closed(me + 1));
+    EXPECT_TRUE(Context().State.MyShopOpen);
+    EXPECT_FALSE(Says("Your shop is closed."));
+    Feed(closed(me));
+    EXPECT_TRUE(Says("Your shop is closed."));
+    EXPECT_FALSE(Context().State.MyShopOpen);
+    EXPECT_FALSE(Context().State.MyShopTitle);
+    EXPECT_TRUE(Context().State.MyShop.empty());
+}
+
 TEST_F(ShopsTest, AnNpcWithNothingToSayOrSellGreetsByName)
 {
     uint32_t id = 80;
@@ -936,6 +975,17 @@ TEST_F(ShopsTest, AStopWithoutAGateOffersItsBusLineAsTheGatePrompt)
     // Walking off takes the prompt away.
     avatar->SetPosition({200, 0, 0});
     EXPECT_TRUE(FramesUntil([&] { return !Shows("Ember Hill - Square"); }));
+}
+
+TEST_F(ShopsTest, TheBusRouteBelongsToItsNpcAndClosesWhenThePlayerWalksOff)
+{
+    CrowActor& stop =
+        Npc("Stop", {.MainId = 13, .SubId = 1, .Kind = CrowKind::Npc, .TalkFile = "stop.ntk"}, {10, 0, 0}, 74);
+    Context().Get<BusTravel>().ShowBusVillages(stop, "harbor.bus");
+    EXPECT_TRUE(Shows("Lantern Harbor"));
+    EXPECT_EQ(Context().Get<NpcDialogue>().TalkNpc(), &stop);
+    avatar->SetPosition({200, 0, 0});
+    EXPECT_TRUE(FramesUntil([&] { return !Shows("Lantern Harbor"); }));
 }
 
 TEST_F(ShopsTest, RideTheBusWithATicketAndBeRefusedWithout)

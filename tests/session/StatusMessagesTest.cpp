@@ -16,6 +16,7 @@ using testing_session::CombatRig;
 namespace nc = NetConstants;
 
 constexpr uint32_t Ember = 2 | 1 << 16;
+constexpr uint32_t Spark = 4 | 1 << 16;
 
 // The rows below run 40 frames each, so that what is left of a delay has shrunk by two thirds of a second.
 bool Within(float value, float low, float high)
@@ -126,11 +127,16 @@ TEST_F(StatusMessagesTest, EveryMessageHasItsEffect)
              Feed(nc::GctrlSkillDelayAdjust, [](ByteWriter& w) { w.U32(Ember).F32(0.5f); });
          },
          [&] { return Within(State().SkillCool.Left(Ember, CombatState::Now()), 4, 5); }},
-        {"delays scaled, the torn entry left out",
+        {"delays scaled, each entry its own skill, the torn entry left out",
          [&] {
-             Feed(nc::GctrlSkillDelayAdjustMulti, [](ByteWriter& w) { w.U16(2).U32(Ember).F32(2).U32(Ember).U16(0); });
+             State().SkillCool.Start(Spark, 10, CombatState::Now());
+             Feed(nc::GctrlSkillDelayAdjustMulti,
+                  [](ByteWriter& w) { w.U16(3).U32(Ember).F32(2).U32(Spark).F32(0.5f).U32(Ember).U16(0); });
          },
-         [&] { return Within(State().SkillCool.Left(Ember, CombatState::Now()), 7.5f, 9); }},
+         [&] {
+             return Within(State().SkillCool.Left(Ember, CombatState::Now()), 7.5f, 9) &&
+                    Within(State().SkillCool.Left(Spark, CombatState::Now()), 4, 5);
+         }},
         {"captcha shown", [&] { Feed(nc::GctrlCaptchaShow, [](ByteWriter& w) { w.U32(0).F32(1); }); },
          [&] { return News().CaptchaOpen() && hud.Security().IsShown(); }},
         {"captcha verified", [&] { Feed(nc::GctrlCaptchaInputFb, [](ByteWriter& w) { w.I32(2); }); },

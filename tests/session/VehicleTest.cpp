@@ -13,6 +13,7 @@
 #include "ui/hud/GameHud.h"
 #include "world/CharacterLocomotion.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace qel {
@@ -20,7 +21,7 @@ namespace {
 
 namespace wire = testbed::wire;
 
-TEST(VehicleSpeed, PlainVehiclesRideAtOneAndAHalfAndABoosterNeverSlowsThem)
+TEST(VehicleSpeed, PlainVehiclesRideAtOneAndAHalfUnlessABoosterGivesThemARate)
 {
     const float run = 40;
     ItemInfo plain;
@@ -35,8 +36,10 @@ TEST(VehicleSpeed, PlainVehiclesRideAtOneAndAHalfAndABoosterNeverSlowsThem)
         bool Boosting;
         float Speed;
     };
-    for (const Case& c : {Case{&plain, false, 60}, Case{&plain, true, 60}, Case{nullptr, false, 60},
-                          Case{&rated, false, 48}, Case{&rated, true, 66}, Case{&flat, false, 50}}) {
+    // A plain vehicle's booster is its only rate: 1.45 times the run speed.
+    for (const Case& c :
+         {Case{&plain, false, 60}, Case{&plain, true, 58}, Case{nullptr, false, 60}, Case{nullptr, true, 58},
+          Case{&rated, false, 48}, Case{&rated, true, 66}, Case{&flat, false, 50}}) {
         EXPECT_FLOAT_EQ(Vehicle::RideSpeed(c.Info, c.Boosting, run), c.Speed) << c.Boosting;
     }
 }
@@ -99,7 +102,8 @@ TEST_F(VehicleTest, MountingRebuildsTheLookAndRidesFasterAndARepeatChangesNothin
 
     Feed(wire::Message(NetConstants::GctrlVehicleBoosterStateStart, [](ByteWriter& w) { w.U8(1); }));
     EXPECT_TRUE(Context().State.VehicleBoosting);
-    EXPECT_FLOAT_EQ(locomotion->MoveSpeed, Vehicle::PlainFactor * MovementSync::RunSpeed());
+    // The booster is the plain vehicle's only rate.
+    EXPECT_FLOAT_EQ(locomotion->MoveSpeed, (1 + Vehicle::BoostRate) * MovementSync::RunSpeed());
 
     Feed(MountReply(1, false));
     EXPECT_FALSE(Context().State.VehicleActive);
@@ -110,6 +114,51 @@ TEST_F(VehicleTest, MountingRebuildsTheLookAndRidesFasterAndARepeatChangesNothin
     EXPECT_TRUE(Shows("A skill knocked you off."));
     Feed(MountReply(9, false));
     EXPECT_TRUE(Shows("Vehicle failed (9)."));
+}
+
+TEST_F(VehicleTest, DataColoursAndBoosterTimesAreReadWhereTheMessageHoldsThem)
+{
+    PlayerState& state = Context().State;
+    // The data reply's booster flag sits 29 bytes before its end, and only a 57-byte reply reaches it.
+    const auto data = [](size_t size) {
+        return wire::Message(NetConstants::GctrlGetVehicleFb,
+                             [&](ByteWriter& w) { w.I32(3).Zeros(12).I32(80).Raw(Bytes(size - 32, 1)).I32(0); });
+    };
+    Feed(data(57));
+    EXPECT_TRUE(state.VehicleDataReady);
+    EXPECT_TRUE(state.VehicleBooster);
+    // One byte shorter, the reply has no flag and the vehicle keeps the one it had.
+    Feed(data(56));
+    EXPECT_TRUE(state.VehicleBooster);
+    EXPECT_EQ(state.VehicleColors[0], 0x0101);
+
+    // Colour answers: every colour the message holds, from 12; a refusal keeps them all.
+    Feed(wire::Message(NetConstants::VehicleReqChangeColorFb, [](ByteWriter& w) {
+        w.I32(1);
+        for (uint16_t i = 0; i < 12; ++i)
+            w.U16(100 + i);
+    }));
+    EXPECT_TRUE(Shows("Vehicle colour changed."));
+    EXPECT_EQ(state.VehicleColors[11], 111);
+    Feed(wire::Message(NetConstants::VehicleReqChangeCarColorFb, [](ByteWriter& w) { w.I32(0).U16(7).U16(8); }));
+    EXPECT_EQ(state.VehicleColors[0], 7);
+    EXPECT_EQ(state.VehicleColors[1], 8);
+    EXPECT_EQ(state.VehicleColors[2], 102);
+    Feed(wire::Message(NetConstants::VehicleReqChangeCarColorFb, [](ByteWriter& w) { w.I32(5).U16(9); }));
+    EXPECT_TRUE(Shows("Vehicle colour change failed."));
+    EXPECT_EQ(state.VehicleColors[0], 7);
+
+    // The booster's charge time is at 12 in a full message and at 9 in a short one.
+    struct Charge {
+        std::function<void(ByteWriter&)> Body;
+        std::string_view Line;
+    };
+    for (const Charge& c : {Charge{[](ByteWriter& w) { w.U8(1).Zeros(3).F32(2.5f); }, "Booster charging (2.5s)…"},
+                            Charge{[](ByteWriter& w) { w.U8(1).F32(1.5f); }, "Booster charging (1.5s)…"},
+                            Charge{[](ByteWriter& w) { w.U8(0); }, "Booster charged."}}) {
+        Feed(wire::Message(NetConstants::GctrlVehicleBoosterStateCharge, c.Body));
+        EXPECT_TRUE(Shows(c.Line)) << c.Line;
+    }
 }
 
 TEST_F(VehicleTest, TheRideButtonShowsWithAWornVehicleAndGlowsWhileRiding)

@@ -1,6 +1,5 @@
 #include "session/items/BagSync.h"
 
-#include "base/Time.h"
 #include "gamedata/ItemInfo.h"
 #include "model/Bag.h"
 #include "model/InvItem.h"
@@ -9,6 +8,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <utility>
 
 namespace qel {
 
@@ -26,11 +26,6 @@ BagSync::BagSync(SessionContext& session) : _session(session)
 void BagSync::SortBag()
 {
     _session.Send(InvenSortMsg{.Entries = static_cast<uint32_t>(_session.State.Inventory.size())});
-}
-
-void BagSync::SilenceNextInsert()
-{
-    _silentUntil = Time::Real() + SilenceSeconds;
 }
 
 void BagSync::BagChanged()
@@ -52,9 +47,7 @@ void BagSync::OnInvenInsert(const InvenInsertMsg& msg)
     if (!Bag::PutInBag(_session.State, item))
         return;
     BagChanged();
-    const bool silent = _silentUntil >= 0 && Time::Real() <= _silentUntil;
-    _silentUntil = -1;
-    if (silent)
+    if (std::exchange(_silentNext, false))
         return;
     if (const ItemInfo* info = item->Info()) {
         const std::string count = item->Count >= 2 ? fmt::format(" x{}", item->Count) : "";

@@ -14,18 +14,15 @@ struct InvenSortUpdateMsg;
 /// to sort the bag.
 class BagSync {
 public:
-    /// The split request is answered by the new stack as an insert; for this long (real seconds) the next insert
-    /// is added without its "Obtained" line. A refused split sends no insert, so the silence must not outlive
-    /// the split's own wait and swallow the next real line.
-    static constexpr float SilenceSeconds = 1.2f;
     explicit BagSync(SessionContext& session);
 
     /// Asks the server to sort the bag; it answers with a result line and the new contents.
     void SortBag();
-    /// The next insert within SilenceSeconds says nothing.
-    void SilenceNextInsert();
-    /// Ends that silence early: the move it was for will not come.
-    void EndSilence() { _silentUntil = -1; }
+    /// The split request is answered by the new stack as an insert: the next insert, whenever it comes, is
+    /// added without its "Obtained" line.
+    void SilenceNextInsert() { _silentNext = true; }
+    /// Ends that silence: the move it was for will not come.
+    void EndSilence() { _silentNext = false; }
     /// Redraws what shows the bag: the HUD's quick slots with their counts, and the menu.
     void BagChanged();
 
@@ -40,8 +37,8 @@ private:
     void RemoveAt(int32_t x, int32_t y);
 
     SessionContext& _session;
-    /// Real time until which the next insert is silent; below zero when none is expected.
-    float _silentUntil = -1;
+    /// The next insert is added silently.
+    bool _silentNext = false;
 };
 
 } // namespace qel

@@ -35,6 +35,7 @@ std::string BusTravel::Speaker(const CrowActor& npc) const
 
 void BusTravel::ShowBusVillages(CrowActor& npc, const std::string& busFile)
 {
+    _session.Get<NpcDialogue>().SetTalkNpc(npc);
     const std::vector<BusStop>& stops = BusList(busFile);
     if (stops.empty()) {
         _session.Say("This bus route has no stops.");

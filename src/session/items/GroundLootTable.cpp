@@ -29,6 +29,7 @@ namespace {
 constexpr std::array<std::string_view, 5> TakeFbText = {"", "Someone else has the right to that item for now.",
                                                         "Your bag is full.", "You can't carry more event items.",
                                                         "You're too far away."};
+constexpr int TakeFbForOthers = 1;
 constexpr int TakeFbBagFull = 2;
 
 } // namespace
@@ -346,9 +347,10 @@ void GroundLootTable::OnTakeFb(const TakeFbMsg& msg)
         return;
     if (code < static_cast<int32_t>(TakeFbText.size()))
         _session.Say(TakeFbText[static_cast<size_t>(code)]);
-    // Every refusal keeps the sweep and auto-hunt from asking for the same drop again at once.
-    if (GroundLoot* asked = _lootAsked.Get())
-        asked->SkipUntil = Time::Game() + SkipSeconds;
+    // A drop that is someone else's for now is passed over by the sweep and auto-hunt for a while.
+    if (code == TakeFbForOthers)
+        if (GroundLoot* asked = _lootAsked.Get())
+            asked->SkipUntil = Time::Game() + SkipSeconds;
     if (code == TakeFbBagFull)
         _lootSweep = false;
 }

@@ -39,7 +39,7 @@ public:
     static constexpr int LootListMax = 40;
     /// The nearest-drop choice looks this far.
     static constexpr float LootSweepRange = 80;
-    /// A refused drop is passed over by the automatic choice for this long (game seconds).
+    /// A drop refused as someone else's is passed over by the automatic choice for this long (game seconds).
     static constexpr float SkipSeconds = 15;
     /// After a pick-up request the sweep waits this long before choosing the next drop.
     static constexpr float SweepPause = 0.35f;

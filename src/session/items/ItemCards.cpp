@@ -332,25 +332,6 @@ void ItemCards::ApplyCard(const std::shared_ptr<InvItem>& target)
         _session.RefreshMenu();
         return;
     }
-    if (_pendingCardMsg == WrapRequest) {
-        // Asked before anything is picked up: a prompt that is replaced never answers, and the card would stay
-        // in the hand.
-        if (_session.Hud)
-            _session.Ask().ShowConfirm("Wrap", "Wrap " + targetNow->DisplayName() + "?",
-                                       [this, wrapper = cardNow, targetNow](bool yes) {
-                                           if (!yes)
-                                               return;
-                                           const auto c = Bag::Refind(_session.State, wrapper.get());
-                                           const auto t = Bag::Refind(_session.State, targetNow.get());
-                                           if (!c || !t) {
-                                               _session.Say(MovedText);
-                                               return;
-                                           }
-                                           ApplyRefound(c, t, WrapRequest);
-                                       });
-        _session.RefreshMenu();
-        return;
-    }
     ApplyRefound(cardNow, targetNow, _pendingCardMsg);
     _session.RefreshMenu();
 }
@@ -361,22 +342,40 @@ void ItemCards::ApplyRefound(const std::shared_ptr<InvItem>& card, const std::sh
     const Bag::Cell cardCell{card->X, card->Y};
     const Bag::Cell targetCell{target->X, target->Y};
     ItemMoves& moves = _session.Get<ItemMoves>();
+    // The card goes through the hand; whatever happens next, it is put back unless a refine takes it on.
+    moves.InvenToHold(cardCell);
     if (request == GrindRequest) {
         Refining& refine = _session.Get<Refining>();
-        // Checked before the pick-up, which would disturb a refine that is running.
-        if (refine.IsGrindBusy()) {
-            _session.Say("Upgrade already in progress — wait for it to finish.");
-            return;
-        }
-        if (const auto refusal = Refining::TryValidateGrindStone(target.get(), card.get())) {
+        const std::optional<std::string> refusal =
+            refine.IsGrindBusy() ? std::optional<std::string>("Upgrade already in progress — wait for it to finish.")
+                                 : Refining::TryValidateGrindStone(target.get(), card.get());
+        if (refusal) {
             _session.Say(*refusal);
+            moves.HoldToInven(cardCell);
             return;
         }
-        moves.InvenToHold(cardCell);
         refine.StartCardRefine(cardCell, *target, *card);
         return;
     }
-    moves.InvenToHold(cardCell);
+    if (request == WrapRequest) {
+        if (!_session.Hud) {
+            moves.HoldToInven(cardCell);
+            return;
+        }
+        _session.Ask().ShowConfirm("Wrap", "Wrap " + target->DisplayName() + "?",
+                                   [this, cardCell, targetCell, targetId = target->Id](bool yes) {
+                                       if (yes) {
+                                           if (Bag::Refind(_session.State, targetCell, targetId))
+                                               _session.Send(CellRequestMsg{.Type = WrapRequest,
+                                                                            .X = static_cast<uint16_t>(targetCell.X),
+                                                                            .Y = static_cast<uint16_t>(targetCell.Y)});
+                                           else
+                                               _session.Say(MovedText);
+                                       }
+                                       _session.Get<ItemMoves>().HoldToInven(cardCell);
+                                   });
+        return;
+    }
     _session.Send(CellRequestMsg{
         .Type = request, .X = static_cast<uint16_t>(targetCell.X), .Y = static_cast<uint16_t>(targetCell.Y)});
     moves.HoldToInven(cardCell);

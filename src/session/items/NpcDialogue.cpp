@@ -111,10 +111,15 @@ void NpcDialogue::OpenSaleShop(CrowActor& npc)
     _session.Get<NpcShops>().OpenShop(npc);
 }
 
-void NpcDialogue::OpenTalk(CrowActor& npc)
+void NpcDialogue::SetTalkNpc(CrowActor& npc)
 {
     _talkNpc = npc;
     _talkSet = true;
+}
+
+void NpcDialogue::OpenTalk(CrowActor& npc)
+{
+    SetTalkNpc(npc);
     const auto talk = npc.Info ? NpcTalk::Find(npc.Info->TalkFile, TalkDir()) : nullptr;
     const NpcTalk::Dialogue* root = talk ? talk->Root() : nullptr;
     if (root && _session.Hud) {

@@ -81,6 +81,8 @@ public:
     static Path TalkDir();
 
     CrowActor* TalkNpc() const { return _talkNpc.Get(); }
+    /// The NPC whose window the panel shows: walking out of his reach closes it.
+    void SetTalkNpc(CrowActor& npc);
     CrowActor* NearNpc() const { return _nearNpc.Get(); }
 
 private:

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <fmt/format.h>
 
 namespace qel {
@@ -294,7 +295,7 @@ void NpcServices::AskTaxRate()
 {
     _session.Ask().ShowInput("Change Tax Rate", "Tax rate in % (e.g. 5)", true, [this](const std::string& text) {
         const auto rate = ParseNumber<float>(text);
-        if (!rate) {
+        if (!rate || !std::isfinite(*rate)) {
             _session.Say("Enter a number.");
             return;
         }

@@ -2,10 +2,12 @@
 
 #include "base/NumberFormat.h"
 #include "gamedata/GameData.h"
+#include "model/Bag.h"
 #include "model/InvItem.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
 #include "session/core/CharacterJoin.h"
+#include "session/items/ItemCards.h"
 #include "session/items/NpcReply.h"
 #include "session/items/TravelMessages.h"
 
@@ -67,12 +69,18 @@ void TaxiTravel::RideTaxi(const std::shared_ptr<InvItem>& card, size_t mapIndex,
     if (!card || mapIndex >= maps.size() || stopIndex >= maps[mapIndex].Stations.size())
         return;
     const TaxiStations::Station& station = maps[mapIndex].Stations[stopIndex];
+    // The card may have moved while the player chose.
+    const std::shared_ptr<InvItem> held = Bag::Refind(_session.State, card.get());
+    if (!held) {
+        _session.Say(ItemCards::MovedText);
+        return;
+    }
     if (_session.State.Money < TaxiFare(station)) {
         _session.Say("You don't have enough gold for the taxi.");
         return;
     }
-    _session.Send(ReqTaxiMsg{.CardX = static_cast<uint16_t>(card->X),
-                             .CardY = static_cast<uint16_t>(card->Y),
+    _session.Send(ReqTaxiMsg{.CardX = static_cast<uint16_t>(held->X),
+                             .CardY = static_cast<uint16_t>(held->Y),
                              .MapIndex = static_cast<uint32_t>(mapIndex),
                              .StationIndex = static_cast<uint32_t>(stopIndex),
                              .GaeaId = _session.Get<CharacterJoin>().GaeaId()});

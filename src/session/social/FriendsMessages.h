@@ -8,7 +8,7 @@
 
 namespace qel {
 
-/// Names of friends on the wire: code page 1252, at most 33 bytes and a NUL.
+/// Names of friends on the wire: ASCII, at most 33 bytes and a NUL.
 constexpr size_t FriendNameWidth = 34;
 
 /// 3240: a buddy transmission to a friend, paid with the card in the given bag cell; 45 bytes in all.
@@ -24,7 +24,7 @@ struct FriendMoveReqMsg {
 
     void Write(ByteWriter& w) const
     {
-        w.CStr(Name, FriendNameWidth);
+        AsciiField(w, Name, FriendNameWidth);
         w.At(CardAt).I16(CardX).I16(CardY);
     }
 };
@@ -45,7 +45,7 @@ struct FriendNameReqMsg {
 
     std::string Name;
 
-    void Write(ByteWriter& w) const { w.CStr(Name, FriendNameWidth); }
+    void Write(ByteWriter& w) const { AsciiField(w, Name, FriendNameWidth); }
 };
 using FriendAddMsg = FriendNameReqMsg<NetConstants::GctrlFriendAdd>;
 using FriendDelMsg = FriendNameReqMsg<NetConstants::GctrlFriendDel>;
@@ -58,7 +58,11 @@ struct FriendAddAnsMsg {
     bool Accept = false;
     std::string Name;
 
-    void Write(ByteWriter& w) const { w.U8(Accept ? 1 : 0).CStr(Name, FriendNameWidth); }
+    void Write(ByteWriter& w) const
+    {
+        w.U8(Accept ? 1 : 0);
+        AsciiField(w, Name, FriendNameWidth);
+    }
 };
 
 /// 3245: cancels a waiting buddy transmission.

@@ -112,11 +112,10 @@ float Vehicle::RideSpeed(const ItemInfo* info, bool boosting, float runSpeed)
 {
     float rate = info && info->VarType == SpeedType ? info->VarValue : 0;
     const float flat = info && info->VolType == SpeedType ? info->VolValue : 0;
-    const bool hasData = flat > 0.01f || rate > 0.01f;
     if (boosting)
         rate += BoostRate;
-    // A vehicle without speed data rides at the plain factor, and a booster never makes it slower.
-    const float factor = hasData ? rate + 1 : std::max(PlainFactor, rate + 1);
+    // A vehicle without speed data, and not boosting, rides at the plain factor.
+    const float factor = flat > 0.01f || rate > 0.01f ? rate + 1 : PlainFactor;
     return std::max(1.f, flat + factor * runSpeed);
 }
 
