@@ -200,8 +200,10 @@ struct WsGamePipe::Core : std::enable_shared_from_this<Core> {
                 self->Status = State::Closed;
                 return self->Abort();
             }
-            self->Outgoing.pop_front();
+            // An abort keeps only the packet being written, which this handler lets go.
             if (!self->Outgoing.empty())
+                self->Outgoing.pop_front();
+            if (self->Status == State::Open && !self->Outgoing.empty())
                 self->WriteNext();
         });
     }
@@ -213,7 +215,10 @@ struct WsGamePipe::Core : std::enable_shared_from_this<Core> {
         Resolver.cancel();
         SendTimer.cancel();
         KeepAliveTimer.cancel();
-        Outgoing.clear();
+        // A packet is being written while any is queued, and the write reads it until its handler runs: only the
+        // ones behind it go now.
+        if (Outgoing.size() > 1)
+            Outgoing.erase(std::next(Outgoing.begin()), Outgoing.end());
         beast::error_code ignored;
         beast::get_lowest_layer(*Stream).socket().close(ignored);
     }
