@@ -276,10 +276,11 @@ TEST_F(OtherPlayersTest, AMonsterReportUnderAnotherKindsKeyIsRefusedAndBlocksNoP
     EXPECT_FALSE(Pc(8101)->Moving());
     EXPECT_TRUE(log.Has("DropCrowMsg: id 0x80001FA5 is no monster's or NPC's"));
     EXPECT_TRUE(log.Has("CrowMoveToMsg: id 0x80001FA5 is no monster's or NPC's"));
-    // A summon's and a pet's keys are refused alike.
+    // A summon's and a pet's keys are refused alike; the log names the first refusal of a type, and counts the rest.
+    uint64_t refused = Context().Messages.RefusedCount(NetConstants::GctrlDropCrow);
     for (const uint32_t id : {ActorRegistry::SummonKey(7), 7 | ActorRegistry::PetKeyBit}) {
         Feed(Crowd::DropCrow({.GlobId = id, .Main = 2, .Sub = 1}));
-        EXPECT_TRUE(log.Has(fmt::format("DropCrowMsg: id 0x{:08X} is no monster's or NPC's", id)));
+        EXPECT_EQ(Context().Messages.RefusedCount(NetConstants::GctrlDropCrow), ++refused) << id;
     }
     EXPECT_EQ(Context().Actors.PendingCrows().size(), 0u);
 }
