@@ -69,6 +69,8 @@ struct WsGamePipe::Core : std::enable_shared_from_this<Core> {
     asio::steady_timer SendTimer{Io};
     asio::steady_timer KeepAliveTimer{Io};
     std::deque<Bytes> Outgoing;
+    /// The bytes that Send has handed over and the socket has not yet written; the main thread counts them in.
+    std::atomic<size_t> OutgoingBytes = 0;
     std::array<uint8_t, ReceiveChunk> Buffer{};
     std::thread Thread;
 
@@ -174,8 +176,10 @@ struct WsGamePipe::Core : std::enable_shared_from_this<Core> {
 
     void Queue(Bytes packet)
     {
-        if (Status != State::Open)
+        if (Status != State::Open) {
+            OutgoingBytes -= packet.size();
             return;
+        }
         Outgoing.push_back(std::move(packet));
         if (Outgoing.size() == 1)
             WriteNext();
@@ -196,6 +200,10 @@ struct WsGamePipe::Core : std::enable_shared_from_this<Core> {
                 self->Fail(error);
                 return self->Abort();
             }
+            // A pipe aborted while the write was under way has dropped its queue already.
+            if (self->Outgoing.empty())
+                return;
+            self->OutgoingBytes -= self->Outgoing.front().size();
             self->Outgoing.pop_front();
             if (!self->Outgoing.empty())
                 self->WriteNext();
@@ -333,7 +341,13 @@ void WsGamePipe::Send(ByteSpan packet)
 {
     if (!Connected())
         throw std::runtime_error("websocket closed");
+    _core->OutgoingBytes += packet.size();
     asio::post(_core->Io, [core = _core, bytes = ToBytes(packet)]() mutable { core->Queue(std::move(bytes)); });
+}
+
+size_t WsGamePipe::QueuedBytes() const
+{
+    return _core ? _core->OutgoingBytes.load() : 0;
 }
 
 void WsGamePipe::Close()
