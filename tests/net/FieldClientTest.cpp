@@ -25,6 +25,14 @@ void Aim(FieldClient& client, const PracticeWorld& world)
     client.JoinType = 1;
 }
 
+/// Joins over TCP or the tunnel.
+void JoinOver(FieldClient& client, PracticeWorld& world, bool tunnel)
+{
+    Aim(client, world);
+    client.PreferTunnel = tunnel;
+    Drive(world.clock, client.Run());
+}
+
 std::vector<int32_t> Types(const std::vector<Message>& messages)
 {
     std::vector<int32_t> types;
@@ -177,9 +185,7 @@ TEST(FieldClient, QueuesWhatAStalledServerCannotTakeUpToItsBoundAndGivesUpAfterE
     for (const bool tunnel : {false, true}) {
         PracticeWorld world;
         FieldClient client;
-        Aim(client, world);
-        client.PreferTunnel = tunnel;
-        Drive(world.clock, client.Run());
+        JoinOver(client, world, tunnel);
         ASSERT_TRUE(client.Joined) << tunnel;
         if (tunnel)
             world.relay->PauseReading(true);
@@ -211,9 +217,7 @@ TEST(FieldClient, TakesAFloodAFrameAtATimeAndLosesNoneOfIt)
     for (const bool tunnel : {false, true}) {
         PracticeWorld world;
         FieldClient client;
-        Aim(client, world);
-        client.PreferTunnel = tunnel;
-        Drive(world.clock, client.Run());
+        JoinOver(client, world, tunnel);
         ASSERT_TRUE(client.Joined) << tunnel;
         // 4.5 MB at once: many reads' worth, and more than the tunnel holds for the frames.
         constexpr uint32_t Count = 1500;
