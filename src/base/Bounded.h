@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <utility>
+#include <vector>
 
 namespace qel {
 
@@ -40,6 +43,39 @@ bool PutBounded(Map& map, size_t bound, const Key& key, Value&& value)
         return false;
     map.emplace(key, std::forward<Value>(value));
     return true;
+}
+
+/// Keeps the `bound` entries of `list` with the smallest `rank` (a distance, say), in their order; for what is
+/// shown of a crowd that a peer can make as large as it likes.
+template <class List, class Rank>
+void KeepLowest(List& list, size_t bound, Rank rank)
+{
+    if (list.size() <= bound)
+        return;
+    if (bound == 0)
+        return list.clear();
+    std::vector<float> ranks;
+    ranks.reserve(list.size());
+    for (const auto& entry : list) {
+        const auto r = static_cast<float>(rank(entry));
+        ranks.push_back(r == r ? r : std::numeric_limits<float>::infinity());
+    }
+    std::vector<float> sorted = ranks;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<ptrdiff_t>(bound - 1), sorted.end());
+    const float last = sorted[bound - 1];
+    // Those ranked below the last kept one all stay; of those ranked equal to it, the first ones do.
+    const size_t below = static_cast<size_t>(std::ranges::count_if(ranks, [last](float r) { return r < last; }));
+    size_t equalRoom = bound - below;
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const bool keep = ranks[i] < last || (ranks[i] == last && equalRoom > 0 && equalRoom--);
+        if (keep) {
+            if (kept != i)
+                list[kept] = std::move(list[i]);
+            ++kept;
+        }
+    }
+    list.erase(list.begin() + static_cast<ptrdiff_t>(kept), list.end());
 }
 
 } // namespace qel

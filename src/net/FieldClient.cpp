@@ -1,5 +1,6 @@
 #include "net/FieldClient.h"
 
+#include "base/Bounded.h"
 #include "base/ByteWriter.h"
 #include "base/Log.h"
 #include "net/NetConstants.h"
@@ -64,13 +65,21 @@ Task<> FieldClient::Run()
     }
     Log::Info("[FIELD] sent JOIN_FIELD_IDENTITY, watching for an immediate disconnect/error...");
     const float deadline = Time::Real() + JoinWatchSeconds;
+    size_t heldBytes = 0;
     while (Time::Real() < deadline) {
         co_await Pump();
         Message message;
         while (_link.TryPop(message)) {
             if (PacketIO::ReadType(message) == Nc::HeartbeatClientReq)
                 SendRaw(PacketIO::HeartbeatAns());
-            Received.push_back(std::move(message));
+            heldBytes += message.size();
+            if (!AppendBounded(Received, MaxHeldMessages, std::move(message)) || heldBytes > MaxHeldBytes) {
+                LastError = "the field server sent too much while joining";
+                Log::Error("[FIELD] {} ({} messages, {} bytes)", LastError, Received.size(), heldBytes);
+                Received.clear();
+                Close();
+                co_return;
+            }
         }
         // A TCP stream that the server ended is as gone as a closed tunnel.
         if (!_link.Up() || _link.PeerClosed()) {

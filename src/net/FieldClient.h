@@ -18,6 +18,10 @@ public:
     /// The field server sends no acceptance: a link that stays up this long after the join identity counts as
     /// joined.
     static constexpr float JoinWatchSeconds = 3;
+    /// What Run holds for the live session at most; a server that sends more while the client joins fails the
+    /// join ("the field server sent too much while joining").
+    static constexpr size_t MaxHeldMessages = 4096;
+    static constexpr size_t MaxHeldBytes = size_t{1} << 20;
     /// The join type of a first entry into the world.
     static constexpr int32_t EmJoinTypeFirst = 0;
 

@@ -102,8 +102,16 @@ void Link::Send(ByteSpan packet)
         throw std::runtime_error(_pipe ? "websocket closed" : "not connected");
     const Message padded = _pads ? PacketIO::AddGarbage(packet, _padding) : Message();
     const ByteSpan bytes = _pads ? ByteSpan(padded) : packet;
-    if (_pipe)
+    if (_pipe) {
+        if (_pipe->QueuedBytes() + bytes.size() > MaxQueuedBytes)
+            throw std::runtime_error("send queue full");
         return _pipe->Send(bytes);
+    }
+    if (!_tcp->Pending.empty() && _tcp->Pending.size() + bytes.size() > MaxQueuedBytes) {
+        Flush();
+        if (_tcp->Pending.size() + bytes.size() > MaxQueuedBytes)
+            throw std::runtime_error("send queue full");
+    }
     if (_tcp->Pending.empty())
         _tcp->PendingSince = Time::Real();
     _tcp->Pending.insert(_tcp->Pending.end(), bytes.begin(), bytes.end());

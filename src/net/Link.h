@@ -22,6 +22,9 @@ class Link {
 public:
     static constexpr float TcpConnectTimeout = 5;
     static constexpr float SendTimeout = 8;
+    /// Bytes that may wait for the socket (or the tunnel) at most; a send past it fails with "send queue full",
+    /// so a server that stops reading cannot make the client hold everything it would have sent.
+    static constexpr size_t MaxQueuedBytes = 256 * 1024;
     static constexpr size_t ReadChunk = 4096;
     /// Bytes one read takes at most: a server that floods the link can neither hold a frame nor fill the
     /// memory; what it sent beyond waits in the socket (or the tunnel) for the next frame.
@@ -59,7 +62,8 @@ public:
     bool Pads() const { return _pads; }
 
     /// Pads when set, then queues the whole packet. Throws std::runtime_error when the link is down, a write
-    /// fails, or earlier bytes have waited longer than SendTimeout.
+    /// fails, earlier bytes have waited longer than SendTimeout, or the packet would take the waiting bytes past
+    /// MaxQueuedBytes ("send queue full"; the packet is not sent and the link stays).
     void Send(ByteSpan packet);
 
     /// Moves the bytes that have arrived into the framer, at most ReadBudget of them, also those that a tunnel

@@ -1,5 +1,6 @@
 #include "net/LoginClient.h"
 
+#include "base/Bounded.h"
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "base/Log.h"
@@ -190,7 +191,7 @@ Task<> LoginClient::HandshakeLoginServerSteps()
                 break;
             case Nc::SndGameSvr:
                 if (const auto server = ParseServer(message); server && !HasServer(*server))
-                    Servers.push_back(*server);
+                    AppendBounded(Servers, MaxServers, *server);
                 break;
             case Nc::SndGameSvrEnd:
                 listEnded = true;
@@ -335,7 +336,10 @@ Task<> LoginClient::HandshakeAgentSteps()
                     listComplete = true;
             } else if (type == Nc::LobbyCharSel && message.size() >= LobbyCharSize) {
                 const LobbyCharacter character = *ParseLobbyChar(message);
-                Characters.push_back(character);
+                // A record nobody asked for is no character of this account's list.
+                if (std::ranges::find(pending, static_cast<int32_t>(character.CharId)) == pending.end())
+                    continue;
+                KeepCharacter(character);
                 Log::Info("[LOGIN] character id={} name={} size={} hair={} face={} worn={}", character.CharId,
                           character.Name, message.size(), character.Hair, character.Face, character.Worn.size());
                 if (!pending.empty() && Characters.size() >= pending.size())
@@ -490,7 +494,7 @@ void LoginClient::DrainCreate(int32_t& result, int32_t& newId)
         const ByteReader reader(message);
         if (type == Nc::LobbyCharSel && message.size() >= LobbyCharSize) {
             if (std::optional<LobbyCharacter> character = ParseLobbyChar(message))
-                Characters.push_back(std::move(*character));
+                KeepCharacter(std::move(*character));
         } else if (type == Nc::ChaNewFb && message.size() >= ChaNewFbSize) {
             result = reader.I32At(8);
             newId = reader.I32At(12);
@@ -500,6 +504,15 @@ void LoginClient::DrainCreate(int32_t& result, int32_t& newId)
             AnswerHeartbeat();
         }
     }
+}
+
+void LoginClient::KeepCharacter(LobbyCharacter character)
+{
+    const auto same = std::ranges::find(Characters, character.CharId, &LobbyCharacter::CharId);
+    if (same != Characters.end())
+        *same = std::move(character);
+    else
+        AppendBounded(Characters, static_cast<size_t>(Nc::MaxOneServerChar), std::move(character));
 }
 
 Message LoginClient::BuildCreate(const NewCharacter& character) const

@@ -22,6 +22,8 @@ namespace qel {
 class LoginClient {
 public:
     static constexpr uint16_t NoAnswer = 0xFFFF;
+    /// Game servers listed at most; the server picker shows a few dozen.
+    static constexpr size_t MaxServers = 64;
 
     LoginClient();
     LoginClient(const LoginClient&) = delete;
@@ -38,7 +40,9 @@ public:
     int32_t Channel = 0;
     int32_t GameProgramVer = 0;
     int32_t PatchProgramVer = 0;
+    /// At most MaxServers, each once.
     std::vector<GameServerInfo> Servers;
+    /// Only characters whose record was asked for, each once, at most NetConstants::MaxOneServerChar.
     std::vector<LobbyCharacter> Characters;
     /// The session key text of the last key message, at most 12 characters.
     std::string EncryptKey;
@@ -127,6 +131,8 @@ private:
     void ReadOnce();
     void DrainCreate(int32_t& result, int32_t& newId);
     void AnswerHeartbeat();
+    /// Replaces the record of a listed character, or lists a new one while there is room.
+    void KeepCharacter(LobbyCharacter character);
 
     Link _link;
     TeaCipher _tea;

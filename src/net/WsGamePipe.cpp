@@ -69,6 +69,8 @@ struct WsGamePipe::Core : std::enable_shared_from_this<Core> {
     asio::steady_timer SendTimer{Io};
     asio::steady_timer KeepAliveTimer{Io};
     std::deque<Bytes> Outgoing;
+    /// The bytes that Send has handed over and the socket has not yet written; the main thread counts them in.
+    std::atomic<size_t> OutgoingBytes = 0;
     std::array<uint8_t, ReceiveChunk> Buffer{};
     std::thread Thread;
 
@@ -176,8 +178,10 @@ struct WsGamePipe::Core : std::enable_shared_from_this<Core> {
 
     void Queue(Bytes packet)
     {
-        if (Status != State::Open)
+        if (Status != State::Open) {
+            OutgoingBytes -= packet.size();
             return;
+        }
         Outgoing.push_back(std::move(packet));
         if (Outgoing.size() == 1)
             WriteNext();
@@ -201,8 +205,10 @@ struct WsGamePipe::Core : std::enable_shared_from_this<Core> {
                 return self->Abort();
             }
             // An abort keeps only the packet being written, which this handler lets go.
-            if (!self->Outgoing.empty())
-                self->Outgoing.pop_front();
+            if (self->Outgoing.empty())
+                return;
+            self->OutgoingBytes -= self->Outgoing.front().size();
+            self->Outgoing.pop_front();
             if (self->Status == State::Open && !self->Outgoing.empty())
                 self->WriteNext();
         });
@@ -219,6 +225,7 @@ struct WsGamePipe::Core : std::enable_shared_from_this<Core> {
         // ones behind it go now.
         if (Outgoing.size() > 1)
             Outgoing.erase(std::next(Outgoing.begin()), Outgoing.end());
+        OutgoingBytes = Outgoing.empty() ? 0 : Outgoing.front().size();
         beast::error_code ignored;
         beast::get_lowest_layer(*Stream).socket().close(ignored);
     }
@@ -360,7 +367,13 @@ void WsGamePipe::Send(ByteSpan packet)
 {
     if (!Connected())
         throw std::runtime_error("websocket closed");
+    _core->OutgoingBytes += packet.size();
     asio::post(_core->Io, [core = _core, bytes = ToBytes(packet)]() mutable { core->Queue(std::move(bytes)); });
+}
+
+size_t WsGamePipe::QueuedBytes() const
+{
+    return _core ? _core->OutgoingBytes.load() : 0;
 }
 
 void WsGamePipe::Close()

@@ -43,6 +43,8 @@ public:
     /// Queues the packet as one binary message; messages go out in order. Throws std::runtime_error
     /// "websocket closed" when the socket is not open.
     void Send(ByteSpan packet);
+    /// Bytes sent and not yet taken by the tunnel.
+    size_t QueuedBytes() const;
     /// Drops the socket and every byte not yet read. LastError stays.
     void Close();
 

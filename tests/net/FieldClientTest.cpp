@@ -3,6 +3,7 @@
 #include "net/Link.h"
 #include "net/NetConstants.h"
 #include "testbed/support/Await.h"
+#include "testbed/support/LogCapture.h"
 #include "tests/net/PracticeWorld.h"
 #include "tests/support/ServersAnswer.h"
 
@@ -22,6 +23,14 @@ void Aim(FieldClient& client, const PracticeWorld& world)
     client.GaeaId = 7001;
     client.SlotFieldAgent = 3;
     client.JoinType = 1;
+}
+
+/// Joins over TCP or the tunnel.
+void JoinOver(FieldClient& client, PracticeWorld& world, bool tunnel)
+{
+    Aim(client, world);
+    client.PreferTunnel = tunnel;
+    Drive(world.clock, client.Run());
 }
 
 std::vector<int32_t> Types(const std::vector<Message>& messages)
@@ -89,6 +98,35 @@ TEST(FieldClient, NoticesALinkDroppedWhileJoining)
     }
 }
 
+TEST(FieldClient, FailsAJoinThatTheServerFloodsPastWhatItHolds)
+{
+    struct Case {
+        uint32_t count;
+        size_t size;
+    };
+    // Too many small messages, then too many bytes in few.
+    for (const Case flood : {Case{FieldClient::MaxHeldMessages + 1, 12}, Case{400, 3000}}) {
+        PracticeWorld world;
+        world.field.On(wire::FieldIdentity, [flood](testbed::Peer& peer, const wire::Request&) {
+            Bytes all;
+            for (uint32_t i = 0; i < flood.count; ++i) {
+                const Bytes message = wire::Message(3109, [&](ByteWriter& w) { w.Zeros(flood.size - 8); });
+                all.insert(all.end(), message.begin(), message.end());
+            }
+            peer.Send(all);
+        });
+        FieldClient client;
+        Aim(client, world);
+        const testbed::LogCapture log;
+        Drive(world.clock, client.Run());
+        EXPECT_EQ(client.LastError, "the field server sent too much while joining") << flood.count;
+        EXPECT_FALSE(client.Joined);
+        EXPECT_FALSE(client.Connected());
+        EXPECT_TRUE(client.Received.empty());
+        EXPECT_EQ(log.Count("sent too much while joining"), 1);
+    }
+}
+
 TEST(FieldClient, HandsOutWhatCameBeforeTheServerHungUp)
 {
     PracticeWorld world;
@@ -142,25 +180,36 @@ TEST(FieldClient, WhatTheServerSaysLaterComesWhenTheTestsClockHasPassedItsDelayA
     EXPECT_THAT(after(0.2f), testing::ElementsAre(3109, 3111, 3110));
 }
 
-TEST(FieldClient, QueuesWhatAStalledServerCannotTakeAndGivesUpAfterEightSeconds)
+TEST(FieldClient, QueuesWhatAStalledServerCannotTakeUpToItsBoundAndGivesUpAfterEightSeconds)
 {
-    PracticeWorld world;
-    FieldClient client;
-    Aim(client, world);
-    Drive(world.clock, client.Run());
-    ASSERT_TRUE(client.Joined);
-    world.field.PauseReading(true);
-    const Message big = PacketIO::WithHeader(3109, Bytes(3000));
-    // Far more than the socket buffers hold; not one call may wait for the server.
-    for (int i = 0; i < 8000; ++i)
+    for (const bool tunnel : {false, true}) {
+        PracticeWorld world;
+        FieldClient client;
+        JoinOver(client, world, tunnel);
+        ASSERT_TRUE(client.Joined) << tunnel;
+        if (tunnel)
+            world.relay->PauseReading(true);
+        world.field.PauseReading(true);
+        const Message big = PacketIO::WithHeader(3109, Bytes(3000));
+        // Far more than the socket buffers hold; not one call may wait for the server, and what waits is bounded.
+        int sent = 0;
+        while (client.LastError.empty() && sent < 20000) {
+            client.SendRaw(big);
+            ++sent;
+        }
+        EXPECT_EQ(client.LastError, "send queue full") << tunnel << " after " << sent;
+        EXPECT_TRUE(client.Connected()) << tunnel;
+        if (tunnel)
+            continue;
+        client.LastError.clear();
+        world.clock.Advance(7);
         client.SendRaw(big);
-    EXPECT_EQ(client.LastError, "");
-    world.clock.Advance(7);
-    client.SendRaw(big);
-    EXPECT_EQ(client.LastError, "");
-    world.clock.Advance(1.5f);
-    client.SendRaw(big);
-    EXPECT_EQ(client.LastError, "send timed out");
+        EXPECT_EQ(client.LastError, "send queue full");
+        client.LastError.clear();
+        world.clock.Advance(1.5f);
+        client.SendRaw(big);
+        EXPECT_EQ(client.LastError, "send timed out");
+    }
 }
 
 TEST(FieldClient, TakesAFloodAFrameAtATimeAndLosesNoneOfIt)
@@ -168,9 +217,7 @@ TEST(FieldClient, TakesAFloodAFrameAtATimeAndLosesNoneOfIt)
     for (const bool tunnel : {false, true}) {
         PracticeWorld world;
         FieldClient client;
-        Aim(client, world);
-        client.PreferTunnel = tunnel;
-        Drive(world.clock, client.Run());
+        JoinOver(client, world, tunnel);
         ASSERT_TRUE(client.Joined) << tunnel;
         // 4.5 MB at once: many reads' worth, and more than the tunnel holds for the frames.
         constexpr uint32_t Count = 1500;

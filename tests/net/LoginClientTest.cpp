@@ -229,6 +229,31 @@ TEST(LoginClient, AsksForAtMostSixteenCharacters)
     EXPECT_EQ(session.Client.Characters[0].ClassIndex, -1);
 }
 
+TEST(LoginClient, ListsOnlyWhatItAskedForAndAtMostAScreenfulOfServers)
+{
+    PracticeWorld world;
+    std::vector<testbed::LoginServer::Agent> agents;
+    for (int32_t number = 0; number < 100; ++number)
+        agents.push_back({.Port = world.agent.Port(), .Number = number});
+    world.login.SetAgents(agents);
+    world.agent.On(wire::AskCharacterIds, [](testbed::Peer& peer, const wire::Request&) {
+        peer.Send(wire::Message(wire::CharacterIds, [](ByteWriter& w) { w.I32(2).I32(101).I32(102); }));
+    });
+    // Each asked record comes after forty that nobody asked for, and twice.
+    world.agent.On(wire::AskOneCharacter, [](testbed::Peer& peer, const wire::Request& request) {
+        const uint32_t id = request.U32(0);
+        for (uint32_t other = 1; other <= 40; ++other)
+            peer.Send(testbed::AgentServer::Record({.Id = id * 100 + other, .Name = "stray"}));
+        for (int twice = 0; twice < 2; ++twice)
+            peer.Send(testbed::AgentServer::Record({.Id = id, .Name = "C" + std::to_string(id)}));
+    });
+    LoggedIn session(world);
+    EXPECT_EQ(session.Client.LastError, "");
+    EXPECT_EQ(session.Client.Servers.size(), LoginClient::MaxServers);
+    EXPECT_EQ(session.Client.Servers.back().Number, 63);
+    EXPECT_THAT(Names(session.Client), ElementsAre("C101", "C102"));
+}
+
 TEST(LoginClient, LeavesWhatFollowsTheJoinAnswerToTheSession)
 {
     PracticeWorld world;

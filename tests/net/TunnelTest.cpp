@@ -167,15 +167,17 @@ TEST(Tunnel, NeverWaitsForAStalledTunnelAndGivesUpAfterEightSeconds)
     using Wall = std::chrono::steady_clock;
     const auto start = Wall::now();
     Wall::duration slowest{};
+    int refused = 0;
     for (int i = 0; i < 8000; ++i) {
         const auto before = Wall::now();
         world.client.SendAgent(big);
         slowest = std::max(slowest, Wall::now() - before);
+        refused += std::exchange(world.client.LastError, "") == "send queue full";
     }
     // A send that waited for the stalled tunnel would wait for its time limit. On a loaded machine the
-    // whole loop takes seconds; no single send does.
+    // whole loop takes seconds; no single send does. What waits is bounded, and the link stays.
     EXPECT_LT(slowest, std::chrono::seconds(1));
-    EXPECT_EQ(world.client.LastError, "");
+    EXPECT_GT(refused, 0);
     EXPECT_TRUE(world.client.AgentConnected());
     // The time limit runs on the tunnel's own thread, in real time.
     EXPECT_TRUE(testbed::Eventually([&] { return !world.client.AgentConnected(); }, 20));

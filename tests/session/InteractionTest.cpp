@@ -150,6 +150,38 @@ TEST(OwnAvatar, WornSlotsReadAsTheMenusNeedThem)
     EXPECT_EQ(avatar.ActiveLeftSlot(), 12);
 }
 
+TEST(MinimapFeed, ACrowdShowsTheNearestDotsAndTheTargetsAlways)
+{
+    SessionRig rig;
+    SessionContext& session = rig.Context();
+    SceneObject& me = SceneObject::Create("Player_Ayla");
+    session.Actors.Avatar = me;
+    std::vector<CrowActor*> crowd;
+    // Farthest first, so that keeping the first ones would keep the wrong ones.
+    for (uint32_t i = 0; i < MinimapFeed::MaxBlips + 30; ++i) {
+        SceneObject& object = SceneObject::Create("Crow");
+        object.SetPosition({static_cast<float>(1000 - i), 0, 0});
+        auto& crow = object.Add<CrowActor>();
+        crow.GlobId = i + 1;
+        crow.Info = CrowInfo{.Kind = CrowKind::Mob};
+        session.Actors.Register(i + 1, &crow);
+        crowd.push_back(&crow);
+    }
+    session.SelectTarget(crowd.front());
+    MinimapFeed feed(session);
+    feed.Rebuild();
+    ASSERT_EQ(feed.Blips().size(), MinimapFeed::MaxBlips);
+    float farthest = 0;
+    int white = 0;
+    for (const MinimapFeed::Blip& blip : feed.Blips()) {
+        white += blip.Tint == Color::White;
+        if (blip.Tint != Color::White)
+            farthest = std::max(farthest, blip.Offset.x);
+    }
+    EXPECT_EQ(white, 1);
+    EXPECT_EQ(farthest, 1000 - 31) << "the nearest besides the target";
+}
+
 TEST(MinimapFeed, PartyMembersAreMarkedAndEveryOtherActorIsABlip)
 {
     SessionRig rig;

@@ -367,6 +367,28 @@ TEST_F(LootTest, ADropOutTakesAwayOnlyTheDropsItNamesByKindAndId)
     EXPECT_EQ(Loot().Count(), 0u);
 }
 
+TEST_F(LootTest, TheGroundHoldsAsManyDropsAsItShowsAndAKnownDropStillChanges)
+{
+    const auto money = [](uint32_t id, int64_t amount) {
+        return wire::Message(NetConstants::GctrlDropMoney,
+                             [&](ByteWriter& w) { w.U32(0).U32(id).F32(10).F32(0).F32(0).I64(amount); });
+    };
+    const testbed::LogCapture log;
+    for (uint32_t id = 1; id <= GroundLootTable::MaxDrops + 50; ++id)
+        Feed(money(id, 5));
+    EXPECT_EQ(Loot().Count(), GroundLootTable::MaxDrops);
+    EXPECT_EQ(Drop(GroundLootTable::MaxDrops + 1), nullptr);
+    EXPECT_EQ(Context().Messages.RefusedCount(NetConstants::GctrlDropMoney), 50u);
+    Feed(money(1, 700));
+    ASSERT_NE(Drop(1), nullptr);
+    EXPECT_EQ(Drop(1)->Label, "700 gold");
+    // Once one is gone, a new one has room.
+    Feed(wire::Message(NetConstants::GctrlDropOut,
+                       [](ByteWriter& w) { w.U8(1).U8(0).U16(GroundLootTable::CrowMoney).U16(2); }));
+    Feed(money(5000, 5));
+    EXPECT_NE(Drop(5000), nullptr);
+}
+
 // Gold that a message counts is shown between none and the most a character may hold.
 TEST_F(LootTest, GoldOnTheGroundAndInThePurseStaysWithinItsBounds)
 {

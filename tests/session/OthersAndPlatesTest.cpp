@@ -168,6 +168,22 @@ TEST_F(PlateListTest, ActorsWithinRangeAndANameGetAPlate)
     EXPECT_EQ(PlateOf(nameless), nullptr) << "a name missing from the text table is not shown as its key";
 }
 
+TEST_F(PlateListTest, ACrowdShowsTheNearestPlatesAndTheTargetsAlways)
+{
+    // Listed farthest first, so that keeping the first ones would keep the wrong ones.
+    std::vector<CrowActor*> crowd;
+    for (uint32_t i = 0; i < 100; ++i)
+        crowd.push_back(&AddCrow(i + 1, {static_cast<float>(160 - i), 0, 0}));
+    CrowActor& target = *crowd.front();
+    Context().SelectTarget(&target);
+    ASSERT_EQ(Plates().size(), PlateList::MaxPlates);
+    EXPECT_NE(PlateOf(target), nullptr);
+    EXPECT_TRUE(PlateOf(target)->Selected);
+    for (uint32_t i = 37; i < 100; ++i)
+        EXPECT_NE(PlateOf(*crowd[i]), nullptr) << "the plate " << 160 - i << " away";
+    EXPECT_EQ(PlateOf(*crowd[36]), nullptr);
+}
+
 TEST_F(PlateListTest, HpBarsShowForHurtLivingActors)
 {
     CrowActor& moth = AddCrow(1, {10, 0, 0});

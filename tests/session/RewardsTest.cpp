@@ -167,6 +167,17 @@ TEST_F(RewardsTest, PandoraAndMines)
     }));
     EXPECT_EQ(Games().PandoraResults.size(), 3u);
     EXPECT_EQ(Games().PandoraWaitUntil, 0);
+    // A wait without end is a day's, so the draws come back.
+    Feed(Msg(nc::PandoraBoxResult, [](ByteWriter& w) {
+        w.Zeros(10 * 24);
+        w.Zeros(4).F32(std::numeric_limits<float>::infinity()).Zeros(4);
+    }));
+    EXPECT_LE(Games().PandoraWaitUntil, Time::Game() + MiniGames::MaxPandoraWaitSeconds);
+    Feed(Msg(nc::PandoraBoxResult, [](ByteWriter& w) {
+        for (int i = 0; i < 10; ++i)
+            w.I32(i).U32(i < 3 ? 0x00010001u : 0xFFFFFFFFu).I64(i == 0 ? 100 : 0).U16(5).Zeros(2).F32(0.1f);
+        w.Zeros(4).F32(0).Zeros(4);
+    }));
     Feed(Msg(nc::PandoraBoxClearResultsFb, [](ByteWriter& w) { w.I32(2); }));
     EXPECT_EQ(Games().PandoraResults.size(), 3u);
 
@@ -197,6 +208,10 @@ TEST_F(RewardsTest, PandoraAndMines)
 
 TEST_F(RewardsTest, RankingBoardsReadWholeRows)
 {
+    // A wait without end is a day's.
+    Feed(Msg(nc::GctrlReqGlobalRankingFb, [](ByteWriter& w) { w.I32(1).F32(std::numeric_limits<float>::infinity()); }));
+    EXPECT_TRUE(Shows("Rankings can be checked again in 86400 seconds."));
+    EXPECT_LE(Ranks().RankingWaitUntil, Time::Game() + Rankings::MaxWaitSeconds);
     Feed(Msg(nc::GctrlReqGlobalRankingFb, [](ByteWriter& w) { w.I32(1).F32(2.2f); }));
     EXPECT_TRUE(Shows("Rankings can be checked again in 3 seconds."));
     Feed(Msg(nc::GctrlGlobalRankingSw, [](ByteWriter& w) {

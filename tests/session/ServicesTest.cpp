@@ -321,6 +321,13 @@ TEST_F(ServicesTest, CheckInCountsTodaysMinutesFromMidnightOrTheLogin)
     EXPECT_EQ(Context().State.AttendDays.size(), Attendance::MaxDays);
     Feed(wire::Message(NetConstants::ReqAttendanceFb, [](ByteWriter& w) { w.I32(0).I64(99).I32(4); }));
     EXPECT_TRUE(Says("Checked in! 4 day streak."));
+    EXPECT_EQ(Context().State.AttendDays.size(), Attendance::MaxDays) << "a full month takes no more days";
+    // A day that the calendar lists already counts once.
+    Feed(wire::Message(NetConstants::ReqAttendListFb,
+                       [](ByteWriter& w) { w.I32(2).I32(3).I64(0).I32(0).I64(10).Zeros(8).I64(11).Zeros(8); }));
+    for (const int64_t day : {11, 11, 12})
+        Feed(wire::Message(NetConstants::ReqAttendanceFb, [day](ByteWriter& w) { w.I32(0).I64(day).I32(4); }));
+    EXPECT_THAT(Context().State.AttendDays, testing::ElementsAre(10, 11, 12));
 
     // An election of 92 bytes claiming three candidates holds none; a recorded vote asks again.
     Feed(wire::Message(NetConstants::GctrlDuzoVoteInfoFb, [](ByteWriter& w) { w.U16(1).Zeros(78).I32(3); }));

@@ -1,5 +1,6 @@
 #include "session/combat/PlateList.h"
 
+#include "base/Bounded.h"
 #include "combat/PkLogic.h"
 #include "combat/PvpRules.h"
 #include "engine/scene/SceneObject.h"
@@ -126,6 +127,11 @@ void PlateList::UpdatePlates()
                               .Hp = 0,
                               .NameColor = loot->NameColor});
     }
+    // A crowd shows the plates nearest to the player; the chosen target's always.
+    KeepLowest(_plateList, MaxPlates, [&me](const Plate& plate) {
+        const SceneObject* target = plate.Target.Get();
+        return plate.Selected || !target ? -1.f : LengthSquared(target->Position() - me);
+    });
     _session.Mark(View::Plates);
 }
 

@@ -44,6 +44,8 @@ public:
 
     static constexpr float PlateRange = 170;
     static constexpr float LootLabelRange = 90;
+    /// Plates shown at most, the nearest ones.
+    static constexpr size_t MaxPlates = 64;
 
     static constexpr Color PartyName{0.678f, 1, 0.184f, 1};
     static constexpr Color NpcName{0.616f, 0.839f, 1, 1};

@@ -1,5 +1,6 @@
 #include "session/core/MinimapFeed.h"
 
+#include "base/Bounded.h"
 #include "base/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "gamedata/CrowInfo.h"
@@ -75,6 +76,10 @@ void MinimapFeed::Rebuild()
         const Vec3 at = crow->Object().Position();
         _blips.push_back({{at.x - centre.x, at.z - centre.z}, tint});
     }
+    // A crowd shows the dots nearest to the player; the target's always.
+    KeepLowest(_blips, MaxBlips, [](const Blip& blip) {
+        return blip.Tint == Color::White ? -1.f : blip.Offset.x * blip.Offset.x + blip.Offset.y * blip.Offset.y;
+    });
 }
 
 } // namespace qel

@@ -27,6 +27,8 @@ public:
     };
 
     static constexpr float RefreshSeconds = 0.2f;
+    /// Dots shown at most, the nearest ones.
+    static constexpr size_t MaxBlips = 128;
     /// The world range of the minimap without a drawn map.
     static constexpr float DefaultRange = 160;
 

@@ -1,5 +1,6 @@
 #include "session/items/Attendance.h"
 
+#include "base/Bounded.h"
 #include "base/Log.h"
 #include "gamedata/GameData.h"
 #include "session/SessionContext.h"
@@ -65,7 +66,9 @@ void Attendance::OnAttendanceFb(const AttendanceFbMsg& msg)
     switch (msg.HasCode ? msg.Code : -1) {
     case 0:
         if (msg.HasDay) {
-            state.AttendDays.push_back(msg.Day);
+            // The calendar shows a month: a day listed already counts once, and no month holds more.
+            if (std::ranges::find(state.AttendDays, msg.Day) == state.AttendDays.end())
+                AppendBounded(state.AttendDays, MaxDays, msg.Day);
             state.AttendCombo = msg.Combo;
         }
         _session.Say(fmt::format("Checked in! {} day streak.", state.AttendCombo));

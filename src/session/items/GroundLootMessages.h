@@ -24,9 +24,11 @@ struct DropItemMsg {
     uint32_t GlobalId = 0;
     /// Server coordinates.
     Vec3 Pos{};
+    size_t Length = 0;
 
     void Read(ByteReader& r)
     {
+        Length = static_cast<size_t>(r.Size());
         ItemId = r.U32At(8);
         GlobalId = r.U32At(36);
         Pos = DropPlace(r, 40);
@@ -41,9 +43,11 @@ struct DropMoneyMsg {
     uint32_t GlobalId = 0;
     Vec3 Pos{};
     int64_t Amount = 0;
+    size_t Length = 0;
 
     void Read(ByteReader& r)
     {
+        Length = static_cast<size_t>(r.Size());
         GlobalId = r.U32At(12);
         Pos = DropPlace(r, 16);
         Amount = BoundedGold(r.I64At(28));

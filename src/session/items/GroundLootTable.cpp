@@ -46,12 +46,14 @@ GroundLootTable::GroundLootTable(SessionContext& session) : _session(session)
     table.Observe(this, &GroundLootTable::OnDropOut);
 }
 
-void GroundLootTable::AddLoot(int kind, uint32_t globalId, Vec3 serverPos, SpritePtr icon, Color tint,
+bool GroundLootTable::AddLoot(int kind, uint32_t globalId, Vec3 serverPos, SpritePtr icon, Color tint,
                               std::string label, const std::string& fieldFile, uint32_t itemId)
 {
     if (!_session.IsWorldReady)
-        return;
-    RemoveLoot(kind, globalId);
+        return true;
+    // A drop dropped again is replaced; a new one waits for room.
+    if (!RemoveLoot(kind, globalId) && _loot.size() >= MaxDrops)
+        return false;
     if (!_lootRoot.Get())
         _lootRoot = SceneObject::Create("Loot");
     SceneObject& object =
@@ -69,6 +71,7 @@ void GroundLootTable::AddLoot(int kind, uint32_t globalId, Vec3 serverPos, Sprit
     if (kind == CrowItem)
         ++_dropsById[itemId];
     _nextLootList = 0;
+    return true;
 }
 
 bool GroundLootTable::RemoveLoot(int kind, uint32_t globalId)
@@ -307,8 +310,9 @@ void GroundLootTable::OnDropItem(const DropItemMsg& msg)
     const uint32_t itemId = msg.ItemId;
     const ItemInfo* info = GameData::FindItem(itemId & 0xFFFF, itemId >> 16);
     const uint32_t globalId = msg.GlobalId;
-    AddLoot(CrowItem, globalId, msg.Pos, IconAtlas::ForItem(info), Color::White,
-            info ? info->Name() : std::string("Item"), info ? info->FieldFile : std::string(), itemId);
+    if (!AddLoot(CrowItem, globalId, msg.Pos, IconAtlas::ForItem(info), Color::White,
+                 info ? info->Name() : std::string("Item"), info ? info->FieldFile : std::string(), itemId))
+        return _session.Messages.Refused(DropItemMsg::Type, msg.Length, "the ground holds as many drops as it shows");
     const auto found = _loot.find(LootKey(CrowItem, globalId));
     if (found == _loot.end())
         return;
@@ -320,8 +324,9 @@ void GroundLootTable::OnDropItem(const DropItemMsg& msg)
 
 void GroundLootTable::OnDropMoney(const DropMoneyMsg& msg)
 {
-    AddLoot(CrowMoney, msg.GlobalId, msg.Pos, nullptr, Gold, FormatGrouped(msg.Amount) + " gold",
-            FieldMeshes::MoneyFile(msg.Amount));
+    if (!AddLoot(CrowMoney, msg.GlobalId, msg.Pos, nullptr, Gold, FormatGrouped(msg.Amount) + " gold",
+                 FieldMeshes::MoneyFile(msg.Amount)))
+        _session.Messages.Refused(DropMoneyMsg::Type, msg.Length, "the ground holds as many drops as it shows");
 }
 
 void GroundLootTable::OnDropOut(const DropOutMsg& msg)

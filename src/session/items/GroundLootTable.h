@@ -37,6 +37,8 @@ public:
     static constexpr float PickupReach = 18;
     static constexpr float LootListRange = 60;
     static constexpr int LootListMax = 40;
+    /// Drops held at most; the server drops out what leaves the view, so more is a flood.
+    static constexpr size_t MaxDrops = 1000;
     /// The nearest-drop choice looks this far.
     static constexpr float LootSweepRange = 80;
     /// A drop refused as someone else's is passed over by the automatic choice for this long (game seconds).
@@ -61,7 +63,8 @@ public:
     static uint64_t LootKey(int kind, uint32_t globalId) { return static_cast<uint64_t>(kind) << 32 | globalId; }
 
     /// Makes the pick-up object of a drop, replacing one of the same key; nothing before the world is ready.
-    void AddLoot(int kind, uint32_t globalId, Vec3 serverPos, SpritePtr icon, Color tint, std::string label,
+    /// Gives false when the table is full and the drop is new.
+    bool AddLoot(int kind, uint32_t globalId, Vec3 serverPos, SpritePtr icon, Color tint, std::string label,
                  const std::string& fieldFile, uint32_t itemId = 0);
     /// True when the drop existed.
     bool RemoveLoot(int kind, uint32_t globalId);

@@ -1,5 +1,7 @@
 #include "session/social/FieldBosses.h"
 
+#include "base/Bounded.h"
+#include "base/Math.h"
 #include "base/Time.h"
 #include "session/SessionContext.h"
 #include "session/social/FieldBossesMessages.h"
@@ -23,7 +25,10 @@ void FieldBosses::RequestBosses(uint32_t mapId)
 void FieldBosses::OnBossDetail(const BossDetailFbMsg& msg)
 {
     std::erase_if(Bosses, [mob = msg.MobId](const BossInfo& boss) { return boss.MobId == mob; });
-    Bosses.push_back({.MobId = msg.MobId, .Alive = msg.Alive, .RespawnAt = Time::Game() + std::max(0.f, msg.Seconds)});
+    AppendBounded(Bosses, MaxBosses,
+                  BossInfo{.MobId = msg.MobId,
+                           .Alive = msg.Alive,
+                           .RespawnAt = Time::Game() + Clamp(msg.Seconds, 0, MaxRespawnSeconds)});
     _session.RefreshMenu();
     Changed();
 }

@@ -14,6 +14,10 @@ class SessionContext;
 /// time of its respawn, in arrival order.
 class FieldBosses {
 public:
+    /// Bosses listed at most; one map has a handful.
+    static constexpr size_t MaxBosses = 64;
+    /// The longest respawn shown, in seconds.
+    static constexpr float MaxRespawnSeconds = 30 * 86400;
     struct BossInfo {
         uint32_t MobId = 0;
         bool Alive = false;

@@ -1,6 +1,7 @@
 #include "session/social/MiniGames.h"
 
 #include "base/ByteReader.h"
+#include "base/Math.h"
 #include "base/NumberFormat.h"
 #include "base/RichText.h"
 #include "base/Time.h"
@@ -113,7 +114,7 @@ void MiniGames::OnPandoraResult(const PandoraBoxResultMsg& msg)
             {.Index = e.Index, .ItemId = e.ItemId, .Gold = e.Gold, .Ep = e.Points, .Rate = e.Rate});
     }
     if (msg.WaitSeconds > 0)
-        PandoraWaitUntil = Time::Game() + msg.WaitSeconds;
+        PandoraWaitUntil = Time::Game() + Clamp(msg.WaitSeconds, 0, MaxPandoraWaitSeconds);
     Refresh();
 }
 

@@ -20,6 +20,8 @@ struct InvItem;
 class MiniGames {
 public:
     static constexpr int MinesCells = 25;
+    /// The longest wait between draws, in seconds.
+    static constexpr float MaxPandoraWaitSeconds = 86400;
     static constexpr uint32_t GachaItemType = 97;
     enum Cell : int32_t { Closed = 0, Safe = 1, Mine = 2 };
 

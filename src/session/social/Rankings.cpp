@@ -33,12 +33,13 @@ void Rankings::OnWait(const ReqGlobalRankingFbMsg& msg)
 {
     if (msg.Result != ReqGlobalRankingFbMsg::Wait)
         return;
-    RankingWaitUntil = Time::Game() + msg.Seconds;
-    _session.Say(fmt::format("Rankings can be checked again in {} seconds.", CeilToInt<int64_t>(msg.Seconds)));
+    const float seconds = Clamp(msg.Seconds, 0, MaxWaitSeconds);
+    RankingWaitUntil = Time::Game() + seconds;
+    _session.Say(fmt::format("Rankings can be checked again in {} seconds.", CeilToInt<int64_t>(seconds)));
     _session.RefreshMenu();
     Changed();
     _waitEnd.Stop();
-    if (msg.Seconds > 0)
+    if (seconds > 0)
         _waitEnd = _session.StartTask(RefreshAfterWait());
 }
 

@@ -22,6 +22,8 @@ public:
     static constexpr size_t Boards = 12;
     static constexpr int ClubBoard = 2;
     static constexpr int MaxRows = 10;
+    /// The longest wait before the boards may be asked for again, in seconds.
+    static constexpr float MaxWaitSeconds = 86400;
     static constexpr std::array<std::string_view, Boards> RankBoards = {"PK",     "Rich",    "Club",      "Resets",
                                                                         "MMR",    "Brawler", "Swordsman", "Archer",
                                                                         "Shaman", "Extreme", "Gunner",    "Assassin"};
