@@ -93,21 +93,16 @@ public:
         return std::nullopt;
     }
 
-    /// Makes `topic` the owner of `type`. Throws std::logic_error when the type already has one.
-    template <class Topic>
-    void On(int32_t type, Topic* topic, void (Topic::*method)(ByteSpan))
+    /// The same for a message whose type a table row gives rather than `M::Type` (one struct read under several
+    /// types): `handle` gets the decoded struct.
+    template <IncomingMessage M, std::invocable<const M&> Handle>
+    void On(int32_t type, Handle handle)
     {
-        Own(type, [topic, method](ByteSpan message) { (topic->*method)(message); });
+        Own(type, [this, handle = std::move(handle)](ByteSpan message) {
+            if (const auto decoded = Decode<M>(message))
+                handle(*decoded);
+        });
     }
-    void Own(int32_t type, Handler handler);
-
-    /// Lets `topic` read `type` without claiming it.
-    template <class Topic>
-    void Observe(int32_t type, Topic* topic, void (Topic::*method)(ByteSpan))
-    {
-        Watch(type, [topic, method](ByteSpan message) { (topic->*method)(message); });
-    }
-    void Watch(int32_t type, Handler handler);
 
     /// Runs the watchers and the owner of the message's type. Gives whether an owner took it; a type that nobody
     /// owns is dropped without a word. Throws what a handler threw, and InvalidData for fewer than 8 bytes.
@@ -128,6 +123,10 @@ public:
     std::vector<int32_t> OwnedTypes() const;
 
 private:
+    /// Every handler the table keeps decodes its struct first: a handler of raw bytes cannot be registered.
+    void Own(int32_t type, Handler handler);
+    void Watch(int32_t type, Handler handler);
+
     /// The message's type, or -1 when it is too short to hold one.
     static int32_t TypeOf(ByteSpan message);
 

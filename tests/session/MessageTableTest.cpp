@@ -15,21 +15,48 @@ Message Msg(int32_t type, size_t payload = 0)
     return w.Take();
 }
 
+/// Any message of at least a header, under whatever type it is registered for.
+struct HeaderMsg {
+    static constexpr int32_t Type = 4648;
+    static constexpr size_t MinSize = 8;
+    void Read(ByteReader&) {}
+};
+struct OtherHeaderMsg : HeaderMsg {
+    static constexpr int32_t Type = 4649;
+};
+
 struct Topic : Tracked {
-    void OnOwn(ByteSpan) { Heard.push_back("owner"); }
-    void OnWatch(ByteSpan) { Heard.push_back("watcher"); }
-    void OnFail(ByteSpan) { throw InvalidData("count {} past the end", 9); }
+    void OnOwn(const HeaderMsg&) { Heard.push_back("owner"); }
+    void OnWatch(const HeaderMsg&) { Heard.push_back("watcher"); }
+    void OnOtherWatch(const OtherHeaderMsg&) { Heard.push_back("watcher"); }
+    void OnBytes(ByteSpan) {}
     std::vector<std::string> Heard;
 };
+
+// A handler must name the struct it reads: one of raw bytes does not compile.
+template <class T>
+concept RegistersBytes = requires(MessageTable& table, T* topic) { table.On(topic, &T::OnBytes); } ||
+                         requires(MessageTable& table, T* topic) { table.Observe(topic, &T::OnBytes); } ||
+                         requires(MessageTable& table, T* topic) { table.On(4648, topic, &T::OnBytes); } ||
+                         requires(MessageTable& table) { table.On<HeaderMsg>(4648, [](ByteSpan) {}); };
+template <class T>
+concept RegistersStructs = requires(MessageTable& table, T* topic) { table.On(topic, &T::OnOwn); } &&
+                           requires(MessageTable& table) { table.On<HeaderMsg>(4648, [](const HeaderMsg&) {}); };
+static_assert(RegistersStructs<Topic> && !RegistersBytes<Topic>);
+
+auto Failing()
+{
+    return [](const HeaderMsg&) { throw InvalidData("count {} past the end", 9); };
+}
 
 TEST(MessageTable, OneOwnerATypeAndWatchersHearFirst)
 {
     MessageTable table;
     Topic topic;
-    table.On(4648, &topic, &Topic::OnOwn);
-    EXPECT_THROW(table.On(4648, &topic, &Topic::OnOwn), std::logic_error);
-    table.Observe(4648, &topic, &Topic::OnWatch);
-    table.Observe(4649, &topic, &Topic::OnWatch);
+    table.On(&topic, &Topic::OnOwn);
+    EXPECT_THROW(table.On(&topic, &Topic::OnOwn), std::logic_error);
+    table.Observe(&topic, &Topic::OnWatch);
+    table.Observe(&topic, &Topic::OnOtherWatch);
 
     EXPECT_TRUE(table.Dispatch(Msg(4648)));
     EXPECT_EQ(topic.Heard, (std::vector<std::string>{"watcher", "owner"}));
@@ -43,8 +70,8 @@ TEST(MessageTable, AFailingHandlerCostsOnlyItsMessage)
 {
     MessageTable table;
     Topic topic;
-    table.On(3163, &topic, &Topic::OnFail);
-    table.On(3165, &topic, &Topic::OnOwn);
+    table.On<HeaderMsg>(3163, Failing());
+    table.On<HeaderMsg>(3165, [&topic](const HeaderMsg& msg) { topic.OnOwn(msg); });
     testbed::LogCapture log;
     table.Feed(Msg(3163, 1));
     table.Feed(Bytes{1, 2, 3});
@@ -73,7 +100,7 @@ TEST(MessageTable, RefusalsAreLoggedOnceATypeAndThenCounted)
     {
         MessageTable table;
         table.On(&reader, &Reader::OnTwelve);
-        table.On(3163, &topic, &Topic::OnFail);
+        table.On<HeaderMsg>(3163, Failing());
         for (int i = 0; i < 1234; ++i)
             table.Feed(Msg(3166, 1));
         for (int i = 0; i < 3; ++i)

@@ -201,20 +201,13 @@ EventRegistry::EventRegistry(SessionContext& session) : _session(session)
     t.On(this, &EventRegistry::OnEventFact);
     t.On(this, &EventRegistry::OnEventFactEnd);
     // The registry never grows, so its entries may be captured by reference.
-    const auto own = [&t]<class M>(int32_t type, auto handle) {
-        t.Own(type, [&t, handle](ByteSpan msg) {
-            if (const auto decoded = t.Decode<M>(msg))
-                handle(*decoded);
-        });
-    };
     for (PvpEvent& e : _events) {
         for (int step = 0; step < 5; ++step)
-            own.operator()<EventStateMsg>(e.Base + step,
-                                          [this, &e, step](const EventStateMsg& msg) { OnStateMessage(e, step, msg); });
-        own.operator()<EventRegisterFbMsg>(e.RegisterFb,
-                                           [this, &e](const EventRegisterFbMsg& msg) { OnRegisterFb(e, msg); });
+            t.On<EventStateMsg>(e.Base + step,
+                                [this, &e, step](const EventStateMsg& msg) { OnStateMessage(e, step, msg); });
+        t.On<EventRegisterFbMsg>(e.RegisterFb, [this, &e](const EventRegisterFbMsg& msg) { OnRegisterFb(e, msg); });
         if (e.Winner != 0)
-            own.operator()<EventWinnerMsg>(e.Winner, [this, &e](const EventWinnerMsg& msg) { OnWinner(e, msg); });
+            t.On<EventWinnerMsg>(e.Winner, [this, &e](const EventWinnerMsg& msg) { OnWinner(e, msg); });
     }
 }
 
