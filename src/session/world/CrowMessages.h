@@ -17,8 +17,8 @@ namespace qel {
 /// reach that actor instead, so the message is refused.
 inline void RefuseOtherKindsKey(uint32_t id)
 {
-    constexpr uint32_t otherKinds = ActorRegistry::PcKeyBit | ActorRegistry::SummonKeyBit | ActorRegistry::PetKeyBit;
-    if ((id & otherKinds) != 0)
+    constexpr uint32_t OtherKinds = ActorRegistry::PcKeyBit | ActorRegistry::SummonKeyBit | ActorRegistry::PetKeyBit;
+    if ((id & OtherKinds) != 0)
         throw InvalidData("id 0x{:08X} is no monster's or NPC's", id);
 }
 
