@@ -3,6 +3,7 @@
 #include "base/Text.h"
 #include "delivery/BuildInfo.h"
 #include "delivery/DeliveryConfig.h"
+#include "delivery/PackInstaller.h"
 #include "platform/Http.h"
 #include "testbed/support/LogCapture.h"
 #include "testbed/support/ManualClock.h"
@@ -206,6 +207,26 @@ TEST_F(Pack, ADownloadLongerThanItsFilesCapIsCutOff)
     }
 }
 
+TEST_F(Pack, FilesNamedLikeAnotherFilesStagingAreInstalledWhole)
+{
+    const std::string texture(2 << 20, 't'), twin = Big + "n";
+    for (int run = 0; run < 2; ++run) {
+        // The second run replaces both, with the old copies in place.
+        const std::string edit = run == 0 ? "" : "x";
+        Publish({{"Textures/a.dds", texture + edit},
+                 {"Textures/a.dds.new", twin + edit},
+                 {"Data/b.txt", "bee" + edit},
+                 {"Data/b.txt.new", "staged bee" + edit}});
+        RunOnce(Downloader());
+        ASSERT_TRUE(Downloader().Done()) << Downloader().Error().value_or("");
+        EXPECT_EQ(Installed("Textures/a.dds"), texture + edit);
+        EXPECT_EQ(Installed("Textures/a.dds.new"), twin + edit);
+        EXPECT_EQ(Installed("Data/b.txt"), "bee" + edit);
+        EXPECT_EQ(Installed("Data/b.txt.new"), "staged bee" + edit);
+        EXPECT_THAT(Leftovers(), testing::IsEmpty());
+    }
+}
+
 TEST_F(Pack, ABadFileLeavesTheOldCopyAndNamesTheLastFailure)
 {
     Publish({{"Data/small.txt", "old small"}, {"Data/big.bin", Big}});
@@ -249,8 +270,15 @@ TEST_F(Pack, AFullDiskFailsTheFilesThatCannotBeWrittenButNeverTheBookkeeping)
     Publish({{"Data/a.txt", "old"}});
     RunOnce(Downloader());
     Publish({{"Data/a.txt", "new"}});
-    std::filesystem::create_symlink("/dev/full", AssetDownloader::InstallRoot() / "Data/a.txt.new");
-    RunOnce(Downloader());
+    {
+        // Once the run has emptied the scratch folder, the file's staging place is made one that takes nothing.
+        Task<> run = Downloader().Run();
+        run.Step();
+        const Path staged = AssetDownloader::InstallRoot() / ".tmp" / PackInstaller::StagingFolder / "Data/a.txt";
+        std::filesystem::create_directories(staged.parent_path());
+        std::filesystem::create_symlink("/dev/full", staged);
+        testbed::Await(std::move(run));
+    }
     EXPECT_THAT(Downloader().Error().value_or(""),
                 HasSubstr("1 file(s) failed to download: Data\\a.txt (std::system_error: cannot write"));
     EXPECT_EQ(Installed("Data/a.txt"), "old");
