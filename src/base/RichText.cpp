@@ -24,7 +24,7 @@ std::string Escape(std::string_view text)
     escaped.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '<' && BeginsTag(text.substr(i + 1)))
-            escaped += "‹";
+            escaped += EscapedLess;
         else
             escaped += text[i];
     }

@@ -8,8 +8,14 @@
 /// The markup of labels: <color=#RRGGBB>, <size=N> and <b>, each with its closing tag.
 namespace qel::RichText {
 
+/// What Escape puts in place of a "<": a character of the private range that labels draw as "<" and never read
+/// as the start of a tag.
+inline constexpr char32_t EscapedLessCode = 0xE03C;
+inline constexpr std::string_view EscapedLess = "\xEE\x80\xBC";
+
 /// Disarms text that came from another player or a server: every "<" that would open or close one of our
-/// tags, in any letter case, becomes "‹". Escape first, then add tags of your own.
+/// tags, in any letter case, becomes EscapedLess, so that a label shows the text exactly as it was typed.
+/// Escape first, then add tags of your own.
 std::string Escape(std::string_view text);
 
 std::string Colored(std::string_view text, Color color);

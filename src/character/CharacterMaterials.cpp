@@ -12,20 +12,20 @@ namespace qel {
 
 std::vector<std::vector<uint32_t>> CharacterMaterials::SplitSubmeshes(const XMesh& xmesh)
 {
-    return SplitSubmeshes(xmesh.Triangles, xmesh.FaceMaterials, xmesh.Materials.size());
+    return SplitSubmeshes(xmesh.Triangles, xmesh.TriangleMaterials(), xmesh.Materials.size());
 }
 
 std::vector<std::vector<uint32_t>> CharacterMaterials::SplitSubmeshes(std::span<const uint32_t> triangles,
-                                                                      std::span<const int> faceMaterials,
+                                                                      std::span<const int> triangleMaterials,
                                                                       size_t materials)
 {
-    if (faceMaterials.empty())
+    if (triangleMaterials.empty())
         return {std::vector<uint32_t>(triangles.begin(), triangles.end())};
     const int n = std::max<int>(1, static_cast<int>(materials));
     std::vector<std::vector<uint32_t>> lists(static_cast<size_t>(n));
     const size_t faces = triangles.size() / 3;
     for (size_t f = 0; f < faces; ++f) {
-        const int m = f < faceMaterials.size() ? Clamp(faceMaterials[f], 0, n - 1) : 0;
+        const int m = f < triangleMaterials.size() ? Clamp(triangleMaterials[f], 0, n - 1) : 0;
         auto& list = lists[static_cast<size_t>(m)];
         list.insert(list.end(), triangles.begin() + static_cast<std::ptrdiff_t>(3 * f),
                     triangles.begin() + static_cast<std::ptrdiff_t>(3 * f + 3));

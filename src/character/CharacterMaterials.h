@@ -23,12 +23,12 @@ public:
     static constexpr std::string_view ShaderName = "QEL/CharacterUnlit";
     static constexpr float Cutoff = 0.15f;
 
-    /// Triangles grouped by face material: one list a material (empty ones included), or a single list when the
-    /// mesh has no face materials. Out-of-range material numbers are clamped.
+    /// Triangles grouped by the material of the polygon each was cut from: one list a material (empty ones
+    /// included), or a single list when the mesh has no face materials. Out-of-range material numbers are clamped.
     static std::vector<std::vector<uint32_t>> SplitSubmeshes(const XMesh& xmesh);
-    /// The same over lists held elsewhere, for a mesh of `materials` materials.
+    /// The same over lists held elsewhere, with one material to a triangle, for a mesh of `materials` materials.
     static std::vector<std::vector<uint32_t>> SplitSubmeshes(std::span<const uint32_t> triangles,
-                                                             std::span<const int> faceMaterials, size_t materials);
+                                                             std::span<const int> triangleMaterials, size_t materials);
 
     /// `subMeshCount` materials, or one a mesh material; back-pieces take their own texture rules.
     static std::vector<std::shared_ptr<Material>> BuildMaterials(const XMesh& xmesh, const CpsData* cps,

@@ -309,19 +309,25 @@ Task<> AssetDownloader::Fetch(size_t index, Finished done)
         std::filesystem::create_directories(folder);
         zlib = folder / (Device::RandomIdentifier() + ".zlib");
         const bool solo = entry.Size >= SoloThreshold;
+        const uint64_t cap = MaxCompressedBytes(entry.Size);
+        static constexpr std::string_view TooLong = "the download is larger than the file it holds";
         for (int attempt = 0; attempt < Attempts && !downloaded; ++attempt) {
             Files::Remove(zlib);
-            const HttpResponse response =
-                co_await Http::Fetch({.Url = BaseUrl + PackManifest::Normalize(entry.Zip),
-                                      .Timeout = solo ? SoloTimeout : RequestTimeout,
-                                      .SaveTo = zlib},
-                                     [this, index, cap = MaxCompressedBytes(entry.Size)](const HttpRequest& request) {
-                                         if (request.BytesReceived() > cap)
-                                             throw Oversized("the download is larger than the file it holds");
-                                         _inflight[index] = request.Progress() * TransferShare;
-                                     });
+            const HttpResponse response = co_await Http::Fetch({.Url = BaseUrl + PackManifest::Normalize(entry.Zip),
+                                                                .Timeout = solo ? SoloTimeout : RequestTimeout,
+                                                                .SaveTo = zlib},
+                                                               [this, index, cap](const HttpRequest& request) {
+                                                                   if (request.BytesReceived() > cap)
+                                                                       throw Oversized(std::string(TooLong));
+                                                                   _inflight[index] =
+                                                                       request.Progress() * TransferShare;
+                                                               });
             _inflight.erase(index);
-            downloaded = response.Succeeded() && Files::SizeOf(zlib).value_or(0) >= MinimumDownloadBytes;
+            const uint64_t length = Files::SizeOf(zlib).value_or(0);
+            // The progress check runs once a frame, so a download that ends within one is measured here.
+            if (response.Succeeded() && length > cap)
+                throw Oversized(std::string(TooLong));
+            downloaded = response.Succeeded() && length >= MinimumDownloadBytes;
             if (!downloaded)
                 why = response.Succeeded() ? "Success" : response.Error;
         }

@@ -86,6 +86,8 @@ public:
     const std::optional<std::string>& Error() const { return _error; }
     /// The last failed file and its reason, after a run with failures.
     const std::optional<std::string>& LastFailedPath() const { return _lastFailedPath; }
+    /// Files whose fetch has started and not yet ended.
+    int Fetching() const { return _running; }
 
     /// A fraction 0 to 1 that never goes back, even between runs, and a text for the player.
     Signal<float, const std::string&> Progress;

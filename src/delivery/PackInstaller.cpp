@@ -126,10 +126,13 @@ std::optional<std::string> PackInstaller::Install(const PackEntry& entry, const 
                                                   bool quiet)
 {
     const Path destination = installRoot / PackManifest::Normalize(entry.Path);
-    const Path staging = Path(destination) += ".new";
+    // Staged where no list entry can lie, so that no other file of the list is ever written over.
+    const Path staging =
+        installRoot / PackManifest::ScratchFolder / StagingFolder / PackManifest::Normalize(entry.Path);
     const ScopeExit tidy([&] { Files::Remove(staging); }); // After the rename there is nothing left to remove.
     try {
         std::filesystem::create_directories(destination.parent_path());
+        std::filesystem::create_directories(staging.parent_path());
         const uint64_t compressedSize = Files::SizeOf(zlib).value_or(0);
         if (entry.Size < StreamThreshold && compressedSize < static_cast<uint64_t>(StreamThreshold)) {
             const Bytes file = Inflate(Files::Read(zlib), entry.Size);

@@ -32,6 +32,10 @@ public:
     /// a file cannot be read or written.
     static bool InflateFileTo(const Path& zlib, const Path& destination, int64_t expectSize, uint32_t expectCrc);
 
+    /// Where, in the scratch folder, a file is written before it replaces the installed copy: under its own
+    /// path, which no list entry can share.
+    static constexpr std::string_view StagingFolder = "staged";
+
     /// Installs `entry` from its compressed copy under `installRoot`. None on success, else the reason.
     /// An old copy stays in place unless its successor was written and checked in full; no staging file is
     /// left behind. An exception's reason is also logged unless `quiet`.

@@ -128,8 +128,17 @@ bool TryText(const ByteReader& in, int64_t o, std::string& text, int64_t& next)
 struct QuestCache {
     std::unordered_map<uint32_t, std::unique_ptr<QuestText>> Texts;
     std::unordered_map<uint32_t, bool> Misses;
+    /// Misses past the ones remembered: counted, not named.
+    uint64_t Unnamed = 0;
     uint64_t Generation = 0;
 };
+
+bool IsPowerOfTen(uint64_t count)
+{
+    while (count % 10 == 0 && count > 1)
+        count /= 10;
+    return count == 1;
+}
 
 } // namespace
 
@@ -238,6 +247,7 @@ const QuestText* QuestText::For(uint32_t questId)
     if (cache.Generation != DataGeneration::Current()) {
         cache.Texts.clear();
         cache.Misses.clear();
+        cache.Unnamed = 0;
         cache.Generation = DataGeneration::Current();
     }
     if (const auto found = cache.Texts.find(questId); found != cache.Texts.end())
@@ -247,6 +257,7 @@ const QuestText* QuestText::For(uint32_t questId)
 
     const std::string file = GameData::QuestFile(questId);
     const Path glogic = GameData::GlogicDir();
+    std::optional<std::string> failure;
     try {
         const Path path =
             file.empty() || glogic.empty() ? Path() : AssetPaths::FindFile(file, {glogic / "Quest", glogic / "quest"});
@@ -257,8 +268,16 @@ const QuestText* QuestText::For(uint32_t questId)
             return cache.Texts.emplace(questId, std::move(text)).first->second.get();
         }
     } catch (const std::exception& error) {
-        Log::Warning("[QUEST] {}: {}", questId, error.what());
+        failure = error.what();
     }
+    // A server may name any quest id: past MaxMisses the misses are neither remembered nor named, only counted.
+    if (cache.Misses.size() >= MaxMisses) {
+        if (IsPowerOfTen(++cache.Unnamed))
+            Log::Warning("[QUEST] {} more asks for quests without text, past the {} named", cache.Unnamed, MaxMisses);
+        return nullptr;
+    }
+    if (failure)
+        Log::Warning("[QUEST] {}: {}", questId, *failure);
     cache.Misses[questId] = true;
     Log::Warning("[QUEST] no text for quest {} ({}) under {}", questId, file.empty() ? "no file in quest.lst" : file,
                  (glogic / "quest").string());

@@ -33,8 +33,11 @@ struct QuestText {
     static bool Readable(std::string_view text);
 
     /// The text of a quest of the quest list, read on first use; null when its file is missing or too short, which
-    /// is logged once and not retried until the installed data changes.
+    /// is logged once and not retried until the installed data changes. Only the first MaxMisses quests without
+    /// text are remembered and named; asks for others are looked up again each time and counted in the log at
+    /// 1, 10, 100 and so on.
     static const QuestText* For(uint32_t questId);
+    static constexpr size_t MaxMisses = 256;
 };
 
 } // namespace qel

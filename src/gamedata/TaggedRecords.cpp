@@ -87,8 +87,7 @@ int64_t IndexOf(ByteSpan hay, ByteSpan needle, int64_t from)
 std::string ReadString(ByteSpan bytes, int64_t& offset)
 {
     const ByteReader in(bytes);
-    if (!in.Holds(offset, 4))
-        throw InvalidData("bad string length {} at {}", "(none)", offset);
+    // A length word cut by the end of the bytes is the reader's end of data; only a length read is a bad one.
     const int32_t length = in.I32At(offset);
     if (length < 0 || !in.Holds(offset + 4, length))
         throw InvalidData("bad string length {} at {}", length, offset);

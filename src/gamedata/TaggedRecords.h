@@ -49,7 +49,8 @@ bool HoldsPlausibleCount(ByteSpan body, int64_t countOffset);
 int64_t IndexOf(ByteSpan hay, ByteSpan needle, int64_t from);
 
 /// An i32 length and that many bytes, cut at the first NUL, as UTF-8; `offset` moves past them. Throws
-/// InvalidData "bad string length {0} at {1}" for a negative length or one that runs past the bytes.
+/// InvalidData "bad string length {0} at {1}" for a negative length or one that runs past the bytes, and the
+/// reader's end-of-data InvalidData when the length word itself does not fit.
 std::string ReadString(ByteSpan bytes, int64_t& offset);
 
 /// The bytes from `offset` up to the first NUL, at most `maximum` and never past the end, as UTF-8.

@@ -279,6 +279,7 @@ MeshParts MeshParts::Of(const XMesh& mesh)
             .UVs = mesh.UVs,
             .Triangles = mesh.Triangles,
             .FaceMaterials = mesh.FaceMaterials,
+            .TrianglePolygons = mesh.TrianglePolygons,
             .Materials = mesh.Materials};
 }
 
@@ -308,8 +309,10 @@ SceneObject* MapAssembler::BuildMeshObject(const MeshParts& source, SceneObject&
         mesh->SetNormals(source.Normals);
     if (source.UVs.size() == source.Vertices.size())
         mesh->SetUvs(source.UVs);
-    const auto lists =
-        CharacterMaterials::SplitSubmeshes(source.Triangles, source.FaceMaterials, source.Materials.size());
+    const auto lists = CharacterMaterials::SplitSubmeshes(
+        source.Triangles,
+        XMesh::TriangleMaterials(source.FaceMaterials, source.TrianglePolygons, source.Triangles.size() / 3),
+        source.Materials.size());
     mesh->SetSubMeshCount(static_cast<int>(lists.size()));
     for (size_t k = 0; k < lists.size(); ++k)
         mesh->SetTriangles(lists[k], static_cast<int>(k));

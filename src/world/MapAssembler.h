@@ -33,6 +33,7 @@ struct MeshParts {
     std::span<const Vec2> UVs;
     std::span<const uint32_t> Triangles;
     std::span<const int> FaceMaterials;
+    std::span<const uint32_t> TrianglePolygons;
     std::span<const XMaterial> Materials;
 
     static MeshParts Of(const XMesh& mesh);

@@ -85,10 +85,11 @@ TEST(Utf8, CountsCharactersAndSurvivesBrokenBytes)
 
 TEST(RichText, EscapeDisarmsOurTagsInAnyCase)
 {
-    EXPECT_EQ(RichText::Escape("<color=#FF0000>red</color>"), "‹color=#FF0000>red‹/color>");
-    EXPECT_EQ(RichText::Escape("<B>bold</b> <SIZE=40>"), "‹B>bold‹/b> ‹SIZE=40>");
+    const std::string lt(RichText::EscapedLess);
+    EXPECT_EQ(RichText::Escape("<color=#FF0000>red</color>"), lt + "color=#FF0000>red" + lt + "/color>");
+    EXPECT_EQ(RichText::Escape("<B>bold</b> <SIZE=40>"), lt + "B>bold" + lt + "/b> " + lt + "SIZE=40>");
     EXPECT_EQ(RichText::Escape("HP<50% and < name > <i>"), "HP<50% and < name > <i>");
-    EXPECT_EQ(RichText::Colored(RichText::Escape("<b>"), 0x00FF80), "<color=#00FF80>‹b></color>");
+    EXPECT_EQ(RichText::Colored(RichText::Escape("<b>"), 0x00FF80), "<color=#00FF80>" + lt + "b></color>");
     EXPECT_EQ(RichText::Sized("x", 12), "<size=12>x</size>");
 }
 

@@ -2,6 +2,7 @@
 #include "character/BackpackTextures.h"
 #include "character/TexCache.h"
 #include "data/character/CpsData.h"
+#include "data/mesh/XFileLoader.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "platform/ImageCodec.h"
@@ -26,6 +27,24 @@ TEST(CharacterMaterials, FacesGoToTheSubMeshOfTheirClampedMaterial)
     EXPECT_THAT(lists[0], ElementsAre(3, 4, 5, 6, 7, 8, 9, 10, 11));
     EXPECT_TRUE(lists[1].empty());
     EXPECT_THAT(lists[2], ElementsAre(0, 1, 2));
+}
+
+TEST(CharacterMaterials, APiecesPolygonsSplitWholeByTheirMaterial)
+{
+    // A triangle of material 1, a quad of material 0 and a pentagon of material 1, as a piece file writes them.
+    const XFileData data = XFileLoader::Parse(ToBytes(R"(xof 0303txt 0032
+        Mesh {
+          5; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 1.0;1.0;0.0;, 0.0;1.0;0.0;, 0.5;2.0;0.0;;
+          3; 3; 0,1,2;, 4; 0,1,2,3;, 5; 0,1,2,4,3;;
+          MeshMaterialList { 2; 3; 1, 0, 1;
+            Material { 1.0;1.0;1.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; }
+            Material { 1.0;1.0;1.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; }
+          }
+        })"));
+    const auto lists = CharacterMaterials::SplitSubmeshes(data.Meshes.at(0));
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_THAT(lists[0], ElementsAre(0, 1, 2, 0, 2, 3));
+    EXPECT_THAT(lists[1], ElementsAre(0, 1, 2, 0, 1, 2, 0, 2, 4, 0, 4, 3));
 }
 
 TEST(CharacterMaterials, HairTintUnpacksFiveBitsAChannel)

@@ -68,7 +68,7 @@ TEST(XFileLoader, FramesBecomeBonesAndMeshesTakeTheirTransforms)
     EXPECT_EQ(data.FindMesh(""), &data.Meshes[0]);
 }
 
-TEST(XFileLoader, PolygonsAreFannedWithOneMaterialEntryPerTriangle)
+TEST(XFileLoader, PolygonsAreFannedAndKeepOneMaterialEntryEach)
 {
     const XFileData data = ParseText(R"(
         Material { 1.0;1.0;1.0;1.0;; 0.0; 0.0;0.0;0.0;; 0.0;0.0;0.0;; TextureFilename { "top.dds"; } }
@@ -87,7 +87,10 @@ TEST(XFileLoader, PolygonsAreFannedWithOneMaterialEntryPerTriangle)
     const XMesh& mesh = data.Meshes[0];
     // The quad gives two triangles, the pair none, and the triangle naming vertex 7 is dropped.
     EXPECT_THAT(mesh.Triangles, ElementsAre(0, 1, 2, 0, 2, 3, 0, 1, 2, 4, 3, 2));
-    EXPECT_THAT(mesh.FaceMaterials, ElementsAre(1, 1, 0, 0));
+    // One entry a polygon of the file, the fifth missing from the list; each triangle takes its polygon's.
+    EXPECT_THAT(mesh.FaceMaterials, ElementsAre(1, 2, 0, 2, 0));
+    EXPECT_THAT(mesh.TrianglePolygons, ElementsAre(0, 0, 2, 4));
+    EXPECT_THAT(mesh.TriangleMaterials(), ElementsAre(1, 1, 0, 0));
     ASSERT_EQ(mesh.Materials.size(), 3u);
     EXPECT_EQ(mesh.Materials[0].TextureFile, "red.dds");
     EXPECT_EQ(mesh.Materials[1].Diffuse, (Color{0, 1, 0, 0.5f}));
@@ -95,6 +98,37 @@ TEST(XFileLoader, PolygonsAreFannedWithOneMaterialEntryPerTriangle)
     EXPECT_EQ(mesh.UVs[0], Vec2(0.25f, 0.25f));
     EXPECT_EQ(mesh.Normals[0], Vec3(1, 0, 0));
     EXPECT_EQ(mesh.Normals[1], Vec3(0, 0, 0));
+}
+
+TEST(XFileLoader, AMaterialListNamesPolygonsNotTriangles)
+{
+    // A triangle, a quad and a pentagon: one, two and three triangles.
+    struct Case {
+        std::string_view List;
+        std::vector<int> Polygons, Triangles;
+    };
+    const Case cases[] = {
+        {"2; 3; 1, 1;", {1, 1, 0}, {1, 1, 1, 0, 0, 0}},
+        {"2; 3; 1, 0, 1;", {1, 0, 1}, {1, 0, 0, 1, 1, 1}},
+        {"2; 2; 0, 1;", {0, 1}, {0, 1, 1, 0, 0, 0}},
+        // A face count far past the polygons and the values makes no more entries than the polygons.
+        {"2; 4000000000; 1;", {1, 0, 0}, {1, 0, 0, 0, 0, 0}},
+        {"2; 0;", {}, {}},
+    };
+    for (const Case& c : cases) {
+        const XFileData data = ParseText(fmt::format(R"(
+            Mesh {{
+              5; 0.0;0.0;0.0;, 1.0;0.0;0.0;, 1.0;1.0;0.0;, 0.0;1.0;0.0;, 0.5;2.0;0.0;;
+              3; 3; 0,1,2;, 4; 0,1,2,3;, 5; 0,1,2,4,3;;
+              MeshMaterialList {{ {} }}
+            }})",
+                                                     c.List));
+        ASSERT_EQ(data.Meshes.size(), 1u);
+        const XMesh& mesh = data.Meshes[0];
+        EXPECT_THAT(mesh.Triangles, ElementsAre(0, 1, 2, 0, 1, 2, 0, 2, 3, 0, 1, 2, 0, 2, 4, 0, 4, 3)) << c.List;
+        EXPECT_EQ(mesh.FaceMaterials, c.Polygons) << c.List;
+        EXPECT_EQ(mesh.TriangleMaterials(), c.Triangles) << c.List;
+    }
 }
 
 TEST(XFileLoader, SkinWeightsKeepTheMeshInItsOwnSpace)

@@ -3,6 +3,7 @@
 #include "base/Text.h"
 #include "delivery/BuildInfo.h"
 #include "delivery/DeliveryConfig.h"
+#include "delivery/PackInstaller.h"
 #include "platform/Http.h"
 #include "testbed/support/LogCapture.h"
 #include "testbed/support/ManualClock.h"
@@ -155,12 +156,75 @@ TEST_F(Pack, ALargeFileStartsFirstAndAloneAndTheSmallOnesJoinIt)
     Task<> run = Downloader().Run();
     ASSERT_TRUE(testbed::Eventually([&] {
         run.Step();
+        return Downloader().Fetching() > 0;
+    }));
+    EXPECT_EQ(Downloader().Fetching(), 1) << "the large file's frame starts nothing else";
+    run.Step();
+    EXPECT_EQ(Downloader().Fetching(), AssetDownloader::ParallelLimit()) << "the next frame fills the other places";
+    ASSERT_TRUE(testbed::Eventually([&] {
+        run.Step();
         return Files::IsFile(AssetDownloader::InstallRoot() / "Data/4.txt");
     }));
     const auto requests = _server.Requests();
     ASSERT_GE(requests.size(), 6u);
     EXPECT_EQ(requests[1].Path(), "/patch/mobile/large.zlib");
     EXPECT_EQ(_server.Count("/patch/mobile/large.zlib"), 1) << "the small files went beside it";
+}
+
+TEST_F(Pack, ADownloadLongerThanItsFilesCapIsCutOff)
+{
+    // A sound stream of ten bytes, padded behind its end: the inflater stops at the end and ignores the rest,
+    // so only the length of the download can refuse it.
+    const Bytes stream = testing_pack::Compress("0123456789");
+    const auto cap = static_cast<size_t>(AssetDownloader::MaxCompressedBytes(10));
+    ASSERT_EQ(cap, 10u + 1024u);
+    const std::string cut = "1 file(s) failed to download: Data/padded.bin (the download is larger than the file it "
+                            "holds). Free some storage if the phone is full, then tap Retry.";
+    struct Case {
+        size_t Length;
+        /// The server holds the link open after this many bytes: only a check on the way can end it.
+        std::optional<uint64_t> StallAfter;
+        bool Installs;
+    };
+    for (const Case& c : {Case{cap, {}, true}, Case{cap + 1, {}, false}, Case{64 << 10, 8 << 10, false}}) {
+        Bytes padded = stream;
+        padded.resize(c.Length, 0);
+        _server.Override("/patch/mobile/padded.zlib",
+                         {.Body = std::string(AsText(padded)), .StallAfter = c.StallAfter});
+        Publish({}, fmt::format("Data/padded.bin\tpadded.zlib\t10\t{}\n", testing_pack::Crc("0123456789")));
+        Files::Remove(AssetDownloader::InstallRoot() / "installed.log");
+        const int before = _server.Count("/patch/mobile/padded.zlib");
+        RunOnce(Downloader());
+        if (c.Installs) {
+            EXPECT_TRUE(Downloader().Done()) << Downloader().Error().value_or("");
+            EXPECT_EQ(Installed("Data/padded.bin"), "0123456789");
+        } else {
+            EXPECT_EQ(Downloader().Error(), cut) << c.Length;
+            EXPECT_EQ(_server.Count("/patch/mobile/padded.zlib"), before + 1)
+                << "a download cut off is not tried again";
+        }
+        EXPECT_THAT(Leftovers(), testing::IsEmpty()) << c.Length;
+    }
+}
+
+TEST_F(Pack, FilesNamedLikeAnotherFilesStagingAreInstalledWhole)
+{
+    const std::string texture(2 << 20, 't'), twin = Big + "n";
+    for (int run = 0; run < 2; ++run) {
+        // The second run replaces both, with the old copies in place.
+        const std::string edit = run == 0 ? "" : "x";
+        Publish({{"Textures/a.dds", texture + edit},
+                 {"Textures/a.dds.new", twin + edit},
+                 {"Data/b.txt", "bee" + edit},
+                 {"Data/b.txt.new", "staged bee" + edit}});
+        RunOnce(Downloader());
+        ASSERT_TRUE(Downloader().Done()) << Downloader().Error().value_or("");
+        EXPECT_EQ(Installed("Textures/a.dds"), texture + edit);
+        EXPECT_EQ(Installed("Textures/a.dds.new"), twin + edit);
+        EXPECT_EQ(Installed("Data/b.txt"), "bee" + edit);
+        EXPECT_EQ(Installed("Data/b.txt.new"), "staged bee" + edit);
+        EXPECT_THAT(Leftovers(), testing::IsEmpty());
+    }
 }
 
 TEST_F(Pack, ABadFileLeavesTheOldCopyAndNamesTheLastFailure)
@@ -206,8 +270,15 @@ TEST_F(Pack, AFullDiskFailsTheFilesThatCannotBeWrittenButNeverTheBookkeeping)
     Publish({{"Data/a.txt", "old"}});
     RunOnce(Downloader());
     Publish({{"Data/a.txt", "new"}});
-    std::filesystem::create_symlink("/dev/full", AssetDownloader::InstallRoot() / "Data/a.txt.new");
-    RunOnce(Downloader());
+    {
+        // Once the run has emptied the scratch folder, the file's staging place is made one that takes nothing.
+        Task<> run = Downloader().Run();
+        run.Step();
+        const Path staged = AssetDownloader::InstallRoot() / ".tmp" / PackInstaller::StagingFolder / "Data/a.txt";
+        std::filesystem::create_directories(staged.parent_path());
+        std::filesystem::create_symlink("/dev/full", staged);
+        testbed::Await(std::move(run));
+    }
     EXPECT_THAT(Downloader().Error().value_or(""),
                 HasSubstr("1 file(s) failed to download: Data\\a.txt (std::system_error: cannot write"));
     EXPECT_EQ(Installed("Data/a.txt"), "old");

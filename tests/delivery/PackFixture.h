@@ -78,14 +78,17 @@ protected:
         return Files::ReadText(AssetDownloader::InstallRoot() / path);
     }
 
-    /// Downloads and staging files left anywhere in the install root.
+    /// Downloads and staging files left anywhere in the install root: any file of the scratch folder, and the
+    /// bookkeeping's staging files beside their stores.
     static std::vector<std::string> Leftovers()
     {
         std::vector<std::string> found;
-        for (const auto& item : std::filesystem::recursive_directory_iterator(AssetDownloader::InstallRoot())) {
+        const Path root = AssetDownloader::InstallRoot();
+        for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
             const std::string name = item.path().filename().string();
+            const bool scratch = item.path().lexically_relative(root).begin()->string() == ".tmp";
             if (item.is_regular_file() &&
-                (name.ends_with(".zlib") || name.ends_with(".new") || name.find(".new.") != std::string::npos))
+                (scratch || name.ends_with(".zlib") || name.find(".new.") != std::string::npos))
                 found.push_back(name);
         }
         return found;

@@ -2,6 +2,8 @@
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Font.h"
 
+#include "base/RichText.h"
+
 #include "testbed/driver/Driver.h"
 
 #include <gmock/gmock.h>
@@ -47,6 +49,40 @@ struct MarkupCase {
     std::string Text;
     std::string Plain;
 };
+
+TEST(TextLayout, AnEscapedNameShowsExactlyAsTypedInsideOurOwnMarkup)
+{
+    // Every tag the reader knows, opening and closing, some near misses, and a "<" that our own text could close.
+    const std::string_view names[] = {
+        "<b>Bo</b>",
+        "</b>",
+        "<color=#FF0000>Reds</color>",
+        "<color=#FF000080>x",
+        "</color>",
+        "<size=40>Big</size>",
+        "</size>",
+        "<B>Bo</B>",
+        "<Size=9>a <colour=#1>",
+        "<i>Stall</i>",
+        "a<b",
+        "<<b>>",
+        "<color=#FF0000",
+    };
+    const Color green = Color::FromRgb(0x00FF80);
+    for (const std::string_view name : names) {
+        const std::string rich =
+            RichText::Colored(RichText::Escape(name) + (name.ends_with("<b") ? ">" : ""), 0x00FF80);
+        const std::string typed = std::string(name) + (name.ends_with("<b") ? ">" : "");
+        EXPECT_EQ(TextLayout::PlainText(rich), typed) << name;
+        const TextLayout shown = TextLayout::Make(rich, {}, {600, 40}, 1);
+        const TextLayout plain = TextLayout::Make(typed, {.Tint = green, .RichText = false}, {600, 40}, 1);
+        ASSERT_EQ(shown.Glyphs.size(), plain.Glyphs.size()) << name;
+        for (size_t i = 0; i < shown.Glyphs.size(); ++i) {
+            EXPECT_EQ(shown.Glyphs[i].Box, plain.Glyphs[i].Box) << name << " " << i;
+            EXPECT_EQ(shown.Glyphs[i].Tint, plain.Glyphs[i].Tint) << name << " " << i;
+        }
+    }
+}
 
 TEST(TextLayout, ReadsOnlyItsOwnLowerCaseTagsAndLeavesTheRestLiteral)
 {

@@ -135,5 +135,26 @@ TEST_F(QuestFiles, MissesAreLoggedOnceUntilTheDataChanges)
     EXPECT_EQ(QuestText::For(7)->Title, "Found");
 }
 
+TEST_F(QuestFiles, OnlyABoundedNumberOfMissesIsRememberedAndNamed)
+{
+    WriteGlogic("quest/quest.lst", "QUEST 1 q001.qst // Late\n");
+    // A server names quest after quest that the data does not hold.
+    const uint32_t past = QuestText::MaxMisses + 120;
+    for (uint32_t id = 1; id <= past; ++id)
+        EXPECT_EQ(QuestText::For(id), nullptr);
+    EXPECT_EQ(_log.Count("[QUEST] no text for quest "), static_cast<int>(QuestText::MaxMisses));
+    EXPECT_EQ(_log.Count("[QUEST] 1 more asks for quests without text, past the 256 named"), 1);
+    EXPECT_EQ(_log.Count("[QUEST] 10 more asks"), 1);
+    EXPECT_EQ(_log.Count("[QUEST] 100 more asks"), 1);
+    EXPECT_EQ(_log.Lines().size(), QuestText::MaxMisses + 3);
+    // A remembered miss stays quiet; the count goes on past the bound.
+    EXPECT_EQ(QuestText::For(1), nullptr);
+    EXPECT_EQ(_log.Lines().size(), QuestText::MaxMisses + 3);
+    for (uint32_t id = past + 1; id <= past + 880; ++id)
+        QuestText::For(id);
+    EXPECT_EQ(_log.Count("[QUEST] 1000 more asks"), 1);
+    EXPECT_EQ(_log.Lines().size(), QuestText::MaxMisses + 4);
+}
+
 } // namespace
 } // namespace qel

@@ -1,4 +1,5 @@
 #include "gamedata/RecordEntries.h"
+#include "gamedata/TaggedRecords.h"
 
 #include "base/ByteWriter.h"
 #include "testbed/pack/PcContainer.h"
@@ -8,6 +9,29 @@
 
 namespace qel {
 namespace {
+
+TEST(TaggedRecords, AStringIsALengthAndItsBytesAndABadOneSaysWhichLength)
+{
+    struct Case {
+        Bytes Data;
+        int64_t Offset;
+        std::string Error;
+    };
+    const Case cases[] = {
+        {{1, 2, 3, 0, 0}, 2, "4 bytes at offset 2 lie outside the 5 bytes of data"},
+        {{0, 0xFF, 0xFF, 0xFF, 0xFF}, 1, "bad string length -1 at 1"},
+        {{9, 0, 0, 0, 'a', 'b'}, 0, "bad string length 9 at 0"},
+    };
+    for (const Case& c : cases) {
+        int64_t at = c.Offset;
+        EXPECT_THAT([&] { TaggedRecords::ReadString(c.Data, at); }, testing::ThrowsMessage<InvalidData>(c.Error));
+        EXPECT_EQ(at, c.Offset) << c.Error;
+    }
+    const Bytes word{3, 0, 0, 0, 'o', 'a', 'r', 7};
+    int64_t at = 0;
+    EXPECT_EQ(TaggedRecords::ReadString(word, at), "oar");
+    EXPECT_EQ(at, 7);
+}
 
 Bytes RecordsBody(uint32_t version, const std::vector<std::pair<uint32_t, uint32_t>>& records, size_t tail)
 {

@@ -160,7 +160,8 @@ TEST_F(ChatTest, ReceivedLinesTakeTheirChannelsLabelsAndDisarmOutsideTags)
         {7, "allies", "<color=#5CCC6E>[Alliance]</color> <b>Corrin</b>: allies"},
         {8, "region news", "<color=#F2C233>[Region]</color> <b>Corrin</b>: region news"},
         {2, "hi there", "<b>Corrin</b>: hi there"},
-        {3, "<COLOR=#FF0000>red</Color> <B>x</b> <size=40>big", "‹COLOR=#FF0000>red‹/Color> ‹B>x‹/b> ‹size=40>big"},
+        {3, "<COLOR=#FF0000>red</Color> <B>x</b> <size=40>big",
+         "\uE03CCOLOR=#FF0000>red\uE03C/Color> \uE03CB>x\uE03C/b> \uE03Csize=40>big"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -174,7 +175,7 @@ TEST_F(ChatTest, ReceivedLinesTakeTheirChannelsLabelsAndDisarmOutsideTags)
     Feed(Line(3, "<b><size=60>Eve</size></b>", "hello"));
     Frames(1);
     const std::string line = LastLine("hello");
-    EXPECT_NE(line.find("<b>‹b>‹size=60>Eve‹/size>‹/b></b>: hello"), std::string::npos) << line;
+    EXPECT_NE(line.find("<b>\uE03Cb>\uE03Csize=60>Eve\uE03C/size>\uE03C/b></b>: hello"), std::string::npos) << line;
 
     // The link label, with its spaced brackets, stays as it is.
     Feed(Line(2, "Corrin", "look < +3 Blade >"));
@@ -212,7 +213,7 @@ TEST_F(ChatTest, SpeechBubblesRiseOverTheSenderOnTheChannelsThatHaveThem)
     for (const int32_t channel : {2, 3, 5, 7, 8}) {
         const std::string text = "<size=50>aloud " + std::to_string(channel);
         Feed(Line(channel, "Corrin", text));
-        EXPECT_EQ(bubbleText(), "‹size=50>aloud " + std::to_string(channel)) << channel;
+        EXPECT_EQ(bubbleText(), "\uE03Csize=50>aloud " + std::to_string(channel)) << channel;
     }
     // Party members' names are green over their bubbles; a stranger's pale gold.
     EXPECT_EQ(Chats().NameColor("Nobody"), (Color{1.0f, 0.86f, 0.55f, 1}));
@@ -247,13 +248,13 @@ TEST_F(ChatTest, ServerNoticesAndResultsBecomeSystemLines)
     };
     Feed(general(0, 0, 0, "server <b>restarts</b>"));
     Frames(1);
-    EXPECT_NE(LastLine("restarts").find("server ‹b>restarts‹/b>"), std::string::npos);
+    EXPECT_NE(LastLine("restarts").find("server \uE03Cb>restarts\uE03C/b>"), std::string::npos);
     const size_t before = hud.Chat().HistorySize();
     Feed(general(0, 1, 3, "banner <b>only</b>"));
     Feed(general(0, 0, 0, ""));
     EXPECT_EQ(hud.Chat().HistorySize(), before);
     Frames(1);
-    EXPECT_EQ(driver.FindText("banner").Get<TextLabel>()->Text(), "banner ‹b>only‹/b>");
+    EXPECT_EQ(driver.FindText("banner").Get<TextLabel>()->Text(), "banner \uE03Cb>only\uE03C/b>");
     EXPECT_EQ(Chat::BannerColor(3), (Color{0.35f, 0.95f, 0.45f, 1}));
     // Only the banner kinds stay out of the history, and only when the banner flag is set.
     struct Notice {

@@ -135,7 +135,7 @@ TEST_F(ClubTest, MembersBeforeTheRecordAndCutListsAndUnknownMasters)
     }
     Feed(wire::Message(NetConstants::GctrlClubBattleReqAsk,
                        [](ByteWriter& w) { w.U32(9).CStr("<b>Wolves</b>", 33).U16(30); }));
-    EXPECT_TRUE(Shows("The club ‹b>Wolves‹/b> declares a club battle on you (0 minutes). Accept?"));
+    EXPECT_TRUE(Shows("The club <b>Wolves</b> declares a club battle on you (0 minutes). Accept?"));
 }
 
 TEST_F(ClubTest, SubMasterFlagsAndTheTaxTakeWhatTheServerSays)
@@ -187,7 +187,7 @@ TEST_F(ClubTest, BattleAllianceAndFlagNewsBecomeLines)
     };
     const News news[] = {
         {NetConstants::GctrlClubBattleBeginClt, [](ByteWriter& w) { w.CStr("<b>Wolves</b>", 33); },
-         "Club battle against ‹b>Wolves‹/b> has begun!"},
+         "Club battle against <b>Wolves</b> has begun!"},
         {NetConstants::GctrlClubBattleOverClt, [](ByteWriter& w) { w.Zeros(8).U16(5).U16(3); },
          "Club battle over: 5 kills, 3 deaths."},
         {NetConstants::GctrlClubBattleKillUpdate, [](ByteWriter& w) { w.Zeros(4).U16(2).U16(1); },
@@ -196,7 +196,7 @@ TEST_F(ClubTest, BattleAllianceAndFlagNewsBecomeLines)
          "Herons left the alliance."},
         {NetConstants::GctrlClubAllianceDisClt, {}, "Your alliance was dissolved."},
         {NetConstants::GctrlCtfFlagHold, [](ByteWriter& w) { w.Zeros(4).CStr("<b>Ayla</b>", 33); },
-         "‹b>Ayla‹/b> holds the flag!"},
+         "<b>Ayla</b> holds the flag!"},
         {NetConstants::GctrlCtfFlagHoldBrd, [](ByteWriter& w) { w.Zeros(4).CStr("Corrin", 33); },
          "Corrin holds the flag!"},
         {NetConstants::GctrlCtfFlagHoldBrd, [](ByteWriter& w) { w.Zeros(37); }, "Flag dropped."},
@@ -219,7 +219,7 @@ TEST_F(SocialJourney, JoinAClubEditItsNoticeAndLeave)
     EXPECT_EQ(Context().State.Club->MasterName, "Corrin");
 
     Context().Get<Club>().SetClubNotice("Meet at <b>dawn</b>");
-    ASSERT_TRUE(FramesUntil([&] { return Shows("Club notice: Meet at ‹b>dawn‹/b>"); }));
+    ASSERT_TRUE(FramesUntil([&] { return Shows("Club notice: Meet at <b>dawn</b>"); }));
     EXPECT_TRUE(Shows("Club notice saved."));
     EXPECT_EQ(Context().State.Club->Notice, "Meet at <b>dawn</b>");
     if (const char* folder = std::getenv("QEL_SCREENSHOTS"))

@@ -147,7 +147,7 @@ TEST(HudBinding, TheWelcomeLineShowsTheNameAsTextNotMarkup)
     rig.Frame();
     bool escaped = false, styled = false;
     for (const TextLabel* label : rig.scene.FindAll<TextLabel>()) {
-        escaped |= label->Text().find("Welcome, A‹color=#FF0000>yla‹/color>.") != std::string::npos;
+        escaped |= label->Text().find("Welcome, A\uE03Ccolor=#FF0000>yla\uE03C/color>.") != std::string::npos;
         styled |= label->Text().find("Welcome, A<color") != std::string::npos;
     }
     EXPECT_TRUE(escaped);

@@ -129,7 +129,7 @@ TEST_F(FriendsTest, ARequestAsksWithTheNameDisarmed)
     Feed(wire::Message(NetConstants::GctrlFriendAddLure, [](ByteWriter& w) { w.CStr("<size=60>Eve", 34); }));
     Frames(1);
     EXPECT_TRUE(Shows("Friend request"));
-    EXPECT_TRUE(Shows("‹size=60>Eve wants to add you as a friend."));
+    EXPECT_TRUE(Shows("<size=60>Eve wants to add you as a friend."));
 }
 
 TEST_F(SocialJourney, FriendNamesLeaveAsAsciiAndOnlySentRequestsAreAnnounced)

@@ -272,7 +272,7 @@ TEST_F(CardsTest, ResultLinesNameTheirReasonOrTheCode)
         {wire::Message(N::GctrlInvenRenameFb, [](ByteWriter& w) { w.I32(5).Zeros(28); }), "You are now ."},
         // The new name is shown as typed, never read as markup.
         {wire::Message(N::GctrlInvenRenameFb, [](ByteWriter& w) { w.I32(1).CStr("<b>Mira</b>", 33); }),
-         "You are now \u2039b>Mira\u2039/b>."},
+         "You are now <b>Mira</b>."},
         {wire::Message(N::GctrlInvenHairChangeFb, [](ByteWriter& w) { w.I32(5).U32(0); }),
          "Couldn't change your look: still cooling down."},
         // The last of the recall answers' reasons.

@@ -725,9 +725,9 @@ TEST_F(TradeTest, APartnersNameIsShownAsTypedNeverReadAsMarkup)
     rook.GlobId = Partner;
     Context().Actors.Register(ActorRegistry::PcKey(Partner), &rook);
     Feed(wire::Message(NetConstants::GctrlTradeTar, [](ByteWriter& w) { w.U32(Partner); }));
-    EXPECT_TRUE(Says("\u2039b>Rook\u2039/b> wants to trade."));
+    EXPECT_TRUE(Says("<b>Rook</b> wants to trade."));
     driver.Tap(driver.Find("Yes"));
-    EXPECT_TRUE(Says("Trade with \u2039b>Rook\u2039/b>."));
+    EXPECT_TRUE(Says("Trade with <b>Rook</b>."));
 }
 
 TEST_F(TradeTest, AnAlwaysTradeableItemGoesInWithoutItsOwnTradeRight)

@@ -106,7 +106,7 @@ TEST_F(PartyTest, MembersComeAndGoAndTheLastOneOrTheOwnLeaveEndsTheParty)
     ASSERT_EQ(State().Party.size(), 4u);
     EXPECT_EQ(driver.FindText("joined the party.").Get<TextLabel>()->Text(),
               "<color=#" + driver.FindText("joined the party.").Get<TextLabel>()->Text().substr(8, 6) +
-                  ">[System]</color> ‹b>Bold‹/b> joined the party.");
+                  ">[System]</color> \uE03Cb>Bold\uE03C/b> joined the party.");
 
     // The lead passes to the player without a word, and a member's new name replaces the old one.
     EXPECT_FALSE(Group().IsLeader());

@@ -458,7 +458,7 @@ TEST_F(PetsTest, ThePetsRepliesAndNewsAreTold)
         {result(NetConstants::PetReqRenameFb, 2), "You don't have the rename card."},
         {wire::Message(NetConstants::PetReqRenameBrd,
                        [](ByteWriter& w) { w.U32(Desk::Guid).CStr("<b>Moss</b>", 13).Zeros(20); }),
-         "Pet renamed to ‹b>Moss‹/b>."},
+         "Pet renamed to <b>Moss</b>."},
         {wire::Message(NetConstants::PetReqEnableDualSkillFb,
                        [](ByteWriter& w) { w.U32(Desk::DbId).Zeros(4).I32(1).I32(0); }),
          "Your pet can now use two skills at once."},

@@ -120,7 +120,7 @@ TEST_F(RewardsTest, RankingLineOfTheBanner)
     EXPECT_TRUE(Shows("1. A  3 kills … +3"));
     // A player's name is shown as typed, never read as the banner's own tags.
     Feed(ranking({"<size=400>Big", "<color=#ff0000>Red"}));
-    EXPECT_TRUE(Shows("1. ‹size=400>Big  3 kills  2. ‹color=#ff0000>Red  3 kills"));
+    EXPECT_TRUE(Shows("1. <size=400>Big  3 kills  2. <color=#ff0000>Red  3 kills"));
     if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
         driver.Screenshot(std::filesystem::path(folder) / "ranking-banner.png");
 }
@@ -203,7 +203,7 @@ TEST_F(RewardsTest, PandoraAndMines)
     EXPECT_TRUE(Shows("Mines: cashed out 1,300 gold."));
     EXPECT_FALSE(Games().MinesStarted);
     Feed(Msg(nc::MinesGameAnnounceBrd, [](ByteWriter& w) { w.CStr("<b>Corrin", 33).I64(12000); }));
-    EXPECT_TRUE(Shows("‹b>Corrin won 12,000 gold in Mines!"));
+    EXPECT_TRUE(Shows("<b>Corrin won 12,000 gold in Mines!"));
 }
 
 TEST_F(RewardsTest, RankingBoardsReadWholeRows)
@@ -276,7 +276,7 @@ TEST_F(RewardsTest, RecordsCodexAndTitles)
     Feed(Msg(nc::GctrlReqDailyLoginRewardClaimFb, [](ByteWriter& w) { w.U32(0x00090009).I32(9); }));
     EXPECT_TRUE(Shows("Daily reward: code 9."));
     Feed(Msg(nc::GctrlActivityNotifyClient, [](ByteWriter& w) { w.CStr("<b>Corrin", 33).Raw("Dragon hunt"); }));
-    EXPECT_TRUE(Shows("‹b>Corrin completed Dragon hunt."));
+    EXPECT_TRUE(Shows("<b>Corrin completed Dragon hunt."));
 }
 
 TEST_F(RewardsTest, CodexRegistrationNeedsTheItemInTheBag)

@@ -782,8 +782,7 @@ TEST_F(ShopsTest, AnOwnShopListsWhatTheServerConfirmsSellsAndClosesOnMoving)
     const uint32_t pos = Context().State.MyShop[0].SalePos;
     Feed(wire::Message(NetConstants::GctrlPMarketBuyFb,
                        [&](ByteWriter& w) { w.I32(1).U32(0).U32(pos).U32(2).CStr("<color=red>Bo", 33); }));
-    EXPECT_TRUE(Says("bought 2 x Ember Tonic."));
-    EXPECT_FALSE(Says("<color=red>Bo"));
+    EXPECT_TRUE(Says("<color=red>Bo bought 2 x Ember Tonic.")) << "as typed";
 
     // Moving closes the shop and tells the server.
     avatar->Add<CharacterLocomotion>().SetIsMoving(true);

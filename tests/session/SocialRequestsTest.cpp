@@ -229,7 +229,7 @@ TEST_F(SocialRequestsTest, ClubManagementAsksFirstAndSendsOnlyOnYes)
              EXPECT_EQ(r.Body.size(), 4u);
              EXPECT_EQ(r.U32(0), 5002u);
          }},
-        {[&] { club.HandOverClub(5003, "<b>Bo"); }, "Make ‹b>Bo the club master?", nc::GctrlClubAuthorityReq,
+        {[&] { club.HandOverClub(5003, "<b>Bo"); }, "Make <b>Bo the club master?", nc::GctrlClubAuthorityReq,
          [](const wire::Request& r) {
              EXPECT_EQ(r.Body.size(), 4u);
              EXPECT_EQ(r.U32(0), 5003u);

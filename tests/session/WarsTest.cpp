@@ -157,7 +157,7 @@ TEST_F(WarsTest, AnnouncementsDisarmNamesAndIgnoreUnknownReasons)
              [](ByteWriter& w) { w.I32(12).CStr("Gate", 33).CStr("Corrin", 33).CStr("Lanterns", 33).CStr("", 33); }));
     EXPECT_FALSE(Shows("certification failed"));
     Feed(Msg(nc::GctrlClubBattleStartBrd, [](ByteWriter& w) { w.I32(0).U32(5).CStr("<b>Ravens", 33); }));
-    EXPECT_TRUE(Shows("‹b>Ravens"));
+    EXPECT_TRUE(Shows("<b>Ravens"));
     Feed(Msg(nc::GctrlTyrannyTowerWinner, [](ByteWriter& w) { w.U16(3).I32(0); }));
     EXPECT_EQ(War().TyrannyLastWinner, 3);
     EXPECT_TRUE(Shows("Battle ended with no winner"));

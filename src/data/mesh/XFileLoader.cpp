@@ -182,7 +182,14 @@ struct PolygonMaterials {
     int64_t Count = 0;
     std::vector<uint32_t> Values;
 
-    int At(size_t polygon) const { return polygon < Values.size() ? static_cast<int>(Values[polygon]) : 0; }
+    /// One entry to a polygon, Count of them, those past the values 0. The count comes from the file, so no
+    /// more entries are made than the values given or the polygons that the face list holds.
+    std::vector<int> Expand(size_t polygons) const
+    {
+        std::vector<int> entries(std::min(static_cast<size_t>(Count), std::max(Values.size(), polygons)), 0);
+        std::copy_n(Values.begin(), std::min(Values.size(), entries.size()), entries.begin());
+        return entries;
+    }
 };
 
 struct MeshLists {
@@ -280,24 +287,25 @@ void ReadSkinWeights(Tokens& tokens, XMesh& mesh)
         mesh.SkinInfluences.push_back({index, static_cast<int>(ints[i + 1]), floats[i]});
 }
 
-/// Fans each polygon [k, i0 .. ik-1] into triangles, with each triangle's material when there is a list.
-void BuildTriangles(const std::vector<uint32_t>& faces, const std::optional<PolygonMaterials>& materials, XMesh& mesh)
+/// Fans each polygon [k, i0 .. ik-1] into triangles, each noting its polygon; gives the number of polygons read.
+size_t BuildTriangles(const std::vector<uint32_t>& faces, XMesh& mesh)
 {
     if (faces.empty())
-        return;
+        return 0;
     size_t at = 1;
-    for (uint32_t polygon = 0; polygon < faces[0] && at < faces.size(); ++polygon) {
+    uint32_t polygon = 0;
+    for (; polygon < faces[0] && at < faces.size(); ++polygon) {
         const uint32_t k = faces[at];
         const size_t first = at + 1;
         if (k > faces.size() - first)
             break;
         for (uint32_t i = 2; i < k; ++i) {
             mesh.Triangles.insert(mesh.Triangles.end(), {faces[first], faces[first + i - 1], faces[first + i]});
-            if (materials)
-                mesh.FaceMaterials.push_back(materials->At(polygon));
+            mesh.TrianglePolygons.push_back(polygon);
         }
         at = first + k;
     }
+    return polygon;
 }
 
 XMesh ReadMesh(Tokens& tokens, std::string name, std::string frameName, const Mat4& transform)
@@ -334,6 +342,8 @@ XMesh ReadMesh(Tokens& tokens, std::string name, std::string frameName, const Ma
         const auto size = [](const auto& list) { return list ? std::to_string(list->size()) : std::string(); };
         Log::Warning("[X] mesh '{}' missing arrays header={} floats={} faces={}", mesh.Name, size(lists.Header),
                      size(lists.Positions), size(lists.Faces));
+        if (lists.Materials)
+            mesh.FaceMaterials = lists.Materials->Expand(0);
         return mesh;
     }
     const uint32_t count = (*lists.Header)[0];
@@ -348,9 +358,10 @@ XMesh ReadMesh(Tokens& tokens, std::string name, std::string frameName, const Ma
             space, {(*lists.Positions)[3 * i], (*lists.Positions)[3 * i + 1], (*lists.Positions)[3 * i + 2]});
     for (Vec3& normal : mesh.Normals)
         normal = Normalized(TransformVector(space, normal));
-    if (lists.Faces)
-        BuildTriangles(*lists.Faces, lists.Materials, mesh);
+    const size_t polygons = lists.Faces ? BuildTriangles(*lists.Faces, mesh) : 0;
     mesh.DropBadTriangles();
+    if (lists.Materials)
+        mesh.FaceMaterials = lists.Materials->Expand(polygons);
     return mesh;
 }
 

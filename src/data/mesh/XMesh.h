@@ -4,6 +4,7 @@
 #include "base/Math.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,12 @@ struct XMesh {
     std::vector<Vec2> UVs;
     /// Three to a triangle, each below the vertex count.
     std::vector<uint32_t> Triangles;
-    /// One to a triangle, or none at all. An entry may lie outside Materials.
+    /// The material of each polygon of the source, as its file numbers them before they are cut into triangles;
+    /// none at all when the source names none. An entry may lie outside Materials. A map's faces are triangles.
     std::vector<int> FaceMaterials;
+    /// For each triangle, the polygon of FaceMaterials that it was cut from; empty when each triangle is a
+    /// polygon of its own.
+    std::vector<uint32_t> TrianglePolygons;
     std::vector<XMaterial> Materials;
     /// All the frames round the mesh, multiplied.
     Mat4 Transform{1};
@@ -55,7 +60,17 @@ struct XMesh {
 
     bool IsSkinned() const { return !SkinInfluences.empty(); }
 
-    /// Removes the triangles that name a missing vertex, with their FaceMaterials entries, and an incomplete last one.
+    /// One material to a triangle, that of its polygon (0 for a polygon past the end of FaceMaterials); none
+    /// at all when FaceMaterials is empty.
+    std::vector<int> TriangleMaterials() const
+    {
+        return TriangleMaterials(FaceMaterials, TrianglePolygons, Triangles.size() / 3);
+    }
+    static std::vector<int> TriangleMaterials(std::span<const int> faceMaterials,
+                                              std::span<const uint32_t> trianglePolygons, size_t triangles);
+
+    /// Removes the triangles that name a missing vertex, with what is kept for each of them (their polygon, or
+    /// the material of a map's face), and an incomplete last one.
     void DropBadTriangles();
 };
 

@@ -1,5 +1,6 @@
 #include "engine/widgets/TextLayout.h"
 
+#include "base/RichText.h"
 #include "base/Utf8.h"
 #include "engine/widgets/Font.h"
 
@@ -111,6 +112,8 @@ std::vector<StyledChar> Parse(std::string_view text, const TextSettings& setting
             }
         }
         style.Code = Utf8::Next(text);
+        if (style.Code == RichText::EscapedLessCode)
+            style.Code = '<'; // Disarmed markup shows as it was typed.
         chars.push_back(style);
     }
     return chars;

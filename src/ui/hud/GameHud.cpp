@@ -73,17 +73,17 @@ GameHud::GameHud(SceneObject& object)
       _minimap(std::make_unique<Minimap>(*this)),
       _mapWindow(std::make_unique<MapWindow>(*this))
 {
-    OnLate(LateStep::MinimapSize, [this] { _minimap->TickMinimapSize(); });
-    OnLate(LateStep::LootButton, [this] { _modes->TickLootButton(); });
-    OnLate(LateStep::TalkButton, [this] { _talk->TickNpcInteract(); });
-    OnLate(LateStep::Countdown, [this] { _timed->TickCountdown(); });
+    OnLate(LateStep::MinimapSize, "TickMinimapSize", [this] { _minimap->TickMinimapSize(); });
+    OnLate(LateStep::LootButton, "TickLootButton", [this] { _modes->TickLootButton(); });
+    OnLate(LateStep::TalkButton, "TickNpcInteract", [this] { _talk->TickNpcInteract(); });
+    OnLate(LateStep::Countdown, "TickCountdown", [this] { _timed->TickCountdown(); });
     instance = this;
-    OnLate(LateStep::OwnSchoolBadge, [this] { _player->UpdateOwnSchoolBadge(); });
-    OnLate(LateStep::PortraitRetry, [this] { _player->RetryPortrait(); });
-    OnLate(LateStep::SafeArea, [this] { UpdateSafeArea(); });
-    OnLate(LateStep::ChatKeyboard, [this] { _chat->UpdateChatKeyboard(); });
-    OnLate(LateStep::FrameRate, [this] { UpdateFrameRate(); });
-    OnLate(LateStep::OwnNameplate, [this] { PlaceOwnNameplate(); });
+    OnLate(LateStep::OwnSchoolBadge, "UpdateOwnSchoolBadge", [this] { _player->UpdateOwnSchoolBadge(); });
+    OnLate(LateStep::PortraitRetry, "RetryPortrait", [this] { _player->RetryPortrait(); });
+    OnLate(LateStep::SafeArea, "UpdateSafeArea", [this] { UpdateSafeArea(); });
+    OnLate(LateStep::ChatKeyboard, "UpdateChatKeyboard", [this] { _chat->UpdateChatKeyboard(); });
+    OnLate(LateStep::FrameRate, "UpdateFrameRate", [this] { UpdateFrameRate(); });
+    OnLate(LateStep::OwnNameplate, "PlaceOwnNameplate", [this] { PlaceOwnNameplate(); });
     EachFrame(Phase::LateWidgets, [this] { RunLate(); });
 }
 
@@ -119,7 +119,7 @@ void GameHud::Build()
     RectTransform& world = UiKit::Fill(UiKit::Rect("World", root));
     _worldRoot = world;
     _bubbles = std::make_unique<HeadChats>(world, *_projector);
-    OnLate(LateStep::Bubbles, [this] { _bubbles->UpdateHeadChats(); });
+    OnLate(LateStep::Bubbles, "UpdateHeadChats", [this] { _bubbles->UpdateHeadChats(); });
     // The controls, the plates and the bubbles each keep their changes apart: a damage number moving over the world
     // does not draw the controls again, nor a plate following its actor the panels.
     _safeRoot = UiKit::Fill(UiKit::Rect("Safe", root));
@@ -173,21 +173,21 @@ void GameHud::Build()
     _loot->BuildLootList(safe);
     _plates = std::make_unique<NamePlates>(world, *_projector, *_bubbles);
     NamePlates::BuildNameplate(world, OwnPlate);
-    OnLate(LateStep::NamePlates, [this] { _plates->UpdatePlates(GameSettings::ShowNameplates()); });
+    OnLate(LateStep::NamePlates, "UpdatePlates", [this] { _plates->UpdatePlates(GameSettings::ShowNameplates()); });
     _popups = std::make_unique<DamagePopups>(world, *_projector);
-    OnLate(LateStep::Popups, [this] { _popups->UpdatePopups(); });
+    OnLate(LateStep::Popups, "UpdatePopups", [this] { _popups->UpdatePopups(); });
     _questionTexts = std::make_unique<QuestionTexts>(safe);
-    OnLate(LateStep::QuestionText, [this] { _questionTexts->TickQText(); });
+    OnLate(LateStep::QuestionText, "TickQText", [this] { _questionTexts->TickQText(); });
     _statUpgrade = std::make_unique<StatUpgradeWindow>(_modals, *_prompts);
     _notices = std::make_unique<Notices>(*this, safe, _modals);
-    OnLate(LateStep::Notice, [this] { _notices->UpdateNotice(); });
-    OnLate(LateStep::Toasts, [this] { _notices->TickToast(); });
+    OnLate(LateStep::Notice, "UpdateNotice", [this] { _notices->UpdateNotice(); });
+    OnLate(LateStep::Toasts, "TickToast", [this] { _notices->TickToast(); });
     _warBoard = std::make_unique<WarBoard>(safe);
     _weather = std::make_unique<WeatherFx>(safe, [this] { return _minimap->WeatherAnchor(); });
-    OnLate(LateStep::Weather, [this] { _weather->TickWeatherFx(); });
+    OnLate(LateStep::Weather, "TickWeatherFx", [this] { _weather->TickWeatherFx(); });
     _drawLots = std::make_unique<DrawLots>(
         root, [this](std::string_view line) { AddSystem(line); }, [this] { _prompts->HideActions(); });
-    OnLate(LateStep::DrawLots, [this] { _drawLots->UpdateDrawLotsSpin(); });
+    OnLate(LateStep::DrawLots, "UpdateDrawLotsSpin", [this] { _drawLots->UpdateDrawLotsSpin(); });
     _inspect = std::make_unique<InspectWindow>(
         _modals, [this](std::string_view name) { _chat->WhisperTo(name); },
         [this](std::shared_ptr<const InvItem> item) { ShowItemInfo(std::move(item), {}); });
@@ -258,9 +258,18 @@ void GameHud::ApplySafeArea()
     root->SetScale(Vec2(1));
 }
 
-void GameHud::OnLate(LateStep when, std::function<void()> step)
+void GameHud::OnLate(LateStep when, std::string_view name, std::function<void()> step)
 {
-    _late[static_cast<size_t>(when)].push_back(std::move(step));
+    _late[static_cast<size_t>(when)].push_back({name, std::move(step)});
+}
+
+std::vector<std::string_view> GameHud::LateStepNames() const
+{
+    std::vector<std::string_view> names;
+    for (const auto& steps : _late)
+        for (const LateHook& hook : steps)
+            names.push_back(hook.Name);
+    return names;
 }
 
 void GameHud::RunLate()
@@ -268,7 +277,7 @@ void GameHud::RunLate()
     for (auto& steps : _late) {
         // A step may hook in another one; index so that the list may grow under us.
         for (size_t i = 0; i < steps.size(); ++i)
-            steps[i]();
+            steps[i].Run();
     }
 }
 

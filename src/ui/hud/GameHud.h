@@ -275,9 +275,11 @@ public:
         OwnPlate.HeadHeight = headHeight;
     }
 
-    /// Hooks `step` into the late driver at its place; it runs each frame while the HUD lives. Steps of one
-    /// place run in the order they were added.
-    void OnLate(LateStep when, std::function<void()> step);
+    /// Hooks `step` into the late driver at its place, under `name` (what it calls); it runs each frame while the
+    /// HUD lives. Steps of one place run in the order they were added.
+    void OnLate(LateStep when, std::string_view name, std::function<void()> step);
+    /// The names of the hooked steps, in the order in which they run.
+    std::vector<std::string_view> LateStepNames() const;
     /// Hooks work into the frame-rate refresh, which comes every half second.
     void OnHalfSecond(std::function<void()> refresh) { _halfSecond.push_back(std::move(refresh)); }
 
@@ -372,7 +374,11 @@ private:
     ItemInfoWindow _itemInfo{_modals};
     ItemPicker _picker{_modals};
     AutoPotionWindow _autoPotion{_modals};
-    std::array<std::vector<std::function<void()>>, LateStepCount> _late;
+    struct LateHook {
+        std::string_view Name;
+        std::function<void()> Run;
+    };
+    std::array<std::vector<LateHook>, LateStepCount> _late;
     std::vector<std::function<void()>> _halfSecond;
 
     Handle<TextLabel> _fps;

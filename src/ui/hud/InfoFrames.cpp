@@ -38,6 +38,15 @@ void InfoFrames::BuildParty(RectTransform& root)
     _party = party;
 }
 
+std::vector<const RectTransform*> InfoFrames::TopCentreFrames() const
+{
+    std::vector<const RectTransform*> frames;
+    for (const Handle<RectTransform>& frame : {_event, _qItem, _target})
+        if (const RectTransform* built = frame.Get())
+            frames.push_back(built);
+    return frames;
+}
+
 void InfoFrames::BuildBanners(RectTransform& root)
 {
     RectTransform& event = UiKit::Panel(root, "Event", 13);
@@ -98,11 +107,11 @@ void InfoFrames::BuildBonusTime(RectTransform& root)
 void InfoFrames::BuildQuestCard(RectTransform& root)
 {
     RectTransform& quest = UiKit::Panel(root, "Quest", 8);
-    // Below the buttons docked left of the minimap. At y 24 the card would lie over the event banner
-    // (377..582 x 6..32) and the target frame (369..590 x 36..76), so it sits at y 104, clear of both; further
-    // right the enlarged minimap (777..949 x 19..134) would cover its close button. A gate prompt covers its left
-    // end while it is up.
-    UiKit::Place(quest, GameHud::TR, 574, 104, 176, 44);
+    // Below the buttons docked left of the minimap. At y 24 the card would lie over the target frame
+    // (369..590 x 36..76) and the party button, so it sits at y 112: below the stance and PK buttons too when the
+    // enlarged minimap takes them down with it (to 111.5); further right the enlarged minimap (777..949 x 19..134)
+    // would cover its close button. A gate prompt covers its left end while it is up.
+    UiKit::Place(quest, GameHud::TR, 574, 112, 176, 44);
     RectTransform& arrow = UiKit::Place(UiKit::Rect("Arrow", quest), GameHud::TL, 8, 7, 11, 11);
     UiKit::Icon(arrow, "Icon", UiIcon::ArrowUpRight, UiKit::Gold, 10);
     TextLabel& title = UiKit::Label(quest, "Title", "", 9, UiKit::Gold, TextAnchor::MiddleLeft, true);

@@ -29,6 +29,8 @@ public:
     explicit InfoFrames(GameHud& hud);
 
     // Built by the HUD in its order.
+    /// The banners and the target frame at the top centre, those that are built; the talk button keeps out of them.
+    std::vector<const RectTransform*> TopCentreFrames() const;
     void BuildParty(RectTransform& root);
     void BuildBanners(RectTransform& root);
     void BuildTarget(RectTransform& root);

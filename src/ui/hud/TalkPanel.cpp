@@ -5,6 +5,7 @@
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/TextLabel.h"
 #include "ui/hud/GameHud.h"
+#include "ui/hud/InfoFrames.h"
 #include "ui/kit/UiKit.h"
 
 #include <fmt/format.h>
@@ -155,9 +156,34 @@ void TalkPanel::TickNpcInteract()
         SetShown(*button, false);
         return;
     }
-    const Vec2 size = _hud.Object().Get<RectTransform>()->Size();
-    button->SetAnchoredPosition(
-        {std::clamp(at->x, 26.f, std::max(26.f, size.x - 26)), std::clamp(at->y, 26.f, std::max(26.f, size.y - 52))});
+    const RectTransform& root = *_hud.Object().Get<RectTransform>();
+    const Vec2 size = root.Size();
+    Vec2 place{std::clamp(at->x, 26.f, std::max(26.f, size.x - 26)),
+               std::clamp(at->y, 26.f, std::max(26.f, size.y - 52))};
+    // It lies under the controls, so under the banners or the target frame at the top centre it could be neither
+    // seen nor tapped: there it stands just below the lowest of them that it meets.
+    const auto corners = root.ScreenCorners();
+    const Vec2 pixels = corners[2] - corners[0];
+    if (pixels.x > 0 && pixels.y > 0) {
+        const Vec2 unit = size / pixels;
+        const Vec2 half = button->SizeDelta() / 2.f;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const RectTransform* frame : _hud.Info().TopCentreFrames()) {
+                if (!frame->Object().IsActive())
+                    continue;
+                const auto box = frame->ScreenCorners();
+                const Vec2 low = (box[0] - corners[0]) * unit, high = (box[2] - corners[0]) * unit;
+                const bool meets = place.x - half.x < high.x && low.x < place.x + half.x && place.y < high.y &&
+                                   low.y < place.y + 2 * half.y;
+                if (meets) {
+                    place.y = std::max(26.f, low.y - 2 * half.y);
+                    moved = place.y > 26.f;
+                }
+            }
+        }
+    }
+    button->SetAnchoredPosition(place);
     SetShown(*button, true);
 }
 

@@ -167,6 +167,30 @@ TEST_F(CharacterEditing, DeletingTheOnlyCharacterEmptiesTheInfoPanel)
     EXPECT_EQ(TextOf(chars.Error), "Select a character first.");
 }
 
+TEST_F(CharacterEditing, CreateIsOfferedUpToFifteenCharactersAndNotFromSixteen)
+{
+    for (const int count : {16, 15}) {
+        testbed::AgentServer::Account account{.User = fmt::format("holder{}", count), .Password = "pass-word-9"};
+        for (int i = 0; i < count; ++i)
+            account.Characters.push_back({.Id = static_cast<uint32_t>(500 + i), .Name = fmt::format("Hold{}", i)});
+        agent.AddAccount(account);
+    }
+    Boot();
+    LogIn("holder16", "pass-word-9");
+    ASSERT_TRUE(Showing("Characters"));
+    Tap("Create");
+    EXPECT_FALSE(Showing("Create")) << "sixteen characters leave no room";
+    for (int i = 0; i < 3 && !Showing("Login"); ++i)
+        Tap("Back");
+    ASSERT_TRUE(Showing("Login"));
+
+    LogIn("holder15", "pass-word-9");
+    ASSERT_TRUE(Showing("Characters"));
+    ASSERT_EQ(Front().CurrentClient()->Characters.size(), 15u);
+    Tap("Create");
+    EXPECT_TRUE(Showing("Create")) << "fifteen characters leave room for one more";
+}
+
 TEST_F(CharacterEditing, OnlyTheFirstFingersFreshTouchOnAFigurePicksIt)
 {
     Boot();

@@ -19,6 +19,8 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <set>
+
 namespace qel {
 namespace {
 
@@ -171,7 +173,41 @@ TEST_P(DesignSamplesTest, TheQuestCardStaysClearOfTheEnlargedMinimap)
     EXPECT_TRUE(hud.Mini().IsBig());
 }
 
-INSTANTIATE_TEST_SUITE_P(Aspects, DesignSamplesTest, testing::Values(std::pair(1600, 1200), std::pair(2520, 1080)));
+TEST_P(DesignSamplesTest, TheUpperRightKeepsClearWithAQuestLootATargetAndAnEventAtEitherMinimapSize)
+{
+    hud.ShowDesignSamples();
+    hud.Info().SetQuestTrackerShown(true);
+    hud.Info().SetTarget("Dusk Moth", 3, 0.9f, false);
+    hud.SetLootList({{.Key = 1, .Name = "20 gold", .Money = true}, {.Key = 2, .Name = "Moth-silk Boots"}});
+    driver.Frames(31);
+    // The enlarged minimap draws over MORE, MENU and the Q-box: their places and its size are given as they are.
+    const std::set<std::pair<std::string, std::string>> given = {
+        {"Minimap", "Menu_more"}, {"Minimap", "Menu_hold"}, {"Minimap", "Quick_qbox"}};
+    for (const bool big : {false, true}) {
+        if (big) {
+            driver.Tap(hud.Mini().Root()->Object());
+            driver.Frames(40);
+            ASSERT_TRUE(hud.Mini().IsBig());
+        }
+        std::vector<std::pair<std::string, Box>> boxes;
+        for (const char* name :
+             {"Event", "Target", "Quest", "LootBox", "Minimap", "Quick_bag", "Run", "Stance", "Pk", "Menu_more",
+              "Menu_hold", "MenuCap_more", "MenuCap_hold", "Quick_qbox", "Skill2", "Skill3", "Skill4"}) {
+            ASSERT_TRUE(Widget(name).IsActive()) << name;
+            boxes.emplace_back(name, BoxOf(Widget(name)));
+        }
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                if (!given.contains({boxes[i].first, boxes[j].first}) || !big)
+                    EXPECT_FALSE(boxes[i].second.Overlaps(boxes[j].second))
+                        << boxes[i].first << " and " << boxes[j].first << (big ? " beside the enlarged minimap" : "");
+        if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+            driver.Screenshot(Path(folder) / Shot(big ? "upper-right-big-minimap" : "upper-right"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, DesignSamplesTest,
+                         testing::Values(std::pair(1600, 1200), std::pair(2520, 1080), std::pair(1438, 657)));
 
 } // namespace
 } // namespace qel

@@ -75,12 +75,26 @@ TEST_F(GameHudTest, FrameRateCountsTheFramesOfHalfASecond)
 TEST_F(GameHudTest, LateStepsRunInTheirOrderAfterTheFrame)
 {
     std::string order;
-    hud.OnLate(GameHud::LateStep::DrawLots, [&] { order += "L"; });
-    hud.OnLate(GameHud::LateStep::MinimapSize, [&] { order += "M"; });
-    hud.OnLate(GameHud::LateStep::NamePlates, [&] { order += "P"; });
-    hud.OnLate(GameHud::LateStep::NamePlates, [&] { order += "p"; });
+    hud.OnLate(GameHud::LateStep::DrawLots, "L", [&] { order += "L"; });
+    hud.OnLate(GameHud::LateStep::MinimapSize, "M", [&] { order += "M"; });
+    hud.OnLate(GameHud::LateStep::NamePlates, "P", [&] { order += "P"; });
+    hud.OnLate(GameHud::LateStep::NamePlates, "p", [&] { order += "p"; });
     driver.Frames(1);
     EXPECT_EQ(order, "MPpL");
+}
+
+TEST_F(GameHudTest, TheHudHooksEachWidgetIntoItsOwnLateStep)
+{
+    // The world-anchored widgets are placed after the safe area and the minimap settle, and the animations
+    // over them come last: minimap, weather, the talk and loot buttons, the question text, the countdown,
+    // the own plate's badge and portrait, the safe area, notice, chat, frame rate, plates, popups, toasts,
+    // bubbles and the draw-lots wheel.
+    EXPECT_THAT(hud.LateStepNames(),
+                testing::ElementsAre("TickMinimapSize", "TickWeatherFx", "TickNpcInteract", "TickLootButton",
+                                     "TickQText", "TickCountdown", "UpdateOwnSchoolBadge", "RetryPortrait",
+                                     "UpdateSafeArea", "UpdateNotice", "UpdateChatKeyboard", "UpdateFrameRate",
+                                     "PlaceOwnNameplate", "UpdatePlates", "UpdatePopups", "TickToast",
+                                     "UpdateHeadChats", "UpdateDrawLotsSpin"));
 }
 
 TEST_F(GameHudTest, TheRootSpansTheScreenAfterAResize)

@@ -72,7 +72,7 @@ TEST_F(HeadChatsTest, WidthFollowsTheLongerLineWithinBounds)
     bubbles.ShowHeadChat(&speaker, 20, "", Color::White, "x");
     EXPECT_EQ(bubbles.Count(), 2u);
     bubbles.ShowHeadChat(&speaker, 20, "<size=40>Big", Color::White, "x");
-    EXPECT_TRUE(bubbles.HeadChatShowing("‹size=40>Big"));
+    EXPECT_TRUE(bubbles.HeadChatShowing("\uE03Csize=40>Big"));
 }
 
 TEST_F(HeadChatsTest, TheOwnNameplateHidesBehindTheCameraAndUnderItsBubble)

@@ -46,7 +46,7 @@ TEST_F(InfoFramesTest, TargetFrameTapsAndClearsApart)
     info.SetTarget("Wraith", 0, 0.5f, true);
     EXPECT_EQ(TextOf("Target", "Name"), "Wraith");
     info.SetTarget("<size=30>Wraith", 12, 0.5f, false);
-    EXPECT_EQ(TextOf("Target", "Name"), "‹size=30>Wraith <color=#9C9484><size=9>Lv.12</size></color>");
+    EXPECT_EQ(TextOf("Target", "Name"), "\uE03Csize=30>Wraith <color=#9C9484><size=9>Lv.12</size></color>");
     driver.Frames(1);
     driver.Tap(driver.Find("Clear"));
     EXPECT_EQ(cleared, 1);

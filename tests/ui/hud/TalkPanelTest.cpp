@@ -1,5 +1,6 @@
 #include "ui/hud/TalkPanel.h"
 #include "ui/hud/GameHud.h"
+#include "ui/hud/InfoFrames.h"
 #include "ui/hud/Prompts.h"
 
 #include "engine/render/Camera.h"
@@ -105,6 +106,33 @@ TEST_F(TalkPanelTest, TheTalkButtonFollowsTheNpcInsideTheScreen)
     talk.SetNpcInteract("", &npc, 20);
     driver.Frames(1);
     EXPECT_FALSE(Button().Object().IsActiveSelf());
+}
+
+TEST_F(TalkPanelTest, TheTalkButtonStandsBelowTheTopFramesItWouldLieUnder)
+{
+    hud.Info().SetEvent("School Wars registration");
+    hud.Info().SetTarget("Lamp Keeper Ilse", 1, 1, false);
+    int talked = 0, pressed = 0;
+    hud.NpcInteractPressed.Connect([&] { ++talked; });
+    hud.TargetPressed.Connect([&] { ++pressed; });
+    // The NPC's head stands where its button, 26 units above it, would lie under the target frame.
+    const RectTransform& target = *hud.SafeRoot().Object().FindChild("Target")->Get<RectTransform>();
+    const auto frame = target.ScreenCorners();
+    const float pixelsPerUnit = driver.ScreenSize().y / hud.Object().Get<RectTransform>()->Size().y;
+    const Vec2 head{(frame[0].x + frame[2].x) / 2, frame[0].y - 10 * pixelsPerUnit};
+    npc.SetPosition(Camera::Main()->ScreenPointToRay(head).PointAt(60));
+    talk.SetNpcInteract("Lamp Keeper Ilse", &npc, 0);
+    driver.Frames(2);
+    ASSERT_TRUE(Button().Object().IsActiveSelf());
+    const auto button = Button().ScreenCorners();
+    for (const char* name : {"Target", "Event"}) {
+        const auto box = hud.SafeRoot().Object().FindChild(name)->Get<RectTransform>()->ScreenCorners();
+        EXPECT_TRUE(button[2].y <= box[0].y + 0.5f || button[2].x <= box[0].x || button[0].x >= box[2].x) << name;
+    }
+    EXPECT_NEAR(button[2].y, frame[0].y, 0.5f) << "just below the frame";
+    driver.Tap(Button().Object());
+    EXPECT_EQ(talked, 1);
+    EXPECT_EQ(pressed, 0);
 }
 
 } // namespace

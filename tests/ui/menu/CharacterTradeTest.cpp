@@ -78,7 +78,7 @@ TEST_F(CharacterScreenTest, ABagItemsActionListIsTitledWithItsNameAsText)
     Own({0, 0}, {MarkedCostume, 1});
     Tap("Portrait");
     Tap("B0_0");
-    EXPECT_NO_THROW(driver.FindText("‹b>Cape‹/b>"));
+    EXPECT_NO_THROW(driver.FindText("<b>Cape</b>"));
 }
 
 constexpr uint32_t Me = 7001;

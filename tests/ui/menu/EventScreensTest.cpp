@@ -134,7 +134,7 @@ TEST_F(EventScreensTest, TheEventsScreenShowsEachEventsStateNotesAndTheButtonsIt
     Frames(2);
     // The table lies over the menu; a player's name reads as typed and an unknown school as "-".
     EXPECT_NO_THROW(driver.FindText(UiKit::Spaced("TYRANNY · LAST BATTLE")));
-    EXPECT_NO_THROW(driver.FindText("‹b>Corrin‹/b>"));
+    EXPECT_NO_THROW(driver.FindText("<b>Corrin</b>"));
     EXPECT_NO_THROW(driver.FindText("1,200"));
     Shot("menu-events-last.png");
 }
@@ -547,7 +547,7 @@ TEST_F(EventScreensTest, TheRankingsScreenAsksOnOpenAndShowsEachBoardsTable)
     menu->Refresh();
     Frames(2);
     EXPECT_EQ(Text("H5"), "Kills / Deaths");
-    EXPECT_EQ(Text("R0C1"), "<color=#5CCB6E>●</color> ‹b>Ayla <color=#8C8270>[Owls]</color>");
+    EXPECT_EQ(Text("R0C1"), "<color=#5CCB6E>●</color> \uE03Cb>Ayla <color=#8C8270>[Owls]</color>");
     EXPECT_EQ(Text("R0C3"), "PHX");
     EXPECT_EQ(Text("R0C5"), "12,345 / 6");
     // Unknown class and school leave their cells empty; the first three rows are gold.
@@ -592,7 +592,7 @@ TEST_F(EventScreensTest, TheRecordsScreenListsProgressTitlesAndCodexSlots)
     // The server's title is its text, never markup of the line.
     Feed(Message(nc::GctrlCharacterBadgeChangeFb, [](ByteWriter& w) { w.I32(2).CStr("<color=#000000>Ace", 33); }));
     Frames(2);
-    EXPECT_EQ(InMenu("Count").Get<TextLabel>()->Text(), "1 done, 1 in progress · title: ‹color=#000000>Ace");
+    EXPECT_EQ(InMenu("Count").Get<TextLabel>()->Text(), "1 done, 1 in progress · title: \uE03Ccolor=#000000>Ace");
 
     Tap("Kind1");
     EXPECT_EQ(InMenu("Count").Get<TextLabel>()->Text(), "0 done, 1 in progress");

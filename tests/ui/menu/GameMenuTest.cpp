@@ -108,7 +108,7 @@ TEST_F(GameMenuTest, HeaderShowsWhatTheTabIsAbout)
     // The name is the server's, never markup.
     state.Name = "<b>Rin</b>";
     menu.OpenTab(Tab::Character);
-    EXPECT_EQ(sub.Text(), fmt::format("‹b>Rin‹/b> · Lv.42 {}", GameHud::ClassNames[0]));
+    EXPECT_EQ(sub.Text(), fmt::format("\uE03Cb>Rin\uE03C/b> · Lv.42 {}", GameHud::ClassNames[0]));
 }
 
 TEST_F(GameMenuTest, ManyRefreshesInAFrameRebuildOnce)

@@ -169,7 +169,7 @@ TEST(QuestsDetailText, StepsObjectivesKillsAndRewardsFollowTheQuestsProgress)
     const std::string hunt = QuestsMenuPresenter::DetailText(hunting, &text);
     // Data text is shown as it is, trimmed and without carriage returns.
     EXPECT_NE(hunt.find("Light the lamps."), std::string::npos) << hunt;
-    EXPECT_NE(hunt.find("Kill ‹b>moths‹/b>"), std::string::npos) << hunt;
+    EXPECT_NE(hunt.find("Kill \uE03Cb>moths\uE03C/b>"), std::string::npos) << hunt;
     EXPECT_NE(hunt.find("\n<color=#6E6A62>Go</color>\n<color=#E8C26A>Hunt</color>\n<color=#F2EBDD>+Moths</color>"
                         "\n<color=#F2EBDD>+Lamp</color> <color=#F2EBDD>[0/3]</color>\n<color=#F2EBDD>Back</color>"),
               std::string::npos)

@@ -171,7 +171,7 @@ TEST_F(ShopScreensTest, TheGenericViewShowsEachKindsLinesAndTheMarketPages)
     driver.Tap(*InMenu("R0").FindChild("Go"));
     Frames();
     EXPECT_FALSE(menu->IsOpen());
-    EXPECT_TRUE(Says("Walking to ‹color=red>Bo..."));
+    EXPECT_TRUE(Says("Walking to <color=red>Bo..."));
     ASSERT_TRUE(Context().Get<CombatState>().WalkPoint.has_value());
     EXPECT_NEAR(Context().Get<CombatState>().WalkPoint->x, 30, 0.01f);
     EXPECT_NEAR(Context().Get<CombatState>().WalkPoint->z, 12, 0.01f);

@@ -135,7 +135,7 @@ TEST_F(SocialScreensTest, MovingToAFriendAsksFirstAndAddingOneSendsTheTypedName)
 TEST_F(SocialScreensTest, TheMoveQuestionNamesTheFriendAsText)
 {
     AskToMoveTo("<color=#FF0000>Bea</color>");
-    EXPECT_TRUE(Says("Move to ‹color=#FF0000>Bea‹/color>? This uses a Buddy Transmission Card and takes about 10 "
+    EXPECT_TRUE(Says("Move to <color=#FF0000>Bea</color>? This uses a Buddy Transmission Card and takes about 10 "
                      "seconds. Stay still until it starts."));
 }
 
@@ -210,7 +210,7 @@ TEST_F(SocialScreensTest, ThePartyButtonShowsTheLeaderFirstAndOnlyTheLeaderGetsI
     EXPECT_EQ(row(0, "Lv"), "Lv41");
     EXPECT_EQ(row(1, "Lv"), "");
     // A name typed by a player is shown as typed, never read as markup.
-    EXPECT_NO_THROW(driver.FindText("‹b>Bo‹/b>"));
+    EXPECT_NO_THROW(driver.FindText("<b>Bo</b>"));
     EXPECT_NO_THROW(driver.FindText("Alternate"));
     EXPECT_TRUE(Exists("Disband"));
     // With the player picked, kick and delegate wait for another member.
@@ -274,7 +274,7 @@ TEST_F(SocialScreensTest, TheLeadersItemRuleStepsOnAndDelegatingAsksByTheNameAsT
     // The question names the member as typed, never as markup of the question.
     Tap("P1");
     Tap("Delegate");
-    EXPECT_NO_THROW(driver.FindText("Make ‹b>Bo‹/b> the party leader?"));
+    EXPECT_NO_THROW(driver.FindText("Make <b>Bo</b> the party leader?"));
     Tap("No");
 }
 
@@ -350,8 +350,8 @@ TEST_F(SocialScreensTest, TheClubShowsItsNoticeAsPlainTextAndAMemberMayLeave)
     Context().State.Club = club;
     menu->Refresh();
     Frames();
-    EXPECT_NO_THROW(driver.FindText("‹color=#FF0000>Reds‹/color>"));
-    EXPECT_EQ(Text("Notice"), "Meet at ‹b>noon‹/b>");
+    EXPECT_NO_THROW(driver.FindText("<color=#FF0000>Reds</color>"));
+    EXPECT_EQ(Text("Notice"), "Meet at \uE03Cb>noon\uE03C/b>");
     EXPECT_EQ(Text("Meta"), "Rank 3 · Master Mara · 2/3 online");
     EXPECT_EQ(driver.Find("M2").FindChild("N")->Get<TextLabel>()->Text(), "Mara  (master)");
     // Not the master: no member actions, and a way out.

@@ -232,7 +232,7 @@ TEST_F(Tooltip, TheSetOptionNamesItsPartsFivePerLineAndItsBonusesByStage)
     item.Raw = Record();
     item.Raw[72] = 4;
     const std::vector<std::string> lines = Lines(ItemTooltip::Format(&_armour, &item, nullptr));
-    const auto at = std::ranges::find(lines, Col("FF69B4", "Aube ‹b>"));
+    const auto at = std::ranges::find(lines, Col("FF69B4", "Aube \uE03Cb>"));
     ASSERT_NE(at, lines.end()) << ItemTooltip::Format(&_armour, &item, nullptr);
     EXPECT_EQ(*(at - 1), " ");
     EXPECT_THAT(
