@@ -108,10 +108,10 @@ void InfoFrames::BuildQuestCard(RectTransform& root)
 {
     RectTransform& quest = UiKit::Panel(root, "Quest", 8);
     // Below the buttons docked left of the minimap. At y 24 the card would lie over the target frame
-    // (369..590 x 36..76) and the party button, so it sits at y 112: below the stance and PK buttons too when the
-    // enlarged minimap takes them down with it (to 111.5); further right the enlarged minimap (777..949 x 19..134)
-    // would cover its close button. A gate prompt covers its left end while it is up.
-    UiKit::Place(quest, GameHud::TR, 574, 112, 176, 44);
+    // (369..590 x 36..76) and the party button, so it sits at y 104 and no lower; further right the enlarged minimap
+    // (777..949 x 19..134) would cover its close button. The enlarged minimap takes the stance and PK buttons down
+    // with it (to 111.5), over the card's top edge; a gate prompt covers its left end while it is up.
+    UiKit::Place(quest, GameHud::TR, 574, 104, 176, 44);
     RectTransform& arrow = UiKit::Place(UiKit::Rect("Arrow", quest), GameHud::TL, 8, 7, 11, 11);
     UiKit::Icon(arrow, "Icon", UiIcon::ArrowUpRight, UiKit::Gold, 10);
     TextLabel& title = UiKit::Label(quest, "Title", "", 9, UiKit::Gold, TextAnchor::MiddleLeft, true);

@@ -22,7 +22,7 @@ void LootList::BuildLootList(RectTransform& parent)
     // Below the quick box and the quest card, left of MENU and MORE and above the skill ring and the ride button: in
     // the corner itself it would cover the menus' captions or the ring's top slot.
     RectTransform& box = UiKit::Panel(parent, "LootBox", 6, Color{0.04f, 0.04f, 0.035f, 0.82f}, UiKit::GoldLine);
-    UiKit::Place(box, HudLayout::TR, 690, 160, LootW, LootHeadH + LootRowH * LootVisible + 3);
+    UiKit::Place(box, HudLayout::TR, 690, 152, LootW, LootHeadH + LootRowH * LootVisible + 3);
     _box = box;
 
     TextLabel& title =

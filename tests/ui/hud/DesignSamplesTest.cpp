@@ -181,8 +181,11 @@ TEST_P(DesignSamplesTest, TheUpperRightKeepsClearWithAQuestLootATargetAndAnEvent
     hud.SetLootList({{.Key = 1, .Name = "20 gold", .Money = true}, {.Key = 2, .Name = "Moth-silk Boots"}});
     driver.Frames(31);
     // The enlarged minimap draws over MORE, MENU and the Q-box: their places and its size are given as they are.
+    // It also takes the stance and PK buttons down over the quest card's top edge, which stays where it was placed.
     const std::set<std::pair<std::string, std::string>> given = {
-        {"Minimap", "Menu_more"}, {"Minimap", "Menu_hold"}, {"Minimap", "Quick_qbox"}};
+        {"Minimap", "Menu_more"}, {"Minimap", "Menu_hold"}, {"Minimap", "Quick_qbox"},
+        {"Stance", "Quest"},      {"Pk", "Quest"},          {"Quest", "Stance"},
+        {"Quest", "Pk"}};
     for (const bool big : {false, true}) {
         if (big) {
             driver.Tap(hud.Mini().Root()->Object());

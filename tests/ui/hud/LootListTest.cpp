@@ -93,7 +93,7 @@ TEST_F(LootListTest, TheBoxStandsBelowTheQuestCardAndShowsThreeRowsOf28)
     driver.Frames(2);
     const RectTransform& box = *driver.Find("LootBox").Get<RectTransform>();
     // 150 wide; the head of 20, three rows of 28 and a margin of 3.
-    RectTransform& placed = UiKit::Place(UiKit::Rect("Placed", *box.ParentRect()), GameHud::TR, 690, 160, 150, 107);
+    RectTransform& placed = UiKit::Place(UiKit::Rect("Placed", *box.ParentRect()), GameHud::TR, 690, 152, 150, 107);
     driver.Frames(1);
     for (size_t corner = 0; corner < 4; ++corner) {
         EXPECT_NEAR(box.ScreenCorners()[corner].x, placed.ScreenCorners()[corner].x, 0.01f) << corner;
