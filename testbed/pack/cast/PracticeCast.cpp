@@ -209,12 +209,14 @@ MeshSpec HeadMesh(const Figure& f, const std::vector<Mat4>& w, int face = 0)
     const float width = face == 2 ? 2.9f : 2.4f;
     Box(mesh, head, {width, 2.8f, 2.4f}, Head, Skin);
     Box(mesh, At(w, Neck, {0, 0.5f, 0}), {1.1f, 1.2f, 1.1f}, Neck, Skin);
-    Box(mesh, head + Vec3(0.55f, 0.3f, -1.22f), {0.45f, 0.35f, 0.1f}, Head, Eye);
+    // Two eyes, each a dark iris on its white.
+    for (const float side : {0.55f, -0.55f}) {
+        Box(mesh, head + Vec3(side, 0.3f, -1.21f), {0.62f, 0.36f, 0.08f}, Head, Plate);
+        Box(mesh, head + Vec3(side - 0.04f, 0.3f, -1.24f), {0.3f, 0.34f, 0.08f}, Head, Eye);
+    }
     if (face == 0) {
-        // A patch over the right eye.
-        Box(mesh, head + Vec3(-0.55f, 0.3f, -1.25f), {0.8f, 0.7f, 0.15f}, Head, Patch);
-    } else {
-        Box(mesh, head + Vec3(-0.55f, 0.3f, -1.22f), {0.45f, 0.35f, 0.1f}, Head, Eye);
+        // A gold ring in the right ear.
+        Box(mesh, head + Vec3(-1.3f, -0.35f, -0.1f), {0.22f, 0.4f, 0.22f}, Head, Gold);
     }
     if (face == 1) {
         // A beard for him, a scarf for her.
@@ -841,8 +843,8 @@ void WriteCritters(const Writer& out)
     }
 }
 
-/// The moth: the critter rig, a furred body hovering on two broad wings hung from the front legs, which beat as
-/// the legs of the others swing; the left wing bears a pale eye-spot.
+/// The moth: the critter rig, a furred body of head, thorax and segmented abdomen hovering on two pairs of shaped
+/// wings hung from its legs, which beat as the legs of the others swing; the left forewing bears a pale eye-spot.
 void WriteMoth(const Writer& out)
 {
     const float s = 1.8f;
@@ -857,23 +859,61 @@ void WriteMoth(const Writer& out)
     colours.Cells.fill(Color32{96, 80, 120, 255});
     colours.Cells[Fur] = {150, 130, 160, 255};
     colours.Cells[Eye] = {250, 200, 60, 255};
-    colours.Cells[Shell] = {70, 55, 95, 255};
-    colours.Cells[Gold] = {230, 225, 200, 255};
+    colours.Cells[Shell] = {104, 84, 134, 255};
+    colours.Cells[Pants] = {120, 100, 130, 255};
+    colours.Cells[Trim] = {214, 200, 226, 255};
+    colours.Cells[Gold] = {240, 225, 170, 255};
     out.Texture(colours);
     MeshSpec mesh{.Name = "Moth", .Texture = colours.Name};
-    // It hovers: the body rides well above the rig's own, and the wings rise from it in a V.
+    // It hovers: the body rides well above the rig's own. A furred thorax, an abdomen of three segments that
+    // narrow and droop toward its tail, a head with two great eyes and two feathered feelers.
     const float lift = 2.4f * s;
-    Box(mesh, At(worlds, Body, {0, lift, 0}), Vec3(1.6f, 1.6f, 3.6f) * s, Body, Fur);
-    Box(mesh, At(worlds, CHead, {0, lift + 0.2f * s, 0.4f * s}), Vec3(1.3f) * s, CHead, Fur);
-    Box(mesh, At(worlds, CHead, {0.4f * s, lift + 0.5f * s, -0.3f * s}), Vec3(0.35f, 0.35f, 0.1f) * s, CHead, Eye);
-    Box(mesh, At(worlds, CHead, {-0.4f * s, lift + 0.5f * s, -0.3f * s}), Vec3(0.35f, 0.35f, 0.1f) * s, CHead, Eye);
-    for (const int leg : {LegFL, LegFR}) {
-        const float side = leg == LegFL ? 1.f : -1.f;
-        Box(mesh, At(worlds, leg, {side * 1.6f * s, lift + 1.6f * s, 1.2f * s}), Vec3(4.4f, 0.2f, 3.6f) * s, leg, Shell,
-            {0, 0, side * 35});
+    const Vec3 thorax = At(worlds, Body, {0, lift, -0.4f * s});
+    Box(mesh, thorax, Vec3(1.5f, 1.4f, 1.7f) * s, Body, Fur);
+    const std::array<std::array<float, 3>, 3> segments{{{1.35f, 0.9f, 0.1f}, {1.1f, 1.9f, 0.3f}, {0.75f, 2.7f, 0.55f}}};
+    for (const auto& [width, back, droop] : segments)
+        Box(mesh, thorax + Vec3(0, -droop * s, back * s), Vec3(width, width * 0.9f, 1.0f) * s, Body, Pants, {-8, 0, 0});
+    const Vec3 head = At(worlds, CHead, {0, lift - 0.1f * s, 0.9f * s});
+    Box(mesh, head, Vec3(1.0f, 0.95f, 0.9f) * s, CHead, Fur);
+    for (const float side : {1.f, -1.f}) {
+        Box(mesh, head + Vec3(side * 0.5f, 0.1f, -0.25f) * s, Vec3(0.45f, 0.6f, 0.55f) * s, CHead, Eye);
+        // A feeler: a stalk up and forward, and its feathered tip.
+        Box(mesh, head + Vec3(side * 0.45f, 0.95f, -0.55f) * s, Vec3(0.12f, 1.3f, 0.12f) * s, CHead, Shell,
+            {-35, 0, side * -20});
+        Box(mesh, head + Vec3(side * 0.7f, 1.55f, -0.95f) * s, Vec3(0.16f, 0.7f, 0.4f) * s, CHead, Fur,
+            {-35, 0, side * -20});
     }
-    Box(mesh, At(worlds, LegFL, {2.2f * s, lift + 2.1f * s, 1.2f * s}), Vec3(1.3f, 0.24f, 1.3f) * s, LegFL, Gold,
-        {0, 0, 35});
+    // Two pairs of wings raised in a V from the thorax, the fore pair broad and long, the hind pair smaller, each
+    // wider in the middle of its span than at its root or its rounded tip, with a pale band near the edge; the
+    // fore pair beats with the front legs and the hind pair with the back ones.
+    struct Panel {
+        float From, To, Chord, Back;
+    };
+    const std::array<Panel, 3> fore{{{0.2f, 1.6f, 2.3f, -0.2f}, {1.6f, 3.2f, 2.9f, 0.0f}, {3.2f, 4.4f, 1.9f, 0.1f}}};
+    const std::array<Panel, 2> hind{{{0.2f, 1.5f, 1.9f, 1.8f}, {1.5f, 2.8f, 1.5f, 1.9f}}};
+    for (const float side : {1.f, -1.f}) {
+        const float raise = 30, rad = raise * 3.14159265f / 180;
+        const Vec3 along{side * std::cos(rad), std::sin(rad), 0};
+        const auto wing = [&](const auto& panels, int leg, float root) {
+            for (const Panel& panel : panels) {
+                const Vec3 centre = thorax + Vec3(side * 0.6f * s, root * s, 0) +
+                                    along * ((panel.From + panel.To) / 2 * s) + Vec3(0, 0, panel.Back * s);
+                Box(mesh, centre, Vec3(panel.To - panel.From, 0.12f, panel.Chord) * s, leg, Shell,
+                    {0, 0, side * raise});
+            }
+            const Panel& outer = panels.back();
+            const Vec3 edge = thorax + Vec3(side * 0.6f * s, root * s, 0) + along * ((outer.From + outer.To) / 2 * s) +
+                              Vec3(0, 0, (outer.Back - outer.Chord * 0.3f) * s);
+            Box(mesh, edge, Vec3((outer.To - outer.From) * 0.9f, 0.16f, outer.Chord * 0.25f) * s, leg, Trim,
+                {0, 0, side * raise});
+        };
+        wing(fore, side > 0 ? LegFL : LegFR, 0.35f);
+        wing(hind, side > 0 ? LegBL : LegBR, 0.1f);
+    }
+    // The pale eye-spot on the left forewing.
+    const Vec3 spot =
+        thorax + Vec3(0.6f * s, 0.35f * s, 0) + Vec3(std::cos(0.5236f), std::sin(0.5236f), 0) * (2.4f * s);
+    Box(mesh, spot, Vec3(0.9f, 0.18f, 0.9f) * s, LegFL, Gold, {0, 0, 30});
     out.Piece(name + "_body.cps", frames, {{-1, mesh}}, 1);
     out.Character(PracticeCast::Moth, skeleton, {{1, name + "_body.cps"}}, clips);
 }

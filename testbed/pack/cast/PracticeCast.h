@@ -11,7 +11,7 @@ namespace qel::testbed {
 /// sexes (three faces, four hair styles, two outfits, a sword worn on the back or in the hand), an NPC in three looks,
 /// three monsters (a stone golem on a rig of its own, a crab, a moth), a pet and a hover-board, each with idle, walk,
 /// run, attack, skill, hit and death clips. Every figure is lopsided on purpose (a pauldron on the left, a pouch on the
-/// right, a patch on the right eye, one big claw), so that a mirrored build shows at a glance.
+/// right, a ring in the right ear, one big claw), so that a mirrored build shows at a glance.
 class PracticeCast {
 public:
     static constexpr std::string_view Male = "cast_m.chf";
