@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -713,7 +714,16 @@ void WriteHumans(const Writer& out)
     std::vector<std::string> clips;
     const auto frames = HumanFrames(2.3f);
     Put(out.Skeletons() / "cast_human.x", MeshText::Write(frames, {}));
-    WriteClips(out.Animation(), frames, HumanClips("cast_h"), clips);
+    std::vector<ClipSpec> humanClips = HumanClips("cast_h");
+    // The swing again in the stance of each group's weapon, which its attack kind picks (the blade's is the first).
+    const ClipSpec swing = *std::ranges::find(humanClips, std::string("cast_h_attack"), &ClipSpec::Name);
+    for (const int stance : {4, 6, 7, 10, 15, 18, 23}) {
+        ClipSpec held = swing;
+        held.Name = fmt::format("cast_h_attack{}", stance);
+        held.Sub = stance;
+        humanClips.push_back(std::move(held));
+    }
+    WriteClips(out.Animation(), frames, humanClips, clips);
     const auto worlds = Worlds(frames);
 
     for (const bool isFemale : {false, true}) {
@@ -736,11 +746,11 @@ void WriteHumans(const Writer& out)
                        {7, PracticeCast::HairFile(isFemale, 0)}},
                       clips);
         // The class skin that players are built from: the same figure at a player's height.
+        // It holds no weapon of its own: a player holds what is worn, which the class's starter outfit gives.
         out.Character(isFemale ? PracticeCast::ClassSkinFemale : PracticeCast::ClassSkinMale, "cast_human.x",
                       {{0, PracticeCast::FaceFile(isFemale, 0)},
                        {1, "cast_" + sex + "_cloth.cps"},
                        {2, "cast_" + sex + "_pants.cps"},
-                       {4, std::string(PracticeCast::Sword)},
                        {6, "cast_" + sex + "_boots.cps"},
                        {7, PracticeCast::HairFile(isFemale, 0)}},
                       clips, PracticeCast::PlayerScale);
@@ -760,6 +770,69 @@ void WriteHumans(const Writer& out)
         const auto tip = static_cast<int32_t>(2 * 24);
         out.Piece(PracticeCast::Sword, swordFrames, {{2, blade}}, 4,
                   {{.Name = "IMAGE01", .VertexIndex = tip}, {.Name = "IMAGE02", .VertexIndex = tip + 1}}, 1);
+    }
+
+    // The other groups' weapons, in the same hand frames as the sword: the bow and the staff stand upright in the
+    // hand, the gun and the dagger point forward as the blade does, and the gauntlets, the glove and the cards stay
+    // on the hand in peace too.
+    {
+        const std::vector<FrameSpec> handFrames{
+            {"R_Hand", -1, worlds[RHand]}, {"", 0, Move({0, -0.9f, 0})}, {"", 1, Turn({-70, 0, 0})}};
+        const auto weapon = [&](std::string_view file, std::string_view mesh, int frame, int whereBack,
+                                const std::function<void(MeshSpec&)>& shape) {
+            MeshSpec spec{.Name = std::string(mesh), .Texture = male.Name};
+            shape(spec);
+            out.Piece(file, handFrames, {{frame, spec}}, 4, {}, whereBack);
+        };
+        weapon(PracticeCast::Gauntlet, "Gauntlet", 0, 0, [](MeshSpec& m) {
+            Box(m, {0, -0.5f, 0}, {1.15f, 1.3f, 1.15f}, -1, Steel);
+            Box(m, {0, 0.35f, 0}, {1.3f, 0.6f, 1.3f}, -1, Leather);
+            for (const float x : {-0.32f, 0.f, 0.32f})
+                Box(m, {x, -1.05f, -0.5f}, {0.24f, 0.3f, 0.32f}, -1, Gold);
+        });
+        weapon(PracticeCast::Bow, "Bow", 1, 1, [](MeshSpec& m) {
+            // The stave bows outward from the grip in seven pieces, its tips curving in toward the body, and the
+            // string runs straight between them.
+            constexpr float Half = 6.5f, Belly = 1.8f;
+            constexpr int Pieces = 7;
+            for (int i = 0; i < Pieces; ++i) {
+                const float y = -Half + Half * (2 * static_cast<float>(i) + 1) / Pieces;
+                const float slope = 2 * Belly * y / (Half * Half);
+                Box(m, {Belly * y * y / (Half * Half), y, 0}, {0.5f, 2 * Half / Pieces + 0.3f, 0.45f}, -1, Leather,
+                    {0, 0, -std::atan(slope) * 180 / 3.14159265f});
+            }
+            Box(m, {0, 0, 0}, {0.7f, 1.4f, 0.65f}, -1, Boot);
+            Box(m, {Belly, 0, 0}, {0.08f, 2 * Half, 0.08f}, -1, Plate);
+        });
+        weapon(PracticeCast::Staff, "Staff", 1, 1, [](MeshSpec& m) {
+            Box(m, {0, 1, 0}, {0.45f, 14, 0.45f}, -1, Leather);
+            Box(m, {0, 7.4f, 0}, {0.75f, 0.3f, 0.75f}, -1, Gold);
+            Box(m, {0, 8.6f, 0}, {1.3f, 1.3f, 1.3f}, -1, Board, {0, 45, 45});
+        });
+        weapon(PracticeCast::Glove, "Glove", 0, 0, [](MeshSpec& m) {
+            Box(m, {0, -0.5f, 0}, {1.5f, 1.6f, 1.5f}, -1, Patch);
+            Box(m, {0, 0.55f, 0}, {1.7f, 0.9f, 1.7f}, -1, Gold);
+            for (const float x : {-0.4f, 0.f, 0.4f})
+                Box(m, {x, -1.3f, -0.65f}, {0.28f, 0.5f, 0.5f}, -1, Steel, {30, 0, 0});
+        });
+        weapon(PracticeCast::Gun, "Gun", 2, 1, [](MeshSpec& m) {
+            Box(m, {0, -0.5f, 0.25f}, {0.6f, 2, 0.8f}, -1, Leather, {-15, 0, 0});
+            Box(m, {0, 0.7f, -1.5f}, {0.8f, 0.9f, 4.2f}, -1, Steel);
+            Box(m, {0, 0.7f, -3.9f}, {0.5f, 0.5f, 0.8f}, -1, Boot);
+            Box(m, {0, 1.25f, -0.4f}, {0.25f, 0.3f, 0.7f}, -1, Gold);
+        });
+        weapon(PracticeCast::Dagger, "Dagger", 2, 1, [](MeshSpec& m) {
+            Box(m, {0, 0, -0.1f}, {0.45f, 0.45f, 1.3f}, -1, Leather);
+            Box(m, {0, 0, -0.85f}, {1.5f, 0.35f, 0.35f}, -1, Gold);
+            Box(m, {0, 0, -2.8f}, {0.6f, 0.14f, 3.6f}, -1, Steel);
+        });
+        weapon(PracticeCast::Cards, "Cards", 0, 0, [](MeshSpec& m) {
+            // A fan of three cards held between the fingers, their backs red.
+            for (const float turn : {-28.f, 0.f, 28.f}) {
+                Box(m, {0.05f, -1.7f, -0.45f}, {1.5f, 2.2f, 0.06f}, -1, Plate, {0, 0, turn});
+                Box(m, {0.05f, -1.7f, -0.41f}, {1.2f, 1.9f, 0.04f}, -1, Patch, {0, 0, turn});
+            }
+        });
     }
 
     // The hover-board: hung on the pelvis by its frames, levelled by the build.

@@ -302,7 +302,7 @@ std::vector<Picture> ItemPictures()
 {
     const Color32 steel{200, 205, 215, 255}, wood{150, 100, 60, 255}, cloth{46, 84, 168, 255};
     const auto cell = [](int index, std::vector<Layer> layers) {
-        return Picture{35 * index, 0, 35, 35, std::move(layers)};
+        return Picture{35 * (index % 14), 35 * (index / 14), 35, 35, std::move(layers)};
     };
     return {
         cell(0, With(Tile(Teal), {{Line(24, 7, 11, 24, 3), steel},
@@ -337,6 +337,35 @@ std::vector<Picture> ItemPictures()
         cell(8, With(Tile(Teal), {{Ring(17.5f, 14, 8, 1.6f), GoldInk},
                                   {Disc(17.5f, 24, 4.5f), Color32{70, 160, 200, 255}},
                                   {Disc(16.5f, 23, 1.4f), Ink}})),
+        // The weapons of the other groups of classes: gauntlets, a bow, a staff, the glove, pistols, a dagger, cards.
+        cell(9, With(Tile(Teal), {{Rounded(9, 12, 26, 28, 3), steel},
+                                  {Rounded(8, 24, 27, 30, 1.5f), wood},
+                                  {Disc(12, 12, 2.5f), GoldInk},
+                                  {Disc(17.5f, 11, 2.5f), GoldInk},
+                                  {Disc(23, 12, 2.5f), GoldInk}})),
+        cell(10, With(Tile(Teal), {{Without(Ring(25, 17.5f, 17, 2.6f), Box(25, 0, 35, 35)), wood},
+                                   {Line(11, 4, 11, 31, 0.8f), Ink},
+                                   {Line(6, 17.5f, 28, 17.5f, 1.4f), steel},
+                                   {Triangle(28, 15, 28, 20, 32, 17.5f), steel}})),
+        cell(11, With(Tile(Teal), {{Line(11, 30, 21, 9, 2.6f), wood},
+                                   {Disc(23, 7.5f, 4.5f), Color32{40, 170, 160, 255}},
+                                   {Ring(23, 7.5f, 4.5f, 1), GoldInk}})),
+        cell(12, With(Tile(Teal), {{Rounded(7, 11, 28, 29, 4), Color32{120, 20, 20, 255}},
+                                   {Box(7, 23, 28, 28), GoldInk},
+                                   {Triangle(10, 11, 14, 4, 16, 11), steel},
+                                   {Triangle(16, 11, 20, 4, 22, 11), steel},
+                                   {Triangle(22, 11, 26, 4, 27, 12), steel}})),
+        cell(13, With(Tile(Teal), {{Box(5, 12, 24, 17), steel},
+                                   {Rounded(7, 15, 13, 27, 1.5f), wood},
+                                   {Box(12, 19, 30, 24), steel},
+                                   {Rounded(24, 22, 30, 32, 1.5f), wood}})),
+        cell(14, With(Tile(Teal), {{Triangle(15, 22, 20, 22, 26, 5), steel},
+                                   {Line(11, 22.5f, 23, 22.5f, 2), GoldInk},
+                                   {Line(16, 24, 13, 30, 2.4f), wood}})),
+        cell(15, With(Tile(Teal), {{Rounded(6, 9, 19, 27, 1.5f), Ink},
+                                   {Rounded(11, 7, 24, 25, 1.5f), Color32{200, 50, 60, 255}},
+                                   {Rounded(16, 9, 29, 27, 1.5f), Ink},
+                                   {Disc(22.5f, 18, 3), Color32{200, 50, 60, 255}}})),
     };
 }
 
