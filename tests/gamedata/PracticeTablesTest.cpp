@@ -6,11 +6,14 @@
 #include "gamedata/SkillHash.h"
 
 #include "testbed/pack/cast/PracticeCast.h"
+#include "testbed/pack/hud/MenuIconSheets.h"
+#include "testbed/pack/tables/PracticeIds.h"
 #include "testbed/pack/tables/PracticeTables.h"
 #include "tests/gamedata/GameDataPack.h"
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -96,6 +99,58 @@ TEST_F(PracticeTables, EveryTableOfThePracticePackLoads)
     EXPECT_EQ(CrowTable::CrowSalePrice("keeper_sale.txt", 31 | 1 << 16), 10);
     EXPECT_FALSE(_log.Has("[DATA]"));
     EXPECT_FALSE(_log.Has("[SKILL]"));
+}
+
+/// A skill's picture as the sheet shows it: its cell of the sheet, top row first.
+std::vector<uint32_t> SkillPicture(const Image& sheet, const SkillInfo& skill)
+{
+    const int scale = sheet.Width / 512, side = 35 * scale;
+    std::vector<uint32_t> cell;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const Color32 c = sheet.At(skill.IconX * side + x, sheet.Height - 1 - (skill.IconY * side + y));
+            cell.push_back(uint32_t{c.R} << 24 | uint32_t{c.G} << 16 | uint32_t{c.B} << 8 | c.A);
+        }
+    return cell;
+}
+
+/// Where a picture is drawn on rather than its ground, the ground being the colour at its middle's left edge.
+std::vector<bool> DrawnOn(const std::vector<uint32_t>& cell)
+{
+    const auto side = static_cast<size_t>(std::lround(std::sqrt(static_cast<double>(cell.size()))));
+    const uint32_t ground = cell[side / 2 * side + side / 10];
+    std::vector<bool> drawn;
+    for (const uint32_t pixel : cell)
+        drawn.push_back(pixel != ground);
+    return drawn;
+}
+
+TEST_F(PracticeTables, EverySkillHasAPictureOfItsOwnAndAClassesSkillsDifferInShape)
+{
+    const Image sheet = testbed::MenuIconSheets::Draw(testbed::PracticeCast::SkillIcons);
+    ASSERT_GT(sheet.Width, 0);
+    std::set<std::vector<uint32_t>> pictures;
+    size_t skills = 0;
+    for (const auto& [key, skill] : *GameData::Skills()) {
+        EXPECT_EQ(skill.IconFile, testbed::PracticeCast::SkillIcons) << skill.Name();
+        pictures.insert(SkillPicture(sheet, skill));
+        ++skills;
+    }
+    EXPECT_EQ(pictures.size(), skills) << "two skills share a picture";
+
+    // The four skills a class learns, as its tray shows them: what is drawn on each, not only its colour, differs.
+    for (const auto& group : testbed::PracticeIds::ClassSkillGroups) {
+        std::set<std::vector<bool>> shapes;
+        int learned = 0;
+        for (int tab = 0; tab < 4; ++tab) {
+            const SkillInfo* skill = GameData::FindSkill(group.FirstMain + tab, 1);
+            if (!skill || group.FirstMain + tab == 1)
+                continue;
+            shapes.insert(DrawnOn(SkillPicture(sheet, *skill)));
+            ++learned;
+        }
+        EXPECT_EQ(static_cast<int>(shapes.size()), learned) << "group " << group.Index;
+    }
 }
 
 TEST_F(PracticeTables, LootAndTheLockersCoatMayBeSoldTradedAndKept)

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RawImageWidget.h"
@@ -320,6 +321,38 @@ TEST_F(WorldJourney, AGateOffersItsExitAfterThreeSecondsAndCarriesTheCharacterTo
     ASSERT_TRUE(FramesUntil([&] { return session.Map.Mid == 2 && !session.Get<MapTravel>().Busy(); }));
     EXPECT_EQ(Hud().ServerLabel, "Old Campus");
 }
+
+/// A map joined on, where it is arrived at through its gate, and what its gate's prompt says.
+struct DrawnGate {
+    uint16_t Mid;
+    Vec3 Arrival;
+    std::string_view Prompt;
+};
+
+class DrawnGateJourney : public WorldJourney, public testing::WithParamInterface<DrawnGate> {};
+
+TEST_P(DrawnGateJourney, TheGatePromptAnswersUnderTheDrawnArchAndNotWhereTheGateIsArrivedAt)
+{
+    const DrawnGate gate = GetParam();
+    ASSERT_TRUE(InWorld(gate.Mid, gate.Arrival));
+    const SceneObject* arch = Context().Get<MapTravel>().Root()->FindDescendant("gate");
+    ASSERT_NE(arch, nullptr) << "the gate is drawn";
+    const Bounds drawn = arch->Get<Renderer>()->WorldBounds();
+    const Vec3 under{drawn.Center().x, 0, drawn.Center().z};
+
+    // Thirty units off, where a journey through it arrives, it keeps quiet past the map's first three seconds.
+    _driver.Frames(240);
+    EXPECT_FALSE(PromptShown(gate.Prompt));
+    StandAt(under);
+    EXPECT_TRUE(FramesUntil([&] { return PromptShown(gate.Prompt); }, 60)) << "under the arch";
+    Shot(fmt::format("gate-{}.png", gate.Mid));
+    StandAt(gate.Arrival);
+    EXPECT_TRUE(FramesUntil([&] { return !PromptShown(gate.Prompt); }, 60)) << "away from the arch";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, DrawnGateJourney,
+                         testing::Values(DrawnGate{2, L::CampusArrival, "Wide Field: Move to the area."},
+                                         DrawnGate{3, L::FieldArrival, "Old_Campus: Move to the area."}));
 
 TEST_F(WorldJourney, OfTwoMoveAnswersDuringOneBuildTheNewestWins)
 {

@@ -19,6 +19,7 @@
 #include "world/ThirdPersonFollowCamera.h"
 
 #include <cstdlib>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace qel::test {
@@ -34,18 +35,18 @@ public:
     void SetAura(SceneObject&, std::string_view) override {}
 };
 
-/// The campus with the practice man on it, walked by the on-screen stick under the follow camera.
-class AvatarWalkTest : public ActorScene {
+/// A practice map with the practice man on it, walked by the on-screen stick under the follow camera.
+class StickWalkScene : public ActorScene {
 protected:
-    AvatarWalkTest()
+    StickWalkScene(std::string_view map, Vec3 start)
     {
         testbed::WritePracticeMaps(_data.Path(), testbed::PackKeys::Standard());
         AssetPaths::Reset();
         MapAssembler::ForgetCaches();
-        MapAssembler::Build(std::string(P::Campus));
+        MapAssembler::Build(std::string(map));
 
         _avatar = &CharacterAssembler::Build(testbed::PracticeCast::Male, nullptr, {}, {}, {}, nullptr, _fx);
-        _avatar->SetPosition({183.3f, 0, P::WallZ - 28.3f});
+        _avatar->SetPosition(start);
         _walk = &_avatar->Add<CharacterLocomotion>();
         _walk->FollowGround = true;
         if (LegacyAnimator* player = CharacterPreview::SetUpAnimation(*_avatar))
@@ -60,7 +61,7 @@ protected:
         _driver.Frames();
         _stick = _driver.CentreOf(_driver.Find("JoystickBG"));
     }
-    ~AvatarWalkTest() override { NavQuery::Current = nullptr; }
+    ~StickWalkScene() override { NavQuery::Current = nullptr; }
 
     void Shot(const std::string& name)
     {
@@ -77,6 +78,18 @@ protected:
     CharacterLocomotion* _walk = nullptr;
     ThirdPersonFollowCamera* _camera = nullptr;
     Vec2 _stick{};
+};
+
+/// The campus, by its wall.
+class AvatarWalkTest : public StickWalkScene {
+protected:
+    AvatarWalkTest() : StickWalkScene(P::Campus, {183.3f, 0, P::WallZ - 28.3f}) {}
+};
+
+/// The field, whose hills close it in on every side.
+class FieldEdgeWalkTest : public StickWalkScene {
+protected:
+    FieldEdgeWalkTest() : StickWalkScene(P::Field, {P::FieldWidth / 2, 0, P::FieldDepth / 2}) {}
 };
 
 TEST_F(AvatarWalkTest, StickUpWalksAwayFromTheCameraAlongTheWallAndOffItWhileASecondFingerOrbits)
@@ -141,6 +154,48 @@ TEST_F(AvatarWalkTest, ADragBegunOnAButtonNeitherOrbitsNorWalks)
     EXPECT_EQ(_camera->Yaw, 0);
     EXPECT_EQ(_camera->Pitch, 42);
     EXPECT_EQ(_avatar->Position(), placed);
+}
+
+} // namespace
+} // namespace qel::test
+
+namespace qel::test {
+namespace {
+
+TEST_F(FieldEdgeWalkTest, AWalkTowardEachEdgeStopsOnTheGroundShortOfTheHills)
+{
+    // Each way the view can face, the stick pushed up walks straight at one edge from 60 units short of it (the
+    // south one away from the gate's lane), until the walking ground ends.
+    for (const float yaw : {0.f, 90.f, 180.f, 270.f}) {
+        _camera->Yaw = yaw;
+        _camera->SnapToTarget();
+        _driver.Frames();
+        const Vec3 ahead = Normalized(Flat(Eye().Forward()));
+        const bool alongZ = std::abs(ahead.z) > std::abs(ahead.x);
+        const float edge = alongZ ? (ahead.z > 0 ? P::FieldDepth : 0) : (ahead.x > 0 ? P::FieldWidth : 0);
+        const Vec3 start = alongZ ? Vec3{100, 0, edge - 60 * std::copysign(1.f, ahead.z)}
+                                  : Vec3{edge - 60 * std::copysign(1.f, ahead.x), 0, P::FieldDepth / 2};
+        _avatar->SetPosition(start);
+        _walk->ResetNav();
+        _driver.Press(_stick, 0);
+        Push({0, 1});
+        _driver.Frames(240);
+        const Vec3 stopped = _avatar->Position();
+        _driver.Frames(10);
+        _driver.Release(_stick, 0);
+        _driver.Frames();
+        SCOPED_TRACE(
+            fmt::format("view yaw {}, from ({}, {}) to ({}, {})", yaw, start.x, start.z, stopped.x, stopped.z));
+        const float along = alongZ ? stopped.z : stopped.x;
+        EXPECT_NEAR(alongZ ? _avatar->Position().z : _avatar->Position().x, along, 0.05f) << "it goes no farther";
+        const float short_of_edge = std::abs(edge - along);
+        EXPECT_GE(short_of_edge, P::FieldMargin - 0.5f) << "it stands on the ground, not in the hills' bank";
+        EXPECT_LT(short_of_edge, P::FieldMargin + 4) << "it walked up to the ground's end";
+        EXPECT_GT(stopped.x, 0);
+        EXPECT_LT(stopped.x, P::FieldWidth);
+        EXPECT_GT(stopped.z, 0);
+        EXPECT_LT(stopped.z, P::FieldDepth);
+    }
 }
 
 } // namespace

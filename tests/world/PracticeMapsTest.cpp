@@ -56,7 +56,7 @@ TEST_F(PracticeMapsTest, TheCampusStandsWithItsSlopeWallsMusicAndGate)
 {
     testbed::LogCapture log;
     SceneObject& root = MapAssembler::Build(std::string(P::Campus));
-    EXPECT_TRUE(log.Has("[MAP] campus.wld realPieces=15"));
+    EXPECT_TRUE(log.Has("[MAP] campus.wld realPieces=16"));
     EXPECT_EQ(MapAssembler::LastBgm, "campus.ogg");
     ASSERT_TRUE(NavQuery::Current);
     EXPECT_NE(Camera::Main()->Object().FindChild("SkyDome"), nullptr);

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -209,12 +210,14 @@ MeshSpec HeadMesh(const Figure& f, const std::vector<Mat4>& w, int face = 0)
     const float width = face == 2 ? 2.9f : 2.4f;
     Box(mesh, head, {width, 2.8f, 2.4f}, Head, Skin);
     Box(mesh, At(w, Neck, {0, 0.5f, 0}), {1.1f, 1.2f, 1.1f}, Neck, Skin);
-    Box(mesh, head + Vec3(0.55f, 0.3f, -1.22f), {0.45f, 0.35f, 0.1f}, Head, Eye);
+    // Two eyes, each a dark iris on its white.
+    for (const float side : {0.55f, -0.55f}) {
+        Box(mesh, head + Vec3(side, 0.3f, -1.21f), {0.62f, 0.36f, 0.08f}, Head, Plate);
+        Box(mesh, head + Vec3(side - 0.04f, 0.3f, -1.24f), {0.3f, 0.34f, 0.08f}, Head, Eye);
+    }
     if (face == 0) {
-        // A patch over the right eye.
-        Box(mesh, head + Vec3(-0.55f, 0.3f, -1.25f), {0.8f, 0.7f, 0.15f}, Head, Patch);
-    } else {
-        Box(mesh, head + Vec3(-0.55f, 0.3f, -1.22f), {0.45f, 0.35f, 0.1f}, Head, Eye);
+        // A gold ring in the right ear.
+        Box(mesh, head + Vec3(-1.3f, -0.35f, -0.1f), {0.22f, 0.4f, 0.22f}, Head, Gold);
     }
     if (face == 1) {
         // A beard for him, a scarf for her.
@@ -711,7 +714,16 @@ void WriteHumans(const Writer& out)
     std::vector<std::string> clips;
     const auto frames = HumanFrames(2.3f);
     Put(out.Skeletons() / "cast_human.x", MeshText::Write(frames, {}));
-    WriteClips(out.Animation(), frames, HumanClips("cast_h"), clips);
+    std::vector<ClipSpec> humanClips = HumanClips("cast_h");
+    // The swing again in the stance of each group's weapon, which its attack kind picks (the blade's is the first).
+    const ClipSpec swing = *std::ranges::find(humanClips, std::string("cast_h_attack"), &ClipSpec::Name);
+    for (const int stance : {4, 6, 7, 10, 15, 18, 23}) {
+        ClipSpec held = swing;
+        held.Name = fmt::format("cast_h_attack{}", stance);
+        held.Sub = stance;
+        humanClips.push_back(std::move(held));
+    }
+    WriteClips(out.Animation(), frames, humanClips, clips);
     const auto worlds = Worlds(frames);
 
     for (const bool isFemale : {false, true}) {
@@ -734,11 +746,11 @@ void WriteHumans(const Writer& out)
                        {7, PracticeCast::HairFile(isFemale, 0)}},
                       clips);
         // The class skin that players are built from: the same figure at a player's height.
+        // It holds no weapon of its own: a player holds what is worn, which the class's starter outfit gives.
         out.Character(isFemale ? PracticeCast::ClassSkinFemale : PracticeCast::ClassSkinMale, "cast_human.x",
                       {{0, PracticeCast::FaceFile(isFemale, 0)},
                        {1, "cast_" + sex + "_cloth.cps"},
                        {2, "cast_" + sex + "_pants.cps"},
-                       {4, std::string(PracticeCast::Sword)},
                        {6, "cast_" + sex + "_boots.cps"},
                        {7, PracticeCast::HairFile(isFemale, 0)}},
                       clips, PracticeCast::PlayerScale);
@@ -758,6 +770,69 @@ void WriteHumans(const Writer& out)
         const auto tip = static_cast<int32_t>(2 * 24);
         out.Piece(PracticeCast::Sword, swordFrames, {{2, blade}}, 4,
                   {{.Name = "IMAGE01", .VertexIndex = tip}, {.Name = "IMAGE02", .VertexIndex = tip + 1}}, 1);
+    }
+
+    // The other groups' weapons, in the same hand frames as the sword: the bow and the staff stand upright in the
+    // hand, the gun and the dagger point forward as the blade does, and the gauntlets, the glove and the cards stay
+    // on the hand in peace too.
+    {
+        const std::vector<FrameSpec> handFrames{
+            {"R_Hand", -1, worlds[RHand]}, {"", 0, Move({0, -0.9f, 0})}, {"", 1, Turn({-70, 0, 0})}};
+        const auto weapon = [&](std::string_view file, std::string_view mesh, int frame, int whereBack,
+                                const std::function<void(MeshSpec&)>& shape) {
+            MeshSpec spec{.Name = std::string(mesh), .Texture = male.Name};
+            shape(spec);
+            out.Piece(file, handFrames, {{frame, spec}}, 4, {}, whereBack);
+        };
+        weapon(PracticeCast::Gauntlet, "Gauntlet", 0, 0, [](MeshSpec& m) {
+            Box(m, {0, -0.5f, 0}, {1.15f, 1.3f, 1.15f}, -1, Steel);
+            Box(m, {0, 0.35f, 0}, {1.3f, 0.6f, 1.3f}, -1, Leather);
+            for (const float x : {-0.32f, 0.f, 0.32f})
+                Box(m, {x, -1.05f, -0.5f}, {0.24f, 0.3f, 0.32f}, -1, Gold);
+        });
+        weapon(PracticeCast::Bow, "Bow", 1, 1, [](MeshSpec& m) {
+            // The stave bows outward from the grip in seven pieces, its tips curving in toward the body, and the
+            // string runs straight between them.
+            constexpr float Half = 6.5f, Belly = 1.8f;
+            constexpr int Pieces = 7;
+            for (int i = 0; i < Pieces; ++i) {
+                const float y = -Half + Half * (2 * static_cast<float>(i) + 1) / Pieces;
+                const float slope = 2 * Belly * y / (Half * Half);
+                Box(m, {Belly * y * y / (Half * Half), y, 0}, {0.5f, 2 * Half / Pieces + 0.3f, 0.45f}, -1, Leather,
+                    {0, 0, -std::atan(slope) * 180 / 3.14159265f});
+            }
+            Box(m, {0, 0, 0}, {0.7f, 1.4f, 0.65f}, -1, Boot);
+            Box(m, {Belly, 0, 0}, {0.08f, 2 * Half, 0.08f}, -1, Plate);
+        });
+        weapon(PracticeCast::Staff, "Staff", 1, 1, [](MeshSpec& m) {
+            Box(m, {0, 1, 0}, {0.45f, 14, 0.45f}, -1, Leather);
+            Box(m, {0, 7.4f, 0}, {0.75f, 0.3f, 0.75f}, -1, Gold);
+            Box(m, {0, 8.6f, 0}, {1.3f, 1.3f, 1.3f}, -1, Board, {0, 45, 45});
+        });
+        weapon(PracticeCast::Glove, "Glove", 0, 0, [](MeshSpec& m) {
+            Box(m, {0, -0.5f, 0}, {1.5f, 1.6f, 1.5f}, -1, Patch);
+            Box(m, {0, 0.55f, 0}, {1.7f, 0.9f, 1.7f}, -1, Gold);
+            for (const float x : {-0.4f, 0.f, 0.4f})
+                Box(m, {x, -1.3f, -0.65f}, {0.28f, 0.5f, 0.5f}, -1, Steel, {30, 0, 0});
+        });
+        weapon(PracticeCast::Gun, "Gun", 2, 1, [](MeshSpec& m) {
+            Box(m, {0, -0.5f, 0.25f}, {0.6f, 2, 0.8f}, -1, Leather, {-15, 0, 0});
+            Box(m, {0, 0.7f, -1.5f}, {0.8f, 0.9f, 4.2f}, -1, Steel);
+            Box(m, {0, 0.7f, -3.9f}, {0.5f, 0.5f, 0.8f}, -1, Boot);
+            Box(m, {0, 1.25f, -0.4f}, {0.25f, 0.3f, 0.7f}, -1, Gold);
+        });
+        weapon(PracticeCast::Dagger, "Dagger", 2, 1, [](MeshSpec& m) {
+            Box(m, {0, 0, -0.1f}, {0.45f, 0.45f, 1.3f}, -1, Leather);
+            Box(m, {0, 0, -0.85f}, {1.5f, 0.35f, 0.35f}, -1, Gold);
+            Box(m, {0, 0, -2.8f}, {0.6f, 0.14f, 3.6f}, -1, Steel);
+        });
+        weapon(PracticeCast::Cards, "Cards", 0, 0, [](MeshSpec& m) {
+            // A fan of three cards held between the fingers, their backs red.
+            for (const float turn : {-28.f, 0.f, 28.f}) {
+                Box(m, {0.05f, -1.7f, -0.45f}, {1.5f, 2.2f, 0.06f}, -1, Plate, {0, 0, turn});
+                Box(m, {0.05f, -1.7f, -0.41f}, {1.2f, 1.9f, 0.04f}, -1, Patch, {0, 0, turn});
+            }
+        });
     }
 
     // The hover-board: hung on the pelvis by its frames, levelled by the build.
@@ -841,8 +916,8 @@ void WriteCritters(const Writer& out)
     }
 }
 
-/// The moth: the critter rig, a furred body hovering on two broad wings hung from the front legs, which beat as
-/// the legs of the others swing; the left wing bears a pale eye-spot.
+/// The moth: the critter rig, a furred body of head, thorax and segmented abdomen hovering on two pairs of shaped
+/// wings hung from its legs, which beat as the legs of the others swing; the left forewing bears a pale eye-spot.
 void WriteMoth(const Writer& out)
 {
     const float s = 1.8f;
@@ -857,23 +932,61 @@ void WriteMoth(const Writer& out)
     colours.Cells.fill(Color32{96, 80, 120, 255});
     colours.Cells[Fur] = {150, 130, 160, 255};
     colours.Cells[Eye] = {250, 200, 60, 255};
-    colours.Cells[Shell] = {70, 55, 95, 255};
-    colours.Cells[Gold] = {230, 225, 200, 255};
+    colours.Cells[Shell] = {104, 84, 134, 255};
+    colours.Cells[Pants] = {120, 100, 130, 255};
+    colours.Cells[Trim] = {214, 200, 226, 255};
+    colours.Cells[Gold] = {240, 225, 170, 255};
     out.Texture(colours);
     MeshSpec mesh{.Name = "Moth", .Texture = colours.Name};
-    // It hovers: the body rides well above the rig's own, and the wings rise from it in a V.
+    // It hovers: the body rides well above the rig's own. A furred thorax, an abdomen of three segments that
+    // narrow and droop toward its tail, a head with two great eyes and two feathered feelers.
     const float lift = 2.4f * s;
-    Box(mesh, At(worlds, Body, {0, lift, 0}), Vec3(1.6f, 1.6f, 3.6f) * s, Body, Fur);
-    Box(mesh, At(worlds, CHead, {0, lift + 0.2f * s, 0.4f * s}), Vec3(1.3f) * s, CHead, Fur);
-    Box(mesh, At(worlds, CHead, {0.4f * s, lift + 0.5f * s, -0.3f * s}), Vec3(0.35f, 0.35f, 0.1f) * s, CHead, Eye);
-    Box(mesh, At(worlds, CHead, {-0.4f * s, lift + 0.5f * s, -0.3f * s}), Vec3(0.35f, 0.35f, 0.1f) * s, CHead, Eye);
-    for (const int leg : {LegFL, LegFR}) {
-        const float side = leg == LegFL ? 1.f : -1.f;
-        Box(mesh, At(worlds, leg, {side * 1.6f * s, lift + 1.6f * s, 1.2f * s}), Vec3(4.4f, 0.2f, 3.6f) * s, leg, Shell,
-            {0, 0, side * 35});
+    const Vec3 thorax = At(worlds, Body, {0, lift, -0.4f * s});
+    Box(mesh, thorax, Vec3(1.5f, 1.4f, 1.7f) * s, Body, Fur);
+    const std::array<std::array<float, 3>, 3> segments{{{1.35f, 0.9f, 0.1f}, {1.1f, 1.9f, 0.3f}, {0.75f, 2.7f, 0.55f}}};
+    for (const auto& [width, back, droop] : segments)
+        Box(mesh, thorax + Vec3(0, -droop * s, back * s), Vec3(width, width * 0.9f, 1.0f) * s, Body, Pants, {-8, 0, 0});
+    const Vec3 head = At(worlds, CHead, {0, lift - 0.1f * s, 0.9f * s});
+    Box(mesh, head, Vec3(1.0f, 0.95f, 0.9f) * s, CHead, Fur);
+    for (const float side : {1.f, -1.f}) {
+        Box(mesh, head + Vec3(side * 0.5f, 0.1f, -0.25f) * s, Vec3(0.45f, 0.6f, 0.55f) * s, CHead, Eye);
+        // A feeler: a stalk up and forward, and its feathered tip.
+        Box(mesh, head + Vec3(side * 0.45f, 0.95f, -0.55f) * s, Vec3(0.12f, 1.3f, 0.12f) * s, CHead, Shell,
+            {-35, 0, side * -20});
+        Box(mesh, head + Vec3(side * 0.7f, 1.55f, -0.95f) * s, Vec3(0.16f, 0.7f, 0.4f) * s, CHead, Fur,
+            {-35, 0, side * -20});
     }
-    Box(mesh, At(worlds, LegFL, {2.2f * s, lift + 2.1f * s, 1.2f * s}), Vec3(1.3f, 0.24f, 1.3f) * s, LegFL, Gold,
-        {0, 0, 35});
+    // Two pairs of wings raised in a V from the thorax, the fore pair broad and long, the hind pair smaller, each
+    // wider in the middle of its span than at its root or its rounded tip, with a pale band near the edge; the
+    // fore pair beats with the front legs and the hind pair with the back ones.
+    struct Panel {
+        float From, To, Chord, Back;
+    };
+    const std::array<Panel, 3> fore{{{0.2f, 1.6f, 2.3f, -0.2f}, {1.6f, 3.2f, 2.9f, 0.0f}, {3.2f, 4.4f, 1.9f, 0.1f}}};
+    const std::array<Panel, 2> hind{{{0.2f, 1.5f, 1.9f, 1.8f}, {1.5f, 2.8f, 1.5f, 1.9f}}};
+    for (const float side : {1.f, -1.f}) {
+        const float raise = 30, rad = raise * 3.14159265f / 180;
+        const Vec3 along{side * std::cos(rad), std::sin(rad), 0};
+        const auto wing = [&](const auto& panels, int leg, float root) {
+            for (const Panel& panel : panels) {
+                const Vec3 centre = thorax + Vec3(side * 0.6f * s, root * s, 0) +
+                                    along * ((panel.From + panel.To) / 2 * s) + Vec3(0, 0, panel.Back * s);
+                Box(mesh, centre, Vec3(panel.To - panel.From, 0.12f, panel.Chord) * s, leg, Shell,
+                    {0, 0, side * raise});
+            }
+            const Panel& outer = panels.back();
+            const Vec3 edge = thorax + Vec3(side * 0.6f * s, root * s, 0) + along * ((outer.From + outer.To) / 2 * s) +
+                              Vec3(0, 0, (outer.Back - outer.Chord * 0.3f) * s);
+            Box(mesh, edge, Vec3((outer.To - outer.From) * 0.9f, 0.16f, outer.Chord * 0.25f) * s, leg, Trim,
+                {0, 0, side * raise});
+        };
+        wing(fore, side > 0 ? LegFL : LegFR, 0.35f);
+        wing(hind, side > 0 ? LegBL : LegBR, 0.1f);
+    }
+    // The pale eye-spot on the left forewing.
+    const Vec3 spot =
+        thorax + Vec3(0.6f * s, 0.35f * s, 0) + Vec3(std::cos(0.5236f), std::sin(0.5236f), 0) * (2.4f * s);
+    Box(mesh, spot, Vec3(0.9f, 0.18f, 0.9f) * s, LegFL, Gold, {0, 0, 30});
     out.Piece(name + "_body.cps", frames, {{-1, mesh}}, 1);
     out.Character(PracticeCast::Moth, skeleton, {{1, name + "_body.cps"}}, clips);
 }

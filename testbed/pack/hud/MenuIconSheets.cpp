@@ -292,13 +292,6 @@ void Paint(Image& sheet, const Picture& picture)
     }
 }
 
-std::vector<Layer> Shifted(std::vector<Layer> layers, float dx, float dy)
-{
-    for (Layer& layer : layers)
-        layer.Where = [where = layer.Where, dx, dy](float x, float y) { return where(x - dx, y - dy); };
-    return layers;
-}
-
 /// A square icon's ground: a dark frame and a fill.
 std::vector<Layer> Tile(Color32 fill)
 {
@@ -309,7 +302,7 @@ std::vector<Picture> ItemPictures()
 {
     const Color32 steel{200, 205, 215, 255}, wood{150, 100, 60, 255}, cloth{46, 84, 168, 255};
     const auto cell = [](int index, std::vector<Layer> layers) {
-        return Picture{35 * index, 0, 35, 35, std::move(layers)};
+        return Picture{35 * (index % 14), 35 * (index / 14), 35, 35, std::move(layers)};
     };
     return {
         cell(0, With(Tile(Teal), {{Line(24, 7, 11, 24, 3), steel},
@@ -344,29 +337,132 @@ std::vector<Picture> ItemPictures()
         cell(8, With(Tile(Teal), {{Ring(17.5f, 14, 8, 1.6f), GoldInk},
                                   {Disc(17.5f, 24, 4.5f), Color32{70, 160, 200, 255}},
                                   {Disc(16.5f, 23, 1.4f), Ink}})),
+        // The weapons of the other groups of classes: gauntlets, a bow, a staff, the glove, pistols, a dagger, cards.
+        cell(9, With(Tile(Teal), {{Rounded(9, 12, 26, 28, 3), steel},
+                                  {Rounded(8, 24, 27, 30, 1.5f), wood},
+                                  {Disc(12, 12, 2.5f), GoldInk},
+                                  {Disc(17.5f, 11, 2.5f), GoldInk},
+                                  {Disc(23, 12, 2.5f), GoldInk}})),
+        cell(10, With(Tile(Teal), {{Without(Ring(25, 17.5f, 17, 2.6f), Box(25, 0, 35, 35)), wood},
+                                   {Line(11, 4, 11, 31, 0.8f), Ink},
+                                   {Line(6, 17.5f, 28, 17.5f, 1.4f), steel},
+                                   {Triangle(28, 15, 28, 20, 32, 17.5f), steel}})),
+        cell(11, With(Tile(Teal), {{Line(11, 30, 21, 9, 2.6f), wood},
+                                   {Disc(23, 7.5f, 4.5f), Color32{40, 170, 160, 255}},
+                                   {Ring(23, 7.5f, 4.5f, 1), GoldInk}})),
+        cell(12, With(Tile(Teal), {{Rounded(7, 11, 28, 29, 4), Color32{120, 20, 20, 255}},
+                                   {Box(7, 23, 28, 28), GoldInk},
+                                   {Triangle(10, 11, 14, 4, 16, 11), steel},
+                                   {Triangle(16, 11, 20, 4, 22, 11), steel},
+                                   {Triangle(22, 11, 26, 4, 27, 12), steel}})),
+        cell(13, With(Tile(Teal), {{Box(5, 12, 24, 17), steel},
+                                   {Rounded(7, 15, 13, 27, 1.5f), wood},
+                                   {Box(12, 19, 30, 24), steel},
+                                   {Rounded(24, 22, 30, 32, 1.5f), wood}})),
+        cell(14, With(Tile(Teal), {{Triangle(15, 22, 20, 22, 26, 5), steel},
+                                   {Line(11, 22.5f, 23, 22.5f, 2), GoldInk},
+                                   {Line(16, 24, 13, 30, 2.4f), wood}})),
+        cell(15, With(Tile(Teal), {{Rounded(6, 9, 19, 27, 1.5f), Ink},
+                                   {Rounded(11, 7, 24, 25, 1.5f), Color32{200, 50, 60, 255}},
+                                   {Rounded(16, 9, 29, 27, 1.5f), Ink},
+                                   {Disc(22.5f, 18, 3), Color32{200, 50, 60, 255}}})),
     };
 }
 
-/// The skills' pictures: a tile in the colour of the kind (strike, bolt, veil, lore) with the class's emblem,
-/// four kinds to a row, a row for each group of classes, and the first class's older skills on row 5.
+/// The same layers drawn `factor` times their size, their origin moved to (dx, dy).
+std::vector<Layer> Scaled(std::vector<Layer> layers, float factor, float dx, float dy)
+{
+    for (Layer& layer : layers)
+        layer.Where = [where = layer.Where, factor, dx, dy](float x, float y) {
+            return where((x - dx) / factor, (y - dy) / factor);
+        };
+    return layers;
+}
+
+/// What a kind of skill does, drawn large on its tile: a strike's sweeping slash, a bolt flying with its trail, a
+/// veil's shield, a lore's open book.
+std::vector<Layer> SkillKindGlyph(int kind, Color32 accent)
+{
+    switch (kind) {
+    case 0:
+        return {{Without(Disc(13, 20, 15), Disc(8, 24, 14)), Ink},
+                {Line(22, 6, 27, 4, 1.4f), accent},
+                {Line(25, 10, 30, 9, 1.4f), accent}};
+    case 1:
+        return {{Triangle(4, 25, 16, 13, 20, 19), accent},
+                {Triangle(7, 22, 16, 13, 12, 20), Ink},
+                {Disc(20, 14, 6), Ink},
+                {Disc(20, 14, 3.5f), accent}};
+    case 2:
+        return {{Either(Rounded(7, 5, 27, 18, 3), Triangle(7, 16, 27, 16, 17, 30)), Ink},
+                {Either(Rounded(9.5f, 7.5f, 24.5f, 17, 2), Triangle(9.5f, 16, 24.5f, 16, 17, 27)), accent},
+                {Line(17, 8, 17, 26, 1.6f), Ink}};
+    default:
+        return {{Rounded(4, 8, 17, 27, 1.5f), Ink},        {Rounded(18, 8, 31, 27, 1.5f), Ink},
+                {Line(17.5f, 7, 17.5f, 28, 1.4f), accent}, {Line(7, 13, 14, 13, 0.9f), Shadow},
+                {Line(7, 17, 14, 17, 0.9f), Shadow},       {Line(21, 13, 28, 13, 0.9f), Shadow},
+                {Line(21, 17, 28, 17, 0.9f), Shadow}};
+    }
+}
+
+/// The first class's older skills, each its own picture: a flame for the cut, a ringed ward, a burst of sparks, a
+/// lantern for the veil and a paw for the pet's fetch.
+std::vector<Layer> OlderSkillGlyph(int sub)
+{
+    const Color32 flame{240, 130, 40, 255};
+    switch (sub) {
+    case 0:
+        return {
+            {Triangle(10, 22, 25, 22, 17.5f, 4), flame}, {Disc(17.5f, 22, 7.5f), flame}, {Disc(17.5f, 23, 3.5f), Ink}};
+    case 1:
+        return {{Ring(17.5f, 17.5f, 12, 2.2f), Ink},
+                {Ring(17.5f, 17.5f, 7, 1.6f), GoldInk},
+                {Disc(17.5f, 17.5f, 2.5f), Ink}};
+    case 2:
+        return {{Line(17.5f, 5, 17.5f, 30, 2), GoldInk},
+                {Line(5, 17.5f, 30, 17.5f, 2), GoldInk},
+                {Line(9, 9, 26, 26, 1.6f), Ink},
+                {Line(26, 9, 9, 26, 1.6f), Ink},
+                {Disc(17.5f, 17.5f, 4), Ink}};
+    case 3:
+        return {{Rounded(11, 11, 24, 28, 3), GoldInk},
+                {Rounded(13.5f, 14, 21.5f, 25, 2), Color32{255, 240, 170, 255}},
+                {Ring(17.5f, 8, 3.5f, 1.4f), Ink},
+                {Box(10, 27, 25, 29.5f), Ink}};
+    default:
+        return {{Disc(17.5f, 22, 6.5f), Ink},
+                {Disc(9.5f, 13.5f, 2.8f), Ink},
+                {Disc(15, 9.5f, 2.8f), Ink},
+                {Disc(20, 9.5f, 2.8f), Ink},
+                {Disc(25.5f, 13.5f, 2.8f), Ink}};
+    }
+}
+
+/// The skills' pictures, each its own: a tile in the colour of the kind (strike, bolt, veil, lore) with what the
+/// kind does drawn on it in the group's accent and the class's emblem in its corner, four kinds to a row, a row for
+/// each group of classes; the first class's older skills on row 5, each with its own picture.
 std::vector<Picture> SkillPictures()
 {
     constexpr Color32 Kinds[4] = {{150, 50, 40, 255}, {40, 80, 150, 255}, {40, 120, 70, 255}, {90, 90, 100, 255}};
-    constexpr int GroupEmblems[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    constexpr Color32 Accents[8] = {{232, 188, 86, 255},  {200, 205, 215, 255}, {150, 220, 120, 255},
+                                    {120, 200, 240, 255}, {250, 140, 60, 255},  {230, 230, 120, 255},
+                                    {190, 140, 230, 255}, {250, 170, 200, 255}};
     std::vector<Picture> pictures;
     for (int group = 0; group < 8; ++group)
-        for (int kind = 0; kind < 4; ++kind)
-            pictures.push_back({35 * (kind + 4 * (group / 4)), 35 * (group % 4), 35, 35, With(Tile(Kinds[kind]), {})});
-    for (Picture& picture : pictures) {
-        const int group = (picture.X / 35) / 4 * 4 + picture.Y / 35;
-        for (Layer& layer : Shifted(ClassEmblem(GroupEmblems[group]), 2.5f, 2.5f))
-            picture.Layers.push_back(std::move(layer));
-    }
-    for (int kind = 0; kind < 5; ++kind) {
-        Picture older{35 * kind, 35 * 5, 35, 35, Tile(Kinds[kind % 4])};
-        for (Layer& layer : Shifted(ClassEmblem(kind == 2 ? 4 : 0), 2.5f, 2.5f))
-            older.Layers.push_back(std::move(layer));
-        pictures.push_back(std::move(older));
+        for (int kind = 0; kind < 4; ++kind) {
+            std::vector<Layer> layers = Tile(Kinds[kind]);
+            for (Layer& layer : SkillKindGlyph(kind, Accents[group]))
+                layers.push_back(std::move(layer));
+            layers.push_back({Disc(27, 27, 7.5f), Shadow});
+            for (Layer& layer : Scaled(ClassEmblem(group), 0.45f, 20.25f, 20.25f))
+                layers.push_back(std::move(layer));
+            pictures.push_back({35 * (kind + 4 * (group / 4)), 35 * (group % 4), 35, 35, std::move(layers)});
+        }
+    for (int sub = 0; sub < 5; ++sub) {
+        std::vector<Layer> layers = Tile(Kinds[sub % 4]);
+        for (Layer& layer : OlderSkillGlyph(sub))
+            layers.push_back(std::move(layer));
+        pictures.push_back({35 * sub, 35 * 5, 35, 35, std::move(layers)});
     }
     return pictures;
 }

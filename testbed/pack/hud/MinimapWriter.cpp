@@ -42,7 +42,7 @@ Image CampusPicture()
         {180, 0, 220, 400, cobble},         {0, 180, 400, 220, cobble},
         {37, 257, 123, 333, roof},          {267, 287, 343, 353, roof},
         {287, 37, 353, 123, roof},          {P::WallFromX, P::WallZ - 2, P::WallToX, P::WallZ + 2, plaster},
-        {0, 20, P::SlopeFootX, 100, stone}, {176, 384, 224, 392, stone},
+        {0, 20, P::SlopeFootX, 100, stone}, {168, 382, 232, 394, roof},
     };
     Image picture(Width, Height);
     for (int y = 0; y < Height; ++y) {

@@ -25,6 +25,9 @@ using namespace PracticeMaps;
 
 // Pictures -------------------------------------------------------------------------------------------------------
 
+/// How many shades of turf and of rock the hills' slopes are given.
+constexpr int HillShades = 4;
+
 using Painter = std::function<Color32(int x, int y, Random& random)>;
 
 void WritePicture(const Path& folder, std::string_view stem, int size, const Painter& paint)
@@ -84,6 +87,21 @@ void WriteTextures(const Path& folder)
         const float vein = 0.93f + 0.07f * std::sin((x + 2 * y) * 0.2f);
         return seam ? Color32{120, 115, 125, 255} : Shade({225, 222, 230, 255}, vein * r.Range(0.97f, 1.0f));
     });
+    // The hills beyond the walkable ground, in four shades of turf and three of bare rock: the maps' shaders are
+    // unlit, so a slope shows its shape by the shade of the texture its side is given.
+    for (int shade = 0; shade < HillShades; ++shade) {
+        const float light = 0.62f + 0.16f * static_cast<float>(shade);
+        WritePicture(folder, fmt::format("hill{}", shade), 32, [light](int, int, Random& r) {
+            return Shade({78, 132, 52, 255}, light * r.Range(0.85f, 1.1f));
+        });
+        WritePicture(folder, fmt::format("crag{}", shade), 32, [light](int x, int y, Random& r) {
+            const bool ledge = (y + x / 8) % 10 < 2;
+            return Shade({128, 118, 100, 255}, light * (ledge ? 0.75f : 1.0f) * r.Range(0.88f, 1.08f));
+        });
+    }
+    WritePicture(folder, "trail", 32, [](int, int, Random& r) {
+        return Shade({150, 122, 84, 255}, r.Range(0.82f, 1.08f));
+    });
     // The sky: deep blue overhead (the top rows) to pale at the horizon, with soft clouds.
     WritePicture(folder, "Fractal", 128, [](int x, int y, Random& r) {
         const float up = static_cast<float>(y) / 127.0f;
@@ -125,6 +143,18 @@ public:
         part.Positions.insert(part.Positions.end(), {o, o + v, o + u + v, o + u});
         // Stored with v turned over, as the files keep it.
         part.Uvs.insert(part.Uvs.end(), {{0, 0}, {0, -dv}, {du, -dv}, {du, 0}});
+        part.Indices.insert(part.Indices.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2),
+                                                 uint16_t(base + 3)});
+    }
+
+    /// A four-cornered patch that need not be flat, its corners in the order of a quad's (origin, along v, along
+    /// both, along u), its texture repeating `tiles` times each way.
+    void Corners(const std::string& texture, const std::array<Vec3, 4>& corners, float tiles)
+    {
+        auto& part = _parts[texture];
+        const auto base = static_cast<uint16_t>(part.Positions.size());
+        part.Positions.insert(part.Positions.end(), corners.begin(), corners.end());
+        part.Uvs.insert(part.Uvs.end(), {{0, 0}, {0, -tiles}, {tiles, -tiles}, {tiles, 0}});
         part.Indices.insert(part.Indices.end(), {base, uint16_t(base + 1), uint16_t(base + 2), base, uint16_t(base + 2),
                                                  uint16_t(base + 3)});
     }
@@ -189,6 +219,61 @@ WldMesh Ground(float width, float depth, const std::string& texture, const std::
     return ground.Build();
 }
 
+/// A flat, open stretch of the land: the walkable ground, or a lane leading on from a gate.
+struct Flat {
+    float MinX, MinZ, MaxX, MaxZ;
+    float Distance(float x, float z) const
+    {
+        const float dx = std::max({MinX - x, 0.0f, x - MaxX}), dz = std::max({MinZ - z, 0.0f, z - MaxZ});
+        return std::hypot(dx, dz);
+    }
+};
+
+/// The land around a map's ground, so that no edge of the world is seen: from the flats outwards it climbs in a
+/// steep bank and then rolls on upwards, `apron` units beyond the ground (`ground`, which the map draws itself),
+/// in squares of 20. A lane keeps its floor and is paved with `laneTexture` down its middle `laneWidth` units.
+WldMesh Hills(const Flat& ground, const std::vector<Flat>& lanes, float apron, const std::string& laneTexture,
+              float laneWidth)
+{
+    const auto height = [&](float x, float z) {
+        float d = ground.Distance(x, z);
+        for (const Flat& lane : lanes)
+            d = std::min(d, lane.Distance(x, z));
+        if (d <= 0)
+            return 0.0f;
+        const float roll =
+            std::sin(x * 0.013f + 1.3f) * std::sin(z * 0.011f + 0.7f) + 0.5f * std::sin(x * 0.031f + z * 0.023f);
+        return 70 * (1 - std::exp(-d / 90)) + 0.12f * d + 25 * roll * std::min(1.0f, d / 80);
+    };
+    const Vec3 sun = Normalized(Vec3(0.45f, 0.8f, -0.35f));
+    MeshBuilder land("hills");
+    constexpr float Step = 20;
+    for (float z = ground.MinZ - apron; z < ground.MaxZ + apron; z += Step)
+        for (float x = ground.MinX - apron; x < ground.MaxX + apron; x += Step) {
+            const float cx = x + Step / 2, cz = z + Step / 2;
+            if (ground.Distance(cx, cz) <= 0)
+                continue;
+            const Vec3 o{x, height(x, z), z}, right{x + Step, height(x + Step, z), z},
+                up{x, height(x, z + Step), z + Step}, far{x + Step, height(x + Step, z + Step), z + Step};
+            std::string texture;
+            const bool inLane = std::any_of(lanes.begin(), lanes.end(), [&](const Flat& lane) {
+                const float middle = (lane.MinX + lane.MaxX) / 2;
+                return lane.Distance(cx, cz) <= 0 && std::abs(cx - middle) < laneWidth / 2;
+            });
+            if (inLane) {
+                texture = laneTexture;
+            } else {
+                const Vec3 normal = Normalized(glm::cross(up - o, right - o) + glm::cross(right - far, up - far));
+                const float light = std::clamp(glm::dot(normal, sun), 0.0f, 1.0f);
+                const int shade = std::clamp(static_cast<int>(light * HillShades), 0, HillShades - 1);
+                texture = fmt::format("{}{}.dds", normal.y < 0.75f ? "crag" : "hill", shade);
+            }
+            // Two triangles over the square's four corners, facing up as the ground's quads do.
+            land.Corners(texture, {o, up, far, right}, Step / 20);
+        }
+    return land.Build();
+}
+
 void Tree(std::vector<WldMesh>& meshes, Vec3 foot, float height)
 {
     MeshBuilder tree("tree");
@@ -212,11 +297,30 @@ constexpr float NavCell = 10;
 
 /// What a trunk at (x, z) takes out of the walking grid: every cell it stands on, even where it stands on the
 /// corner between cells and covers none of their centres.
-Footprint Trunk(float x, float z)
+Footprint Trunk(float x, float z, float half = TrunkHalf)
 {
-    const auto low = [](float at) { return std::floor((at - TrunkHalf) / NavCell) * NavCell; };
-    const auto high = [](float at) { return std::ceil((at + TrunkHalf) / NavCell) * NavCell; };
+    const auto low = [half](float at) { return std::floor((at - half) / NavCell) * NavCell; };
+    const auto high = [half](float at) { return std::ceil((at + half) / NavCell) * NavCell; };
     return {low(x), low(z), high(x), high(z)};
+}
+
+/// A gate: two stone pillars either side of an opening GateOpening wide centred on `x`, a lintel and a roof over
+/// them, standing `depth` units deep from `z`; the pillars' cells leave the walking grid.
+void Gate(std::vector<WldMesh>& meshes, std::vector<Footprint>& blocked, float x, float z)
+{
+    constexpr float Pillar = 8, Depth = 8, Height = 36;
+    const float left = x - GateOpening / 2, right = x + GateOpening / 2;
+    MeshBuilder arch("gate");
+    for (const float from : {left - Pillar, right}) {
+        arch.Box("cobble.dds", "cobble.dds", {from, 0, z}, {from + Pillar, Height, z + Depth}, 10);
+        arch.Box("marble.dds", "marble.dds", {from - 1, 0, z - 1}, {from + Pillar + 1, 4, z + Depth + 1}, 10);
+        blocked.push_back(Trunk(from + Pillar / 2, z + Depth / 2, Pillar / 2));
+    }
+    arch.Box("marble.dds", "marble.dds", {left - Pillar - 2, Height, z - 1},
+             {right + Pillar + 2, Height + 6, z + Depth + 1}, 10);
+    arch.Box("roof.dds", "roof.dds", {left - Pillar - 4, Height + 6, z - 2},
+             {right + Pillar + 4, Height + 9, z + Depth + 2}, 10);
+    meshes.push_back(arch.Build());
 }
 
 WldNav Nav(float width, float depth, const std::vector<Footprint>& blocked, std::function<float(float, float)> height)
@@ -277,14 +381,11 @@ WldFile CampusMap(const PackKeys& keys)
         blocked.push_back(Trunk(x, z));
     }
 
-    // The gate to the field: an arch over the path where it leaves the campus to the north.
-    MeshBuilder arch("gate");
-    arch.Box("cobble.dds", "cobble.dds", {176, 0, 384}, {184, 36, 392}, 10);
-    arch.Box("cobble.dds", "cobble.dds", {216, 0, 384}, {224, 36, 392}, 10);
-    arch.Box("cobble.dds", "cobble.dds", {176, 36, 384}, {224, 44, 392}, 10);
-    meshes.push_back(arch.Build());
-    blocked.push_back({175, 383, 185, 393});
-    blocked.push_back({215, 383, 225, 393});
+    // The gate to the field: an arch over the path where it leaves the campus to the north, and the path running
+    // on beyond it between the hills.
+    Gate(meshes, blocked, GateX, CampusGateZ);
+    meshes.push_back(
+        Hills({0, 0, 400, 400}, {{GateX - 40, 400, GateX + 40, 400 + LaneLength}}, Apron, "cobble.dds", GateOpening));
 
     ByteWriter gates;
     WritePracticeGate(gates, "CAMPUS_NORTH", 1, FieldMapId, 1, {184, 0, 380}, {216, 30, 400});
@@ -313,6 +414,17 @@ WldFile FieldMap(const PackKeys& keys)
         Tree(meshes, {x, 0, z}, 30);
         blocked.push_back(Trunk(x, z));
     }
+    // The way back to the campus: an arch on the south edge, and a trail beyond it between the hills that close
+    // the field in on every side, a bank that the walking grid stops FieldMargin short of.
+    Gate(meshes, blocked, GateX, FieldGateZ);
+    meshes.push_back(Hills({0, 0, FieldWidth, FieldDepth}, {{GateX - 40, -LaneLength, GateX + 40, 0}}, Apron,
+                           "trail.dds", GateOpening));
+    const float left = GateX - GateOpening / 2, right = GateX + GateOpening / 2;
+    blocked.push_back({-1, -1, left, FieldMargin});
+    blocked.push_back({right, -1, FieldWidth + 1, FieldMargin});
+    blocked.push_back({-1, -1, FieldMargin, FieldDepth + 1});
+    blocked.push_back({FieldWidth - FieldMargin, -1, FieldWidth + 1, FieldDepth + 1});
+    blocked.push_back({-1, FieldDepth - FieldMargin, FieldWidth + 1, FieldDepth + 1});
     ByteWriter gates;
     WritePracticeGate(gates, "FIELD_SOUTH", 1, CampusMapId, 1, {184, 0, 0}, {216, 30, 20});
     gates.U32(0);

@@ -10,9 +10,11 @@ namespace qel::testbed {
 
 /// The practice world's maps, written under `root` (its "Data/map", "Textures" and "Sounds/bgm" folders):
 /// - "campus.wld": a textured campus of 400 x 400 units with three buildings, a long wall to walk round, a
-///   platform reached by a slope, trees, fog, a sky, its own music and a gate on its north edge to the field;
-/// - "field.wld": an open meadow of FieldWidth x FieldDepth units, its gate back on the south edge and a far meadow
-///   to the north, with a few trees, fog without sky and the stock tune;
+///   platform reached by a slope, trees, fog, a sky, its own music and a gate on its north edge to the field, with
+///   hills all round and a path leading on from the gate;
+/// - "field.wld": an open meadow of FieldWidth x FieldDepth units closed in by hills, its gate back on the south
+///   edge with a trail beyond it and a far meadow to the north, with a few trees, fog without sky and the stock
+///   tune;
 /// - "cha_select.wld": the character-select plaza with pillars, a far wall, a sky, two gates, four character
 ///   stands and the creation spot.
 /// Each carries a navigation mesh that leaves out what stands on the ground. Maps are enciphered with the
@@ -36,6 +38,12 @@ inline constexpr std::array<std::array<float, 2>, 8> CampusTrees{
 inline constexpr std::array<std::array<float, 2>, 9> FieldTrees{
     {{80, 90}, {300, 120}, {200, 280}, {60, 330}, {330, 420}, {110, 510}, {280, 600}, {90, 700}, {320, 760}}};
 constexpr float TrunkHalf = 2;
+/// Both gates stand over the path at x = GateX, the campus's on its north edge from CampusGateZ and the field's on
+/// its south edge from FieldGateZ, each 8 deep with an opening GateOpening wide between its pillars.
+constexpr float GateX = 200, GateOpening = 40, CampusGateZ = 384, FieldGateZ = 6;
+/// Hills close both maps in, rising from the ground's edge for Apron units, with a lane leading on from each gate
+/// LaneLength long. On the field the walkable ground stops FieldMargin short of them, but for the gate's lane.
+constexpr float Apron = 600, LaneLength = 360, FieldMargin = 10;
 } // namespace PracticeMaps
 
 } // namespace qel::testbed

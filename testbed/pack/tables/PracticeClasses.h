@@ -94,9 +94,16 @@ struct Gear {
     uint16_t DamageLow = 0, DamageHigh = 0;
     int16_t Defense = 0;
 };
-inline constexpr std::array<Gear, 4> Gears{{
+inline constexpr std::array<Gear, 11> Gears{{
     {.Id = PracticeIds::Blade, .DamageLow = 8, .DamageHigh = 14},
     {.Id = PracticeIds::Maul, .DamageLow = 14, .DamageHigh = 26},
+    {.Id = PracticeIds::Gauntlets, .DamageLow = 7, .DamageHigh = 13},
+    {.Id = PracticeIds::Bow, .DamageLow = 6, .DamageHigh = 14},
+    {.Id = PracticeIds::Staff, .DamageLow = 5, .DamageHigh = 11},
+    {.Id = PracticeIds::ExtremeGlove, .DamageLow = 9, .DamageHigh = 15},
+    {.Id = PracticeIds::Guns, .DamageLow = 6, .DamageHigh = 12},
+    {.Id = PracticeIds::Dagger, .DamageLow = 7, .DamageHigh = 12},
+    {.Id = PracticeIds::Cards, .DamageLow = 5, .DamageHigh = 12},
     {.Id = PracticeIds::Coat, .Defense = 12},
     {.Id = PracticeIds::Boots, .Defense = 6},
 }};

@@ -58,4 +58,33 @@ inline constexpr std::array<ClassSkills, 8> ClassSkillGroups{{
     {7, 56, Both(14, 15), {"Card Flick", "Star Burst", "Mirror Veil", "Sleight"}},
 }};
 
+/// Each group of classes fights with a weapon of its own kind, in the order of ClassSkillGroups: gauntlets for the
+/// fists, the blade, a bow, a spirit staff, the extreme glove, twin guns, a dagger and throwing cards.
+constexpr uint32_t Gauntlets = Item(1, 3), Bow = Item(1, 4), Staff = Item(1, 5), ExtremeGlove = Item(1, 6),
+                   Guns = Item(1, 7), Dagger = Item(1, 8), Cards = Item(1, 9);
+struct GroupWeapon {
+    uint32_t Id;
+    /// The item's attack kind, which picks the stance it is held and swung in.
+    uint32_t Attack;
+};
+inline constexpr std::array<GroupWeapon, 8> GroupWeapons{{
+    {Gauntlets, 6},
+    {Blade, 1},
+    {Bow, 7},
+    {Staff, 5},
+    {ExtremeGlove, 15},
+    {Guns, 9},
+    {Dagger, 3},
+    {Cards, 8},
+}};
+
+/// The weapon a character of a class starts with and fights with: its group's.
+constexpr uint32_t ClassWeapon(int classIndex)
+{
+    for (const ClassSkills& group : ClassSkillGroups)
+        if (classIndex >= 0 && classIndex < 16 && (group.Classes >> classIndex & 1) != 0)
+            return GroupWeapons[static_cast<size_t>(group.Index)].Id;
+    return Blade;
+}
+
 } // namespace qel::testbed::PracticeIds

@@ -57,9 +57,25 @@ Bytes Items(const PackKeys& keys, std::string_view variant)
     PracticeItem boots = gear({.Main = 2, .Sub = 2, .NameKey = "IN_002_002", .Buy = 120, .Sell = 40, .Suit = 4});
     // The draw lots' grand prize: a necklace (suit 6) that spares gear a failed refine, one charge a piece.
     PracticeItem necklace{.Main = 4, .Sub = 1, .Type = 43, .NameKey = "IN_004_001", .Sell = 200, .Suit = 6};
-    // Each item has its own picture on the icon sheet, in the order of this list, and a pouch on the ground; worn
-    // gear is drawn with the cast's pieces of the class's sex.
+    // Each item has its own picture on the icon sheet, in the order of this list fourteen to a row, and a pouch on
+    // the ground; worn gear is drawn with the cast's pieces of the class's sex.
     std::vector<PracticeItem> items{blade, coat, tonic, petCard, petFood, ticket, maul, boots, necklace};
+    // The weapon of each other group of classes, for its classes alone; the blade stays for anyone.
+    for (const PracticeIds::ClassSkills& group : PracticeIds::ClassSkillGroups) {
+        const PracticeIds::GroupWeapon& weapon = PracticeIds::GroupWeapons[static_cast<size_t>(group.Index)];
+        if (weapon.Id == PracticeIds::Blade)
+            continue;
+        const auto main = static_cast<uint16_t>(weapon.Id & 0xFFFF), sub = static_cast<uint16_t>(weapon.Id >> 16);
+        PracticeItem item = gear({.Main = main,
+                                  .Sub = sub,
+                                  .NameKey = fmt::format("IN_{:03}_{:03}", main, sub),
+                                  .Sell = 100,
+                                  .Suit = 5,
+                                  .Attack = weapon.Attack});
+        item.ClassMask = group.Classes;
+        item.WearRight.fill(std::string(PracticeCast::GroupWeaponPiece(group.Index)));
+        items.push_back(std::move(item));
+    }
     // Everything may be sold to a merchant, traded, dropped, thrown away and kept in either locker.
     constexpr uint32_t Sale = 1u << 0, Trade = 1u << 1, Drop = 1u << 2, Trash = 1u << 7, Locker = 1u << 11,
                        ClubLocker = 1u << 16;
@@ -67,8 +83,8 @@ Bytes Items(const PackKeys& keys, std::string_view variant)
         item.Flags = Sale | Trade | Drop | Trash | Locker | ClubLocker;
     for (size_t i = 0; i < items.size(); ++i) {
         items[i].IconFile = std::string(PracticeCast::ItemIcons);
-        items[i].IconX = static_cast<uint16_t>(i);
-        items[i].IconY = 0;
+        items[i].IconX = static_cast<uint16_t>(i % 14);
+        items[i].IconY = static_cast<uint16_t>(i / 14);
         items[i].FieldFile = std::string(PracticeCast::GroundItem);
     }
     for (int c = 0; c < 16; ++c) {
@@ -326,11 +342,20 @@ void WritePracticeTables(const Path& root, const PackKeys& keys, std::string_vie
     Files::Write(glogic / "level" / "lanterns.lev", Level(keys, variant));
     for (int c = 0; c < 16; ++c)
         Files::Write(glogic / fmt::format("class{:X}.classconst", c), ClassFile(keys, variant, c));
+    // A new character of any school starts with its class's weapon in the right hand.
+    for (int school = 0; school < 3; ++school)
+        for (int c = 0; c < 16; ++c) {
+            const uint32_t weapon = PracticeIds::ClassWeapon(c);
+            Files::Write(glogic / fmt::format("class{}{:X}.charset", school, c),
+                         Text(fmt::format("PutOnItems RHAND {} {}\n", weapon & 0xFFFF, weapon >> 16), 4));
+        }
     Files::Write(glogic / "ItemStrTable.txt",
                  Text("IN_001_001\tHarbor Blade\nID_001_001\tA blade forged from lantern iron.\n"
                       "IN_002_001\tWick Coat\nIN_003_001\tEmber Tonic\nIN_007_001\tPip's Card\n"
                       "IN_008_001\tMoth Biscuit\nIN_031_001\tHarbor Bus Ticket\nIN_001_002\tStone Maul\n"
-                      "IN_002_002\tMoth-silk Boots\nIN_004_001\tWard Necklace\n",
+                      "IN_002_002\tMoth-silk Boots\nIN_004_001\tWard Necklace\nIN_001_003\tIron Gauntlets\n"
+                      "IN_001_004\tHarbor Bow\nIN_001_005\tLantern Staff\nIN_001_006\tEmber Glove\n"
+                      "IN_001_007\tTwin Pistols\nIN_001_008\tDusk Dagger\nIN_001_009\tStar Cards\n",
                       9));
     Files::Write(glogic / "CrowStrTable.txt",
                  Text("CN_001_001\tLamp Keeper Ilse\nCN_002_001\tDusk Moth\n"

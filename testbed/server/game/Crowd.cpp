@@ -1,6 +1,7 @@
 #include "testbed/server/game/Crowd.h"
 
 #include "base/ByteWriter.h"
+#include "testbed/pack/tables/PracticeIds.h"
 #include "testbed/server/game/Social.h"
 #include "testbed/server/game/StandInServer.h"
 #include "testbed/server/game/Wire.h"
@@ -115,7 +116,7 @@ Crowd Crowd::Practice()
                   .Hair = 3,
                   .HairColor = HairOf(184, 72, 32),
                   .Face = 2};
-    weaver.Worn[5] = 0x00010001;
+    weaver.Worn[5] = PracticeIds::ClassWeapon(weaver.ClassIndex);
     Player runner{.GaeaId = 8103,
                   .Name = "Odile",
                   .ClassIndex = 2,
@@ -125,6 +126,7 @@ Crowd Crowd::Practice()
                   .Hair = 2,
                   .HairColor = HairOf(40, 36, 56),
                   .Roam = 10};
+    runner.Worn[5] = PracticeIds::ClassWeapon(runner.ClassIndex);
     // Behind the join, left of the camera's view: a fighter in coat and blade who falls a minute after one comes,
     // so that a death of another player in gear is seen.
     Player fallen{.GaeaId = 8104,

@@ -45,7 +45,7 @@ std::vector<PracticeStory::Hero> PracticeStory::Heroes()
                              .Level = 10},
                             5000, ExpNeed(10, 0) - 10, {8, 6, 0, 4, 0, 6});
     wanderer.Holdings.Bag = {{{0, 0}, {.Id = Tonic, .Count = 5}}, {{1, 0}, {.Id = Coat}}, {{2, 0}, {.Id = Ticket}}};
-    wanderer.Holdings.Worn = {{WeaponSlot, {.Id = Blade}}};
+    wanderer.Holdings.Worn = {{WeaponSlot, {.Id = ClassWeapon(0)}}};
     wanderer.Kills = 3;
     wanderer.Deaths = 5;
     wanderer.Mmr = 1000;
@@ -65,6 +65,8 @@ PracticeStory::Hero PracticeStory::Newcomer(const AgentServer::Character& card)
     fresh.Level = 1;
     Hero hero = AtLevel(fresh, 500, 0);
     hero.Holdings.Bag = {{{0, 0}, {.Id = PracticeIds::Tonic, .Count = 3}}};
+    // Dressed as its class's starter outfit has it: its weapon in the right hand.
+    hero.Holdings.Worn = {{WeaponSlot, {.Id = PracticeIds::ClassWeapon(fresh.ClassIndex)}}};
     return hero;
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/widgets/EventSystem.h"
+#include "testbed/pack/tables/PracticeIds.h"
 #include "ui/frontend/CharacterEdit.h"
 #include "ui/frontend/CreateWizard.h"
 #include "ui/frontend/DeleteScreen.h"
@@ -10,6 +11,7 @@
 #include "ui/kit/UiKit.h"
 
 #include <optional>
+#include <set>
 
 namespace qel::testing_frontend {
 namespace {
@@ -134,6 +136,42 @@ TEST_F(CharacterEditing, AFemaleArcherIsMadePickedInTheLobbyAndDeletedWithThePin
     // The last of the list went: the selection moves to the new last one.
     EXPECT_EQ(Front().SelectedChar, 1);
     EXPECT_EQ(TextOf(Front().Characters().InfoName), "Brannoch");
+}
+
+TEST_F(CharacterEditing, TheCreationPreviewHoldsEachClasssOwnWeaponAndNoOther)
+{
+    Boot();
+    LogIn();
+    Front().Edit().OpenCreate();
+    CreateWizard& wizard = Front().Create();
+    wizard.SetStep(0, false);
+    Tap("School1");
+    wizard.SetStep(1, false);
+    std::set<std::string> held;
+    for (const char* sex : {"Male", "Female"})
+        for (int chip = 0; chip < 4; ++chip) {
+            Tap(sex);
+            Tap(fmt::format("Class{}", chip));
+            const int classIndex = wizard.CreateClassIndex();
+            SCOPED_TRACE(fmt::format("{} class {}", sex, classIndex));
+            SceneObject* preview = Front().Lobby().Preview();
+            ASSERT_NE(preview, nullptr);
+            std::vector<std::string> weapons;
+            for (int group = 0; group < 8; ++group) {
+                const std::string piece(testbed::PracticeCast::GroupWeaponPiece(group));
+                if (preview->FindDescendant(piece))
+                    weapons.push_back(piece);
+            }
+            const ItemInfo* weapon = GameData::FindItem(testbed::PracticeIds::ClassWeapon(classIndex) & 0xFFFF,
+                                                        testbed::PracticeIds::ClassWeapon(classIndex) >> 16);
+            ASSERT_NE(weapon, nullptr);
+            EXPECT_THAT(weapons, testing::ElementsAre(weapon->WearRight[static_cast<size_t>(classIndex)]));
+            held.insert(weapon->WearRight[static_cast<size_t>(classIndex)]);
+            if (chip == 2 && std::string_view(sex) == "Female")
+                Shot("create-archer-weapon");
+        }
+    // The brawler, the swordsman, the archer and the shaman each hold a weapon of their own.
+    EXPECT_EQ(held.size(), 4u);
 }
 
 TEST_F(CharacterEditing, DeletingTheOnlyCharacterEmptiesTheInfoPanel)

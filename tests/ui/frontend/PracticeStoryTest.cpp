@@ -21,6 +21,7 @@
 #include "testbed/server/game/PracticeCombat.h"
 #include "testbed/server/game/PracticeStory.h"
 #include "testbed/server/game/Rankings.h"
+#include "ui/frontend/CreateWizard.h"
 #include "ui/kit/UiKit.h"
 #include "world/CrowActor.h"
 
@@ -112,6 +113,41 @@ TEST_F(StoryTold, TheListTheJoinAndTheDesksAgreeAndKeepWhatChangedAcrossAReconne
     EXPECT_EQ(InTheWorld()->ExpNow, 777);
     EXPECT_EQ(items.Bag().at({0, 0}).Count, 5);
     EXPECT_EQ(story->HeroOf(101)->Holdings.Money, 4296);
+}
+
+TEST_F(StoryTold, AnArcherMadeInTheWizardIsListedAndEntersTheWorldHoldingHerBow)
+{
+    story->Populate(field, {});
+    Boot();
+    LogIn();
+    const auto tap = [this](std::string_view name) {
+        driver.Tap(driver.Find(name));
+        driver.Frames(2);
+    };
+    tap("Create");
+    ASSERT_TRUE(Showing("Create"));
+    CreateWizard& wizard = Front().Create();
+    tap("School0");
+    tap("StepNext");
+    tap("Female");
+    tap("Class2");
+    ASSERT_EQ(wizard.CreateClassIndex(), 2);
+    wizard.SetStep(CreateWizard::NameStep, false);
+    wizard.Name->SetText("Fletch");
+    tap("StepNext");
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Showing("Characters"));
+
+    const auto& listed = Front().Client().Characters;
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[2].Worn.at(5), testbed::PracticeIds::Bow) << "the list tells her starter weapon";
+    Front().Accounts().SelectCharacter(2);
+    Front().Entry().OnEnterWorld();
+    ASSERT_TRUE(FramesUntil([this] { return InTheWorld() != nullptr; }, 3000, 0.05f));
+    SceneObject* avatar = Session().Context().Actors.Avatar.Get();
+    ASSERT_NE(avatar, nullptr);
+    EXPECT_NE(avatar->FindDescendant(testbed::PracticeCast::Bow), nullptr);
+    EXPECT_EQ(avatar->FindDescendant(testbed::PracticeCast::Sword), nullptr);
 }
 
 TEST_F(StoryTold, AMothStruckBeforeAReturnToCharacterSelectStillAnswersTheSwordAfterIt)
