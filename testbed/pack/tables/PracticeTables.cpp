@@ -1,10 +1,13 @@
 #include "testbed/pack/tables/PracticeTables.h"
 
+#include "testbed/pack/hud/NewsPages.h"
+
 #include "base/ByteWriter.h"
 #include "platform/Files.h"
 #include "testbed/pack/PcContainer.h"
 #include "testbed/pack/TextFileWriter.h"
 #include "testbed/pack/cast/PracticeCast.h"
+#include "testbed/pack/hud/NewsPages.h"
 #include "testbed/pack/tables/CrowWriter.h"
 #include "testbed/pack/tables/ItemWriter.h"
 #include "testbed/pack/tables/PracticeClasses.h"
@@ -336,13 +339,10 @@ void WritePracticeTables(const Path& root, const PackKeys& keys, std::string_vie
                  Text("CN_001_001\tLamp Keeper Ilse\nCN_002_001\tDusk Moth\n"
                       "CN_003_001\tWarden Bram\nCN_004_001\tFerry Pell\nCN_005_001\tStone Golem\n",
                       3));
-    std::string skillNames =
-        "SN_001_001\tEmber Cut\nSN_001_002\tMoth Ward\nSN_001_003\tSpark Bolt\nSN_001_004\tLantern Veil\n";
-    for (const PracticeIds::ClassSkills& group : PracticeIds::ClassSkillGroups)
-        for (int tab = 0; tab < 4; ++tab)
-            if (group.FirstMain + tab != 1)
-                skillNames +=
-                    fmt::format("SN_{:03}_001\t{}\n", group.FirstMain + tab, group.Names[static_cast<size_t>(tab)]);
+    // Every skill of the table is called by its name, the pet's among them.
+    std::string skillNames;
+    for (const PracticeSkill& skill : PracticeSkills())
+        skillNames += fmt::format("SN_{:03}_{:03}\t{}\n", skill.Main, skill.Sub, skill.Name);
     Files::Write(glogic / "SkillStrTable.txt", Text(skillNames, 2));
     Files::Write(glogic / "default.charclass",
                  Text("fRUNVELO = 38\ndwACCEPT_LOWERSTATS 4\n"
@@ -401,7 +401,8 @@ void WritePracticeTables(const Path& root, const PackKeys& keys, std::string_vie
     Files::Write(glogic / "harbor.bus", Text("Statin_Info = [1, 0, 0, 1201, Lantern Harbor, North Pier]\n"
                                              "Statin_Info = [1, 0, 0, 1202, Lantern Harbor, Lighthouse]\n",
                                              8));
-    Files::Write(gui / "gameword.xml", AsBytes(R"(<WORDS><WORD Id="MENU_BAG"><VALUE>Satchel</VALUE></WORD></WORDS>)"));
+    Files::Write(gui / "gameword.xml", AsBytes(R"(<WORDS><WORD Id="MENU_BAG"><VALUE>Satchel</VALUE></WORD>)" +
+                                               NewsPages::Words() + "</WORDS>"));
     Files::Write(gui / "gameextext.xml", AsBytes(PracticeExTexts()));
     Files::Write(gui / "gameintext.xml",
                  AsBytes(R"(<TEXTS><SENTENSE Id="GOLD_GAINED"><VALUE>You found %d gold.</VALUE></SENTENSE></TEXTS>)"));
