@@ -2,11 +2,13 @@
 
 #include "base/ByteWriter.h"
 
+#include <algorithm>
+
 namespace qel::testbed {
 namespace {
 
 // The quest family as the field server numbers it.
-constexpr int32_t Start = 3655, Complete = 3683, CompleteFb = 3682, KillCount = 3672;
+constexpr int32_t Start = 3655, Complete = 3683, CompleteFb = 3682, KillCount = 3672, GiveUp = 3660, Removed = 3661;
 constexpr int32_t FinishedList = 2454, CurrentList = 2455;
 constexpr int32_t Attack = 3153;
 constexpr uint32_t QuestRecord = 512;
@@ -32,6 +34,17 @@ QuestDesk::QuestDesk(StandInServer& field, bool countAttacks) : _field(field)
             _taken = true;
         }
         peer.Send(Record(CurrentList, QuestId, false, 0));
+    });
+    // A quest given up is gone with what it counted, and may be taken again.
+    _field.On(GiveUp, [this](Peer& peer, const wire::Request& request) {
+        {
+            std::scoped_lock lock(_mutex);
+            if (request.U32(0) != QuestId || !_taken || _done)
+                return;
+            _taken = false;
+            _kills = 0;
+        }
+        peer.Send(wire::Message(Removed, [](ByteWriter& w) { w.U32(QuestId); }));
     });
     if (countAttacks)
         _field.On(Attack, [this](Peer& peer, const wire::Request&) { Kill(peer); });
@@ -59,6 +72,32 @@ void QuestDesk::Kill(Peer& peer)
         kills = ++_kills;
     }
     peer.Send(wire::Message(KillCount, [&](ByteWriter& w) { w.U32(QuestId).Zeros(5).U32(kills); }));
+}
+
+QuestDesk::Progress QuestDesk::Kept() const
+{
+    std::scoped_lock lock(_mutex);
+    return {.Taken = _taken, .Done = _done, .Kills = _kills};
+}
+
+void QuestDesk::Resume(Progress progress)
+{
+    std::scoped_lock lock(_mutex);
+    _taken = progress.Taken;
+    _done = progress.Done;
+    _kills = std::min(progress.Kills, Kills);
+}
+
+void QuestDesk::Tell(Peer& peer) const
+{
+    const Progress now = Kept();
+    if (now.Done) {
+        peer.Send(Record(FinishedList, QuestId, true, 1));
+    } else if (now.Taken) {
+        peer.Send(Record(CurrentList, QuestId, false, 0));
+        if (now.Kills > 0)
+            peer.Send(wire::Message(KillCount, [&](ByteWriter& w) { w.U32(QuestId).Zeros(5).U32(now.Kills); }));
+    }
 }
 
 uint32_t QuestDesk::KillsSoFar() const
