@@ -217,14 +217,14 @@ TEST_F(PracticePlay, FriendsAPartyAQuestAndTheAutoPotionAreAnsweredAsTheirContro
     const auto friendNamed = [&](std::string_view name) {
         return std::ranges::find(State().Friends, name, &FriendEntry::Name) != State().Friends.end();
     };
-    // Tamsin is in the world and takes the request; nobody is there to take one for a name no one has.
-    context.Get<Friends>().AddFriend("Tamsin");
-    ASSERT_TRUE(FramesUntil([&] { return Says("Friend added.") && friendNamed("Tamsin"); }));
+    // Odile is in the world and takes the request; nobody is there to take one for a name no one has.
+    context.Get<Friends>().AddFriend("Odile");
+    ASSERT_TRUE(FramesUntil([&] { return Says("Friend added.") && friendNamed("Odile"); }));
     context.Get<Friends>().AddFriend("Nobody");
     EXPECT_TRUE(FramesUntil([&] { return Says("They're offline."); }));
     EXPECT_FALSE(friendNamed("Nobody"));
-    context.Get<Friends>().RemoveFriend("Tamsin");
-    EXPECT_TRUE(FramesUntil([&] { return Says("Friend removed.") && !friendNamed("Tamsin"); }));
+    context.Get<Friends>().RemoveFriend("Odile");
+    EXPECT_TRUE(FramesUntil([&] { return Says("Friend removed.") && !friendNamed("Odile"); }));
 
     // Tamsin and Corrin join the party Wanderer leads; Corrin is removed, then Tamsin leads.
     constexpr uint32_t Corrin = 8101, Tamsin = 8102;
