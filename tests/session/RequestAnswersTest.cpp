@@ -297,7 +297,6 @@ const std::map<std::string_view, std::string_view> Unanswered{
     {"PetReqReviveMsg", "not answered yet: the fallen pet's revive"},
     {"PetReqSkillChangeAMsg", "not answered yet: the pet's first skill choice"},
     {"PetReqSkillChangeBMsg", "not answered yet: the pet's second skill choice"},
-    {"QuestProgNpcTalkMsg", "not answered yet: a quest step's talk at its NPC"},
 };
 
 TEST(RequestAnswers, EveryRequestTheClientCanSendIsAnsweredByAPracticeServerOrListedWithItsReason)

@@ -382,7 +382,9 @@ void WritePracticeTables(const Path& root, const PackKeys& keys, std::string_vie
         {.Id = 1,
          .Cases = {{.Text = "The lamps are low tonight.",
                     .Answers = {{.Id = 1, .Text = "Show me your wares", .Action = 1},
-                                {.Id = 2, .Text = "Can I help with the lamps?", .Action = 3, .QuestStart = {1}}}}}}};
+                                {.Id = 2, .Text = "Can I help with the lamps?", .Action = 3, .QuestStart = {1}},
+                                // The report that finishes the harbor quest, once its moths are driven off.
+                                {.Id = 3, .Text = "The lamps are safe now", .Action = 4, .Param1 = 1, .Param2 = 1}}}}}};
     Files::Write(glogic / "npctalk" / "keeper.ntk",
                  TalkFile(0x210, TalkBody(0x210, talk, false, true), &Table2021(keys, "6884_DKR_QGOU_G2", variant)));
     const std::vector<TalkDialogue> warden = {

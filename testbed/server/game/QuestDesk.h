@@ -8,8 +8,9 @@ namespace qel::testbed {
 
 /// The practice world's quest on the stand-in field server, "Light the Harbor" (quest 1): asked to start it,
 /// the server sends its record; every attack request counts a defeated moth until Kills are reached; asked to
-/// complete it, it answers by the count and, once complete, sends the quest's finished record. A running quest that
-/// is given up is removed with its count.
+/// complete it, it answers by the count and, once complete, sends the quest's finished record. The last moth moves
+/// the quest on to its report to the lamp keeper, whose talk then finishes it. A running quest that is given up is
+/// removed with its count.
 ///
 /// Its message layouts are written here on their own, from the protocol, so that a slip on either side fails.
 class QuestDesk {
@@ -34,7 +35,7 @@ public:
     Progress Kept() const;
     void Resume(Progress progress);
     /// Tells a joining client the quest as it stands: nothing before it is taken, then its running record with
-    /// the moths counted so far, or its finished record.
+    /// the moths counted so far (at its report once they are all driven off), or its finished record.
     void Tell(Peer& peer) const;
 
 private:
