@@ -291,12 +291,14 @@ const std::map<std::string_view, std::string_view> Unanswered{
     {"VumPointsDepositMsg", "not answered yet: the skill shop's point deposit"},
     {"MarketSearchPageMsg", "not answered yet: the market search's further pages (the first is answered)"},
     {"PMarketDisItemMsg", "not answered yet: taking a listing out of the own shop"},
-    {"PetGetRightOfItemBMsg", "not answered yet: the pet's second pick-up right"},
-    {"PetReqRenameMsg", "not answered yet: the pet's rename"},
-    {"PetReqPetReviveInfoMsg", "not answered yet: the fallen pet's revive list"},
-    {"PetReqReviveMsg", "not answered yet: the fallen pet's revive"},
-    {"PetReqSkillChangeAMsg", "not answered yet: the pet's first skill choice"},
-    {"PetReqSkillChangeBMsg", "not answered yet: the pet's second skill choice"},
+    {"PetGetRightOfItemBMsg",
+     "not in the practice world: the pet's second skill takes a dual-skill card, which the pack lacks"},
+    {"PetReqRenameMsg", "not in the practice world: the pack holds no pet rename card"},
+    {"PetReqPetReviveInfoMsg", "not in the practice world: the pack holds no pet revive card"},
+    {"PetReqReviveMsg", "not in the practice world: the pack holds no pet revive card"},
+    {"PetReqSkillChangeAMsg", "not answered yet: the pet screen's skill choice"},
+    {"PetReqSkillChangeBMsg",
+     "not in the practice world: the pet's second skill takes a dual-skill card, which the pack lacks"},
 };
 
 TEST(RequestAnswers, EveryRequestTheClientCanSendIsAnsweredByAPracticeServerOrListedWithItsReason)

@@ -232,6 +232,8 @@ TEST_F(PracticePlay, FriendsAPartyAQuestAndTheAutoPotionAreAnsweredAsTheirContro
         return std::ranges::find(State().Party, id, &PartyMember::GaeaId) != State().Party.end();
     };
     context.Get<Party>().InviteParty(Tamsin);
+    driver.Frames(2);
+    driver.Tap(driver.FindText("INVITE"));
     ASSERT_TRUE(FramesUntil([&] { return member(Tamsin); }));
     context.Get<Party>().InviteParty(Corrin);
     ASSERT_TRUE(FramesUntil([&] { return member(Corrin); }));
