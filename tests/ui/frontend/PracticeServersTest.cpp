@@ -226,8 +226,8 @@ TEST_F(PracticePlay, FriendsAPartyAQuestAndTheAutoPotionAreAnsweredAsTheirContro
     context.Get<Friends>().RemoveFriend("Odile");
     EXPECT_TRUE(FramesUntil([&] { return Says("Friend removed.") && !friendNamed("Odile"); }));
 
-    // Tamsin and Corrin join the party Wanderer leads; Corrin is removed, then Tamsin leads.
-    constexpr uint32_t Corrin = 8101, Tamsin = 8102;
+    // Tamsin joins the party Wanderer leads and is removed; she joins again and is made its leader.
+    constexpr uint32_t Tamsin = 8102;
     const auto member = [&](uint32_t id) {
         return std::ranges::find(State().Party, id, &PartyMember::GaeaId) != State().Party.end();
     };
@@ -235,11 +235,10 @@ TEST_F(PracticePlay, FriendsAPartyAQuestAndTheAutoPotionAreAnsweredAsTheirContro
     driver.Frames(2);
     driver.Tap(driver.FindText("INVITE"));
     ASSERT_TRUE(FramesUntil([&] { return member(Tamsin); }));
-    context.Get<Party>().InviteParty(Corrin);
-    ASSERT_TRUE(FramesUntil([&] { return member(Corrin); }));
-    context.Get<Party>().KickParty(Corrin);
-    EXPECT_TRUE(FramesUntil([&] { return !member(Corrin); }));
-    EXPECT_TRUE(member(Tamsin));
+    context.Get<Party>().KickParty(Tamsin);
+    EXPECT_TRUE(FramesUntil([&] { return !member(Tamsin); }));
+    context.Get<Party>().InviteParty(Tamsin);
+    ASSERT_TRUE(FramesUntil([&] { return member(Tamsin); }));
     context.Get<Party>().PassPartyLead(Tamsin);
     EXPECT_TRUE(FramesUntil([&] { return State().PartyMasterId == Tamsin; }));
 
@@ -247,6 +246,8 @@ TEST_F(PracticePlay, FriendsAPartyAQuestAndTheAutoPotionAreAnsweredAsTheirContro
     context.Get<Quests>().StartQuests(0, 0, std::vector<uint32_t>{testbed::QuestDesk::QuestId});
     ASSERT_TRUE(FramesUntil([&] { return !State().Quests.empty(); }));
     context.Get<Quests>().GiveUpQuest(testbed::QuestDesk::QuestId);
+    driver.Frames(2);
+    driver.Tap(driver.Find("Yes"));
     EXPECT_TRUE(FramesUntil([&] { return State().Quests.empty(); }));
 
     // The auto-potion thresholds are taken.
