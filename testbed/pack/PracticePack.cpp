@@ -7,6 +7,7 @@
 #include "testbed/pack/hud-windows/DigitSheet.h"
 #include "testbed/pack/hud/LoadingSlides.h"
 #include "testbed/pack/hud/MenuIconSheets.h"
+#include "testbed/pack/hud/NewsPages.h"
 #include "testbed/pack/maps/PracticeLevels.h"
 #include "testbed/pack/maps/PracticeMaps.h"
 #include "testbed/pack/tables/PracticeTables.h"
@@ -21,6 +22,7 @@ void WritePracticePack(const std::filesystem::path& root)
     WritePracticeFx(root, PackKeys::Standard());
     MenuIconSheets::Write(root);
     LoadingSlides::Write(root);
+    NewsPages::Write(root);
     // The damage numbers over a struck body.
     Files::Write(root / "Textures" / "Gui" / "number.png", PracticeDigitSheet());
     WritePracticeLevels(root, PackKeys::Standard());

@@ -175,6 +175,17 @@ TEST_F(PracticeTables, NoItemAsksForStatsOrASide)
     }
 }
 
+TEST_F(PracticeTables, EverySkillIsCalledByItsNameNotItsKey)
+{
+    ASSERT_NE(GameData::Skills(), nullptr);
+    ASSERT_FALSE(GameData::Skills()->empty());
+    for (const auto& [key, skill] : *GameData::Skills()) {
+        const std::string name = skill.Name();
+        EXPECT_FALSE(name.starts_with("SN_")) << name;
+        EXPECT_FALSE(name.empty()) << key;
+    }
+}
+
 TEST_F(PracticeTables, EveryRuleFileLoadsInEveryBuildVariant)
 {
     for (const std::string_view variant : {"Else", "BuildCh", "BuildChy"}) {

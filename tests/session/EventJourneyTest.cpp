@@ -20,6 +20,7 @@
 #include "session/social/Wars.h"
 #include "testbed/pack/tables/PracticeIds.h"
 #include "testbed/server/game/Crowd.h"
+#include "testbed/server/game/DailyDesk.h"
 #include "testbed/server/game/Events.h"
 #include "testbed/server/game/Items.h"
 #include "tests/session/SocialJourney.h"
@@ -401,6 +402,8 @@ TEST_F(PassJourney, AFreeRewardOfAReachedLevelComesIntoTheBagOnceAndTheOthersAre
 
 TEST_F(EventJourney, LotsMinesCodexTitleAndDailyReward)
 {
+    testbed::ItemDesk items{world.field};
+    testbed::DailyDesk dailyDesk{world.agent, items, {{.Id = 0x00010001}}};
     Context().Get<Extras>().OpenDrawLots(0);
     ASSERT_TRUE(FramesUntil([&] { return Hud().Lots().Shown(); }));
     EXPECT_EQ(Context().State.DrawLotsPrizes.size(), 8u);
@@ -454,12 +457,16 @@ TEST_F(EventJourney, LotsMinesCodexTitleAndDailyReward)
     EXPECT_EQ(badge->Body, Body([](ByteWriter& w) { w.U32(41); }));
     EXPECT_TRUE(Waits("Title set: Dragon Slayer"));
     EXPECT_EQ(records.Badge, "Dragon Slayer");
-    records.ClaimDailyReward(3);
+    // Ayla's streak is one day long: its day claimed, a later one not reached yet.
+    dailyDesk.Joined(101);
+    records.ClaimDailyReward(1);
     const auto daily = Next(world.agent, nc::GctrlReqDailyLoginRewardClaim);
     ASSERT_TRUE(daily);
-    EXPECT_EQ(daily->Body, Body([](ByteWriter& w) { w.U32(3); }));
+    EXPECT_EQ(daily->Body, Body([](ByteWriter& w) { w.U32(1); }));
     EXPECT_TRUE(Waits("Daily reward: "));
     EXPECT_TRUE(Shows(" received."));
+    records.ClaimDailyReward(3);
+    EXPECT_TRUE(Waits("Daily reward: that day isn't reached yet."));
 
     // A battle-pass claim names the level and the track, premium or free.
     for (const bool premium : {true, false}) {

@@ -112,6 +112,40 @@ TEST_F(ItemsTest, SortUpdatesReadTheirEntriesByStride)
     EXPECT_EQ(ClientBag().size(), 20u);
 }
 
+TEST_F(ItemsTest, TheSortLaysTheBagOutKindByKindAndAnItemPutBackFromTheHandIsNotNew)
+{
+    Own({4, 3}, {Coat, 1});
+    Own({0, 2}, {Blade, 2});
+    Own({2, 0}, {Coat, 1});
+    Own({1, 1}, {Blade, 5});
+    const auto obtained = [] {
+        int lines = 0;
+        for (const TextLabel* label : Scene::Current().FindAll<TextLabel>())
+            lines += label->Text().find("Obtained") != std::string::npos ? 1 : 0;
+        return lines;
+    };
+    Frames();
+    const int announced = obtained();
+    ASSERT_GT(announced, 0);
+
+    Context().Get<BagSync>().SortBag();
+    ASSERT_TRUE(FramesUntil([&] { return Says("Bag sorted."); }));
+    const std::map<ItemDesk::Cell, ItemDesk::Item> sorted{
+        {{0, 0}, {Blade, 5}}, {{1, 0}, {Blade, 2}}, {{2, 0}, {Coat, 1}}, {{3, 0}, {Coat, 1}}};
+    EXPECT_EQ(desk.Bag(), sorted);
+    EXPECT_EQ(ClientBag(), sorted);
+
+    // A wear the server refuses: the coat comes back from the hand into the bag, and no line calls it new.
+    desk.RefuseWear(true);
+    Context().Get<Equipping>().EquipItem(At(3, 0));
+    ASSERT_TRUE(FramesUntil([&] { return Context().Get<WornSync>().HoldActive(); }));
+    Pass(ItemMoves::HoldGuardSeconds + 0.5f);
+    ASSERT_TRUE(FramesUntil([&] { return ClientBag().size() == 4 && HandEmpty(); }));
+    EXPECT_EQ(desk.Bag(), ClientBag());
+    Frames();
+    EXPECT_EQ(obtained(), announced);
+}
+
 TEST_F(ItemsTest, WearingGoesThroughTheHandAndARefusedWearReturnsToTheBag)
 {
     Own({2, 1}, {Blade, 1});

@@ -92,10 +92,15 @@ TEST_F(QuestsTest, TakeTheQuestSeeTheCardCountKillsAndCompleteIt)
 
     quests().RequestQuestComplete(Harbor);
     EXPECT_TRUE(FramesUntil([&] { return Says("Light the Harbor isn't finished yet."); }));
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 2; ++i)
         Swing();
-    ASSERT_TRUE(FramesUntil([&] { return Entry(Harbor)->Kills == 3; }));
-    EXPECT_TRUE(Says("Drive off the moths [3/3]"));
+    ASSERT_TRUE(FramesUntil([&] { return Entry(Harbor)->Kills == 2; }));
+    EXPECT_TRUE(Says("Drive off the moths [2/3]"));
+    // The last moth moves the quest on to its report.
+    Swing();
+    ASSERT_TRUE(FramesUntil([&] { return Entry(Harbor)->Step == 1; }));
+    EXPECT_TRUE(Says("Quest updated: Light the Harbor"));
+    EXPECT_TRUE(Says("Tell Ilse the lamps are safe"));
     EXPECT_EQ(quests().QuestHelperCount(), 1);
     if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
         driver.Screenshot(Path(folder) / "quest-card.png");
@@ -105,6 +110,25 @@ TEST_F(QuestsTest, TakeTheQuestSeeTheCardCountKillsAndCompleteIt)
     ASSERT_TRUE(FramesUntil([&] { return Entry(Harbor)->Done; }));
     EXPECT_FALSE(quests().QuestForCard());
     EXPECT_EQ(quests().QuestHelperCount(), 0);
+}
+
+TEST_F(QuestsTest, TheReportAtItsNpcFinishesTheQuestOnlyOnceItsMothsAreDrivenOff)
+{
+    const std::array<uint32_t, 1> starts{Harbor};
+    quests().StartQuests(12, 3, starts);
+    ASSERT_TRUE(FramesUntil([&] { return Entry(Harbor) != nullptr; }));
+    // Too early: the lamp keeper hears the report and the quest runs on.
+    quests().QuestStepTalk(12, 3, Harbor);
+    test::LetServersAnswer();
+    Frames(5);
+    EXPECT_FALSE(Entry(Harbor)->Done);
+    for (int i = 0; i < 3; ++i)
+        Swing();
+    ASSERT_TRUE(FramesUntil([&] { return Entry(Harbor)->Step == 1; }));
+    quests().QuestStepTalk(12, 3, Harbor);
+    EXPECT_TRUE(FramesUntil([&] { return Says("Light the Harbor: talked to the NPC."); }));
+    EXPECT_TRUE(FramesUntil([&] { return Says("Quest complete: Light the Harbor!"); }));
+    EXPECT_TRUE(FramesUntil([&] { return Entry(Harbor)->Done; }));
 }
 
 TEST_F(QuestsTest, TheTrackedQuestSurvivesARestartAndAFinishedOneLeavesTheCard)

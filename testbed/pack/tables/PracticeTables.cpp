@@ -1,10 +1,13 @@
 #include "testbed/pack/tables/PracticeTables.h"
 
+#include "testbed/pack/hud/NewsPages.h"
+
 #include "base/ByteWriter.h"
 #include "platform/Files.h"
 #include "testbed/pack/PcContainer.h"
 #include "testbed/pack/TextFileWriter.h"
 #include "testbed/pack/cast/PracticeCast.h"
+#include "testbed/pack/hud/NewsPages.h"
 #include "testbed/pack/tables/CrowWriter.h"
 #include "testbed/pack/tables/ItemWriter.h"
 #include "testbed/pack/tables/PracticeClasses.h"
@@ -361,13 +364,10 @@ void WritePracticeTables(const Path& root, const PackKeys& keys, std::string_vie
                  Text("CN_001_001\tLamp Keeper Ilse\nCN_002_001\tDusk Moth\n"
                       "CN_003_001\tWarden Bram\nCN_004_001\tFerry Pell\nCN_005_001\tStone Golem\n",
                       3));
-    std::string skillNames =
-        "SN_001_001\tEmber Cut\nSN_001_002\tMoth Ward\nSN_001_003\tSpark Bolt\nSN_001_004\tLantern Veil\n";
-    for (const PracticeIds::ClassSkills& group : PracticeIds::ClassSkillGroups)
-        for (int tab = 0; tab < 4; ++tab)
-            if (group.FirstMain + tab != 1)
-                skillNames +=
-                    fmt::format("SN_{:03}_001\t{}\n", group.FirstMain + tab, group.Names[static_cast<size_t>(tab)]);
+    // Every skill of the table is called by its name, the pet's among them.
+    std::string skillNames;
+    for (const PracticeSkill& skill : PracticeSkills())
+        skillNames += fmt::format("SN_{:03}_{:03}\t{}\n", skill.Main, skill.Sub, skill.Name);
     Files::Write(glogic / "SkillStrTable.txt", Text(skillNames, 2));
     Files::Write(glogic / "default.charclass",
                  Text("fRUNVELO = 38\ndwACCEPT_LOWERSTATS 4\n"
@@ -407,7 +407,9 @@ void WritePracticeTables(const Path& root, const PackKeys& keys, std::string_vie
         {.Id = 1,
          .Cases = {{.Text = "The lamps are low tonight.",
                     .Answers = {{.Id = 1, .Text = "Show me your wares", .Action = 1},
-                                {.Id = 2, .Text = "Can I help with the lamps?", .Action = 3, .QuestStart = {1}}}}}}};
+                                {.Id = 2, .Text = "Can I help with the lamps?", .Action = 3, .QuestStart = {1}},
+                                // The report that finishes the harbor quest, once its moths are driven off.
+                                {.Id = 3, .Text = "The lamps are safe now", .Action = 4, .Param1 = 1, .Param2 = 1}}}}}};
     Files::Write(glogic / "npctalk" / "keeper.ntk",
                  TalkFile(0x210, TalkBody(0x210, talk, false, true), &Table2021(keys, "6884_DKR_QGOU_G2", variant)));
     const std::vector<TalkDialogue> warden = {
@@ -426,7 +428,8 @@ void WritePracticeTables(const Path& root, const PackKeys& keys, std::string_vie
     Files::Write(glogic / "harbor.bus", Text("Statin_Info = [1, 0, 0, 1201, Lantern Harbor, North Pier]\n"
                                              "Statin_Info = [1, 0, 0, 1202, Lantern Harbor, Lighthouse]\n",
                                              8));
-    Files::Write(gui / "gameword.xml", AsBytes(R"(<WORDS><WORD Id="MENU_BAG"><VALUE>Satchel</VALUE></WORD></WORDS>)"));
+    Files::Write(gui / "gameword.xml", AsBytes(R"(<WORDS><WORD Id="MENU_BAG"><VALUE>Satchel</VALUE></WORD>)" +
+                                               NewsPages::Words() + "</WORDS>"));
     Files::Write(gui / "gameextext.xml", AsBytes(PracticeExTexts()));
     Files::Write(gui / "gameintext.xml",
                  AsBytes(R"(<TEXTS><SENTENSE Id="GOLD_GAINED"><VALUE>You found %d gold.</VALUE></SENTENSE></TEXTS>)"));

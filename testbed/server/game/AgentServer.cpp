@@ -3,6 +3,11 @@
 #include "base/Log.h"
 
 #include <algorithm>
+#include <fmt/format.h>
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+#include <openssl/sha.h>
+#include <stdexcept>
 
 namespace qel::testbed {
 namespace {
@@ -16,6 +21,7 @@ constexpr uint32_t PeaceBit = 4, RunBit = 1;
 AgentServer::AgentServer(wire::Secrets secrets, std::vector<Account> accounts)
     : StandInServer("agent", std::move(secrets), true), _accounts(std::move(accounts))
 {
+    TakeUp();
 }
 
 void AgentServer::SetField(FieldAddress field)
@@ -52,6 +58,56 @@ void AgentServer::AddAccount(Account account)
 {
     const std::lock_guard lock(_stateMutex);
     _accounts.push_back(std::move(account));
+    TakeUp();
+}
+
+void AgentServer::TakeUp()
+{
+    for (Account& account : _accounts) {
+        if (!account.Digested) {
+            account.Password = Digest(account.Password);
+            account.Pin = Digest(account.Pin);
+            account.Digested = true;
+        }
+        for (const Character& character : account.Characters)
+            _nextId = std::max(_nextId, character.Id + 1);
+    }
+}
+
+std::vector<AgentServer::Account> AgentServer::Accounts() const
+{
+    const std::lock_guard lock(_stateMutex);
+    return _accounts;
+}
+
+std::string AgentServer::Digest(std::string_view secret, std::string salt)
+{
+    if (salt.empty()) {
+        std::array<unsigned char, 8> fresh{};
+        if (RAND_bytes(fresh.data(), static_cast<int>(fresh.size())) != 1)
+            throw std::runtime_error("no random bytes for a salt");
+        for (const unsigned char b : fresh)
+            salt += fmt::format("{:02x}", b);
+    }
+    const std::string salted = salt + ":" + std::string(secret);
+    std::array<unsigned char, SHA256_DIGEST_LENGTH> digest{};
+    SHA256(reinterpret_cast<const unsigned char*>(salted.data()), salted.size(), digest.data());
+    std::string text = salt + ":";
+    for (const unsigned char b : digest)
+        text += fmt::format("{:02x}", b);
+    return text;
+}
+
+bool AgentServer::Matches(const std::string& kept, bool digested, const std::string& given)
+{
+    if (!digested)
+        return kept == given;
+    const size_t colon = kept.find(':');
+    if (colon == std::string::npos)
+        return false;
+    const std::string again = Digest(given, kept.substr(0, colon));
+    return CRYPTO_memcmp(again.data(), kept.data(), std::min(again.size(), kept.size())) == 0 &&
+           again.size() == kept.size();
 }
 
 void AgentServer::ForceLoginResult(std::optional<uint16_t> result)
@@ -97,6 +153,12 @@ AgentServer::Account* AgentServer::AccountOf(const Peer& peer)
     return found == _accounts.end() ? nullptr : &*found;
 }
 
+bool AgentServer::AnswersItself(int32_t type) const
+{
+    return type == wire::Login || type == wire::AskCharacterIds || type == wire::AskOneCharacter ||
+           type == wire::Create || type == wire::Delete || type == wire::Join;
+}
+
 void AgentServer::Handle(Peer& peer, const wire::Request& request)
 {
     const std::string& phrase = Secrets().PassPhrase;
@@ -113,7 +175,8 @@ void AgentServer::Handle(Peer& peer, const wire::Request& request)
                        .SessionKey = wire::Decipher(body.subspan(53, 13), phrase)};
         _lastLogin = seen;
         const auto account = std::ranges::find(_accounts, seen.User, &Account::User);
-        uint16_t result = account != _accounts.end() && account->Password == seen.Password ? 0 : 5;
+        uint16_t result =
+            account != _accounts.end() && Matches(account->Password, account->Digested, seen.Password) ? 0 : 5;
         if (_forcedResult)
             result = *_forcedResult;
         if (result == 0)
@@ -178,7 +241,7 @@ void AgentServer::Handle(Peer& peer, const wire::Request& request)
         if (!account)
             return peer.Drop();
         const uint32_t id = request.U32(0);
-        const bool pinRight = wire::Decipher(body.subspan(4, 21), phrase) == account->Pin;
+        const bool pinRight = Matches(account->Pin, account->Digested, wire::Decipher(body.subspan(4, 21), phrase));
         const auto removed =
             std::erase_if(account->Characters, [&](const Character& c) { return pinRight && c.Id == id; });
         peer.Send(wire::Message(removed > 0 ? wire::Deleted : wire::NotDeleted));

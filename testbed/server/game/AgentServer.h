@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 namespace qel::testbed {
 
@@ -29,6 +30,7 @@ public:
         /// record carries numbered placeholders.
         std::optional<std::array<uint32_t, 21>> Worn;
         std::array<uint32_t, 21> Disguise{};
+        bool operator==(const Character&) const = default;
     };
     struct Account {
         std::string User;
@@ -36,7 +38,14 @@ public:
         /// Asked for when deleting a character.
         std::string Pin;
         std::vector<Character> Characters;
+        /// Password and Pin hold their digests (Digest), as an account kept in a file does, not the texts.
+        bool Digested = false;
+        bool operator==(const Account&) const = default;
     };
+    /// A salted digest of a secret, "salt:hex"; a fresh salt when none is given.
+    static std::string Digest(std::string_view secret, std::string salt = {});
+    /// Whether `given` is the secret that `kept` holds, as text or as its digest.
+    static bool Matches(const std::string& kept, bool digested, const std::string& given);
     struct FieldAddress {
         std::string Ip = "127.0.0.1";
         int32_t Port = 0;
@@ -68,6 +77,8 @@ public:
     void ForceLoginResult(std::optional<uint16_t> result);
     /// The account's characters as the server now has them.
     std::vector<Character> CharactersOf(const std::string& user) const;
+    /// Every account as the server now has it; the server keeps only the digests of their secrets.
+    std::vector<Account> Accounts() const;
     /// Told of each request that nothing answers and that the server would answer, on the server's thread; set
     /// before Start.
     std::function<void(const wire::Request&)> Unanswered;
@@ -83,9 +94,13 @@ public:
 
 protected:
     void Handle(Peer& peer, const wire::Request& request) override;
+    bool AnswersItself(int32_t type) const override;
 
 private:
     Account* AccountOf(const Peer& peer);
+    /// Keeps only the digests of the accounts' secrets, and numbers a new character after every one they hold;
+    /// under the lock.
+    void TakeUp();
 
     mutable std::mutex _stateMutex;
     std::vector<Account> _accounts;

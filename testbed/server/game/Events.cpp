@@ -22,7 +22,6 @@ constexpr int32_t MinesStart = 5825, MinesPick = 5826, MinesCashOut = 5827, Mine
 constexpr int32_t CodexRegister = 5749, CodexRegistered = 5750, CodexComplete = 5746;
 constexpr int32_t Badge = 4691, BadgeSet = 4692;
 constexpr int32_t DailyStreak = 5736, DailyLeft = 5739, PassExp = 5755, PassLevel = 5756, PassClaims = 5757;
-constexpr int32_t DailyClaim = 5740, DailyClaimed = 5741;
 constexpr int32_t PassClaim = 5758, PassClaimed = 5759;
 /// The pass claim's results: not reached, taken already, no premium pass, no room in the bag, received.
 constexpr int32_t PassNotReached = 1, PassTaken = 3, PassNotPremium = 4, PassBagFull = 5, PassReceived = 6;
@@ -169,9 +168,9 @@ void Events::TellRunning(Peer& peer, double since)
     peer.Send(wire::Message(SchoolWarsRegistrationOpen, [left](ByteWriter& w) { w.F32(left); }));
 }
 
-void Events::TellRewards(Peer& peer, const std::set<uint32_t>& passClaimed)
+void Events::TellRewards(Peer& peer, uint32_t streak, const std::set<uint32_t>& passClaimed)
 {
-    peer.Send(wire::Message(DailyStreak, [](ByteWriter& w) { w.U32(DailyLoginDays); }));
+    peer.Send(wire::Message(DailyStreak, [streak](ByteWriter& w) { w.U32(streak); }));
     peer.Send(wire::Message(DailyLeft, [](ByteWriter& w) { w.F32(20 * 60); }));
     peer.Send(wire::Message(PassExp, [](ByteWriter& w) { w.U32(BattlePassExp); }));
     peer.Send(wire::Message(PassLevel, [](ByteWriter& w) { w.U32(BattlePassLevel).U8(0); }));
@@ -179,13 +178,15 @@ void Events::TellRewards(Peer& peer, const std::set<uint32_t>& passClaimed)
         peer.Send(wire::Message(PassClaims, [level](ByteWriter& w) { w.U32(level).U8(1).U8(0); }));
 }
 
-std::function<std::set<uint32_t>()> Events::AnswerBattlePass(StandInServer& agent, ItemDesk& items)
+std::function<std::set<uint32_t>()> Events::AnswerBattlePass(StandInServer& agent, ItemDesk& items,
+                                                             std::set<uint32_t> claimed)
 {
     struct Pass {
         std::mutex Mutex;
-        std::set<uint32_t> Claimed{1, 2};
+        std::set<uint32_t> Claimed;
     };
     auto pass = std::make_shared<Pass>();
+    pass->Claimed = std::move(claimed);
     agent.On(PassClaim, [pass, &items](Peer& peer, const wire::Request& request) {
         const uint32_t level = request.U32(0);
         const bool premium = request.Body.size() > 4 && request.Body[4] != 0;
@@ -312,9 +313,6 @@ void Events::Serve(StandInServer& agent, StandInServer& field, uint32_t foeId,
     });
     field.On(Badge, [](Peer& peer, const wire::Request&) {
         peer.Send(wire::Message(BadgeSet, [](ByteWriter& w) { w.I32(2).CStr("Dragon Slayer", 33); }));
-    });
-    agent.On(DailyClaim, [](Peer& peer, const wire::Request&) {
-        peer.Send(wire::Message(DailyClaimed, [](ByteWriter& w) { w.U32(DailyItem).I32(5); }));
     });
 }
 

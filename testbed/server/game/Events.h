@@ -16,7 +16,7 @@ namespace qel::testbed {
 
 /// The practice world's events side. On the agent server: a Tyranny registration is queued (number 5) and
 /// moved into the battle a moment later; the other events register at once; a duel challenge starts a
-/// one-to-one duel round the player with a potion limit of two; the daily reward of any day is granted. On the
+/// one-to-one duel round the player with a potion limit of two. On the
 /// field server: the war boards of the Tyranny and club battle maps fill with the world's players and the joined
 /// character among them (Corrin and Odile of the campus in the Tyranny; Corrin of the Lanterns and Mirela of the
 /// Ravens in the club battle, whose clubs the club boards rank), the draw-lots wheel offers eight prizes and spins,
@@ -25,7 +25,6 @@ namespace qel::testbed {
 struct Events {
     static constexpr uint32_t PotionLimit = 2;
     static constexpr uint32_t MinesStep = 100;
-    static constexpr uint32_t DailyItem = 0x00010001;
     static constexpr uint32_t CodexId = 7;
 
     /// School Wars, whose registration stays open for RegistrationSeconds at a time, round after round.
@@ -34,18 +33,18 @@ struct Events {
     /// that began at `since` (StandInServer::Now's seconds).
     static void TellRunning(Peer& peer, double since);
 
-    /// Tells a joining client its rewards: a daily login streak of DailyLoginDays with 20 minutes left in the
-    /// day, and the battle pass at BattlePassLevel with BattlePassExp, the free rewards of its first two levels
+    /// Tells a joining client its rewards: its daily login streak of `streak` days with 20 minutes left in the
+    /// day, and the battle pass at BattlePassLevel with BattlePassExp, the free rewards of the `passClaimed` levels
     /// taken.
-    /// `passClaimed` are the levels whose free reward is taken.
-    static void TellRewards(Peer& peer, const std::set<uint32_t>& passClaimed = {1, 2});
-    static constexpr uint32_t DailyLoginDays = 3, BattlePassLevel = 4, BattlePassExp = 1250;
+    static void TellRewards(Peer& peer, uint32_t streak, const std::set<uint32_t>& passClaimed = {1, 2});
+    static constexpr uint32_t BattlePassLevel = 4, BattlePassExp = 1250;
 
     /// The battle pass's claims on the agent link, with the bag behind them: the free reward of each level up to
     /// BattlePassLevel is BattlePassPrize, taken once into the bag; the premium rewards want the premium pass,
     /// which no practice character holds; a level beyond the pass's is not reached. The first two levels' free
-    /// rewards are taken already. Gives the levels whose free reward is taken, for TellRewards.
-    static std::function<std::set<uint32_t>()> AnswerBattlePass(StandInServer& agent, ItemDesk& items);
+    /// rewards are taken already, or those of `claimed`. Gives the levels whose free reward is taken, for TellRewards.
+    static std::function<std::set<uint32_t>()> AnswerBattlePass(StandInServer& agent, ItemDesk& items,
+                                                                std::set<uint32_t> claimed = {1, 2});
     static constexpr ItemDesk::Item BattlePassPrize{.Id = PracticeIds::Tonic, .Count = 3};
 
     /// Answers a character's landing on a map (the ready that follows it), on the agent link, as the server does

@@ -21,6 +21,7 @@ public:
     static constexpr int32_t Ping = 5241, PingAnswer = 5242;
 
 protected:
+    bool AnswersItself(int32_t type) const override { return type == Ping; }
     void Handle(Peer& peer, const wire::Request& request) override
     {
         if (request.Type == Ping) {

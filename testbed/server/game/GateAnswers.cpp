@@ -17,7 +17,7 @@ constexpr int32_t GateOutAnswer = 3141;
 
 std::shared_ptr<std::atomic<uint16_t>> AnswerGates(StandInServer& field, uint16_t startMid,
                                                    std::vector<GateRoute> routes,
-                                                   std::function<void(Peer&, uint16_t mid)> arrived)
+                                                   std::function<void(Peer&, uint16_t mid, Vec3 at)> arrived)
 {
     auto on = std::make_shared<std::atomic<uint16_t>>(startMid);
     field.On(GateOutRequest,
@@ -35,7 +35,7 @@ std::shared_ptr<std::atomic<uint16_t>> AnswerGates(StandInServer& field, uint16_
                      w.I32(0).U16(route->Mid).U16(route->Sid).V3(route->Arrive);
                  }));
                  if (arrived)
-                     arrived(peer, route->Mid);
+                     arrived(peer, route->Mid, route->Arrive);
              });
     return on;
 }

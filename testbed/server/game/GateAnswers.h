@@ -24,11 +24,12 @@ struct GateRoute {
 
 /// Makes `field` answer gate-out requests as the real field server does: a known route moves the character
 /// (result 0 with the new map and position), and it is on that map from then on; an unknown gate is refused with
-/// result 1. The character starts on map `startMid`. `arrived`, when given, runs after each move, as the server
-/// then shows what stands on the new map. Returns the map the character is on, for a join to put back.
+/// result 1. The character starts on map `startMid`. `arrived`, when given, runs after each move with the new map
+/// and the point of arrival, as the server then shows what stands on the new map. Returns the map the character is
+/// on, for a join to put back.
 std::shared_ptr<std::atomic<uint16_t>> AnswerGates(StandInServer& field, uint16_t startMid,
                                                    std::vector<GateRoute> routes,
-                                                   std::function<void(Peer&, uint16_t mid)> arrived = {});
+                                                   std::function<void(Peer&, uint16_t mid, Vec3 at)> arrived = {});
 
 /// Through the practice campus's north gate to the field, and back through the field's south gate.
 std::vector<GateRoute> PracticeGateRoutes();

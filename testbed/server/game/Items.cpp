@@ -2,6 +2,8 @@
 
 #include "base/ByteWriter.h"
 
+#include <algorithm>
+
 namespace qel::testbed {
 namespace {
 
@@ -13,6 +15,7 @@ enum Type : int32_t {
     DropOut = 3136,
     InvenInsert = 3209,
     InvenDelete = 3210,
+    InvenDelInsert = 3211,
     PutonRelease = 3212,
     PutonUpdate = 3214,
     UpdateMoney = 3165,
@@ -36,7 +39,14 @@ enum Type : int32_t {
     Grinding = 3510,
     GrindingFb = 3511,
     ItemCooltime = 4562,
+    Sort = 4861,
+    SortFb = 4862,
+    SortUpdate = 4863,
 };
+/// The sort's result: sorted.
+constexpr int32_t Sorted = 2;
+/// Entries a sort update holds at most.
+constexpr size_t SortedPerMessage = 20;
 constexpr int HandSlot = 20;
 constexpr int QuickSlots = 6;
 constexpr int32_t MoneyKind = 4;
@@ -85,6 +95,7 @@ ItemDesk::ItemDesk(StandInServer& server) : _server(server)
     route(UseDrug, &ItemDesk::Use);
     route(ActionQuickSetReq, &ItemDesk::ActionQuickSet);
     route(ActionQuickResetReq, &ItemDesk::ActionQuickReset);
+    route(Sort, &ItemDesk::SortBag);
 }
 
 void ItemDesk::Edit(
@@ -161,6 +172,41 @@ ItemDesk::Reply ItemDesk::Insert(Cell cell, Item item)
     return {wire::Message(InvenInsert, [&](ByteWriter& w) { w.Raw(Entry(cell, item)); })};
 }
 
+ItemDesk::Reply ItemDesk::PutBack(Cell cell, Item item)
+{
+    // Not a new item: the cell is emptied and filled again, which the client takes without a word.
+    _bag[cell] = item;
+    return {wire::Message(InvenDelInsert,
+                          [&](ByteWriter& w) { w.U16(cell.first).U16(cell.second).At(16).Raw(Entry(cell, item)); })};
+}
+
+ItemDesk::Reply ItemDesk::SortBag(const wire::Request&)
+{
+    // Kind by kind, the larger stack first, row by row from the first cell.
+    std::vector<Item> held;
+    for (const auto& [cell, item] : _bag)
+        held.push_back(item);
+    std::ranges::stable_sort(
+        held, [](const Item& a, const Item& b) { return a.Id != b.Id ? a.Id < b.Id : a.Count > b.Count; });
+    _bag.clear();
+    for (size_t i = 0; i < held.size(); ++i)
+        _bag[{static_cast<uint16_t>(i % Columns), static_cast<uint16_t>(i / Columns)}] = held[i];
+    Reply reply{wire::Message(SortFb, [](ByteWriter& w) { w.I32(Sorted); })};
+    // The first update empties the client's bag; the rest add to it.
+    auto next = _bag.begin();
+    for (size_t sent = 0; sent == 0 || next != _bag.end(); sent += SortedPerMessage) {
+        std::vector<std::pair<Cell, Item>> part;
+        for (; next != _bag.end() && part.size() < SortedPerMessage; ++next)
+            part.emplace_back(*next);
+        reply.push_back(wire::Message(SortUpdate, [&](ByteWriter& w) {
+            w.I32(sent == 0 ? 1 : 0).I32(static_cast<int32_t>(part.size()));
+            for (const auto& [cell, item] : part)
+                w.Raw(Entry(cell, item));
+        }));
+    }
+    return reply;
+}
+
 ItemDesk::Reply ItemDesk::ToHold(const wire::Request& request)
 {
     const Cell cell{request.U16(0), request.U16(2)};
@@ -211,7 +257,7 @@ ItemDesk::Reply ItemDesk::HoldToInven(const wire::Request& request)
     const Cell cell{request.U16(0), request.U16(2)};
     if (!_hand || _bag.contains(cell) || cell.first >= Columns || cell.second >= Rows)
         return {};
-    Reply reply = Insert(cell, *_hand);
+    Reply reply = PutBack(cell, *_hand);
     _hand.reset();
     reply.push_back(PutOn(HandSlot, -1, {}));
     return reply;
@@ -326,7 +372,7 @@ ItemDesk::Reply ItemDesk::ActionQuickSet(const wire::Request& request)
         return {};
     const Item item = *_hand;
     _quick[slot] = item.Id;
-    Reply reply = Insert(*free, item);
+    Reply reply = PutBack(*free, item);
     _hand.reset();
     reply.push_back(PutOn(HandSlot, -1, {}));
     reply.push_back(QuickFb(slot, item.Id));
@@ -590,10 +636,19 @@ std::optional<std::vector<Bytes>> ItemDesk::EatFromHand(uint32_t itemId)
     return std::vector<Bytes>{PutOn(HandSlot, -1, {})};
 }
 
+std::map<int, uint32_t> ItemDesk::QuickOf(const Holdings& holdings, uint32_t tonic)
+{
+    if (holdings.Quick)
+        return *holdings.Quick;
+    const bool carried =
+        std::ranges::any_of(holdings.Bag, [tonic](const auto& entry) { return entry.second.Id == tonic; });
+    return carried ? std::map<int, uint32_t>{{0, tonic}} : std::map<int, uint32_t>{};
+}
+
 ItemDesk::Holdings ItemDesk::Take() const
 {
     std::scoped_lock lock(_mutex);
-    Holdings holdings{_bag, _worn, _money};
+    Holdings holdings{_bag, _worn, _money, _quick};
     // An item left in the hand goes back to the bag, as it does when the character leaves.
     if (_hand) {
         for (uint16_t y = 0; y < Rows; ++y)
@@ -612,6 +667,7 @@ void ItemDesk::Restore(const Holdings& holdings)
     _bag = holdings.Bag;
     _worn = holdings.Worn;
     _money = holdings.Money;
+    _quick = holdings.Quick.value_or(std::map<int, uint32_t>{});
     _hand.reset();
     _ground.clear();
     _groundGold.clear();

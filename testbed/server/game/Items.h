@@ -99,7 +99,13 @@ public:
         std::map<Cell, Item> Bag;
         std::map<int, Item> Worn;
         int64_t Money = 0;
+        /// The item ids in the action quick slots, by slot, as the character last left them; none before its first
+        /// join (QuickOf).
+        std::optional<std::map<int, uint32_t>> Quick;
+        bool operator==(const Holdings&) const = default;
     };
+    /// The quick slots of `holdings`; for a character that never joined, the first holds `tonic` when the bag has one.
+    static std::map<int, uint32_t> QuickOf(const Holdings& holdings, uint32_t tonic);
     Holdings Take() const;
     /// Puts a character's holdings in place of the desk's, with an empty hand and nothing on the ground.
     void Restore(const Holdings& holdings);
@@ -120,6 +126,8 @@ private:
     void Answer(Peer& peer, Reply reply) const;
     std::optional<Cell> FreeCell() const;
     Reply Insert(Cell cell, Item item);
+    /// The hand's item back into the bag at `cell`: no new item for the client.
+    Reply PutBack(Cell cell, Item item);
 
     Reply ToHold(const wire::Request& request);
     Reply HoldToSlot(const wire::Request& request);
@@ -134,6 +142,7 @@ private:
     Reply Use(const wire::Request& request);
     Reply ActionQuickSet(const wire::Request& request);
     Reply ActionQuickReset(const wire::Request& request);
+    Reply SortBag(const wire::Request& request);
 
     StandInServer& _server;
     mutable std::mutex _mutex;

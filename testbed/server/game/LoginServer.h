@@ -28,6 +28,10 @@ public:
 
 protected:
     void Handle(Peer& peer, const wire::Request& request) override;
+    bool AnswersItself(int32_t type) const override
+    {
+        return type == wire::Version || type == wire::AskServers || type == wire::Whitelist;
+    }
 
 private:
     std::vector<Agent> _agents;

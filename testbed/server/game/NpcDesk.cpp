@@ -549,4 +549,26 @@ NpcDesk::Reply NpcDesk::BankTake(const wire::Request& request)
     return reply;
 }
 
+NpcDesk::Kept NpcDesk::Keep() const
+{
+    const std::lock_guard lock(_mutex);
+    return {.Locker = _locker,
+            .Club = _club,
+            .LockerMoney = _lockerMoney,
+            .Catalogue = _catalogue,
+            .Bank = _bank,
+            .Purchases = _purchases};
+}
+
+void NpcDesk::Resume(Kept kept)
+{
+    const std::lock_guard lock(_mutex);
+    _locker = std::move(kept.Locker);
+    _club = std::move(kept.Club);
+    _lockerMoney = kept.LockerMoney;
+    _catalogue = std::move(kept.Catalogue);
+    _bank = std::move(kept.Bank);
+    _purchases = kept.Purchases;
+}
+
 } // namespace qel::testbed

@@ -42,6 +42,7 @@ public:
         std::optional<uint16_t> Stock = 9;
         /// Wallet::VotePoints, or premium points.
         uint16_t Currency = 1;
+        bool operator==(const Offer&) const = default;
     };
 
     /// Installs its handlers on `server`; both must outlive it.
@@ -69,9 +70,21 @@ public:
     int64_t LockerGold() const;
     std::vector<Ware> SellerWares() const;
 
+    using Pages = std::map<uint32_t, std::map<Cell, Item>>;
+    /// What the desk keeps for the players between runs of the servers: both lockers and the locker's gold, the
+    /// item shop's stock and what waits in the item bank.
+    struct Kept {
+        Pages Locker, Club;
+        int64_t LockerMoney = 0;
+        std::vector<Offer> Catalogue, Bank;
+        uint32_t Purchases = 0;
+        bool operator==(const Kept&) const = default;
+    };
+    Kept Keep() const;
+    void Resume(Kept kept);
+
 private:
     using Reply = std::vector<Bytes>;
-    using Pages = std::map<uint32_t, std::map<Cell, Item>>;
 
     void Route(int32_t type, Reply (NpcDesk::*method)(const wire::Request&));
     Reply Buy(const wire::Request& request);

@@ -402,4 +402,19 @@ void PracticeCombat::Cast(Peer& peer, const wire::Request& request)
     }
 }
 
+void PracticeCombat::AnswerAutomation(StandInServer& field)
+{
+    enum : int32_t { Potion = 5389, PotionFb = 5390, HuntOn = 5394, HuntOnFb = 5395, HuntOff = 5396, HuntOffFb = 5397 };
+    constexpr int32_t Accepted = 2;
+    field.On(Potion, [](Peer& peer, const wire::Request& request) {
+        peer.Send(wire::Message(PotionFb, [&](ByteWriter& w) {
+            w.I32(Accepted).F32(request.F32(0)).F32(request.F32(4)).F32(request.F32(8));
+        }));
+    });
+    for (const auto& [ask, answer] : {std::pair{HuntOn, HuntOnFb}, std::pair{HuntOff, HuntOffFb}})
+        field.On(ask, [answer](Peer& peer, const wire::Request&) {
+            peer.Send(wire::Message(answer, [](ByteWriter& w) { w.I32(Accepted).Zeros(4); }));
+        });
+}
+
 } // namespace qel::testbed

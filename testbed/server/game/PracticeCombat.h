@@ -83,6 +83,10 @@ public:
     /// drops its loot and brings it back here.
     std::function<void(Peer&, uint32_t id)> Fallen;
 
+    /// Answers the automation settings on the field link: the auto-potion thresholds are taken as asked, and
+    /// auto-hunt may be switched on and off on every practice map.
+    void AnswerAutomation(StandInServer& field);
+
     /// Answers the agent link's revive requests: the player stands up at the spawn point of map (mid, sid) with
     /// full HP.
     void AnswerRevives(StandInServer& agent, uint16_t mid, uint16_t sid, float x, float y, float z);

@@ -6,6 +6,7 @@
 #include "testbed/server/game/Wire.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace qel::testbed {
 namespace {
@@ -92,8 +93,8 @@ JoinBurst PracticeStory::BurstOf(const Hero& hero, std::vector<JoinBurst::Skill>
 {
     const AgentServer::Character& card = hero.Card;
     JoinBurst burst;
-    burst.MapMid = StartMid;
-    burst.Position = Start;
+    burst.MapMid = hero.At ? hero.At->Mid : StartMid;
+    burst.Position = hero.At ? hero.At->Pos : Start;
     burst.Name = card.Name;
     burst.ClassFlags = 1u << card.ClassIndex;
     burst.School = card.School;
@@ -125,9 +126,10 @@ JoinBurst PracticeStory::BurstOf(const Hero& hero, std::vector<JoinBurst::Skill>
         if (slot >= 0 && slot < static_cast<int>(burst.Wear.size()))
             burst.Wear[static_cast<size_t>(slot)] = {.Id = item.Id, .Grade = item.DamageGrade};
     }
-    // The first quick item slot holds the tonic, when the bag has one.
-    if (std::ranges::any_of(hero.Holdings.Bag, [](const auto& entry) { return entry.second.Id == PracticeIds::Tonic; }))
-        burst.ActionQuick[0] = PracticeIds::Tonic;
+    for (const auto& [slot, id] : ItemDesk::QuickOf(hero.Holdings, PracticeIds::Tonic)) {
+        if (slot >= 0 && slot < static_cast<int>(burst.ActionQuick.size()))
+            burst.ActionQuick[static_cast<size_t>(slot)] = id;
+    }
     burst.Skills = std::move(skills);
     return burst;
 }
@@ -136,6 +138,8 @@ PracticeStory::Hero PracticeStory::Live(const Hero& hero) const
 {
     Hero live = hero;
     live.Holdings = _items.Take();
+    if (_place)
+        live.At = _place;
     live.ExpNow = _combat.Exp();
     if (const PracticeCombat::Progress progress = _combat.Progressed(); progress.Level > 0) {
         live.Card.Level = progress.Level;
@@ -173,11 +177,13 @@ std::optional<JoinBurst> PracticeStory::Join(const AgentServer::Character& card)
     auto found = _heroes.find(card.Id);
     if (found == _heroes.end())
         found = _heroes.emplace(card.Id, Newcomer(card)).first;
-    const Hero& hero = found->second;
+    Hero& hero = found->second;
+    hero.Holdings.Quick = ItemDesk::QuickOf(hero.Holdings, PracticeIds::Tonic);
     _items.Restore(hero.Holdings);
     _seated = card.Id;
+    _place.reset();
     if (MapOn)
-        *MapOn = StartMid;
+        *MapOn = hero.At ? hero.At->Mid : StartMid;
     const auto taught = Skills.find(card.ClassIndex);
     const auto fallback = Skills.find(-1);
     std::vector<JoinBurst::Skill> skills = taught != Skills.end()     ? taught->second
@@ -292,7 +298,7 @@ void PracticeStory::Populate(StandInServer& field, std::map<uint16_t, Crowd> cro
     if (MonsterHpAndExp.empty())
         MonsterHpAndExp = {{PracticeIds::Moth, {240, 30}}, {PracticeIds::Golem, {480, 80}}};
     field.On(FieldIdentity, [this](Peer& peer, const wire::Request&) {
-        Show(peer, StartMid);
+        Show(peer, MapOn ? MapOn->load() : StartMid);
         if (Joined)
             Joined(peer);
     });
@@ -551,6 +557,38 @@ std::optional<PracticeStory::Hero> PracticeStory::HeroOf(uint32_t charId) const
     if (found == _heroes.end())
         return std::nullopt;
     return _seated && *_seated == charId ? Live(found->second) : found->second;
+}
+
+std::vector<PracticeStory::Hero> PracticeStory::Kept() const
+{
+    const std::lock_guard lock(_mutex);
+    std::vector<Hero> kept;
+    for (const auto& [id, hero] : _heroes)
+        kept.push_back(_seated == id ? Live(hero) : hero);
+    return kept;
+}
+
+void PracticeStory::FollowWalks(StandInServer& field)
+{
+    constexpr int32_t Goto = 3151;
+    field.On(Goto, [this](Peer&, const wire::Request& request) {
+        const std::array<float, 3> target{request.F32(16), request.F32(20), request.F32(24)};
+        if (!std::ranges::all_of(target, [](float v) { return std::isfinite(v); }))
+            return;
+        const std::lock_guard lock(_mutex);
+        if (_seated)
+            _place = Place{.Mid = MapOn ? MapOn->load() : StartMid, .Pos = target};
+    });
+}
+
+void PracticeStory::Arrive(Peer& peer, uint16_t mid, std::array<float, 3> at)
+{
+    {
+        const std::lock_guard lock(_mutex);
+        if (_seated)
+            _place = Place{.Mid = mid, .Pos = at};
+    }
+    Show(peer, mid);
 }
 
 std::optional<PracticeStory::Hero> PracticeStory::Seated() const

@@ -22,6 +22,12 @@ namespace qel::testbed {
 /// return to character select or a reconnect) is what that join tells.
 class PracticeStory {
 public:
+    /// Where a character stands: a map and a point on it.
+    struct Place {
+        uint16_t Mid = 0;
+        std::array<float, 3> Pos{};
+        bool operator==(const Place&) const = default;
+    };
     struct Hero {
         AgentServer::Character Card;
         int64_t ExpNow = 0, ExpMax = 1000;
@@ -38,6 +44,9 @@ public:
         ItemDesk::Holdings Holdings;
         /// The record that the ranking boards tell: players killed and killed by, resets and the match rating.
         uint32_t Kills = 0, Deaths = 0, Resets = 0, Mmr = 0;
+        /// Where it last walked to or arrived through a gate, where its next join puts it; none for the start.
+        std::optional<Place> At;
+        bool operator==(const Hero&) const = default;
     };
     /// Where every join begins: the open middle of the campus.
     static constexpr uint16_t StartMid = 2;
@@ -117,11 +126,20 @@ public:
     /// first join.
     std::optional<Bytes> OwnSheet(uint32_t gaeaId, const std::string& club = {}) const;
 
+    /// Keeps where the joined character walks to (the move requests, which the server answers with nothing), on the
+    /// map it is on now.
+    void FollowWalks(StandInServer& field);
+    /// The joined character came through a gate onto map `mid` at `at`: it stands there, and the map's crowd is
+    /// shown.
+    void Arrive(Peer& peer, uint16_t mid, std::array<float, 3> at);
+
     static JoinBurst BurstOf(const Hero& hero, std::vector<JoinBurst::Skill> skills);
     /// The hero as the story has it now, with what the seated one did since its join.
     std::optional<Hero> HeroOf(uint32_t charId) const;
     /// The joined hero as it now stands; none before the first join.
     std::optional<Hero> Seated() const;
+    /// Every character the story knows, the joined one as it now stands, by character id.
+    std::vector<Hero> Kept() const;
 
 private:
     std::optional<JoinBurst> Join(const AgentServer::Character& card);
@@ -135,6 +153,8 @@ private:
     mutable std::mutex _mutex;
     std::map<uint32_t, Hero> _heroes;
     std::optional<uint32_t> _seated;
+    /// Where the seated character stands, when it moved since its join.
+    std::optional<Place> _place;
     std::map<uint16_t, Crowd> _crowds;
     std::map<uint16_t, int> _kills;
     std::vector<Prize> _drawn;

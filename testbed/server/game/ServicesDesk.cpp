@@ -11,6 +11,10 @@ namespace {
 
 enum Type : int32_t {
     FriendList = 3059,
+    FriendAdd = 3060,
+    FriendAddFb = 3063,
+    FriendDel = 3064,
+    FriendDelFb = 3065,
     FriendInfo = 3066,
     AttendList = 4513,
     AttendListFb = 4514,
@@ -28,6 +32,23 @@ enum Type : int32_t {
 constexpr int64_t Day = 24 * 3600;
 constexpr uint16_t VoteRecorded = 0, OtherSchool = 3, AlreadyVoted = 4, NotInTheTen = 5, NotRecorded = 6;
 constexpr size_t TheTen = 10;
+/// A friend request's results: added, the player is not in the world, failed; a removal's: removed, failed.
+constexpr int32_t FriendAdded = 1, FriendOffline = 3, FriendFailed = 0, FriendRemoved = 1;
+constexpr size_t NameWidth = 34;
+
+Bytes Entry(const ServicesDesk::Friend& f, int32_t state)
+{
+    return wire::Message(FriendInfo, [&](ByteWriter& w) {
+        w.Zeros(4).I32(state).CStr(f.Name, NameWidth).At(64).U8(f.Online ? 1 : 0).U8(0);
+    });
+}
+
+std::string Trimmed(std::string name)
+{
+    const size_t first = name.find_first_not_of(' ');
+    const size_t last = name.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
+}
 
 int64_t Now()
 {
@@ -44,10 +65,33 @@ ServicesDesk::ServicesDesk(StandInServer& agent, StandInServer& field, std::vect
 {
     agent.On(FriendList, [this](Peer& peer, const wire::Request&) {
         const std::lock_guard lock(_mutex);
-        for (const Friend& f : _friends) {
-            peer.Send(wire::Message(FriendInfo, [&](ByteWriter& w) {
-                w.Zeros(4).I32(f.Blocked ? -1 : 1).CStr(f.Name, 34).At(64).U8(f.Online ? 1 : 0).U8(0);
-            }));
+        for (const Friend& f : _friends)
+            peer.Send(Entry(f, f.Blocked ? -1 : 1));
+    });
+    // A request to a player in the world is taken at once; one to anyone else finds nobody to ask.
+    agent.On(FriendAdd, [this](Peer& peer, const wire::Request& request) {
+        const std::string name = Trimmed(request.Text(0, NameWidth));
+        const std::lock_guard lock(_mutex);
+        int32_t result = FriendOffline;
+        if (name.empty() || std::ranges::find(_friends, name, &Friend::Name) != _friends.end())
+            result = FriendFailed;
+        else if (std::ranges::find(InTheWorld, name) != InTheWorld.end())
+            result = FriendAdded;
+        peer.Send(wire::Message(FriendAddFb, [&](ByteWriter& w) { w.I32(result); }));
+        if (result == FriendAdded) {
+            _friends.push_back({.Name = name});
+            peer.Send(Entry(_friends.back(), 1));
+        }
+    });
+    agent.On(FriendDel, [this](Peer& peer, const wire::Request& request) {
+        const std::string name = request.Text(0, NameWidth);
+        const std::lock_guard lock(_mutex);
+        const auto found = std::ranges::find(_friends, name, &Friend::Name);
+        peer.Send(
+            wire::Message(FriendDelFb, [&](ByteWriter& w) { w.I32(found != _friends.end() ? FriendRemoved : 0); }));
+        if (found != _friends.end()) {
+            peer.Send(Entry(*found, 0));
+            _friends.erase(found);
         }
     });
     agent.On(AttendList, [this](Peer& peer, const wire::Request&) {
@@ -158,6 +202,20 @@ Bytes ServicesDesk::Election(const std::optional<Voter>& voter) const
             w.U32(c.CharNum).U32(c.PkScore).U32(c.Votes).U16(c.Level).CStr(c.Name, 33).At(at + 48);
         }
     });
+}
+
+ServicesDesk::Kept ServicesDesk::Keep() const
+{
+    const std::lock_guard lock(_mutex);
+    return {.Friends = _friends, .Days = _days, .Voted = _voted};
+}
+
+void ServicesDesk::Resume(Kept kept)
+{
+    const std::lock_guard lock(_mutex);
+    _friends = std::move(kept.Friends);
+    _days = std::move(kept.Days);
+    _voted = std::move(kept.Voted);
 }
 
 } // namespace qel::testbed

@@ -15,7 +15,8 @@
 namespace qel::testbed {
 
 /// The practice world's smaller services, each answered as the servers do: the attendance calendar and its
-/// check-in (once a day, the streak growing), the friend list with who is online, the point balances, and the
+/// check-in (once a day, the streak growing), the friend list with who is online, friend requests (taken at once
+/// by a player in the world) and removals, the point balances, and the
 /// school leader's vote: each character votes once a season, in its own school, among that school's ten best
 /// player killers. Its layouts are written here on their own.
 class ServicesDesk {
@@ -24,6 +25,7 @@ public:
         std::string Name;
         bool Online = true;
         bool Blocked = false;
+        bool operator==(const Friend&) const = default;
     };
     struct Candidate {
         uint32_t CharNum = 0;
@@ -54,6 +56,19 @@ public:
     uint32_t BossMob = 0x00010005;
     /// The balances that the points answer tells; the item shop and the draws take from the same one.
     std::shared_ptr<Wallet> Balances = std::make_shared<Wallet>(1200, 85);
+    /// The players in the world, whom a friend request reaches; set before the client asks.
+    std::vector<std::string> InTheWorld;
+
+    /// What the desk keeps for the players between runs of the servers: the friend list, the days checked in and
+    /// who voted.
+    struct Kept {
+        std::vector<Friend> Friends;
+        std::vector<int64_t> Days;
+        std::set<uint32_t> Voted;
+        bool operator==(const Kept&) const = default;
+    };
+    Kept Keep() const;
+    void Resume(Kept kept);
 
 private:
     Bytes Calendar() const;

@@ -18,6 +18,7 @@ constexpr size_t LinkBytes = 184;
 // The party family.
 constexpr int32_t PartyInvitation = 3471, PartyAnswer = 3472, WholeParty = 3480, MemberDetail = 3481, MemberHp = 3483;
 constexpr int32_t PlayerInvites = 3469, InviteAnswered = 3470;
+constexpr int32_t Secede = 3473, MemberLeft = 3476, Authority = 3478, Dissolve = 3479, ChangeOption = 3643;
 constexpr uint32_t OwnPartyId = 78;
 // The club family.
 constexpr int32_t ClubInvitation = 3765, ClubAnswer = 3766, ClubRecord = 3741, ClubMembers = 3743,
@@ -252,6 +253,25 @@ void Social::AcceptInvitations(StandInServer& agent, uint32_t playerId, std::str
                  }));
                  peer.Send(MemberPlace(joiner->GaeaId, joiner->Level, joiner->X, joiner->Z));
              });
+}
+
+void Social::AnswerPartyOrders(StandInServer& agent)
+{
+    // Each answer names the party and the member, as the request did.
+    agent.On(Secede, [](Peer& peer, const wire::Request& request) {
+        peer.Send(wire::Message(MemberLeft, [&](ByteWriter& w) { w.U32(request.U32(0)).U32(request.U32(4)); }));
+    });
+    agent.On(Authority, [](Peer& peer, const wire::Request& request) {
+        peer.Send(wire::Message(Authority, [&](ByteWriter& w) { w.U32(request.U32(0)).U32(request.U32(4)); }));
+    });
+    agent.On(Dissolve, [](Peer& peer, const wire::Request& request) {
+        peer.Send(wire::Message(Dissolve, [&](ByteWriter& w) { w.U32(request.U32(0)); }));
+    });
+    agent.On(ChangeOption, [](Peer& peer, const wire::Request& request) {
+        peer.Send(wire::Message(ChangeOption, [&](ByteWriter& w) {
+            w.Raw(ByteSpan(request.Body).first(std::min<size_t>(request.Body.size(), 20)));
+        }));
+    });
 }
 
 } // namespace qel::testbed

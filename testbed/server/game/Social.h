@@ -91,6 +91,10 @@ struct Social {
     /// does not hold; anyone else refuses. Every member stands on the practice campus; `joined` is as for Serve.
     static void AcceptInvitations(StandInServer& agent, uint32_t playerId, std::string playerName,
                                   std::vector<Joiner> joiners, std::function<std::optional<Card>()> joined = {});
+
+    /// Answers what the player asks of a party on the agent link, as the party's server tells its members: a
+    /// member who leaves or is removed leaves, a new leader leads, the rules change and a dissolved party ends.
+    static void AnswerPartyOrders(StandInServer& agent);
 };
 
 } // namespace qel::testbed

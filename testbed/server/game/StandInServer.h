@@ -55,6 +55,8 @@ public:
     void On(int32_t type, Handler handler);
     /// The answer that On gave `type`; empty when it has none, and the server answers it itself.
     Handler Answer(int32_t type) const;
+    /// Whether a request of `type` is answered: by what On gave it or by the server's own answer.
+    bool Answers(int32_t type) const { return Answer(type) || AnswersItself(type); }
     /// Cuts each reply into pieces of `bytes` bytes (0: whole).
     void SplitReplies(size_t bytes);
     /// Damages every message sent from now on, while `hostile` is active; null: none.
@@ -87,6 +89,8 @@ public:
 protected:
     /// The server's own answer, on its thread.
     virtual void Handle(Peer& peer, const wire::Request& request) = 0;
+    /// The types that Handle answers.
+    virtual bool AnswersItself(int32_t /*type*/) const { return false; }
     const wire::Secrets& Secrets() const { return _secrets; }
 
 private:

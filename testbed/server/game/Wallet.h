@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <tuple>
 #include <utility>
 
 namespace qel::testbed {
@@ -30,6 +31,13 @@ public:
     {
         const std::lock_guard lock(_mutex);
         return {_premium, _vote};
+    }
+
+    /// Puts back balances kept from an earlier run.
+    void Resume(std::pair<uint32_t, uint32_t> balance)
+    {
+        const std::lock_guard lock(_mutex);
+        std::tie(_premium, _vote) = balance;
     }
 
 private:

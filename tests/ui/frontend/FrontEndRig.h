@@ -21,6 +21,7 @@
 #include "ui/frontend/FrontEndHost.h"
 #include "ui/frontend/LoginScreen.h"
 #include "ui/frontend/WorldEntry.h"
+#include "ui/hud/GameHud.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -131,6 +132,19 @@ public:
         screen.Pass->SetText(password);
         Front().Accounts().OnLogin();
         ASSERT_TRUE(Settle());
+    }
+
+    /// Closes the news book that an entry into the world opens, as a player taps its CLOSE; false when none opens.
+    bool CloseNews()
+    {
+        const auto news = [] {
+            GameHud* hud = GameHud::Instance();
+            return hud ? hud->Object().FindDescendant("News") : nullptr;
+        };
+        if (!FramesUntil([&] { return news() != nullptr; }, 120))
+            return false;
+        driver.Tap(*news()->FindDescendant("Ok"));
+        return FramesUntil([&] { return news() == nullptr; }, 60);
     }
 
     bool Showing(std::string_view screen) const

@@ -51,11 +51,12 @@ public:
         Front().Accounts().SelectCharacter(character);
         Front().Entry().OnEnterWorld();
         return FramesUntil(
-            [] {
-                const auto sessions = Scene::Current().FindAll<LiveSession>(Inactive::Include);
-                return sessions.size() == 1 && sessions[0]->IsWorldReady();
-            },
-            3000, 0.05f);
+                   [this] {
+                       const auto sessions = Scene::Current().FindAll<LiveSession>(Inactive::Include);
+                       return sessions.size() == 1 && sessions[0]->IsWorldReady() && !Front().GetCanvas().IsEnabled();
+                   },
+                   3000, 0.05f) &&
+               CloseNews();
     }
     /// The joined character's row of each character board, as the boards now stand.
     std::vector<RankRow> OwnRows()

@@ -57,7 +57,9 @@ public:
         LogIn();
         Front().Accounts().SelectCharacter(0);
         Front().Entry().OnEnterWorld();
-        return FramesUntil([this] { return InTheWorld() != nullptr; }, 3000, 0.05f);
+        return FramesUntil([this] { return InTheWorld() != nullptr && !Front().GetCanvas().IsEnabled(); }, 3000,
+                           0.05f) &&
+               CloseNews();
     }
 
     testbed::ItemDesk items{field};
@@ -165,7 +167,9 @@ TEST_F(StoryTold, AMothStruckBeforeAReturnToCharacterSelectStillAnswersTheSwordA
     const auto enter = [&] {
         Front().Accounts().SelectCharacter(0);
         Front().Entry().OnEnterWorld();
-        return FramesUntil([this] { return InTheWorld() != nullptr && !Front().GetCanvas().IsEnabled(); }, 3000, 0.05f);
+        return FramesUntil([this] { return InTheWorld() != nullptr && !Front().GetCanvas().IsEnabled(); }, 3000,
+                           0.05f) &&
+               CloseNews();
     };
     // The sword button swings at the moth and the server's answer takes HP off it on this side.
     const auto struck = [&] {
@@ -212,7 +216,9 @@ TEST_F(StoryTold, AKillThatFillsTwoLevelsRaisesTheCharacterInItsFrameAndTheListA
     const auto enter = [&] {
         Front().Accounts().SelectCharacter(0);
         Front().Entry().OnEnterWorld();
-        return FramesUntil([this] { return InTheWorld() != nullptr && !Front().GetCanvas().IsEnabled(); }, 3000, 0.05f);
+        return FramesUntil([this] { return InTheWorld() != nullptr && !Front().GetCanvas().IsEnabled(); }, 3000,
+                           0.05f) &&
+               CloseNews();
     };
     ASSERT_TRUE(enter());
     ASSERT_TRUE(FramesUntil([&] { return Session().Context().Actors.Find(MothId) != nullptr; }));
@@ -323,7 +329,7 @@ TEST_F(StoryTold, TheStatsSheetCountsTheCharacterAndPointsSpentRaiseTheirStatAnd
 TEST_F(StoryTold, TheJoinTellsTheRewardsAndEveryPrizeOfTheDrawLotsIsInThePackTheGrandOneTheNecklaceItsHintNames)
 {
     testbed::Events::Serve(agent, field, 8103, testbed::Rankings::JoinedIn(*story));
-    story->Joined = [](testbed::Peer& peer) { testbed::Events::TellRewards(peer); };
+    story->Joined = [](testbed::Peer& peer) { testbed::Events::TellRewards(peer, 3); };
     ASSERT_TRUE(EnterWithTheFirst());
     const Records& records = Session().Context().Get<Records>();
     ASSERT_TRUE(FramesUntil([&] { return records.BattlePassLevel == 4; }, 600, 0.05f));

@@ -226,8 +226,6 @@ TEST_F(InventoryScreenTest, TheButtonsTrashSortUseEquipAndLinkThroughTheSession)
     Tap("TrashCan");
     EXPECT_TRUE(Says("Destroy items that allow Trash Can? This cannot be undone."));
     Tap("No");
-    Tap("SortAlways");
-    EXPECT_TRUE(FramesUntil([&] { return field.Count(NetConstants::GctrlInvenItemSort) == 1; }));
 
     const size_t asked = field.Requests().size();
     Tap("Slot_1_0");
@@ -247,6 +245,11 @@ TEST_F(InventoryScreenTest, TheButtonsTrashSortUseEquipAndLinkThroughTheSession)
     for (int slot = 0; slot < 32; ++slot)
         worn = worn || (desk.WornAt(slot) && desk.WornAt(slot)->Id == Blade);
     EXPECT_TRUE(worn);
+
+    // The sort lays the bag out again as the server has it.
+    Tap("SortAlways");
+    EXPECT_TRUE(FramesUntil([&] { return field.Count(NetConstants::GctrlInvenItemSort) == 1; }));
+    EXPECT_TRUE(Answered([&] { return ClientBag() == desk.Bag() && desk.Bag().contains({0, 0}); }));
 
     // Linking closes the menu so that the chat input under it takes the item's label.
     ASSERT_TRUE(menu->IsOpen());

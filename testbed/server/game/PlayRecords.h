@@ -1,0 +1,52 @@
+#pragma once
+
+#include "testbed/server/game/AgentServer.h"
+#include "testbed/server/game/DailyDesk.h"
+#include "testbed/server/game/NpcDesk.h"
+#include "testbed/server/game/PracticeStory.h"
+#include "testbed/server/game/QuestDesk.h"
+#include "testbed/server/game/ServicesDesk.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qel::testbed {
+
+/// What the practice world keeps between runs of its servers, in one file of the play folder: the accounts and
+/// their characters (each with its level, experience, stats, skills, quick slots, bag, gear, gold and place), the
+/// lockers and the item bank, the point balances, the quest, the rewards taken, each daily login streak, the friend
+/// list, the days checked in and the votes.
+struct PlayRecords {
+    std::vector<AgentServer::Account> Accounts;
+    std::vector<PracticeStory::Hero> Heroes;
+    NpcDesk::Kept Desk;
+    /// Premium points, then vote points.
+    std::pair<uint32_t, uint32_t> Points{};
+    QuestDesk::Progress Quest;
+    /// The battle pass levels whose free reward is taken.
+    std::set<uint32_t> PassClaimed;
+    /// Each character's daily login streak, by character id.
+    std::map<uint32_t, DailyDesk::Streak> Daily;
+    /// The friend list, the days checked in and who voted.
+    ServicesDesk::Kept Services;
+    bool operator==(const PlayRecords&) const = default;
+
+    /// The records as text, and back; Parse throws std::runtime_error for text that holds no such records.
+    std::string Text() const;
+    static PlayRecords Parse(const std::string& text);
+
+    using Say = std::function<void(const std::string& line)>;
+    /// The records in `file`; none when there is none. A file that cannot be read as records is kept aside (as
+    /// NAME.bad) and `say` told, so that the world starts fresh and loses nothing unseen.
+    static std::optional<PlayRecords> Load(const std::filesystem::path& file, const Say& say);
+    /// Writes `text` to `file` through a staged copy and a rename, so that a stop at any moment leaves the old
+    /// records or the new ones whole.
+    static void Store(const std::filesystem::path& file, const std::string& text);
+};
+
+} // namespace qel::testbed
