@@ -251,6 +251,8 @@ TEST_F(CombatJourney, KilledByAMonsterAndRevivedByTheButton)
     Animate();
     fights.CounterDamage = 5000;
     fights.AnswerRevives(world.agent, 2, 0, -30, 0, 12);
+    // The revive fills the HP to the stand-in's maximum, which the client must know to show it whole.
+    Context().State.HpMax = fights.PlayerHpMax;
     CrowActor& moth = AddCrow(40, {20, 0, 0});
     fights.AddMonster(40, 120);
     hud.AttackPressed();
@@ -266,7 +268,7 @@ TEST_F(CombatJourney, KilledByAMonsterAndRevivedByTheButton)
     ASSERT_TRUE(Until([&] { return !Context().Dead; }));
     EXPECT_EQ(world.agent.Count(nc::GctrlReqRebirth), 1);
     EXPECT_EQ(avatar.Position(), Vec3(-30, 0, 12));
-    EXPECT_EQ(Context().State.HpNow, 3240);
+    EXPECT_EQ(Context().State.HpNow, fights.PlayerHpMax);
     EXPECT_EQ(Context().State.MpNow, mp) << "the revive keeps the MP and SP the character had";
     EXPECT_EQ(Context().State.SpNow, sp);
     EXPECT_FALSE(Context().AttackMode);

@@ -83,6 +83,32 @@ TEST_F(DeathAndPkTest, ReviveStandsTheCharacterUpWhereTheServerSaysAndKeepsItOnA
     EXPECT_EQ(avatar.Position(), Vec3(40, 0, -20)) << "a short answer is ignored";
 }
 
+// Every revive answer stands the character up with gauges no fuller than their maxima.
+TEST_F(DeathAndPkTest, ARevivedCharactersGaugesStayWithinTheirMaxima)
+{
+    Context().Map = {1, 0};
+    Feed(nc::GctrlUpdateState, [](ByteWriter& w) { w.U16(0).U16(500).U16(0).U16(80).U16(0).U16(100); });
+    const auto gauge = [&](const char* bar) {
+        return driver.Find(bar).FindDescendant("Text")->Get<TextLabel>()->Text();
+    };
+    for (const int32_t type : {nc::GctrlReqRebirthFb, nc::GctrlPvpCdmReviveFb, nc::GctrlPvpPbgReviveFb}) {
+        SCOPED_TRACE(type);
+        Combat().Death.Die();
+        driver.Frames(1);
+        Feed(type, [](ByteWriter& w) { w.U16(1).U16(0).V3({40, 0, -20}).U16(0xFFFF).U16(81).U16(0xFFFF); });
+        driver.Frames(1);
+        ASSERT_FALSE(Context().Dead);
+        const PlayerState& s = Context().State;
+        EXPECT_EQ(std::tuple(s.HpNow, s.MpNow, s.SpNow), std::tuple(500, 80, 100));
+        EXPECT_EQ(std::tuple(gauge("HP"), gauge("MP"), gauge("SP")), std::tuple("500", "80", "100"));
+    }
+    // Below the maxima the answer's values stand as they come.
+    Combat().Death.Die();
+    Feed(nc::GctrlReqRebirthFb, [](ByteWriter& w) { w.U16(1).U16(0).V3({40, 0, -20}).U16(250).U16(40).U16(30); });
+    driver.Frames(1);
+    EXPECT_EQ(std::tuple(gauge("HP"), gauge("MP"), gauge("SP")), std::tuple("250", "40", "30"));
+}
+
 TEST_F(DeathAndPkTest, GaugesBackAboveZeroEndTheDeadState)
 {
     Combat().Death.Die();

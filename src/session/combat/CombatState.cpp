@@ -12,9 +12,22 @@
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
 
+#include <algorithm>
+
 namespace qel {
 
 CombatState::CombatState(SessionContext& session) : _session(session) {}
+
+void CombatState::SetGauges(int64_t hp, int64_t mp, int64_t sp)
+{
+    PlayerState& state = _session.State;
+    const auto within = [](int64_t now, int64_t max) { return max > 0 ? std::min(now, max) : now; };
+    state.HpNow = within(hp, state.HpMax);
+    state.MpNow = within(mp, state.MpMax);
+    state.SpNow = within(sp, state.SpMax);
+    // The bars redraw, and with them the panting of a character out of breath.
+    _session.Mark(View::Bars);
+}
 
 float CombatState::Now()
 {
