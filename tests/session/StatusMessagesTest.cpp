@@ -1,5 +1,6 @@
 #include "base/Time.h"
 #include "engine/widgets/TextLabel.h"
+#include "gamedata/GameData.h"
 #include "net/NetConstants.h"
 #include "tests/session/CombatRig.h"
 #include "ui/hud/GameHud.h"
@@ -327,6 +328,42 @@ TEST_F(StatusMessagesTest, APaidCostStaysWithinTheMaxima)
     const PlayerState& s = Context().State;
     EXPECT_EQ(std::tuple(s.HpNow, s.MpNow, s.SpNow), std::tuple(500, 80, 60));
     EXPECT_FALSE(Shows("65535"));
+}
+
+// A delay stretched by any factor the server sends still ends: a huge one runs an hour, one that is not a number
+// leaves the delay as it was, and none below 1 lengthens it.
+TEST_F(StatusMessagesTest, AStretchedSkillDelayStaysWithinAnHour)
+{
+    Context().State.HasQuickSlots = true;
+    Context().State.SkillQuick[0] = Ember;
+    Context().State.Skills.push_back({.Info = GameData::FindSkill(2, 1), .Level = 0});
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Row {
+        float Factor;
+        float Left;
+    };
+    const std::vector<Row> rows = {
+        {0.5f, 5},
+        {1e30f, CooldownTable::MaxScaledSeconds},
+        {std::numeric_limits<float>::max(), CooldownTable::MaxScaledSeconds},
+        {inf, 10},
+        {-inf, 10},
+        {std::nanf(""), 10},
+        {-2, 0},
+        {0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Factor);
+        State().SkillCool.Start(Ember, 10, CombatState::Now());
+        Feed(nc::GctrlSkillDelayAdjust, [&](ByteWriter& w) { w.U32(Ember).F32(row.Factor); });
+        EXPECT_NEAR(State().SkillCool.Left(Ember, CombatState::Now()), row.Left, 0.01f);
+        driver.Tap(driver.Find("Skill0"));
+        driver.Frames(1);
+        if (row.Left > 0)
+            EXPECT_TRUE(Shows(fmt::format("is cooling down ({:.1f}s).", row.Left)));
+        EXPECT_EQ(News().SkillSweeps()[0].SecondsLeft > 0, row.Left > 0);
+    }
+    EXPECT_FALSE(Shows("Infinity")) << "no delay reads as endless";
 }
 
 TEST_F(StatusMessagesTest, SkillSlotsSweepTheirCooldowns)

@@ -173,8 +173,7 @@ void StatusMessages::SayNoReviveTime()
 
 void StatusMessages::ScaleCooldown(uint32_t skillId, float factor)
 {
-    // A factor that is not a number must not freeze the sweep for ever.
-    _combat.SkillCool.Scale(skillId, std::isfinite(factor) ? factor : 1, CombatState::Now());
+    _combat.SkillCool.Scale(skillId, factor, CombatState::Now());
 }
 
 void StatusMessages::OnSkillDelayAdjust(const SkillDelayAdjustMsg& msg)
