@@ -102,6 +102,7 @@ TEST_F(DeathAndPkTest, ARevivedCharactersGaugesStayWithinTheirMaxima)
         EXPECT_EQ(std::tuple(s.HpNow, s.MpNow, s.SpNow), std::tuple(500, 80, 100));
         EXPECT_EQ(std::tuple(gauge("HP"), gauge("MP"), gauge("SP")), std::tuple("500", "80", "100"));
     }
+    Shot("combat-revived-full");
     // Below the maxima the answer's values stand as they come.
     Combat().Death.Die();
     Feed(nc::GctrlReqRebirthFb, [](ByteWriter& w) { w.U16(1).U16(0).V3({40, 0, -20}).U16(250).U16(40).U16(30); });

@@ -361,6 +361,8 @@ TEST_F(StatusMessagesTest, AStretchedSkillDelayStaysWithinAnHour)
         driver.Frames(1);
         if (row.Left > 0)
             EXPECT_TRUE(Shows(fmt::format("is cooling down ({:.1f}s).", row.Left)));
+        if (row.Factor == 1e30f)
+            Shot("combat-stretched-delay");
         EXPECT_EQ(News().SkillSweeps()[0].SecondsLeft > 0, row.Left > 0);
     }
     EXPECT_FALSE(Shows("Infinity")) << "no delay reads as endless";
