@@ -154,9 +154,11 @@ SkillBar::Page CombatState::BarPage() const
 
 CrowActor* CombatState::Views::At(const CombatActor* found) const
 {
-    if (!found)
-        return nullptr;
-    return Actors[static_cast<size_t>(found - Combat.data())];
+    // Only a view of this list names an actor; any other (a view built on its own) names none.
+    for (size_t i = 0; found && i < Combat.size(); ++i)
+        if (&Combat[i] == found)
+            return Actors[i];
+    return nullptr;
 }
 
 } // namespace qel
