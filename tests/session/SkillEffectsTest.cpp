@@ -7,6 +7,7 @@
 #include "net/NetConstants.h"
 #include "testbed/pack/cast/PracticeCast.h"
 #include "testbed/pack/fx/FxPack.h"
+#include "testbed/support/LogCapture.h"
 #include "tests/session/CombatRig.h"
 
 #include <gmock/gmock.h>
@@ -305,6 +306,25 @@ TEST_F(SkillEffectsTest, TheCastPreviewGoesWithARefusalOrTheConfirmedBuff)
     Hold(2, Ward);
     EXPECT_TRUE(Lasting().Preview().empty());
     EXPECT_EQ(Lasting().BuffFx(2)->size(), 1u);
+}
+
+// A skill held without effects is told of once, however often the server holds it, and for a bounded number of
+// skills.
+TEST_F(SkillEffectsTest, AHeldSkillWithoutEffectsIsLoggedOncePerSkill)
+{
+    testbed::LogCapture log;
+    constexpr uint32_t Unknown = 0x00630063;
+    for (int slot = 0; slot < 3; ++slot)
+        Hold(slot, Unknown);
+    Feed(nc::GctrlSkillHoldExBrd, [&](ByteWriter& w) { w.I32(0).U32(MyId).U16(4).U32(Unknown).U16(0).At(26).F32(30); });
+    Hold(5, Unknown + 1);
+    EXPECT_EQ(log.Count(fmt::format("[BUFFFX] no SkillFx for {}", Unknown)), 1);
+    EXPECT_EQ(log.Count(fmt::format("[BUFFFX] no SkillFx for {}", Unknown + 1)), 1);
+    for (uint32_t id = Unknown + 2; id < Unknown + 100; ++id)
+        Hold(6, id);
+    EXPECT_EQ(log.Count("[BUFFFX] no SkillFx for "), LastingEffects::MaxUnknownFxLogged);
+    Hold(7, Unknown);
+    EXPECT_EQ(log.Count(fmt::format("[BUFFFX] no SkillFx for {}", Unknown)), 1);
 }
 
 TEST_F(SkillEffectsTest, BlowVisualsShareASlotUpToFiveAndEndWithTheirTimeOrACure)
