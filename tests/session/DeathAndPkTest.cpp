@@ -1,4 +1,5 @@
 #include "net/NetConstants.h"
+#include "session/core/CharacterJoin.h"
 #include "tests/session/CombatRig.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/TimedPanels.h"
@@ -81,6 +82,18 @@ TEST_F(DeathAndPkTest, ReviveStandsTheCharacterUpWhereTheServerSaysAndKeepsItOnA
     EXPECT_EQ(avatar.Position(), Vec3(40, 0, -20));
     Feed(nc::GctrlReqRebirthFb, [](ByteWriter& w) { w.U16(1).U16(0).At(29); });
     EXPECT_EQ(avatar.Position(), Vec3(40, 0, -20)) << "a short answer is ignored";
+}
+
+// Another sub map of the same main map is another map: the revive enters it first and keeps its spawn point.
+TEST_F(DeathAndPkTest, ARevivedCharacterEntersAnotherSubMapOfTheSameMainMap)
+{
+    Context().Map = {2, 0};
+    Combat().Death.Die();
+    Feed(nc::GctrlReqRebirthFb, [&](ByteWriter& w) { w.U16(2).U16(1).V3({12, 0, -8}).U16(250).U16(40).U16(30); });
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("Map 2/1 isn't in this game data yet")) << "the map entry was asked for 2/1";
+    EXPECT_EQ(Context().Get<CharacterJoin>().Spawn(), Vec3(12, 0, -8));
+    EXPECT_EQ(avatar.Position(), Vec3(12, 0, -8));
 }
 
 // Every revive answer stands the character up with gauges no fuller than their maxima.

@@ -2,6 +2,7 @@
 #include "engine/widgets/TextLabel.h"
 #include "gamedata/GameData.h"
 #include "net/NetConstants.h"
+#include "session/core/MovementSync.h"
 #include "tests/session/CombatRig.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/SecurityCheck.h"
@@ -237,6 +238,19 @@ TEST_F(StatusMessagesTest, ASlideWithoutSpeedOrWithABrokenOneHappensAtOnce)
     Move(nc::GctrlSkillPushBrd, 42, {60, 0, 40}, 10.f);
     driver.Frames(1);
     EXPECT_GT(moth.Object().Position().z, 0) << "the second slide replaced the first";
+}
+
+// The server puts the character where a forced move ends, so its estimate is there at once, while the avatar still
+// slides.
+TEST_F(StatusMessagesTest, AForcedMoveOfThePlayerPutsTheServersEstimateAtItsEnd)
+{
+    const MovementSync& sync = Context().Get<MovementSync>();
+    Move(nc::GctrlSkillDashBrd, MyId, {0, 0, 50}, 10.f, 0);
+    driver.Frames(10);
+    ASSERT_LT(avatar.Position().z, 10) << "still on the way";
+    EXPECT_TRUE(sync.ServerPosKnown());
+    EXPECT_EQ(sync.ServerPos(), Vec3(0, 0, 50));
+    EXPECT_NEAR(sync.ServerDistTo({0, 0, 45}, avatar.Position()), 5, 0.01f);
 }
 
 TEST_F(StatusMessagesTest, TheCaptchaOfCodeZeroTimesOutAndALateWrongVerdictStaysClosed)
