@@ -1,4 +1,5 @@
 #include "combat/SkillExecution.h"
+#include "data/anim/AnimConfig.h"
 #include "engine/scene/Scene.h"
 #include "fx/EffectPlayer.h"
 #include "gamedata/GameData.h"
@@ -189,6 +190,23 @@ TEST_F(SkillEffectsTest, StrikeDelaysFallBackOnTheDamageDelay)
         EXPECT_THAT(SkillEffects::StrikeDelays(&fx, nullptr), ::testing::ElementsAre(strike)) << damage;
     }
     EXPECT_THAT(SkillEffects::StrikeDelays(nullptr, nullptr), ::testing::ElementsAre(0.35f));
+}
+
+// A clip's strike frames count from its start, 4,800 ticks a second, and only those more than 0.02 s and less than
+// 3.5 s in strike.
+TEST_F(SkillEffectsTest, StrikesComeFromTheClipsFramesWithinItsFirstThreeAndAHalfSeconds)
+{
+    constexpr uint32_t Start = 1000;
+    AnimConfig clip{.STime = Start,
+                    .StrikeFrames = {Start + 2400, Start, Start + 96, Start + 97, Start - 1, Start + 16799,
+                                     Start + 16800, Start + 24000}};
+    using ::testing::FloatNear;
+    EXPECT_THAT(SkillEffects::ClipStrikeDelays(nullptr, &clip),
+                ::testing::ElementsAre(FloatNear(0.5f, 1e-5f), FloatNear(97 / 4800.f, 1e-5f),
+                                       FloatNear(16799 / 4800.f, 1e-5f)));
+    clip.StrikeFrames = {Start + 16800, Start - 2400};
+    EXPECT_THAT(SkillEffects::ClipStrikeDelays(nullptr, &clip), ::testing::ElementsAre(0.35f))
+        << "none left: the damage delay's fallback";
 }
 
 TEST_F(SkillEffectsTest, TargetZonesAtTheStrikeAreLeftOutOnlyForAreasAroundTheCaster)
