@@ -81,6 +81,17 @@ TEST_F(CombatRepliesTest, SkillEffectsHealAndHurtThePlayerWithinItsMaximum)
     EXPECT_TRUE(Context().Dead);
 }
 
+// Only falling (11) and dying (12) kill; every other action of the broadcast is left to others.
+TEST_F(CombatRepliesTest, TheActionBroadcastKillsOnlyOnAFallOrADeath)
+{
+    for (const int32_t action : {0, 1, 5, 13, qel::CombatReplies::GlatFalling, qel::CombatReplies::GlatDie}) {
+        SCOPED_TRACE(action);
+        CrowActor& moth = AddCrow(60 + static_cast<uint32_t>(action), {30, 0, 0});
+        Feed(nc::GctrlActionBrd, [&](ByteWriter& w) { w.I32(2).U32(moth.GlobId).I32(action); });
+        EXPECT_EQ(moth.Dead, action == qel::CombatReplies::GlatFalling || action == qel::CombatReplies::GlatDie);
+    }
+}
+
 TEST_F(CombatRepliesTest, TheKillBroadcastKillsAndPausesTheNextSwing)
 {
     CrowActor& moth = AddCrow(40, {30, 0, 0});

@@ -240,6 +240,22 @@ TEST_F(StatusMessagesTest, ASlideWithoutSpeedOrWithABrokenOneHappensAtOnce)
     EXPECT_GT(moth.Object().Position().z, 0) << "the second slide replaced the first";
 }
 
+// Another actor hit by a stun, a stone or a frost stops where it stands; the other blows leave it walking.
+TEST_F(StatusMessagesTest, AStunStoneOrFrostStopsAnotherActor)
+{
+    for (int32_t kind = 1; kind <= 8; ++kind) {
+        SCOPED_TRACE(kind);
+        CrowActor& moth = AddCrow(50 + static_cast<uint32_t>(kind), {0, 0, 10.f * kind});
+        moth.MoveTo(moth.Object().Position(), {80, 0, 10.f * kind}, true, 1000);
+        driver.Frames(2);
+        Feed(nc::GctrlStateBlowBrd, [&](ByteWriter& w) { w.I32(2).U32(moth.GlobId).I32(kind).F32(20).F32(0).F32(0); });
+        const Vec3 hit = moth.Object().Position();
+        driver.Frames(5);
+        const bool stops = kind == 2 || kind == 3 || kind == 5;
+        EXPECT_EQ(moth.Object().Position() == hit, stops);
+    }
+}
+
 // The server puts the character where a forced move ends, so its estimate is there at once, while the avatar still
 // slides.
 TEST_F(StatusMessagesTest, AForcedMoveOfThePlayerPutsTheServersEstimateAtItsEnd)
