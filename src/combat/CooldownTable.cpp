@@ -40,7 +40,9 @@ void CooldownTable::Scale(uint32_t key, float factor, float now)
     const auto found = _entries.find(key);
     if (found == _entries.end() || !std::isfinite(factor))
         return;
-    found->second.End = now + std::max(0.0f, found->second.End - now) * std::max(0.0f, factor);
+    // A huge factor would put the end at infinity and lock the skill for good.
+    const float left = std::max(0.0f, found->second.End - now);
+    found->second.End = now + std::min(left * std::max(0.0f, factor), std::max(left, MaxScaledSeconds));
 }
 
 float CooldownTable::SkillSeconds(const SkillUse& use)

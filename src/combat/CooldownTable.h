@@ -26,7 +26,11 @@ public:
     /// The share of the delay still to run, 0..1, for the slot's sweep.
     float Fraction(uint32_t key, float now) const;
     const Entry* Find(uint32_t key) const;
-    /// Stretches what is left of a delay by a factor; 0 ends it. The start stays, so the sweep jumps.
+    /// A stretched delay runs this long at most (or as long as it had left, when that was longer).
+    static constexpr float MaxScaledSeconds = 3600;
+
+    /// Stretches what is left of a delay by a factor; 0 or less ends it, one that is not finite changes nothing.
+    /// The start stays, so the sweep jumps.
     void Scale(uint32_t key, float factor, float now);
     void Clear() { _entries.clear(); }
 

@@ -40,5 +40,20 @@ TEST(CooldownTable, StartsScalesAndCounts)
     EXPECT_EQ(table.Left(8, 0), 0);
 }
 
+TEST(CooldownTable, AStretchedDelayRunsAnHourAtMostButIsNeverCutByIt)
+{
+    CooldownTable table;
+    table.Start(7, 10, 0);
+    table.Scale(7, 1e30f, 0);
+    EXPECT_FLOAT_EQ(table.Left(7, 0), CooldownTable::MaxScaledSeconds);
+    table.Start(8, 7200, 0);
+    table.Scale(8, 1, 0);
+    EXPECT_FLOAT_EQ(table.Left(8, 0), 7200) << "a longer delay keeps what it had";
+    table.Scale(8, 3, 0);
+    EXPECT_FLOAT_EQ(table.Left(8, 0), 7200);
+    table.Scale(8, 0.5f, 0);
+    EXPECT_FLOAT_EQ(table.Left(8, 0), 3600);
+}
+
 } // namespace
 } // namespace qel

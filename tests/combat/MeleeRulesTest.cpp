@@ -24,6 +24,9 @@ TEST(FoeSearch, NearestLiveFoeStrictlyWithinAndTheFirstOnTies)
     EXPECT_EQ(FoeSearch::NearestMobTo(actors, {0, 500, 0}, 11)->Id, 4u) << "height does not count";
     const std::vector<CombatActor> tie{actors[2], actors[1]};
     EXPECT_EQ(FoeSearch::NearestFoe(tie, {}, 200)->Id, 3u);
+    // Measured from where the avatar stands.
+    EXPECT_EQ(FoeSearch::NearestFoe(actors, {100, 0, 10}, 200)->Id, 3u);
+    EXPECT_EQ(FoeSearch::NearestMob(actors, {0, 0, 90}, 200)->Id, 2u);
 }
 
 TEST(SwingWatch, RechecksAfterFiveAndClearsAMonsterAfterTenOverFiveSeconds)

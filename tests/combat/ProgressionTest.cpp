@@ -56,6 +56,8 @@ TEST_F(ProgressionTest, UpgradeChecksInOrder)
 TEST_F(ProgressionTest, StatNeedsReadTheRatedStats)
 {
     InstallClass();
+    _skill.LearnStats[1] = {999, 0, 0, 8, 0, 0};
+    EXPECT_THAT(Refusal(), testing::Optional(testing::HasSubstr("needs 999 Pow"))) << "the first stat unmet";
     _skill.LearnStats[1] = {16, 0, 0, 8, 0, 0};
     EXPECT_EQ(Refusal(), "SN_004_000 needs 8 Dex (you have 7).");
     _skill.LearnStats[1][3] = 7;

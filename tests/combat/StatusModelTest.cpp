@@ -69,11 +69,13 @@ TEST_F(StatusModelTest, NonFiniteWireValuesCountAsZero)
 TEST_F(StatusModelTest, SpeedsSumItemsBonusesAndFloors)
 {
     const ItemInfo boots{.VarType = 5, .VolType = 5, .VarValue = 0.2f, .VolValue = 20};
-    const ItemInfo gloves{.VolType = 6, .VolValue = 10};
-    const std::vector<const ItemInfo*> worn{&boots, &gloves};
+    const ItemInfo gloves{.VarType = 6, .VolType = 6, .VarValue = 0.5f, .VolValue = 10};
+    // Another kind of rate counts for neither speed.
+    const ItemInfo ring{.VarType = 9, .VolType = 9, .VarValue = 3, .VolValue = 30};
+    const std::vector<const ItemInfo*> worn{&boots, &gloves, &ring};
     const auto speeds = _status.SumSpeeds(1, Inputs(worn, {.QItemMove = 0.1f, .GmSpeedPct = 10}));
     EXPECT_FLOAT_EQ(speeds.Move, 1 + 0.1f + 0.1f + 0.2f + 20.0f / 40);
-    EXPECT_FLOAT_EQ(speeds.Attack, 1 + 6) << "a volume of 10 adds 6";
+    EXPECT_FLOAT_EQ(speeds.Attack, 1 + 0.5f + 6) << "a volume of 10 adds 6";
 
     const ItemInfo slow{.VarType = 5, .VolType = 5, .VarValue = -5, .VolValue = -50};
     const ItemInfo clumsy{.VarType = 6, .VarValue = -5};

@@ -178,6 +178,72 @@ TEST_F(ClubTest, SubMasterFlagsAndTheTaxTakeWhatTheServerSays)
     }
 }
 
+// The club's nick and mark and a member's new name, each laid out byte by byte: a whole message changes the own
+// club and refreshes what shows it; one a byte short, or the nick and mark of another club, changes nothing.
+TEST_F(ClubTest, NickMarkAndRenamesChangeTheOwnClubOnly)
+{
+    Feed(Record(31));
+    Feed(wire::Message(NetConstants::GctrlClubMember2Clt, [](ByteWriter& w) {
+        w.U32(2).U32(5001).U32(2).CStr("Corrin", 33).U32(101).U32(0).CStr("Ayla", 33);
+    }));
+    ASSERT_TRUE(State().Club);
+    int changes = 0;
+    Context().SocialChanged.Connect(hud, [&] { ++changes; });
+    const auto field = [](ByteWriter& w, std::string_view text) { w.Raw(text).Zeros(33 - text.size()); };
+    struct Row {
+        const char* Name;
+        int32_t Type;
+        /// The body after the 8-byte header, as long as the message's least length.
+        std::function<void(ByteWriter&)> Body;
+        std::function<bool(const ClubInfo&)> After;
+        bool Refreshes = true;
+    };
+    const std::vector<Row> rows = {
+        {"3744 for another club", NetConstants::GctrlClubInfoBrd,
+         [&](ByteWriter& w) {
+             w.U32(101).U32(32).U32(7);
+             field(w, "OTH");
+         },
+         [](const ClubInfo& c) { return c.Nick == "LNT" && c.MarkVer == 0; }, false},
+        {"3744 nick and mark", NetConstants::GctrlClubInfoBrd,
+         [&](ByteWriter& w) {
+             w.U32(101).U32(31).U32(7);
+             field(w, "LAN");
+         },
+         [](const ClubInfo& c) { return c.Nick == "LAN" && c.MarkVer == 7; }},
+        {"3745 mark", NetConstants::GctrlClubInfoMarkBrd, [](ByteWriter& w) { w.U32(0xEEEEEEEE).U32(12); },
+         [](const ClubInfo& c) { return c.MarkVer == 12 && c.Nick == "LAN"; }},
+        {"3746 nick", NetConstants::GctrlClubInfoNickBrd,
+         [&](ByteWriter& w) {
+             w.U32(0xEEEEEEEE);
+             field(w, "LTS");
+         },
+         [](const ClubInfo& c) { return c.Nick == "LTS" && c.MarkVer == 12; }},
+        {"3636 rename", NetConstants::GctrlClubMbrRenameClt,
+         [&](ByteWriter& w) {
+             w.U32(0xEEEEEEEE).U32(101);
+             field(w, "Aylin");
+         },
+         [](const ClubInfo& c) { return c.Members[1].Name == "Aylin" && c.Members[0].Name == "Corrin"; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const ClubInfo before = *State().Club;
+        Bytes whole = wire::Message(row.Type, row.Body);
+        Bytes cut = whole;
+        cut.pop_back();
+        cut[0] = static_cast<uint8_t>(cut.size()); // the size field's low byte: every one is under 256
+        Feed(cut);
+        EXPECT_EQ(State().Club->Nick, before.Nick) << "a byte short";
+        EXPECT_EQ(State().Club->MarkVer, before.MarkVer);
+        EXPECT_EQ(State().Club->Members[1].Name, before.Members[1].Name);
+        const int seen = changes;
+        Feed(whole);
+        EXPECT_TRUE(row.After(*State().Club));
+        EXPECT_EQ(changes, seen + (row.Refreshes ? 1 : 0)) << "what shows the club is refreshed";
+    }
+}
+
 TEST_F(ClubTest, BattleAllianceAndFlagNewsBecomeLines)
 {
     struct News {

@@ -34,6 +34,7 @@ namespace wire = testbed::wire;
 
 constexpr uint32_t Ember = 2 | 1 << 16;
 constexpr uint32_t SparkBolt = 3 | 1 << 16;
+constexpr uint32_t MendingTouch = 5 | 1 << 16;
 
 /// The whole road over real sockets: the practice world's servers, Ayla logged in and joined, and monsters
 /// that fight back.
@@ -66,7 +67,22 @@ protected:
                         .TargetFile = "",
                         .HitFile = "",
                         .CastFile = "",
-                        .LastingFile = "practice_buff.egp"}});
+                        .LastingFile = "practice_buff.egp"},
+                       {.Main = 5,
+                        .Sub = 1,
+                        .Name = "Mending Touch",
+                        .TarRange = 20,
+                        .ImpactSide = SkillExecution::SideOur,
+                        .ImpactTar = SkillExecution::TarSpec,
+                        .UseL = -1,
+                        .UseBullet = 0,
+                        .UseHp = 0,
+                        .UseMp = 0,
+                        .UseSp = 0,
+                        .UseR = -1,
+                        .TargetFile = "",
+                        .HitFile = "",
+                        .CastFile = ""}});
         testbed::JoinBurst burst;
         burst.Name = "Ayla";
         world.agent.SetJoinBurst(101, burst);
@@ -251,6 +267,8 @@ TEST_F(CombatJourney, KilledByAMonsterAndRevivedByTheButton)
     Animate();
     fights.CounterDamage = 5000;
     fights.AnswerRevives(world.agent, 2, 0, -30, 0, 12);
+    // The revive fills the HP to the stand-in's maximum, which the client must know to show it whole.
+    Context().State.HpMax = fights.PlayerHpMax;
     CrowActor& moth = AddCrow(40, {20, 0, 0});
     fights.AddMonster(40, 120);
     hud.AttackPressed();
@@ -266,7 +284,7 @@ TEST_F(CombatJourney, KilledByAMonsterAndRevivedByTheButton)
     ASSERT_TRUE(Until([&] { return !Context().Dead; }));
     EXPECT_EQ(world.agent.Count(nc::GctrlReqRebirth), 1);
     EXPECT_EQ(avatar.Position(), Vec3(-30, 0, 12));
-    EXPECT_EQ(Context().State.HpNow, 3240);
+    EXPECT_EQ(Context().State.HpNow, fights.PlayerHpMax);
     EXPECT_EQ(Context().State.MpNow, mp) << "the revive keeps the MP and SP the character had";
     EXPECT_EQ(Context().State.SpNow, sp);
     EXPECT_FALSE(Context().AttackMode);
@@ -327,6 +345,40 @@ TEST_F(CombatJourney, TheSkillRequestIsTheOneBuiltByHand)
     EXPECT_EQ(sent, hand.Data());
     EXPECT_GT(State().SkillCool.Left(Ember, CombatState::Now()), 0) << "the cool-down started";
     EXPECT_TRUE(Until([&] { return moth.HpNow == 150; })) << "the stand-in's skill damage came back";
+}
+
+// A friendly skill pressed on a party member who falls on the way goes to the member chosen since, not to the
+// nearest one.
+TEST_F(CombatJourney, AFriendlySkillWhoseMemberFellGoesToTheMemberChosenSince)
+{
+    PlayerState& state = Context().State;
+    state.HasQuickSlots = true;
+    state.SkillQuick[0] = MendingTouch;
+    state.Skills.push_back({.Info = GameData::FindSkill(5, 1), .Level = 0});
+    const Vec3 at = avatar.Position();
+    const auto member = [&](uint32_t id, Vec3 offset) -> CrowActor& {
+        state.Party.push_back({.GaeaId = id});
+        return AddCrow(ActorRegistry::PcKey(id), at + offset, CrowKind::Pc, id);
+    };
+    state.Party.push_back({.GaeaId = MyId});
+    CrowActor& far = member(9001, {120, 0, 0});
+    CrowActor& chosen = member(9002, {0, 0, 70});
+    member(9003, {0, 0, -25});
+    Context().SelectTarget(&far);
+    driver.Frames(1);
+    driver.Tap(driver.Find("Skill0"));
+    ASSERT_TRUE(Until([&] { return State().Chasing; })) << "out of the skill's reach: the avatar walks to the member";
+    Feed(nc::GctrlActionBrd, [](ByteWriter& w) { w.I32(0).U32(9001).I32(CombatReplies::GlatDie); });
+    ASSERT_TRUE(far.Dead);
+    Context().SelectTarget(&chosen);
+    ASSERT_TRUE(Until([&] { return world.field.Count(nc::GctrlReqSkill) == 1; }));
+    for (const wire::Request& request : world.field.Requests())
+        if (request.Type == nc::GctrlReqSkill) {
+            // The count at 82 of the message, the first target's kind and id from 86.
+            EXPECT_EQ(request.U16(74), 1);
+            EXPECT_EQ(request.U16(78), 0) << "a player";
+            EXPECT_EQ(request.U16(80), 9002) << "the member chosen, not the nearest";
+        }
 }
 
 TEST_F(CombatJourney, ABoltFliesFromTheHandToTheMonsterAndAVeilHoldsItsAura)

@@ -74,6 +74,22 @@ TEST_F(CombatRepliesTest, SkillEffectsHealAndHurtThePlayerWithinItsMaximum)
     fact(0);
     driver.Frames(1);
     EXPECT_EQ(hud.Popups().Count(), 3u) << "a zero change is ignored";
+    // A lethal effect empties the gauge, so that the death broadcast that follows lays the character down.
+    fact(-5000);
+    EXPECT_EQ(Context().State.HpNow, 0);
+    Feed(nc::GctrlActionBrd, [&](ByteWriter& w) { w.I32(0).U32(MyId).I32(qel::CombatReplies::GlatDie); });
+    EXPECT_TRUE(Context().Dead);
+}
+
+// Only falling (11) and dying (12) kill; every other action of the broadcast is left to others.
+TEST_F(CombatRepliesTest, TheActionBroadcastKillsOnlyOnAFallOrADeath)
+{
+    for (const int32_t action : {0, 1, 5, 13, qel::CombatReplies::GlatFalling, qel::CombatReplies::GlatDie}) {
+        SCOPED_TRACE(action);
+        CrowActor& moth = AddCrow(60 + static_cast<uint32_t>(action), {30, 0, 0});
+        Feed(nc::GctrlActionBrd, [&](ByteWriter& w) { w.I32(2).U32(moth.GlobId).I32(action); });
+        EXPECT_EQ(moth.Dead, action == qel::CombatReplies::GlatFalling || action == qel::CombatReplies::GlatDie);
+    }
 }
 
 TEST_F(CombatRepliesTest, TheKillBroadcastKillsAndPausesTheNextSwing)
@@ -85,6 +101,29 @@ TEST_F(CombatRepliesTest, TheKillBroadcastKillsAndPausesTheNextSwing)
     EXPECT_TRUE(moth.Dead);
     EXPECT_FALSE(State().Attacking);
     EXPECT_NEAR(State().NextSwing, CombatState::Now() + 0.6f, 1e-4);
+}
+
+// A killed monster leaves the frame; a killed NPC stays chosen, and the frame shows it empty, also when nobody knows
+// its maximum HP (which reads as full while it lives).
+TEST_F(CombatRepliesTest, AKilledTargetThatStaysChosenShowsAnEmptyBar)
+{
+    const auto shownHp = [&] {
+        return driver.Find("Target").FindDescendant("HP")->FindDescendant("Fill")->Get<RectTransform>()->AnchorMax().x;
+    };
+    for (const int64_t max : {int64_t{240}, int64_t{0}}) {
+        SCOPED_TRACE(max);
+        CrowActor& keeper = AddCrow(40 + static_cast<uint32_t>(max), {30, 0, 0}, CrowKind::Npc);
+        keeper.HpMax = max;
+        keeper.HpNow = max / 2;
+        Context().SelectTarget(&keeper);
+        driver.Frames(1);
+        EXPECT_FLOAT_EQ(shownHp(), max ? 0.5f : 1);
+        Feed(nc::GctrlActionBrd, [&](ByteWriter& w) { w.I32(1).U32(keeper.GlobId).I32(qel::CombatReplies::GlatDie); });
+        driver.Frames(1);
+        ASSERT_EQ(Context().Target(), &keeper);
+        EXPECT_EQ(shownHp(), 0);
+    }
+    Shot("combat-killed-npc-frame");
 }
 
 TEST_F(CombatRepliesTest, ThePlayerDiesOnlyOnceItsHpIsGone)

@@ -1,4 +1,5 @@
 #include "net/NetConstants.h"
+#include "session/core/CharacterJoin.h"
 #include "tests/session/CombatRig.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/TimedPanels.h"
@@ -81,6 +82,45 @@ TEST_F(DeathAndPkTest, ReviveStandsTheCharacterUpWhereTheServerSaysAndKeepsItOnA
     EXPECT_EQ(avatar.Position(), Vec3(40, 0, -20));
     Feed(nc::GctrlReqRebirthFb, [](ByteWriter& w) { w.U16(1).U16(0).At(29); });
     EXPECT_EQ(avatar.Position(), Vec3(40, 0, -20)) << "a short answer is ignored";
+}
+
+// Another sub map of the same main map is another map: the revive enters it first and keeps its spawn point.
+TEST_F(DeathAndPkTest, ARevivedCharacterEntersAnotherSubMapOfTheSameMainMap)
+{
+    Context().Map = {2, 0};
+    Combat().Death.Die();
+    Feed(nc::GctrlReqRebirthFb, [&](ByteWriter& w) { w.U16(2).U16(1).V3({12, 0, -8}).U16(250).U16(40).U16(30); });
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("Map 2/1 isn't in this game data yet")) << "the map entry was asked for 2/1";
+    EXPECT_EQ(Context().Get<CharacterJoin>().Spawn(), Vec3(12, 0, -8));
+    EXPECT_EQ(avatar.Position(), Vec3(12, 0, -8));
+}
+
+// Every revive answer stands the character up with gauges no fuller than their maxima.
+TEST_F(DeathAndPkTest, ARevivedCharactersGaugesStayWithinTheirMaxima)
+{
+    Context().Map = {1, 0};
+    Feed(nc::GctrlUpdateState, [](ByteWriter& w) { w.U16(0).U16(500).U16(0).U16(80).U16(0).U16(100); });
+    const auto gauge = [&](const char* bar) {
+        return driver.Find(bar).FindDescendant("Text")->Get<TextLabel>()->Text();
+    };
+    for (const int32_t type : {nc::GctrlReqRebirthFb, nc::GctrlPvpCdmReviveFb, nc::GctrlPvpPbgReviveFb}) {
+        SCOPED_TRACE(type);
+        Combat().Death.Die();
+        driver.Frames(1);
+        Feed(type, [](ByteWriter& w) { w.U16(1).U16(0).V3({40, 0, -20}).U16(0xFFFF).U16(81).U16(0xFFFF); });
+        driver.Frames(1);
+        ASSERT_FALSE(Context().Dead);
+        const PlayerState& s = Context().State;
+        EXPECT_EQ(std::tuple(s.HpNow, s.MpNow, s.SpNow), std::tuple(500, 80, 100));
+        EXPECT_EQ(std::tuple(gauge("HP"), gauge("MP"), gauge("SP")), std::tuple("500", "80", "100"));
+    }
+    Shot("combat-revived-full");
+    // Below the maxima the answer's values stand as they come.
+    Combat().Death.Die();
+    Feed(nc::GctrlReqRebirthFb, [](ByteWriter& w) { w.U16(1).U16(0).V3({40, 0, -20}).U16(250).U16(40).U16(30); });
+    driver.Frames(1);
+    EXPECT_EQ(std::tuple(gauge("HP"), gauge("MP"), gauge("SP")), std::tuple("250", "40", "30"));
 }
 
 TEST_F(DeathAndPkTest, GaugesBackAboveZeroEndTheDeadState)

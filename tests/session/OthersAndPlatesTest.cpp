@@ -74,12 +74,19 @@ TEST_F(OthersCastsTest, TheCasterStopsTurnsAndItsBoltsGoAtTheNamedActorsOnce)
         targets.push_back({2, id});
     }
     targets.push_back({2, 11});
+    // On its way somewhere else when it casts.
+    caster.MoveTo({0, 0, 0}, {0, 0, -80}, true, 1000);
+    driver.Frames(2);
+    const Vec3 standing = caster.Object().Position();
+    ASSERT_NE(standing, Vec3(0, 0, 0));
     Cast({40, 0, 0}, targets);
     const Vec3 facing = caster.Object().Forward();
     EXPECT_NEAR(facing.x, 1, 0.01f) << "turned toward the first actor it names";
     EXPECT_TRUE(caster.Path().empty());
     for (int i = 0; i < 60; ++i)
         driver.Frames(1);
+    EXPECT_EQ(caster.Object().Position(), standing) << "it stopped where it cast";
+    EXPECT_NEAR(caster.Object().Forward().x, 1, 0.01f);
     EXPECT_EQ(BoltTargets().size(), 4u) << "the first gets the main bolt, the others one each, the repeat none";
 }
 

@@ -1,4 +1,5 @@
 #include "combat/SkillExecution.h"
+#include "data/anim/AnimConfig.h"
 #include "engine/scene/Scene.h"
 #include "fx/EffectPlayer.h"
 #include "gamedata/GameData.h"
@@ -7,6 +8,7 @@
 #include "net/NetConstants.h"
 #include "testbed/pack/cast/PracticeCast.h"
 #include "testbed/pack/fx/FxPack.h"
+#include "testbed/support/LogCapture.h"
 #include "tests/session/CombatRig.h"
 
 #include <gmock/gmock.h>
@@ -190,6 +192,23 @@ TEST_F(SkillEffectsTest, StrikeDelaysFallBackOnTheDamageDelay)
     EXPECT_THAT(SkillEffects::StrikeDelays(nullptr, nullptr), ::testing::ElementsAre(0.35f));
 }
 
+// A clip's strike frames count from its start, 4,800 ticks a second, and only those more than 0.02 s and less than
+// 3.5 s in strike.
+TEST_F(SkillEffectsTest, StrikesComeFromTheClipsFramesWithinItsFirstThreeAndAHalfSeconds)
+{
+    constexpr uint32_t Start = 1000;
+    AnimConfig clip{.STime = Start,
+                    .StrikeFrames = {Start + 2400, Start, Start + 96, Start + 97, Start - 1, Start + 16799,
+                                     Start + 16800, Start + 24000}};
+    using ::testing::FloatNear;
+    EXPECT_THAT(SkillEffects::ClipStrikeDelays(nullptr, &clip),
+                ::testing::ElementsAre(FloatNear(0.5f, 1e-5f), FloatNear(97 / 4800.f, 1e-5f),
+                                       FloatNear(16799 / 4800.f, 1e-5f)));
+    clip.StrikeFrames = {Start + 16800, Start - 2400};
+    EXPECT_THAT(SkillEffects::ClipStrikeDelays(nullptr, &clip), ::testing::ElementsAre(0.35f))
+        << "none left: the damage delay's fallback";
+}
+
 TEST_F(SkillEffectsTest, TargetZonesAtTheStrikeAreLeftOutOnlyForAreasAroundTheCaster)
 {
     CrowActor& moth = AddCrow(42, {60, 0, 0});
@@ -305,6 +324,25 @@ TEST_F(SkillEffectsTest, TheCastPreviewGoesWithARefusalOrTheConfirmedBuff)
     Hold(2, Ward);
     EXPECT_TRUE(Lasting().Preview().empty());
     EXPECT_EQ(Lasting().BuffFx(2)->size(), 1u);
+}
+
+// A skill held without effects is told of once, however often the server holds it, and for a bounded number of
+// skills.
+TEST_F(SkillEffectsTest, AHeldSkillWithoutEffectsIsLoggedOncePerSkill)
+{
+    testbed::LogCapture log;
+    constexpr uint32_t Unknown = 0x00630063;
+    for (int slot = 0; slot < 3; ++slot)
+        Hold(slot, Unknown);
+    Feed(nc::GctrlSkillHoldExBrd, [&](ByteWriter& w) { w.I32(0).U32(MyId).U16(4).U32(Unknown).U16(0).At(26).F32(30); });
+    Hold(5, Unknown + 1);
+    EXPECT_EQ(log.Count(fmt::format("[BUFFFX] no SkillFx for {}", Unknown)), 1);
+    EXPECT_EQ(log.Count(fmt::format("[BUFFFX] no SkillFx for {}", Unknown + 1)), 1);
+    for (uint32_t id = Unknown + 2; id < Unknown + 100; ++id)
+        Hold(6, id);
+    EXPECT_EQ(log.Count("[BUFFFX] no SkillFx for "), LastingEffects::MaxUnknownFxLogged);
+    Hold(7, Unknown);
+    EXPECT_EQ(log.Count(fmt::format("[BUFFFX] no SkillFx for {}", Unknown)), 1);
 }
 
 TEST_F(SkillEffectsTest, BlowVisualsShareASlotUpToFiveAndEndWithTheirTimeOrACure)

@@ -179,6 +179,46 @@ TEST_F(SkillUseTest, ARefusedCastEndsItsClipUnlessItOnlyNeedsARebirth)
     }
 }
 
+// The avatar stands through the cast: for the clip's length, or for a moment when no clip plays.
+TEST_F(SkillUseTest, TheCasterStandsForItsClipOrAMomentWithoutOne)
+{
+    InstallSkills({{.Main = 2, .Sub = 1, .Name = "Ember", .TarRange = 30},
+                   {.Main = 6, .Sub = 1, .Name = "Gust", .TarRange = 30, .UseBullet = 0, .AnimMain = 9, .AnimSub = 1}});
+    Arm();
+    Learn();
+    Context().State.SpNow = Context().State.SpMax = 500;
+    Context().State.Skills.push_back({.Info = GameData::FindSkill(6, 1), .Level = 0});
+    CharacterLocomotion& move = avatar.Add<CharacterLocomotion>();
+    CrowActor& moth = AddCrow(42, {10, 0, 0});
+    // Casts once in reach, then tells whether the avatar still stands just before `seconds` and just after.
+    const auto standsFor = [&](const SkillInfo& skill, const std::function<float()>& seconds) {
+        State().FightTarget = moth;
+        State().PendingSkill = &skill;
+        for (int i = 0; i < 60 && State().SkillCool.Left(skill.Id(), CombatState::Now()) == 0; ++i)
+            driver.Frames(1);
+        const float castAt = CombatState::Now();
+        const float span = seconds();
+        const auto standsAt = [&](float t) {
+            while (CombatState::Now() < castAt + t)
+                driver.Frames(1);
+            return move.IsStanding();
+        };
+        return std::pair(standsAt(span - 0.05f), standsAt(span + 0.05f));
+    };
+    EXPECT_EQ(standsFor(attack, [] { return SkillUse::NoClipStand; }), std::pair(true, false)) << "no clip";
+    CharacterAnimator& anim = Animate();
+    float clip = 0;
+    EXPECT_EQ(standsFor(*GameData::FindSkill(6, 1),
+                        [&] {
+                            clip = anim.Busy() && !anim.Attacking() ? anim.OneShotSeconds() : 0;
+                            return clip;
+                        }),
+              std::pair(true, false))
+        << "the clip's length";
+    EXPECT_GT(clip, 0.1f);
+    EXPECT_GT(std::abs(clip - SkillUse::NoClipStand), 0.2f) << "a clip told apart from the moment";
+}
+
 TEST_F(SkillUseTest, TheJoystickStopsTheAttack)
 {
     CharacterLocomotion& move = avatar.Add<CharacterLocomotion>();

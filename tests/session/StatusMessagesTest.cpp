@@ -1,6 +1,8 @@
 #include "base/Time.h"
 #include "engine/widgets/TextLabel.h"
+#include "gamedata/GameData.h"
 #include "net/NetConstants.h"
+#include "session/core/MovementSync.h"
 #include "tests/session/CombatRig.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/SecurityCheck.h"
@@ -238,6 +240,35 @@ TEST_F(StatusMessagesTest, ASlideWithoutSpeedOrWithABrokenOneHappensAtOnce)
     EXPECT_GT(moth.Object().Position().z, 0) << "the second slide replaced the first";
 }
 
+// Another actor hit by a stun, a stone or a frost stops where it stands; the other blows leave it walking.
+TEST_F(StatusMessagesTest, AStunStoneOrFrostStopsAnotherActor)
+{
+    for (int32_t kind = 1; kind <= 8; ++kind) {
+        SCOPED_TRACE(kind);
+        CrowActor& moth = AddCrow(50 + static_cast<uint32_t>(kind), {0, 0, 10.f * kind});
+        moth.MoveTo(moth.Object().Position(), {80, 0, 10.f * kind}, true, 1000);
+        driver.Frames(2);
+        Feed(nc::GctrlStateBlowBrd, [&](ByteWriter& w) { w.I32(2).U32(moth.GlobId).I32(kind).F32(20).F32(0).F32(0); });
+        const Vec3 hit = moth.Object().Position();
+        driver.Frames(5);
+        const bool stops = kind == 2 || kind == 3 || kind == 5;
+        EXPECT_EQ(moth.Object().Position() == hit, stops);
+    }
+}
+
+// The server puts the character where a forced move ends, so its estimate is there at once, while the avatar still
+// slides.
+TEST_F(StatusMessagesTest, AForcedMoveOfThePlayerPutsTheServersEstimateAtItsEnd)
+{
+    const MovementSync& sync = Context().Get<MovementSync>();
+    Move(nc::GctrlSkillDashBrd, MyId, {0, 0, 50}, 10.f, 0);
+    driver.Frames(10);
+    ASSERT_LT(avatar.Position().z, 10) << "still on the way";
+    EXPECT_TRUE(sync.ServerPosKnown());
+    EXPECT_EQ(sync.ServerPos(), Vec3(0, 0, 50));
+    EXPECT_NEAR(sync.ServerDistTo({0, 0, 45}, avatar.Position()), 5, 0.01f);
+}
+
 TEST_F(StatusMessagesTest, TheCaptchaOfCodeZeroTimesOutAndALateWrongVerdictStaysClosed)
 {
     Feed(nc::GctrlCaptchaShow, [](ByteWriter& w) { w.U32(0).F32(1); });
@@ -327,6 +358,44 @@ TEST_F(StatusMessagesTest, APaidCostStaysWithinTheMaxima)
     const PlayerState& s = Context().State;
     EXPECT_EQ(std::tuple(s.HpNow, s.MpNow, s.SpNow), std::tuple(500, 80, 60));
     EXPECT_FALSE(Shows("65535"));
+}
+
+// A delay stretched by any factor the server sends still ends: a huge one runs an hour, one that is not a number
+// leaves the delay as it was, and none below 1 lengthens it.
+TEST_F(StatusMessagesTest, AStretchedSkillDelayStaysWithinAnHour)
+{
+    Context().State.HasQuickSlots = true;
+    Context().State.SkillQuick[0] = Ember;
+    Context().State.Skills.push_back({.Info = GameData::FindSkill(2, 1), .Level = 0});
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Row {
+        float Factor;
+        float Left;
+    };
+    const std::vector<Row> rows = {
+        {0.5f, 5},
+        {1e30f, CooldownTable::MaxScaledSeconds},
+        {std::numeric_limits<float>::max(), CooldownTable::MaxScaledSeconds},
+        {inf, 10},
+        {-inf, 10},
+        {std::nanf(""), 10},
+        {-2, 0},
+        {0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Factor);
+        State().SkillCool.Start(Ember, 10, CombatState::Now());
+        Feed(nc::GctrlSkillDelayAdjust, [&](ByteWriter& w) { w.U32(Ember).F32(row.Factor); });
+        EXPECT_NEAR(State().SkillCool.Left(Ember, CombatState::Now()), row.Left, 0.01f);
+        driver.Tap(driver.Find("Skill0"));
+        driver.Frames(1);
+        if (row.Left > 0)
+            EXPECT_TRUE(Shows(fmt::format("is cooling down ({:.1f}s).", row.Left)));
+        if (row.Factor == 1e30f)
+            Shot("combat-stretched-delay");
+        EXPECT_EQ(News().SkillSweeps()[0].SecondsLeft > 0, row.Left > 0);
+    }
+    EXPECT_FALSE(Shows("Infinity")) << "no delay reads as endless";
 }
 
 TEST_F(StatusMessagesTest, SkillSlotsSweepTheirCooldowns)

@@ -12,9 +12,22 @@
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
 
+#include <algorithm>
+
 namespace qel {
 
 CombatState::CombatState(SessionContext& session) : _session(session) {}
+
+void CombatState::SetGauges(int64_t hp, int64_t mp, int64_t sp)
+{
+    PlayerState& state = _session.State;
+    const auto within = [](int64_t now, int64_t max) { return max > 0 ? std::min(now, max) : now; };
+    state.HpNow = within(hp, state.HpMax);
+    state.MpNow = within(mp, state.MpMax);
+    state.SpNow = within(sp, state.SpMax);
+    // The bars redraw, and with them the panting of a character out of breath.
+    _session.Mark(View::Bars);
+}
 
 float CombatState::Now()
 {
@@ -141,9 +154,11 @@ SkillBar::Page CombatState::BarPage() const
 
 CrowActor* CombatState::Views::At(const CombatActor* found) const
 {
-    if (!found)
-        return nullptr;
-    return Actors[static_cast<size_t>(found - Combat.data())];
+    // Only a view of this list names an actor; any other (a view built on its own) names none.
+    for (size_t i = 0; found && i < Combat.size(); ++i)
+        if (&Combat[i] == found)
+            return Actors[i];
+    return nullptr;
 }
 
 } // namespace qel

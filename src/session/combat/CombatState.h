@@ -99,6 +99,10 @@ public:
 
     static float Now();
 
+    /// Writes the gauges that a server message carries (a paid cost, a revive), each at most its maximum once the
+    /// maximum is known, and marks the bars.
+    void SetGauges(int64_t hp, int64_t mp, int64_t sp);
+
     SceneObject* Avatar() const;
     CharacterAnimator* PlayerAnim() const;
     CharacterLocomotion* Locomotion() const;

@@ -82,10 +82,7 @@ void DeathRevive::ClearDeadState()
 
 void DeathRevive::Revive(const RebirthAnswer& msg)
 {
-    PlayerState& state = _session.State;
-    state.HpNow = msg.Hp;
-    state.MpNow = msg.Mp;
-    state.SpNow = msg.Sp;
+    _combat.SetGauges(msg.Hp, msg.Mp, msg.Sp);
     ClearDeadState();
     _combat.ItemCoolById.Clear();
     _combat.ItemCoolByType.Clear();

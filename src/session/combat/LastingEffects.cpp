@@ -1,5 +1,6 @@
 #include "session/combat/LastingEffects.h"
 
+#include "base/Bounded.h"
 #include "base/Log.h"
 #include "combat/StatusModel.h"
 #include "engine/scene/SceneObject.h"
@@ -108,7 +109,9 @@ void LastingEffects::ApplyBuffFx(int slot, uint32_t skillId)
         return;
     const SkillFx* fx = SkillHash::FxFor(skillId);
     if (!fx) {
-        Log::Warning("[BUFFFX] no SkillFx for {}", skillId);
+        // A server may hold such a skill over and over; one line tells of it.
+        if (!_unknownFx.contains(skillId) && InsertBounded(_unknownFx, MaxUnknownFxLogged, skillId))
+            Log::Warning("[BUFFFX] no SkillFx for {}", skillId);
         return;
     }
     std::optional<KeepList>& keep = _buffFx[slot];

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <unordered_set>
 #include <vector>
 
 namespace qel {
@@ -24,6 +25,8 @@ public:
     static constexpr uint32_t NoSkill = 0xFFFFFFFF;
     /// Blow visuals stay at least this long.
     static constexpr float MinBlowSeconds = 0.1f;
+    /// A held skill without effects is logged once per id, for this many ids at most.
+    static constexpr size_t MaxUnknownFxLogged = 64;
 
     /// A buff held in slot 0..13; the slot's old visuals and the preview go first.
     void ApplyBuffFx(int slot, uint32_t skillId);
@@ -71,6 +74,8 @@ private:
     KeepList _buffFxPreview;
     std::map<BlowKey, BlowVisual> _blowFx;
     std::vector<BlowKey> _blowFxDone;
+    /// The held skills without effects already logged.
+    std::unordered_set<uint32_t> _unknownFx;
 };
 
 } // namespace qel

@@ -229,15 +229,19 @@ void SkillEffects::RunStrike(const Strike& strike)
 
 std::vector<float> SkillEffects::StrikeDelays(const SkillFx* fx, const CharacterAnimator* anim)
 {
+    return ClipStrikeDelays(fx, anim ? AnimConfig::ForAnimation(anim->Current()).get() : nullptr);
+}
+
+std::vector<float> SkillEffects::ClipStrikeDelays(const SkillFx* fx, const AnimConfig* clip)
+{
     std::vector<float> delays;
-    if (anim)
-        if (const auto config = AnimConfig::ForAnimation(anim->Current()))
-            for (uint32_t frame : config->StrikeFrames) {
-                // A frame before the start wraps round and is dropped with the late ones.
-                const float d = static_cast<float>(frame - config->STime) / AnimTicksPerSecond;
-                if (d > EarliestStrike && d < LatestStrike)
-                    delays.push_back(d);
-            }
+    if (clip)
+        for (uint32_t frame : clip->StrikeFrames) {
+            // A frame before the start wraps round and is dropped with the late ones.
+            const float d = static_cast<float>(frame - clip->STime) / AnimTicksPerSecond;
+            if (d > EarliestStrike && d < LatestStrike)
+                delays.push_back(d);
+        }
     if (delays.empty()) {
         const float damage = fx ? fx->Delay4Damage : 0;
         delays.push_back(damage > EarliestStrike && damage < LatestDamageDelay ? damage : DefaultStrikeDelay);

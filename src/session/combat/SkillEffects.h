@@ -13,6 +13,7 @@
 
 namespace qel {
 
+struct AnimConfig;
 class CharacterAnimator;
 class CombatState;
 class CrowActor;
@@ -78,6 +79,8 @@ public:
                     std::optional<Vec3> targetPos, SkillExecKind kind);
     /// Seconds from the cast to each strike: the clip's strike frames, else the record's damage delay; never empty.
     static std::vector<float> StrikeDelays(const SkillFx* fx, const CharacterAnimator* anim);
+    /// The same for the configuration of the clip that plays, or none.
+    static std::vector<float> ClipStrikeDelays(const SkillFx* fx, const AnimConfig* clip);
     static bool HasProjectileSlot(const SkillFx* fx);
     static bool HasMultiProjectileSlot(const SkillFx* fx);
     static bool HasPassiveFx(const SkillFx* fx);

@@ -25,6 +25,19 @@
 #include <algorithm>
 
 namespace qel {
+namespace {
+
+/// The view of a live actor among the views; null for none or one that is not among them.
+const CombatActor* ViewOf(const CombatState::Views& views, const CrowActor* actor)
+{
+    for (size_t i = 0; actor && i < views.Actors.size(); ++i)
+        if (views.Actors[i] == actor)
+            return &views.Combat[i];
+    return nullptr;
+}
+
+} // namespace
+
 SkillUse::SkillUse(SessionContext& session, CombatState& combat, MeleeLoop& melee)
     : _session(session), _combat(combat), _melee(melee)
 {
@@ -70,12 +83,13 @@ void SkillUse::OnSkillPressed(int slot)
         _melee.SelectTarget(chosen);
     } else if (SkillReadiness::CanTargetSelfAsAlly(*skill)) {
         const CombatState::Views views = _combat.Crows();
+        const CombatActor* selected = ViewOf(views, _session.Target());
         const SkillTargeting::Scene scene{.Avatar = _combat.Avatar()->Position(),
                                           .OwnId = _session.Actors.MyGaeaId,
                                           .Actors = views.Combat,
-                                          .Party = _session.State.Party};
-        const CombatActor selected = _session.Target() ? _combat.View(*_session.Target()) : CombatActor{};
-        chosen = views.At(SkillTargeting(scene).ResolvePartyTarget(_session.Target() ? &selected : nullptr));
+                                          .Party = _session.State.Party,
+                                          .Selected = selected};
+        chosen = views.At(SkillTargeting(scene).ResolvePartyTarget(selected));
         if (chosen)
             _melee.SelectTarget(chosen);
     }
@@ -122,16 +136,15 @@ void SkillUse::CastSkill(const SkillInfo& skill)
 
     SceneObject* avatar = _combat.Avatar();
     const CombatState::Views views = _combat.Crows();
+    // A friendly skill whose member fell before the cast goes to the one chosen now, before the nearest.
     const SkillTargeting::Scene scene{.Avatar = avatar ? std::optional(avatar->Position()) : std::nullopt,
                                       .OwnId = _session.Actors.MyGaeaId,
                                       .Actors = views.Combat,
-                                      .Party = _session.State.Party};
+                                      .Party = _session.State.Party,
+                                      .Selected = ViewOf(views, _session.Target())};
     const SkillTargeting targeting(scene);
     CrowActor* fight = _combat.FightTarget.Get();
-    const CombatActor* fightView = nullptr;
-    for (size_t i = 0; fight && i < views.Actors.size(); ++i)
-        if (views.Actors[i] == fight)
-            fightView = &views.Combat[i];
+    const CombatActor* fightView = ViewOf(views, fight);
     const SkillTargetPick pick = targeting.SelectSkillTargets(skill, row, fightView);
     if (!pick.Found) {
         _session.Say("No target for " + name + ".");

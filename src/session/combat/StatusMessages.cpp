@@ -133,16 +133,9 @@ void StatusMessages::OnSkillExpire(const SkillExpireFbMsg& msg)
 
 void StatusMessages::OnSkillConsume(const SkillConsumeFbMsg& msg)
 {
-    PlayerState& state = _session.State;
-    // A gauge never reads over its maximum, once the maximum is known.
-    const auto within = [](int64_t now, int64_t max) { return max > 0 ? std::min(now, max) : now; };
-    state.HpNow = within(msg.Hp, state.HpMax);
-    state.MpNow = within(msg.Mp, state.MpMax);
-    state.SpNow = within(msg.Sp, state.SpMax);
     if (msg.CombatPoints)
-        state.CombatPoints = *msg.CombatPoints;
-    // The bars redraw, and with them the panting of a character out of breath.
-    _session.Mark(View::Bars);
+        _session.State.CombatPoints = *msg.CombatPoints;
+    _combat.SetGauges(msg.Hp, msg.Mp, msg.Sp);
 }
 
 void StatusMessages::OnSkillCancel(const SkillCancelBrdMsg& msg)
@@ -180,8 +173,7 @@ void StatusMessages::SayNoReviveTime()
 
 void StatusMessages::ScaleCooldown(uint32_t skillId, float factor)
 {
-    // A factor that is not a number must not freeze the sweep for ever.
-    _combat.SkillCool.Scale(skillId, std::isfinite(factor) ? factor : 1, CombatState::Now());
+    _combat.SkillCool.Scale(skillId, factor, CombatState::Now());
 }
 
 void StatusMessages::OnSkillDelayAdjust(const SkillDelayAdjustMsg& msg)

@@ -14,7 +14,8 @@ void TargetPresenter::Present(GameHud& hud, const ViewMarks& changed)
     if (const CrowActor* target = _session.Target(); target && target->Info)
         now = {.Name = target->Info->Name(),
                .Level = target->Info->Level,
-               .Hp = target->HpFraction(),
+               // A dead target is empty, also one whose maximum nobody knows.
+               .Hp = target->Dead ? 0.f : target->HpFraction(),
                .Npc = target->Info->Kind == CrowKind::Npc};
     if (now == _shown && !changed.Has(View::Target))
         return;

@@ -194,6 +194,22 @@ TEST_F(SocialScreensTest, TheClubMasterRemovesHandsOverEditsTheNoticeAndDisbands
     EXPECT_EQ(notice[0].Text(0, notice[0].Body.size()), "Raid at nine");
 }
 
+// A member's new name from the server shows on the open club screen at once, in the row's place by name.
+TEST_F(SocialScreensTest, AMembersNewNameShowsOnTheOpenClubScreen)
+{
+    Club();
+    TapHudMenu(3);
+    Tap("SubClub");
+    ASSERT_EQ(driver.Find("M1").FindChild("N")->Get<TextLabel>()->Text(), "Bo");
+    // Bo, character 5, is Zed now: the offline Cid comes after the online ones all the same.
+    Feed(testbed::wire::Message(NetConstants::GctrlClubMbrRenameClt,
+                                [](ByteWriter& w) { w.U32(0).U32(5).CStr("Zed", 33); }));
+    Frames();
+    EXPECT_EQ(driver.Find("M1").FindChild("N")->Get<TextLabel>()->Text(), "Zed");
+    EXPECT_EQ(driver.Find("M2").FindChild("N")->Get<TextLabel>()->Text(), "Cid");
+    Shot("menu-club-renamed.png");
+}
+
 TEST_F(SocialScreensTest, ThePartyButtonShowsTheLeaderFirstAndOnlyTheLeaderGetsItsActions)
 {
     Party();
