@@ -1,3 +1,4 @@
+#include "base/ByteReader.h"
 #include "base/ByteWriter.h"
 #include "bench/Budget.h"
 #include "session/MessageTable.h"
@@ -5,9 +6,12 @@
 namespace qel {
 namespace {
 
-struct Counter {
-    void OnMessage(ByteSpan message) { Sum += message[8]; }
-    uint64_t Sum = 0;
+/// A 16-byte message read under whichever type it is registered for, as a topic reads its struct.
+struct CountedMsg {
+    static constexpr int32_t Type = 3000;
+    static constexpr size_t MinSize = 16;
+    uint64_t Value = 0;
+    void Read(ByteReader& r) { Value = r.U64At(8); }
 };
 
 // A table of `owners` types, fed a stream that touches all of them: the cost of one message must not grow with
@@ -15,10 +19,10 @@ struct Counter {
 double NanosecondsAMessage(benchmark::State& state, int owners)
 {
     MessageTable table;
-    Counter counter;
+    uint64_t sum = 0;
     std::vector<Message> stream;
     for (int type = 0; type < owners; ++type) {
-        table.On(3000 + type, &counter, &Counter::OnMessage);
+        table.On<CountedMsg>(3000 + type, [&sum](const CountedMsg& msg) { sum += msg.Value; });
         ByteWriter w;
         w.U32(16).I32(3000 + type).U64(static_cast<uint64_t>(type));
         stream.push_back(w.Take());
@@ -28,7 +32,7 @@ double NanosecondsAMessage(benchmark::State& state, int owners)
         for (int i = 0; i < rounds; ++i)
             table.Dispatch(stream[static_cast<size_t>(i % owners)]);
     });
-    benchmark::DoNotOptimize(counter.Sum);
+    benchmark::DoNotOptimize(sum);
     return ms * 1e6 / rounds;
 }
 

@@ -489,8 +489,8 @@ NpcDesk::Reply NpcDesk::SellFromItemShop(const wire::Request& request)
     if (done) {
         _bank.push_back({fmt::format("{}-{}", key, ++_purchases), offer->ItemId, 0});
         // The open shop hears the offer's stock as it now stands.
-        if (offer->Stock) {
-            --*offer->Stock;
+        if (std::optional<uint16_t>& stock = offer->Stock) {
+            --*stock;
             reply.push_back(OfferRow(*offer));
         }
     }

@@ -215,7 +215,7 @@ void PracticeCombat::Seat(int64_t exp, int64_t hp, int64_t hpMax, std::array<int
 {
     const std::lock_guard lock(_mutex);
     _exp = exp;
-    _progress = progress;
+    _progress = std::move(progress);
     _playerHp = hp;
     PlayerHpMax = hpMax;
     _mp = mp[0], _mpMax = mp[1];
