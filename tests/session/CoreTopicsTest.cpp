@@ -168,6 +168,19 @@ TEST(HudBinding, BindingMarksAPremiumPlayersFeet)
     ASSERT_EQ(auras.size(), 1u);
     EXPECT_EQ(auras[0]->Follow(), &me);
     EXPECT_EQ(auras[0]->Object().Name(), "PremiumFeet_Advance");
+
+    // The same state again leaves the aura playing; another tier, or none, changes it.
+    const auto premium = [&](uint8_t on, uint8_t tier) {
+        session.Messages.Feed(
+            wire::Message(NetConstants::GctrlPremiumState, [&](ByteWriter& w) { w.U8(on).U8(tier); }));
+        return rig.scene.FindAll<PremiumFeetAura>();
+    };
+    ASSERT_EQ(premium(1, 2), auras);
+    const auto other = premium(1, 3);
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_NE(other[0], auras[0]);
+    EXPECT_TRUE(premium(0, 0).empty());
+    EXPECT_EQ(premium(1, 3).size(), 1u);
 }
 
 TEST(CharacterJoin, AJoinCutBeforeTheGaugesShowsNoHalfReadCharacter)
