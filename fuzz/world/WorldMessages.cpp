@@ -2,9 +2,9 @@
 // open or shut, hears arbitrary messages of every type that one of its topics owns, and runs frames between them.
 //
 // Input: records of a u16 type choice (an index into the owned types), a u16 body length and the body. Its first
-// byte also picks the menu's tab, or, in three inputs of four, that the menu is shut. The world is built once and kept while the session
-// stays in it, so an input also meets what earlier ones left; a session that has left the world is replaced by a
-// fresh one.
+// byte also picks the menu's tab, or, in three inputs of four, that the menu is shut. The world is built once and kept
+// while the session stays in it, so an input also meets what earlier ones left; a session that has left the world is
+// replaced by a fresh one.
 //
 // Between messages and at the end of each input the world ticks without drawing, so that the presenters put what
 // the messages changed on the HUD and the menu builds its screen. Drawing the HUD and the menu is most of a
