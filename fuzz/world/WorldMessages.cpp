@@ -2,9 +2,9 @@
 // open or shut, hears arbitrary messages of every type that one of its topics owns, and runs frames between them.
 //
 // Input: records of a u16 type choice (an index into the owned types), a u16 body length and the body. Its first
-// byte also picks the menu's tab, or that the menu is shut. The world is built once and kept while the session
-// stays in it, so an input also meets what earlier ones left; a session that has left the world is replaced by a
-// fresh one.
+// byte also picks the menu's tab, or, in three inputs of four, that the menu is shut. The world is built once and kept
+// while the session stays in it, so an input also meets what earlier ones left; a session that has left the world is
+// replaced by a fresh one.
 //
 // Between messages and at the end of each input the world ticks without drawing, so that the presenters put what
 // the messages changed on the HUD and the menu builds its screen. Drawing the HUD and the menu is most of a
@@ -37,7 +37,7 @@ using namespace qel;
 
 /// Messages between ticks, and inputs between drawn frames.
 constexpr int TickEvery = 32;
-constexpr uint64_t DrawnEvery = 64;
+constexpr uint64_t DrawnEvery = 256;
 /// Inputs between fresh sessions: what a session keeps is bounded, and a join costs as much as a few hundred
 /// inputs.
 constexpr uint64_t FreshEvery = 5000;
@@ -140,12 +140,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static World world;
     LiveSession& session = world.Session();
     const std::vector<int32_t>& types = world.Types();
-    // The first byte's low bits pick the menu's tab and its high bit closes the menu, as a player plays with it
-    // shut. A tab opened again is built again, and an open menu rebuilds on its own when a message changes what
-    // it shows, so the tab is opened only when it changes.
+    // The first byte's low bits pick the menu's tab and either of its two high bits closes the menu, as a player
+    // mostly plays with it shut. A tab opened again is built again, and an open menu rebuilds its whole screen on
+    // its own whenever a message changes what it shows, so the tab is opened only when it changes.
     if (GameMenu* menu = world.Menu(); menu && size > 0) {
-        const auto tab = static_cast<MenuTabs::Tab>((data[0] & 0x7F) % MenuTabs::Count);
-        if (data[0] & 0x80)
+        const auto tab = static_cast<MenuTabs::Tab>((data[0] & 0x3F) % MenuTabs::Count);
+        if (data[0] & 0xC0)
             menu->Close();
         else if (!menu->IsOpen() || tab != menu->ShownTab())
             menu->OpenTab(tab);

@@ -13,7 +13,7 @@
 #include "data/character/AblLoader.h"
 #include "data/character/ChfLoader.h"
 #include "data/character/CpsLoader.h"
-#include "data/mesh/XFileLoader.h"
+#include "data/mesh/XFileCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/SceneObject.h"
@@ -142,18 +142,18 @@ std::shared_ptr<SkeletonBuilder::BuiltSkeleton> CharacterAssembler::LoadSkeleton
         Log::Warning("[CHAR] missing skeleton {}", skeletonName);
         return nullptr;
     }
-    XFileData data;
+    std::shared_ptr<const XFileData> data;
     try {
-        data = XFileLoader::Load(path, CryptTables::Variant::Else);
+        data = XFileCache::Load(path, CryptTables::Variant::Else);
     } catch (const std::exception& error) {
         Log::Warning("[CHAR] skeleton {}: {}", skeletonName, error.what());
         return nullptr;
     }
-    if (data.Bones.empty()) {
+    if (data->Bones.empty()) {
         Log::Warning("[CHAR] skeleton {} parsed with 0 bones", skeletonName);
         return nullptr;
     }
-    auto skeleton = SkeletonBuilder::Build(data, parent);
+    auto skeleton = SkeletonBuilder::Build(*data, parent);
     skeleton->SourceName = skeletonName;
     return skeleton;
 }

@@ -5,22 +5,14 @@
 #include "character/CharacterRig.h"
 #include "character/LegacyAnimator.h"
 #include "data/AssetPaths.h"
-#include "data/anim/AnimationLoader.h"
+#include "data/anim/AnimSet.h"
 #include "engine/scene/SceneObject.h"
 
 namespace qel {
 
 std::shared_ptr<const AnimClip> CharacterPreview::LoadNamed(std::string_view name)
 {
-    const Path path = AssetPaths::FindAnimationBin(name);
-    if (path.empty())
-        return nullptr;
-    try {
-        return std::make_shared<const AnimClip>(AnimationLoader::Load(path));
-    } catch (const std::exception& error) {
-        Log::Warning("[CHAR] anim {}: {}", name, error.what());
-        return nullptr;
-    }
+    return AnimSet::LoadClip(name);
 }
 
 std::shared_ptr<const AnimClip> CharacterPreview::LoadClipByPattern(std::span<const std::string> names,

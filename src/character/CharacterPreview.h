@@ -17,7 +17,8 @@ public:
     /// Null for a character without rig, skeleton or animations (the last with a log line); otherwise the new
     /// animator, posed at tick 0 of the idle clip.
     static LegacyAnimator* SetUpAnimation(SceneObject& character);
-    /// The first name containing the text (any letter case) whose key file loads; read from the file each time.
+    /// The first name containing the text (any letter case) whose key file loads; read once and kept
+    /// (`AnimSet::LoadClip`).
     static std::shared_ptr<const AnimClip> LoadClipByPattern(std::span<const std::string> names,
                                                              std::string_view substring);
     static std::shared_ptr<const AnimClip> LoadClipByIndex(std::span<const std::string> names, int index);

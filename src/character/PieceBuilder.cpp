@@ -14,7 +14,7 @@
 #include "data/AssetPaths.h"
 #include "data/character/CpsData.h"
 #include "data/character/CpsLoader.h"
-#include "data/mesh/XFileLoader.h"
+#include "data/mesh/XFileCache.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/SceneObject.h"
@@ -37,12 +37,13 @@ void SetFxPiece(EffSkin& fx, int piece, bool backpackRecords)
         multi.Piece = piece;
 }
 
-/// The parsed mesh file, once a build. A read error is not caught: it ends the character.
+/// The parsed mesh file, once a build and through the cache between builds. A read error is not caught: it ends
+/// the character.
 const XFileData& MeshFile(BuildContext& context, const Path& path, CryptTables::Variant variant)
 {
     auto& slot = context.XFiles[path.string()];
     if (!slot)
-        slot = std::make_shared<const XFileData>(XFileLoader::Load(path, variant));
+        slot = XFileCache::Load(path, variant);
     return *slot;
 }
 

@@ -187,7 +187,7 @@ Task<> LoginClient::HandshakeLoginServerSteps()
         while (_link.TryPop(message)) {
             switch (PacketIO::ReadType(message)) {
             case Nc::VersionInfo:
-                Log::Info("[LOGIN] VERSION_INFO");
+                _lines.Write(Nc::VersionInfo, "[LOGIN] VERSION_INFO");
                 break;
             case Nc::SndGameSvr:
                 if (const auto server = ParseServer(message); server && !HasServer(*server))
@@ -200,10 +200,11 @@ Task<> LoginClient::HandshakeLoginServerSteps()
             case Nc::SndEncryptKey:
                 EncryptKey = PacketIO::ReadCString(message, 8, Nc::EncryptKey + 1);
                 keyReceived = true;
-                Log::Info("[LOGIN] ENCRYPT_KEY len={}", EncryptKey.size());
+                _lines.Write(Nc::SndEncryptKey, "[LOGIN] ENCRYPT_KEY len={}", EncryptKey.size());
                 break;
             default:
-                Log::Info("[LOGIN] login-svr msg {} size={}", PacketIO::ReadType(message), message.size());
+                _lines.Write(PacketIO::ReadType(message), "[LOGIN] login-svr msg {} size={}",
+                             PacketIO::ReadType(message), message.size());
             }
         }
         if (keyReceived && !listRequested && !listEnded) {
@@ -311,7 +312,7 @@ Task<> LoginClient::HandshakeAgentSteps()
                 if (message.size() >= 54)
                     ChaRemain = reader.U16At(52);
                 answered = true;
-                Log::Info("[LOGIN] LOGIN_FB result={} ChaRemain={} (0=OK)", LoginResult, ChaRemain);
+                _lines.Write(Nc::LoginFb, "[LOGIN] LOGIN_FB result={} ChaRemain={} (0=OK)", LoginResult, ChaRemain);
                 if (LoginResult != Nc::LoginFbOk) {
                     LastError = LoginErrorText(LoginResult);
                     co_return;
@@ -319,7 +320,7 @@ Task<> LoginClient::HandshakeAgentSteps()
                 Send(PacketIO::WithHeader(Nc::ReqChaBaInfo));
             } else if (type == Nc::SndEncryptKey) {
                 EncryptKey = PacketIO::ReadCString(message, 8, Nc::EncryptKey + 1);
-                Log::Info("[LOGIN] agent ENCRYPT_KEY");
+                _lines.Write(Nc::SndEncryptKey, "[LOGIN] agent ENCRYPT_KEY");
             } else if (type == Nc::ChaBainfo && message.size() >= ChaBainfoSize) {
                 const int32_t count = reader.I32At(8);
                 // Only the ids that the message holds, and no more than one server keeps for an account.
@@ -328,7 +329,7 @@ Task<> LoginClient::HandshakeAgentSteps()
                 pending.clear();
                 for (int64_t i = 0; i < taken; ++i)
                     pending.push_back(reader.I32At(12 + 4 * i));
-                Log::Info("[LOGIN] CHA_BAINFO count={}", count);
+                _lines.Write(Nc::ChaBainfo, "[LOGIN] CHA_BAINFO count={}", count);
                 idsReceived = true;
                 for (const int32_t id : pending)
                     Send(BuildChaBasicInfo(id));
@@ -340,12 +341,13 @@ Task<> LoginClient::HandshakeAgentSteps()
                 if (std::ranges::find(pending, static_cast<int32_t>(character.CharId)) == pending.end())
                     continue;
                 KeepCharacter(character);
-                Log::Info("[LOGIN] character id={} name={} size={} hair={} face={} worn={}", character.CharId,
-                          character.Name, message.size(), character.Hair, character.Face, character.Worn.size());
+                _lines.Write(Nc::LobbyCharSel, "[LOGIN] character id={} name={} size={} hair={} face={} worn={}",
+                             character.CharId, character.Name, message.size(), character.Hair, character.Face,
+                             character.Worn.size());
                 if (!pending.empty() && Characters.size() >= pending.size())
                     listComplete = true;
             } else {
-                Log::Info("[LOGIN] agent msg {} size={}", type, message.size());
+                _lines.Write(type, "[LOGIN] agent msg {} size={}", type, message.size());
             }
         }
     }
@@ -622,7 +624,7 @@ Task<> LoginClient::HandshakeJoinFieldSteps()
         while (!FieldReady && _link.TryPop(message)) {
             const int32_t type = PacketIO::ReadType(message);
             if (type != Nc::ConnectClientField || message.size() < ConnectFieldSize) {
-                Log::Info("[LOGIN] agent msg (post-join) {} size={}", type, message.size());
+                _lines.Write(type, "[LOGIN] agent msg (post-join) {} size={}", type, message.size());
                 continue;
             }
             const ByteReader reader(message);

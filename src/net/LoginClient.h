@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/RepeatedLines.h"
 #include "base/Task.h"
 #include "net/GameServerInfo.h"
 #include "net/Link.h"
@@ -137,6 +138,8 @@ private:
     Link _link;
     TeaCipher _tea;
     bool _forceTunnel = false;
+    /// The lines about single messages, per type: a server that repeats one gets a line and a count.
+    RepeatedLines _lines{LogLevel::Info, "[LOGIN]", "lines about message"};
 };
 
 } // namespace qel

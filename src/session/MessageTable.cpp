@@ -6,30 +6,6 @@
 
 namespace qel {
 
-namespace {
-
-/// A count of refusals is logged when it reaches a power of ten.
-bool IsPowerOfTen(uint64_t count)
-{
-    while (count % 10 == 0 && count > 1)
-        count /= 10;
-    return count == 1;
-}
-
-bool IsLoggedCount(uint64_t count)
-{
-    return count > 1 && IsPowerOfTen(count);
-}
-
-} // namespace
-
-MessageTable::~MessageTable()
-{
-    for (const auto& [type, count] : _refusals)
-        if (count > 1 && !IsLoggedCount(count))
-            Log::Warning("[LIVE] {} refusals of message {} in all", count, type);
-}
-
 void MessageTable::Own(int32_t type, Handler handler)
 {
     Entry& entry = _entries[type];
@@ -68,11 +44,7 @@ void MessageTable::Feed(ByteSpan message) const
 
 void MessageTable::Refused(int32_t type, size_t length, std::string_view reason) const
 {
-    const uint64_t count = ++_refusals[type];
-    if (count == 1)
-        Log::Warning("[LIVE] message {} ({} bytes): {}", type, length, reason);
-    else if (IsLoggedCount(count))
-        Log::Warning("[LIVE] {} refusals of message {} so far", count, type);
+    _refusals.Write(type, "[LIVE] message {} ({} bytes): {}", type, length, reason);
 }
 
 int32_t MessageTable::TypeOf(ByteSpan message)
@@ -82,8 +54,7 @@ int32_t MessageTable::TypeOf(ByteSpan message)
 
 uint64_t MessageTable::RefusedCount(int32_t type) const
 {
-    const auto found = _refusals.find(type);
-    return found == _refusals.end() ? 0 : found->second;
+    return _refusals.Seen(type);
 }
 
 bool MessageTable::HasOwner(int32_t type) const

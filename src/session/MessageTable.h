@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/RepeatedLines.h"
 #include "net/PacketIO.h"
 #include "session/Wire.h"
 
@@ -31,7 +32,6 @@ public:
     MessageTable() = default;
     MessageTable(const MessageTable&) = delete;
     MessageTable& operator=(const MessageTable&) = delete;
-    ~MessageTable();
 
     using Handler = std::function<void(ByteSpan message)>;
 
@@ -136,7 +136,7 @@ private:
     };
 
     std::unordered_map<int32_t, Entry> _entries;
-    mutable std::unordered_map<int32_t, uint64_t> _refusals;
+    mutable RepeatedLines _refusals{LogLevel::Warning, "[LIVE]", "refusals of message"};
 };
 
 } // namespace qel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/RepeatedLines.h"
 #include "base/Signal.h"
 #include "base/TaskRunner.h"
 #include "model/PlayerState.h"
@@ -59,6 +60,9 @@ public:
     const std::string CharacterName;
     PlayerState State;
     MessageTable Messages;
+    /// The info lines that topics write about single messages, counted per message type: a server that repeats a
+    /// message gets one line and a count (`Notes.Write(GateOutFbMsg::Type, "[LIVE] GATEOUT_FB {}", result)`).
+    RepeatedLines Notes{LogLevel::Info, "[LIVE]", "lines about message"};
     SessionHost& Host;
     /// Null until the menu exists.
     MenuPort* Menu = nullptr;

@@ -73,4 +73,13 @@ constexpr int64_t BoundedGold(int64_t amount)
     return std::clamp<int64_t>(amount, 0, MaxGold);
 }
 
+/// The most experience that a message's count holds, for the same reasons as gold.
+constexpr int64_t MaxExp = 999'999'999'999;
+
+/// The character's experience, or what its level needs, from a message: 0 to MaxExp.
+constexpr int64_t BoundedExp(int64_t exp)
+{
+    return std::clamp<int64_t>(exp, 0, MaxExp);
+}
+
 } // namespace qel

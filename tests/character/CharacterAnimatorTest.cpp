@@ -117,7 +117,7 @@ TEST_F(CastTest, AMissingOrBrokenClipCostsOnlyItself)
     SceneObject& root = CharacterAssembler::Build("clips.chf", nullptr, {}, {}, {}, nullptr, _fx);
     LegacyAnimator* player = CharacterPreview::SetUpAnimation(root);
     ASSERT_TRUE(player);
-    EXPECT_TRUE(_log.Has("[CHAR] anim broken_stay.x: "));
+    EXPECT_TRUE(_log.Has("[ANI] broken_stay.x: "));
     EXPECT_EQ(player->Clip, player->IdleClip);
     EXPECT_NE(player->IdleClip->SourcePath.find("cast_h_stay"), std::string::npos);
     // Without a walk clip the run clip serves.

@@ -68,6 +68,21 @@ TEST_F(Assembly, ACharacterHasItsRootModelSkeletonPiecesAndRig)
     EXPECT_EQ(sword->Parent()->Name(), "R_Hand");
 }
 
+TEST_F(Assembly, ARebuildReadsNoFileAgainUntilTheDataChanges)
+{
+    const auto reads = [&] { return _log.Count("[X] "); };
+    Build(PracticeCast::Male).Destroy();
+    const int first = reads();
+    ASSERT_GE(first, 6) << "the skeleton and the pieces";
+    // The same clothes again, as after a change of looks: nothing is read or parsed a second time.
+    Build(PracticeCast::Male).Destroy();
+    EXPECT_EQ(reads(), first);
+    // Once the data folders change, what was kept may be stale.
+    AssetPaths::Reset();
+    Build(PracticeCast::Male).Destroy();
+    EXPECT_EQ(reads(), 2 * first);
+}
+
 TEST_F(Assembly, EquipmentReplacesSlotsWithinRangeAndLinksWaitForThePieces)
 {
     SceneObject& root = Build(PracticeCast::Male, {{1, std::string(PracticeCast::ArmourTop)},

@@ -207,6 +207,25 @@ TEST(LoginClient, ReadsOnlyWhatAnswersHold)
     EXPECT_EQ(shortRecord.SaveMap, 0xFFFFFFFFu);
 }
 
+TEST(LoginClient, AServerRepeatingAMessageGetsOneLineOfItAndACount)
+{
+    PracticeWorld world;
+    world.agent.On(wire::Login, [](testbed::Peer& peer, const wire::Request&) {
+        for (int i = 0; i < 1000; ++i)
+            peer.Send(wire::Message(4321, [](ByteWriter& w) { w.U32(7); }));
+        peer.Send(wire::Message(wire::LoginAnswer, [](ByteWriter& w) { w.At(50).U16(0).U16(2); }));
+    });
+    const testbed::LogCapture log;
+    {
+        LoggedIn session(world);
+        EXPECT_EQ(session.Client.LastError, "");
+        EXPECT_EQ(log.Count("[LOGIN] agent msg 4321 size=12"), 1);
+        EXPECT_EQ(log.Count("[LOGIN] 1000 lines about message 4321 so far"), 1);
+        // The first line, and the count at 10, 100 and 1000.
+        EXPECT_EQ(log.Count("lines about message 4321"), 3);
+    }
+}
+
 TEST(LoginClient, AsksForAtMostSixteenCharacters)
 {
     PracticeWorld world;

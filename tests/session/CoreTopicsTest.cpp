@@ -8,6 +8,7 @@
 #include "session/core/HudBinding.h"
 #include "session/core/MovementSync.h"
 #include "session/core/PingKeepAlive.h"
+#include "testbed/server/game/Crowd.h"
 #include "testbed/server/game/JoinBurst.h"
 #include "testbed/server/game/Wire.h"
 #include "testbed/support/LogCapture.h"
@@ -167,6 +168,19 @@ TEST(HudBinding, BindingMarksAPremiumPlayersFeet)
     ASSERT_EQ(auras.size(), 1u);
     EXPECT_EQ(auras[0]->Follow(), &me);
     EXPECT_EQ(auras[0]->Object().Name(), "PremiumFeet_Advance");
+
+    // The same state again leaves the aura playing; another tier, or none, changes it.
+    const auto premium = [&](uint8_t on, uint8_t tier) {
+        session.Messages.Feed(
+            wire::Message(NetConstants::GctrlPremiumState, [&](ByteWriter& w) { w.U8(on).U8(tier); }));
+        return rig.scene.FindAll<PremiumFeetAura>();
+    };
+    ASSERT_EQ(premium(1, 2), auras);
+    const auto other = premium(1, 3);
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_NE(other[0], auras[0]);
+    EXPECT_TRUE(premium(0, 0).empty());
+    EXPECT_EQ(premium(1, 3).size(), 1u);
 }
 
 TEST(CharacterJoin, AJoinCutBeforeTheGaugesShowsNoHalfReadCharacter)
@@ -234,6 +248,44 @@ TEST(CharacterJoin, WornSlotsOutsideTheTableAreIgnored)
     ASSERT_TRUE(rig.Context().Worn.Occupied(3));
     EXPECT_EQ(rig.Context().Worn.At(3)->Grade, 7);
     EXPECT_EQ(rig.Context().Worn.At(3)->Raw->size(), 74u);
+}
+
+TEST(LiveSession, AServerRepeatingAMessageGetsOneLineOfItAndACount)
+{
+    struct Case {
+        const char* Line;
+        int32_t Type;
+        Bytes Message;
+    };
+    testbed::Crowd::Player corrin{.GaeaId = 8101, .Name = "Corrin", .ClassIndex = 1, .Level = 30, .Pos = {20, 0, 10}};
+    const std::vector<Case> cases{
+        {"[BUS] REQ_BUS_FB 1", NetConstants::GctrlReqBusFb,
+         wire::Message(NetConstants::GctrlReqBusFb, [](ByteWriter& w) { w.I32(1); })},
+        {"[TRADE] cancel_tar emCancel=2", NetConstants::GctrlTradeCancelTar,
+         wire::Message(NetConstants::GctrlTradeCancelTar, [](ByteWriter& w) { w.I32(2); })},
+        {"[LIVE] GATEOUT_FB 3", NetConstants::GctrlReqGateOutFb,
+         wire::Message(NetConstants::GctrlReqGateOutFb, [](ByteWriter& w) { w.I32(3); })},
+        {"[LIVE] RECALL_FB fb=2", NetConstants::GctrlReqRecallFb,
+         wire::Message(NetConstants::GctrlReqRecallFb, [](ByteWriter& w) { w.I32(2).Zeros(16); })},
+        {"[LIVE] PUTON_EX len=", NetConstants::LobbyCharPutonEx,
+         wire::Message(NetConstants::LobbyCharPutonEx, [](ByteWriter& w) { w.I32(3).U32(0x00040002).U32(0); })},
+        {"[LIVE] DROP_PC 'Corrin'", NetConstants::GctrlDropPc, testbed::Crowd::DropPc(corrin)},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.Line);
+        testbed::LogCapture log;
+        {
+            SessionRig rig;
+            for (int i = 0; i < 1000; ++i)
+                rig.Context().Messages.Feed(each.Message);
+            EXPECT_EQ(log.Count(each.Line), 1);
+            EXPECT_EQ(log.Count(fmt::format("[LIVE] 1000 lines about message {} so far", each.Type)), 1);
+            // The first line, and the count at 10, 100 and 1000.
+            EXPECT_EQ(log.Count(fmt::format("lines about message {}", each.Type)), 3);
+            // A player who is told something is told it each time: the count is the log's alone.
+            EXPECT_EQ(log.Count("refusals"), 0);
+        }
+    }
 }
 
 TEST(MovementSync, TheEstimateWalksTowardsTheGoal)

@@ -401,6 +401,24 @@ TEST_F(LootTest, ADropOutTakesAwayOnlyTheDropsItNamesByKindAndId)
     EXPECT_EQ(Loot().Count(), 0u);
 }
 
+TEST_F(LootTest, OnlyTheLatestItemDropsAreRemembered)
+{
+    // However many drops the server announces in a stay, what is kept of them for the drop routine stays small.
+    const auto item = [](uint32_t itemId, uint32_t id) {
+        return wire::Message(NetConstants::GctrlDropItem,
+                             [&](ByteWriter& w) { w.U32(itemId).Zeros(24).U32(id).F32(10).F32(0).F32(0); });
+    };
+    const uint64_t before = Loot().DropSerial();
+    Feed(item(Blade, 1));
+    EXPECT_TRUE(Loot().DroppedSince(Blade, before));
+    EXPECT_FALSE(Loot().DroppedSince(Blade, Loot().DropSerial()));
+    for (uint32_t id = 2; id <= GroundLootTable::RecentDrops + 1; ++id)
+        Feed(item(Coat, id));
+    EXPECT_EQ(Loot().DropSerial(), before + GroundLootTable::RecentDrops + 1);
+    EXPECT_TRUE(Loot().DroppedSince(Coat, before));
+    EXPECT_FALSE(Loot().DroppedSince(Blade, before));
+}
+
 TEST_F(LootTest, TheGroundHoldsAsManyDropsAsItShowsAndAKnownDropStillChanges)
 {
     const auto money = [](uint32_t id, int64_t amount) {

@@ -99,7 +99,8 @@ TEST_F(OtherPlayersTest, PlayersOfBothLayoutsAreBuiltDressedOneAFrame)
     ASSERT_TRUE(Pc(8102));
     EXPECT_TRUE(
         log.Has("[LIVE] DROP_PC 'Corrin' gaea=8101 class=1 lv=30 layout=aligned putOn@244 worn=2 body=[ 1:2/1]"));
-    EXPECT_TRUE(log.Has("[LIVE] DROP_PC 'Tamsin' gaea=8102 class=2 lv=12 layout=packed putOn@231 worn=1 body=[]"));
+    // The log tells the first drop of a stay; the next ones only count, so that a crowd fills no log.
+    EXPECT_FALSE(log.Has("[LIVE] DROP_PC 'Tamsin'"));
 
     const CrowActor& corrin = *Pc(8101);
     EXPECT_EQ(corrin.Object().Name(), "PC_Corrin");

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace qel {
 namespace {
@@ -204,6 +205,63 @@ TEST_F(RewardsTest, PandoraAndMines)
     EXPECT_FALSE(Games().MinesStarted);
     Feed(Msg(nc::MinesGameAnnounceBrd, [](ByteWriter& w) { w.CStr("<b>Corrin", 33).I64(12000); }));
     EXPECT_TRUE(Shows("<b>Corrin won 12,000 gold in Mines!"));
+}
+
+TEST_F(RewardsTest, HostileExperienceLevelsAndWaitsAreShownWithinTheirBounds)
+{
+    using Int = std::numeric_limits<int64_t>;
+    // Experience: from 1,000 of 5,000, the line tells the gain up to the bound and nothing for a loss.
+    const struct {
+        int64_t Exp;
+        const char* Line;
+        int64_t Kept;
+    } exps[] = {
+        {Int::max(), "+999,999,998,999 EXP", MaxExp},
+        {std::numeric_limits<int32_t>::max(), "+2,147,482,647 EXP", std::numeric_limits<int32_t>::max()},
+        {Int::min(), nullptr, 0},
+        {-1, nullptr, 0},
+    };
+    for (const auto& each : exps) {
+        SCOPED_TRACE(each.Exp);
+        Feed(Msg(nc::GctrlUpdateExp, [](ByteWriter& w) { w.I64(1000); }));
+        State().ExpMax = 5000;
+        Feed(Msg(nc::GctrlUpdateExp, [&](ByteWriter& w) { w.I64(each.Exp); }));
+        EXPECT_EQ(State().ExpNow, each.Kept);
+        if (each.Line)
+            EXPECT_TRUE(Shows(each.Line));
+        EXPECT_EQ(Shows("100%"), each.Kept > 0) << "the bar is full, or empty";
+    }
+
+    // Levels: the widest the message holds, and none, which the frame shows as the first.
+    for (const auto& [level, shown] : {std::pair{uint16_t{65535}, "Lv. 65535"}, std::pair{uint16_t{0}, "Lv. 1"}}) {
+        Feed(Msg(nc::GctrlReqLevelUpFb, [&](ByteWriter& w) { w.U16(level).U16(0).U32(0xFFFFFFFF); }));
+        EXPECT_TRUE(Shows(shown)) << shown;
+        EXPECT_GE(State().SkillPoints, 0);
+    }
+
+    // Waits: every float the damage makes stays within a day.
+    using Float = std::numeric_limits<float>;
+    const struct {
+        float Seconds;
+        const char* Line;
+    } waits[] = {
+        {Float::quiet_NaN(), "in 0 seconds"},
+        {Float::infinity(), "in 86400 seconds"},
+        {-Float::infinity(), "in 0 seconds"},
+        {1e30f, "in 86400 seconds"},
+        {-1e30f, "in 0 seconds"},
+        {Float::max(), "in 86400 seconds"},
+        {-Float::max(), "in 0 seconds"},
+        {Float::denorm_min(), "in 1 seconds"},
+    };
+    for (const auto& each : waits) {
+        SCOPED_TRACE(each.Seconds);
+        Feed(Msg(nc::GctrlReqGlobalRankingFb, [&](ByteWriter& w) { w.I32(1).F32(each.Seconds); }));
+        EXPECT_TRUE(Shows(std::string("Rankings can be checked again ") + each.Line));
+        Feed(Msg(nc::GctrlDailyLoginNotifyClient, [&](ByteWriter& w) { w.F32(each.Seconds); }));
+        const float daily = Progress().DailyRemainAt - Time::Game();
+        EXPECT_TRUE(daily >= 0 && daily <= Records::SecondsADay) << daily;
+    }
 }
 
 TEST_F(RewardsTest, RankingBoardsReadWholeRows)

@@ -151,6 +151,37 @@ TEST_F(WarsTest, ListsSkipNegativeKeysAndKeepOldRows)
     EXPECT_EQ(War().TyrannyBoards.Players.at(4).Name, "P4");
 }
 
+TEST_F(WarsTest, RankListsKeepTheBestRowsThatTheTableHolds)
+{
+    const auto list = [](int32_t first, int32_t count, uint16_t rankOfFirst) {
+        return Msg(nc::GctrlTyrannyRankList, [&](ByteWriter& w) {
+            w.U16(static_cast<uint16_t>(count));
+            for (int32_t key = first; key < first + count; ++key)
+                w.I32(key)
+                    .U32(100 + static_cast<uint32_t>(key))
+                    .U16(static_cast<uint16_t>(rankOfFirst + key - first))
+                    .U8(0)
+                    .CStr("P" + std::to_string(key), 21)
+                    .Zeros(12);
+        });
+    };
+    const auto& players = War().TyrannyBoards.Players;
+    const int32_t bound = static_cast<int32_t>(Wars::MaxBoardRows);
+    Feed(list(0, bound + 50, 1));
+    EXPECT_EQ(players.size(), Wars::MaxBoardRows);
+    EXPECT_TRUE(players.contains(bound - 1));
+    EXPECT_FALSE(players.contains(bound)) << "ranked below every row held";
+    // A better rank takes the worst row's place; an unranked newcomer takes none, and a known key still changes.
+    Feed(list(5000, 1, 2));
+    Feed(list(6000, 1, 0));
+    Feed(list(7, 1, 9));
+    EXPECT_EQ(players.size(), Wars::MaxBoardRows);
+    EXPECT_TRUE(players.contains(5000));
+    EXPECT_FALSE(players.contains(bound - 1));
+    EXPECT_FALSE(players.contains(6000));
+    EXPECT_EQ(players.at(7).Rank, 9);
+}
+
 TEST_F(WarsTest, AnnouncementsDisarmNamesAndIgnoreUnknownReasons)
 {
     Feed(Msg(nc::GctrlClubCdCertifyIngBrd,

@@ -82,8 +82,8 @@ void CharacterJoin::OnCharJoin(const CharJoinMsg& msg)
         state.SpNow = g.SpNow, state.SpMax = g.SpMax;
         state.School = join->Look->School;
         state.Level = join->Stand->Level;
-        state.ExpNow = join->Exp->Now;
-        state.ExpMax = join->Exp->Max;
+        state.ExpNow = BoundedExp(join->Exp->Now);
+        state.ExpMax = BoundedExp(join->Exp->Max);
         state.HpNow = g.HpNow, state.HpMax = g.HpMax, state.MpNow = g.MpNow, state.MpMax = g.MpMax;
         _session.Get<PkSwitch>().RefreshOwnPkVisuals();
         Log::Info("[LIVE] stats school={} level={} bright={} living={} money={} stats=[{}] points={}/{} hp={}/{} "
@@ -157,7 +157,7 @@ void CharacterJoin::OnCharSkills(const CharSkillsMsg& message)
 void CharacterJoin::OnPutOn(const PutOnMsg& message)
 {
     if (message.Records.empty()) {
-        Log::Warning("[LIVE] CHAR_PUTON size {} isn't {} items", message.Length, PutOnMsg::RecordCount);
+        _session.Messages.Refused(PutOnMsg::Type, message.Length, fmt::format("isn't {} items", PutOnMsg::RecordCount));
         return;
     }
     for (const WornRecord& worn : message.Records)
@@ -168,13 +168,15 @@ void CharacterJoin::OnPutOn(const PutOnMsg& message)
 void CharacterJoin::OnPutOnEx(const PutOnExMsg& message)
 {
     const WornRecord& worn = message.Worn;
-    std::string what = "not in item.isf";
-    if (const ItemInfo* info = GameData::FindItem(worn.Id & 0xFFFF, worn.Id >> 16)) {
-        const int32_t classIndex = std::clamp(_session.State.ClassIndex, 0, 15);
-        what = fmt::format("{} suit={} wear={}", info->NameKey, info->Suit, info->WearRight[classIndex]);
+    if (_session.Notes.Count(PutOnExMsg::Type)) {
+        std::string what = "not in item.isf";
+        if (const ItemInfo* info = GameData::FindItem(worn.Id & 0xFFFF, worn.Id >> 16)) {
+            const int32_t classIndex = std::clamp(_session.State.ClassIndex, 0, 15);
+            what = fmt::format("{} suit={} wear={}", info->NameKey, info->Suit, info->WearRight[classIndex]);
+        }
+        Log::Info("[LIVE] PUTON_EX len={} slot={} item={} disguise={} -> {}", message.Length, worn.Slot,
+                  IdText(worn.Id), IdText(worn.Disguise), what);
     }
-    Log::Info("[LIVE] PUTON_EX len={} slot={} item={} disguise={} -> {}", message.Length, worn.Slot, IdText(worn.Id),
-              IdText(worn.Disguise), what);
     // The worn table has 21 slots; anything else names no place on the character.
     if (worn.Slot < 0 || worn.Slot >= WornTable::SlotCount)
         return;

@@ -394,7 +394,7 @@ void GateWatch::OnGateOutFb(const GateOutFbMsg& msg)
     if (!msg.Result)
         return;
     const int32_t result = *msg.Result;
-    Log::Info("[LIVE] GATEOUT_FB {} len={}", result, msg.Length);
+    _session.Notes.Write(GateOutFbMsg::Type, "[LIVE] GATEOUT_FB {} len={}", result, msg.Length);
     if (result == 0) {
         _gateFailCooldownUntil = 0;
         _gateFailId = NoGate;

@@ -120,7 +120,8 @@ void MovementSync::OnPositionCorrection(const PositionCorrectionMsg& message)
     ResetServerPos(avatar->Position());
     if (CharacterLocomotion* move = avatar->Get<CharacterLocomotion>())
         move->ResetNav();
-    Log::Info("[LIVE] server corrected our position to ({}, {}, {})", position.x, position.y, position.z);
+    _session.Notes.Write(PositionCorrectionMsg::Type, "[LIVE] server corrected our position to ({}, {}, {})",
+                         position.x, position.y, position.z);
 }
 
 float MovementSync::ServerDistTo(Vec3 point, std::optional<Vec3> avatar) const

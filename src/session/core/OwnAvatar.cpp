@@ -125,7 +125,7 @@ bool OwnAvatar::SpawnPlayer()
     }
     WeaponMount::SetAttackMode(avatar, !peace && !_session.State.VehicleActive);
     if (_session.State.PremiumTier > 0)
-        ApplyPremiumAura(_premiumFeet, &avatar, _session.State.PremiumTier);
+        RefreshPremiumAura();
     // The new locomotion starts at its own default: walk, run or ride as the character does now.
     _session.Get<Vehicle>().ApplyMoveSpeed();
     if (animator && _session.State.HpNow > 0 && !_session.Dead && animator->Dead)
@@ -220,7 +220,15 @@ int OwnAvatar::WornGrade(int slot) const
 
 void OwnAvatar::RefreshPremiumAura()
 {
-    ApplyPremiumAura(_premiumFeet, _session.Actors.Avatar.Get(), _session.State.PremiumTier);
+    SceneObject* avatar = _session.Actors.Avatar.Get();
+    const int tier = _session.State.PremiumTier;
+    // Taking an aura off searches the whole scene for what follows the body, and a server may repeat the state.
+    const bool shown = tier > 0 ? _premiumFeet.Get() != nullptr : !_premiumFeet.Get();
+    if (avatar && avatar == _auraBody.Get() && tier == _auraTier && shown)
+        return;
+    ApplyPremiumAura(_premiumFeet, avatar, tier);
+    _auraBody = avatar;
+    _auraTier = tier;
 }
 
 } // namespace qel

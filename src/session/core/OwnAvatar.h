@@ -46,7 +46,8 @@ public:
     std::shared_ptr<InvItem> WornInvItem(int slot) const;
     /// The worn item's grade; 0 for an empty slot.
     int WornGrade(int slot) const;
-    /// Puts the premium aura of the player's tier on the avatar, or takes it off for tier 0.
+    /// Puts the premium aura of the player's tier on the avatar, or takes it off for tier 0; nothing when the avatar
+    /// already shows that tier's.
     void RefreshPremiumAura();
 
 private:
@@ -54,6 +55,9 @@ private:
 
     SessionContext& _session;
     Handle<PremiumFeetAura> _premiumFeet;
+    /// What the aura was last put on for.
+    Handle<SceneObject> _auraBody;
+    int _auraTier = 0;
     float _respawnedAt = -RespawnGapSeconds;
 };
 

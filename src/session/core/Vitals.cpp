@@ -32,8 +32,9 @@ void Vitals::OnUpdateState(const UpdateStateMsg& msg)
 void Vitals::OnUpdateExp(const UpdateExpMsg& msg)
 {
     // A loss (the death penalty) lowers the bar without a word; the maximum stays.
-    const std::optional<int64_t> gain = CheckedSub(msg.Exp, _session.State.ExpNow);
-    _session.State.ExpNow = msg.Exp;
+    const int64_t exp = BoundedExp(msg.Exp);
+    const std::optional<int64_t> gain = CheckedSub(exp, _session.State.ExpNow);
+    _session.State.ExpNow = exp;
     if (gain && *gain > 0)
         _session.Say("+" + FormatGrouped(*gain) + " EXP");
     _session.Mark(View::Bars);

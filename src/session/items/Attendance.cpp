@@ -107,8 +107,9 @@ void Attendance::VoteDuzo(const DuzoCandidate* candidate) const
 void Attendance::OnDuzoVoteInfo(const DuzoVoteInfoMsg& msg)
 {
     auto info = std::make_shared<DuzoVoteInfo>(msg.Info);
-    Log::Info("[LIVE] DUZO vote: school {} season {} open={} voted={} can={} candidates={} len={}", info->School,
-              info->SeasonId, info->Open, info->HasVoted, info->CanVote, info->Candidates.size(), msg.Length);
+    _session.Notes.Write(
+        DuzoVoteInfoMsg::Type, "[LIVE] DUZO vote: school {} season {} open={} voted={} can={} candidates={} len={}",
+        info->School, info->SeasonId, info->Open, info->HasVoted, info->CanVote, info->Candidates.size(), msg.Length);
     _session.State.DuzoVote = std::move(info);
     _session.RefreshMenu();
 }

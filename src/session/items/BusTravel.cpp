@@ -111,7 +111,7 @@ void BusTravel::RideBus(CrowActor* npc, const BusStop& stop)
 void BusTravel::OnReqBusFb(const ReqBusFbMsg& msg)
 {
     const int32_t code = msg.Code;
-    Log::Info("[BUS] REQ_BUS_FB {}", code);
+    _session.Notes.Write(ReqBusFbMsg::Type, "[BUS] REQ_BUS_FB {}", code);
     if (code == 1 || !_session.Hud)
         return;
     const bool listed = code >= 0 && code < 5 && !BusFbText[static_cast<size_t>(code)].empty();

@@ -186,10 +186,10 @@ void CardResults::OpenRemoteLocker()
     _session.Say("Remote locker opened.");
 }
 
-void CardResults::MoveFb(int32_t code, uint16_t mid, uint16_t sid, Vec3 pos)
+void CardResults::MoveFb(int32_t type, int32_t code, uint16_t mid, uint16_t sid, Vec3 pos)
 {
-    Log::Info("[LIVE] RECALL_FB fb={0} map={1}/{2} pos={3}", code, mid, sid,
-              fmt::format("({}, {}, {})", pos.x, pos.y, pos.z));
+    _session.Notes.Write(type, "[LIVE] RECALL_FB fb={} map={}/{} pos=({}, {}, {})", code, mid, sid, pos.x, pos.y,
+                         pos.z);
     if (code == 0)
         _session.Get<MapTravel>().MoveToMap({.Mid = mid, .Sid = sid, .Pos = pos});
     else if (code >= 1 && code <= 7)

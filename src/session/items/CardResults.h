@@ -42,9 +42,9 @@ private:
     template <int32_t Type>
     void OnRecallFb(const MoveFbMsg<Type>& msg)
     {
-        MoveFb(msg.Code, msg.Mid, msg.Sid, msg.Pos);
+        MoveFb(Type, msg.Code, msg.Mid, msg.Sid, msg.Pos);
     }
-    void MoveFb(int32_t code, uint16_t mid, uint16_t sid, Vec3 pos);
+    void MoveFb(int32_t type, int32_t code, uint16_t mid, uint16_t sid, Vec3 pos);
     template <int32_t Type>
     void OnLookChangeFb(const LookFbMsg<Type>& msg)
     {

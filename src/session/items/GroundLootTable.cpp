@@ -68,8 +68,6 @@ bool GroundLootTable::AddLoot(int kind, uint32_t globalId, Vec3 serverPos, Sprit
     drop.NameColor = kind == CrowMoney ? MoneyName : Color::White;
     drop.Build(icon ? std::move(icon) : GroundLoot::MakeCoin(), tint, fieldFile, fieldFile);
     _loot[LootKey(kind, globalId)] = drop;
-    if (kind == CrowItem)
-        ++_dropsById[itemId];
     _nextLootList = 0;
     return true;
 }
@@ -119,10 +117,10 @@ std::vector<GroundLoot*> GroundLootTable::Loot() const
     return live;
 }
 
-uint64_t GroundLootTable::DropsOf(uint32_t itemId) const
+bool GroundLootTable::DroppedSince(uint32_t itemId, uint64_t serial) const
 {
-    const auto found = _dropsById.find(itemId);
-    return found == _dropsById.end() ? 0 : found->second;
+    return std::ranges::any_of(
+        _recentDrops, [&](const AnnouncedDrop& drop) { return drop.Serial > serial && drop.ItemId == itemId; });
 }
 
 GroundLoot* GroundLootTable::Target() const
@@ -308,6 +306,9 @@ void GroundLootTable::UpdateLoot()
 void GroundLootTable::OnDropItem(const DropItemMsg& msg)
 {
     const uint32_t itemId = msg.ItemId;
+    _recentDrops.push_back({.Serial = ++_dropSerial, .ItemId = itemId});
+    if (_recentDrops.size() > RecentDrops)
+        _recentDrops.pop_front();
     const ItemInfo* info = GameData::FindItem(itemId & 0xFFFF, itemId >> 16);
     const uint32_t globalId = msg.GlobalId;
     if (!AddLoot(CrowItem, globalId, msg.Pos, IconAtlas::ForItem(info), Color::White,

@@ -6,6 +6,7 @@
 #include "engine/widgets/Sprite.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -76,8 +77,12 @@ public:
     /// Whether the drop still lies on the ground.
     bool HasLoot(int kind, uint32_t globalId) const;
     size_t Count() const { return _loot.size(); }
-    /// How many drops of that item id were announced so far; a drop routine watches it for its own item.
-    uint64_t DropsOf(uint32_t itemId) const;
+    /// The serial of the newest item drop that the server announced, whether or not the ground had room to show
+    /// it; 0 before the first. A drop routine notes it and then watches for its own item with `DroppedSince`.
+    uint64_t DropSerial() const { return _dropSerial; }
+    /// Whether one of the last `RecentDrops` item drops announced came after `serial` and was of `itemId`.
+    bool DroppedSince(uint32_t itemId, uint64_t serial) const;
+    static constexpr size_t RecentDrops = 64;
 
     /// The nearest pickable drop within LootSweepRange (3D), or none.
     GroundLoot* NearestLoot() const;
@@ -118,7 +123,13 @@ private:
     SessionContext& _session;
     Handle<SceneObject> _lootRoot;
     std::map<uint64_t, Handle<GroundLoot>> _loot;
-    std::unordered_map<uint32_t, uint64_t> _dropsById;
+    struct AnnouncedDrop {
+        uint64_t Serial = 0;
+        uint32_t ItemId = 0;
+    };
+    /// The newest last.
+    std::deque<AnnouncedDrop> _recentDrops;
+    uint64_t _dropSerial = 0;
     Handle<GroundLoot> _lootTarget;
     Handle<GroundLoot> _lootAsked;
     bool _lootSweep = false;

@@ -109,8 +109,8 @@ Task<> SplitDrop::DropItemCo(int32_t x, int32_t y, uint32_t itemId)
     moves.HoldToField(Ground::Snap(at));
     // Only a new drop of this very item counts: another drop nearby says nothing about the one in the hand.
     const GroundLootTable& loot = _session.Get<GroundLootTable>();
-    const uint64_t before = loot.DropsOf(itemId);
-    if (co_await WaitUntil([&loot, itemId, before] { return loot.DropsOf(itemId) > before; }, DropWaitSeconds))
+    const uint64_t before = loot.DropSerial();
+    if (co_await WaitUntil([&loot, itemId, before] { return loot.DroppedSince(itemId, before); }, DropWaitSeconds))
         co_return;
     if (!moves.HoldActive() || !_session.Field())
         co_return;

@@ -364,7 +364,7 @@ void Trade::OnCancelTar(const TradeCancelTarMsg& msg)
 {
     const int32_t reason = msg.Reason;
     const bool wasTrading = _session.State.Trading;
-    Log::Info("[TRADE] cancel_tar emCancel={} trading={}", reason, wasTrading);
+    _session.Notes.Write(TradeCancelTarMsg::Type, "[TRADE] cancel_tar emCancel={} trading={}", reason, wasTrading);
     switch (reason) {
     case 0:
         EndTrade(wasTrading ? "Trade cancelled." : "");

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <limits>
 
 namespace qel {
 namespace {
@@ -341,10 +342,7 @@ void Wars::OnCdmOldMyRank(const CdmMyRankMsg& msg)
 
 void Wars::OnCdmOldRankList(const CdmRankListMsg& msg)
 {
-    for (const auto& [key, row] : msg.Entries)
-        if (key >= 0)
-            CdmOldBoards.Clubs[key] = row;
-    BoardRefresh();
+    Ranks(CdmOldBoards.Clubs, msg.Entries);
 }
 
 void Wars::OnRankPoint(WarBoards& b, bool kill, bool revive, bool club)
@@ -364,9 +362,20 @@ void Wars::OnRankPoint(WarBoards& b, bool kill, bool revive, bool club)
 
 void Wars::Ranks(std::map<int32_t, WarRank>& into, const std::vector<std::pair<int32_t, WarRank>>& entries)
 {
-    for (const auto& [key, row] : entries)
-        if (key >= 0)
-            into[key] = row;
+    // Unranked rows (0) stand last, as the tables show them.
+    const auto order = [](const auto& entry) {
+        const int32_t rank = entry.second.Rank;
+        return rank >= 1 ? rank : std::numeric_limits<int32_t>::max();
+    };
+    for (const auto& entry : entries) {
+        if (entry.first < 0 || PutBounded(into, MaxBoardRows, entry.first, entry.second))
+            continue;
+        const auto worst = std::ranges::max_element(into, {}, order);
+        if (order(entry) < order(*worst)) {
+            into.erase(worst);
+            into.emplace(entry);
+        }
+    }
     BoardRefresh();
 }
 

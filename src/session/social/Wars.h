@@ -70,6 +70,9 @@ public:
     static constexpr size_t MaxTyrannyResults = 1000;
     /// Clubs of a death match's standings.
     static constexpr size_t MaxCdmClubs = 100;
+    /// Rows of each rank list of a war's boards, which the full table shows whole: past it a better-ranked row
+    /// takes the place of the worst one held.
+    static constexpr size_t MaxBoardRows = 300;
 
     WarBoards TyrannyBoards, ClubWarBoards, CdmOldBoards;
     /// Above 2 is nobody.

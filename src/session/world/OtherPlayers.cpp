@@ -83,9 +83,10 @@ void OtherPlayers::OnDropPc(const DropPcMessage& msg)
     _session.Get<CombatState>().Pvp.Allegiances[pc.GaeaId] = drop.Allegiance;
     if (pc.GaeaId == _session.Actors.MyGaeaId)
         return;
-    Log::Info("[LIVE] DROP_PC '{}' gaea={} class={} lv={} layout={} putOn@{} worn={} body=[{}] len={}",
-              WithoutControls(pc.Name), pc.GaeaId, pc.ClassIndex, pc.Level, drop.IsPacked ? "packed" : "aligned",
-              drop.PutOnAt, pc.Worn.size(), BodySummary(pc), drop.Length);
+    if (_session.Notes.Count(DropPcMessage::Type))
+        Log::Info("[LIVE] DROP_PC '{}' gaea={} class={} lv={} layout={} putOn@{} worn={} body=[{}] len={}",
+                  WithoutControls(pc.Name), pc.GaeaId, pc.ClassIndex, pc.Level, drop.IsPacked ? "packed" : "aligned",
+                  drop.PutOnAt, pc.Worn.size(), BodySummary(pc), drop.Length);
 
     const uint32_t id = pc.GaeaId;
     CrowActor* actor = _session.Actors.Pc(id);

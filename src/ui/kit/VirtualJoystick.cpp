@@ -58,7 +58,8 @@ SceneObject* VirtualJoystick::FindJoystickCanvas()
 
 void VirtualJoystick::EnsureExists()
 {
-    if (!FindJoystickCanvas())
+    // A live stick stands on its canvas; only without one is the scene searched.
+    if (!instance && !FindJoystickCanvas())
         AutoWire();
 }
 

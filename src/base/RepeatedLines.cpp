@@ -1,0 +1,40 @@
+#include "base/RepeatedLines.h"
+
+namespace qel {
+
+namespace {
+
+/// A count is written when it reaches a power of ten.
+bool IsToldCount(uint64_t count)
+{
+    if (count < 10)
+        return false;
+    while (count % 10 == 0)
+        count /= 10;
+    return count == 1;
+}
+
+} // namespace
+
+RepeatedLines::~RepeatedLines()
+{
+    for (const auto& [kind, count] : _counts)
+        if (count > 1 && !IsToldCount(count))
+            Log::Write(_level, "{} {} {} {} in all", fmt::make_format_args(_tag, count, _what, kind));
+}
+
+bool RepeatedLines::Count(int64_t kind)
+{
+    const uint64_t count = ++_counts[kind];
+    if (IsToldCount(count))
+        Log::Write(_level, "{} {} {} {} so far", fmt::make_format_args(_tag, count, _what, kind));
+    return count == 1;
+}
+
+uint64_t RepeatedLines::Seen(int64_t kind) const
+{
+    const auto found = _counts.find(kind);
+    return found == _counts.end() ? 0 : found->second;
+}
+
+} // namespace qel
