@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fmt/format.h>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <thread>
@@ -59,100 +60,128 @@ void WritePlayDeployment(const std::string& config, const std::filesystem::path&
     std::ofstream(written) << deployment.dump(2);
     std::filesystem::rename(written, folder / "deployment.json");
 }
+/// What the command line asks for; none for --help.
+struct Arguments {
+    std::string Config = "assets/deployment.json";
+    std::string Certificate = "qel-testbed-tunnel.pem";
+    uint16_t LoginPort = 0;
+    std::string Play;
+    std::optional<uint64_t> HostileSeed;
+};
 
-} // namespace
-
-int main(int argc, char** argv)
-try {
-    std::string config = "assets/deployment.json";
-    std::string certificate = "qel-testbed-tunnel.pem";
-    uint16_t loginPort = 0;
-    std::string play;
-    std::optional<uint64_t> hostileSeed;
+std::optional<Arguments> ParseArguments(int argc, char** argv)
+{
+    Arguments arguments;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "--help") {
-            fmt::print("{}\n", Usage);
-            return EXIT_SUCCESS;
-        }
+        if (argument == "--help")
+            return std::nullopt;
         if (i + 1 >= argc)
             throw std::runtime_error(fmt::format("{} needs a value\n{}", argument, Usage));
         const std::string value = argv[++i];
         if (argument == "--config")
-            config = value;
+            arguments.Config = value;
         else if (argument == "--login-port")
-            loginPort = static_cast<uint16_t>(std::stoi(value));
+            arguments.LoginPort = static_cast<uint16_t>(std::stoi(value));
         else if (argument == "--certificate")
-            certificate = value;
+            arguments.Certificate = value;
         else if (argument == "--play")
-            play = value;
+            arguments.Play = value;
         else if (argument == "--hostile")
-            hostileSeed = std::stoull(value);
+            arguments.HostileSeed = std::stoull(value);
         else
             throw std::runtime_error(fmt::format("unknown option {}\n{}", argument, Usage));
     }
+    return arguments;
+}
 
-    using namespace qel::testbed;
-    const wire::Secrets secrets = ReadSecrets(config);
-    const std::filesystem::path folder = play;
-    // A play keeps its login port, so that a client still running finds the servers again after a restart.
-    const auto portFile = folder / "login-port";
-    if (!play.empty() && loginPort == 0) {
-        std::ifstream remembered(portFile);
+void Say(const std::string& line)
+{
+    fmt::print("{}\n", line);
+    std::fflush(stdout);
+}
+
+/// The practice world on the play's remembered login port, so that a client still running finds the servers
+/// again after a restart; on another one when that port is taken.
+std::unique_ptr<qel::testbed::PracticeServers> StartServers(const Arguments& arguments,
+                                                            const qel::testbed::wire::Secrets& secrets)
+{
+    using qel::testbed::PracticeServers;
+    const std::filesystem::path folder = arguments.Play;
+    uint16_t loginPort = arguments.LoginPort;
+    if (!arguments.Play.empty() && loginPort == 0) {
+        std::ifstream remembered(folder / "login-port");
         int port = 0;
         if (remembered >> port && port > 0 && port < 65536)
             loginPort = static_cast<uint16_t>(port);
     }
-    const auto say = [](const std::string& line) {
-        fmt::print("{}\n", line);
-        std::fflush(stdout);
-    };
-    std::optional<PracticeServers> servers;
     try {
-        servers.emplace(secrets, PracticeServers::Options{.LoginPort = loginPort, .Folder = folder, .Say = say});
+        return std::make_unique<PracticeServers>(
+            secrets, PracticeServers::Options{.LoginPort = loginPort, .Folder = folder, .Say = Say});
     } catch (const std::exception& error) {
-        if (play.empty() || loginPort == 0)
+        if (arguments.Play.empty() || loginPort == 0)
             throw;
-        say(fmt::format("login port {} is taken ({}); another one is chosen", loginPort, error.what()));
-        servers.reset();
-        servers.emplace(secrets, PracticeServers::Options{.Folder = folder, .Say = say});
+        Say(fmt::format("login port {} is taken ({}); another one is chosen", loginPort, error.what()));
     }
-    AgentServer& agent = servers->Agent();
+    return std::make_unique<PracticeServers>(secrets, PracticeServers::Options{.Folder = folder, .Say = Say});
+}
+
+/// For a play: the practice pack published and served, the registration service, and the client's deployment.
+struct PlayServices {
+    std::unique_ptr<qel::testbed::PatchServer> Patch;
+    std::unique_ptr<qel::testbed::RegistrationEndpoint> Registration;
+};
+
+PlayServices ServePlay(const Arguments& arguments, qel::testbed::PracticeServers& servers)
+{
+    using namespace qel::testbed;
+    const std::filesystem::path folder = arguments.Play;
+    const auto source = folder / "pack", served = folder / "patch";
+    if (!std::filesystem::exists(served / "patch/mobile/mobile-files.log")) {
+        std::filesystem::remove_all(source);
+        WritePracticePack(source);
+        PublishPack(source, served);
+    }
+    PlayServices play{std::make_unique<PatchServer>(served), std::make_unique<RegistrationEndpoint>()};
+    AgentServer& agent = servers.Agent();
+    play.Registration->Registered = [&agent](const std::string& user, const std::string& password,
+                                             const std::string& pin) {
+        agent.AddAccount({.User = user, .Password = password, .Pin = pin});
+    };
+    WritePlayDeployment(arguments.Config, folder, servers.Login().Port(), play.Patch->Url(""),
+                        play.Registration->Url());
+    fmt::print("patch {}\nregistration {}\nclient deployment {}\n", play.Patch->Url(""), play.Registration->Url(),
+               (folder / "deployment.json").string());
+    return play;
+}
+
+void TellHostile(const qel::testbed::Hostile& hostile)
+{
+    fmt::print("hostile {}: {} messages damaged, {} of them with broken framing\n", hostile.Active ? "on" : "held",
+               hostile.Damaged(), hostile.Broken());
+    std::fflush(stdout);
+}
+
+int Serve(const Arguments& arguments)
+{
+    using namespace qel::testbed;
+    const std::unique_ptr<PracticeServers> servers = StartServers(arguments, ReadSecrets(arguments.Config));
     LoginServer& login = servers->Login();
     TunnelRelay& relay = servers->Relay();
-    if (!play.empty())
-        std::ofstream(portFile) << login.Port() << "\n";
+    if (!arguments.Play.empty())
+        std::ofstream(std::filesystem::path(arguments.Play) / "login-port") << login.Port() << "\n";
     std::shared_ptr<Hostile> hostile;
-    if (hostileSeed) {
-        hostile = std::make_shared<Hostile>(*hostileSeed);
+    if (arguments.HostileSeed) {
+        hostile = std::make_shared<Hostile>(*arguments.HostileSeed);
         login.Damage(hostile);
-        agent.Damage(hostile);
+        servers->Agent().Damage(hostile);
         servers->Field().Damage(hostile);
     }
-    std::ofstream(certificate) << relay.CertificatePem();
-
-    std::optional<PatchServer> patch;
-    std::optional<RegistrationEndpoint> registration;
-    if (!play.empty()) {
-        const auto source = folder / "pack", served = folder / "patch";
-        if (!std::filesystem::exists(served / "patch/mobile/mobile-files.log")) {
-            std::filesystem::remove_all(source);
-            WritePracticePack(source);
-            PublishPack(source, served);
-        }
-        patch.emplace(served);
-        registration.emplace();
-        registration->Registered = [&agent](const std::string& user, const std::string& password,
-                                            const std::string& pin) {
-            agent.AddAccount({.User = user, .Password = password, .Pin = pin});
-        };
-        WritePlayDeployment(config, folder, login.Port(), patch->Url(""), registration->Url());
-        fmt::print("patch {}\nregistration {}\nclient deployment {}\n", patch->Url(""), registration->Url(),
-                   (folder / "deployment.json").string());
-    }
+    std::ofstream(arguments.Certificate) << relay.CertificatePem();
+    const PlayServices play = arguments.Play.empty() ? PlayServices{} : ServePlay(arguments, *servers);
 
     fmt::print("login 127.0.0.1:{}\nagent 127.0.0.1:{}\nfield 127.0.0.1:{}\ntunnel localhost:{} (trust {})\n",
-               login.Port(), agent.Port(), servers->Field().Port(), relay.Port(), certificate);
+               login.Port(), servers->Agent().Port(), servers->Field().Port(), relay.Port(), arguments.Certificate);
     fmt::print("account practice, password practice, PIN 0000\n");
     std::fflush(stdout);
 
@@ -161,11 +190,6 @@ try {
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGUSR1, [](int) { hostileSwitch = 1; });
     std::signal(SIGUSR2, [](int) { hostileSwitch = 2; });
-    auto tellHostile = [&hostile] {
-        fmt::print("hostile {}: {} messages damaged, {} of them with broken framing\n", hostile->Active ? "on" : "held",
-                   hostile->Damaged(), hostile->Broken());
-        std::fflush(stdout);
-    };
     // What the practice world keeps is written within a second of each change, and once more at the stop.
     for (int tick = 1; !stopping; ++tick) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -175,12 +199,24 @@ try {
         hostileSwitch = 0;
         if (change != 0 && hostile) {
             hostile->Active = change == 1;
-            tellHostile();
+            TellHostile(*hostile);
         }
     }
     if (hostile)
-        tellHostile();
+        TellHostile(*hostile);
     return EXIT_SUCCESS;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+try {
+    const std::optional<Arguments> arguments = ParseArguments(argc, argv);
+    if (!arguments) {
+        fmt::print("{}\n", Usage);
+        return EXIT_SUCCESS;
+    }
+    return Serve(*arguments);
 } catch (const std::exception& error) {
     fmt::print(stderr, "qel-testbed: {}\n", error.what());
     return EXIT_FAILURE;
