@@ -17,6 +17,8 @@ public:
     /// The tab whose screen it feeds, and the view whose mark makes it present.
     virtual MenuTab Tab() const = 0;
     virtual View Marked() const = 0;
+    /// Whether the screen draws the bag, and so also presents when the bag's view is marked.
+    virtual bool ShowsBag() const { return false; }
     virtual void Present(MenuPort& menu) = 0;
 };
 

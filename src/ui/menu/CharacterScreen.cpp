@@ -13,6 +13,7 @@
 #include "ui/kit/ItemDragSource.h"
 #include "ui/kit/ItemDropZone.h"
 #include "ui/kit/UiKit.h"
+#include "ui/menu/BagItemActions.h"
 #include "ui/menu/BagPanel.h"
 #include "ui/menu/GameMenu.h"
 #include "ui/menu/MenuLive.h"
@@ -97,15 +98,20 @@ void CharacterScreen::Build(RectTransform& content)
                               UiKit::TextDim)
                      .Layout(),
                  TL, 8, 292, 453, 18);
-    BagPanel::PagedBag(_menu, content, 469, 4, 304, 308,
-                       {.OnDrop =
+    BagPanel::PagedBag(_menu, MenuLive::Bag(_menu.State()), content, 469, 4, 304, 308,
+                       {.OnMove = MenuLive::MoveInBag,
+                        .OnDrop =
                             [](const std::shared_ptr<InvItem>& item, ItemDropZone& zone) {
                                 if (zone.Kind != "equip")
                                     return;
                                 if (SessionContext* s = MenuLive::Session())
                                     s->Get<Equipping>().EquipItem(item, zone.Id);
                             },
-                        .OnTap = BagPanel::ShowBagItemActions,
+                        .OnTap =
+                            [](const std::shared_ptr<InvItem>& item) {
+                                if (SessionContext* s = MenuLive::Session())
+                                    ShowBagItemActions(*s, item);
+                            },
                         .Stretch = true});
 }
 

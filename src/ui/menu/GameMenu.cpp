@@ -18,6 +18,7 @@
 #include "session/items/Remodel.h"
 #include "session/items/SellQueue.h"
 #include "session/items/Trade.h"
+#include "session/present/BagMenu.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
 #include "ui/kit/ItemDragSource.h"
@@ -67,6 +68,9 @@ void AddShadow(TextLabel& label)
 GameMenu::GameMenu(SceneObject& object, PlayerState& state) : Component(object), _state(state)
 {
     EachFrame(Phase::Logic, [this] { FrameStep(); });
+    // Once more after the session's presenters, which run late in the frame: a screen handed a new model shows
+    // it in the same frame.
+    EachFrame(Phase::LateWidgets, [this] { FrameStep(); });
 }
 
 GameMenu::~GameMenu() = default;
@@ -430,6 +434,17 @@ void MenuLive::Say(std::string_view text)
 {
     if (GameHud* hud = Hud())
         hud->AddSystem(text);
+}
+
+BagMenuModel MenuLive::Bag(const PlayerState& state)
+{
+    return BagMenu::Of(state, Session());
+}
+
+void MenuLive::MoveInBag(const std::shared_ptr<InvItem>& item, int column, int row)
+{
+    if (SessionContext* live = Session())
+        live->Get<Lockers>().MoveBagItem(item, column, row);
 }
 
 } // namespace qel

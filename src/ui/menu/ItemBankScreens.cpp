@@ -15,6 +15,7 @@
 #include "ui/kit/ItemDragSource.h"
 #include "ui/kit/ItemDropZone.h"
 #include "ui/kit/UiKit.h"
+#include "ui/menu/BagItemActions.h"
 #include "ui/menu/BagPanel.h"
 #include "ui/menu/GameMenu.h"
 #include "ui/menu/MenuLive.h"
@@ -319,7 +320,11 @@ void ItemBankScreen::Build(RectTransform& content)
         UiKit::Fill(
             UiKit::Label(side, "Empty", "Your item bank is empty.", 9.5f, UiKit::TextDim, TextAnchor::MiddleCenter)
                 .Layout());
-    BagPanel::PagedBag(_menu, content, 332, 22, 264, 286, {.OnTap = BagPanel::ShowBagItemActions});
+    BagPanel::PagedBag(_menu, MenuLive::Bag(_menu.State()), content, 332, 22, 264, 286,
+                       {.OnMove = MenuLive::MoveInBag, .OnTap = [](const std::shared_ptr<InvItem>& item) {
+                            if (SessionContext* s = MenuLive::Session())
+                                ShowBagItemActions(*s, item);
+                        }});
     BuildDetail(content, selected, live);
 }
 

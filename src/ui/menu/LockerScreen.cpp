@@ -88,8 +88,9 @@ void LockerScreen::Build(RectTransform& content)
                          .Layout(),
                      TL, 420, 2, 351, 18);
     BuildLockerSide(content, page);
-    BagPanel::PagedBag(_menu, content, 332, 22, 264, 286,
-                       {.OnDrop =
+    BagPanel::PagedBag(_menu, MenuLive::Bag(_menu.State()), content, 332, 22, 264, 286,
+                       {.OnMove = MenuLive::MoveInBag,
+                        .OnDrop =
                             [page](const std::shared_ptr<InvItem>& item, ItemDropZone& zone) {
                                 SessionContext* s = MenuLive::Session();
                                 if (!s)

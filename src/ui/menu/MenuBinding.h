@@ -2,10 +2,13 @@
 
 #include "engine/scene/Component.h"
 
+#include <memory>
+
 namespace qel {
 
 class GameMenu;
 class SessionContext;
+struct InvItem;
 
 /// Ties the menu's screens to one live session, as the HUD's binding ties the HUD: it has a screen's presenter
 /// hand it its model right before the menu builds it, and takes the screens' taps to the topics. It sits on the
@@ -19,6 +22,9 @@ public:
 
 private:
     void HearQuests(GameMenu& menu);
+    void HearInventory(GameMenu& menu);
+    void AskSplit(const std::shared_ptr<InvItem>& item);
+    void AskQuickSlot(const std::shared_ptr<InvItem>& item);
 
     SessionContext& _session;
 };
