@@ -48,6 +48,7 @@ void Vitals::OnUpdateMoney(const UpdateMoneyMsg& msg)
         if (gain && *gain > 0)
             _session.Say("+" + FormatGrouped(*gain) + " gold");
     }
+    _session.Mark(View::MenuStats);
     _session.RefreshMenu();
 }
 
@@ -60,6 +61,7 @@ void Vitals::OnUpdateSp(const UpdateSpMsg& msg)
 void Vitals::OnUpdateSkp(const UpdateSkpMsg& msg)
 {
     _session.State.SkillPoints = static_cast<int32_t>(msg.SkillPoints);
+    _session.Mark(View::MenuStats);
     _session.RefreshMenu();
 }
 

@@ -368,6 +368,7 @@ void Lockers::OnGetStorageFb(const ReqGetStorageFbMsg& msg)
     _session.State.StorageMoney = msg.Money;
     if (msg.Page <= static_cast<uint32_t>(MaxPage))
         _session.State.Storage[msg.Page].emplace();
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 
@@ -376,6 +377,7 @@ void Lockers::OnStorageInsert(const M& msg)
 {
     if (ItemList* page = PageFor(PagesOf(M::Club), msg.Page))
         Replace(*page, msg.Item, M::Club);
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 
@@ -384,6 +386,7 @@ void Lockers::OnStorageDelete(const M& msg)
 {
     if (ItemList* page = PageFor(PagesOf(M::Club), msg.Page))
         RemoveAt(*page, msg.X, msg.Y);
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 
@@ -394,6 +397,7 @@ void Lockers::OnStorageDelInsert(const M& msg)
         RemoveAt(*page, msg.X, msg.Y);
         Replace(*page, msg.Item, M::Club);
     }
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 
@@ -403,6 +407,7 @@ void Lockers::OnStorageCount(const M& msg)
     if (ItemList* page = PageFor(PagesOf(M::Club), msg.Page))
         if (const auto item = At(*page, msg.X, msg.Y))
             item->Count = msg.Count;
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 
@@ -414,6 +419,7 @@ void Lockers::OnStorageItemUpdate(const StorageItemUpdateMsg& msg)
             item->Disguise = msg.Disguise;
             item->Count = msg.Count;
         }
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 
@@ -421,6 +427,7 @@ template <class M>
 void Lockers::OnStorageMoney(const M& msg)
 {
     (M::Club ? _session.State.ClubStorageMoney : _session.State.StorageMoney) = msg.Money;
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 
@@ -428,6 +435,7 @@ void Lockers::OnStorageState(const StorageStateMsg& msg)
 {
     for (size_t i = 0; i < msg.Count; ++i)
         _session.State.StorageRented[i] = msg.Rented[i];
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 
@@ -435,6 +443,7 @@ void Lockers::OnClubReset(const ClubStorageResetMsg&)
 {
     for (auto& page : _session.State.ClubStorage)
         page.reset();
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 

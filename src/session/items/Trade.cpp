@@ -95,6 +95,7 @@ void Trade::TradeAdd(const std::shared_ptr<InvItem>& item)
     state.TradeOurs.push_back(
         {.ItemId = item->Id, .Count = item->Count, .X = cell.X, .Y = cell.Y, .BagX = item->X, .BagY = item->Y});
     ClearAgree();
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 
@@ -106,6 +107,7 @@ void Trade::TradeRemove(const TradeSlot& slot)
     _session.Send(TradeItemRemoveMsg{.X = static_cast<uint16_t>(slot.X), .Y = static_cast<uint16_t>(slot.Y)});
     RemoveAt(state.TradeOurs, slot.X, slot.Y);
     ClearAgree();
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 
@@ -118,6 +120,7 @@ void Trade::TradeSetMoney(int64_t gold)
     _session.Send(TradeMoneyMsg{.Gold = gold});
     state.TradeMoney = gold;
     ClearAgree();
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 
@@ -128,6 +131,7 @@ void Trade::TradeLock()
     _session.Send(TradeLockMsg{});
     _session.State.TradeLocked = true;
     _session.Say("Trade locked. Agree when they lock too.");
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 
@@ -149,6 +153,7 @@ void Trade::TradeAgree()
         return;
     }
     _session.Send(TradeAgreeMsg{});
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 
@@ -213,6 +218,7 @@ void Trade::EndTrade(const std::string& text)
         menu->Open(MenuTab::Inventory);
     else
         _session.RefreshMenu();
+    _session.Mark(View::MenuInventory);
 }
 
 void Trade::ClearAgree()
@@ -287,6 +293,7 @@ void Trade::OnAgreeTar(const TradeAgreeTarMsg& msg)
     default:
         break;
     }
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 
@@ -296,6 +303,7 @@ void Trade::OnLockTar(const TradeLockTarMsg& msg)
     if (!SideOf(msg.Side, own))
         return;
     (own ? _session.State.TradeLocked : _session.State.TradeTheyLocked) = msg.Code == 0;
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 
@@ -306,6 +314,7 @@ void Trade::OnMoneyTar(const TradeMoneyTarMsg& msg)
         return;
     (own ? _session.State.TradeMoney : _session.State.TradeTheirMoney) = msg.Gold;
     ClearAgree();
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 
@@ -336,6 +345,7 @@ void Trade::OnItemRegistTar(const TradeItemRegistTarMsg& msg)
     RemoveAt(*side, slot.X, slot.Y);
     side->push_back(slot);
     ClearAgree();
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 
@@ -347,6 +357,7 @@ void Trade::OnItemRemoveTar(const TradeItemRemoveTarMsg& msg)
         return;
     RemoveAt(*side, msg.X, msg.Y);
     ClearAgree();
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 

@@ -15,7 +15,11 @@ public:
 
     MenuTab Tab() const override { return MenuTab::Inventory; }
     View Marked() const override { return View::MenuInventory; }
-    bool ShowsBag() const override { return true; }
+    /// The bag is drawn on the screen too.
+    bool Follows(const ViewMarks& changed) const override
+    {
+        return changed.Has(Marked()) || changed.Has(View::MenuBag);
+    }
     void Present(MenuPort& menu) override;
 
     /// The model of `state` with `pick` picked; without a session nothing is offered and no requirement is held

@@ -17,8 +17,9 @@ public:
     /// The tab whose screen it feeds, and the view whose mark makes it present.
     virtual MenuTab Tab() const = 0;
     virtual View Marked() const = 0;
-    /// Whether the screen draws the bag, and so also presents when the bag's view is marked.
-    virtual bool ShowsBag() const { return false; }
+    /// Whether the frame's marks call for a new model: its own view's, and those of the parts it shares with
+    /// others (the bag, the HUD's gauges).
+    virtual bool Follows(const ViewMarks& changed) const { return changed.Has(Marked()); }
     virtual void Present(MenuPort& menu) = 0;
 };
 

@@ -2,9 +2,11 @@
 
 #include "base/Log.h"
 #include "session/SessionContext.h"
+#include "session/present/CharacterMenuPresenter.h"
 #include "session/present/InventoryMenuPresenter.h"
 #include "session/present/MenuPresenter.h"
 #include "session/present/QuestsMenuPresenter.h"
+#include "session/present/StatsMenuPresenter.h"
 
 namespace qel {
 
@@ -12,6 +14,8 @@ MenuPresenters::MenuPresenters(SessionContext& session) : _session(session)
 {
     _presenters.push_back(std::make_unique<QuestsMenuPresenter>(session));
     _presenters.push_back(std::make_unique<InventoryMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<CharacterMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<StatsMenuPresenter>(session));
 }
 
 MenuPresenters::~MenuPresenters() = default;
@@ -22,7 +26,7 @@ void MenuPresenters::Present(const ViewMarks& changed)
     if (!menu)
         return;
     for (const auto& presenter : _presenters) {
-        if (!changed.Has(presenter->Marked()) && !(presenter->ShowsBag() && changed.Has(View::MenuBag)))
+        if (!presenter->Follows(changed))
             continue;
         // One screen that cannot be fed costs only itself.
         try {
@@ -31,10 +35,6 @@ void MenuPresenters::Present(const ViewMarks& changed)
             Log::Error("[LIVE] presenting the menu failed: {}", error.what());
         }
     }
-    // A screen still built whole from the session draws the bag too (beside a locker, a shop, a trade): it is
-    // rebuilt when the bag changes, as a screen drawn from a model is handed its model.
-    if (changed.Has(View::MenuBag) && !menu->ViewOf(menu->CurrentTab()))
-        menu->Refresh();
 }
 
 void MenuPresenters::PresentScreen(MenuTab tab)

@@ -84,7 +84,7 @@ GameMenu& GameMenu::Create(PlayerState& state)
     GameMenu& menu = root.Object().Add<GameMenu>(state);
     menu.BuildFrame(root);
     menu.SetScreen(Tab::Settings, std::make_unique<SettingsScreen>(menu));
-    menu.SetScreen(Tab::Stats, std::make_unique<StatsScreen>(state));
+    menu.SetScreen(Tab::Stats, std::make_unique<StatsScreen>(menu));
     menu.SetScreen(Tab::Character, std::make_unique<CharacterScreen>(menu));
     menu.SetScreen(Tab::Inventory, std::make_unique<InventoryScreen>(menu));
     menu.SetScreen(Tab::Skills, std::make_unique<SkillsScreen>(menu));
@@ -187,7 +187,7 @@ void GameMenu::OpenTab(Tab tab)
 void GameMenu::Show(Tab tab)
 {
     Building(tab);
-    _pendingRefresh = false;
+    _pendingRefresh = _pendingHeader = false;
     const bool redraw = _built && tab == _tab;
     if (redraw)
         _scrolls.SaveScrolls(*_content, tab, _resetVerticalScroll);
@@ -273,6 +273,22 @@ void GameMenu::Refresh()
         _pendingRefresh = true;
 }
 
+void GameMenu::StateChanged()
+{
+    if (!IsOpen())
+        return;
+    if (!ShowsModel()) {
+        Refresh();
+        return;
+    }
+    _pendingHeader = true;
+}
+
+bool GameMenu::ShowsModel() const
+{
+    return dynamic_cast<const MenuScreenView*>(ScreenOf(_tab)) != nullptr;
+}
+
 UpgradeScreen& GameMenu::Upgrade() const
 {
     return static_cast<UpgradeScreen&>(*ScreenOf(Tab::Upgrade));
@@ -332,6 +348,11 @@ void GameMenu::FrameStep()
 {
     if (_pendingRefresh && IsOpen() && !IsListDragged())
         Show(_tab);
+    if (_pendingHeader && IsOpen()) {
+        BuildSubTabs(MenuTabs::GroupOf(_tab));
+        RefreshHeader();
+    }
+    _pendingHeader = false;
 }
 
 bool GameMenu::ChipVisible(Tab tab) const

@@ -6,7 +6,9 @@
 #include "model/InvItem.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
+#include "session/combat/ProgressionMessages.h"
 #include "session/combat/QuickSlots.h"
+#include "session/core/OwnAvatar.h"
 #include "session/items/BagSync.h"
 #include "session/items/Costumes.h"
 #include "session/items/Equipping.h"
@@ -18,11 +20,17 @@
 #include "session/items/SplitDrop.h"
 #include "session/items/Trade.h"
 #include "session/present/MenuPresenters.h"
+#include "session/present/WhileAlive.h"
 #include "session/social/Chat.h"
+#include "session/social/Inspect.h"
 #include "session/social/Quests.h"
+#include "ui/hud/GameHud.h"
+#include "ui/menu/BagItemActions.h"
+#include "ui/menu/CharacterScreen.h"
 #include "ui/menu/GameMenu.h"
 #include "ui/menu/InventoryScreen.h"
 #include "ui/menu/QuestsScreen.h"
+#include "ui/menu/StatsScreen.h"
 
 #include <cctype>
 #include <charconv>
@@ -57,6 +65,8 @@ MenuBinding::MenuBinding(SceneObject& object, SessionContext& session, GameMenu&
         *this, [this](GameMenu::Tab tab) { _session.Get<MenuPresenters>().PresentScreen(static_cast<MenuTab>(tab)); });
     HearQuests(menu);
     HearInventory(menu);
+    HearCharacter(menu);
+    HearStats(menu);
 }
 
 MenuBinding& MenuBinding::Attach(SessionContext& session, GameMenu& menu)
@@ -116,6 +126,50 @@ void MenuBinding::HearInventory(GameMenu& menu)
     bag->ListTapped.Connect(*this, [this](const Item& item) { _session.Get<PrivateShop>().ListInMyShop(item); });
     bag->StoreTapped.Connect(
         *this, [this](const Item& item, int page) { _session.Get<Lockers>().StoreInLocker(page, item, -1, -1); });
+}
+
+void MenuBinding::HearCharacter(GameMenu& menu)
+{
+    auto* doll = dynamic_cast<CharacterScreen*>(menu.ScreenOf(GameMenu::Tab::Character));
+    if (!doll)
+        return;
+    using Item = CharacterScreen::Item;
+    doll->WornTapped.Connect(*this, [this](int slot) {
+        GameHud* hud = _session.Hud.Get();
+        const std::shared_ptr<InvItem> worn = _session.Get<OwnAvatar>().WornInvItem(slot);
+        if (!hud || !worn)
+            return;
+        hud->ShowItemInfo(
+            worn,
+            {.ActionLabel = "Take off",
+             .OnAction = WhileAlive(_session, [this, slot] { _session.Get<Equipping>().UnequipSlot(slot); })},
+            &_session.State);
+    });
+    doll->TakeOffDropped.Connect(*this, [this](int slot) { _session.Get<Equipping>().UnequipSlot(slot); });
+    doll->EquipDropped.Connect(*this,
+                               [this](const Item& item, int slot) { _session.Get<Equipping>().EquipItem(item, slot); });
+    doll->BagItemTapped.Connect(*this, [this](const Item& item) { ShowBagItemActions(_session, item); });
+    doll->MovedInBag.Connect(*this, [this](const Item& item, int column, int row) {
+        _session.Get<Lockers>().MoveBagItem(item, column, row);
+    });
+}
+
+void MenuBinding::HearStats(GameMenu& menu)
+{
+    auto* stats = dynamic_cast<StatsScreen*>(menu.ScreenOf(GameMenu::Tab::Stats));
+    if (!stats)
+        return;
+    stats->RaiseTapped.Connect(*this, [this] {
+        GameHud* hud = _session.Hud.Get();
+        if (!hud)
+            return;
+        const PlayerState& state = _session.State;
+        hud->ShowStatUpgrade(state.StatPoints,
+                             StatUpgradeWindow::StatTotals(state, &_session.Worn, _session.Get<Inspect>().SelfStats()),
+                             WhileAlive(_session, [this](const StatUpgradeWindow::Amounts& amounts) {
+                                 _session.Get<ProgressionMessages>().RaiseStatsModern(amounts);
+                             }));
+    });
 }
 
 void MenuBinding::AskSplit(const std::shared_ptr<InvItem>& item)

@@ -23,6 +23,8 @@ public:
 private:
     void HearQuests(GameMenu& menu);
     void HearInventory(GameMenu& menu);
+    void HearCharacter(GameMenu& menu);
+    void HearStats(GameMenu& menu);
     void AskSplit(const std::shared_ptr<InvItem>& item);
     void AskQuickSlot(const std::shared_ptr<InvItem>& item);
 
