@@ -108,6 +108,8 @@ enum class View : uint8_t {
     MenuCharacter,
     /// The Stats tab's own part: the stat and skill points, the base stats, the server's report and the gold.
     MenuStats,
+    /// The Trade tab: both offers, their gold and locks, and which bag items are offered.
+    MenuTrade,
 
     Count
 };

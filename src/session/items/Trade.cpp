@@ -96,7 +96,7 @@ void Trade::TradeAdd(const std::shared_ptr<InvItem>& item)
         {.ItemId = item->Id, .Count = item->Count, .X = cell.X, .Y = cell.Y, .BagX = item->X, .BagY = item->Y});
     ClearAgree();
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuTrade);
 }
 
 void Trade::TradeRemove(const TradeSlot& slot)
@@ -108,7 +108,7 @@ void Trade::TradeRemove(const TradeSlot& slot)
     RemoveAt(state.TradeOurs, slot.X, slot.Y);
     ClearAgree();
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuTrade);
 }
 
 void Trade::TradeSetMoney(int64_t gold)
@@ -121,7 +121,7 @@ void Trade::TradeSetMoney(int64_t gold)
     state.TradeMoney = gold;
     ClearAgree();
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuTrade);
 }
 
 void Trade::TradeLock()
@@ -132,7 +132,7 @@ void Trade::TradeLock()
     _session.State.TradeLocked = true;
     _session.Say("Trade locked. Agree when they lock too.");
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuTrade);
 }
 
 void Trade::TradeAgree()
@@ -154,7 +154,7 @@ void Trade::TradeAgree()
     }
     _session.Send(TradeAgreeMsg{});
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuTrade);
 }
 
 void Trade::TradeCancel()
@@ -216,9 +216,8 @@ void Trade::EndTrade(const std::string& text)
     MenuPort* menu = _session.Menu;
     if (menu && menu->IsOpen() && menu->CurrentTab() == MenuTab::Trade)
         menu->Open(MenuTab::Inventory);
-    else
-        _session.RefreshMenu();
     _session.Mark(View::MenuInventory);
+    _session.Mark(View::MenuTrade);
 }
 
 void Trade::ClearAgree()
@@ -294,7 +293,7 @@ void Trade::OnAgreeTar(const TradeAgreeTarMsg& msg)
         break;
     }
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuTrade);
 }
 
 void Trade::OnLockTar(const TradeLockTarMsg& msg)
@@ -304,7 +303,7 @@ void Trade::OnLockTar(const TradeLockTarMsg& msg)
         return;
     (own ? _session.State.TradeLocked : _session.State.TradeTheyLocked) = msg.Code == 0;
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuTrade);
 }
 
 void Trade::OnMoneyTar(const TradeMoneyTarMsg& msg)
@@ -315,7 +314,7 @@ void Trade::OnMoneyTar(const TradeMoneyTarMsg& msg)
     (own ? _session.State.TradeMoney : _session.State.TradeTheirMoney) = msg.Gold;
     ClearAgree();
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuTrade);
 }
 
 void Trade::OnItemRegistTar(const TradeItemRegistTarMsg& msg)
@@ -346,7 +345,7 @@ void Trade::OnItemRegistTar(const TradeItemRegistTarMsg& msg)
     side->push_back(slot);
     ClearAgree();
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuTrade);
 }
 
 void Trade::OnItemRemoveTar(const TradeItemRemoveTarMsg& msg)
@@ -358,7 +357,7 @@ void Trade::OnItemRemoveTar(const TradeItemRemoveTarMsg& msg)
     RemoveAt(*side, msg.X, msg.Y);
     ClearAgree();
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuTrade);
 }
 
 void Trade::OnCompleteTar(const TradeCompleteTarMsg&)

@@ -7,6 +7,7 @@
 #include "session/present/MenuPresenter.h"
 #include "session/present/QuestsMenuPresenter.h"
 #include "session/present/StatsMenuPresenter.h"
+#include "session/present/TradeMenuPresenter.h"
 
 namespace qel {
 
@@ -16,6 +17,7 @@ MenuPresenters::MenuPresenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<InventoryMenuPresenter>(session));
     _presenters.push_back(std::make_unique<CharacterMenuPresenter>(session));
     _presenters.push_back(std::make_unique<StatsMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<TradeMenuPresenter>(session));
 }
 
 MenuPresenters::~MenuPresenters() = default;

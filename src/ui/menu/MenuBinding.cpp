@@ -31,6 +31,7 @@
 #include "ui/menu/InventoryScreen.h"
 #include "ui/menu/QuestsScreen.h"
 #include "ui/menu/StatsScreen.h"
+#include "ui/menu/TradeScreen.h"
 
 #include <cctype>
 #include <charconv>
@@ -42,6 +43,15 @@ namespace qel {
 namespace {
 
 constexpr std::string_view QuickKeys[] = {"Q", "W", "E", "A", "S", "D"};
+
+std::optional<int64_t> ParseGold(std::string_view text)
+{
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value < 0)
+        return std::nullopt;
+    return value;
+}
 
 std::optional<int> ParseWhole(std::string_view text)
 {
@@ -67,6 +77,7 @@ MenuBinding::MenuBinding(SceneObject& object, SessionContext& session, GameMenu&
     HearInventory(menu);
     HearCharacter(menu);
     HearStats(menu);
+    HearTrade(menu);
 }
 
 MenuBinding& MenuBinding::Attach(SessionContext& session, GameMenu& menu)
@@ -169,6 +180,46 @@ void MenuBinding::HearStats(GameMenu& menu)
                              WhileAlive(_session, [this](const StatUpgradeWindow::Amounts& amounts) {
                                  _session.Get<ProgressionMessages>().RaiseStatsModern(amounts);
                              }));
+    });
+}
+
+void MenuBinding::HearTrade(GameMenu& menu)
+{
+    auto* trade = dynamic_cast<TradeScreen*>(menu.ScreenOf(GameMenu::Tab::Trade));
+    if (!trade)
+        return;
+    trade->SetGoldTapped.Connect(*this, [this] {
+        _session.Ask().ShowInput("Gold to trade", "Amount", true, [this](const std::string& answer) {
+            if (const std::optional<int64_t> gold = ParseGold(answer))
+                _session.Get<Trade>().TradeSetMoney(*gold);
+        });
+    });
+    trade->LockTapped.Connect(*this, [this] { _session.Get<Trade>().TradeLock(); });
+    trade->AgreeTapped.Connect(*this, [this] { _session.Get<Trade>().TradeAgree(); });
+    trade->CancelTapped.Connect(*this, [this] { _session.Get<Trade>().TradeCancel(); });
+    trade->RemoveTapped.Connect(*this, [this](const TradeSlot& slot) { _session.Get<Trade>().TradeRemove(slot); });
+    trade->OfferTapped.Connect(*this, [this](const TradeSlot& slot, bool removable) {
+        GameHud* hud = _session.Hud.Get();
+        if (!hud)
+            return;
+        auto shown = std::make_shared<InvItem>();
+        shown->Id = slot.ItemId;
+        shown->Count = std::max(1, slot.Count);
+        ItemInfoWindow::Actions actions;
+        if (removable)
+            actions = {.ActionLabel = "Remove",
+                       .OnAction = WhileAlive(_session, [this, slot] { _session.Get<Trade>().TradeRemove(slot); })};
+        hud->ShowItemInfo(shown, std::move(actions), &_session.State);
+    });
+    trade->BagTapped.Connect(*this, [this](const std::shared_ptr<InvItem>& item, bool addable) {
+        GameHud* hud = _session.Hud.Get();
+        if (!hud)
+            return;
+        ItemInfoWindow::Actions actions;
+        if (addable)
+            actions = {.ActionLabel = "Add to trade",
+                       .OnAction = WhileAlive(_session, [this, item] { _session.Get<Trade>().TradeAdd(item); })};
+        hud->ShowItemInfo(item, std::move(actions), &_session.State);
     });
 }
 

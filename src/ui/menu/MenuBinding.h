@@ -25,6 +25,7 @@ private:
     void HearInventory(GameMenu& menu);
     void HearCharacter(GameMenu& menu);
     void HearStats(GameMenu& menu);
+    void HearTrade(GameMenu& menu);
     void AskSplit(const std::shared_ptr<InvItem>& item);
     void AskQuickSlot(const std::shared_ptr<InvItem>& item);
 

@@ -167,6 +167,15 @@ TEST_F(TradeScreenTest, ATradeIsFinishedFromTheScreen)
     EXPECT_EQ(menu->ShownTab(), GameMenu::Tab::Inventory);
 }
 
+TEST_F(TradeScreenTest, ThePartnersGoldShowsOnTheOpenScreen)
+{
+    Begin();
+    menu->Open(MenuTab::Trade);
+    Feed(wire::Message(NetConstants::GctrlTradeMoneyTar, [](ByteWriter& w) { w.U32(Partner).I64(4500); }));
+    Frames();
+    EXPECT_EQ(Text("ThemG"), "Their gold <color=#E8C26A>4,500</color>");
+}
+
 TEST_F(TradeScreenTest, ClosingDuringATradeAsksAndNoKeepsItRunning)
 {
     Begin();
