@@ -110,6 +110,8 @@ enum class View : uint8_t {
     MenuStats,
     /// The Trade tab: both offers, their gold and locks, and which bag items are offered.
     MenuTrade,
+    /// The Locker tab: the open locker, its pages and gold, and the gold carried.
+    MenuLocker,
 
     Count
 };

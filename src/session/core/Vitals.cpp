@@ -49,6 +49,8 @@ void Vitals::OnUpdateMoney(const UpdateMoneyMsg& msg)
             _session.Say("+" + FormatGrouped(*gain) + " gold");
     }
     _session.Mark(View::MenuStats);
+    // The gold carried beside the locker's.
+    _session.Mark(View::MenuLocker);
     _session.RefreshMenu();
 }
 

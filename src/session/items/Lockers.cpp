@@ -78,6 +78,7 @@ void Lockers::ForgetKeeper()
 {
     LockerNpc = nullptr;
     _keeperSet = false;
+    LockerChanged();
 }
 
 void Lockers::OpenLocker(CrowActor* keeper)
@@ -88,6 +89,7 @@ void Lockers::OpenLocker(CrowActor* keeper)
     LockerIsClub = false;
     LockerRemote = false;
     RequestAllLockerChannels(keeper ? keeper->GlobId : 0);
+    LockerChanged();
     if (_session.Menu)
         _session.Menu->Open(MenuTab::Locker);
 }
@@ -101,6 +103,7 @@ void Lockers::OpenClubLocker(CrowActor* keeper)
         if (!page)
             page.emplace();
     _session.Send(ClubGetStorageMsg{});
+    LockerChanged();
     if (_session.Menu)
         _session.Menu->Open(MenuTab::Locker);
 }
@@ -121,6 +124,14 @@ void Lockers::CloseRemoteLockerSession(bool sendClose)
     if (sendClose)
         _session.Send(InvenStorageCloseMsg{});
     LockerRemote = false;
+    LockerChanged();
+}
+
+void Lockers::LockerChanged() const
+{
+    // The Inventory's pane offers to store while a locker is open.
+    _session.Mark(View::MenuLocker);
+    _session.Mark(View::MenuInventory);
 }
 
 bool Lockers::CheckLocker() const
@@ -369,7 +380,7 @@ void Lockers::OnGetStorageFb(const ReqGetStorageFbMsg& msg)
     if (msg.Page <= static_cast<uint32_t>(MaxPage))
         _session.State.Storage[msg.Page].emplace();
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuLocker);
 }
 
 template <class M>
@@ -378,7 +389,7 @@ void Lockers::OnStorageInsert(const M& msg)
     if (ItemList* page = PageFor(PagesOf(M::Club), msg.Page))
         Replace(*page, msg.Item, M::Club);
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuLocker);
 }
 
 template <class M>
@@ -387,7 +398,7 @@ void Lockers::OnStorageDelete(const M& msg)
     if (ItemList* page = PageFor(PagesOf(M::Club), msg.Page))
         RemoveAt(*page, msg.X, msg.Y);
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuLocker);
 }
 
 template <class M>
@@ -398,7 +409,7 @@ void Lockers::OnStorageDelInsert(const M& msg)
         Replace(*page, msg.Item, M::Club);
     }
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuLocker);
 }
 
 template <class M>
@@ -408,7 +419,7 @@ void Lockers::OnStorageCount(const M& msg)
         if (const auto item = At(*page, msg.X, msg.Y))
             item->Count = msg.Count;
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuLocker);
 }
 
 void Lockers::OnStorageItemUpdate(const StorageItemUpdateMsg& msg)
@@ -420,7 +431,7 @@ void Lockers::OnStorageItemUpdate(const StorageItemUpdateMsg& msg)
             item->Count = msg.Count;
         }
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuLocker);
 }
 
 template <class M>
@@ -428,7 +439,7 @@ void Lockers::OnStorageMoney(const M& msg)
 {
     (M::Club ? _session.State.ClubStorageMoney : _session.State.StorageMoney) = msg.Money;
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuLocker);
 }
 
 void Lockers::OnStorageState(const StorageStateMsg& msg)
@@ -436,7 +447,7 @@ void Lockers::OnStorageState(const StorageStateMsg& msg)
     for (size_t i = 0; i < msg.Count; ++i)
         _session.State.StorageRented[i] = msg.Rented[i];
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuLocker);
 }
 
 void Lockers::OnClubReset(const ClubStorageResetMsg&)
@@ -444,7 +455,7 @@ void Lockers::OnClubReset(const ClubStorageResetMsg&)
     for (auto& page : _session.State.ClubStorage)
         page.reset();
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuLocker);
 }
 
 } // namespace qel

@@ -4,6 +4,7 @@
 #include "session/SessionContext.h"
 #include "session/present/CharacterMenuPresenter.h"
 #include "session/present/InventoryMenuPresenter.h"
+#include "session/present/LockerMenuPresenter.h"
 #include "session/present/MenuPresenter.h"
 #include "session/present/QuestsMenuPresenter.h"
 #include "session/present/StatsMenuPresenter.h"
@@ -18,6 +19,7 @@ MenuPresenters::MenuPresenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<CharacterMenuPresenter>(session));
     _presenters.push_back(std::make_unique<StatsMenuPresenter>(session));
     _presenters.push_back(std::make_unique<TradeMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<LockerMenuPresenter>(session));
 }
 
 MenuPresenters::~MenuPresenters() = default;

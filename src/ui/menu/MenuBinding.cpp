@@ -29,6 +29,7 @@
 #include "ui/menu/CharacterScreen.h"
 #include "ui/menu/GameMenu.h"
 #include "ui/menu/InventoryScreen.h"
+#include "ui/menu/LockerScreen.h"
 #include "ui/menu/QuestsScreen.h"
 #include "ui/menu/StatsScreen.h"
 #include "ui/menu/TradeScreen.h"
@@ -78,6 +79,7 @@ MenuBinding::MenuBinding(SceneObject& object, SessionContext& session, GameMenu&
     HearCharacter(menu);
     HearStats(menu);
     HearTrade(menu);
+    HearLocker(menu);
 }
 
 MenuBinding& MenuBinding::Attach(SessionContext& session, GameMenu& menu)
@@ -221,6 +223,46 @@ void MenuBinding::HearTrade(GameMenu& menu)
                        .OnAction = WhileAlive(_session, [this, item] { _session.Get<Trade>().TradeAdd(item); })};
         hud->ShowItemInfo(item, std::move(actions), &_session.State);
     });
+}
+
+void MenuBinding::HearLocker(GameMenu& menu)
+{
+    auto* locker = dynamic_cast<LockerScreen*>(menu.ScreenOf(GameMenu::Tab::Locker));
+    if (!locker)
+        return;
+    using Item = LockerScreen::Item;
+    locker->StoreDropped.Connect(*this, [this](int32_t page, const Item& item, int x, int y) {
+        _session.Get<Lockers>().StoreInLocker(page, item, x, y);
+    });
+    locker->MovedInLocker.Connect(*this, [this](int32_t page, const Item& item, int x, int y) {
+        _session.Get<Lockers>().MoveLockerItem(page, item, x, y);
+    });
+    locker->TakeDropped.Connect(*this, [this](int32_t page, const Item& item, int x, int y) {
+        _session.Get<Lockers>().TakeFromLocker(page, item, x, y);
+    });
+    locker->BagItemTapped.Connect(*this, [this](int32_t page, const Item& item) {
+        if (GameHud* hud = _session.Hud.Get())
+            hud->ShowItemInfo(
+                item,
+                {.ActionLabel = "Deposit",
+                 .OnAction = WhileAlive(
+                     _session, [this, page, item] { _session.Get<Lockers>().StoreInLocker(page, item, -1, -1); })},
+                &_session.State);
+    });
+    locker->LockerItemTapped.Connect(*this, [this](int32_t page, const Item& item) {
+        if (GameHud* hud = _session.Hud.Get())
+            hud->ShowItemInfo(
+                item,
+                {.ActionLabel = "Withdraw",
+                 .OnAction = WhileAlive(
+                     _session, [this, page, item] { _session.Get<Lockers>().TakeFromLocker(page, item, -1, -1); })},
+                &_session.State);
+    });
+    locker->MovedInBag.Connect(*this, [this](const Item& item, int column, int row) {
+        _session.Get<Lockers>().MoveBagItem(item, column, row);
+    });
+    locker->GoldTapped.Connect(
+        *this, [this](bool deposit, int64_t amount) { _session.Get<Lockers>().LockerGold(deposit, amount); });
 }
 
 void MenuBinding::AskSplit(const std::shared_ptr<InvItem>& item)

@@ -26,6 +26,7 @@ private:
     void HearCharacter(GameMenu& menu);
     void HearStats(GameMenu& menu);
     void HearTrade(GameMenu& menu);
+    void HearLocker(GameMenu& menu);
     void AskSplit(const std::shared_ptr<InvItem>& item);
     void AskQuickSlot(const std::shared_ptr<InvItem>& item);
 
