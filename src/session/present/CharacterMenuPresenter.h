@@ -7,17 +7,12 @@ namespace qel {
 class SessionContext;
 
 /// The Character tab's model: the worn gear by cell and the bag.
-class CharacterMenuPresenter : public MenuPresenter {
+class CharacterMenuPresenter : public BagScreenPresenter {
 public:
     explicit CharacterMenuPresenter(SessionContext& session) : _session(session) {}
 
     MenuTab Tab() const override { return MenuTab::Character; }
     View Marked() const override { return View::MenuCharacter; }
-    /// The bag is drawn on the screen too.
-    bool Follows(const ViewMarks& changed) const override
-    {
-        return changed.Has(Marked()) || changed.Has(View::MenuBag);
-    }
     void Present(MenuPort& menu) override;
 
 private:

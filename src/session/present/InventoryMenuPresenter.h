@@ -9,17 +9,12 @@ class SessionContext;
 struct PlayerState;
 
 /// The Inventory tab's model: the bag, the quick slots and the picked item's pane with what it offers now.
-class InventoryMenuPresenter : public MenuPresenter {
+class InventoryMenuPresenter : public BagScreenPresenter {
 public:
     explicit InventoryMenuPresenter(SessionContext& session) : _session(session) {}
 
     MenuTab Tab() const override { return MenuTab::Inventory; }
     View Marked() const override { return View::MenuInventory; }
-    /// The bag is drawn on the screen too.
-    bool Follows(const ViewMarks& changed) const override
-    {
-        return changed.Has(Marked()) || changed.Has(View::MenuBag);
-    }
     void Present(MenuPort& menu) override;
 
     /// The model of `state` with `pick` picked; without a session nothing is offered and no requirement is held

@@ -23,4 +23,13 @@ public:
     virtual void Present(MenuPort& menu) = 0;
 };
 
+/// A presenter whose screen draws the bag beside its own part: it presents on the bag's mark as on its own.
+class BagScreenPresenter : public MenuPresenter {
+public:
+    bool Follows(const ViewMarks& changed) const override
+    {
+        return changed.Has(Marked()) || changed.Has(View::MenuBag);
+    }
+};
+
 } // namespace qel

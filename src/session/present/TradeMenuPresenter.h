@@ -9,17 +9,12 @@ namespace qel {
 class SessionContext;
 
 /// The Trade tab's model: both offers and the bag to offer from.
-class TradeMenuPresenter : public MenuPresenter {
+class TradeMenuPresenter : public BagScreenPresenter {
 public:
     explicit TradeMenuPresenter(SessionContext& session) : _session(session) {}
 
     MenuTab Tab() const override { return MenuTab::Trade; }
     View Marked() const override { return View::MenuTrade; }
-    /// The bag is drawn on the screen too.
-    bool Follows(const ViewMarks& changed) const override
-    {
-        return changed.Has(Marked()) || changed.Has(View::MenuBag);
-    }
     void Present(MenuPort& menu) override;
 
     /// "Agreed", "Locked — waiting to agree" or "Open".

@@ -148,15 +148,8 @@ void MenuBinding::HearCharacter(GameMenu& menu)
         return;
     using Item = CharacterScreen::Item;
     doll->WornTapped.Connect(*this, [this](int slot) {
-        GameHud* hud = _session.Hud.Get();
-        const std::shared_ptr<InvItem> worn = _session.Get<OwnAvatar>().WornInvItem(slot);
-        if (!hud || !worn)
-            return;
-        hud->ShowItemInfo(
-            worn,
-            {.ActionLabel = "Take off",
-             .OnAction = WhileAlive(_session, [this, slot] { _session.Get<Equipping>().UnequipSlot(slot); })},
-            &_session.State);
+        if (const std::shared_ptr<InvItem> worn = _session.Get<OwnAvatar>().WornInvItem(slot))
+            ShowItem(worn, "Take off", [this, slot] { _session.Get<Equipping>().UnequipSlot(slot); });
     });
     doll->TakeOffDropped.Connect(*this, [this](int slot) { _session.Get<Equipping>().UnequipSlot(slot); });
     doll->EquipDropped.Connect(*this,
@@ -201,27 +194,19 @@ void MenuBinding::HearTrade(GameMenu& menu)
     trade->CancelTapped.Connect(*this, [this] { _session.Get<Trade>().TradeCancel(); });
     trade->RemoveTapped.Connect(*this, [this](const TradeSlot& slot) { _session.Get<Trade>().TradeRemove(slot); });
     trade->OfferTapped.Connect(*this, [this](const TradeSlot& slot, bool removable) {
-        GameHud* hud = _session.Hud.Get();
-        if (!hud)
-            return;
         auto shown = std::make_shared<InvItem>();
         shown->Id = slot.ItemId;
         shown->Count = std::max(1, slot.Count);
-        ItemInfoWindow::Actions actions;
         if (removable)
-            actions = {.ActionLabel = "Remove",
-                       .OnAction = WhileAlive(_session, [this, slot] { _session.Get<Trade>().TradeRemove(slot); })};
-        hud->ShowItemInfo(shown, std::move(actions), &_session.State);
+            ShowItem(shown, "Remove", [this, slot] { _session.Get<Trade>().TradeRemove(slot); });
+        else
+            ShowItem(shown, {}, {});
     });
     trade->BagTapped.Connect(*this, [this](const std::shared_ptr<InvItem>& item, bool addable) {
-        GameHud* hud = _session.Hud.Get();
-        if (!hud)
-            return;
-        ItemInfoWindow::Actions actions;
         if (addable)
-            actions = {.ActionLabel = "Add to trade",
-                       .OnAction = WhileAlive(_session, [this, item] { _session.Get<Trade>().TradeAdd(item); })};
-        hud->ShowItemInfo(item, std::move(actions), &_session.State);
+            ShowItem(item, "Add to trade", [this, item] { _session.Get<Trade>().TradeAdd(item); });
+        else
+            ShowItem(item, {}, {});
     });
 }
 
@@ -241,28 +226,27 @@ void MenuBinding::HearLocker(GameMenu& menu)
         _session.Get<Lockers>().TakeFromLocker(page, item, x, y);
     });
     locker->BagItemTapped.Connect(*this, [this](int32_t page, const Item& item) {
-        if (GameHud* hud = _session.Hud.Get())
-            hud->ShowItemInfo(
-                item,
-                {.ActionLabel = "Deposit",
-                 .OnAction = WhileAlive(
-                     _session, [this, page, item] { _session.Get<Lockers>().StoreInLocker(page, item, -1, -1); })},
-                &_session.State);
+        ShowItem(item, "Deposit", [this, page, item] { _session.Get<Lockers>().StoreInLocker(page, item, -1, -1); });
     });
     locker->LockerItemTapped.Connect(*this, [this](int32_t page, const Item& item) {
-        if (GameHud* hud = _session.Hud.Get())
-            hud->ShowItemInfo(
-                item,
-                {.ActionLabel = "Withdraw",
-                 .OnAction = WhileAlive(
-                     _session, [this, page, item] { _session.Get<Lockers>().TakeFromLocker(page, item, -1, -1); })},
-                &_session.State);
+        ShowItem(item, "Withdraw", [this, page, item] { _session.Get<Lockers>().TakeFromLocker(page, item, -1, -1); });
     });
     locker->MovedInBag.Connect(*this, [this](const Item& item, int column, int row) {
         _session.Get<Lockers>().MoveBagItem(item, column, row);
     });
     locker->GoldTapped.Connect(
         *this, [this](bool deposit, int64_t amount) { _session.Get<Lockers>().LockerGold(deposit, amount); });
+}
+
+void MenuBinding::ShowItem(const std::shared_ptr<InvItem>& item, std::string label, std::function<void()> action)
+{
+    GameHud* hud = _session.Hud.Get();
+    if (!hud)
+        return;
+    ItemInfoWindow::Actions actions;
+    if (action)
+        actions = {.ActionLabel = std::move(label), .OnAction = WhileAlive(_session, std::move(action))};
+    hud->ShowItemInfo(item, std::move(actions), &_session.State);
 }
 
 void MenuBinding::AskSplit(const std::shared_ptr<InvItem>& item)
