@@ -112,6 +112,8 @@ enum class View : uint8_t {
     MenuTrade,
     /// The Locker tab: the open locker, its pages and gold, and the gold carried.
     MenuLocker,
+    /// The Item Bank tab: the bought items waiting to be taken into the bag.
+    MenuItemBank,
 
     Count
 };

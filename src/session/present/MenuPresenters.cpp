@@ -4,6 +4,7 @@
 #include "session/SessionContext.h"
 #include "session/present/CharacterMenuPresenter.h"
 #include "session/present/InventoryMenuPresenter.h"
+#include "session/present/ItemBankMenuPresenter.h"
 #include "session/present/LockerMenuPresenter.h"
 #include "session/present/MenuPresenter.h"
 #include "session/present/QuestsMenuPresenter.h"
@@ -20,6 +21,7 @@ MenuPresenters::MenuPresenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<StatsMenuPresenter>(session));
     _presenters.push_back(std::make_unique<TradeMenuPresenter>(session));
     _presenters.push_back(std::make_unique<LockerMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<ItemBankMenuPresenter>(session));
 }
 
 MenuPresenters::~MenuPresenters() = default;

@@ -12,6 +12,7 @@
 #include "session/items/BagSync.h"
 #include "session/items/Costumes.h"
 #include "session/items/Equipping.h"
+#include "session/items/ItemBank.h"
 #include "session/items/ItemCards.h"
 #include "session/items/ItemTools.h"
 #include "session/items/ItemUse.h"
@@ -29,6 +30,7 @@
 #include "ui/menu/CharacterScreen.h"
 #include "ui/menu/GameMenu.h"
 #include "ui/menu/InventoryScreen.h"
+#include "ui/menu/ItemBankScreens.h"
 #include "ui/menu/LockerScreen.h"
 #include "ui/menu/QuestsScreen.h"
 #include "ui/menu/StatsScreen.h"
@@ -80,6 +82,7 @@ MenuBinding::MenuBinding(SceneObject& object, SessionContext& session, GameMenu&
     HearStats(menu);
     HearTrade(menu);
     HearLocker(menu);
+    HearItemBank(menu);
 }
 
 MenuBinding& MenuBinding::Attach(SessionContext& session, GameMenu& menu)
@@ -236,6 +239,28 @@ void MenuBinding::HearLocker(GameMenu& menu)
     });
     locker->GoldTapped.Connect(
         *this, [this](bool deposit, int64_t amount) { _session.Get<Lockers>().LockerGold(deposit, amount); });
+}
+
+void MenuBinding::HearItemBank(GameMenu& menu)
+{
+    auto* bank = dynamic_cast<ItemBankScreen*>(menu.ScreenOf(GameMenu::Tab::ItemBank));
+    if (!bank)
+        return;
+    bank->RefreshTapped.Connect(*this, [this] { _session.Get<ItemBank>().RefreshItemBank(); });
+    bank->TakeTapped.Connect(*this, [this](const BankItem& entry) {
+        // The tap may come after the list changed: take the entry that is still there.
+        const auto& entries = _session.State.ItemBank;
+        const auto it = std::ranges::find_if(entries, [&](const BankItem& b) {
+            return b.PurKey == entry.PurKey && b.ItemId == entry.ItemId && b.X == entry.X && b.Y == entry.Y;
+        });
+        if (it != entries.end())
+            _session.Get<ItemBank>().TakeFromBank(&*it);
+    });
+    bank->BagItemTapped.Connect(*this,
+                                [this](const std::shared_ptr<InvItem>& item) { ShowBagItemActions(_session, item); });
+    bank->MovedInBag.Connect(*this, [this](const std::shared_ptr<InvItem>& item, int column, int row) {
+        _session.Get<Lockers>().MoveBagItem(item, column, row);
+    });
 }
 
 void MenuBinding::ShowItem(const std::shared_ptr<InvItem>& item, std::string label, std::function<void()> action)
