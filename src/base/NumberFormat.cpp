@@ -84,4 +84,25 @@ std::string FormatShort(float value, int decimals)
     return WithoutTrailingZeros(FormatFixed(value, decimals));
 }
 
+std::string FormatLargeAmount(int64_t amount)
+{
+    struct Step {
+        int64_t From;
+        double Unit;
+        int Decimals;
+        std::string_view Suffix;
+    };
+    static constexpr Step Steps[] = {
+        {1'000'000'000'000, 1e12, 2, "T"},
+        {1'000'000'000, 1e9, 2, "B"},
+        {100'000'000, 1e6, 1, "M"},
+    };
+    if (amount < 0)
+        return "0";
+    for (const Step& step : Steps)
+        if (amount >= step.From)
+            return FormatShort(static_cast<double>(amount) / step.Unit, step.Decimals) + std::string(step.Suffix);
+    return FormatGrouped(amount);
+}
+
 } // namespace qel

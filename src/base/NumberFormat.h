@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <string>
 
 // Numbers as the player reads them. Halves round away from zero, and a value that rounds to zero has no sign.
@@ -26,5 +27,8 @@ std::string FormatGrouped(Number value)
     else
         return GroupDigits(FormatFixed(value, 0));
 }
+
+/// A large amount shortened: "99,999,999" in full; from 100 million on "100M", "1.25B", "2T"; below 0, "0".
+std::string FormatLargeAmount(int64_t amount);
 
 } // namespace qel

@@ -45,10 +45,17 @@ void SessionContext::SelectTarget(CrowActor* actor)
     Mark(View::Target);
 }
 
+void SessionContext::Mark(View view)
+{
+    Changed.Mark(view);
+    if (view >= View::FirstMenu && Menu)
+        Menu->StateChanged();
+}
+
 void SessionContext::RefreshMenu() const
 {
     if (Menu)
-        Menu->Refresh();
+        Menu->StateChanged();
 }
 
 void SessionContext::Say(std::string_view text) const

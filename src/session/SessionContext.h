@@ -84,7 +84,9 @@ public:
     void SelectTarget(CrowActor* actor);
     /// The HUD parts whose state changed since they were drawn (see View).
     ViewMarks Changed;
-    void Mark(View view) { Changed.Mark(view); }
+    /// Marks `view` changed. A menu view's mark also tells the menu that the state changed, so that a screen still
+    /// built whole from the session (the bag beside a locker, the worn gear's grades) is rebuilt as on RefreshMenu.
+    void Mark(View view);
     /// The skills offered on the HUD's skill bar, in the order they were learned.
     std::vector<const SkillInfo*> SkillBar;
     /// Set by the join routine once the character stands in the built map; never cleared.
@@ -109,7 +111,8 @@ public:
     Component& Owner() const { return _owner; }
     /// Runs a frame-stepped task on the session; it dies with the session.
     TaskHandle StartTask(Task<> task);
-    /// Asks the open menu to rebuild its screen; nothing without a menu.
+    /// Asks the open menu to rebuild a screen that is still built whole from the session (a screen drawn from a
+    /// model follows the marks of its view); nothing without a menu.
     void RefreshMenu() const;
 
     /// Raised when the character leaves a map for another, right after the old map's actors are cleared: what

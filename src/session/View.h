@@ -99,6 +99,21 @@ enum class View : uint8_t {
     // The menu's screens, one a tab; each is handed its model whether it is shown or not.
     /// The Quests tab: both lists, the picked quest's texts, the registration count and the quest on the card.
     MenuQuests,
+    FirstMenu = MenuQuests,
+    /// The bag as every screen beside it draws it: the items by cell, the open rows, those in the sale queue.
+    MenuBag,
+    /// The Inventory tab's own part: the quick slots, the picked item's pane and what it offers now.
+    MenuInventory,
+    /// The Character tab's worn gear: what each slot holds, its grade and its charges, and which left hand is in use.
+    MenuCharacter,
+    /// The Stats tab's own part: the stat and skill points, the base stats, the server's report and the gold.
+    MenuStats,
+    /// The Trade tab: both offers, their gold and locks, and which bag items are offered.
+    MenuTrade,
+    /// The Locker tab: the open locker, its pages and gold, and the gold carried.
+    MenuLocker,
+    /// The Item Bank tab: the bought items waiting to be taken into the bag.
+    MenuItemBank,
 
     Count
 };

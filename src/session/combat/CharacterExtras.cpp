@@ -162,6 +162,8 @@ void CharacterExtras::OnUpdateStats(const UpdateStatsMsg& msg)
 {
     _session.State.Stats = msg.Stats;
     _session.Get<Inspect>().InvalidateSelfStats();
+    _session.Mark(View::MenuInventory);
+    _session.Mark(View::MenuStats);
     _session.RefreshMenu();
 }
 

@@ -83,6 +83,8 @@ void ProgressionMessages::OnLevelUpFb(const ReqLevelUpFbMsg& msg)
     }
     // The bars carry the level and the experience.
     _session.Mark(View::Bars);
+    _session.Mark(View::MenuInventory);
+    _session.Mark(View::MenuStats);
     _session.RefreshMenu();
 }
 
@@ -100,6 +102,8 @@ void ProgressionMessages::OnLearnSkillFb(const ReqLearnSkillFbMsg& msg)
     _quick.RefreshSkillBar();
     _status.ApplyBlows();
     _session.Say(Progression::LearnedLine(skill));
+    _session.Mark(View::MenuInventory);
+    _session.Mark(View::MenuStats);
     _session.RefreshMenu();
 }
 
@@ -116,6 +120,8 @@ void ProgressionMessages::OnSkillUpFb(const ReqSkillUpFbMsg& msg)
     if (_session.Hud)
         _session.Say(fmt::format("{} is now level {}.", up.Skill && !up.Added ? up.Skill->Name() : "Skill", level + 1));
     _status.ApplyBlows();
+    _session.Mark(View::MenuInventory);
+    _session.Mark(View::MenuStats);
     _session.RefreshMenu();
 }
 
@@ -131,6 +137,8 @@ void ProgressionMessages::OnStatsUpFb(const ReqStatsUpFbMsg& msg)
         state.StatPoints = *msg.StatPoints;
     else if (state.StatPoints > 0)
         state.StatPoints -= 1;
+    _session.Mark(View::MenuInventory);
+    _session.Mark(View::MenuStats);
     _session.RefreshMenu();
 }
 
@@ -141,6 +149,8 @@ void ProgressionMessages::OnStatsUpModernFb(const ReqStatsUpModernFbMsg& msg)
     _session.Say(Progression::AppliedStatsLine(sum));
     _closeStatUpgrade = true;
     _session.Mark(View::StatUpgrade);
+    _session.Mark(View::MenuInventory);
+    _session.Mark(View::MenuStats);
     _session.RefreshMenu();
 }
 

@@ -35,6 +35,8 @@ bool QuickSlots::InBag(uint32_t itemId) const
 void QuickSlots::RefreshSkillBar()
 {
     _session.Mark(View::SkillSlots);
+    // The Inventory tab shows the item slots too.
+    _session.Mark(View::MenuInventory);
 }
 
 void QuickSlots::SetSkillQuick(int32_t slot, const LearnedSkill* skill)

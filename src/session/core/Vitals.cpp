@@ -49,6 +49,9 @@ void Vitals::OnUpdateMoney(const UpdateMoneyMsg& msg)
         if (gain && *gain > 0)
             _session.Say("+" + FormatGrouped(*gain) + " gold");
     }
+    _session.Mark(View::MenuStats);
+    // The gold carried beside the locker's.
+    _session.Mark(View::MenuLocker);
     _session.RefreshMenu();
 }
 
@@ -61,6 +64,7 @@ void Vitals::OnUpdateSp(const UpdateSpMsg& msg)
 void Vitals::OnUpdateSkp(const UpdateSkpMsg& msg)
 {
     _session.State.SkillPoints = static_cast<int32_t>(msg.SkillPoints);
+    _session.Mark(View::MenuStats);
     _session.RefreshMenu();
 }
 

@@ -32,7 +32,7 @@ void BagSync::BagChanged()
 {
     // The quick slots show how many of each of their items the bag holds.
     _session.Mark(View::SkillSlots);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuBag);
 }
 
 void BagSync::RemoveAt(int32_t x, int32_t y)

@@ -154,7 +154,8 @@ void CardResults::OnInvenLineFb(const InvenLineFbMsg& msg)
 {
     if (msg.Lines) {
         _session.State.InvenLines = *msg.Lines;
-        _session.RefreshMenu();
+        // The bag's open rows.
+        _session.Mark(View::MenuBag);
     }
     static const Reasons why = {"failed", "", "your bag is already at its largest"};
     CardResultLine(_session, msg.Code, 1, "Your bag gained a row.", why);

@@ -54,6 +54,7 @@ void ItemBank::RefreshItemBank()
     _session.Send(
         ChargedItemsReqMsg{.CharacterId = login ? static_cast<uint32_t>(std::max(login->JoinCharacterId, 0)) : 0,
                            .UserId = login ? login->UserId : std::string()});
+    _session.Mark(View::MenuItemBank);
     _session.RefreshMenu();
 }
 
@@ -88,6 +89,7 @@ void ItemBank::OpenItemShop(bool quiet, bool forceRefresh)
         if (!_itemShopOpen)
             SendItemShopOpen(true);
         RequestPoints();
+        _session.Mark(View::MenuItemBank);
         _session.RefreshMenu();
         return;
     }
@@ -100,6 +102,7 @@ void ItemBank::OpenItemShop(bool quiet, bool forceRefresh)
                 SendItemShopOpen(true);
             return;
         }
+        _session.Mark(View::MenuItemBank);
         _session.RefreshMenu();
         return;
     }
@@ -110,6 +113,7 @@ void ItemBank::OpenItemShop(bool quiet, bool forceRefresh)
     state.ItemShopLoaded = false;
     SendItemShopOpen(true);
     RequestPoints();
+    _session.Mark(View::MenuItemBank);
     _session.RefreshMenu();
 }
 
@@ -136,6 +140,7 @@ void ItemBank::BuyFromItemShop(const ShopOffer* offer)
 void ItemBank::OnChargeItem(const ChargeItemMsg& msg)
 {
     AddBankItem(msg.Entry.PurKey, msg.Entry.ItemId);
+    _session.Mark(View::MenuItemBank);
     _session.RefreshMenu();
 }
 
@@ -144,10 +149,12 @@ void ItemBank::OnChargedItemFromDb(const ChargedItemFromDbMsg& msg)
     if (msg.Code == 1) {
         if (msg.Entry) {
             AddBankItem(msg.Entry->PurKey, msg.Entry->ItemId);
+            _session.Mark(View::MenuItemBank);
             _session.RefreshMenu();
         }
         return;
     }
+    _session.Mark(View::MenuItemBank);
     _session.RefreshMenu();
 }
 
@@ -176,6 +183,7 @@ void ItemBank::OnChargedItemDel(const ChargedItemDelMsg& msg)
     std::erase_if(_session.State.ItemBank, [slot](const BankItem& e) {
         return (static_cast<uint32_t>(e.X) | static_cast<uint32_t>(e.Y) << 16) == slot;
     });
+    _session.Mark(View::MenuItemBank);
     _session.RefreshMenu();
 }
 
@@ -184,6 +192,7 @@ void ItemBank::OnItemShopOffer(const ItemShopOfferMsg& msg)
     PlayerState& state = _session.State;
     if (!msg.Offer) {
         state.ItemShopLoaded = true;
+        _session.Mark(View::MenuItemBank);
         _session.RefreshMenu();
         return;
     }
@@ -200,6 +209,7 @@ void ItemBank::OnItemShopOffer(const ItemShopOfferMsg& msg)
     const float now = Time::Game();
     if (now - _itemShopUiAt >= RowRefreshSeconds) {
         _itemShopUiAt = now;
+        _session.Mark(View::MenuItemBank);
         _session.RefreshMenu();
     }
 }
@@ -224,6 +234,7 @@ void ItemBank::OnPointsFb(const PointsFbMsg& msg)
 {
     _session.State.PremiumPoints = msg.Premium;
     _session.State.VotePoints = msg.Vote;
+    _session.Mark(View::MenuItemBank);
     _session.RefreshMenu();
 }
 

@@ -307,12 +307,14 @@ void ItemCards::HoldCard(const std::shared_ptr<InvItem>& card, int32_t request, 
     _pendingCardMsg = request;
     _pendingCardVerb = std::move(verb);
     _session.Say("Choose the item to " + _pendingCardVerb + " with " + CardName(*card) + ".");
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 
 void ItemCards::CancelCard()
 {
     _pendingCard = nullptr;
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 
@@ -321,6 +323,7 @@ void ItemCards::ApplyCard(const std::shared_ptr<InvItem>& target)
     const std::shared_ptr<InvItem> card = std::move(_pendingCard);
     _pendingCard = nullptr;
     if (!card || !target || (card->X == target->X && card->Y == target->Y && card->Id == target->Id)) {
+        _session.Mark(View::MenuInventory);
         _session.RefreshMenu();
         return;
     }
@@ -329,10 +332,12 @@ void ItemCards::ApplyCard(const std::shared_ptr<InvItem>& target)
     const auto targetNow = Bag::Refind(_session.State, target.get());
     if (!cardNow || !targetNow) {
         _session.Say(MovedText);
+        _session.Mark(View::MenuInventory);
         _session.RefreshMenu();
         return;
     }
     ApplyRefound(cardNow, targetNow, _pendingCardMsg);
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 

@@ -78,6 +78,7 @@ void Lockers::ForgetKeeper()
 {
     LockerNpc = nullptr;
     _keeperSet = false;
+    LockerChanged();
 }
 
 void Lockers::OpenLocker(CrowActor* keeper)
@@ -88,6 +89,7 @@ void Lockers::OpenLocker(CrowActor* keeper)
     LockerIsClub = false;
     LockerRemote = false;
     RequestAllLockerChannels(keeper ? keeper->GlobId : 0);
+    LockerChanged();
     if (_session.Menu)
         _session.Menu->Open(MenuTab::Locker);
 }
@@ -101,6 +103,7 @@ void Lockers::OpenClubLocker(CrowActor* keeper)
         if (!page)
             page.emplace();
     _session.Send(ClubGetStorageMsg{});
+    LockerChanged();
     if (_session.Menu)
         _session.Menu->Open(MenuTab::Locker);
 }
@@ -121,6 +124,14 @@ void Lockers::CloseRemoteLockerSession(bool sendClose)
     if (sendClose)
         _session.Send(InvenStorageCloseMsg{});
     LockerRemote = false;
+    LockerChanged();
+}
+
+void Lockers::LockerChanged() const
+{
+    // The Inventory's pane offers to store while a locker is open.
+    _session.Mark(View::MenuLocker);
+    _session.Mark(View::MenuInventory);
 }
 
 bool Lockers::CheckLocker() const
@@ -368,7 +379,8 @@ void Lockers::OnGetStorageFb(const ReqGetStorageFbMsg& msg)
     _session.State.StorageMoney = msg.Money;
     if (msg.Page <= static_cast<uint32_t>(MaxPage))
         _session.State.Storage[msg.Page].emplace();
-    _session.RefreshMenu();
+    _session.Mark(View::MenuInventory);
+    _session.Mark(View::MenuLocker);
 }
 
 template <class M>
@@ -376,7 +388,8 @@ void Lockers::OnStorageInsert(const M& msg)
 {
     if (ItemList* page = PageFor(PagesOf(M::Club), msg.Page))
         Replace(*page, msg.Item, M::Club);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuInventory);
+    _session.Mark(View::MenuLocker);
 }
 
 template <class M>
@@ -384,7 +397,8 @@ void Lockers::OnStorageDelete(const M& msg)
 {
     if (ItemList* page = PageFor(PagesOf(M::Club), msg.Page))
         RemoveAt(*page, msg.X, msg.Y);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuInventory);
+    _session.Mark(View::MenuLocker);
 }
 
 template <class M>
@@ -394,7 +408,8 @@ void Lockers::OnStorageDelInsert(const M& msg)
         RemoveAt(*page, msg.X, msg.Y);
         Replace(*page, msg.Item, M::Club);
     }
-    _session.RefreshMenu();
+    _session.Mark(View::MenuInventory);
+    _session.Mark(View::MenuLocker);
 }
 
 template <class M>
@@ -403,7 +418,8 @@ void Lockers::OnStorageCount(const M& msg)
     if (ItemList* page = PageFor(PagesOf(M::Club), msg.Page))
         if (const auto item = At(*page, msg.X, msg.Y))
             item->Count = msg.Count;
-    _session.RefreshMenu();
+    _session.Mark(View::MenuInventory);
+    _session.Mark(View::MenuLocker);
 }
 
 void Lockers::OnStorageItemUpdate(const StorageItemUpdateMsg& msg)
@@ -414,28 +430,32 @@ void Lockers::OnStorageItemUpdate(const StorageItemUpdateMsg& msg)
             item->Disguise = msg.Disguise;
             item->Count = msg.Count;
         }
-    _session.RefreshMenu();
+    _session.Mark(View::MenuInventory);
+    _session.Mark(View::MenuLocker);
 }
 
 template <class M>
 void Lockers::OnStorageMoney(const M& msg)
 {
     (M::Club ? _session.State.ClubStorageMoney : _session.State.StorageMoney) = msg.Money;
-    _session.RefreshMenu();
+    _session.Mark(View::MenuInventory);
+    _session.Mark(View::MenuLocker);
 }
 
 void Lockers::OnStorageState(const StorageStateMsg& msg)
 {
     for (size_t i = 0; i < msg.Count; ++i)
         _session.State.StorageRented[i] = msg.Rented[i];
-    _session.RefreshMenu();
+    _session.Mark(View::MenuInventory);
+    _session.Mark(View::MenuLocker);
 }
 
 void Lockers::OnClubReset(const ClubStorageResetMsg&)
 {
     for (auto& page : _session.State.ClubStorage)
         page.reset();
-    _session.RefreshMenu();
+    _session.Mark(View::MenuInventory);
+    _session.Mark(View::MenuLocker);
 }
 
 } // namespace qel

@@ -68,6 +68,8 @@ public:
     static bool LockerUsable(const PlayerState& player, int32_t page);
 
 private:
+    /// Marks the screens that show the locker or offer to store in it.
+    void LockerChanged() const;
     using Pages = std::array<std::optional<ItemList>, PlayerState::LockerPages>;
 
     /// The page that an update names, made empty when it was never received; null for a page above 4.

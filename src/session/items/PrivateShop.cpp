@@ -221,6 +221,7 @@ void PrivateShop::CloseMyShop()
     state.MyShopTitle.reset();
     state.MyShop.clear();
     _permit.reset();
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 
@@ -298,6 +299,7 @@ bool PrivateShop::Browsing(uint32_t owner) const
 void PrivateShop::OnTitleFb(const PMarketTitleFbMsg& msg)
 {
     _session.State.MyShopTitle = msg.Title;
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 
@@ -317,6 +319,7 @@ void PrivateShop::OnRegItemFb(const PMarketRegItemFbMsg& msg)
     auto& shop = _session.State.MyShop;
     std::erase_if(shop, [&](const MyShopItem& held) { return held.SalePos == listing.SalePos; });
     AppendBounded(shop, MaxShopRows, listing);
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 
@@ -324,6 +327,7 @@ void PrivateShop::OnDisItemFb(const PMarketDisItemFbMsg& msg)
 {
     std::erase_if(_session.State.MyShop,
                   [pos = msg.SalePos](const MyShopItem& listing) { return listing.SalePos == pos; });
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 
@@ -338,6 +342,7 @@ void PrivateShop::OnMyShopOpenFb(const PMarketOpenFbMsg& msg)
             code >= 0 && static_cast<size_t>(code) < OpenShopText.size() ? static_cast<size_t>(code) : 0;
         _session.Say(OpenShopText[index].empty() ? OpenShopText[0] : OpenShopText[index]);
     }
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 
@@ -355,12 +360,14 @@ void PrivateShop::OnCloseBrd(const PMarketCloseBrdMsg& msg)
         state.MyShopTitle.reset();
         state.MyShop.clear();
         _session.Say("Your shop is closed.");
+        _session.Mark(View::MenuInventory);
         _session.RefreshMenu();
     }
     _marketTitles.erase(owner);
     if (Browsing(owner)) {
         _session.Get<NpcShops>().ShopItems.clear();
         _session.Say("That shop has closed.");
+        _session.Mark(View::MenuInventory);
         _session.RefreshMenu();
     }
 }
@@ -396,6 +403,7 @@ void PrivateShop::OnPMarketItem(const PMarketItemInfoBrdMsg& msg)
                          .Count = std::max(static_cast<int32_t>(msg.Count), 1),
                          .SalePos = pos,
                          .Price = msg.Price});
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 
@@ -410,6 +418,7 @@ void PrivateShop::OnPMarketUpdate(const PMarketItemUpdateBrdMsg& msg)
             return;
         listing->Num = count;
         listing->Sold = msg.Sold;
+        _session.Mark(View::MenuInventory);
         _session.RefreshMenu();
         return;
     }
@@ -423,6 +432,7 @@ void PrivateShop::OnPMarketUpdate(const PMarketItemUpdateBrdMsg& msg)
         wares.erase(ware);
     else
         ware->Count = count;
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 

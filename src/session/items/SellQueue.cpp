@@ -60,6 +60,7 @@ void SellQueue::Enqueue(const InvItem& item)
     // One entry a cell: whatever was queued there before has gone.
     std::erase_if(_sellQueue, [&](const Entry& e) { return e.X == item.X && e.Y == item.Y; });
     _sellQueue.push_back({item.X, item.Y, item.Id});
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 
@@ -87,6 +88,7 @@ void SellQueue::SellQueueToggle(const std::shared_ptr<InvItem>& item)
     }
     if (IsQueuedForSell(*item)) {
         std::erase_if(_sellQueue, [&](const Entry& e) { return e.X == item->X && e.Y == item->Y; });
+        _session.Mark(View::MenuInventory);
         _session.RefreshMenu();
         return;
     }
@@ -148,6 +150,7 @@ void SellQueue::SellQueueConfirm()
     if (_sellQueue.empty()) {
         // Every queued item has left its cell since: the marks go, and the player hears why nothing sold.
         _session.Say(StaleQueueText);
+        _session.Mark(View::MenuInventory);
         _session.RefreshMenu();
         return;
     }
@@ -160,6 +163,7 @@ void SellQueue::SellQueueClear()
         return;
     _sellQueue.clear();
     _sellHidden.clear();
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 
@@ -194,6 +198,7 @@ void SellQueue::SendSaleBulk(const std::vector<Entry>& cells, bool directOnly)
     }
     _session.Send(sale);
     _sellFbDeadline = Time::Game() + ResultSeconds;
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
     _session.Say(cells.size() == 1 ? std::string("Selling item…") : fmt::format("Selling {} item(s)…", cells.size()));
 }
@@ -255,6 +260,7 @@ void SellQueue::SellQueueFinish(std::optional<std::string> error)
         _session.Say(*error);
     else
         _session.Say(gain > 0 ? "+" + FormatGrouped(gain) + " gold" : std::string("Sale done."));
+    _session.Mark(View::MenuInventory);
     _session.RefreshMenu();
 }
 

@@ -95,7 +95,8 @@ void Trade::TradeAdd(const std::shared_ptr<InvItem>& item)
     state.TradeOurs.push_back(
         {.ItemId = item->Id, .Count = item->Count, .X = cell.X, .Y = cell.Y, .BagX = item->X, .BagY = item->Y});
     ClearAgree();
-    _session.RefreshMenu();
+    _session.Mark(View::MenuInventory);
+    _session.Mark(View::MenuTrade);
 }
 
 void Trade::TradeRemove(const TradeSlot& slot)
@@ -106,7 +107,8 @@ void Trade::TradeRemove(const TradeSlot& slot)
     _session.Send(TradeItemRemoveMsg{.X = static_cast<uint16_t>(slot.X), .Y = static_cast<uint16_t>(slot.Y)});
     RemoveAt(state.TradeOurs, slot.X, slot.Y);
     ClearAgree();
-    _session.RefreshMenu();
+    _session.Mark(View::MenuInventory);
+    _session.Mark(View::MenuTrade);
 }
 
 void Trade::TradeSetMoney(int64_t gold)
@@ -118,7 +120,8 @@ void Trade::TradeSetMoney(int64_t gold)
     _session.Send(TradeMoneyMsg{.Gold = gold});
     state.TradeMoney = gold;
     ClearAgree();
-    _session.RefreshMenu();
+    _session.Mark(View::MenuInventory);
+    _session.Mark(View::MenuTrade);
 }
 
 void Trade::TradeLock()
@@ -128,7 +131,8 @@ void Trade::TradeLock()
     _session.Send(TradeLockMsg{});
     _session.State.TradeLocked = true;
     _session.Say("Trade locked. Agree when they lock too.");
-    _session.RefreshMenu();
+    _session.Mark(View::MenuInventory);
+    _session.Mark(View::MenuTrade);
 }
 
 void Trade::TradeAgree()
@@ -149,7 +153,8 @@ void Trade::TradeAgree()
         return;
     }
     _session.Send(TradeAgreeMsg{});
-    _session.RefreshMenu();
+    _session.Mark(View::MenuInventory);
+    _session.Mark(View::MenuTrade);
 }
 
 void Trade::TradeCancel()
@@ -211,8 +216,8 @@ void Trade::EndTrade(const std::string& text)
     MenuPort* menu = _session.Menu;
     if (menu && menu->IsOpen() && menu->CurrentTab() == MenuTab::Trade)
         menu->Open(MenuTab::Inventory);
-    else
-        _session.RefreshMenu();
+    _session.Mark(View::MenuInventory);
+    _session.Mark(View::MenuTrade);
 }
 
 void Trade::ClearAgree()
@@ -287,7 +292,8 @@ void Trade::OnAgreeTar(const TradeAgreeTarMsg& msg)
     default:
         break;
     }
-    _session.RefreshMenu();
+    _session.Mark(View::MenuInventory);
+    _session.Mark(View::MenuTrade);
 }
 
 void Trade::OnLockTar(const TradeLockTarMsg& msg)
@@ -296,7 +302,8 @@ void Trade::OnLockTar(const TradeLockTarMsg& msg)
     if (!SideOf(msg.Side, own))
         return;
     (own ? _session.State.TradeLocked : _session.State.TradeTheyLocked) = msg.Code == 0;
-    _session.RefreshMenu();
+    _session.Mark(View::MenuInventory);
+    _session.Mark(View::MenuTrade);
 }
 
 void Trade::OnMoneyTar(const TradeMoneyTarMsg& msg)
@@ -306,7 +313,8 @@ void Trade::OnMoneyTar(const TradeMoneyTarMsg& msg)
         return;
     (own ? _session.State.TradeMoney : _session.State.TradeTheirMoney) = msg.Gold;
     ClearAgree();
-    _session.RefreshMenu();
+    _session.Mark(View::MenuInventory);
+    _session.Mark(View::MenuTrade);
 }
 
 void Trade::OnItemRegistTar(const TradeItemRegistTarMsg& msg)
@@ -336,7 +344,8 @@ void Trade::OnItemRegistTar(const TradeItemRegistTarMsg& msg)
     RemoveAt(*side, slot.X, slot.Y);
     side->push_back(slot);
     ClearAgree();
-    _session.RefreshMenu();
+    _session.Mark(View::MenuInventory);
+    _session.Mark(View::MenuTrade);
 }
 
 void Trade::OnItemRemoveTar(const TradeItemRemoveTarMsg& msg)
@@ -347,7 +356,8 @@ void Trade::OnItemRemoveTar(const TradeItemRemoveTarMsg& msg)
         return;
     RemoveAt(*side, msg.X, msg.Y);
     ClearAgree();
-    _session.RefreshMenu();
+    _session.Mark(View::MenuInventory);
+    _session.Mark(View::MenuTrade);
 }
 
 void Trade::OnCompleteTar(const TradeCompleteTarMsg&)

@@ -32,6 +32,7 @@ void WornSync::StatsStale() const
 {
     // What is worn changes the figures; the stale stats redraw the menu and the inspect window.
     _session.Get<Inspect>().InvalidateSelfStats();
+    _session.Mark(View::MenuCharacter);
 }
 
 void WornSync::SetWorn(int slot, uint32_t id, uint32_t disguise, uint8_t grade, std::optional<Bytes> record)
@@ -103,7 +104,7 @@ void WornSync::OnPutonDrugUpdate(const PutonDrugUpdateMsg& msg)
         if (_session.Menu)
             _session.Menu->NotifyProtectCharge(msg.Count);
     } else {
-        _session.RefreshMenu();
+        _session.Mark(View::MenuCharacter);
     }
 }
 

@@ -17,7 +17,19 @@ public:
     /// The tab whose screen it feeds, and the view whose mark makes it present.
     virtual MenuTab Tab() const = 0;
     virtual View Marked() const = 0;
+    /// Whether the frame's marks call for a new model: its own view's, and those of the parts it shares with
+    /// others (the bag, the HUD's gauges).
+    virtual bool Follows(const ViewMarks& changed) const { return changed.Has(Marked()); }
     virtual void Present(MenuPort& menu) = 0;
+};
+
+/// A presenter whose screen draws the bag beside its own part: it presents on the bag's mark as on its own.
+class BagScreenPresenter : public MenuPresenter {
+public:
+    bool Follows(const ViewMarks& changed) const override
+    {
+        return changed.Has(Marked()) || changed.Has(View::MenuBag);
+    }
 };
 
 } // namespace qel

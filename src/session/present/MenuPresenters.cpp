@@ -2,14 +2,26 @@
 
 #include "base/Log.h"
 #include "session/SessionContext.h"
+#include "session/present/CharacterMenuPresenter.h"
+#include "session/present/InventoryMenuPresenter.h"
+#include "session/present/ItemBankMenuPresenter.h"
+#include "session/present/LockerMenuPresenter.h"
 #include "session/present/MenuPresenter.h"
 #include "session/present/QuestsMenuPresenter.h"
+#include "session/present/StatsMenuPresenter.h"
+#include "session/present/TradeMenuPresenter.h"
 
 namespace qel {
 
 MenuPresenters::MenuPresenters(SessionContext& session) : _session(session)
 {
     _presenters.push_back(std::make_unique<QuestsMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<InventoryMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<CharacterMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<StatsMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<TradeMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<LockerMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<ItemBankMenuPresenter>(session));
 }
 
 MenuPresenters::~MenuPresenters() = default;
@@ -20,7 +32,7 @@ void MenuPresenters::Present(const ViewMarks& changed)
     if (!menu)
         return;
     for (const auto& presenter : _presenters) {
-        if (!changed.Has(presenter->Marked()))
+        if (!presenter->Follows(changed))
             continue;
         // One screen that cannot be fed costs only itself.
         try {

@@ -226,6 +226,7 @@ void Inspect::Send(uint32_t gaeaId) const
 void Inspect::Show(std::shared_ptr<InspectInfo> info)
 {
     _inspected = std::move(info);
+    _session.Mark(View::MenuStats);
     _session.RefreshMenu();
     if (!_session.Hud.Get())
         return;
@@ -235,6 +236,7 @@ void Inspect::Show(std::shared_ptr<InspectInfo> info)
 
 void Inspect::Refresh()
 {
+    _session.Mark(View::MenuStats);
     _session.RefreshMenu();
     _session.Mark(View::Inspect);
 }

@@ -196,6 +196,8 @@ void PlayerBroadcasts::OnPutonChange(const PutonChangeMsg& msg)
 {
     _session.Worn.UseArmSub = msg.UseArmSub;
     _session.EquipDirty = true;
+    // The Character tab's left-hand cell follows the set in hand.
+    _session.Mark(View::MenuCharacter);
     _session.Say(msg.UseArmSub ? "Switched to your second weapon set." : "Switched to your main weapon set.");
 }
 

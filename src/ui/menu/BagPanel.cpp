@@ -1,26 +1,15 @@
 #include "ui/menu/BagPanel.h"
 
-#include "base/RichText.h"
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
 #include "model/Bag.h"
 #include "model/InvItem.h"
-#include "model/WornTable.h"
-#include "session/items/Costumes.h"
-#include "session/items/Equipping.h"
-#include "session/items/ItemUse.h"
-#include "session/items/Lockers.h"
-#include "session/items/SellQueue.h"
-#include "session/items/SplitDrop.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Prompts.h"
 #include "ui/kit/IconAtlas.h"
 #include "ui/kit/ItemDragSource.h"
 #include "ui/kit/ItemDropZone.h"
 #include "ui/kit/UiKit.h"
 #include "ui/menu/GameMenu.h"
-#include "ui/menu/MenuLive.h"
 #include "ui/menu/MenuParts.h"
 
 #include <cmath>
@@ -35,39 +24,13 @@ const Color Count = UiKit::Hex("F1C232");
 
 } // namespace
 
-BagPanel::Map BagPanel::Items(const PlayerState& state)
+void BagPanel::PagedBag(GameMenu& menu, const BagMenuModel& bag, RectTransform& content, float x, float y, float w,
+                        float h, const Options& options)
 {
-    const SessionContext* live = MenuLive::Session();
-    Map map;
-    for (const auto& item : state.Inventory) {
-        if (!item || (live && live->Get<SellQueue>().IsSellHidden(*item)))
-            continue;
-        if (item->X >= 0 && item->X < Bag::BagColumns && item->Y >= 0 && item->Y < Bag::BagMaxRows)
-            map.emplace(CellKey(item->X, item->Y), item);
-    }
-    return map;
-}
-
-int BagPanel::UsableRows(const PlayerState& state)
-{
-    return MenuLive::Session() ? Bag::UsableBagRows(state) : Bag::BagDefRows;
-}
-
-void BagPanel::MoveTo(const std::shared_ptr<InvItem>& item, int zoneId)
-{
-    if (SessionContext* live = MenuLive::Session())
-        live->Get<Lockers>().MoveBagItem(item, zoneId % 100, zoneId / 100);
-}
-
-void BagPanel::PagedBag(GameMenu& menu, RectTransform& content, float x, float y, float w, float h,
-                        const Options& options)
-{
-    const PlayerState& state = menu.State();
-    const int usable = UsableRows(state);
+    const int usable = bag.UsableRows;
     int& page = menu.BagPage();
     if (page < 0 || page >= Pages)
         page = 0;
-    const Map items = Items(state);
 
     RectTransform& side = UiKit::Panel(content, "BagSide", 6, Color{0.05f, 0.045f, 0.04f, 0.72f}, UiKit::GoldLineFaint);
     UiKit::Place(side, TL, x, y, w, h);
@@ -108,9 +71,9 @@ void BagPanel::PagedBag(GameMenu& menu, RectTransform& content, float x, float y
             const int row = page * PageRows + r;
             for (int c = 0; c < Bag::BagColumns; ++c) {
                 const bool open = row < usable;
-                const auto found = open ? items.find(CellKey(c, row)) : items.end();
-                const std::shared_ptr<InvItem> item = found != items.end() ? found->second : nullptr;
-                const bool marked = item && options.Marked && options.Marked(*item);
+                const BagMenuModel::Cell* found = open ? bag.At(c, row) : nullptr;
+                const std::shared_ptr<InvItem> item = found ? found->Item : nullptr;
+                const bool marked = item && options.MarkQueued && found->Queued;
                 Color fill{0.03f, 0.03f, 0.035f, 0.9f}, line{0.2f, 0.2f, 0.22f, 0.5f};
                 if (marked)
                     fill = {0.28f, 0.12f, 0.1f, 0.95f}, line = {0.85f, 0.45f, 0.35f, 0.95f};
@@ -149,67 +112,17 @@ void BagPanel::PagedBag(GameMenu& menu, RectTransform& content, float x, float y
                         if (onTap)
                             onTap(item);
                     },
-                    [item, onDrop = options.OnDrop](ItemDropZone& zone) {
-                        if (zone.Kind == "bag_cell")
-                            MoveTo(item, zone.Id);
-                        else if (onDrop)
+                    [item, onMove = options.OnMove, onDrop = options.OnDrop](ItemDropZone& zone) {
+                        if (zone.Kind == "bag_cell") {
+                            if (onMove)
+                                onMove(item, zone.Id % 100, zone.Id / 100);
+                        } else if (onDrop)
                             onDrop(item, zone);
                     },
                     {});
             }
         }
     });
-}
-
-void BagPanel::ShowBagItemActions(const std::shared_ptr<InvItem>& item)
-{
-    SessionContext* live = MenuLive::Session();
-    GameHud* hud = MenuLive::Hud();
-    if (!live || !item || !hud)
-        return;
-    const ItemInfo* info = item->Info();
-    const bool droppable = live->Get<SplitDrop>().CanDrop(item.get());
-    ItemInfoWindow::Actions actions;
-    auto drop = [item] {
-        if (SessionContext* s = MenuLive::Session())
-            s->Get<SplitDrop>().DropItem(item);
-    };
-    auto equip = [item] {
-        if (SessionContext* s = MenuLive::Session())
-            s->Get<Equipping>().EquipItem(item, -1);
-    };
-    auto bind = [item] {
-        if (SessionContext* s = MenuLive::Session())
-            s->Get<Costumes>().ChooseCostumeTarget(item);
-    };
-    if (Costumes::IsCostume(info)) {
-        if (droppable) {
-            hud->Ask().ShowActions(RichText::Escape(item->DisplayName()),
-                                   {{"Equip", equip}, {"Bind to gear", bind}, {"Drop", std::move(drop)}});
-            return;
-        }
-        actions.ActionLabel = "Equip";
-        actions.OnAction = equip;
-        actions.AltLabel = "Bind to gear";
-        actions.OnAlt = bind;
-    } else if (WornTable::IsEquipment(info)) {
-        actions.ActionLabel = "Equip";
-        actions.OnAction = equip;
-        if (droppable)
-            actions.AltLabel = "Drop", actions.OnAlt = drop;
-    } else if (ItemUse::IsUsable(info)) {
-        actions.ActionLabel = "Use";
-        actions.OnAction = [item] {
-            if (SessionContext* s = MenuLive::Session())
-                s->Get<ItemUse>().UseItem(item);
-        };
-        if (droppable)
-            actions.AltLabel = "Drop", actions.OnAlt = drop;
-    } else if (droppable) {
-        actions.ActionLabel = "Drop";
-        actions.OnAction = drop;
-    }
-    hud->ShowItemInfo(item, std::move(actions), &live->State);
 }
 
 } // namespace qel

@@ -3,19 +3,12 @@
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
-#include "gamedata/ItemInfo.h"
-#include "model/InvItem.h"
-#include "model/WornTable.h"
-#include "session/core/OwnAvatar.h"
-#include "session/items/Equipping.h"
-#include "ui/hud/GameHud.h"
 #include "ui/kit/IconAtlas.h"
 #include "ui/kit/ItemDragSource.h"
 #include "ui/kit/ItemDropZone.h"
 #include "ui/kit/UiKit.h"
 #include "ui/menu/BagPanel.h"
 #include "ui/menu/GameMenu.h"
-#include "ui/menu/MenuLive.h"
 
 #include <fmt/format.h>
 
@@ -24,43 +17,44 @@ namespace qel {
 namespace {
 
 constexpr Vec2 TL{0, 1};
-/// The charm that keeps gear from vanishing shows its charges like ammunition shows its rounds.
-constexpr uint32_t AntiDisappearType = 43;
-constexpr int LeftHand = 6;
 
 } // namespace
 
+void CharacterScreen::Present(CharacterMenuModel model)
+{
+    _model = std::move(model);
+    if (_menu.IsOpen() && _menu.ShownTab() == GameMenu::Tab::Character)
+        _menu.Refresh();
+}
+
 void CharacterScreen::Build(RectTransform& content)
 {
-    SessionContext* live = MenuLive::Session();
     UiKit::Place(UiKit::Image(content, "Silhouette", UiKit::Rounded(30), {0.91f, 0.76f, 0.42f, 0.06f}).Layout(), TL,
                  202, 70, 68, 188);
-    for (const Slot& entry : Slots) {
+    for (size_t i = 0; i < std::size(Slots); ++i) {
+        const Slot& entry = Slots[i];
+        const CharacterMenuModel::Worn* worn = i < _model.Cells.size() ? &_model.Cells[i] : nullptr;
         RectTransform& cell =
             UiKit::Panel(content, fmt::format("Equip_{}", entry.Label), 6, UiKit::SlotFill, UiKit::GoldLine);
         UiKit::Place(cell, TL, entry.X, entry.Y, 48, 48);
-        const int slot = entry.Slot == LeftHand && live ? live->Get<OwnAvatar>().ActiveLeftSlot() : entry.Slot;
-        const ItemInfo* info = live ? live->Get<OwnAvatar>().WornItemInfo(slot) : nullptr;
+        const int slot = worn ? worn->Slot : entry.Slot;
+        const ItemInfo* info = worn ? worn->Info : nullptr;
         SpritePtr icon = IconAtlas::ForItem(info);
         if (icon) {
             ImageWidget& image = UiKit::Image(cell, "Icon", icon, Color::White);
             image.SetPreserveAspect(true);
             UiKit::Fill(image.Layout(), 4);
         }
-        if (live) {
-            if (const int grade = live->Get<OwnAvatar>().WornGrade(slot); grade > 0)
-                UiKit::Place(
-                    UiKit::Label(cell, "Grade", fmt::format("+{}", grade), 8, UiKit::Gold, TextAnchor::UpperLeft, true)
-                        .Layout(),
-                    TL, 2, 1, 44, 12);
-            const std::shared_ptr<InvItem> worn = live->Get<OwnAvatar>().WornInvItem(slot);
-            const ItemInfo* wornInfo = worn ? worn->Info() : nullptr;
-            if (wornInfo && (wornInfo->ItemType == AntiDisappearType || WornTable::IsAmmo(wornInfo)) && worn->Count > 0)
-                UiKit::Fill(UiKit::Label(cell, "Count", std::to_string(worn->Count), 8, UiKit::Hex("F1C232"),
-                                         TextAnchor::LowerRight, true)
-                                .Layout(),
-                            3);
-        }
+        if (worn && worn->Grade > 0)
+            UiKit::Place(UiKit::Label(cell, "Grade", fmt::format("+{}", worn->Grade), 8, UiKit::Gold,
+                                      TextAnchor::UpperLeft, true)
+                             .Layout(),
+                         TL, 2, 1, 44, 12);
+        if (worn && worn->Count > 0)
+            UiKit::Fill(UiKit::Label(cell, "Count", std::to_string(worn->Count), 8, UiKit::Hex("F1C232"),
+                                     TextAnchor::LowerRight, true)
+                            .Layout(),
+                        3);
         UiKit::Place(UiKit::Label(content, fmt::format("Cap_{}", entry.Label), std::string(entry.Label), 8,
                                   UiKit::Hex("D6D6D6"), TextAnchor::MiddleCenter)
                          .Layout(),
@@ -69,27 +63,10 @@ void CharacterScreen::Build(RectTransform& content)
         if (!info)
             continue;
         ItemDragSource::Bind(
-            cell, icon,
-            [slot] {
-                SessionContext* s = MenuLive::Session();
-                GameHud* hud = MenuLive::Hud();
-                const std::shared_ptr<InvItem> worn = s ? s->Get<OwnAvatar>().WornInvItem(slot) : nullptr;
-                if (!hud || !worn)
-                    return;
-                hud->ShowItemInfo(worn,
-                                  {.ActionLabel = "Take off",
-                                   .OnAction =
-                                       [slot] {
-                                           if (SessionContext* now = MenuLive::Session())
-                                               now->Get<Equipping>().UnequipSlot(slot);
-                                       }},
-                                  &s->State);
-            },
-            [slot](ItemDropZone& zone) {
-                if (zone.Kind != "bag" && zone.Kind != "bag_cell")
-                    return;
-                if (SessionContext* s = MenuLive::Session())
-                    s->Get<Equipping>().UnequipSlot(slot);
+            cell, icon, [this, slot] { WornTapped(slot); },
+            [this, slot](ItemDropZone& zone) {
+                if (zone.Kind == "bag" || zone.Kind == "bag_cell")
+                    TakeOffDropped(slot);
             },
             {});
     }
@@ -97,15 +74,14 @@ void CharacterScreen::Build(RectTransform& content)
                               UiKit::TextDim)
                      .Layout(),
                  TL, 8, 292, 453, 18);
-    BagPanel::PagedBag(_menu, content, 469, 4, 304, 308,
-                       {.OnDrop =
-                            [](const std::shared_ptr<InvItem>& item, ItemDropZone& zone) {
-                                if (zone.Kind != "equip")
-                                    return;
-                                if (SessionContext* s = MenuLive::Session())
-                                    s->Get<Equipping>().EquipItem(item, zone.Id);
+    BagPanel::PagedBag(_menu, _model.Bag, content, 469, 4, 304, 308,
+                       {.OnMove = [this](const Item& item, int column, int row) { MovedInBag(item, column, row); },
+                        .OnDrop =
+                            [this](const Item& item, ItemDropZone& zone) {
+                                if (zone.Kind == "equip")
+                                    EquipDropped(item, zone.Id);
                             },
-                        .OnTap = BagPanel::ShowBagItemActions,
+                        .OnTap = [this](const Item& item) { BagItemTapped(item); },
                         .Stretch = true});
 }
 

@@ -18,6 +18,7 @@
 #include "session/items/Remodel.h"
 #include "session/items/SellQueue.h"
 #include "session/items/Trade.h"
+#include "session/present/BagMenu.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Prompts.h"
 #include "ui/kit/ItemDragSource.h"
@@ -67,6 +68,9 @@ void AddShadow(TextLabel& label)
 GameMenu::GameMenu(SceneObject& object, PlayerState& state) : Component(object), _state(state)
 {
     EachFrame(Phase::Logic, [this] { FrameStep(); });
+    // Once more after the session's presenters, which run late in the frame: a screen handed a new model shows
+    // it in the same frame.
+    EachFrame(Phase::LateWidgets, [this] { FrameStep(); });
 }
 
 GameMenu::~GameMenu() = default;
@@ -80,7 +84,7 @@ GameMenu& GameMenu::Create(PlayerState& state)
     GameMenu& menu = root.Object().Add<GameMenu>(state);
     menu.BuildFrame(root);
     menu.SetScreen(Tab::Settings, std::make_unique<SettingsScreen>(menu));
-    menu.SetScreen(Tab::Stats, std::make_unique<StatsScreen>(state));
+    menu.SetScreen(Tab::Stats, std::make_unique<StatsScreen>(menu));
     menu.SetScreen(Tab::Character, std::make_unique<CharacterScreen>(menu));
     menu.SetScreen(Tab::Inventory, std::make_unique<InventoryScreen>(menu));
     menu.SetScreen(Tab::Skills, std::make_unique<SkillsScreen>(menu));
@@ -183,7 +187,7 @@ void GameMenu::OpenTab(Tab tab)
 void GameMenu::Show(Tab tab)
 {
     Building(tab);
-    _pendingRefresh = false;
+    _pendingRefresh = _pendingHeader = false;
     const bool redraw = _built && tab == _tab;
     if (redraw)
         _scrolls.SaveScrolls(*_content, tab, _resetVerticalScroll);
@@ -269,6 +273,22 @@ void GameMenu::Refresh()
         _pendingRefresh = true;
 }
 
+void GameMenu::StateChanged()
+{
+    if (!IsOpen())
+        return;
+    if (!ShowsModel()) {
+        Refresh();
+        return;
+    }
+    _pendingHeader = true;
+}
+
+bool GameMenu::ShowsModel() const
+{
+    return dynamic_cast<const MenuScreenView*>(ScreenOf(_tab)) != nullptr;
+}
+
 UpgradeScreen& GameMenu::Upgrade() const
 {
     return static_cast<UpgradeScreen&>(*ScreenOf(Tab::Upgrade));
@@ -328,6 +348,11 @@ void GameMenu::FrameStep()
 {
     if (_pendingRefresh && IsOpen() && !IsListDragged())
         Show(_tab);
+    if (_pendingHeader && IsOpen()) {
+        BuildSubTabs(MenuTabs::GroupOf(_tab));
+        RefreshHeader();
+    }
+    _pendingHeader = false;
 }
 
 bool GameMenu::ChipVisible(Tab tab) const
@@ -430,6 +455,17 @@ void MenuLive::Say(std::string_view text)
 {
     if (GameHud* hud = Hud())
         hud->AddSystem(text);
+}
+
+BagMenuModel MenuLive::Bag(const PlayerState& state)
+{
+    return BagMenu::Of(state, Session());
+}
+
+void MenuLive::MoveInBag(const std::shared_ptr<InvItem>& item, int column, int row)
+{
+    if (SessionContext* live = Session())
+        live->Get<Lockers>().MoveBagItem(item, column, row);
 }
 
 } // namespace qel

@@ -59,6 +59,7 @@ public:
     MenuTab CurrentTab() const override { return static_cast<MenuTab>(_tab); }
     /// Marks the shown screen stale; the frame step rebuilds it once, after any list drag has ended.
     void Refresh() override;
+    void StateChanged() override;
     // The Upgrade screen's slots follow the session's refine.
     void NotifyGrindGearDestroyed() override;
     void NotifyProtectCharge(int charges) override;
@@ -96,6 +97,8 @@ private:
     void BuildFrame(RectTransform& root);
     void BuildSubTabs(int group);
     void RefreshHeader();
+    /// Whether the shown screen is drawn from a model rather than built from the session.
+    bool ShowsModel() const;
     void ClearContent();
     void FrameStep();
     UpgradeScreen& Upgrade() const;
@@ -112,6 +115,8 @@ private:
     ScrollMemory _scrolls;
     bool _resetVerticalScroll = false;
     bool _pendingRefresh = false;
+    /// The header and the chips wait to be drawn again over a screen drawn from a model.
+    bool _pendingHeader = false;
     bool _built = false;
     int _rebuilds = 0;
     int _bagPage = 0;

@@ -45,11 +45,6 @@ bool SameOffer(const ShopOffer& a, const ShopOffer& b)
     return a.PurKey == b.PurKey && a.ItemId == b.ItemId;
 }
 
-bool SameEntry(const BankItem& a, const BankItem& b)
-{
-    return a.PurKey == b.PurKey && a.ItemId == b.ItemId && a.X == b.X && a.Y == b.Y;
-}
-
 std::string Balance(int64_t points)
 {
     return points < 0 ? std::string("-") : FormatGrouped(points);
@@ -62,18 +57,6 @@ void IconIn(RectTransform& box, const ItemInfo* info, float inset)
         image.SetPreserveAspect(true);
         UiKit::Fill(image.Layout(), inset);
     }
-}
-
-void Take(const BankItem& entry)
-{
-    SessionContext* s = MenuLive::Session();
-    if (!s)
-        return;
-    // The tap may come after the list changed: take the entry that is still there.
-    const auto& bank = s->State.ItemBank;
-    const auto it = std::ranges::find_if(bank, [&](const BankItem& b) { return SameEntry(b, entry); });
-    if (it != bank.end())
-        s->Get<ItemBank>().TakeFromBank(&*it);
 }
 
 } // namespace
@@ -247,27 +230,22 @@ void ItemShopScreen::ItemCard(RectTransform& content, const ShopOffer& offer)
     });
 }
 
+void ItemBankScreen::Present(ItemBankMenuModel model)
+{
+    _model = std::move(model);
+    if (_menu.IsOpen() && _menu.ShownTab() == GameMenu::Tab::ItemBank)
+        _menu.Refresh();
+}
+
 void ItemBankScreen::Build(RectTransform& content)
 {
-    const PlayerState& state = _menu.State();
-    const bool live = MenuLive::Session() != nullptr;
     UiKit::Place(UiKit::Label(content, "Hint",
                               "Drag items from Item Bank to your Inventory, or select and tap Take to Bag.", 7.5f,
                               UiKit::TextDim)
                      .Layout(),
                  TL, 10, 2, 600, 18);
-    std::vector<BankItem> entries = state.ItemBank;
-    std::ranges::stable_sort(entries, [](const BankItem& a, const BankItem& b) {
-        return std::pair{a.Y, a.X} < std::pair{b.Y, b.X};
-    });
-    const BankItem* selected = nullptr;
-    if (_selectedBank)
-        if (const auto it =
-                std::ranges::find_if(entries, [&](const BankItem& b) { return SameEntry(b, *_selectedBank); });
-            it != entries.end())
-            selected = &*it;
-    if (!selected && !entries.empty())
-        selected = &entries.front();
+    const std::vector<BankItem>& entries = _model.Entries;
+    const BankItem* selected = _model.Picked ? &entries[_model.Picked->Index] : nullptr;
     _selectedBank = selected ? std::optional<BankItem>(*selected) : std::nullopt;
 
     RectTransform& side = UiKit::Panel(content, "BankSide", 6, SideFill, UiKit::GoldLineFaint);
@@ -278,10 +256,7 @@ void ItemBankScreen::Build(RectTransform& content)
                               TextAnchor::MiddleRight)
                      .Layout(),
                  TL, 110, 3, 122, 18);
-    MenuParts::ActionButton(side, "Refresh", "Refresh", 238, 3, 68, 18, live, [] {
-        if (SessionContext* s = MenuLive::Session())
-            s->Get<ItemBank>().RefreshItemBank();
-    });
+    MenuParts::ActionButton(side, "Refresh", "Refresh", 238, 3, 68, 18, _model.Live, [this] { RefreshTapped(); });
     UiKit::Place(UiKit::Image(side, "Rule", UiKit::Rounded(0), UiKit::GoldLineFaint).Layout(), TL, 6, 24, 302, 1);
     const size_t rows = std::max<size_t>(5, (entries.size() + 5) / 6);
     RectTransform* list = nullptr;
@@ -309,9 +284,9 @@ void ItemBankScreen::Build(RectTransform& content)
                 _selectedBank = copy;
                 _menu.Show(GameMenu::Tab::ItemBank);
             },
-            [copy](ItemDropZone& zone) {
+            [this, copy](ItemDropZone& zone) {
                 if (zone.Kind == "bag" || zone.Kind == "bag_cell")
-                    Take(copy);
+                    TakeTapped(copy);
             },
             {});
     }
@@ -319,36 +294,39 @@ void ItemBankScreen::Build(RectTransform& content)
         UiKit::Fill(
             UiKit::Label(side, "Empty", "Your item bank is empty.", 9.5f, UiKit::TextDim, TextAnchor::MiddleCenter)
                 .Layout());
-    BagPanel::PagedBag(_menu, content, 332, 22, 264, 286, {.OnTap = BagPanel::ShowBagItemActions});
-    BuildDetail(content, selected, live);
+    BagPanel::PagedBag(
+        _menu, _model.Bag, content, 332, 22, 264, 286,
+        {.OnMove = [this](const std::shared_ptr<InvItem>& item, int column, int row) { MovedInBag(item, column, row); },
+         .OnTap = [this](const std::shared_ptr<InvItem>& item) { BagItemTapped(item); }});
+    BuildDetail(content);
 }
 
-void ItemBankScreen::BuildDetail(RectTransform& content, const BankItem* entry, bool live)
+void ItemBankScreen::BuildDetail(RectTransform& content)
 {
     RectTransform& side = UiKit::Panel(content, "BankDetail", 6, SideFill, UiKit::GoldLineFaint);
     UiKit::Place(side, TL, 604, 22, 167, 286);
     UiKit::Place(UiKit::Label(side, "Title", "Selected Item", 9.5f, UiKit::Gold, TextAnchor::MiddleLeft, true).Layout(),
                  TL, 8, 3, 150, 18);
     UiKit::Place(UiKit::Image(side, "Rule", UiKit::Rounded(0), UiKit::GoldLineFaint).Layout(), TL, 6, 24, 155, 1);
-    if (!entry) {
+    if (!_model.Picked) {
         TextLabel& hint = UiKit::Label(side, "Hint", "Select an item or drag it into your Inventory.", 8,
                                        UiKit::TextDim, TextAnchor::MiddleCenter);
         hint.SetWrap(true);
         UiKit::Place(hint.Layout(), TL, 8, 30, 151, 240);
         return;
     }
-    const ItemInfo* info = entry->Info();
+    const BankItem& entry = _model.Entries[_model.Picked->Index];
+    const ItemInfo* info = entry.Info();
     RectTransform& box = UiKit::Panel(side, "IconBox", 5, UiKit::SlotFill, UiKit::GoldLine);
     UiKit::Place(box, TL, 8, 32, 42, 42);
     IconIn(box, info, 4);
-    const std::string name = info && !info->Name().empty() ? info->Name() : IdName(entry->ItemId);
-    TextLabel& label = UiKit::Label(side, "Name", RichText::Escape(name), 8.5f, ItemTooltip::LevelColor(info),
+    TextLabel& label = UiKit::Label(side, "Name", _model.Picked->Name, 8.5f, ItemTooltip::LevelColor(info),
                                     TextAnchor::UpperLeft, true);
     label.SetWrap(true);
     UiKit::Place(label.Layout(), TL, 56, 34, 103, 36);
-    UiKit::DetailText(side, 8, 80, 151, 160, info ? ItemText::FormatItemDetail(info, nullptr, MenuLive::Player()) : "",
-                      7.5f);
-    MenuParts::ActionButton(side, "Take", "Take to Bag", 8, 248, 151, 30, live, [copy = *entry] { Take(copy); });
+    UiKit::DetailText(side, 8, 80, 151, 160, _model.Picked->Detail, 7.5f);
+    MenuParts::ActionButton(side, "Take", "Take to Bag", 8, 248, 151, 30, _model.Live,
+                            [this, copy = entry] { TakeTapped(copy); });
 }
 
 } // namespace qel

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "base/Signal.h"
 #include "model/PlayerRecords.h"
+#include "session/present/ItemBankMenuView.h"
 #include "ui/menu/MenuScreen.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +16,7 @@
 namespace qel {
 
 class GameMenu;
+struct InvItem;
 
 /// The premium item shop: point balances, category chips, the offers of the chosen category and a detail card
 /// whose button buys the offer into the item bank.
@@ -45,15 +49,26 @@ private:
 };
 
 /// The item bank beside the bag: bought items wait there until dragged or taken into the bag.
-class ItemBankScreen : public MenuScreen {
+class ItemBankScreen : public MenuScreen, public ItemBankMenuView {
 public:
     explicit ItemBankScreen(GameMenu& menu) : _menu(menu) {}
     void Build(RectTransform& content) override;
+    void Present(ItemBankMenuModel model) override;
+    std::optional<BankItem> PickedEntry() const override { return _selectedBank; }
+
+    /// Ask the server for the bank's list again.
+    Signal<> RefreshTapped;
+    /// Take the entry into the bag.
+    Signal<BankItem> TakeTapped;
+    /// A bag item was tapped: offer what it can do.
+    Signal<std::shared_ptr<InvItem>> BagItemTapped;
+    Signal<std::shared_ptr<InvItem>, int, int> MovedInBag;
 
 private:
-    void BuildDetail(RectTransform& content, const BankItem* entry, bool live);
+    void BuildDetail(RectTransform& content);
 
     GameMenu& _menu;
+    ItemBankMenuModel _model;
     std::optional<BankItem> _selectedBank;
 };
 

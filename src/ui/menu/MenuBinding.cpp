@@ -1,13 +1,75 @@
 #include "ui/menu/MenuBinding.h"
 
+#include "combat/SkillBar.h"
 #include "engine/scene/SceneObject.h"
+#include "gamedata/ItemInfo.h"
+#include "model/InvItem.h"
+#include "session/AskPort.h"
 #include "session/SessionContext.h"
+#include "session/combat/ProgressionMessages.h"
+#include "session/combat/QuickSlots.h"
+#include "session/core/OwnAvatar.h"
+#include "session/items/BagSync.h"
+#include "session/items/Costumes.h"
+#include "session/items/Equipping.h"
+#include "session/items/ItemBank.h"
+#include "session/items/ItemCards.h"
+#include "session/items/ItemTools.h"
+#include "session/items/ItemUse.h"
+#include "session/items/Lockers.h"
+#include "session/items/PrivateShop.h"
+#include "session/items/SplitDrop.h"
+#include "session/items/Trade.h"
 #include "session/present/MenuPresenters.h"
+#include "session/present/WhileAlive.h"
+#include "session/social/Chat.h"
+#include "session/social/Inspect.h"
 #include "session/social/Quests.h"
+#include "ui/hud/GameHud.h"
+#include "ui/menu/BagItemActions.h"
+#include "ui/menu/CharacterScreen.h"
 #include "ui/menu/GameMenu.h"
+#include "ui/menu/InventoryScreen.h"
+#include "ui/menu/ItemBankScreens.h"
+#include "ui/menu/LockerScreen.h"
 #include "ui/menu/QuestsScreen.h"
+#include "ui/menu/StatsScreen.h"
+#include "ui/menu/TradeScreen.h"
+
+#include <cctype>
+#include <charconv>
+#include <fmt/format.h>
+#include <optional>
 
 namespace qel {
+
+namespace {
+
+constexpr std::string_view QuickKeys[] = {"Q", "W", "E", "A", "S", "D"};
+
+std::optional<int64_t> ParseGold(std::string_view text)
+{
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> ParseWhole(std::string_view text)
+{
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
 
 MenuBinding::MenuBinding(SceneObject& object, SessionContext& session, GameMenu& menu)
     : Component(object), _session(session)
@@ -15,6 +77,12 @@ MenuBinding::MenuBinding(SceneObject& object, SessionContext& session, GameMenu&
     menu.Building.Connect(
         *this, [this](GameMenu::Tab tab) { _session.Get<MenuPresenters>().PresentScreen(static_cast<MenuTab>(tab)); });
     HearQuests(menu);
+    HearInventory(menu);
+    HearCharacter(menu);
+    HearStats(menu);
+    HearTrade(menu);
+    HearLocker(menu);
+    HearItemBank(menu);
 }
 
 MenuBinding& MenuBinding::Attach(SessionContext& session, GameMenu& menu)
@@ -31,6 +99,212 @@ void MenuBinding::HearQuests(GameMenu& menu)
                                 [this](uint32_t id, bool on) { _session.Get<Quests>().SetQuestOnScreen(id, on); });
     quests->CompleteTapped.Connect(*this, [this](uint32_t id) { _session.Get<Quests>().RequestQuestComplete(id); });
     quests->GiveUpTapped.Connect(*this, [this](uint32_t id) { _session.Get<Quests>().GiveUpQuest(id); });
+}
+
+void MenuBinding::HearInventory(GameMenu& menu)
+{
+    auto* bag = dynamic_cast<InventoryScreen*>(menu.ScreenOf(GameMenu::Tab::Inventory));
+    if (!bag)
+        return;
+    using Item = InventoryScreen::Item;
+    bag->TrashTapped.Connect(*this, [this] { _session.Get<ItemTools>().OpenInventoryTrash(); });
+    bag->SortTapped.Connect(*this, [this] { _session.Get<BagSync>().SortBag(); });
+    bag->QuickSlotTapped.Connect(*this, [this](int slot) {
+        _session.Ask().ShowActions(
+            fmt::format("Quick {}", QuickKeys[slot]),
+            {{"Clear slot", [this, slot] { _session.Get<QuickSlots>().ClearActionQuick(slot); }}});
+    });
+    bag->MovedInBag.Connect(*this, [this](const Item& item, int column, int row) {
+        _session.Get<Lockers>().MoveBagItem(item, column, row);
+    });
+    bag->DroppedOnQuickSlot.Connect(*this, [this](const Item& item, int slot) {
+        if (ActionQuickQueue::CanActionQuick(item->Info()))
+            _session.Get<QuickSlots>().SetActionQuick(slot, item.get());
+        else
+            _session.Say("That item can't go on a quick slot.");
+    });
+    bag->DroppedOutside.Connect(*this, [this](const Item& item) {
+        if (_session.Get<SplitDrop>().CanDrop(item.get()))
+            _session.Get<SplitDrop>().DropItem(item);
+        else
+            _session.Say("That can't be dropped.");
+    });
+    bag->LinkTapped.Connect(*this, [this](const Item& item) { _session.Get<Chat>().LinkItemInChat(*item); });
+    bag->ApplyCardTapped.Connect(*this, [this](const Item& item) { _session.Get<ItemCards>().ApplyCard(item); });
+    bag->CancelCardTapped.Connect(*this, [this] { _session.Get<ItemCards>().CancelCard(); });
+    bag->AddTradeTapped.Connect(*this, [this](const Item& item) { _session.Get<Trade>().TradeAdd(item); });
+    bag->EquipTapped.Connect(*this, [this](const Item& item) { _session.Get<Equipping>().EquipItem(item, -1); });
+    bag->BindTapped.Connect(*this, [this](const Item& item) { _session.Get<Costumes>().ChooseCostumeTarget(item); });
+    bag->UseTapped.Connect(*this, [this](const Item& item) { _session.Get<ItemUse>().UseItem(item); });
+    bag->DropTapped.Connect(*this, [this](const Item& item) { _session.Get<SplitDrop>().DropItem(item); });
+    bag->SplitTapped.Connect(*this, [this](const Item& item) { AskSplit(item); });
+    bag->QuickTapped.Connect(*this, [this](const Item& item) { AskQuickSlot(item); });
+    bag->ListTapped.Connect(*this, [this](const Item& item) { _session.Get<PrivateShop>().ListInMyShop(item); });
+    bag->StoreTapped.Connect(
+        *this, [this](const Item& item, int page) { _session.Get<Lockers>().StoreInLocker(page, item, -1, -1); });
+}
+
+void MenuBinding::HearCharacter(GameMenu& menu)
+{
+    auto* doll = dynamic_cast<CharacterScreen*>(menu.ScreenOf(GameMenu::Tab::Character));
+    if (!doll)
+        return;
+    using Item = CharacterScreen::Item;
+    doll->WornTapped.Connect(*this, [this](int slot) {
+        if (const std::shared_ptr<InvItem> worn = _session.Get<OwnAvatar>().WornInvItem(slot))
+            ShowItem(worn, "Take off", [this, slot] { _session.Get<Equipping>().UnequipSlot(slot); });
+    });
+    doll->TakeOffDropped.Connect(*this, [this](int slot) { _session.Get<Equipping>().UnequipSlot(slot); });
+    doll->EquipDropped.Connect(*this,
+                               [this](const Item& item, int slot) { _session.Get<Equipping>().EquipItem(item, slot); });
+    doll->BagItemTapped.Connect(*this, [this](const Item& item) { ShowBagItemActions(_session, item); });
+    doll->MovedInBag.Connect(*this, [this](const Item& item, int column, int row) {
+        _session.Get<Lockers>().MoveBagItem(item, column, row);
+    });
+}
+
+void MenuBinding::HearStats(GameMenu& menu)
+{
+    auto* stats = dynamic_cast<StatsScreen*>(menu.ScreenOf(GameMenu::Tab::Stats));
+    if (!stats)
+        return;
+    stats->RaiseTapped.Connect(*this, [this] {
+        GameHud* hud = _session.Hud.Get();
+        if (!hud)
+            return;
+        const PlayerState& state = _session.State;
+        hud->ShowStatUpgrade(state.StatPoints,
+                             StatUpgradeWindow::StatTotals(state, &_session.Worn, _session.Get<Inspect>().SelfStats()),
+                             WhileAlive(_session, [this](const StatUpgradeWindow::Amounts& amounts) {
+                                 _session.Get<ProgressionMessages>().RaiseStatsModern(amounts);
+                             }));
+    });
+}
+
+void MenuBinding::HearTrade(GameMenu& menu)
+{
+    auto* trade = dynamic_cast<TradeScreen*>(menu.ScreenOf(GameMenu::Tab::Trade));
+    if (!trade)
+        return;
+    trade->SetGoldTapped.Connect(*this, [this] {
+        _session.Ask().ShowInput("Gold to trade", "Amount", true, [this](const std::string& answer) {
+            if (const std::optional<int64_t> gold = ParseGold(answer))
+                _session.Get<Trade>().TradeSetMoney(*gold);
+        });
+    });
+    trade->LockTapped.Connect(*this, [this] { _session.Get<Trade>().TradeLock(); });
+    trade->AgreeTapped.Connect(*this, [this] { _session.Get<Trade>().TradeAgree(); });
+    trade->CancelTapped.Connect(*this, [this] { _session.Get<Trade>().TradeCancel(); });
+    trade->RemoveTapped.Connect(*this, [this](const TradeSlot& slot) { _session.Get<Trade>().TradeRemove(slot); });
+    trade->OfferTapped.Connect(*this, [this](const TradeSlot& slot, bool removable) {
+        auto shown = std::make_shared<InvItem>();
+        shown->Id = slot.ItemId;
+        shown->Count = std::max(1, slot.Count);
+        if (removable)
+            ShowItem(shown, "Remove", [this, slot] { _session.Get<Trade>().TradeRemove(slot); });
+        else
+            ShowItem(shown, {}, {});
+    });
+    trade->BagTapped.Connect(*this, [this](const std::shared_ptr<InvItem>& item, bool addable) {
+        if (addable)
+            ShowItem(item, "Add to trade", [this, item] { _session.Get<Trade>().TradeAdd(item); });
+        else
+            ShowItem(item, {}, {});
+    });
+}
+
+void MenuBinding::HearLocker(GameMenu& menu)
+{
+    auto* locker = dynamic_cast<LockerScreen*>(menu.ScreenOf(GameMenu::Tab::Locker));
+    if (!locker)
+        return;
+    using Item = LockerScreen::Item;
+    locker->StoreDropped.Connect(*this, [this](int32_t page, const Item& item, int x, int y) {
+        _session.Get<Lockers>().StoreInLocker(page, item, x, y);
+    });
+    locker->MovedInLocker.Connect(*this, [this](int32_t page, const Item& item, int x, int y) {
+        _session.Get<Lockers>().MoveLockerItem(page, item, x, y);
+    });
+    locker->TakeDropped.Connect(*this, [this](int32_t page, const Item& item, int x, int y) {
+        _session.Get<Lockers>().TakeFromLocker(page, item, x, y);
+    });
+    locker->BagItemTapped.Connect(*this, [this](int32_t page, const Item& item) {
+        ShowItem(item, "Deposit", [this, page, item] { _session.Get<Lockers>().StoreInLocker(page, item, -1, -1); });
+    });
+    locker->LockerItemTapped.Connect(*this, [this](int32_t page, const Item& item) {
+        ShowItem(item, "Withdraw", [this, page, item] { _session.Get<Lockers>().TakeFromLocker(page, item, -1, -1); });
+    });
+    locker->MovedInBag.Connect(*this, [this](const Item& item, int column, int row) {
+        _session.Get<Lockers>().MoveBagItem(item, column, row);
+    });
+    locker->GoldTapped.Connect(
+        *this, [this](bool deposit, int64_t amount) { _session.Get<Lockers>().LockerGold(deposit, amount); });
+}
+
+void MenuBinding::HearItemBank(GameMenu& menu)
+{
+    auto* bank = dynamic_cast<ItemBankScreen*>(menu.ScreenOf(GameMenu::Tab::ItemBank));
+    if (!bank)
+        return;
+    bank->RefreshTapped.Connect(*this, [this] { _session.Get<ItemBank>().RefreshItemBank(); });
+    bank->TakeTapped.Connect(*this, [this](const BankItem& entry) {
+        // The tap may come after the list changed: take the entry that is still there.
+        const auto& entries = _session.State.ItemBank;
+        const auto it = std::ranges::find_if(entries, [&](const BankItem& b) {
+            return b.PurKey == entry.PurKey && b.ItemId == entry.ItemId && b.X == entry.X && b.Y == entry.Y;
+        });
+        if (it != entries.end())
+            _session.Get<ItemBank>().TakeFromBank(&*it);
+    });
+    bank->BagItemTapped.Connect(*this,
+                                [this](const std::shared_ptr<InvItem>& item) { ShowBagItemActions(_session, item); });
+    bank->MovedInBag.Connect(*this, [this](const std::shared_ptr<InvItem>& item, int column, int row) {
+        _session.Get<Lockers>().MoveBagItem(item, column, row);
+    });
+}
+
+void MenuBinding::ShowItem(const std::shared_ptr<InvItem>& item, std::string label, std::function<void()> action)
+{
+    GameHud* hud = _session.Hud.Get();
+    if (!hud)
+        return;
+    ItemInfoWindow::Actions actions;
+    if (action)
+        actions = {.ActionLabel = std::move(label), .OnAction = WhileAlive(_session, std::move(action))};
+    hud->ShowItemInfo(item, std::move(actions), &_session.State);
+}
+
+void MenuBinding::AskSplit(const std::shared_ptr<InvItem>& item)
+{
+    const InventoryScreen::SplitRange range = InventoryScreen::SplitRangeOf(item->Count);
+    _session.Ask().ShowInput(fmt::format("Split stack (1–{})", range.Max), std::to_string(range.Proposal), true,
+                             [this, item, max = range.Max](const std::string& answer) {
+                                 const std::optional<int> amount = ParseWhole(answer);
+                                 if (!amount || *amount < 1 || *amount > max) {
+                                     _session.Say(fmt::format("Enter 1 to {}.", max));
+                                     return;
+                                 }
+                                 _session.Get<SplitDrop>().SplitInventory(item, *amount);
+                             });
+}
+
+void MenuBinding::AskQuickSlot(const std::shared_ptr<InvItem>& item)
+{
+    const ItemInfo* info = item->Info();
+    if (!info)
+        return;
+    const auto& slots = _session.State.ActionQuick;
+    std::vector<PromptAction> actions;
+    for (int s = 0; s < PlayerState::ActionQuickSlots; ++s) {
+        const bool same = slots[static_cast<size_t>(s)] == item->Id;
+        actions.push_back({fmt::format("Slot {}{}", QuickKeys[s], same ? " (same)" : ""),
+                           [this, s, item] { _session.Get<QuickSlots>().SetActionQuick(s, item.get()); }});
+    }
+    for (int s = 0; s < PlayerState::ActionQuickSlots; ++s)
+        if (slots[static_cast<size_t>(s)] == item->Id)
+            actions.push_back(
+                {fmt::format("Clear {}", QuickKeys[s]), [this, s] { _session.Get<QuickSlots>().ClearActionQuick(s); }});
+    _session.Ask().ShowActions(fmt::format("Put {} on", info->Name()), std::move(actions));
 }
 
 } // namespace qel

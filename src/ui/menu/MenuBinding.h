@@ -2,10 +2,15 @@
 
 #include "engine/scene/Component.h"
 
+#include <functional>
+#include <memory>
+#include <string>
+
 namespace qel {
 
 class GameMenu;
 class SessionContext;
+struct InvItem;
 
 /// Ties the menu's screens to one live session, as the HUD's binding ties the HUD: it has a screen's presenter
 /// hand it its model right before the menu builds it, and takes the screens' taps to the topics. It sits on the
@@ -19,6 +24,16 @@ public:
 
 private:
     void HearQuests(GameMenu& menu);
+    void HearInventory(GameMenu& menu);
+    void HearCharacter(GameMenu& menu);
+    void HearStats(GameMenu& menu);
+    void HearTrade(GameMenu& menu);
+    void HearLocker(GameMenu& menu);
+    void HearItemBank(GameMenu& menu);
+    /// The HUD's item window for `item`, with one action when `action` is set; nothing without a HUD.
+    void ShowItem(const std::shared_ptr<InvItem>& item, std::string label, std::function<void()> action);
+    void AskSplit(const std::shared_ptr<InvItem>& item);
+    void AskQuickSlot(const std::shared_ptr<InvItem>& item);
 
     SessionContext& _session;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/LiveSession.h"
+#include "session/present/BagMenuView.h"
 
 #include <string_view>
 
@@ -25,6 +26,10 @@ struct MenuLive {
     static GameHud* Hud();
     /// A system line in the HUD's chat; nothing without a HUD.
     static void Say(std::string_view text);
+    /// The bag of `state` as the bound session shows it, for the screens that still draw it themselves.
+    static BagMenuModel Bag(const PlayerState& state);
+    /// Moves a bag item to (column, row) through the bound session; nothing without one.
+    static void MoveInBag(const std::shared_ptr<InvItem>& item, int column, int row);
 };
 
 } // namespace qel

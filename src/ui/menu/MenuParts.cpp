@@ -64,23 +64,7 @@ void MenuParts::StatColumn(RectTransform& parent, std::string_view id, float x, 
 
 std::string MenuParts::FormatRichGold(int64_t amount)
 {
-    struct Step {
-        int64_t From;
-        double Unit;
-        int Decimals;
-        std::string_view Suffix;
-    };
-    static constexpr Step Steps[] = {
-        {1'000'000'000'000, 1e12, 2, "T"},
-        {1'000'000'000, 1e9, 2, "B"},
-        {100'000'000, 1e6, 1, "M"},
-    };
-    if (amount < 0)
-        return "0";
-    for (const Step& step : Steps)
-        if (amount >= step.From)
-            return FormatShort(static_cast<double>(amount) / step.Unit, step.Decimals) + std::string(step.Suffix);
-    return FormatGrouped(amount);
+    return FormatLargeAmount(amount);
 }
 
 void MenuParts::BuildEmpty(RectTransform& content, std::string title, std::string message)

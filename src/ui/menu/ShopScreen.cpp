@@ -420,11 +420,8 @@ void ShopScreen::BuildMerchantDesk(RectTransform& content, SessionContext& live,
                      .Layout(),
                  TL, 10, 22, 761, 14);
     BuildStore(content, live, PagesOf(wares.ShopItems));
-    BagPanel::PagedBag(_menu, content, 332, 36, 264, 274,
-                       {.OnDrop = DropBagItem, .OnTap = TapBagItem, .Marked = [](const InvItem& item) {
-                            const SessionContext* s = MenuLive::Session();
-                            return s && s->Get<SellQueue>().IsQueuedForSell(item);
-                        }});
+    BagPanel::PagedBag(_menu, MenuLive::Bag(_menu.State()), content, 332, 36, 264, 274,
+                       {.OnMove = MenuLive::MoveInBag, .OnDrop = DropBagItem, .OnTap = TapBagItem, .MarkQueued = true});
     BuildSellSide(content, live);
 }
 

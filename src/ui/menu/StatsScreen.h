@@ -1,28 +1,29 @@
 #pragma once
 
+#include "base/Signal.h"
+#include "session/present/StatsMenuView.h"
 #include "ui/menu/MenuScreen.h"
-
-#include <optional>
-#include <string>
 
 namespace qel {
 
-struct PlayerState;
+class GameMenu;
 
 /// Three columns of numbers about the character: base stats and powers, attack and gauges, resistances
 /// and purse: the server's own report once it has one, else worked out from the class, level, base stats
-/// and worn gear.
-class StatsScreen : public MenuScreen {
+/// and worn gear. It draws the model its presenter hands it.
+class StatsScreen : public MenuScreen, public StatsMenuView {
 public:
-    explicit StatsScreen(const PlayerState& state) : _state(state) {}
+    explicit StatsScreen(GameMenu& menu) : _menu(menu) {}
 
     void Build(RectTransform& content) override;
-    /// The grades of the worn gear in one line ("Grind: Weapon +7 · Armor +5"); none without a session or
-    /// when nothing worn is graded.
-    static std::optional<std::string> FormatWornGrind();
+    void Present(StatsMenuModel model) override;
+
+    /// "Upgrade": open the HUD's stat raise window.
+    Signal<> RaiseTapped;
 
 private:
-    const PlayerState& _state;
+    GameMenu& _menu;
+    StatsMenuModel _model;
 };
 
 } // namespace qel

@@ -46,6 +46,19 @@ TEST_F(CharacterScreenTest, GearIsPutOnByDraggingOntoItsSlotAndTakenOffByDraggin
     EXPECT_TRUE(FramesUntil([&] { return desk.Bag().size() == 2; }));
 }
 
+TEST_F(CharacterScreenTest, GearTheServerPutsOnShowsOnTheOpenScreen)
+{
+    constexpr int32_t Hand = 20;
+    Tap("Portrait");
+    ASSERT_EQ(InMenu("Equip_Weapon").FindChild("Grade"), nullptr);
+    Feed(wire::Message(NetConstants::GctrlPutonUpdate, [](ByteWriter& w) {
+        w.I32(Hand).I32(WeaponSlot).Raw(ItemDesk::Record({.Id = Blade, .Count = 1, .DamageGrade = 3}));
+    }));
+    Frames();
+    ASSERT_NE(InMenu("Equip_Weapon").FindChild("Grade"), nullptr);
+    EXPECT_EQ(InMenu("Equip_Weapon").FindChild("Grade")->Get<TextLabel>()->Text(), "+3");
+}
+
 TEST_F(CharacterScreenTest, ATapOnAPagedBagCellOffersWhatTheItemCanDo)
 {
     constexpr uint32_t Costume = 0x00010012;
@@ -152,6 +165,15 @@ TEST_F(TradeScreenTest, ATradeIsFinishedFromTheScreen)
     Frames(2);
     EXPECT_FALSE(Context().State.Trading);
     EXPECT_EQ(menu->ShownTab(), GameMenu::Tab::Inventory);
+}
+
+TEST_F(TradeScreenTest, ThePartnersGoldShowsOnTheOpenScreen)
+{
+    Begin();
+    menu->Open(MenuTab::Trade);
+    Feed(wire::Message(NetConstants::GctrlTradeMoneyTar, [](ByteWriter& w) { w.U32(Partner).I64(4500); }));
+    Frames();
+    EXPECT_EQ(Text("ThemG"), "Their gold <color=#E8C26A>4,500</color>");
 }
 
 TEST_F(TradeScreenTest, ClosingDuringATradeAsksAndNoKeepsItRunning)

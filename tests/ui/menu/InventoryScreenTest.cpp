@@ -3,6 +3,7 @@
 #include "MenuFixture.h"
 #include "engine/widgets/ScrollView.h"
 #include "session/combat/QuickSlots.h"
+#include "session/present/InventoryMenuPresenter.h"
 #include "testbed/support/Await.h"
 #include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
@@ -69,6 +70,17 @@ TEST_F(InventoryScreenTest, TheBagButtonOpensTheBagAndATapShowsWhatTheItemOffers
     EXPECT_NO_THROW(driver.FindText("Equip"));
 }
 
+TEST_F(InventoryScreenTest, AnItemTheServerPutsInTheBagShowsOnTheOpenScreen)
+{
+    ASSERT_EQ(InMenu("Slot_3_0").FindChild("Icon"), nullptr);
+    const int builds = menu->Rebuilds();
+    Own({3, 0}, {Board, 1});
+    Frames(2);
+    EXPECT_NE(InMenu("Slot_3_0").FindChild("Icon"), nullptr);
+    EXPECT_NO_THROW(driver.FindText("5 items · 10/50 rows (+1 Bag Line)"));
+    EXPECT_EQ(menu->Rebuilds(), builds + 1);
+}
+
 /// The menu over a player state of its own, with no session bound, over the world pack's items.
 struct UnboundInventoryTest : test::WithTestKeys {
     testing_session::WorldPack pack;
@@ -83,9 +95,13 @@ TEST_F(UnboundInventoryTest, NoRequirementShowsUnmetWithoutASession)
     blade->Id = 0x00010001; // the blade, main 1 sub 1
     blade->Count = 1;
     m.state.Inventory.push_back(blade);
+    // Without a session no presenter hands the screen its model: it is given the one made without a player.
+    auto& screen = *static_cast<InventoryScreen*>(m.menu.ScreenOf(GameMenu::Tab::Inventory));
+    screen.Present(InventoryMenuPresenter::Make(m.state, nullptr, nullptr));
     m.menu.Open(MenuTab::Inventory);
     m.driver.Frames(2);
     m.driver.Tap(m.driver.Find("Slot_0_0"));
+    screen.Present(InventoryMenuPresenter::Make(m.state, nullptr, screen.Picked()));
     m.driver.Frames(2);
     const std::string desc = m.driver.Find("DetailPane").FindDescendant("Desc")->Get<TextLabel>()->Text();
     // The class line stands as any other requirement would with nobody to hold it against.

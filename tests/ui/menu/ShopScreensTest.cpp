@@ -206,6 +206,20 @@ TEST_F(ShopScreensTest, ADragStoresInTheLockerAndGoldMovesByTheAmountField)
     EXPECT_FALSE(menu->IsOpen());
 }
 
+TEST_F(ShopScreensTest, TheLockersGoldTheServerTellsShowsOnTheOpenScreen)
+{
+    CrowActor& keeper = Npc("Warden", {.MainId = 3, .SubId = 1, .Kind = CrowKind::Npc}, {20, 0, 0}, 75);
+    Context().Get<Lockers>().OpenLocker(&keeper);
+    // Once the pages the keeper hands over are in, with the gold they carry.
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.Storage[4].has_value(); }));
+    test::LetServersAnswer();
+    Frames(2);
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Locker);
+    Feed(testbed::wire::Message(NetConstants::GctrlStorageUpdateMoney, [](ByteWriter& w) { w.I64(12'345); }));
+    Frames();
+    EXPECT_EQ(InMenu("Stored").FindChild("Value")->Get<TextLabel>()->Text(), "12,345 g");
+}
+
 TEST_F(ShopScreensTest, TheCalendarLeavesOutTimesThatAreNoDate)
 {
     // 2026-12-29 12:00 UTC, and check-ins two days before, today, in another month and far out of range.

@@ -4,6 +4,8 @@
 #include "MenuFixture.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/TextLabel.h"
+#include "session/present/StatsMenuPresenter.h"
+#include "testbed/server/game/Wire.h"
 #include "ui/hud/GameHud.h"
 
 #include <gmock/gmock.h>
@@ -23,6 +25,9 @@ TEST_F(StatsScreenTest, ReachedByItsChipAndFilledFromThePlayer)
     state.HpMax = 15000;
     state.SkillPoints = 7;
     state.Money = 1'250'000'000;
+    // Without a session no presenter hands the screen its model: it is given the one made without one.
+    auto& screen = *static_cast<StatsScreen*>(menu.ScreenOf(GameMenu::Tab::Stats));
+    screen.Present(StatsMenuPresenter::Make(state, nullptr));
     menu.Open(MenuTab::Character);
     driver.Tap(driver.Find("SubStats"));
     ASSERT_EQ(menu.ShownTab(), GameMenu::Tab::Stats);
@@ -40,6 +45,7 @@ TEST_F(StatsScreenTest, ReachedByItsChipAndFilledFromThePlayer)
         driver.Screenshot(std::filesystem::path(folder) / "menu-stats.png");
 
     state.HpNow = 900;
+    screen.Present(StatsMenuPresenter::Make(state, nullptr));
     menu.Refresh();
     driver.Frames();
     EXPECT_EQ(Text("SVB5"), "900 / 15,000");
@@ -69,6 +75,16 @@ TEST_F(StatsRaiseTest, UpgradeOpensTheRaiseWindowWhichSendsTheDraftAndNoPointsSa
     Tap("Yes");
     ASSERT_TRUE(FramesUntil([&] { return field.Count(NetConstants::GctrlReqStatsUpModern) == 1; }));
     EXPECT_EQ(field.Requests().back().U32(0), 2u);
+}
+
+TEST_F(StatsRaiseTest, SkillPointsTheServerGrantsShowOnTheOpenScreen)
+{
+    Tap("Portrait");
+    Tap("SubStats");
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Stats);
+    Feed(testbed::wire::Message(NetConstants::GctrlUpdateSkp, [](ByteWriter& w) { w.U32(1234); }));
+    Frames();
+    EXPECT_EQ(Text("SVC6"), "1,234");
 }
 
 } // namespace
