@@ -112,6 +112,9 @@ enum class View : uint8_t {
     MenuTrade,
     /// The Locker tab: the open locker, its pages and gold, and the gold carried.
     MenuLocker,
+    /// The Settings tab: whether its account and session rows reach a session. No topic changes it; it is
+    /// presented when the screen is built.
+    MenuSettings,
 
     Count
 };

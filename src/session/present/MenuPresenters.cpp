@@ -7,6 +7,7 @@
 #include "session/present/LockerMenuPresenter.h"
 #include "session/present/MenuPresenter.h"
 #include "session/present/QuestsMenuPresenter.h"
+#include "session/present/SettingsMenuPresenter.h"
 #include "session/present/StatsMenuPresenter.h"
 #include "session/present/TradeMenuPresenter.h"
 
@@ -20,6 +21,7 @@ MenuPresenters::MenuPresenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<StatsMenuPresenter>(session));
     _presenters.push_back(std::make_unique<TradeMenuPresenter>(session));
     _presenters.push_back(std::make_unique<LockerMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<SettingsMenuPresenter>());
 }
 
 MenuPresenters::~MenuPresenters() = default;

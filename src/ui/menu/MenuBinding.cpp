@@ -8,6 +8,7 @@
 #include "session/SessionContext.h"
 #include "session/combat/ProgressionMessages.h"
 #include "session/combat/QuickSlots.h"
+#include "session/core/LinkWatch.h"
 #include "session/core/OwnAvatar.h"
 #include "session/items/BagSync.h"
 #include "session/items/Costumes.h"
@@ -17,10 +18,12 @@
 #include "session/items/ItemUse.h"
 #include "session/items/Lockers.h"
 #include "session/items/PrivateShop.h"
+#include "session/items/SkillShop.h"
 #include "session/items/SplitDrop.h"
 #include "session/items/Trade.h"
 #include "session/present/MenuPresenters.h"
 #include "session/present/WhileAlive.h"
+#include "session/social/Account.h"
 #include "session/social/Chat.h"
 #include "session/social/Inspect.h"
 #include "session/social/Quests.h"
@@ -31,6 +34,7 @@
 #include "ui/menu/InventoryScreen.h"
 #include "ui/menu/LockerScreen.h"
 #include "ui/menu/QuestsScreen.h"
+#include "ui/menu/SettingsScreen.h"
 #include "ui/menu/StatsScreen.h"
 #include "ui/menu/TradeScreen.h"
 
@@ -80,6 +84,7 @@ MenuBinding::MenuBinding(SceneObject& object, SessionContext& session, GameMenu&
     HearStats(menu);
     HearTrade(menu);
     HearLocker(menu);
+    HearSettings(menu);
 }
 
 MenuBinding& MenuBinding::Attach(SessionContext& session, GameMenu& menu)
@@ -236,6 +241,71 @@ void MenuBinding::HearLocker(GameMenu& menu)
     });
     locker->GoldTapped.Connect(
         *this, [this](bool deposit, int64_t amount) { _session.Get<Lockers>().LockerGold(deposit, amount); });
+}
+
+void MenuBinding::HearSettings(GameMenu& menu)
+{
+    auto* settings = dynamic_cast<SettingsScreen*>(menu.ScreenOf(GameMenu::Tab::Settings));
+    if (!settings)
+        return;
+    using Change = SettingsScreen::Account;
+    settings->AccountTapped.Connect(*this, [this](Change change) {
+        struct Question {
+            std::string_view Title, Placeholder;
+            bool Masked;
+        };
+        static constexpr Question Questions[] = {{"Change password (old|new)", "old|new", true},
+                                                 {"Change PIN (old|new)", "old|new", true},
+                                                 {"Change email (pass|mail)", "password|email", true},
+                                                 {"Forgot password (user|email)", "user|email", false}};
+        const Question& question = Questions[static_cast<size_t>(change)];
+        _session.Ask().ShowInput(
+            std::string(question.Title), std::string(question.Placeholder), false,
+            WhileAlive(_session,
+                       [this, change, placeholder = question.Placeholder](const std::string& answer) {
+                           const auto parts = SettingsScreen::SplitPair(answer);
+                           if (!parts) {
+                               // Cutting at every "|" would set a shorter password than the one typed: send nothing.
+                               _session.Say(fmt::format("Type exactly two parts: {}.", placeholder));
+                               return;
+                           }
+                           Account& account = _session.Get<Account>();
+                           const auto& [a, b] = *parts;
+                           switch (change) {
+                           case Change::Password:
+                               account.ChangePassword(a, b);
+                               break;
+                           case Change::Pin:
+                               account.ChangeAccountPin(a, b);
+                               break;
+                           case Change::Email:
+                               account.ChangeEmail(a, b);
+                               break;
+                           case Change::Forgot:
+                               account.ForgotPassword(a, b);
+                               break;
+                           }
+                       }),
+            question.Masked);
+    });
+    settings->TopUpTapped.Connect(*this, [this] {
+        _session.Ask().ShowInput("Top-up", "code", false, WhileAlive(_session, [this](const std::string& code) {
+                                     _session.Get<Account>().TopUp(code);
+                                 }));
+    });
+    settings->DepositTapped.Connect(*this, [this] {
+        _session.Ask().ShowInput("Deposit VumPoints", "amount", true,
+                                 WhileAlive(_session, [this](const std::string& answer) {
+                                     const std::optional<uint32_t> amount = SettingsScreen::DepositAmount(answer);
+                                     if (!amount) {
+                                         _session.Say("Type a whole number of points above 0.");
+                                         return;
+                                     }
+                                     _session.Get<GatherBar>().DepositVumPoints(*amount);
+                                 }));
+    });
+    settings->CharacterSelectTapped.Connect(*this, [this] { _session.Get<LinkWatch>().RequestCharacterSelect(); });
+    settings->ExitTapped.Connect(*this, [this] { _session.Get<LinkWatch>().RequestExitGame(); });
 }
 
 void MenuBinding::ShowItem(const std::shared_ptr<InvItem>& item, std::string label, std::function<void()> action)

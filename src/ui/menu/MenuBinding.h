@@ -29,6 +29,7 @@ private:
     void HearStats(GameMenu& menu);
     void HearTrade(GameMenu& menu);
     void HearLocker(GameMenu& menu);
+    void HearSettings(GameMenu& menu);
     /// The HUD's item window for `item`, with one action when `action` is set; nothing without a HUD.
     void ShowItem(const std::shared_ptr<InvItem>& item, std::string label, std::function<void()> action);
     void AskSplit(const std::shared_ptr<InvItem>& item);
