@@ -115,6 +115,8 @@ enum class View : uint8_t {
     /// The Settings tab: whether its account and session rows reach a session. No topic changes it; it is
     /// presented when the screen is built.
     MenuSettings,
+    /// The Games tab: the Pandora box's prices, wait and prizes, and the Mines board with its winnings.
+    MenuGames,
 
     Count
 };

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "session/SessionContext.h"
 #include "session/present/CharacterMenuPresenter.h"
+#include "session/present/GamesMenuPresenter.h"
 #include "session/present/InventoryMenuPresenter.h"
 #include "session/present/LockerMenuPresenter.h"
 #include "session/present/MenuPresenter.h"
@@ -22,6 +23,7 @@ MenuPresenters::MenuPresenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<TradeMenuPresenter>(session));
     _presenters.push_back(std::make_unique<LockerMenuPresenter>(session));
     _presenters.push_back(std::make_unique<SettingsMenuPresenter>());
+    _presenters.push_back(std::make_unique<GamesMenuPresenter>(session));
 }
 
 MenuPresenters::~MenuPresenters() = default;

@@ -26,11 +26,13 @@
 #include "session/social/Account.h"
 #include "session/social/Chat.h"
 #include "session/social/Inspect.h"
+#include "session/social/MiniGames.h"
 #include "session/social/Quests.h"
 #include "ui/hud/GameHud.h"
 #include "ui/menu/BagItemActions.h"
 #include "ui/menu/CharacterScreen.h"
 #include "ui/menu/GameMenu.h"
+#include "ui/menu/GamesScreen.h"
 #include "ui/menu/InventoryScreen.h"
 #include "ui/menu/LockerScreen.h"
 #include "ui/menu/QuestsScreen.h"
@@ -38,6 +40,7 @@
 #include "ui/menu/StatsScreen.h"
 #include "ui/menu/TradeScreen.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <fmt/format.h>
@@ -85,6 +88,7 @@ MenuBinding::MenuBinding(SceneObject& object, SessionContext& session, GameMenu&
     HearTrade(menu);
     HearLocker(menu);
     HearSettings(menu);
+    HearGames(menu);
 }
 
 MenuBinding& MenuBinding::Attach(SessionContext& session, GameMenu& menu)
@@ -306,6 +310,26 @@ void MenuBinding::HearSettings(GameMenu& menu)
     });
     settings->CharacterSelectTapped.Connect(*this, [this] { _session.Get<LinkWatch>().RequestCharacterSelect(); });
     settings->ExitTapped.Connect(*this, [this] { _session.Get<LinkWatch>().RequestExitGame(); });
+}
+
+void MenuBinding::HearGames(GameMenu& menu)
+{
+    auto* games = dynamic_cast<GamesScreen*>(menu.ScreenOf(GameMenu::Tab::Games));
+    if (!games)
+        return;
+    games->DrawTapped.Connect(*this, [this](int32_t kind) { _session.Get<MiniGames>().OpenPandora(kind); });
+    games->PrizeTapped.Connect(*this, [this](int32_t index, bool remove) {
+        // The prize as the server offers it now; one taken off since the screen was drawn is let go.
+        MiniGames& minis = _session.Get<MiniGames>();
+        const auto prize = std::ranges::find(minis.PandoraResults, index, &MiniGames::PandoraItem::Index);
+        if (prize != minis.PandoraResults.end())
+            minis.PandoraItemAction(*prize, remove);
+    });
+    games->ClearTapped.Connect(*this, [this] { _session.Get<MiniGames>().ClearPandora(); });
+    games->StartTapped.Connect(
+        *this, [this](int32_t bet, int32_t level) { _session.Get<MiniGames>().StartMines(bet, level); });
+    games->CellTapped.Connect(*this, [this](int32_t cell) { _session.Get<MiniGames>().PickMines(cell); });
+    games->CashOutTapped.Connect(*this, [this] { _session.Get<MiniGames>().CashOutMines(); });
 }
 
 void MenuBinding::ShowItem(const std::shared_ptr<InvItem>& item, std::string label, std::function<void()> action)

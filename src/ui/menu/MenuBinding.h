@@ -30,6 +30,7 @@ private:
     void HearTrade(GameMenu& menu);
     void HearLocker(GameMenu& menu);
     void HearSettings(GameMenu& menu);
+    void HearGames(GameMenu& menu);
     /// The HUD's item window for `item`, with one action when `action` is set; nothing without a HUD.
     void ShowItem(const std::shared_ptr<InvItem>& item, std::string label, std::function<void()> action);
     void AskSplit(const std::shared_ptr<InvItem>& item);
