@@ -117,6 +117,8 @@ enum class View : uint8_t {
     MenuSettings,
     /// The Games tab: the Pandora box's prices, wait and prizes, and the Mines board with its winnings.
     MenuGames,
+    /// The Pet tab: the pet out (name, kind, fullness, skill slots) or, without one, the bag's pet cards.
+    MenuPet,
 
     Count
 };

@@ -7,6 +7,7 @@
 #include "session/present/InventoryMenuPresenter.h"
 #include "session/present/LockerMenuPresenter.h"
 #include "session/present/MenuPresenter.h"
+#include "session/present/PetMenuPresenter.h"
 #include "session/present/QuestsMenuPresenter.h"
 #include "session/present/SettingsMenuPresenter.h"
 #include "session/present/StatsMenuPresenter.h"
@@ -24,6 +25,7 @@ MenuPresenters::MenuPresenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<LockerMenuPresenter>(session));
     _presenters.push_back(std::make_unique<SettingsMenuPresenter>());
     _presenters.push_back(std::make_unique<GamesMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<PetMenuPresenter>(session));
 }
 
 MenuPresenters::~MenuPresenters() = default;

@@ -2,7 +2,9 @@
 
 #include "combat/SkillBar.h"
 #include "engine/scene/SceneObject.h"
+#include "gamedata/GameData.h"
 #include "gamedata/ItemInfo.h"
+#include "gamedata/SkillInfo.h"
 #include "model/InvItem.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
@@ -22,19 +24,23 @@
 #include "session/items/SplitDrop.h"
 #include "session/items/Trade.h"
 #include "session/present/MenuPresenters.h"
+#include "session/present/PetMenuPresenter.h"
 #include "session/present/WhileAlive.h"
 #include "session/social/Account.h"
 #include "session/social/Chat.h"
 #include "session/social/Inspect.h"
 #include "session/social/MiniGames.h"
+#include "session/social/Pets.h"
 #include "session/social/Quests.h"
 #include "ui/hud/GameHud.h"
+#include "ui/hud/ItemPicker.h"
 #include "ui/menu/BagItemActions.h"
 #include "ui/menu/CharacterScreen.h"
 #include "ui/menu/GameMenu.h"
 #include "ui/menu/GamesScreen.h"
 #include "ui/menu/InventoryScreen.h"
 #include "ui/menu/LockerScreen.h"
+#include "ui/menu/PetScreen.h"
 #include "ui/menu/QuestsScreen.h"
 #include "ui/menu/SettingsScreen.h"
 #include "ui/menu/StatsScreen.h"
@@ -89,6 +95,7 @@ MenuBinding::MenuBinding(SceneObject& object, SessionContext& session, GameMenu&
     HearLocker(menu);
     HearSettings(menu);
     HearGames(menu);
+    HearPet(menu);
 }
 
 MenuBinding& MenuBinding::Attach(SessionContext& session, GameMenu& menu)
@@ -330,6 +337,92 @@ void MenuBinding::HearGames(GameMenu& menu)
         *this, [this](int32_t bet, int32_t level) { _session.Get<MiniGames>().StartMines(bet, level); });
     games->CellTapped.Connect(*this, [this](int32_t cell) { _session.Get<MiniGames>().PickMines(cell); });
     games->CashOutTapped.Connect(*this, [this] { _session.Get<MiniGames>().CashOutMines(); });
+}
+
+void MenuBinding::HearPet(GameMenu& menu)
+{
+    auto* pet = dynamic_cast<PetScreen*>(menu.ScreenOf(GameMenu::Tab::Pet));
+    if (!pet)
+        return;
+    pet->SummonTapped.Connect(*this,
+                              [this](const std::shared_ptr<InvItem>& card) { _session.Get<ItemUse>().UseItem(card); });
+    pet->DismissTapped.Connect(*this, [this] { _session.Get<Pets>().DismissPetRequest(); });
+    pet->BodyAwaited.Connect(*this, [this] { _session.Get<MenuPresenters>().PresentScreen(MenuTab::Pet); });
+    pet->SkillsTapped.Connect(*this, [this] { ShowPetSkills(); });
+    pet->SlotTapped.Connect(*this, [this](bool slotB) { AskPetSkill(slotB); });
+}
+
+namespace {
+
+const SkillInfo* PetSkillOf(uint32_t key)
+{
+    return key == 0 || key == Pets::NoSkill ? nullptr : GameData::FindSkill(key & 0xFFFF, key >> 16);
+}
+
+} // namespace
+
+void MenuBinding::ShowPetSkills()
+{
+    const Pets& pets = _session.Get<Pets>();
+    if (!pets.MyPet)
+        return;
+    const Pets::PetInfo& pet = *pets.MyPet;
+    std::vector<PickCard> cards;
+    for (const auto& [key, level] : pet.Skills) {
+        PickCard card;
+        card.Skill = PetSkillOf(key);
+        card.Title = PetMenuPresenter::SkillName(key);
+        card.Sub = "Pet skill";
+        if (key == pet.SkillA) {
+            card.Selected = true;
+            card.Badge = "A";
+        } else if (pet.Dual && key == pet.SkillB) {
+            card.Selected = true;
+            card.Badge = "B";
+        }
+        cards.push_back(std::move(card));
+    }
+    if (cards.empty()) {
+        _session.Say("Your pet hasn't learned any skills yet. Use a pet skill card on it.");
+        return;
+    }
+    if (GameHud* hud = _session.Hud.Get())
+        hud->ShowItemPicker("Pet skills", "Learned skills. Use the Skill A / B lists to equip them.", std::move(cards));
+}
+
+void MenuBinding::AskPetSkill(bool slotB)
+{
+    GameHud* hud = _session.Hud.Get();
+    const Pets& pets = _session.Get<Pets>();
+    if (!hud || !pets.MyPet || (slotB && !pets.MyPet->Dual))
+        return;
+    const Pets::PetInfo& pet = *pets.MyPet;
+    const uint32_t cur = slotB ? pet.SkillB : pet.SkillA;
+    const uint32_t other = slotB ? pet.SkillA : pet.SkillB;
+    const auto send =
+        WhileAlive(_session, [this, slotB](uint32_t key) { _session.Get<Pets>().SetPetSkill(key, slotB); });
+    std::vector<PickCard> cards;
+    PickCard none;
+    none.Title = "None";
+    none.Sub = "Turn this skill off";
+    none.Selected = cur == 0 || cur == Pets::NoSkill;
+    none.Pick = [send] { send(Pets::NoSkill); };
+    cards.push_back(std::move(none));
+    for (const auto& [key, level] : pet.Skills) {
+        PickCard card;
+        card.Skill = PetSkillOf(key);
+        card.Title = PetMenuPresenter::SkillName(key);
+        card.Sub = "Pet skill";
+        card.Selected = key == cur;
+        card.Pick = [this, send, key, other] {
+            if (key == Pets::NoSkill || key != other)
+                send(key);
+            else
+                _session.Say("That skill is already active in the other slot.");
+        };
+        cards.push_back(std::move(card));
+    }
+    hud->ShowItemPicker(slotB ? "Skill B" : "Skill A", "Choose a pet skill", std::move(cards));
 }
 
 void MenuBinding::ShowItem(const std::shared_ptr<InvItem>& item, std::string label, std::function<void()> action)
