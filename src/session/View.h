@@ -119,6 +119,8 @@ enum class View : uint8_t {
     MenuGames,
     /// The Pet tab: the pet out (name, kind, fullness, skill slots) or, without one, the bag's pet cards.
     MenuPet,
+    /// The Bosses tab: the chosen boss map and its bosses' states and respawns.
+    MenuBosses,
 
     Count
 };

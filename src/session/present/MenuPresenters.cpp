@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "session/SessionContext.h"
+#include "session/present/BossesMenuPresenter.h"
 #include "session/present/CharacterMenuPresenter.h"
 #include "session/present/GamesMenuPresenter.h"
 #include "session/present/InventoryMenuPresenter.h"
@@ -26,6 +27,7 @@ MenuPresenters::MenuPresenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<SettingsMenuPresenter>());
     _presenters.push_back(std::make_unique<GamesMenuPresenter>(session));
     _presenters.push_back(std::make_unique<PetMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<BossesMenuPresenter>(session));
 }
 
 MenuPresenters::~MenuPresenters() = default;

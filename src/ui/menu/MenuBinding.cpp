@@ -28,6 +28,7 @@
 #include "session/present/WhileAlive.h"
 #include "session/social/Account.h"
 #include "session/social/Chat.h"
+#include "session/social/FieldBosses.h"
 #include "session/social/Inspect.h"
 #include "session/social/MiniGames.h"
 #include "session/social/Pets.h"
@@ -45,6 +46,7 @@
 #include "ui/menu/SettingsScreen.h"
 #include "ui/menu/StatsScreen.h"
 #include "ui/menu/TradeScreen.h"
+#include "ui/menu/WorldScreens.h"
 
 #include <algorithm>
 #include <cctype>
@@ -96,6 +98,7 @@ MenuBinding::MenuBinding(SceneObject& object, SessionContext& session, GameMenu&
     HearSettings(menu);
     HearGames(menu);
     HearPet(menu);
+    HearBosses(menu);
 }
 
 MenuBinding& MenuBinding::Attach(SessionContext& session, GameMenu& menu)
@@ -337,6 +340,12 @@ void MenuBinding::HearGames(GameMenu& menu)
         *this, [this](int32_t bet, int32_t level) { _session.Get<MiniGames>().StartMines(bet, level); });
     games->CellTapped.Connect(*this, [this](int32_t cell) { _session.Get<MiniGames>().PickMines(cell); });
     games->CashOutTapped.Connect(*this, [this] { _session.Get<MiniGames>().CashOutMines(); });
+}
+
+void MenuBinding::HearBosses(GameMenu& menu)
+{
+    if (auto* bosses = dynamic_cast<BossesScreen*>(menu.ScreenOf(GameMenu::Tab::Bosses)))
+        bosses->MapTapped.Connect(*this, [this](uint32_t map) { _session.Get<FieldBosses>().RequestBosses(map); });
 }
 
 void MenuBinding::HearPet(GameMenu& menu)

@@ -32,6 +32,7 @@ private:
     void HearSettings(GameMenu& menu);
     void HearGames(GameMenu& menu);
     void HearPet(GameMenu& menu);
+    void HearBosses(GameMenu& menu);
     /// The pet's learned skills in the HUD's picker, or a line saying it has none.
     void ShowPetSkills();
     /// The picker of the pet's skill slot A or B; its choice goes to the pet topic.

@@ -7,13 +7,10 @@
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
-#include "gamedata/CrowInfo.h"
 #include "gamedata/GameData.h"
 #include "gamedata/ItemInfo.h"
-#include "gamedata/MapInfo.h"
 #include "gamedata/RecordEntries.h"
 #include "model/ClassNames.h"
-#include "session/social/FieldBosses.h"
 #include "session/social/Rankings.h"
 #include "session/social/Records.h"
 #include "ui/kit/UiKit.h"
@@ -263,67 +260,51 @@ void RecordsScreen::Build(RectTransform& content)
 
 // ---- Bosses
 
+void BossesScreen::Present(BossesMenuModel model)
+{
+    _model = std::move(model);
+    if (_menu.IsOpen() && _menu.ShownTab() == GameMenu::Tab::Bosses)
+        _menu.Refresh();
+}
+
 void BossesScreen::Build(RectTransform& content)
 {
-    SessionContext* live = MenuLive::Session();
-    if (!live) {
+    if (!_model.Live) {
         MenuParts::BuildEmpty(content, "Bosses", "Boss timers show here once you're in the world.");
         return;
     }
-    std::vector<const MapInfo*> maps;
-    if (const auto* all = GameData::Maps())
-        for (const auto& [id, map] : *all)
-            if (map.BossMap && map.Used)
-                maps.push_back(&map);
-    std::ranges::sort(maps, {}, &MapInfo::Id);
-    if (maps.empty()) {
+    if (_model.Maps.empty()) {
         MenuParts::BuildEmpty(content, "Bosses", "No maps are set up for the boss viewer.");
         return;
     }
-    const FieldBosses& bosses = live->Get<FieldBosses>();
     UiKit::Place(
         UiKit::Label(content, "T", "Boss maps", 11, UiKit::Gold, TextAnchor::MiddleLeft, true, UiKit::Serif()).Layout(),
         TL, 20, 8, 200, 20);
-    for (size_t j = 0; j < std::min<size_t>(9, maps.size()); ++j) {
-        const MapInfo& map = *maps[j];
-        const uint32_t id = map.Id();
-        Chip(content, fmt::format("Map{}", j),
-             map.Name.empty() ? fmt::format("Map {}/{}", map.MainId, map.SubId) : map.Name, id == bosses.BossMapId, 9,
-             20, 34 + 30.f * static_cast<float>(j), 200, 26, [this, id] {
-                 if (SessionContext* s = MenuLive::Session())
-                     s->Get<FieldBosses>().RequestBosses(id);
+    for (size_t j = 0; j < _model.Maps.size(); ++j) {
+        const BossesMenuModel::Map& map = _model.Maps[j];
+        Chip(content, fmt::format("Map{}", j), map.Name, map.Chosen, 9, 20, 34 + 30.f * static_cast<float>(j), 200, 26,
+             [this, id = map.Id] {
+                 MapTapped(id);
                  _menu.Show(GameMenu::Tab::Bosses);
              });
     }
     UiKit::Place(UiKit::Image(content, "Mid", nullptr, UiKit::GoldLineFaint).Layout(), TL, 240, 8, 1, 300);
-    if (bosses.BossMapId == NoMap) {
+    if (!_model.Picked) {
         Note(content, "Pick", "Pick a map to see its bosses.", 260, 34);
         return;
     }
-    if (bosses.Bosses.empty()) {
+    if (_model.Bosses.empty()) {
         Note(content, "Wait", "Loading... (no bosses listed yet)", 260, 34);
         return;
     }
-    const float now = Time::Game();
-    for (size_t i = 0; i < std::min<size_t>(8, bosses.Bosses.size()); ++i) {
-        const FieldBosses::BossInfo& boss = bosses.Bosses[i];
+    for (size_t i = 0; i < _model.Bosses.size(); ++i) {
+        const BossesMenuModel::Boss& boss = _model.Bosses[i];
         RectTransform& row = UiKit::Panel(content, fmt::format("B{}", i), 4, UiKit::SlotFill, UiKit::GoldLineFaint);
         UiKit::Place(row, TL, 260, 34 + 34.f * static_cast<float>(i), 500, 30);
-        const uint32_t mid = boss.MobId & 0xFFFF, sid = boss.MobId >> 16;
-        const CrowInfo* crow = GameData::FindCrow(mid, sid);
-        UiKit::Place(UiKit::Label(row, "N", crow ? crow->Name() : fmt::format("Boss {}/{}", mid, sid), 10,
-                                  UiKit::TextMain, TextAnchor::MiddleLeft, true)
-                         .Layout(),
-                     TL, 10, 0, 280, 30);
-        std::string state = "<color=#5CCB6E>Alive</color>";
-        if (!boss.Alive) {
-            const float d = boss.RespawnAt - now;
-            state = d > 0 ? fmt::format("Respawns in {}h {}m", ToInt<int64_t>(d / 3600),
-                                        ToInt<int64_t>(std::fmod(d, 3600.f) / 60))
-                          : "Respawning soon";
-        }
-        UiKit::Place(UiKit::Label(row, "S", state, 9, UiKit::TextDim, TextAnchor::MiddleRight).Layout(), TL, 290, 0,
-                     200, 30);
+        UiKit::Place(UiKit::Label(row, "N", boss.Name, 10, UiKit::TextMain, TextAnchor::MiddleLeft, true).Layout(), TL,
+                     10, 0, 280, 30);
+        UiKit::Place(UiKit::Label(row, "S", boss.State, 9, UiKit::TextDim, TextAnchor::MiddleRight).Layout(), TL, 290,
+                     0, 200, 30);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Signal.h"
+#include "session/present/BossesMenuView.h"
 #include "ui/menu/MenuScreen.h"
 
 #include <array>
@@ -42,17 +44,21 @@ private:
     float _scrollY = 0;
 };
 
-/// The boss maps of the game data as chips and, for the chosen one, its field bosses and their respawns.
-class BossesScreen : public MenuScreen {
+/// The boss maps of the game data as chips and, for the chosen one, its field bosses and their respawns, drawn
+/// from the model its presenter hands it.
+class BossesScreen : public MenuScreen, public BossesMenuView {
 public:
-    static constexpr uint32_t NoMap = 0xFFFFFFFF;
-
     explicit BossesScreen(GameMenu& menu) : _menu(menu) {}
 
     void Build(RectTransform& content) override;
+    void Present(BossesMenuModel model) override;
+
+    /// The player asks for the bosses of that map.
+    Signal<uint32_t> MapTapped;
 
 private:
     GameMenu& _menu;
+    BossesMenuModel _model;
 };
 
 } // namespace qel
