@@ -121,6 +121,8 @@ enum class View : uint8_t {
     MenuPet,
     /// The Bosses tab: the chosen boss map and its bosses' states and respawns.
     MenuBosses,
+    /// The Rankings tab: the twelve boards and the server's wait before they may be asked for again.
+    MenuRankings,
 
     Count
 };

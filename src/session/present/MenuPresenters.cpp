@@ -10,6 +10,7 @@
 #include "session/present/MenuPresenter.h"
 #include "session/present/PetMenuPresenter.h"
 #include "session/present/QuestsMenuPresenter.h"
+#include "session/present/RankingsMenuPresenter.h"
 #include "session/present/SettingsMenuPresenter.h"
 #include "session/present/StatsMenuPresenter.h"
 #include "session/present/TradeMenuPresenter.h"
@@ -28,6 +29,7 @@ MenuPresenters::MenuPresenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<GamesMenuPresenter>(session));
     _presenters.push_back(std::make_unique<PetMenuPresenter>(session));
     _presenters.push_back(std::make_unique<BossesMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<RankingsMenuPresenter>(session));
 }
 
 MenuPresenters::~MenuPresenters() = default;

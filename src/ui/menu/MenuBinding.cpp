@@ -1,5 +1,6 @@
 #include "ui/menu/MenuBinding.h"
 
+#include "base/Time.h"
 #include "combat/SkillBar.h"
 #include "engine/scene/SceneObject.h"
 #include "gamedata/GameData.h"
@@ -33,6 +34,7 @@
 #include "session/social/MiniGames.h"
 #include "session/social/Pets.h"
 #include "session/social/Quests.h"
+#include "session/social/Rankings.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/ItemPicker.h"
 #include "ui/menu/BagItemActions.h"
@@ -99,6 +101,7 @@ MenuBinding::MenuBinding(SceneObject& object, SessionContext& session, GameMenu&
     HearGames(menu);
     HearPet(menu);
     HearBosses(menu);
+    HearRankings(menu);
 }
 
 MenuBinding& MenuBinding::Attach(SessionContext& session, GameMenu& menu)
@@ -340,6 +343,18 @@ void MenuBinding::HearGames(GameMenu& menu)
         *this, [this](int32_t bet, int32_t level) { _session.Get<MiniGames>().StartMines(bet, level); });
     games->CellTapped.Connect(*this, [this](int32_t cell) { _session.Get<MiniGames>().PickMines(cell); });
     games->CashOutTapped.Connect(*this, [this] { _session.Get<MiniGames>().CashOutMines(); });
+}
+
+void MenuBinding::HearRankings(GameMenu& menu)
+{
+    auto* rankings = dynamic_cast<RankingsScreen*>(menu.ScreenOf(GameMenu::Tab::Rankings));
+    if (!rankings)
+        return;
+    rankings->Opened.Connect(*this, [this] {
+        if (Rankings& ranks = _session.Get<Rankings>(); Time::Game() >= ranks.RankingWaitUntil)
+            ranks.RequestRankings();
+    });
+    rankings->RefreshTapped.Connect(*this, [this] { _session.Get<Rankings>().RequestRankings(); });
 }
 
 void MenuBinding::HearBosses(GameMenu& menu)

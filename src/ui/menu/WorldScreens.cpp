@@ -10,8 +10,6 @@
 #include "gamedata/GameData.h"
 #include "gamedata/ItemInfo.h"
 #include "gamedata/RecordEntries.h"
-#include "model/ClassNames.h"
-#include "session/social/Rankings.h"
 #include "session/social/Records.h"
 #include "ui/kit/UiKit.h"
 #include "ui/menu/GameMenu.h"
@@ -61,88 +59,57 @@ std::string ItemName(uint32_t key)
 
 // ---- Rankings
 
-void RankingsScreen::OnOpen()
+void RankingsScreen::Present(RankingsMenuModel model)
 {
-    if (SessionContext* s = MenuLive::Session(); s && Time::Game() >= s->Get<Rankings>().RankingWaitUntil)
-        s->Get<Rankings>().RequestRankings();
+    _model = std::move(model);
+    if (_menu.IsOpen() && _menu.ShownTab() == GameMenu::Tab::Rankings)
+        _menu.Refresh();
 }
 
 void RankingsScreen::Build(RectTransform& content)
 {
-    SessionContext* live = MenuLive::Session();
-    if (!live) {
+    if (!_model.Live || _model.Boards.empty()) {
         MenuParts::BuildEmpty(content, "Rankings", "Server rankings show here once you're in the world.");
         return;
     }
-    const Rankings& ranks = live->Get<Rankings>();
-    for (int j = 0; j < static_cast<int>(Rankings::Boards); ++j) {
+    _rankBoard = std::clamp(_rankBoard, 0, static_cast<int>(_model.Boards.size()) - 1);
+    for (int j = 0; j < static_cast<int>(_model.Boards.size()); ++j) {
         const int row = j / 6, column = j % 6;
-        Chip(content, fmt::format("Board{}", j), std::string(Rankings::RankBoards[static_cast<size_t>(j)]),
-             j == _rankBoard, 8.5f, 16 + 92.f * static_cast<float>(column), 8 + 26.f * static_cast<float>(row), 86, 22,
-             [this, j] {
+        Chip(content, fmt::format("Board{}", j), _model.Boards[static_cast<size_t>(j)].Name, j == _rankBoard, 8.5f,
+             16 + 92.f * static_cast<float>(column), 8 + 26.f * static_cast<float>(row), 86, 22, [this, j] {
                  _rankBoard = j;
                  _menu.Show(GameMenu::Tab::Rankings);
              });
     }
-    const float now = Time::Game();
-    if (now < ranks.RankingWaitUntil)
-        MenuParts::ActionButton(content, "Refresh",
-                                fmt::format("Wait {}s", CeilToInt<int64_t>(ranks.RankingWaitUntil - now)), 664, 8, 100,
-                                48, false, {});
+    if (!_model.Wait.empty())
+        MenuParts::ActionButton(content, "Refresh", _model.Wait, 664, 8, 100, 48, false, {});
     else
         MenuParts::ActionButton(content, "Refresh", "Refresh", 664, 8, 100, 48, true, [this] {
-            if (SessionContext* s = MenuLive::Session())
-                s->Get<Rankings>().RequestRankings();
+            RefreshTapped();
             _menu.Show(GameMenu::Tab::Rankings);
         });
 
     constexpr float Columns[] = {20, 56, 250, 380, 460, 540};
-    const bool club = _rankBoard == Rankings::ClubBoard;
-    const bool kd = _rankBoard == 0 || _rankBoard >= 5;
-    const std::string_view last = kd ? "Kills / Deaths" : _rankBoard == 1 ? "Gold" : _rankBoard == 3 ? "Resets" : "MMR";
-    const std::array<std::string_view, 6> heads =
-        club ? std::array<std::string_view, 6>{"#", "Club", "Members on", "Wins", "Losses", ""}
-             : std::array<std::string_view, 6>{"#", "Name", "Class", "School", "Level", last};
-    for (size_t i = 0; i < heads.size(); ++i)
-        UiKit::Place(UiKit::Label(content, fmt::format("H{}", i), std::string(heads[i]), 8.5f, UiKit::TextDim,
+    const RankingsMenuModel::Board& board = _model.Boards[static_cast<size_t>(_rankBoard)];
+    for (size_t i = 0; i < board.Heads.size(); ++i)
+        UiKit::Place(UiKit::Label(content, fmt::format("H{}", i), board.Heads[i], 8.5f, UiKit::TextDim,
                                   TextAnchor::MiddleLeft, true)
                          .Layout(),
                      TL, Columns[i], 62, 200, 16);
 
-    const auto& board = ranks.Board[static_cast<size_t>(_rankBoard)];
-    if (!board) {
+    if (!board.Rows) {
         Note(content, "Wait", "Loading...", 20, 90);
         return;
     }
-    if (board->empty()) {
+    if (board.Rows->empty()) {
         Note(content, "None", "No one is ranked here yet.", 20, 90);
         return;
     }
-    for (size_t r = 0; r < board->size(); ++r) {
-        const Rankings::RankRow& row = (*board)[r];
-        std::array<std::string, 6> cells;
-        cells[0] = std::to_string(r + 1);
-        if (club) {
-            cells[1] = RichText::Escape(row.Name);
-            cells[2] = row.Devuro ? "yes" : "-";
-            cells[3] = FormatGrouped(row.Value);
-            cells[4] = FormatGrouped(row.Value2);
-        } else {
-            // Player and club names are typed by players: escaped, so they never read as markup.
-            cells[1] = (row.Devuro ? "<color=#5CCB6E>●</color> " : "") + RichText::Escape(row.Name) +
-                       (row.Guild.empty() ? "" : " <color=#8C8270>[" + RichText::Escape(row.Guild) + "]</color>");
-            const auto& classes = CharClassNames;
-            if (row.ClassIndex >= 0 && row.ClassIndex < static_cast<int32_t>(classes.size()))
-                cells[2] = std::string(classes[static_cast<size_t>(row.ClassIndex)]);
-            if (row.School >= 0 && row.School <= 2)
-                cells[3] = std::string(SchoolShort[static_cast<size_t>(row.School)]);
-            cells[4] = std::to_string(row.Level);
-            cells[5] = kd ? fmt::format("{} / {}", FormatGrouped(row.Value), FormatGrouped(row.Value2))
-                          : FormatGrouped(row.Value);
-        }
+    for (size_t r = 0; r < board.Rows->size(); ++r) {
+        const RankingsMenuModel::Cells& cells = (*board.Rows)[r];
         const float y = 82 + 23.f * static_cast<float>(r);
         for (size_t c = 0; c < cells.size(); ++c)
-            UiKit::Place(UiKit::Label(content, fmt::format("R{}C{}", r, c), std::move(cells[c]), 9,
+            UiKit::Place(UiKit::Label(content, fmt::format("R{}C{}", r, c), cells[c], 9,
                                       r < 3 ? UiKit::Gold : UiKit::TextMain, TextAnchor::MiddleLeft, c <= 1)
                              .Layout(),
                          TL, Columns[c], y, c == 1 ? 190 : 200, 20);

@@ -2,6 +2,7 @@
 
 #include "base/Signal.h"
 #include "session/present/BossesMenuView.h"
+#include "session/present/RankingsMenuView.h"
 #include "ui/menu/MenuScreen.h"
 
 #include <array>
@@ -13,20 +14,25 @@ namespace qel {
 class GameMenu;
 
 /// The server's twelve ranking boards behind chips, each a table of up to ten rows, and a refresh that
-/// waits as long as the server asks.
-class RankingsScreen : public MenuScreen {
+/// waits as long as the server asks; drawn from the model its presenter hands it.
+class RankingsScreen : public MenuScreen, public RankingsMenuView {
 public:
-    static constexpr std::array<std::string_view, 3> SchoolShort = {"SG", "MP", "PHX"};
-
     explicit RankingsScreen(GameMenu& menu) : _menu(menu) {}
 
     void Build(RectTransform& content) override;
+    void Present(RankingsMenuModel model) override;
     /// Coming from another screen asks for the boards, once the server's wait has passed.
-    void OnOpen() override;
+    void OnOpen() override { Opened(); }
     int Board() const { return _rankBoard; }
+
+    /// The menu opened on the screen from another one.
+    Signal<> Opened;
+    /// The player asks for the boards again.
+    Signal<> RefreshTapped;
 
 private:
     GameMenu& _menu;
+    RankingsMenuModel _model;
     int _rankBoard = 0;
 };
 
