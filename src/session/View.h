@@ -123,6 +123,8 @@ enum class View : uint8_t {
     MenuBosses,
     /// The Rankings tab: the twelve boards and the server's wait before they may be asked for again.
     MenuRankings,
+    /// The Record tab: the activity records, the worn title and the codex with its registered items.
+    MenuRecords,
 
     Count
 };

@@ -11,6 +11,7 @@
 #include "session/present/PetMenuPresenter.h"
 #include "session/present/QuestsMenuPresenter.h"
 #include "session/present/RankingsMenuPresenter.h"
+#include "session/present/RecordsMenuPresenter.h"
 #include "session/present/SettingsMenuPresenter.h"
 #include "session/present/StatsMenuPresenter.h"
 #include "session/present/TradeMenuPresenter.h"
@@ -30,6 +31,7 @@ MenuPresenters::MenuPresenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<PetMenuPresenter>(session));
     _presenters.push_back(std::make_unique<BossesMenuPresenter>(session));
     _presenters.push_back(std::make_unique<RankingsMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<RecordsMenuPresenter>(session));
 }
 
 MenuPresenters::~MenuPresenters() = default;

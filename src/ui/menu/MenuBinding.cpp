@@ -35,6 +35,7 @@
 #include "session/social/Pets.h"
 #include "session/social/Quests.h"
 #include "session/social/Rankings.h"
+#include "session/social/Records.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/ItemPicker.h"
 #include "ui/menu/BagItemActions.h"
@@ -102,6 +103,7 @@ MenuBinding::MenuBinding(SceneObject& object, SessionContext& session, GameMenu&
     HearPet(menu);
     HearBosses(menu);
     HearRankings(menu);
+    HearRecords(menu);
 }
 
 MenuBinding& MenuBinding::Attach(SessionContext& session, GameMenu& menu)
@@ -355,6 +357,17 @@ void MenuBinding::HearRankings(GameMenu& menu)
             ranks.RequestRankings();
     });
     rankings->RefreshTapped.Connect(*this, [this] { _session.Get<Rankings>().RequestRankings(); });
+}
+
+void MenuBinding::HearRecords(GameMenu& menu)
+{
+    auto* records = dynamic_cast<RecordsScreen*>(menu.ScreenOf(GameMenu::Tab::Records));
+    if (!records)
+        return;
+    records->TitleTapped.Connect(
+        *this, [this](uint32_t id, bool wear) { _session.Get<Records>().SetBadge(wear ? id : 0xFFFFFFFF); });
+    records->RegisterTapped.Connect(
+        *this, [this](uint32_t id, int slot) { _session.Get<Records>().RegisterCodexItem(id, slot); });
 }
 
 void MenuBinding::HearBosses(GameMenu& menu)

@@ -34,6 +34,7 @@ private:
     void HearPet(GameMenu& menu);
     void HearBosses(GameMenu& menu);
     void HearRankings(GameMenu& menu);
+    void HearRecords(GameMenu& menu);
     /// The pet's learned skills in the HUD's picker, or a line saying it has none.
     void ShowPetSkills();
     /// The picker of the pet's skill slot A or B; its choice goes to the pet topic.

@@ -1,19 +1,11 @@
 #include "ui/menu/WorldScreens.h"
 
-#include "base/Math.h"
-#include "base/NumberFormat.h"
-#include "base/RichText.h"
-#include "base/Time.h"
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
 #include "gamedata/GameData.h"
-#include "gamedata/ItemInfo.h"
-#include "gamedata/RecordEntries.h"
-#include "session/social/Records.h"
 #include "ui/kit/UiKit.h"
 #include "ui/menu/GameMenu.h"
-#include "ui/menu/MenuLive.h"
 #include "ui/menu/MenuParts.h"
 
 #include <fmt/format.h>
@@ -47,12 +39,6 @@ void Note(RectTransform& content, std::string name, std::string text, float x, f
 {
     UiKit::Place(UiKit::Label(content, std::move(name), std::move(text), 10, UiKit::TextDim).Layout(), TL, x, y, 400,
                  20);
-}
-
-std::string ItemName(uint32_t key)
-{
-    const ItemInfo* info = GameData::FindItem(key & 0xFFFF, key >> 16);
-    return info ? info->Name() : std::string("Item");
 }
 
 } // namespace
@@ -118,14 +104,19 @@ void RankingsScreen::Build(RectTransform& content)
 
 // ---- Records
 
+void RecordsScreen::Present(RecordsMenuModel model)
+{
+    _model = std::move(model);
+    if (_menu.IsOpen() && _menu.ShownTab() == GameMenu::Tab::Records)
+        _menu.Refresh();
+}
+
 void RecordsScreen::Build(RectTransform& content)
 {
-    SessionContext* live = MenuLive::Session();
-    if (!live) {
+    if (!_model.Live) {
         MenuParts::BuildEmpty(content, "Records", "Your student record and codex show here once you're in the world.");
         return;
     }
-    const Records& rec = live->Get<Records>();
     constexpr std::array<std::string_view, 2> Kinds = {"Student Record", "Codex"};
     for (int k = 0; k < 2; ++k)
         Chip(content, fmt::format("Kind{}", k), std::string(Kinds[static_cast<size_t>(k)]), (k == 1) == _recordsCodex,
@@ -136,90 +127,52 @@ void RecordsScreen::Build(RectTransform& content)
                  _menu.Show(GameMenu::Tab::Records);
              });
     const bool codex = _recordsCodex;
-    const Records::RecordMap& prog = codex ? rec.CodexProg : rec.ActivityProg;
-    const Records::RecordMap& done = codex ? rec.CodexDone : rec.ActivityDone;
-    const RecordEntries::Map& entries = codex ? GameData::Codex() : GameData::Activities();
-    std::string count = fmt::format("{} done, {} in progress", done.size(), prog.size());
-    if (!codex && !rec.Badge.empty())
-        count += " · title: " + RichText::Escape(rec.Badge);
-    UiKit::Place(UiKit::Label(content, "Count", count, 9, UiKit::TextDim, TextAnchor::MiddleRight).Layout(), TL, 300, 8,
-                 464, 24);
-
-    // In progress first, then done; by id within each (the maps are ordered by id).
-    std::vector<std::pair<const Records::RecordProgress*, bool>> shown;
-    for (const auto& [id, p] : prog)
-        shown.emplace_back(&p, false);
-    for (const auto& [id, p] : done)
-        shown.emplace_back(&p, true);
-    if (shown.empty()) {
+    const RecordsMenuModel::List& shown = codex ? _model.Codex : _model.Activity;
+    UiKit::Place(UiKit::Label(content, "Count", shown.Count, 9, UiKit::TextDim, TextAnchor::MiddleRight).Layout(), TL,
+                 300, 8, 464, 24);
+    if (shown.Rows.empty()) {
         Note(content, "None", "Nothing here yet.", 20, 50);
         return;
     }
     RectTransform* list = nullptr;
     RectTransform& view = UiKit::MakeScroll(content, 16, 40, 750, 270, &list);
     float y = 0;
-    for (const auto& [p, isDone] : shown) {
-        const uint32_t id = p->Id;
-        const float m = codex && !isDone ? 74 : 44;
-        const auto found = entries.find(id);
-        const RecordEntry* e = found != entries.end() ? &found->second : nullptr;
+    for (const RecordsMenuModel::Row& entry : shown.Rows) {
+        const uint32_t id = entry.Id;
+        const float m = codex && !entry.Done ? 74 : 44;
         RectTransform& row = UiKit::Panel(*list, fmt::format("R{}", id), 4, UiKit::SlotFill,
-                                          isDone ? UiKit::GoldLineFaint : UiKit::GoldLine);
+                                          entry.Done ? UiKit::GoldLineFaint : UiKit::GoldLine);
         UiKit::Place(row, TL, 0, y, 736, m - 4);
         y += m;
-        std::string title = e && !e->Title.empty() ? e->Title : fmt::format("#{}", id);
-        if (isDone)
-            title += "  <color=#5CCB6E>done</color>";
-        UiKit::Place(UiKit::Label(row, "T", title, 10, UiKit::TextMain, TextAnchor::MiddleLeft, true).Layout(), TL, 10,
-                     3, 500, 18);
-        UiKit::Place(UiKit::Label(row, "D", e ? e->Description : "", 8, UiKit::TextDim).Layout(), TL, 10, 21, 520, 14);
-        if (!isDone && p->Max != 0)
-            UiKit::Place(
-                UiKit::Label(row, "P",
-                             fmt::format("{} / {}", FormatGrouped(std::min(p->Now, p->Max)), FormatGrouped(p->Max)), 9,
-                             UiKit::Gold, TextAnchor::MiddleRight)
-                    .Layout(),
-                TL, 540, 3, 90, 18);
-        if (e && e->RewardPoint != 0)
-            UiKit::Place(UiKit::Label(row, "RP", fmt::format("+{} pts", e->RewardPoint), 8, UiKit::TextDim,
-                                      TextAnchor::MiddleRight)
-                             .Layout(),
-                         TL, 540, 21, 90, 14);
-        if (!codex && isDone && e && e->RewardBadge && !e->Badge.empty()) {
-            const bool worn = rec.Badge == e->Badge;
+        UiKit::Place(UiKit::Label(row, "T", entry.Title, 10, UiKit::TextMain, TextAnchor::MiddleLeft, true).Layout(),
+                     TL, 10, 3, 500, 18);
+        UiKit::Place(UiKit::Label(row, "D", entry.Description, 8, UiKit::TextDim).Layout(), TL, 10, 21, 520, 14);
+        if (!entry.Progress.empty())
+            UiKit::Place(UiKit::Label(row, "P", entry.Progress, 9, UiKit::Gold, TextAnchor::MiddleRight).Layout(), TL,
+                         540, 3, 90, 18);
+        if (!entry.Points.empty())
+            UiKit::Place(UiKit::Label(row, "RP", entry.Points, 8, UiKit::TextDim, TextAnchor::MiddleRight).Layout(), TL,
+                         540, 21, 90, 14);
+        if (entry.TitleWorn) {
+            const bool worn = *entry.TitleWorn;
             MenuParts::ActionButton(row, "Badge", worn ? "Remove title" : "Wear title", 638, 8, 92, 24, true,
-                                    [worn, id] {
-                                        if (SessionContext* s = MenuLive::Session())
-                                            s->Get<Records>().SetBadge(worn ? 0xFFFFFFFF : id);
-                                    });
+                                    [this, worn, id] { TitleTapped(id, !worn); });
         }
-        if (!codex || isDone)
-            continue;
-        for (int k = 0; k < Records::CodexSlots; ++k) {
-            const Records::RecordProgress::Slot& need = p->Items[static_cast<size_t>(k)];
-            if (need.ItemId == 0 || need.ItemId == 0xFFFFFFFF)
-                continue;
-            const bool registered = need.Value != 0;
+        for (const RecordsMenuModel::Need& need : entry.Needs) {
+            const int k = need.Slot;
+            const bool registered = need.Registered;
             RectTransform& slot =
                 UiKit::Panel(row, fmt::format("I{}", k), 4,
                              registered ? Color{0.12f, 0.22f, 0.12f, 0.9f} : Color{0.10f, 0.09f, 0.07f, 0.9f},
                              registered ? Done : UiKit::GoldLineFaint);
             UiKit::Place(slot, TL, 10 + 146.f * k, 38, 140, 30);
-            std::string name = ItemName(need.ItemId);
-            if (need.Grade > 0)
-                name += fmt::format(" +{}", need.Grade);
-            if (need.Count >= 2)
-                name += fmt::format(" x{}", need.Count);
-            UiKit::Place(UiKit::Label(slot, "N", name, 7.5f, UiKit::TextMain).Layout(), TL, 6, 0, 128, 15);
+            UiKit::Place(UiKit::Label(slot, "N", need.Name, 7.5f, UiKit::TextMain).Layout(), TL, 6, 0, 128, 15);
             UiKit::Place(UiKit::Label(slot, "S", registered ? "registered" : "tap to register", 7,
                                       registered ? Done : UiKit::Gold)
                              .Layout(),
                          TL, 6, 14, 128, 14);
             if (!registered)
-                UiKit::Clickable(slot, [id, k] {
-                    if (SessionContext* s = MenuLive::Session())
-                        s->Get<Records>().RegisterCodexItem(id, k);
-                });
+                UiKit::Clickable(slot, [this, id, k] { RegisterTapped(id, k); });
         }
     }
     _scrollY = MenuParts::KeepOffset(view, *list, y, _scrollY, [this](float at) { _scrollY = at; });

@@ -3,6 +3,7 @@
 #include "base/Signal.h"
 #include "session/present/BossesMenuView.h"
 #include "session/present/RankingsMenuView.h"
+#include "session/present/RecordsMenuView.h"
 #include "ui/menu/MenuScreen.h"
 
 #include <array>
@@ -37,15 +38,22 @@ private:
 };
 
 /// The activity records or the codex: progress, reward points, wearing a record's title, and registering
-/// the items a codex entry asks for.
-class RecordsScreen : public MenuScreen {
+/// the items a codex entry asks for; drawn from the model its presenter hands it.
+class RecordsScreen : public MenuScreen, public RecordsMenuView {
 public:
     explicit RecordsScreen(GameMenu& menu) : _menu(menu) {}
 
     void Build(RectTransform& content) override;
+    void Present(RecordsMenuModel model) override;
+
+    /// The player wears the title of that record (true) or takes the worn one off.
+    Signal<uint32_t, bool> TitleTapped;
+    /// The player registers the item of that codex entry's slot.
+    Signal<uint32_t, int> RegisterTapped;
 
 private:
     GameMenu& _menu;
+    RecordsMenuModel _model;
     bool _recordsCodex = false;
     float _scrollY = 0;
 };
