@@ -114,6 +114,19 @@ enum class View : uint8_t {
     MenuLocker,
     /// The Item Bank tab: the bought items waiting to be taken into the bag.
     MenuItemBank,
+    /// The Settings tab: whether its account and session rows reach a session. No topic changes it; it is
+    /// presented when the screen is built.
+    MenuSettings,
+    /// The Games tab: the Pandora box's prices, wait and prizes, and the Mines board with its winnings.
+    MenuGames,
+    /// The Pet tab: the pet out (name, kind, fullness, skill slots) or, without one, the bag's pet cards.
+    MenuPet,
+    /// The Bosses tab: the chosen boss map and its bosses' states and respawns.
+    MenuBosses,
+    /// The Rankings tab: the twelve boards and the server's wait before they may be asked for again.
+    MenuRankings,
+    /// The Record tab: the activity records, the worn title and the codex with its registered items.
+    MenuRecords,
 
     Count
 };

@@ -2,12 +2,18 @@
 
 #include "base/Log.h"
 #include "session/SessionContext.h"
+#include "session/present/BossesMenuPresenter.h"
 #include "session/present/CharacterMenuPresenter.h"
+#include "session/present/GamesMenuPresenter.h"
 #include "session/present/InventoryMenuPresenter.h"
 #include "session/present/ItemBankMenuPresenter.h"
 #include "session/present/LockerMenuPresenter.h"
 #include "session/present/MenuPresenter.h"
+#include "session/present/PetMenuPresenter.h"
 #include "session/present/QuestsMenuPresenter.h"
+#include "session/present/RankingsMenuPresenter.h"
+#include "session/present/RecordsMenuPresenter.h"
+#include "session/present/SettingsMenuPresenter.h"
 #include "session/present/StatsMenuPresenter.h"
 #include "session/present/TradeMenuPresenter.h"
 
@@ -22,6 +28,12 @@ MenuPresenters::MenuPresenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<TradeMenuPresenter>(session));
     _presenters.push_back(std::make_unique<LockerMenuPresenter>(session));
     _presenters.push_back(std::make_unique<ItemBankMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<SettingsMenuPresenter>());
+    _presenters.push_back(std::make_unique<GamesMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<PetMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<BossesMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<RankingsMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<RecordsMenuPresenter>(session));
 }
 
 MenuPresenters::~MenuPresenters() = default;

@@ -29,7 +29,7 @@ void FieldBosses::OnBossDetail(const BossDetailFbMsg& msg)
                   BossInfo{.MobId = msg.MobId,
                            .Alive = msg.Alive,
                            .RespawnAt = Time::Game() + Clamp(msg.Seconds, 0, MaxRespawnSeconds)});
-    _session.RefreshMenu();
+    _session.Mark(View::MenuBosses);
     Changed();
 }
 

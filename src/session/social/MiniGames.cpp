@@ -36,7 +36,7 @@ MiniGames::MiniGames(SessionContext& session) : _session(session)
 
 void MiniGames::Refresh()
 {
-    _session.RefreshMenu();
+    _session.Mark(View::MenuGames);
     Changed();
 }
 

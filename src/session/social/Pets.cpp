@@ -290,7 +290,7 @@ void Pets::DismissMyPet()
     MyPet.reset();
     ClearPickup(true);
     RefreshPetSkillHud();
-    _session.RefreshMenu();
+    _session.Mark(View::MenuPet);
 }
 
 void Pets::QueuePet(uint32_t guid, uint32_t crowId, Vec3 position, Vec3 direction)
@@ -373,7 +373,7 @@ void Pets::OnPetUseFb(const PetReqUseCardFbMsg& msg)
     ActivatePetSkills(pet);
     RefreshPetSkillHud();
     System((pet.Name.empty() ? std::string("Your pet") : RichText::Escape(pet.Name)) + " came out.");
-    _session.RefreshMenu();
+    _session.Mark(View::MenuPet);
 }
 
 void Pets::OnUnuseFb(const PetReqUnuseCardFbMsg& msg)
@@ -420,7 +420,7 @@ void Pets::OnDualSkillFb(const PetReqEnableDualSkillFbMsg& msg)
     default:
         System("The card couldn't be used.");
     }
-    _session.RefreshMenu();
+    _session.Mark(View::MenuPet);
 }
 
 template <class Full>
@@ -436,7 +436,7 @@ void Pets::OnRenameFb(const PetReqRenameFbMsg& msg)
         if (MyPet && msg.Name)
             MyPet->Name = *msg.Name;
         System("Your pet has a new name.");
-        _session.RefreshMenu();
+        _session.Mark(View::MenuPet);
         return;
     }
     if (msg.Result == 4)
@@ -453,7 +453,7 @@ void Pets::OnRenameBrd(const PetReqRenameBrdMsg& msg)
 {
     if (MyPet && msg.Guid == MyPet->Guid) {
         MyPet->Name = msg.Name;
-        _session.RefreshMenu();
+        _session.Mark(View::MenuPet);
     }
     System("Pet renamed to " + RichText::Escape(msg.Name) + ".");
 }
@@ -494,7 +494,7 @@ void Pets::OnUpdateFull(const PetUpdateClientFullMsg& msg)
     if (!MyPet)
         return;
     MyPet->Full = msg.Full;
-    _session.RefreshMenu();
+    _session.Mark(View::MenuPet);
 }
 
 template <class Result>
@@ -547,7 +547,7 @@ void Pets::OnPetLearnSkillFb(const PetReqLearnSkillFbMsg& msg)
         MyPet->Skills.emplace_back(skill, 0);
     const SkillInfo* info = skill != NoSkill ? SkillOf(skill) : nullptr;
     System(info ? "Your pet learned " + RichText::Escape(info->Name()) + "." : "Your pet learned a new skill.");
-    _session.RefreshMenu();
+    _session.Mark(View::MenuPet);
 }
 
 template <class Attack>
@@ -576,7 +576,7 @@ void Pets::ApplySad(bool sad)
 {
     _session.State.PetSad = sad;
     System(sad ? "Your pet looks sad. Feed it." : "Your pet cheers up.");
-    _session.RefreshMenu();
+    _session.Mark(View::MenuPet);
 }
 
 void Pets::OnPetReviveInfo(const PetReqPetReviveInfoFbMsg& msg)
@@ -613,7 +613,7 @@ void Pets::OnSkillChange(const Skill& msg)
     (slotB ? MyPet->SkillB : MyPet->SkillA) = msg.Skill;
     ClearPickup(false);
     RefreshPetSkillHud();
-    _session.RefreshMenu();
+    _session.Mark(View::MenuPet);
 }
 
 template <class Gone>
@@ -624,7 +624,7 @@ void Pets::OnSkillRemove(const Gone&)
         return;
     (slotB ? MyPet->SkillB : MyPet->SkillA) = NoSkill;
     RefreshPetSkillHud();
-    _session.RefreshMenu();
+    _session.Mark(View::MenuPet);
 }
 
 template <class Result>

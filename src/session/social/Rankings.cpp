@@ -36,7 +36,7 @@ void Rankings::OnWait(const ReqGlobalRankingFbMsg& msg)
     const float seconds = Clamp(msg.Seconds, 0, MaxWaitSeconds);
     RankingWaitUntil = Time::Game() + seconds;
     _session.Say(fmt::format("Rankings can be checked again in {} seconds.", CeilToInt<int64_t>(seconds)));
-    _session.RefreshMenu();
+    _session.Mark(View::MenuRankings);
     Changed();
     _waitEnd.Stop();
     if (seconds > 0)
@@ -46,7 +46,7 @@ void Rankings::OnWait(const ReqGlobalRankingFbMsg& msg)
 Task<> Rankings::RefreshAfterWait()
 {
     co_await WaitUntil([this] { return Time::Game() >= RankingWaitUntil; });
-    _session.RefreshMenu();
+    _session.Mark(View::MenuRankings);
     Changed();
 }
 
@@ -56,7 +56,7 @@ void Rankings::OnBoard(const M& msg)
     if (msg.Count < 2)
         return;
     Board[static_cast<size_t>(M::Board)] = msg.Rows;
-    _session.RefreshMenu();
+    _session.Mark(View::MenuRankings);
     Changed();
 }
 

@@ -72,7 +72,7 @@ Records::Records(SessionContext& session) : _session(session)
 
 void Records::Refresh()
 {
-    _session.RefreshMenu();
+    _session.Mark(View::MenuRecords);
     Changed();
 }
 

@@ -1,13 +1,17 @@
 #include "ui/menu/MenuBinding.h"
 
+#include "base/Time.h"
 #include "combat/SkillBar.h"
 #include "engine/scene/SceneObject.h"
+#include "gamedata/GameData.h"
 #include "gamedata/ItemInfo.h"
+#include "gamedata/SkillInfo.h"
 #include "model/InvItem.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
 #include "session/combat/ProgressionMessages.h"
 #include "session/combat/QuickSlots.h"
+#include "session/core/LinkWatch.h"
 #include "session/core/OwnAvatar.h"
 #include "session/items/BagSync.h"
 #include "session/items/Costumes.h"
@@ -18,24 +22,38 @@
 #include "session/items/ItemUse.h"
 #include "session/items/Lockers.h"
 #include "session/items/PrivateShop.h"
+#include "session/items/SkillShop.h"
 #include "session/items/SplitDrop.h"
 #include "session/items/Trade.h"
 #include "session/present/MenuPresenters.h"
+#include "session/present/PetMenuPresenter.h"
 #include "session/present/WhileAlive.h"
+#include "session/social/Account.h"
 #include "session/social/Chat.h"
+#include "session/social/FieldBosses.h"
 #include "session/social/Inspect.h"
+#include "session/social/MiniGames.h"
+#include "session/social/Pets.h"
 #include "session/social/Quests.h"
+#include "session/social/Rankings.h"
+#include "session/social/Records.h"
 #include "ui/hud/GameHud.h"
+#include "ui/hud/ItemPicker.h"
 #include "ui/menu/BagItemActions.h"
 #include "ui/menu/CharacterScreen.h"
 #include "ui/menu/GameMenu.h"
+#include "ui/menu/GamesScreen.h"
 #include "ui/menu/InventoryScreen.h"
 #include "ui/menu/ItemBankScreens.h"
 #include "ui/menu/LockerScreen.h"
+#include "ui/menu/PetScreen.h"
 #include "ui/menu/QuestsScreen.h"
+#include "ui/menu/SettingsScreen.h"
 #include "ui/menu/StatsScreen.h"
 #include "ui/menu/TradeScreen.h"
+#include "ui/menu/WorldScreens.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <fmt/format.h>
@@ -83,6 +101,12 @@ MenuBinding::MenuBinding(SceneObject& object, SessionContext& session, GameMenu&
     HearTrade(menu);
     HearLocker(menu);
     HearItemBank(menu);
+    HearSettings(menu);
+    HearGames(menu);
+    HearPet(menu);
+    HearBosses(menu);
+    HearRankings(menu);
+    HearRecords(menu);
 }
 
 MenuBinding& MenuBinding::Attach(SessionContext& session, GameMenu& menu)
@@ -261,6 +285,206 @@ void MenuBinding::HearItemBank(GameMenu& menu)
     bank->MovedInBag.Connect(*this, [this](const std::shared_ptr<InvItem>& item, int column, int row) {
         _session.Get<Lockers>().MoveBagItem(item, column, row);
     });
+}
+
+void MenuBinding::HearSettings(GameMenu& menu)
+{
+    auto* settings = dynamic_cast<SettingsScreen*>(menu.ScreenOf(GameMenu::Tab::Settings));
+    if (!settings)
+        return;
+    using Change = SettingsScreen::Account;
+    settings->AccountTapped.Connect(*this, [this](Change change) {
+        struct Question {
+            std::string_view Title, Placeholder;
+            bool Masked;
+        };
+        static constexpr Question Questions[] = {{"Change password (old|new)", "old|new", true},
+                                                 {"Change PIN (old|new)", "old|new", true},
+                                                 {"Change email (pass|mail)", "password|email", true},
+                                                 {"Forgot password (user|email)", "user|email", false}};
+        const Question& question = Questions[static_cast<size_t>(change)];
+        _session.Ask().ShowInput(
+            std::string(question.Title), std::string(question.Placeholder), false,
+            WhileAlive(_session,
+                       [this, change, placeholder = question.Placeholder](const std::string& answer) {
+                           const auto parts = SettingsScreen::SplitPair(answer);
+                           if (!parts) {
+                               // Cutting at every "|" would set a shorter password than the one typed: send nothing.
+                               _session.Say(fmt::format("Type exactly two parts: {}.", placeholder));
+                               return;
+                           }
+                           Account& account = _session.Get<Account>();
+                           const auto& [a, b] = *parts;
+                           switch (change) {
+                           case Change::Password:
+                               account.ChangePassword(a, b);
+                               break;
+                           case Change::Pin:
+                               account.ChangeAccountPin(a, b);
+                               break;
+                           case Change::Email:
+                               account.ChangeEmail(a, b);
+                               break;
+                           case Change::Forgot:
+                               account.ForgotPassword(a, b);
+                               break;
+                           }
+                       }),
+            question.Masked);
+    });
+    settings->TopUpTapped.Connect(*this, [this] {
+        _session.Ask().ShowInput("Top-up", "code", false, WhileAlive(_session, [this](const std::string& code) {
+                                     _session.Get<Account>().TopUp(code);
+                                 }));
+    });
+    settings->DepositTapped.Connect(*this, [this] {
+        _session.Ask().ShowInput("Deposit VumPoints", "amount", true,
+                                 WhileAlive(_session, [this](const std::string& answer) {
+                                     const std::optional<uint32_t> amount = SettingsScreen::DepositAmount(answer);
+                                     if (!amount) {
+                                         _session.Say("Type a whole number of points above 0.");
+                                         return;
+                                     }
+                                     _session.Get<GatherBar>().DepositVumPoints(*amount);
+                                 }));
+    });
+    settings->CharacterSelectTapped.Connect(*this, [this] { _session.Get<LinkWatch>().RequestCharacterSelect(); });
+    settings->ExitTapped.Connect(*this, [this] { _session.Get<LinkWatch>().RequestExitGame(); });
+}
+
+void MenuBinding::HearGames(GameMenu& menu)
+{
+    auto* games = dynamic_cast<GamesScreen*>(menu.ScreenOf(GameMenu::Tab::Games));
+    if (!games)
+        return;
+    games->DrawTapped.Connect(*this, [this](int32_t kind) { _session.Get<MiniGames>().OpenPandora(kind); });
+    games->PrizeTapped.Connect(*this, [this](int32_t index, bool remove) {
+        // The prize as the server offers it now; one taken off since the screen was drawn is let go.
+        MiniGames& minis = _session.Get<MiniGames>();
+        const auto prize = std::ranges::find(minis.PandoraResults, index, &MiniGames::PandoraItem::Index);
+        if (prize != minis.PandoraResults.end())
+            minis.PandoraItemAction(*prize, remove);
+    });
+    games->ClearTapped.Connect(*this, [this] { _session.Get<MiniGames>().ClearPandora(); });
+    games->StartTapped.Connect(
+        *this, [this](int32_t bet, int32_t level) { _session.Get<MiniGames>().StartMines(bet, level); });
+    games->CellTapped.Connect(*this, [this](int32_t cell) { _session.Get<MiniGames>().PickMines(cell); });
+    games->CashOutTapped.Connect(*this, [this] { _session.Get<MiniGames>().CashOutMines(); });
+}
+
+void MenuBinding::HearRankings(GameMenu& menu)
+{
+    auto* rankings = dynamic_cast<RankingsScreen*>(menu.ScreenOf(GameMenu::Tab::Rankings));
+    if (!rankings)
+        return;
+    rankings->Opened.Connect(*this, [this] {
+        if (Rankings& ranks = _session.Get<Rankings>(); Time::Game() >= ranks.RankingWaitUntil)
+            ranks.RequestRankings();
+    });
+    rankings->RefreshTapped.Connect(*this, [this] { _session.Get<Rankings>().RequestRankings(); });
+}
+
+void MenuBinding::HearRecords(GameMenu& menu)
+{
+    auto* records = dynamic_cast<RecordsScreen*>(menu.ScreenOf(GameMenu::Tab::Records));
+    if (!records)
+        return;
+    records->TitleTapped.Connect(
+        *this, [this](uint32_t id, bool wear) { _session.Get<Records>().SetBadge(wear ? id : 0xFFFFFFFF); });
+    records->RegisterTapped.Connect(
+        *this, [this](uint32_t id, int slot) { _session.Get<Records>().RegisterCodexItem(id, slot); });
+}
+
+void MenuBinding::HearBosses(GameMenu& menu)
+{
+    if (auto* bosses = dynamic_cast<BossesScreen*>(menu.ScreenOf(GameMenu::Tab::Bosses)))
+        bosses->MapTapped.Connect(*this, [this](uint32_t map) { _session.Get<FieldBosses>().RequestBosses(map); });
+}
+
+void MenuBinding::HearPet(GameMenu& menu)
+{
+    auto* pet = dynamic_cast<PetScreen*>(menu.ScreenOf(GameMenu::Tab::Pet));
+    if (!pet)
+        return;
+    pet->SummonTapped.Connect(*this,
+                              [this](const std::shared_ptr<InvItem>& card) { _session.Get<ItemUse>().UseItem(card); });
+    pet->DismissTapped.Connect(*this, [this] { _session.Get<Pets>().DismissPetRequest(); });
+    pet->BodyAwaited.Connect(*this, [this] { _session.Get<MenuPresenters>().PresentScreen(MenuTab::Pet); });
+    pet->SkillsTapped.Connect(*this, [this] { ShowPetSkills(); });
+    pet->SlotTapped.Connect(*this, [this](bool slotB) { AskPetSkill(slotB); });
+}
+
+namespace {
+
+const SkillInfo* PetSkillOf(uint32_t key)
+{
+    return key == 0 || key == Pets::NoSkill ? nullptr : GameData::FindSkill(key & 0xFFFF, key >> 16);
+}
+
+} // namespace
+
+void MenuBinding::ShowPetSkills()
+{
+    const Pets& pets = _session.Get<Pets>();
+    if (!pets.MyPet)
+        return;
+    const Pets::PetInfo& pet = *pets.MyPet;
+    std::vector<PickCard> cards;
+    for (const auto& [key, level] : pet.Skills) {
+        PickCard card;
+        card.Skill = PetSkillOf(key);
+        card.Title = PetMenuPresenter::SkillName(key);
+        card.Sub = "Pet skill";
+        if (key == pet.SkillA) {
+            card.Selected = true;
+            card.Badge = "A";
+        } else if (pet.Dual && key == pet.SkillB) {
+            card.Selected = true;
+            card.Badge = "B";
+        }
+        cards.push_back(std::move(card));
+    }
+    if (cards.empty()) {
+        _session.Say("Your pet hasn't learned any skills yet. Use a pet skill card on it.");
+        return;
+    }
+    if (GameHud* hud = _session.Hud.Get())
+        hud->ShowItemPicker("Pet skills", "Learned skills. Use the Skill A / B lists to equip them.", std::move(cards));
+}
+
+void MenuBinding::AskPetSkill(bool slotB)
+{
+    GameHud* hud = _session.Hud.Get();
+    const Pets& pets = _session.Get<Pets>();
+    if (!hud || !pets.MyPet || (slotB && !pets.MyPet->Dual))
+        return;
+    const Pets::PetInfo& pet = *pets.MyPet;
+    const uint32_t cur = slotB ? pet.SkillB : pet.SkillA;
+    const uint32_t other = slotB ? pet.SkillA : pet.SkillB;
+    const auto send =
+        WhileAlive(_session, [this, slotB](uint32_t key) { _session.Get<Pets>().SetPetSkill(key, slotB); });
+    std::vector<PickCard> cards;
+    PickCard none;
+    none.Title = "None";
+    none.Sub = "Turn this skill off";
+    none.Selected = cur == 0 || cur == Pets::NoSkill;
+    none.Pick = [send] { send(Pets::NoSkill); };
+    cards.push_back(std::move(none));
+    for (const auto& [key, level] : pet.Skills) {
+        PickCard card;
+        card.Skill = PetSkillOf(key);
+        card.Title = PetMenuPresenter::SkillName(key);
+        card.Sub = "Pet skill";
+        card.Selected = key == cur;
+        card.Pick = [this, send, key, other] {
+            if (key == Pets::NoSkill || key != other)
+                send(key);
+            else
+                _session.Say("That skill is already active in the other slot.");
+        };
+        cards.push_back(std::move(card));
+    }
+    hud->ShowItemPicker(slotB ? "Skill B" : "Skill A", "Choose a pet skill", std::move(cards));
 }
 
 void MenuBinding::ShowItem(const std::shared_ptr<InvItem>& item, std::string label, std::function<void()> action)

@@ -30,6 +30,16 @@ private:
     void HearTrade(GameMenu& menu);
     void HearLocker(GameMenu& menu);
     void HearItemBank(GameMenu& menu);
+    void HearSettings(GameMenu& menu);
+    void HearGames(GameMenu& menu);
+    void HearPet(GameMenu& menu);
+    void HearBosses(GameMenu& menu);
+    void HearRankings(GameMenu& menu);
+    void HearRecords(GameMenu& menu);
+    /// The pet's learned skills in the HUD's picker, or a line saying it has none.
+    void ShowPetSkills();
+    /// The picker of the pet's skill slot A or B; its choice goes to the pet topic.
+    void AskPetSkill(bool slotB);
     /// The HUD's item window for `item`, with one action when `action` is set; nothing without a HUD.
     void ShowItem(const std::shared_ptr<InvItem>& item, std::string label, std::function<void()> action);
     void AskSplit(const std::shared_ptr<InvItem>& item);

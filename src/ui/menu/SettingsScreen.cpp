@@ -8,15 +8,9 @@
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
-#include "session/core/LinkWatch.h"
-#include "session/items/SkillShop.h"
-#include "session/social/Account.h"
 #include "settings/GameSettings.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Prompts.h"
 #include "ui/kit/UiKit.h"
 #include "ui/menu/GameMenu.h"
-#include "ui/menu/MenuLive.h"
 #include "ui/menu/MenuParts.h"
 
 #include <charconv>
@@ -148,29 +142,18 @@ std::optional<std::pair<std::string, std::string>> SettingsScreen::SplitPair(std
 }
 
 void SettingsScreen::AccountButton(RectTransform& page, std::string name, std::string text, float x, float y, float w,
-                                   std::string title, std::string placeholder, bool masked,
-                                   std::function<void(SessionContext&, const std::string&, const std::string&)> send)
+                                   Account change)
 {
-    MenuParts::ActionButton(
-        page, std::move(name), std::move(text), x, y, w, 26, true,
-        [title = std::move(title), placeholder = std::move(placeholder), masked, send = std::move(send)] {
-            GameHud* hud = MenuLive::Hud();
-            if (!hud)
-                return;
-            hud->Ask().ShowInput(
-                title, placeholder, false,
-                [placeholder, send](const std::string& answer) {
-                    const auto parts = SplitPair(answer);
-                    if (!parts) {
-                        // Cutting at every "|" would set a shorter password than the one typed: send nothing.
-                        MenuLive::Say(fmt::format("Type exactly two parts: {}.", placeholder));
-                        return;
-                    }
-                    if (SessionContext* live = MenuLive::Session())
-                        send(*live, parts->first, parts->second);
-                },
-                masked);
-        });
+    MenuParts::ActionButton(page, std::move(name), std::move(text), x, y, w, 26, true,
+                            [this, change] { AccountTapped(change); });
+}
+
+void SettingsScreen::Present(SettingsMenuModel model)
+{
+    const bool changed = model.Live != _model.Live;
+    _model = model;
+    if (changed && _menu.IsOpen() && _menu.ShownTab() == MenuTabs::Tab::Settings)
+        _menu.Refresh();
 }
 
 Task<> SettingsScreen::CheckStoreVersion()
@@ -205,48 +188,21 @@ void SettingsScreen::BuildGame(RectTransform& page, float& y)
     y += 8;
     header("Acc", "Account");
     y += 22;
-    AccountButton(
-        page, "ChPass", "Change password", 20, y, 140, "Change password (old|new)", "old|new", true,
-        [](SessionContext& s, const std::string& a, const std::string& b) { s.Get<Account>().ChangePassword(a, b); });
-    AccountButton(
-        page, "ChPin", "Change PIN", 170, y, 120, "Change PIN (old|new)", "old|new", true,
-        [](SessionContext& s, const std::string& a, const std::string& b) { s.Get<Account>().ChangeAccountPin(a, b); });
-    AccountButton(
-        page, "ChMail", "Change email", 300, y, 120, "Change email (pass|mail)", "password|email", true,
-        [](SessionContext& s, const std::string& a, const std::string& b) { s.Get<Account>().ChangeEmail(a, b); });
+    AccountButton(page, "ChPass", "Change password", 20, y, 140, Account::Password);
+    AccountButton(page, "ChPin", "Change PIN", 170, y, 120, Account::Pin);
+    AccountButton(page, "ChMail", "Change email", 300, y, 120, Account::Email);
     y += 34;
-    MenuParts::ActionButton(page, "TopUp", "Top-up code", 20, y, 140, 26, true, [] {
-        if (GameHud* hud = MenuLive::Hud())
-            hud->Ask().ShowInput("Top-up", "code", false, [](const std::string& code) {
-                if (SessionContext* live = MenuLive::Session())
-                    live->Get<Account>().TopUp(code);
-            });
-    });
-    AccountButton(
-        page, "Forgot", "Forgot password", 170, y, 140, "Forgot password (user|email)", "user|email", false,
-        [](SessionContext& s, const std::string& a, const std::string& b) { s.Get<Account>().ForgotPassword(a, b); });
-    MenuParts::ActionButton(page, "Deposit", "Deposit VumPoints", 320, y, 160, 26, true, [] {
-        if (GameHud* hud = MenuLive::Hud())
-            hud->Ask().ShowInput("Deposit VumPoints", "amount", true, [](const std::string& answer) {
-                const std::optional<uint32_t> amount = DepositAmount(answer);
-                if (!amount) {
-                    MenuLive::Say("Type a whole number of points above 0.");
-                    return;
-                }
-                if (SessionContext* live = MenuLive::Session())
-                    live->Get<GatherBar>().DepositVumPoints(*amount);
-            });
-    });
+    MenuParts::ActionButton(page, "TopUp", "Top-up code", 20, y, 140, 26, true, [this] { TopUpTapped(); });
+    AccountButton(page, "Forgot", "Forgot password", 170, y, 140, Account::Forgot);
+    MenuParts::ActionButton(page, "Deposit", "Deposit VumPoints", 320, y, 160, 26, true, [this] { DepositTapped(); });
     y += 34;
     header("Session", "Session");
     y += 22;
-    MenuParts::ActionButton(page, "CharSel", "Character select", 20, y, 160, 28, MenuLive::Session() != nullptr, [] {
-        if (SessionContext* live = MenuLive::Session())
-            live->Get<LinkWatch>().RequestCharacterSelect();
-    });
-    MenuParts::ActionButton(page, "ExitGame", "Exit game", 190, y, 120, 28, true, [] {
-        if (SessionContext* live = MenuLive::Session())
-            live->Get<LinkWatch>().RequestExitGame();
+    MenuParts::ActionButton(page, "CharSel", "Character select", 20, y, 160, 28, _model.Live,
+                            [this] { CharacterSelectTapped(); });
+    MenuParts::ActionButton(page, "ExitGame", "Exit game", 190, y, 120, 28, true, [this] {
+        if (_model.Live)
+            ExitTapped();
         else if (Engine::Exists())
             Engine::Current().Quit();
     });

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "ui/menu/MenuScreen.h"
-
+#include "base/Signal.h"
 #include "base/Task.h"
+#include "session/present/SettingsMenuView.h"
+#include "ui/menu/MenuScreen.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,18 +16,21 @@
 namespace qel {
 
 class GameMenu;
-class SessionContext;
 
 /// The stored options on three pages: Video, Audio and Game. Every change goes through the settings'
 /// setter, which saves and applies it, and the screen is rebuilt to show the new value; the current choice
-/// of a row stands out.
-class SettingsScreen : public MenuScreen {
+/// of a row stands out. The account and session rows raise signals, which the menu's binding takes to the
+/// session; the model says whether there is one.
+class SettingsScreen : public MenuScreen, public SettingsMenuView {
 public:
     enum class Page { Video, Audio, Game };
+    /// The account changes typed as two parts, "a|b".
+    enum class Account { Password, Pin, Email, Forgot };
 
     explicit SettingsScreen(GameMenu& menu) : _menu(menu) {}
 
     void Build(RectTransform& content) override;
+    void Present(SettingsMenuModel model) override;
     Page Shown() const { return _page; }
 
     /// The volume as ten blocks, rounded half to even: 0.25 is 2, 0.35 is 4.
@@ -41,6 +45,14 @@ public:
 
     bool UpdateAvailable() const { return _updateAvailable; }
 
+    /// The player asks to change an account detail; the binding asks for both parts.
+    Signal<Account> AccountTapped;
+    Signal<> TopUpTapped;
+    Signal<> DepositTapped;
+    Signal<> CharacterSelectTapped;
+    /// Leaving the world with a session; without one, Exit ends the app itself.
+    Signal<> ExitTapped;
+
 private:
     void BuildVideo(RectTransform& page, float& y);
     void BuildAudio(RectTransform& page, float& y);
@@ -53,13 +65,13 @@ private:
     void Volume(RectTransform& page, float& y, const std::string& name, std::string label, float value,
                 const std::function<void(float)>& set);
     void AccountButton(RectTransform& page, std::string name, std::string text, float x, float y, float w,
-                       std::string title, std::string placeholder, bool masked,
-                       std::function<void(SessionContext&, const std::string&, const std::string&)> send);
+                       Account change);
     Task<> CheckStoreVersion();
     /// Runs `change` and rebuilds the screen to show it.
     std::function<void()> Then(std::function<void()> change);
 
     GameMenu& _menu;
+    SettingsMenuModel _model;
     Page _page = Page::Video;
     /// The published app version is asked for once per menu, the first time the Game page is built.
     bool _versionChecked = false;

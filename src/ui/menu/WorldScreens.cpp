@@ -1,24 +1,11 @@
 #include "ui/menu/WorldScreens.h"
 
-#include "base/Math.h"
-#include "base/NumberFormat.h"
-#include "base/RichText.h"
-#include "base/Time.h"
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
-#include "gamedata/CrowInfo.h"
 #include "gamedata/GameData.h"
-#include "gamedata/ItemInfo.h"
-#include "gamedata/MapInfo.h"
-#include "gamedata/RecordEntries.h"
-#include "model/ClassNames.h"
-#include "session/social/FieldBosses.h"
-#include "session/social/Rankings.h"
-#include "session/social/Records.h"
 #include "ui/kit/UiKit.h"
 #include "ui/menu/GameMenu.h"
-#include "ui/menu/MenuLive.h"
 #include "ui/menu/MenuParts.h"
 
 #include <fmt/format.h>
@@ -54,98 +41,61 @@ void Note(RectTransform& content, std::string name, std::string text, float x, f
                  20);
 }
 
-std::string ItemName(uint32_t key)
-{
-    const ItemInfo* info = GameData::FindItem(key & 0xFFFF, key >> 16);
-    return info ? info->Name() : std::string("Item");
-}
-
 } // namespace
 
 // ---- Rankings
 
-void RankingsScreen::OnOpen()
+void RankingsScreen::Present(RankingsMenuModel model)
 {
-    if (SessionContext* s = MenuLive::Session(); s && Time::Game() >= s->Get<Rankings>().RankingWaitUntil)
-        s->Get<Rankings>().RequestRankings();
+    _model = std::move(model);
+    if (_menu.IsOpen() && _menu.ShownTab() == GameMenu::Tab::Rankings)
+        _menu.Refresh();
 }
 
 void RankingsScreen::Build(RectTransform& content)
 {
-    SessionContext* live = MenuLive::Session();
-    if (!live) {
+    if (!_model.Live || _model.Boards.empty()) {
         MenuParts::BuildEmpty(content, "Rankings", "Server rankings show here once you're in the world.");
         return;
     }
-    const Rankings& ranks = live->Get<Rankings>();
-    for (int j = 0; j < static_cast<int>(Rankings::Boards); ++j) {
+    _rankBoard = std::clamp(_rankBoard, 0, static_cast<int>(_model.Boards.size()) - 1);
+    for (int j = 0; j < static_cast<int>(_model.Boards.size()); ++j) {
         const int row = j / 6, column = j % 6;
-        Chip(content, fmt::format("Board{}", j), std::string(Rankings::RankBoards[static_cast<size_t>(j)]),
-             j == _rankBoard, 8.5f, 16 + 92.f * static_cast<float>(column), 8 + 26.f * static_cast<float>(row), 86, 22,
-             [this, j] {
+        Chip(content, fmt::format("Board{}", j), _model.Boards[static_cast<size_t>(j)].Name, j == _rankBoard, 8.5f,
+             16 + 92.f * static_cast<float>(column), 8 + 26.f * static_cast<float>(row), 86, 22, [this, j] {
                  _rankBoard = j;
                  _menu.Show(GameMenu::Tab::Rankings);
              });
     }
-    const float now = Time::Game();
-    if (now < ranks.RankingWaitUntil)
-        MenuParts::ActionButton(content, "Refresh",
-                                fmt::format("Wait {}s", CeilToInt<int64_t>(ranks.RankingWaitUntil - now)), 664, 8, 100,
-                                48, false, {});
+    if (!_model.Wait.empty())
+        MenuParts::ActionButton(content, "Refresh", _model.Wait, 664, 8, 100, 48, false, {});
     else
         MenuParts::ActionButton(content, "Refresh", "Refresh", 664, 8, 100, 48, true, [this] {
-            if (SessionContext* s = MenuLive::Session())
-                s->Get<Rankings>().RequestRankings();
+            RefreshTapped();
             _menu.Show(GameMenu::Tab::Rankings);
         });
 
     constexpr float Columns[] = {20, 56, 250, 380, 460, 540};
-    const bool club = _rankBoard == Rankings::ClubBoard;
-    const bool kd = _rankBoard == 0 || _rankBoard >= 5;
-    const std::string_view last = kd ? "Kills / Deaths" : _rankBoard == 1 ? "Gold" : _rankBoard == 3 ? "Resets" : "MMR";
-    const std::array<std::string_view, 6> heads =
-        club ? std::array<std::string_view, 6>{"#", "Club", "Members on", "Wins", "Losses", ""}
-             : std::array<std::string_view, 6>{"#", "Name", "Class", "School", "Level", last};
-    for (size_t i = 0; i < heads.size(); ++i)
-        UiKit::Place(UiKit::Label(content, fmt::format("H{}", i), std::string(heads[i]), 8.5f, UiKit::TextDim,
+    const RankingsMenuModel::Board& board = _model.Boards[static_cast<size_t>(_rankBoard)];
+    for (size_t i = 0; i < board.Heads.size(); ++i)
+        UiKit::Place(UiKit::Label(content, fmt::format("H{}", i), board.Heads[i], 8.5f, UiKit::TextDim,
                                   TextAnchor::MiddleLeft, true)
                          .Layout(),
                      TL, Columns[i], 62, 200, 16);
 
-    const auto& board = ranks.Board[static_cast<size_t>(_rankBoard)];
-    if (!board) {
+    if (!board.Rows) {
         Note(content, "Wait", "Loading...", 20, 90);
         return;
     }
-    if (board->empty()) {
+    if (board.Rows->empty()) {
         Note(content, "None", "No one is ranked here yet.", 20, 90);
         return;
     }
-    for (size_t r = 0; r < board->size(); ++r) {
-        const Rankings::RankRow& row = (*board)[r];
-        std::array<std::string, 6> cells;
-        cells[0] = std::to_string(r + 1);
-        if (club) {
-            cells[1] = RichText::Escape(row.Name);
-            cells[2] = row.Devuro ? "yes" : "-";
-            cells[3] = FormatGrouped(row.Value);
-            cells[4] = FormatGrouped(row.Value2);
-        } else {
-            // Player and club names are typed by players: escaped, so they never read as markup.
-            cells[1] = (row.Devuro ? "<color=#5CCB6E>●</color> " : "") + RichText::Escape(row.Name) +
-                       (row.Guild.empty() ? "" : " <color=#8C8270>[" + RichText::Escape(row.Guild) + "]</color>");
-            const auto& classes = CharClassNames;
-            if (row.ClassIndex >= 0 && row.ClassIndex < static_cast<int32_t>(classes.size()))
-                cells[2] = std::string(classes[static_cast<size_t>(row.ClassIndex)]);
-            if (row.School >= 0 && row.School <= 2)
-                cells[3] = std::string(SchoolShort[static_cast<size_t>(row.School)]);
-            cells[4] = std::to_string(row.Level);
-            cells[5] = kd ? fmt::format("{} / {}", FormatGrouped(row.Value), FormatGrouped(row.Value2))
-                          : FormatGrouped(row.Value);
-        }
+    for (size_t r = 0; r < board.Rows->size(); ++r) {
+        const RankingsMenuModel::Cells& cells = (*board.Rows)[r];
         const float y = 82 + 23.f * static_cast<float>(r);
         for (size_t c = 0; c < cells.size(); ++c)
-            UiKit::Place(UiKit::Label(content, fmt::format("R{}C{}", r, c), std::move(cells[c]), 9,
+            UiKit::Place(UiKit::Label(content, fmt::format("R{}C{}", r, c), cells[c], 9,
                                       r < 3 ? UiKit::Gold : UiKit::TextMain, TextAnchor::MiddleLeft, c <= 1)
                              .Layout(),
                          TL, Columns[c], y, c == 1 ? 190 : 200, 20);
@@ -154,14 +104,19 @@ void RankingsScreen::Build(RectTransform& content)
 
 // ---- Records
 
+void RecordsScreen::Present(RecordsMenuModel model)
+{
+    _model = std::move(model);
+    if (_menu.IsOpen() && _menu.ShownTab() == GameMenu::Tab::Records)
+        _menu.Refresh();
+}
+
 void RecordsScreen::Build(RectTransform& content)
 {
-    SessionContext* live = MenuLive::Session();
-    if (!live) {
+    if (!_model.Live) {
         MenuParts::BuildEmpty(content, "Records", "Your student record and codex show here once you're in the world.");
         return;
     }
-    const Records& rec = live->Get<Records>();
     constexpr std::array<std::string_view, 2> Kinds = {"Student Record", "Codex"};
     for (int k = 0; k < 2; ++k)
         Chip(content, fmt::format("Kind{}", k), std::string(Kinds[static_cast<size_t>(k)]), (k == 1) == _recordsCodex,
@@ -172,90 +127,52 @@ void RecordsScreen::Build(RectTransform& content)
                  _menu.Show(GameMenu::Tab::Records);
              });
     const bool codex = _recordsCodex;
-    const Records::RecordMap& prog = codex ? rec.CodexProg : rec.ActivityProg;
-    const Records::RecordMap& done = codex ? rec.CodexDone : rec.ActivityDone;
-    const RecordEntries::Map& entries = codex ? GameData::Codex() : GameData::Activities();
-    std::string count = fmt::format("{} done, {} in progress", done.size(), prog.size());
-    if (!codex && !rec.Badge.empty())
-        count += " · title: " + RichText::Escape(rec.Badge);
-    UiKit::Place(UiKit::Label(content, "Count", count, 9, UiKit::TextDim, TextAnchor::MiddleRight).Layout(), TL, 300, 8,
-                 464, 24);
-
-    // In progress first, then done; by id within each (the maps are ordered by id).
-    std::vector<std::pair<const Records::RecordProgress*, bool>> shown;
-    for (const auto& [id, p] : prog)
-        shown.emplace_back(&p, false);
-    for (const auto& [id, p] : done)
-        shown.emplace_back(&p, true);
-    if (shown.empty()) {
+    const RecordsMenuModel::List& shown = codex ? _model.Codex : _model.Activity;
+    UiKit::Place(UiKit::Label(content, "Count", shown.Count, 9, UiKit::TextDim, TextAnchor::MiddleRight).Layout(), TL,
+                 300, 8, 464, 24);
+    if (shown.Rows.empty()) {
         Note(content, "None", "Nothing here yet.", 20, 50);
         return;
     }
     RectTransform* list = nullptr;
     RectTransform& view = UiKit::MakeScroll(content, 16, 40, 750, 270, &list);
     float y = 0;
-    for (const auto& [p, isDone] : shown) {
-        const uint32_t id = p->Id;
-        const float m = codex && !isDone ? 74 : 44;
-        const auto found = entries.find(id);
-        const RecordEntry* e = found != entries.end() ? &found->second : nullptr;
+    for (const RecordsMenuModel::Row& entry : shown.Rows) {
+        const uint32_t id = entry.Id;
+        const float m = codex && !entry.Done ? 74 : 44;
         RectTransform& row = UiKit::Panel(*list, fmt::format("R{}", id), 4, UiKit::SlotFill,
-                                          isDone ? UiKit::GoldLineFaint : UiKit::GoldLine);
+                                          entry.Done ? UiKit::GoldLineFaint : UiKit::GoldLine);
         UiKit::Place(row, TL, 0, y, 736, m - 4);
         y += m;
-        std::string title = e && !e->Title.empty() ? e->Title : fmt::format("#{}", id);
-        if (isDone)
-            title += "  <color=#5CCB6E>done</color>";
-        UiKit::Place(UiKit::Label(row, "T", title, 10, UiKit::TextMain, TextAnchor::MiddleLeft, true).Layout(), TL, 10,
-                     3, 500, 18);
-        UiKit::Place(UiKit::Label(row, "D", e ? e->Description : "", 8, UiKit::TextDim).Layout(), TL, 10, 21, 520, 14);
-        if (!isDone && p->Max != 0)
-            UiKit::Place(
-                UiKit::Label(row, "P",
-                             fmt::format("{} / {}", FormatGrouped(std::min(p->Now, p->Max)), FormatGrouped(p->Max)), 9,
-                             UiKit::Gold, TextAnchor::MiddleRight)
-                    .Layout(),
-                TL, 540, 3, 90, 18);
-        if (e && e->RewardPoint != 0)
-            UiKit::Place(UiKit::Label(row, "RP", fmt::format("+{} pts", e->RewardPoint), 8, UiKit::TextDim,
-                                      TextAnchor::MiddleRight)
-                             .Layout(),
-                         TL, 540, 21, 90, 14);
-        if (!codex && isDone && e && e->RewardBadge && !e->Badge.empty()) {
-            const bool worn = rec.Badge == e->Badge;
+        UiKit::Place(UiKit::Label(row, "T", entry.Title, 10, UiKit::TextMain, TextAnchor::MiddleLeft, true).Layout(),
+                     TL, 10, 3, 500, 18);
+        UiKit::Place(UiKit::Label(row, "D", entry.Description, 8, UiKit::TextDim).Layout(), TL, 10, 21, 520, 14);
+        if (!entry.Progress.empty())
+            UiKit::Place(UiKit::Label(row, "P", entry.Progress, 9, UiKit::Gold, TextAnchor::MiddleRight).Layout(), TL,
+                         540, 3, 90, 18);
+        if (!entry.Points.empty())
+            UiKit::Place(UiKit::Label(row, "RP", entry.Points, 8, UiKit::TextDim, TextAnchor::MiddleRight).Layout(), TL,
+                         540, 21, 90, 14);
+        if (entry.TitleWorn) {
+            const bool worn = *entry.TitleWorn;
             MenuParts::ActionButton(row, "Badge", worn ? "Remove title" : "Wear title", 638, 8, 92, 24, true,
-                                    [worn, id] {
-                                        if (SessionContext* s = MenuLive::Session())
-                                            s->Get<Records>().SetBadge(worn ? 0xFFFFFFFF : id);
-                                    });
+                                    [this, worn, id] { TitleTapped(id, !worn); });
         }
-        if (!codex || isDone)
-            continue;
-        for (int k = 0; k < Records::CodexSlots; ++k) {
-            const Records::RecordProgress::Slot& need = p->Items[static_cast<size_t>(k)];
-            if (need.ItemId == 0 || need.ItemId == 0xFFFFFFFF)
-                continue;
-            const bool registered = need.Value != 0;
+        for (const RecordsMenuModel::Need& need : entry.Needs) {
+            const int k = need.Slot;
+            const bool registered = need.Registered;
             RectTransform& slot =
                 UiKit::Panel(row, fmt::format("I{}", k), 4,
                              registered ? Color{0.12f, 0.22f, 0.12f, 0.9f} : Color{0.10f, 0.09f, 0.07f, 0.9f},
                              registered ? Done : UiKit::GoldLineFaint);
             UiKit::Place(slot, TL, 10 + 146.f * k, 38, 140, 30);
-            std::string name = ItemName(need.ItemId);
-            if (need.Grade > 0)
-                name += fmt::format(" +{}", need.Grade);
-            if (need.Count >= 2)
-                name += fmt::format(" x{}", need.Count);
-            UiKit::Place(UiKit::Label(slot, "N", name, 7.5f, UiKit::TextMain).Layout(), TL, 6, 0, 128, 15);
+            UiKit::Place(UiKit::Label(slot, "N", need.Name, 7.5f, UiKit::TextMain).Layout(), TL, 6, 0, 128, 15);
             UiKit::Place(UiKit::Label(slot, "S", registered ? "registered" : "tap to register", 7,
                                       registered ? Done : UiKit::Gold)
                              .Layout(),
                          TL, 6, 14, 128, 14);
             if (!registered)
-                UiKit::Clickable(slot, [id, k] {
-                    if (SessionContext* s = MenuLive::Session())
-                        s->Get<Records>().RegisterCodexItem(id, k);
-                });
+                UiKit::Clickable(slot, [this, id, k] { RegisterTapped(id, k); });
         }
     }
     _scrollY = MenuParts::KeepOffset(view, *list, y, _scrollY, [this](float at) { _scrollY = at; });
@@ -263,67 +180,51 @@ void RecordsScreen::Build(RectTransform& content)
 
 // ---- Bosses
 
+void BossesScreen::Present(BossesMenuModel model)
+{
+    _model = std::move(model);
+    if (_menu.IsOpen() && _menu.ShownTab() == GameMenu::Tab::Bosses)
+        _menu.Refresh();
+}
+
 void BossesScreen::Build(RectTransform& content)
 {
-    SessionContext* live = MenuLive::Session();
-    if (!live) {
+    if (!_model.Live) {
         MenuParts::BuildEmpty(content, "Bosses", "Boss timers show here once you're in the world.");
         return;
     }
-    std::vector<const MapInfo*> maps;
-    if (const auto* all = GameData::Maps())
-        for (const auto& [id, map] : *all)
-            if (map.BossMap && map.Used)
-                maps.push_back(&map);
-    std::ranges::sort(maps, {}, &MapInfo::Id);
-    if (maps.empty()) {
+    if (_model.Maps.empty()) {
         MenuParts::BuildEmpty(content, "Bosses", "No maps are set up for the boss viewer.");
         return;
     }
-    const FieldBosses& bosses = live->Get<FieldBosses>();
     UiKit::Place(
         UiKit::Label(content, "T", "Boss maps", 11, UiKit::Gold, TextAnchor::MiddleLeft, true, UiKit::Serif()).Layout(),
         TL, 20, 8, 200, 20);
-    for (size_t j = 0; j < std::min<size_t>(9, maps.size()); ++j) {
-        const MapInfo& map = *maps[j];
-        const uint32_t id = map.Id();
-        Chip(content, fmt::format("Map{}", j),
-             map.Name.empty() ? fmt::format("Map {}/{}", map.MainId, map.SubId) : map.Name, id == bosses.BossMapId, 9,
-             20, 34 + 30.f * static_cast<float>(j), 200, 26, [this, id] {
-                 if (SessionContext* s = MenuLive::Session())
-                     s->Get<FieldBosses>().RequestBosses(id);
+    for (size_t j = 0; j < _model.Maps.size(); ++j) {
+        const BossesMenuModel::Map& map = _model.Maps[j];
+        Chip(content, fmt::format("Map{}", j), map.Name, map.Chosen, 9, 20, 34 + 30.f * static_cast<float>(j), 200, 26,
+             [this, id = map.Id] {
+                 MapTapped(id);
                  _menu.Show(GameMenu::Tab::Bosses);
              });
     }
     UiKit::Place(UiKit::Image(content, "Mid", nullptr, UiKit::GoldLineFaint).Layout(), TL, 240, 8, 1, 300);
-    if (bosses.BossMapId == NoMap) {
+    if (!_model.Picked) {
         Note(content, "Pick", "Pick a map to see its bosses.", 260, 34);
         return;
     }
-    if (bosses.Bosses.empty()) {
+    if (_model.Bosses.empty()) {
         Note(content, "Wait", "Loading... (no bosses listed yet)", 260, 34);
         return;
     }
-    const float now = Time::Game();
-    for (size_t i = 0; i < std::min<size_t>(8, bosses.Bosses.size()); ++i) {
-        const FieldBosses::BossInfo& boss = bosses.Bosses[i];
+    for (size_t i = 0; i < _model.Bosses.size(); ++i) {
+        const BossesMenuModel::Boss& boss = _model.Bosses[i];
         RectTransform& row = UiKit::Panel(content, fmt::format("B{}", i), 4, UiKit::SlotFill, UiKit::GoldLineFaint);
         UiKit::Place(row, TL, 260, 34 + 34.f * static_cast<float>(i), 500, 30);
-        const uint32_t mid = boss.MobId & 0xFFFF, sid = boss.MobId >> 16;
-        const CrowInfo* crow = GameData::FindCrow(mid, sid);
-        UiKit::Place(UiKit::Label(row, "N", crow ? crow->Name() : fmt::format("Boss {}/{}", mid, sid), 10,
-                                  UiKit::TextMain, TextAnchor::MiddleLeft, true)
-                         .Layout(),
-                     TL, 10, 0, 280, 30);
-        std::string state = "<color=#5CCB6E>Alive</color>";
-        if (!boss.Alive) {
-            const float d = boss.RespawnAt - now;
-            state = d > 0 ? fmt::format("Respawns in {}h {}m", ToInt<int64_t>(d / 3600),
-                                        ToInt<int64_t>(std::fmod(d, 3600.f) / 60))
-                          : "Respawning soon";
-        }
-        UiKit::Place(UiKit::Label(row, "S", state, 9, UiKit::TextDim, TextAnchor::MiddleRight).Layout(), TL, 290, 0,
-                     200, 30);
+        UiKit::Place(UiKit::Label(row, "N", boss.Name, 10, UiKit::TextMain, TextAnchor::MiddleLeft, true).Layout(), TL,
+                     10, 0, 280, 30);
+        UiKit::Place(UiKit::Label(row, "S", boss.State, 9, UiKit::TextDim, TextAnchor::MiddleRight).Layout(), TL, 290,
+                     0, 200, 30);
     }
 }
 

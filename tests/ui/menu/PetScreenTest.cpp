@@ -3,6 +3,7 @@
 #include "base/RichText.h"
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RawImageWidget.h"
+#include "session/present/PetMenuPresenter.h"
 #include "session/social/Pets.h"
 #include "testbed/server/game/PetDesk.h"
 #include "testbed/support/LogCapture.h"
@@ -268,9 +269,9 @@ TEST(PetPreviewFraming, TallAndTinyModelsAreClampedAndNoneGetsTheDefaultStage)
 
 TEST(PetSkillNames, NoSkillUnknownAndKnown)
 {
-    EXPECT_EQ(PetScreen::PetSkillName(0), "None");
-    EXPECT_EQ(PetScreen::PetSkillName(Pets::NoSkill), "None");
-    EXPECT_EQ(PetScreen::PetSkillName(0x00090077), "Skill 119/9");
+    EXPECT_EQ(PetMenuPresenter::SkillName(0), "None");
+    EXPECT_EQ(PetMenuPresenter::SkillName(Pets::NoSkill), "None");
+    EXPECT_EQ(PetMenuPresenter::SkillName(0x00090077), "Skill 119/9");
 }
 
 } // namespace
