@@ -302,16 +302,8 @@ void HudBinding::UpdateHud()
     _session.Get<Picking>().HandleTap();
     if (_minimap.Refresh()) {
         const float range = minimap.MinimapRange(MinimapFeed::DefaultRange);
-        std::vector<Minimap::Blip> blips;
-        blips.reserve(_minimap.Blips().size());
-        for (const MinimapFeed::Blip& blip : _minimap.Blips())
-            blips.push_back({blip.Offset, blip.Tint});
-        std::vector<Minimap::PartyMarker> markers;
-        markers.reserve(_minimap.Markers().size());
-        for (const MinimapFeed::Marker& marker : _minimap.Markers())
-            markers.push_back({marker.World, marker.Label, marker.Leader});
-        minimap.SetMinimapBlips(blips, range);
-        minimap.SetPartyMapMarkers(markers, avatar->Position(), range);
+        minimap.SetMinimapBlips(_minimap.Blips(), range);
+        minimap.SetPartyMapMarkers(_minimap.Markers(), avatar->Position(), range);
     }
     _session.Get<PlateList>().UpdatePlates();
 }

@@ -2,6 +2,7 @@
 
 #include "base/Color.h"
 #include "base/Math.h"
+#include "ui/hud/HudViews.h"
 
 #include <string>
 #include <vector>
@@ -14,17 +15,8 @@ class SessionContext;
 /// rebuilt at most five times a second. The HUD binding draws them on the minimap.
 class MinimapFeed {
 public:
-    /// An actor's place relative to the avatar across the ground (x and z).
-    struct Blip {
-        Vec2 Offset;
-        Color Tint;
-    };
-    /// A party member's place; "P" for the leader, else a running number.
-    struct Marker {
-        Vec3 World;
-        std::string Label;
-        bool Leader = false;
-    };
+    using Blip = MinimapBlip;
+    using Marker = PartyMarker;
 
     static constexpr float RefreshSeconds = 0.2f;
     /// Dots shown at most, the nearest ones.

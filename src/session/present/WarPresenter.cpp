@@ -21,14 +21,10 @@ void WarPresenter::Present(GameHud& hud, const ViewMarks& changed)
         if (board.Kind == WarMap::BoardKind::None) {
             hud.War().SetWarBoard("", "", std::nullopt, "", {}, {});
         } else {
-            std::vector<WarBoard::Row> rows;
-            rows.reserve(board.Rows.size());
-            for (const WarMap::BoardRow& row : board.Rows)
-                rows.push_back({row.Left, row.Right, row.Highlight});
             std::function<void()> onTab;
             if (!board.Tab.empty())
                 onTab = WhileAlive(_session, [&map] { map.NextWarTab(); });
-            hud.War().SetWarBoard(board.Title, board.Tab, rows, board.Mine, std::move(onTab),
+            hud.War().SetWarBoard(board.Title, board.Tab, board.Rows, board.Mine, std::move(onTab),
                                   WhileAlive(_session, [&map] { map.OpenBoard(); }));
         }
     }

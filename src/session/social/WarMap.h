@@ -2,6 +2,7 @@
 
 #include "model/WarBoards.h"
 #include "session/social/EventRegistry.h"
+#include "ui/hud/HudViews.h"
 
 #include <array>
 #include <cstdint>
@@ -22,12 +23,7 @@ struct WarBoards;
 /// are game seconds.
 class WarMap {
 public:
-    /// One line of the small board.
-    struct BoardRow {
-        std::string Left;
-        std::string Right;
-        bool Highlight = false;
-    };
+    using BoardRow = WarBoardRow;
     /// Which board stands on the HUD; it decides what a tap on the board opens.
     enum class BoardKind { None, Tyranny, ClubWar, Cdm, Challenge };
     /// The small board as the HUD shows it: hidden for `BoardKind::None`; a tab label only on the boards with tabs.
