@@ -10,6 +10,7 @@
 #include "session/core/HudBinding.h"
 #include "session/core/LinkWatch.h"
 #include "session/core/MapTravel.h"
+#include "session/core/MinimapFeed.h"
 #include "session/core/MovementSync.h"
 #include "session/core/OwnAvatar.h"
 #include "session/core/Picking.h"
@@ -99,6 +100,7 @@ struct LiveSession::Topics {
           Travel(session),
           Avatar(session),
           HudBind(session),
+          Radar(session),
           Gates(session),
           Posture(session),
           Pick(session),
@@ -177,6 +179,7 @@ struct LiveSession::Topics {
         session.Provide(Travel);
         session.Provide(Avatar);
         session.Provide(HudBind);
+        session.Provide(Radar);
         session.Provide(Gates);
         session.Provide(Posture);
         session.Provide(Pick);
@@ -273,6 +276,7 @@ struct LiveSession::Topics {
     MapTravel Travel;
     OwnAvatar Avatar;
     HudBinding HudBind;
+    MinimapFeed Radar;
     GateWatch Gates;
     Stance Posture;
     Picking Pick;

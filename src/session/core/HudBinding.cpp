@@ -21,6 +21,7 @@
 #include "session/combat/SkillUse.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/MapTravel.h"
+#include "session/core/MinimapFeed.h"
 #include "session/core/MovementSync.h"
 #include "session/core/OwnAvatar.h"
 #include "session/core/Picking.h"
@@ -65,7 +66,7 @@ std::optional<float> RenderedTop(const SceneObject& avatar)
 
 } // namespace
 
-HudBinding::HudBinding(SessionContext& session) : _session(session), _minimap(session) {}
+HudBinding::HudBinding(SessionContext& session) : _session(session) {}
 
 void HudBinding::BindHud()
 {
@@ -287,11 +288,6 @@ void HudBinding::UpdateHud()
     // The NPC windows first: which NPC the talk button offers, then those left out of reach.
     _session.Get<NpcDialogue>().UpdateNearby();
     _session.Get<NpcDialogue>().CloseNpcWindowsOutOfReach();
-    Minimap& minimap = hud->Mini();
-    minimap.SetMinimapCenter(avatar->Position(), avatar->Forward());
-    // A drawn minimap replaces the camera's picture.
-    if (MinimapCamera* camera = _minimapCamera.Get())
-        camera->SetEnabled(!minimap.HasMinimapMap());
     if (const CrowActor* target = _session.Target()) {
         const bool goneDead = target->Dead && target->Info && target->Info->Kind != CrowKind::Npc;
         const Vec3 d = target->Object().Position() - avatar->Position();
@@ -300,11 +296,7 @@ void HudBinding::UpdateHud()
     }
     _session.Get<Picking>().UpdateSelectRing();
     _session.Get<Picking>().HandleTap();
-    if (_minimap.Refresh()) {
-        const float range = minimap.MinimapRange(MinimapFeed::DefaultRange);
-        minimap.SetMinimapBlips(_minimap.Blips(), range);
-        minimap.SetPartyMapMarkers(_minimap.Markers(), avatar->Position(), range);
-    }
+    _session.Get<MinimapFeed>().UpdateMinimapFeed();
     _session.Get<PlateList>().UpdatePlates();
 }
 

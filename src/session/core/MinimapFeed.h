@@ -12,7 +12,7 @@ namespace qel {
 class SessionContext;
 
 /// What the minimap shows round the avatar: a blip for every actor in view and a marker for every party member,
-/// rebuilt at most five times a second. The HUD binding draws them on the minimap.
+/// rebuilt at most five times a second. Each rebuild marks the minimap, whose presenter draws them.
 class MinimapFeed {
 public:
     using Blip = MinimapBlip;
@@ -26,6 +26,9 @@ public:
 
     explicit MinimapFeed(SessionContext& session);
 
+    /// Once a frame: rebuilds both lists when their time has come, and marks the minimap when it did. Nothing
+    /// without an avatar.
+    void UpdateMinimapFeed();
     /// Rebuilds both lists when their time has come; gives whether it did. Nothing without an avatar.
     bool Refresh();
     /// Both lists now.
