@@ -18,6 +18,7 @@
 #include "session/core/PrivateStats.h"
 #include "session/core/Stance.h"
 #include "session/core/Vitals.h"
+#include "session/core/WorldReach.h"
 #include "session/items/Attendance.h"
 #include "session/items/BagSync.h"
 #include "session/items/BusTravel.h"
@@ -101,6 +102,7 @@ struct LiveSession::Topics {
           Avatar(session),
           HudBind(session),
           Radar(session),
+          Reach(session),
           Gates(session),
           Posture(session),
           Pick(session),
@@ -180,6 +182,7 @@ struct LiveSession::Topics {
         session.Provide(Avatar);
         session.Provide(HudBind);
         session.Provide(Radar);
+        session.Provide(Reach);
         session.Provide(Gates);
         session.Provide(Posture);
         session.Provide(Pick);
@@ -277,6 +280,7 @@ struct LiveSession::Topics {
     OwnAvatar Avatar;
     HudBinding HudBind;
     MinimapFeed Radar;
+    WorldReach Reach;
     GateWatch Gates;
     Stance Posture;
     Picking Pick;
@@ -422,7 +426,10 @@ constexpr TickStep TickSteps[] = {
     QEL_TICK_STEP(Bonus, UpdateBonusTime),
     QEL_TICK_STEP(Spawner, RegenCrowHp),
     QEL_TICK_STEP(Loot, UpdateLootList),
+    QEL_TICK_STEP(Reach, UpdateReach),
     QEL_TICK_STEP(HudBind, UpdateHud),
+    QEL_TICK_STEP(Radar, UpdateMinimapFeed),
+    QEL_TICK_STEP(Combat.Plates, UpdatePlates),
 };
 #undef QEL_TICK_STEP
 

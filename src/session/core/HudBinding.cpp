@@ -282,22 +282,9 @@ void HudBinding::UpdateHud()
         return;
     // A HUD handed to the session without a bind is heard from its first frame, as the presenters draw it.
     Hear(*hud);
-    const SceneObject* avatar = _session.Actors.Avatar.Get();
-    if (!avatar)
+    if (!_session.Actors.Avatar)
         return;
-    // The NPC windows first: which NPC the talk button offers, then those left out of reach.
-    _session.Get<NpcDialogue>().UpdateNearby();
-    _session.Get<NpcDialogue>().CloseNpcWindowsOutOfReach();
-    if (const CrowActor* target = _session.Target()) {
-        const bool goneDead = target->Dead && target->Info && target->Info->Kind != CrowKind::Npc;
-        const Vec3 d = target->Object().Position() - avatar->Position();
-        if (goneDead || LengthSquared(d) > TargetRange * TargetRange)
-            _session.SelectTarget(nullptr);
-    }
-    _session.Get<Picking>().UpdateSelectRing();
     _session.Get<Picking>().HandleTap();
-    _session.Get<MinimapFeed>().UpdateMinimapFeed();
-    _session.Get<PlateList>().UpdatePlates();
 }
 
 } // namespace qel

@@ -18,8 +18,6 @@ class HudBinding {
 public:
     /// The name plate's height above the feet until the avatar is measured.
     static constexpr float DefaultPlayerTop = 20;
-    /// A target farther than this is dropped.
-    static constexpr float TargetRange = 400;
 
     explicit HudBinding(SessionContext& session);
 

@@ -16,7 +16,7 @@ MinimapFeed::MinimapFeed(SessionContext& session) : _session(session) {}
 
 void MinimapFeed::UpdateMinimapFeed()
 {
-    if (Refresh())
+    if (_session.Hud && Refresh())
         _session.Mark(View::Minimap);
 }
 
