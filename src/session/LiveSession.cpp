@@ -10,6 +10,7 @@
 #include "session/core/HudBinding.h"
 #include "session/core/LinkWatch.h"
 #include "session/core/MapTravel.h"
+#include "session/core/MinimapFeed.h"
 #include "session/core/MovementSync.h"
 #include "session/core/OwnAvatar.h"
 #include "session/core/Picking.h"
@@ -17,6 +18,7 @@
 #include "session/core/PrivateStats.h"
 #include "session/core/Stance.h"
 #include "session/core/Vitals.h"
+#include "session/core/WorldReach.h"
 #include "session/items/Attendance.h"
 #include "session/items/BagSync.h"
 #include "session/items/BusTravel.h"
@@ -99,6 +101,8 @@ struct LiveSession::Topics {
           Travel(session),
           Avatar(session),
           HudBind(session),
+          Radar(session),
+          Reach(session),
           Gates(session),
           Posture(session),
           Pick(session),
@@ -177,6 +181,8 @@ struct LiveSession::Topics {
         session.Provide(Travel);
         session.Provide(Avatar);
         session.Provide(HudBind);
+        session.Provide(Radar);
+        session.Provide(Reach);
         session.Provide(Gates);
         session.Provide(Posture);
         session.Provide(Pick);
@@ -273,6 +279,8 @@ struct LiveSession::Topics {
     MapTravel Travel;
     OwnAvatar Avatar;
     HudBinding HudBind;
+    MinimapFeed Radar;
+    WorldReach Reach;
     GateWatch Gates;
     Stance Posture;
     Picking Pick;
@@ -418,7 +426,10 @@ constexpr TickStep TickSteps[] = {
     QEL_TICK_STEP(Bonus, UpdateBonusTime),
     QEL_TICK_STEP(Spawner, RegenCrowHp),
     QEL_TICK_STEP(Loot, UpdateLootList),
+    QEL_TICK_STEP(Reach, UpdateReach),
     QEL_TICK_STEP(HudBind, UpdateHud),
+    QEL_TICK_STEP(Radar, UpdateMinimapFeed),
+    QEL_TICK_STEP(Combat.Plates, UpdatePlates),
 };
 #undef QEL_TICK_STEP
 

@@ -22,6 +22,8 @@ enum class View : uint8_t {
     Stance,
     /// The map the character stands in: the minimap's drawn map and the map's name over the HUD.
     Map,
+    /// The minimap's dots for the actors round the avatar and its badges for the party.
+    Minimap,
     /// The gate prompt: the exits of the gate or the stops of the bus where the avatar stands, or none.
     GatePrompt,
 

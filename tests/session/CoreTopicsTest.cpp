@@ -354,7 +354,8 @@ TEST(LiveSession, TheTickRunsItsUpdatersInTheirFixedOrder)
                                      "UpdateWars", "UpdateParity", "UpdateServerPos", "UpdateCombat", "UpdateFollow",
                                      "UpdateGates", "UpdateSellQueue", "FlushPrivateStats", "UpdateWalkPoint",
                                      "UpdateLoot", "UpdateFx", "UpdatePetFollow", "SyncMovement", "UpdatePing",
-                                     "UpdateBonusTime", "RegenCrowHp", "UpdateLootList", "UpdateHud"));
+                                     "UpdateBonusTime", "RegenCrowHp", "UpdateLootList", "UpdateReach", "UpdateHud",
+                                     "UpdateMinimapFeed", "UpdatePlates"));
 }
 
 } // namespace

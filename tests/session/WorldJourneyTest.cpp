@@ -1051,14 +1051,14 @@ TEST_F(WorldJourney, ATickThatFailsEveryFrameStillLeavesTheWorldWhenTheLinkDrops
     ASSERT_TRUE(InWorld());
     Hud().Map().SetMapOpen(true);
     _driver.Frames();
-    // Something tears the picture out of the open map window: from now on every frame's HUD update fails.
+    // Something tears the picture out of the open map window: from now on every frame's minimap fails to draw.
     SceneObject* content = Hud().Object().FindDescendant("Content");
     ASSERT_TRUE(content && content->Get<RawImageWidget>());
     content->Get<RawImageWidget>()->Destroy();
     _driver.Frames();
     testbed::LogCapture log;
     _driver.Frames(10);
-    ASSERT_GE(log.Count("[LIVE] tick failed: "), 10);
+    ASSERT_GE(log.Count("[LIVE] drawing the HUD failed: "), 10);
 
     _world.field.DropAll();
     EXPECT_TRUE(FramesUntil([&] { return !_host.Left.empty(); }, 300));

@@ -2,6 +2,7 @@
 
 #include "base/Color.h"
 #include "base/Handle.h"
+#include "ui/hud/HudViews.h"
 
 #include <string>
 #include <vector>
@@ -18,27 +19,7 @@ class SessionContext;
 /// names show what they mean in a fight. The same pass hides or shows other players' summons by the setting.
 class PlateList {
 public:
-    /// One labelled actor or ground item.
-    struct Plate {
-        Handle<SceneObject> Target;
-        /// Head height above the target's origin, world units.
-        float Height = 0;
-        std::string Name;
-        /// Shown as a prefix when above 0.
-        int Level = 0;
-        /// 0..1.
-        float Hp = 1;
-        bool Npc = false;
-        bool Selected = false;
-        bool ShowHp = false;
-        bool NoHp = false;
-        bool Pc = false;
-        bool Duel = false;
-        /// An alpha of 0.01 or less takes the default of the actor's kind.
-        Color NameColor{0, 0, 0, 0};
-        int SchoolPlus1 = 0;
-        int ClassPlus1 = 0;
-    };
+    using Plate = PlateView;
 
     PlateList(SessionContext& session, CombatState& combat);
 

@@ -16,11 +16,11 @@
 #include "session/combat/DeathRevive.h"
 #include "session/combat/MeleeLoop.h"
 #include "session/combat/PkSwitch.h"
-#include "session/combat/PlateList.h"
 #include "session/combat/QuickSlots.h"
 #include "session/combat/SkillUse.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/MapTravel.h"
+#include "session/core/MinimapFeed.h"
 #include "session/core/MovementSync.h"
 #include "session/core/OwnAvatar.h"
 #include "session/core/Picking.h"
@@ -38,9 +38,7 @@
 #include "ui/hud/ActionBar.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/InfoFrames.h"
-#include "ui/hud/Minimap.h"
 #include "ui/hud/MinimapCamera.h"
-#include "ui/hud/MinimapMap.h"
 #include "ui/hud/ModeButtons.h"
 #include "ui/hud/PlayerFrame.h"
 #include "ui/hud/TalkPanel.h"
@@ -65,7 +63,7 @@ std::optional<float> RenderedTop(const SceneObject& avatar)
 
 } // namespace
 
-HudBinding::HudBinding(SessionContext& session) : _session(session), _minimap(session) {}
+HudBinding::HudBinding(SessionContext& session) : _session(session) {}
 
 void HudBinding::BindHud()
 {
@@ -281,39 +279,9 @@ void HudBinding::UpdateHud()
         return;
     // A HUD handed to the session without a bind is heard from its first frame, as the presenters draw it.
     Hear(*hud);
-    const SceneObject* avatar = _session.Actors.Avatar.Get();
-    if (!avatar)
+    if (!_session.Actors.Avatar)
         return;
-    // The NPC windows first: which NPC the talk button offers, then those left out of reach.
-    _session.Get<NpcDialogue>().UpdateNearby();
-    _session.Get<NpcDialogue>().CloseNpcWindowsOutOfReach();
-    Minimap& minimap = hud->Mini();
-    minimap.SetMinimapCenter(avatar->Position(), avatar->Forward());
-    // A drawn minimap replaces the camera's picture.
-    if (MinimapCamera* camera = _minimapCamera.Get())
-        camera->SetEnabled(!minimap.HasMinimapMap());
-    if (const CrowActor* target = _session.Target()) {
-        const bool goneDead = target->Dead && target->Info && target->Info->Kind != CrowKind::Npc;
-        const Vec3 d = target->Object().Position() - avatar->Position();
-        if (goneDead || LengthSquared(d) > TargetRange * TargetRange)
-            _session.SelectTarget(nullptr);
-    }
-    _session.Get<Picking>().UpdateSelectRing();
     _session.Get<Picking>().HandleTap();
-    if (_minimap.Refresh()) {
-        const float range = minimap.MinimapRange(MinimapFeed::DefaultRange);
-        std::vector<Minimap::Blip> blips;
-        blips.reserve(_minimap.Blips().size());
-        for (const MinimapFeed::Blip& blip : _minimap.Blips())
-            blips.push_back({blip.Offset, blip.Tint});
-        std::vector<Minimap::PartyMarker> markers;
-        markers.reserve(_minimap.Markers().size());
-        for (const MinimapFeed::Marker& marker : _minimap.Markers())
-            markers.push_back({marker.World, marker.Label, marker.Leader});
-        minimap.SetMinimapBlips(blips, range);
-        minimap.SetPartyMapMarkers(markers, avatar->Position(), range);
-    }
-    _session.Get<PlateList>().UpdatePlates();
 }
 
 } // namespace qel

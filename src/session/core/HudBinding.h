@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/Handle.h"
-#include "session/core/MinimapFeed.h"
 
 #include <string>
 
@@ -19,8 +18,6 @@ class HudBinding {
 public:
     /// The name plate's height above the feet until the avatar is measured.
     static constexpr float DefaultPlayerTop = 20;
-    /// A target farther than this is dropped.
-    static constexpr float TargetRange = 400;
 
     explicit HudBinding(SessionContext& session);
 
@@ -47,8 +44,8 @@ public:
     void SetQuestCardOn(bool on) const;
 
     float PlayerTop() const { return _playerTop; }
-    /// The minimap's blips and party markers, as UpdateHud last rebuilt them.
-    const MinimapFeed& Feed() const { return _minimap; }
+    /// What renders the minimap's picture round the avatar; none before the first avatar.
+    MinimapCamera* Camera() const { return _minimapCamera.Get(); }
 
 private:
     /// Subscribes to the HUD's controls unless this HUD is already heard.
@@ -60,7 +57,6 @@ private:
     void OnRunToggled(bool run);
 
     SessionContext& _session;
-    MinimapFeed _minimap;
     Handle<MinimapCamera> _minimapCamera;
     Handle<GameHud> _madeHud;
     /// The HUD whose buttons this binding hears.

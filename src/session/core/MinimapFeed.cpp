@@ -14,6 +14,12 @@ namespace qel {
 
 MinimapFeed::MinimapFeed(SessionContext& session) : _session(session) {}
 
+void MinimapFeed::UpdateMinimapFeed()
+{
+    if (_session.Hud && Refresh())
+        _session.Mark(View::Minimap);
+}
+
 bool MinimapFeed::Refresh()
 {
     if (!_session.Actors.Avatar)

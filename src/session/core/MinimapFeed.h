@@ -2,6 +2,7 @@
 
 #include "base/Color.h"
 #include "base/Math.h"
+#include "ui/hud/HudViews.h"
 
 #include <string>
 #include <vector>
@@ -11,20 +12,11 @@ namespace qel {
 class SessionContext;
 
 /// What the minimap shows round the avatar: a blip for every actor in view and a marker for every party member,
-/// rebuilt at most five times a second. The HUD binding draws them on the minimap.
+/// rebuilt at most five times a second. Each rebuild marks the minimap, whose presenter draws them.
 class MinimapFeed {
 public:
-    /// An actor's place relative to the avatar across the ground (x and z).
-    struct Blip {
-        Vec2 Offset;
-        Color Tint;
-    };
-    /// A party member's place; "P" for the leader, else a running number.
-    struct Marker {
-        Vec3 World;
-        std::string Label;
-        bool Leader = false;
-    };
+    using Blip = MinimapBlip;
+    using Marker = PartyMarker;
 
     static constexpr float RefreshSeconds = 0.2f;
     /// Dots shown at most, the nearest ones.
@@ -34,6 +26,9 @@ public:
 
     explicit MinimapFeed(SessionContext& session);
 
+    /// Once a frame: rebuilds both lists when their time has come, and marks the minimap when it did. Nothing
+    /// without the HUD and the avatar.
+    void UpdateMinimapFeed();
     /// Rebuilds both lists when their time has come; gives whether it did. Nothing without an avatar.
     bool Refresh();
     /// Both lists now.

@@ -21,6 +21,7 @@
 #include "session/present/MapDestinationPresenter.h"
 #include "session/present/MapPresenter.h"
 #include "session/present/MenuPresenters.h"
+#include "session/present/MinimapPresenter.h"
 #include "session/present/PartyPresenter.h"
 #include "session/present/PetSkillsPresenter.h"
 #include "session/present/PingPresenter.h"
@@ -51,6 +52,7 @@ Presenters::Presenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<PingPresenter>(session));
     _presenters.push_back(std::make_unique<WeatherPresenter>(session));
     _presenters.push_back(std::make_unique<MapPresenter>(session));
+    _presenters.push_back(std::make_unique<MinimapPresenter>(session));
     _presenters.push_back(std::make_unique<StancePresenter>(session));
     _presenters.push_back(std::make_unique<GatePromptPresenter>(session));
     // Fighting.

@@ -4,14 +4,81 @@
 #include "session/SessionContext.h"
 #include "session/present/WhileAlive.h"
 #include "session/social/WarMap.h"
+#include "session/social/Wars.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/TimedPanels.h"
 #include "ui/hud/WarBoard.h"
+
+#include <fmt/format.h>
 
 #include <optional>
 #include <vector>
 
 namespace qel {
+namespace {
+
+using Kind = WarMap::BoardKind;
+
+std::string_view WarName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Tyranny:
+        return "Tyranny";
+    case Kind::ClubWar:
+        return "Club War";
+    case Kind::Cdm:
+        return "Club Death Match";
+    case Kind::Challenge:
+        return "Club Challenge";
+    case Kind::None:
+        break;
+    }
+    return "";
+}
+
+} // namespace
+
+WarPresenter::BoardText WarPresenter::Text(const WarMap::Board& board)
+{
+    BoardText text;
+    text.Title = WarName(board.Kind);
+    if (board.EndsAt)
+        text.Title += " · " + WarMap::ClockText(*board.EndsAt);
+    if (board.DoublePoints)
+        text.Title += " ×2";
+    if (board.Tab >= 0 && static_cast<size_t>(board.Tab) < WarMap::WarTabs.size())
+        text.Tab = WarMap::WarTabs[static_cast<size_t>(board.Tab)];
+    const bool points = board.Kind == Kind::Cdm;
+    // The Heals tab counts revives given; every other list counts kills and deaths, or the match's points.
+    const bool heals = board.Tab == 1;
+    for (const auto& [r, highlight] : board.Ranks)
+        text.Rows.push_back({fmt::format("{}. {}", r.Rank, r.Name),
+                             points  ? fmt::format("{} pts", r.Points)
+                             : heals ? std::to_string(r.Resu)
+                                     : fmt::format("{}/{}", r.Kills, r.Deaths),
+                             highlight});
+    int held = 0;
+    for (const WarMap::TowerLine& tower : board.Towers) {
+        text.Rows.push_back({Wars::TowerName(tower.Tower), tower.Holder.empty() ? "-" : tower.Holder, tower.Mine});
+        held += tower.Mine ? 1 : 0;
+    }
+    const bool own = board.Tab == 0 || board.Tab == 1;
+    if (board.Tab == 3) {
+        text.Mine = fmt::format("Your school holds {} of 3", held);
+    } else if (const std::optional<WarRank>& r = board.Mine) {
+        if (points)
+            text.Mine = fmt::format("My club #{}  {} pts  {}K {}D", r->Rank, r->Points, r->Kills, r->Deaths);
+        else if (!own)
+            text.Mine = fmt::format("My club #{}  {}K {}D", r->Rank, r->Kills, r->Deaths);
+        else if (r->Rank < 1)
+            text.Mine =
+                heals ? fmt::format("Me  {} revives", r->Resu) : fmt::format("Me  {}K {}D", r->Kills, r->Deaths);
+        else
+            text.Mine = heals ? fmt::format("Me #{}  {} revives", r->Rank, r->Resu)
+                              : fmt::format("Me #{}  {}K {}D", r->Rank, r->Kills, r->Deaths);
+    }
+    return text;
+}
 
 void WarPresenter::Present(GameHud& hud, const ViewMarks& changed)
 {
@@ -21,14 +88,11 @@ void WarPresenter::Present(GameHud& hud, const ViewMarks& changed)
         if (board.Kind == WarMap::BoardKind::None) {
             hud.War().SetWarBoard("", "", std::nullopt, "", {}, {});
         } else {
-            std::vector<WarBoard::Row> rows;
-            rows.reserve(board.Rows.size());
-            for (const WarMap::BoardRow& row : board.Rows)
-                rows.push_back({row.Left, row.Right, row.Highlight});
+            BoardText text = Text(board);
             std::function<void()> onTab;
-            if (!board.Tab.empty())
+            if (!text.Tab.empty())
                 onTab = WhileAlive(_session, [&map] { map.NextWarTab(); });
-            hud.War().SetWarBoard(board.Title, board.Tab, rows, board.Mine, std::move(onTab),
+            hud.War().SetWarBoard(text.Title, text.Tab, text.Rows, text.Mine, std::move(onTab),
                                   WhileAlive(_session, [&map] { map.OpenBoard(); }));
         }
     }

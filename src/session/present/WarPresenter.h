@@ -3,9 +3,13 @@
 #include "session/present/Presenter.h"
 
 #include "base/Handle.h"
+#include "session/social/WarMap.h"
+#include "ui/hud/HudViews.h"
 
 #include <cstdint>
 #include <deque>
+#include <string>
+#include <vector>
 
 namespace qel {
 
@@ -19,7 +23,17 @@ class WarPresenter : public Presenter {
 public:
     explicit WarPresenter(SessionContext& session) : _session(session) {}
 
+    /// The small board's texts.
+    struct BoardText {
+        std::string Title;
+        std::string Tab;
+        std::vector<WarBoardRow> Rows;
+        std::string Mine;
+    };
+
     void Present(GameHud& hud, const ViewMarks& changed) override;
+    /// The texts of `board` as it stands now (its clock counts to this moment).
+    static BoardText Text(const WarMap::Board& board);
 
 private:
     SessionContext& _session;

@@ -18,7 +18,6 @@ namespace qel {
 namespace {
 
 using State = EventRegistry::EventState;
-using Row = WarMap::BoardRow;
 
 /// The small board shows this many rows at most.
 constexpr size_t BoardRows = 6;
@@ -100,9 +99,7 @@ void WarMap::RefreshWarBoard()
     const uint32_t myClub = me.ClubId;
     const LandWar& war = _session.Get<CombatState>().Pvp.War;
     Board board;
-    std::vector<Row>& rows = board.Rows;
-    std::string& title = board.Title;
-    std::string& mine = board.Mine;
+    auto& ranks = board.Ranks;
     if (InTyrannyMap() || InClubBattleMap()) {
         const bool tyranny = InTyrannyMap();
         board.Kind = tyranny ? BoardKind::Tyranny : BoardKind::ClubWar;
@@ -111,62 +108,50 @@ void WarMap::RefreshWarBoard()
         WarTab = ((WarTab % n) + n) % n;
         if (tyranny) {
             const EventRegistry::PvpEvent* e = _session.Get<EventRegistry>().Tyranny();
-            title = e && e->State == State::Battle ? "Tyranny · " + ClockText(e->EndsAt) : "Tyranny";
+            if (e && e->State == State::Battle)
+                board.EndsAt = e->EndsAt;
         } else {
-            title = "Club War";
             for (const auto& entry : wars.ClubWarTimers)
                 if (entry.second.Started) {
-                    title = "Club War · " + ClockText(entry.second.EndsAt);
+                    board.EndsAt = entry.second.EndsAt;
                     break;
                 }
         }
         if (WarTab == 2) {
             for (const WarRank& r : ByRank(b.Clubs)) {
-                if (rows.size() == BoardRows)
+                if (ranks.size() == BoardRows)
                     break;
-                rows.push_back(
-                    {fmt::format("{}. {}", r.Rank, r.Name), fmt::format("{}/{}", r.Kills, r.Deaths), r.Id == myClub});
+                ranks.emplace_back(r, r.Id == myClub);
             }
             if (b.MyClub.Rank >= 1)
-                mine = fmt::format("My club #{}  {}K {}D", b.MyClub.Rank, b.MyClub.Kills, b.MyClub.Deaths);
+                board.Mine = b.MyClub;
         } else if (WarTab == 3) {
-            int held = 0;
             for (size_t i = 0; i < 3; ++i) {
                 const int32_t school = wars.TyrannyTowerSchool[i];
-                std::string right = "-";
+                std::string holder;
                 if (school <= 2) {
                     const auto named = wars.WarClubNames.find(wars.TyrannyTowerClub[i]);
-                    right = named != wars.WarClubNames.end() ? named->second : Wars::SchoolName(school);
+                    holder = named != wars.WarClubNames.end() ? named->second : Wars::SchoolName(school);
                 }
-                if (school == me.School)
-                    ++held;
-                rows.push_back({Wars::TowerName(static_cast<int32_t>(i)), right, school == me.School});
+                board.Towers.push_back({static_cast<int32_t>(i), std::move(holder), school == me.School});
             }
-            mine = fmt::format("Your school holds {} of 3", held);
         } else {
             const bool heals = WarTab == 1;
             const uint32_t myId = _session.CharacterId();
             for (const WarRank& r : ByRank(heals ? b.Healers : b.Players)) {
-                if (rows.size() == BoardRows)
+                if (ranks.size() == BoardRows)
                     break;
-                rows.push_back({fmt::format("{}. {}", r.Rank, r.Name),
-                                heals ? std::to_string(r.Resu) : fmt::format("{}/{}", r.Kills, r.Deaths),
-                                r.Id == myId});
+                ranks.emplace_back(r, r.Id == myId);
             }
-            const WarRank& r = heals ? b.MyHealer : b.MyPlayer;
-            if (r.Rank < 1)
-                mine = heals ? fmt::format("Me  {} revives", r.Resu) : fmt::format("Me  {}K {}D", r.Kills, r.Deaths);
-            else
-                mine = heals ? fmt::format("Me #{}  {} revives", r.Rank, r.Resu)
-                             : fmt::format("Me #{}  {}K {}D", r.Rank, r.Kills, r.Deaths);
+            board.Mine = heals ? b.MyHealer : b.MyPlayer;
         }
-        board.Tab = WarTabs[static_cast<size_t>(WarTab)];
+        board.Tab = WarTab;
     } else if (war.CdmBattle || war.CdmLobby) {
         board.Kind = BoardKind::Cdm;
         const EventRegistry::PvpEvent* e = _session.Get<EventRegistry>().Cdm();
-        title = e && e->State == State::Battle ? "Club Death Match · " + ClockText(e->EndsAt) : "Club Death Match";
-        if (wars.CdmDoublePoint)
-            title += " ×2";
+        if (e && e->State == State::Battle)
+            board.EndsAt = e->EndsAt;
+        board.DoublePoints = wars.CdmDoublePoint;
         if (!wars.CdmClubs.empty()) {
             std::vector<WarRank> ranked;
             for (const auto& club : wars.CdmClubs)
@@ -174,32 +159,31 @@ void WarMap::RefreshWarBoard()
                     ranked.push_back(club.second);
             std::ranges::stable_sort(ranked, {}, &WarRank::Rank);
             for (const WarRank& r : ranked) {
-                if (rows.size() == BoardRows)
+                if (ranks.size() == BoardRows)
                     break;
-                rows.push_back({fmt::format("{}. {}", r.Rank, r.Name), fmt::format("{} pts", r.Points),
-                                myClub != 0 && r.Id == myClub});
+                ranks.emplace_back(r, myClub != 0 && r.Id == myClub);
             }
         } else if (wars.CdmFirst && wars.CdmFirst->Rank > 0) {
-            rows.push_back({"1. " + wars.CdmFirst->Name, fmt::format("{} pts", wars.CdmFirst->Points),
-                            myClub != 0 && wars.CdmFirst->Id == myClub});
+            // The leader alone, told without the full list, shows as the first.
+            WarRank first = *wars.CdmFirst;
+            first.Rank = 1;
+            ranks.emplace_back(first, myClub != 0 && first.Id == myClub);
         }
         if (wars.CdmMine && wars.CdmMine->Rank > 0)
-            mine = fmt::format("My club #{}  {} pts  {}K {}D", wars.CdmMine->Rank, wars.CdmMine->Points,
-                               wars.CdmMine->Kills, wars.CdmMine->Deaths);
+            board.Mine = *wars.CdmMine;
     } else if (war.ClubDeathMatch) {
         board.Kind = BoardKind::Challenge;
-        title = wars.CdmOldOn && wars.CdmOldEndsAt > Time::Game() ? "Club Challenge · " + ClockText(wars.CdmOldEndsAt)
-                                                                  : "Club Challenge";
+        if (wars.CdmOldOn && wars.CdmOldEndsAt > Time::Game())
+            board.EndsAt = wars.CdmOldEndsAt;
         const std::string myClubName = me.Club ? me.Club->Name : "";
         for (const WarRank& r : ByRank(wars.CdmOldBoards.Clubs)) {
-            if (rows.size() == BoardRows)
+            if (ranks.size() == BoardRows)
                 break;
-            rows.push_back(
-                {fmt::format("{}. {}", r.Rank, r.Name), fmt::format("{}/{}", r.Kills, r.Deaths), r.Name == myClubName});
+            ranks.emplace_back(r, r.Name == myClubName);
         }
         const WarRank& r = wars.CdmOldBoards.MyClub;
         if (r.Rank > 0 || r.Kills > 0 || r.Deaths > 0)
-            mine = fmt::format("My club #{}  {}K {}D", r.Rank, r.Kills, r.Deaths);
+            board.Mine = r;
     }
     _board = std::move(board);
     _session.Mark(View::WarBoard);

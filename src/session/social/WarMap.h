@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qel {
@@ -22,21 +23,28 @@ struct WarBoards;
 /// are game seconds.
 class WarMap {
 public:
-    /// One line of the small board.
-    struct BoardRow {
-        std::string Left;
-        std::string Right;
-        bool Highlight = false;
-    };
     /// Which board stands on the HUD; it decides what a tap on the board opens.
     enum class BoardKind { None, Tyranny, ClubWar, Cdm, Challenge };
-    /// The small board as the HUD shows it: hidden for `BoardKind::None`; a tab label only on the boards with tabs.
+    /// A tower of the Towers tab and who holds it: a club's name, else a school's; empty while no one does.
+    struct TowerLine {
+        int32_t Tower = 0;
+        std::string Holder;
+        bool Mine = false;
+    };
+    /// The small board as the HUD shows it, before its texts are made: hidden for `BoardKind::None`.
     struct Board {
         BoardKind Kind = BoardKind::None;
-        std::string Title;
-        std::string Tab;
-        std::vector<BoardRow> Rows;
-        std::string Mine;
+        /// The tab shown (an index of WarTabs); -1 on the boards without tabs.
+        int32_t Tab = -1;
+        /// When the war's clock runs out; none while no clock runs.
+        std::optional<float> EndsAt;
+        bool DoublePoints = false;
+        /// The ranked players or clubs shown, best first, and whether each is the player or their club.
+        std::vector<std::pair<WarRank, bool>> Ranks;
+        /// The Towers tab's lines, in tower order.
+        std::vector<TowerLine> Towers;
+        /// The player's own line (or their club's); none where the board leaves it out.
+        std::optional<WarRank> Mine;
     };
     /// A full score table: a title, a subtitle, one header and width a column, the rows and the highlighted one
     /// (-1 for none).

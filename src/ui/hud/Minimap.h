@@ -3,6 +3,7 @@
 #include "base/Color.h"
 #include "base/Geometry.h"
 #include "base/Handle.h"
+#include "ui/hud/HudViews.h"
 
 #include <memory>
 #include <optional>
@@ -26,17 +27,8 @@ class Texture;
 /// picture, and otherwise toggles a small and a big size. World +z is up on the map, +x to the right.
 class Minimap {
 public:
-    /// One actor's dot: its offset from the player (world x, z) and its colour.
-    struct Blip {
-        Vec2 Offset;
-        Color Tint;
-    };
-    /// One party member: where they stand, the letter on their badge and whether they lead.
-    struct PartyMarker {
-        Vec3 World;
-        std::string Label;
-        bool Leader = false;
-    };
+    using Blip = MinimapBlip;
+    using PartyMarker = qel::PartyMarker;
     /// A lettered badge's parts.
     struct Badge {
         Handle<RectTransform> Root;

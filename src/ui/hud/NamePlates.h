@@ -3,6 +3,7 @@
 #include "base/Color.h"
 #include "base/Geometry.h"
 #include "base/Handle.h"
+#include "ui/hud/HudViews.h"
 #include "ui/kit/UiKit.h"
 
 #include <string>
@@ -24,27 +25,7 @@ class TextLabel;
 /// its level or name changed. Main thread only.
 class NamePlates {
 public:
-    /// One labelled actor, as the session fills it.
-    struct Plate {
-        Handle<SceneObject> Target;
-        /// Head height above the target's origin, world units.
-        float Height = 0;
-        std::string Name;
-        /// Shown as a prefix when above 0.
-        int Level = 0;
-        /// 0..1.
-        float Hp = 1;
-        bool Npc = false;
-        bool Selected = false;
-        bool ShowHp = false;
-        bool NoHp = false;
-        bool Pc = false;
-        bool Duel = false;
-        /// An alpha of 0.01 or less takes the default of the actor's kind.
-        Color NameColor{0, 0, 0, 0};
-        int SchoolPlus1 = 0;
-        int ClassPlus1 = 0;
-    };
+    using Plate = PlateView;
 
     static constexpr float Width = 140, Height = 22, Lift = 18, SelectedScale = 1.15f;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Handle.h"
+#include "ui/hud/HudViews.h"
 
 #include <array>
 #include <functional>
@@ -22,12 +23,7 @@ public:
     static constexpr float WarBoardW = 176, WarRowH = 11;
     static constexpr int WarBoardRows = 6;
 
-    /// One line of the board.
-    struct Row {
-        std::string Left;
-        std::string Right;
-        bool Highlight = false;
-    };
+    using Row = WarBoardRow;
 
     explicit WarBoard(RectTransform& safeRoot) : _safeRoot(safeRoot) {}
 
