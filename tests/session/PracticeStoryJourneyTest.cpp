@@ -4,6 +4,7 @@
 #include "engine/widgets/ImageWidget.h"
 #include "gamedata/SkillInfo.h"
 #include "net/NetConstants.h"
+#include "session/combat/AutoPotion.h"
 #include "session/items/GroundLootTable.h"
 #include "session/items/Trade.h"
 #include "session/social/EventRegistry.h"
@@ -19,6 +20,10 @@
 #include "tests/net/PracticeWorld.h"
 #include "tests/session/CombatRig.h"
 #include "tests/support/PracticeJoin.h"
+#include "ui/hud/AutoPotionWindow.h"
+#include "ui/hud/GameHud.h"
+#include "ui/hud/HoldMenuButton.h"
+#include "ui/hud/MenuButtons.h"
 #include "world/CrowActor.h"
 #include "world/GroundLoot.h"
 #include "world/NavQuery.h"
@@ -261,6 +266,64 @@ TEST_F(StorySkills, AQuickSlotTakesALearnedSkillAndASecondTapEmptiesIt)
     ASSERT_TRUE(Until([&] { return state.SkillQuick[7] == Ember; }));
     EXPECT_EQ(story->HeroOf(101)->SkillQuick.value().at(7), Ember) << "the next join tells the tray as she set it";
     EXPECT_EQ(story->HeroOf(101)->SkillQuick.value().at(3), 0xFFFFFFFF);
+}
+
+/// Ayla carries two tonics, and the server drinks them for her once she has set the auto-potion.
+class StoryPotions : public StoryJourney {
+protected:
+    static PracticeStory::Hero WithTonics()
+    {
+        PracticeStory::Hero ayla = Ayla();
+        ayla.Holdings.Bag = {{{0, 0}, {.Id = ids::Tonic, .Count = 2}}};
+        return ayla;
+    }
+    StoryPotions()
+        : StoryJourney(WithTonics(), [this] {
+              fights.AnswerAutomation(world.field);
+              story->AnswerPotions(world.field);
+          })
+    {
+    }
+    uint16_t TonicsInBag()
+    {
+        for (const auto& item : Context().State.Inventory)
+            if (item->Id == ids::Tonic)
+                return item->Count;
+        return 0;
+    }
+};
+
+TEST_F(StoryPotions, ABlowUnderTheThresholdSetInTheAutoWindowDrinksATonicFromTheBag)
+{
+    Animate();
+    CrowActor& moth = AddCrow(40, {20, 0, 0});
+    fights.AddMonster(40, 600);
+    const int64_t hpMax = Context().State.HpMax;
+    ASSERT_GT(hpMax, 0);
+    fights.CounterDamage = static_cast<int32_t>(hpMax * 3 / 10);
+    ASSERT_EQ(TonicsInBag(), 2);
+
+    // MORE, then Auto, then Apply with the window's first values: HP under 50 %.
+    driver.Frames(1);
+    driver.Tap(*hud.SafeRoot().Object().FindDescendant("Menu_more"));
+    ASSERT_TRUE(Until([&] { return hud.Menus().Menu(true)->OpenProgress() >= 1; }));
+    driver.Tap(*hud.SafeRoot().Object().FindDescendant("Menu_more")->FindDescendant("Item1"));
+    driver.Frames(2);
+    ASSERT_TRUE(hud.AutoPotion().Shown());
+    driver.Tap(driver.Find("Apply"));
+    ASSERT_TRUE(Until([&] { return Combat().Potion.AutoPotionHp == 50; }));
+    driver.Tap(driver.Find("Close"));
+
+    // The first blow leaves her at 70 %: nothing is drunk. The second leaves her at 40 %: a tonic goes.
+    hud.AttackPressed();
+    ASSERT_TRUE(Until([&] { return Context().State.HpNow < hpMax; }));
+    EXPECT_EQ(Context().State.HpNow, hpMax - fights.CounterDamage);
+    ASSERT_TRUE(Until([&] { return TonicsInBag() == 1; })) << "the server drank for her";
+    EXPECT_TRUE(Until([&] { return Context().State.HpNow == hpMax - 2 * fights.CounterDamage + story->TonicHp; }));
+    EXPECT_EQ(items.Bag().begin()->second.Count, 1);
+    EXPECT_GT(moth.HpNow, 0) << "drunk in the fight, not after it";
+    driver.Frames(2);
+    Shot("practice-auto-potion");
 }
 
 /// Ayla carries a bus ticket, and Tamsin stands by with a pair of boots to trade.

@@ -206,12 +206,14 @@ void ItemShopScreen::ItemCard(RectTransform& content, const ShopOffer& offer)
     UiKit::Place(UiKit::Label(content, "Name", RichText::Escape(info ? info->Name() : IdName(offer.ItemId)), 13,
                               UiKit::Gold, TextAnchor::MiddleLeft, true, UiKit::Serif())
                      .Layout(),
-                 TL, 524, 76, 245, 20);
+                 TL, 588, 22, 181, 20);
     std::string line = fmt::format("{} {}", FormatGrouped(offer.Price), currency);
     if (offer.Stock >= 1)
         line += fmt::format(" · Stock {}", offer.Stock);
-    UiKit::Place(UiKit::Label(content, "Line", std::move(line), 8.5f, UiKit::TextDim).Layout(), TL, 524, 96, 245, 16);
-    UiKit::DetailText(content, 524, 116, 245, 120,
+    UiKit::Place(UiKit::Label(content, "Line", std::move(line), 8.5f, UiKit::TextDim).Layout(), TL, 588, 46, 181, 16);
+    // The name and price stand beside the icon, so that the whole description of a piece of gear fits above the
+    // delivery line without scrolling.
+    UiKit::DetailText(content, 524, 80, 245, 160,
                       info ? ItemText::FormatItemDetail(info, nullptr, MenuLive::Player()) : "", 8.5f);
     const int64_t balance = offer.Currency == 1 ? state.VotePoints : state.PremiumPoints;
     const bool cannotAfford = balance >= 0 && balance < offer.Price;

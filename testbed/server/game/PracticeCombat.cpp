@@ -350,23 +350,28 @@ void PracticeCombat::Gain(Peer& peer, int64_t exp)
 
 void PracticeCombat::OnAttack(Peer& peer, const wire::Request& request)
 {
-    Swing(peer, request);
+    const bool low = Swing(peer, request);
     TellFallen(peer);
+    if (low && Drink)
+        Drink(peer);
 }
 
-void PracticeCombat::Swing(Peer& peer, const wire::Request& request)
+bool PracticeCombat::Swing(Peer& peer, const wire::Request& request)
 {
     const std::lock_guard lock(_mutex);
     const uint32_t id = request.U32(4);
     if (!Hit(peer, id, SwingDamage, false) || _monsters[id].Hp <= 0 || _swings++ % 2 != 0)
-        return;
+        return false;
     // The monster answers: its swing, then the damage it did.
     _playerHp = std::max<int64_t>(0, _playerHp - CounterDamage);
     peer.Send(wire::Message(MonsterAttack, [&](ByteWriter& w) { w.U32(id).I32(0).U32(_player); }));
     peer.Send(
         wire::Message(MonsterDamage, [&](ByteWriter& w) { w.U32(id).I32(0).U32(_player).I32(CounterDamage).U32(0); }));
-    if (_playerHp == 0)
+    if (_playerHp == 0) {
         peer.Send(wire::Message(ActionBroadcast, [&](ByteWriter& w) { w.I32(PlayerKind).U32(_player).I32(Died); }));
+        return false;
+    }
+    return _autoPotion.Hp > 0 && static_cast<double>(_playerHp) * 100 < _autoPotion.Hp * PlayerHpMax;
 }
 
 void PracticeCombat::OnSkill(Peer& peer, const wire::Request& request)
@@ -402,14 +407,24 @@ void PracticeCombat::Cast(Peer& peer, const wire::Request& request)
     }
 }
 
+PracticeCombat::Thresholds PracticeCombat::AutoPotion() const
+{
+    const std::lock_guard lock(_mutex);
+    return _autoPotion;
+}
+
 void PracticeCombat::AnswerAutomation(StandInServer& field)
 {
     enum : int32_t { Potion = 5389, PotionFb = 5390, HuntOn = 5394, HuntOnFb = 5395, HuntOff = 5396, HuntOffFb = 5397 };
     constexpr int32_t Accepted = 2;
-    field.On(Potion, [](Peer& peer, const wire::Request& request) {
-        peer.Send(wire::Message(PotionFb, [&](ByteWriter& w) {
-            w.I32(Accepted).F32(request.F32(0)).F32(request.F32(4)).F32(request.F32(8));
-        }));
+    field.On(Potion, [this](Peer& peer, const wire::Request& request) {
+        const Thresholds asked{request.F32(0), request.F32(4), request.F32(8)};
+        {
+            const std::lock_guard lock(_mutex);
+            _autoPotion = asked;
+        }
+        peer.Send(
+            wire::Message(PotionFb, [&](ByteWriter& w) { w.I32(Accepted).F32(asked.Hp).F32(asked.Mp).F32(asked.Sp); }));
     });
     for (const auto& [ask, answer] : {std::pair{HuntOn, HuntOnFb}, std::pair{HuntOff, HuntOffFb}})
         field.On(ask, [answer](Peer& peer, const wire::Request&) {

@@ -86,6 +86,15 @@ public:
     /// Answers the automation settings on the field link: the auto-potion thresholds are taken as asked, and
     /// auto-hunt may be switched on and off on every practice map.
     void AnswerAutomation(StandInServer& field);
+    /// The auto-potion thresholds last taken, in percent of the maxima; 0 while none was set.
+    struct Thresholds {
+        float Hp = 0, Mp = 0, Sp = 0;
+    };
+    Thresholds AutoPotion() const;
+    /// Told, outside the fight's lock, each time a monster's blow leaves the player alive below the auto-potion's
+    /// HP threshold: the server drinks for the player, so a story takes a potion from the bag here. The practice
+    /// pack has no MP or SP potion, so those thresholds are kept and not acted on.
+    std::function<void(Peer&)> Drink;
 
     /// Answers the agent link's revive requests: the player stands up at the spawn point of map (mid, sid) with
     /// full HP.
@@ -121,7 +130,8 @@ public:
 private:
     void OnAttack(Peer& peer, const wire::Request& request);
     void OnSkill(Peer& peer, const wire::Request& request);
-    void Swing(Peer& peer, const wire::Request& request);
+    /// True when the monster's answer left the player below the auto-potion's HP threshold.
+    bool Swing(Peer& peer, const wire::Request& request);
     void Cast(Peer& peer, const wire::Request& request);
     void OnRevive(Peer& peer);
     void OnSkillUp(Peer& peer, const wire::Request& request);
@@ -154,6 +164,7 @@ private:
     bool _recovering = false;
     int _swings = 0;
     int _buffSlots = 0;
+    Thresholds _autoPotion;
     uint16_t _spawnMid = 0, _spawnSid = 0;
     float _spawn[3] = {};
 };

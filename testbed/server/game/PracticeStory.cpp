@@ -369,28 +369,48 @@ void PracticeStory::DropLoot(Peer& peer, const Crowd::Crow& crow, const Loot& lo
 
 void PracticeStory::AnswerPotions(StandInServer& field)
 {
-    constexpr int32_t DrugRequest = 3409, UpdateState = 3163, ItemCooltime = 4562;
+    constexpr int32_t DrugRequest = 3409;
     field.On(DrugRequest, [this](Peer& peer, const wire::Request& request) {
-        const ItemDesk::Cell cell{request.U16(0), request.U16(2)};
-        if (!_items.UseOne(peer, cell, PracticeIds::Tonic))
-            return;
-        // The next tonic waits out the cool-down, counted by this item's id.
-        peer.Send(wire::Message(ItemCooltime, [&](ByteWriter& w) {
-            w.U32(0).U32(PracticeIds::Tonic).I64(1000).I64(1000 + TonicCooldownSeconds).I32(0);
-        }));
-        _combat.Heal(TonicHp);
+        DrinkTonic(peer, {request.U16(0), request.U16(2)});
+    });
+    _combat.Drink = [this](Peer& peer) {
         {
             const std::lock_guard lock(_mutex);
-            if (!_seated || !_heroes.contains(*_seated))
+            if (StandInServer::Now() < _tonicReadyAt)
                 return;
         }
-        // The maxima as they stand now, after any level-up or point spent since the join.
-        const PracticeCombat::Vitals now = _combat.PlayerVitals();
-        peer.Send(wire::Message(UpdateState, [&](ByteWriter& w) {
-            for (const int64_t value : {now.Hp, now.HpMax, now.Mp, now.MpMax, now.Sp, now.SpMax})
-                w.U16(static_cast<uint16_t>(value));
-        }));
-    });
+        for (const auto& [cell, item] : _items.Bag()) {
+            if (item.Id == PracticeIds::Tonic) {
+                DrinkTonic(peer, cell);
+                return;
+            }
+        }
+    };
+}
+
+bool PracticeStory::DrinkTonic(Peer& peer, ItemDesk::Cell cell)
+{
+    constexpr int32_t UpdateState = 3163, ItemCooltime = 4562;
+    if (!_items.UseOne(peer, cell, PracticeIds::Tonic))
+        return false;
+    // The next tonic waits out the cool-down, counted by this item's id.
+    peer.Send(wire::Message(ItemCooltime, [&](ByteWriter& w) {
+        w.U32(0).U32(PracticeIds::Tonic).I64(1000).I64(1000 + TonicCooldownSeconds).I32(0);
+    }));
+    _combat.Heal(TonicHp);
+    {
+        const std::lock_guard lock(_mutex);
+        _tonicReadyAt = StandInServer::Now() + static_cast<double>(TonicCooldownSeconds);
+        if (!_seated || !_heroes.contains(*_seated))
+            return true;
+    }
+    // The maxima as they stand now, after any level-up or point spent since the join.
+    const PracticeCombat::Vitals now = _combat.PlayerVitals();
+    peer.Send(wire::Message(UpdateState, [&](ByteWriter& w) {
+        for (const int64_t value : {now.Hp, now.HpMax, now.Mp, now.MpMax, now.Sp, now.SpMax})
+            w.U16(static_cast<uint16_t>(value));
+    }));
+    return true;
 }
 
 void PracticeStory::AnswerPandora(StandInServer& field)

@@ -101,7 +101,8 @@ public:
         int ItemEvery = 2;
     };
     void DropLoot(Peer& peer, const Crowd::Crow& crow, const Loot& loot);
-    /// Answers a potion drunk from the bag: the tonic gives back `TonicHp` HP.
+    /// Answers a potion drunk from the bag: the tonic gives back `TonicHp` HP. The auto-potion drinks the bag's
+    /// first tonic for the player when a blow leaves it under the threshold set, once its cool-down is over.
     void AnswerPotions(StandInServer& field);
     int64_t TonicHp = 150;
     /// How long after a tonic the next one may be drunk.
@@ -147,6 +148,9 @@ private:
     /// Takes the seated hero's state back from the desks; under the lock.
     void Unseat();
     Hero Live(const Hero& hero) const;
+    /// Drinks the tonic at `cell`: one fewer in the bag, the cool-down started and the HP given back, each told to
+    /// the client; false when the cell holds no tonic.
+    bool DrinkTonic(Peer& peer, ItemDesk::Cell cell);
 
     ItemDesk& _items;
     PracticeCombat& _combat;
@@ -159,6 +163,8 @@ private:
     std::map<uint16_t, int> _kills;
     std::vector<Prize> _drawn;
     size_t _nextPrize = 0;
+    /// When the next tonic may be drunk, on the servers' clock.
+    double _tonicReadyAt = 0;
     /// Rises at each showing, so that what was set going for the last map stops.
     std::shared_ptr<std::atomic<int>> _era = std::make_shared<std::atomic<int>>(0);
 };

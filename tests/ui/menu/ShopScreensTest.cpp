@@ -13,6 +13,9 @@
 #include "session/items/NpcDialogue.h"
 #include "session/items/PrivateShop.h"
 #include "session/items/SellQueue.h"
+#include "testbed/pack/PackKeys.h"
+#include "testbed/pack/tables/PracticeIds.h"
+#include "testbed/pack/tables/PracticeTables.h"
 #include "testbed/server/game/NpcDesk.h"
 #include "testbed/server/game/ServicesDesk.h"
 #include "ui/menu/ItemBankScreens.h"
@@ -464,6 +467,32 @@ TEST_F(ShopScreensTest, TheItemShopsChipsAndTheMyShopChip)
     EXPECT_EQ(menu->ShownTab(), GameMenu::Tab::MyShop);
     EXPECT_EQ(Text("Title").find("<b>"), std::string::npos);
     EXPECT_EQ(Text("Empty"), "Nothing listed yet.");
+}
+
+TEST_F(ShopScreensTest, TheItemShopsCardShowsAllOfEveryPracticeItemsText)
+{
+    namespace ids = testbed::PracticeIds;
+    testbed::WritePracticeTables(pack.data.Path(), testbed::PackKeys::Standard());
+    AssetPaths::Reset();
+    GameData::Reset();
+    std::vector<uint32_t> items{ids::Blade,  ids::Coat, ids::Tonic, ids::PetCard, ids::PetFood,
+                                ids::Ticket, ids::Maul, ids::Boots, ids::Necklace};
+    for (const ids::GroupWeapon& weapon : ids::GroupWeapons)
+        items.push_back(weapon.Id);
+    Context().State.ItemShopLoaded = true;
+    for (const uint32_t id : items) {
+        SCOPED_TRACE(id);
+        Context().State.ItemShop = {{.PurKey = "a", .ItemId = id, .Price = 20, .Stock = 9, .Currency = 1}};
+        menu->OpenTab(GameMenu::Tab::ItemShop);
+        Frames(2);
+        auto& desc = *InMenu("Desc").Get<TextLabel>();
+        ASSERT_FALSE(desc.Text().empty());
+        // The box it would scroll in.
+        const RectTransform& box = *desc.Object().Parent()->Parent()->Get<RectTransform>();
+        EXPECT_LE(desc.PreferredHeight(), box.SizeDelta().y) << desc.Text();
+        if (id == ids::Maul)
+            Shot("menu-itemshop-maul.png");
+    }
 }
 
 TEST_F(ShopScreensTest, AnItemListedFromTheInventoryOpensTheOwnShop)
