@@ -284,6 +284,8 @@ TEST_F(StatusMessagesTest, TheCaptchaOfCodeZeroTimesOutAndALateWrongVerdictStays
     EXPECT_FALSE(hud.Security().IsShown()) << "a wrong verdict after the time-out opens nothing";
 
     Feed(nc::GctrlCaptchaShow, [](ByteWriter& w) { w.U32(4821).F32(30); });
+    driver.Frames(1);
+    EXPECT_TRUE(Shows("4\u200a8\u200a2\u200a1")) << "the code the server sent, spaced by hair spaces";
     Feed(nc::GctrlCaptchaInputFb, [](ByteWriter& w) { w.I32(1); });
     driver.Frames(1);
     EXPECT_TRUE(Shows("Wrong code -- try again."));
