@@ -116,6 +116,8 @@ enum class View : uint8_t {
     MenuLocker,
     /// The Item Bank tab: the bought items waiting to be taken into the bag.
     MenuItemBank,
+    /// The Item Shop tab: the point balances and the catalogue's offers.
+    MenuItemShop,
     /// The Settings tab: whether its account and session rows reach a session. No topic changes it; it is
     /// presented when the screen is built.
     MenuSettings,

@@ -7,6 +7,7 @@
 #include "session/present/GamesMenuPresenter.h"
 #include "session/present/InventoryMenuPresenter.h"
 #include "session/present/ItemBankMenuPresenter.h"
+#include "session/present/ItemShopMenuPresenter.h"
 #include "session/present/LockerMenuPresenter.h"
 #include "session/present/MenuPresenter.h"
 #include "session/present/PetMenuPresenter.h"
@@ -28,6 +29,7 @@ MenuPresenters::MenuPresenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<TradeMenuPresenter>(session));
     _presenters.push_back(std::make_unique<LockerMenuPresenter>(session));
     _presenters.push_back(std::make_unique<ItemBankMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<ItemShopMenuPresenter>(session));
     _presenters.push_back(std::make_unique<SettingsMenuPresenter>());
     _presenters.push_back(std::make_unique<GamesMenuPresenter>(session));
     _presenters.push_back(std::make_unique<PetMenuPresenter>(session));

@@ -101,6 +101,7 @@ MenuBinding::MenuBinding(SceneObject& object, SessionContext& session, GameMenu&
     HearTrade(menu);
     HearLocker(menu);
     HearItemBank(menu);
+    HearItemShop(menu);
     HearSettings(menu);
     HearGames(menu);
     HearPet(menu);

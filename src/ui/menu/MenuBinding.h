@@ -30,6 +30,7 @@ private:
     void HearTrade(GameMenu& menu);
     void HearLocker(GameMenu& menu);
     void HearItemBank(GameMenu& menu);
+    void HearItemShop(GameMenu& menu);
     void HearSettings(GameMenu& menu);
     void HearGames(GameMenu& menu);
     void HearPet(GameMenu& menu);

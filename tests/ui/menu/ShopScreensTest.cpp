@@ -13,6 +13,7 @@
 #include "session/items/NpcDialogue.h"
 #include "session/items/PrivateShop.h"
 #include "session/items/SellQueue.h"
+#include "session/present/ItemShopMenuPresenter.h"
 #include "testbed/server/game/NpcDesk.h"
 #include "testbed/server/game/ServicesDesk.h"
 #include "ui/menu/ItemBankScreens.h"
@@ -416,6 +417,24 @@ TEST_F(ShopScreensTest, TheItemBankHandsEntriesToTheBagAndTheItemShopBuys)
     EXPECT_EQ(sent(NetConstants::GctrlBuyItemShop)[0].Text(8, 31), "OFFER-7");
 }
 
+TEST_F(ShopScreensTest, ABalanceTheServerTellsShowsOnTheOpenItemShop)
+{
+    const auto points = [&](uint32_t vote) {
+        Feed(testbed::wire::Message(NetConstants::RetrievePointsFb, [&](ByteWriter& w) { w.U32(0).U32(vote); }));
+    };
+    menu->OpenTab(GameMenu::Tab::ItemShop);
+    points(5);
+    Feed(testbed::wire::Message(NetConstants::GctrlGetItemShopFromDbFb, [](ByteWriter& w) {
+        w.I32(1).U32(Blade).U16(20).U16(0).U16(5).U16(1).Zeros(12).CStr("OFFER-7", 31);
+    }));
+    Pass(1.5f);
+    ASSERT_NO_THROW(driver.FindText("Not enough V-Points"));
+    points(50);
+    Frames(2);
+    EXPECT_NO_THROW(driver.FindText("Buy for 20 V-Points"));
+    EXPECT_NE(Text("Points").find("50"), std::string::npos);
+}
+
 TEST_F(ShopScreensTest, TheItemShopCatalogueStopsAtItsBound)
 {
     const auto offer = [&](const std::string& key, uint16_t price) {
@@ -441,8 +460,8 @@ TEST_F(ShopScreensTest, TheItemShopsChipsAndTheMyShopChip)
                         {.Category = 2, .Currency = 1},
                         {.Category = 40, .Currency = 1},
                         {.Category = 7, .Currency = 3}};
-    EXPECT_EQ(ItemShopScreen::Chips(offers, 14), (std::vector<int32_t>{0, 13, 2, 5}));
-    const auto five = ItemShopScreen::CategoryNames({"Every", " ", "Beads", "Bags", "Rides"});
+    EXPECT_EQ(ItemShopMenuPresenter::Chips(offers, 14), (std::vector<int32_t>{0, 13, 2, 5}));
+    const auto five = ItemShopMenuPresenter::CategoryNames({"Every", " ", "Beads", "Bags", "Rides"});
     ASSERT_EQ(five.size(), 14u);
     EXPECT_EQ(five[1], "Head Gear");
     EXPECT_EQ(five[2], "Beads");
