@@ -118,6 +118,8 @@ enum class View : uint8_t {
     MenuItemBank,
     /// The Item Shop tab: the point balances and the catalogue's offers.
     MenuItemShop,
+    /// The Upgrade tab: the chosen gear, stone and necklace as the bag holds them, and whether a try runs.
+    MenuUpgrade,
     /// The Settings tab: whether its account and session rows reach a session. No topic changes it; it is
     /// presented when the screen is built.
     MenuSettings,

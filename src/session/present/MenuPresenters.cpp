@@ -17,6 +17,7 @@
 #include "session/present/SettingsMenuPresenter.h"
 #include "session/present/StatsMenuPresenter.h"
 #include "session/present/TradeMenuPresenter.h"
+#include "session/present/UpgradeMenuPresenter.h"
 
 namespace qel {
 
@@ -30,6 +31,7 @@ MenuPresenters::MenuPresenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<LockerMenuPresenter>(session));
     _presenters.push_back(std::make_unique<ItemBankMenuPresenter>(session));
     _presenters.push_back(std::make_unique<ItemShopMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<UpgradeMenuPresenter>(session));
     _presenters.push_back(std::make_unique<SettingsMenuPresenter>());
     _presenters.push_back(std::make_unique<GamesMenuPresenter>(session));
     _presenters.push_back(std::make_unique<PetMenuPresenter>(session));

@@ -102,6 +102,7 @@ MenuBinding::MenuBinding(SceneObject& object, SessionContext& session, GameMenu&
     HearLocker(menu);
     HearItemBank(menu);
     HearItemShop(menu);
+    HearUpgrade(menu);
     HearSettings(menu);
     HearGames(menu);
     HearPet(menu);

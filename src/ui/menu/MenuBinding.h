@@ -10,6 +10,9 @@ namespace qel {
 
 class GameMenu;
 class SessionContext;
+class UpgradeScreen;
+enum class UpgradeSlot;
+struct UpgradePicks;
 struct InvItem;
 
 /// Ties the menu's screens to one live session, as the HUD's binding ties the HUD: it has a screen's presenter
@@ -31,6 +34,7 @@ private:
     void HearLocker(GameMenu& menu);
     void HearItemBank(GameMenu& menu);
     void HearItemShop(GameMenu& menu);
+    void HearUpgrade(GameMenu& menu);
     void HearSettings(GameMenu& menu);
     void HearGames(GameMenu& menu);
     void HearPet(GameMenu& menu);
@@ -45,6 +49,8 @@ private:
     void ShowItem(const std::shared_ptr<InvItem>& item, std::string label, std::function<void()> action);
     void AskSplit(const std::shared_ptr<InvItem>& item);
     void AskQuickSlot(const std::shared_ptr<InvItem>& item);
+    /// The picker of the bag items that fit an Upgrade slot; the choice goes back to the screen.
+    void AskUpgradePick(UpgradeScreen& screen, UpgradeSlot slot, const std::string& caption, const UpgradePicks& picks);
 
     SessionContext& _session;
 };
