@@ -9,6 +9,7 @@
 #include "session/present/ItemBankMenuPresenter.h"
 #include "session/present/ItemShopMenuPresenter.h"
 #include "session/present/LockerMenuPresenter.h"
+#include "session/present/MarketMenuPresenter.h"
 #include "session/present/MenuPresenter.h"
 #include "session/present/PetMenuPresenter.h"
 #include "session/present/QuestsMenuPresenter.h"
@@ -32,6 +33,8 @@ MenuPresenters::MenuPresenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<ItemBankMenuPresenter>(session));
     _presenters.push_back(std::make_unique<ItemShopMenuPresenter>(session));
     _presenters.push_back(std::make_unique<UpgradeMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<MarketMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<MyShopMenuPresenter>(session));
     _presenters.push_back(std::make_unique<SettingsMenuPresenter>());
     _presenters.push_back(std::make_unique<GamesMenuPresenter>(session));
     _presenters.push_back(std::make_unique<PetMenuPresenter>(session));

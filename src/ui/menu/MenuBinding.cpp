@@ -103,6 +103,8 @@ MenuBinding::MenuBinding(SceneObject& object, SessionContext& session, GameMenu&
     HearItemBank(menu);
     HearItemShop(menu);
     HearUpgrade(menu);
+    HearMarket(menu);
+    HearMyShop(menu);
     HearSettings(menu);
     HearGames(menu);
     HearPet(menu);

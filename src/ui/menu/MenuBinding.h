@@ -35,6 +35,8 @@ private:
     void HearItemBank(GameMenu& menu);
     void HearItemShop(GameMenu& menu);
     void HearUpgrade(GameMenu& menu);
+    void HearMarket(GameMenu& menu);
+    void HearMyShop(GameMenu& menu);
     void HearSettings(GameMenu& menu);
     void HearGames(GameMenu& menu);
     void HearPet(GameMenu& menu);

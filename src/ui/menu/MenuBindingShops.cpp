@@ -5,13 +5,17 @@
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
 #include "session/items/ItemBank.h"
+#include "session/items/MarketSearch.h"
+#include "session/items/PrivateShop.h"
 #include "session/items/Refining.h"
+#include "session/items/WalkPoint.h"
 #include "session/present/UpgradeMenuPresenter.h"
 #include "session/present/WhileAlive.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/ItemPicker.h"
 #include "ui/menu/GameMenu.h"
 #include "ui/menu/ItemBankScreens.h"
+#include "ui/menu/MarketScreens.h"
 #include "ui/menu/MenuBinding.h"
 #include "ui/menu/UpgradeScreen.h"
 #include "ui/tooltip/ItemText.h"
@@ -224,6 +228,37 @@ void MenuBinding::AskUpgradePick(UpgradeScreen& screen, UpgradeSlot slot, const 
         clear = [choose] { choose(nullptr); };
     if (GameHud* hud = _session.Hud.Get())
         hud->ShowItemPicker(caption, std::move(subtitle), std::move(cards), std::move(clear));
+}
+
+void MenuBinding::HearMarket(GameMenu& menu)
+{
+    auto* market = dynamic_cast<MarketScreen*>(menu.ScreenOf(GameMenu::Tab::Market));
+    if (!market)
+        return;
+    market->SearchTapped.Connect(*this,
+                                 [this](const std::string& name) { _session.Get<MarketSearch>().SearchMarket(name); });
+    market->PageTapped.Connect(*this, [this](int32_t page) { _session.Get<MarketSearch>().SearchMarketPage(page); });
+    market->WalkTapped.Connect(*this, [this](size_t row, uint32_t itemId) {
+        // Another page may have come since the screen was drawn: walk only to the hit the row still shows.
+        const auto& hits = _session.Get<MarketSearch>().SearchResults;
+        if (row < hits.size() && hits[row].ItemId == itemId)
+            _session.Get<WalkPoint>().WalkToShop(&hits[row]);
+    });
+}
+
+void MenuBinding::HearMyShop(GameMenu& menu)
+{
+    auto* shop = dynamic_cast<MyShopScreen*>(menu.ScreenOf(GameMenu::Tab::MyShop));
+    if (!shop)
+        return;
+    shop->RemoveTapped.Connect(*this, [this](uint32_t salePos) {
+        const auto& listings = _session.State.MyShop;
+        const auto it = std::ranges::find(listings, salePos, &MyShopItem::SalePos);
+        if (it != listings.end())
+            _session.Get<PrivateShop>().UnlistFromMyShop(&*it);
+    });
+    shop->OpenTapped.Connect(*this, [this] { _session.Get<PrivateShop>().OpenMyShop(); });
+    shop->CloseTapped.Connect(*this, [this] { _session.Get<PrivateShop>().CloseMyShop(); });
 }
 
 } // namespace qel

@@ -6,6 +6,7 @@
 #include "net/NetConstants.h"
 #include "platform/Files.h"
 #include "session/combat/CombatState.h"
+#include "session/core/CharacterJoin.h"
 #include "session/items/Attendance.h"
 #include "session/items/ItemBank.h"
 #include "session/items/Lockers.h"
@@ -176,6 +177,42 @@ TEST_F(ShopScreensTest, TheGenericViewShowsEachKindsLinesAndTheMarketPages)
     ASSERT_TRUE(Context().Get<CombatState>().WalkPoint.has_value());
     EXPECT_NEAR(Context().Get<CombatState>().WalkPoint->x, 30, 0.01f);
     EXPECT_NEAR(Context().Get<CombatState>().WalkPoint->z, 12, 0.01f);
+}
+
+TEST_F(ShopScreensTest, TheSearchsAnswerShowsOnTheOpenMarket)
+{
+    npcs.SearchHits({{.Shop = "Bo's Stall", .At = {30, 0, 12}, .ItemId = Blade, .Price = 1200}});
+    menu->OpenTab(GameMenu::Tab::Market);
+    Frames(2);
+    driver.Tap(InMenu("Name"));
+    driver.Type("Blade");
+    // The answer comes in a later frame than the search's own mark.
+    desk.Delay(0.3f);
+    Tap("Search");
+    ASSERT_TRUE(FramesUntil([&] { return Exists("R0"); }));
+    EXPECT_EQ(InMenu("R0").FindChild("Shop")->Get<TextLabel>()->Text(), "Bo's Stall");
+    EXPECT_EQ(InMenu("R0").FindChild("Price")->Get<TextLabel>()->Text(), "1,200 gold");
+    EXPECT_FALSE(Exists("Wait"));
+}
+
+TEST_F(ShopScreensTest, TheServersListingsAndSalesShowOnTheOpenOwnShop)
+{
+    Own({3, 0}, {Board, 1});
+    Context().Get<PrivateShop>().StartMyShop(At(3, 0));
+    Frames(2);
+    driver.Type("Stall");
+    Tap("Ok");
+    ASSERT_TRUE(FramesUntil([&] { return menu->ShownTab() == GameMenu::Tab::MyShop; }));
+    Feed(testbed::wire::Message(NetConstants::GctrlPMarketRegItemFb,
+                                [](ByteWriter& w) { w.I32(1).U16(0).U16(0).I64(25).U32(1).U32(77); }));
+    Frames(2);
+    ASSERT_TRUE(Exists("M0"));
+    EXPECT_EQ(InMenu("M0").FindChild("Price")->Get<TextLabel>()->Text(), "25 gold each");
+    const uint32_t own = Context().Get<CharacterJoin>().GaeaId();
+    Feed(testbed::wire::Message(NetConstants::GctrlPMarketItemUpdateBrd,
+                                [&](ByteWriter& w) { w.U32(own).U32(77).U32(0).U8(1); }));
+    Frames(2);
+    EXPECT_EQ(InMenu("M0").FindChild("Price")->Get<TextLabel>()->Text(), "Sold");
 }
 
 TEST_F(ShopScreensTest, ADragStoresInTheLockerAndGoldMovesByTheAmountField)
