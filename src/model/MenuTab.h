@@ -29,6 +29,7 @@ enum class MenuTab : int32_t {
     Pet = 20,
     Games = 21,
     Settings = 23,
+    Upgrade = 24,
     Friends = 25,
     Stats = 26,
 };

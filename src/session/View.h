@@ -116,6 +116,14 @@ enum class View : uint8_t {
     MenuLocker,
     /// The Item Bank tab: the bought items waiting to be taken into the bag.
     MenuItemBank,
+    /// The Item Shop tab: the point balances and the catalogue's offers.
+    MenuItemShop,
+    /// The Upgrade tab: the chosen gear, stone and necklace as the bag holds them, and whether a try runs.
+    MenuUpgrade,
+    /// The Market tab: the search of the map's private shops, its hits and its pages.
+    MenuMarket,
+    /// The My Shop tab: the own private shop's title, whether it is open, and its listings.
+    MenuMyShop,
     /// The Settings tab: whether its account and session rows reach a session. No topic changes it; it is
     /// presented when the screen is built.
     MenuSettings,

@@ -55,7 +55,6 @@ void ItemBank::RefreshItemBank()
         ChargedItemsReqMsg{.CharacterId = login ? static_cast<uint32_t>(std::max(login->JoinCharacterId, 0)) : 0,
                            .UserId = login ? login->UserId : std::string()});
     _session.Mark(View::MenuItemBank);
-    _session.RefreshMenu();
 }
 
 void ItemBank::TakeFromBank(const BankItem* entry)
@@ -89,8 +88,7 @@ void ItemBank::OpenItemShop(bool quiet, bool forceRefresh)
         if (!_itemShopOpen)
             SendItemShopOpen(true);
         RequestPoints();
-        _session.Mark(View::MenuItemBank);
-        _session.RefreshMenu();
+        _session.Mark(View::MenuItemShop);
         return;
     }
     const float now = Time::Game();
@@ -102,8 +100,7 @@ void ItemBank::OpenItemShop(bool quiet, bool forceRefresh)
                 SendItemShopOpen(true);
             return;
         }
-        _session.Mark(View::MenuItemBank);
-        _session.RefreshMenu();
+        _session.Mark(View::MenuItemShop);
         return;
     }
     _itemShopRequested = now;
@@ -113,8 +110,7 @@ void ItemBank::OpenItemShop(bool quiet, bool forceRefresh)
     state.ItemShopLoaded = false;
     SendItemShopOpen(true);
     RequestPoints();
-    _session.Mark(View::MenuItemBank);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuItemShop);
 }
 
 void ItemBank::CloseItemShop()
@@ -141,7 +137,6 @@ void ItemBank::OnChargeItem(const ChargeItemMsg& msg)
 {
     AddBankItem(msg.Entry.PurKey, msg.Entry.ItemId);
     _session.Mark(View::MenuItemBank);
-    _session.RefreshMenu();
 }
 
 void ItemBank::OnChargedItemFromDb(const ChargedItemFromDbMsg& msg)
@@ -150,12 +145,10 @@ void ItemBank::OnChargedItemFromDb(const ChargedItemFromDbMsg& msg)
         if (msg.Entry) {
             AddBankItem(msg.Entry->PurKey, msg.Entry->ItemId);
             _session.Mark(View::MenuItemBank);
-            _session.RefreshMenu();
         }
         return;
     }
     _session.Mark(View::MenuItemBank);
-    _session.RefreshMenu();
 }
 
 void ItemBank::OnItemShopOpenBrd(const ItemShopOpenBrdMsg&) {}
@@ -184,7 +177,6 @@ void ItemBank::OnChargedItemDel(const ChargedItemDelMsg& msg)
         return (static_cast<uint32_t>(e.X) | static_cast<uint32_t>(e.Y) << 16) == slot;
     });
     _session.Mark(View::MenuItemBank);
-    _session.RefreshMenu();
 }
 
 void ItemBank::OnItemShopOffer(const ItemShopOfferMsg& msg)
@@ -192,8 +184,7 @@ void ItemBank::OnItemShopOffer(const ItemShopOfferMsg& msg)
     PlayerState& state = _session.State;
     if (!msg.Offer) {
         state.ItemShopLoaded = true;
-        _session.Mark(View::MenuItemBank);
-        _session.RefreshMenu();
+        _session.Mark(View::MenuItemShop);
         return;
     }
     const ItemShopOfferMsg::Row& row = *msg.Offer;
@@ -209,8 +200,7 @@ void ItemBank::OnItemShopOffer(const ItemShopOfferMsg& msg)
     const float now = Time::Game();
     if (now - _itemShopUiAt >= RowRefreshSeconds) {
         _itemShopUiAt = now;
-        _session.Mark(View::MenuItemBank);
-        _session.RefreshMenu();
+        _session.Mark(View::MenuItemShop);
     }
 }
 
@@ -234,8 +224,7 @@ void ItemBank::OnPointsFb(const PointsFbMsg& msg)
 {
     _session.State.PremiumPoints = msg.Premium;
     _session.State.VotePoints = msg.Vote;
-    _session.Mark(View::MenuItemBank);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuItemShop);
 }
 
 } // namespace qel

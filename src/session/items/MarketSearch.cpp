@@ -39,7 +39,7 @@ void MarketSearch::SearchMarket(std::string_view name)
     SearchPage = 0;
     SearchTotal = 0;
     _session.Send(MarketSearchItemMsg{.Name = std::move(text)});
-    _session.RefreshMenu();
+    _session.Mark(View::MenuMarket);
 }
 
 void MarketSearch::SearchMarketPage(int32_t page)
@@ -48,7 +48,7 @@ void MarketSearch::SearchMarketPage(int32_t page)
         return;
     SearchPending = true;
     _session.Send(MarketSearchPageMsg{.Page = static_cast<uint32_t>(page)});
-    _session.RefreshMenu();
+    _session.Mark(View::MenuMarket);
 }
 
 void MarketSearch::OnSearchResult(const MarketSearchResultMsg& msg)
@@ -61,7 +61,7 @@ void MarketSearch::OnSearchResult(const MarketSearchResultMsg& msg)
         SearchResults.push_back({.Shop = hit.Shop, .Pos = hit.Pos, .ItemId = hit.ItemId, .Price = hit.Price});
     if (SearchResults.empty() && SearchPage == 0)
         _session.Say("No shops are selling that here.");
-    _session.RefreshMenu();
+    _session.Mark(View::MenuMarket);
 }
 
 } // namespace qel

@@ -222,7 +222,7 @@ void PrivateShop::CloseMyShop()
     state.MyShop.clear();
     _permit.reset();
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuMyShop);
 }
 
 bool PrivateShop::HasShop(const CrowActor* player) const
@@ -300,7 +300,7 @@ void PrivateShop::OnTitleFb(const PMarketTitleFbMsg& msg)
 {
     _session.State.MyShopTitle = msg.Title;
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuMyShop);
 }
 
 void PrivateShop::OnRegItemFb(const PMarketRegItemFbMsg& msg)
@@ -320,7 +320,7 @@ void PrivateShop::OnRegItemFb(const PMarketRegItemFbMsg& msg)
     std::erase_if(shop, [&](const MyShopItem& held) { return held.SalePos == listing.SalePos; });
     AppendBounded(shop, MaxShopRows, listing);
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuMyShop);
 }
 
 void PrivateShop::OnDisItemFb(const PMarketDisItemFbMsg& msg)
@@ -328,7 +328,7 @@ void PrivateShop::OnDisItemFb(const PMarketDisItemFbMsg& msg)
     std::erase_if(_session.State.MyShop,
                   [pos = msg.SalePos](const MyShopItem& listing) { return listing.SalePos == pos; });
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuMyShop);
 }
 
 void PrivateShop::OnMyShopOpenFb(const PMarketOpenFbMsg& msg)
@@ -343,7 +343,7 @@ void PrivateShop::OnMyShopOpenFb(const PMarketOpenFbMsg& msg)
         _session.Say(OpenShopText[index].empty() ? OpenShopText[0] : OpenShopText[index]);
     }
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuMyShop);
 }
 
 void PrivateShop::OnOpenBrd(const PMarketOpenBrdMsg& msg)
@@ -361,7 +361,7 @@ void PrivateShop::OnCloseBrd(const PMarketCloseBrdMsg& msg)
         state.MyShop.clear();
         _session.Say("Your shop is closed.");
         _session.Mark(View::MenuInventory);
-        _session.RefreshMenu();
+        _session.Mark(View::MenuMyShop);
     }
     _marketTitles.erase(owner);
     if (Browsing(owner)) {
@@ -419,7 +419,7 @@ void PrivateShop::OnPMarketUpdate(const PMarketItemUpdateBrdMsg& msg)
         listing->Num = count;
         listing->Sold = msg.Sold;
         _session.Mark(View::MenuInventory);
-        _session.RefreshMenu();
+        _session.Mark(View::MenuMyShop);
         return;
     }
     if (!Browsing(msg.Owner))

@@ -148,7 +148,7 @@ Task<> Refining::GrindUpgradeFlow(Bag::Cell gearCell, uint32_t gearId, Bag::Cell
     _grindNeckRestoreId = NoItem;
     _grindNeckRestoreBag = {-1, -1};
     _session.Say("Upgrading…");
-    _session.RefreshMenu();
+    _session.Mark(View::MenuUpgrade);
 
     if (protectCell) {
         std::shared_ptr<InvItem> neck = Bag::Refind(state, *protectCell, protectId);
@@ -356,11 +356,11 @@ Task<> Refining::RestoreTempNeckIfNeeded()
         if (_session.Worn.Occupied(NecklaceSlot) && free)
             co_await TakeNecklaceOffTo(*free);
         else
-            _session.RefreshMenu();
+            _session.Mark(View::MenuUpgrade);
         co_return;
     }
     if (!_session.Worn.Occupied(NecklaceSlot)) {
-        _session.RefreshMenu();
+        _session.Mark(View::MenuUpgrade);
         co_return;
     }
     Bag::Cell target = home;
@@ -368,7 +368,7 @@ Task<> Refining::RestoreTempNeckIfNeeded()
         const auto free = Bag::FreeBagCell(state);
         if (!free) {
             _session.Say("Bag full — Protection Necklace stays equipped for now.");
-            _session.RefreshMenu();
+            _session.Mark(View::MenuUpgrade);
             co_return;
         }
         target = *free;
@@ -381,7 +381,7 @@ Task<> Refining::EndGrindBusy()
     // Whatever path the refine took, nothing it picked up may stay in the hand.
     if (_session.Get<WornSync>().HoldActive() && _session.Field())
         co_await _session.Get<ItemMoves>().ReturnHoldCo();
-    _session.RefreshMenu();
+    _session.Mark(View::MenuUpgrade);
 }
 
 void Refining::OnGrindingFb(const GrindingFbMsg& msg)
@@ -414,7 +414,7 @@ void Refining::OnGrindingFb(const GrindingFbMsg& msg)
         _grindHoldReturnCo = _session.StartTask(ReturnGrindHoldToBagDelayed());
     }
     if (!destroyed)
-        _session.RefreshMenu();
+        _session.Mark(View::MenuUpgrade);
 }
 
 void Refining::AnnounceGrind(std::string_view title, std::string_view body, bool success, std::string_view notice,

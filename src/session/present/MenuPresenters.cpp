@@ -7,7 +7,9 @@
 #include "session/present/GamesMenuPresenter.h"
 #include "session/present/InventoryMenuPresenter.h"
 #include "session/present/ItemBankMenuPresenter.h"
+#include "session/present/ItemShopMenuPresenter.h"
 #include "session/present/LockerMenuPresenter.h"
+#include "session/present/MarketMenuPresenter.h"
 #include "session/present/MenuPresenter.h"
 #include "session/present/PetMenuPresenter.h"
 #include "session/present/QuestsMenuPresenter.h"
@@ -16,6 +18,7 @@
 #include "session/present/SettingsMenuPresenter.h"
 #include "session/present/StatsMenuPresenter.h"
 #include "session/present/TradeMenuPresenter.h"
+#include "session/present/UpgradeMenuPresenter.h"
 
 namespace qel {
 
@@ -28,6 +31,10 @@ MenuPresenters::MenuPresenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<TradeMenuPresenter>(session));
     _presenters.push_back(std::make_unique<LockerMenuPresenter>(session));
     _presenters.push_back(std::make_unique<ItemBankMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<ItemShopMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<UpgradeMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<MarketMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<MyShopMenuPresenter>(session));
     _presenters.push_back(std::make_unique<SettingsMenuPresenter>());
     _presenters.push_back(std::make_unique<GamesMenuPresenter>(session));
     _presenters.push_back(std::make_unique<PetMenuPresenter>(session));

@@ -3,14 +3,13 @@
 #include "base/Signal.h"
 #include "model/PlayerRecords.h"
 #include "session/present/ItemBankMenuView.h"
+#include "session/present/ItemShopMenuView.h"
 #include "ui/menu/MenuScreen.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace qel {
@@ -20,32 +19,26 @@ struct InvItem;
 
 /// The premium item shop: point balances, category chips, the offers of the chosen category and a detail card
 /// whose button buys the offer into the item bank.
-class ItemShopScreen : public MenuScreen {
+class ItemShopScreen : public MenuScreen, public ItemShopMenuView {
 public:
-    static constexpr std::array<std::string_view, 14> ShopCategories{
-        "All",           "Head Gear",       "Rosary",        "Backpack",       "Vehicle",
-        "Bracelet",      "Weapons Costume", "Armor Costume", "Pet Items",      "Card Shop",
-        "Miscellaneous", "Pandaya Items",   "Mini Boss Map", "Costume Bundles"};
-
     explicit ItemShopScreen(GameMenu& menu) : _menu(menu) {}
     void Build(RectTransform& content) override;
+    void Present(ItemShopMenuModel model) override;
+    int32_t Category() const override { return _shopCategory; }
+    std::optional<ShopOffer> PickedOffer() const override { return _selectedOffer; }
 
-    /// The chip labels: the game's words where usable, the built-in names elsewhere.
-    static std::vector<std::string> ItemShopCategoryNames();
-    static std::vector<std::string> CategoryNames(const std::vector<std::string>& words);
-    /// "V-Points", "E-Points" or "points".
-    static std::string_view CurrencyName(int32_t currency);
-    /// The chips' category codes for the offers shown.
-    static std::vector<int32_t> Chips(const std::vector<ShopOffer>& offers, size_t labels);
+    /// Ask the server for the catalogue and the balances again.
+    Signal<> RefreshTapped;
+    /// Buy the offer (asks first).
+    Signal<ShopOffer> BuyTapped;
 
 private:
     void ItemCard(RectTransform& content, const ShopOffer& offer);
 
     GameMenu& _menu;
+    ItemShopMenuModel _model;
     int32_t _shopCategory = 0;
     std::optional<ShopOffer> _selectedOffer;
-    /// The chosen category's offers in grid order, as the last build drew them.
-    std::vector<ShopOffer> _offers;
 };
 
 /// The item bank beside the bag: bought items wait there until dragged or taken into the bag.

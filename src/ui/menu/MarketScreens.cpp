@@ -8,13 +8,9 @@
 #include "engine/widgets/TextField.h"
 #include "engine/widgets/TextLabel.h"
 #include "gamedata/ItemInfo.h"
-#include "model/Bag.h"
 #include "model/PlayerRecords.h"
 #include "model/PlayerState.h"
 #include "session/items/Attendance.h"
-#include "session/items/MarketSearch.h"
-#include "session/items/PrivateShop.h"
-#include "session/items/WalkPoint.h"
 #include "ui/kit/IconAtlas.h"
 #include "ui/kit/UiKit.h"
 #include "ui/menu/GameMenu.h"
@@ -32,12 +28,6 @@ namespace {
 
 constexpr Vec2 TL{0, 1};
 constexpr float RowPitch = 38;
-constexpr size_t MaxShopRows = static_cast<size_t>(Bag::BagColumns) * Bag::BagMaxRows;
-
-std::string IdName(uint32_t itemId)
-{
-    return fmt::format("Item {}/{}", itemId & 0xFFFF, itemId >> 16);
-}
 
 void RowIcon(RectTransform& row, const ItemInfo* info)
 {
@@ -81,133 +71,102 @@ int DaysOf(int year, int month)
 
 } // namespace
 
+void MarketScreen::Present(MarketMenuModel model)
+{
+    _model = std::move(model);
+    if (_menu.IsOpen() && _menu.ShownTab() == GameMenu::Tab::Market)
+        _menu.Refresh();
+}
+
 void MarketScreen::Build(RectTransform& content)
 {
     Title(content, "Search players' shops on this map");
-    SessionContext* live = MenuLive::Session();
     TextField& input = UiKit::Input(content, "Name", "Item name", false);
     UiKit::Place(*input.Object().Get<RectTransform>(), TL, 16, 32, 380, 28);
     input.SetText(_searchText, false);
     input.Changed.Connect([this](const std::string& text) { _searchText = text; });
     _searchInput = &input;
-    MenuParts::ActionButton(content, "Search", "Search", 404, 32, 110, 28, live != nullptr, [this] {
-        if (SessionContext* now = MenuLive::Session())
-            now->Get<MarketSearch>().SearchMarket(_searchText);
-    });
-    if (!live)
+    MenuParts::ActionButton(content, "Search", "Search", 404, 32, 110, 28, _model.Live,
+                            [this] { SearchTapped(_searchText); });
+    if (!_model.Live)
         return;
-    const MarketSearch& search = live->Get<MarketSearch>();
     RectTransform* list = nullptr;
     UiKit::MakeScroll(content, 16, 72, 750, 200, &list);
-    list->SetSizeDelta({list->SizeDelta().x, RowPitch * static_cast<float>(search.SearchResults.size())});
-    for (size_t i = 0; i < search.SearchResults.size(); ++i) {
-        const MarketSearch::SearchResult& hit = search.SearchResults[i];
-        const ItemInfo* info = hit.Info();
+    list->SetSizeDelta({list->SizeDelta().x, RowPitch * static_cast<float>(_model.Hits.size())});
+    for (size_t i = 0; i < _model.Hits.size(); ++i) {
+        const MarketMenuModel::Hit& hit = _model.Hits[i];
         RectTransform& row = Row(*list, fmt::format("R{}", i), i);
-        RowIcon(row, info);
-        UiKit::Place(UiKit::Label(row, "Item", RichText::Escape(info ? info->Name() : IdName(hit.ItemId)), 10,
-                                  UiKit::TextMain, TextAnchor::MiddleLeft, true)
-                         .Layout(),
+        RowIcon(row, ItemInfoOf(hit.ItemId));
+        UiKit::Place(UiKit::Label(row, "Item", hit.Item, 10, UiKit::TextMain, TextAnchor::MiddleLeft, true).Layout(),
                      TL, 40, 0, 260, 34);
-        UiKit::Place(UiKit::Label(row, "Shop", RichText::Escape(hit.Shop), 9, UiKit::TextDim).Layout(), TL, 306, 0, 200,
-                     34);
-        UiKit::Place(UiKit::Label(row, "Price", fmt::format("{} gold", FormatGrouped(hit.Price)), 9.5f, UiKit::Gold,
-                                  TextAnchor::MiddleRight, true)
-                         .Layout(),
+        UiKit::Place(UiKit::Label(row, "Shop", hit.Shop, 9, UiKit::TextDim).Layout(), TL, 306, 0, 200, 34);
+        UiKit::Place(UiKit::Label(row, "Price", hit.Price, 9.5f, UiKit::Gold, TextAnchor::MiddleRight, true).Layout(),
                      TL, 510, 0, 120, 34);
-        MenuParts::ActionButton(row, "Go", "Walk there", 636, 4, 100, 26, true, [hit] {
-            if (SessionContext* now = MenuLive::Session())
-                now->Get<WalkPoint>().WalkToShop(&hit);
-        });
+        MenuParts::ActionButton(row, "Go", "Walk there", 636, 4, 100, 26, true,
+                                [this, i, id = hit.ItemId] { WalkTapped(i, id); });
     }
-    if (search.SearchPending)
+    if (_model.Pending)
         UiKit::Place(
             UiKit::Label(content, "Wait", "Searching...", 10, UiKit::TextDim, TextAnchor::MiddleCenter).Layout(), TL,
             16, 160, 750, 24);
-    if (search.SearchTotal > 0 || search.SearchPage > 0) {
-        const int32_t page = search.SearchPage;
-        UiKit::Place(UiKit::Label(content, "Page", fmt::format("Page {} · {} found", page + 1, search.SearchTotal), 9,
-                                  UiKit::TextDim)
-                         .Layout(),
-                     TL, 16, 280, 300, 28);
-        MenuParts::ActionButton(content, "Prev", "Previous", 558, 280, 100, 28, page > 0, [page] {
-            if (SessionContext* now = MenuLive::Session())
-                now->Get<MarketSearch>().SearchMarketPage(page - 1);
-        });
-        const bool more = (static_cast<int64_t>(page) + 1) * static_cast<int64_t>(MarketSearch::PageHits) <
-                          static_cast<int64_t>(search.SearchTotal);
-        MenuParts::ActionButton(content, "Next", "Next", 666, 280, 100, 28, more, [page] {
-            if (SessionContext* now = MenuLive::Session())
-                now->Get<MarketSearch>().SearchMarketPage(page + 1);
-        });
+    if (const std::optional<MarketMenuModel::Pages>& paging = _model.Paging) {
+        const int32_t page = paging->Page;
+        UiKit::Place(UiKit::Label(content, "Page", paging->Line, 9, UiKit::TextDim).Layout(), TL, 16, 280, 300, 28);
+        MenuParts::ActionButton(content, "Prev", "Previous", 558, 280, 100, 28, paging->Previous,
+                                [this, page] { PageTapped(page - 1); });
+        MenuParts::ActionButton(content, "Next", "Next", 666, 280, 100, 28, paging->Next,
+                                [this, page] { PageTapped(page + 1); });
     }
+}
+
+void MyShopScreen::Present(MyShopMenuModel model)
+{
+    _model = std::move(model);
+    if (_menu.IsOpen() && _menu.ShownTab() == GameMenu::Tab::MyShop)
+        _menu.Refresh();
 }
 
 void MyShopScreen::Build(RectTransform& content)
 {
-    const PlayerState& state = _menu.State();
-    SessionContext* live = MenuLive::Session();
-    if (!live || !state.MyShopTitle) {
+    if (!_model.Live || !_model.Shop) {
         MenuParts::BuildEmpty(content, "My Shop",
                               "Use a shop permit (Private Market item) from your bag to set up a shop. Then list "
                               "items from the Inventory tab and open it.");
         return;
     }
-    const bool open = state.MyShopOpen;
-    Title(content, RichText::Escape(*state.MyShopTitle));
-    UiKit::Place(UiKit::Label(content, "State",
-                              open ? "<color=#5CCB6E>Open</color> -- stay here; moving closes the shop."
-                                   : "Setting up -- list items from the Inventory tab, then open.",
-                              9, UiKit::TextDim, TextAnchor::MiddleLeft, true)
-                     .Layout(),
+    const bool open = _model.Open;
+    Title(content, _model.Title);
+    UiKit::Place(UiKit::Label(content, "State", _model.State, 9, UiKit::TextDim, TextAnchor::MiddleLeft, true).Layout(),
                  TL, 16, 30, 600, 20);
     RectTransform* list = nullptr;
     UiKit::MakeScroll(content, 16, 56, 750, 210, &list);
-    // Each listing is a bag cell: more rows than the bag has cells are the server's, not the player's.
-    const size_t rows = std::min(state.MyShop.size(), MaxShopRows);
+    const size_t rows = _model.Listings.size();
     list->SetSizeDelta({list->SizeDelta().x, RowPitch * static_cast<float>(rows)});
     for (size_t i = 0; i < rows; ++i) {
-        const MyShopItem& listing = state.MyShop[i];
-        const ItemInfo* info = listing.Info();
+        const MyShopMenuModel::Listing& listing = _model.Listings[i];
         RectTransform& row = Row(*list, fmt::format("M{}", i), i);
-        RowIcon(row, info);
-        std::string name = RichText::Escape(info ? info->Name() : std::string("Item"));
-        if (listing.Num >= 2)
-            name += fmt::format(" x{}", listing.Num);
-        UiKit::Place(UiKit::Label(row, "Item", std::move(name), 10, listing.Sold ? UiKit::TextDim : UiKit::TextMain,
+        RowIcon(row, ItemInfoOf(listing.ItemId));
+        UiKit::Place(UiKit::Label(row, "Item", listing.Name, 10, listing.Sold ? UiKit::TextDim : UiKit::TextMain,
                                   TextAnchor::MiddleLeft, true)
                          .Layout(),
                      TL, 40, 0, 330, 34);
-        UiKit::Place(
-            UiKit::Label(row, "Price",
-                         listing.Sold ? std::string("Sold") : fmt::format("{} gold each", FormatGrouped(listing.Price)),
-                         9.5f, listing.Sold ? UiKit::Green : UiKit::Gold, TextAnchor::MiddleRight, true)
-                .Layout(),
-            TL, 376, 0, 230, 34);
+        UiKit::Place(UiKit::Label(row, "Price", listing.Price, 9.5f, listing.Sold ? UiKit::Green : UiKit::Gold,
+                                  TextAnchor::MiddleRight, true)
+                         .Layout(),
+                     TL, 376, 0, 230, 34);
         if (!open)
-            MenuParts::ActionButton(row, "Remove", "Remove", 632, 4, 100, 26, true, [salePos = listing.SalePos] {
-                SessionContext* now = MenuLive::Session();
-                if (!now)
-                    return;
-                const auto& shop = now->State.MyShop;
-                const auto it = std::ranges::find(shop, salePos, &MyShopItem::SalePos);
-                if (it != shop.end())
-                    now->Get<PrivateShop>().UnlistFromMyShop(&*it);
-            });
+            MenuParts::ActionButton(row, "Remove", "Remove", 632, 4, 100, 26, true,
+                                    [this, salePos = listing.SalePos] { RemoveTapped(salePos); });
     }
-    if (state.MyShop.empty())
+    if (_model.Empty)
         UiKit::Place(UiKit::Label(content, "Empty", "Nothing listed yet.", 10, UiKit::TextDim, TextAnchor::MiddleCenter)
                          .Layout(),
                      TL, 16, 56, 750, 210);
     if (!open)
-        MenuParts::ActionButton(content, "Open", "Open Shop", 16, 276, 170, 32, !state.MyShop.empty(), [] {
-            if (SessionContext* now = MenuLive::Session())
-                now->Get<PrivateShop>().OpenMyShop();
-        });
-    MenuParts::ActionButton(content, "Close", open ? "Close Shop" : "Cancel", 194, 276, 170, 32, true, [] {
-        if (SessionContext* now = MenuLive::Session())
-            now->Get<PrivateShop>().CloseMyShop();
-    });
+        MenuParts::ActionButton(content, "Open", "Open Shop", 16, 276, 170, 32, !_model.Empty,
+                                [this] { OpenTapped(); });
+    MenuParts::ActionButton(content, "Close", open ? "Close Shop" : "Cancel", 194, 276, 170, 32, true,
+                            [this] { CloseTapped(); });
 }
 
 std::vector<int> AttendanceScreen::DaysInMonth(const std::vector<int64_t>& checkIns, std::time_t now)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Signal.h"
+#include "session/present/MarketMenuView.h"
 #include "ui/menu/MenuScreen.h"
 
 #include <cstdint>
@@ -14,28 +16,45 @@ class TextField;
 struct PlayerState;
 
 /// The search of the map's private shops: a name field, one page of hits with shop, price and a walk there.
-class MarketScreen : public MenuScreen {
+class MarketScreen : public MenuScreen, public MarketMenuView {
 public:
     explicit MarketScreen(GameMenu& menu) : _menu(menu) {}
     void Build(RectTransform& content) override;
     bool ChipVisible() const override { return false; }
+    void Present(MarketMenuModel model) override;
 
     const std::string& SearchText() const { return _searchText; }
 
+    /// Search the map's shops for the typed name.
+    Signal<std::string> SearchTapped;
+    /// Ask for another page of the search.
+    Signal<int32_t> PageTapped;
+    /// Walk to the shop of the hit in that row, which showed that item.
+    Signal<size_t, uint32_t> WalkTapped;
+
 private:
     GameMenu& _menu;
+    MarketMenuModel _model;
     std::string _searchText;
     TextField* _searchInput = nullptr;
 };
 
 /// The player's own private shop while a permit is in use: title, state, listings and the open/close buttons.
-class MyShopScreen : public MenuScreen {
+class MyShopScreen : public MenuScreen, public MyShopMenuView {
 public:
     explicit MyShopScreen(GameMenu& menu) : _menu(menu) {}
     void Build(RectTransform& content) override;
+    void Present(MyShopMenuModel model) override;
+
+    /// Take the listing at that sale position off the shop.
+    Signal<uint32_t> RemoveTapped;
+    Signal<> OpenTapped;
+    /// Close the open shop, or cancel the one being set up.
+    Signal<> CloseTapped;
 
 private:
     GameMenu& _menu;
+    MyShopMenuModel _model;
 };
 
 /// This month's calendar with the check-in days, the streak and the check-in button.

@@ -101,6 +101,10 @@ MenuBinding::MenuBinding(SceneObject& object, SessionContext& session, GameMenu&
     HearTrade(menu);
     HearLocker(menu);
     HearItemBank(menu);
+    HearItemShop(menu);
+    HearUpgrade(menu);
+    HearMarket(menu);
+    HearMyShop(menu);
     HearSettings(menu);
     HearGames(menu);
     HearPet(menu);

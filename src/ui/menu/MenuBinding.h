@@ -10,6 +10,9 @@ namespace qel {
 
 class GameMenu;
 class SessionContext;
+class UpgradeScreen;
+enum class UpgradeSlot;
+struct UpgradePicks;
 struct InvItem;
 
 /// Ties the menu's screens to one live session, as the HUD's binding ties the HUD: it has a screen's presenter
@@ -30,6 +33,10 @@ private:
     void HearTrade(GameMenu& menu);
     void HearLocker(GameMenu& menu);
     void HearItemBank(GameMenu& menu);
+    void HearItemShop(GameMenu& menu);
+    void HearUpgrade(GameMenu& menu);
+    void HearMarket(GameMenu& menu);
+    void HearMyShop(GameMenu& menu);
     void HearSettings(GameMenu& menu);
     void HearGames(GameMenu& menu);
     void HearPet(GameMenu& menu);
@@ -44,6 +51,8 @@ private:
     void ShowItem(const std::shared_ptr<InvItem>& item, std::string label, std::function<void()> action);
     void AskSplit(const std::shared_ptr<InvItem>& item);
     void AskQuickSlot(const std::shared_ptr<InvItem>& item);
+    /// The picker of the bag items that fit an Upgrade slot; the choice goes back to the screen.
+    void AskUpgradePick(UpgradeScreen& screen, UpgradeSlot slot, const std::string& caption, const UpgradePicks& picks);
 
     SessionContext& _session;
 };

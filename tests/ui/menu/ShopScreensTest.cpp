@@ -6,6 +6,7 @@
 #include "net/NetConstants.h"
 #include "platform/Files.h"
 #include "session/combat/CombatState.h"
+#include "session/core/CharacterJoin.h"
 #include "session/items/Attendance.h"
 #include "session/items/ItemBank.h"
 #include "session/items/Lockers.h"
@@ -13,6 +14,7 @@
 #include "session/items/NpcDialogue.h"
 #include "session/items/PrivateShop.h"
 #include "session/items/SellQueue.h"
+#include "session/present/ItemShopMenuPresenter.h"
 #include "testbed/pack/PackKeys.h"
 #include "testbed/pack/tables/PracticeIds.h"
 #include "testbed/pack/tables/PracticeTables.h"
@@ -178,6 +180,42 @@ TEST_F(ShopScreensTest, TheGenericViewShowsEachKindsLinesAndTheMarketPages)
     ASSERT_TRUE(Context().Get<CombatState>().WalkPoint.has_value());
     EXPECT_NEAR(Context().Get<CombatState>().WalkPoint->x, 30, 0.01f);
     EXPECT_NEAR(Context().Get<CombatState>().WalkPoint->z, 12, 0.01f);
+}
+
+TEST_F(ShopScreensTest, TheSearchsAnswerShowsOnTheOpenMarket)
+{
+    npcs.SearchHits({{.Shop = "Bo's Stall", .At = {30, 0, 12}, .ItemId = Blade, .Price = 1200}});
+    menu->OpenTab(GameMenu::Tab::Market);
+    Frames(2);
+    driver.Tap(InMenu("Name"));
+    driver.Type("Blade");
+    // The answer comes in a later frame than the search's own mark.
+    desk.Delay(0.3f);
+    Tap("Search");
+    ASSERT_TRUE(FramesUntil([&] { return Exists("R0"); }));
+    EXPECT_EQ(InMenu("R0").FindChild("Shop")->Get<TextLabel>()->Text(), "Bo's Stall");
+    EXPECT_EQ(InMenu("R0").FindChild("Price")->Get<TextLabel>()->Text(), "1,200 gold");
+    EXPECT_FALSE(Exists("Wait"));
+}
+
+TEST_F(ShopScreensTest, TheServersListingsAndSalesShowOnTheOpenOwnShop)
+{
+    Own({3, 0}, {Board, 1});
+    Context().Get<PrivateShop>().StartMyShop(At(3, 0));
+    Frames(2);
+    driver.Type("Stall");
+    Tap("Ok");
+    ASSERT_TRUE(FramesUntil([&] { return menu->ShownTab() == GameMenu::Tab::MyShop; }));
+    Feed(testbed::wire::Message(NetConstants::GctrlPMarketRegItemFb,
+                                [](ByteWriter& w) { w.I32(1).U16(0).U16(0).I64(25).U32(1).U32(77); }));
+    Frames(2);
+    ASSERT_TRUE(Exists("M0"));
+    EXPECT_EQ(InMenu("M0").FindChild("Price")->Get<TextLabel>()->Text(), "25 gold each");
+    const uint32_t own = Context().Get<CharacterJoin>().GaeaId();
+    Feed(testbed::wire::Message(NetConstants::GctrlPMarketItemUpdateBrd,
+                                [&](ByteWriter& w) { w.U32(own).U32(77).U32(0).U8(1); }));
+    Frames(2);
+    EXPECT_EQ(InMenu("M0").FindChild("Price")->Get<TextLabel>()->Text(), "Sold");
 }
 
 TEST_F(ShopScreensTest, ADragStoresInTheLockerAndGoldMovesByTheAmountField)
@@ -419,6 +457,24 @@ TEST_F(ShopScreensTest, TheItemBankHandsEntriesToTheBagAndTheItemShopBuys)
     EXPECT_EQ(sent(NetConstants::GctrlBuyItemShop)[0].Text(8, 31), "OFFER-7");
 }
 
+TEST_F(ShopScreensTest, ABalanceTheServerTellsShowsOnTheOpenItemShop)
+{
+    const auto points = [&](uint32_t vote) {
+        Feed(testbed::wire::Message(NetConstants::RetrievePointsFb, [&](ByteWriter& w) { w.U32(0).U32(vote); }));
+    };
+    menu->OpenTab(GameMenu::Tab::ItemShop);
+    points(5);
+    Feed(testbed::wire::Message(NetConstants::GctrlGetItemShopFromDbFb, [](ByteWriter& w) {
+        w.I32(1).U32(Blade).U16(20).U16(0).U16(5).U16(1).Zeros(12).CStr("OFFER-7", 31);
+    }));
+    Pass(1.5f);
+    ASSERT_NO_THROW(driver.FindText("Not enough V-Points"));
+    points(50);
+    Frames(2);
+    EXPECT_NO_THROW(driver.FindText("Buy for 20 V-Points"));
+    EXPECT_NE(Text("Points").find("50"), std::string::npos);
+}
+
 TEST_F(ShopScreensTest, TheItemShopCatalogueStopsAtItsBound)
 {
     const auto offer = [&](const std::string& key, uint16_t price) {
@@ -444,8 +500,8 @@ TEST_F(ShopScreensTest, TheItemShopsChipsAndTheMyShopChip)
                         {.Category = 2, .Currency = 1},
                         {.Category = 40, .Currency = 1},
                         {.Category = 7, .Currency = 3}};
-    EXPECT_EQ(ItemShopScreen::Chips(offers, 14), (std::vector<int32_t>{0, 13, 2, 5}));
-    const auto five = ItemShopScreen::CategoryNames({"Every", " ", "Beads", "Bags", "Rides"});
+    EXPECT_EQ(ItemShopMenuPresenter::Chips(offers, 14), (std::vector<int32_t>{0, 13, 2, 5}));
+    const auto five = ItemShopMenuPresenter::CategoryNames({"Every", " ", "Beads", "Bags", "Rides"});
     ASSERT_EQ(five.size(), 14u);
     EXPECT_EQ(five[1], "Head Gear");
     EXPECT_EQ(five[2], "Beads");

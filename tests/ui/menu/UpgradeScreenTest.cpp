@@ -124,6 +124,23 @@ TEST_F(UpgradeScreenTest, ChosenGearAndStoneRefineWhileTheMenuRefusesToLeaveOrCl
     EXPECT_FALSE(menu->IsOpen());
 }
 
+TEST_F(UpgradeScreenTest, TheServersAnswerToATryShowsOnTheOpenScreen)
+{
+    Choose("Gear");
+    Choose("Stone");
+    desk.Delay(0.3f);
+    desk.RefineOutcome(ItemDesk::Refine::Success);
+    driver.Tap(InMenu("DoUpgrade"));
+    Frames();
+    Tap("Yes");
+    ASSERT_EQ(ButtonText(), "Upgrading…");
+    // Nothing but the server's answer and the bag's changes reach the screen.
+    WaitIdle();
+    EXPECT_EQ(ButtonText(), "Upgrade");
+    EXPECT_TRUE(Shown("Meta").starts_with("Now +1 → +2")) << Shown("Meta");
+    EXPECT_EQ(InMenu("Stone").FindChild("Qty")->FindChild("T")->Get<TextLabel>()->Text(), "x4");
+}
+
 TEST_F(UpgradeScreenTest, TheSessionsNotificationsFollowTheSlots)
 {
     Choose("Gear");
