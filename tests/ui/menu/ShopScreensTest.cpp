@@ -549,6 +549,23 @@ TEST_F(ShopScreensTest, TheItemShopsCardShowsAllOfEveryPracticeItemsText)
         if (id == ids::Maul)
             Shot("menu-itemshop-maul.png");
     }
+    // What was bought waits in the item bank, whose card is narrower.
+    menu->OpenTab(GameMenu::Tab::ItemBank);
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::ItemBank);
+    for (const uint32_t id : items)
+        Feed(testbed::wire::Message(NetConstants::GctrlGetChargedItemFromDbFb, [&](ByteWriter& w) {
+            w.I32(1).CStr(fmt::format("KEY-{}", id), 31).Zeros(4).U32(id);
+        }));
+    Frames(2);
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(items[i]);
+        Tap(fmt::format("Bank{}", i));
+        auto& desc = *InMenu("Desc").Get<TextLabel>();
+        const RectTransform& box = *desc.Object().Parent()->Parent()->Get<RectTransform>();
+        EXPECT_LE(desc.PreferredHeight(), box.SizeDelta().y) << desc.Text();
+        if (items[i] == ids::Maul)
+            Shot("menu-itembank-maul.png");
+    }
 }
 
 TEST_F(ShopScreensTest, AnItemListedFromTheInventoryOpensTheOwnShop)
