@@ -20,15 +20,23 @@ RepeatedLines::~RepeatedLines()
 {
     for (const auto& [kind, count] : _counts)
         if (count > 1 && !IsToldCount(count))
-            Log::Write(_level, "{} {} {} {} in all", fmt::make_format_args(_tag, count, _what, kind));
+            Tell(kind, count, "in all");
 }
 
 bool RepeatedLines::Count(int64_t kind)
 {
     const uint64_t count = ++_counts[kind];
     if (IsToldCount(count))
-        Log::Write(_level, "{} {} {} {} so far", fmt::make_format_args(_tag, count, _what, kind));
+        Tell(kind, count, "so far");
     return count == 1;
+}
+
+void RepeatedLines::Tell(int64_t kind, uint64_t count, std::string_view when) const
+{
+    if (kind == OneKind)
+        Log::Write(_level, "{} {} {} {}", fmt::make_format_args(_tag, count, _what, when));
+    else
+        Log::Write(_level, "{} {} {} {} {}", fmt::make_format_args(_tag, count, _what, kind, when));
 }
 
 uint64_t RepeatedLines::Seen(int64_t kind) const

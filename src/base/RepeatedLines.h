@@ -3,6 +3,7 @@
 #include "base/Log.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +16,10 @@ namespace qel {
 /// when the counter goes ("[LIVE] 1234 refusals of message 3166 in all"). A peer that repeats itself fills no log.
 class RepeatedLines {
 public:
+    /// The kind of a counter that counts lines of one sort only, whatever they are about; its count lines name no
+    /// kind ("[EFF] 100 failed skill effects so far").
+    static constexpr int64_t OneKind = std::numeric_limits<int64_t>::min();
+
     /// `tag` opens the count lines, `what` names the counted lines before the kind ("refusals of message"), and
     /// `level` is theirs and the first lines'.
     RepeatedLines(LogLevel level, std::string tag, std::string what)
@@ -39,6 +44,8 @@ public:
     uint64_t Seen(int64_t kind) const;
 
 private:
+    void Tell(int64_t kind, uint64_t count, std::string_view when) const;
+
     LogLevel _level;
     std::string _tag;
     std::string _what;

@@ -402,6 +402,7 @@ struct TickStep {
 constexpr TickStep TickSteps[] = {
     QEL_TICK_STEP(Duels, DuelTick),
     QEL_TICK_STEP(Avatar, RespawnIfDirty),
+    QEL_TICK_STEP(Avatar, UpdatePremiumAura),
     // Monsters first: the players' builder runs after them in the same tick.
     QEL_TICK_STEP(Spawner, BuildPendingCrows),
     QEL_TICK_STEP(Players, BuildPendingPcs),

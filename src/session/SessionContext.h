@@ -63,6 +63,8 @@ public:
     /// The info lines that topics write about single messages, counted per message type: a server that repeats a
     /// message gets one line and a count (`Notes.Write(GateOutFbMsg::Type, "[LIVE] GATEOUT_FB {}", result)`).
     RepeatedLines Notes{LogLevel::Info, "[LIVE]", "lines about message"};
+    /// The same for warnings: what a message made go wrong (a player that could not be built, a reply too short).
+    RepeatedLines Warnings{LogLevel::Warning, "[LIVE]", "warnings about message"};
     SessionHost& Host;
     /// Null until the menu exists.
     MenuPort* Menu = nullptr;

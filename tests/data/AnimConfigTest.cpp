@@ -151,13 +151,41 @@ TEST_F(AnimConfigTest, ClipsAreLoadedOnceAndMissesRemembered)
 
     testbed::LogCapture log;
     EXPECT_EQ(AnimSet::LoadClip("clip_missing.x"), nullptr);
-    Put("clip_missing.bin", testbed::WriteAnimBin(0x100, {}));
     EXPECT_EQ(AnimSet::LoadClip("clip_missing.x"), nullptr);
     EXPECT_TRUE(log.Lines().empty());
+    // Installed data is looked at again.
+    Put("clip_missing.bin", testbed::WriteAnimBin(0x100, {{{.Bone = "Bip01"}}}));
+    EXPECT_NE(AnimSet::LoadClip("clip_missing.x"), nullptr);
 
     Put("clip_bad.bin", testbed::WriteAnimBin(0x105, {}));
     EXPECT_EQ(AnimSet::LoadClip("clip_bad.x"), nullptr);
     EXPECT_TRUE(log.Has("[ANI] clip_bad.x: Unsupported anim container version 0x105"));
+}
+
+TEST_F(AnimConfigTest, ClipsNobodyPlaysGoOnceOthersAreUsedAndAllGoWithTheData)
+{
+    const int clips = 2 + static_cast<int>(AnimSet::KeptClips);
+    for (int i = 0; i < clips; ++i)
+        _folder.Write(Path("Data") / "animation" / fmt::format("kept_{}.bin", i),
+                      testbed::WriteAnimBin(0x100, {{{.Bone = "Bip01"}}}));
+    AssetPaths::Reset();
+    const auto name = [](int i) { return fmt::format("kept_{}.x", i); };
+    const std::string played = name(0);
+    const std::string dropped = name(1);
+    const auto held = AnimSet::LoadClip(played);
+    const std::weak_ptr<const AnimClip> let = AnimSet::LoadClip(dropped);
+    ASSERT_NE(held, nullptr);
+    ASSERT_FALSE(let.expired()) << "a clip just used stays read";
+    // A server that names one character after another: each new clip pushes out one that nobody plays.
+    for (int i = 2; i < clips; ++i)
+        ASSERT_NE(AnimSet::LoadClip(name(i)), nullptr);
+    EXPECT_TRUE(let.expired());
+    EXPECT_EQ(AnimSet::LoadClip(played), held) << "a clip still played is found again";
+
+    // New data: the same name is read from the new folder.
+    testbed::TempFolder other;
+    AssetPaths::SetDataRoot(other.Path());
+    EXPECT_EQ(AnimSet::LoadClip(played), nullptr);
 }
 
 } // namespace

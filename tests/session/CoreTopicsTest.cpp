@@ -169,10 +169,14 @@ TEST(HudBinding, BindingMarksAPremiumPlayersFeet)
     EXPECT_EQ(auras[0]->Follow(), &me);
     EXPECT_EQ(auras[0]->Object().Name(), "PremiumFeet_Advance");
 
-    // The same state again leaves the aura playing; another tier, or none, changes it.
-    const auto premium = [&](uint8_t on, uint8_t tier) {
+    // The same state again leaves the aura playing; another tier, or none, changes it, in the frame's tick.
+    const auto state = [&](uint8_t on, uint8_t tier) {
         session.Messages.Feed(
             wire::Message(NetConstants::GctrlPremiumState, [&](ByteWriter& w) { w.U8(on).U8(tier); }));
+    };
+    const auto premium = [&](uint8_t on, uint8_t tier) {
+        state(on, tier);
+        rig.Frame();
         return rig.scene.FindAll<PremiumFeetAura>();
     };
     ASSERT_EQ(premium(1, 2), auras);
@@ -181,6 +185,19 @@ TEST(HudBinding, BindingMarksAPremiumPlayersFeet)
     EXPECT_NE(other[0], auras[0]);
     EXPECT_TRUE(premium(0, 0).empty());
     EXPECT_EQ(premium(1, 3).size(), 1u);
+
+    // A server that changes the tier in every message: the frame puts on the last one's aura, once.
+    const size_t objects = rig.scene.ObjectCount();
+    for (int i = 0; i < 500; ++i) {
+        state(1, 2);
+        state(0, 0);
+        state(1, 1);
+    }
+    EXPECT_EQ(rig.scene.ObjectCount(), objects) << "no aura is made and taken off for each message";
+    rig.Frame();
+    const auto last = rig.scene.FindAll<PremiumFeetAura>();
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0]->Object().Name(), "PremiumFeet_Basic");
 }
 
 TEST(CharacterJoin, AJoinCutBeforeTheGaugesShowsNoHalfReadCharacter)
@@ -256,6 +273,7 @@ TEST(LiveSession, AServerRepeatingAMessageGetsOneLineOfItAndACount)
         const char* Line;
         int32_t Type;
         Bytes Message;
+        const char* Counted = "lines about message";
     };
     testbed::Crowd::Player corrin{.GaeaId = 8101, .Name = "Corrin", .ClassIndex = 1, .Level = 30, .Pos = {20, 0, 10}};
     const std::vector<Case> cases{
@@ -270,6 +288,13 @@ TEST(LiveSession, AServerRepeatingAMessageGetsOneLineOfItAndACount)
         {"[LIVE] PUTON_EX len=", NetConstants::LobbyCharPutonEx,
          wire::Message(NetConstants::LobbyCharPutonEx, [](ByteWriter& w) { w.I32(3).U32(0x00040002).U32(0); })},
         {"[LIVE] DROP_PC 'Corrin'", NetConstants::GctrlDropPc, testbed::Crowd::DropPc(corrin)},
+        {"[LIVE] LAND_INFO pk=true", NetConstants::GctrlLandInfo,
+         wire::Message(NetConstants::GctrlLandInfo, [](ByteWriter& w) { w.Zeros(8).U8(1); })},
+        {"[LIVE] DRAW_LOTS_SPIN_FB len=14", NetConstants::GctrlDrawLotsSpinFb,
+         wire::Message(NetConstants::GctrlDrawLotsSpinFb, [](ByteWriter& w) { w.U16(0).I32(2); })},
+        {"[LIVE] CHARINFO_FB is 13 bytes", NetConstants::GctrlReqCharInfoFb,
+         wire::Message(NetConstants::GctrlReqCharInfoFb, [](ByteWriter& w) { w.I32(3).U8(0); }),
+         "warnings about message"},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.Line);
@@ -279,9 +304,9 @@ TEST(LiveSession, AServerRepeatingAMessageGetsOneLineOfItAndACount)
             for (int i = 0; i < 1000; ++i)
                 rig.Context().Messages.Feed(each.Message);
             EXPECT_EQ(log.Count(each.Line), 1);
-            EXPECT_EQ(log.Count(fmt::format("[LIVE] 1000 lines about message {} so far", each.Type)), 1);
+            EXPECT_EQ(log.Count(fmt::format("[LIVE] 1000 {} {} so far", each.Counted, each.Type)), 1);
             // The first line, and the count at 10, 100 and 1000.
-            EXPECT_EQ(log.Count(fmt::format("lines about message {}", each.Type)), 3);
+            EXPECT_EQ(log.Count(fmt::format("{} {}", each.Counted, each.Type)), 3);
             // A player who is told something is told it each time: the count is the log's alone.
             EXPECT_EQ(log.Count("refusals"), 0);
         }
@@ -349,13 +374,13 @@ TEST(LiveSession, TheTickRunsItsUpdatersInTheirFixedOrder)
     // Builders before the actors they fill, the server's estimate before the fight that reads it, the own
     // movement after every walker that moved the avatar, and the HUD last.
     EXPECT_THAT(LiveSession::TickOrder(),
-                testing::ElementsAre("DuelTick", "RespawnIfDirty", "BuildPendingCrows", "BuildPendingPcs",
-                                     "FlushPendingSuryonAsk", "UpdateStatus", "UpdateAutoHunt", "UpdateEvents",
-                                     "UpdateWars", "UpdateParity", "UpdateServerPos", "UpdateCombat", "UpdateFollow",
-                                     "UpdateGates", "UpdateSellQueue", "FlushPrivateStats", "UpdateWalkPoint",
-                                     "UpdateLoot", "UpdateFx", "UpdatePetFollow", "SyncMovement", "UpdatePing",
-                                     "UpdateBonusTime", "RegenCrowHp", "UpdateLootList", "UpdateReach", "UpdateHud",
-                                     "UpdateMinimapFeed", "UpdatePlates"));
+                testing::ElementsAre("DuelTick", "RespawnIfDirty", "UpdatePremiumAura", "BuildPendingCrows",
+                                     "BuildPendingPcs", "FlushPendingSuryonAsk", "UpdateStatus", "UpdateAutoHunt",
+                                     "UpdateEvents", "UpdateWars", "UpdateParity", "UpdateServerPos", "UpdateCombat",
+                                     "UpdateFollow", "UpdateGates", "UpdateSellQueue", "FlushPrivateStats",
+                                     "UpdateWalkPoint", "UpdateLoot", "UpdateFx", "UpdatePetFollow", "SyncMovement",
+                                     "UpdatePing", "UpdateBonusTime", "RegenCrowHp", "UpdateLootList", "UpdateReach",
+                                     "UpdateHud", "UpdateMinimapFeed", "UpdatePlates"));
 }
 
 } // namespace

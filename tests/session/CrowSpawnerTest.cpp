@@ -131,6 +131,14 @@ TEST_F(CrowSpawnerTest, UnknownRecordsKeepTheirKeyAndUnbuildableBodiesStandInAsC
     ASSERT_TRUE(body);
     EXPECT_EQ(body->GetMaterial()->MainColor(), Color(1, 0.82f, 0.25f, 1));
     EXPECT_TRUE(log.Has("[LIVE] crow pet () using stand-in: no skin"));
+
+    // A server that brings one unbuildable monster after another fills no log: one line, then a count.
+    for (uint32_t id = 100; id < 130; ++id)
+        Feed(Drop(id, 2, 2, Vec3(5, 0, 0)));
+    Frames(3);
+    EXPECT_TRUE(Actor(129));
+    EXPECT_EQ(log.Count("[LIVE] crow CN_002_002 (gone_for_good.chf) using stand-in: "), 1);
+    EXPECT_EQ(log.Count(fmt::format("[LIVE] 10 warnings about message {} so far", NetConstants::GctrlDropCrow)), 1);
 }
 
 TEST_F(CrowSpawnerTest, ATapOnTheDrawnBodyPicksItsActor)

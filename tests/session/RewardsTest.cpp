@@ -238,6 +238,9 @@ TEST_F(RewardsTest, HostileExperienceLevelsAndWaitsAreShownWithinTheirBounds)
         EXPECT_TRUE(Shows(shown)) << shown;
         EXPECT_GE(State().SkillPoints, 0);
     }
+    // Skill points told alone: the widest count is the most an i32 holds, never a debt.
+    Feed(Msg(nc::GctrlUpdateSkp, [](ByteWriter& w) { w.U32(0xFFFFFFFF); }));
+    EXPECT_EQ(State().SkillPoints, std::numeric_limits<int32_t>::max());
 
     // Waits: every float the damage makes stays within a day.
     using Float = std::numeric_limits<float>;

@@ -7,6 +7,10 @@
 #include "data/anim/AnimationLoader.h"
 #include "data/character/ChfData.h"
 
+#include <algorithm>
+#include <deque>
+#include <mutex>
+
 namespace qel {
 
 AnimSet AnimSet::FromChf(const ChfData* chf)
@@ -62,13 +66,85 @@ std::string AnimSet::Describe() const
     return text;
 }
 
+namespace {
+
+/// What was read of the animation files: every clip still played by someone, the last ones used whether played or
+/// not, and the names that gave none.
+struct ClipCache {
+    std::mutex Lock;
+    uint64_t Generation = 0;
+    CaseBlindMap<std::weak_ptr<const AnimClip>> Read;
+    /// How large `Read` may grow before the clips nobody holds are swept out of it.
+    size_t SweepAt = AnimSet::KeptClips;
+    /// The one used last first.
+    std::deque<std::shared_ptr<const AnimClip>> Recent;
+    CaseBlindSet Misses;
+
+    /// Forgets everything when the data folders changed since it was filled.
+    void Follow(uint64_t generation)
+    {
+        if (Generation == generation)
+            return;
+        Read.clear();
+        Recent.clear();
+        Misses.clear();
+        SweepAt = AnimSet::KeptClips;
+        Generation = generation;
+    }
+
+    void Use(const std::shared_ptr<const AnimClip>& clip)
+    {
+        if (const auto found = std::ranges::find(Recent, clip); found != Recent.end())
+            Recent.erase(found);
+        Recent.push_front(clip);
+        if (Recent.size() > AnimSet::KeptClips)
+            Recent.pop_back();
+    }
+
+    void Keep(std::string_view name, const std::shared_ptr<const AnimClip>& clip)
+    {
+        if (!clip) {
+            if (Misses.size() >= AnimSet::KeptMisses)
+                Misses.clear();
+            Misses.emplace(name);
+            return;
+        }
+        Read.insert_or_assign(std::string(name), clip);
+        Use(clip);
+        if (Read.size() >= SweepAt) {
+            std::erase_if(Read, [](const auto& entry) { return entry.second.expired(); });
+            SweepAt = std::max(AnimSet::KeptClips, 2 * Read.size());
+        }
+    }
+};
+
+ClipCache& TheClips()
+{
+    static ClipCache cache;
+    return cache;
+}
+
+} // namespace
+
 std::shared_ptr<const AnimClip> AnimSet::LoadClip(std::string_view animName)
 {
     if (animName.empty())
         return nullptr;
-    static CaseBlindMap<std::shared_ptr<const AnimClip>> clipCache;
-    if (const auto found = clipCache.find(animName); found != clipCache.end())
-        return found->second;
+    ClipCache& cache = TheClips();
+    const uint64_t generation = AssetPaths::Generation();
+    {
+        const std::scoped_lock lock(cache.Lock);
+        cache.Follow(generation);
+        if (const auto found = cache.Read.find(animName); found != cache.Read.end()) {
+            if (auto clip = found->second.lock()) {
+                cache.Use(clip);
+                return clip;
+            }
+        }
+        if (cache.Misses.contains(animName))
+            return nullptr;
+    }
+    // Read outside the lock: a long file keeps nobody else waiting.
     std::shared_ptr<const AnimClip> clip;
     if (const Path path = AssetPaths::FindAnimationBin(animName); !path.empty()) {
         try {
@@ -77,7 +153,9 @@ std::shared_ptr<const AnimClip> AnimSet::LoadClip(std::string_view animName)
             Log::Warning("[ANI] {}: {}", animName, error.what());
         }
     }
-    clipCache.emplace(std::string(animName), clip);
+    const std::scoped_lock lock(cache.Lock);
+    if (cache.Generation == generation)
+        cache.Keep(animName, clip);
     return clip;
 }
 

@@ -37,7 +37,16 @@ public:
     /// "[Attack/2 x3] " for each slot.
     std::string Describe() const;
 
-    /// The key file of an animation, read once and kept for the process, a miss included (null).
+    /// Clips that nobody plays any more and that stay read for the next character that needs them: about a
+    /// dressed character's and a few monsters'.
+    static constexpr size_t KeptClips = 64;
+    /// Names that gave no clip and are not looked for again, up to this many; then they are all forgotten.
+    static constexpr size_t KeptMisses = 1024;
+
+    /// The key file of an animation, read once and kept while anything plays it and while it is among the
+    /// KeptClips used last; a miss (null) is remembered too. Everything is forgotten when the data folders change
+    /// (`AssetPaths::Generation`), so that what a server names in turn costs no more memory than what is on show.
+    /// Any thread may ask.
     static std::shared_ptr<const AnimClip> LoadClip(std::string_view animName);
 
 private:

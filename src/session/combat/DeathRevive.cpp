@@ -102,7 +102,8 @@ void DeathRevive::Revive(const RebirthAnswer& msg)
         if (ActorWire::SanePos(msg.Position))
             avatar->SetPosition(Ground::Snap(msg.Position));
         else
-            Log::Warning("[LIVE] revive position refused: {} {} {}", msg.Position.x, msg.Position.y, msg.Position.z);
+            _session.Warnings.Write(ReqRebirthFbMsg::Type, "[LIVE] revive position refused: {} {} {}", msg.Position.x,
+                                    msg.Position.y, msg.Position.z);
         _session.Get<MovementSync>().ResetServerPos(avatar->Position());
         if (CharacterAnimator* anim = _combat.PlayerAnim())
             anim->SetDead(false);

@@ -120,7 +120,7 @@ void LastingEffects::ApplyBuffFx(int slot, uint32_t skillId)
         keep->reserve(KeepRoom);
     }
     SpawnPassiveFx(fx, avatar, _effects.OwnBodyY(), &*keep, skillId);
-    Log::Info("[BUFFFX] slot={} skill={} spawned={}", slot, skillId, keep->size());
+    _applied.Write(skillId, "[BUFFFX] slot={} skill={} spawned={}", slot, skillId, keep->size());
 }
 
 void LastingEffects::ClearBuffFx(int slot)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/RepeatedLines.h"
 #include "gamedata/SkillHash.h"
 #include "session/combat/SkillEffects.h"
 
@@ -76,6 +77,9 @@ private:
     std::vector<BlowKey> _blowFxDone;
     /// The held skills without effects already logged.
     std::unordered_set<uint32_t> _unknownFx;
+    /// A server may hold and drop a buff in every message; each skill's effects are told once, then counted. Only
+    /// skills with effects in the data are counted, so the counter holds no more kinds than the data has skills.
+    RepeatedLines _applied{LogLevel::Info, "[BUFFFX]", "lasting effects of skill"};
 };
 
 } // namespace qel

@@ -365,7 +365,7 @@ void SkillEffects::UpdateFx()
         try {
             run();
         } catch (const std::exception& error) {
-            Log::Warning("[EFF] {}", error.what());
+            _failed.Write(RepeatedLines::OneKind, "[EFF] {}", error.what());
         }
     }
 }
@@ -656,7 +656,7 @@ void SkillEffects::Zone(std::string_view file, SceneObject* follow, int pos, Qua
                                              .MoveRotateWorldPlusX = moveRotateWorldPlusX});
     if (!play) {
         if (keep)
-            Log::Warning("[BUFFFX] missing egp {}", file);
+            _missingFiles.Write(RepeatedLines::OneKind, "[BUFFFX] missing egp {}", file);
         return;
     }
     if (!atStrike && lasting) {

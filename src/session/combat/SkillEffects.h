@@ -2,6 +2,7 @@
 
 #include "base/Handle.h"
 #include "base/Math.h"
+#include "base/RepeatedLines.h"
 #include "combat/SkillExecution.h"
 
 #include <functional>
@@ -135,6 +136,9 @@ private:
     CombatState& _combat;
     LastingEffects* _lasting = nullptr;
     std::vector<Queued> _fxQueue;
+    /// Every skill that a server tells of plays its effects, so what fails is told once and then counted.
+    RepeatedLines _failed{LogLevel::Warning, "[EFF]", "failed skill effects"};
+    RepeatedLines _missingFiles{LogLevel::Warning, "[BUFFFX]", "missing lasting effect files"};
 };
 
 } // namespace qel

@@ -93,7 +93,7 @@ void ReadCharStats(ByteReader& r, size_t c, CharJoinMsg& join)
     exp.Now = r.I64();
     exp.Max = r.I64();
     r.Seek(static_cast<int64_t>(m + 136));
-    exp.SkillPoints = static_cast<int32_t>(r.U32());
+    exp.SkillPoints = static_cast<int32_t>(std::min<uint32_t>(r.U32(), INT32_MAX));
     join.Exp = exp;
 
     if (length < m + 164)

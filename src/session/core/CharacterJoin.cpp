@@ -49,6 +49,8 @@ void CharacterJoin::OnCharJoin(const CharJoinMsg& msg)
 {
     const CharJoinMsg* join = &msg;
     PlayerState& state = _session.State;
+    // A server may send the join again and again; the lines about it come once, then as a count.
+    const bool told = _session.Notes.Count(CharJoinMsg::Type);
     _gaeaId = join->GaeaId;
     _session.Actors.MyGaeaId = _gaeaId;
     _spawn = join->Position;
@@ -86,11 +88,12 @@ void CharacterJoin::OnCharJoin(const CharJoinMsg& msg)
         state.ExpMax = BoundedExp(join->Exp->Max);
         state.HpNow = g.HpNow, state.HpMax = g.HpMax, state.MpNow = g.MpNow, state.MpMax = g.MpMax;
         _session.Get<PkSwitch>().RefreshOwnPkVisuals();
-        Log::Info("[LIVE] stats school={} level={} bright={} living={} money={} stats=[{}] points={}/{} hp={}/{} "
-                  "mp={}/{} sp={}/{}",
-                  state.School, state.Level, state.Bright, state.LivingPoints, state.Money, fmt::join(state.Stats, ","),
-                  state.StatPoints, state.SkillPoints, state.HpNow, state.HpMax, state.MpNow, state.MpMax, state.SpNow,
-                  state.SpMax);
+        if (told)
+            Log::Info("[LIVE] stats school={} level={} bright={} living={} money={} stats=[{}] points={}/{} hp={}/{} "
+                      "mp={}/{} sp={}/{}",
+                      state.School, state.Level, state.Bright, state.LivingPoints, state.Money,
+                      fmt::join(state.Stats, ","), state.StatPoints, state.SkillPoints, state.HpNow, state.HpMax,
+                      state.MpNow, state.MpMax, state.SpNow, state.SpMax);
     }
     if (join->Quick) {
         state.SkillQuick = join->Quick->Skills;
@@ -99,14 +102,16 @@ void CharacterJoin::OnCharJoin(const CharJoinMsg& msg)
     }
     int32_t classIndex = join->ClassIndex().value_or(-1);
     if (classIndex < 0) {
-        Log::Warning("[LIVE] couldn't read the character class (name '{}' {}); using a default skin",
-                     _session.CharacterName, join->NameAt ? "found" : "not found");
+        _session.Warnings.Write(CharJoinMsg::Type,
+                                "[LIVE] couldn't read the character class (name '{}' {}); using a default skin",
+                                _session.CharacterName, join->NameAt ? "found" : "not found");
         classIndex = DefaultClass;
     }
     state.Name = _session.CharacterName;
     state.ClassIndex = classIndex;
-    Log::Info("[LIVE] CHAR_JOIN gaeaId={} map={}/{} pos=({:.2f}, {:.2f}, {:.2f}) class={}", join->GaeaId, join->MapMid,
-              join->MapSid, join->Position.x, join->Position.y, join->Position.z, classIndex);
+    if (told)
+        Log::Info("[LIVE] CHAR_JOIN gaeaId={} map={}/{} pos=({:.2f}, {:.2f}, {:.2f}) class={}", join->GaeaId,
+                  join->MapMid, join->MapSid, join->Position.x, join->Position.y, join->Position.z, classIndex);
 
     _joined = true;
     _joinedAt = Time::Real();

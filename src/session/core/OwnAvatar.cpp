@@ -71,7 +71,8 @@ bool OwnAvatar::SpawnPlayer()
     const std::string& chf = GameData::ClassSkin(_session.State.ClassIndex);
     WornFx fx;
     const auto equipment = ResolveEquipment(&fx);
-    if (!fx.Grades.empty() || !fx.GradesBySlot.empty()) {
+    const bool told = _builds.Count(RepeatedLines::OneKind);
+    if (told && (!fx.Grades.empty() || !fx.GradesBySlot.empty())) {
         std::string line = "[LIVE] worn grades";
         for (const auto& [file, level] : fx.Grades)
             line += fmt::format(" {}={}", file, level);
@@ -86,7 +87,7 @@ bool OwnAvatar::SpawnPlayer()
         built = &CharacterBuild::Build(chf, nullptr, {}, equipment,
                                        CharacterMaterials::HairTint(_session.Get<CharacterJoin>().HairColor()), &fx);
     } catch (const std::exception& error) {
-        Log::Error("[LIVE] player build failed ({}): {}", chf, error.what());
+        _failedBuilds.Write(RepeatedLines::OneKind, "[LIVE] player build failed ({}): {}", chf, error.what());
         return false;
     }
     if (old)
@@ -120,8 +121,9 @@ bool OwnAvatar::SpawnPlayer()
         animator->AttackSub = CharacterAnimator::CheckAttackAniSub(right, left);
         animator->Running = _session.Get<HudBinding>().RunOn();
         animator->Peace = peace;
-        Log::Info("[LIVE] animations: {} slots, weapon sub {}, board {}, peace {}", SlotCount(*animator),
-                  animator->WeaponSub, board, peace);
+        if (told)
+            Log::Info("[LIVE] animations: {} slots, weapon sub {}, board {}, peace {}", SlotCount(*animator),
+                      animator->WeaponSub, board, peace);
     }
     WeaponMount::SetAttackMode(avatar, !peace && !_session.State.VehicleActive);
     if (_session.State.PremiumTier > 0)
@@ -134,8 +136,9 @@ bool OwnAvatar::SpawnPlayer()
     _session.Get<MovementSync>().ResetServerPos(avatar.Position());
     if (CombatTopics* combat = _session.Find<CombatTopics>())
         combat->AvatarRebuilt();
-    Log::Info("[LIVE] player {} with {} worn pieces at ({:.2f}, {:.2f}, {:.2f})", chf, equipment.size(), position.x,
-              position.y, position.z);
+    if (told)
+        Log::Info("[LIVE] player {} with {} worn pieces at ({:.2f}, {:.2f}, {:.2f})", chf, equipment.size(), position.x,
+                  position.y, position.z);
     if (_session.Hud)
         _session.Get<HudBinding>().BindHud();
     return true;
@@ -216,6 +219,14 @@ int OwnAvatar::WornGrade(int slot) const
 {
     const WornItem* worn = _session.Worn.At(slot);
     return worn && worn->Id != 0 && worn->Id != EquipmentLooks::NoItem ? worn->Grade : 0;
+}
+
+void OwnAvatar::UpdatePremiumAura()
+{
+    if (!_auraAsked)
+        return;
+    _auraAsked = false;
+    RefreshPremiumAura();
 }
 
 void OwnAvatar::RefreshPremiumAura()

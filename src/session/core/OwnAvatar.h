@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Handle.h"
+#include "base/RepeatedLines.h"
 #include "character/EquipmentLooks.h"
 
 #include <memory>
@@ -49,6 +50,11 @@ public:
     /// Puts the premium aura of the player's tier on the avatar, or takes it off for tier 0; nothing when the avatar
     /// already shows that tier's.
     void RefreshPremiumAura();
+    /// Asks for RefreshPremiumAura in this frame's tick: taking an aura off searches the whole scene, and a server may
+    /// change the tier in every message it sends.
+    void AskPremiumAura() { _auraAsked = true; }
+    /// A step of the tick: the aura that this frame's premium states asked for, once.
+    void UpdatePremiumAura();
 
 private:
     void SetUpCamera(SceneObject& avatar);
@@ -58,6 +64,11 @@ private:
     /// What the aura was last put on for.
     Handle<SceneObject> _auraBody;
     int _auraTier = 0;
+    bool _auraAsked = false;
+    /// A server that changes the looks again and again rebuilds the avatar five times a second: its build is
+    /// described once, then counted.
+    RepeatedLines _builds{LogLevel::Info, "[LIVE]", "builds of the avatar"};
+    RepeatedLines _failedBuilds{LogLevel::Error, "[LIVE]", "failed builds of the avatar"};
     float _respawnedAt = -RespawnGapSeconds;
 };
 

@@ -63,7 +63,7 @@ void Vitals::OnUpdateSp(const UpdateSpMsg& msg)
 
 void Vitals::OnUpdateSkp(const UpdateSkpMsg& msg)
 {
-    _session.State.SkillPoints = static_cast<int32_t>(msg.SkillPoints);
+    _session.State.SkillPoints = msg.SkillPoints;
     _session.Mark(View::MenuStats);
     _session.RefreshMenu();
 }

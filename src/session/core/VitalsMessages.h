@@ -63,9 +63,10 @@ struct UpdateSkpMsg {
     static constexpr int32_t Type = NetConstants::GctrlUpdateSkp;
     static constexpr size_t MinSize = 12;
 
-    uint32_t SkillPoints = 0;
+    /// 0 to the largest i32: a count beyond it would show as a debt.
+    int32_t SkillPoints = 0;
 
-    void Read(ByteReader& r) { SkillPoints = r.U32At(8); }
+    void Read(ByteReader& r) { SkillPoints = static_cast<int32_t>(std::min<uint32_t>(r.U32At(8), INT32_MAX)); }
 };
 
 } // namespace qel

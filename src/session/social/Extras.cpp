@@ -47,7 +47,7 @@ void Extras::OnPremiumState(const PremiumStateMsg& msg)
     state.Premium = msg.Premium;
     state.PremiumTier = !state.Premium ? 0 : msg.Tier != 0 ? msg.Tier : 1;
     _session.Mark(View::Premium);
-    _session.Get<OwnAvatar>().RefreshPremiumAura();
+    _session.Get<OwnAvatar>().AskPremiumAura();
 }
 
 void Extras::OnSuryonAsk(const SuryonEventAskMsg&)
@@ -177,7 +177,8 @@ void Extras::OnDrawLotsSpin(const DrawLotsSpinMsg& msg)
     std::string joined;
     for (size_t i = 0; i < slots.size(); ++i)
         joined += (i ? "," : "") + std::to_string(slots[i]);
-    Log::Info("[LIVE] DRAW_LOTS_SPIN_FB len={} nTimes={} slots=[{}]", msg.Length, msg.Spins, joined);
+    _session.Notes.Write(DrawLotsSpinMsg::Type, "[LIVE] DRAW_LOTS_SPIN_FB len={} nTimes={} slots=[{}]", msg.Length,
+                         msg.Spins, joined);
     if (slots.empty()) {
         slots.push_back(msg.Slot);
         labels.push_back(PrizeLabel(slots.back()));

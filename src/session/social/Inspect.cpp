@@ -125,7 +125,8 @@ void Inspect::OnCharInfoFb(const ReqCharInfoFbMsg& msg)
     if (msg.Result != Reply::Success)
         return;
     if (!msg.Sheet) {
-        Log::Warning("[LIVE] CHARINFO_FB is {} bytes, expected >= {} (full {})", msg.Length, MinReply, FullReply);
+        _session.Warnings.Write(ReqCharInfoFbMsg::Type, "[LIVE] CHARINFO_FB is {} bytes, expected >= {} (full {})",
+                                msg.Length, MinReply, FullReply);
         if (_pending) {
             ClearInspectPending();
             System("Couldn't read that player's info.");

@@ -39,9 +39,10 @@ void LandRules::OnLandInfo(const LandInfoMsg& msg)
     war = msg.War;
     OnWarLand();
     RefreshPk();
-    Log::Info("[LIVE] LAND_INFO pk={} clubBattle={} cdm={} tyranny={} schoolWars={} ctf={} pbg={} woe={}", war.Pk,
-              war.ClubBattle, war.ClubDeathMatch, war.Tyranny, war.SchoolWars, war.CaptureTheFlag, war.PbgBattle,
-              war.Woe);
+    _session.Notes.Write(LandInfoMsg::Type,
+                         "[LIVE] LAND_INFO pk={} clubBattle={} cdm={} tyranny={} schoolWars={} ctf={} pbg={} woe={}",
+                         war.Pk, war.ClubBattle, war.ClubDeathMatch, war.Tyranny, war.SchoolWars, war.CaptureTheFlag,
+                         war.PbgBattle, war.Woe);
 }
 
 void LandRules::OnWarLand()

@@ -243,22 +243,26 @@ void CrowSpawner::Build(const PendingCrow& pending)
     CrowInfo record = pending.Summon ? PetRecord(pending, found, own ? &myPet->Name : nullptr) : *found;
 
     SceneObject& root = actors.CrowRoot();
+    // A server may bring the same unbuildable actor into view without end: counted by what brought it.
+    const int32_t cause = pending.Summon ? NetConstants::DropAnySummon : DropCrowMsg::Type;
     std::string failure;
     SceneObject* model = TryBuild(record.SkinChf, root, pending.Summon, failure);
     if (!model) {
         const std::string alternative =
             pending.Summon ? PetSkins::ResolvePetSkin({}, record.LiteralName.value_or(record.NameKey)) : std::string();
         if (alternative.empty() || EqualsIgnoreCase(alternative, record.SkinChf) || !Exists(alternative)) {
-            Log::Warning("[LIVE] crow {} ({}) using stand-in: {}", record.NameKey, record.SkinChf, failure);
+            _session.Warnings.Write(cause, "[LIVE] crow {} ({}) using stand-in: {}", record.NameKey, record.SkinChf,
+                                    failure);
         } else {
             std::string retry;
             model = TryBuild(alternative, root, true, retry);
             if (model) {
-                Log::Warning("[LIVE] crow {} retry skin {} after: {}", record.NameKey, alternative, failure);
+                _session.Warnings.Write(cause, "[LIVE] crow {} retry skin {} after: {}", record.NameKey, alternative,
+                                        failure);
                 record.SkinChf = alternative;
             } else {
-                Log::Warning("[LIVE] crow {} ({}) using stand-in: {}; retry {}", record.NameKey, record.SkinChf,
-                             failure, retry);
+                _session.Warnings.Write(cause, "[LIVE] crow {} ({}) using stand-in: {}; retry {}", record.NameKey,
+                                        record.SkinChf, failure, retry);
             }
         }
         if (!model)

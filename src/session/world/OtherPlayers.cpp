@@ -135,7 +135,8 @@ void OtherPlayers::BuildPendingPcs()
         try {
             model = &CharacterBuild::Build(chf, &root, {}, equipment, CharacterMaterials::HairTint(pc.HairColor), &fx);
         } catch (const std::exception& error) {
-            Log::Warning("[LIVE] player '{}' ({}) build failed: {}", WithoutControls(pc.Name), chf, error.what());
+            _session.Warnings.Write(DropPcMessage::Type, "[LIVE] player '{}' ({}) build failed: {}",
+                                    WithoutControls(pc.Name), chf, error.what());
             return;
         }
         SceneObject& body = *model;
