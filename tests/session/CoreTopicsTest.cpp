@@ -338,9 +338,11 @@ TEST(PingKeepAlive, TheHudsPingLineShowsTheSmoothedRoundTripAndGivesUpAfterSixSe
     links.Field = std::make_unique<FieldClient>();
     SessionRig rig(std::move(links));
     rig.Frame();
-    EXPECT_EQ(rig.Context().Get<PingKeepAlive>().PingMs(), -1) << "nothing is measured before the HUD exists";
+    EXPECT_EQ(rig.Context().Get<PingKeepAlive>().PingMs(), -1) << "nothing is measured before the world is ready";
+    // The join readies the world with the HUD.
     GameHud& hud = GameHud::Create();
     rig.Context().Hud = &hud;
+    rig.Context().IsWorldReady = true;
     const auto answer = [&] {
         rig.Context().Messages.Feed(PacketIO::WithHeader(5242));
         rig.Frame(0);

@@ -24,9 +24,12 @@ public:
     /// Makes the HUD on the first call and subscribes to it; every call pushes the header, the bars and the
     /// name plate's height anew.
     void BindHud();
+    /// The avatar was (re)built: pushes the whole state anew to the HUD, as BindHud does; nothing before the HUD
+    /// exists, since the join makes it.
+    void AvatarRebuilt();
     /// Hears the item quick slots of the session's HUD, also of one the session did not make; once per HUD.
     void BindItemSlots();
-    /// The last updater of the tick; nothing until both the HUD and the avatar exist.
+    /// An updater of the tick: hears a HUD that was handed to the session without a bind; nothing without a HUD.
     void UpdateHud();
     /// Ends what the session made for the HUD when the session ends: the HUD itself, unless someone else made it,
     /// the menu, whose screens read the session's state, and the minimap's camera.
