@@ -129,6 +129,8 @@ enum class View : uint8_t {
     MenuRankings,
     /// The Record tab: the activity records, the worn title and the codex with its registered items.
     MenuRecords,
+    /// The Skills tab: the class's tree with each skill's need, the picked skill's text and the skill quick slots.
+    MenuSkills,
 
     Count
 };

@@ -85,7 +85,7 @@ void ProgressionMessages::OnLevelUpFb(const ReqLevelUpFbMsg& msg)
     _session.Mark(View::Bars);
     _session.Mark(View::MenuInventory);
     _session.Mark(View::MenuStats);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuSkills);
 }
 
 void ProgressionMessages::OnLearnSkillFb(const ReqLearnSkillFbMsg& msg)
@@ -104,7 +104,7 @@ void ProgressionMessages::OnLearnSkillFb(const ReqLearnSkillFbMsg& msg)
     _session.Say(Progression::LearnedLine(skill));
     _session.Mark(View::MenuInventory);
     _session.Mark(View::MenuStats);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuSkills);
 }
 
 void ProgressionMessages::OnSkillUpFb(const ReqSkillUpFbMsg& msg)
@@ -122,7 +122,7 @@ void ProgressionMessages::OnSkillUpFb(const ReqSkillUpFbMsg& msg)
     _status.ApplyBlows();
     _session.Mark(View::MenuInventory);
     _session.Mark(View::MenuStats);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuSkills);
 }
 
 void ProgressionMessages::OnStatsUpFb(const ReqStatsUpFbMsg& msg)
@@ -139,7 +139,7 @@ void ProgressionMessages::OnStatsUpFb(const ReqStatsUpFbMsg& msg)
         state.StatPoints -= 1;
     _session.Mark(View::MenuInventory);
     _session.Mark(View::MenuStats);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuSkills);
 }
 
 void ProgressionMessages::OnStatsUpModernFb(const ReqStatsUpModernFbMsg& msg)
@@ -151,7 +151,7 @@ void ProgressionMessages::OnStatsUpModernFb(const ReqStatsUpModernFbMsg& msg)
     _session.Mark(View::StatUpgrade);
     _session.Mark(View::MenuInventory);
     _session.Mark(View::MenuStats);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuSkills);
 }
 
 } // namespace qel

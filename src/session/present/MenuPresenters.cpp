@@ -14,6 +14,7 @@
 #include "session/present/RankingsMenuPresenter.h"
 #include "session/present/RecordsMenuPresenter.h"
 #include "session/present/SettingsMenuPresenter.h"
+#include "session/present/SkillsMenuPresenter.h"
 #include "session/present/StatsMenuPresenter.h"
 #include "session/present/TradeMenuPresenter.h"
 
@@ -34,6 +35,7 @@ MenuPresenters::MenuPresenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<BossesMenuPresenter>(session));
     _presenters.push_back(std::make_unique<RankingsMenuPresenter>(session));
     _presenters.push_back(std::make_unique<RecordsMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<SkillsMenuPresenter>(session));
 }
 
 MenuPresenters::~MenuPresenters() = default;

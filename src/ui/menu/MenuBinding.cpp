@@ -107,6 +107,7 @@ MenuBinding::MenuBinding(SceneObject& object, SessionContext& session, GameMenu&
     HearBosses(menu);
     HearRankings(menu);
     HearRecords(menu);
+    HearSkills(menu);
 }
 
 MenuBinding& MenuBinding::Attach(SessionContext& session, GameMenu& menu)
