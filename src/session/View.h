@@ -131,6 +131,10 @@ enum class View : uint8_t {
     MenuRecords,
     /// The Skills tab: the class's tree with each skill's need, the picked skill's text and the skill quick slots.
     MenuSkills,
+    /// The Events tab: each PvP event's state, time left, notes and buttons, and the last battles' tables.
+    MenuEvents,
+    /// The Rewards tab: the daily login streak and its wait, and the battle pass's level, experience and claims.
+    MenuRewards,
 
     Count
 };

@@ -4,6 +4,7 @@
 #include "session/SessionContext.h"
 #include "session/present/BossesMenuPresenter.h"
 #include "session/present/CharacterMenuPresenter.h"
+#include "session/present/EventsMenuPresenter.h"
 #include "session/present/GamesMenuPresenter.h"
 #include "session/present/InventoryMenuPresenter.h"
 #include "session/present/ItemBankMenuPresenter.h"
@@ -36,6 +37,8 @@ MenuPresenters::MenuPresenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<RankingsMenuPresenter>(session));
     _presenters.push_back(std::make_unique<RecordsMenuPresenter>(session));
     _presenters.push_back(std::make_unique<SkillsMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<EventsMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<RewardsMenuPresenter>(session));
 }
 
 MenuPresenters::~MenuPresenters() = default;

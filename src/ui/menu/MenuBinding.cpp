@@ -108,6 +108,8 @@ MenuBinding::MenuBinding(SceneObject& object, SessionContext& session, GameMenu&
     HearRankings(menu);
     HearRecords(menu);
     HearSkills(menu);
+    HearEvents(menu);
+    HearRewards(menu);
 }
 
 MenuBinding& MenuBinding::Attach(SessionContext& session, GameMenu& menu)

@@ -37,6 +37,8 @@ private:
     void HearRankings(GameMenu& menu);
     void HearRecords(GameMenu& menu);
     void HearSkills(GameMenu& menu);
+    void HearEvents(GameMenu& menu);
+    void HearRewards(GameMenu& menu);
     /// The pet's learned skills in the HUD's picker, or a line saying it has none.
     void ShowPetSkills();
     /// The picker of the pet's skill slot A or B; its choice goes to the pet topic.

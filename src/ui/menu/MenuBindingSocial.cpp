@@ -9,6 +9,10 @@
 #include "session/items/SkillShop.h"
 #include "session/present/SkillsMenuPresenter.h"
 #include "session/present/WhileAlive.h"
+#include "session/social/EventRegistry.h"
+#include "session/social/Records.h"
+#include "session/social/WarMap.h"
+#include "ui/menu/EventScreens.h"
 #include "ui/menu/GameMenu.h"
 #include "ui/menu/SkillsScreen.h"
 
@@ -40,6 +44,32 @@ void MenuBinding::HearSkills(GameMenu& menu)
         if (const LearnedSkill* learned = _session.State.FindSkill(id))
             _session.Get<QuickSlots>().SetSkillQuick(slot, learned);
     });
+}
+
+void MenuBinding::HearEvents(GameMenu& menu)
+{
+    auto* events = dynamic_cast<EventsScreen*>(menu.ScreenOf(GameMenu::Tab::Events));
+    if (!events)
+        return;
+    events->RegisterTapped.Connect(*this, [this](const std::string& name, int team) {
+        // The event as the registry holds it now.
+        EventRegistry& registry = _session.Get<EventRegistry>();
+        if (const EventRegistry::PvpEvent* event = registry.Find(name))
+            registry.ToggleEventRegistration(*event, team);
+    });
+    events->JoinTapped.Connect(*this,
+                               [this](const std::string& name) { _session.Get<WarMap>().JoinEventBattle(name); });
+    events->LeaveTapped.Connect(*this, [this] { _session.Get<WarMap>().LeaveEventMap(); });
+}
+
+void MenuBinding::HearRewards(GameMenu& menu)
+{
+    auto* rewards = dynamic_cast<RewardsScreen*>(menu.ScreenOf(GameMenu::Tab::Rewards));
+    if (!rewards)
+        return;
+    rewards->DayTapped.Connect(*this, [this](int32_t day) { _session.Get<Records>().ClaimDailyReward(day); });
+    rewards->ClaimTapped.Connect(
+        *this, [this](int32_t level, bool premium) { _session.Get<Records>().ClaimBattlePassReward(level, premium); });
 }
 
 } // namespace qel
