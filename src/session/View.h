@@ -135,6 +135,10 @@ enum class View : uint8_t {
     MenuEvents,
     /// The Rewards tab: the daily login streak and its wait, and the battle pass's level, experience and claims.
     MenuRewards,
+    /// The Attendance tab: this month's calendar with the check-ins, the streak and the minutes a day asks for.
+    MenuAttendance,
+    /// The DUZO Vote tab: the school's election as the server last told it.
+    MenuVote,
 
     Count
 };

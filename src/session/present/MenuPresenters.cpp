@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "session/SessionContext.h"
+#include "session/present/AttendanceMenuPresenter.h"
 #include "session/present/BossesMenuPresenter.h"
 #include "session/present/CharacterMenuPresenter.h"
 #include "session/present/EventsMenuPresenter.h"
@@ -39,6 +40,8 @@ MenuPresenters::MenuPresenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<SkillsMenuPresenter>(session));
     _presenters.push_back(std::make_unique<EventsMenuPresenter>(session));
     _presenters.push_back(std::make_unique<RewardsMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<AttendanceMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<VoteMenuPresenter>(session));
 }
 
 MenuPresenters::~MenuPresenters() = default;

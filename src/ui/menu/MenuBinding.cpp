@@ -110,6 +110,8 @@ MenuBinding::MenuBinding(SceneObject& object, SessionContext& session, GameMenu&
     HearSkills(menu);
     HearEvents(menu);
     HearRewards(menu);
+    HearAttendance(menu);
+    HearVote(menu);
 }
 
 MenuBinding& MenuBinding::Attach(SessionContext& session, GameMenu& menu)

@@ -39,6 +39,8 @@ private:
     void HearSkills(GameMenu& menu);
     void HearEvents(GameMenu& menu);
     void HearRewards(GameMenu& menu);
+    void HearAttendance(GameMenu& menu);
+    void HearVote(GameMenu& menu);
     /// The pet's learned skills in the HUD's picker, or a line saying it has none.
     void ShowPetSkills();
     /// The picker of the pet's skill slot A or B; its choice goes to the pet topic.

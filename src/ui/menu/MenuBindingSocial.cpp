@@ -1,11 +1,13 @@
 #include "ui/menu/MenuBinding.h"
 
 #include "gamedata/GameData.h"
+#include "model/PlayerRecords.h"
 #include "model/PlayerState.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
 #include "session/combat/ProgressionMessages.h"
 #include "session/combat/QuickSlots.h"
+#include "session/items/Attendance.h"
 #include "session/items/SkillShop.h"
 #include "session/present/SkillsMenuPresenter.h"
 #include "session/present/WhileAlive.h"
@@ -14,6 +16,7 @@
 #include "session/social/WarMap.h"
 #include "ui/menu/EventScreens.h"
 #include "ui/menu/GameMenu.h"
+#include "ui/menu/MarketScreens.h"
 #include "ui/menu/SkillsScreen.h"
 
 namespace qel {
@@ -70,6 +73,28 @@ void MenuBinding::HearRewards(GameMenu& menu)
     rewards->DayTapped.Connect(*this, [this](int32_t day) { _session.Get<Records>().ClaimDailyReward(day); });
     rewards->ClaimTapped.Connect(
         *this, [this](int32_t level, bool premium) { _session.Get<Records>().ClaimBattlePassReward(level, premium); });
+}
+
+void MenuBinding::HearAttendance(GameMenu& menu)
+{
+    if (auto* attendance = dynamic_cast<AttendanceScreen*>(menu.ScreenOf(GameMenu::Tab::Attendance)))
+        attendance->CheckInTapped.Connect(*this, [this] { _session.Get<Attendance>().CheckIn(); });
+}
+
+void MenuBinding::HearVote(GameMenu& menu)
+{
+    auto* vote = dynamic_cast<VoteScreen*>(menu.ScreenOf(GameMenu::Tab::Vote));
+    if (!vote)
+        return;
+    vote->VoteTapped.Connect(*this, [this](uint32_t chaNum) {
+        // The candidate of the election as the server tells it now; one gone since the screen was drawn is let go.
+        const std::shared_ptr<DuzoVoteInfo> now = _session.State.DuzoVote;
+        if (!now)
+            return;
+        const auto found = std::ranges::find(now->Candidates, chaNum, &DuzoCandidate::ChaNum);
+        if (found != now->Candidates.end())
+            _session.Get<Attendance>().VoteDuzo(&*found);
+    });
 }
 
 } // namespace qel
