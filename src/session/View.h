@@ -139,6 +139,12 @@ enum class View : uint8_t {
     MenuAttendance,
     /// The DUZO Vote tab: the school's election as the server last told it.
     MenuVote,
+    /// The Party tab: the party's rules and its members with their HP, levels and places.
+    MenuParty,
+    /// The Friends tab: the friend list and who is on.
+    MenuFriends,
+    /// The Club tab: the club, its notice and its members, and whether the player is its master.
+    MenuClub,
 
     Count
 };

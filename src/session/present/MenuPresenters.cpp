@@ -17,6 +17,7 @@
 #include "session/present/RecordsMenuPresenter.h"
 #include "session/present/SettingsMenuPresenter.h"
 #include "session/present/SkillsMenuPresenter.h"
+#include "session/present/SocialMenuPresenter.h"
 #include "session/present/StatsMenuPresenter.h"
 #include "session/present/TradeMenuPresenter.h"
 
@@ -42,6 +43,9 @@ MenuPresenters::MenuPresenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<RewardsMenuPresenter>(session));
     _presenters.push_back(std::make_unique<AttendanceMenuPresenter>(session));
     _presenters.push_back(std::make_unique<VoteMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<PartyMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<FriendsMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<ClubMenuPresenter>(session));
 }
 
 MenuPresenters::~MenuPresenters() = default;

@@ -112,6 +112,9 @@ MenuBinding::MenuBinding(SceneObject& object, SessionContext& session, GameMenu&
     HearRewards(menu);
     HearAttendance(menu);
     HearVote(menu);
+    HearParty(menu);
+    HearFriends(menu);
+    HearClub(menu);
 }
 
 MenuBinding& MenuBinding::Attach(SessionContext& session, GameMenu& menu)

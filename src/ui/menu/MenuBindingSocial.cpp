@@ -1,5 +1,6 @@
 #include "ui/menu/MenuBinding.h"
 
+#include "base/RichText.h"
 #include "gamedata/GameData.h"
 #include "model/PlayerRecords.h"
 #include "model/PlayerState.h"
@@ -11,13 +12,19 @@
 #include "session/items/SkillShop.h"
 #include "session/present/SkillsMenuPresenter.h"
 #include "session/present/WhileAlive.h"
+#include "session/social/Club.h"
 #include "session/social/EventRegistry.h"
+#include "session/social/Friends.h"
+#include "session/social/Party.h"
 #include "session/social/Records.h"
 #include "session/social/WarMap.h"
+#include "ui/hud/ChatDock.h"
+#include "ui/hud/GameHud.h"
 #include "ui/menu/EventScreens.h"
 #include "ui/menu/GameMenu.h"
 #include "ui/menu/MarketScreens.h"
 #include "ui/menu/SkillsScreen.h"
+#include "ui/menu/SocialScreens.h"
 
 namespace qel {
 
@@ -95,6 +102,94 @@ void MenuBinding::HearVote(GameMenu& menu)
         if (found != now->Candidates.end())
             _session.Get<Attendance>().VoteDuzo(&*found);
     });
+}
+
+void MenuBinding::HearParty(GameMenu& menu)
+{
+    auto* party = dynamic_cast<PartyScreen*>(menu.ScreenOf(GameMenu::Tab::Social));
+    if (!party)
+        return;
+    // The rules as the party holds them at the tap: only the leader's taps reach the topic.
+    const auto leads = [this] {
+        const PlayerState& state = _session.State;
+        return !state.Party.empty() && state.PartyMasterId == _session.Actors.MyGaeaId;
+    };
+    party->ItemRuleTapped.Connect(*this, [this, leads] {
+        Party& p = _session.Get<Party>();
+        if (leads())
+            p.SetPartyRules((p.PartyItemOption() + 1) % 4, p.PartyMoneyOption(), p.PartyIsPrivate());
+    });
+    party->GoldRuleTapped.Connect(*this, [this, leads] {
+        Party& p = _session.Get<Party>();
+        if (leads())
+            p.SetPartyRules(p.PartyItemOption(), (p.PartyMoneyOption() + 1) % 4, p.PartyIsPrivate());
+    });
+    party->PrivateTapped.Connect(*this, [this, leads](bool on) {
+        Party& p = _session.Get<Party>();
+        if (leads())
+            p.SetPartyRules(p.PartyItemOption(), p.PartyMoneyOption(), on);
+    });
+    party->InfoTapped.Connect(*this, [this](uint32_t id) { _session.Get<Party>().InspectPartyMember(id); });
+    party->LeaveTapped.Connect(*this, [this] { _session.Get<Party>().LeaveParty(); });
+    party->DisbandTapped.Connect(*this, [this] { _session.Get<Party>().DissolveParty(); });
+    party->KickTapped.Connect(*this, [this](uint32_t id) { _session.Get<Party>().KickParty(id); });
+    party->DelegateTapped.Connect(*this, [this](uint32_t id) {
+        const auto& members = _session.State.Party;
+        const auto member = std::ranges::find(members, id, &PartyMember::GaeaId);
+        if (member == members.end())
+            return;
+        _session.Ask().ShowConfirm("Pass leadership", "Make " + RichText::Escape(member->Name) + " the party leader?",
+                                   [this, id](bool yes) {
+                                       if (yes)
+                                           _session.Get<Party>().PassPartyLead(id);
+                                   });
+    });
+}
+
+void MenuBinding::HearFriends(GameMenu& menu)
+{
+    auto* friends = dynamic_cast<FriendsScreen*>(menu.ScreenOf(GameMenu::Tab::Friends));
+    if (!friends)
+        return;
+    friends->WhisperTapped.Connect(*this, [this](const std::string& name) {
+        if (GameHud* hud = _session.Hud.Get())
+            hud->Chat().WhisperTo(name);
+    });
+    friends->MoveTapped.Connect(*this, [this](const std::string& name) {
+        _session.Ask().ShowConfirm("Buddy transmission",
+                                   "Move to " + RichText::Escape(name) +
+                                       "? This uses a Buddy Transmission Card and takes about 10 seconds. Stay still "
+                                       "until it starts.",
+                                   [this, name](bool yes) {
+                                       if (yes)
+                                           _session.Get<Friends>().RequestFriendMove(name);
+                                   });
+    });
+    friends->AddTapped.Connect(*this, [this] {
+        _session.Ask().ShowInput("Add friend", "Character name", false,
+                                 [this](const std::string& name) { _session.Get<Friends>().AddFriend(name); });
+    });
+    friends->RemoveTapped.Connect(*this, [this] {
+        _session.Ask().ShowInput("Remove friend", "Character name", false,
+                                 [this](const std::string& name) { _session.Get<Friends>().RemoveFriend(name); });
+    });
+}
+
+void MenuBinding::HearClub(GameMenu& menu)
+{
+    auto* club = dynamic_cast<ClubScreen*>(menu.ScreenOf(GameMenu::Tab::Club));
+    if (!club)
+        return;
+    club->KickTapped.Connect(
+        *this, [this](uint32_t id, const std::string& name) { _session.Get<Club>().KickFromClub(id, name); });
+    club->LeadTapped.Connect(
+        *this, [this](uint32_t id, const std::string& name) { _session.Get<Club>().HandOverClub(id, name); });
+    club->NoticeTapped.Connect(*this, [this] {
+        _session.Ask().ShowInput("Club notice", "Notice for your members", false,
+                                 [this](const std::string& text) { _session.Get<Club>().SetClubNotice(text); });
+    });
+    club->DisbandTapped.Connect(*this, [this] { _session.Get<Club>().DisbandClub(false); });
+    club->LeaveTapped.Connect(*this, [this] { _session.Get<Club>().LeaveClub(); });
 }
 
 } // namespace qel
