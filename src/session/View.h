@@ -137,6 +137,22 @@ enum class View : uint8_t {
     MenuRankings,
     /// The Record tab: the activity records, the worn title and the codex with its registered items.
     MenuRecords,
+    /// The Skills tab: the class's tree with each skill's need, the picked skill's text and the skill quick slots.
+    MenuSkills,
+    /// The Events tab: each PvP event's state, time left, notes and buttons, and the last battles' tables.
+    MenuEvents,
+    /// The Rewards tab: the daily login streak and its wait, and the battle pass's level, experience and claims.
+    MenuRewards,
+    /// The Attendance tab: this month's calendar with the check-ins, the streak and the minutes a day asks for.
+    MenuAttendance,
+    /// The DUZO Vote tab: the school's election as the server last told it.
+    MenuVote,
+    /// The Party tab: the party's rules and its members with their HP, levels and places.
+    MenuParty,
+    /// The Friends tab: the friend list and who is on.
+    MenuFriends,
+    /// The Club tab: the club, its notice and its members, and whether the player is its master.
+    MenuClub,
 
     Count
 };

@@ -162,7 +162,7 @@ void CharacterExtras::OnUpdateStats(const UpdateStatsMsg& msg)
     _session.Get<Inspect>().InvalidateSelfStats();
     _session.Mark(View::MenuInventory);
     _session.Mark(View::MenuStats);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuSkills);
 }
 
 void CharacterExtras::OnHairColorFb(const InvenHairColorChangeFbMsg& msg)

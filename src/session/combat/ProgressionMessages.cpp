@@ -85,7 +85,7 @@ void ProgressionMessages::OnLevelUpFb(const ReqLevelUpFbMsg& msg)
     _session.Mark(View::Bars);
     _session.Mark(View::MenuInventory);
     _session.Mark(View::MenuStats);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuSkills);
 }
 
 void ProgressionMessages::OnLearnSkillFb(const ReqLearnSkillFbMsg& msg)
@@ -103,7 +103,7 @@ void ProgressionMessages::OnLearnSkillFb(const ReqLearnSkillFbMsg& msg)
     _session.Say(Progression::LearnedLine(skill));
     _session.Mark(View::MenuInventory);
     _session.Mark(View::MenuStats);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuSkills);
 }
 
 void ProgressionMessages::OnSkillUpFb(const ReqSkillUpFbMsg& msg)
@@ -119,7 +119,7 @@ void ProgressionMessages::OnSkillUpFb(const ReqSkillUpFbMsg& msg)
     _status.ApplyBlows();
     _session.Mark(View::MenuInventory);
     _session.Mark(View::MenuStats);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuSkills);
 }
 
 void ProgressionMessages::OnStatsUpFb(const ReqStatsUpFbMsg& msg)
@@ -136,7 +136,7 @@ void ProgressionMessages::OnStatsUpFb(const ReqStatsUpFbMsg& msg)
         state.StatPoints -= 1;
     _session.Mark(View::MenuInventory);
     _session.Mark(View::MenuStats);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuSkills);
 }
 
 void ProgressionMessages::OnStatsUpModernFb(const ReqStatsUpModernFbMsg& msg)
@@ -148,7 +148,7 @@ void ProgressionMessages::OnStatsUpModernFb(const ReqStatsUpModernFbMsg& msg)
     _session.Mark(View::StatUpgrade);
     _session.Mark(View::MenuInventory);
     _session.Mark(View::MenuStats);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuSkills);
 }
 
 } // namespace qel

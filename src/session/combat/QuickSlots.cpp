@@ -61,7 +61,7 @@ void QuickSlots::OnSkillQuickFb(const ReqSkillQFbMsg& msg)
     quick[slot] = msg.SkillId;
     _session.State.HasQuickSlots = true;
     RefreshSkillBar();
-    _session.RefreshMenu();
+    _session.Mark(View::MenuSkills);
 }
 
 void QuickSlots::OnActionQuickFb(const ReqActionQFbMsg& msg)
@@ -73,7 +73,6 @@ void QuickSlots::OnActionQuickFb(const ReqActionQFbMsg& msg)
     quick[slot] = msg.Filled != 0 ? msg.ItemId : PlayerState::EmptySlot;
     _session.State.HasQuickSlots = true;
     RefreshSkillBar();
-    _session.RefreshMenu();
 }
 
 void QuickSlots::SetActionQuick(int32_t slot, const InvItem* item)
@@ -92,7 +91,6 @@ void QuickSlots::SetActionQuick(int32_t slot, const InvItem* item)
     _session.State.HasQuickSlots = true;
     quick[static_cast<size_t>(slot)] = item->Id;
     RefreshSkillBar();
-    _session.RefreshMenu();
     _queue.Push({.Slot = slot, .ItemId = item->Id, .Previous = previous});
     if (!_draining) {
         _draining = true;

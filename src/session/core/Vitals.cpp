@@ -52,7 +52,7 @@ void Vitals::OnUpdateMoney(const UpdateMoneyMsg& msg)
     _session.Mark(View::MenuStats);
     // The gold carried beside the locker's.
     _session.Mark(View::MenuLocker);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuSkills);
 }
 
 void Vitals::OnUpdateSp(const UpdateSpMsg& msg)
@@ -65,7 +65,7 @@ void Vitals::OnUpdateSkp(const UpdateSkpMsg& msg)
 {
     _session.State.SkillPoints = msg.SkillPoints;
     _session.Mark(View::MenuStats);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuSkills);
 }
 
 } // namespace qel

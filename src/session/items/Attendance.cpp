@@ -57,7 +57,7 @@ void Attendance::OnAttendList(const AttendListMsg& msg)
     state.AttendLoginTime = msg.LoginTime;
     state.AttendMinutes = msg.Minutes;
     state.AttendDays = msg.Days;
-    _session.RefreshMenu();
+    _session.Mark(View::MenuAttendance);
 }
 
 void Attendance::OnAttendanceFb(const AttendanceFbMsg& msg)
@@ -83,7 +83,7 @@ void Attendance::OnAttendanceFb(const AttendanceFbMsg& msg)
         _session.Say("Check-in failed.");
         break;
     }
-    _session.RefreshMenu();
+    _session.Mark(View::MenuAttendance);
 }
 
 void Attendance::OnRewardNotice(const AttendRewardMsg& msg)
@@ -111,7 +111,7 @@ void Attendance::OnDuzoVoteInfo(const DuzoVoteInfoMsg& msg)
         DuzoVoteInfoMsg::Type, "[LIVE] DUZO vote: school {} season {} open={} voted={} can={} candidates={} len={}",
         info->School, info->SeasonId, info->Open, info->HasVoted, info->CanVote, info->Candidates.size(), msg.Length);
     _session.State.DuzoVote = std::move(info);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuVote);
 }
 
 void Attendance::OnDuzoVoteFb(const DuzoVoteFbMsg& msg)

@@ -82,7 +82,7 @@ void SkillShop::OnPurchaseSkillFb(const PurchaseSkillFbMsg& msg)
 {
     const int32_t code = msg.Code;
     _session.Say(code >= 0 && code < 5 ? PurchaseSkillFbText[static_cast<size_t>(code)] : "Skill learned.");
-    _session.RefreshMenu();
+    _session.Mark(View::MenuSkills);
 }
 
 GatherBar::GatherBar(SessionContext& session) : _session(session)

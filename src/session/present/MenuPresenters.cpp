@@ -2,8 +2,10 @@
 
 #include "base/Log.h"
 #include "session/SessionContext.h"
+#include "session/present/AttendanceMenuPresenter.h"
 #include "session/present/BossesMenuPresenter.h"
 #include "session/present/CharacterMenuPresenter.h"
+#include "session/present/EventsMenuPresenter.h"
 #include "session/present/GamesMenuPresenter.h"
 #include "session/present/InventoryMenuPresenter.h"
 #include "session/present/ItemBankMenuPresenter.h"
@@ -16,6 +18,8 @@
 #include "session/present/RankingsMenuPresenter.h"
 #include "session/present/RecordsMenuPresenter.h"
 #include "session/present/SettingsMenuPresenter.h"
+#include "session/present/SkillsMenuPresenter.h"
+#include "session/present/SocialMenuPresenter.h"
 #include "session/present/StatsMenuPresenter.h"
 #include "session/present/TradeMenuPresenter.h"
 #include "session/present/UpgradeMenuPresenter.h"
@@ -41,6 +45,14 @@ MenuPresenters::MenuPresenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<BossesMenuPresenter>(session));
     _presenters.push_back(std::make_unique<RankingsMenuPresenter>(session));
     _presenters.push_back(std::make_unique<RecordsMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<SkillsMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<EventsMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<RewardsMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<AttendanceMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<VoteMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<PartyMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<FriendsMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<ClubMenuPresenter>(session));
 }
 
 MenuPresenters::~MenuPresenters() = default;

@@ -219,7 +219,7 @@ EventRegistry::PvpEvent* EventRegistry::Find(std::string_view name)
 
 void EventRegistry::Refresh()
 {
-    _session.RefreshMenu();
+    _session.Mark(View::MenuEvents);
     Changed();
 }
 

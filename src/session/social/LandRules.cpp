@@ -79,7 +79,7 @@ void LandRules::OnWarLand()
     map.WarTab = war.Tyranny ? 3 : 0;
     map.RefreshWarBoard();
     // The events screen offers the way out only on an event's own land.
-    _session.RefreshMenu();
+    _session.Mark(View::MenuEvents);
 }
 
 void LandRules::ClearPkHostiles()

@@ -83,7 +83,7 @@ OpenWars::OpenWars(SessionContext& session) : _session(session)
 void OpenWars::Refreshed() const
 {
     _session.Get<EventRegistry>().RefreshEventBanner();
-    _session.RefreshMenu();
+    _session.Mark(View::MenuEvents);
     _session.Get<EventRegistry>().Changed();
 }
 
@@ -128,7 +128,7 @@ void OpenWars::OnWoeBattleInfo(const WoeBattleInfoMsg& msg)
 template <class M>
 void OpenWars::OnSchedule(const M&)
 {
-    _session.RefreshMenu();
+    _session.Mark(View::MenuEvents);
 }
 
 template <class M>
@@ -184,7 +184,7 @@ void OpenWars::OnPbgQueueMoved(const PbgQueueMovedMsg&)
     if (PvpEvent* e = _session.Get<EventRegistry>().Pbg())
         e->Registered = true;
     _session.Say("PBG: registered.");
-    _session.RefreshMenu();
+    _session.Mark(View::MenuEvents);
 }
 
 void OpenWars::OnPbgQueueUpdate(const PbgQueueUpdateMsg& msg)

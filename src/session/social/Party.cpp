@@ -367,14 +367,15 @@ void Party::RefreshPartyHud() const
 
 void Party::OnSocialChanged() const
 {
-    _session.RefreshMenu();
+    _session.Mark(View::MenuParty);
+    _session.Mark(View::MenuFriends);
+    _session.Mark(View::MenuClub);
     RefreshPartyHud();
 }
 
 void Party::RefreshSocialTab() const
 {
-    if (_session.Menu && _session.Menu->IsOpen() && _session.Menu->CurrentTab() == MenuTab::Social)
-        _session.Menu->Refresh();
+    _session.Mark(View::MenuParty);
 }
 
 PartyRules Party::Rules() const

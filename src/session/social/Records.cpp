@@ -73,6 +73,7 @@ Records::Records(SessionContext& session) : _session(session)
 void Records::Refresh()
 {
     _session.Mark(View::MenuRecords);
+    _session.Mark(View::MenuRewards);
     Changed();
 }
 
@@ -163,6 +164,7 @@ void Records::OnDailyLoginNotify(const DailyLoginNotifyClientMsg& msg)
 {
     // The wait runs out within today.
     DailyRemainAt = Time::Game() + Clamp(msg.Seconds, 0, SecondsADay);
+    _session.Mark(View::MenuRewards);
 }
 
 void Records::OnDailyClaimFb(const ReqDailyLoginRewardClaimFbMsg& msg)

@@ -167,7 +167,7 @@ void Wars::BoardRefresh() const
 
 void Wars::MenuRefresh()
 {
-    _session.RefreshMenu();
+    _session.Mark(View::MenuEvents);
     Changed();
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "base/Signal.h"
+#include "session/present/AttendanceMenuView.h"
 #include "session/present/MarketMenuView.h"
 #include "ui/menu/MenuScreen.h"
 
 #include <cstdint>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -57,31 +57,34 @@ private:
     MyShopMenuModel _model;
 };
 
-/// This month's calendar with the check-in days, the streak and the check-in button.
-class AttendanceScreen : public MenuScreen {
+/// This month's calendar with the check-in days, the streak and the check-in button, drawn from its model.
+class AttendanceScreen : public MenuScreen, public AttendanceMenuView {
 public:
     explicit AttendanceScreen(GameMenu& menu) : _menu(menu) {}
     void Build(RectTransform& content) override;
+    void Present(AttendanceMenuModel model) override;
 
-    /// Day numbers of the check-ins that fall in the local month of `now`, ascending; times that are no date
-    /// are left out.
-    static std::vector<int> DaysInMonth(const std::vector<int64_t>& checkIns, std::time_t now);
+    Signal<> CheckInTapped;
 
 private:
     GameMenu& _menu;
+    AttendanceMenuModel _model;
 };
 
-/// The school's duzo election: its state, the current duzo and one row per candidate with a vote button.
-class VoteScreen : public MenuScreen {
+/// The school's duzo election: its state, the current duzo and one row per candidate with a vote button, drawn
+/// from its model.
+class VoteScreen : public MenuScreen, public VoteMenuView {
 public:
     explicit VoteScreen(GameMenu& menu) : _menu(menu) {}
     void Build(RectTransform& content) override;
+    void Present(VoteMenuModel model) override;
 
-    /// "2026-03-01 - 2026-03-31" in local dates; "" when neither time is set.
-    static std::string Period(int64_t start, int64_t end);
+    /// A vote for the candidate of that number.
+    Signal<uint32_t> VoteTapped;
 
 private:
     GameMenu& _menu;
+    VoteMenuModel _model;
 };
 
 } // namespace qel

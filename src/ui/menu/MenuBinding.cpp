@@ -111,6 +111,14 @@ MenuBinding::MenuBinding(SceneObject& object, SessionContext& session, GameMenu&
     HearBosses(menu);
     HearRankings(menu);
     HearRecords(menu);
+    HearSkills(menu);
+    HearEvents(menu);
+    HearRewards(menu);
+    HearAttendance(menu);
+    HearVote(menu);
+    HearParty(menu);
+    HearFriends(menu);
+    HearClub(menu);
 }
 
 MenuBinding& MenuBinding::Attach(SessionContext& session, GameMenu& menu)

@@ -43,6 +43,14 @@ private:
     void HearBosses(GameMenu& menu);
     void HearRankings(GameMenu& menu);
     void HearRecords(GameMenu& menu);
+    void HearSkills(GameMenu& menu);
+    void HearEvents(GameMenu& menu);
+    void HearRewards(GameMenu& menu);
+    void HearAttendance(GameMenu& menu);
+    void HearVote(GameMenu& menu);
+    void HearParty(GameMenu& menu);
+    void HearFriends(GameMenu& menu);
+    void HearClub(GameMenu& menu);
     /// The pet's learned skills in the HUD's picker, or a line saying it has none.
     void ShowPetSkills();
     /// The picker of the pet's skill slot A or B; its choice goes to the pet topic.

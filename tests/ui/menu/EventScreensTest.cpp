@@ -386,6 +386,20 @@ TEST_F(EventScreensTest, TheRewardsScreenBuildsOnlyTheBattlePassLevelsInView)
     EXPECT_FALSE(Exists("L1"));
 }
 
+TEST_F(EventScreensTest, TheServersStreakAndPassLevelShowOnTheOpenRewardsScreen)
+{
+    TapHudMenu(2);
+    Tap("SubRewards");
+    EXPECT_EQ(Text("DS"), "Streak 0 day(s)");
+    EXPECT_FALSE(Exists("L1"));
+    Feed(Message(nc::GctrlDailyLoginUpdate, [](ByteWriter& w) { w.U32(3); }));
+    Feed(Message(nc::GctrlUpdateBattlePassLevel, [](ByteWriter& w) { w.U32(2).U8(0); }));
+    Frames(2);
+    EXPECT_EQ(Text("DS"), "Streak 3 day(s)");
+    EXPECT_TRUE(Enabled("Day3"));
+    EXPECT_TRUE(Exists("L2"));
+}
+
 // Counts and seconds from the wire, broken or huge, show within the screen's bounds.
 // An event's seconds from the wire, broken, huge or negative, count down within a week.
 TEST_F(EventScreensTest, AnEventsTimeLeftStaysWithinAWeek)

@@ -14,6 +14,7 @@
 #include "session/items/NpcDialogue.h"
 #include "session/items/PrivateShop.h"
 #include "session/items/SellQueue.h"
+#include "session/present/AttendanceMenuPresenter.h"
 #include "session/present/ItemShopMenuPresenter.h"
 #include "testbed/pack/PackKeys.h"
 #include "testbed/pack/tables/PracticeIds.h"
@@ -268,7 +269,7 @@ TEST_F(ShopScreensTest, TheCalendarLeavesOutTimesThatAreNoDate)
     Context().Get<Attendance>().Now = [] { return Now; };
     Context().State.AttendDays = {Now - 2 * 86400, Now, Now - 40 * 86400, INT64_MAX, INT64_MIN, -1};
     Context().State.AttendCombo = 2;
-    EXPECT_EQ(AttendanceScreen::DaysInMonth(Context().State.AttendDays, Now), (std::vector<int>{27, 29}));
+    EXPECT_EQ(AttendanceMenuPresenter::DaysInMonth(Context().State.AttendDays, Now), (std::vector<int>{27, 29}));
     menu->OpenTab(GameMenu::Tab::Attendance);
     Frames(2);
     const auto day = [&](int d) { return InMenu("D" + std::to_string(d)).FindChild("N")->Get<TextLabel>()->Text(); };
@@ -287,6 +288,23 @@ TEST_F(ShopScreensTest, TheCalendarLeavesOutTimesThatAreNoDate)
     Frames(2);
     Tap("CheckIn");
     EXPECT_TRUE(Says("Play 25 more minute(s) today to check in."));
+}
+
+TEST_F(ShopScreensTest, TheServersCheckInsShowOnTheOpenCalendar)
+{
+    constexpr std::time_t Now = 1'798'545'600;
+    Context().Get<Attendance>().Now = [] { return Now; };
+    menu->OpenTab(GameMenu::Tab::Attendance);
+    Frames(2);
+    EXPECT_EQ(InMenu("D29").FindChild("N")->Get<TextLabel>()->Text(), "29");
+    EXPECT_NE(InMenu("CheckIn").Get<Button>(), nullptr);
+    // The list the server sends back: a streak of one and today's check-in.
+    Feed(testbed::wire::Message(NetConstants::ReqAttendListFb,
+                                [&](ByteWriter& w) { w.I32(1).I32(1).I64(Now - 60 * 60).I32(0).I64(Now).Zeros(8); }));
+    Frames(2);
+    EXPECT_EQ(InMenu("D29").FindChild("N")->Get<TextLabel>()->Text(), "29 ✓");
+    EXPECT_NO_THROW(driver.FindText("Checked in today"));
+    EXPECT_EQ(InMenu("CheckIn").Get<Button>(), nullptr);
 }
 
 TEST_F(ShopScreensTest, TheCalendarsFirstDayStandsUnderItsWeekday)

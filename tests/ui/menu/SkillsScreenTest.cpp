@@ -6,6 +6,7 @@
 #include "gamedata/GameData.h"
 #include "model/CombatRatings.h"
 #include "platform/Files.h"
+#include "session/present/SkillsMenuPresenter.h"
 #include "testbed/pack/PcContainer.h"
 #include "testbed/pack/hud/MenuIconSheets.h"
 #include "testbed/pack/tables/SkillWriter.h"
@@ -122,14 +123,31 @@ TEST_F(SkillsScreenTest, ThePlusAsksThenRaisesThroughTheSessionAndTheSkillGoesOn
     Shot("menu-skills-raise.png");
 }
 
+TEST_F(SkillsScreenTest, TheServersSkillPointsAndQuickSlotsShowOnTheOpenScreen)
+{
+    auto& state = Context().State;
+    state.Stats.fill(30);
+    state.SkillPoints = 0;
+    TapHudMenu(0);
+    EXPECT_EQ(InMenu("Skill1").FindChild("Up")->Get<Button>(), nullptr);
+    EXPECT_EQ(InMenu("Q3").FindChild("Icon"), nullptr);
+
+    Feed(testbed::wire::Message(NetConstants::GctrlUpdateSkp, [](ByteWriter& w) { w.U32(2); }));
+    Frames(2);
+    EXPECT_NE(InMenu("Skill1").FindChild("Up")->Get<Button>(), nullptr);
+    Feed(testbed::wire::Message(NetConstants::GctrlReqSkillQFb, [](ByteWriter& w) { w.U16(3).U32(Id(4, 2)); }));
+    Frames(2);
+    EXPECT_NE(InMenu("Q3").FindChild("Icon"), nullptr);
+}
+
 TEST(SkillsScreenRules, TreeBeginningsNeedsAndQuestions)
 {
-    EXPECT_EQ(SkillsScreen::SkillMidBegin(0), 0);
-    EXPECT_EQ(SkillsScreen::SkillMidBegin(6), 0);
-    EXPECT_EQ(SkillsScreen::SkillMidBegin(4), 30);
-    EXPECT_EQ(SkillsScreen::SkillMidBegin(5), 30);
-    EXPECT_EQ(SkillsScreen::SkillMidBegin(15), 56);
-    EXPECT_EQ(SkillsScreen::SkillMidBegin(16), 0);
+    EXPECT_EQ(SkillsMenuPresenter::SkillMidBegin(0), 0);
+    EXPECT_EQ(SkillsMenuPresenter::SkillMidBegin(6), 0);
+    EXPECT_EQ(SkillsMenuPresenter::SkillMidBegin(4), 30);
+    EXPECT_EQ(SkillsMenuPresenter::SkillMidBegin(5), 30);
+    EXPECT_EQ(SkillsMenuPresenter::SkillMidBegin(15), 56);
+    EXPECT_EQ(SkillsMenuPresenter::SkillMidBegin(16), 0);
 
     SkillInfo skill;
     skill.MainId = 4;
@@ -141,37 +159,37 @@ TEST(SkillsScreenRules, TreeBeginningsNeedsAndQuestions)
     state.SkillPoints = 5;
     const LearnedSkill eighth{.Info = &skill, .Level = 7};
     const LearnedSkill ninth{.Info = &skill, .Level = 8};
-    EXPECT_EQ(SkillsScreen::NeedLine(skill, &eighth), "Lv. 8 / 9   Point Needed: 1");
-    EXPECT_EQ(SkillsScreen::NeedLine(skill, &ninth), "Lv. 9 / 9   Max Level");
-    EXPECT_TRUE(SkillsScreen::CanRaiseTreeSkill(&skill, &eighth, state, nullptr));
-    EXPECT_FALSE(SkillsScreen::CanRaiseTreeSkill(&skill, &ninth, state, nullptr));
+    EXPECT_EQ(SkillsMenuPresenter::NeedLine(skill, &eighth), "Lv. 8 / 9   Point Needed: 1");
+    EXPECT_EQ(SkillsMenuPresenter::NeedLine(skill, &ninth), "Lv. 9 / 9   Max Level");
+    EXPECT_TRUE(SkillsMenuPresenter::CanRaiseTreeSkill(&skill, &eighth, state, nullptr));
+    EXPECT_FALSE(SkillsMenuPresenter::CanRaiseTreeSkill(&skill, &ninth, state, nullptr));
     // Past nine levels the last step is the limit all the same.
     skill.MaxLevel = 12;
-    EXPECT_FALSE(SkillsScreen::CanRaiseTreeSkill(&skill, &ninth, state, nullptr));
+    EXPECT_FALSE(SkillsMenuPresenter::CanRaiseTreeSkill(&skill, &ninth, state, nullptr));
     // Unlearned and without a price: never.
-    EXPECT_FALSE(SkillsScreen::CanRaiseTreeSkill(&skill, nullptr, state, nullptr));
+    EXPECT_FALSE(SkillsMenuPresenter::CanRaiseTreeSkill(&skill, nullptr, state, nullptr));
 
-    const auto one = SkillsScreen::RaiseQuestion(skill, &eighth);
+    const auto one = SkillsMenuPresenter::RaiseQuestion(skill, &eighth);
     ASSERT_TRUE(one);
     EXPECT_EQ(one->Title, "Upgrade skill");
     EXPECT_TRUE(one->Body.ends_with("to Lv 9?\nCost: 1 skill point."));
     const LearnedSkill second{.Info = &skill, .Level = 0};
-    EXPECT_TRUE(SkillsScreen::RaiseQuestion(skill, &second)->Body.ends_with("\nCost: 2 skill points."));
-    EXPECT_FALSE(SkillsScreen::RaiseQuestion(skill, nullptr));
+    EXPECT_TRUE(SkillsMenuPresenter::RaiseQuestion(skill, &second)->Body.ends_with("\nCost: 2 skill points."));
+    EXPECT_FALSE(SkillsMenuPresenter::RaiseQuestion(skill, nullptr));
 
     // Needs are met in order: level, points, stats, then the skill it builds on.
     skill.LearnLevels.fill(30);
-    EXPECT_FALSE(SkillsScreen::MeetsLearnStep(skill, 0, state, nullptr));
+    EXPECT_FALSE(SkillsMenuPresenter::MeetsLearnStep(skill, 0, state, nullptr));
     state.Level = 30;
-    EXPECT_TRUE(SkillsScreen::MeetsLearnStep(skill, 0, state, nullptr));
+    EXPECT_TRUE(SkillsMenuPresenter::MeetsLearnStep(skill, 0, state, nullptr));
     CombatRatings ratings;
     ratings.Stats = {5, 1, 1, 1, 1, 1};
     skill.LearnStats[0][0] = 6;
-    EXPECT_FALSE(SkillsScreen::MeetsLearnStep(skill, 0, state, &ratings));
+    EXPECT_FALSE(SkillsMenuPresenter::MeetsLearnStep(skill, 0, state, &ratings));
     ratings.Stats[0] = 6;
-    EXPECT_TRUE(SkillsScreen::MeetsLearnStep(skill, 0, state, &ratings));
+    EXPECT_TRUE(SkillsMenuPresenter::MeetsLearnStep(skill, 0, state, &ratings));
     skill.LearnSkill = 77;
-    EXPECT_FALSE(SkillsScreen::MeetsLearnStep(skill, 0, state, &ratings));
+    EXPECT_FALSE(SkillsMenuPresenter::MeetsLearnStep(skill, 0, state, &ratings));
 }
 
 } // namespace

@@ -246,6 +246,19 @@ TEST_F(SocialScreensTest, ThePartyButtonShowsTheLeaderFirstAndOnlyTheLeaderGetsI
     EXPECT_FALSE(Exists("Delegate"));
 }
 
+TEST_F(SocialScreensTest, ANewLeaderFromTheServerShowsOnTheOpenPartyScreen)
+{
+    Party();
+    TapHudMenu(3);
+    ASSERT_TRUE(Exists("Disband"));
+    Feed(testbed::wire::Message(NetConstants::GctrlPartyMasterRenew, [](ByteWriter& w) { w.U32(3).U32(7100); }));
+    Frames(2);
+    // Bo leads now: his row comes first, without a level, and the leader's actions are gone.
+    EXPECT_EQ(driver.Find("P0").FindChild("Lv")->Get<TextLabel>()->Text(), "");
+    EXPECT_EQ(driver.Find("P1").FindChild("Lv")->Get<TextLabel>()->Text(), "Lv41");
+    EXPECT_FALSE(Exists("Disband"));
+}
+
 // What the server tells of a member who joins: the row names the map by its record's name, and the level comes
 // after it with the member's place.
 TEST_F(SocialScreensTest, AJoinedMembersRowShowsTheirLevelAndTheMapByItsRecordsName)
@@ -345,6 +358,20 @@ TEST_F(SocialScreensTest, AFriendsNameClosesTheMenuAndOpensTheWhisperOnTop)
     EXPECT_FALSE(menu->IsOpen());
     EXPECT_TRUE(hud->Chat().IsShown());
     EXPECT_EQ(driver.Find("To").Get<TextField>()->Text(), "zed");
+}
+
+TEST_F(SocialScreensTest, AFriendComingOnShowsOnTheOpenFriendsList)
+{
+    Context().State.Friends = {{.Name = "Ann", .Devuro = false}};
+    TapHudMenu(3);
+    Tap("SubFriends");
+    EXPECT_EQ(Text("FriendsT"), "Friends (0 online / 1)");
+    EXPECT_EQ(driver.Find("F0").FindChild("Move")->Get<Button>(), nullptr);
+    Feed(testbed::wire::Message(NetConstants::GctrlFriendState,
+                                [](ByteWriter& w) { w.CStr("Ann", 34).Zeros(4).U8(1); }));
+    Frames(2);
+    EXPECT_EQ(Text("FriendsT"), "Friends (1 online / 1)");
+    EXPECT_NE(driver.Find("F0").FindChild("Move")->Get<Button>(), nullptr);
 }
 
 TEST_F(SocialScreensTest, TheClubShowsItsNoticeAsPlainTextAndAMemberMayLeave)
