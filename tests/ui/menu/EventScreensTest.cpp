@@ -398,6 +398,10 @@ TEST_F(EventScreensTest, TheServersStreakAndPassLevelShowOnTheOpenRewardsScreen)
     EXPECT_EQ(Text("DS"), "Streak 3 day(s)");
     EXPECT_TRUE(Enabled("Day3"));
     EXPECT_TRUE(Exists("L2"));
+    // The wait before today counts shows as soon as the server tells it.
+    Feed(Message(nc::GctrlDailyLoginNotifyClient, [](ByteWriter& w) { w.F32(90); }));
+    Frames(2);
+    EXPECT_EQ(Text("DS"), "Streak 3 day(s) · today counts in 2 min");
 }
 
 // Counts and seconds from the wire, broken or huge, show within the screen's bounds.
