@@ -133,11 +133,25 @@ private:
     uint64_t _inputs = 0;
 };
 
+World& TheWorld()
+{
+    static World world;
+    return world;
+}
+
 } // namespace
+
+// The world is built before the first input, so that its build (seconds, more on a busy machine) counts against no
+// input's time limit.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    TheWorld();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static World world;
+    World& world = TheWorld();
     LiveSession& session = world.Session();
     const std::vector<int32_t>& types = world.Types();
     // The first byte's low bits pick the menu's tab and either of its two high bits closes the menu, as a player

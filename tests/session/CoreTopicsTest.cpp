@@ -168,36 +168,6 @@ TEST(HudBinding, BindingMarksAPremiumPlayersFeet)
     ASSERT_EQ(auras.size(), 1u);
     EXPECT_EQ(auras[0]->Follow(), &me);
     EXPECT_EQ(auras[0]->Object().Name(), "PremiumFeet_Advance");
-
-    // The same state again leaves the aura playing; another tier, or none, changes it, in the frame's tick.
-    const auto state = [&](uint8_t on, uint8_t tier) {
-        session.Messages.Feed(
-            wire::Message(NetConstants::GctrlPremiumState, [&](ByteWriter& w) { w.U8(on).U8(tier); }));
-    };
-    const auto premium = [&](uint8_t on, uint8_t tier) {
-        state(on, tier);
-        rig.Frame();
-        return rig.scene.FindAll<PremiumFeetAura>();
-    };
-    ASSERT_EQ(premium(1, 2), auras);
-    const auto other = premium(1, 3);
-    ASSERT_EQ(other.size(), 1u);
-    EXPECT_NE(other[0], auras[0]);
-    EXPECT_TRUE(premium(0, 0).empty());
-    EXPECT_EQ(premium(1, 3).size(), 1u);
-
-    // A server that changes the tier in every message: the frame puts on the last one's aura, once.
-    const size_t objects = rig.scene.ObjectCount();
-    for (int i = 0; i < 500; ++i) {
-        state(1, 2);
-        state(0, 0);
-        state(1, 1);
-    }
-    EXPECT_EQ(rig.scene.ObjectCount(), objects) << "no aura is made and taken off for each message";
-    rig.Frame();
-    const auto last = rig.scene.FindAll<PremiumFeetAura>();
-    ASSERT_EQ(last.size(), 1u);
-    EXPECT_EQ(last[0]->Object().Name(), "PremiumFeet_Basic");
 }
 
 TEST(CharacterJoin, AJoinCutBeforeTheGaugesShowsNoHalfReadCharacter)

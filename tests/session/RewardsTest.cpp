@@ -340,6 +340,32 @@ TEST_F(RewardsTest, RecordsCodexAndTitles)
     EXPECT_TRUE(Shows("<b>Corrin completed Dragon hunt."));
 }
 
+TEST_F(RewardsTest, RecordListsStopAtTheirBoundAndKeepUpdatingTheirOwn)
+{
+    const auto many = [](int32_t type, uint32_t first, uint32_t count) {
+        return Msg(type, [&](ByteWriter& w) {
+            w.U32(count);
+            for (uint32_t id = first; id < first + count; ++id)
+                w.U32(id).I32(1).Zeros(4).U32(1).U32(10);
+        });
+    };
+    const uint32_t past = static_cast<uint32_t>(Records::MaxRecords) + 1;
+    Feed(many(nc::LobbyCharActivityProg, 1, past));
+    Feed(many(nc::LobbyCharActivityDone, 5000, past));
+    EXPECT_EQ(Progress().ActivityProg.size(), Records::MaxRecords);
+    EXPECT_EQ(Progress().ActivityDone.size(), Records::MaxRecords);
+    EXPECT_FALSE(Progress().ActivityProg.contains(past));
+    // A known record still moves on, and one more done takes no place past the bound.
+    Feed(Msg(nc::GctrlActivityUpdate, [](ByteWriter& w) { w.U32(3).I32(1).Zeros(4).U32(7).U32(10); }));
+    EXPECT_EQ(Progress().ActivityProg.at(3).Now, 7u);
+    Feed(Msg(nc::GctrlActivityComplete, [](ByteWriter& w) { w.U32(3).I32(1).Zeros(4).U32(10).U32(10); }));
+    EXPECT_FALSE(Progress().ActivityProg.contains(3));
+    EXPECT_EQ(Progress().ActivityDone.size(), Records::MaxRecords);
+    for (uint32_t id = 1; id <= past; ++id)
+        Feed(Msg(nc::GctrlCodexUpdate, [&](ByteWriter& w) { w.U32(id).I32(2).Zeros(4).U32(0).U32(1).Zeros(60); }));
+    EXPECT_EQ(Progress().CodexProg.size(), Records::MaxRecords);
+}
+
 TEST_F(RewardsTest, CodexRegistrationNeedsTheItemInTheBag)
 {
     Feed(Msg(nc::GctrlCodexUpdate, [](ByteWriter& w) {

@@ -23,8 +23,11 @@ struct RecordingHost : SessionHost {
     }
     void Quit() override { ++Quits; }
     int32_t ServerPick() const override { return 1; }
+    MenuPort* MakeMenu(SessionContext&) override { return Menu; }
 
     std::vector<HandOver> Left;
+    /// What the first bound HUD gets as its menu; none by default.
+    MenuPort* Menu = nullptr;
     int Quits = 0;
     bool Reloads = false;
 };

@@ -60,10 +60,13 @@ MenuPresenters::~MenuPresenters() = default;
 void MenuPresenters::Present(const ViewMarks& changed)
 {
     MenuPort* menu = _session.Menu;
-    if (!menu)
+    // A screen gets its model when it is built (PresentScreen), so only the one on show follows the marks: a server
+    // that changes what a hidden screen lists (a thousand records, say) in every message costs it nothing.
+    if (!menu || !menu->IsOpen())
         return;
+    const MenuTab shown = menu->CurrentTab();
     for (const auto& presenter : _presenters) {
-        if (!presenter->Follows(changed))
+        if (presenter->Tab() != shown || !presenter->Follows(changed))
             continue;
         // One screen that cannot be fed costs only itself.
         try {

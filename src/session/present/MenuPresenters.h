@@ -18,7 +18,8 @@ public:
     explicit MenuPresenters(SessionContext& session);
     ~MenuPresenters();
 
-    /// The screens whose view is marked get their model; nothing without a menu.
+    /// The screen on show gets its model when its view is marked; nothing while the menu is shut. The others get
+    /// theirs when they are built.
     void Present(const ViewMarks& changed);
     /// The screen of `tab` gets its model now; nothing without a menu or a presenter for it.
     void PresentScreen(MenuTab tab);
