@@ -4,6 +4,7 @@
 #include "net/NetConstants.h"
 #include "session/core/MovementSync.h"
 #include "tests/session/CombatRig.h"
+#include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/SecurityCheck.h"
 
@@ -46,6 +47,7 @@ TEST_F(StatusMessagesTest, EveryMessageHasItsEffect)
 {
     CrowActor& moth = AddCrow(42, {0, 0, 0});
     const float now = CombatState::Now();
+    size_t linesBefore = 0;
     struct Row {
         const char* Name;
         std::function<void()> Send;
@@ -119,10 +121,19 @@ TEST_F(StatusMessagesTest, EveryMessageHasItsEffect)
          [&] { return Within(State().ItemCoolById.Left(0x00010003, CombatState::Now()), 3, 4); }},
         {"item still cooling", [&] { Feed(nc::GctrlItemCooltimeError); },
          [&] { return Shows("That item is still cooling down."); }},
-        {"no revive time (field)", [&] { Feed(nc::GctrlDeathTimerFbField); },
-         [&] { return Shows("No revive time left."); }},
-        {"no revive time (agent)", [&] { Feed(nc::GctrlDeathTimerFbAgent); },
-         [&] { return Shows("No revive time left."); }},
+        // Both links say it with the bare header; each says it once more in the chat.
+        {"no revive time (field)",
+         [&] {
+             linesBefore = hud.Chat().HistorySize();
+             Feed(nc::GctrlDeathTimerFbField);
+         },
+         [&] { return hud.Chat().HistorySize() == linesBefore + 1 && Shows("No revive time left."); }},
+        {"no revive time (agent)",
+         [&] {
+             linesBefore = hud.Chat().HistorySize();
+             Feed(nc::GctrlDeathTimerFbAgent);
+         },
+         [&] { return hud.Chat().HistorySize() == linesBefore + 1 && Shows("No revive time left."); }},
         {"delay scaled",
          [&] {
              State().SkillCool.Start(Ember, 10, CombatState::Now());

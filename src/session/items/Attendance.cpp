@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "gamedata/GameData.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/items/AttendanceMessages.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "gamedata/GameData.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/items/MarketSearchMessages.h"
 
 #include <algorithm>

@@ -9,6 +9,7 @@
 #include "session/AskPort.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/items/BagSync.h"
 #include "session/items/Equipping.h"
 #include "session/items/ItemMoves.h"

@@ -7,6 +7,7 @@
 #include "model/CombatRatings.h"
 #include "model/PlayerState.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "ui/tooltip/SkillDetail.h"
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 #include "gamedata/GameData.h"
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/PkSwitch.h"
 #include "session/social/WarMap.h"

@@ -5,6 +5,7 @@
 #include "net/NetConstants.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/social/EventRegistry.h"
 #include "session/social/Extras.h"
 #include "session/social/ExtrasMessages.h"

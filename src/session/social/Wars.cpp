@@ -10,6 +10,7 @@
 #include "net/NetConstants.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/CombatTopics.h"
 #include "session/combat/DeathReviveMessages.h"
 #include "session/social/EventRegistry.h"

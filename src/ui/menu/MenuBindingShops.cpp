@@ -4,6 +4,7 @@
 #include "model/InvItem.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/items/ItemBank.h"
 #include "session/items/MarketSearch.h"
 #include "session/items/PrivateShop.h"
