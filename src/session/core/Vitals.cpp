@@ -50,8 +50,9 @@ void Vitals::OnUpdateMoney(const UpdateMoneyMsg& msg)
             _session.Say("+" + FormatGrouped(*gain) + " gold");
     }
     _session.Mark(View::MenuStats);
-    // The gold carried beside the locker's.
+    // The gold carried beside the locker's and the shop's.
     _session.Mark(View::MenuLocker);
+    _session.Mark(View::MenuShop);
     _session.RefreshMenu();
 }
 

@@ -96,6 +96,7 @@ void NpcShops::BeginShop(CrowActor* actor, ShopMode mode, std::string title)
     sale.ShopNpc = actor;
     sale.CurrentShopMode = static_cast<int>(mode);
     sale.ShopActive = true;
+    _session.Mark(View::MenuShop);
     ShopTitle = std::move(title);
     ShopPageNames.clear();
     ShopItems.clear();
@@ -112,6 +113,7 @@ void NpcShops::OpenShop(CrowActor& npc)
     SellQueue& sale = _session.Get<SellQueue>();
     sale.ShopNpc = npc;
     sale.CurrentShopMode = static_cast<int>(ShopMode::Sale);
+    _session.Mark(View::MenuShop);
     ShopTitle = NpcReply::NameOf(&npc);
     ShopPageNames.clear();
     ShopItems.clear();

@@ -368,7 +368,7 @@ void PrivateShop::OnCloseBrd(const PMarketCloseBrdMsg& msg)
         _session.Get<NpcShops>().ShopItems.clear();
         _session.Say("That shop has closed.");
         _session.Mark(View::MenuInventory);
-        _session.RefreshMenu();
+        _session.Mark(View::MenuShop);
     }
 }
 
@@ -404,7 +404,7 @@ void PrivateShop::OnPMarketItem(const PMarketItemInfoBrdMsg& msg)
                          .SalePos = pos,
                          .Price = msg.Price});
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuShop);
 }
 
 void PrivateShop::OnPMarketUpdate(const PMarketItemUpdateBrdMsg& msg)
@@ -433,7 +433,7 @@ void PrivateShop::OnPMarketUpdate(const PMarketItemUpdateBrdMsg& msg)
     else
         ware->Count = count;
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuShop);
 }
 
 void PrivateShop::OnCurrencyShopFb(const CurrencyShopPurchaseFbMsg& msg)

@@ -16,6 +16,7 @@
 #include "session/present/RankingsMenuPresenter.h"
 #include "session/present/RecordsMenuPresenter.h"
 #include "session/present/SettingsMenuPresenter.h"
+#include "session/present/ShopMenuPresenter.h"
 #include "session/present/StatsMenuPresenter.h"
 #include "session/present/TradeMenuPresenter.h"
 #include "session/present/UpgradeMenuPresenter.h"
@@ -35,6 +36,7 @@ MenuPresenters::MenuPresenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<UpgradeMenuPresenter>(session));
     _presenters.push_back(std::make_unique<MarketMenuPresenter>(session));
     _presenters.push_back(std::make_unique<MyShopMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<ShopMenuPresenter>(session));
     _presenters.push_back(std::make_unique<SettingsMenuPresenter>());
     _presenters.push_back(std::make_unique<GamesMenuPresenter>(session));
     _presenters.push_back(std::make_unique<PetMenuPresenter>(session));
