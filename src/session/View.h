@@ -125,6 +125,8 @@ enum class View : uint8_t {
     MenuMarket,
     /// The My Shop tab: the own private shop's title, whether it is open, and its listings.
     MenuMyShop,
+    /// The Shop tab: the shop open and its wares, the sell list and the gold carried.
+    MenuShop,
     /// The Settings tab: whether its account and session rows reach a session. No topic changes it; it is
     /// presented when the screen is built.
     MenuSettings,

@@ -205,6 +205,7 @@ void MapTravel::MoveToMap(const MapMove& move)
     SellQueue& sale = _session.Get<SellQueue>();
     sale.ShopNpc = nullptr;
     sale.ShopActive = false;
+    _session.Mark(View::MenuShop);
     if (Busy() || mid != _session.Map.Mid || sid != _session.Map.Sid) {
         // Players reported on the old map are not built on the new one.
         _session.Get<OtherPlayers>().ForgetPlayers();

@@ -51,9 +51,10 @@ void Vitals::OnUpdateMoney(const UpdateMoneyMsg& msg)
             _session.Say("+" + FormatGrouped(*gain) + " gold");
     }
     _session.Mark(View::MenuStats);
-    // The gold carried beside the locker's.
+    // The gold carried beside the locker's and the shop's.
     _session.Mark(View::MenuLocker);
     _session.Mark(View::MenuSkills);
+    _session.Mark(View::MenuShop);
 }
 
 void Vitals::OnUpdateSp(const UpdateSpMsg& msg)

@@ -244,6 +244,7 @@ void NpcDialogue::ShowDialogue(CrowActor& npc, const std::shared_ptr<const NpcTa
     SellQueue& sale = _session.Get<SellQueue>();
     sale.ShopNpc = npc;
     sale.ShopActive = false;
+    _session.Mark(View::MenuShop);
     ShowPanel(NpcReply::NameOf(&npc), chosen->Text, std::move(options));
 }
 
@@ -326,6 +327,7 @@ void NpcDialogue::CloseNpcWindowsOutOfReach()
             menu->Close();
         sale.ShopNpc = nullptr;
         sale.ShopActive = false;
+        _session.Mark(View::MenuShop);
     }
     const Lockers& locker = _session.Get<Lockers>();
     if (locker.LockerNpcSet() && !locker.LockerRemote && !locker.LockerInReach() && menu && menu->IsOpen() &&

@@ -7,6 +7,7 @@
 #include "net/NetConstants.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/items/NpcReply.h"
 #include "session/items/NpcShopMessages.h"
 #include "session/items/PrivateShop.h"
@@ -96,6 +97,7 @@ void NpcShops::BeginShop(CrowActor* actor, ShopMode mode, std::string title)
     sale.ShopNpc = actor;
     sale.CurrentShopMode = static_cast<int>(mode);
     sale.ShopActive = true;
+    _session.Mark(View::MenuShop);
     ShopTitle = std::move(title);
     ShopPageNames.clear();
     ShopItems.clear();
@@ -112,6 +114,7 @@ void NpcShops::OpenShop(CrowActor& npc)
     SellQueue& sale = _session.Get<SellQueue>();
     sale.ShopNpc = npc;
     sale.CurrentShopMode = static_cast<int>(ShopMode::Sale);
+    _session.Mark(View::MenuShop);
     ShopTitle = NpcReply::NameOf(&npc);
     ShopPageNames.clear();
     ShopItems.clear();

@@ -363,7 +363,7 @@ void PrivateShop::OnCloseBrd(const PMarketCloseBrdMsg& msg)
         _session.Get<NpcShops>().ShopItems.clear();
         _session.Say("That shop has closed.");
         _session.Mark(View::MenuInventory);
-        _session.RefreshMenu();
+        _session.Mark(View::MenuShop);
     }
 }
 
@@ -399,7 +399,7 @@ void PrivateShop::OnPMarketItem(const PMarketItemInfoBrdMsg& msg)
                          .SalePos = pos,
                          .Price = msg.Price});
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuShop);
 }
 
 void PrivateShop::OnPMarketUpdate(const PMarketItemUpdateBrdMsg& msg)
@@ -428,7 +428,7 @@ void PrivateShop::OnPMarketUpdate(const PMarketItemUpdateBrdMsg& msg)
     else
         ware->Count = count;
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuShop);
 }
 
 void PrivateShop::OnCurrencyShopFb(const CurrencyShopPurchaseFbMsg& msg)

@@ -29,6 +29,12 @@ SellQueue::SellQueue(SessionContext& session) : _session(session)
     session.Messages.On(this, &SellQueue::OnSaleBulkFb);
 }
 
+void SellQueue::EndShopChip()
+{
+    ShopActive = false;
+    _session.Mark(View::MenuShop);
+}
+
 bool SellQueue::CanSell() const
 {
     const CrowActor* npc = ShopNpc.Get();
@@ -62,7 +68,7 @@ void SellQueue::Enqueue(const InvItem& item)
     std::erase_if(_sellQueue, [&](const Entry& e) { return e.X == item.X && e.Y == item.Y; });
     _sellQueue.push_back({item.X, item.Y, item.Id});
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuShop);
 }
 
 bool SellQueue::IsSellHidden(const InvItem& item) const
@@ -90,7 +96,7 @@ void SellQueue::SellQueueToggle(const std::shared_ptr<InvItem>& item)
     if (IsQueuedForSell(*item)) {
         std::erase_if(_sellQueue, [&](const Entry& e) { return e.X == item->X && e.Y == item->Y; });
         _session.Mark(View::MenuInventory);
-        _session.RefreshMenu();
+        _session.Mark(View::MenuShop);
         return;
     }
     if (Refuses(item))
@@ -152,7 +158,7 @@ void SellQueue::SellQueueConfirm()
         // Every queued item has left its cell since: the marks go, and the player hears why nothing sold.
         _session.Say(StaleQueueText);
         _session.Mark(View::MenuInventory);
-        _session.RefreshMenu();
+        _session.Mark(View::MenuShop);
         return;
     }
     SendSaleBulk(_sellQueue, false);
@@ -165,7 +171,7 @@ void SellQueue::SellQueueClear()
     _sellQueue.clear();
     _sellHidden.clear();
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuShop);
 }
 
 void SellQueue::DropStale()
@@ -200,7 +206,7 @@ void SellQueue::SendSaleBulk(const std::vector<Entry>& cells, bool directOnly)
     _session.Send(sale);
     _sellFbDeadline = Time::Game() + ResultSeconds;
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuShop);
     _session.Say(cells.size() == 1 ? std::string("Selling item…") : fmt::format("Selling {} item(s)…", cells.size()));
 }
 
@@ -262,7 +268,7 @@ void SellQueue::SellQueueFinish(std::optional<std::string> error)
     else
         _session.Say(gain > 0 ? "+" + FormatGrouped(gain) + " gold" : std::string("Sale done."));
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
+    _session.Mark(View::MenuShop);
 }
 
 Task<> SellQueue::SplitThenSell(Entry source, int32_t countBefore, int32_t count, bool direct)

@@ -48,7 +48,7 @@ public:
     /// 0 is the sale mode.
     int CurrentShopMode = 0;
     /// The shop window closed.
-    void EndShopChip() { ShopActive = false; }
+    void EndShopChip();
 
     bool CanSell() const;
     /// Why the merchant will not buy the item, or none.

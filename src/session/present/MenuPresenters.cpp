@@ -18,6 +18,7 @@
 #include "session/present/RankingsMenuPresenter.h"
 #include "session/present/RecordsMenuPresenter.h"
 #include "session/present/SettingsMenuPresenter.h"
+#include "session/present/ShopMenuPresenter.h"
 #include "session/present/SkillsMenuPresenter.h"
 #include "session/present/SocialMenuPresenter.h"
 #include "session/present/StatsMenuPresenter.h"
@@ -39,6 +40,7 @@ MenuPresenters::MenuPresenters(SessionContext& session) : _session(session)
     _presenters.push_back(std::make_unique<UpgradeMenuPresenter>(session));
     _presenters.push_back(std::make_unique<MarketMenuPresenter>(session));
     _presenters.push_back(std::make_unique<MyShopMenuPresenter>(session));
+    _presenters.push_back(std::make_unique<ShopMenuPresenter>(session));
     _presenters.push_back(std::make_unique<SettingsMenuPresenter>());
     _presenters.push_back(std::make_unique<GamesMenuPresenter>(session));
     _presenters.push_back(std::make_unique<PetMenuPresenter>(session));

@@ -101,13 +101,12 @@ void ItemShopScreen::Build(RectTransform& content)
             16, 150, 480, 20);
     UiKit::Place(UiKit::Image(content, "Divider", UiKit::Rounded(0), UiKit::GoldLineFaint).Layout(), TL, 508, 0, 1,
                  318);
-    if (selected)
-        ItemCard(content, *selected);
+    if (const std::optional<ItemShopMenuModel::Pick>& pick = _model.Picked)
+        ItemCard(content, offers[pick->Index], *pick);
 }
 
-void ItemShopScreen::ItemCard(RectTransform& content, const ShopOffer& offer)
+void ItemShopScreen::ItemCard(RectTransform& content, const ShopOffer& offer, const ItemShopMenuModel::Pick& pick)
 {
-    const ItemShopMenuModel::Pick& pick = *_model.Picked;
     const ItemInfo* info = offer.Info();
     RectTransform& box = UiKit::Panel(content, "IconBox", 8, UiKit::Hex("1B2633"), Color{0.35f, 0.66f, 0.94f, 0.55f});
     UiKit::Place(box, TL, 524, 16, 56, 56);

@@ -33,7 +33,7 @@ public:
     Signal<ShopOffer> BuyTapped;
 
 private:
-    void ItemCard(RectTransform& content, const ShopOffer& offer);
+    void ItemCard(RectTransform& content, const ShopOffer& offer, const ItemShopMenuModel::Pick& pick);
 
     GameMenu& _menu;
     ItemShopMenuModel _model;

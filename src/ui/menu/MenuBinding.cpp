@@ -105,6 +105,7 @@ MenuBinding::MenuBinding(SceneObject& object, SessionContext& session, GameMenu&
     HearUpgrade(menu);
     HearMarket(menu);
     HearMyShop(menu);
+    HearShop(menu);
     HearSettings(menu);
     HearGames(menu);
     HearPet(menu);

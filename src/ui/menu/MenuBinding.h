@@ -37,6 +37,7 @@ private:
     void HearUpgrade(GameMenu& menu);
     void HearMarket(GameMenu& menu);
     void HearMyShop(GameMenu& menu);
+    void HearShop(GameMenu& menu);
     void HearSettings(GameMenu& menu);
     void HearGames(GameMenu& menu);
     void HearPet(GameMenu& menu);

@@ -1,3 +1,5 @@
+#include "base/NumberFormat.h"
+#include "base/RichText.h"
 #include "base/Text.h"
 #include "gamedata/GameRules.h"
 #include "gamedata/ItemInfo.h"
@@ -6,18 +8,23 @@
 #include "session/SessionContext.h"
 #include "session/View.h"
 #include "session/items/ItemBank.h"
+#include "session/items/Lockers.h"
 #include "session/items/MarketSearch.h"
+#include "session/items/NpcShops.h"
 #include "session/items/PrivateShop.h"
 #include "session/items/Refining.h"
+#include "session/items/SellQueue.h"
 #include "session/items/WalkPoint.h"
 #include "session/present/UpgradeMenuPresenter.h"
 #include "session/present/WhileAlive.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/ItemPicker.h"
+#include "ui/kit/ItemDropZone.h"
 #include "ui/menu/GameMenu.h"
 #include "ui/menu/ItemBankScreens.h"
 #include "ui/menu/MarketScreens.h"
 #include "ui/menu/MenuBinding.h"
+#include "ui/menu/ShopScreen.h"
 #include "ui/menu/UpgradeScreen.h"
 #include "ui/tooltip/ItemText.h"
 #include "ui/tooltip/ItemTooltip.h"
@@ -132,6 +139,75 @@ PickCard UpgradeCard(UpgradeSlot slot, const std::shared_ptr<InvItem>& item, con
         text.resize(cut);
     card.Stat = text == "No description." ? std::string() : text;
     return card;
+}
+
+/// The shop's ware that `key` names, while the shop still offers it.
+const NpcShops::ShopEntry* WareOf(SessionContext& session, const ShopMenuModel::WareKey& key)
+{
+    // The wares may have changed since the screen was drawn: only a ware still offered is bought.
+    const auto& wares = session.Get<NpcShops>().ShopItems;
+    const auto it = std::ranges::find_if(wares, [&](const NpcShops::ShopEntry& w) {
+        return w.Page == key.Page && w.X == key.X && w.Y == key.Y && w.ItemId == key.ItemId;
+    });
+    return it != wares.end() ? &*it : nullptr;
+}
+
+void BuyWare(SessionContext& session, const ShopMenuModel::WareKey& key, int32_t count)
+{
+    if (const NpcShops::ShopEntry* ware = WareOf(session, key))
+        session.Get<NpcShops>().BuyItem(ware, count);
+}
+
+/// Asks, then sells that many of the bag item to the merchant at once.
+void SellNow(SessionContext& session, const std::shared_ptr<InvItem>& item, int32_t count)
+{
+    if (!session.Hud)
+        return;
+    const ItemInfo* info = item->Info();
+    const int64_t price = info ? info->SellPriceFor(count) : 0;
+    const std::string body =
+        item->Count > 1 ? fmt::format("Sell {}× {} for {} gold?", count, item->DisplayName(), FormatGrouped(price))
+                        : fmt::format("Sell {} for {} gold?", item->DisplayName(), FormatGrouped(price));
+    session.Ask().ShowConfirm("Sell", RichText::Escape(body), WhileAlive(session, [&session, item, count](bool yes) {
+                                  if (yes)
+                                      session.Get<SellQueue>().SellDirect(item, count);
+                              }));
+}
+
+/// A bag item dropped on the store ("store": sold now) or on the sell list ("selllist": queued).
+void DropForSale(SessionContext& session, const std::shared_ptr<InvItem>& item, const std::string& zone)
+{
+    SellQueue& sale = session.Get<SellQueue>();
+    if (sale.SellBusy())
+        return;
+    const bool store = zone == "store";
+    if (!store && zone != "selllist")
+        return;
+    if (!store && sale.IsQueuedForSell(*item))
+        return;
+    if (std::optional<std::string> why = sale.SellRefusal(item.get())) {
+        session.Say(*why);
+        return;
+    }
+    GameHud* hud = session.Hud.Get();
+    if (store) {
+        if (item->Count > 1 && hud)
+            hud->ShowItemInfo(item,
+                              {.ActionLabel = "Sell now",
+                               .OnCount = WhileAlive(session, [&session, item](int n) { SellNow(session, item, n); })},
+                              &session.State);
+        else if (item->Count <= 1)
+            SellNow(session, item, 1);
+        return;
+    }
+    if (item->Count < 2)
+        sale.SellQueueAdd(item, 1);
+    else if (hud)
+        hud->ShowItemInfo(item,
+                          {.ActionLabel = "Add to sell list",
+                           .OnCount = WhileAlive(
+                               session, [&session, item](int n) { session.Get<SellQueue>().SellQueueAdd(item, n); })},
+                          &session.State);
 }
 
 } // namespace
@@ -260,6 +336,59 @@ void MenuBinding::HearMyShop(GameMenu& menu)
     });
     shop->OpenTapped.Connect(*this, [this] { _session.Get<PrivateShop>().OpenMyShop(); });
     shop->CloseTapped.Connect(*this, [this] { _session.Get<PrivateShop>().CloseMyShop(); });
+}
+
+void MenuBinding::HearShop(GameMenu& menu)
+{
+    auto* shop = dynamic_cast<ShopScreen*>(menu.ScreenOf(GameMenu::Tab::Shop));
+    if (!shop)
+        return;
+    using Item = ShopScreen::Item;
+    shop->BuyTapped.Connect(*this,
+                            [this](const ShopScreen::Key& key, int32_t count) { BuyWare(_session, key, count); });
+    shop->BuyManyTapped.Connect(*this, [this](const ShopScreen::Key& key) {
+        if (const NpcShops::ShopEntry* ware = WareOf(_session, key))
+            _session.Get<PrivateShop>().BuyFromPlayerAsk(ware);
+    });
+    shop->WareTapped.Connect(*this, [this](const ShopMenuModel::Ware& ware) {
+        GameHud* hud = _session.Hud.Get();
+        if (!hud)
+            return;
+        auto shown = std::make_shared<InvItem>();
+        shown->Id = ware.Key.ItemId;
+        shown->Count = ware.Pile ? 99 : std::max(1, ware.Count);
+        ItemInfoWindow::Actions actions{.ActionLabel = "Buy"};
+        const auto buy = WhileAlive(_session, [this, key = ware.Key](int32_t count) { BuyWare(_session, key, count); });
+        if (ware.Pile)
+            actions.OnCount = [buy](int n) { buy(n); };
+        else
+            actions.OnAction = [buy] { buy(1); };
+        hud->ShowItemInfo(shown, std::move(actions), &_session.State);
+    });
+    shop->BagDropped.Connect(*this,
+                             [this](const Item& item, const std::string& zone) { DropForSale(_session, item, zone); });
+    shop->BagItemTapped.Connect(*this, [this](const Item& item) {
+        GameHud* hud = _session.Hud.Get();
+        if (!hud)
+            return;
+        const auto toggle = WhileAlive(_session, [this, item] { _session.Get<SellQueue>().SellQueueToggle(item); });
+        const auto add =
+            WhileAlive(_session, [this, item](int32_t n) { _session.Get<SellQueue>().SellQueueAdd(item, n); });
+        if (_session.Get<SellQueue>().IsQueuedForSell(*item))
+            hud->ShowItemInfo(item, {.ActionLabel = "Remove from sell list", .OnAction = [toggle] { toggle(); }},
+                              &_session.State);
+        else
+            hud->ShowItemInfo(
+                item,
+                {.ActionLabel = "Add to sell list", .OnAction = [add] { add(1); }, .OnCount = [add](int n) { add(n); }},
+                &_session.State);
+    });
+    shop->MovedInBag.Connect(*this, [this](const Item& item, int column, int row) {
+        _session.Get<Lockers>().MoveBagItem(item, column, row);
+    });
+    shop->SaleTapped.Connect(*this, [this](const Item& item) { _session.Get<SellQueue>().SellQueueToggle(item); });
+    shop->SellAllTapped.Connect(*this, [this] { _session.Get<SellQueue>().SellQueueConfirm(); });
+    shop->ClearTapped.Connect(*this, [this] { _session.Get<SellQueue>().SellQueueClear(); });
 }
 
 } // namespace qel

@@ -1,51 +1,59 @@
 #pragma once
 
-#include "session/items/NpcShops.h"
+#include "base/Signal.h"
+#include "session/present/ShopMenuView.h"
 #include "ui/menu/MenuScreen.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace qel {
 
-class CrowActor;
 class GameMenu;
-class SessionContext;
+struct InvItem;
 
 /// The shop the session has open: an NPC merchant's desk (buy from the store, sell from the bag one by one or
 /// as a batch), or the generic view of wares with a detail pane and the buy buttons of the shop's kind.
-class ShopScreen : public MenuScreen {
+class ShopScreen : public MenuScreen, public ShopMenuView {
 public:
-    using Ware = NpcShops::ShopEntry;
-    using Mode = NpcShops::ShopMode;
+    using Key = ShopMenuModel::WareKey;
+    using Item = std::shared_ptr<InvItem>;
 
     explicit ShopScreen(GameMenu& menu) : _menu(menu) {}
     void Build(RectTransform& content) override;
     bool ChipVisible() const override;
+    void Present(ShopMenuModel model) override;
+    int32_t Page() const override { return _shopPage; }
+    std::optional<Key> PickedWare() const override { return _selectedShop; }
 
-    /// The price line of a ware in the generic view; empty for a kind that shows none.
-    static std::string PriceLine(Mode mode, const Ware& ware);
-    /// The label of the generic view's first button.
-    static std::string BuyLabel(Mode mode, const Ware& ware);
-    /// A price tag of the store's grid: "999", "1k", "1.5k".
-    static std::string PriceTag(int64_t price);
+    /// Buy that many of the ware.
+    Signal<Key, int32_t> BuyTapped;
+    /// Ask how many of a private shop's ware to buy.
+    Signal<Key> BuyManyTapped;
+    /// A store cell was tapped: show the ware with its buy action.
+    Signal<ShopMenuModel::Ware> WareTapped;
+    /// A bag item was dropped on the store ("store") or the sell list ("selllist").
+    Signal<Item, std::string> BagDropped;
+    Signal<Item> BagItemTapped;
+    Signal<Item, int, int> MovedInBag;
+    /// A sell list row was tapped: take it off the list.
+    Signal<Item> SaleTapped;
+    Signal<> SellAllTapped;
+    Signal<> ClearTapped;
 
 private:
-    void BuildGeneric(RectTransform& content, SessionContext& live, const CrowActor& npc);
-    void BuildMerchantDesk(RectTransform& content, SessionContext& live, const CrowActor& npc);
-    void BuildStore(RectTransform& content, SessionContext& live, const std::vector<int32_t>& pages);
-    void BuildSellSide(RectTransform& content, SessionContext& live);
-    void BuildDetail(RectTransform& content, SessionContext& live, Mode mode, const Ware& ware);
-    /// Corrects the shown page to one of `pages`; false when there are none.
-    bool FixPage(const std::vector<int32_t>& pages);
+    void BuildGeneric(RectTransform& content);
+    void BuildMerchantDesk(RectTransform& content);
+    void BuildStore(RectTransform& content);
+    void BuildSellSide(RectTransform& content);
+    void BuildDetail(RectTransform& content, const ShopMenuModel::Ware& ware, const ShopMenuModel::Pick& pick);
 
     GameMenu& _menu;
+    ShopMenuModel _model;
     int32_t _shopPage = 0;
-    std::optional<Ware> _selectedShop;
-    /// The shown page's wares in grid order, as the last build drew them.
-    std::vector<Ware> _shown;
+    std::optional<Key> _selectedShop;
 };
 
 } // namespace qel

@@ -131,7 +131,7 @@ void UpgradeScreen::Build(RectTransform& content)
 void UpgradeScreen::BuildSlot(RectTransform& content, UpgradeSlot which, std::string key,
                               const UpgradeMenuModel::Slot& model, float x)
 {
-    RectTransform& slot = UiKit::Panel(content, key, 8, UiKit::SlotFill, UiKit::GoldLine);
+    RectTransform& slot = UiKit::Panel(content, std::move(key), 8, UiKit::SlotFill, UiKit::GoldLine);
     UiKit::Place(slot, TL, x, SlotY, 150, 120);
     UiKit::Place(UiKit::Label(slot, "Cap", model.Caption, 8, UiKit::TextDim, TextAnchor::MiddleCenter).Layout(), TL, 4,
                  4, 142, 16);

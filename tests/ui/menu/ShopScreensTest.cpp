@@ -16,6 +16,7 @@
 #include "session/items/SellQueue.h"
 #include "session/present/AttendanceMenuPresenter.h"
 #include "session/present/ItemShopMenuPresenter.h"
+#include "session/present/ShopMenuPresenter.h"
 #include "testbed/pack/PackKeys.h"
 #include "testbed/pack/tables/PracticeIds.h"
 #include "testbed/pack/tables/PracticeTables.h"
@@ -117,23 +118,33 @@ TEST_F(ShopScreensTest, TheMerchantDeskBuysByDragAndSellsPartOfAStack)
     EXPECT_FALSE(Context().Get<SellQueue>().ShopActive);
 }
 
+TEST_F(ShopScreensTest, TheGoldTheServerTellsShowsOnTheOpenMerchantDesk)
+{
+    Context().Get<NpcDialogue>().OpenTalk(Merchant());
+    Frames(2);
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Shop);
+    Feed(testbed::wire::Message(NetConstants::GctrlUpdateMoney, [](ByteWriter& w) { w.I64(12'345); }));
+    Frames();
+    EXPECT_EQ(Text("Gold"), "Gold  <color=#E8C26A>12,345</color>");
+}
+
 TEST_F(ShopScreensTest, PriceTagsAndTheGenericViewsLines)
 {
-    using Mode = ShopScreen::Mode;
+    using Mode = ShopMenuPresenter::Mode;
     const std::pair<int64_t, std::string> tags[] = {{999, "999"}, {1000, "1k"}, {1500, "1.5k"}, {12345, "12.3k"}};
     for (const auto& [price, tag] : tags)
-        EXPECT_EQ(ShopScreen::PriceTag(price), tag);
-    EXPECT_EQ(ShopScreen::PriceLine(Mode::Currency, {}), "Free");
-    EXPECT_EQ(ShopScreen::PriceLine(Mode::Currency, {.WarChips = 3, .Price = 1200}), "1,200 gold + 3 war chips");
-    EXPECT_EQ(ShopScreen::PriceLine(Mode::Contribution, {.ContriPrice = 50}), "50 contribution");
-    EXPECT_EQ(ShopScreen::PriceLine(Mode::PlayerShop, {.Count = 4, .Price = 10}), "10 gold each · 4 for sale");
-    EXPECT_EQ(ShopScreen::BuyLabel(Mode::Exchange, {.ResultNum = 3}), "Exchange (x3)");
-    EXPECT_EQ(ShopScreen::BuyLabel(Mode::Mix, {.ResultNum = 1}), "Combine");
+        EXPECT_EQ(ShopMenuPresenter::PriceTag(price), tag);
+    EXPECT_EQ(ShopMenuPresenter::PriceLine(Mode::Currency, {}), "Free");
+    EXPECT_EQ(ShopMenuPresenter::PriceLine(Mode::Currency, {.WarChips = 3, .Price = 1200}), "1,200 gold + 3 war chips");
+    EXPECT_EQ(ShopMenuPresenter::PriceLine(Mode::Contribution, {.ContriPrice = 50}), "50 contribution");
+    EXPECT_EQ(ShopMenuPresenter::PriceLine(Mode::PlayerShop, {.Count = 4, .Price = 10}), "10 gold each · 4 for sale");
+    EXPECT_EQ(ShopMenuPresenter::BuyLabel(Mode::Exchange, {.ResultNum = 3}), "Exchange (x3)");
+    EXPECT_EQ(ShopMenuPresenter::BuyLabel(Mode::Mix, {.ResultNum = 1}), "Combine");
 }
 
 TEST_F(ShopScreensTest, TheGenericViewShowsEachKindsLinesAndTheMarketPages)
 {
-    using Mode = ShopScreen::Mode;
+    using Mode = ShopMenuPresenter::Mode;
     CrowActor& oda = Merchant();
     Context().Get<NpcShops>().BeginShop(&oda, Mode::Exchange, "Swap <b>");
     // Listed out of order; an entry of id 0 draws no line and leaves no gap.
