@@ -2,9 +2,11 @@
 #include "data/AssetPaths.h"
 #include "data/map/WldLoader.h"
 #include "engine/widgets/ImageWidget.h"
+#include "gamedata/GameData.h"
 #include "gamedata/SkillInfo.h"
 #include "net/NetConstants.h"
 #include "session/items/GroundLootTable.h"
+#include "session/items/SkillShop.h"
 #include "session/items/Trade.h"
 #include "session/social/EventRegistry.h"
 #include "testbed/pack/maps/PracticeMaps.h"
@@ -261,6 +263,45 @@ TEST_F(StorySkills, AQuickSlotTakesALearnedSkillAndASecondTapEmptiesIt)
     ASSERT_TRUE(Until([&] { return state.SkillQuick[7] == Ember; }));
     EXPECT_EQ(story->HeroOf(101)->SkillQuick.value().at(7), Ember) << "the next join tells the tray as she set it";
     EXPECT_EQ(story->HeroOf(101)->SkillQuick.value().at(3), 0xFFFFFFFF);
+}
+
+/// A trainer sells Ward for 300 gold to anyone of level 5 or more; Ayla has 700.
+class StorySkillShop : public StoryJourney {
+protected:
+    static constexpr uint32_t Ward = ids::Item(1, 2);
+    StorySkillShop()
+        : StoryJourney(Ayla(), [this] {
+              InstallSkills({{.Main = 1, .Sub = 2, .Name = "Ward", .MaxLevel = 3, .LearnLevel = 5}});
+              fights.SkillLadders[Ward] = {.Levels = 3, .FirstLevel = 5, .LevelStep = 2, .Points = 1};
+              fights.AnswerSkillPurchases(world.field, {{Ward, 300}}, [this](testbed::Peer& peer, int64_t gold) {
+                  return items.Charge(peer, gold);
+              });
+          })
+    {
+    }
+    void Buy()
+    {
+        Context().Get<SkillShop>().BuySkill(GameData::FindSkill(1, 2), 300);
+        driver.Frames(1);
+        driver.Tap(driver.Find("Yes"));
+    }
+};
+
+TEST_F(StorySkillShop, ABoughtSkillIsLearnedForItsGoldOnceAndTheStoryKeepsIt)
+{
+    ASSERT_EQ(Context().State.FindSkill(Ward), nullptr);
+    Buy();
+    ASSERT_TRUE(Until([&] { return Context().State.FindSkill(Ward) != nullptr; }));
+    EXPECT_TRUE(Until([&] { return Shows("Skill learned."); }));
+    EXPECT_TRUE(Until([&] { return Context().State.Money == 400; }));
+    EXPECT_EQ(story->HeroOf(101)->Holdings.Money, 400);
+    EXPECT_EQ(story->HeroOf(101)->SkillLevels.at(Ward), 0);
+
+    // A second purchase is refused and costs nothing.
+    Buy();
+    EXPECT_TRUE(Until([&] { return Shows("You already know that skill."); }));
+    EXPECT_EQ(world.field.Count(NetConstants::GctrlReqPurchaseSkill), 2);
+    EXPECT_EQ(story->HeroOf(101)->Holdings.Money, 400);
 }
 
 /// Ayla carries a bus ticket, and Tamsin stands by with a pair of boots to trade.
