@@ -121,6 +121,48 @@ TEST_F(SocialJourney, AnOverlongSecretIsRefusedAndNothingLeaves)
     EXPECT_FALSE(log.Has("9876"));
 }
 
+TEST_F(SocialJourney, TheAgentJudgesEachAccountRequestAndKeepsWhatItChanged)
+{
+    uint32_t credited = 0;
+    world.agent.TopUpCodes = {{"HARBOR-100", 100}};
+    world.agent.Credit = [&](uint32_t points) { credited += points; };
+    ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady(); }));
+    Account& account = Context().Get<Account>();
+    struct Case {
+        std::function<void()> Ask;
+        std::string_view Says;
+    };
+    const Case cases[] = {
+        {[&] { account.ChangePassword("wrong-stone", "sea-glass-9"); }, "Account: Could not change the password."},
+        {[&] { account.ChangePassword("river-stone-7", "sea"); }, "Account: Password too short."},
+        {[&] { account.ChangePassword("river-stone-7", "sea-glass-and-more-21"); }, "Account: Password too long."},
+        {[&] { account.ChangePassword("river-stone-7", "sea-glass-9"); }, "Password changed."},
+        {[&] { account.ChangeAccountPin("4411", "98a6"); }, "Account: PIN must be digits."},
+        {[&] { account.ChangeAccountPin("4411", "987"); }, "Account: PIN too short."},
+        {[&] { account.ChangeAccountPin("1111", "9876"); }, "Account: Could not change the PIN."},
+        {[&] { account.ChangeAccountPin("4411", "9876"); }, "PIN changed."},
+        {[&] { account.ForgotPassword("ayla", "ayla@example.org"); }, "Account: No email on file."},
+        {[&] { account.ChangeEmail("river-stone-7", "ayla@example.org"); }, "Account: Could not change the email."},
+        {[&] { account.ChangeEmail("sea-glass-9", "ayla@example"); }, "Account: Invalid email."},
+        {[&] { account.ChangeEmail("sea-glass-9", "ayla@example.org"); }, "Email changed."},
+        {[&] { account.ForgotPassword("ayla", "other@example.org"); }, "Account: Could not reset that password."},
+        {[&] { account.ForgotPassword("ayla", "ayla@example.org"); }, "Password reset mail sent."},
+        {[&] { account.TopUp("HARBOR-999"); }, "Account: Top-up failed."},
+        {[&] { account.TopUp("HARBOR-100"); }, "Top-up accepted."},
+        {[&] { account.TopUp("HARBOR-100"); }, "Account: Code already used."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Says);
+        c.Ask();
+        EXPECT_TRUE(FramesUntil([&] { return Shows(c.Says); }));
+    }
+    const testbed::AgentServer::Account kept = world.agent.Accounts().front();
+    EXPECT_TRUE(testbed::AgentServer::Matches(kept.Password, kept.Digested, "sea-glass-9"));
+    EXPECT_TRUE(testbed::AgentServer::Matches(kept.Pin, kept.Digested, "9876"));
+    EXPECT_EQ(kept.Email, "ayla@example.org");
+    EXPECT_EQ(credited, 100u) << "once";
+}
+
 TEST_F(SocialJourney, EachAccountRequestLaysItsTextsOutInZeroFilledFields)
 {
     ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady(); }));

@@ -11,6 +11,7 @@
 #include "session/social/ChatFloodGuard.h"
 #include "session/social/ChatLink.h"
 #include "testbed/server/game/Crowd.h"
+#include "testbed/server/game/Items.h"
 #include "testbed/server/game/Social.h"
 #include "testbed/server/game/Wire.h"
 #include "testbed/support/LogCapture.h"
@@ -330,6 +331,25 @@ TEST_F(SocialJourney, EachChannelLeavesOnItsLinkAndComesBackLabelledWithItsBubbl
 
     if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
         driver.Screenshot(std::filesystem::path(folder) / "chat-channels.png");
+}
+
+TEST_F(SocialJourney, ARegionLineCostsItsFeeOnceAndTheNextIsRefusedWithoutIt)
+{
+    testbed::ItemDesk items{world.field};
+    items.Money(6000);
+    items.AnswerRegionalChat();
+    ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady(); }));
+    ASSERT_EQ(Context().State.Money, 6000);
+    Context().Get<Chat>().SendChat(8, "", "anyone for the harbor?");
+    ASSERT_TRUE(FramesUntil([&] { return Shows("[Region] Corrin: anyone for the harbor?"); }));
+    EXPECT_TRUE(FramesUntil([&] { return Context().State.Money == 1000; }));
+    EXPECT_EQ(items.Take().Money, 1000);
+
+    Context().Get<Chat>().SendChat(8, "", "once more");
+    EXPECT_TRUE(FramesUntil([&] { return Shows("Unable to chat, not enough gold."); }));
+    Frames(2);
+    EXPECT_EQ(world.field.Count(NetConstants::GctrlRegionalChatPay), 1);
+    EXPECT_EQ(items.Take().Money, 1000);
 }
 
 TEST_F(SocialJourney, FloodingHaltsThePublicChannelsOnly)

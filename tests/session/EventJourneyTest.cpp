@@ -362,7 +362,7 @@ TEST_F(PaidLotsJourney, ASpinTakesItsPointsOrGoldAndWhatItLandsOnIsInTheBag)
 /// The battle pass's claims with the bag behind them.
 class PassJourney : public EventJourney {
 protected:
-    PassJourney() : claimed(testbed::Events::AnswerBattlePass(world.agent, items)) {}
+    PassJourney() : claimed(testbed::Events::AnswerBattlePass(world.agent, items).Claimed) {}
     testbed::ItemDesk items{world.field};
     std::function<std::set<uint32_t>()> claimed;
 };

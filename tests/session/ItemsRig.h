@@ -18,9 +18,35 @@ namespace qel::testing_session {
 
 /// The cards of the rig's item table: main id (sub id 1) and item kind.
 inline constexpr std::pair<uint16_t, uint32_t> CardKinds[] = {
-    {10, 51}, {11, 31}, {12, 78}, {13, 17}, {14, 72}, {15, 76}, {16, 11}, {17, 19},
-    {19, 13}, {20, 50}, {21, 81}, {22, 33}, {23, 4},  {24, 49}, {25, 18}, {26, 86},
-    {27, 44}, {31, 54}, {33, 97}, {34, 40}, {35, 42}, {36, 56}, {42, 52}, {43, 59},
+    {10, 51},
+    {11, 31},
+    {12, 78},
+    {13, 17},
+    {14, 72},
+    {15, 76},
+    {16, 11},
+    {17, 19},
+    {19, 13},
+    {20, 50},
+    {21, 81},
+    {22, 33},
+    {23, 4},
+    {24, 49},
+    {25, 18},
+    {26, 86},
+    {27, 44},
+    {31, 54},
+    {33, 97},
+    {34, 40},
+    {35, 42},
+    {36, 56},
+    {42, 52},
+    {43, 59},
+    // The lock cards: create, reset, change and recover a PIN.
+    {47, 79},
+    {48, 80},
+    {49, 88},
+    {50, 89},
 };
 
 /// A live session in a window over the world pack, joined to a stand-in field server that keeps a real bag,

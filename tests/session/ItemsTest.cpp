@@ -29,6 +29,7 @@
 #include "session/social/Quests.h"
 #include "testbed/pack/PcContainer.h"
 #include "testbed/pack/tables/SkillWriter.h"
+#include "testbed/server/game/PinLockDesk.h"
 #include "testbed/server/game/Wire.h"
 #include "testbed/support/Await.h"
 #include "testbed/support/LogCapture.h"
@@ -1465,6 +1466,109 @@ TEST_F(PinTest, UnlockingAsksForAMaskedPinAndSendsItsFirstFourCharacters)
     EXPECT_FALSE(Pins().IsClosed(PinLock::BagLock));
     Context().Get<ItemUse>().UseItem(At(1, 0));
     ASSERT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlReqInvenDrug) == 1; }));
+}
+
+/// The field server keeps Ayla's locks; she holds the reset, change and recovery cards.
+class PinDeskTest : public PinTest {
+protected:
+    static constexpr uint32_t ResetCard = 0x00010030, ChangeCard = 0x00010031, RecoverCard = 0x00010032;
+    /// Picks a lock on a lock card's list: equipment, bag or locker.
+    void Choose(int32_t kind)
+    {
+        driver.Frames(1);
+        driver.Tap(*driver.Find("Actions").FindDescendant(fmt::format("A{}", kind)));
+        driver.Frames(1);
+    }
+
+    uint32_t seated = 101;
+    bool cards = true;
+    testbed::PinLockDesk pins{field, [this] { return std::optional(seated); }, [this](auto) { return cards; }};
+};
+
+TEST_F(PinDeskTest, ALockMadeClosesAtTheJoinOpensWithItsPinAndItsCardsChangeShowAndRemoveIt)
+{
+    Own({1, 0}, {Potion, 5});
+    Own({2, 0}, {ChangeCard, 1});
+    Own({3, 0}, {RecoverCard, 1});
+    Own({4, 0}, {ResetCard, 1});
+    // Made as the creation card or an unlock of a lock without a PIN makes it: typed twice.
+    Pins().CreatePin(PinLock::BagLock);
+    Type("4411");
+    Type("4412");
+    EXPECT_TRUE(FramesUntil([&] { return Says("The two PINs don't match."); }));
+    Pins().CreatePin(PinLock::BagLock);
+    Type("44a1");
+    Type("44a1");
+    EXPECT_TRUE(FramesUntil([&] { return Says("The PIN must be 4 digits."); }));
+    Pins().CreatePin(PinLock::BagLock);
+    Type("4411");
+    Type("4411");
+    ASSERT_TRUE(FramesUntil([&] { return Pins().IsClosed(PinLock::BagLock); }));
+    EXPECT_TRUE(Says("PIN set; your bag is locked."));
+    EXPECT_FALSE(Pins().IsClosed(PinLock::Equipment));
+
+    // At the next join the lock is closed again; the potion asks for the PIN, which opens it at the second try.
+    Feed(wire::Message(NetConstants::LobbyCharInfoPersonalLock, [](ByteWriter& w) { w.At(24).U8(0); }));
+    ASSERT_FALSE(Pins().IsClosed(PinLock::BagLock));
+    field.SendToAll(pins.Rejoined());
+    ASSERT_TRUE(FramesUntil([&] { return Pins().IsClosed(PinLock::BagLock); }));
+    Context().Get<ItemUse>().UseItem(At(1, 0));
+    Answer(true);
+    EXPECT_TRUE(FramesUntil([&] { return Says("Enter your bag PIN"); }));
+    Type("1234");
+    EXPECT_TRUE(FramesUntil([&] { return Says("Wrong PIN."); }));
+    EXPECT_TRUE(Pins().IsClosed(PinLock::BagLock));
+    Context().Get<ItemUse>().UseItem(At(1, 0));
+    Answer(true);
+    ASSERT_TRUE(FramesUntil([&] { return field.Count(NetConstants::GctrlPersonalLockRequest) == 2; }));
+    ASSERT_TRUE(FramesUntil([&] { return Says("Enter your bag PIN"); }));
+    Type("4411");
+    ASSERT_TRUE(FramesUntil([&] { return !Pins().IsClosed(PinLock::BagLock); }));
+    EXPECT_TRUE(Says("Your bag is unlocked."));
+    Context().Get<ItemUse>().UseItem(At(1, 0));
+    EXPECT_TRUE(testbed::Eventually([&] { return field.Count(NetConstants::GctrlReqInvenDrug) == 1; }));
+
+    // The change card: the old PIN must be right and the new one typed alike twice.
+    struct Change {
+        std::string_view Current, Next, Again, Says;
+    };
+    for (const Change& c : {Change{"9999", "5511", "5511", "The old PIN is wrong."},
+                            Change{"4411", "5511", "5512", "The new PINs don't match."},
+                            Change{"4411", "5511", "5511", "PIN changed."}}) {
+        SCOPED_TRACE(c.Says);
+        Context().Get<ItemUse>().UseItem(At(2, 0));
+        Choose(PinLock::BagLock);
+        Type(c.Current);
+        Type(c.Next);
+        Type(c.Again);
+        EXPECT_TRUE(FramesUntil([&] { return Says(c.Says); }));
+    }
+    // The recovery card shows the PIN as it is now.
+    Context().Get<ItemUse>().UseItem(At(3, 0));
+    Choose(PinLock::BagLock);
+    EXPECT_TRUE(FramesUntil([&] { return Says("bag: 5511"); }));
+    Answer(true);
+    // The reset card removes it: the next join leaves the bag open.
+    Context().Get<ItemUse>().UseItem(At(4, 0));
+    Choose(PinLock::BagLock);
+    Answer(true);
+    EXPECT_TRUE(FramesUntil([&] { return Says("PIN removed."); }));
+    field.SendToAll(pins.Rejoined());
+    Frames(5);
+    EXPECT_FALSE(Pins().IsClosed(PinLock::BagLock));
+
+    // Without the card the server refuses, and the PIN stays.
+    cards = false;
+    Pins().CreatePin(PinLock::Locker);
+    Type("7777");
+    Type("7777");
+    ASSERT_TRUE(FramesUntil([&] { return Pins().IsClosed(PinLock::Locker); }));
+    Context().Get<ItemUse>().UseItem(At(4, 0));
+    Choose(PinLock::Locker);
+    Answer(true);
+    EXPECT_TRUE(FramesUntil([&] { return Says("You don't have the reset card."); }));
+    EXPECT_TRUE(Pins().IsClosed(PinLock::Locker));
+    EXPECT_EQ(pins.Kept().at(101)[PinLock::Locker].Pin, "7777");
 }
 
 TEST_F(PinTest, RepliesSetTheLocksAndSayWhatHappened)

@@ -22,6 +22,7 @@
 #include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -273,6 +274,38 @@ TEST_F(SocialJourney, AnotherPlayerAcceptsTheInvitationAndThePlayerLeads)
         ASSERT_TRUE(lock);
         EXPECT_EQ(lock->Body, Body([&](ByteWriter& w) { w.U8(enabled).Zeros(3); }));
     }
+}
+
+TEST_F(SocialJourney, ASecondInvitationAddsItsMemberAndKeepsTheFirst)
+{
+    const auto own = testbed::Social::AcceptInvitations(world.agent, 7001, "Ayla",
+                                                        {{8102, "Tamsin", 0, 1}, {8103, "Odile", 2, 2, 55}});
+    testbed::Social::AnswerPartyOrders(world.agent, own);
+    ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady(); }));
+    Context().Actors.MyGaeaId = 7001;
+    const auto names = [&] {
+        std::vector<std::string> in;
+        for (const PartyMember& member : Context().State.Party)
+            in.push_back(member.Name);
+        std::ranges::sort(in);
+        return in;
+    };
+    Context().Get<Party>().InviteParty(8102);
+    driver.Frames(2);
+    driver.Tap(driver.FindText("INVITE"));
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.Party.size() == 2; }));
+    Context().Get<Party>().InviteParty(8103);
+    ASSERT_TRUE(FramesUntil([&] { return Shows("Odile joined the party."); }));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Ayla", "Odile", "Tamsin"}));
+
+    // Once the party ends, the next invitation makes a new one.
+    Context().Get<Party>().DissolveParty();
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.Party.empty(); }));
+    Context().Get<Party>().InviteParty(8103);
+    driver.Frames(2);
+    driver.Tap(driver.FindText("INVITE"));
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.Party.size() == 2; }));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Ayla", "Odile"}));
 }
 
 TEST_F(SocialJourney, AnInvitationLeadsToPartyFramesWithMovingHp)

@@ -65,6 +65,9 @@ protected:
         Stock({{{1, 0}, {CardId, 1}}});
         Context().Get<ItemUse>().UseItem(ClientItem(1, 0));
         EXPECT_TRUE(FramesUntil([&] { return pets().MyPetActor() != nullptr; }));
+        // The summon sends the pet's skill again; the answer to it comes before what the test does next.
+        FramesUntil([&] { return !Sent(NetConstants::PetReqSkillChangeA).empty(); }, 50);
+        Frames(5);
         return *pets().MyPetActor();
     }
     std::vector<wire::Request> Sent(int32_t type) const

@@ -64,14 +64,16 @@ std::vector<Declared> Structs(std::vector<Alias>& aliases)
             continue;
         const std::string text = Files::ReadText(entry.path());
         for (size_t at = text.find("\nusing "); at != std::string::npos; at = text.find("\nusing ", at + 1)) {
-            const size_t name = at + 7, equals = text.find(" = ", name), open = text.find('<', name),
+            // The template may stand on the line after the name's.
+            const size_t name = at + 7, equals = text.find(" =", name), open = text.find('<', name),
                          end = text.find(';', name);
             if (equals == std::string::npos || open == std::string::npos || end == std::string::npos || open > end ||
                 equals > open)
                 continue;
+            const size_t first = text.find_first_not_of(" \n", equals + 2);
             const size_t close = text.find_first_of(",>", open);
             aliases.push_back({.Name = text.substr(name, equals - name),
-                               .Template = text.substr(equals + 3, open - equals - 3),
+                               .Template = text.substr(first, open - first),
                                .Argument = text.substr(open + 1, close - open - 1)});
         }
         for (size_t at = text.find("\nstruct "); at != std::string::npos; at = text.find("\nstruct ", at + 1)) {
@@ -277,26 +279,11 @@ const std::map<std::string_view, std::string_view> Unanswered{
      "not in the practice world: asked while a Tyranny battle runs; the practice world's never starts"},
     {"QBoxOptionReqAgMsg",
      "not in the practice world: the Q-box option of a party's leader; no practice monster drops a Q-box"},
-    {"ForgotPassMsg", "not answered yet: the login screen's password reminder"},
-    {"SelCharChangePinMsg", "not answered yet: the character screen's PIN change"},
-    {"SelCharTopupMsg", "not answered yet: the character screen's top-up code"},
-    {"RegionalChatPayMsg", "not answered yet: the paid regional chat"},
-    {"PinRequestMsg", "not answered yet: the personal lock"},
-    {"PinCreateMsg", "not answered yet: the personal lock"},
-    {"PinInputMsg", "not answered yet: the personal lock"},
-    {"PinChangeMsg", "not answered yet: the personal lock"},
-    {"PinResetMsg", "not answered yet: the personal lock"},
-    {"PinRecoverMsg", "not answered yet: the personal lock"},
-    {"PurchaseSkillMsg", "not answered yet: the skill shop of the pack's skill list"},
-    {"VumPointsDepositMsg", "not answered yet: the skill shop's point deposit"},
-    {"MarketSearchPageMsg", "not answered yet: the market search's further pages (the first is answered)"},
-    {"PMarketDisItemMsg", "not answered yet: taking a listing out of the own shop"},
     {"PetGetRightOfItemBMsg",
      "not in the practice world: the pet's second skill takes a dual-skill card, which the pack lacks"},
     {"PetReqRenameMsg", "not in the practice world: the pack holds no pet rename card"},
     {"PetReqPetReviveInfoMsg", "not in the practice world: the pack holds no pet revive card"},
     {"PetReqReviveMsg", "not in the practice world: the pack holds no pet revive card"},
-    {"PetReqSkillChangeAMsg", "not answered yet: the pet screen's skill choice"},
     {"PetReqSkillChangeBMsg",
      "not in the practice world: the pet's second skill takes a dual-skill card, which the pack lacks"},
 };

@@ -17,6 +17,7 @@
 #include "session/items/NpcShops.h"
 #include "session/items/PrivateShop.h"
 #include "session/items/SellQueue.h"
+#include "session/items/SkillShop.h"
 #include "session/items/WalkPoint.h"
 #include "session/social/PlayerMenu.h"
 #include "testbed/pack/PcContainer.h"
@@ -673,6 +674,29 @@ TEST_F(ShopsTest, BuyInTheItemShopAndCollectFromTheBank)
     EXPECT_TRUE(FramesUntil([&] { return Context().State.ItemBank.empty(); }));
 }
 
+TEST_F(ShopsTest, DepositedPointsJoinThePremiumBalanceUpToTheDaysLimit)
+{
+    testbed::ServicesDesk services(agent, field, {}, {}, [] { return std::nullopt; }, {});
+    services.Balances = std::make_shared<testbed::Wallet>(50, 8);
+    PlayerState& state = Context().State;
+    struct Deposit {
+        uint32_t Amount;
+        std::string_view Says;
+        int64_t Premium;
+        std::string_view Today;
+    };
+    const uint32_t limit = testbed::ServicesDesk::DailyDeposit;
+    for (const Deposit& d : {Deposit{120, "VumPoints deposited.", 170, "VumPoints today: 120 / 500."},
+                             Deposit{limit - 119, "Daily VumPoints limit reached.", 170, "VumPoints today: 120 / 500."},
+                             Deposit{limit - 120, "VumPoints deposited.", 550, "VumPoints today: 500 / 500."}}) {
+        SCOPED_TRACE(d.Amount);
+        Context().Get<GatherBar>().DepositVumPoints(d.Amount);
+        EXPECT_TRUE(FramesUntil([&] { return Says(d.Says) && Says(d.Today); }));
+        EXPECT_TRUE(FramesUntil([&] { return state.PremiumPoints == d.Premium; })) << state.PremiumPoints;
+        EXPECT_EQ(services.Balances->Balance().first, d.Premium);
+    }
+}
+
 TEST_F(ShopsTest, AnItemShopPurchaseTakesItsPointsAndOneOfItsStockAndIsRefusedWhenEitherIsShort)
 {
     testbed::ServicesDesk services(agent, field, {}, {}, [] { return std::nullopt; }, {});
@@ -728,6 +752,38 @@ TEST_F(ShopsTest, APurchaseKeyAsLongAsItsFieldIsCutSoTheFieldStillEndsInANul)
     ASSERT_EQ(take.Body.size(), 35u);
     EXPECT_EQ(take.Text(4, 31), std::string(30, 'K'));
     EXPECT_EQ(take.Body[34], 0);
+}
+
+TEST_F(ShopsTest, TheSearchsFurtherPagesHoldTheHitsAfterTheFirstTen)
+{
+    std::vector<testbed::NpcDesk::Hit> hits;
+    for (int i = 0; i < 13; ++i)
+        hits.push_back({.Shop = fmt::format("Stall {}", i), .At = {float(i), 0, 5}, .ItemId = Potion, .Price = 9 + i});
+    npcs.SearchHits(hits);
+    MarketSearch& search = Context().Get<MarketSearch>();
+    search.SearchMarket("tonic");
+    ASSERT_TRUE(FramesUntil([&] { return !search.SearchPending; }));
+    EXPECT_EQ(search.SearchTotal, 13);
+    EXPECT_EQ(search.SearchPage, 0);
+    ASSERT_EQ(search.SearchResults.size(), 10u);
+
+    struct Page {
+        int Number;
+        std::vector<std::string> Shops;
+    };
+    for (const Page& page : {Page{1, {"Stall 10", "Stall 11", "Stall 12"}}, Page{0, {"Stall 0"}}, Page{2, {}}}) {
+        search.SearchMarketPage(page.Number);
+        ASSERT_TRUE(FramesUntil([&] { return !search.SearchPending; })) << page.Number;
+        EXPECT_EQ(search.SearchPage, page.Number);
+        EXPECT_EQ(search.SearchTotal, 13);
+        for (size_t i = 0; i < page.Shops.size(); ++i) {
+            EXPECT_EQ(search.SearchResults.at(i).Shop, page.Shops[i]) << page.Number;
+            EXPECT_EQ(search.SearchResults.at(i).Price, 9 + page.Number * 10 + int(i)) << page.Number;
+        }
+        if (page.Number != 0)
+            EXPECT_EQ(search.SearchResults.size(), page.Shops.size()) << page.Number;
+    }
+    EXPECT_FALSE(Says("No shops are selling that here."));
 }
 
 TEST_F(ShopsTest, AHitWhosePlaceIsNotANumberIsPassedOverAndNeverWalkedTo)

@@ -87,4 +87,11 @@ constexpr uint32_t ClassWeapon(int classIndex)
     return Blade;
 }
 
+/// The skills a trainer sells for gold, and their prices.
+struct SkillOnSale {
+    uint16_t Main, Sub;
+    uint32_t Gold;
+};
+inline constexpr std::array<SkillOnSale, 2> SkillsOnSale{{{1, 2, 300}, {1, 5, 150}}};
+
 } // namespace qel::testbed::PracticeIds

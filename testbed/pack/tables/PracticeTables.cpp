@@ -400,7 +400,10 @@ void WritePracticeTables(const Path& root, const PackKeys& keys, std::string_vie
                       "cInventory 2 2 1 0 0 0 0 0 0 0 120\n",
                       4));
     // The veil's ward can be bought from a trainer once learned elsewhere; the rest are taught at the join.
-    Files::Write(glogic / "skill_purchase.ini", Text("[SKILL_LIST]\nSKILL = 1, 2, 300\nSKILL = 1, 5, 150\n", 6));
+    std::string onSale = "[SKILL_LIST]\n";
+    for (const PracticeIds::SkillOnSale& skill : PracticeIds::SkillsOnSale)
+        onSale += fmt::format("SKILL = {}, {}, {}\n", skill.Main, skill.Sub, skill.Gold);
+    Files::Write(glogic / "skill_purchase.ini", Text(onSale, 6));
     Files::Write(glogic / "keeper_shop.ini",
                  Text("SHOP_TITLE = Keeper's Wares\nSHOP_TYPE = 0, Tonics\nSHOP_ITEM = 0, 3, 1\n", 6));
     const std::vector<TalkDialogue> talk = {

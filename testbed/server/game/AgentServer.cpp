@@ -16,6 +16,36 @@ namespace {
 constexpr int32_t ActionState = 3148;
 constexpr uint32_t PeaceBit = 4, RunBit = 1;
 
+/// The account requests, each answered by the type that follows it.
+enum AccountType : int32_t {
+    ForgotPass = 2599,
+    ChangePass = 2603,
+    ChangePin = 2605,
+    ChangeMail = 2611,
+    TopUp = 2613,
+};
+/// Their fields' widths.
+constexpr size_t NameWidth = 33, MailWidth = 64, PinWidth = 5, CodeWidth = 64;
+/// The longest password the login carries.
+constexpr size_t LongestPassword = 20, ShortestPassword = 4, PinDigits = 4;
+
+bool Digits(std::string_view text)
+{
+    return std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// Something before an "@" and a dot with something on both sides after it.
+bool Mailbox(std::string_view mail)
+{
+    const size_t at = mail.find('@');
+    if (at == std::string_view::npos || at == 0 || mail.find(' ') != std::string_view::npos)
+        return false;
+    const std::string_view domain = mail.substr(at + 1);
+    const size_t dot = domain.rfind('.');
+    return dot != std::string_view::npos && dot > 0 && dot + 1 < domain.size() &&
+           domain.find('@') == std::string_view::npos;
+}
+
 } // namespace
 
 AgentServer::AgentServer(wire::Secrets secrets, std::vector<Account> accounts)
@@ -156,7 +186,75 @@ AgentServer::Account* AgentServer::AccountOf(const Peer& peer)
 bool AgentServer::AnswersItself(int32_t type) const
 {
     return type == wire::Login || type == wire::AskCharacterIds || type == wire::AskOneCharacter ||
-           type == wire::Create || type == wire::Delete || type == wire::Join;
+           type == wire::Create || type == wire::Delete || type == wire::Join || type == ForgotPass ||
+           type == ChangePass || type == ChangePin || type == ChangeMail || type == TopUp;
+}
+
+int32_t AgentServer::AccountRequest(const Peer& peer, const wire::Request& request)
+{
+    // The codes: 1 done, 0 refused, and 2 and 3 the reasons each request names.
+    if (request.Type == ForgotPass) {
+        const std::string user = request.Text(0, NameWidth), mail = request.Text(NameWidth, MailWidth);
+        const auto account = std::ranges::find(_accounts, user, &Account::User);
+        if (account == _accounts.end())
+            return 0;
+        if (account->Email.empty())
+            return 2;
+        // Nothing is mailed from the practice world; the reset is only told to have gone.
+        return mail == account->Email ? 1 : 0;
+    }
+    Account* account = AccountOf(peer);
+    if (!account)
+        return 0;
+    switch (request.Type) {
+    case ChangePass: {
+        const std::string current = request.Text(0, NameWidth), next = request.Text(NameWidth, NameWidth);
+        if (!Matches(account->Password, account->Digested, current))
+            return 0;
+        if (next.size() < ShortestPassword)
+            return 2;
+        if (next.size() > LongestPassword)
+            return 3;
+        account->Password = account->Digested ? Digest(next) : next;
+        return 1;
+    }
+    case ChangePin: {
+        const std::string current = request.Text(0, PinWidth), next = request.Text(PinWidth, PinWidth);
+        if (!Matches(account->Pin, account->Digested, current))
+            return 0;
+        if (!Digits(next))
+            return 2;
+        if (next.size() < PinDigits)
+            return 3;
+        account->Pin = account->Digested ? Digest(next) : next;
+        return 1;
+    }
+    case ChangeMail: {
+        const std::string password = request.Text(0, NameWidth), mail = request.Text(NameWidth, MailWidth);
+        if (!Matches(account->Password, account->Digested, password))
+            return 0;
+        if (!Mailbox(mail))
+            return 2;
+        const bool taken = std::ranges::any_of(
+            _accounts, [&](const Account& other) { return &other != account && other.Email == mail; });
+        if (taken)
+            return 3;
+        account->Email = mail;
+        return 1;
+    }
+    case TopUp: {
+        const std::string code = request.Text(0, CodeWidth);
+        const auto good = TopUpCodes.find(code);
+        if (good == TopUpCodes.end() || !Credit)
+            return 0;
+        if (!account->UsedCodes.insert(code).second)
+            return 2;
+        Credit(good->second);
+        return 1;
+    }
+    default:
+        return 0;
+    }
 }
 
 void AgentServer::Handle(Peer& peer, const wire::Request& request)
@@ -275,6 +373,15 @@ void AgentServer::Handle(Peer& peer, const wire::Request& request)
             for (const Bytes& message : named.Messages())
                 peer.Send(message);
         }
+        break;
+    }
+    case ForgotPass:
+    case ChangePass:
+    case ChangePin:
+    case ChangeMail:
+    case TopUp: {
+        const int32_t result = AccountRequest(peer, request);
+        peer.Send(wire::Message(request.Type + 1, [&](ByteWriter& w) { w.I32(result); }));
         break;
     }
     case ActionState: {

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string_view>
 
 namespace qel::testbed {
@@ -40,6 +41,10 @@ public:
         std::vector<Character> Characters;
         /// Password and Pin hold their digests (Digest), as an account kept in a file does, not the texts.
         bool Digested = false;
+        /// Where a password reset would be mailed; empty for none.
+        std::string Email;
+        /// The top-up codes the account has used.
+        std::set<std::string> UsedCodes;
         bool operator==(const Account&) const = default;
     };
     /// A salted digest of a secret, "salt:hex"; a fresh salt when none is given.
@@ -82,6 +87,10 @@ public:
     /// Told of each request that nothing answers and that the server would answer, on the server's thread; set
     /// before Start.
     std::function<void(const wire::Request&)> Unanswered;
+    /// The top-up codes that are good, each with the premium points it gives an account once, and who credits
+    /// them; set before Start. Without Credit every code fails.
+    std::map<std::string, uint32_t, std::less<>> TopUpCodes;
+    std::function<void(uint32_t points)> Credit;
     /// The texts that the last login carried, deciphered, for a test to compare; never logged.
     struct LoginSeen {
         int32_t Channel = 0;
@@ -98,6 +107,8 @@ protected:
 
 private:
     Account* AccountOf(const Peer& peer);
+    /// The account requests of the character screen and the login screen: the result each reply carries.
+    int32_t AccountRequest(const Peer& peer, const wire::Request& request);
     /// Keeps only the digests of the accounts' secrets, and numbers a new character after every one they hold;
     /// under the lock.
     void TakeUp();

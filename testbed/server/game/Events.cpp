@@ -178,8 +178,7 @@ void Events::TellRewards(Peer& peer, uint32_t streak, const std::set<uint32_t>& 
         peer.Send(wire::Message(PassClaims, [level](ByteWriter& w) { w.U32(level).U8(1).U8(0); }));
 }
 
-std::function<std::set<uint32_t>()> Events::AnswerBattlePass(StandInServer& agent, ItemDesk& items,
-                                                             std::set<uint32_t> claimed)
+Events::PassKeeping Events::AnswerBattlePass(StandInServer& agent, ItemDesk& items, std::set<uint32_t> claimed)
 {
     struct Pass {
         std::mutex Mutex;
@@ -213,10 +212,16 @@ std::function<std::set<uint32_t>()> Events::AnswerBattlePass(StandInServer& agen
         if (result == PassReceived)
             peer.Send(wire::Message(PassClaims, [&](ByteWriter& w) { w.U32(level).U8(1).U8(0); }));
     });
-    return [pass] {
-        const std::lock_guard lock(pass->Mutex);
-        return pass->Claimed;
-    };
+    return {.Claimed =
+                [pass] {
+                    const std::lock_guard lock(pass->Mutex);
+                    return pass->Claimed;
+                },
+            .Resume =
+                [pass](std::set<uint32_t> levels) {
+                    const std::lock_guard lock(pass->Mutex);
+                    pass->Claimed = std::move(levels);
+                }};
 }
 
 void Events::AnswerLandings(StandInServer& agent)

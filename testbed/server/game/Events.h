@@ -42,9 +42,15 @@ struct Events {
     /// The battle pass's claims on the agent link, with the bag behind them: the free reward of each level up to
     /// BattlePassLevel is BattlePassPrize, taken once into the bag; the premium rewards want the premium pass,
     /// which no practice character holds; a level beyond the pass's is not reached. The first two levels' free
-    /// rewards are taken already, or those of `claimed`. Gives the levels whose free reward is taken, for TellRewards.
-    static std::function<std::set<uint32_t>()> AnswerBattlePass(StandInServer& agent, ItemDesk& items,
-                                                                std::set<uint32_t> claimed = {1, 2});
+    /// rewards are taken already, or those of `claimed`. Gives the levels whose free reward is taken (for
+    /// TellRewards), and a way to put others in their place (another character's, when it joins).
+    struct PassKeeping {
+        std::function<std::set<uint32_t>()> Claimed;
+        std::function<void(std::set<uint32_t>)> Resume;
+    };
+    static inline const std::set<uint32_t> FirstPassClaims{1, 2};
+    static PassKeeping AnswerBattlePass(StandInServer& agent, ItemDesk& items,
+                                        std::set<uint32_t> claimed = FirstPassClaims);
     static constexpr ItemDesk::Item BattlePassPrize{.Id = PracticeIds::Tonic, .Count = 3};
 
     /// Answers a character's landing on a map (the ready that follows it), on the agent link, as the server does

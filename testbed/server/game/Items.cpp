@@ -184,6 +184,7 @@ ItemDesk::Reply ItemDesk::SortBag(const wire::Request&)
 {
     // Kind by kind, the larger stack first, row by row from the first cell.
     std::vector<Item> held;
+    held.reserve(_bag.size());
     for (const auto& [cell, item] : _bag)
         held.push_back(item);
     std::ranges::stable_sort(
@@ -427,6 +428,12 @@ void ItemDesk::AnswerWith(int32_t request, Bytes answer)
 {
     _server.On(request,
                [this, answer = std::move(answer)](Peer& peer, const wire::Request&) { Answer(peer, {answer}); });
+}
+
+void ItemDesk::AnswerRegionalChat()
+{
+    constexpr int32_t RegionalChatPay = 4706;
+    _server.On(RegionalChatPay, [this](Peer& peer, const wire::Request&) { Charge(peer, RegionalChatGold); });
 }
 
 void ItemDesk::Put(Cell cell, Item item)

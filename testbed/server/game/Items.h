@@ -76,6 +76,10 @@ public:
     void RefineOutcome(Refine outcome);
     /// Answers every request of `request`'s type with `answer`, after the delay.
     void AnswerWith(int32_t request, Bytes answer);
+    /// The region channel's fee: each line on it takes `RegionalChatGold` from the character's gold first, whatever
+    /// price the request names; without that much nothing is taken.
+    void AnswerRegionalChat();
+    static constexpr int64_t RegionalChatGold = 5000;
     void Money(int64_t gold);
     /// From now on a use of a bag item starts its cool-down by item id for that many seconds (0: none).
     void UseCooldown(int64_t seconds);

@@ -38,6 +38,8 @@ enum Type : int32_t {
     ShopTitleFb = 3711,
     RegItem = 3712,
     RegItemFb = 3713,
+    DisItem = 3714,
+    DisItemFb = 3715,
     OpenReq = 3716,
     OpenFb = 3717,
     OpenBrd = 3718,
@@ -59,6 +61,7 @@ enum Type : int32_t {
     ItemShopOpen = 4502,
     SearchItem = 4509,
     SearchResult = 4510,
+    SearchResultReq = 4511,
     ItemShopRow = 5773,
     ItemShopBuy = 5774,
     ItemShopBought = 5775,
@@ -118,11 +121,13 @@ NpcDesk::NpcDesk(StandInServer& server, ItemDesk& items) : _server(server), _ite
     Route(BusReq, &NpcDesk::Bus);
     Route(ShopTitleReq, &NpcDesk::ShopTitle);
     Route(RegItem, &NpcDesk::ShopRegister);
+    Route(DisItem, &NpcDesk::ShopUnlist);
     Route(OpenReq, &NpcDesk::ShopOpen);
     Route(CloseReq, &NpcDesk::ShopClose);
     Route(ItemInfoReq, &NpcDesk::ShopBrowse);
     Route(ShopBuyReq, &NpcDesk::ShopBuy);
     Route(SearchItem, &NpcDesk::Search);
+    Route(SearchResultReq, &NpcDesk::SearchPage);
     Route(ItemShopOpen, &NpcDesk::ItemShop);
     Route(ItemShopBuy, &NpcDesk::SellFromItemShop);
     Route(ChargedFromDb, &NpcDesk::BankList);
@@ -198,6 +203,12 @@ int64_t NpcDesk::LockerGold() const
 {
     std::scoped_lock lock(_mutex);
     return _lockerMoney;
+}
+
+std::map<uint32_t, NpcDesk::Ware> NpcDesk::OwnListings() const
+{
+    std::scoped_lock lock(_mutex);
+    return _listed;
 }
 
 std::vector<NpcDesk::Ware> NpcDesk::SellerWares() const
@@ -373,9 +384,27 @@ NpcDesk::Reply NpcDesk::ShopRegister(const wire::Request& request)
     std::scoped_lock lock(_mutex);
     const uint32_t pos = uint32_t{request.U16(0)} | uint32_t{request.U16(2)} << 16;
     const int64_t price = static_cast<int64_t>(request.U32(4)) | static_cast<int64_t>(request.U32(8)) << 32;
+    // A bag cell is listed once: a second listing of it is refused until the first is taken out.
+    const bool listed = _listed.contains(pos);
+    if (!listed) {
+        const std::map<Cell, Item> bag = _items.Bag();
+        const auto item = bag.find({request.U16(0), request.U16(2)});
+        _listed[pos] = {.SalePos = pos,
+                        .What = {item == bag.end() ? 0 : item->second.Id, static_cast<uint16_t>(request.U32(12))},
+                        .Price = price};
+    }
     return {wire::Message(RegItemFb, [&](ByteWriter& w) {
-        w.I32(1).U16(request.U16(0)).U16(request.U16(2)).I64(price).U32(request.U32(12)).U32(pos);
+        w.I32(listed ? 3 : 1).U16(request.U16(0)).U16(request.U16(2)).I64(price).U32(request.U32(12)).U32(pos);
     })};
+}
+
+NpcDesk::Reply NpcDesk::ShopUnlist(const wire::Request& request)
+{
+    std::scoped_lock lock(_mutex);
+    const uint32_t pos = request.U32(0);
+    if (_listed.erase(pos) == 0)
+        return {};
+    return {wire::Message(DisItemFb, [&](ByteWriter& w) { w.U32(pos); })};
 }
 
 NpcDesk::Reply NpcDesk::ShopOpen(const wire::Request&)
@@ -388,6 +417,8 @@ NpcDesk::Reply NpcDesk::ShopOpen(const wire::Request&)
 NpcDesk::Reply NpcDesk::ShopClose(const wire::Request&)
 {
     std::scoped_lock lock(_mutex);
+    // A closed shop lists nothing; the next one starts empty.
+    _listed.clear();
     return {wire::Message(CloseBrd, [&](ByteWriter& w) { w.U32(_ownerId); })};
 }
 
@@ -449,14 +480,29 @@ NpcDesk::Reply NpcDesk::ShopBuy(const wire::Request& request)
 NpcDesk::Reply NpcDesk::Search(const wire::Request&)
 {
     std::scoped_lock lock(_mutex);
-    return {wire::Message(SearchResult, [&](ByteWriter& w) {
+    return {HitsPage(0)};
+}
+
+NpcDesk::Reply NpcDesk::SearchPage(const wire::Request& request)
+{
+    std::scoped_lock lock(_mutex);
+    return {HitsPage(request.U32(0))};
+}
+
+Bytes NpcDesk::HitsPage(uint32_t page) const
+{
+    // A page past the last holds no hits, but still tells the total and its own number.
+    const size_t first = std::min(_hits.size(), size_t{page} * HitsPerPage);
+    const size_t end = std::min(_hits.size(), first + HitsPerPage);
+    return wire::Message(SearchResult, [&](ByteWriter& w) {
         w.U32(static_cast<uint32_t>(_hits.size()));
-        for (const Hit& hit : _hits) {
+        for (size_t i = first; i < end; ++i) {
+            const Hit& hit = _hits[i];
             Fixed(w, hit.Shop, 50);
             w.Zeros(2).F32(hit.At[0]).F32(hit.At[1]).F32(hit.At[2]).U32(hit.ItemId).Zeros(4).I64(hit.Price);
         }
-        w.U32(0);
-    })};
+        w.U32(page);
+    });
 }
 
 Bytes NpcDesk::OfferRow(const Offer& offer)
@@ -569,6 +615,20 @@ void NpcDesk::Resume(Kept kept)
     _catalogue = std::move(kept.Catalogue);
     _bank = std::move(kept.Bank);
     _purchases = kept.Purchases;
+}
+
+NpcDesk::Own NpcDesk::Owned() const
+{
+    const std::lock_guard lock(_mutex);
+    return {.Locker = _locker, .LockerMoney = _lockerMoney, .Bank = _bank};
+}
+
+void NpcDesk::Seat(Own own)
+{
+    const std::lock_guard lock(_mutex);
+    _locker = std::move(own.Locker);
+    _lockerMoney = own.LockerMoney;
+    _bank = std::move(own.Bank);
 }
 
 } // namespace qel::testbed

@@ -15,7 +15,8 @@ namespace qel::testbed {
 
 /// The NPC side of the stand-in field server, on top of the item desk's bag, hand and gold: a merchant's sale
 /// grid, the player's and the club's lockers, a bus stop that takes a ticket, a private shop to browse and buy
-/// from, the own shop's confirmations, the market search, the item bank and the item shop.
+/// from, the own shop's listings (each confirmed, and each taken out again on request), the market search a page of
+/// ten hits at a time, the item bank and the item shop.
 ///
 /// Its message layouts are written here on their own, from the protocol, so that a slip on either side fails.
 class NpcDesk {
@@ -69,6 +70,10 @@ public:
     std::map<Cell, Item> Locker(uint32_t page, bool club = false) const;
     int64_t LockerGold() const;
     std::vector<Ware> SellerWares() const;
+    /// What the own shop lists now, by sale position.
+    std::map<uint32_t, Ware> OwnListings() const;
+    /// Hits on one page of the market search.
+    static constexpr size_t HitsPerPage = 10;
 
     using Pages = std::map<uint32_t, std::map<Cell, Item>>;
     /// What the desk keeps for the players between runs of the servers: both lockers and the locker's gold, the
@@ -82,6 +87,16 @@ public:
     };
     Kept Keep() const;
     void Resume(Kept kept);
+    /// What of the desk is the seated character's own: its locker, the locker's gold and its item bank; the
+    /// servers put another's in its place when another character joins.
+    struct Own {
+        Pages Locker;
+        int64_t LockerMoney = 0;
+        std::vector<Offer> Bank;
+        bool operator==(const Own&) const = default;
+    };
+    Own Owned() const;
+    void Seat(Own own);
 
 private:
     using Reply = std::vector<Bytes>;
@@ -97,11 +112,15 @@ private:
     Reply Bus(const wire::Request& request);
     Reply ShopTitle(const wire::Request& request);
     Reply ShopRegister(const wire::Request& request);
+    Reply ShopUnlist(const wire::Request& request);
     Reply ShopOpen(const wire::Request& request);
     Reply ShopClose(const wire::Request& request);
     Reply ShopBrowse(const wire::Request& request);
     Reply ShopBuy(const wire::Request& request);
     Reply Search(const wire::Request& request);
+    Reply SearchPage(const wire::Request& request);
+    /// One page of the hits; under the lock.
+    Bytes HitsPage(uint32_t page) const;
     static Bytes OfferRow(const Offer& offer);
     Reply ItemShop(const wire::Request& request);
     Reply SellFromItemShop(const wire::Request& request);
@@ -119,6 +138,7 @@ private:
     uint32_t _seller = 0;
     std::vector<Ware> _sellerWares;
     std::vector<Hit> _hits;
+    std::map<uint32_t, Ware> _listed;
     std::vector<Offer> _catalogue;
     std::vector<Offer> _bank;
     std::shared_ptr<Wallet> _wallet = std::make_shared<Wallet>(1200, 85);

@@ -11,6 +11,7 @@ namespace {
 constexpr int32_t UseCard = 4041, UseCardFb = 4042, UnuseCard = 4043, UnuseCardFb = 4044;
 constexpr int32_t GiveFood = 4067, GiveFoodFb = 4068;
 constexpr int32_t RightsA = 4162, RightsAFb = 4163;
+constexpr int32_t SkillChangeA = 4152, SkillChangeAFb = 4153;
 constexpr size_t RightsEntries = 30;
 /// A summon reply long enough to carry the pet's place and facing.
 constexpr size_t SummonBytes = 355;
@@ -21,12 +22,14 @@ PetDesk::PetDesk(StandInServer& field, ItemDesk& items) : _field(field), _items(
 {
     _field.On(UseCard, [this](Peer& peer, const wire::Request&) {
         std::array<float, 3> at;
+        uint32_t skillA = 0;
         {
             std::scoped_lock lock(_mutex);
             at = _spawn;
+            skillA = _skillA;
         }
         Bytes reply = wire::Message(UseCardFb, [&](ByteWriter& w) {
-            w.CStr("Pip", 13).I32(3).U32(Guid).U32(CrowId).U32(FetchSkill).U32(0xFFFFFFFF).I32(0);
+            w.CStr("Pip", 13).I32(3).U32(Guid).U32(CrowId).U32(skillA).U32(NoSkill).I32(0);
             w.U32(FetchSkill).U16(1).U16(0).Zeros(10 * 8);
             w.At(141).F32(0).F32(0).I32(Full());
             w.At(323).F32(at[0]).F32(at[1]).F32(at[2]).F32(0).F32(0).F32(1);
@@ -54,6 +57,18 @@ PetDesk::PetDesk(StandInServer& field, ItemDesk& items) : _field(field), _items(
             }
             w.I32(0);
         }));
+    });
+    // A learned skill, or none, becomes the active one; any other leaves the active skill as it was, and the
+    // answer says which it is.
+    _field.On(SkillChangeA, [this](Peer& peer, const wire::Request& request) {
+        uint32_t active = 0;
+        {
+            std::scoped_lock lock(_mutex);
+            if (request.Body.size() >= 4 && (request.U32(0) == FetchSkill || request.U32(0) == NoSkill))
+                _skillA = request.U32(0);
+            active = _skillA;
+        }
+        peer.Send(wire::Message(SkillChangeAFb, [&](ByteWriter& w) { w.U32(active); }));
     });
     _field.On(GiveFood, [this](Peer& peer, const wire::Request&) {
         bool refuse = false;
@@ -92,6 +107,12 @@ void PetDesk::RefuseFood(bool refuse)
 {
     std::scoped_lock lock(_mutex);
     _refuseFood = refuse;
+}
+
+uint32_t PetDesk::SkillA() const
+{
+    std::scoped_lock lock(_mutex);
+    return _skillA;
 }
 
 int32_t PetDesk::Full() const

@@ -10,7 +10,8 @@
 namespace qel::testbed {
 
 /// The practice world's pet, on the stand-in field server: Pip comes out of its card (any pet card the client
-/// uses), fetches what the desk grants it, eats food from the hand and goes back into its card when asked.
+/// uses), fetches what the desk grants it, eats food from the hand, takes one of its learned skills (or none) as its
+/// active one, which it keeps when it comes out again, and goes back into its card when asked.
 ///
 /// Its message layouts are written here on their own, from the protocol, so that a slip on either side fails.
 class PetDesk {
@@ -36,6 +37,9 @@ public:
     /// Refuse every feeding, leaving the food in the hand.
     void RefuseFood(bool refuse);
     int32_t Full() const;
+    /// The active skill: FetchSkill, or NoSkill once the player turned it off.
+    uint32_t SkillA() const;
+    static constexpr uint32_t NoSkill = 0xFFFFFFFF;
 
 private:
     struct Granted {
@@ -50,6 +54,7 @@ private:
     std::vector<Granted> _granted;
     bool _refuseFood = false;
     int32_t _full = StartFull;
+    uint32_t _skillA = FetchSkill;
 };
 
 } // namespace qel::testbed

@@ -203,8 +203,12 @@ std::string PlayRecords::Text() const
         json cards = json::array();
         for (const AgentServer::Character& card : account.Characters)
             cards.push_back(OfCard(card));
-        accounts.push_back(
-            {{"user", account.User}, {"password", account.Password}, {"pin", account.Pin}, {"characters", cards}});
+        accounts.push_back({{"user", account.User},
+                            {"password", account.Password},
+                            {"pin", account.Pin},
+                            {"email", account.Email},
+                            {"usedCodes", account.UsedCodes},
+                            {"characters", cards}});
     }
     json heroes = json::array();
     for (const PracticeStory::Hero& hero : Heroes)
@@ -220,6 +224,15 @@ std::string PlayRecords::Text() const
     for (const ServicesDesk::Friend& f : Services.Friends)
         friends.push_back({{"name", f.Name}, {"online", f.Online}, {"blocked", f.Blocked}});
     json services{{"friends", std::move(friends)}, {"days", Services.Days}, {"voted", Services.Voted}};
+    json owned = json::array();
+    for (const auto& [id, own] : Owned)
+        owned.push_back({{"character", id},
+                         {"locker", OfPages(own.Desk.Locker)},
+                         {"lockerMoney", own.Desk.LockerMoney},
+                         {"bank", OfOffers(own.Desk.Bank)},
+                         {"points", {own.Points.first, own.Points.second}},
+                         {"quest", {{"taken", own.Quest.Taken}, {"done", own.Quest.Done}, {"kills", own.Quest.Kills}}},
+                         {"passClaimed", own.PassClaimed}});
     const json records{{"layout", Layout},
                        {"accounts", std::move(accounts)},
                        {"characters", std::move(heroes)},
@@ -228,7 +241,9 @@ std::string PlayRecords::Text() const
                        {"quest", {{"taken", Quest.Taken}, {"done", Quest.Done}, {"kills", Quest.Kills}}},
                        {"passClaimed", PassClaimed},
                        {"daily", std::move(daily)},
-                       {"services", std::move(services)}};
+                       {"services", std::move(services)},
+                       {"owned", std::move(owned)},
+                       {"clubs", Clubs}};
     return records.dump(1);
 }
 
@@ -243,7 +258,10 @@ PlayRecords PlayRecords::Parse(const std::string& text)
             AgentServer::Account kept{.User = account.at("user").get<std::string>(),
                                       .Password = account.at("password").get<std::string>(),
                                       .Pin = account.at("pin").get<std::string>(),
-                                      .Digested = true};
+                                      .Digested = true,
+                                      // Records of an earlier run may have neither.
+                                      .Email = account.value("email", std::string()),
+                                      .UsedCodes = account.value("usedCodes", std::set<std::string>())};
             for (const json& card : account.at("characters").get_ref<const json::array_t&>())
                 kept.Characters.push_back(CardOf(card));
             records.Accounts.push_back(std::move(kept));
@@ -258,10 +276,12 @@ PlayRecords PlayRecords::Parse(const std::string& text)
                         .Bank = OffersOf(desk.at("bank")),
                         .Purchases = desk.at("purchases").get<uint32_t>()};
         records.Points = {j.at("points").at(0).get<uint32_t>(), j.at("points").at(1).get<uint32_t>()};
-        const json& quest = j.at("quest");
-        records.Quest = {.Taken = quest.at("taken").get<bool>(),
-                         .Done = quest.at("done").get<bool>(),
-                         .Kills = quest.at("kills").get<uint32_t>()};
+        const auto questOf = [](const json& quest) {
+            return QuestDesk::Progress{.Taken = quest.at("taken").get<bool>(),
+                                       .Done = quest.at("done").get<bool>(),
+                                       .Kills = quest.at("kills").get<uint32_t>()};
+        };
+        records.Quest = questOf(j.at("quest"));
         records.PassClaimed = j.at("passClaimed").get<std::set<uint32_t>>();
         for (const json& streak : j.at("daily").get_ref<const json::array_t&>())
             records.Daily[streak.at("character").get<uint32_t>()] = {
@@ -275,6 +295,17 @@ PlayRecords PlayRecords::Parse(const std::string& text)
                                                 .Blocked = f.at("blocked").get<bool>()});
         records.Services.Days = services.at("days").get<std::vector<int64_t>>();
         records.Services.Voted = services.at("voted").get<std::set<uint32_t>>();
+        // Records of an earlier run kept the desks for all characters alike.
+        const json owned = j.value("owned", json::array());
+        for (const json& own : owned.get_ref<const json::array_t&>())
+            records.Owned[own.at("character").get<uint32_t>()] = {
+                .Desk = {.Locker = PagesOf(own.at("locker")),
+                         .LockerMoney = own.at("lockerMoney").get<int64_t>(),
+                         .Bank = OffersOf(own.at("bank"))},
+                .Points = {own.at("points").at(0).get<uint32_t>(), own.at("points").at(1).get<uint32_t>()},
+                .Quest = questOf(own.at("quest")),
+                .PassClaimed = own.at("passClaimed").get<std::set<uint32_t>>()};
+        records.Clubs = j.value("clubs", std::map<std::string, std::string>());
         return records;
     } catch (const json::exception& error) {
         throw std::runtime_error(error.what());

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -19,8 +20,8 @@ namespace qel::testbed {
 
 /// What the practice world keeps between runs of its servers, in one file of the play folder: the accounts and
 /// their characters (each with its level, experience, stats, skills, quick slots, bag, gear, gold and place), the
-/// lockers and the item bank, the point balances, the quest, the rewards taken, each daily login streak, the friend
-/// list, the days checked in and the votes.
+/// lockers and the item bank, the point balances, the quest, the rewards taken (each of these for each character),
+/// each daily login streak, the friend list, the days checked in and the votes.
 struct PlayRecords {
     std::vector<AgentServer::Account> Accounts;
     std::vector<PracticeStory::Hero> Heroes;
@@ -34,6 +35,20 @@ struct PlayRecords {
     std::map<uint32_t, DailyDesk::Streak> Daily;
     /// The friend list, the days checked in and who voted.
     ServicesDesk::Kept Services;
+    /// What each character has of its own at the desks, by character id: its locker and the locker's gold, its
+    /// item bank, its point balances, its quest and the battle pass rewards it took. Desk, Points, Quest and
+    /// PassClaimed above hold the same of the character that was seated last (and of every character in records
+    /// of an earlier run, which had no Owned).
+    struct Own {
+        NpcDesk::Own Desk;
+        std::pair<uint32_t, uint32_t> Points{};
+        QuestDesk::Progress Quest;
+        std::set<uint32_t> PassClaimed;
+        bool operator==(const Own&) const = default;
+    };
+    std::map<uint32_t, Own> Owned;
+    /// Who is in a club, by character name, and the club's name.
+    std::map<std::string, std::string> Clubs;
     bool operator==(const PlayRecords&) const = default;
 
     /// The records as text, and back; Parse throws std::runtime_error for text that holds no such records.

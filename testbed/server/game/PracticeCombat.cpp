@@ -21,6 +21,7 @@ enum Type : int32_t {
     LevelUp = 3392,
     StatUp = 3394,
     StatUpAnswer = 3395,
+    LearnSkillAnswer = 3411,
     SkillUp = 3412,
     SkillUpAnswer = 3413,
     SkillRequest = 3420,
@@ -84,6 +85,41 @@ PracticeCombat::PracticeCombat(StandInServer& field, uint32_t playerGaeaId) : _p
             w.U16(_progress.StatPoints);
         }));
     });
+}
+
+void PracticeCombat::AnswerSkillPurchases(StandInServer& field, std::map<uint32_t, int64_t> prices,
+                                          std::function<bool(Peer&, int64_t gold)> pay)
+{
+    // The shop's codes: known already, requirements not met, not enough gold, not for sale; any code past
+    // those is a skill learned.
+    enum Code : int32_t { Known = 1, Unmet = 2, Poor = 3, NotSold = 4, Learned = 5 };
+    constexpr int32_t Purchase = 5375, PurchaseAnswer = 5376;
+    field.On(Purchase,
+             [this, prices = std::move(prices), pay = std::move(pay)](Peer& peer, const wire::Request& request) {
+                 const uint32_t id = request.U32(0);
+                 const auto answer = [&](int32_t code) {
+                     peer.Send(wire::Message(PurchaseAnswer, [&](ByteWriter& w) { w.U32(id).I32(code); }));
+                 };
+                 const auto price = prices.find(id);
+                 if (price == prices.end())
+                     return answer(NotSold);
+                 {
+                     const std::lock_guard lock(_mutex);
+                     if (_progress.Skills.contains(id))
+                         return answer(Known);
+                     const auto ladder = SkillLadders.find(id);
+                     if (ladder != SkillLadders.end() && _progress.Level < ladder->second.FirstLevel)
+                         return answer(Unmet);
+                 }
+                 if (!pay(peer, price->second))
+                     return answer(Poor);
+                 {
+                     const std::lock_guard lock(_mutex);
+                     _progress.Skills.emplace(id, 0);
+                 }
+                 peer.Send(wire::Message(LearnSkillAnswer, [&](ByteWriter& w) { w.U32(id).At(24).I32(0); }));
+                 answer(Learned);
+             });
 }
 
 void PracticeCombat::OnSkillUp(Peer& peer, const wire::Request& request)

@@ -96,6 +96,12 @@ public:
     /// pack has no MP or SP potion, so those thresholds are kept and not acted on.
     std::function<void(Peer&)> Drink;
 
+    /// Answers the skill shop on the field link: a skill of `prices` (gold by skill id) that the seated character
+    /// does not know yet, and whose first level (by its ladder) its level has reached, is learned at its first
+    /// level once `pay` took its price from the character's gold (false: not enough gold, nothing taken).
+    void AnswerSkillPurchases(StandInServer& field, std::map<uint32_t, int64_t> prices,
+                              std::function<bool(Peer&, int64_t gold)> pay);
+
     /// Answers the agent link's revive requests: the player stands up at the spawn point of map (mid, sid) with
     /// full HP.
     void AnswerRevives(StandInServer& agent, uint16_t mid, uint16_t sid, float x, float y, float z);

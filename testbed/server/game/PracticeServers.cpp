@@ -10,6 +10,7 @@
 #include "testbed/server/game/Items.h"
 #include "testbed/server/game/NpcDesk.h"
 #include "testbed/server/game/PetDesk.h"
+#include "testbed/server/game/PinLockDesk.h"
 #include "testbed/server/game/PracticeCombat.h"
 #include "testbed/server/game/PracticeStory.h"
 #include "testbed/server/game/QuestDesk.h"
@@ -43,6 +44,54 @@ struct PracticeServers::Desks {
     std::optional<ServicesDesk> Services;
     std::optional<PetDesk> Pets;
     std::optional<RideDesk> Rides;
+    std::optional<PinLockDesk> Pins;
+    Events::PassKeeping Pass;
+
+    /// What the desks hold for the seated character of its own, and the same put in place for another.
+    PlayRecords::Own Owned() const
+    {
+        return {.Desk = Npcs.Owned(),
+                .Points = Services ? Services->Balances->Balance() : std::pair<uint32_t, uint32_t>{},
+                .Quest = Quests.Kept(),
+                .PassClaimed = Pass.Claimed()};
+    }
+    void Seat(const PlayRecords::Own& own)
+    {
+        Npcs.Seat(own.Desk);
+        if (Services)
+            Services->Balances->Resume(own.Points);
+        Quests.Resume(own.Quest);
+        Pass.Resume(own.PassClaimed);
+    }
+    /// The seated character's own stays at the desks; every other's is kept here, by character id. A character
+    /// seen first starts with the desks' first state.
+    void Seating(uint32_t charId)
+    {
+        const std::lock_guard lock(Mutex);
+        if (Seated == charId)
+            return;
+        if (Seated)
+            Others[*Seated] = Owned();
+        const auto kept = Others.find(charId);
+        Seat(kept == Others.end() ? Fresh : kept->second);
+        if (kept != Others.end())
+            Others.erase(kept);
+        Seated = charId;
+    }
+    /// Every character's own, the seated one's as it stands now.
+    std::map<uint32_t, PlayRecords::Own> AllOwned() const
+    {
+        const std::lock_guard lock(Mutex);
+        std::map<uint32_t, PlayRecords::Own> all = Others;
+        if (Seated)
+            all[*Seated] = Owned();
+        return all;
+    }
+
+    mutable std::mutex Mutex;
+    std::optional<uint32_t> Seated;
+    std::map<uint32_t, PlayRecords::Own> Others;
+    PlayRecords::Own Fresh;
 };
 
 PracticeServers::PracticeServers(const wire::Secrets& secrets, Options options) : _options(std::move(options))
@@ -71,6 +120,7 @@ PracticeServers::PracticeServers(const wire::Secrets& secrets, Options options) 
     // The keepers sell tonics and bus tickets, keep a locker and run the harbor bus.
     ItemDesk& items = desks.Items;
     items.Piles({{PracticeIds::Tonic, PracticeIds::TonicPile}});
+    items.AnswerRegionalChat();
     NpcDesk& npcs = desks.Npcs;
     npcs.Sell(0, {0, 0}, {PracticeIds::Tonic, 1}, 25);
     npcs.Sell(0, {1, 0}, {PracticeIds::Ticket, 1}, 10);
@@ -84,6 +134,7 @@ PracticeServers::PracticeServers(const wire::Secrets& secrets, Options options) 
                     {"PRACTICE_MAUL", PracticeIds::Maul, 400},
                     {"PRACTICE_BOOTS", PracticeIds::Boots, 250}});
     npcs.Bank({{"BANK_TONIC", PracticeIds::Tonic, 0}, {"BANK_BISCUIT", PracticeIds::PetFood, 0}});
+    const NpcDesk::Own firstDesk = npcs.Owned();
     if (records)
         npcs.Resume(records->Desk);
     field.Start();
@@ -99,6 +150,12 @@ PracticeServers::PracticeServers(const wire::Secrets& secrets, Options options) 
                                    .Points = PracticeSkill::LearnPoints};
     }
     combat.AnswerAutomation(field);
+    // A trainer sells the skills of the pack's list for gold.
+    std::map<uint32_t, int64_t> onSale;
+    for (const PracticeIds::SkillOnSale& skill : PracticeIds::SkillsOnSale)
+        onSale[PracticeIds::Item(skill.Main, skill.Sub)] = skill.Gold;
+    combat.AnswerSkillPurchases(field, std::move(onSale),
+                                [&items](Peer& peer, int64_t gold) { return items.Charge(peer, gold); });
     // MP and SP come back over a few seconds.
     combat.MpPerSecond = 6;
     combat.SpPerSecond = 3;
@@ -168,18 +225,22 @@ PracticeServers::PracticeServers(const wire::Secrets& secrets, Options options) 
     const auto joinedCard = Social::JoinedIn(story);
     const auto clubs = Social::Serve(agent, field, "Corrin", AgentServer::FieldAddress{}.GaeaId,
                                      firstHeroes.front().Card.Name, joinedCard);
+    if (records)
+        clubs->Resume(records->Clubs);
+    _clubs = clubs;
     // The world's one account of the joined character: the boards, the war boards and the vote tell it so.
     const auto joined = Rankings::JoinedIn(story, clubs);
     // The joined character's own information is the story's, counted from its class, level, stats and gear, with
     // the club it is in now.
     story.AnswerOwnSheet(agent, AgentServer::FieldAddress{}.GaeaId,
                          [clubs](const std::string& name) { return clubs->ClubOf(name); });
-    Social::AcceptInvitations(agent, AgentServer::FieldAddress{}.GaeaId, firstHeroes.front().Card.Name,
-                              {{8101, "Corrin", 1, 0, 30, 186, 244},
-                               {8102, "Tamsin", 0, 1, 12, 214, 240},
-                               {8103, "Odile", 2, 2, 55, 232, 256}},
-                              joinedCard);
-    Social::AnswerPartyOrders(agent);
+    const auto party =
+        Social::AcceptInvitations(agent, AgentServer::FieldAddress{}.GaeaId, firstHeroes.front().Card.Name,
+                                  {{8101, "Corrin", 1, 0, 30, 186, 244},
+                                   {8102, "Tamsin", 0, 1, 12, 214, 240},
+                                   {8103, "Odile", 2, 2, 55, 232, 256}},
+                                  joinedCard);
+    Social::AnswerPartyOrders(agent, party);
     Events::Serve(agent, field, 8103, joined);
     // Each landing hears its land's rules; the bonus-time gauge fills for every level of the story.
     Events::AnswerLandings(agent);
@@ -189,14 +250,25 @@ PracticeServers::PracticeServers(const wire::Secrets& secrets, Options options) 
     // School Wars takes registrations whenever someone joins, who hears of the daily streak, the battle pass,
     // the quest as it stands and the club the character is in; Tamsin trades a maul for whatever is put in.
     // The battle pass's free rewards come into the bag when claimed.
-    desks.PassClaimed =
+    desks.Pass =
         records ? Events::AnswerBattlePass(agent, items, records->PassClaimed) : Events::AnswerBattlePass(agent, items);
+    desks.PassClaimed = desks.Pass.Claimed;
     // Each day's first join adds to the character's daily login streak, whose days' prizes come into the bag.
     desks.Daily.emplace(agent, items, DailyDesk::PracticePrizes());
     if (records)
         desks.Daily->Resume(records->Daily);
+    // Each character may lock its gear, bag and locker with PINs; the practice pack holds no lock cards, so the
+    // card's services are refused as they are to anyone without the card.
+    desks.Pins.emplace(
+        field,
+        [&story]() -> std::optional<uint32_t> {
+            const std::optional<PracticeStory::Hero> hero = story.Seated();
+            return hero ? std::optional(hero->Card.Id) : std::nullopt;
+        },
+        [](PinLockDesk::Card) { return false; });
     story.Joined = [opened = StandInServer::Now(), clubs, joined, passClaimed = desks.PassClaimed, &quests, &story,
-                    &daily = *desks.Daily](Peer& peer) {
+                    &daily = *desks.Daily, &pins = *desks.Pins](Peer& peer) {
+        pins.Joined(peer);
         Events::TellRunning(peer, opened);
         const std::optional<PracticeStory::Hero> hero = story.Seated();
         Events::TellRewards(peer, hero ? daily.Joined(hero->Card.Id) : 0, passClaimed());
@@ -220,14 +292,27 @@ PracticeServers::PracticeServers(const wire::Secrets& secrets, Options options) 
         },
         std::vector<int64_t>{});
     desks.Services->InTheWorld = {"Corrin", "Tamsin", "Odile"};
+    const std::pair<uint32_t, uint32_t> firstPoints = desks.Services->Balances->Balance();
     if (records) {
         desks.Services->Balances->Resume(records->Points);
         desks.Services->Resume(records->Services);
     }
-    // The item shop takes from the balances that the points answer tells.
+    // The item shop takes from the balances that the points answer tells; a top-up code adds to them.
     npcs.PayWith(desks.Services->Balances);
+    agent.TopUpCodes = {{std::string(TopUpCode), TopUpPoints}};
+    agent.Credit = [balances = desks.Services->Balances](uint32_t points) { balances->Add(0, points); };
     // The draw-lots wheel takes its points or gold and puts what it lands on in the bag.
     Events::AnswerDrawLots(field, items, desks.Services->Balances);
+    // Each character keeps its own locker, item bank, points, quest and battle pass rewards: a new one starts as
+    // the practice world first stood, or, from records of a run that kept them for all characters alike, as
+    // those stood.
+    if (records && !records->Owned.empty()) {
+        desks.Others = records->Owned;
+        desks.Fresh = {.Desk = firstDesk, .Points = firstPoints, .PassClaimed = Events::FirstPassClaims};
+    } else {
+        desks.Fresh = desks.Owned();
+    }
+    story.Seating = [&desks](uint32_t charId) { desks.Seating(charId); };
     desks.Pets.emplace(field, items);
     desks.Rides.emplace(field);
     story.MapOn = desks.MapOn;
@@ -255,14 +340,19 @@ PracticeServers::~PracticeServers()
 
 PlayRecords PracticeServers::Gather() const
 {
+    // Every desk stands once the servers are built.
+    const Desks& desks = *_desks;
+    const std::optional<ServicesDesk>& services = desks.Services;
     return {.Accounts = _agent->Accounts(),
             .Heroes = _story->Kept(),
-            .Desk = _desks->Npcs.Keep(),
-            .Points = _desks->Services->Balances->Balance(),
-            .Quest = _desks->Quests.Kept(),
-            .PassClaimed = _desks->PassClaimed(),
-            .Daily = _desks->Daily->Kept(),
-            .Services = _desks->Services->Keep()};
+            .Desk = desks.Npcs.Keep(),
+            .Points = services ? services->Balances->Balance() : std::pair<uint32_t, uint32_t>{},
+            .Quest = desks.Quests.Kept(),
+            .PassClaimed = desks.PassClaimed(),
+            .Daily = desks.Daily ? desks.Daily->Kept() : std::map<uint32_t, DailyDesk::Streak>{},
+            .Services = services ? services->Keep() : ServicesDesk::Kept{},
+            .Owned = _desks->AllOwned(),
+            .Clubs = _clubs->Members()};
 }
 
 void PracticeServers::Keep()

@@ -4,6 +4,7 @@
 #include "testbed/server/game/FieldServer.h"
 #include "testbed/server/game/LoginServer.h"
 #include "testbed/server/game/PlayRecords.h"
+#include "testbed/server/game/Social.h"
 #include "testbed/server/game/TunnelRelay.h"
 
 #include <filesystem>
@@ -31,6 +32,9 @@ public:
         std::function<void(const std::string& line)> Say;
     };
     static constexpr std::string_view RecordsFile = "practice-world.json";
+    /// The practice world's top-up code, good once on each account for this many premium points.
+    static constexpr std::string_view TopUpCode = "PRACTICE-TOPUP";
+    static constexpr uint32_t TopUpPoints = 300;
 
     PracticeServers(const wire::Secrets& secrets, Options options);
     /// Keeps the records a last time.
@@ -60,6 +64,7 @@ private:
     std::unique_ptr<AgentServer> _agent;
     std::unique_ptr<LoginServer> _login;
     std::unique_ptr<TunnelRelay> _relay;
+    std::shared_ptr<const Social::Roll> _clubs;
     std::mutex _keeping;
     std::string _kept;
 };

@@ -178,6 +178,8 @@ std::optional<JoinBurst> PracticeStory::Join(const AgentServer::Character& card)
     if (found == _heroes.end())
         found = _heroes.emplace(card.Id, Newcomer(card)).first;
     Hero& hero = found->second;
+    if (Seating)
+        Seating(card.Id);
     hero.Holdings.Quick = ItemDesk::QuickOf(hero.Holdings, PracticeIds::Tonic);
     _items.Restore(hero.Holdings);
     _seated = card.Id;
@@ -196,6 +198,13 @@ std::optional<JoinBurst> PracticeStory::Join(const AgentServer::Character& card)
         if (const auto risen = hero.SkillLevels.find(id); risen != hero.SkillLevels.end())
             skill.Level = risen->second;
         levels[id] = skill.Level;
+    }
+    // And those it learned besides, bought from the skill shop.
+    for (const auto& entry : hero.SkillLevels) {
+        if (levels.emplace(entry.first, entry.second).second)
+            skills.push_back({.Main = static_cast<uint16_t>(entry.first & 0xFFFF),
+                              .Sub = static_cast<uint16_t>(entry.first >> 16),
+                              .Level = entry.second});
     }
     JoinBurst burst = BurstOf(hero, std::move(skills));
     if (ItemBank)
@@ -583,6 +592,7 @@ std::vector<PracticeStory::Hero> PracticeStory::Kept() const
 {
     const std::lock_guard lock(_mutex);
     std::vector<Hero> kept;
+    kept.reserve(_heroes.size());
     for (const auto& [id, hero] : _heroes)
         kept.push_back(_seated == id ? Live(hero) : hero);
     return kept;

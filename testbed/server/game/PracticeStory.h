@@ -73,6 +73,9 @@ public:
     /// Every class's skills of the practice pack, a skill on each tab of its class, and the tray of those that
     /// are cast (the lores are passive).
     void LearnPracticeSkills();
+    /// Told of each character about to be seated at the desks, before its join burst is made, on the agent's
+    /// thread: the desks put in place what that character has of its own.
+    std::function<void(uint32_t charId)> Seating;
     /// What waits in the item bank, told at each join.
     std::function<std::vector<JoinBurst::Charged>()> ItemBank;
     /// Put back to the start map at each join.

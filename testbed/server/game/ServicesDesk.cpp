@@ -28,7 +28,12 @@ enum Type : int32_t {
     VoteFb = 6342,
     BossDetail = 5742,
     BossDetailFb = 5743,
+    Deposit = 6309,
+    DepositFb = 6310,
+    DepositLimit = 6311,
 };
+/// A deposit's results: done, the day's limit reached, failed.
+constexpr int32_t Deposited = 0, DepositLimitReached = 1, DepositFailed = 2;
 constexpr int64_t Day = 24 * 3600;
 constexpr uint16_t VoteRecorded = 0, OtherSchool = 3, AlreadyVoted = 4, NotInTheTen = 5, NotRecorded = 6;
 constexpr size_t TheTen = 10;
@@ -43,7 +48,7 @@ Bytes Entry(const ServicesDesk::Friend& f, int32_t state)
     });
 }
 
-std::string Trimmed(std::string name)
+std::string Trimmed(const std::string& name)
 {
     const size_t first = name.find_first_not_of(' ');
     const size_t last = name.find_last_not_of(' ');
@@ -113,6 +118,33 @@ ServicesDesk::ServicesDesk(StandInServer& agent, StandInServer& field, std::vect
     field.On(Points, [this](Peer& peer, const wire::Request&) {
         const auto [premium, vote] = Balances->Balance();
         peer.Send(wire::Message(PointsFb, [&](ByteWriter& w) { w.U32(premium).U32(vote); }));
+    });
+    // Premium points go into the balance up to the day's limit; a deposit past it is refused whole.
+    field.On(Deposit, [this](Peer& peer, const wire::Request& request) {
+        const uint32_t amount = request.Body.size() >= 4 ? request.U32(0) : 0;
+        int32_t code = DepositFailed;
+        uint32_t today = 0;
+        {
+            const std::lock_guard lock(_mutex);
+            if (const int64_t day = Now() / Day * Day; day != _depositDay) {
+                _depositDay = day;
+                _deposited = 0;
+            }
+            if (amount > 0 && amount <= DailyDeposit - _deposited) {
+                _deposited += amount;
+                Balances->Add(0, amount);
+                code = Deposited;
+            } else if (amount > 0) {
+                code = DepositLimitReached;
+            }
+            today = _deposited;
+        }
+        peer.Send(wire::Message(DepositFb, [&](ByteWriter& w) { w.I32(code); }));
+        peer.Send(wire::Message(DepositLimit, [&](ByteWriter& w) { w.U32(today).U32(DailyDeposit); }));
+        if (code == Deposited) {
+            const auto [premium, vote] = Balances->Balance();
+            peer.Send(wire::Message(PointsFb, [&](ByteWriter& w) { w.U32(premium).U32(vote); }));
+        }
     });
     field.On(BossDetail, [this](Peer& peer, const wire::Request& request) {
         if (request.U32(4) != BossMap)

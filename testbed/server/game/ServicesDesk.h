@@ -18,7 +18,8 @@ namespace qel::testbed {
 /// check-in (once a day, the streak growing), the friend list with who is online, friend requests (taken at once
 /// by a player in the world) and removals, the point balances, and the
 /// school leader's vote: each character votes once a season, in its own school, among that school's ten best
-/// player killers. Its layouts are written here on their own.
+/// player killers; and the deposit of premium points, up to a limit each day. Its layouts are written here on their
+/// own.
 class ServicesDesk {
 public:
     struct Friend {
@@ -56,6 +57,8 @@ public:
     uint32_t BossMob = 0x00010005;
     /// The balances that the points answer tells; the item shop and the draws take from the same one.
     std::shared_ptr<Wallet> Balances = std::make_shared<Wallet>(1200, 85);
+    /// The premium points that may be deposited in one day.
+    static constexpr uint32_t DailyDeposit = 500;
     /// The players in the world, whom a friend request reaches; set before the client asks.
     std::vector<std::string> InTheWorld;
 
@@ -85,6 +88,9 @@ private:
     std::vector<int64_t> _days;
     /// The character numbers that have voted this season.
     std::set<uint32_t> _voted;
+    /// The day of the last deposit, in unix seconds at its start, and what was deposited on it.
+    int64_t _depositDay = 0;
+    uint32_t _deposited = 0;
 };
 
 } // namespace qel::testbed

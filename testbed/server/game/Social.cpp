@@ -18,7 +18,8 @@ constexpr size_t LinkBytes = 184;
 // The party family.
 constexpr int32_t PartyInvitation = 3471, PartyAnswer = 3472, WholeParty = 3480, MemberDetail = 3481, MemberHp = 3483;
 constexpr int32_t PlayerInvites = 3469, InviteAnswered = 3470;
-constexpr int32_t Secede = 3473, MemberLeft = 3476, Authority = 3478, Dissolve = 3479, ChangeOption = 3643;
+constexpr int32_t Secede = 3473, MemberJoined = 3474, MemberLeft = 3476, Authority = 3478, Dissolve = 3479,
+                  ChangeOption = 3643;
 constexpr uint32_t OwnPartyId = 78;
 // The club family.
 constexpr int32_t ClubInvitation = 3765, ClubAnswer = 3766, ClubRecord = 3741, ClubMembers = 3743,
@@ -126,6 +127,18 @@ void Social::Roll::Leave(const std::string& name)
     _clubs.erase(name);
 }
 
+std::map<std::string, std::string> Social::Roll::Members() const
+{
+    const std::lock_guard lock(_mutex);
+    return _clubs;
+}
+
+void Social::Roll::Resume(std::map<std::string, std::string> members)
+{
+    const std::lock_guard lock(_mutex);
+    _clubs = std::move(members);
+}
+
 void Social::TellClub(Peer& peer, const Roll& roll, const std::string& speaker, const std::string& name)
 {
     if (roll.ClubOf(name) != ClubName)
@@ -143,9 +156,9 @@ void Social::TellClub(Peer& peer, const Roll& roll, const std::string& speaker, 
     }));
 }
 
-std::shared_ptr<const Social::Roll> Social::Serve(StandInServer& agent, StandInServer& field, std::string speaker,
-                                                  uint32_t playerId, std::string playerName,
-                                                  std::function<std::optional<Card>()> joined)
+std::shared_ptr<Social::Roll> Social::Serve(StandInServer& agent, StandInServer& field, std::string speaker,
+                                            uint32_t playerId, std::string playerName,
+                                            std::function<std::optional<Card>()> joined)
 {
     auto roll = std::make_shared<Roll>();
     agent.On(ChatLine, [speaker](Peer& peer, const wire::Request& request) {
@@ -229,42 +242,73 @@ std::shared_ptr<const Social::Roll> Social::Serve(StandInServer& agent, StandInS
     return roll;
 }
 
-void Social::AcceptInvitations(StandInServer& agent, uint32_t playerId, std::string playerName,
-                               std::vector<Joiner> joiners, std::function<std::optional<Card>()> joined)
+std::shared_ptr<Social::OwnParty> Social::AcceptInvitations(StandInServer& agent, uint32_t playerId,
+                                                            std::string playerName, std::vector<Joiner> joiners,
+                                                            std::function<std::optional<Card>()> joined)
 {
-    agent.On(PlayerInvites,
-             [playerId, playerName, joiners = std::move(joiners), joined](Peer& peer, const wire::Request& request) {
-                 const uint32_t invitee = request.U32(0);
-                 const auto joiner = std::ranges::find(joiners, invitee, &Joiner::GaeaId);
-                 const bool joins = joiner != joiners.end();
-                 peer.Send(wire::Message(InviteAnswered, [&](ByteWriter& w) {
-                     w.At(16).CStr(joins ? joiner->Name : "", 33).At(49).I32(joins ? 0 : 1);
-                 }));
-                 if (!joins)
-                     return;
-                 // The rules the player asked for: item and gold rule, and the private flag.
-                 const int32_t items = request.I32(4), gold = request.I32(8);
-                 const uint8_t secret = request.Body.size() > 12 ? request.Body[12] : 0;
-                 peer.Send(wire::Message(WholeParty, [&](ByteWriter& w) {
-                     w.U32(OwnPartyId).U32(playerId).I32(items).I32(gold).U8(secret).Zeros(3).U32(2);
-                     MemberRecord(w, playerId, Own(joined, playerName));
-                     MemberRecord(w, joiner->GaeaId,
-                                  {.Name = joiner->Name, .ClassIndex = joiner->ClassIndex, .School = joiner->School});
-                 }));
-                 peer.Send(MemberPlace(joiner->GaeaId, joiner->Level, joiner->X, joiner->Z));
-             });
+    auto party = std::make_shared<OwnParty>();
+    agent.On(PlayerInvites, [playerId, playerName, joiners = std::move(joiners), joined,
+                             party](Peer& peer, const wire::Request& request) {
+        const uint32_t invitee = request.U32(0);
+        const auto joiner = std::ranges::find(joiners, invitee, &Joiner::GaeaId);
+        bool first = false;
+        bool joins = joiner != joiners.end();
+        if (joins) {
+            const std::lock_guard lock(party->Mutex);
+            // The player and seven others at most.
+            joins = std::ranges::find(party->Members, invitee) == party->Members.end() && party->Members.size() < 7;
+            if (joins) {
+                first = party->Members.empty();
+                party->Members.push_back(invitee);
+            }
+        }
+        peer.Send(wire::Message(InviteAnswered, [&](ByteWriter& w) {
+            w.At(16).CStr(joins ? joiner->Name : "", 33).At(49).I32(joins ? 0 : 1);
+        }));
+        if (!joins)
+            return;
+        const Card card{.Name = joiner->Name, .ClassIndex = joiner->ClassIndex, .School = joiner->School};
+        if (first) {
+            // The rules the player asked for: item and gold rule, and the private flag.
+            const int32_t items = request.I32(4), gold = request.I32(8);
+            const uint8_t secret = request.Body.size() > 12 ? request.Body[12] : 0;
+            peer.Send(wire::Message(WholeParty, [&](ByteWriter& w) {
+                w.U32(OwnPartyId).U32(playerId).I32(items).I32(gold).U8(secret).Zeros(3).U32(2);
+                MemberRecord(w, playerId, Own(joined, playerName));
+                MemberRecord(w, joiner->GaeaId, card);
+            }));
+        } else {
+            peer.Send(wire::Message(MemberJoined, [&](ByteWriter& w) {
+                w.U32(OwnPartyId);
+                MemberRecord(w, joiner->GaeaId, card);
+            }));
+        }
+        peer.Send(MemberPlace(joiner->GaeaId, joiner->Level, joiner->X, joiner->Z));
+    });
+    return party;
 }
 
-void Social::AnswerPartyOrders(StandInServer& agent)
+void Social::AnswerPartyOrders(StandInServer& agent, const std::shared_ptr<OwnParty>& own)
 {
+    // What becomes of the party the player leads: a member leaves it, and it ends when the player leaves it or
+    // ends it (a leaver who is no joiner is the player itself).
+    const auto follow = [own](uint32_t partyId, std::optional<uint32_t> leaver) {
+        if (!own || partyId != OwnPartyId)
+            return;
+        const std::lock_guard lock(own->Mutex);
+        if (!leaver || std::erase(own->Members, *leaver) == 0)
+            own->Members.clear();
+    };
     // Each answer names the party and the member, as the request did.
-    agent.On(Secede, [](Peer& peer, const wire::Request& request) {
+    agent.On(Secede, [follow](Peer& peer, const wire::Request& request) {
+        follow(request.U32(0), request.U32(4));
         peer.Send(wire::Message(MemberLeft, [&](ByteWriter& w) { w.U32(request.U32(0)).U32(request.U32(4)); }));
     });
     agent.On(Authority, [](Peer& peer, const wire::Request& request) {
         peer.Send(wire::Message(Authority, [&](ByteWriter& w) { w.U32(request.U32(0)).U32(request.U32(4)); }));
     });
-    agent.On(Dissolve, [](Peer& peer, const wire::Request& request) {
+    agent.On(Dissolve, [follow](Peer& peer, const wire::Request& request) {
+        follow(request.U32(0), std::nullopt);
         peer.Send(wire::Message(Dissolve, [&](ByteWriter& w) { w.U32(request.U32(0)); }));
     });
     agent.On(ChangeOption, [](Peer& peer, const wire::Request& request) {

@@ -59,6 +59,9 @@ struct Social {
         std::string ClubOf(const std::string& name) const;
         void Join(const std::string& name, std::string club);
         void Leave(const std::string& name);
+        /// Who is in which club, by character name, for the records; and the same put back.
+        std::map<std::string, std::string> Members() const;
+        void Resume(std::map<std::string, std::string> members);
 
     private:
         mutable std::mutex _mutex;
@@ -68,9 +71,9 @@ struct Social {
     /// `joined` tells the joined character as it now stands, for its own information and its place in a party or
     /// the club; without it (or before a join) that is `playerName`, an archer of the second school at level 42.
     /// Returns the club's roll, which the servers' handlers share.
-    static std::shared_ptr<const Roll> Serve(StandInServer& agent, StandInServer& field, std::string speaker,
-                                             uint32_t playerId = 7001, std::string playerName = "Ayla",
-                                             std::function<std::optional<Card>()> joined = {});
+    static std::shared_ptr<Roll> Serve(StandInServer& agent, StandInServer& field, std::string speaker,
+                                       uint32_t playerId = 7001, std::string playerName = "Ayla",
+                                       std::function<std::optional<Card>()> joined = {});
 
     /// Another player of the world, by gaea id, who accepts the player's party invitation at once.
     struct Joiner {
@@ -86,15 +89,24 @@ struct Social {
     /// character joined: the record, both members and who of them is on. Nothing for one in no club.
     static void TellClub(Peer& peer, const Roll& roll, const std::string& speaker, const std::string& name);
 
-    /// Answers the player's invitations on the agent link: an invitee among `joiners` joins, and the server sends
-    /// the whole party with the player leading it, then the joiner's place, HP and level, which the party record
-    /// does not hold; anyone else refuses. Every member stands on the practice campus; `joined` is as for Serve.
-    static void AcceptInvitations(StandInServer& agent, uint32_t playerId, std::string playerName,
-                                  std::vector<Joiner> joiners, std::function<std::optional<Card>()> joined = {});
+    /// The party the player leads: who of the joiners is in it, by gaea id, in the order they joined.
+    struct OwnParty {
+        std::mutex Mutex;
+        std::vector<uint32_t> Members;
+    };
+    /// Answers the player's invitations on the agent link: an invitee among `joiners` joins. The first makes the
+    /// party, and the server sends it whole with the player leading it; each later one joins it, and the server
+    /// tells of the new member alone. Each joiner's place, HP and level follow, which the party record does not
+    /// hold. Anyone else refuses, and so does a joiner already in the party or one past its eighth member. Every
+    /// member stands on the practice campus; `joined` is as for Serve.
+    static std::shared_ptr<OwnParty> AcceptInvitations(StandInServer& agent, uint32_t playerId, std::string playerName,
+                                                       std::vector<Joiner> joiners,
+                                                       std::function<std::optional<Card>()> joined = {});
 
     /// Answers what the player asks of a party on the agent link, as the party's server tells its members: a
-    /// member who leaves or is removed leaves, a new leader leads, the rules change and a dissolved party ends.
-    static void AnswerPartyOrders(StandInServer& agent);
+    /// member who leaves or is removed leaves, a new leader leads, the rules change and a dissolved party ends;
+    /// `own` (when given) follows what becomes of the party the player leads.
+    static void AnswerPartyOrders(StandInServer& agent, const std::shared_ptr<OwnParty>& own = {});
 };
 
 } // namespace qel::testbed

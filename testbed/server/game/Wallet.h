@@ -26,6 +26,12 @@ public:
         balance -= price;
         return true;
     }
+    /// Adds `amount` of the currency.
+    void Add(int32_t currency, uint32_t amount)
+    {
+        const std::lock_guard lock(_mutex);
+        (currency == VotePoints ? _vote : _premium) += amount;
+    }
     /// Premium points, then vote points.
     std::pair<uint32_t, uint32_t> Balance() const
     {

@@ -7,6 +7,7 @@
 #include "session/combat/CombatTopics.h"
 #include "session/core/LinkWatch.h"
 #include "session/items/ItemBank.h"
+#include "session/social/Chat.h"
 #include "session/social/Friends.h"
 #include "session/social/Party.h"
 #include "session/social/Quests.h"
@@ -136,6 +137,20 @@ TEST_F(PracticePlay, ACharacterComesBackAsItWasAfterTheServersStartAgainUnderIt)
     driver.Tap(driver.Find("Yes"));
     ASSERT_TRUE(FramesUntil([&] { return State().ItemBank.size() == waiting + 1; }));
     ASSERT_EQ(State().PremiumPoints, premium - 400);
+    // Corrin, who leads a club, invites Wanderer into it when asked in a whisper.
+    InTheWorld()->Context().Get<Chat>().SendChat(4, "Corrin", "club?");
+    ASSERT_TRUE(FramesUntil([&] { return Says("Corrin"); }));
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            try {
+                return driver.Find("Yes").IsActive();
+            } catch (const std::runtime_error&) {
+                return false;
+            }
+        },
+        600, 0.05f));
+    driver.Tap(driver.Find("Yes"));
+    ASSERT_TRUE(FramesUntil([&] { return State().Club != nullptr; }, 600, 0.05f));
     Shot("practice-restart-before");
 
     // The servers stop and start again over the same folder; the client finds them on its own and puts the same
@@ -157,6 +172,8 @@ TEST_F(PracticePlay, ACharacterComesBackAsItWasAfterTheServersStartAgainUnderIt)
     ASSERT_NE(risen, State().Skills.end());
     EXPECT_EQ(risen->Level, level);
     EXPECT_EQ(State().ItemBank.size(), waiting + 1) << "the maul still waits in the item bank";
+    ASSERT_TRUE(FramesUntil([&] { return State().Club != nullptr; }, 600, 0.05f)) << "still in Corrin's club";
+    EXPECT_EQ(State().Club->Name, "Lanterns");
     EXPECT_LT(glm::distance(Vec2(Standing().x, Standing().z), Vec2(walked.x, walked.z)), 2.f) << "where it walked to";
     InTheWorld()->Context().Get<ItemBank>().OpenItemShop(true, true);
     ASSERT_TRUE(FramesUntil([&] { return State().ItemShopLoaded && State().PremiumPoints == premium - 400; }));
@@ -165,6 +182,59 @@ TEST_F(PracticePlay, ACharacterComesBackAsItWasAfterTheServersStartAgainUnderIt)
     EXPECT_EQ(again->Stock, stock - 1);
     EXPECT_FALSE(
         std::ranges::any_of(said, [](const std::string& line) { return line.find("records") != std::string::npos; }));
+}
+
+TEST_F(PracticePlay, EachCharacterKeepsItsOwnPointsAndItemBankAndALostLinkFindsItAsItWas)
+{
+    ASSERT_TRUE(EnterAsWanderer());
+    const auto enter = [&](int index) {
+        InTheWorld()->Context().Get<LinkWatch>().RequestCharacterSelect();
+        driver.Tap(driver.Find("Yes"));
+        EXPECT_TRUE(FramesUntil([&] { return InTheWorld() == nullptr && Showing("Characters") && !Front().Busy; }));
+        Front().Accounts().SelectCharacter(index);
+        Front().Entry().OnEnterWorld();
+        return FramesUntil([this] { return InTheWorld() != nullptr && !Front().GetCanvas().IsEnabled(); }, 3000,
+                           0.05f) &&
+               CloseNews();
+    };
+    const auto points = [&] {
+        InTheWorld()->Context().Get<ItemBank>().OpenItemShop(true, true);
+        EXPECT_TRUE(FramesUntil([&] { return State().ItemShopLoaded && State().PremiumPoints >= 0; }));
+        return State().PremiumPoints;
+    };
+    // Wanderer buys a maul for points; it waits in the item bank.
+    const int64_t premium = points();
+    const size_t waiting = State().ItemBank.size();
+    const auto maul = std::ranges::find(State().ItemShop, "PRACTICE_MAUL", &ShopOffer::PurKey);
+    ASSERT_NE(maul, State().ItemShop.end());
+    InTheWorld()->Context().Get<ItemBank>().BuyFromItemShop(&*maul);
+    driver.Tap(driver.Find("Yes"));
+    ASSERT_TRUE(FramesUntil([&] { return State().ItemBank.size() == waiting + 1; }));
+
+    // The second character has paid nothing and its bank holds what it held at first.
+    ASSERT_TRUE(enter(1));
+    EXPECT_EQ(points(), premium);
+    EXPECT_EQ(State().ItemBank.size(), waiting);
+    // Wanderer again: its points spent and its maul waiting.
+    ASSERT_TRUE(enter(0));
+    EXPECT_EQ(points(), premium - 400);
+    EXPECT_EQ(State().ItemBank.size(), waiting + 1);
+
+    // The links drop while Wanderer is in the world; the client comes back to the same character as it was.
+    const int tonics = Tonics();
+    const uint16_t level = State().Level;
+    const Vec3 stood = Standing();
+    servers->Field().DropAll();
+    servers->Agent().DropAll();
+    ASSERT_TRUE(FramesUntil([this] { return InTheWorld() == nullptr; }, 600, 0.05f));
+    ASSERT_TRUE(
+        FramesUntil([this] { return InTheWorld() != nullptr && !Front().GetCanvas().IsEnabled(); }, 3000, 0.05f));
+    ASSERT_TRUE(CloseNews());
+    EXPECT_EQ(State().Level, level);
+    EXPECT_EQ(Tonics(), tonics);
+    EXPECT_EQ(State().ItemBank.size(), waiting + 1);
+    EXPECT_EQ(points(), premium - 400);
+    EXPECT_LT(glm::distance(Vec2(Standing().x, Standing().z), Vec2(stood.x, stood.z)), 2.f);
 }
 
 TEST_F(PracticePlay, TheFirstJoinOfADayAddsToTheStreakAndEachDayOfItGivesItsPrizeOnce)
@@ -272,7 +342,9 @@ testbed::PlayRecords Filled()
                                                           .HairColor = 0x1234,
                                                           .Level = 7,
                                                           .SaveMap = 0x00030000}},
-                                          .Digested = true};
+                                          .Digested = true,
+                                          .Email = "fennick@example.org",
+                                          .UsedCodes = {"CODE-1"}};
     account.Characters[0].Worn.emplace();
     account.Characters[0].Worn->fill(0xFFFFFFFF);
     (*account.Characters[0].Worn)[5] = ids::Blade;
@@ -308,7 +380,15 @@ testbed::PlayRecords Filled()
             .Daily = {{501, {.Days = 4, .LastDay = 20500, .Claimed = {1, 3}}}},
             .Services = {.Friends = {{.Name = "Corrin"}, {.Name = "Mirela", .Online = false, .Blocked = true}},
                          .Days = {1767052800},
-                         .Voted = {101}}};
+                         .Voted = {101}},
+            .Owned = {{502,
+                       {.Desk = {.Locker = {{0, {{{0, 1}, {.Id = ids::Boots}}}}},
+                                 .LockerMoney = 5,
+                                 .Bank = {{.Key = "C", .ItemId = ids::Maul}}},
+                        .Points = {7, 8},
+                        .Quest = {.Taken = true, .Done = true, .Kills = 6},
+                        .PassClaimed = {4}}}},
+            .Clubs = {{"Fennick", "Lanterns"}}};
 }
 
 TEST(PracticeRecords, EveryFieldComesBackAsItWasWrittenAndTheSecretsOnlyAsDigests)

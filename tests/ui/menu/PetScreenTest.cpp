@@ -39,6 +39,9 @@ protected:
         Frames(2);
         TapIn("S0");
         ASSERT_TRUE(FramesUntil([&] { return pets().MyPet && menu->Content().Object().FindDescendant("NameV"); }));
+        // The summon sends the pet's skill again, and its answer refreshes the screen: the taps come after it.
+        FramesUntil([&] { return !Sent(NetConstants::PetReqSkillChangeA).empty(); }, 50);
+        Frames(5);
     }
     std::vector<wire::Request> Sent(int32_t type) const
     {
@@ -176,6 +179,39 @@ TEST_F(PetScreenTest, SkillPickersSendTheChoiceAndRefuseTheOtherSlotsSkill)
     TapIn("Skill ADrop");
     EXPECT_TRUE(Exists("Card0"));
     EXPECT_FALSE(Exists("Card1"));
+}
+
+TEST_F(PetScreenTest, TheSkillChosenIsTheOneTheServerAnswersAndThePetComesOutWithItAgain)
+{
+    SummonPip();
+    GameHud& hud = *GameHud::Instance();
+    const SceneObject& onHud = *hud.Object().FindDescendant("PetSk0");
+    const auto chosen = [&] { return InMenu("Skill ADrop").FindDescendant("T")->Get<TextLabel>()->Text(); };
+    ASSERT_TRUE(FramesUntil([&] { return onHud.IsActiveSelf(); }));
+    const std::string fetch = chosen();
+
+    // Turned off: the server's answer clears the slot, on the HUD and in the menu.
+    TapIn("Skill ADrop");
+    Tap("Card0");
+    ASSERT_TRUE(FramesUntil([&] { return pets().MyPet->SkillA == Pets::NoSkill; }));
+    EXPECT_EQ(petDesk.SkillA(), Pets::NoSkill);
+    Frames(2);
+    EXPECT_FALSE(onHud.IsActiveSelf());
+    EXPECT_EQ(chosen(), "None");
+
+    // Put away and out again, the pet keeps what was chosen; then Fetch is chosen back.
+    TapIn("Dismiss");
+    ASSERT_TRUE(FramesUntil([&] { return !pets().MyPet && menu->Content().Object().FindDescendant("S0"); }));
+    TapIn("S0");
+    ASSERT_TRUE(FramesUntil([&] { return pets().MyPet && menu->Content().Object().FindDescendant("NameV"); }));
+    EXPECT_EQ(pets().MyPet->SkillA, Pets::NoSkill);
+    TapIn("Skill ADrop");
+    Tap("Card1");
+    ASSERT_TRUE(FramesUntil([&] { return pets().MyPet->SkillA == PetDesk::FetchSkill; }));
+    Frames(2);
+    EXPECT_TRUE(onHud.IsActiveSelf());
+    EXPECT_EQ(chosen(), fetch);
+    Shot("menu-pet-skill-chosen.png");
 }
 
 TEST_F(PetScreenTest, ThePreviewShowsTheBuiltPetTurnsAndIsMadeAnewAfterAnotherTab)

@@ -640,5 +640,44 @@ TEST_F(ShopScreensTest, AnItemListedFromTheInventoryOpensTheOwnShop)
     EXPECT_NO_THROW(driver.FindText("Close Shop"));
 }
 
+TEST_F(ShopScreensTest, RemoveTakesAListingOutOfTheOwnShopOnceTheServerConfirmsIt)
+{
+    Own({0, 0}, {Blade, 1});
+    Own({1, 0}, {Potion, 3});
+    Own({3, 0}, {Board, 1});
+    Context().Get<PrivateShop>().StartMyShop(At(3, 0));
+    Frames(2);
+    driver.Type("Ayla's Stall");
+    Tap("Ok");
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.MyShopTitle.has_value(); }));
+    for (const auto& [x, price] : {std::pair{0, "25"}, std::pair{1, "7"}}) {
+        Context().Get<PrivateShop>().ListInMyShop(At(x, 0));
+        Frames(2);
+        driver.Type(price);
+        Tap("Ok");
+    }
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.MyShop.size() == 2; }));
+    ASSERT_EQ(npcs.OwnListings().size(), 2u);
+    Frames(2);
+
+    // The blade's row goes; the potions stay listed, here and on the server.
+    driver.Tap(*InMenu("M0").FindDescendant("Remove"));
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.MyShop.size() == 1; }));
+    EXPECT_EQ(Context().State.MyShop[0].ItemId, Potion);
+    ASSERT_EQ(npcs.OwnListings().size(), 1u);
+    EXPECT_EQ(npcs.OwnListings().begin()->second.What.Id, Potion);
+    Frames(2);
+    EXPECT_EQ(InMenu("M0").FindChild("Price")->Get<TextLabel>()->Text(), "7 gold each");
+    EXPECT_FALSE(Exists("M1"));
+    Shot("menu-myshop-listing-removed.png");
+
+    // The blade's cell can be listed again now that it is out.
+    Context().Get<PrivateShop>().ListInMyShop(At(0, 0));
+    Frames(2);
+    driver.Type("30");
+    Tap("Ok");
+    EXPECT_TRUE(FramesUntil([&] { return Context().State.MyShop.size() == 2; }));
+}
+
 } // namespace
 } // namespace qel

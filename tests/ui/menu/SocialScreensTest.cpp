@@ -5,6 +5,7 @@
 #include "gamedata/GameData.h"
 #include "net/NetConstants.h"
 #include "platform/Preferences.h"
+#include "session/social/Chat.h"
 #include "session/social/Party.h"
 #include "testbed/pack/PackKeys.h"
 #include "testbed/pack/maps/PracticeLevels.h"
@@ -285,6 +286,25 @@ TEST_F(SocialScreensTest, AJoinedMembersRowShowsTheirLevelAndTheMapByItsRecordsN
     EXPECT_EQ(row(1, "Lv"), "Lv30");
     EXPECT_EQ(row(1, "Map"), "Old_Campus");
     Shot("menu-party-joined.png");
+}
+
+TEST_F(SocialScreensTest, CorrinInvitesAWhispererIntoHisClubWhoseScreenThenShowsIt)
+{
+    const auto roll = testbed::Social::Serve(agent, field, "Corrin", Me, "Ayla");
+    Frames(2);
+    Context().Get<Chat>().SendChat(4, "Corrin", "club?");
+    ASSERT_TRUE(FramesUntil([&] { return Exists("Yes"); }));
+    Tap("Yes");
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.Club != nullptr; }));
+    EXPECT_EQ(roll->ClubOf("Ayla"), "Lanterns");
+    TapHudMenu(3);
+    Tap("SubClub");
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Club);
+    EXPECT_NO_THROW(driver.FindText("Lanterns"));
+    // Corrin leads it: Ayla may leave it, and has no master's actions.
+    EXPECT_TRUE(Exists("Leave"));
+    EXPECT_FALSE(Exists("Disband"));
+    Shot("menu-club-practice.png");
 }
 
 TEST_F(SocialScreensTest, TheLeadersItemRuleStepsOnAndDelegatingAsksByTheNameAsText)
