@@ -326,112 +326,113 @@ TEST_F(StoryPotions, ABlowUnderTheThresholdSetInTheAutoWindowDrinksATonicFromThe
     EXPECT_GT(moth.HpNow, 0) << "drunk in the fight, not after it";
     driver.Frames(2);
     Shot("practice-auto-potion");
+}
 
-    /// A trainer sells Ward for 300 gold to anyone of level 5 or more; Ayla has 700.
-    class StorySkillShop : public StoryJourney {
-    protected:
-        static constexpr uint32_t Ward = ids::Item(1, 2);
-        StorySkillShop()
-            : StoryJourney(Ayla(), [this] {
-                  InstallSkills({{.Main = 1, .Sub = 2, .Name = "Ward", .MaxLevel = 3, .LearnLevel = 5}});
-                  fights.SkillLadders[Ward] = {.Levels = 3, .FirstLevel = 5, .LevelStep = 2, .Points = 1};
-                  fights.AnswerSkillPurchases(world.field, {{Ward, 300}}, [this](testbed::Peer& peer, int64_t gold) {
-                      return items.Charge(peer, gold);
-                  });
-              })
-        {
-        }
-        void Buy()
-        {
-            Context().Get<SkillShop>().BuySkill(GameData::FindSkill(1, 2), 300);
-            driver.Frames(1);
-            driver.Tap(driver.Find("Yes"));
-        }
-    };
-
-    TEST_F(StorySkillShop, ABoughtSkillIsLearnedForItsGoldOnceAndTheStoryKeepsIt)
+/// A trainer sells Ward for 300 gold to anyone of level 5 or more; Ayla has 700.
+class StorySkillShop : public StoryJourney {
+protected:
+    static constexpr uint32_t Ward = ids::Item(1, 2);
+    StorySkillShop()
+        : StoryJourney(Ayla(), [this] {
+              InstallSkills({{.Main = 1, .Sub = 2, .Name = "Ward", .MaxLevel = 3, .LearnLevel = 5}});
+              fights.SkillLadders[Ward] = {.Levels = 3, .FirstLevel = 5, .LevelStep = 2, .Points = 1};
+              fights.AnswerSkillPurchases(world.field, {{Ward, 300}}, [this](testbed::Peer& peer, int64_t gold) {
+                  return items.Charge(peer, gold);
+              });
+          })
     {
-        ASSERT_EQ(Context().State.FindSkill(Ward), nullptr);
-        Buy();
-        ASSERT_TRUE(Until([&] { return Context().State.FindSkill(Ward) != nullptr; }));
-        EXPECT_TRUE(Until([&] { return Shows("Skill learned."); }));
-        EXPECT_TRUE(Until([&] { return Context().State.Money == 400; }));
-        EXPECT_EQ(story->HeroOf(101)->Holdings.Money, 400);
-        EXPECT_EQ(story->HeroOf(101)->SkillLevels.at(Ward), 0);
-
-        // A second purchase is refused and costs nothing.
-        Buy();
-        EXPECT_TRUE(Until([&] { return Shows("You already know that skill."); }));
-        EXPECT_EQ(world.field.Count(NetConstants::GctrlReqPurchaseSkill), 2);
-        EXPECT_EQ(story->HeroOf(101)->Holdings.Money, 400);
     }
-
-    /// Ayla carries a bus ticket, and Tamsin stands by with a pair of boots to trade.
-    class StoryTrade : public StoryJourney {
-    protected:
-        static PracticeStory::Hero WithTicket()
-        {
-            PracticeStory::Hero ayla = Ayla();
-            ayla.Holdings.Bag = {{{0, 0}, {.Id = ids::Ticket}}, {{1, 0}, {.Id = ids::Tonic, .Count = 2}}};
-            return ayla;
-        }
-        StoryTrade() : StoryJourney(WithTicket()) { InstallItems({{.Main = 31, .Sub = 1, .Type = 8, .Flags = 0b10}}); }
-
-        std::shared_ptr<InvItem> Carried(uint32_t id)
-        {
-            for (const auto& item : Context().State.Inventory)
-                if (item->Id == id)
-                    return item;
-            return nullptr;
-        }
-        static constexpr uint32_t Tamsin = 8102;
-        testbed::TradeDesk trades{world.field, items, MyId, {{.GaeaId = Tamsin, .Offer = {.Id = ids::Boots}}}};
-    };
-
-    TEST_F(StoryTrade, TamsinAcceptsPutsHerBootsInAndTakesTheTicketForThem)
+    void Buy()
     {
-        Trade& trade = Context().Get<Trade>();
-        trade.RequestTrade(Tamsin);
-        ASSERT_TRUE(Until([&] { return Context().State.Trading && Context().State.TradeTheyLocked; }));
-        ASSERT_EQ(Context().State.TradeTheirs.size(), 1u);
-        EXPECT_EQ(Context().State.TradeTheirs[0].ItemId, ids::Boots);
-
-        ASSERT_TRUE(Carried(ids::Ticket));
-        trade.TradeAdd(Carried(ids::Ticket));
-        trade.TradeLock();
-        ASSERT_TRUE(Until([&] { return Context().State.TradeLocked && trade.TradeAgreeWait() == 0; }, 6000));
-        trade.TradeAgree();
-        ASSERT_TRUE(Until([&] { return !Context().State.Trading; }));
-
-        // Both sides of the story agree: the ticket left, the boots came, the tonics stayed.
-        EXPECT_TRUE(Until([&] { return Carried(ids::Boots) && !Carried(ids::Ticket); }));
-        ASSERT_TRUE(Carried(ids::Tonic));
-        EXPECT_EQ(Carried(ids::Tonic)->Count, 2);
-        std::vector<uint32_t> held;
-        for (const auto& [cell, item] : items.Bag())
-            held.push_back(item.Id);
-        EXPECT_THAT(held, testing::UnorderedElementsAre(ids::Tonic, ids::Boots));
-        EXPECT_EQ(Context().State.Money, 700);
+        Context().Get<SkillShop>().BuySkill(GameData::FindSkill(1, 2), 300);
+        driver.Frames(1);
+        driver.Tap(driver.Find("Yes"));
     }
+};
 
-    TEST_F(StoryTrade, SomeoneElseRefusesAndACancelledTradeChangesNothing)
+TEST_F(StorySkillShop, ABoughtSkillIsLearnedForItsGoldOnceAndTheStoryKeepsIt)
+{
+    ASSERT_EQ(Context().State.FindSkill(Ward), nullptr);
+    Buy();
+    ASSERT_TRUE(Until([&] { return Context().State.FindSkill(Ward) != nullptr; }));
+    EXPECT_TRUE(Until([&] { return Shows("Skill learned."); }));
+    EXPECT_TRUE(Until([&] { return Context().State.Money == 400; }));
+    EXPECT_EQ(story->HeroOf(101)->Holdings.Money, 400);
+    EXPECT_EQ(story->HeroOf(101)->SkillLevels.at(Ward), 0);
+
+    // A second purchase is refused and costs nothing.
+    Buy();
+    EXPECT_TRUE(Until([&] { return Shows("You already know that skill."); }));
+    EXPECT_EQ(world.field.Count(NetConstants::GctrlReqPurchaseSkill), 2);
+    EXPECT_EQ(story->HeroOf(101)->Holdings.Money, 400);
+}
+
+/// Ayla carries a bus ticket, and Tamsin stands by with a pair of boots to trade.
+class StoryTrade : public StoryJourney {
+protected:
+    static PracticeStory::Hero WithTicket()
     {
-        Trade& trade = Context().Get<Trade>();
-        trade.RequestTrade(8101);
-        ASSERT_TRUE(Until([&] { return world.field.Count(NetConstants::GctrlTrade) == 1; }));
-        Until([] { return false; }, 100);
-        EXPECT_FALSE(Context().State.Trading);
-
-        trade.RequestTrade(Tamsin);
-        ASSERT_TRUE(Until([&] { return Context().State.TradeTheirs.size() == 1; }));
-        trade.TradeAdd(Carried(ids::Ticket));
-        trade.TradeCancel();
-        // Past the time the partner would have locked.
-        Pass(testbed::TradeDesk::LockSeconds + 0.5);
-        EXPECT_TRUE(Carried(ids::Ticket));
-        EXPECT_FALSE(Carried(ids::Boots));
-        EXPECT_EQ(items.Bag().size(), 2u);
+        PracticeStory::Hero ayla = Ayla();
+        ayla.Holdings.Bag = {{{0, 0}, {.Id = ids::Ticket}}, {{1, 0}, {.Id = ids::Tonic, .Count = 2}}};
+        return ayla;
     }
+    StoryTrade() : StoryJourney(WithTicket()) { InstallItems({{.Main = 31, .Sub = 1, .Type = 8, .Flags = 0b10}}); }
+
+    std::shared_ptr<InvItem> Carried(uint32_t id)
+    {
+        for (const auto& item : Context().State.Inventory)
+            if (item->Id == id)
+                return item;
+        return nullptr;
+    }
+    static constexpr uint32_t Tamsin = 8102;
+    testbed::TradeDesk trades{world.field, items, MyId, {{.GaeaId = Tamsin, .Offer = {.Id = ids::Boots}}}};
+};
+
+TEST_F(StoryTrade, TamsinAcceptsPutsHerBootsInAndTakesTheTicketForThem)
+{
+    Trade& trade = Context().Get<Trade>();
+    trade.RequestTrade(Tamsin);
+    ASSERT_TRUE(Until([&] { return Context().State.Trading && Context().State.TradeTheyLocked; }));
+    ASSERT_EQ(Context().State.TradeTheirs.size(), 1u);
+    EXPECT_EQ(Context().State.TradeTheirs[0].ItemId, ids::Boots);
+
+    ASSERT_TRUE(Carried(ids::Ticket));
+    trade.TradeAdd(Carried(ids::Ticket));
+    trade.TradeLock();
+    ASSERT_TRUE(Until([&] { return Context().State.TradeLocked && trade.TradeAgreeWait() == 0; }, 6000));
+    trade.TradeAgree();
+    ASSERT_TRUE(Until([&] { return !Context().State.Trading; }));
+
+    // Both sides of the story agree: the ticket left, the boots came, the tonics stayed.
+    EXPECT_TRUE(Until([&] { return Carried(ids::Boots) && !Carried(ids::Ticket); }));
+    ASSERT_TRUE(Carried(ids::Tonic));
+    EXPECT_EQ(Carried(ids::Tonic)->Count, 2);
+    std::vector<uint32_t> held;
+    for (const auto& [cell, item] : items.Bag())
+        held.push_back(item.Id);
+    EXPECT_THAT(held, testing::UnorderedElementsAre(ids::Tonic, ids::Boots));
+    EXPECT_EQ(Context().State.Money, 700);
+}
+
+TEST_F(StoryTrade, SomeoneElseRefusesAndACancelledTradeChangesNothing)
+{
+    Trade& trade = Context().Get<Trade>();
+    trade.RequestTrade(8101);
+    ASSERT_TRUE(Until([&] { return world.field.Count(NetConstants::GctrlTrade) == 1; }));
+    Until([] { return false; }, 100);
+    EXPECT_FALSE(Context().State.Trading);
+
+    trade.RequestTrade(Tamsin);
+    ASSERT_TRUE(Until([&] { return Context().State.TradeTheirs.size() == 1; }));
+    trade.TradeAdd(Carried(ids::Ticket));
+    trade.TradeCancel();
+    // Past the time the partner would have locked.
+    Pass(testbed::TradeDesk::LockSeconds + 0.5);
+    EXPECT_TRUE(Carried(ids::Ticket));
+    EXPECT_FALSE(Carried(ids::Boots));
+    EXPECT_EQ(items.Bag().size(), 2u);
+}
 
 } // namespace
 } // namespace qel
