@@ -143,6 +143,7 @@ TEST_F(CharacterExtrasTest, ACraftingTimeReadsNoneToADay)
         driver.Frames(1);
         EXPECT_TRUE(Shows(row.Line));
     }
+    Shot("extras-crafting-longest");
     EXPECT_FALSE(Shows("Infinity"));
     EXPECT_FALSE(Shows("NaN"));
     EXPECT_FALSE(Shows("(-"));

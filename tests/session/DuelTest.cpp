@@ -70,6 +70,8 @@ TEST_F(DuelTest, ARefusalsWaitReadsNoneToADay)
         Feed(Msg(nc::GctrlConfrontFb, [&](ByteWriter& w) { w.At(16).I32(5).F32(row.Seconds); }));
         EXPECT_TRUE(Shows(fmt::format("Duel: too many duels in a row -- wait {}.", row.Wait)));
     }
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(std::filesystem::path(folder) / "duel-longest-wait.png");
     EXPECT_FALSE(Shows("wait -")) << "no wait reads as negative";
 }
 

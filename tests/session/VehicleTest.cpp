@@ -14,6 +14,8 @@
 #include "ui/hud/GameHud.h"
 #include "world/CharacterLocomotion.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -217,6 +219,11 @@ TEST_F(VehicleTest, AQuestionItemEffectLastsHalfASecondToAnHour)
         ASSERT_TRUE(effect.Active());
         EXPECT_THAT(effect.BannerText(), testing::MatchesRegex(row.Banner));
         EXPECT_NEAR(effect.EndsAt() - now, row.Life, 0.1f);
+        if (row.Seconds == Float::max()) {
+            Frames(1);
+            if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+                driver.Screenshot(std::filesystem::path(folder) / "qitem-longest.png");
+        }
     }
 }
 
