@@ -78,4 +78,13 @@ void KeepLowest(List& list, size_t bound, Rank rank)
     list.erase(list.begin() + static_cast<ptrdiff_t>(kept), list.end());
 }
 
+/// Seconds from a peer, for a timer or a line: held to `low`..`high`, with NaN taken as `low`. A huge or endless
+/// span ends at `high`, a negative one at `low`.
+constexpr float BoundedSeconds(float seconds, float low, float high)
+{
+    if (seconds != seconds)
+        return low;
+    return std::clamp(seconds, low, high);
+}
+
 } // namespace qel

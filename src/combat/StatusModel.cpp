@@ -100,7 +100,10 @@ bool StatusModel::ApplyBlow(int32_t kind, float seconds, float var1, float var2,
 {
     if (kind < 1 || kind > BlowKindCount)
         return false;
-    Blows[static_cast<size_t>(BlowIndex(kind))] = Blow{kind, now + BlowSeconds(seconds), Finite(var1), Finite(var2)};
+    // NaN changes nothing; a huge change stops at its bound.
+    const float move = var1 != var1 ? 0 : std::clamp(var1, -MaxBlowMoveChange, MaxBlowMoveChange);
+    const float delay = var2 != var2 ? 0 : std::clamp(var2, MinBlowDelayChange, MaxBlowDelayChange);
+    Blows[static_cast<size_t>(BlowIndex(kind))] = Blow{kind, now + BlowSeconds(seconds), move, delay};
     return true;
 }
 

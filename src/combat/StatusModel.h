@@ -45,6 +45,11 @@ public:
     static constexpr float MaxBlowSeconds = 600;
     /// A blow's seconds from the wire, bounded as above; NaN and infinities count as 0.
     static float BlowSeconds(float seconds);
+    /// The most a blow changes the move factor either way: it can stop the player, or at most double the pace.
+    static constexpr float MaxBlowMoveChange = 1;
+    /// The most a numbing blow stretches skill delays (ten times more), and the most it shortens them (to none).
+    static constexpr float MaxBlowDelayChange = 10;
+    static constexpr float MinBlowDelayChange = -1;
     /// After entering a peaceful map, stale holds of the last map keep arriving for this long.
     static constexpr float PeaceGuardSeconds = 8;
     // Special-effect kinds of the skill data.

@@ -9,6 +9,7 @@
 #include "ui/hud/WeatherFx.h"
 
 #include <gmock/gmock.h>
+#include <limits>
 
 namespace qel {
 namespace {
@@ -117,6 +118,35 @@ TEST_F(CharacterExtrasTest, EveryMessageHasItsEffect)
          {nc::ReqGatheringBrd, nc::ReqGatheringResultBrd, nc::ReqGatheringCancelBrd, nc::GctrlInvenItemColorChangeBrd,
           nc::GctrlWhimsical, nc::GctrlMaxLevelNoticeClient, nc::ReqGatheringCancel, nc::GctrlPkStreakKill})
         EXPECT_TRUE(Context().Messages.HasOwner(type)) << type;
+}
+
+// A crafting time from the reply reads whole seconds from none to a day, whatever it holds.
+TEST_F(CharacterExtrasTest, ACraftingTimeReadsNoneToADay)
+{
+    using Float = std::numeric_limits<float>;
+    const struct {
+        float Seconds;
+        const char* Line;
+    } rows[] = {
+        {Float::quiet_NaN(), "Crafting started (0s)."},
+        {Float::infinity(), "Crafting started (86400s)."},
+        {-Float::infinity(), "Crafting started (0s)."},
+        {1e30f, "Crafting started (86400s)."},
+        {-1e30f, "Crafting started (0s)."},
+        {Float::max(), "Crafting started (86400s)."},
+        {-3, "Crafting started (0s)."},
+        {7.6f, "Crafting started (8s)."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Seconds);
+        Feed(nc::GctrlItemCompoundStartFb, [&](ByteWriter& w) { w.I32(0).At(20).F32(row.Seconds).At(28); });
+        driver.Frames(1);
+        EXPECT_TRUE(Shows(row.Line));
+    }
+    Shot("extras-crafting-longest");
+    EXPECT_FALSE(Shows("Infinity"));
+    EXPECT_FALSE(Shows("NaN"));
+    EXPECT_FALSE(Shows("(-"));
 }
 
 TEST_F(CharacterExtrasTest, AnnouncementsReachTheBannerTheToastAndTheSky)

@@ -18,6 +18,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fmt/format.h>
+#include <limits>
 #include <unordered_set>
 
 #include <gtest/gtest.h>
@@ -43,6 +45,35 @@ protected:
         });
     }
 };
+
+// A refused challenge's wait reads whole seconds from none to a day, whatever the reply holds.
+TEST_F(DuelTest, ARefusalsWaitReadsNoneToADay)
+{
+    using Float = std::numeric_limits<float>;
+    const struct {
+        float Seconds;
+        const char* Wait;
+    } rows[] = {
+        {Float::quiet_NaN(), "0s"},
+        {Float::infinity(), "86400s"},
+        {-Float::infinity(), "0s"},
+        {1e30f, "86400s"},
+        {-1e30f, "0s"},
+        {Float::max(), "86400s"},
+        {-5, "0s"},
+        {90.9f, "90s"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Seconds);
+        Feed(Msg(nc::GctrlConfrontFb, [&](ByteWriter& w) { w.At(16).I32(6).F32(row.Seconds); }));
+        EXPECT_TRUE(Shows(fmt::format("Duel: you dueled recently -- wait {}.", row.Wait)));
+        Feed(Msg(nc::GctrlConfrontFb, [&](ByteWriter& w) { w.At(16).I32(5).F32(row.Seconds); }));
+        EXPECT_TRUE(Shows(fmt::format("Duel: too many duels in a row -- wait {}.", row.Wait)));
+    }
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(std::filesystem::path(folder) / "duel-longest-wait.png");
+    EXPECT_FALSE(Shows("wait -")) << "no wait reads as negative";
+}
 
 TEST_F(DuelTest, ChallengeRepliesAndQuestions)
 {

@@ -4,6 +4,7 @@
 #include "model/Bag.h"
 #include "model/InvItem.h"
 #include "net/NetConstants.h"
+#include "session/Wire.h"
 #include "session/core/CharacterJoin.h"
 #include "session/items/CardResults.h"
 #include "session/items/Costumes.h"
@@ -23,6 +24,7 @@
 #include <fmt/format.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <ranges>
 
 namespace qel {
@@ -674,6 +676,45 @@ TEST_F(CardsTest, TheRemodelAtAnNpcAsksThePriceAndClosesAfterItsResult)
     EXPECT_TRUE(remodel.Active());
     Settle();
     EXPECT_EQ(steps(), (std::vector<int32_t>{1, 5, 1, 2, 5, 1, 2}));
+}
+
+// A remodel price from the server reads from none to the most gold counts: one past the purse is refused as short,
+// and a negative one is asked as free, never as a debt.
+TEST_F(CardsTest, ARemodelPriceReadsNoneToTheMostGold)
+{
+    using Int = std::numeric_limits<int64_t>;
+    Own({0, 0}, {Blade, 1});
+    Remodel& remodel = Context().Get<Remodel>();
+    Context().State.Money = 5000;
+    const auto shows = [&](std::string_view text) {
+        Frames();
+        try {
+            driver.FindText(text);
+            return true;
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+    };
+    const struct {
+        int64_t Price;
+        const char* Line;
+    } rows[] = {
+        {Int::max(), "Remodeling costs 999,999,999,999 gold; you don't have enough."},
+        {MaxGold + 1, "Remodeling costs 999,999,999,999 gold; you don't have enough."},
+        {Int::min(), " for 0 gold?"},
+        {-1, " for 0 gold?"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Price);
+        remodel.OpenRebuild(77);
+        Frames();
+        driver.Tap(driver.Find("A0"));
+        Feed(wire::Message(N::RebuildCostMoney, [&](ByteWriter& w) { w.I64(row.Price); }));
+        Frames();
+        EXPECT_TRUE(shows(row.Line));
+        EXPECT_FALSE(shows("-9,223"));
+        remodel.CloseRebuild();
+    }
 }
 
 TEST_F(CardsTest, TheRandomizerCommitsOnceThePriceIsKnownAndStaysOpenForAnotherTry)

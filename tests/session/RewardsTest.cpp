@@ -3,6 +3,7 @@
 #include "base/ByteReader.h"
 #include "base/Time.h"
 #include "net/NetConstants.h"
+#include "session/Wire.h"
 #include "session/social/EventRegistry.h"
 #include "session/social/Extras.h"
 #include "session/social/MiniGames.h"
@@ -205,6 +206,29 @@ TEST_F(RewardsTest, PandoraAndMines)
     EXPECT_FALSE(Games().MinesStarted);
     Feed(Msg(nc::MinesGameAnnounceBrd, [](ByteWriter& w) { w.CStr("<b>Corrin", 33).I64(12000); }));
     EXPECT_TRUE(Shows("<b>Corrin won 12,000 gold in Mines!"));
+}
+
+// Gold won at Mines, the own game's or another player's, reads from none to the most gold counts.
+TEST_F(RewardsTest, MinesWinningsReadNoneToTheMostGold)
+{
+    using Int = std::numeric_limits<int64_t>;
+    const struct {
+        int64_t Win;
+        const char* Gold;
+    } rows[] = {
+        {Int::min(), "0"}, {-1, "0"}, {Int::max(), "999,999,999,999"}, {MaxGold + 1, "999,999,999,999"},
+        {1300, "1,300"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Win);
+        Feed(Msg(nc::MinesGameAnnounceBrd, [&](ByteWriter& w) { w.CStr("Ayla", 33).I64(row.Win); }));
+        EXPECT_TRUE(Shows(fmt::format("Ayla won {} gold in Mines!", row.Gold)));
+        Feed(Msg(nc::GetMinesGameInfoFb,
+                 [&](ByteWriter& w) { w.I32(1).Zeros(4).U16(0).I64(row.Win).Zeros(102).U16(3); }));
+        EXPECT_TRUE(Shows(fmt::format("Mines: cashed out {} gold.", row.Gold)));
+        EXPECT_GE(Games().MinesWin, 0);
+    }
+    EXPECT_FALSE(Shows("-9,223")) << "no winnings read as a debt";
 }
 
 TEST_F(RewardsTest, HostileExperienceLevelsAndWaitsAreShownWithinTheirBounds)

@@ -6,6 +6,7 @@
 #include "model/InvItem.h"
 #include "net/NetConstants.h"
 #include "platform/Files.h"
+#include "session/Wire.h"
 #include "session/items/Attendance.h"
 #include "session/items/ItemUse.h"
 #include "session/items/NpcGames.h"
@@ -22,7 +23,9 @@
 
 #include <algorithm>
 #include <ctime>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <limits>
 #include <ranges>
 #include <string>
 
@@ -272,6 +275,39 @@ TEST_F(ServicesTest, TheOddEvenGameWalksTheServersSteps)
     answer(4);
     EXPECT_TRUE(Says("That's the last round; take your winnings."));
     EXPECT_EQ(Await(NetConstants::MGameOddEven, 4).back().I32(4), 5);
+}
+
+// Lost EXP, its price and odd-even winnings read from none to the most a count holds, whatever the reply says.
+TEST_F(ServicesTest, RecoveryPricesAndWinningsReadNoneToTheMostGold)
+{
+    using Int = std::numeric_limits<int64_t>;
+    const struct {
+        int64_t Amount;
+        const char* Shown;
+    } rows[] = {
+        {Int::max(), "999,999,999,999"},
+        {MaxGold + 1, "999,999,999,999"},
+        {4200, "4,200"},
+        {Int::min(), "0"},
+        {-1, "0"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Amount);
+        Feed(wire::Message(NetConstants::GctrlGetExpRecoveryNpcFb,
+                           [&](ByteWriter& w) { w.I64(1500).I64(row.Amount).U32(555); }));
+        EXPECT_TRUE(Shows(fmt::format("Restore 1,500 lost EXP for {} gold?", row.Shown)));
+        Feed(wire::Message(NetConstants::GctrlGetExpRecoveryNpcFb,
+                           [&](ByteWriter& w) { w.I64(row.Amount).I64(20000).U32(555); }));
+        if (row.Amount > 0)
+            EXPECT_TRUE(Shows(fmt::format("Restore {} lost EXP for 20,000 gold?", row.Shown)));
+        else
+            EXPECT_TRUE(Says("There's no lost EXP to restore."));
+        Feed(wire::Message(NetConstants::MGameOddEvenFb, [&](ByteWriter& w) {
+            w.I32(5).I32(1).U64(static_cast<uint64_t>(row.Amount)).Zeros(8).U16(2);
+        }));
+        const char* won = row.Amount < 0 ? "999,999,999,999" : row.Shown;
+        EXPECT_TRUE(Shows(fmt::format("! You win {} gold (round 2).", won)));
+    }
 }
 
 TEST_F(ServicesTest, TheChaosMachineLooksItsItemUpAgainBeforeSending)

@@ -6,6 +6,7 @@
 #include "net/NetConstants.h"
 #include "platform/Files.h"
 #include "session/MenuPort.h"
+#include "session/Wire.h"
 #include "session/combat/CombatState.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/MapTravel.h"
@@ -987,6 +988,39 @@ TEST_F(ShopsTest, SearchWalkToTheSellerAndBuyFromTheirShop)
     Context().Get<PlayerMenu>().OpenPlayerMenu(&bo);
     EXPECT_TRUE(Shows("Whisper"));
     EXPECT_FALSE(Shows("Visit shop"));
+}
+
+// Prices of market hits and of a browsed shop's wares read from none to the most gold counts, as the market's
+// screens show them.
+TEST_F(ShopsTest, MarketAndShopPricesReadNoneToTheMostGold)
+{
+    using Int = std::numeric_limits<int64_t>;
+    constexpr uint32_t Seller = 901;
+    const std::vector<std::pair<int64_t, int64_t>> prices = {
+        {Int::min(), 0}, {-1, 0}, {Int::max(), MaxGold}, {MaxGold + 1, MaxGold}, {9, 9}};
+    std::vector<testbed::NpcDesk::Hit> hits;
+    std::vector<testbed::NpcDesk::Ware> wares;
+    for (size_t i = 0; i < prices.size(); ++i) {
+        hits.push_back({.Shop = "Bo", .At = {40, 0, 5}, .ItemId = Potion, .Price = prices[i].first});
+        wares.push_back(
+            {.SalePos = 0x00010000u * static_cast<uint32_t>(i + 1) + 1, .What = {Potion, 1}, .Price = prices[i].first});
+    }
+    npcs.SearchHits(hits);
+    npcs.SellerShop(Seller, wares);
+    Context().Get<MarketSearch>().SearchMarket("tonic");
+    ASSERT_TRUE(FramesUntil([&] { return !Context().Get<MarketSearch>().SearchPending; }));
+    const auto& found = Context().Get<MarketSearch>().SearchResults;
+    ASSERT_EQ(found.size(), prices.size());
+    for (size_t i = 0; i < prices.size(); ++i)
+        EXPECT_EQ(found[i].Price, prices[i].second) << prices[i].first;
+
+    Feed(wire::Message(NetConstants::GctrlPMarketOpenBrd, [&](ByteWriter& w) { w.U32(Seller).CStr("Tonics", 101); }));
+    CrowActor& bo = Npc("Bo", {.MainId = 0, .SubId = 0, .Kind = CrowKind::Pc}, {5, 0, 5}, Seller);
+    Context().Get<PlayerMenu>().OpenPlayerMenu(&bo);
+    Tap("Visit shop");
+    ASSERT_TRUE(FramesUntil([&] { return Wares().ShopItems.size() == prices.size(); }));
+    for (size_t i = 0; i < prices.size(); ++i)
+        EXPECT_EQ(Wares().ShopItems[i].Price, prices[i].second) << prices[i].first;
 }
 
 TEST_F(ShopsTest, AMapTapWalksThereAndAMapChangeForgetsTheWalkTheShopsAndTheHits)

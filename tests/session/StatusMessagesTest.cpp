@@ -362,6 +362,31 @@ TEST_F(StatusMessagesTest, BrokenSecondsOpenABoundedCaptchaStunAndHold)
     EXPECT_FALSE(hud.Security().IsShown());
 }
 
+// A numbing blow's changes to the pace and to skill delays stay within what a blow can mean: it stops the player
+// at most or doubles the pace, and stretches delays tenfold at most; one that is not a number changes nothing.
+TEST_F(StatusMessagesTest, ABlowsPaceAndDelayChangesStayWithinTheirBounds)
+{
+    const StatusModel& status = State().Status;
+    ASSERT_EQ(status.MoveScale, 1);
+    const float inf = std::numeric_limits<float>::infinity(), max = std::numeric_limits<float>::max();
+    const struct {
+        float Var;
+        float Move;
+        float Delay;
+    } rows[] = {
+        {std::nanf(""), 1, 1}, {inf, 2, 11}, {-inf, 0, 0}, {1e30f, 2, 11},
+        {-1e30f, 0, 0},        {max, 2, 11}, {-max, 0, 0}, {-0.25f, 0.75f, 0.75f},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Var);
+        Feed(nc::GctrlStateBlowBrd,
+             [&](ByteWriter& w) { w.I32(0).U32(MyId).I32(StatusModel::BlowNumb).F32(30).F32(row.Var).F32(row.Var); });
+        driver.Frames(1);
+        EXPECT_NEAR(status.MoveScale, row.Move, 1e-4);
+        EXPECT_NEAR(status.DelayScale(), row.Delay, 1e-4);
+    }
+}
+
 // A paid cost never fills a gauge past its maximum.
 TEST_F(StatusMessagesTest, APaidCostStaysWithinTheMaxima)
 {

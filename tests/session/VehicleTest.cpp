@@ -1,6 +1,7 @@
 #include "session/social/Vehicle.h"
 
 #include "base/ByteWriter.h"
+#include "base/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/widgets/ImageWidget.h"
 #include "gamedata/ItemInfo.h"
@@ -13,8 +14,12 @@
 #include "ui/hud/GameHud.h"
 #include "world/CharacterLocomotion.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace qel {
 namespace {
@@ -158,6 +163,67 @@ TEST_F(VehicleTest, DataColoursAndBoosterTimesAreReadWhereTheMessageHoldsThem)
                             Charge{[](ByteWriter& w) { w.U8(0); }, "Booster charged."}}) {
         Feed(wire::Message(NetConstants::GctrlVehicleBoosterStateCharge, c.Body));
         EXPECT_TRUE(Shows(c.Line)) << c.Line;
+    }
+}
+
+// A booster's charge time reads from none to an hour, whatever the message holds.
+TEST_F(VehicleTest, ABoostersChargeTimeReadsNoneToAnHour)
+{
+    using Float = std::numeric_limits<float>;
+    const struct {
+        float Seconds;
+        const char* Line;
+    } rows[] = {
+        {Float::quiet_NaN(), "Booster charging (0.0s)…"},
+        {Float::infinity(), "Booster charging (3600.0s)…"},
+        {-Float::infinity(), "Booster charging (0.0s)…"},
+        {1e30f, "Booster charging (3600.0s)…"},
+        {-1e30f, "Booster charging (0.0s)…"},
+        {Float::max(), "Booster charging (3600.0s)…"},
+        {-2, "Booster charging (0.0s)…"},
+        {4.5f, "Booster charging (4.5s)…"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Seconds);
+        Feed(wire::Message(NetConstants::GctrlVehicleBoosterStateCharge,
+                           [&](ByteWriter& w) { w.U8(1).Zeros(3).F32(row.Seconds); }));
+        EXPECT_TRUE(Shows(row.Line));
+    }
+    EXPECT_FALSE(Shows("NaN"));
+}
+
+// A question-item effect lasts half a second to an hour, and its banner counts down within that.
+TEST_F(VehicleTest, AQuestionItemEffectLastsHalfASecondToAnHour)
+{
+    using Float = std::numeric_limits<float>;
+    const struct {
+        float Seconds;
+        const char* Banner;
+        float Life;
+    } rows[] = {
+        {Float::quiet_NaN(), "Speed Up · 0:00", 0.5f},
+        {Float::infinity(), "Speed Up · (59:59|60:00)", 3600},
+        {-Float::infinity(), "Speed Up · 0:00", 0.5f},
+        {1e30f, "Speed Up · (59:59|60:00)", 3600},
+        {-1e30f, "Speed Up · 0:00", 0.5f},
+        {Float::max(), "Speed Up · (59:59|60:00)", 3600},
+        {-9, "Speed Up · 0:00", 0.5f},
+        {75.5f, "Speed Up · 1:15", 75.5f},
+    };
+    const QItemEffect& effect = Context().Get<QItemEffect>();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Seconds);
+        const float now = Time::Game();
+        Feed(wire::Message(NetConstants::GctrlQitemFactBrd,
+                           [&](ByteWriter& w) { w.U32(7001).I32(1).F32(row.Seconds).U16(50).U16(0); }));
+        ASSERT_TRUE(effect.Active());
+        EXPECT_THAT(effect.BannerText(), testing::MatchesRegex(row.Banner));
+        EXPECT_NEAR(effect.EndsAt() - now, row.Life, 0.1f);
+        if (row.Seconds == Float::max()) {
+            Frames(1);
+            if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+                driver.Screenshot(std::filesystem::path(folder) / "qitem-longest.png");
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "session/combat/CharacterExtras.h"
 
+#include "base/Bounded.h"
 #include "base/NumberFormat.h"
 #include "base/RichText.h"
 #include "session/AskPort.h"
@@ -252,7 +253,7 @@ void CharacterExtras::OnCompoundStartFb(const ItemCompoundStartFbMsg& msg)
     if (msg.Result != 0)
         Line("Crafting could not start.");
     else if (msg.Seconds)
-        Line(fmt::format("Crafting started ({}s).", FormatFixed(*msg.Seconds, 0)));
+        Line(fmt::format("Crafting started ({}s).", FormatFixed(BoundedSeconds(*msg.Seconds, 0, MaxCraftSeconds), 0)));
     else
         Line("Crafting started.");
 }

@@ -57,6 +57,8 @@ public:
     CharacterExtras(SessionContext& session, PkSwitch& pk);
 
     static constexpr std::array<std::string_view, 4> PeriodNames = {"Dawn", "Day", "Sunset", "Night"};
+    /// The longest crafting time that a start line reads: a day.
+    static constexpr float MaxCraftSeconds = 86400;
 
     /// The day period on show, -1 before the first.
     int32_t Period() const { return _period; }

@@ -65,7 +65,8 @@ struct MarketSearchResultMsg {
             const Vec3 pos = r.V3At(at + 52);
             if (id == EmptyRecord || r.U8At(at) == 0 || !IsFinite(pos))
                 continue;
-            Hits.push_back({.Shop = r.CStrAt(at, TitleWidth), .Pos = pos, .ItemId = id, .Price = r.I64At(at + 72)});
+            Hits.push_back(
+                {.Shop = r.CStrAt(at, TitleWidth), .Pos = pos, .ItemId = id, .Price = BoundedGold(r.I64At(at + 72))});
         }
     }
 };

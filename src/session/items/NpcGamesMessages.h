@@ -3,6 +3,8 @@
 #include "net/NetConstants.h"
 #include "session/Wire.h"
 
+#include <algorithm>
+
 namespace qel {
 
 /// The odd-even game's step at an NPC: a bet, a double or a collect.
@@ -32,7 +34,7 @@ struct OddEvenFbMsg {
     {
         Code = r.I32At(8);
         Outcome = r.I32At(12);
-        Winnings = r.U64At(16);
+        Winnings = std::min<uint64_t>(r.U64At(16), MaxGold);
         Round = r.U16At(32);
     }
 };

@@ -127,8 +127,8 @@ struct GetExpRecoveryNpcFbMsg {
 
     void Read(ByteReader& r)
     {
-        Lost = r.I64At(8);
-        Price = r.I64At(16);
+        Lost = BoundedExp(r.I64At(8));
+        Price = BoundedGold(r.I64At(16));
         Npc = r.U32At(24);
     }
 };

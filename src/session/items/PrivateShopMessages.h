@@ -121,7 +121,7 @@ struct PMarketRegItemFbMsg {
         Code = r.I32At(8);
         X = r.U16At(12);
         Y = r.U16At(14);
-        Price = r.I64At(16);
+        Price = BoundedGold(r.I64At(16));
         Count = r.U32At(24);
         SalePos = r.U32At(28);
     }
@@ -221,7 +221,7 @@ struct PMarketItemInfoBrdMsg {
         Owner = r.U32At(8);
         SalePos = r.U32At(12);
         ItemId = r.U32At(20);
-        Price = r.I64At(end - 13);
+        Price = BoundedGold(r.I64At(end - 13));
         Count = r.U32At(end - 5);
         Removed = r.U8At(end - 1) != 0;
     }

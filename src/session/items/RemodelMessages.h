@@ -58,7 +58,7 @@ struct RebuildCostMoneyMsg {
 
     int64_t Price = 0;
 
-    void Read(ByteReader& r) { Price = r.I64At(8); }
+    void Read(ByteReader& r) { Price = BoundedGold(r.I64At(8)); }
 };
 
 /// A randomize card at a bag cell opens the remodel.

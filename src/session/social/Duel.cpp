@@ -1,5 +1,6 @@
 #include "session/social/Duel.h"
 
+#include "base/Bounded.h"
 #include "base/Log.h"
 #include "base/Math.h"
 #include "base/RichText.h"
@@ -163,7 +164,7 @@ void Duel::OnDuelAsk(const ConfrontTarMsg& msg)
 
 std::string Duel::DuelFbText(int32_t result, float seconds)
 {
-    const int64_t wait = ToInt<int64_t>(seconds);
+    const int wait = ToInt(BoundedSeconds(seconds, 0, MaxWaitSeconds));
     if (result == 6)
         return fmt::format("Duel: you dueled recently -- wait {}s.", wait);
     if (result == 5)

@@ -40,6 +40,8 @@ public:
                                                                          "2.0x", "2.5x", "3.0x", "4.0x"};
     static constexpr uint16_t Unlimited = 65535;
     static constexpr float CountdownSeconds = 5;
+    /// The longest wait that a refused challenge reads: a day.
+    static constexpr float MaxWaitSeconds = 86400;
     static constexpr int RingMarkers = 24;
     enum Kind : int32_t { OneToOne = 1, Party = 2, Club = 3 };
 

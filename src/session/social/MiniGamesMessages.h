@@ -89,7 +89,7 @@ struct PandoraBoxSettingInfoMsg {
 
     void Read(ByteReader& r)
     {
-        Gold = r.I64At(8);
+        Gold = BoundedGold(r.I64At(8));
         Points = r.U16At(16);
     }
 };
@@ -135,7 +135,7 @@ struct PandoraBoxResultMsg {
             const int64_t at = 8 + EntryBytes * i;
             Offered[static_cast<size_t>(i)] = {.Index = r.I32At(at),
                                                .ItemId = r.U32At(at + 4),
-                                               .Gold = r.I64At(at + 8),
+                                               .Gold = BoundedGold(r.I64At(at + 8)),
                                                .Points = r.U16At(at + 16),
                                                .Rate = r.F32At(at + 20)};
         }
@@ -176,7 +176,7 @@ struct GetMinesGameInfoFbMsg {
     {
         Code = r.I32At(8);
         Cell = r.U16At(16);
-        Win = r.I64At(18);
+        Win = BoundedGold(r.I64At(18));
         for (size_t i = 0; i < Cells; ++i)
             Grid[i] = r.I32At(26 + 4 * static_cast<int64_t>(i));
         BetLevel = r.U16At(128);
@@ -195,7 +195,7 @@ struct MinesGameAnnounceBrdMsg {
     {
         r.Seek(8);
         Name = r.CStr(33);
-        Win = r.I64At(41);
+        Win = BoundedGold(r.I64At(41));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "session/social/QItemEffect.h"
 
+#include "base/Bounded.h"
 #include "base/Math.h"
 #include "base/Time.h"
 #include "session/SessionContext.h"
@@ -42,7 +43,7 @@ void QItemEffect::OnFact(const QitemFactBrdMsg& msg)
     _qitemType = type;
     _qitemParam1 = msg.Param1;
     _qitemParam2 = msg.Param2;
-    _qitemLife = std::max(0.5f, msg.Seconds);
+    _qitemLife = BoundedSeconds(msg.Seconds, MinSeconds, MaxSeconds);
     _qitemEndsAt = Time::Game() + _qitemLife;
     ApplyBonuses();
     RefreshQItemBanner();

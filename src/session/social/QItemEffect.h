@@ -20,6 +20,10 @@ public:
         "",     "Speed Up", "Crazy Time", "Power Up", "Exp Time", "Exp Get", "Lucky",
         "Bomb", "Oh No",    "Speed Up",   "Madness",  "Power Up", "Heal"};
 
+    /// A lasting effect's span: half a second to an hour.
+    static constexpr float MinSeconds = 0.5f;
+    static constexpr float MaxSeconds = 3600;
+
     explicit QItemEffect(SessionContext& session);
 
     /// The name used in texts: types outside the table, or nameless, read "Power Up".

@@ -1,5 +1,6 @@
 #include "session/social/Vehicle.h"
 
+#include "base/Bounded.h"
 #include "base/NumberFormat.h"
 #include "engine/scene/SceneObject.h"
 #include "gamedata/GameData.h"
@@ -377,7 +378,9 @@ void Vehicle::OnBoosterFb(const M& msg)
 
 void Vehicle::OnBoosterCharge(const VehicleBoosterStateChargeMsg& msg)
 {
-    System(msg.Charging ? fmt::format("Booster charging ({}s)…", FormatFixed(msg.Seconds, 1)) : "Booster charged.");
+    System(msg.Charging ? fmt::format("Booster charging ({}s)…",
+                                      FormatFixed(BoundedSeconds(msg.Seconds, 0, MaxChargeSeconds), 1))
+                        : "Booster charged.");
 }
 
 void Vehicle::OnBoosterStart(const VehicleBoosterStateStartMsg& msg)

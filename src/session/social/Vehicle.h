@@ -22,6 +22,8 @@ public:
     static constexpr float PlainFactor = 1.5f;
     /// What the booster adds to the rate.
     static constexpr float BoostRate = 0.45f;
+    /// The longest charge that a booster line reads: an hour.
+    static constexpr float MaxChargeSeconds = 3600;
 
     explicit Vehicle(SessionContext& session);
 
