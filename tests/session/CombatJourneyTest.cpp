@@ -88,7 +88,8 @@ protected:
         world.agent.SetJoinBurst(101, burst);
         // Whether the battle stance reached the agent before the first swing reached the field.
         world.agent.On(nc::GctrlActState, [this](testbed::Peer&, const wire::Request& request) {
-            actStates.push_back({request.U32(0), world.field.Count(nc::GctrlAttack)});
+            actStates.push_back({request.U32(0), world.field.Count(nc::GctrlAttack), request.Body.size(),
+                                 request.Body.size() >= 8 ? request.U32(4) : 0xFFFFFFFF});
         });
         Connect(test::JoinAyla(world.clock));
         EXPECT_TRUE(Until([&] { return live->IsWorldReady(); }));
@@ -111,6 +112,8 @@ protected:
     struct ActState {
         uint32_t Bits;
         int AttacksBefore;
+        size_t BodySize;
+        uint32_t Rest;
     };
     PracticeWorld world;
     testbed::PracticeCombat fights{world.field, MyId};
@@ -132,6 +135,8 @@ TEST_F(CombatJourney, OneAttackFromATapToTheKill)
     ASSERT_FALSE(actStates.empty());
     EXPECT_EQ(actStates[0].Bits & MeleeLoop::EmActPeaceMode, 0u) << "the battle stance, not peace";
     EXPECT_EQ(actStates[0].AttacksBefore, 0) << "the stance goes before the first swing";
+    EXPECT_EQ(actStates[0].BodySize, 8u) << "the bits and four zero bytes after the header";
+    EXPECT_EQ(actStates[0].Rest, 0u);
     EXPECT_EQ(world.field.Count(nc::GctrlAttack), 2) << "two swings of 60 for 120 HP";
     EXPECT_GE(hud.Popups().Count(), 1u);
     EXPECT_LE(CrowActor::HorizontalDist(avatar.Position(), moth.Object().Position()), 14.01f);

@@ -1,4 +1,5 @@
 #include "net/NetConstants.h"
+#include "testbed/server/game/Crowd.h"
 #include "tests/session/CombatRig.h"
 #include "ui/hud/DamagePopups.h"
 #include "ui/hud/GameHud.h"
@@ -57,6 +58,21 @@ TEST_F(CombatRepliesTest, ShortRepliesAndGoneActorsDoNoHarm)
     EXPECT_FALSE(moth.Dead);
     EXPECT_EQ(Context().State.HpNow, 500);
     EXPECT_FALSE(Context().Dead);
+}
+
+TEST_F(CombatRepliesTest, AMonstersSkillStopsItsWalkToStrike)
+{
+    CrowActor& moth = AddCrow(40, {30, 0, 0});
+    AddCrow(41, {-30, 0, 0});
+    FeedRaw(testbed::Crowd::CrowMoveTo(40, {30, 0, 0}, {60, 0, 0}, false));
+    driver.Frames(1);
+    ASSERT_TRUE(moth.Moving());
+    Feed(nc::GctrlCrowSkill, [](ByteWriter& w) { w.U32(41); });
+    driver.Frames(1);
+    EXPECT_TRUE(moth.Moving()) << "another monster's skill";
+    Feed(nc::GctrlCrowSkill, [](ByteWriter& w) { w.U32(40); });
+    driver.Frames(1);
+    EXPECT_FALSE(moth.Moving()) << "the monster stands to strike";
 }
 
 TEST_F(CombatRepliesTest, SkillEffectsHealAndHurtThePlayerWithinItsMaximum)
