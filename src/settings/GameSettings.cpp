@@ -148,11 +148,13 @@ bool GameSettings::TryLoadFile()
         if (IsBlank(text))
             return false;
         const Json json = Json::parse(text);
-        if (!json.is_object())
+        const Persist record = json.is_object() ? Persist::FromJson(json) : Persist{};
+        if (record.v <= 0) {
+            // Readable, but not settings this client wrote: kept like any damaged file, so a save loses nothing.
+            Log::Warning("[GameSettings] load file: {}: not settings (no object with a version above 0){}",
+                         FilePath().string(), Files::KeepDamaged(FilePath()));
             return false;
-        const Persist record = Persist::FromJson(json);
-        if (record.v <= 0)
-            return false;
+        }
         _options = {
             .BgmVolume = Clamp01(record.bgm),
             .SfxVolume = Clamp01(record.sfx),

@@ -13,8 +13,10 @@
 #include "ui/hud/WarBoard.h"
 #include "ui/kit/UiKit.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace qel {
 namespace {
@@ -97,38 +99,81 @@ TEST_F(WarsTest, ResultTablesAskedForInOneFrameAllOpen)
     EXPECT_TRUE(Shows(UiKit::Spaced("CLUB DEATH MATCH RESULTS")));
 }
 
-TEST_F(WarsTest, ResultTablesThatComeAgainStandAtMostAsManyAsKept)
+TEST_F(WarsTest, ATableThatComesAgainStandsOnceAndDifferentOnesStackUpToAsManyAsKept)
 {
-    const auto standing = [&] {
-        std::vector<SceneObject*> tables;
+    const auto tables = [&] {
+        std::vector<SceneObject*> shown;
         for (SceneObject* child : hud.Object().Children())
             if (child->Name() == "WarTable" && !child->IsDestroyed())
-                tables.push_back(child);
-        return tables;
+                shown.push_back(child);
+        return shown;
     };
-    // Forty in a row, some within one frame and some a frame apart.
+    // The titles of the tables standing, bottom to top.
+    const auto standing = [&] {
+        std::vector<std::string> titles;
+        for (SceneObject* table : tables())
+            titles.push_back(table->FindDescendant("Title")->Get<TextLabel>()->Text());
+        return titles;
+    };
+    const auto cdmResults = [] { return Msg(nc::GctrlPvpCdmRankEnd, [](ByteWriter& w) { w.Zeros(4).I32(1); }); };
+    const std::string tyranny = UiKit::Spaced("TYRANNY RESULTS");
+    const std::string cdm = UiKit::Spaced("CLUB DEATH MATCH RESULTS");
+
+    // Forty of the same results, some within one frame and some a frame apart: one window, the newest content.
     for (int i = 0; i < 40; ++i) {
-        Feed(i % 2 ? Msg(nc::GctrlPvpCdmRankEnd, [](ByteWriter& w) { w.Zeros(4).I32(1); })
-                   : Msg(nc::GctrlTyrannyRankingEnd));
+        if (i == 39)
+            Feed(Msg(nc::GctrlTyrannyRankingUpdate, [](ByteWriter& w) {
+                w.U16(1);
+                ResultRecord(w, 7, "Newest", 1);
+            }));
+        Feed(Msg(nc::GctrlTyrannyRankingEnd));
         if (i % 3 == 0)
             Frames(1);
     }
     Frames(1);
-    std::vector<SceneObject*> tables = standing();
-    ASSERT_EQ(tables.size(), WarMap::KeptTables);
-    // The newest, a death match's, stands on top of the others.
-    EXPECT_EQ(hud.Object().Children().back(), tables.back());
-    EXPECT_EQ(tables.back()->FindDescendant("Title")->Get<TextLabel>()->Text(),
-              UiKit::Spaced("CLUB DEATH MATCH RESULTS"));
-    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
-        driver.Screenshot(Path(folder) / "war-tables-after-forty.png");
+    EXPECT_EQ(standing(), std::vector<std::string>{tyranny});
+    EXPECT_TRUE(Shows("Newest"));
 
-    driver.Tap(*tables.back()->FindDescendant("Close"));
+    // Another table stacks over it; the first sent again comes back on top, still once each.
+    Feed(cdmResults());
     Frames(1);
-    EXPECT_EQ(standing().size(), WarMap::KeptTables - 1);
+    EXPECT_EQ(standing(), (std::vector<std::string>{tyranny, cdm}));
+    Feed(Msg(nc::GctrlTyrannyRankingEnd));
+    Feed(cdmResults());
     Feed(Msg(nc::GctrlTyrannyRankingEnd));
     Frames(1);
-    EXPECT_EQ(standing().size(), WarMap::KeptTables);
+    EXPECT_EQ(standing(), (std::vector<std::string>{cdm, tyranny}));
+    if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
+        driver.Screenshot(Path(folder) / "war-tables-after-forty.png");
+    EXPECT_EQ(hud.Object().Children().back(), tables().back()) << "the newest is drawn over the rest of the HUD";
+    driver.Tap(*tables().back()->FindDescendant("Close"));
+    Frames(1);
+    EXPECT_EQ(standing().size(), 1u);
+
+    // Nine different tables: each board's tabs (the board's tab and tap, as its buttons do) and both results.
+    const struct {
+        MapId map;
+        int land;
+        int tabs;
+    } lands[] = {{Context().Map, 62, 3}, {{214, 0}, 12, 3}, {{5, 1}, 14, 1}};
+    for (const auto& land : lands) {
+        Context().Map = land.map;
+        Feed(LandInfo(land.land));
+        Frames(1);
+        for (int tab = 0; tab < land.tabs; ++tab, Map().NextWarTab())
+            Map().OpenBoard();
+        Frames(1);
+    }
+    Feed(Msg(nc::GctrlTyrannyRankingEnd));
+    Feed(cdmResults());
+    Frames(1);
+    const std::vector<std::string> kept = standing();
+    ASSERT_EQ(kept.size(), WarMap::KeptTables);
+    EXPECT_EQ(std::set<std::string>(kept.begin(), kept.end()).size(), kept.size()) << "each once";
+    // The first board opens on its towers tab, whose table is the clubs': the oldest, it went.
+    EXPECT_EQ(std::ranges::count(kept, UiKit::Spaced("TYRANNY · CLUBS")), 0);
+    EXPECT_EQ(kept.front(), UiKit::Spaced("TYRANNY · KILLS"));
+    EXPECT_EQ(kept.back(), cdm);
 }
 
 TEST_F(WarsTest, ListsSkipNegativeKeysAndKeepOldRows)

@@ -94,9 +94,9 @@ TEST_F(Settings, AnUnusableFileFallsBackToTheKeys)
     };
     const Case cases[] = {{"", false},
                           {" \n\t", false},
-                          {"null", false},
-                          {R"({"v":0,"fps":30})", false},
-                          {R"({"bgm":0.1,"fps":30})", false},
+                          {"null", true},
+                          {R"({"v":0,"fps":30})", true},
+                          {R"({"bgm":0.1,"fps":30})", true},
                           {R"({"v":1,"fps":3)", true},
                           {R"({"v":1,"shadows":"yes"})", true},
                           {"\x01\xff garbage", true}};
@@ -127,6 +127,22 @@ TEST_F(Settings, ADamagedFileIsKeptBesideTheNewOneAndItsBytesStayOutOfTheLog)
         EXPECT_TRUE(log.Has("(kept as qel_game_settings.json.bad)"));
         EXPECT_FALSE(log.Has("forged"));
         EXPECT_FALSE(log.Has("\x1b"));
+    }
+}
+
+TEST_F(Settings, AReadableFileThatIsNotSettingsIsKeptBesideTheNewOne)
+{
+    for (const std::string_view file :
+         {"null", "[1,2]", R"("text")", R"({"v":0,"bgm":0.1})", R"({"v":-3,"fps":30})", R"({"bgm":0.1,"fps":30})"}) {
+        WriteFile(file);
+        const testbed::LogCapture log;
+        GameSettings::Load();
+        EXPECT_TRUE(log.Has("(kept as qel_game_settings.json.bad)")) << file;
+        EXPECT_FLOAT_EQ(GameSettings::BgmVolume(), 0.35f) << file;
+        GameSettings::SetFrameRate(30);
+        EXPECT_EQ(Files::ReadText(Path(GameSettings::FilePath()) += ".bad"), file) << "the save keeps the copy";
+        EXPECT_EQ(nlohmann::json::parse(Files::ReadText(GameSettings::FilePath())).at("fps"), 30) << file;
+        Files::Remove(Path(GameSettings::FilePath()) += ".bad");
     }
 }
 

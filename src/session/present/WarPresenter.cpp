@@ -98,16 +98,25 @@ void WarPresenter::Present(GameHud& hud, const ViewMarks& changed)
         }
     }
     if (changed.Has(View::WarTable)) {
-        // Each table asked for since the last frame opens over the one before, as it was asked. A server that
-        // sends results again and again would stack a full-screen window for each; past the map's kept tables,
-        // the oldest goes.
-        for (; _tables < map.TablesOpened(); ++_tables)
-            if (const WarMap::Table* table = map.TableNumber(_tables))
-                _shown.push_back(hud.ShowWarTable(table->Title, table->Subtitle, table->Headers, table->Widths,
-                                                  table->Rows, table->Highlight));
-        std::erase_if(_shown, [](const Handle<RectTransform>& shown) { return !shown.Get(); });
+        // Each table asked for since the last frame opens over the one before, as it was asked. One that comes
+        // again (a server may send the same results again and again) replaces the window of its title, so it
+        // stands once, on top; past the map's kept tables, the oldest goes.
+        std::erase_if(_shown, [](const Shown& shown) { return !shown.Window.Get(); });
+        for (; _tables < map.TablesOpened(); ++_tables) {
+            const WarMap::Table* table = map.TableNumber(_tables);
+            if (!table)
+                continue;
+            std::erase_if(_shown, [&](const Shown& shown) {
+                if (shown.Title != table->Title)
+                    return false;
+                shown.Window.Get()->Object().Destroy();
+                return true;
+            });
+            _shown.push_back({table->Title, hud.ShowWarTable(table->Title, table->Subtitle, table->Headers,
+                                                             table->Widths, table->Rows, table->Highlight)});
+        }
         for (; _shown.size() > WarMap::KeptTables; _shown.pop_front())
-            _shown.front().Get()->Object().Destroy();
+            _shown.front().Window.Get()->Object().Destroy();
     }
     // The panel takes a hint only once it is built, which its own presenter may have done this frame.
     if (changed.Has(View::EventRevive) || changed.Has(View::Death)) {

@@ -16,9 +16,9 @@ namespace qel {
 class RectTransform;
 class SessionContext;
 
-/// The war lands on the HUD: the small score board with its tab and its tap, the full score tables, opened once
-/// each time one is asked for (the newest on top, at most as many as the war map keeps), and the death panel's hint
-/// while an automatic revive counts down.
+/// The war lands on the HUD: the small score board with its tab and its tap, the full score tables (each standing
+/// once, one asked for again replacing its window, the newest on top, at most as many as the war map keeps), and the
+/// death panel's hint while an automatic revive counts down.
 class WarPresenter : public Presenter {
 public:
     explicit WarPresenter(SessionContext& session) : _session(session) {}
@@ -39,8 +39,12 @@ public:
 private:
     SessionContext& _session;
     uint32_t _tables = 0;
-    /// The tables standing, oldest first.
-    std::deque<Handle<RectTransform>> _shown;
+    struct Shown {
+        std::string Title;
+        Handle<RectTransform> Window;
+    };
+    /// The tables standing, oldest first; no two of one title.
+    std::deque<Shown> _shown;
 };
 
 } // namespace qel

@@ -219,17 +219,19 @@ void WarMap::OpenBoard()
 
 void WarMap::ShowTable(Table table)
 {
-    _tables.push_back(std::move(table));
+    std::erase_if(_tables, [&](const auto& kept) { return kept.second.Title == table.Title; });
+    _tables.emplace_back(_tablesOpened++, std::move(table));
     if (_tables.size() > KeptTables)
         _tables.pop_front();
-    ++_tablesOpened;
     _session.Mark(View::WarTable);
 }
 
 const WarMap::Table* WarMap::TableNumber(uint32_t n) const
 {
-    const uint32_t first = _tablesOpened - static_cast<uint32_t>(_tables.size());
-    return n >= first && n < _tablesOpened ? &_tables[n - first] : nullptr;
+    for (const auto& [number, table] : _tables)
+        if (number == n)
+            return &table;
+    return nullptr;
 }
 
 void WarMap::OpenWarTable(const WarBoards& b)

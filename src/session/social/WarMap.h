@@ -83,7 +83,8 @@ public:
     /// A tap on the board: the full table of its war, or the Club Death Match results.
     void OpenBoard();
     void OpenWarTable(const WarBoards& b);
-    /// Opens a score table over the HUD; one asked for while there is no HUD never opens.
+    /// Opens a score table over the HUD; one asked for while there is no HUD never opens. A table of the title of
+    /// one still kept (the same results or board sent again) takes its place: it stands once, newest on top.
     void ShowTable(Table table);
     /// Asks the field server for the three boards of the Tyranny or club battle map.
     void RequestWarBoards();
@@ -106,10 +107,11 @@ public:
 
     /// The board as last built.
     const Board& ShownBoard() const { return _board; }
-    /// How many tables were opened, and table number `n` (counted from 0) while it is among the last few.
+    /// How many tables were opened, and table number `n` (counted from 0) while it is kept: among the last few and
+    /// not replaced by a later one of its title.
     uint32_t TablesOpened() const { return _tablesOpened; }
     const Table* TableNumber(uint32_t n) const;
-    /// Tables asked for within one frame all open, stacked; this many are kept for that.
+    /// Different tables asked for within one frame all open, stacked; this many are kept for that.
     static constexpr size_t KeptTables = 8;
     /// The death panel's hint while an automatic revive counts down; none for the panel's own.
     const std::optional<std::string>& DeathHint() const { return _deathHint; }
@@ -122,7 +124,8 @@ private:
     float _eventReviveSent = 0;
     float _nextWarBoard = 0;
     Board _board;
-    std::deque<Table> _tables;
+    /// The kept tables with their numbers, oldest first; no two of one title.
+    std::deque<std::pair<uint32_t, Table>> _tables;
     uint32_t _tablesOpened = 0;
     std::optional<std::string> _deathHint;
 };
