@@ -2,12 +2,15 @@
 #include "engine/widgets/TextLabel.h"
 #include "fx/PremiumFeetAura.h"
 #include "net/NetConstants.h"
+#include "session/AskPort.h"
 #include "session/LiveSession.h"
+#include "session/combat/CombatState.h"
 #include "session/core/CharJoinMessage.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/HudBinding.h"
 #include "session/core/MovementSync.h"
 #include "session/core/PingKeepAlive.h"
+#include "session/social/ChatLink.h"
 #include "testbed/server/game/Crowd.h"
 #include "testbed/server/game/JoinBurst.h"
 #include "testbed/server/game/Wire.h"
@@ -15,7 +18,10 @@
 #include "tests/session/SessionRig.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/PlayerFrame.h"
+#include "ui/hud/WeatherFx.h"
+#include "ui/kit/UiKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -313,9 +319,11 @@ TEST(PingKeepAlive, TheHudsPingLineShowsTheSmoothedRoundTripAndGivesUpAfterSixSe
     links.Field = std::make_unique<FieldClient>();
     SessionRig rig(std::move(links));
     rig.Frame();
-    EXPECT_EQ(rig.Context().Get<PingKeepAlive>().PingMs(), -1) << "nothing is measured before the HUD exists";
+    EXPECT_EQ(rig.Context().Get<PingKeepAlive>().PingMs(), -1) << "nothing is measured before the world is ready";
+    // The join readies the world with the HUD.
     GameHud& hud = GameHud::Create();
     rig.Context().Hud = &hud;
+    rig.Context().IsWorldReady = true;
     const auto answer = [&] {
         rig.Context().Messages.Feed(PacketIO::WithHeader(5242));
         rig.Frame(0);
@@ -342,6 +350,72 @@ TEST(PingKeepAlive, TheHudsPingLineShowsTheSmoothedRoundTripAndGivesUpAfterSixSe
     EXPECT_EQ(hud.PingMs, -1);
     rig.Frame(0.5f);
     EXPECT_THAT(line(), testing::StartsWith("-- ms TCP  "));
+}
+
+TEST(HudAsk, AQuestionNobodyCanSeeIsDroppedOrAnsweredAsItSays)
+{
+    SessionRig rig;
+    AskPort& ask = rig.Context().Ask();
+    std::vector<std::string> answers;
+    const auto confirm = [&](AskPort::IfUnseen unseen) {
+        ask.ShowConfirm(
+            "Leave?", "", [&](bool yes) { answers.push_back(yes ? "yes" : "no"); }, unseen);
+    };
+    const auto rules = [&](AskPort::IfUnseen unseen) {
+        std::vector<PromptRule> rows = {{.Label = "A", .Options = {"x", "y"}, .Value = 1},
+                                        {.Label = "B", .Options = {"x", "y", "z"}, .Value = 2}};
+        ask.ShowRules(
+            "Rules", "", std::move(rows), "OK",
+            [&](const std::vector<int>& chosen) {
+                answers.push_back(std::to_string(chosen.at(0)) + std::to_string(chosen.at(1)));
+            },
+            unseen);
+    };
+    for (const auto unseen : {AskPort::IfUnseen::Drop, AskPort::IfUnseen::Decline, AskPort::IfUnseen::TakeOffered}) {
+        confirm(unseen);
+        rules(unseen);
+    }
+    EXPECT_THAT(answers, testing::ElementsAre("no", "12"));
+
+    // With a HUD to show them, every question waits for the player.
+    answers.clear();
+    rig.Context().Hud = &GameHud::Create();
+    confirm(AskPort::IfUnseen::Decline);
+    rules(AskPort::IfUnseen::TakeOffered);
+    rig.Frame();
+    EXPECT_THAT(answers, testing::IsEmpty());
+}
+
+TEST(Presenters, WhatShowsOnlyAsItHappensIsLetGoWhileThereIsNoHud)
+{
+    SessionRig rig;
+    SessionContext& session = rig.Context();
+    const auto happen = [&](const std::string& line) {
+        session.Messages.Feed(wire::Message(NetConstants::GctrlWhimsical, [](ByteWriter& w) { w.U32(0x10); }));
+        session.Get<CombatState>().ShowDamage({}, "1234", UiKit::Gold, 30, false);
+        session.Messages.Feed(wire::Message(NetConstants::ChatFb, [&](ByteWriter& w) {
+            w.I32(2).CStr("Corrin", 34).CStr(line, 106).Zeros(ChatLink::Size);
+        }));
+    };
+    const auto shows = [&](std::string_view text) {
+        return std::ranges::any_of(rig.scene.FindAll<TextLabel>(), [&](const TextLabel* label) {
+            return label->Text().find(text) != std::string::npos;
+        });
+    };
+    happen("heard by nobody");
+    rig.Frame();
+    GameHud& hud = GameHud::Create();
+    session.Hud = &hud;
+    rig.Frame();
+    EXPECT_EQ(hud.Weather().LightningAlpha(), 0) << "a flash with no screen is gone";
+    EXPECT_EQ(hud.Popups().Count(), 0u);
+    EXPECT_FALSE(shows("heard by nobody"));
+
+    happen("heard by the HUD");
+    rig.Frame();
+    EXPECT_GT(hud.Weather().LightningAlpha(), 0);
+    EXPECT_EQ(hud.Popups().Count(), 1u);
+    EXPECT_TRUE(shows("heard by the HUD"));
 }
 
 TEST(LiveSession, TheTickRunsItsUpdatersInTheirFixedOrder)

@@ -61,9 +61,6 @@ void AutoPotion::SetAutoPotion(float hp, float mp, float sp)
 
 void AutoPotion::OnAutoPotionFb(const ReqAutoPotionFbMsg& msg)
 {
-    // The verdict is the window's answer: without a HUD nobody asked.
-    if (!_session.Hud)
-        return;
     switch (msg.Result) {
     case Accepted:
         AutoPotionHp = msg.Hp;

@@ -101,8 +101,6 @@ void CharacterExtras::Counter(const ExtrasCounter& msg, uint32_t& into, std::str
 
 void CharacterExtras::Announce(const PkAnnouncer::Announcement& announcement)
 {
-    if (!_session.Hud)
-        return;
     AskPort& ask = _session.Ask();
     if (announcement.Banner)
         ask.ShowNotice(*announcement.Banner, UiKit::Yellow);
@@ -115,7 +113,7 @@ void CharacterExtras::Announce(const PkAnnouncer::Announcement& announcement)
 void CharacterExtras::OnWhimsical(const WhimsicalMsg& msg)
 {
     // A flash with no screen to show it is gone, not saved for the screen to come.
-    if ((msg.Flags & WhimsicalMsg::LightningBit) == 0 || !_session.Hud)
+    if ((msg.Flags & WhimsicalMsg::LightningBit) == 0)
         return;
     ++LightningFlashes;
     _session.Mark(View::Lightning);

@@ -36,8 +36,6 @@ float CombatState::Now()
 
 void CombatState::ShowDamage(Vec3 world, std::string text, Color color, float size, bool critical, float lift)
 {
-    if (!_session.Hud)
-        return;
     if (Popups.size() >= MaxPopups)
         Popups.erase(Popups.begin());
     Popups.push_back({world, std::move(text), color, size, critical, lift});

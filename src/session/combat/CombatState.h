@@ -89,7 +89,7 @@ public:
     /// At most this many wait; a flood drops the oldest.
     static constexpr size_t MaxPopups = 64;
     /// A floating number or word over `world`, `lift` layout units higher on screen, drawn on the next frame;
-    /// nothing without a HUD.
+    /// while no HUD shows it, its presenter lets it go.
     void ShowDamage(Vec3 world, std::string text, Color color, float size, bool critical, float lift = 0);
 
     /// Written by the war-event, land-info, duel and appearance messages; read by the PvP rules.

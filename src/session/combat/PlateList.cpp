@@ -86,7 +86,7 @@ PlateList::Plate PlateList::ActorPlate(const CrowActor& actor, const CrowInfo& i
 void PlateList::UpdatePlates()
 {
     const SceneObject* avatar = _session.Actors.Avatar.Get();
-    if (!_session.Hud || !avatar)
+    if (!avatar)
         return;
     _plateList.clear();
     const Vec3 me = avatar->Position();

@@ -92,8 +92,7 @@ void ProgressionMessages::OnLearnSkillFb(const ReqLearnSkillFbMsg& msg)
 {
     const SkillInfo* skill = GameData::FindSkill(msg.SkillId & 0xFFFF, msg.SkillId >> 16);
     if (msg.Result != 0) {
-        if (_session.Hud)
-            _session.Say(Progression::LearnRefusalLine(msg.Result, skill));
+        _session.Say(Progression::LearnRefusalLine(msg.Result, skill));
         return;
     }
     Progression::ApplyLearned(_session.State, skill);
@@ -110,15 +109,13 @@ void ProgressionMessages::OnLearnSkillFb(const ReqLearnSkillFbMsg& msg)
 void ProgressionMessages::OnSkillUpFb(const ReqSkillUpFbMsg& msg)
 {
     if (msg.Result != 0) {
-        if (_session.Hud)
-            _session.Say(Progression::UpgradeRefusalLine(msg.Result));
+        _session.Say(Progression::UpgradeRefusalLine(msg.Result));
         return;
     }
     const int32_t level = msg.Level;
     const Progression::SkillUp up = Progression::ApplySkillUp(_session.State, msg.SkillId, level);
     // A skill that was not learned before is named by the plain word.
-    if (_session.Hud)
-        _session.Say(fmt::format("{} is now level {}.", up.Skill && !up.Added ? up.Skill->Name() : "Skill", level + 1));
+    _session.Say(fmt::format("{} is now level {}.", up.Skill && !up.Added ? up.Skill->Name() : "Skill", level + 1));
     _status.ApplyBlows();
     _session.Mark(View::MenuInventory);
     _session.Mark(View::MenuStats);

@@ -227,7 +227,7 @@ const LandGate* GateWatch::GateLinkedToBuggy(const CrowActor& npc) const
 void GateWatch::UpdateGates()
 {
     const SceneObject* avatar = _session.Actors.Avatar.Get();
-    if (!_session.Hud || !avatar)
+    if (!avatar)
         return;
     const float now = Time::Game();
     if (_gateReq && now - _gateReqAt > AnswerWait)

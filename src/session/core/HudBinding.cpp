@@ -125,6 +125,12 @@ void HudBinding::BindHud()
     }
 }
 
+void HudBinding::AvatarRebuilt()
+{
+    if (_session.Hud)
+        BindHud();
+}
+
 void HudBinding::BindItemSlots()
 {
     GameHud* hud = _session.Hud.Get();

@@ -24,6 +24,9 @@ public:
     /// Makes the HUD on the first call and subscribes to it; every call pushes the header, the bars and the
     /// name plate's height anew.
     void BindHud();
+    /// The avatar was (re)built: pushes the whole state anew to the HUD, as BindHud does; nothing before the HUD
+    /// exists, since the join makes it.
+    void AvatarRebuilt();
     /// Hears the item quick slots of the session's HUD, also of one the session did not make; once per HUD.
     void BindItemSlots();
     /// The last updater of the tick; nothing until both the HUD and the avatar exist.

@@ -75,16 +75,11 @@ void LinkWatch::CheckConnection()
                  agentUp ? "True" : "False", reason, field ? field->LastError : "", login ? login->LastError : "");
     if (TryBeginReconnect())
         return;
-    // Without a HUD nobody could answer.
-    if (!_session.Hud) {
-        ReturnToLogin();
-        return;
-    }
-    // Either answer leaves: there is no world left to stay in.
-    _session.Ask().ShowConfirm("Disconnected",
-                               "The connection to the server was lost.\n" + RichText::Escape(reason) +
-                                   "\nReturn to the login screen?",
-                               [this](bool) { ReturnToLogin(); });
+    // Either answer leaves: there is no world left to stay in. With nobody to ask, it leaves at once.
+    _session.Ask().ShowConfirm(
+        "Disconnected",
+        "The connection to the server was lost.\n" + RichText::Escape(reason) + "\nReturn to the login screen?",
+        [this](bool) { ReturnToLogin(); }, AskPort::IfUnseen::Decline);
 }
 
 void LinkWatch::StopAttack() const

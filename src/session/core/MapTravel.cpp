@@ -84,11 +84,9 @@ bool MapTravel::TryBeginEnterMap(uint16_t mid, uint16_t sid, const MapInfo*& inf
         Log::Error("[LIVE] map {}/{} isn't in mapslist.mst (or its .lev names no .wld)", mid, sid);
         const std::string notice =
             fmt::format("Map {}/{} isn't in this game data yet (new map?). Update the game files to see it.", mid, sid);
-        // Before the HUD exists the line waits for it, so that the player learns why the world is empty.
-        if (_session.Hud)
-            _session.Say(notice);
-        else
-            _pendingNotice = notice;
+        // A HUD made after this says it again, so that the player learns why the world is empty.
+        _session.Say(notice);
+        _pendingNotice = notice;
         return false;
     }
     if (_map && wld == _mapWld && mid == _session.Map.Mid && sid == _session.Map.Sid)

@@ -16,7 +16,7 @@ MinimapFeed::MinimapFeed(SessionContext& session) : _session(session) {}
 
 void MinimapFeed::UpdateMinimapFeed()
 {
-    if (_session.Hud && Refresh())
+    if (Refresh())
         _session.Mark(View::Minimap);
 }
 

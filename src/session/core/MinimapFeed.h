@@ -27,7 +27,7 @@ public:
     explicit MinimapFeed(SessionContext& session);
 
     /// Once a frame: rebuilds both lists when their time has come, and marks the minimap when it did. Nothing
-    /// without the HUD and the avatar.
+    /// without the avatar.
     void UpdateMinimapFeed();
     /// Rebuilds both lists when their time has come; gives whether it did. Nothing without an avatar.
     bool Refresh();

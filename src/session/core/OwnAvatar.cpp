@@ -136,8 +136,7 @@ bool OwnAvatar::SpawnPlayer()
         combat->AvatarRebuilt();
     Log::Info("[LIVE] player {} with {} worn pieces at ({:.2f}, {:.2f}, {:.2f})", chf, equipment.size(), position.x,
               position.y, position.z);
-    if (_session.Hud)
-        _session.Get<HudBinding>().BindHud();
+    _session.Get<HudBinding>().AvatarRebuilt();
     return true;
 }
 

@@ -17,7 +17,7 @@ PingKeepAlive::PingKeepAlive(SessionContext& session) : _session(session)
 void PingKeepAlive::UpdatePing()
 {
     // Nothing is measured or kept alive while the join burst is still being read.
-    if (!_session.Field() || !_session.Hud)
+    if (!_session.Field() || !_session.IsWorldReady)
         return;
     const float now = Time::Unscaled();
     if (_pingSentAt >= 0 && now - _pingSentAt > PingGiveUp) {

@@ -12,7 +12,7 @@ namespace qel {
 void WorldReach::UpdateReach()
 {
     const SceneObject* avatar = _session.Actors.Avatar.Get();
-    if (!_session.Hud || !avatar)
+    if (!avatar)
         return;
     // The NPC windows first: which NPC the talk button offers, then those left out of reach.
     _session.Get<NpcDialogue>().UpdateNearby();

@@ -49,8 +49,6 @@ void BusTravel::ShowBusVillages(CrowActor& npc, const std::string& busFile)
         ShowBusStops(npc, busFile, villages.front());
         return;
     }
-    if (!_session.Hud)
-        return;
     std::string text = "Where would you like to go?";
     if (!FindTicket())
         text += "\n<color=#E5534B>You need a Bus Ticket to ride.</color>";
@@ -67,8 +65,6 @@ void BusTravel::ShowBusVillages(CrowActor& npc, const std::string& busFile)
 
 void BusTravel::ShowBusStops(CrowActor& npc, const std::string& busFile, const std::string& village)
 {
-    if (!_session.Hud)
-        return;
     const Handle<CrowActor> who(npc);
     std::vector<NpcDialogue::Option> options;
     for (const BusStop& stop : BusList(busFile))
@@ -112,7 +108,7 @@ void BusTravel::OnReqBusFb(const ReqBusFbMsg& msg)
 {
     const int32_t code = msg.Code;
     _session.Notes.Write(ReqBusFbMsg::Type, "[BUS] REQ_BUS_FB {}", code);
-    if (code == 1 || !_session.Hud)
+    if (code == 1)
         return;
     const bool listed = code >= 0 && code < 5 && !BusFbText[static_cast<size_t>(code)].empty();
     _session.Say(listed ? std::string(BusFbText[static_cast<size_t>(code)])

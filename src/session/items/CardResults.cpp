@@ -141,7 +141,7 @@ void CardResults::Line(int32_t type, std::optional<int32_t> code) const
 void CardResults::CardResultLine(const SessionContext& session, std::optional<int32_t> found, int32_t ok,
                                  std::string_view success, std::span<const std::string_view> reasons)
 {
-    if (!found || !session.Hud)
+    if (!found)
         return;
     const int32_t code = *found;
     if (code == ok)

@@ -67,7 +67,7 @@ bool Costumes::Locked(bool worn)
 void Costumes::ChooseCostumeTarget(const std::shared_ptr<InvItem>& costume)
 {
     const ItemInfo* info = costume ? costume->Info() : nullptr;
-    if (!IsCostume(info) || !_session.Hud)
+    if (!IsCostume(info))
         return;
     const Bag::Cell cell{costume->X, costume->Y};
     const uint32_t id = costume->Id;
@@ -116,8 +116,6 @@ void Costumes::ChooseCostumeTarget(const std::shared_ptr<InvItem>& costume)
 
 void Costumes::ConfirmCostumeBind(const InvItem& costume, const std::string& targetLabel, std::function<void()> action)
 {
-    if (!_session.Hud)
-        return;
     const std::string name = costume.Info() ? costume.DisplayName() : "costume";
     _session.Ask().ShowConfirm(
         "Bind costume",
@@ -171,7 +169,7 @@ void Costumes::CostumeOnWorn(Bag::Cell costume, uint32_t costumeId, int slot)
 void Costumes::ChooseDetergentTarget(const std::shared_ptr<InvItem>& detergent)
 {
     const ItemInfo* info = detergent ? detergent->Info() : nullptr;
-    if (!info || !_session.Hud)
+    if (!info)
         return;
     const bool split = info->ItemType == ItemTypeSplitter;
     const Bag::Cell cell{detergent->X, detergent->Y};

@@ -195,7 +195,7 @@ void GroundLootTable::UpdateLootList()
 {
     const SceneObject* avatar = _session.Actors.Avatar.Get();
     const float now = Time::Game();
-    if (!_session.Hud || !avatar || now < _nextLootList)
+    if (!avatar || now < _nextLootList)
         return;
     _nextLootList = now + ListInterval;
     const Vec3 me = avatar->Position();

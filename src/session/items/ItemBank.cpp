@@ -125,7 +125,7 @@ void ItemBank::CloseItemShop()
 
 void ItemBank::BuyFromItemShop(const ShopOffer* offer)
 {
-    if (!offer || !_session.Hud)
+    if (!offer)
         return;
     const ItemInfo* info = offer->Info();
     const std::string body =
@@ -218,13 +218,11 @@ void ItemBank::OnItemShopBought(const ItemShopBoughtMsg& msg)
 {
     const bool done = msg.Done;
     if (!done) {
-        if (_session.Hud)
-            _session.Ask().ShowToast("Purchase failed", "The purchase didn't go through.", ToastSeconds, false);
+        _session.Ask().ShowToast("Purchase failed", "The purchase didn't go through.", ToastSeconds, false);
         _session.Say("The purchase didn't go through.");
         return;
     }
-    if (_session.Hud)
-        _session.Ask().ShowToast("Purchase successful", "Collect it from your Item Bank.", ToastSeconds, false);
+    _session.Ask().ShowToast("Purchase successful", "Collect it from your Item Bank.", ToastSeconds, false);
     _session.Say("Purchase complete -- collect it from your Item Bank.");
     RequestPoints();
     RefreshItemBank();

@@ -225,13 +225,12 @@ bool ItemCards::UseCard(const std::shared_ptr<InvItem>& card)
                     [this, row](const std::shared_ptr<InvItem>& now) { SendCard(row, *now, std::nullopt, -1); });
         break;
     case M::Name:
-        if (_session.Hud)
-            _session.Ask().ShowInput(row.Prompt, "Name", false, [this, cell, id, kind](const std::string& typed) {
-                SendRefound(cell, id, kind, std::string(Trim(typed)), -1);
-            });
+        _session.Ask().ShowInput(row.Prompt, "Name", false, [this, cell, id, kind](const std::string& typed) {
+            SendRefound(cell, id, kind, std::string(Trim(typed)), -1);
+        });
         break;
     case M::Choose:
-        if (_session.Hud && row.Choices) {
+        if (row.Choices) {
             std::vector<PromptAction> actions;
             for (const auto& [label, value] : row.Choices(*this))
                 actions.push_back({label, [this, cell, id, kind, value] { SendRefound(cell, id, kind, {}, value); }});
@@ -248,8 +247,6 @@ bool ItemCards::UseCard(const std::shared_ptr<InvItem>& card)
 void ItemCards::ConfirmThen(const InvItem& card, std::string title, std::string body,
                             std::function<void(const std::shared_ptr<InvItem>&)> then)
 {
-    if (!_session.Hud)
-        return;
     const Bag::Cell cell{card.X, card.Y};
     const uint32_t id = card.Id;
     _session.Ask().ShowConfirm(std::move(title), std::move(body), [this, cell, id, then = std::move(then)](bool yes) {
@@ -363,22 +360,20 @@ void ItemCards::ApplyRefound(const std::shared_ptr<InvItem>& card, const std::sh
         return;
     }
     if (request == WrapRequest) {
-        if (!_session.Hud) {
-            moves.HoldToInven(cardCell);
-            return;
-        }
-        _session.Ask().ShowConfirm("Wrap", "Wrap " + target->DisplayName() + "?",
-                                   [this, cardCell, targetCell, targetId = target->Id](bool yes) {
-                                       if (yes) {
-                                           if (Bag::Refind(_session.State, targetCell, targetId))
-                                               _session.Send(CellRequestMsg{.Type = WrapRequest,
-                                                                            .X = static_cast<uint16_t>(targetCell.X),
-                                                                            .Y = static_cast<uint16_t>(targetCell.Y)});
-                                           else
-                                               _session.Say(MovedText);
-                                       }
-                                       _session.Get<ItemMoves>().HoldToInven(cardCell);
-                                   });
+        _session.Ask().ShowConfirm(
+            "Wrap", "Wrap " + target->DisplayName() + "?",
+            [this, cardCell, targetCell, targetId = target->Id](bool yes) {
+                if (yes) {
+                    if (Bag::Refind(_session.State, targetCell, targetId))
+                        _session.Send(CellRequestMsg{.Type = WrapRequest,
+                                                     .X = static_cast<uint16_t>(targetCell.X),
+                                                     .Y = static_cast<uint16_t>(targetCell.Y)});
+                    else
+                        _session.Say(MovedText);
+                }
+                _session.Get<ItemMoves>().HoldToInven(cardCell);
+            },
+            AskPort::IfUnseen::Decline);
         return;
     }
     _session.Send(CellRequestMsg{
@@ -405,7 +400,7 @@ std::vector<ItemCards::Choice> ItemCards::LookChoices(bool hair) const
 
 void ItemCards::BeginGenderChange(const std::shared_ptr<InvItem>& card)
 {
-    if (!_session.Hud || !card)
+    if (!card)
         return;
     const int32_t other = OppositeGenderClassIndex(std::clamp(_session.State.ClassIndex, 0, 15));
     const int32_t faces = std::max(1, GameData::ClassFaceChoices(other));
@@ -415,12 +410,12 @@ void ItemCards::BeginGenderChange(const std::shared_ptr<InvItem>& card)
     std::vector<PromptAction> faceRows;
     faceRows.reserve(static_cast<size_t>(faces));
     for (int32_t f = 0; f < faces; ++f)
-        faceRows.push_back(
-            {fmt::format("Face {}", f + 1), [this, cell, id, f, hairs] {
-                 std::vector<PromptAction> hairRows;
-                 hairRows.reserve(static_cast<size_t>(hairs));
-                 for (int32_t h = 0; h < hairs; ++h)
-                     hairRows.push_back({fmt::format("Hairstyle {}", h + 1), [this, cell, id, f, h] {
+        faceRows.push_back({fmt::format("Face {}", f + 1), [this, cell, id, f, hairs] {
+                                std::vector<PromptAction> hairRows;
+                                hairRows.reserve(static_cast<size_t>(hairs));
+                                for (int32_t h = 0; h < hairs; ++h)
+                                    hairRows.push_back(
+                                        {fmt::format("Hairstyle {}", h + 1), [this, cell, id, f, h] {
                                              const auto now = Bag::Refind(_session.State, cell, id);
                                              if (!now) {
                                                  _session.Say(MovedText);
@@ -438,9 +433,8 @@ void ItemCards::BeginGenderChange(const std::shared_ptr<InvItem>& card)
                                                              SendCard(row, *again, std::nullopt, f << 16 | h);
                                                          });
                                          }});
-                 if (_session.Hud)
-                     _session.Ask().ShowActions("Choose a hairstyle for your new look", std::move(hairRows));
-             }});
+                                _session.Ask().ShowActions("Choose a hairstyle for your new look", std::move(hairRows));
+                            }});
     _session.Ask().ShowActions("Choose a face for your new look", std::move(faceRows));
 }
 
@@ -449,8 +443,6 @@ bool ItemCards::UseScaleCard(const std::shared_ptr<InvItem>& card)
     const ItemInfo* info = card ? card->Info() : nullptr;
     if (!info || info->ItemType != CardScale)
         return false;
-    if (!_session.Hud)
-        return true;
     std::vector<PromptAction> rows;
     for (const float scale : {0.88f, 0.92f, 0.96f, 1.00f, 1.04f, 1.08f, 1.12f})
         rows.push_back({fmt::format("{:.0f}%", scale * 100),

@@ -139,8 +139,6 @@ bool ItemTools::UseToolCard(const std::shared_ptr<InvItem>& card)
         return false;
     switch (info->ItemType) {
     case 18: {
-        if (!_session.Hud)
-            return true;
         const Bag::Cell cell{card->X, card->Y};
         const uint32_t id = card->Id;
         std::vector<PromptAction> rows;
@@ -199,8 +197,6 @@ bool ItemTools::UseToolCard(const std::shared_ptr<InvItem>& card)
 void ItemTools::AskThen(std::string title, std::string body, const std::vector<const InvItem*>& items,
                         std::function<void(const std::vector<std::shared_ptr<InvItem>>&)> then)
 {
-    if (!_session.Hud)
-        return;
     std::vector<std::pair<Bag::Cell, uint32_t>> keys;
     keys.reserve(items.size());
     for (const InvItem* item : items)
@@ -254,8 +250,7 @@ void ItemTools::PickSuit(const std::string& title, const InvItem* excluded,
         _session.Say("You have nothing in your bag that can be used for that.");
         return;
     }
-    if (_session.Hud)
-        _session.Ask().ShowActions(title, std::move(rows));
+    _session.Ask().ShowActions(title, std::move(rows));
 }
 
 void ItemTools::PickTransferOld(const InvItem& card)
@@ -309,8 +304,6 @@ void ItemTools::PickRebuildTarget(const InvItem& card)
                      SendRebuild(*cardNow, *target, nullptr, 0);
                      return;
                  }
-                 if (!_session.Hud)
-                     return;
                  const Bag::Cell targetCell{target->X, target->Y}, stampCell{(*stamp)->X, (*stamp)->Y};
                  const uint32_t targetId = target->Id, stampId = (*stamp)->Id;
                  // Each entry finds all three again, for the list may stay open while the bag changes.
@@ -357,8 +350,6 @@ void ItemTools::ShowBoxSpecific(const InvItem& box)
         _session.Say("This box is empty.");
         return;
     }
-    if (!_session.Hud)
-        return;
     const Bag::Cell cell{box.X, box.Y};
     const uint32_t boxId = box.Id;
     const std::string boxName = CardTitle(box);
@@ -419,12 +410,11 @@ void ItemTools::OpenInventoryTrash()
 {
     _garbageCard.reset();
     _garbageUseCard = false;
-    if (_session.Hud)
-        _session.Ask().ShowConfirm("Trash can", "Destroy items that allow Trash Can? This cannot be undone.",
-                                   [this](bool yes) {
-                                       if (yes)
-                                           ShowGarbagePicker();
-                                   });
+    _session.Ask().ShowConfirm("Trash can", "Destroy items that allow Trash Can? This cannot be undone.",
+                               [this](bool yes) {
+                                   if (yes)
+                                       ShowGarbagePicker();
+                               });
 }
 
 void ItemTools::OnGarbageOpenFb(const GarbageOpenFbMsg& msg)
@@ -463,8 +453,7 @@ void ItemTools::ShowGarbagePicker()
         _session.Say("Nothing to destroy.");
         return;
     }
-    if (_session.Hud)
-        _session.Ask().ShowActions("Destroy which item?", std::move(rows));
+    _session.Ask().ShowActions("Destroy which item?", std::move(rows));
 }
 
 void ItemTools::SendGarbage(const InvItem& item)

@@ -122,7 +122,7 @@ void NpcDialogue::OpenTalk(CrowActor& npc)
     SetTalkNpc(npc);
     const auto talk = npc.Info ? NpcTalk::Find(npc.Info->TalkFile, TalkDir()) : nullptr;
     const NpcTalk::Dialogue* root = talk ? talk->Root() : nullptr;
-    if (root && _session.Hud) {
+    if (root) {
         ShowDialogue(npc, talk, root);
         return;
     }
@@ -243,8 +243,6 @@ void NpcDialogue::ShowDialogue(CrowActor& npc, const std::shared_ptr<const NpcTa
     SellQueue& sale = _session.Get<SellQueue>();
     sale.ShopNpc = npc;
     sale.ShopActive = false;
-    if (!_session.Hud)
-        return;
     ShowPanel(NpcReply::NameOf(&npc), chosen->Text, std::move(options));
 }
 
@@ -284,7 +282,7 @@ void NpcDialogue::UpdateNearby()
 {
     const SceneObject* avatar = _session.Actors.Avatar.Get();
     const float now = Time::Game();
-    if (!_session.Hud || !avatar || now < _nextNearby)
+    if (!avatar || now < _nextNearby)
         return;
     _nextNearby = now + ScanSeconds;
     CrowActor* best = nullptr;
@@ -308,7 +306,7 @@ void NpcDialogue::UpdateNearby()
 
 void NpcDialogue::CloseNpcWindowsOutOfReach()
 {
-    if (!_session.Hud || !_session.Actors.Avatar)
+    if (!_session.Actors.Avatar)
         return;
     const auto away = [this](const CrowActor* npc) {
         return !npc || NpcReply::Distance(_session, npc) > NpcReply::Reach;

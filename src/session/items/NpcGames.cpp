@@ -36,8 +36,6 @@ void NpcGames::SendOddEven(int32_t step, int32_t odd, uint32_t gold) const
 void NpcGames::OpenOddEven(CrowActor& npc)
 {
     _gambleNpc = npc.GlobId;
-    if (!_session.Hud)
-        return;
     _session.Ask().ShowInput("Odd or even: your bet (gold)", "Gold", true, [this](const std::string& text) {
         const auto bet = ParseNumber<uint32_t>(Trim(text));
         if (!bet || *bet == 0) {
@@ -55,8 +53,6 @@ void NpcGames::OpenOddEven(CrowActor& npc)
 
 void NpcGames::AskOddEven()
 {
-    if (!_session.Hud)
-        return;
     const auto pick = [this](int32_t odd) {
         return [this, odd] {
             SendOddEven(Pick, odd, 0);

@@ -333,8 +333,6 @@ void NpcServices::OnExpRecoveryOffer(const GetExpRecoveryNpcFbMsg& msg)
         _session.Say("There's no lost EXP to restore.");
         return;
     }
-    if (!_session.Hud)
-        return;
     const uint32_t npc = msg.Npc;
     _session.Get<NpcDialogue>().ShowPanel(
         "Restore EXP",

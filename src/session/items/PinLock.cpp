@@ -81,8 +81,6 @@ bool PinLock::UseLockCard(const std::shared_ptr<InvItem>& item)
     }
     if (card != CardReset && card != CardChange && card != CardRecover)
         return false;
-    if (!_session.Hud)
-        return true;
     std::vector<PromptAction> actions;
     for (int32_t kind = 0; kind < 3; ++kind) {
         std::string label(LockNames[static_cast<size_t>(kind)]);

@@ -120,8 +120,6 @@ void PrivateShop::StartMyShop(const std::shared_ptr<InvItem>& permit)
     if (!permit)
         return;
     _permit = std::pair(permit->X, permit->Y);
-    if (!_session.Hud)
-        return;
     _session.Ask().ShowInput("Open a Shop", "Shop title", false, [this](const std::string& text) {
         _session.Get<MeleeLoop>().StopAttack();
         _session.Get<MeleeLoop>().EndChase();
@@ -166,8 +164,6 @@ void PrivateShop::ListInMyShop(const std::shared_ptr<InvItem>& item)
         _session.Say("That item is already listed.");
         return;
     }
-    if (!_session.Hud)
-        return;
     // The prompt names the count that the request offers: for a piling item every stack of it in the bag.
     const int32_t count = pile ? std::max(state.CountOf(item->Id), 1) : 1;
     std::string title = "Price for " + info.Name();
@@ -253,8 +249,6 @@ void PrivateShop::BuyFromPlayerAsk(const NpcShops::ShopEntry* ware)
         _session.Get<NpcShops>().BuyItem(ware, 1);
         return;
     }
-    if (!_session.Hud)
-        return;
     _session.Ask().ShowInput(fmt::format("Buy how many? (1-{})", ware->Count), "Count", true,
                              [this, copy = *ware](const std::string& text) {
                                  const auto n = ParseNumber<int32_t>(text);

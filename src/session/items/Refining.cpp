@@ -420,8 +420,6 @@ void Refining::OnGrindingFb(const GrindingFbMsg& msg)
 void Refining::AnnounceGrind(std::string_view title, std::string_view body, bool success, std::string_view notice,
                              bool celebrate)
 {
-    if (!_session.Hud)
-        return;
     _session.Say(body.empty() ? std::string(title) : fmt::format("{} — {}", title, body));
     _session.Ask().ShowNotice(notice.empty() ? title : notice, success ? SuccessColor : FailureColor);
     _session.Ask().ShowToast(title, body, success ? 2.8f : 3.6f, celebrate);

@@ -152,8 +152,6 @@ void Remodel::OnCostMoney(const RebuildCostMoneyMsg& msg)
         return;
     }
     SendPrice(price);
-    if (!_session.Hud)
-        return;
     const auto item = RebuildItemNow();
     const std::string name = item ? item->DisplayName() : "this item";
     _session.Ask().ShowConfirm(

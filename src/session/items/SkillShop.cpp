@@ -69,8 +69,6 @@ void SkillShop::BuySkill(const SkillInfo* skill, uint32_t price)
             return;
         }
     }
-    if (!_session.Hud)
-        return;
     const std::string body =
         price == 0 ? "Learn " + name + "?" : fmt::format("Learn {} for {} gold?", name, FormatGrouped(price));
     _session.Ask().ShowConfirm("Learn skill", body, [this, id = skill->Id()](bool yes) {

@@ -72,7 +72,7 @@ bool SplitDrop::CanDrop(const InvItem* item) const
 
 void SplitDrop::DropItem(const std::shared_ptr<InvItem>& item)
 {
-    if (!item || !_session.Field() || !_session.Actors.Avatar.Get() || !_session.Hud ||
+    if (!item || !_session.Field() || !_session.Actors.Avatar.Get() ||
         _session.Get<PinLock>().PinLocked(PinLock::BagLock))
         return;
     if (!CanDrop(item.get())) {

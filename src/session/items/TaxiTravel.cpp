@@ -27,8 +27,6 @@ void TaxiTravel::ShowTaxiMaps(const std::shared_ptr<InvItem>& card)
         _session.Say("No taxi stations are set up.");
         return;
     }
-    if (!_session.Hud)
-        return;
     std::vector<PromptAction> actions;
     for (size_t i = 0; i < maps.size(); ++i) {
         // A hidden map keeps its place: the request names maps by their index in the whole table.
@@ -42,7 +40,7 @@ void TaxiTravel::ShowTaxiMaps(const std::shared_ptr<InvItem>& card)
 void TaxiTravel::ShowTaxiStops(const std::shared_ptr<InvItem>& card, size_t mapIndex)
 {
     const auto& maps = GameData::TaxiMaps();
-    if (mapIndex >= maps.size() || !_session.Hud)
+    if (mapIndex >= maps.size())
         return;
     const TaxiStations::Map& map = maps[mapIndex];
     std::vector<PromptAction> actions;
@@ -89,8 +87,6 @@ void TaxiTravel::RideTaxi(const std::shared_ptr<InvItem>& card, size_t mapIndex,
 
 void TaxiTravel::OnTaxiFb(const ReqTaxiFbMsg& msg)
 {
-    if (!_session.Hud)
-        return;
     const int32_t code = msg.Code;
     if (code == 1)
         return;

@@ -262,8 +262,6 @@ void Trade::OnTradeTar(const TradeTarMsg& msg)
 {
     const uint32_t asker = msg.Asker;
     const std::string name = RichText::Escape(PcName(asker));
-    if (!_session.Hud)
-        return;
     // The prompt holds the asker's id, never a reference into the session's state.
     _session.Ask().ShowConfirm("Trade", (name.empty() ? std::string("A player") : name) + " wants to trade.",
                                [this, asker](bool yes) {

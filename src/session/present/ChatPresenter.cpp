@@ -37,4 +37,11 @@ void ChatPresenter::Present(GameHud& hud, const ViewMarks& changed)
     }
 }
 
+void ChatPresenter::Drop()
+{
+    Chat& chat = _session.Get<Chat>();
+    chat.TakeLines();
+    chat.TakeBubbles();
+}
+
 } // namespace qel

@@ -13,6 +13,7 @@ public:
     explicit ChatPresenter(SessionContext& session) : _session(session) {}
 
     void Present(GameHud& hud, const ViewMarks& changed) override;
+    void Drop() override;
 
 private:
     SessionContext& _session;

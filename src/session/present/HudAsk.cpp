@@ -17,10 +17,12 @@ auto HudAsk::Guarded(F run) const
     return WhileAlive(_session, std::move(run));
 }
 
-void HudAsk::ShowConfirm(std::string title, std::string body, std::function<void(bool)> answer)
+void HudAsk::ShowConfirm(std::string title, std::string body, std::function<void(bool)> answer, IfUnseen unseen)
 {
     if (GameHud* hud = _session.Hud.Get())
         hud->Ask().ShowConfirm(std::move(title), std::move(body), Guarded(std::move(answer)));
+    else if (unseen == IfUnseen::Decline && answer)
+        answer(false);
 }
 
 void HudAsk::ShowInput(std::string title, std::string placeholder, bool numeric,
@@ -51,11 +53,20 @@ void HudAsk::ShowIconChoices(std::string title, std::vector<PromptChoice> rows)
 }
 
 void HudAsk::ShowRules(std::string title, std::string subtitle, std::vector<PromptRule> rows, std::string okLabel,
-                       std::function<void(const std::vector<int>&)> onOk)
+                       std::function<void(const std::vector<int>&)> onOk, IfUnseen unseen)
 {
-    if (GameHud* hud = _session.Hud.Get())
+    if (GameHud* hud = _session.Hud.Get()) {
         hud->Ask().ShowRules(std::move(title), std::move(subtitle), std::move(rows), std::move(okLabel),
                              Guarded(std::move(onOk)));
+        return;
+    }
+    if (unseen != IfUnseen::TakeOffered || !onOk)
+        return;
+    std::vector<int> offered;
+    offered.reserve(rows.size());
+    for (const PromptRule& row : rows)
+        offered.push_back(row.Value);
+    onOk(offered);
 }
 
 void HudAsk::Say(std::string_view text)

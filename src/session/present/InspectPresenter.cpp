@@ -34,4 +34,9 @@ void InspectPresenter::Present(GameHud& hud, const ViewMarks& changed)
     hud.ShowInspect(*looks.Inspected(), std::move(mine), std::move(actions));
 }
 
+void InspectPresenter::Drop()
+{
+    _shown = _session.Get<Inspect>().Shown();
+}
+
 } // namespace qel

@@ -15,6 +15,7 @@ public:
     explicit InspectPresenter(SessionContext& session) : _session(session) {}
 
     void Present(GameHud& hud, const ViewMarks& changed) override;
+    void Drop() override;
 
 private:
     SessionContext& _session;

@@ -16,4 +16,9 @@ void LightningPresenter::Present(GameHud& hud, const ViewMarks& changed)
     hud.TriggerLightningFlash();
 }
 
+void LightningPresenter::Drop()
+{
+    _shown = _session.Get<CharacterExtras>().LightningFlashes;
+}
+
 } // namespace qel

@@ -14,4 +14,9 @@ void PopupsPresenter::Present(GameHud& hud, const ViewMarks&)
     combat.Popups.clear();
 }
 
+void PopupsPresenter::Drop()
+{
+    _session.Get<CombatState>().Popups.clear();
+}
+
 } // namespace qel

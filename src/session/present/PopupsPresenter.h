@@ -12,6 +12,7 @@ public:
     explicit PopupsPresenter(SessionContext& session) : _session(session) {}
 
     void Present(GameHud& hud, const ViewMarks& changed) override;
+    void Drop() override;
 
 private:
     SessionContext& _session;

@@ -97,8 +97,11 @@ Presenters::~Presenters() = default;
 void Presenters::Present()
 {
     GameHud* hud = _session.Hud.Get();
-    if (!hud)
+    if (!hud) {
+        for (const auto& presenter : _presenters)
+            presenter->Drop();
         return;
+    }
     // Taken before drawing: a presenter that changes state marks the next frame, not this one.
     const ViewMarks changed = _session.Changed;
     _session.Changed.Clear();

@@ -16,7 +16,8 @@ public:
     explicit Presenters(SessionContext& session);
     ~Presenters();
 
-    /// Once a frame, after the tick. Until the HUD exists the marks wait for it.
+    /// Once a frame, after the tick. Until the HUD exists the marks wait for it, and what is shown only as it
+    /// happens is dropped.
     void Present();
 
 private:

@@ -115,4 +115,9 @@ void WarPresenter::Present(GameHud& hud, const ViewMarks& changed)
     }
 }
 
+void WarPresenter::Drop()
+{
+    _tables = _session.Get<WarMap>().TablesOpened();
+}
+
 } // namespace qel

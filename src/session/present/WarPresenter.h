@@ -32,6 +32,7 @@ public:
     };
 
     void Present(GameHud& hud, const ViewMarks& changed) override;
+    void Drop() override;
     /// The texts of `board` as it stands now (its clock counts to this moment).
     static BoardText Text(const WarMap::Board& board);
 

@@ -59,7 +59,7 @@ void BonusTime::OnBoosterOff(const BonusTimeBoosterOffMsg&)
 
 void BonusTime::UpdateBonusTime()
 {
-    if (!_session.Hud.Get() || !_session.Actors.Avatar.Get())
+    if (!_session.Actors.Avatar.Get())
         return;
     if (!_btgRequested && _session.Login()) {
         _btgRequested = true;

@@ -139,7 +139,7 @@ void Chat::SendChat(int channel, const std::string& to, const std::string& typed
 
 void Chat::AddLine(std::string channel, std::string text, Color tint, std::shared_ptr<const InvItem> item)
 {
-    if (!_session.Hud || _lines.size() >= MaxPending)
+    if (_lines.size() >= MaxPending)
         return;
     _lines.push_back({std::move(channel), std::move(text), tint, std::move(item)});
     _session.Mark(View::Chat);
@@ -147,7 +147,7 @@ void Chat::AddLine(std::string channel, std::string text, Color tint, std::share
 
 void Chat::AddBubble(SceneObject* speaker, float height, std::string name, std::string text)
 {
-    if (!_session.Hud || !speaker || _bubbles.size() >= MaxPending)
+    if (!speaker || _bubbles.size() >= MaxPending)
         return;
     const Color color = NameColor(name);
     _bubbles.push_back({speaker, height, std::move(name), color, std::move(text)});

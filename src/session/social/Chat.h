@@ -117,7 +117,7 @@ private:
     std::optional<ChatLink::Record> TakeLink(std::string_view text);
     /// The item a line's link opens, when the line's text shows the link's label.
     static std::shared_ptr<const InvItem> LinkTap(const std::optional<ChatLink::Record>& link, std::string_view text);
-    /// Queues a line for the log and a bubble; nothing while no HUD shows them.
+    /// Queues a line for the log and a bubble; while no HUD shows them, its presenter lets them go.
     void AddLine(std::string channel, std::string text, Color tint, std::shared_ptr<const InvItem> item = {});
     void AddBubble(SceneObject* speaker, float height, std::string name, std::string text);
     void SendLoudspeaker(std::string_view text, const std::optional<ChatLink::Record>& link);

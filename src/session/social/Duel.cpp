@@ -106,12 +106,6 @@ void Duel::ChallengeDuel(CrowActor* pc, bool party)
     std::string name = ActorName(pc);
     if (name.empty())
         name = "player";
-    if (!_session.Hud) {
-        const float my = DuelHpRateOpts[static_cast<size_t>(_duelMyHpIdx)];
-        SendConfrontReq(id, name, party, DuelRecoverOpts[static_cast<size_t>(_duelRecoverIdx)], my,
-                        party ? my : DuelHpRateOpts[static_cast<size_t>(_duelHisHpIdx)]);
-        return;
-    }
     const auto options = [](const auto& labels) { return std::vector<std::string>(labels.begin(), labels.end()); };
     std::vector<PromptRule> rows = {
         {.Label = "Range limit", .Options = {"On"}, .Value = 0, .ReadOnly = true},
@@ -120,21 +114,22 @@ void Duel::ChallengeDuel(CrowActor* pc, bool party)
     };
     if (!party)
         rows.push_back({.Label = "Opponent HP", .Options = options(DuelHpRateLabels), .Value = _duelHisHpIdx});
-    _session.Ask().ShowRules(party ? "Party Duel Rules" : "Duel Rules", "Challenge " + RichText::Escape(name),
-                             std::move(rows), "DUEL", [this, id, name, party](const std::vector<int>& chosen) {
-                                 const auto pick = [&](size_t row, int32_t& into, size_t count) {
-                                     if (row < chosen.size() && chosen[row] >= 0 &&
-                                         static_cast<size_t>(chosen[row]) < count)
-                                         into = chosen[row];
-                                 };
-                                 pick(1, _duelRecoverIdx, DuelRecoverOpts.size());
-                                 pick(2, _duelMyHpIdx, DuelHpRateOpts.size());
-                                 if (!party && chosen.size() == 4)
-                                     pick(3, _duelHisHpIdx, DuelHpRateOpts.size());
-                                 const float my = DuelHpRateOpts[static_cast<size_t>(_duelMyHpIdx)];
-                                 SendConfrontReq(id, name, party, DuelRecoverOpts[static_cast<size_t>(_duelRecoverIdx)],
-                                                 my, party ? my : DuelHpRateOpts[static_cast<size_t>(_duelHisHpIdx)]);
-                             });
+    _session.Ask().ShowRules(
+        party ? "Party Duel Rules" : "Duel Rules", "Challenge " + RichText::Escape(name), std::move(rows), "DUEL",
+        [this, id, name, party](const std::vector<int>& chosen) {
+            const auto pick = [&](size_t row, int32_t& into, size_t count) {
+                if (row < chosen.size() && chosen[row] >= 0 && static_cast<size_t>(chosen[row]) < count)
+                    into = chosen[row];
+            };
+            pick(1, _duelRecoverIdx, DuelRecoverOpts.size());
+            pick(2, _duelMyHpIdx, DuelHpRateOpts.size());
+            if (!party && chosen.size() == 4)
+                pick(3, _duelHisHpIdx, DuelHpRateOpts.size());
+            const float my = DuelHpRateOpts[static_cast<size_t>(_duelMyHpIdx)];
+            SendConfrontReq(id, name, party, DuelRecoverOpts[static_cast<size_t>(_duelRecoverIdx)], my,
+                            party ? my : DuelHpRateOpts[static_cast<size_t>(_duelHisHpIdx)]);
+        },
+        AskPort::IfUnseen::TakeOffered);
 }
 
 void Duel::SendConfrontReq(uint32_t targetId, std::string_view targetName, bool party, uint16_t recover, float myHp,
@@ -152,9 +147,6 @@ void Duel::SendConfrontReq(uint32_t targetId, std::string_view targetName, bool 
 
 void Duel::OnDuelAsk(const ConfrontTarMsg& msg)
 {
-    // Without a HUD nobody could answer.
-    if (!_session.Hud)
-        return;
     std::string name = ActorName(_session.Actors.Pc(msg.Challenger));
     if (name.empty())
         name = "Someone";
@@ -270,10 +262,8 @@ void Duel::DuelBeginFight()
     if (!_session.State.Dueling || pvp.DuelFight)
         return;
     pvp.DuelFight = true;
-    if (_session.Hud) {
-        _session.Get<CombatState>().ShowDamage(HeadPoint(), "FIGHT!", UiGold, 32, false);
-        _session.Say("Fight!");
-    }
+    _session.Get<CombatState>().ShowDamage(HeadPoint(), "FIGHT!", UiGold, 32, false);
+    _session.Say("Fight!");
     _session.Get<Pets>().DismissPetRequest();
 }
 

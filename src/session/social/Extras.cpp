@@ -60,7 +60,7 @@ void Extras::OnSuryonAsk(const SuryonEventAskMsg&)
 void Extras::FlushPendingSuryonAsk()
 {
     // The offer waits for a HUD that can ask it.
-    if (!_pendingSuryonAsk || !_session.Hud || !_session.IsWorldReady || Time::Unscaled() < _suryonAskReadyAt)
+    if (!_pendingSuryonAsk || !_session.IsWorldReady || Time::Unscaled() < _suryonAskReadyAt)
         return;
     _pendingSuryonAsk = false;
     _session.Say("Suryon event is live — teleport offer.");

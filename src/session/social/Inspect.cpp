@@ -228,8 +228,6 @@ void Inspect::Show(std::shared_ptr<InspectInfo> info)
     _inspected = std::move(info);
     _session.Mark(View::MenuStats);
     _session.RefreshMenu();
-    if (!_session.Hud.Get())
-        return;
     ++_shown;
     _session.Mark(View::Inspect);
 }

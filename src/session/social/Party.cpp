@@ -230,7 +230,7 @@ void Party::InviteParty(uint32_t gaeaId)
         System("They're already in your party.");
         return;
     }
-    if (state.PartyId != 0 || !_session.Hud) {
+    if (state.PartyId != 0) {
         SendPartyLure(gaeaId);
         return;
     }
@@ -244,15 +244,17 @@ void Party::InviteParty(uint32_t gaeaId)
         {.Label = "Gold share", .Options = labels(PartyMoneyLabels), .Value = std::clamp(_moneyOpt, 0, 3)},
         {.Label = "Private party", .Options = {"Off", "On"}, .Value = _private ? 1 : 0},
     };
-    _session.Ask().ShowRules("Party Rules", subtitle, std::move(rows), "INVITE",
-                             [this, gaeaId](const std::vector<int>& chosen) {
-                                 if (chosen.size() >= 3) {
-                                     _itemOpt = chosen[0];
-                                     _moneyOpt = chosen[1];
-                                     _private = chosen[2] != 0;
-                                 }
-                                 SendPartyLure(gaeaId);
-                             });
+    _session.Ask().ShowRules(
+        "Party Rules", subtitle, std::move(rows), "INVITE",
+        [this, gaeaId](const std::vector<int>& chosen) {
+            if (chosen.size() >= 3) {
+                _itemOpt = chosen[0];
+                _moneyOpt = chosen[1];
+                _private = chosen[2] != 0;
+            }
+            SendPartyLure(gaeaId);
+        },
+        AskPort::IfUnseen::TakeOffered);
 }
 
 void Party::SendPartyLure(uint32_t gaeaId)

@@ -20,7 +20,7 @@ namespace qel {
 
 void PlayerMenu::OpenPlayerMenu(CrowActor* pc)
 {
-    if (!pc || !pc->Info || !_session.Hud)
+    if (!pc || !pc->Info)
         return;
     const std::string name = pc->Info->Name();
     const uint32_t gaeaId = pc->GlobId;

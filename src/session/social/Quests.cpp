@@ -250,11 +250,9 @@ bool Quests::IsQuestOnScreen(uint32_t id) const
 
 void Quests::SetQuestOnScreen(uint32_t id, bool on)
 {
-    if (_session.Hud) {
-        if (on)
-            Preferences::Shared().SetInt(TrackKey, static_cast<int>(id));
-        _session.Get<HudBinding>().SetQuestCardOn(on);
-    }
+    if (on)
+        Preferences::Shared().SetInt(TrackKey, static_cast<int>(id));
+    _session.Get<HudBinding>().SetQuestCardOn(on);
     RefreshQuestCard();
     _session.Mark(View::MenuQuests);
 }

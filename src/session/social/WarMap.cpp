@@ -218,8 +218,6 @@ void WarMap::OpenBoard()
 
 void WarMap::ShowTable(Table table)
 {
-    if (!_session.Hud.Get())
-        return;
     _tables.push_back(std::move(table));
     if (_tables.size() > KeptTables)
         _tables.pop_front();

@@ -83,7 +83,7 @@ public:
     /// A tap on the board: the full table of its war, or the Club Death Match results.
     void OpenBoard();
     void OpenWarTable(const WarBoards& b);
-    /// Opens a score table over the HUD; nothing without a HUD.
+    /// Opens a score table over the HUD; one asked for while there is no HUD never opens.
     void ShowTable(Table table);
     /// Asks the field server for the three boards of the Tyranny or club battle map.
     void RequestWarBoards();
