@@ -355,6 +355,9 @@ LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string ch
       _topics(std::make_unique<Topics>(_context)),
       _presenters(std::make_unique<Presenters>(_context))
 {
+    // World taps are read with the frame's other input, so that the messages and the tick of the same frame already
+    // see what a tap chose.
+    EachFrame(Phase::Input, [this] { ReadWorldTaps(); });
     EachFrame(Phase::Logic, [this] { FrameStep(); });
     // Late, so that what the frame's tasks and movers changed is drawn in the same frame.
     EachFrame(Phase::LateWidgets, [this] { _presenters->Present(); });
@@ -367,6 +370,13 @@ LiveSession::~LiveSession()
 {
     if (_current == this)
         _current = nullptr;
+}
+
+void LiveSession::ReadWorldTaps()
+{
+    // Nothing in the world can be tapped before the join has put the character in it.
+    if (_context.Actors.Avatar)
+        _topics->Pick.HandleTap();
 }
 
 void LiveSession::FrameStep()

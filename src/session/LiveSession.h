@@ -13,8 +13,9 @@ class AppFocus;
 class CombinedMessages;
 class Presenters;
 
-/// The game while a character stands in the world. Once a frame it feeds every message of both links through
-/// the message table, runs the per-frame updaters in their fixed order and then the link watch. It owns the
+/// The game while a character stands in the world. Once a frame it reads the taps on the world in the input phase,
+/// then feeds every message of both links through the message table, runs the per-frame updaters in their fixed
+/// order and then the link watch. It owns the
 /// topics, which do the work; it does none itself.
 ///
 /// The front end adds it once the field server has taken the join, handing over both links.
@@ -40,6 +41,8 @@ public:
     struct Topics;
 
 private:
+    /// The input phase's step: a tap, a press or a long press on the world.
+    void ReadWorldTaps();
     void FrameStep();
     void Tick();
     void OnDestroy() override;

@@ -30,6 +30,7 @@
 #include "session/core/Picking.h"
 #include "session/core/Stance.h"
 #include "session/items/GroundLootTable.h"
+#include "session/items/NpcDialogue.h"
 #include "session/items/WalkPoint.h"
 #include "session/items/WornSync.h"
 #include "session/social/Vehicle.h"
@@ -87,6 +88,17 @@ struct StubMenu : Component, MenuPort {
 
     PlayerState& State;
     MenuTab Tab{};
+};
+
+/// What the session had selected by the end of each frame's input phase: added after the session, its step runs
+/// after the session's own steps of that phase.
+struct InputPhaseProbe : Component {
+    InputPhaseProbe(SceneObject& object, const SessionContext& session) : Component(object)
+    {
+        EachFrame(Phase::Input, [this, &session] { Seen = session.Target(); });
+    }
+
+    const CrowActor* Seen = nullptr;
 };
 
 /// The front end's host, which makes the menu when the session asks for one.
@@ -401,7 +413,11 @@ TEST_F(WorldJourney, ATapPicksAnActorByARealRayAndAGatePromptNeverReturnsWhileAM
     _driver.Frames();
     const Vec3 seen = Camera::Main()->WorldToViewportPoint(moth.Object().Position() + Vec3(0, 6, 0));
     const Vec2 at = Vec2(seen) * _driver.ScreenSize();
+    // The tap is read with the frame's input, so that the messages and the tick of the frame of the release
+    // already see what it chose.
+    const auto& probe = SceneObject::Create("Probe").Add<InputPhaseProbe>(session);
     _driver.Tap(at);
+    EXPECT_EQ(probe.Seen, &moth);
     _driver.Frames();
     ASSERT_EQ(session.Target(), &moth);
     ASSERT_NE(session.Get<Picking>().Ring(), nullptr);
@@ -570,13 +586,14 @@ TEST_F(WorldJourney, TapsFillTheTargetFrameOpenAPlayersMenuAndTalkAndTheFrameGoe
     _driver.Frames();
     const CombatState& fight = session.Get<CombatState>();
     ASSERT_TRUE(fight.Attacking);
-    // Each tap is read in the frame of its release, after the fight's own step.
+    // Each tap is read in the input phase of the frame of its release, before the fight's own step: the keeper
+    // stands in reach, so the second tap's talk opens in that frame.
     _driver.Tap(screenAt(keeper));
     ASSERT_EQ(session.Target(), &keeper);
     EXPECT_TRUE(fight.Attacking) << "the first tap only selects";
     _driver.Tap(screenAt(keeper));
     EXPECT_FALSE(fight.Attacking);
-    EXPECT_EQ(session.TalkTarget.Get(), &keeper);
+    EXPECT_EQ(session.Get<NpcDialogue>().TalkNpc(), &keeper);
     EXPECT_TRUE(testbed::Eventually([&] { return _world.field.Count(NetConstants::GctrlAttackCancel) == 1; }));
 }
 

@@ -23,7 +23,6 @@
 #include "session/core/MinimapFeed.h"
 #include "session/core/MovementSync.h"
 #include "session/core/OwnAvatar.h"
-#include "session/core/Picking.h"
 #include "session/core/Stance.h"
 #include "session/items/GroundLootTable.h"
 #include "session/items/ItemUse.h"
@@ -285,9 +284,6 @@ void HudBinding::UpdateHud()
         return;
     // A HUD handed to the session without a bind is heard from its first frame, as the presenters draw it.
     Hear(*hud);
-    if (!_session.Actors.Avatar)
-        return;
-    _session.Get<Picking>().HandleTap();
 }
 
 } // namespace qel

@@ -29,7 +29,7 @@ public:
     void AvatarRebuilt();
     /// Hears the item quick slots of the session's HUD, also of one the session did not make; once per HUD.
     void BindItemSlots();
-    /// The last updater of the tick; nothing until both the HUD and the avatar exist.
+    /// An updater of the tick: hears a HUD that was handed to the session without a bind; nothing without a HUD.
     void UpdateHud();
     /// Ends what the session made for the HUD when the session ends: the HUD itself, unless someone else made it,
     /// the menu, whose screens read the session's state, and the minimap's camera.
