@@ -1,4 +1,5 @@
 #include "session/SessionContext.h"
+#include "session/View.h"
 
 #include "engine/scene/Component.h"
 #include "net/PacketIO.h"

@@ -8,7 +8,7 @@
 #include "net/FieldClient.h"
 #include "net/LoginClient.h"
 #include "session/MessageTable.h"
-#include "session/View.h"
+#include "session/ViewMarks.h"
 #include "session/Wire.h"
 #include "world/ActorRegistry.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <bitset>
+#include "session/ViewMarks.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -133,17 +134,6 @@ enum class View : uint8_t {
     Count
 };
 
-/// Which parts changed since they were last drawn.
-class ViewMarks {
-public:
-    void Mark(View view) { _marks.set(static_cast<size_t>(view)); }
-    void MarkAll() { _marks.set(); }
-    bool Has(View view) const { return _marks.test(static_cast<size_t>(view)); }
-    bool Any() const { return _marks.any(); }
-    void Clear() { _marks.reset(); }
-
-private:
-    std::bitset<static_cast<size_t>(View::Count)> _marks;
-};
+static_assert(static_cast<size_t>(View::Count) <= ViewMarks::Capacity, "ViewMarks has no room for every view");
 
 } // namespace qel

@@ -2,6 +2,7 @@
 #include "model/InvItem.h"
 #include "session/LiveSession.h"
 #include "session/SessionHost.h"
+#include "session/View.h"
 #include "session/core/HudBinding.h"
 #include "testbed/driver/Driver.h"
 #include "ui/menu/GameMenu.h"

@@ -5,6 +5,7 @@
 #include "combat/FoeSearch.h"
 #include "combat/SkillBar.h"
 #include "engine/scene/SceneObject.h"
+#include "session/View.h"
 #include "session/combat/AutoMessages.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/MeleeLoop.h"

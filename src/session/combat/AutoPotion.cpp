@@ -2,6 +2,7 @@
 
 #include "base/NumberFormat.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/AutoMessages.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 #include "base/RichText.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/CharacterExtrasMessages.h"
 #include "session/combat/PkSwitch.h"
 #include "session/items/SkillShop.h"

@@ -5,6 +5,7 @@
 #include "combat/SkillReadiness.h"
 #include "engine/scene/SceneObject.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/CombatRepliesMessages.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/DeathRevive.h"

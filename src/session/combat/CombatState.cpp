@@ -8,6 +8,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/SkillInfo.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/core/Stance.h"
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"

@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "gamedata/MapInfo.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/DeathReviveMessages.h"
 #include "session/combat/LastingEffects.h"

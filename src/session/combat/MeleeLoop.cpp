@@ -14,6 +14,7 @@
 #include "gamedata/GameData.h"
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/CombatRequests.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/SkillUse.h"

@@ -2,6 +2,7 @@
 
 #include "combat/PvpRules.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/MeleeLoop.h"
 

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "gamedata/GameData.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/CombatState.h"
 #include "session/items/GroundLootTable.h"
 #include "session/social/Pets.h"

@@ -6,6 +6,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/SkillInfo.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/ProgressionMessagesMessages.h"
 #include "session/combat/QuickSlots.h"

@@ -7,6 +7,7 @@
 #include "model/Bag.h"
 #include "model/InvItem.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/QuickSlotsMessages.h"
 

@@ -9,6 +9,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/SkillInfo.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/MeleeLoop.h"
 #include "session/combat/StatusMessagesMessages.h"

@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "gamedata/GameData.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/LastingEffects.h"
 #include "session/combat/MeleeLoop.h"

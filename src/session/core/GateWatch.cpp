@@ -15,6 +15,7 @@
 #include "model/DialogueConditions.h"
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/core/MapMessages.h"
 #include "session/core/MapTravel.h"
 #include "session/items/BusTravel.h"

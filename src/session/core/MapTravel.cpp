@@ -9,6 +9,7 @@
 #include "gamedata/MapInfo.h"
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/LastingEffects.h"
 #include "session/combat/MeleeLoop.h"

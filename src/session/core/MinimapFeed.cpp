@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "gamedata/CrowInfo.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "ui/kit/UiKit.h"
 #include "world/CrowActor.h"
 

@@ -4,6 +4,7 @@
 #include "character/WeaponMount.h"
 #include "engine/scene/SceneObject.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/MeleeLoop.h"
 #include "session/combat/QuickSlots.h"
 #include "session/core/MapTravel.h"

@@ -3,6 +3,7 @@
 #include "base/Math.h"
 #include "base/NumberFormat.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/core/VitalsMessages.h"
 #include "session/items/SellQueue.h"
 

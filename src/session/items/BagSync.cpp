@@ -4,6 +4,7 @@
 #include "model/Bag.h"
 #include "model/InvItem.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/items/BagMessages.h"
 
 #include <algorithm>

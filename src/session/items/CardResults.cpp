@@ -7,6 +7,7 @@
 #include "session/AskPort.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/MapTravel.h"
 #include "session/items/Lockers.h"

@@ -7,6 +7,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/ItemInfo.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/MeleeLoop.h"
 #include "session/core/MovementSync.h"

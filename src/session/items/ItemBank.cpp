@@ -7,6 +7,7 @@
 #include "model/Bag.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/items/ItemBankMessages.h"
 #include "session/items/NpcReply.h"
 

@@ -10,6 +10,7 @@
 #include "session/AskPort.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/core/CharacterJoin.h"
 #include "session/items/Costumes.h"
 #include "session/items/GroundLootTable.h"

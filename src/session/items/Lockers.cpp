@@ -7,6 +7,7 @@
 #include "net/NetConstants.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/items/HoldMessages.h"
 #include "session/items/LockerMessages.h"
 #include "session/items/NpcReply.h"

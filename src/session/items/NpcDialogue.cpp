@@ -7,6 +7,7 @@
 #include "model/DialogueConditions.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/MeleeLoop.h"
 #include "session/items/BusTravel.h"
 #include "session/items/Lockers.h"

@@ -11,6 +11,7 @@
 #include "session/AskPort.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/MeleeLoop.h"
 #include "session/core/CharacterJoin.h"

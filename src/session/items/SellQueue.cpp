@@ -7,6 +7,7 @@
 #include "model/TradeRights.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/items/BagSync.h"
 #include "session/items/ItemMoves.h"
 #include "session/items/SellMessages.h"

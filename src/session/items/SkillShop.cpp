@@ -7,6 +7,7 @@
 #include "model/CombatRatings.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/CharacterExtras.h"
 #include "session/items/NpcReply.h"
 #include "session/items/SkillShopMessages.h"

@@ -12,6 +12,7 @@
 #include "session/AskPort.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/items/PinLock.h"
 #include "session/items/PrivateShop.h"
 #include "session/items/TradeMessages.h"

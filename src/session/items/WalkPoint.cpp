@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/MeleeLoop.h"
 #include "session/core/MovementSync.h"

@@ -3,6 +3,7 @@
 #include "model/WornTable.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/items/WornMessages.h"
 #include "session/social/Inspect.h"
 #include "session/social/Vehicle.h"

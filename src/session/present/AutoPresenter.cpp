@@ -1,6 +1,7 @@
 #include "session/present/AutoPresenter.h"
 
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/AutoHunt.h"
 #include "session/combat/AutoPotion.h"
 #include "ui/hud/GameHud.h"

@@ -1,6 +1,7 @@
 #include "session/present/BarsPresenter.h"
 
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/StatusUpkeep.h"
 #include "session/core/CharacterJoin.h"
 #include "ui/hud/GameHud.h"

@@ -1,6 +1,7 @@
 #include "session/present/BuffsPresenter.h"
 
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/CombatState.h"
 #include "ui/hud/BuffRow.h"
 #include "ui/hud/GameHud.h"

@@ -1,6 +1,7 @@
 #include "session/present/CaptchaPresenter.h"
 
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/StatusMessages.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/SecurityCheck.h"

@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/social/Chat.h"
 #include "ui/hud/ChatDock.h"
 #include "ui/hud/GameHud.h"

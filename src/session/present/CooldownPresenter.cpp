@@ -1,6 +1,7 @@
 #include "session/present/CooldownPresenter.h"
 
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "ui/hud/ActionBar.h"
 #include "ui/hud/GameHud.h"
 

@@ -1,6 +1,7 @@
 #include "session/present/DeathPresenter.h"
 
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/TimedPanels.h"
 

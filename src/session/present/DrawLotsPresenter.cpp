@@ -1,6 +1,7 @@
 #include "session/present/DrawLotsPresenter.h"
 
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/present/WhileAlive.h"
 #include "session/social/Extras.h"
 #include "ui/hud/DrawLots.h"

@@ -1,6 +1,7 @@
 #include "session/present/EventBannerPresenter.h"
 
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/social/EventRegistry.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/InfoFrames.h"

@@ -2,6 +2,7 @@
 
 #include "base/Time.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/present/WhileAlive.h"
 #include "session/social/Friends.h"
 #include "ui/hud/GameHud.h"

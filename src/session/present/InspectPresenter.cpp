@@ -1,6 +1,7 @@
 #include "session/present/InspectPresenter.h"
 
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/present/WhileAlive.h"
 #include "session/social/Friends.h"
 #include "session/social/Inspect.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/View.h"
 #include "session/present/MenuPresenter.h"
 
 namespace qel {

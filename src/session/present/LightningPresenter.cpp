@@ -1,6 +1,7 @@
 #include "session/present/LightningPresenter.h"
 
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/CharacterExtras.h"
 #include "ui/hud/GameHud.h"
 

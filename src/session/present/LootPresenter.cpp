@@ -1,6 +1,7 @@
 #include "session/present/LootPresenter.h"
 
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/items/GroundLootTable.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/ModeButtons.h"

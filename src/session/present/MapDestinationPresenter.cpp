@@ -1,6 +1,7 @@
 #include "session/present/MapDestinationPresenter.h"
 
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/CombatState.h"
 #include "session/items/WalkPoint.h"
 #include "ui/hud/GameHud.h"

@@ -2,6 +2,7 @@
 
 #include "engine/widgets/RectTransform.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/core/MapTravel.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/Minimap.h"

@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/core/HudBinding.h"
 #include "session/core/MinimapFeed.h"
 #include "ui/hud/GameHud.h"

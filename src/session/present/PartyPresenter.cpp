@@ -1,6 +1,7 @@
 #include "session/present/PartyPresenter.h"
 
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/InfoFrames.h"
 #include "ui/hud/MenuButtons.h"

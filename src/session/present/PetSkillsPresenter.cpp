@@ -1,6 +1,7 @@
 #include "session/present/PetSkillsPresenter.h"
 
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/social/Pets.h"
 #include "ui/hud/ActionBar.h"
 #include "ui/hud/GameHud.h"

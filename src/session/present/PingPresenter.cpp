@@ -1,6 +1,7 @@
 #include "session/present/PingPresenter.h"
 
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/core/PingKeepAlive.h"
 #include "ui/hud/GameHud.h"
 

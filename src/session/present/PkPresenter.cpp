@@ -2,6 +2,7 @@
 
 #include "combat/PkLogic.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/CombatState.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/ModeButtons.h"

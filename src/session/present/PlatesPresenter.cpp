@@ -1,6 +1,7 @@
 #include "session/present/PlatesPresenter.h"
 
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/PlateList.h"
 #include "ui/hud/GameHud.h"
 

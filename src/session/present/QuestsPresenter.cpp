@@ -2,6 +2,7 @@
 
 #include "gamedata/GameData.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/social/Quests.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/InfoFrames.h"

@@ -1,6 +1,7 @@
 #include "session/present/RidePresenter.h"
 
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/social/Vehicle.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/ModeButtons.h"

@@ -5,6 +5,7 @@
 #include "gamedata/ItemInfo.h"
 #include "gamedata/SkillInfo.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/CombatState.h"
 #include "ui/hud/ActionBar.h"
 #include "ui/hud/GameHud.h"

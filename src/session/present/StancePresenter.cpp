@@ -2,6 +2,7 @@
 
 #include "engine/widgets/RectTransform.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/core/Stance.h"
 #include "ui/hud/ActionBar.h"
 #include "ui/hud/GameHud.h"

@@ -1,6 +1,7 @@
 #include "session/present/StatUpgradePresenter.h"
 
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/ProgressionMessages.h"
 #include "ui/hud/GameHud.h"
 

@@ -4,6 +4,7 @@
 #include "model/CombatRatings.h"
 #include "model/PlayerState.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/core/OwnAvatar.h"
 #include "session/social/Inspect.h"
 #include "ui/hud/InspectWindow.h"

@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/items/NpcDialogue.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/TalkPanel.h"

@@ -2,6 +2,7 @@
 
 #include "gamedata/CrowInfo.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/InfoFrames.h"
 #include "world/CrowActor.h"

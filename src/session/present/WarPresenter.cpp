@@ -2,6 +2,7 @@
 
 #include "engine/widgets/RectTransform.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/present/WhileAlive.h"
 #include "session/social/WarMap.h"
 #include "session/social/Wars.h"

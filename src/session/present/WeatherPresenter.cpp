@@ -1,6 +1,7 @@
 #include "session/present/WeatherPresenter.h"
 
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/world/Weather.h"
 #include "ui/hud/GameHud.h"
 #include "ui/hud/PlayerFrame.h"

@@ -15,6 +15,7 @@
 #include "net/NetConstants.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "world/CrowActor.h"
 
 #include <algorithm>

@@ -9,6 +9,7 @@
 #include "gamedata/GameData.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/MeleeLoop.h"
 #include "session/core/MapTravel.h"

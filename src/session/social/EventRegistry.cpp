@@ -10,6 +10,7 @@
 #include "net/PacketIO.h"
 #include "platform/Device.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/StatusUpkeep.h"
 #include "session/social/QItemEffect.h"

@@ -9,6 +9,7 @@
 #include "net/NetConstants.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/core/OwnAvatar.h"
 #include "session/items/ItemBankMessages.h"
 #include "session/social/EventRegistry.h"

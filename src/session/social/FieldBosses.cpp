@@ -4,6 +4,7 @@
 #include "base/Math.h"
 #include "base/Time.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/social/FieldBossesMessages.h"
 
 #include <algorithm>

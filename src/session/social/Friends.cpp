@@ -16,6 +16,7 @@
 #include "session/AskPort.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 
 #include <algorithm>
 #include <array>

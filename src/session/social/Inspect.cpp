@@ -7,6 +7,7 @@
 #include "gamedata/CrowInfo.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "world/CrowActor.h"
 
 namespace qel {

@@ -11,6 +11,7 @@
 #include "net/NetConstants.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 
 #include <fmt/format.h>
 

@@ -13,6 +13,7 @@
 #include "session/AskPort.h"
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/social/Inspect.h"
 #include "session/social/Quests.h"
 #include "world/CrowActor.h"

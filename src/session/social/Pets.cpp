@@ -14,6 +14,7 @@
 #include "net/NetConstants.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/social/PetCards.h"
 #include "session/social/PetCardsMessages.h"
 #include "session/social/PetsMessages.h"

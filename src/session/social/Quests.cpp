@@ -11,6 +11,7 @@
 #include "platform/Preferences.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/core/HudBinding.h"
 #include "session/items/GroundLootTable.h"
 #include "session/social/Party.h"

@@ -3,6 +3,7 @@
 #include "base/Math.h"
 #include "base/Time.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 
 #include <fmt/format.h>
 

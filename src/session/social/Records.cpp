@@ -9,6 +9,7 @@
 #include "model/InvItem.h"
 #include "model/PlayerRecords.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 
 #include <algorithm>
 #include <fmt/format.h>

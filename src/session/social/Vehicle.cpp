@@ -7,6 +7,7 @@
 #include "gamedata/MapInfo.h"
 #include "gamedata/SkillInfo.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/CombatState.h"
 #include "session/combat/LastingEffects.h"
 #include "session/combat/MeleeLoop.h"

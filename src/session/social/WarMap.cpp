@@ -6,6 +6,7 @@
 #include "gamedata/GameData.h"
 #include "net/NetConstants.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/CombatState.h"
 #include "session/social/EventRegistry.h"
 #include "session/social/Wars.h"

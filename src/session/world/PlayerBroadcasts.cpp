@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/widgets/RectTransform.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/combat/CombatState.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/MovementSync.h"

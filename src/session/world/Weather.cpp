@@ -1,6 +1,7 @@
 #include "session/world/Weather.h"
 
 #include "session/SessionContext.h"
+#include "session/View.h"
 
 #include <array>
 #include <string_view>
