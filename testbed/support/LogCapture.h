@@ -18,6 +18,9 @@ public:
     /// How many lines contain `text`.
     int Count(std::string_view text) const;
     bool Has(std::string_view text) const { return Count(text) > 0; }
+    /// Whether a line holds `text` with no letter or digit just before or after it: a PIN's digits inside a
+    /// logged port or size do not count.
+    bool HasWord(std::string_view text) const;
 
 private:
     mutable std::mutex _mutex;

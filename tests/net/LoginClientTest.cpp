@@ -98,7 +98,7 @@ TEST(LoginClient, LogsInListsCreatesDeletesAndJoins)
         EXPECT_EQ(client.LastError, "");
         EXPECT_THAT(Names(client), ElementsAre("Ayla", "Corwen"));
         EXPECT_EQ(world.agent.CharactersOf("ayla").size(), 2u);
-        EXPECT_FALSE(log.Has("4411"));
+        EXPECT_FALSE(log.HasWord("4411"));
 
         drive(client.JoinCharacter(101));
         EXPECT_EQ(client.LastError, "");
@@ -116,6 +116,15 @@ TEST(LoginClient, LogsInListsCreatesDeletesAndJoins)
         for (const wire::Request& request : world.login.Requests())
             EXPECT_TRUE(request.Padding.empty()) << request.Type;
     }
+}
+
+TEST(LoginClient, APinIsSeenInTheLogAsAWordOfItsOwnNotInsideAPort)
+{
+    const testbed::LogCapture log;
+    Log::Info("[LOGIN] connected TCP 127.0.0.1:{} size={}", 44113, 34411);
+    EXPECT_FALSE(log.HasWord("4411"));
+    Log::Info("[LOGIN] pin={}.", "4411");
+    EXPECT_TRUE(log.HasWord("4411"));
 }
 
 TEST(LoginClient, GivesEachRefusalItsOwnText)

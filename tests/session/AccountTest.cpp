@@ -118,7 +118,7 @@ TEST_F(SocialJourney, AnOverlongSecretIsRefusedAndNothingLeaves)
     const auto sent = world.agent.Requests().back();
     EXPECT_EQ(sent.Text(0, 5), "4411");
     EXPECT_EQ(sent.Text(5, 5), "9876");
-    EXPECT_FALSE(log.Has("9876"));
+    EXPECT_FALSE(log.HasWord("9876"));
 }
 
 TEST_F(SocialJourney, TheAgentJudgesEachAccountRequestAndKeepsWhatItChanged)

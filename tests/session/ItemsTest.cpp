@@ -1459,7 +1459,7 @@ TEST_F(PinTest, UnlockingAsksForAMaskedPinAndSendsItsFirstFourCharacters)
     ASSERT_EQ(pin.Body.size(), 9u);
     EXPECT_EQ(pin.I32(0), 1);
     EXPECT_EQ(std::string(pin.Body.begin() + 4, pin.Body.end()), std::string("1234\0", 5));
-    EXPECT_FALSE(log.Has("1234"));
+    EXPECT_FALSE(log.HasWord("1234"));
 
     Feed(wire::Message(NetConstants::GctrlPersonalLockInputPinFb, [](ByteWriter& w) { w.I32(1).I32(9).U8(0); }));
     EXPECT_TRUE(Says("Your bag is unlocked."));
