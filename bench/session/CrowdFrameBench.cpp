@@ -25,7 +25,7 @@
 #include "testbed/server/game/JoinBurst.h"
 #include "testbed/server/game/Wire.h"
 #include "testbed/support/TempFolder.h"
-#include "ui/hud/GameHud.h"
+#include "view/hud/GameHud.h"
 #include "world/CrowActor.h"
 #include "world/MapAssembler.h"
 

@@ -17,6 +17,7 @@
 #include "data/KeyFile.h"
 #include "engine/audio/AudioSystem.h"
 #include "gamedata/GameData.h"
+#include "screens/menu/GameMenu.h"
 #include "session/LiveSession.h"
 #include "session/SessionHost.h"
 #include "testbed/driver/Driver.h"
@@ -25,7 +26,6 @@
 #include "testbed/server/game/JoinBurst.h"
 #include "testbed/support/Headless.h"
 #include "testbed/support/TempFolder.h"
-#include "ui/menu/GameMenu.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "engine/scene/Component.h"
 #include "net/FieldClient.h"
 #include "net/LoginClient.h"
-#include "ui/frontend/FrontEndSettings.h"
+#include "screens/frontend/FrontEndSettings.h"
 
 #include <memory>
 #include <string>

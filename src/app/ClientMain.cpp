@@ -6,7 +6,7 @@
 #include "app/EngineSettings.h"
 #include "engine/Engine.h"
 #include "engine/widgets/EventSystem.h"
-#include "ui/frontend/FrontEnd.h"
+#include "screens/frontend/FrontEnd.h"
 
 #include <csignal>
 #include <cstdio>

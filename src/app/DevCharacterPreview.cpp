@@ -9,7 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "fx/CharacterBuild.h"
-#include "ui/kit/VirtualJoystick.h"
+#include "view/kit/VirtualJoystick.h"
 #include "world/CharacterLocomotion.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Color.h"
-#include "ui/kit/PromptRows.h"
+#include "view/kit/PromptRows.h"
 
 #include <functional>
 #include <optional>

@@ -6,7 +6,7 @@
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
-#include "ui/kit/UiKit.h"
+#include "view/kit/UiKit.h"
 #include "world/ThirdPersonFollowCamera.h"
 
 namespace qel {

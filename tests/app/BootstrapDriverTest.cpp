@@ -1,12 +1,12 @@
 #include "app/BootstrapDriver.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "screens/frontend/FrontEnd.h"
+#include "screens/frontend/FrontEndHost.h"
 #include "session/LiveSession.h"
 #include "session/MenuPort.h"
 #include "testbed/support/LogCapture.h"
 #include "tests/net/PracticeWorld.h"
-#include "ui/frontend/FrontEnd.h"
-#include "ui/frontend/FrontEndHost.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "testbed/server/game/Wire.h"
 #include "tests/session/SocialJourney.h"
 #include "tests/session/WorldRig.h"
-#include "ui/hud/ChatDock.h"
-#include "ui/hud/GameHud.h"
+#include "view/hud/ChatDock.h"
+#include "view/hud/GameHud.h"
 
 #include <functional>
 #include <gtest/gtest.h>

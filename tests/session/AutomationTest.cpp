@@ -1,7 +1,7 @@
 #include "net/NetConstants.h"
 #include "session/items/GroundLootTable.h"
 #include "tests/session/CombatRig.h"
-#include "ui/hud/GameHud.h"
+#include "view/hud/GameHud.h"
 
 #include <gmock/gmock.h>
 

@@ -5,10 +5,10 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/widgets/RectTransform.h"
 #include "testbed/driver/Driver.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/MapWindow.h"
-#include "ui/hud/Minimap.h"
-#include "ui/hud/MinimapMap.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/MapWindow.h"
+#include "view/hud/Minimap.h"
+#include "view/hud/MinimapMap.h"
 #include "world/ThirdPersonFollowCamera.h"
 
 #include <gmock/gmock.h>

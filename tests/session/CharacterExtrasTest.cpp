@@ -4,9 +4,9 @@
 #include "testbed/server/game/Crowd.h"
 #include "testbed/support/LogCapture.h"
 #include "tests/session/CombatRig.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Notices.h"
-#include "ui/hud/WeatherFx.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/Notices.h"
+#include "view/hud/WeatherFx.h"
 
 #include <gmock/gmock.h>
 #include <limits>

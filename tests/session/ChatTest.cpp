@@ -18,10 +18,10 @@
 #include "tests/net/PracticeWorld.h"
 #include "tests/session/SocialJourney.h"
 #include "tests/session/WorldRig.h"
-#include "ui/hud/ChatDock.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/HeadChats.h"
-#include "ui/hud/ItemInfoWindow.h"
+#include "view/hud/ChatDock.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/HeadChats.h"
+#include "view/hud/ItemInfoWindow.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -15,9 +15,9 @@
 #include "tests/net/PracticeWorld.h"
 #include "tests/session/CombatRig.h"
 #include "tests/support/PracticeJoin.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/HoldMenuButton.h"
-#include "ui/hud/MenuButtons.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/HoldMenuButton.h"
+#include "view/hud/MenuButtons.h"
 
 #include <chrono>
 #include <gmock/gmock.h>

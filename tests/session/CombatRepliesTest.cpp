@@ -1,8 +1,8 @@
 #include "net/NetConstants.h"
 #include "testbed/server/game/Crowd.h"
 #include "tests/session/CombatRig.h"
-#include "ui/hud/DamagePopups.h"
-#include "ui/hud/GameHud.h"
+#include "view/hud/DamagePopups.h"
+#include "view/hud/GameHud.h"
 
 #include <gmock/gmock.h>
 

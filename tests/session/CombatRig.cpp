@@ -1,6 +1,6 @@
 #include "tests/session/CombatRig.h"
 
-#include "ui/hud/GameHud.h"
+#include "view/hud/GameHud.h"
 
 namespace qel::testing_session {
 

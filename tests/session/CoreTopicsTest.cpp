@@ -16,10 +16,10 @@
 #include "testbed/server/game/Wire.h"
 #include "testbed/support/LogCapture.h"
 #include "tests/session/SessionRig.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/PlayerFrame.h"
-#include "ui/hud/WeatherFx.h"
-#include "ui/kit/UiKit.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/PlayerFrame.h"
+#include "view/hud/WeatherFx.h"
+#include "view/kit/UiKit.h"
 
 #include <algorithm>
 #include <cmath>

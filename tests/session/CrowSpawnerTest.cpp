@@ -16,7 +16,7 @@
 #include "testbed/server/game/Crowd.h"
 #include "testbed/server/game/Wire.h"
 #include "tests/session/WorldRig.h"
-#include "ui/hud/GameHud.h"
+#include "view/hud/GameHud.h"
 #include "world/CrowActor.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "net/NetConstants.h"
 #include "session/core/CharacterJoin.h"
 #include "tests/session/CombatRig.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/TimedPanels.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/TimedPanels.h"
 
 #include <cmath>
 #include <gmock/gmock.h>

@@ -11,8 +11,8 @@
 #include "session/combat/CombatState.h"
 #include "session/items/ItemUse.h"
 #include "tests/session/EventsRig.h"
-#include "ui/hud/GameHud.h"
-#include "ui/kit/UiKit.h"
+#include "view/hud/GameHud.h"
+#include "view/kit/UiKit.h"
 #include "world/Ground.h"
 
 #include <cmath>

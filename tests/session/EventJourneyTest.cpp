@@ -24,8 +24,8 @@
 #include "testbed/server/game/Events.h"
 #include "testbed/server/game/Items.h"
 #include "tests/session/SocialJourney.h"
-#include "ui/hud/TimedPanels.h"
-#include "ui/hud/WarBoard.h"
+#include "view/hud/TimedPanels.h"
+#include "view/hud/WarBoard.h"
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
 

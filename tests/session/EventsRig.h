@@ -5,7 +5,7 @@
 #include "session/SessionContext.h"
 #include "testbed/server/game/Wire.h"
 #include "tests/session/WorldRig.h"
-#include "ui/hud/GameHud.h"
+#include "view/hud/GameHud.h"
 
 #include <stdexcept>
 #include <string_view>

@@ -5,7 +5,7 @@
 #include "testbed/server/game/Crowd.h"
 #include "tests/session/WorldRig.h"
 #include "tests/world/WorldNav.h"
-#include "ui/hud/GameHud.h"
+#include "view/hud/GameHud.h"
 #include "world/CharacterLocomotion.h"
 #include "world/CrowActor.h"
 #include "world/NavQuery.h"

@@ -8,10 +8,10 @@
 #include "session/core/Stance.h"
 #include "session/social/Quests.h"
 #include "tests/session/CombatRig.h"
-#include "ui/hud/AutoPotionWindow.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/MenuButtons.h"
-#include "ui/kit/UiKit.h"
+#include "view/hud/AutoPotionWindow.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/MenuButtons.h"
+#include "view/kit/UiKit.h"
 
 #include <gmock/gmock.h>
 #include <optional>

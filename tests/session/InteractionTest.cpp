@@ -16,7 +16,7 @@
 #include "testbed/support/LogCapture.h"
 #include "tests/gamedata/GameDataPack.h"
 #include "tests/session/SessionRig.h"
-#include "ui/kit/UiKit.h"
+#include "view/kit/UiKit.h"
 #include "world/CrowActor.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include "testbed/pack/hud/DdsWriter.h"
 #include "testbed/pack/tables/ItemWriter.h"
 #include "testbed/pack/tables/TaggedBody.h"
-#include "ui/hud/GameHud.h"
+#include "view/hud/GameHud.h"
 
 #include <cmath>
 #include <fmt/format.h>

@@ -34,8 +34,8 @@
 #include "testbed/support/Await.h"
 #include "testbed/support/LogCapture.h"
 #include "tests/session/ItemsRig.h"
-#include "ui/hud/ChatDock.h"
-#include "ui/hud/GameHud.h"
+#include "view/hud/ChatDock.h"
+#include "view/hud/GameHud.h"
 #include "world/CrowActor.h"
 #include "world/GroundLoot.h"
 

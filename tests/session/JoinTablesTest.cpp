@@ -9,8 +9,8 @@
 #include "testbed/server/game/Wire.h"
 #include "tests/gamedata/GameDataPack.h"
 #include "tests/session/SessionRig.h"
-#include "ui/hud/GameHud.h"
-#include "ui/kit/IconAtlas.h"
+#include "view/hud/GameHud.h"
+#include "view/kit/IconAtlas.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "session/items/WalkPoint.h"
 #include "tests/session/CombatRig.h"
 #include "tests/world/WorldNav.h"
-#include "ui/hud/GameHud.h"
+#include "view/hud/GameHud.h"
 #include "world/GroundLoot.h"
 #include "world/NavQuery.h"
 

@@ -4,8 +4,8 @@
 #include "testbed/support/LogCapture.h"
 #include "tests/session/CombatRig.h"
 #include "tests/world/WorldNav.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/ModeButtons.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/ModeButtons.h"
 #include "world/NavQuery.h"
 
 #include <gmock/gmock.h>

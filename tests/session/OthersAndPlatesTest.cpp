@@ -12,8 +12,8 @@
 #include "testbed/pack/fx/FxPack.h"
 #include "testbed/server/game/Crowd.h"
 #include "tests/session/CombatRig.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/PlayerFrame.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/PlayerFrame.h"
 
 #include <gmock/gmock.h>
 

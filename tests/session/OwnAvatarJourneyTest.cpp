@@ -11,8 +11,8 @@
 #include "tests/net/PracticeWorld.h"
 #include "tests/session/CombatRig.h"
 #include "tests/support/PracticeJoin.h"
-#include "ui/hud/GameHud.h"
-#include "ui/kit/VirtualJoystick.h"
+#include "view/hud/GameHud.h"
+#include "view/kit/VirtualJoystick.h"
 #include "world/CharacterLocomotion.h"
 
 #include <chrono>

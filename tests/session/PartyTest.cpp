@@ -19,8 +19,8 @@
 #include "tests/session/CombatRig.h"
 #include "tests/session/SocialJourney.h"
 #include "tests/session/WorldRig.h"
-#include "ui/hud/ChatDock.h"
-#include "ui/hud/GameHud.h"
+#include "view/hud/ChatDock.h"
+#include "view/hud/GameHud.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -20,7 +20,7 @@
 #include "testbed/server/game/PetDesk.h"
 #include "testbed/server/game/Wire.h"
 #include "tests/session/ItemsRig.h"
-#include "ui/hud/GameHud.h"
+#include "view/hud/GameHud.h"
 #include "world/CrowActor.h"
 
 #include <cmath>

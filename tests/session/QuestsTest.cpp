@@ -10,9 +10,9 @@
 #include "testbed/server/game/QuestDesk.h"
 #include "testbed/server/game/Wire.h"
 #include "tests/session/ItemsRig.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/InfoFrames.h"
-#include "ui/hud/MenuButtons.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/InfoFrames.h"
+#include "view/hud/MenuButtons.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

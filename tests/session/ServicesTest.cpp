@@ -16,9 +16,9 @@
 #include "testbed/pack/PcContainer.h"
 #include "testbed/server/game/Wire.h"
 #include "tests/session/ItemsRig.h"
-#include "ui/hud/ChatDock.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/TalkPanel.h"
+#include "view/hud/ChatDock.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/TalkPanel.h"
 #include "world/CrowActor.h"
 
 #include <algorithm>

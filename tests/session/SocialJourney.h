@@ -11,7 +11,7 @@
 #include "tests/session/SessionRig.h"
 #include "tests/session/WorldRig.h"
 #include "tests/support/PracticeJoin.h"
-#include "ui/hud/GameHud.h"
+#include "view/hud/GameHud.h"
 
 #include <algorithm>
 #include <chrono>

@@ -4,9 +4,9 @@
 #include "net/NetConstants.h"
 #include "session/core/MovementSync.h"
 #include "tests/session/CombatRig.h"
-#include "ui/hud/ChatDock.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/SecurityCheck.h"
+#include "view/hud/ChatDock.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/SecurityCheck.h"
 
 #include <cmath>
 #include <fmt/format.h>

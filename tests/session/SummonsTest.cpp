@@ -5,7 +5,7 @@
 #include "net/NetConstants.h"
 #include "testbed/server/game/Wire.h"
 #include "tests/session/WorldRig.h"
-#include "ui/hud/GameHud.h"
+#include "view/hud/GameHud.h"
 #include "world/ActorRegistry.h"
 #include "world/CrowActor.h"
 

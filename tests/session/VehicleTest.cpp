@@ -10,8 +10,8 @@
 #include "session/social/QItemEffect.h"
 #include "testbed/server/game/Wire.h"
 #include "tests/session/WorldRig.h"
-#include "ui/hud/ChatDock.h"
-#include "ui/hud/GameHud.h"
+#include "view/hud/ChatDock.h"
+#include "view/hud/GameHud.h"
 #include "world/CharacterLocomotion.h"
 
 #include <cstdlib>

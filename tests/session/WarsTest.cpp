@@ -9,9 +9,9 @@
 #include "session/social/LandRules.h"
 #include "session/social/WarMap.h"
 #include "tests/session/EventsRig.h"
-#include "ui/hud/TimedPanels.h"
-#include "ui/hud/WarBoard.h"
-#include "ui/kit/UiKit.h"
+#include "view/hud/TimedPanels.h"
+#include "view/hud/WarBoard.h"
+#include "view/kit/UiKit.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/widgets/TextLabel.h"
 #include "tests/session/WorldRig.h"
-#include "ui/hud/GameHud.h"
+#include "view/hud/GameHud.h"
 
 #include <gmock/gmock.h>
 

@@ -12,7 +12,7 @@
 #include "session/social/Inspect.h"
 #include "session/world/OtherPlayers.h"
 #include "session/world/Weather.h"
-#include "ui/kit/UiKit.h"
+#include "view/kit/UiKit.h"
 #include "world/CrowActor.h"
 
 #include <fmt/format.h>

@@ -7,7 +7,7 @@
 #include "session/core/LinkWatch.h"
 #include "session/core/PrivateStats.h"
 #include "settings/GameSettings.h"
-#include "ui/kit/VirtualJoystick.h"
+#include "view/kit/VirtualJoystick.h"
 #include "world/CharacterLocomotion.h"
 
 namespace qel {

@@ -11,7 +11,7 @@
 #include "session/combat/MeleeLoop.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/MovementMessages.h"
-#include "ui/kit/VirtualJoystick.h"
+#include "view/kit/VirtualJoystick.h"
 
 #include <cmath>
 

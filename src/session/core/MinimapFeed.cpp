@@ -6,7 +6,7 @@
 #include "gamedata/CrowInfo.h"
 #include "session/SessionContext.h"
 #include "session/View.h"
-#include "ui/kit/UiKit.h"
+#include "view/kit/UiKit.h"
 #include "world/CrowActor.h"
 
 #include <unordered_set>

@@ -2,7 +2,7 @@
 
 #include "base/Color.h"
 #include "base/Math.h"
-#include "ui/hud/HudViews.h"
+#include "view/hud/HudViews.h"
 
 #include <string>
 #include <vector>

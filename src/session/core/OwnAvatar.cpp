@@ -26,7 +26,7 @@
 #include "session/social/Vehicle.h"
 #include "session/world/PcLooks.h"
 #include "settings/GameSettings.h"
-#include "ui/kit/VirtualJoystick.h"
+#include "view/kit/VirtualJoystick.h"
 #include "world/CharacterLocomotion.h"
 #include "world/Ground.h"
 #include "world/ThirdPersonFollowCamera.h"

@@ -14,7 +14,7 @@
 #include "session/combat/MeleeLoop.h"
 #include "session/items/GroundLootTable.h"
 #include "session/social/PlayerMenu.h"
-#include "ui/kit/UiKit.h"
+#include "view/kit/UiKit.h"
 #include "world/CrowActor.h"
 #include "world/Ground.h"
 #include "world/GroundLoot.h"

@@ -12,7 +12,7 @@
 #include "session/items/ItemCards.h"
 #include "session/items/ItemMoves.h"
 #include "session/items/PinLock.h"
-#include "ui/kit/IconAtlas.h"
+#include "view/kit/IconAtlas.h"
 
 #include <array>
 #include <fmt/format.h>

@@ -13,7 +13,7 @@
 #include "session/items/ItemCardMessages.h"
 #include "session/items/ItemCards.h"
 #include "session/items/ItemToolMessages.h"
-#include "ui/kit/IconAtlas.h"
+#include "view/kit/IconAtlas.h"
 
 #include <algorithm>
 #include <ctime>

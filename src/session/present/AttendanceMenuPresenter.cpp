@@ -7,7 +7,7 @@
 #include "model/PlayerState.h"
 #include "session/SessionContext.h"
 #include "session/items/Attendance.h"
-#include "ui/tooltip/ItemTooltip.h"
+#include "view/tooltip/ItemTooltip.h"
 
 #include <algorithm>
 #include <array>

@@ -4,8 +4,8 @@
 #include "session/View.h"
 #include "session/combat/AutoHunt.h"
 #include "session/combat/AutoPotion.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/PlayerFrame.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/PlayerFrame.h"
 
 namespace qel {
 

@@ -3,8 +3,8 @@
 #include "session/SessionContext.h"
 #include "session/View.h"
 #include "session/combat/CombatState.h"
-#include "ui/hud/BuffRow.h"
-#include "ui/hud/GameHud.h"
+#include "view/hud/BuffRow.h"
+#include "view/hud/GameHud.h"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 #include "session/SessionContext.h"
 #include "session/View.h"
 #include "session/combat/StatusMessages.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/SecurityCheck.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/SecurityCheck.h"
 
 namespace qel {
 

@@ -7,7 +7,7 @@
 #include "session/core/OwnAvatar.h"
 #include "session/present/BagMenu.h"
 #include "session/present/CharacterMenuView.h"
-#include "ui/hud/InspectWindow.h"
+#include "view/hud/InspectWindow.h"
 
 namespace qel {
 

@@ -4,9 +4,9 @@
 #include "session/SessionContext.h"
 #include "session/View.h"
 #include "session/social/Chat.h"
-#include "ui/hud/ChatDock.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/HeadChats.h"
+#include "view/hud/ChatDock.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/HeadChats.h"
 
 namespace qel {
 

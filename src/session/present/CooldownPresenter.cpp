@@ -2,8 +2,8 @@
 
 #include "session/SessionContext.h"
 #include "session/View.h"
-#include "ui/hud/ActionBar.h"
-#include "ui/hud/GameHud.h"
+#include "view/hud/ActionBar.h"
+#include "view/hud/GameHud.h"
 
 namespace qel {
 namespace {

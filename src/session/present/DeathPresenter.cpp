@@ -2,8 +2,8 @@
 
 #include "session/SessionContext.h"
 #include "session/View.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/TimedPanels.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/TimedPanels.h"
 
 namespace qel {
 

@@ -4,8 +4,8 @@
 #include "session/View.h"
 #include "session/present/WhileAlive.h"
 #include "session/social/Extras.h"
-#include "ui/hud/DrawLots.h"
-#include "ui/hud/GameHud.h"
+#include "view/hud/DrawLots.h"
+#include "view/hud/GameHud.h"
 
 namespace qel {
 

@@ -3,8 +3,8 @@
 #include "session/SessionContext.h"
 #include "session/View.h"
 #include "session/social/EventRegistry.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/InfoFrames.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/InfoFrames.h"
 
 namespace qel {
 

@@ -5,8 +5,8 @@
 #include "session/View.h"
 #include "session/present/WhileAlive.h"
 #include "session/social/Friends.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/TimedPanels.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/TimedPanels.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include "session/SessionContext.h"
 #include "session/View.h"
 #include "session/core/GateWatch.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/GatePrompt.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/GatePrompt.h"
 
 namespace qel {
 

@@ -4,8 +4,8 @@
 #include "engine/scene/Component.h"
 #include "session/SessionContext.h"
 #include "session/present/WhileAlive.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Prompts.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/Prompts.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #include "session/present/HudChat.h"
 
 #include "session/SessionContext.h"
-#include "ui/hud/ChatDock.h"
-#include "ui/hud/GameHud.h"
+#include "view/hud/ChatDock.h"
+#include "view/hud/GameHud.h"
 
 namespace qel {
 

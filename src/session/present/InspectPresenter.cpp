@@ -6,8 +6,8 @@
 #include "session/social/Friends.h"
 #include "session/social/Inspect.h"
 #include "session/social/Party.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/InspectWindow.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/InspectWindow.h"
 
 #include <optional>
 

@@ -18,7 +18,7 @@
 #include "session/items/SellQueue.h"
 #include "session/items/SplitDrop.h"
 #include "session/present/BagMenu.h"
-#include "ui/tooltip/ItemText.h"
+#include "view/tooltip/ItemText.h"
 
 #include <fmt/format.h>
 

@@ -5,7 +5,7 @@
 #include "session/SessionContext.h"
 #include "session/present/BagMenu.h"
 #include "session/present/ItemBankMenuView.h"
-#include "ui/tooltip/ItemText.h"
+#include "view/tooltip/ItemText.h"
 
 #include <algorithm>
 #include <fmt/format.h>

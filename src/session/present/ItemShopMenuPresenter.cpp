@@ -7,7 +7,7 @@
 #include "gamedata/ItemInfo.h"
 #include "session/SessionContext.h"
 #include "session/present/ItemShopMenuView.h"
-#include "ui/tooltip/ItemText.h"
+#include "view/tooltip/ItemText.h"
 
 #include <algorithm>
 #include <fmt/format.h>

@@ -3,8 +3,8 @@
 #include "session/SessionContext.h"
 #include "session/View.h"
 #include "session/items/GroundLootTable.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/ModeButtons.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/ModeButtons.h"
 
 namespace qel {
 

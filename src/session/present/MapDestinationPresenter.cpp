@@ -4,8 +4,8 @@
 #include "session/View.h"
 #include "session/combat/CombatState.h"
 #include "session/items/WalkPoint.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/MapWindow.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/MapWindow.h"
 
 namespace qel {
 

@@ -4,10 +4,10 @@
 #include "session/SessionContext.h"
 #include "session/View.h"
 #include "session/core/MapTravel.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Minimap.h"
-#include "ui/hud/MinimapMap.h"
-#include "ui/hud/PlayerFrame.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/Minimap.h"
+#include "view/hud/MinimapMap.h"
+#include "view/hud/PlayerFrame.h"
 
 namespace qel {
 

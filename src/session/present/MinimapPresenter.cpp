@@ -5,9 +5,9 @@
 #include "session/View.h"
 #include "session/core/HudBinding.h"
 #include "session/core/MinimapFeed.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/Minimap.h"
-#include "ui/hud/MinimapCamera.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/Minimap.h"
+#include "view/hud/MinimapCamera.h"
 
 namespace qel {
 

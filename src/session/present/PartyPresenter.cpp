@@ -2,10 +2,10 @@
 
 #include "session/SessionContext.h"
 #include "session/View.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/InfoFrames.h"
-#include "ui/hud/MenuButtons.h"
-#include "ui/hud/PlayerFrame.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/InfoFrames.h"
+#include "view/hud/MenuButtons.h"
+#include "view/hud/PlayerFrame.h"
 
 #include <vector>
 

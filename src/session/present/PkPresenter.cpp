@@ -4,9 +4,9 @@
 #include "session/SessionContext.h"
 #include "session/View.h"
 #include "session/combat/CombatState.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/ModeButtons.h"
-#include "ui/hud/PlayerFrame.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/ModeButtons.h"
+#include "view/hud/PlayerFrame.h"
 
 namespace qel {
 

@@ -2,7 +2,7 @@
 
 #include "session/SessionContext.h"
 #include "session/combat/CombatState.h"
-#include "ui/hud/GameHud.h"
+#include "view/hud/GameHud.h"
 
 namespace qel {
 

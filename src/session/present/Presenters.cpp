@@ -40,7 +40,7 @@
 #include "session/present/TargetPresenter.h"
 #include "session/present/WarPresenter.h"
 #include "session/present/WeatherPresenter.h"
-#include "ui/hud/GameHud.h"
+#include "view/hud/GameHud.h"
 
 namespace qel {
 

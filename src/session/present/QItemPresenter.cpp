@@ -3,9 +3,9 @@
 #include "session/SessionContext.h"
 #include "session/View.h"
 #include "session/social/QItemEffect.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/InfoFrames.h"
-#include "ui/hud/MenuButtons.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/InfoFrames.h"
+#include "view/hud/MenuButtons.h"
 
 #include <string>
 

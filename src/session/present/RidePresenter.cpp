@@ -3,9 +3,9 @@
 #include "session/SessionContext.h"
 #include "session/View.h"
 #include "session/social/Vehicle.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/ModeButtons.h"
-#include "ui/hud/PlayerFrame.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/ModeButtons.h"
+#include "view/hud/PlayerFrame.h"
 
 namespace qel {
 

@@ -10,7 +10,7 @@
 #include "session/items/SellQueue.h"
 #include "session/present/BagMenu.h"
 #include "session/present/ShopMenuView.h"
-#include "ui/tooltip/ItemText.h"
+#include "view/tooltip/ItemText.h"
 #include "world/CrowActor.h"
 
 #include <algorithm>

@@ -7,10 +7,10 @@
 #include "session/SessionContext.h"
 #include "session/View.h"
 #include "session/combat/CombatState.h"
-#include "ui/hud/ActionBar.h"
-#include "ui/hud/GameHud.h"
-#include "ui/kit/IconAtlas.h"
-#include "ui/kit/UiIcons.h"
+#include "view/hud/ActionBar.h"
+#include "view/hud/GameHud.h"
+#include "view/kit/IconAtlas.h"
+#include "view/kit/UiIcons.h"
 
 namespace qel {
 namespace {

@@ -8,7 +8,7 @@
 #include "model/PlayerState.h"
 #include "session/SessionContext.h"
 #include "session/View.h"
-#include "ui/tooltip/SkillDetail.h"
+#include "view/tooltip/SkillDetail.h"
 
 #include <algorithm>
 #include <fmt/format.h>

@@ -4,9 +4,9 @@
 #include "session/SessionContext.h"
 #include "session/View.h"
 #include "session/core/Stance.h"
-#include "ui/hud/ActionBar.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/ModeButtons.h"
+#include "view/hud/ActionBar.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/ModeButtons.h"
 
 namespace qel {
 

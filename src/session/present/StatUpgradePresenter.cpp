@@ -3,7 +3,7 @@
 #include "session/SessionContext.h"
 #include "session/View.h"
 #include "session/combat/ProgressionMessages.h"
-#include "ui/hud/GameHud.h"
+#include "view/hud/GameHud.h"
 
 namespace qel {
 

@@ -7,7 +7,7 @@
 #include "session/View.h"
 #include "session/core/OwnAvatar.h"
 #include "session/social/Inspect.h"
-#include "ui/hud/InspectWindow.h"
+#include "view/hud/InspectWindow.h"
 
 #include <algorithm>
 #include <fmt/format.h>

@@ -6,8 +6,8 @@
 #include "session/SessionContext.h"
 #include "session/View.h"
 #include "session/items/NpcDialogue.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/TalkPanel.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/TalkPanel.h"
 
 #include <utility>
 

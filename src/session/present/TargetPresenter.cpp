@@ -3,8 +3,8 @@
 #include "gamedata/CrowInfo.h"
 #include "session/SessionContext.h"
 #include "session/View.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/InfoFrames.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/InfoFrames.h"
 #include "world/CrowActor.h"
 
 namespace qel {

@@ -6,9 +6,9 @@
 #include "session/present/WhileAlive.h"
 #include "session/social/WarMap.h"
 #include "session/social/Wars.h"
-#include "ui/hud/GameHud.h"
-#include "ui/hud/TimedPanels.h"
-#include "ui/hud/WarBoard.h"
+#include "view/hud/GameHud.h"
+#include "view/hud/TimedPanels.h"
+#include "view/hud/WarBoard.h"
 
 #include <fmt/format.h>
 

@@ -4,7 +4,7 @@
 
 #include "base/Handle.h"
 #include "session/social/WarMap.h"
-#include "ui/hud/HudViews.h"
+#include "view/hud/HudViews.h"
 
 #include <cstdint>
 #include <deque>

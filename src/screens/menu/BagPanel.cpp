@@ -1,0 +1,128 @@
+#include "screens/menu/BagPanel.h"
+
+#include "engine/widgets/ImageWidget.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/TextLabel.h"
+#include "model/Bag.h"
+#include "model/InvItem.h"
+#include "screens/menu/GameMenu.h"
+#include "screens/menu/MenuParts.h"
+#include "view/kit/IconAtlas.h"
+#include "view/kit/ItemDragSource.h"
+#include "view/kit/ItemDropZone.h"
+#include "view/kit/UiKit.h"
+
+#include <cmath>
+#include <fmt/format.h>
+
+namespace qel {
+
+namespace {
+
+constexpr Vec2 TL{0, 1};
+const Color Count = UiKit::Hex("F1C232");
+
+} // namespace
+
+void BagPanel::PagedBag(GameMenu& menu, const BagMenuModel& bag, RectTransform& content, float x, float y, float w,
+                        float h, const Options& options)
+{
+    const int usable = bag.UsableRows;
+    int& page = menu.BagPage();
+    if (page < 0 || page >= Pages)
+        page = 0;
+
+    RectTransform& side = UiKit::Panel(content, "BagSide", 6, Color{0.05f, 0.045f, 0.04f, 0.72f}, UiKit::GoldLineFaint);
+    UiKit::Place(side, TL, x, y, w, h);
+    ItemDropZone::Mark(side, "bag", -1);
+    UiKit::Place(UiKit::Label(side, "BagTitle", "Inventory", 9.5f, UiKit::Gold, TextAnchor::MiddleLeft, true).Layout(),
+                 TL, 8, 3, 76, 18);
+    for (int j = 0; j < Pages; ++j) {
+        const bool current = j == page;
+        const bool open = PageRows * j < usable;
+        RectTransform& chip =
+            UiKit::Panel(side, fmt::format("CBag{}", j), 6, current ? UiKit::TanFill : UiKit::ChipFill,
+                         current ? UiKit::TanLine
+                         : open  ? UiKit::GoldLineFaint
+                                 : Color{0.25f, 0.25f, 0.28f, 0.7f});
+        UiKit::Place(chip, TL, std::max(84.f, w - 134) + 26.f * j, 3, 24, 18);
+        UiKit::Fill(UiKit::Label(chip, "L", std::to_string(j + 1), 8,
+                                 current ? UiKit::Gold
+                                 : open  ? UiKit::Hex("C9C0AE")
+                                         : UiKit::TextDim,
+                                 TextAnchor::MiddleCenter)
+                        .Layout());
+        UiKit::Clickable(chip, [&menu, j] {
+            menu.BagPage() = j;
+            menu.ResetVerticalScroll();
+            menu.Show(menu.ShownTab());
+        });
+    }
+    UiKit::Place(UiKit::Image(side, "BagRule", nullptr, UiKit::GoldLineFaint).Layout(), TL, 6, 24, w - 12, 1);
+
+    float pitch = std::max(28.f, (w - 14) / 5);
+    if (!options.Stretch)
+        pitch = std::min(pitch, 50.f);
+    RectTransform* list = nullptr;
+    UiKit::MakeScroll(side, std::floor((w - 5 * pitch) / 2), 27, 5 * pitch, std::max(40.f, h - 31), &list);
+    list->SetSizeDelta({list->SizeDelta().x, PageRows * pitch});
+    MenuParts::BuildCells(*list, [&] {
+        for (int r = 0; r < PageRows; ++r) {
+            const int row = page * PageRows + r;
+            for (int c = 0; c < Bag::BagColumns; ++c) {
+                const bool open = row < usable;
+                const BagMenuModel::Cell* found = open ? bag.At(c, row) : nullptr;
+                const std::shared_ptr<InvItem> item = found ? found->Item : nullptr;
+                const bool marked = item && options.MarkQueued && found->Queued;
+                Color fill{0.03f, 0.03f, 0.035f, 0.9f}, line{0.2f, 0.2f, 0.22f, 0.5f};
+                if (marked)
+                    fill = {0.28f, 0.12f, 0.1f, 0.95f}, line = {0.85f, 0.45f, 0.35f, 0.95f};
+                else if (item)
+                    fill = UiKit::TanFill, line = UiKit::TanLine;
+                else if (open)
+                    fill = {1, 1, 1, 0.05f}, line = {0.72f, 0.72f, 0.74f, 0.18f};
+                RectTransform& cell = UiKit::Panel(*list, fmt::format("B{}_{}", c, row), 4, fill, line);
+                UiKit::Place(cell, TL, pitch * c, pitch * r, pitch - 3, pitch - 3);
+                if (!open) {
+                    UiKit::Fill(UiKit::Label(cell, "L", "·", 10, UiKit::TextDim, TextAnchor::MiddleCenter).Layout());
+                    continue;
+                }
+                ItemDropZone::Mark(cell, "bag_cell", CellKey(c, row));
+                if (!item)
+                    continue;
+                SpritePtr icon = IconAtlas::ForItem(item->Info());
+                if (icon) {
+                    ImageWidget& image = UiKit::Image(cell, "Icon", icon, Color::White);
+                    image.SetPreserveAspect(true);
+                    UiKit::Fill(image.Layout(), 4);
+                }
+                if (item->Grade() > 0)
+                    UiKit::Fill(UiKit::Label(cell, "Grade", fmt::format("+{}", item->Grade()), 8, UiKit::Gold,
+                                             TextAnchor::UpperLeft, true)
+                                    .Layout(),
+                                3);
+                if (item->Count > 1)
+                    UiKit::Fill(
+                        UiKit::Label(cell, "Count", std::to_string(item->Count), 8, Count, TextAnchor::LowerRight, true)
+                            .Layout(),
+                        3);
+                ItemDragSource::Bind(
+                    cell, icon,
+                    [item, onTap = options.OnTap] {
+                        if (onTap)
+                            onTap(item);
+                    },
+                    [item, onMove = options.OnMove, onDrop = options.OnDrop](ItemDropZone& zone) {
+                        if (zone.Kind == "bag_cell") {
+                            if (onMove)
+                                onMove(item, zone.Id % 100, zone.Id / 100);
+                        } else if (onDrop)
+                            onDrop(item, zone);
+                    },
+                    {});
+            }
+        }
+    });
+}
+
+} // namespace qel

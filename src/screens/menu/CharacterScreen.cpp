@@ -1,0 +1,88 @@
+#include "screens/menu/CharacterScreen.h"
+
+#include "engine/widgets/ImageWidget.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/TextLabel.h"
+#include "screens/menu/BagPanel.h"
+#include "screens/menu/GameMenu.h"
+#include "view/kit/IconAtlas.h"
+#include "view/kit/ItemDragSource.h"
+#include "view/kit/ItemDropZone.h"
+#include "view/kit/UiKit.h"
+
+#include <fmt/format.h>
+
+namespace qel {
+
+namespace {
+
+constexpr Vec2 TL{0, 1};
+
+} // namespace
+
+void CharacterScreen::Present(CharacterMenuModel model)
+{
+    _model = std::move(model);
+    if (_menu.IsOpen() && _menu.ShownTab() == GameMenu::Tab::Character)
+        _menu.Refresh();
+}
+
+void CharacterScreen::Build(RectTransform& content)
+{
+    UiKit::Place(UiKit::Image(content, "Silhouette", UiKit::Rounded(30), {0.91f, 0.76f, 0.42f, 0.06f}).Layout(), TL,
+                 202, 70, 68, 188);
+    for (size_t i = 0; i < std::size(Slots); ++i) {
+        const Slot& entry = Slots[i];
+        const CharacterMenuModel::Worn* worn = i < _model.Cells.size() ? &_model.Cells[i] : nullptr;
+        RectTransform& cell =
+            UiKit::Panel(content, fmt::format("Equip_{}", entry.Label), 6, UiKit::SlotFill, UiKit::GoldLine);
+        UiKit::Place(cell, TL, entry.X, entry.Y, 48, 48);
+        const int slot = worn ? worn->Slot : entry.Slot;
+        const ItemInfo* info = worn ? worn->Info : nullptr;
+        SpritePtr icon = IconAtlas::ForItem(info);
+        if (icon) {
+            ImageWidget& image = UiKit::Image(cell, "Icon", icon, Color::White);
+            image.SetPreserveAspect(true);
+            UiKit::Fill(image.Layout(), 4);
+        }
+        if (worn && worn->Grade > 0)
+            UiKit::Place(UiKit::Label(cell, "Grade", fmt::format("+{}", worn->Grade), 8, UiKit::Gold,
+                                      TextAnchor::UpperLeft, true)
+                             .Layout(),
+                         TL, 2, 1, 44, 12);
+        if (worn && worn->Count > 0)
+            UiKit::Fill(UiKit::Label(cell, "Count", std::to_string(worn->Count), 8, UiKit::Hex("F1C232"),
+                                     TextAnchor::LowerRight, true)
+                            .Layout(),
+                        3);
+        UiKit::Place(UiKit::Label(content, fmt::format("Cap_{}", entry.Label), std::string(entry.Label), 8,
+                                  UiKit::Hex("D6D6D6"), TextAnchor::MiddleCenter)
+                         .Layout(),
+                     TL, entry.X - 10, entry.Y + 49, 68, 12);
+        ItemDropZone::Mark(cell, "equip", slot);
+        if (!info)
+            continue;
+        ItemDragSource::Bind(
+            cell, icon, [this, slot] { WornTapped(slot); },
+            [this, slot](ItemDropZone& zone) {
+                if (zone.Kind == "bag" || zone.Kind == "bag_cell")
+                    TakeOffDropped(slot);
+            },
+            {});
+    }
+    UiKit::Place(UiKit::Label(content, "DragHint", "Drag gear onto a slot. Drag a worn piece into the bag.", 7.5f,
+                              UiKit::TextDim)
+                     .Layout(),
+                 TL, 8, 292, 453, 18);
+    BagPanel::PagedBag(_menu, _model.Bag, content, 469, 4, 304, 308,
+                       {.OnMove = [this](const Item& item, int column, int row) { MovedInBag(item, column, row); },
+                        .OnDrop =
+                            [this](const Item& item, ItemDropZone& zone) {
+                                if (zone.Kind == "equip")
+                                    EquipDropped(item, zone.Id);
+                            },
+                        .OnTap = [this](const Item& item) { BagItemTapped(item); },
+                        .Stretch = true});
+}
+
+} // namespace qel
