@@ -596,14 +596,17 @@ std::optional<SkillHash::Tables> SkillHash::Parse(ByteSpan body, const SkillDige
     return tables;
 }
 
+SkillHash::Tables SkillHash::LoadSkillHashes()
+{
+    const SkillDigestPatches patches = SkillDigestPatches::FromKeyFile();
+    return RuleFile::Decode(GameData::Glogic(SkillTable::FileName), SkillTable::LegacyTable, SkillTable::Kind2021,
+                            SkillTable::Version2021, [&](ByteSpan body) { return Parse(body, patches); });
+}
+
 const SkillHash::Tables* SkillHash::Current()
 {
     static LazyTable<Tables> table;
-    loaded = table.Get("[SKILL] ", "hash table", [] {
-        const SkillDigestPatches patches = SkillDigestPatches::FromKeyFile();
-        return RuleFile::Decode(GameData::Glogic(SkillTable::FileName), SkillTable::LegacyTable, SkillTable::Kind2021,
-                                SkillTable::Version2021, [&](ByteSpan body) { return Parse(body, patches); });
-    });
+    loaded = table.Get("[SKILL] ", "hash table", LoadSkillHashes);
     return loaded;
 }
 
