@@ -339,6 +339,49 @@ TEST_F(OtherPlayersTest, LeavingViewFadesTheBodyAndForgetsTheRecord)
     EXPECT_FALSE(corrin.Get());
 }
 
+TEST_F(OtherPlayersTest, AFloodOfPlayersKeepsTheNearestAtTheBoundAndLeavingOnesMakeRoom)
+{
+    SceneObject& me = SceneObject::Create("Me");
+    Context().Actors.Avatar = &me;
+    const Handle<CrowActor> corrin = &Built();
+    OtherPlayers& others = Context().Get<OtherPlayers>();
+    const auto at = [](uint32_t id, float x) {
+        return Crowd::DropPc({.GaeaId = id, .Name = "Crowd", .Level = 1, .Pos = {x, 0, 0}});
+    };
+    // The rest of the view fills with players nearer to the own character than Corrin stands.
+    for (uint32_t i = 1; i < OtherPlayers::MaxInView; ++i)
+        Feed(at(9000 + i, 0.05f * static_cast<float>(i)));
+    EXPECT_EQ(others.Count(), OtherPlayers::MaxInView);
+    EXPECT_EQ(others.PendingCount(), OtherPlayers::MaxInView - 1);
+
+    // A newcomer nearer than Corrin takes his place, and his body goes at once; one farther than all is refused,
+    // and a flood of those writes one line and a count.
+    Feed(at(30000, 5));
+    EXPECT_TRUE(Record(30000));
+    EXPECT_FALSE(Record(8101));
+    EXPECT_FALSE(Pc(8101));
+    EXPECT_FALSE(Context().Get<CombatState>().Pvp.Allegiances.contains(8101));
+    Frames(1);
+    EXPECT_FALSE(corrin.Get());
+    const uint64_t refused = Context().Messages.RefusedCount(NetConstants::GctrlDropPc);
+    for (uint32_t i = 0; i < 50; ++i)
+        Feed(at(20000 + i, 400));
+    EXPECT_EQ(others.Count(), OtherPlayers::MaxInView);
+    EXPECT_FALSE(Record(20000));
+    EXPECT_FALSE(Context().Get<CombatState>().Pvp.Allegiances.contains(20000));
+    EXPECT_EQ(Context().Messages.RefusedCount(NetConstants::GctrlDropPc), refused + 50);
+    EXPECT_EQ(log.Count("players in view already, all nearer"), 1);
+
+    // A kept player is still updated, and one who leaves makes room for the next, however far.
+    Feed(at(9001, 12));
+    EXPECT_FLOAT_EQ(Record(9001)->Pos.x, 12);
+    Feed(Crowd::DropOut({{0, 9002}}));
+    EXPECT_EQ(others.Count(), OtherPlayers::MaxInView - 1);
+    Feed(at(20000, 400));
+    EXPECT_TRUE(Record(20000));
+    EXPECT_EQ(others.Count(), OtherPlayers::MaxInView);
+}
+
 TEST_F(OtherPlayersTest, LooksBroadcastsChangeTheRecordAndRebuildThePlayer)
 {
     Built();
