@@ -6,7 +6,9 @@
 #include "character/WeaponMount.h"
 #include "data/AssetPaths.h"
 #include "engine/input/MoveInput.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "fx/PremiumFeetAura.h"
 #include "net/NetConstants.h"
 #include "platform/Files.h"
 #include "session/combat/CombatState.h"
@@ -380,6 +382,38 @@ TEST_F(OtherPlayersTest, AFloodOfPlayersKeepsTheNearestAtTheBoundAndLeavingOnesM
     Feed(at(20000, 400));
     EXPECT_TRUE(Record(20000));
     EXPECT_EQ(others.Count(), OtherPlayers::MaxInView);
+}
+
+TEST_F(OtherPlayersTest, APremiumPlayerStandsInOneAuraThatGoesWithEachBody)
+{
+    Ready();
+    const auto premium = [](Crowd::Player player) {
+        Bytes message = Crowd::DropPc(player);
+        message[message.size() - 25] = 2;
+        return message;
+    };
+    const auto auras = [] {
+        std::vector<PremiumFeetAura*> live;
+        for (PremiumFeetAura* aura : Scene::Current().FindAll<PremiumFeetAura>())
+            if (!aura->Object().IsDestroyed())
+                live.push_back(aura);
+        return live;
+    };
+    Feed(premium(Corrin()));
+    Frames(1);
+    ASSERT_TRUE(Pc(8101));
+    ASSERT_EQ(auras().size(), 1u);
+    EXPECT_EQ(auras()[0]->Follow(), &Pc(8101)->Object());
+    EXPECT_EQ(auras()[0]->Object().Name(), "PremiumFeet_Advance");
+
+    // Other looks build a new body: the old one's aura goes with it, and the new one stands in its own.
+    Crowd::Player dyed = Corrin();
+    dyed.HairColor = 0x03E0;
+    Feed(premium(dyed));
+    Frames(2);
+    ASSERT_TRUE(Pc(8101));
+    ASSERT_EQ(auras().size(), 1u);
+    EXPECT_EQ(auras()[0]->Follow(), &Pc(8101)->Object());
 }
 
 TEST_F(OtherPlayersTest, LooksBroadcastsChangeTheRecordAndRebuildThePlayer)

@@ -222,7 +222,7 @@ void OtherPlayers::BuildPendingPcs()
             actor.Anim = &anim;
         }
         if (pc.PremiumTier > 0)
-            ApplyPcPremiumAura(&body, pc.PremiumTier);
+            ApplyBuiltPcPremiumAura(body, pc.PremiumTier);
         _session.Actors.Register(ActorRegistry::PcKey(id), &actor);
 
         if (pc.Dead)
