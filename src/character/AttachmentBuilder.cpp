@@ -1,10 +1,10 @@
 #include "character/AttachmentBuilder.h"
 
-#include "base/Log.h"
 #include "base/ScopeExit.h"
 #include "base/Text.h"
 #include "character/BuildContext.h"
 #include "character/CharacterAssembler.h"
+#include "character/CharacterLines.h"
 #include "character/LegacyAnimator.h"
 #include "character/PieceBuilder.h"
 #include "character/RigidMount.h"
@@ -26,35 +26,36 @@ bool Build(BuildContext& context, std::string_view ablFileName, SceneObject& par
 {
     const Path ablPath = AssetPaths::FindAbl(ablFileName);
     if (ablPath.empty()) {
-        Log::Warning("[CHAR] missing abl {}", ablFileName);
+        CharacterLines::Warning("[CHAR] missing abl {}", ablFileName);
         return false;
     }
     AblData abl;
     try {
         abl = AblLoader::Load(ablPath);
     } catch (const std::exception& error) {
-        Log::Warning("[CHAR] abl {}: {}", ablFileName, error.what());
+        CharacterLines::Warning("[CHAR] abl {}: {}", ablFileName, error.what());
         return false;
     }
     const Path abfPath = AssetPaths::FindAbf(abl.AttBoneData);
     if (abfPath.empty()) {
-        Log::Warning("[CHAR] missing abf {} (from {})", abl.AttBoneData, ablFileName);
+        CharacterLines::Warning("[CHAR] missing abf {} (from {})", abl.AttBoneData, ablFileName);
         return false;
     }
     ChfData abf;
     try {
         abf = AbfLoader::Load(abfPath);
     } catch (const std::exception& error) {
-        Log::Warning("[CHAR] abf {}: {}", abl.AttBoneData, error.what());
+        CharacterLines::Warning("[CHAR] abf {}: {}", abl.AttBoneData, error.what());
         return false;
     }
 
     const int hostIndex = skeleton ? skeleton->IndexOf(abl.BoneTrans) : -1;
     const bool resolved = hostIndex >= 0;
     if (!resolved)
-        Log::Warning("[CHAR] {}: bone '{}' not found in skeleton (or no skeleton loaded); attaching to character "
-                     "root instead.",
-                     ablFileName, abl.BoneTrans);
+        CharacterLines::Warning(
+            "[CHAR] {}: bone '{}' not found in skeleton (or no skeleton loaded); attaching to character "
+            "root instead.",
+            ablFileName, abl.BoneTrans);
     SceneObject* host = resolved ? skeleton->Bones[static_cast<size_t>(hostIndex)] : &parent;
     SceneObject& att = SceneObject::Create("Att_" + std::string(FileStem(FileName(ablFileName))), host);
     const float s = std::max(abf.Scale, 0.01f);
@@ -88,8 +89,8 @@ bool Build(BuildContext& context, std::string_view ablFileName, SceneObject& par
             animator.Clip = idle;
         }
     }
-    Log::Info("[ABL] {} -> {} bone={} resolvedToRealBone={} pieces={}", ablFileName, abl.AttBoneData, abl.BoneTrans,
-              resolved ? "True" : "False", meshes - before);
+    CharacterLines::Info("[ABL] {} -> {} bone={} resolvedToRealBone={} pieces={}", ablFileName, abl.AttBoneData,
+                         abl.BoneTrans, resolved ? "True" : "False", meshes - before);
     return true;
 }
 
@@ -100,7 +101,7 @@ bool AttachmentBuilder::BuildAttachment(BuildContext& context, std::string_view 
 {
     // A bone file that names a link being built would otherwise nest until the stack gives out.
     if (!context.LinksBuilding.insert(std::string(ablFileName)).second) {
-        Log::Warning("[CHAR] abl {} names itself; not built again", ablFileName);
+        CharacterLines::Warning("[CHAR] abl {} names itself; not built again", ablFileName);
         return false;
     }
     std::string outer = std::exchange(context.AttachItem, std::string(ablFileName));
@@ -124,13 +125,13 @@ std::shared_ptr<const AnimClip> AttachmentBuilder::LoadAttachmentIdle(const ChfD
     }
     const Path path = AssetPaths::FindAnimationBin(name);
     if (path.empty()) {
-        Log::Warning("[CHAR] attachment anim missing: {}", name);
+        CharacterLines::Warning("[CHAR] attachment anim missing: {}", name);
         return nullptr;
     }
     try {
         return std::make_shared<const AnimClip>(AnimationLoader::Load(path));
     } catch (const std::exception& error) {
-        Log::Warning("[CHAR] attachment anim {}: {}", name, error.what());
+        CharacterLines::Warning("[CHAR] attachment anim {}: {}", name, error.what());
         return nullptr;
     }
 }

@@ -1,8 +1,8 @@
 #include "character/BackpackAlbedoGuard.h"
 
 #include "base/CaseBlindMap.h"
-#include "base/Log.h"
 #include "character/BackpackTextures.h"
+#include "character/CharacterLines.h"
 #include "character/CharacterMaterials.h"
 #include "data/AssetPaths.h"
 #include "engine/render/Material.h"
@@ -93,7 +93,7 @@ void BackpackAlbedoGuard::Apply(bool forceNewMats)
         texture = LoadTex("mirla_backpack_8bit");
     if (!texture) {
         if (!_logged)
-            Log::Error("[BACKPACK] albedo PNG missing for {} / {}", _pieceHint, Object().Name());
+            CharacterLines::Error("[BACKPACK] albedo PNG missing for {} / {}", _pieceHint, Object().Name());
         _logged = true;
         return;
     }
@@ -122,10 +122,10 @@ void BackpackAlbedoGuard::Apply(bool forceNewMats)
     if (!_logged) {
         const Mesh* mesh = MeshOf(_renderer.Get());
         const auto& first = _renderer->Materials().front();
-        Log::Info("[BACKPACK] albedo ok {} {}x{} on {} mats={} uv={} shader={}", texture->Name(), texture->Width(),
-                  texture->Height(), _renderer->Object().Name(), _renderer->Materials().size(),
-                  mesh ? mesh->Uvs().size() : 0,
-                  first && first->GetShader() ? std::string(first->GetShader()->Name()) : std::string("?"));
+        CharacterLines::Info("[BACKPACK] albedo ok {} {}x{} on {} mats={} uv={} shader={}", texture->Name(),
+                             texture->Width(), texture->Height(), _renderer->Object().Name(),
+                             _renderer->Materials().size(), mesh ? mesh->Uvs().size() : 0,
+                             first && first->GetShader() ? std::string(first->GetShader()->Name()) : std::string("?"));
         _logged = true;
     }
 }
@@ -150,7 +150,8 @@ void BackpackAlbedoGuard::EnsureMeshUVs()
         uvs.emplace_back((v.x - bounds.Min.x) / size.x, (v.y - bounds.Min.y) / size.y);
     mesh->SetUvs(uvs);
     if (!_logged)
-        Log::Warning("[BACKPACK] mesh had no UV0 — applied planar fallback on {}", _renderer->Object().Name());
+        CharacterLines::Warning("[BACKPACK] mesh had no UV0 — applied planar fallback on {}",
+                                _renderer->Object().Name());
 }
 
 void BackpackAlbedoGuard::StripLayers()

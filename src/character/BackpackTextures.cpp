@@ -1,8 +1,8 @@
 #include "character/BackpackTextures.h"
 
 #include "base/CaseBlindMap.h"
-#include "base/Log.h"
 #include "base/Text.h"
+#include "character/CharacterLines.h"
 #include "character/TexCache.h"
 #include "data/AssetPaths.h"
 #include "data/texture/DdsLoader.h"
@@ -149,7 +149,7 @@ void BackpackTextures::ForceBackpackAlbedo(Renderer* pieceRenderer, std::string_
     if (applied)
         pieceRenderer->Overrides().Clear();
     else if (!pieceRenderer->Materials().empty())
-        Log::Warning("[CHAR] ForceBackpackAlbedo failed for {} on {}", name, pieceRenderer->Object().Name());
+        CharacterLines::Warning("[CHAR] ForceBackpackAlbedo failed for {} on {}", name, pieceRenderer->Object().Name());
 }
 
 } // namespace qel

@@ -1,9 +1,9 @@
 #include "character/CharacterAssembler.h"
 
-#include "base/Log.h"
 #include "base/Text.h"
 #include "character/AttachmentBuilder.h"
 #include "character/BuildContext.h"
+#include "character/CharacterLines.h"
 #include "character/CharacterMaterials.h"
 #include "character/CharacterRig.h"
 #include "character/PieceBuilder.h"
@@ -45,7 +45,7 @@ void ApplyMaskPiece(ChfData& chf, const std::string& link)
         if (type >= 0 && type < static_cast<int>(ChfData::SlotCount))
             chf.Pieces[static_cast<size_t>(type)] = abl.MaskPiece;
     } catch (const std::exception& error) {
-        Log::Warning("[CHAR] mask piece of {}: {}", link, error.what());
+        CharacterLines::Warning("[CHAR] mask piece of {}: {}", link, error.what());
     }
 }
 
@@ -88,9 +88,10 @@ void BuildInto(SceneObject& root, SceneObject& model, ChfData& chf, std::span<co
     if (context.Worn && !context.Worn->AuraEgp.empty())
         context.Fx.SetAura(model, context.Worn->AuraEgp);
     const auto shader = Shader::Find(CharacterMaterials::ShaderName);
-    Log::Info("[CHAR] {} skeleton={} bones={} pieces={} skinned={} attachments={} scale={} pipeline={} shader={}",
-              chfFileName, chf.Skeleton, bones, counts.Pieces, counts.Skinned, counts.Attachments, chf.Scale, "builtin",
-              shader ? shader->Name() : std::string("null"));
+    CharacterLines::Info(
+        "[CHAR] {} skeleton={} bones={} pieces={} skinned={} attachments={} scale={} pipeline={} shader={}",
+        chfFileName, chf.Skeleton, bones, counts.Pieces, counts.Skinned, counts.Attachments, chf.Scale, "builtin",
+        shader ? shader->Name() : std::string("null"));
 }
 
 } // namespace
@@ -139,18 +140,18 @@ std::shared_ptr<SkeletonBuilder::BuiltSkeleton> CharacterAssembler::LoadSkeleton
 {
     const Path path = AssetPaths::FindSkeleton(skeletonName);
     if (path.empty()) {
-        Log::Warning("[CHAR] missing skeleton {}", skeletonName);
+        CharacterLines::Warning("[CHAR] missing skeleton {}", skeletonName);
         return nullptr;
     }
     std::shared_ptr<const XFileData> data;
     try {
         data = XFileCache::Load(path, CryptTables::Variant::Else);
     } catch (const std::exception& error) {
-        Log::Warning("[CHAR] skeleton {}: {}", skeletonName, error.what());
+        CharacterLines::Warning("[CHAR] skeleton {}: {}", skeletonName, error.what());
         return nullptr;
     }
     if (data->Bones.empty()) {
-        Log::Warning("[CHAR] skeleton {} parsed with 0 bones", skeletonName);
+        CharacterLines::Warning("[CHAR] skeleton {} parsed with 0 bones", skeletonName);
         return nullptr;
     }
     auto skeleton = SkeletonBuilder::Build(*data, parent);

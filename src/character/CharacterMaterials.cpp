@@ -1,8 +1,8 @@
 #include "character/CharacterMaterials.h"
 
-#include "base/Log.h"
 #include "base/Text.h"
 #include "character/BackpackTextures.h"
+#include "character/CharacterLines.h"
 #include "character/TexCache.h"
 #include "data/character/CpsData.h"
 #include "engine/render/Material.h"
@@ -95,7 +95,7 @@ std::shared_ptr<Material> CharacterMaterials::MakeMaterial(std::string_view texN
         // Back-pack misses are not remembered: their textures may come with a later install.
         texture = BackpackTextures::LoadBackpackTexture(name, pieceFileName);
         if (!texture)
-            Log::Warning("[CHAR] texture missing: {} (backpack)", name);
+            CharacterLines::Warning("[CHAR] texture missing: {} (backpack)", name);
     } else {
         texture = TexCache::Get(name);
     }
@@ -111,7 +111,7 @@ std::shared_ptr<Shader> CharacterMaterials::FindCharacterShader()
 {
     auto shader = Shader::Find(ShaderName);
     if (!shader)
-        Log::Error("[CHAR] no usable shader; meshes will render magenta");
+        CharacterLines::Error("[CHAR] no usable shader; meshes will render magenta");
     return shader;
 }
 

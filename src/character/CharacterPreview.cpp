@@ -1,7 +1,7 @@
 #include "character/CharacterPreview.h"
 
-#include "base/Log.h"
 #include "base/Text.h"
+#include "character/CharacterLines.h"
 #include "character/CharacterRig.h"
 #include "character/LegacyAnimator.h"
 #include "data/AssetPaths.h"
@@ -41,7 +41,7 @@ LegacyAnimator* CharacterPreview::SetUpAnimation(SceneObject& character)
         return nullptr;
     const auto& animations = rig->Chf.Animations;
     if (animations.empty()) {
-        Log::Info("[CHAR] {} has no animation list; staying in bind pose.", character.Name());
+        CharacterLines::Info("[CHAR] {} has no animation list; staying in bind pose.", character.Name());
         return nullptr;
     }
     auto idle = LoadClipByPattern(animations, "stay");

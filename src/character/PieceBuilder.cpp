@@ -1,10 +1,10 @@
 #include "character/PieceBuilder.h"
 
-#include "base/Log.h"
 #include "base/Text.h"
 #include "character/BackpackAlbedoGuard.h"
 #include "character/BackpackTextures.h"
 #include "character/BuildContext.h"
+#include "character/CharacterLines.h"
 #include "character/CharacterMaterials.h"
 #include "character/MeshUpload.h"
 #include "character/PieceFxSink.h"
@@ -79,14 +79,14 @@ PieceBuilder::Result PieceBuilder::BuildSkinPiece(BuildContext& context, std::st
 {
     const Path piecePath = AssetPaths::FindCps(pieceFileName);
     if (piecePath.empty()) {
-        Log::Warning("[CHAR] missing cps {}", pieceFileName);
+        CharacterLines::Warning("[CHAR] missing cps {}", pieceFileName);
         return {};
     }
     CpsData cps;
     try {
         cps = CpsLoader::Load(piecePath, cryptVariant);
     } catch (const std::exception& error) {
-        Log::Warning("[CHAR] cps {}: {}", pieceFileName, error.what());
+        CharacterLines::Warning("[CHAR] cps {}: {}", pieceFileName, error.what());
         return {};
     }
     if (chfSlot == 9 || CharacterMaterials::LooksLikeHoverboard(pieceFileName)) {
@@ -99,13 +99,13 @@ PieceBuilder::Result PieceBuilder::BuildSkinPiece(BuildContext& context, std::st
     }
     const Path xPath = AssetPaths::FindX(cps.XFile);
     if (xPath.empty()) {
-        Log::Warning("[CHAR] missing x {}", cps.XFile);
+        CharacterLines::Warning("[CHAR] missing x {}", cps.XFile);
         return {};
     }
     const XFileData& xdata = MeshFile(context, xPath, cryptVariant);
     const XMesh* xmesh = xdata.FindMesh(cps.MeshName);
     if (!xmesh || xmesh->Vertices.empty() || xmesh->Triangles.size() < 3) {
-        Log::Warning("[CHAR] mesh not in x: {} of {}", cps.MeshName, cps.XFile);
+        CharacterLines::Warning("[CHAR] mesh not in x: {} of {}", cps.MeshName, cps.XFile);
         return {};
     }
 

@@ -1,6 +1,6 @@
 #include "character/SkeletonBuilder.h"
 
-#include "base/Log.h"
+#include "character/CharacterLines.h"
 #include "character/MeshUpload.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/SceneObject.h"
@@ -121,8 +121,9 @@ SkinnedMeshRenderer& SkeletonBuilder::BuildSkinned(const XMesh& xmesh, std::span
         localOfOffset[j] = localIndex.at(offset.Bone);
         const int index = skeleton.IndexOf(offset.Bone);
         if (index < 0 && warned.insert(offset.Bone).second)
-            Log::Warning("[SKEL] {}: bone '{}' referenced by skin weights not found in skeleton; using root.",
-                         xmesh.Name, offset.Bone);
+            CharacterLines::Warning(
+                "[SKEL] {}: bone '{}' referenced by skin weights not found in skeleton; using root.", xmesh.Name,
+                offset.Bone);
         bones.emplace_back(index < 0 ? skeleton.Root : skeleton.Bones[index]);
         bindPoses.push_back(offset.Matrix);
     }

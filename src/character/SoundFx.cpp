@@ -2,8 +2,8 @@
 
 #include "base/ByteReader.h"
 #include "base/Handle.h"
-#include "base/Log.h"
 #include "base/Text.h"
+#include "character/CharacterLines.h"
 #include "data/AssetPaths.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -103,7 +103,7 @@ std::shared_ptr<AudioClip> SoundFx::Clip(std::string_view file)
         try {
             clip = LoadWav(Files::Read(path), std::string(FileStem(FileName(file))));
         } catch (const std::exception& error) {
-            Log::Warning("[SFX] {}: {}", file, error.what());
+            CharacterLines::Warning("[SFX] {}: {}", file, error.what());
         }
     }
     clips.insert_or_assign(std::string(file), clip);

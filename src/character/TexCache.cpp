@@ -1,6 +1,6 @@
 #include "character/TexCache.h"
 
-#include "base/Log.h"
+#include "character/CharacterLines.h"
 #include "data/AssetPaths.h"
 #include "data/texture/DdsLoader.h"
 #include "engine/render/Texture.h"
@@ -32,7 +32,7 @@ std::shared_ptr<Texture> TexCache::Get(std::string_view name)
         return *cached;
     auto texture = LoadTextureOrNull(name);
     if (!texture)
-        Log::Warning("[CHAR] texture missing: {}", name);
+        CharacterLines::Warning("[CHAR] texture missing: {}", name);
     Store(std::string(name), texture);
     return texture;
 }

@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "engine/scene/Scene.h"
 #include "fx/EffectPlayer.h"
+#include "fx/PieceFxHost.h"
 
 #include <exception>
 
@@ -57,17 +58,38 @@ void ApplyPremiumAura(Handle<PremiumFeetAura>& premiumFeet, SceneObject* go, int
     }
 }
 
+namespace {
+
+void SpawnPcPremiumAura(SceneObject& body, int tier)
+{
+    try {
+        if (PremiumFeetAura* aura = PremiumFeetAura::Spawn(&body, tier))
+            aura->DiesWithBody = true;
+    } catch (const std::exception& failure) {
+        Log::Warning("[LIVE] pc premium aura: {}", failure.what());
+    }
+}
+
+} // namespace
+
 void ApplyPcPremiumAura(SceneObject* go, int tier)
 {
     if (tier <= 0 || !go)
         return;
     RemovePremiumAurasOf(*go);
-    try {
-        if (PremiumFeetAura* aura = PremiumFeetAura::Spawn(go, tier))
-            aura->DiesWithBody = true;
-    } catch (const std::exception& failure) {
-        Log::Warning("[LIVE] pc premium aura: {}", failure.what());
+    SpawnPcPremiumAura(*go, tier);
+}
+
+void ApplyBuiltPcPremiumAura(SceneObject& body, int tier)
+{
+    if (tier <= 0)
+        return;
+    for (PieceFxHost* host : body.GetAllInChildren<PieceFxHost>(Inactive::Include)) {
+        const EffectPlayer* aura = host->Aura();
+        if (aura && aura->Follow() == &body && IsPremiumEffect(aura->Object().Name()))
+            host->SetAura({});
     }
+    SpawnPcPremiumAura(body, tier);
 }
 
 } // namespace qel

@@ -97,12 +97,14 @@ std::vector<CrowActor*> ActorRegistry::Crows() const
 
 void ActorRegistry::Register(uint32_t key, CrowActor* actor)
 {
+    if ((key & PcKeyBit) != 0 && !_crows.Contains(key))
+        ++_pcs;
     _crows.Set(key, actor);
 }
 
-void ActorRegistry::PurgePendingCrow(uint32_t key)
+bool ActorRegistry::QueueCrow(const PendingCrow& pending)
 {
-    std::erase_if(_pendingCrows, [key](const PendingCrow& pending) { return pending.GlobId == key; });
+    return _pendingCrows.Push(pending.GlobId, pending, MaxPendingCrows);
 }
 
 void ActorRegistry::RemoveCrow(uint32_t key, bool playDeathFx)
@@ -114,6 +116,8 @@ void ActorRegistry::RemoveCrow(uint32_t key, bool playDeathFx)
         return;
     CrowActor* actor = entry->Get();
     _crows.Erase(key);
+    if ((key & PcKeyBit) != 0)
+        --_pcs;
     if (!Alive(actor))
         return;
     if (playDeathFx)
@@ -129,9 +133,10 @@ void ActorRegistry::ClearCrows(bool clearPending)
             actor->Object().Destroy();
     }
     _crows.Clear();
+    _pcs = 0;
     _crowMoves.clear();
     if (clearPending)
-        _pendingCrows.clear();
+        _pendingCrows.Clear();
 }
 
 SceneObject& ActorRegistry::CrowRoot()

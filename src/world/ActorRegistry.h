@@ -1,11 +1,12 @@
 #pragma once
 
 #include "base/Handle.h"
+#include "base/KeyedQueue.h"
 #include "base/Math.h"
 #include "base/OrderedMap.h"
 
 #include <cstdint>
-#include <deque>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
     static constexpr uint32_t PcKeyBit = 0x80000000;
     static constexpr uint32_t SummonKeyBit = 0x40000000;
     static constexpr uint32_t PetKeyBit = 0x20000000;
+    /// Builds waiting at once: far more than a map shows, so only a flood of made-up ids before the world is
+    /// ready meets the bound.
+    static constexpr size_t MaxPendingCrows = 1000;
 
     /// A monster, NPC, pet or summon waiting to be built, as it was reported.
     struct PendingCrow {
@@ -90,6 +94,8 @@ public:
     CrowActor* Find(uint32_t key) const;
     bool Contains(uint32_t key) const { return _crows.Contains(key); }
     size_t Size() const { return _crows.Size(); }
+    /// Of Size, the keys of other players.
+    size_t PcCount() const { return _pcs; }
 
     /// Registers a built actor; none keeps the key taken (an actor whose record is unknown), so that it is
     /// not tried again until it is removed or the map changes.
@@ -101,9 +107,15 @@ public:
     /// `clearPending` (the first map of a session keeps what was reported before it).
     void ClearCrows(bool clearPending);
 
-    /// Removes every queued build of that key, keeping the others' order.
-    void PurgePendingCrow(uint32_t key);
-    std::deque<PendingCrow>& PendingCrows() { return _pendingCrows; }
+    /// Queues a build unless MaxPendingCrows wait already. Gives whether it went in.
+    bool QueueCrow(const PendingCrow& pending);
+    /// The next waiting build, taken out of the queue.
+    std::optional<PendingCrow> TakePendingCrow() { return _pendingCrows.Take(); }
+    size_t PendingCrowCount() const { return _pendingCrows.Size(); }
+    /// The waiting builds in their order; a copy.
+    std::vector<PendingCrow> PendingCrows() const { return _pendingCrows.Values(); }
+    /// Removes every queued build of that key, keeping the others' order, without walking the queue.
+    void PurgePendingCrow(uint32_t key) { _pendingCrows.Erase(key); }
     std::unordered_map<uint32_t, CrowMove>& CrowMoves() { return _crowMoves; }
 
     /// "Crows", the parent of built monsters, NPCs, pets and summons; made on first use.
@@ -114,7 +126,8 @@ public:
 private:
     OrderedMap<uint32_t, Handle<CrowActor>> _crows;
     std::unordered_map<uint32_t, CrowMove> _crowMoves;
-    std::deque<PendingCrow> _pendingCrows;
+    KeyedQueue<uint32_t, PendingCrow> _pendingCrows;
+    size_t _pcs = 0;
     Handle<SceneObject> _crowRoot;
     Handle<SceneObject> _pcRoot;
 };

@@ -249,5 +249,27 @@ TEST(WornFx, GradeLevelsJumpAtTen)
         EXPECT_EQ(WornFx::GradeEffect(grade), level) << grade;
 }
 
+TEST_F(Assembly, ACrowdOfTheSameBodiesTellsEachLineOnceAndCountsTheRest)
+{
+    Put("Data/skinobject/bare.chf",
+        testbed::SkinWriter::Chf({.Version = 263, .Skeleton = "nowhere.x", .Pieces = {"gone.cps"}, .Scale = 1}));
+    for (int i = 0; i < 101; ++i)
+        Build("bare.chf").Destroy();
+    EXPECT_EQ(_log.Count("[CHAR] missing skeleton nowhere.x"), 1);
+    EXPECT_EQ(_log.Count("[CHAR] missing cps gone.cps"), 1);
+    EXPECT_EQ(_log.Count("[CHAR] bare.chf skeleton="), 1);
+    // A hundred repeats of the body's line; two hundred of its two warnings, counted apart.
+    EXPECT_EQ(_log.Count("[CHAR] 100 repeated character lines so far"), 2);
+    EXPECT_EQ(_log.Count("[CHAR] 10 repeated character lines so far"), 2);
+
+    // Once the data changes, a missing file may be there: it is told again.
+    AssetPaths::Reset();
+    Build("bare.chf").Destroy();
+    EXPECT_EQ(_log.Count("[CHAR] missing cps gone.cps"), 2);
+    // The counts not yet told are written as the old data goes: the warnings' 200, not the line's 100 told already.
+    EXPECT_EQ(_log.Count("[CHAR] 200 repeated character lines in all"), 1);
+    EXPECT_EQ(_log.Count("[CHAR] 100 repeated character lines in all"), 0);
+}
+
 } // namespace
 } // namespace qel

@@ -97,13 +97,40 @@ TEST_F(CrowSpawnerTest, AFloodOfMadeUpIdsBeforeTheWorldIsReadyQueuesNoMoreThanIt
     EXPECT_TRUE(Actor(1));
 }
 
+TEST_F(CrowSpawnerTest, AFloodOfMonstersStandsAtItsBoundAndOneThatLeavesMakesRoom)
+{
+    Ready();
+    Spawner().CrowBuildsPerFrame = 2 * CrowSpawner::MaxPendingCrows;
+    Feed(Drop(1, 2, 1, Vec3(0)));
+    Feed(Crowd::DropPc({.GaeaId = 8101, .Name = "Corrin", .Level = 1, .Pos = {20, 0, 0}}));
+    Frames(1);
+    // Ids of unknown records each keep a key: they fill the view as real monsters would.
+    for (uint32_t id = 2; id <= CrowSpawner::MaxCrows + 1; ++id)
+        Feed(Drop(id, 9, 9, Vec3(0)));
+    Frames(1);
+    EXPECT_EQ(Context().Actors.Size() - Context().Actors.PcCount(), CrowSpawner::MaxCrows);
+    EXPECT_TRUE(Context().Actors.Pc(8101)) << "other players stand apart from the bound";
+    EXPECT_FALSE(Context().Actors.Contains(CrowSpawner::MaxCrows + 1));
+    Feed(Drop(5000, 2, 1, Vec3(0)));
+    Frames(1);
+    EXPECT_FALSE(Actor(5000));
+    EXPECT_EQ(log.Count("not built: 1000 stand in view already"), 1);
+
+    // What stands is still moved by its reports, and one that leaves makes room.
+    Feed(Drop(1, 2, 1, Vec3(30, 0, 0)));
+    EXPECT_EQ(Actor(1)->Object().Position(), Vec3(30, 0, 0));
+    Feed(Crowd::DropOut({{2, 7}}));
+    Feed(Drop(5000, 2, 1, Vec3(0)));
+    Frames(1);
+    EXPECT_TRUE(Actor(5000));
+}
+
 TEST_F(CrowSpawnerTest, UnknownRecordsKeepTheirKeyAndUnbuildableBodiesStandInAsCapsules)
 {
     Ready();
     Feed(Drop(20, 9, 9, Vec3(0)));
     Feed(Drop(21, 2, 2, Vec3(5, 0, 0)));
-    auto& queue = Context().Actors.PendingCrows();
-    queue.push_back({.Summon = true, .GlobId = 7 | ActorRegistry::PetKeyBit, .Mid = 99, .Sid = 99});
+    Context().Actors.QueueCrow({.Summon = true, .GlobId = 7 | ActorRegistry::PetKeyBit, .Mid = 99, .Sid = 99});
     Frames(1);
 
     EXPECT_TRUE(Context().Actors.Contains(20));
@@ -243,8 +270,7 @@ TEST_F(CrowSpawnerTest, DropOutRemovesEachEntryByItsCrowTypeAndSkipsUnknownTypes
     Ready();
     Feed(Drop(50, 2, 1, Vec3(0)));
     Feed(Drop(51, 1, 1, Vec3(10, 0, 0)));
-    Context().Actors.PendingCrows().push_back(
-        {.Summon = true, .GlobId = ActorRegistry::SummonKey(52), .Mid = 2, .Sid = 1});
+    Context().Actors.QueueCrow({.Summon = true, .GlobId = ActorRegistry::SummonKey(52), .Mid = 2, .Sid = 1});
     Feed(Drop(53, 2, 1, Vec3(20, 0, 0)));
     Frames(1);
     ASSERT_EQ(Context().Actors.Size(), 4u);
@@ -330,9 +356,8 @@ TEST_F(CrowSpawnerTest, AnOwnPetWithoutARecordIsNamedAfterItselfAndOthersArePets
 {
     Ready();
     Context().Get<Pets>().MyPet = Pets::PetInfo{.Name = "Snow Husky", .Guid = 8};
-    auto& queue = Context().Actors.PendingCrows();
-    queue.push_back({.Summon = true, .GlobId = 8 | ActorRegistry::PetKeyBit, .Mid = 99, .Sid = 99});
-    queue.push_back({.Summon = true, .GlobId = 9 | ActorRegistry::PetKeyBit, .Mid = 99, .Sid = 99});
+    Context().Actors.QueueCrow({.Summon = true, .GlobId = 8 | ActorRegistry::PetKeyBit, .Mid = 99, .Sid = 99});
+    Context().Actors.QueueCrow({.Summon = true, .GlobId = 9 | ActorRegistry::PetKeyBit, .Mid = 99, .Sid = 99});
     Frames(1);
     CrowActor* mine = Actor(8 | ActorRegistry::PetKeyBit);
     CrowActor* other = Actor(9 | ActorRegistry::PetKeyBit);
@@ -409,8 +434,7 @@ TEST_F(CrowSpawnerTest, AnotherPlayersPetSearchesForABodyByItsRecordsKeyNotTheKe
     GameData::Reset();
     ASSERT_EQ(GameData::FindCrow(9, 7)->Name(), "Dusk Moth");
     Ready();
-    Context().Actors.PendingCrows().push_back(
-        {.Summon = true, .GlobId = 9 | ActorRegistry::PetKeyBit, .Mid = 9, .Sid = 7});
+    Context().Actors.QueueCrow({.Summon = true, .GlobId = 9 | ActorRegistry::PetKeyBit, .Mid = 9, .Sid = 7});
     Frames(1);
     const CrowActor* pet = Actor(9 | ActorRegistry::PetKeyBit);
     ASSERT_TRUE(pet);

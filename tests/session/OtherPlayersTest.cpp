@@ -6,7 +6,9 @@
 #include "character/WeaponMount.h"
 #include "data/AssetPaths.h"
 #include "engine/input/MoveInput.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "fx/PremiumFeetAura.h"
 #include "net/NetConstants.h"
 #include "platform/Files.h"
 #include "session/combat/CombatState.h"
@@ -337,6 +339,81 @@ TEST_F(OtherPlayersTest, LeavingViewFadesTheBodyAndForgetsTheRecord)
     EXPECT_TRUE(corrin->Dead);
     Frames(150);
     EXPECT_FALSE(corrin.Get());
+}
+
+TEST_F(OtherPlayersTest, AFloodOfPlayersKeepsTheNearestAtTheBoundAndLeavingOnesMakeRoom)
+{
+    SceneObject& me = SceneObject::Create("Me");
+    Context().Actors.Avatar = &me;
+    const Handle<CrowActor> corrin = &Built();
+    OtherPlayers& others = Context().Get<OtherPlayers>();
+    const auto at = [](uint32_t id, float x) {
+        return Crowd::DropPc({.GaeaId = id, .Name = "Crowd", .Level = 1, .Pos = {x, 0, 0}});
+    };
+    // The rest of the view fills with players nearer to the own character than Corrin stands.
+    for (uint32_t i = 1; i < OtherPlayers::MaxInView; ++i)
+        Feed(at(9000 + i, 0.05f * static_cast<float>(i)));
+    EXPECT_EQ(others.Count(), OtherPlayers::MaxInView);
+    EXPECT_EQ(others.PendingCount(), OtherPlayers::MaxInView - 1);
+
+    // A newcomer nearer than Corrin takes his place, and his body goes at once; one farther than all is refused,
+    // and a flood of those writes one line and a count.
+    Feed(at(30000, 5));
+    EXPECT_TRUE(Record(30000));
+    EXPECT_FALSE(Record(8101));
+    EXPECT_FALSE(Pc(8101));
+    EXPECT_FALSE(Context().Get<CombatState>().Pvp.Allegiances.contains(8101));
+    Frames(1);
+    EXPECT_FALSE(corrin.Get());
+    const uint64_t refused = Context().Messages.RefusedCount(NetConstants::GctrlDropPc);
+    for (uint32_t i = 0; i < 50; ++i)
+        Feed(at(20000 + i, 400));
+    EXPECT_EQ(others.Count(), OtherPlayers::MaxInView);
+    EXPECT_FALSE(Record(20000));
+    EXPECT_FALSE(Context().Get<CombatState>().Pvp.Allegiances.contains(20000));
+    EXPECT_EQ(Context().Messages.RefusedCount(NetConstants::GctrlDropPc), refused + 50);
+    EXPECT_EQ(log.Count("players in view already, all nearer"), 1);
+
+    // A kept player is still updated, and one who leaves makes room for the next, however far.
+    Feed(at(9001, 12));
+    EXPECT_FLOAT_EQ(Record(9001)->Pos.x, 12);
+    Feed(Crowd::DropOut({{0, 9002}}));
+    EXPECT_EQ(others.Count(), OtherPlayers::MaxInView - 1);
+    Feed(at(20000, 400));
+    EXPECT_TRUE(Record(20000));
+    EXPECT_EQ(others.Count(), OtherPlayers::MaxInView);
+}
+
+TEST_F(OtherPlayersTest, APremiumPlayerStandsInOneAuraThatGoesWithEachBody)
+{
+    Ready();
+    const auto premium = [](Crowd::Player player) {
+        Bytes message = Crowd::DropPc(player);
+        message[message.size() - 25] = 2;
+        return message;
+    };
+    const auto auras = [] {
+        std::vector<PremiumFeetAura*> live;
+        for (PremiumFeetAura* aura : Scene::Current().FindAll<PremiumFeetAura>())
+            if (!aura->Object().IsDestroyed())
+                live.push_back(aura);
+        return live;
+    };
+    Feed(premium(Corrin()));
+    Frames(1);
+    ASSERT_TRUE(Pc(8101));
+    ASSERT_EQ(auras().size(), 1u);
+    EXPECT_EQ(auras()[0]->Follow(), &Pc(8101)->Object());
+    EXPECT_EQ(auras()[0]->Object().Name(), "PremiumFeet_Advance");
+
+    // Other looks build a new body: the old one's aura goes with it, and the new one stands in its own.
+    Crowd::Player dyed = Corrin();
+    dyed.HairColor = 0x03E0;
+    Feed(premium(dyed));
+    Frames(2);
+    ASSERT_TRUE(Pc(8101));
+    ASSERT_EQ(auras().size(), 1u);
+    EXPECT_EQ(auras()[0]->Follow(), &Pc(8101)->Object());
 }
 
 TEST_F(OtherPlayersTest, LooksBroadcastsChangeTheRecordAndRebuildThePlayer)

@@ -7,6 +7,7 @@
 #include "gamedata/SkillInfo.h"
 #include "net/NetConstants.h"
 #include "session/combat/ProgressionMessages.h"
+#include "session/combat/SkillEffects.h"
 #include "session/social/Pets.h"
 #include "settings/GameSettings.h"
 #include "testbed/pack/fx/FxPack.h"
@@ -109,6 +110,20 @@ TEST_F(OthersCastsTest, ItsTargetListStopsWhereTheMessageEnds)
     for (int i = 0; i < 60; ++i)
         driver.Frames(1);
     EXPECT_EQ(BoltTargets().size(), 10u);
+}
+
+TEST_F(OthersCastsTest, AFloodOfCastsQueuesStrikesUpToTheBoundAndTheQueueTakesMoreOnceTheyRan)
+{
+    AddCrow(10, {40, 0, 0});
+    SkillEffects& effects = Context().Get<SkillEffects>();
+    for (size_t i = 0; i < SkillEffects::MaxPendingStrikes + 100; ++i)
+        Cast({40, 0, 0}, {{2, 10}});
+    EXPECT_EQ(effects.PendingStrikes(), SkillEffects::MaxPendingStrikes);
+    for (int i = 0; i < 60 && effects.PendingStrikes() > 0; ++i)
+        driver.Frames(1);
+    EXPECT_EQ(effects.PendingStrikes(), 0u);
+    Cast({40, 0, 0}, {{2, 10}});
+    EXPECT_EQ(effects.PendingStrikes(), 1u);
 }
 
 TEST_F(OthersCastsTest, BroadcastsThatAreShortOwnOrNameAGoneCasterDoNothing)

@@ -159,6 +159,31 @@ TEST_F(QuestsTest, TheTrackedQuestSurvivesARestartAndAFinishedOneLeavesTheCard)
     EXPECT_EQ(Quests::TrackedQuestId(), Harbor);
 }
 
+TEST_F(QuestsTest, EachKindOfProgressNoteStopsAtTheStepsBoundUntilTheStepChanges)
+{
+    Feed(Current(Harbor));
+    struct Case {
+        Bytes Note;
+        std::string Text;
+    };
+    const Case cases[] = {{ForQuest(NetConstants::GctrlQuestProgNpcTalkFb, Harbor), "talked to the NPC"},
+                          {Flag(NetConstants::GctrlQuestProgReachZone, Harbor, 0, true), "reached the area"},
+                          {Flag(NetConstants::GctrlQuestPartyProgQItem, Harbor, 0, true), "gathered the quest items"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        for (size_t i = 0; i < Quests::MaxObjectives + 20; ++i)
+            Feed(c.Note);
+        EXPECT_EQ(Entry(Harbor)->Objectives, std::vector<std::string>(Quests::MaxObjectives, c.Text));
+        Feed(wire::Message(3665, [](ByteWriter& w) { w.U32(Harbor).U32(0); }));
+        EXPECT_TRUE(Entry(Harbor)->Objectives.empty());
+    }
+    // A party note past the bound asks for completion no more.
+    EXPECT_TRUE(FramesUntil(
+        [&] { return field.Count(NetConstants::GctrlReqQuestComplete) >= static_cast<int>(Quests::MaxObjectives); }));
+    Frames(5);
+    EXPECT_EQ(field.Count(NetConstants::GctrlReqQuestComplete), static_cast<int>(Quests::MaxObjectives));
+}
+
 TEST_F(QuestsTest, RecordsAndProgressChangeOnlyWhatTheyName)
 {
     Feed(Record(2455, 513, Harbor, false, 0));

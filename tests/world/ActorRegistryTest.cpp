@@ -22,7 +22,7 @@ protected:
         return actor;
     }
 
-    void Queue(uint32_t key) { _registry.PendingCrows().push_back({.GlobId = key}); }
+    void Queue(uint32_t key) { _registry.QueueCrow({.GlobId = key}); }
 
     std::vector<uint32_t> Queued()
     {

@@ -1,5 +1,6 @@
 #include "session/combat/SkillEffects.h"
 
+#include "base/Bounded.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "character/CharacterAnimator.h"
@@ -179,11 +180,12 @@ void SkillEffects::PlaySkillFx(const SkillInfo& skill, CrowActor* target, std::o
         _lasting->ApplyBuffFxPreview(skill.Id(), caster, OwnBodyY());
 
     const float now = CombatState::Now();
-    for (float delay : StrikeDelays(fx.get(), casterAnim))
-        _fxQueue.push_back({now + delay, [strike] {
-                                if (SkillEffects* owner = strike->Owner.Get())
-                                    owner->RunStrike(*strike);
-                            }});
+    for (float delay : StrikeDelays(fx.get(), casterAnim)) {
+        AppendBounded(_fxQueue, MaxPendingStrikes, Queued{now + delay, [strike] {
+                                                              if (SkillEffects* owner = strike->Owner.Get())
+                                                                  owner->RunStrike(*strike);
+                                                          }});
+    }
 }
 
 void SkillEffects::RunStrike(const Strike& strike)

@@ -85,6 +85,9 @@ public:
     static bool HasProjectileSlot(const SkillFx* fx);
     static bool HasMultiProjectileSlot(const SkillFx* fx);
     static bool HasPassiveFx(const SkillFx* fx);
+    /// Strikes waiting at once; a cast's strike past that is not played. Casts by everyone in view, each with a
+    /// few strikes due within seconds, stay well below it.
+    static constexpr size_t MaxPendingStrikes = 512;
     /// Once a frame: runs the strikes that are due, newest first.
     void UpdateFx();
     size_t PendingStrikes() const { return _fxQueue.size(); }

@@ -309,12 +309,12 @@ void Pets::QueuePet(uint32_t guid, uint32_t crowId, Vec3 position, Vec3 directio
         actor->Teleport(point);
         return;
     }
-    _session.Actors.PendingCrows().push_back({.Summon = true,
-                                              .GlobId = key,
-                                              .Mid = static_cast<uint16_t>(crowId & 0xFFFF),
-                                              .Sid = static_cast<uint16_t>(crowId >> 16),
-                                              .Pos = point,
-                                              .Dir = direction});
+    _session.Actors.QueueCrow({.Summon = true,
+                               .GlobId = key,
+                               .Mid = static_cast<uint16_t>(crowId & 0xFFFF),
+                               .Sid = static_cast<uint16_t>(crowId >> 16),
+                               .Pos = point,
+                               .Dir = direction});
 }
 
 void Pets::OnMapEntered()

@@ -134,7 +134,8 @@ void Quests::OnQuestObjective(const QuestProgNpcTalkFbMsg& msg)
     if (!quest)
         return;
     const std::string_view text = "talked to the NPC";
-    quest->Objectives.emplace_back(text);
+    if (!AppendBounded(quest->Objectives, MaxObjectives, std::string(text)))
+        return;
     _session.Say(Title(quest->Id) + ": " + std::string(text) + ".");
     QuestsChanged();
 }
@@ -151,7 +152,8 @@ void Quests::OnQuestFlag(const M& msg)
     if (!quest || quest->Step != msg.Step || !msg.Met)
         return;
     const uint32_t id = quest->Id;
-    quest->Objectives.emplace_back(text);
+    if (!AppendBounded(quest->Objectives, MaxObjectives, std::string(text)))
+        return;
     _session.Say(Title(id) + ": " + std::string(text) + (party ? " (party)" : "") + ".");
     if (party)
         RequestQuestComplete(id);

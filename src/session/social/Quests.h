@@ -26,6 +26,8 @@ public:
     static constexpr std::string_view TrackKey = "qel.hud.questTrackId";
     /// The quests in progress and finished that the list keeps: more than the game's quest table holds.
     static constexpr size_t MaxQuests = 2000;
+    /// Progress notes a step keeps: each of the four kinds twice over. A note past that is neither kept nor said.
+    static constexpr size_t MaxObjectives = 8;
 
     explicit Quests(SessionContext& session);
 

@@ -46,14 +46,14 @@ void Summons::QueueSummon(uint32_t guid, uint32_t crowId, Vec3 position, Vec3 di
         actor->Teleport(Ground::Snap(position));
         return;
     }
-    _session.Actors.PendingCrows().push_back({.Summon = true,
-                                              .GlobId = key,
-                                              .Mid = static_cast<uint16_t>(crowId & 0xFFFF),
-                                              .Sid = static_cast<uint16_t>(crowId >> 16),
-                                              .Pos = position,
-                                              .Dir = direction,
-                                              .Scale = 1,
-                                              .Hp = hp});
+    _session.Actors.QueueCrow({.Summon = true,
+                               .GlobId = key,
+                               .Mid = static_cast<uint16_t>(crowId & 0xFFFF),
+                               .Sid = static_cast<uint16_t>(crowId >> 16),
+                               .Pos = position,
+                               .Dir = direction,
+                               .Scale = 1,
+                               .Hp = hp});
 }
 
 Vec3 Summons::CrowPos(uint32_t key) const

@@ -142,7 +142,7 @@ CrowSpawner::CrowSpawner(SessionContext& session) : _session(session)
 
 size_t CrowSpawner::PendingCrowCount() const
 {
-    return _session.Actors.PendingCrows().size();
+    return _session.Actors.PendingCrowCount();
 }
 
 void CrowSpawner::OnDropCrow(const DropCrowMsg& msg)
@@ -175,7 +175,7 @@ void CrowSpawner::OnDropCrow(const DropCrowMsg& msg)
         // Reported alive while it lies dead: it has come back, and is built anew.
         actors.RemoveCrow(drop.GlobId, true);
     }
-    AppendBounded(actors.PendingCrows(), MaxPendingCrows, drop);
+    actors.QueueCrow(drop);
 }
 
 void CrowSpawner::OnDropOut(const DropOutMsg& msg)
@@ -218,18 +218,24 @@ void CrowSpawner::BuildPendingCrows()
 {
     if (!_session.IsWorldReady || CrowBuildsPerFrame <= 0)
         return;
-    auto& queue = _session.Actors.PendingCrows();
-    for (int taken = 0; taken < CrowBuildsPerFrame && !queue.empty(); ++taken) {
-        const PendingCrow pending = queue.front();
-        queue.pop_front();
-        if (!_session.Actors.Contains(pending.GlobId))
-            Build(pending);
+    for (int taken = 0; taken < CrowBuildsPerFrame; ++taken) {
+        const std::optional<PendingCrow> pending = _session.Actors.TakePendingCrow();
+        if (!pending)
+            break;
+        if (!_session.Actors.Contains(pending->GlobId))
+            Build(*pending);
     }
 }
 
 void CrowSpawner::Build(const PendingCrow& pending)
 {
     ActorRegistry& actors = _session.Actors;
+    // A server may bring the same unbuildable actor into view without end: counted by what brought it.
+    const int32_t cause = pending.Summon ? NetConstants::DropAnySummon : DropCrowMsg::Type;
+    if (actors.Size() - actors.PcCount() >= MaxCrows) {
+        _session.Warnings.Write(cause, "[LIVE] crow {} not built: {} stand in view already", pending.GlobId, MaxCrows);
+        return;
+    }
     const CrowInfo* found = GameData::FindCrow(pending.Mid, pending.Sid);
     if (!found && pending.Summon)
         found = GameData::FindCrow(pending.Sid, pending.Mid);
@@ -243,8 +249,6 @@ void CrowSpawner::Build(const PendingCrow& pending)
     CrowInfo record = pending.Summon ? PetRecord(pending, found, own ? &myPet->Name : nullptr) : *found;
 
     SceneObject& root = actors.CrowRoot();
-    // A server may bring the same unbuildable actor into view without end: counted by what brought it.
-    const int32_t cause = pending.Summon ? NetConstants::DropAnySummon : DropCrowMsg::Type;
     std::string failure;
     SceneObject* model = TryBuild(record.SkinChf, root, pending.Summon, failure);
     if (!model) {

@@ -28,8 +28,11 @@ public:
     static constexpr float MaxDropScale = DropCrowMsg::MaxScale;
     /// Reports waiting to be built, and moves of actors not built yet, that are kept: far more than a map shows
     /// at once, so only a flood of made-up ids before the world is ready meets the bound.
-    static constexpr size_t MaxPendingCrows = 1000;
+    static constexpr size_t MaxPendingCrows = ActorRegistry::MaxPendingCrows;
     static constexpr size_t MaxWaitingMoves = 1000;
+    /// Monsters, NPCs, pets and summons standing at once, those of unknown records included; a new one past that
+    /// is not built until one leaves. A crowded field shows a few hundred.
+    static constexpr size_t MaxCrows = 1000;
 
     explicit CrowSpawner(SessionContext& session);
 

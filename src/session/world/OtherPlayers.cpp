@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
+#include <limits>
 
 namespace qel {
 namespace {
@@ -80,9 +81,17 @@ void OtherPlayers::OnDropPc(const DropPcMessage& msg)
     }
     DropPcMessage drop = msg;
     PendingPc& pc = drop.Pc;
-    _session.Get<CombatState>().Pvp.Allegiances[pc.GaeaId] = drop.Allegiance;
-    if (pc.GaeaId == _session.Actors.MyGaeaId)
+    auto& allegiances = _session.Get<CombatState>().Pvp.Allegiances;
+    if (pc.GaeaId == _session.Actors.MyGaeaId) {
+        allegiances[pc.GaeaId] = drop.Allegiance;
         return;
+    }
+    if (!Record(pc.GaeaId) && !MakeRoom(pc.Pos)) {
+        _session.Messages.Refused(DropPcMessage::Type, msg.Length,
+                                  fmt::format("{} players in view already, all nearer", MaxInView));
+        return;
+    }
+    allegiances[pc.GaeaId] = drop.Allegiance;
     if (_session.Notes.Count(DropPcMessage::Type))
         Log::Info("[LIVE] DROP_PC '{}' gaea={} class={} lv={} layout={} putOn@{} worn={} body=[{}] len={}",
                   WithoutControls(pc.Name), pc.GaeaId, pc.ClassIndex, pc.Level, drop.IsPacked ? "packed" : "aligned",
@@ -110,17 +119,48 @@ void OtherPlayers::OnDropPc(const DropPcMessage& msg)
 void OtherPlayers::Enqueue(uint32_t gaeaId)
 {
     // The queue names whom to build; the record holds the latest report, so one entry is enough.
-    if (std::ranges::find(_pendingPcs, gaeaId) == _pendingPcs.end())
-        _pendingPcs.push_back(gaeaId);
+    if (!_pendingPcs.Contains(gaeaId))
+        _pendingPcs.Push(gaeaId, gaeaId, MaxInView);
+}
+
+bool OtherPlayers::MakeRoom(Vec3 pos)
+{
+    if (_pcData.size() < MaxInView)
+        return true;
+    const SceneObject* avatar = _session.Actors.Avatar.Get();
+    if (!avatar || avatar->IsDestroyed())
+        return false;
+    const Vec3 me = avatar->Position();
+    // A place that is no point counts as endlessly far: such a newcomer is refused, such a kept one goes first.
+    const auto away = [&](Vec3 at) {
+        const float d = glm::distance(at, me);
+        return d == d ? d : std::numeric_limits<float>::infinity();
+    };
+    uint32_t farthest = 0;
+    float farthestAway = -1;
+    for (const auto& [id, record] : _pcData) {
+        const CrowActor* actor = _session.Actors.Pc(id);
+        const float d = away(actor ? actor->Object().Position() : record.Pos);
+        if (d > farthestAway) {
+            farthest = id;
+            farthestAway = d;
+        }
+    }
+    if (!(away(pos) < farthestAway))
+        return false;
+    Forget(farthest, false);
+    return true;
 }
 
 void OtherPlayers::BuildPendingPcs()
 {
     if (!_session.IsWorldReady)
         return;
-    for (int built = 0; built < PcBuildsPerFrame && !_pendingPcs.empty();) {
-        const uint32_t id = _pendingPcs.front();
-        _pendingPcs.pop_front();
+    for (int built = 0; built < PcBuildsPerFrame;) {
+        const std::optional<uint32_t> next = _pendingPcs.Take();
+        if (!next)
+            break;
+        const uint32_t id = *next;
         const PendingPc* record = Record(id);
         // An entry whose player is gone or already stands costs nothing of the frame's budget.
         if (!record || _session.Actors.Pc(id))
@@ -182,7 +222,7 @@ void OtherPlayers::BuildPendingPcs()
             actor.Anim = &anim;
         }
         if (pc.PremiumTier > 0)
-            ApplyPcPremiumAura(&body, pc.PremiumTier);
+            ApplyBuiltPcPremiumAura(body, pc.PremiumTier);
         _session.Actors.Register(ActorRegistry::PcKey(id), &actor);
 
         if (pc.Dead)
@@ -216,7 +256,7 @@ void OtherPlayers::Requeue(uint32_t gaeaId, bool fromReport)
 
 void OtherPlayers::ForgetPlayers()
 {
-    _pendingPcs.clear();
+    _pendingPcs.Clear();
     _pcData.clear();
     std::erase_if(_session.Get<CombatState>().Pvp.Allegiances,
                   [&](const auto& entry) { return entry.first != _session.Actors.MyGaeaId; });
@@ -224,9 +264,16 @@ void OtherPlayers::ForgetPlayers()
 
 void OtherPlayers::RemovePc(uint32_t gaeaId)
 {
+    Forget(gaeaId, true);
+}
+
+void OtherPlayers::Forget(uint32_t gaeaId, bool fade)
+{
     _pcData.erase(gaeaId);
-    std::erase(_pendingPcs, gaeaId);
-    _session.Actors.RemoveCrow(ActorRegistry::PcKey(gaeaId), true);
+    _pendingPcs.Erase(gaeaId);
+    if (gaeaId != _session.Actors.MyGaeaId)
+        _session.Get<CombatState>().Pvp.Allegiances.erase(gaeaId);
+    _session.Actors.RemoveCrow(ActorRegistry::PcKey(gaeaId), fade);
 }
 
 } // namespace qel
