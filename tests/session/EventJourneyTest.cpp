@@ -339,14 +339,16 @@ TEST_F(PaidLotsJourney, ASpinTakesItsPointsOrGoldAndWhatItLandsOnIsInTheBag)
     ASSERT_TRUE(FramesUntil([&] { return Hud().Lots().Shown(); }));
     ASSERT_TRUE(Spun("You won Ember Tonic x5!"));
     EXPECT_TRUE(FramesUntil([&] { return Carried(ids::Tonic) == 5; }));
-    EXPECT_EQ(state.PremiumPoints, 15) << "its 10 premium points";
+    EXPECT_EQ(state.PremiumPoints, 20) << "the first draw's 5 premium points";
+    // The second costs 10, as the window's price says; the third's 20 are more than the 10 left.
+    EXPECT_TRUE(FramesUntil([&] { return Shows("SPIN ×1\n10 EP"); }));
     ASSERT_TRUE(Spun("You won Moth-silk Boots!"));
     EXPECT_TRUE(FramesUntil([&] { return Carried(ids::Boots) == 1; }));
-    EXPECT_EQ(state.PremiumPoints, 5);
+    EXPECT_EQ(state.PremiumPoints, 10);
     EXPECT_EQ(state.DrawLotsSpinCount, 2);
-    // Five points for a ten-point spin: refused, nothing taken, nothing given.
+    // Ten points for a twenty-point spin: refused, nothing taken, nothing given.
     ASSERT_TRUE(Spun("Draw Lots: Not enough EP."));
-    EXPECT_EQ(wallet->Balance().first, 5u);
+    EXPECT_EQ(wallet->Balance().first, 10u);
     EXPECT_EQ(items.Bag().size(), 2u);
 
     // The gold draw takes 500 of the 600 gold; then 100 is too little.

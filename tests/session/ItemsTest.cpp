@@ -1543,10 +1543,15 @@ TEST_F(PinDeskTest, ALockMadeClosesAtTheJoinOpensWithItsPinAndItsCardsChangeShow
         Type(c.Again);
         EXPECT_TRUE(FramesUntil([&] { return Says(c.Says); }));
     }
-    // The recovery card shows the PIN as it is now.
+    // The server keeps only the PIN's digest: the recovery card gives the lock a new PIN, shows it, and the new
+    // one is what opens the lock.
     Context().Get<ItemUse>().UseItem(At(3, 0));
     Choose(PinLock::BagLock);
-    EXPECT_TRUE(FramesUntil([&] { return Says("bag: 5511"); }));
+    ASSERT_TRUE(FramesUntil([&] { return Says("bag: "); }));
+    const std::string card = driver.FindText("bag: ").Get<TextLabel>()->Text();
+    const std::string shown = card.substr(card.find("bag: ") + 5, 4);
+    EXPECT_TRUE(std::ranges::all_of(shown, [](char c) { return c >= '0' && c <= '9'; })) << card;
+    EXPECT_TRUE(testbed::AgentServer::Matches(pins.Kept().at(101)[PinLock::BagLock].Pin, true, shown));
     Answer(true);
     // The reset card removes it: the next join leaves the bag open.
     Context().Get<ItemUse>().UseItem(At(4, 0));
@@ -1568,7 +1573,7 @@ TEST_F(PinDeskTest, ALockMadeClosesAtTheJoinOpensWithItsPinAndItsCardsChangeShow
     Answer(true);
     EXPECT_TRUE(FramesUntil([&] { return Says("You don't have the reset card."); }));
     EXPECT_TRUE(Pins().IsClosed(PinLock::Locker));
-    EXPECT_EQ(pins.Kept().at(101)[PinLock::Locker].Pin, "7777");
+    EXPECT_TRUE(testbed::AgentServer::Matches(pins.Kept().at(101)[PinLock::Locker].Pin, true, "7777"));
 }
 
 TEST_F(PinTest, RepliesSetTheLocksAndSayWhatHappened)

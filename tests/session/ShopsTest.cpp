@@ -1,5 +1,6 @@
 #include "base/ByteWriter.h"
 #include "data/AssetPaths.h"
+#include "engine/render/Camera.h"
 #include "gamedata/GameData.h"
 #include "model/Bag.h"
 #include "model/InvItem.h"
@@ -8,6 +9,7 @@
 #include "session/MenuPort.h"
 #include "session/Wire.h"
 #include "session/combat/CombatState.h"
+#include "session/combat/MeleeLoop.h"
 #include "session/core/CharacterJoin.h"
 #include "session/core/MapTravel.h"
 #include "session/items/BusTravel.h"
@@ -365,6 +367,28 @@ TEST_F(ShopsTest, TheTalkButtonOffersTheNearestNpcWorthTalkingTo)
     avatar->SetPosition({0, 0, 0});
     Frames(2);
     EXPECT_FALSE(hud->Talk().TalkOpen());
+}
+
+TEST_F(ShopsTest, ATapOnTheTalkButtonTalksToTheNpcItNamesTheNearestWhateverTargetIsChosen)
+{
+    SceneObject& eye = Camera::Main()->Object();
+    eye.SetPosition({20, 25, -45});
+    eye.LookAt({30, 0, 0});
+    CrowActor& sage = Sage({60, 0, 0});
+    CrowActor& oda = Merchant({25, 0, 0});
+    // The sage is the chosen target; the merchant stands nearer, and the button, which floats over his head, is his.
+    Context().Get<MeleeLoop>().SelectTarget(&sage);
+    Pass(NpcDialogue::ScanSeconds + 0.05f);
+    Frames(2);
+    ASSERT_EQ(Context().Target(), &sage);
+    ASSERT_EQ(Context().Get<NpcDialogue>().NearNpc(), &oda);
+    SceneObject& button = driver.Find("NpcInteract");
+    ASSERT_TRUE(button.IsActive());
+    driver.Tap(button);
+    // The nearest becomes the target and the avatar walks to him, whose desk opens on arrival.
+    ASSERT_TRUE(FramesUntil([&] { return Context().Get<NpcDialogue>().TalkNpc() == &oda; }));
+    EXPECT_EQ(Context().Target(), &oda);
+    EXPECT_LE(CrowActor::HorizontalDist(avatar->Position(), oda.Object().Position()), 38.f);
 }
 
 TEST_F(ShopsTest, AMerchantSellsInTheGridAndTheWindowClosesOnWalkingOff)

@@ -40,6 +40,8 @@ using Upgrade = UpgradeMenuModel;
 const std::string_view Highlight = "#E8C26A";
 /// "Normal", "High", "Top" by a stone's grind level.
 constexpr const char* GrindLevelNames[] = {"Normal", "High", "Top"};
+/// The most of a piled ware that one purchase takes.
+constexpr int MostWaresBought = 99;
 
 uint32_t TypeOf(const InvItem* item)
 {
@@ -356,8 +358,10 @@ void MenuBinding::HearShop(GameMenu& menu)
             return;
         auto shown = std::make_shared<InvItem>();
         shown->Id = ware.Key.ItemId;
-        shown->Count = ware.Pile ? 99 : std::max(1, ware.Count);
-        ItemInfoWindow::Actions actions{.ActionLabel = "Buy"};
+        // A piled ware is sold one by one, up to 99 at a time: the window's stepper reaches 99, while the item it
+        // shows is one, so that its card never tells of more than a pile holds.
+        shown->Count = ware.Pile ? 1 : std::max(1, ware.Count);
+        ItemInfoWindow::Actions actions{.ActionLabel = "Buy", .MostCount = ware.Pile ? MostWaresBought : 0};
         const auto buy = WhileAlive(_session, [this, key = ware.Key](int32_t count) { BuyWare(_session, key, count); });
         if (ware.Pile)
             actions.OnCount = [buy](int n) { buy(n); };

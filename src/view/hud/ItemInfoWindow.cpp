@@ -53,9 +53,9 @@ void ItemInfoWindow::Show(std::shared_ptr<const InvItem> item, Actions actions, 
     _item = std::move(item);
     _actions = std::move(actions);
     const ItemInfo* info = _item->Info();
-    _stack = std::max(1, _item->Count);
-    _quantity = _item->Count < 2 ? 1 : _item->Count;
-    const bool stepper = _actions.OnCount && _item->Count > 1;
+    _stack = std::max(1, _actions.MostCount > 0 ? _actions.MostCount : _item->Count);
+    _quantity = _stack;
+    const bool stepper = _actions.OnCount && _stack > 1;
     const bool alt = !stepper && !_actions.AltLabel.empty() && _actions.OnAlt;
 
     RectTransform& panel = _modals.MakePanel("ItemInfo", {.ShadeAlpha = 0.35f});

@@ -27,6 +27,9 @@ public:
         /// Asks for a quantity: with it and a stack of more than one the window shows the stepper, and the action
         /// passes the chosen quantity here instead of calling OnAction.
         std::function<void(int)> OnCount;
+        /// The stepper's upper bound in place of the stack's count, for an item that is no stack of its own (a
+        /// shop's ware, sold one by one); 0 for the stack's count.
+        int MostCount = 0;
         /// Offered only without the stepper.
         std::string AltLabel;
         std::function<void()> OnAlt;

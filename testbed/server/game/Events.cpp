@@ -287,7 +287,7 @@ void Events::Serve(StandInServer& agent, StandInServer& field, uint32_t foeId,
 
     // The wheel of the draw asked for: the points draw (0) or the gold draw (1).
     field.On(LotsInfoAsk, [](Peer& peer, const wire::Request& request) {
-        peer.Send(LotsWheel(LotsKind(request), Events::LotsPointsCost, 0, 0));
+        peer.Send(LotsWheel(LotsKind(request), Events::LotsPointsCost(0, 1), 0, 0));
     });
     field.On(LotsSpin, [](Peer& peer, const wire::Request& request) {
         const int16_t times = static_cast<int16_t>(request.U16(2));
@@ -321,6 +321,16 @@ void Events::Serve(StandInServer& agent, StandInServer& field, uint32_t foeId,
     });
 }
 
+uint32_t Events::LotsPointsCost(int32_t spins, int times)
+{
+    uint32_t cost = 0;
+    for (int32_t draw = spins; draw < spins + times; ++draw)
+        cost += draw >= 0 && static_cast<size_t>(draw) < LotsPointsLadder.size()
+                    ? LotsPointsLadder[static_cast<size_t>(draw)]
+                    : LotsPointsLadder.back();
+    return cost;
+}
+
 void Events::AnswerDrawLots(StandInServer& field, ItemDesk& items, std::shared_ptr<Wallet> wallet)
 {
     struct Wheel {
@@ -333,13 +343,16 @@ void Events::AnswerDrawLots(StandInServer& field, ItemDesk& items, std::shared_p
     field.On(LotsInfoAsk, [wheel](Peer& peer, const wire::Request& request) {
         const int32_t kind = LotsKind(request);
         const std::lock_guard lock(wheel->Mutex);
-        peer.Send(LotsWheel(kind, kind == 1 ? LotsGoldCost : LotsPointsCost, wheel->Spins, wheel->Pity));
+        peer.Send(
+            LotsWheel(kind, kind == 1 ? LotsGoldCost : LotsPointsCost(wheel->Spins, 1), wheel->Spins, wheel->Pity));
     });
     field.On(LotsSpin, [wheel, &items, wallet](Peer& peer, const wire::Request& request) {
         const int32_t kind = LotsKind(request);
         const int times = std::clamp<int>(static_cast<int16_t>(request.U16(2)), 1, 10);
-        const uint32_t cost = (kind == 1 ? LotsGoldCost : LotsPointsCost) * static_cast<uint32_t>(times);
         const std::lock_guard lock(wheel->Mutex);
+        // The points draws' price rises with every draw of the wheel, as its window tells the player.
+        const uint32_t cost =
+            kind == 1 ? LotsGoldCost * static_cast<uint32_t>(times) : LotsPointsCost(wheel->Spins, times);
         std::vector<int32_t> slots;
         int32_t pity = wheel->Pity;
         int next = wheel->Next;

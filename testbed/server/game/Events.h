@@ -6,6 +6,7 @@
 #include "testbed/server/game/StandInServer.h"
 #include "testbed/server/game/Wallet.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,12 +67,17 @@ struct Events {
     static constexpr int32_t BonusPlaySeconds = 30 * 60, BonusBoosterSeconds = 10 * 60;
 
     /// The draw-lots wheel with a purse behind it, in place of the one Serve spins for show: a spin of the points
-    /// draw takes LotsPointsCost premium points from `wallet`, one of the gold draw LotsGoldCost gold; the wheel
+    /// draw takes premium points from `wallet` by the price ladder (LotsPointsCost), one of the gold draw LotsGoldCost
+    /// gold; the wheel
     /// lands on its prizes in turn and on the grand one whenever the pity count reaches LotsPityNeed, and what it
     /// lands on goes into the bag (gold into the purse) at once. A spin that the balance, the gold or the bag
     /// cannot take is refused with nothing taken.
     static void AnswerDrawLots(StandInServer& field, ItemDesk& items, std::shared_ptr<Wallet> wallet);
-    static constexpr uint32_t LotsPointsCost = 10, LotsGoldCost = 500;
+    static constexpr uint32_t LotsGoldCost = 500;
+    /// What the points draws cost, by how many draws came before: 5, 10, 20, 30 and then 50 points each.
+    static constexpr std::array<uint32_t, 5> LotsPointsLadder{5, 10, 20, 30, 50};
+    /// The price of `times` points draws after the wheel's first `spins`.
+    static uint32_t LotsPointsCost(int32_t spins, int times);
     static constexpr int32_t LotsPityNeed = 50;
 
     /// `foeId` is the gaea id of the duel's opponent; `joined` tells the joined character (its character number,

@@ -1,9 +1,12 @@
 #include "testbed/server/game/PinLockDesk.h"
 
 #include "base/ByteWriter.h"
+#include "testbed/server/game/AgentServer.h"
 
 #include <algorithm>
 #include <cctype>
+#include <openssl/rand.h>
+#include <stdexcept>
 
 namespace qel::testbed {
 namespace {
@@ -40,6 +43,24 @@ bool KnownKind(int32_t kind)
     return kind >= 0 && kind < PinLockDesk::Kinds;
 }
 
+/// Whether `typed` is the PIN whose digest the lock keeps.
+bool Opens(const PinLockDesk::Lock& lock, const std::string& typed)
+{
+    return !lock.Pin.empty() && AgentServer::Matches(lock.Pin, true, typed);
+}
+
+/// A new PIN of four random digits.
+std::string FreshPin()
+{
+    std::array<unsigned char, 4> bytes{};
+    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
+        throw std::runtime_error("no random bytes for a PIN");
+    std::string pin;
+    for (const unsigned char b : bytes)
+        pin += static_cast<char>('0' + b % 10);
+    return pin;
+}
+
 } // namespace
 
 PinLockDesk::PinLockDesk(StandInServer& field, std::function<std::optional<uint32_t>()> seated,
@@ -70,7 +91,7 @@ PinLockDesk::PinLockDesk(StandInServer& field, std::function<std::optional<uint3
                 Lock& typed = (*locks)[static_cast<size_t>(kind)];
                 if (typed.Wrong >= MostWrong) {
                     code = 8;
-                } else if (!typed.Pin.empty() && pin == typed.Pin) {
+                } else if (Opens(typed, pin)) {
                     code = 9;
                     typed.Closed = false;
                     typed.Wrong = 0;
@@ -98,7 +119,7 @@ PinLockDesk::PinLockDesk(StandInServer& field, std::function<std::optional<uint3
                     code = 6;
                 else {
                     code = 9;
-                    made = {.Pin = first, .Closed = true};
+                    made = {.Pin = AgentServer::Digest(first), .Closed = true};
                 }
             }
         }
@@ -141,7 +162,7 @@ PinLockDesk::PinLockDesk(StandInServer& field, std::function<std::optional<uint3
                 Lock& changed = (*locks)[static_cast<size_t>(kind)];
                 if (!card)
                     code = 3;
-                else if (changed.Pin.empty() || current != changed.Pin)
+                else if (!Opens(changed, current))
                     code = 8;
                 else if (!FourDigits(next))
                     code = 4;
@@ -149,29 +170,36 @@ PinLockDesk::PinLockDesk(StandInServer& field, std::function<std::optional<uint3
                     code = 7;
                 else {
                     code = 9;
-                    changed.Pin = next;
+                    changed.Pin = AgentServer::Digest(next);
                 }
             }
         }
         peer.Send(wire::Message(ChangeFb, [&](ByteWriter& w) { w.I32(kind).I32(code); }));
     });
+    // The PINs are kept only as digests, so the recovery card cannot show them as they were: it gives each lock
+    // that has a PIN a new one, which it shows once and which opens the lock from then on.
     _field.On(Recover, [this](Peer& peer, const wire::Request& request) {
         const bool card = _holds(Card::Recover);
         int32_t code = 0;
-        Locks now{};
+        std::array<std::string, Kinds> shown{};
         {
             const std::lock_guard lock(_mutex);
             if (Locks* locks = Seated()) {
                 code = card ? 5 : 4;
-                now = *locks;
+                for (size_t kind = 0; card && kind < Kinds; ++kind) {
+                    Lock& each = (*locks)[kind];
+                    if (each.Pin.empty())
+                        continue;
+                    shown[kind] = FreshPin();
+                    each.Pin = AgentServer::Digest(shown[kind]);
+                    each.Wrong = 0;
+                }
             }
         }
         peer.Send(wire::Message(RecoverFb, [&](ByteWriter& w) {
             w.I32(request.I32(0)).I32(code);
-            for (const Lock& each : now) {
-                const std::string shown = code == 5 ? each.Pin.substr(0, PinField - 1) : std::string();
-                w.Raw(shown).Zeros(PinField - shown.size());
-            }
+            for (const std::string& pin : shown)
+                w.Raw(pin).Zeros(PinField - pin.size());
         }));
     });
 }

@@ -12,9 +12,10 @@
 namespace qel::testbed {
 
 /// The personal PIN locks of the stand-in field server: each character may give its worn gear, its bag and its
-/// locker a 4-digit PIN each. A lock with a PIN is closed at every join and opens with its PIN; five wrong PINs in
-/// a row lock it against more tries until the next join. Resetting, changing and showing the PINs take the lock
-/// cards, which the character must hold.
+/// locker a 4-digit PIN each, which it keeps only as a digest. A lock with a PIN is closed at every join and opens
+/// with its PIN; five wrong PINs in a row lock it against more tries until the next join. Resetting and changing the
+/// PINs take the lock cards, which the character must hold, and so does the recovery card, which gives each lock
+/// that has a PIN a new one and shows it.
 ///
 /// Its message layouts are written here on their own, from the protocol, so that a slip on either side fails.
 class PinLockDesk {
@@ -35,6 +36,7 @@ public:
     Bytes Rejoined();
 
     struct Lock {
+        /// The PIN's digest (AgentServer::Digest); empty without a PIN.
         std::string Pin;
         bool Closed = false;
         int Wrong = 0;

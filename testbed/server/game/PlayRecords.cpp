@@ -192,6 +192,70 @@ PracticeStory::Hero HeroOf(const json& j)
     return hero;
 }
 
+json OfFriends(const std::vector<ServicesDesk::Friend>& friends)
+{
+    json list = json::array();
+    for (const ServicesDesk::Friend& f : friends)
+        list.push_back({{"name", f.Name}, {"online", f.Online}, {"blocked", f.Blocked}});
+    return list;
+}
+
+std::vector<ServicesDesk::Friend> FriendsOf(const json& list)
+{
+    std::vector<ServicesDesk::Friend> friends;
+    for (const json& f : list.get_ref<const json::array_t&>())
+        friends.push_back({.Name = f.at("name").get<std::string>(),
+                           .Online = f.at("online").get<bool>(),
+                           .Blocked = f.at("blocked").get<bool>()});
+    return friends;
+}
+
+json OfParty(const Social::OwnParty::Kept& party)
+{
+    return {{"members", party.Members},
+            {"leader", party.Leader},
+            {"itemRule", party.ItemRule},
+            {"goldRule", party.GoldRule},
+            {"private", party.Private}};
+}
+
+Social::OwnParty::Kept PartyOf(const json& j)
+{
+    return {.Members = j.at("members").get<std::vector<uint32_t>>(),
+            .Leader = j.at("leader").get<uint32_t>(),
+            .ItemRule = j.at("itemRule").get<int32_t>(),
+            .GoldRule = j.at("goldRule").get<int32_t>(),
+            .Private = j.at("private").get<uint8_t>()};
+}
+
+json OfPins(const std::map<uint32_t, PinLockDesk::Locks>& pins)
+{
+    json list = json::array();
+    for (const auto& [id, locks] : pins) {
+        json kinds = json::array();
+        for (const PinLockDesk::Lock& lock : locks) {
+            // A digest is "salt:hex"; a PIN as typed has no colon.
+            if (!lock.Pin.empty() && lock.Pin.find(':') == std::string::npos)
+                throw std::logic_error("a lock's PIN is kept only as a digest");
+            kinds.push_back(lock.Pin);
+        }
+        list.push_back({{"character", id}, {"pins", std::move(kinds)}});
+    }
+    return list;
+}
+
+std::map<uint32_t, PinLockDesk::Locks> PinsOf(const json& list)
+{
+    std::map<uint32_t, PinLockDesk::Locks> pins;
+    for (const json& entry : list.get_ref<const json::array_t&>()) {
+        const auto digests = entry.at("pins").get<std::array<std::string, PinLockDesk::Kinds>>();
+        PinLockDesk::Locks& locks = pins[entry.at("character").get<uint32_t>()];
+        for (size_t kind = 0; kind < locks.size(); ++kind)
+            locks[kind].Pin = digests[kind];
+    }
+    return pins;
+}
+
 } // namespace
 
 std::string PlayRecords::Text() const
@@ -220,10 +284,15 @@ std::string PlayRecords::Text() const
     for (const auto& [id, streak] : Daily)
         daily.push_back(
             {{"character", id}, {"days", streak.Days}, {"lastDay", streak.LastDay}, {"claimed", streak.Claimed}});
-    json friends = json::array();
-    for (const ServicesDesk::Friend& f : Services.Friends)
-        friends.push_back({{"name", f.Name}, {"online", f.Online}, {"blocked", f.Blocked}});
-    json services{{"friends", std::move(friends)}, {"days", Services.Days}, {"voted", Services.Voted}};
+    json votes = json::array();
+    for (const auto& [charNum, count] : Services.Votes)
+        votes.push_back({charNum, count});
+    json services{{"friends", OfFriends(Services.Friends)},
+                  {"days", Services.Days},
+                  {"voted", Services.Voted},
+                  {"votes", std::move(votes)},
+                  {"depositDay", Services.DepositDay},
+                  {"deposited", Services.Deposited}};
     json owned = json::array();
     for (const auto& [id, own] : Owned)
         owned.push_back({{"character", id},
@@ -232,7 +301,11 @@ std::string PlayRecords::Text() const
                          {"bank", OfOffers(own.Desk.Bank)},
                          {"points", {own.Points.first, own.Points.second}},
                          {"quest", {{"taken", own.Quest.Taken}, {"done", own.Quest.Done}, {"kills", own.Quest.Kills}}},
-                         {"passClaimed", own.PassClaimed}});
+                         {"passClaimed", own.PassClaimed},
+                         {"friends", OfFriends(own.Services.Friends)},
+                         {"days", own.Services.Days},
+                         {"deposit", {own.Services.DepositDay, own.Services.Deposited}},
+                         {"party", OfParty(own.Party)}});
     const json records{{"layout", Layout},
                        {"accounts", std::move(accounts)},
                        {"characters", std::move(heroes)},
@@ -243,7 +316,8 @@ std::string PlayRecords::Text() const
                        {"daily", std::move(daily)},
                        {"services", std::move(services)},
                        {"owned", std::move(owned)},
-                       {"clubs", Clubs}};
+                       {"clubs", Clubs},
+                       {"pins", OfPins(Pins)}};
     return records.dump(1);
 }
 
@@ -289,23 +363,38 @@ PlayRecords PlayRecords::Parse(const std::string& text)
                 .LastDay = streak.at("lastDay").get<int64_t>(),
                 .Claimed = streak.at("claimed").get<std::set<uint32_t>>()};
         const json& services = j.at("services");
-        for (const json& f : services.at("friends").get_ref<const json::array_t&>())
-            records.Services.Friends.push_back({.Name = f.at("name").get<std::string>(),
-                                                .Online = f.at("online").get<bool>(),
-                                                .Blocked = f.at("blocked").get<bool>()});
+        records.Services.Friends = FriendsOf(services.at("friends"));
         records.Services.Days = services.at("days").get<std::vector<int64_t>>();
         records.Services.Voted = services.at("voted").get<std::set<uint32_t>>();
+        // Records of an earlier run kept neither the votes nor the deposits.
+        const json votes = services.value("votes", json::array());
+        for (const json& each : votes.get_ref<const json::array_t&>())
+            records.Services.Votes[each.at(0).get<uint32_t>()] = each.at(1).get<uint32_t>();
+        records.Services.DepositDay = services.value("depositDay", int64_t{0});
+        records.Services.Deposited = services.value("deposited", uint32_t{0});
         // Records of an earlier run kept the desks for all characters alike.
         const json owned = j.value("owned", json::array());
-        for (const json& own : owned.get_ref<const json::array_t&>())
-            records.Owned[own.at("character").get<uint32_t>()] = {
-                .Desk = {.Locker = PagesOf(own.at("locker")),
-                         .LockerMoney = own.at("lockerMoney").get<int64_t>(),
-                         .Bank = OffersOf(own.at("bank"))},
-                .Points = {own.at("points").at(0).get<uint32_t>(), own.at("points").at(1).get<uint32_t>()},
-                .Quest = questOf(own.at("quest")),
-                .PassClaimed = own.at("passClaimed").get<std::set<uint32_t>>()};
+        for (const json& own : owned.get_ref<const json::array_t&>()) {
+            PlayRecords::Own& kept = records.Owned[own.at("character").get<uint32_t>()];
+            kept = {.Desk = {.Locker = PagesOf(own.at("locker")),
+                             .LockerMoney = own.at("lockerMoney").get<int64_t>(),
+                             .Bank = OffersOf(own.at("bank"))},
+                    .Points = {own.at("points").at(0).get<uint32_t>(), own.at("points").at(1).get<uint32_t>()},
+                    .Quest = questOf(own.at("quest")),
+                    .PassClaimed = own.at("passClaimed").get<std::set<uint32_t>>()};
+            // Records of an earlier run kept one friend list and one calendar for all characters, and no party.
+            kept.Services.Friends = own.contains("friends") ? FriendsOf(own.at("friends")) : records.Services.Friends;
+            kept.Services.Days =
+                own.contains("days") ? own.at("days").get<std::vector<int64_t>>() : records.Services.Days;
+            if (own.contains("deposit")) {
+                kept.Services.DepositDay = own.at("deposit").at(0).get<int64_t>();
+                kept.Services.Deposited = own.at("deposit").at(1).get<uint32_t>();
+            }
+            if (own.contains("party"))
+                kept.Party = PartyOf(own.at("party"));
+        }
         records.Clubs = j.value("clubs", std::map<std::string, std::string>());
+        records.Pins = PinsOf(j.value("pins", json::array()));
         return records;
     } catch (const json::exception& error) {
         throw std::runtime_error(error.what());

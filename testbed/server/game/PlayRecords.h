@@ -3,9 +3,11 @@
 #include "testbed/server/game/AgentServer.h"
 #include "testbed/server/game/DailyDesk.h"
 #include "testbed/server/game/NpcDesk.h"
+#include "testbed/server/game/PinLockDesk.h"
 #include "testbed/server/game/PracticeStory.h"
 #include "testbed/server/game/QuestDesk.h"
 #include "testbed/server/game/ServicesDesk.h"
+#include "testbed/server/game/Social.h"
 
 #include <filesystem>
 #include <functional>
@@ -21,7 +23,8 @@ namespace qel::testbed {
 /// What the practice world keeps between runs of its servers, in one file of the play folder: the accounts and
 /// their characters (each with its level, experience, stats, skills, quick slots, bag, gear, gold and place), the
 /// lockers and the item bank, the point balances, the quest, the rewards taken (each of these for each character),
-/// each daily login streak, the friend list, the days checked in and the votes.
+/// each daily login streak, the friend list, the days checked in, the day's deposits, the party, the PIN locks
+/// (each of these for each character) and the votes.
 struct PlayRecords {
     std::vector<AgentServer::Account> Accounts;
     std::vector<PracticeStory::Hero> Heroes;
@@ -33,22 +36,27 @@ struct PlayRecords {
     std::set<uint32_t> PassClaimed;
     /// Each character's daily login streak, by character id.
     std::map<uint32_t, DailyDesk::Streak> Daily;
-    /// The friend list, the days checked in and who voted.
+    /// The friend list, the days checked in and the day's deposits of the character seated last; who voted and
+    /// each candidate's votes.
     ServicesDesk::Kept Services;
     /// What each character has of its own at the desks, by character id: its locker and the locker's gold, its
-    /// item bank, its point balances, its quest and the battle pass rewards it took. Desk, Points, Quest and
-    /// PassClaimed above hold the same of the character that was seated last (and of every character in records
-    /// of an earlier run, which had no Owned).
+    /// item bank, its point balances, its quest, the battle pass rewards it took, its friends, days checked in and
+    /// deposits, and the party it made. Desk, Points, Quest, PassClaimed and Services above hold the same of the
+    /// character that was seated last (and of every character in records of an earlier run, which had no Owned).
     struct Own {
         NpcDesk::Own Desk;
         std::pair<uint32_t, uint32_t> Points{};
         QuestDesk::Progress Quest;
         std::set<uint32_t> PassClaimed;
+        ServicesDesk::Own Services;
+        Social::OwnParty::Kept Party;
         bool operator==(const Own&) const = default;
     };
     std::map<uint32_t, Own> Owned;
     /// Who is in a club, by character name, and the club's name.
     std::map<std::string, std::string> Clubs;
+    /// Each character's PIN locks, by character id; their PINs only as digests.
+    std::map<uint32_t, PinLockDesk::Locks> Pins;
     bool operator==(const PlayRecords&) const = default;
 
     /// The records as text, and back; Parse throws std::runtime_error for text that holds no such records.

@@ -46,6 +46,7 @@ struct PracticeServers::Desks {
     std::optional<RideDesk> Rides;
     std::optional<PinLockDesk> Pins;
     Events::PassKeeping Pass;
+    std::shared_ptr<Social::OwnParty> Party;
 
     /// What the desks hold for the seated character of its own, and the same put in place for another.
     PlayRecords::Own Owned() const
@@ -53,7 +54,9 @@ struct PracticeServers::Desks {
         return {.Desk = Npcs.Owned(),
                 .Points = Services ? Services->Balances->Balance() : std::pair<uint32_t, uint32_t>{},
                 .Quest = Quests.Kept(),
-                .PassClaimed = Pass.Claimed()};
+                .PassClaimed = Pass.Claimed(),
+                .Services = Services ? Services->Owned() : ServicesDesk::Own{},
+                .Party = Party ? Party->Keep() : Social::OwnParty::Kept{}};
     }
     void Seat(const PlayRecords::Own& own)
     {
@@ -62,6 +65,10 @@ struct PracticeServers::Desks {
             Services->Balances->Resume(own.Points);
         Quests.Resume(own.Quest);
         Pass.Resume(own.PassClaimed);
+        if (Services)
+            Services->Seat(own.Services);
+        if (Party)
+            Party->Resume(own.Party);
     }
     /// The seated character's own stays at the desks; every other's is kept here, by character id. A character
     /// seen first starts with the desks' first state.
@@ -241,6 +248,7 @@ PracticeServers::PracticeServers(const wire::Secrets& secrets, Options options) 
                                    {8103, "Odile", 2, 2, 55, 232, 256}},
                                   joinedCard);
     Social::AnswerPartyOrders(agent, party);
+    desks.Party = party;
     Events::Serve(agent, field, 8103, joined);
     // Each landing hears its land's rules; the bonus-time gauge fills for every level of the story.
     Events::AnswerLandings(agent);
@@ -266,9 +274,13 @@ PracticeServers::PracticeServers(const wire::Secrets& secrets, Options options) 
             return hero ? std::optional(hero->Card.Id) : std::nullopt;
         },
         [](PinLockDesk::Card) { return false; });
+    if (records)
+        desks.Pins->Resume(records->Pins);
+    // A join hears of the party its character made, as it stood.
     story.Joined = [opened = StandInServer::Now(), clubs, joined, passClaimed = desks.PassClaimed, &quests, &story,
-                    &daily = *desks.Daily, &pins = *desks.Pins](Peer& peer) {
+                    &daily = *desks.Daily, &pins = *desks.Pins, party](Peer& peer) {
         pins.Joined(peer);
+        party->Tell(peer);
         Events::TellRunning(peer, opened);
         const std::optional<PracticeStory::Hero> hero = story.Seated();
         Events::TellRewards(peer, hero ? daily.Joined(hero->Card.Id) : 0, passClaimed());
@@ -293,6 +305,7 @@ PracticeServers::PracticeServers(const wire::Secrets& secrets, Options options) 
         std::vector<int64_t>{});
     desks.Services->InTheWorld = {"Corrin", "Tamsin", "Odile"};
     const std::pair<uint32_t, uint32_t> firstPoints = desks.Services->Balances->Balance();
+    const ServicesDesk::Own firstServices = desks.Services->Owned();
     if (records) {
         desks.Services->Balances->Resume(records->Points);
         desks.Services->Resume(records->Services);
@@ -303,12 +316,16 @@ PracticeServers::PracticeServers(const wire::Secrets& secrets, Options options) 
     agent.Credit = [balances = desks.Services->Balances](uint32_t points) { balances->Add(0, points); };
     // The draw-lots wheel takes its points or gold and puts what it lands on in the bag.
     Events::AnswerDrawLots(field, items, desks.Services->Balances);
-    // Each character keeps its own locker, item bank, points, quest and battle pass rewards: a new one starts as
+    // Each character keeps its own locker, item bank, points, quest, battle pass rewards, friends, check-ins,
+    // deposits and party: a new one starts as
     // the practice world first stood, or, from records of a run that kept them for all characters alike, as
     // those stood.
     if (records && !records->Owned.empty()) {
         desks.Others = records->Owned;
-        desks.Fresh = {.Desk = firstDesk, .Points = firstPoints, .PassClaimed = Events::FirstPassClaims};
+        desks.Fresh = {.Desk = firstDesk,
+                       .Points = firstPoints,
+                       .PassClaimed = Events::FirstPassClaims,
+                       .Services = firstServices};
     } else {
         desks.Fresh = desks.Owned();
     }
@@ -352,7 +369,8 @@ PlayRecords PracticeServers::Gather() const
             .Daily = desks.Daily ? desks.Daily->Kept() : std::map<uint32_t, DailyDesk::Streak>{},
             .Services = services ? services->Keep() : ServicesDesk::Kept{},
             .Owned = _desks->AllOwned(),
-            .Clubs = _clubs->Members()};
+            .Clubs = _clubs->Members(),
+            .Pins = desks.Pins ? desks.Pins->Kept() : std::map<uint32_t, PinLockDesk::Locks>{}};
 }
 
 void PracticeServers::Keep()

@@ -236,10 +236,33 @@ Bytes ServicesDesk::Election(const std::optional<Voter>& voter) const
     });
 }
 
+ServicesDesk::Own ServicesDesk::Owned() const
+{
+    const std::lock_guard lock(_mutex);
+    return {.Friends = _friends, .Days = _days, .DepositDay = _depositDay, .Deposited = _deposited};
+}
+
+void ServicesDesk::Seat(Own own)
+{
+    const std::lock_guard lock(_mutex);
+    _friends = std::move(own.Friends);
+    _days = std::move(own.Days);
+    _depositDay = own.DepositDay;
+    _deposited = own.Deposited;
+}
+
 ServicesDesk::Kept ServicesDesk::Keep() const
 {
     const std::lock_guard lock(_mutex);
-    return {.Friends = _friends, .Days = _days, .Voted = _voted};
+    std::map<uint32_t, uint32_t> votes;
+    for (const Candidate& c : _candidates)
+        votes[c.CharNum] = c.Votes;
+    return {.Friends = _friends,
+            .Days = _days,
+            .Voted = _voted,
+            .Votes = std::move(votes),
+            .DepositDay = _depositDay,
+            .Deposited = _deposited};
 }
 
 void ServicesDesk::Resume(Kept kept)
@@ -248,6 +271,11 @@ void ServicesDesk::Resume(Kept kept)
     _friends = std::move(kept.Friends);
     _days = std::move(kept.Days);
     _voted = std::move(kept.Voted);
+    for (Candidate& c : _candidates)
+        if (const auto votes = kept.Votes.find(c.CharNum); votes != kept.Votes.end())
+            c.Votes = votes->second;
+    _depositDay = kept.DepositDay;
+    _deposited = kept.Deposited;
 }
 
 } // namespace qel::testbed

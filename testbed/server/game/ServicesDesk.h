@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -62,15 +63,32 @@ public:
     /// The players in the world, whom a friend request reaches; set before the client asks.
     std::vector<std::string> InTheWorld;
 
-    /// What the desk keeps for the players between runs of the servers: the friend list, the days checked in and
-    /// who voted.
+    /// What each character has of its own here: its friend list, the days it checked in, and the day of its last
+    /// deposit (unix seconds at the day's start) with what it deposited on it.
+    struct Own {
+        std::vector<Friend> Friends;
+        std::vector<int64_t> Days;
+        int64_t DepositDay = 0;
+        uint32_t Deposited = 0;
+        bool operator==(const Own&) const = default;
+    };
+    /// The seated character's own, and another's put in its place.
+    Own Owned() const;
+    void Seat(Own own);
+
+    /// What the desk keeps between runs of the servers: the seated character's own, who voted and each
+    /// candidate's votes, by character number.
     struct Kept {
         std::vector<Friend> Friends;
         std::vector<int64_t> Days;
         std::set<uint32_t> Voted;
+        std::map<uint32_t, uint32_t> Votes;
+        int64_t DepositDay = 0;
+        uint32_t Deposited = 0;
         bool operator==(const Kept&) const = default;
     };
     Kept Keep() const;
+    /// Takes up what was kept; a candidate whose votes were not kept has those it started with.
     void Resume(Kept kept);
 
 private:
@@ -88,7 +106,7 @@ private:
     std::vector<int64_t> _days;
     /// The character numbers that have voted this season.
     std::set<uint32_t> _voted;
-    /// The day of the last deposit, in unix seconds at its start, and what was deposited on it.
+    /// The day of the seated character's last deposit, in unix seconds at its start, and what it deposited on it.
     int64_t _depositDay = 0;
     uint32_t _deposited = 0;
 };

@@ -242,17 +242,72 @@ std::shared_ptr<Social::Roll> Social::Serve(StandInServer& agent, StandInServer&
     return roll;
 }
 
+Social::OwnParty::Kept Social::OwnParty::Keep()
+{
+    const std::lock_guard lock(Mutex);
+    return {.Members = Members, .Leader = Leader, .ItemRule = ItemRule, .GoldRule = GoldRule, .Private = Private};
+}
+
+void Social::OwnParty::Resume(const Kept& kept)
+{
+    const std::lock_guard lock(Mutex);
+    Members = kept.Members;
+    Leader = kept.Members.empty() ? 0 : kept.Leader;
+    ItemRule = kept.ItemRule;
+    GoldRule = kept.GoldRule;
+    Private = kept.Private;
+}
+
 std::shared_ptr<Social::OwnParty> Social::AcceptInvitations(StandInServer& agent, uint32_t playerId,
                                                             std::string playerName, std::vector<Joiner> joiners,
                                                             std::function<std::optional<Card>()> joined)
 {
     auto party = std::make_shared<OwnParty>();
-    agent.On(PlayerInvites, [playerId, playerName, joiners = std::move(joiners), joined,
-                             party](Peer& peer, const wire::Request& request) {
+    const auto cardOf = [](const Joiner& joiner) {
+        return Card{.Name = joiner.Name, .ClassIndex = joiner.ClassIndex, .School = joiner.School};
+    };
+    // The whole party: the player (`me`) first, then its members in the order they joined. Under the party's lock,
+    // which is why the player's card is asked for before it is taken.
+    const auto whole = [playerId, joiners, cardOf](const OwnParty& now, const Card& me) {
+        return wire::Message(WholeParty, [&](ByteWriter& w) {
+            w.U32(OwnPartyId).U32(now.Leader).I32(now.ItemRule).I32(now.GoldRule).U8(now.Private).Zeros(3);
+            w.U32(static_cast<uint32_t>(now.Members.size() + 1));
+            MemberRecord(w, playerId, me);
+            for (const uint32_t id : now.Members)
+                if (const auto joiner = std::ranges::find(joiners, id, &Joiner::GaeaId); joiner != joiners.end())
+                    MemberRecord(w, id, cardOf(*joiner));
+        });
+    };
+    const auto places = [joiners](Peer& peer, const std::vector<uint32_t>& members) {
+        for (const uint32_t id : members)
+            if (const auto joiner = std::ranges::find(joiners, id, &Joiner::GaeaId); joiner != joiners.end())
+                peer.Send(MemberPlace(id, joiner->Level, joiner->X, joiner->Z));
+    };
+    party->Tell = [whole, places, joined, playerName, weak = std::weak_ptr<OwnParty>(party)](Peer& peer) {
+        const std::shared_ptr<OwnParty> now = weak.lock();
+        if (!now)
+            return;
+        const Card me = Own(joined, playerName);
+        std::vector<uint32_t> members;
+        Bytes message;
+        {
+            const std::lock_guard lock(now->Mutex);
+            if (now->Members.empty())
+                return;
+            members = now->Members;
+            message = whole(*now, me);
+        }
+        peer.Send(message);
+        places(peer, members);
+    };
+    agent.On(PlayerInvites, [playerId, playerName, joined, joiners = std::move(joiners), party, whole, places,
+                             cardOf](Peer& peer, const wire::Request& request) {
         const uint32_t invitee = request.U32(0);
+        const Card me = Own(joined, playerName);
         const auto joiner = std::ranges::find(joiners, invitee, &Joiner::GaeaId);
         bool first = false;
         bool joins = joiner != joiners.end();
+        Bytes news;
         if (joins) {
             const std::lock_guard lock(party->Mutex);
             // The player and seven others at most.
@@ -260,6 +315,14 @@ std::shared_ptr<Social::OwnParty> Social::AcceptInvitations(StandInServer& agent
             if (joins) {
                 first = party->Members.empty();
                 party->Members.push_back(invitee);
+                if (first) {
+                    // The rules the player asked for: item and gold rule, and the private flag.
+                    party->Leader = playerId;
+                    party->ItemRule = request.I32(4);
+                    party->GoldRule = request.I32(8);
+                    party->Private = request.Body.size() > 12 ? request.Body[12] : 0;
+                    news = whole(*party, me);
+                }
             }
         }
         peer.Send(wire::Message(InviteAnswered, [&](ByteWriter& w) {
@@ -267,30 +330,22 @@ std::shared_ptr<Social::OwnParty> Social::AcceptInvitations(StandInServer& agent
         }));
         if (!joins)
             return;
-        const Card card{.Name = joiner->Name, .ClassIndex = joiner->ClassIndex, .School = joiner->School};
         if (first) {
-            // The rules the player asked for: item and gold rule, and the private flag.
-            const int32_t items = request.I32(4), gold = request.I32(8);
-            const uint8_t secret = request.Body.size() > 12 ? request.Body[12] : 0;
-            peer.Send(wire::Message(WholeParty, [&](ByteWriter& w) {
-                w.U32(OwnPartyId).U32(playerId).I32(items).I32(gold).U8(secret).Zeros(3).U32(2);
-                MemberRecord(w, playerId, Own(joined, playerName));
-                MemberRecord(w, joiner->GaeaId, card);
-            }));
+            peer.Send(news);
         } else {
             peer.Send(wire::Message(MemberJoined, [&](ByteWriter& w) {
                 w.U32(OwnPartyId);
-                MemberRecord(w, joiner->GaeaId, card);
+                MemberRecord(w, joiner->GaeaId, cardOf(*joiner));
             }));
         }
-        peer.Send(MemberPlace(joiner->GaeaId, joiner->Level, joiner->X, joiner->Z));
+        places(peer, {invitee});
     });
     return party;
 }
 
 void Social::AnswerPartyOrders(StandInServer& agent, const std::shared_ptr<OwnParty>& own)
 {
-    // What becomes of the party the player leads: a member leaves it, and it ends when the player leaves it or
+    // What becomes of the party the player made: a member leaves it, and it ends when the player leaves it or
     // ends it (a leaver who is no joiner is the player itself).
     const auto follow = [own](uint32_t partyId, std::optional<uint32_t> leaver) {
         if (!own || partyId != OwnPartyId)
@@ -298,20 +353,36 @@ void Social::AnswerPartyOrders(StandInServer& agent, const std::shared_ptr<OwnPa
         const std::lock_guard lock(own->Mutex);
         if (!leaver || std::erase(own->Members, *leaver) == 0)
             own->Members.clear();
+        if (own->Members.empty())
+            own->Leader = 0;
+        else if (leaver && own->Leader == *leaver)
+            own->Leader = own->Members.front();
     };
     // Each answer names the party and the member, as the request did.
     agent.On(Secede, [follow](Peer& peer, const wire::Request& request) {
         follow(request.U32(0), request.U32(4));
         peer.Send(wire::Message(MemberLeft, [&](ByteWriter& w) { w.U32(request.U32(0)).U32(request.U32(4)); }));
     });
-    agent.On(Authority, [](Peer& peer, const wire::Request& request) {
+    agent.On(Authority, [own](Peer& peer, const wire::Request& request) {
+        if (own && request.U32(0) == OwnPartyId) {
+            const std::lock_guard lock(own->Mutex);
+            if (!own->Members.empty())
+                own->Leader = request.U32(4);
+        }
         peer.Send(wire::Message(Authority, [&](ByteWriter& w) { w.U32(request.U32(0)).U32(request.U32(4)); }));
     });
     agent.On(Dissolve, [follow](Peer& peer, const wire::Request& request) {
         follow(request.U32(0), std::nullopt);
         peer.Send(wire::Message(Dissolve, [&](ByteWriter& w) { w.U32(request.U32(0)); }));
     });
-    agent.On(ChangeOption, [](Peer& peer, const wire::Request& request) {
+    // The rules: the player's gaea id, the party's id, the item and gold rules and the private flag.
+    agent.On(ChangeOption, [own](Peer& peer, const wire::Request& request) {
+        if (own && request.Body.size() >= 17 && request.U32(4) == OwnPartyId) {
+            const std::lock_guard lock(own->Mutex);
+            own->ItemRule = request.I32(8);
+            own->GoldRule = request.I32(12);
+            own->Private = request.Body[16];
+        }
         peer.Send(wire::Message(ChangeOption, [&](ByteWriter& w) {
             w.Raw(ByteSpan(request.Body).first(std::min<size_t>(request.Body.size(), 20)));
         }));

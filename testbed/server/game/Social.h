@@ -89,10 +89,30 @@ struct Social {
     /// character joined: the record, both members and who of them is on. Nothing for one in no club.
     static void TellClub(Peer& peer, const Roll& roll, const std::string& speaker, const std::string& name);
 
-    /// The party the player leads: who of the joiners is in it, by gaea id, in the order they joined.
+    /// The party the player made: who of the joiners is in it, by gaea id, in the order they joined, who leads it
+    /// and its rules. Under Mutex.
     struct OwnParty {
         std::mutex Mutex;
         std::vector<uint32_t> Members;
+        /// The leader's gaea id, the player's or a member's; 0 without a party.
+        uint32_t Leader = 0;
+        /// The item drop and gold share rules, and whether the party is private.
+        int32_t ItemRule = 0, GoldRule = 0;
+        uint8_t Private = 0;
+
+        /// What a party keeps between joins and runs of the servers, and the same put back.
+        struct Kept {
+            std::vector<uint32_t> Members;
+            uint32_t Leader = 0;
+            int32_t ItemRule = 0, GoldRule = 0;
+            uint8_t Private = 0;
+            bool operator==(const Kept&) const = default;
+        };
+        Kept Keep();
+        void Resume(const Kept& kept);
+        /// Tells a client that has just joined the party as it stands, as a new party is told: the whole of it
+        /// and each joiner's place. Nothing without a party. Set by AcceptInvitations.
+        std::function<void(Peer&)> Tell;
     };
     /// Answers the player's invitations on the agent link: an invitee among `joiners` joins. The first makes the
     /// party, and the server sends it whole with the player leading it; each later one joins it, and the server

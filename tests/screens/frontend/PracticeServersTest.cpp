@@ -6,7 +6,10 @@
 #include "session/combat/AutoPotion.h"
 #include "session/combat/CombatTopics.h"
 #include "session/core/LinkWatch.h"
+#include "session/items/Attendance.h"
 #include "session/items/ItemBank.h"
+#include "session/items/PinLock.h"
+#include "session/items/SkillShop.h"
 #include "session/social/Chat.h"
 #include "session/social/Friends.h"
 #include "session/social/Party.h"
@@ -325,6 +328,108 @@ TEST_F(PracticePlay, FriendsAPartyAQuestAndTheAutoPotionAreAnsweredAsTheirContro
     EXPECT_TRUE(FramesUntil([&] { return Says("Auto-potion set: HP 40%, MP 30%, SP 20%."); }));
 }
 
+TEST_F(PracticePlay, APartyFriendsAVoteAPinCheckInsAndDepositsOutlastARestartEachCharactersOwn)
+{
+    ASSERT_TRUE(EnterAsWanderer());
+    const auto context = [this]() -> SessionContext& { return InTheWorld()->Context(); };
+    constexpr uint32_t Tamsin = 8102, Odile = 8103;
+    const auto member = [&](uint32_t id) {
+        return std::ranges::find(State().Party, id, &PartyMember::GaeaId) != State().Party.end();
+    };
+    const auto friendNamed = [&](std::string_view name) {
+        return std::ranges::find(State().Friends, name, &FriendEntry::Name) != State().Friends.end();
+    };
+    const auto type = [&](std::string_view text) {
+        driver.Frames(2);
+        driver.Type(text);
+        driver.Tap(driver.Find("Ok"));
+    };
+    const auto election = [&] {
+        State().DuzoVote.reset();
+        context().Get<Attendance>().RequestDuzoVote();
+        EXPECT_TRUE(FramesUntil([&] { return State().DuzoVote != nullptr; }));
+        return State().DuzoVote;
+    };
+
+    // Wanderer makes a party of Tamsin and Odile and hands Odile the lead.
+    context().Get<Party>().InviteParty(Tamsin);
+    driver.Frames(2);
+    driver.Tap(driver.FindText("INVITE"));
+    ASSERT_TRUE(FramesUntil([&] { return member(Tamsin); }));
+    context().Get<Party>().InviteParty(Odile);
+    ASSERT_TRUE(FramesUntil([&] { return member(Odile); }));
+    context().Get<Party>().PassPartyLead(Odile);
+    ASSERT_TRUE(FramesUntil([&] { return State().PartyMasterId == Odile; }));
+    // Odile becomes a friend and Mirela is let go.
+    context().Get<Friends>().AddFriend("Odile");
+    ASSERT_TRUE(FramesUntil([&] { return friendNamed("Odile"); }));
+    context().Get<Friends>().RemoveFriend("Mirela");
+    ASSERT_TRUE(FramesUntil([&] { return !friendNamed("Mirela"); }));
+    // A check-in, a vote for the school's first candidate, a bag PIN and 200 points deposited.
+    context().Get<Attendance>().CheckIn();
+    ASSERT_TRUE(FramesUntil([&] { return State().AttendDays.size() == 1; }));
+    const std::shared_ptr<DuzoVoteInfo> before = election();
+    ASSERT_TRUE(before && !before->Candidates.empty() && before->CanVote);
+    context().Get<Attendance>().VoteDuzo(&before->Candidates.front());
+    ASSERT_TRUE(FramesUntil([&] { return Says("Your DUZO vote was recorded."); }));
+    const std::shared_ptr<DuzoVoteInfo> voted = election();
+    ASSERT_TRUE(voted && voted->HasVoted);
+    context().Get<PinLock>().CreatePin(PinLock::BagLock);
+    type("4411");
+    type("4411");
+    ASSERT_TRUE(FramesUntil([&] { return context().Get<PinLock>().IsClosed(PinLock::BagLock); }));
+    context().Get<GatherBar>().DepositVumPoints(200);
+    ASSERT_TRUE(FramesUntil([&] { return Says("VumPoints today: 200 / 500."); }));
+
+    // The servers stop and start again; the client comes back on its own.
+    Stop();
+    Start();
+    ASSERT_TRUE(FramesUntil([this] { return InTheWorld() == nullptr; }, 600, 0.05f));
+    ASSERT_TRUE(
+        FramesUntil([this] { return InTheWorld() != nullptr && !Front().GetCanvas().IsEnabled(); }, 3000, 0.05f));
+    ASSERT_TRUE(CloseNews());
+    EXPECT_TRUE(FramesUntil([&] { return member(Tamsin) && member(Odile) && State().PartyMasterId == Odile; }))
+        << "the party as it was, Odile leading";
+    context().Get<Friends>().RequestFriends();
+    EXPECT_TRUE(FramesUntil([&] { return friendNamed("Odile") && friendNamed("Corrin"); }));
+    EXPECT_FALSE(friendNamed("Mirela"));
+    context().Get<Attendance>().RequestAttendance();
+    EXPECT_TRUE(FramesUntil([&] { return State().AttendDays.size() == 1; }));
+    context().Get<Attendance>().CheckIn();
+    EXPECT_TRUE(FramesUntil([&] { return Says("You've already checked in today."); }));
+    const std::shared_ptr<DuzoVoteInfo> after = election();
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(after->HasVoted);
+    ASSERT_EQ(after->Candidates.size(), voted->Candidates.size());
+    for (size_t i = 0; i < after->Candidates.size(); ++i)
+        EXPECT_EQ(after->Candidates[i].Votes, voted->Candidates[i].Votes) << after->Candidates[i].Name;
+    EXPECT_TRUE(FramesUntil([&] { return context().Get<PinLock>().IsClosed(PinLock::BagLock); }))
+        << "the bag is locked again at the join";
+    context().Get<GatherBar>().DepositVumPoints(400);
+    EXPECT_TRUE(FramesUntil([&] { return Says("Daily VumPoints limit reached."); }));
+    EXPECT_TRUE(Says("VumPoints today: 200 / 500."));
+    const std::string kept = Files::ReadText(play.Path() / std::string(PracticeServers::RecordsFile));
+    EXPECT_EQ(kept.find("\"4411\""), std::string::npos) << "the PIN is kept only as a digest";
+
+    // The second character has none of it: no party, the first friends, no check-in, an open bag.
+    context().Get<LinkWatch>().RequestCharacterSelect();
+    driver.Tap(driver.Find("Yes"));
+    ASSERT_TRUE(FramesUntil([&] { return InTheWorld() == nullptr && Showing("Characters") && !Front().Busy; }));
+    Front().Accounts().SelectCharacter(1);
+    Front().Entry().OnEnterWorld();
+    ASSERT_TRUE(
+        FramesUntil([this] { return InTheWorld() != nullptr && !Front().GetCanvas().IsEnabled(); }, 3000, 0.05f));
+    ASSERT_TRUE(CloseNews());
+    context().Get<Friends>().RequestFriends();
+    EXPECT_TRUE(FramesUntil([&] { return friendNamed("Mirela"); }));
+    EXPECT_FALSE(friendNamed("Odile"));
+    context().Get<Attendance>().RequestAttendance();
+    driver.Frames(20);
+    EXPECT_TRUE(State().AttendDays.empty());
+    EXPECT_TRUE(State().Party.empty());
+    EXPECT_FALSE(context().Get<PinLock>().IsClosed(PinLock::BagLock));
+}
+
 /// Records with something in every field that they keep.
 testbed::PlayRecords Filled()
 {
@@ -365,30 +470,42 @@ testbed::PlayRecords Filled()
     hero.Resets = 3;
     hero.Mmr = 4;
     hero.At = PracticeStory::Place{.Mid = 3, .Pos = {12.5f, 1, -40.25f}};
-    return {.Accounts = {account},
-            .Heroes = {hero},
-            .Desk = {.Locker = {{0, {{{1, 2}, {.Id = ids::Coat}}}}},
-                     .Club = {{1, {{{0, 0}, {.Id = ids::Maul}}}}},
-                     .LockerMoney = 99,
-                     .Catalogue = {{.Key = "K", .ItemId = ids::Maul, .Price = 400, .Stock = 2},
-                                   {.Key = "L", .ItemId = ids::Boots, .Stock = std::nullopt, .Currency = 2}},
-                     .Bank = {{.Key = "B", .ItemId = ids::Tonic}},
-                     .Purchases = 3},
-            .Points = {800, 40},
-            .Quest = {.Taken = true, .Kills = 2},
-            .PassClaimed = {1, 2, 3},
-            .Daily = {{501, {.Days = 4, .LastDay = 20500, .Claimed = {1, 3}}}},
-            .Services = {.Friends = {{.Name = "Corrin"}, {.Name = "Mirela", .Online = false, .Blocked = true}},
-                         .Days = {1767052800},
-                         .Voted = {101}},
-            .Owned = {{502,
-                       {.Desk = {.Locker = {{0, {{{0, 1}, {.Id = ids::Boots}}}}},
-                                 .LockerMoney = 5,
-                                 .Bank = {{.Key = "C", .ItemId = ids::Maul}}},
-                        .Points = {7, 8},
-                        .Quest = {.Taken = true, .Done = true, .Kills = 6},
-                        .PassClaimed = {4}}}},
-            .Clubs = {{"Fennick", "Lanterns"}}};
+    return {
+        .Accounts = {account},
+        .Heroes = {hero},
+        .Desk = {.Locker = {{0, {{{1, 2}, {.Id = ids::Coat}}}}},
+                 .Club = {{1, {{{0, 0}, {.Id = ids::Maul}}}}},
+                 .LockerMoney = 99,
+                 .Catalogue = {{.Key = "K", .ItemId = ids::Maul, .Price = 400, .Stock = 2},
+                               {.Key = "L", .ItemId = ids::Boots, .Stock = std::nullopt, .Currency = 2}},
+                 .Bank = {{.Key = "B", .ItemId = ids::Tonic}},
+                 .Purchases = 3},
+        .Points = {800, 40},
+        .Quest = {.Taken = true, .Kills = 2},
+        .PassClaimed = {1, 2, 3},
+        .Daily = {{501, {.Days = 4, .LastDay = 20500, .Claimed = {1, 3}}}},
+        .Services = {.Friends = {{.Name = "Corrin"}, {.Name = "Mirela", .Online = false, .Blocked = true}},
+                     .Days = {1767052800},
+                     .Voted = {101},
+                     .Votes = {{101, 4}, {102, 0}},
+                     .DepositDay = 1767052800,
+                     .Deposited = 300},
+        .Owned = {{502,
+                   {.Desk = {.Locker = {{0, {{{0, 1}, {.Id = ids::Boots}}}}},
+                             .LockerMoney = 5,
+                             .Bank = {{.Key = "C", .ItemId = ids::Maul}}},
+                    .Points = {7, 8},
+                    .Quest = {.Taken = true, .Done = true, .Kills = 6},
+                    .PassClaimed = {4},
+                    .Services = {.Friends = {{.Name = "Odile", .Online = false}},
+                                 .Days = {1767139200},
+                                 .DepositDay = 1767139200,
+                                 .Deposited = 50},
+                    .Party = {.Members = {8102, 8103}, .Leader = 8103, .ItemRule = 2, .GoldRule = 3, .Private = 1}}}},
+        .Clubs = {{"Fennick", "Lanterns"}},
+        .Pins = {
+            {501,
+             {{{.Pin = testbed::AgentServer::Digest("4411")}, {}, {.Pin = testbed::AgentServer::Digest("9031")}}}}}};
 }
 
 TEST(PracticeRecords, EveryFieldComesBackAsItWasWrittenAndTheSecretsOnlyAsDigests)
@@ -403,6 +520,12 @@ TEST(PracticeRecords, EveryFieldComesBackAsItWasWrittenAndTheSecretsOnlyAsDigest
     EXPECT_FALSE(testbed::AgentServer::Matches(kept.Password, true, "Secret"));
     EXPECT_TRUE(testbed::AgentServer::Matches(kept.Pin, true, "1234"));
     EXPECT_FALSE(testbed::AgentServer::Matches(kept.Pin, true, kept.Pin));
+    // A lock's PIN too is kept only as its digest, and records that would hold one as typed are not written.
+    EXPECT_EQ(text.find("\"4411\""), std::string::npos);
+    EXPECT_TRUE(testbed::AgentServer::Matches(records.Pins.at(501)[2].Pin, true, "9031"));
+    testbed::PlayRecords clear = records;
+    clear.Pins[501][1].Pin = "1234";
+    EXPECT_THROW((void)clear.Text(), std::logic_error);
 }
 
 TEST(PracticeRecords, ADamagedFileIsKeptAsideAndTheWorldStartsFresh)

@@ -119,6 +119,27 @@ TEST_F(ShopScreensTest, TheMerchantDeskBuysByDragAndSellsPartOfAStack)
     EXPECT_FALSE(Context().Get<SellQueue>().ShopActive);
 }
 
+TEST_F(ShopScreensTest, APiledWaresCardTellsOfOneWhileItsStepperBuysUpToNinetyNine)
+{
+    const ItemInfo* potion = GameData::FindItem(Potion & 0xFFFF, Potion >> 16);
+    ASSERT_TRUE(potion && potion->IsPile() && potion->PileNum < 99);
+    Context().Get<NpcDialogue>().OpenTalk(Merchant());
+    Frames(2);
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Shop);
+    Tap("Ware1");
+    ASSERT_TRUE(Exists("Plus"));
+    // The card counts the one ware, never more than a pile holds; the stepper starts at the most one purchase takes.
+    EXPECT_NO_THROW(driver.FindText(fmt::format("Quantity : 1/{}", potion->PileNum)));
+    EXPECT_EQ(Text("Qty"), "99");
+    driver.Tap(driver.Find("Plus"));
+    Frames();
+    EXPECT_EQ(Text("Qty"), "99");
+    driver.Tap(driver.Find("Minus"));
+    Frames();
+    EXPECT_EQ(Text("Qty"), "98");
+    EXPECT_NO_THROW(driver.FindText("Buy 98"));
+}
+
 TEST_F(ShopScreensTest, TheGoldTheServerTellsShowsOnTheOpenMerchantDesk)
 {
     Context().Get<NpcDialogue>().OpenTalk(Merchant());
