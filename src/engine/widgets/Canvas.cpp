@@ -12,6 +12,19 @@ uint64_t nextSequence = 0;
 std::vector<Canvas*> drawOrder;
 std::optional<Vec2> screenOverride;
 
+// The window rectangle around a box's corners. A function of its own, as the corners' loop beside the clip's
+// optional makes clang-tidy 16's optional-access check run for an hour on some runs.
+Rect ScreenBounds(const RectTransform& box)
+{
+    const auto corners = box.ScreenCorners();
+    Vec2 min = corners[0], max = corners[0];
+    for (const Vec2 corner : corners) {
+        min = glm::min(min, corner);
+        max = glm::max(max, corner);
+    }
+    return Rect::Between(min, max);
+}
+
 } // namespace
 
 Canvas::Canvas(SceneObject& object) : Component(object), _sequence(nextSequence++)
@@ -151,13 +164,7 @@ void Canvas::WalkObject(SceneObject& object, WidgetContext context, const Visito
         RectTransform* box = object.Get<RectTransform>();
         _maskStack.push_back(box);
         if (rectMask && rectMask->IsLive()) {
-            const auto corners = box->ScreenCorners();
-            Vec2 min = corners[0], max = corners[0];
-            for (const Vec2 corner : corners) {
-                min = glm::min(min, corner);
-                max = glm::max(max, corner);
-            }
-            const Rect own = Rect::Between(min, max);
+            const Rect own = ScreenBounds(*box);
             context.Clip = context.Clip ? context.Clip->Intersection(own) : own;
         }
         if (shapeMask && shapeMask->IsLive())

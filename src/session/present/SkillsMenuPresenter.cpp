@@ -158,47 +158,38 @@ bool SkillsMenuPresenter::Follows(const ViewMarks& changed) const
     return changed.Has(View::MenuSkills) || changed.Has(View::MenuCharacter) || changed.Has(View::Purse);
 }
 
-void SkillsMenuPresenter::Present(MenuPort& menu)
-{
-    SkillsMenuView* view = menu.ScreenView<SkillsMenuView>();
-    if (!view)
-        return;
-    const PlayerState& state = _session.State;
-    const int classIndex = std::clamp(state.ClassIndex, 0, 15);
-    SkillsMenuModel model{.Live = true};
+namespace {
 
-    const std::vector<std::string> words = GameData::GameWords(SkillTabKeys[static_cast<size_t>(classIndex)]);
+// The labels, trees and quick slots are filled apart from the picked skill's optional pane: with an optional
+// written in the same function as these loops, clang-tidy 16's optional-access check runs for an hour on some runs.
+// Gives the open category's tree.
+std::vector<const SkillInfo*> FillModel(SkillsMenuModel& model, int category, const PlayerState& state,
+                                        const CombatRatings& ratings)
+{
+    const int classIndex = std::clamp(state.ClassIndex, 0, 15);
+    const std::vector<std::string> words =
+        GameData::GameWords(SkillsMenuPresenter::SkillTabKeys[static_cast<size_t>(classIndex)]);
     for (size_t i = 0; i < std::min(model.Labels.size(), words.size()); ++i)
         if (const std::string_view word = Trim(words[i]); !word.empty())
             model.Labels[i] = std::string(word);
 
-    const CombatRatings ratings = CombatRatings::For(state, &_session.Worn);
-    const int category = std::clamp(view->Category(), 0, SkillsMenuModel::Categories - 1);
+    std::vector<const SkillInfo*> shown;
     for (int c = 0; c < SkillsMenuModel::Categories; ++c) {
-        const std::vector<const SkillInfo*> tree = Tree(state, classIndex, c);
+        std::vector<const SkillInfo*> tree = SkillsMenuPresenter::Tree(state, classIndex, c);
         auto& rows = model.Trees[static_cast<size_t>(c)];
         for (const SkillInfo* skill : tree) {
             const LearnedSkill* learned = state.FindSkill(skill->Id());
             rows.push_back({.Id = skill->Id(),
                             .Title = fmt::format("[{}] Rank. {}{}", skill->Name(), skill->Grade,
                                                  skill->Passive() ? " | (Passive)" : ""),
-                            .Need = NeedLine(*skill, learned),
+                            .Need = SkillsMenuPresenter::NeedLine(*skill, learned),
                             .Name = skill->Name(),
                             .Learned = learned != nullptr,
                             .Passive = skill->Passive(),
-                            .CanRaise = CanRaiseTreeSkill(skill, learned, state, &ratings)});
+                            .CanRaise = SkillsMenuPresenter::CanRaiseTreeSkill(skill, learned, state, &ratings)});
         }
-        if (c != category || tree.empty())
-            continue;
-        // The view's own pick while the tree still holds it, else the tree's first skill.
-        const auto kept = std::ranges::find(tree, view->Picked(), &SkillInfo::Id);
-        const SkillInfo* picked = kept == tree.end() ? tree.front() : *kept;
-        const LearnedSkill* learned = state.FindSkill(picked->Id());
-        model.Picked = SkillsMenuModel::Detail{
-            .Id = picked->Id(),
-            .Name = picked->Name(),
-            .Learned = learned != nullptr,
-            .Text = SkillDetail::SkillDetailPcText(picked, learned, {state, HasStats(&ratings) ? &ratings : nullptr})};
+        if (c == category)
+            shown = std::move(tree);
     }
 
     const SkillTable::Map* skills = GameData::Skills();
@@ -207,6 +198,36 @@ void SkillsMenuPresenter::Present(MenuPort& menu)
         if (skills && id != PlayerState::EmptySlot && skills->contains(id))
             model.Quick[slot] = id;
     }
+    return shown;
+}
+
+// The view's own pick while the open tree still holds it, else the tree's first skill.
+SkillsMenuModel::Detail PickedDetail(const std::vector<const SkillInfo*>& tree, uint32_t pick, const PlayerState& state,
+                                     const CombatRatings& ratings)
+{
+    const auto kept = std::ranges::find(tree, pick, &SkillInfo::Id);
+    const SkillInfo* picked = kept == tree.end() ? tree.front() : *kept;
+    const LearnedSkill* learned = state.FindSkill(picked->Id());
+    return {.Id = picked->Id(),
+            .Name = picked->Name(),
+            .Learned = learned != nullptr,
+            .Text = SkillDetail::SkillDetailPcText(picked, learned, {state, HasStats(&ratings) ? &ratings : nullptr})};
+}
+
+} // namespace
+
+void SkillsMenuPresenter::Present(MenuPort& menu)
+{
+    SkillsMenuView* view = menu.ScreenView<SkillsMenuView>();
+    if (!view)
+        return;
+    const PlayerState& state = _session.State;
+    const CombatRatings ratings = CombatRatings::For(state, &_session.Worn);
+    SkillsMenuModel model{.Live = true};
+    const int category = std::clamp(view->Category(), 0, SkillsMenuModel::Categories - 1);
+    const std::vector<const SkillInfo*> shown = FillModel(model, category, state, ratings);
+    if (!shown.empty())
+        model.Picked = PickedDetail(shown, view->Picked(), state, ratings);
     view->Present(std::move(model));
 }
 

@@ -52,12 +52,16 @@ WarPresenter::BoardText WarPresenter::Text(const WarMap::Board& board)
     const bool points = board.Kind == Kind::Cdm;
     // The Heals tab counts revives given; every other list counts kills and deaths, or the match's points.
     const bool heals = board.Tab == 1;
-    for (const auto& [r, highlight] : board.Ranks)
+    // A named pair, not a structured binding: clang-tidy 16's optional-access analysis crashes on a member read
+    // through a binding of a std::pair.
+    for (const std::pair<WarRank, bool>& row : board.Ranks) {
+        const WarRank& r = row.first;
         text.Rows.push_back({fmt::format("{}. {}", r.Rank, r.Name),
                              points  ? fmt::format("{} pts", r.Points)
                              : heals ? std::to_string(r.Resu)
                                      : fmt::format("{}/{}", r.Kills, r.Deaths),
-                             highlight});
+                             row.second});
+    }
     int held = 0;
     for (const WarMap::TowerLine& tower : board.Towers) {
         text.Rows.push_back({Wars::TowerName(tower.Tower), tower.Holder.empty() ? "-" : tower.Holder, tower.Mine});

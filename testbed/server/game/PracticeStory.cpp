@@ -115,16 +115,21 @@ JoinBurst PracticeStory::BurstOf(const Hero& hero, std::vector<JoinBurst::Skill>
     burst.SpNow = hero.Sp;
     burst.SpMax = hero.SpMax;
     burst.InvenLines = 2;
-    for (const auto& [cell, item] : hero.Holdings.Bag)
-        burst.Bag.push_back({.X = cell.first,
-                             .Y = cell.second,
+    // Named pairs, not structured bindings: clang-tidy 16's optional-access analysis crashes on a member read
+    // through a binding of a std::pair.
+    for (const auto& entry : hero.Holdings.Bag) {
+        const ItemDesk::Item& item = entry.second;
+        burst.Bag.push_back({.X = entry.first.first,
+                             .Y = entry.first.second,
                              .Id = item.Id,
                              .Count = item.Count,
                              .DamageGrade = item.DamageGrade,
                              .DefenseGrade = item.DefenseGrade});
-    for (const auto& [slot, item] : hero.Holdings.Worn) {
+    }
+    for (const auto& entry : hero.Holdings.Worn) {
+        const int slot = entry.first;
         if (slot >= 0 && slot < static_cast<int>(burst.Wear.size()))
-            burst.Wear[static_cast<size_t>(slot)] = {.Id = item.Id, .Grade = item.DamageGrade};
+            burst.Wear[static_cast<size_t>(slot)] = {.Id = entry.second.Id, .Grade = entry.second.DamageGrade};
     }
     for (const auto& [slot, id] : ItemDesk::QuickOf(hero.Holdings, PracticeIds::Tonic)) {
         if (slot >= 0 && slot < static_cast<int>(burst.ActionQuick.size()))
