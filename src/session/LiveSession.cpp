@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/EventSystem.h"
 #include "session/combat/CombatTopics.h"
 #include "session/core/AppFocus.h"
 #include "session/core/CharacterJoin.h"
@@ -355,9 +356,9 @@ LiveSession::LiveSession(SceneObject& object, SessionLinks links, std::string ch
       _topics(std::make_unique<Topics>(_context)),
       _presenters(std::make_unique<Presenters>(_context))
 {
-    // World taps are read with the frame's other input, so that the messages and the tick of the same frame already
-    // see what a tap chose.
-    EachFrame(Phase::Input, [this] { ReadWorldTaps(); });
+    // World taps are heard with the frame's other input, in order among the widgets' taps, so that the messages
+    // and the tick of the same frame already see what a tap chose.
+    EventSystem::World().Connect(*this, [this](const WorldPointerEvent& event) { ReadWorldTap(event); });
     EachFrame(Phase::Logic, [this] { FrameStep(); });
     // Late, so that what the frame's tasks and movers changed is drawn in the same frame.
     EachFrame(Phase::LateWidgets, [this] { _presenters->Present(); });
@@ -372,11 +373,11 @@ LiveSession::~LiveSession()
         _current = nullptr;
 }
 
-void LiveSession::ReadWorldTaps()
+void LiveSession::ReadWorldTap(const WorldPointerEvent& event)
 {
     // Nothing in the world can be tapped before the join has put the character in it.
     if (_context.Actors.Avatar)
-        _topics->Pick.HandleTap();
+        _topics->Pick.HandleTap(event);
 }
 
 void LiveSession::FrameStep()

@@ -12,9 +12,10 @@ namespace qel {
 class AppFocus;
 class CombinedMessages;
 class Presenters;
+struct WorldPointerEvent;
 
-/// The game while a character stands in the world. Once a frame it reads the taps on the world in the input phase,
-/// then feeds every message of both links through the message table, runs the per-frame updaters in their fixed
+/// The game while a character stands in the world. It hears the taps on the world in the input phase; once a frame
+/// it then feeds every message of both links through the message table, runs the per-frame updaters in their fixed
 /// order and then the link watch. It owns the
 /// topics, which do the work; it does none itself.
 ///
@@ -41,8 +42,8 @@ public:
     struct Topics;
 
 private:
-    /// The input phase's step: a tap, a press or a long press on the world.
-    void ReadWorldTaps();
+    /// A pointer over the world, heard in the input phase: a tap, a press or a long press.
+    void ReadWorldTap(const WorldPointerEvent& event);
     void FrameStep();
     void Tick();
     void OnDestroy() override;

@@ -140,6 +140,44 @@ TEST_F(EventSystemTest, TwoFingersWorkAtOnceAndEachKnowsWhetherItIsOverAWidget)
     EXPECT_THAT(heard, testing::ElementsAre("right", "left"));
 }
 
+TEST_F(EventSystemTest, TheWorldHearsWhatNoWidgetTakesInOrderAmongTheClicks)
+{
+    namespace Fingers = testbed::Fingers;
+    struct Ear : Tracked {
+    } ear;
+    EventSystem::World().Connect(ear, [&](const WorldPointerEvent& event) {
+        static constexpr const char* kinds[] = {"press", "move", "held", "release", "cancel"};
+        heard.push_back(std::string(kinds[static_cast<int>(event.What)]) + " " +
+                        std::to_string(event.Pointer.PointerId));
+    });
+    Button& close = ButtonAt(canvas, "close", {10, 10, 50, 20});
+    ImageWidget& window = Box(canvas, "window", {100, 10, 200, 100}); // takes taps, handles none
+    close.Clicked.Connect([&] { window.Object().SetActive(false); });
+    const Vec2 behind = Screen({150, 50});
+
+    // One frame: a tap on the window is swallowed; the close button's tap; a tap where the window was is the
+    // world's; a finger that stays down is held (it is pointer 0 again, as no other is down then).
+    Fingers::Down(1, behind);
+    Fingers::Up(1, behind);
+    Fingers::Down(0, Screen({20, 20}));
+    Fingers::Up(0, Screen({20, 20}));
+    Fingers::Down(0, behind);
+    Fingers::Move(0, behind + Vec2(3, 0));
+    Fingers::Up(0, behind + Vec2(3, 0));
+    Fingers::Down(2, Screen({500, 300}));
+    driver.Frames();
+    EXPECT_THAT(heard, testing::ElementsAre("close", "press 0", "move 0", "release 0", "press 0", "held 0"));
+
+    heard.clear();
+    driver.MoveTo(Screen({500, 310}), 2);
+    // An event system that stops lets go of the pointers it followed.
+    EventSystem& system = *EventSystem::Current();
+    system.SetEnabled(false);
+    EXPECT_THAT(heard, testing::ElementsAre("move 0", "held 0", "cancel 0"));
+    system.SetEnabled(true);
+    driver.Release(Screen({500, 310}), 2);
+}
+
 TEST_F(EventSystemTest, AHandlerMayDestroyItsOwnWidget)
 {
     Button& button = ButtonAt(canvas, "once", {10, 10, 50, 20});

@@ -64,5 +64,43 @@ TEST_F(RectTransformTest, AnchorsPivotOffsetsRotationAndScale)
     EXPECT_FALSE(turned.ContainsScreenPoint({205, 200}));
 }
 
+TEST_F(RectTransformTest, AChangeMarksTheCanvasesThatHoldTheWidgetNowAfterTheHierarchyChanged)
+{
+    RectTransform& box = Child(root, {0, 0}, {0, 0}, {0, 0}, {}, {10, 10});
+    SceneObject& other = SceneObject::Create("Other");
+    Canvas& otherCanvas = other.Add<Canvas>();
+    // Each step changes the box's place once and says which canvases that change reached.
+    float x = 0;
+    const auto marks = [&] {
+        const uint64_t rootBefore = canvas.ChangeStamp(), otherBefore = otherCanvas.ChangeStamp();
+        box.SetAnchoredPosition({++x, 0});
+        return std::pair(canvas.ChangeStamp() - rootBefore, otherCanvas.ChangeStamp() - otherBefore);
+    };
+    using Marks = std::pair<uint64_t, uint64_t>;
+    EXPECT_EQ(marks(), Marks(1, 0));
+
+    // A canvas made between the box and its root: both hear of it.
+    SceneObject& panel = root.CreateChild("Panel");
+    box.Object().SetParent(&panel);
+    EXPECT_EQ(marks(), Marks(1, 0));
+    Canvas& nested = panel.Add<Canvas>();
+    const uint64_t nestedBefore = nested.ChangeStamp();
+    EXPECT_EQ(marks(), Marks(1, 0));
+    EXPECT_EQ(nested.ChangeStamp(), nestedBefore + 1);
+
+    // Destroyed, it holds the box no more, within the frame too.
+    nested.Destroy();
+    EXPECT_EQ(marks(), Marks(1, 0));
+    EXPECT_EQ(nested.ChangeStamp(), nestedBefore + 1);
+    driver.Frames();
+    EXPECT_EQ(marks(), Marks(1, 0));
+
+    // Moved to another tree, the box marks that one only.
+    box.Object().SetParent(&other);
+    EXPECT_EQ(marks(), Marks(0, 1));
+    other.Destroy();
+    driver.Frames();
+}
+
 } // namespace
 } // namespace qel

@@ -24,29 +24,34 @@
 namespace qel {
 namespace {
 
-using Phase = Picking::Phase;
+using Kind = WorldPointerEvent::Kind;
 using testing_session::SessionRig;
 
 TEST(Picking, APressEndsOnlyInATapOrALongPressWhileTheFingerStaysDown)
 {
     SessionRig rig;
     Picking& pick = rig.Context().Get<Picking>();
-    // A press the system cancels ends there: no long press fires later with no finger down.
-    pick.OnPointer(Phase::Began, {100, 100}, false, 0);
+    const auto pointer = [&](Kind what, int id = 0) {
+        pick.HandleTap({what, {.PointerId = id, .Position = {100, 100}}});
+    };
+    // A press the event system lets go of ends there: no long press fires later with no finger down.
+    pointer(Kind::Press);
     EXPECT_TRUE(pick.Pressing());
-    pick.OnPointer(Phase::Canceled, {100, 100}, false, 0.1f);
+    pointer(Kind::Cancel);
     EXPECT_FALSE(pick.Pressing());
-    pick.OnPointer(Phase::Held, {100, 100}, false, 0.6f);
-    pick.OnPointer(Phase::Ended, {100, 100}, false, 0.65f);
+    rig.Frame(0.6f);
+    pointer(Kind::Held);
+    pointer(Kind::Release);
     EXPECT_FALSE(pick.Pressing());
     EXPECT_FALSE(rig.Context().Target());
 
-    // A press that starts on the interface belongs to it.
-    pick.OnPointer(Phase::Began, {5, 5}, true, 1);
-    EXPECT_FALSE(pick.Pressing());
+    // One pointer at a time: a second finger neither ends nor restarts the first one's press.
+    pointer(Kind::Press, 0);
+    pointer(Kind::Press, 1);
+    pointer(Kind::Release, 1);
+    EXPECT_TRUE(pick.Pressing());
     // Without a camera nothing is cast, and the press still ends.
-    pick.OnPointer(Phase::Began, {100, 100}, false, 2);
-    pick.OnPointer(Phase::Ended, {100, 100}, false, 2.1f);
+    pointer(Kind::Release, 0);
     EXPECT_FALSE(pick.Pressing());
     EXPECT_FALSE(rig.Context().Target());
 }

@@ -36,6 +36,7 @@
 #include "session/social/Vehicle.h"
 #include "session/world/OtherPlayers.h"
 #include "testbed/driver/Driver.h"
+#include "testbed/driver/Fingers.h"
 #include "testbed/pack/cast/PracticeCast.h"
 #include "testbed/pack/fx/FxPack.h"
 #include "testbed/pack/maps/PracticeLevels.h"
@@ -595,6 +596,76 @@ TEST_F(WorldJourney, TapsFillTheTargetFrameOpenAPlayersMenuAndTalkAndTheFrameGoe
     EXPECT_FALSE(fight.Attacking);
     EXPECT_EQ(session.Get<NpcDialogue>().TalkNpc(), &keeper);
     EXPECT_TRUE(testbed::Eventually([&] { return _world.field.Count(NetConstants::GctrlAttackCancel) == 1; }));
+}
+
+TEST_F(WorldJourney, AtThreeFramesASecondEveryTapOfAFrameCountsInTheOrderItWasMade)
+{
+    namespace Fingers = testbed::Fingers;
+    ASSERT_TRUE(InWorld());
+    SessionContext& session = Context();
+    _driver.Frames(5);
+    const Vec3 forward = Flat(Camera::Main()->Object().Forward());
+    const Vec3 side{forward.z, 0, -forward.x};
+    const auto place = [&](uint32_t key, CrowKind kind, Vec3 offset) -> CrowActor& {
+        SceneObject& object = SceneObject::Create(fmt::format("Crow{}", key), &session.Actors.CrowRoot());
+        object.SetPosition(Ground::Snap(Avatar().Position() + forward * offset.z + side * offset.x));
+        object.Add<BoxCollider>(Vec3(6, 12, 6), Vec3(0, 6, 0));
+        auto& crow = object.Add<CrowActor>();
+        crow.Info = CrowInfo{.Kind = kind, .Level = 3, .LiteralName = fmt::format("Crow {}", key)};
+        crow.GlobId = key;
+        crow.HpNow = crow.HpMax = 100;
+        session.Actors.Register(key, &crow);
+        return crow;
+    };
+    const auto screenAt = [&](const CrowActor& actor) {
+        return Vec2(Camera::Main()->WorldToViewportPoint(actor.Object().Position() + Vec3(0, 6, 0))) *
+               _driver.ScreenSize();
+    };
+    const auto tap = [](Vec2 at) {
+        Fingers::Down(0, at);
+        Fingers::Up(0, at);
+    };
+    constexpr float Slow = 1.f / 3;
+    CrowActor& toad = place(4, CrowKind::Mob, {0, 0, 10});
+    CrowActor& moth = place(6, CrowKind::Mob, {10, 0, 30});
+    CrowActor& keeper = place(5, CrowKind::Npc, {-12, 0, 30});
+    _driver.Frames();
+    const CombatState& fight = session.Get<CombatState>();
+
+    // A tap on the toad and one on the attack button, in one frame: the button attacks what the tap chose.
+    tap(screenAt(toad));
+    tap(_driver.CentreOf(_driver.Find("Attack")));
+    _driver.Frames(1, Slow);
+    EXPECT_EQ(session.Target(), &toad);
+    EXPECT_TRUE(fight.Attacking);
+
+    // A drag within one frame is no tap.
+    Fingers::Down(0, screenAt(moth));
+    Fingers::Move(0, screenAt(moth) + Vec2(15, 0));
+    Fingers::Up(0, screenAt(moth) + Vec2(15, 0));
+    _driver.Frames(1, Slow);
+    EXPECT_EQ(session.Target(), &toad);
+
+    // At two frames a second a tap that straddles two frames still counts; a press seen down at the end of
+    // two frames half a second apart is held, not tapped.
+    Fingers::Down(0, screenAt(moth));
+    _driver.Frames(1, 0.5f);
+    Fingers::Up(0, screenAt(moth));
+    _driver.Frames(1, 0.5f);
+    EXPECT_EQ(session.Target(), &moth);
+    Fingers::Down(0, screenAt(toad));
+    _driver.Frames(2, 0.5f);
+    Fingers::Up(0, screenAt(toad));
+    _driver.Frames(1, 0.5f);
+    EXPECT_EQ(session.Target(), &moth);
+
+    // The moth, then the keeper twice, in one frame: the keeper is selected, and then talked to.
+    tap(screenAt(moth));
+    tap(screenAt(keeper));
+    tap(screenAt(keeper));
+    _driver.Frames(1, Slow);
+    EXPECT_EQ(session.Target(), &keeper);
+    EXPECT_TRUE(FramesUntil([&] { return session.Get<NpcDialogue>().TalkNpc() == &keeper; }));
 }
 
 TEST_F(WorldJourney, ATargetLeftBehindByTheStickStaysUpTo400AwayAndGoesPastIt)

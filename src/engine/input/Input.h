@@ -41,9 +41,9 @@ struct InputEvent {
 };
 
 /// Touches, the mouse and the keyboard, taken once a frame, in two views. The events (Events) are everything
-/// that arrived since the last frame, in order, each with the position of its moment: widgets read those, so a
-/// tap completes in the frame its release arrives, however slow the frames are. The state (Pointers) holds for
-/// a whole frame: a pointer seen down in one frame is seen lifted in a later one, so a press and its release
+/// that arrived since the last frame, in order, each with the position of its moment: widgets and the world behind them
+/// read those, so a tap completes in the frame its release arrives, however slow the frames are. The state (Pointers)
+/// holds for a whole frame: a pointer seen down in one frame is seen lifted in a later one, so a press and its release
 /// within one frame show as two frames, and a new press waits for the frame after a lift. Its queue keeps no
 /// more than one whole tap of a pointer behind a newer press of it: older ones have reached the widgets and
 /// are dropped from the state, which so never lags far behind the fingers. A touch is never delivered again as

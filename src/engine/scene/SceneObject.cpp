@@ -19,7 +19,14 @@ MovedList& MovedWatched()
     return moved;
 }
 
+uint64_t reparents = 0;
+
 } // namespace
+
+uint64_t SceneObject::ReparentStamp()
+{
+    return reparents;
+}
 
 SceneObject::~SceneObject()
 {
@@ -102,6 +109,7 @@ void SceneObject::SetParent(SceneObject* parent, Keep keep)
         throw std::logic_error(_name + " cannot become its own descendant");
     if (keep == Keep::World)
         _local = Placement::FromMatrix(parent ? Inverse(parent->WorldMatrix()) * WorldMatrix() : WorldMatrix());
+    ++reparents;
     Unlink();
     Link(parent ? *parent : _scene._root);
 }

@@ -58,6 +58,9 @@ public:
     const std::vector<SceneObject*>& Children() const { return _children; }
     /// Makes it the last child. Throws std::logic_error for a parent inside its own subtree.
     void SetParent(SceneObject* parent, Keep keep = Keep::Local);
+    /// Rises each time an object moves to another parent, so that what is kept about an object's ancestors
+    /// knows when to look again. A new object's first parent does not count.
+    static uint64_t ReparentStamp();
     /// Also true of the object itself.
     bool IsWithin(const SceneObject& ancestor) const;
 

@@ -9,6 +9,8 @@ namespace qel {
 namespace {
 
 uint64_t nextSequence = 0;
+/// Rises whenever a canvas is made or freed, or is found destroyed where a widget had kept it.
+uint64_t canvasGeneration = 1;
 std::vector<Canvas*> drawOrder;
 std::optional<Vec2> screenOverride;
 
@@ -29,12 +31,32 @@ Rect ScreenBounds(const RectTransform& box)
 
 Canvas::Canvas(SceneObject& object) : Component(object), _sequence(nextSequence++)
 {
+    ++canvasGeneration;
     object.GetOrAdd<RectTransform>();
 }
 
 Canvas::~Canvas()
 {
+    ++canvasGeneration;
     Unregister();
+}
+
+Canvas* Canvas::Nearest(const SceneObject& object)
+{
+    const RectTransform* layout = object.Get<RectTransform>();
+    if (!layout)
+        return object.GetInParents<Canvas>(Inactive::Include);
+    const uint64_t reparents = SceneObject::ReparentStamp();
+    if (layout->_canvasGeneration == canvasGeneration && layout->_canvasReparents == reparents) {
+        if (!layout->_canvas || !layout->_canvas->IsDestroyed())
+            return layout->_canvas;
+        // Destroyed but not yet freed: searches pass over it at once, and so must what others kept of it.
+        ++canvasGeneration;
+    }
+    layout->_canvas = object.GetInParents<Canvas>(Inactive::Include);
+    layout->_canvasGeneration = canvasGeneration;
+    layout->_canvasReparents = reparents;
+    return layout->_canvas;
 }
 
 Vec2 Canvas::ScreenSize()
@@ -59,14 +81,13 @@ float Canvas::ScaleFactor() const
 
 bool Canvas::IsRoot() const
 {
-    const SceneObject* parent = Object().Parent();
-    return !parent || !parent->GetInParents<Canvas>(Inactive::Include);
+    return !Outer();
 }
 
 Canvas* Canvas::Outer() const
 {
     const SceneObject* parent = Object().Parent();
-    return parent ? parent->GetInParents<Canvas>(Inactive::Include) : nullptr;
+    return parent ? Nearest(*parent) : nullptr;
 }
 
 Canvas& Canvas::Root()
@@ -79,7 +100,7 @@ Canvas& Canvas::Root()
 
 bool Canvas::MarkChanged(const SceneObject& object)
 {
-    Canvas* nearest = object.GetInParents<Canvas>(Inactive::Include);
+    Canvas* nearest = Nearest(object);
     for (Canvas* canvas = nearest; canvas; canvas = canvas->Outer())
         ++canvas->_changeStamp;
     return nearest != nullptr;

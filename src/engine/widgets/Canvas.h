@@ -55,6 +55,10 @@ public:
 
     /// Notes a change of look or layout at `object` on the canvases that hold it; false when there is none.
     static bool MarkChanged(const SceneObject& object);
+    /// The nearest canvas at or above `object`, inactive ones included. A widget keeps what it found until a
+    /// canvas comes or goes or an object moves to another parent, as a walk up the parents on every change
+    /// of look or layout costs more than the change.
+    static Canvas* Nearest(const SceneObject& object);
     /// Rises with every change below it, on canvases inside it too.
     uint64_t ChangeStamp() const { return _changeStamp; }
     Canvas& Root();

@@ -71,9 +71,23 @@ void EventSystem::OnEnable()
     liveSystems.push_back(this);
 }
 
+Signal<const WorldPointerEvent&>& EventSystem::World()
+{
+    static Signal<const WorldPointerEvent&> world;
+    return world;
+}
+
+void EventSystem::ToWorld(WorldPointerEvent::Kind what, const PointerEvent& event)
+{
+    World()({what, event});
+}
+
 void EventSystem::OnDisable()
 {
     std::erase(liveSystems, this);
+    // The world is told that these pointers are followed no longer, so that nothing waits for their release.
+    for (const PointerEvent& pointer : std::exchange(_world, {}))
+        ToWorld(WorldPointerEvent::Kind::Cancel, pointer);
     if (Component* focus = _focus.Get())
         if (auto* handler = dynamic_cast<FocusHandler*>(focus))
             Guarded("focus", [&] { handler->OnFocusLost(); });
@@ -151,8 +165,12 @@ void EventSystem::Process(const Input& input)
             Begin(event);
             break;
         case InputEvent::Kind::PointerMove:
-            if (const auto move = std::ranges::find(moved, happened.PointerId, &PointerEvent::PointerId);
-                move != moved.end()) {
+            if (const auto world = std::ranges::find(_world, happened.PointerId, &PointerEvent::PointerId);
+                world != _world.end()) {
+                world->Position = event.Position;
+                ToWorld(WorldPointerEvent::Kind::Move, event);
+            } else if (const auto move = std::ranges::find(moved, happened.PointerId, &PointerEvent::PointerId);
+                       move != moved.end()) {
                 move->Position = event.Position;
                 move->Delta += event.Delta;
             } else {
@@ -160,6 +178,12 @@ void EventSystem::Process(const Input& input)
             }
             break;
         case InputEvent::Kind::PointerUp: {
+            if (const auto world = std::ranges::find(_world, happened.PointerId, &PointerEvent::PointerId);
+                world != _world.end()) {
+                _world.erase(world);
+                ToWorld(WorldPointerEvent::Kind::Release, event);
+                break;
+            }
             step(happened.PointerId);
             const auto follow = std::ranges::find(_follows, happened.PointerId, &Follow::Id);
             if (follow == _follows.end())
@@ -177,6 +201,9 @@ void EventSystem::Process(const Input& input)
     }
     while (!moved.empty())
         step(moved.front().PointerId);
+    // What is still down over the world after the frame's events, where it is now.
+    for (const PointerEvent& pointer : std::vector(_world))
+        ToWorld(WorldPointerEvent::Kind::Held, {pointer.PointerId, pointer.Position, {}, pointer.PressPosition});
     if (input.Wheel() != Vec2(0)) {
         if (auto* handler = NearestHandler<WheelHandler>(Hit(input.MousePosition())))
             if (const auto* component = dynamic_cast<const Component*>(handler); component && component->IsLive())
@@ -201,12 +228,18 @@ void EventSystem::Type(const InputEvent& event)
 void EventSystem::Begin(const PointerEvent& event)
 {
     std::erase_if(_follows, [&](const Follow& f) { return f.Id == event.PointerId; });
+    std::erase_if(_world, [&](const PointerEvent& p) { return p.PointerId == event.PointerId; });
     Graphic* hit = Hit(event.Position);
     Follow follow{event.PointerId};
     auto* press = dynamic_cast<Component*>(NearestHandler<PressHandler>(hit));
     auto* drag = dynamic_cast<Component*>(NearestHandler<DragHandler>(hit));
     if (Component* focus = _focus.Get(); focus && focus != press)
         SetFocus(nullptr);
+    if (!hit) {
+        _world.push_back(event);
+        ToWorld(WorldPointerEvent::Kind::Press, event);
+        return;
+    }
     if (Answers<PressHandler>(press)) {
         follow.Press = press;
         follow.Clickable = true;

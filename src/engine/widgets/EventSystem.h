@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Signal.h"
 #include "engine/scene/Component.h"
 #include "engine/widgets/PointerHandlers.h"
 
@@ -14,7 +15,8 @@ class Input;
 /// handler above the topmost graphic hit; a drag to the nearest drag handler, which then keeps the pointer and
 /// cancels the click. Every pointer is followed on its own, so several fingers work at once. Presses, releases,
 /// typed text and keys are handled in the order they happened, however many one frame holds, so a press and
-/// its release within one frame click: text and keys go to the focus as it stands at that moment.
+/// its release within one frame click: text and keys go to the focus as it stands at that moment. What the
+/// pointers do over no widget goes on to the world, in the same order.
 class EventSystem : public Component {
 public:
     /// How far a pointer moves before a press becomes a drag, in pixels at 160 dots an inch.
@@ -38,6 +40,10 @@ public:
     float Density() const { return _density; }
     void SetDensity(float density) { _density = std::max(density, 1.f); }
     float DragThresholdPixels() const { return DragThreshold * _density; }
+
+    /// The pointers over no widget, heard from whichever event system is live, in order among the widgets'
+    /// events: so a tap on the world and a tap on a button within one frame act in the order they were made.
+    static Signal<const WorldPointerEvent&>& World();
 
     /// Gives the keyboard to `handler`, telling the one that had it.
     void SetFocus(Component* handler);
@@ -63,8 +69,11 @@ private:
     void Type(const InputEvent& event);
     void Move(Follow& follow, const PointerEvent& event);
     void End(Follow& follow, const PointerEvent& event);
+    void ToWorld(WorldPointerEvent::Kind what, const PointerEvent& event);
 
     std::vector<Follow> _follows;
+    /// Pointers that went down over no widget, in the order they did, at their last place.
+    std::vector<PointerEvent> _world;
     Handle<Component> _focus;
     float _density = 1;
 };

@@ -15,6 +15,17 @@ struct PointerEvent {
     Vec2 PressPosition{};
 };
 
+/// What a pointer did where no widget takes it: over the world behind the interface. A pointer that went down
+/// over no graphic that takes taps is followed until it is lifted: its press, each of its moves, once a frame
+/// after that frame's events that it is still down (Held, at its last place), and its release; Cancel when it
+/// is followed no longer without a release.
+struct WorldPointerEvent {
+    enum class Kind { Press, Move, Held, Release, Cancel };
+
+    Kind What = Kind::Press;
+    PointerEvent Pointer;
+};
+
 /// Takes presses, releases and clicks. A component that implements it catches every press below it that no
 /// nearer handler takes; while it does not answer, the press is swallowed.
 class PressHandler {

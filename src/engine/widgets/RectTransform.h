@@ -7,6 +7,8 @@
 
 namespace qel {
 
+class Canvas;
+
 /// The layout box of a widget, in its parent's units, y up. Anchors are fractions of the parent's box; the
 /// pivot is a fraction of this box. The anchored position is the pivot's offset from the point that the
 /// anchors give, and the size delta what the box has beyond the span of its anchors. Every value reads true
@@ -88,6 +90,9 @@ private:
     Vec2 _sizeDelta{100, 100};
     float _rotation = 0;
     Vec2 _scale{1};
+    /// The nearest canvas at or above it, as Canvas::Nearest last found it, and what held then.
+    mutable Canvas* _canvas = nullptr;
+    mutable uint64_t _canvasGeneration = 0, _canvasReparents = 0;
 };
 
 } // namespace qel

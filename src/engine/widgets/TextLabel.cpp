@@ -80,10 +80,8 @@ void TextLabel::SetRichText(bool rich)
 
 float TextLabel::PixelsPerUnit() const
 {
-    const Canvas* canvas = Object().GetInParents<Canvas>(Inactive::Include);
-    while (canvas && !canvas->IsRoot())
-        canvas = canvas->Object().Parent()->GetInParents<Canvas>(Inactive::Include);
-    return canvas ? canvas->ScaleFactor() : 1;
+    Canvas* canvas = Canvas::Nearest(Object());
+    return canvas ? canvas->Root().ScaleFactor() : 1;
 }
 
 const TextLayout& TextLabel::LayoutAt(float pixelsPerUnit)

@@ -18,7 +18,6 @@
 #include "world/CrowActor.h"
 #include "world/Ground.h"
 #include "world/GroundLoot.h"
-#include "world/ThirdPersonFollowCamera.h"
 
 #include <algorithm>
 
@@ -89,62 +88,43 @@ bool Picking::IsOtherPlayer(const CrowActor& actor) const
     return actor.Info && actor.Info->Kind == CrowKind::Pc && actor.GlobId != _session.Actors.MyGaeaId;
 }
 
-void Picking::HandleTap()
+void Picking::HandleTap(const WorldPointerEvent& event)
 {
-    if (!Input::Exists())
-        return;
-    const auto& pointers = Input::Current().Pointers();
-    if (pointers.empty()) {
-        OnPointer(Phase::None, Input::Current().MousePosition(), false, Time::Unscaled());
-        return;
-    }
-    const Pointer& pointer = pointers.front();
-    Phase phase = Phase::Held;
-    switch (pointer.Phase) {
-    case PointerPhase::Began:
-        phase = Phase::Began;
-        break;
-    case PointerPhase::Ended:
-        phase = Phase::Ended;
-        break;
-    case PointerPhase::Canceled:
-        phase = Phase::Canceled;
-        break;
-    default:
-        break;
-    }
-    const bool overUi = phase == Phase::Began && ThirdPersonFollowCamera::IsOverUi(pointer.Id);
-    OnPointer(phase, pointer.Position, overUi, Time::Unscaled());
-}
-
-void Picking::OnPointer(Phase phase, Vec2 position, bool overUi, float now)
-{
-    if (phase == Phase::Began) {
-        // A press that starts on a button belongs to the button.
-        if (overUi)
+    using Kind = WorldPointerEvent::Kind;
+    const Vec2 at = event.Pointer.Position;
+    const float now = Time::Unscaled();
+    if (event.What == Kind::Press) {
+        if (_pressing && event.Pointer.PointerId != _pointer)
             return;
-        _pressPos = position;
         _pressing = true;
-        _pressTime = now;
+        _pointer = event.Pointer.PointerId;
+        _pressPos = at;
+        _pressTime = _seenDown = now;
         return;
     }
-    if (!_pressing)
+    if (!_pressing || event.Pointer.PointerId != _pointer)
         return;
-    // A press the system took away ends without a tap, so that no long press can fire with no finger down.
-    if (phase == Phase::Canceled) {
-        _pressing = false;
-        return;
-    }
-    const Vec2 moved = position - _pressPos;
+    const Vec2 moved = at - _pressPos;
     const bool still = moved.x * moved.x + moved.y * moved.y <= StillPixels * StillPixels;
-    if (phase == Phase::Ended) {
+    switch (event.What) {
+    case Kind::Press:
+    case Kind::Move:
+        break;
+    case Kind::Cancel:
+        // A press taken away ends without a tap, so that no long press can fire with no finger down.
         _pressing = false;
-        if (still && now - _pressTime <= TapSeconds)
-            Tap(position);
-        return;
+        break;
+    case Kind::Release:
+        _pressing = false;
+        if (still && _seenDown - _pressTime <= TapSeconds)
+            Tap(at);
+        break;
+    case Kind::Held:
+        _seenDown = now;
+        if (now - _pressTime > LongPressSeconds && still && LongPress(at))
+            _pressing = false;
+        break;
     }
-    if (now - _pressTime > LongPressSeconds && still && LongPress(position))
-        _pressing = false;
 }
 
 bool Picking::LongPress(Vec2 position)

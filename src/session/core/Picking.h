@@ -3,6 +3,7 @@
 #include "base/Handle.h"
 #include "base/Math.h"
 #include "engine/physics/Physics.h"
+#include "engine/widgets/PointerHandlers.h"
 
 #include <optional>
 #include <vector>
@@ -15,7 +16,9 @@ class SessionContext;
 struct Ray;
 
 /// The world under the player's finger: a short tap selects an actor (a second tap on a selected NPC talks to it),
-/// a long press on another player picks him at once, and a ring on the ground marks the selected actor.
+/// a long press on another player picks him at once, and a ring on the ground marks the selected actor. It hears
+/// the pointers over no widget from the event system, every press and release in the order they were made, so
+/// that each tap counts however slow the frames are.
 class Picking {
 public:
     /// A tap ends within this many seconds and pixels of its start.
@@ -26,17 +29,13 @@ public:
     /// Ring sizes under people (NPCs and other players) and under anything else.
     static constexpr float PersonRing = 16, OtherRing = 11;
 
-    /// What the pointer did this frame.
-    enum class Phase { None, Began, Held, Ended, Canceled };
-
     explicit Picking(SessionContext& session);
 
     /// Once a frame: keeps the ring under the target, hidden without one.
     void UpdateSelectRing();
-    /// Once a frame: reads touch 0, else the mouse.
-    void HandleTap();
-    /// The press logic for one frame's pointer; `overUi` for a press that starts on the interface.
-    void OnPointer(Phase phase, Vec2 position, bool overUi, float now);
+    /// What a pointer over the world did. One pointer is followed at a time: the first to go down while none
+    /// is; the others' presses are not taps.
+    void HandleTap(const WorldPointerEvent& event);
 
     bool Pressing() const { return _pressing; }
     /// The ring; none before the first target.
@@ -56,8 +55,11 @@ private:
     SessionContext& _session;
     Handle<SceneObject> _ring;
     bool _pressing = false;
+    int _pointer = 0;
     Vec2 _pressPos{};
-    float _pressTime = 0;
+    /// When the press was first seen down, and when last: a release is timed by these, so that a press and its
+    /// release that arrive within one frame, or in two frames however long, take no time between them.
+    float _pressTime = 0, _seenDown = 0;
 };
 
 } // namespace qel

@@ -150,7 +150,7 @@ void ChatDock::AddChat(std::string_view channel, std::string_view text, Color ti
 {
     std::string line =
         channel.empty() ? std::string(text) : fmt::format("<color=#{}>[{}]</color> {}", HexOf(tint), channel, text);
-    _history.push_back({.Text = std::move(line), .OnTap = std::move(onTap)});
+    _history.push_back({.Text = std::move(line), .OnTap = std::move(onTap), .Serial = _nextSerial++});
     if (_history.size() > HistoryLimit)
         _history.erase(_history.begin(), _history.end() - HistoryLimit);
     if (_panel && _shown)
@@ -232,10 +232,31 @@ void ChatDock::LayOutLog()
         return;
     const Size& size = Of(_big);
     const size_t first = _history.size() > size.Lines ? _history.size() - size.Lines : 0;
+    const size_t count = _history.size() - first;
+    const uint64_t firstSerial = count > 0 ? _history[first].Serial : 0;
+    // The pooled line that shows each entry in view: one that showed it before keeps it, the others are free.
+    constexpr size_t None = SIZE_MAX;
+    std::vector<size_t> shownBy(count, None);
+    std::vector<size_t> spare;
+    for (size_t k = 0; k < _lines.size(); ++k) {
+        const uint64_t serial = _lineSerials[k];
+        if (serial >= firstSerial && serial - firstSerial < count)
+            shownBy[serial - firstSerial] = k;
+        else
+            spare.push_back(k);
+    }
+    std::ranges::reverse(spare);
     float y = 0;
-    size_t k = 0;
-    for (size_t i = first; i < _history.size(); ++i, ++k) {
-        if (k == _lines.size()) {
+    float pixelsPerUnit = 0;
+    for (size_t n = 0; n < count; ++n) {
+        Entry& entry = _history[first + n];
+        size_t k = shownBy[n];
+        if (k == None && !spare.empty()) {
+            k = spare.back();
+            spare.pop_back();
+        }
+        if (k == None) {
+            k = _lines.size();
             TextLabel& made = UiKit::Label(*content, "Line", "", 8.5f, UiKit::TextMain, TextAnchor::UpperLeft);
             made.SetWrap(true);
             Shadow& shadow = made.Object().Add<Shadow>();
@@ -245,15 +266,18 @@ void ChatDock::LayOutLog()
             button.Clicked.Connect([this, k] { OnLineTapped(k); });
             _lines.emplace_back(made);
             _lineTaps.emplace_back();
+            _lineSerials.push_back(0);
         }
         TextLabel& line = *_lines[k];
-        Entry& entry = _history[i];
+        _lineSerials[k] = entry.Serial;
         line.Object().SetActive(true);
         line.SetText(entry.Text);
         RectTransform& rt = line.Layout();
         rt.SetAnchors({0, 1}, {0, 1});
         rt.SetPivot({0, 1});
-        if (const Vec2 at{size.Log.x, line.PixelsPerUnit()}; entry.MeasuredAt != at) {
+        if (pixelsPerUnit == 0)
+            pixelsPerUnit = line.PixelsPerUnit(); // one canvas holds them all
+        if (const Vec2 at{size.Log.x, pixelsPerUnit}; entry.MeasuredAt != at) {
             rt.SetSizeDelta({size.Log.x, 14});
             entry.Height = std::max(14.f, line.PreferredHeight());
             entry.MeasuredAt = at;
@@ -266,10 +290,11 @@ void ChatDock::LayOutLog()
         line.SetRaycastTarget(entry.OnTap != nullptr);
         y += height + 1;
     }
-    for (; k < _lines.size(); ++k) {
+    for (const size_t k : spare) {
         _lineTaps[k] = nullptr;
-        if (TextLabel* spare = _lines[k].Get())
-            spare->Object().SetActive(false);
+        _lineSerials[k] = 0;
+        if (TextLabel* unused = _lines[k].Get())
+            unused->Object().SetActive(false);
     }
     content->SetSizeDelta({0, std::max(size.Log.y, y)});
     const float furthest = std::max(0.f, y - size.Log.y);

@@ -83,6 +83,8 @@ private:
         /// measures only the lines that are new.
         float Height = 0;
         Vec2 MeasuredAt{-1, -1};
+        /// Rises by one from entry to entry.
+        uint64_t Serial = 0;
     };
 
     void RefreshChatPanel();
@@ -99,6 +101,10 @@ private:
     std::vector<Handle<TextLabel>> _lines;
     /// The tap action of the entry each pooled line shows, empty for a plain line.
     std::vector<std::function<void()>> _lineTaps;
+    /// The entry each pooled line shows, 0 for none: a line keeps its entry while that stays in view, so that a
+    /// new line lays out only its own text.
+    std::vector<uint64_t> _lineSerials;
+    uint64_t _nextSerial = 1;
     int _channel = 0;
     bool _big = false;
     bool _shown = true;

@@ -11,6 +11,7 @@
 
 #include <SDL2/SDL_keycode.h>
 #include <gmock/gmock.h>
+#include <map>
 
 namespace qel {
 namespace {
@@ -125,6 +126,22 @@ TEST_F(ChatDockTest, HistoryKeepsAHundredAndLaysOutOnceAFrame)
     const auto shown = Lines();
     ASSERT_EQ(shown.size(), 60u);
     EXPECT_EQ(shown.back(), "<color=#5AA9F0>[Party]</color> 98");
+
+    // A new line takes the place of the oldest in view; every other line keeps its text, so lays out nothing.
+    std::map<const TextLabel*, std::string> before;
+    for (TextLabel* line : Scene::Current().FindAll<TextLabel>())
+        if (line->Object().Name() == "Line")
+            before[line] = line->Text();
+    hud.AddSystem("newest");
+    driver.Frames(1);
+    int changed = 0;
+    for (const auto& [line, text] : before)
+        changed += line->Text() != text ? 1 : 0;
+    EXPECT_EQ(changed, 1);
+    const auto after = Lines();
+    EXPECT_EQ(after.size(), 60u);
+    EXPECT_THAT(after, testing::Contains("<color=#9DB8E8>[System]</color> newest"));
+    EXPECT_THAT(after, testing::Not(testing::Contains(shown.front())));
 }
 
 TEST_F(ChatDockTest, TapOnTheSmallLogEnlargesItAndAPressOutsideShrinksIt)
