@@ -3,7 +3,6 @@
 
 #include "engine/scene/Component.h"
 #include "net/PacketIO.h"
-#include "session/MenuPort.h"
 #include "session/present/HudAsk.h"
 #include "session/present/HudChat.h"
 #include "world/CrowActor.h"
@@ -49,14 +48,11 @@ void SessionContext::SelectTarget(CrowActor* actor)
 void SessionContext::Mark(View view)
 {
     Changed.Mark(view);
-    if (view >= View::FirstMenu && Menu)
-        Menu->StateChanged();
 }
 
-void SessionContext::RefreshMenu() const
+void SessionContext::RefreshMenu()
 {
-    if (Menu)
-        Menu->StateChanged();
+    Mark(View::MenuFrame);
 }
 
 void SessionContext::Say(std::string_view text) const

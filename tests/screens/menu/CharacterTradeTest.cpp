@@ -114,6 +114,15 @@ TEST_F(TradeScreenTest, WithoutATradeTheTabSaysSo)
     EXPECT_FALSE(Exists("TLock"));
 }
 
+TEST_F(TradeScreenTest, TheHeaderFollowsATradeThatStartsWhileTheTabIsOpen)
+{
+    menu->Open(MenuTab::Trade);
+    const auto& sub = *menu->Object().FindDescendant("Sub")->Get<TextLabel>();
+    EXPECT_EQ(sub.Text(), "No trade in progress");
+    Begin();
+    EXPECT_EQ(sub.Text(), "Trading with <color=#E8C26A>Player</color> · Bag gold <color=#E8C26A>0</color>");
+}
+
 TEST_F(TradeScreenTest, ATradeIsFinishedFromTheScreen)
 {
     Own({0, 0}, {Blade, 1});
