@@ -50,11 +50,6 @@ void SessionContext::Mark(View view)
     Changed.Mark(view);
 }
 
-void SessionContext::RefreshMenu()
-{
-    Mark(View::MenuFrame);
-}
-
 void SessionContext::Say(std::string_view text) const
 {
     _ask->Say(text);

@@ -112,8 +112,6 @@ public:
     Component& Owner() const { return _owner; }
     /// Runs a frame-stepped task on the session; it dies with the session.
     TaskHandle StartTask(Task<> task);
-    /// Marks the menu's frame, whose header shows what no screen's view names.
-    void RefreshMenu();
 
     /// Raised when the character leaves a map for another, right after the old map's actors are cleared: what
     /// belongs to the old map (known shops, search hits, a pending walk) goes with them.

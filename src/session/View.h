@@ -99,13 +99,11 @@ enum class View : uint8_t {
     /// The inspect window: opened on an inspected player's sheet, and refreshed when the own values change.
     Inspect,
 
-    // The menu's frame and its screens, one a tab; each is handed its model whether it is shown or not.
-    /// The menu's frame: the header's line over the shown tab (gold, points, level, experience, the trade partner)
-    /// and the chips that come and go. It follows every screen's mark as well as its own.
-    MenuFrame,
-    FirstMenu = MenuFrame,
+    // The menu's screens, one a tab; each is handed its model whether it is shown or not. The menu's frame
+    // follows all of them.
     /// The Quests tab: both lists, the picked quest's texts, the registration count and the quest on the card.
     MenuQuests,
+    FirstMenu = MenuQuests,
     /// The bag as every screen beside it draws it: the items by cell, the open rows, those in the sale queue.
     MenuBag,
     /// The Inventory tab's own part: the quick slots, the picked item's pane and what it offers now.

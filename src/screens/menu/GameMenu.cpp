@@ -230,6 +230,9 @@ void GameMenu::Refresh()
 
 void GameMenu::PresentFrame(MenuFrameModel model)
 {
+    // The gauges change in every blow of a fight: a frame that looks the same is not drawn again.
+    if (model == _frame)
+        return;
     _frame = std::move(model);
     _pendingHeader = IsOpen();
 }

@@ -30,6 +30,8 @@ std::string_view ClassOf(const PlayerState& state)
 
 bool MenuFramePresenter::Follows(const ViewMarks& changed)
 {
+    if (changed.Has(View::Bars))
+        return true;
     for (auto view = static_cast<size_t>(View::FirstMenu); view < static_cast<size_t>(View::Count); ++view)
         if (changed.Has(static_cast<View>(view)))
             return true;

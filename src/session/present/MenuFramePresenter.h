@@ -10,7 +10,8 @@ class ViewMarks;
 struct PlayerState;
 
 /// The menu frame's model: the header's lines and the chips that depend on the state. It follows every mark of a
-/// menu screen's view, as the header shows the gold, points and experience those screens change.
+/// menu screen's view, as the header shows the gold, points and trade those screens change, and the HUD's gauges,
+/// for the level and the experience.
 class MenuFramePresenter {
 public:
     explicit MenuFramePresenter(SessionContext& session) : _session(session) {}

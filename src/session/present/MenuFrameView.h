@@ -21,6 +21,8 @@ struct MenuFrameModel {
     std::string Trade;
     /// Over every other tab: the school and the experience.
     std::string Progress;
+
+    bool operator==(const MenuFrameModel&) const = default;
 };
 
 /// The menu's frame, as the session's presenters reach it.

@@ -10,6 +10,7 @@
 #include "net/NetConstants.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/items/BagSync.h"
 #include "session/items/ItemMoves.h"
 #include "session/social/PetCardsMessages.h"
@@ -188,7 +189,7 @@ void PetCards::OnPetFoodFb(const PetReqGiveFoodFbMsg& msg)
         _session.StartTask(_session.Get<ItemMoves>().ReturnHoldCo());
     }
     _petFoodHeld = false;
-    _session.RefreshMenu();
+    _session.Mark(View::MenuPet);
 }
 
 } // namespace qel
