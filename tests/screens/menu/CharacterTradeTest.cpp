@@ -164,6 +164,7 @@ TEST_F(TradeScreenTest, TheHeaderFollowsATradeThatStartsWhileTheTabIsOpen)
     EXPECT_EQ(sub.Text(), "No trade in progress");
     Begin();
     EXPECT_EQ(sub.Text(), "Trading with <color=#E8C26A>Player</color> · Bag gold <color=#E8C26A>0</color>");
+    Shot("menu-trade-header.png");
 }
 
 TEST_F(TradeScreenTest, ATradeIsFinishedFromTheScreen)

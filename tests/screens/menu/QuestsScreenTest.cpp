@@ -109,6 +109,7 @@ TEST_F(QuestsScreenTest, TheHeaderFollowsTheExperienceTheServerSendsWhileTheTabI
     Feed(testbed::wire::Message(NetConstants::GctrlUpdateExp, [](ByteWriter& w) { w.I64(12345); }));
     Frames();
     EXPECT_THAT(sub.Text(), testing::HasSubstr(" School · 12,345 / "));
+    Shot("menu-quests-header.png");
 }
 
 TEST_F(QuestsScreenTest, AnEmptyListShowsItsLineAndDropsThePick)
