@@ -124,7 +124,7 @@ private:
     ScrollMemory _scrolls;
     bool _resetVerticalScroll = false;
     bool _pendingRefresh = false;
-    /// The header and the chips wait to be drawn again over a screen drawn from a model.
+    /// The header and the chips wait to be drawn again from a new frame model, once a frame.
     bool _pendingHeader = false;
     bool _built = false;
     int _rebuilds = 0;
