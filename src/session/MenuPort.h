@@ -6,6 +6,7 @@
 
 namespace qel {
 
+class MenuFrameView;
 struct InvItem;
 
 /// A menu screen as the session's presenters reach it. A screen that shows the session's state implements the
@@ -28,10 +29,6 @@ public:
     /// Marks the open screen as stale; the menu rebuilds it at most once a frame, and not during a drag.
     /// Nothing when the menu is closed.
     virtual void Refresh() = 0;
-    /// Something of the session's state changed: a screen still built whole from the session is rebuilt as on
-    /// Refresh, while one drawn from a model waits for its model and only the menu's own header and chips are drawn
-    /// again, once a frame. Nothing when the menu is closed.
-    virtual void StateChanged() { Refresh(); }
 
     // The Upgrade tab's slots follow a refine: the stone and the necklace come back to the bag in new entries, and
     // the gear may be gone. A menu without that tab ignores them.
@@ -42,6 +39,8 @@ public:
     /// The option randomizer screen, opened by its card.
     virtual void OpenRandomize(const std::shared_ptr<InvItem>& /*card*/) {}
 
+    /// The menu's own frame (its header and chips) as presenters reach it; null where it takes no models.
+    virtual MenuFrameView* FrameView() { return nullptr; }
     /// The screen of `tab` as presenters reach it; null where the menu has none that takes models.
     virtual MenuScreenView* ViewOf(MenuTab /*tab*/) { return nullptr; }
     /// The screen that takes the models of view V, whose `Tab` names its tab; null where there is none.

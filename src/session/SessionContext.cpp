@@ -3,7 +3,6 @@
 
 #include "engine/scene/Component.h"
 #include "net/PacketIO.h"
-#include "session/MenuPort.h"
 #include "session/present/HudAsk.h"
 #include "session/present/HudChat.h"
 #include "world/CrowActor.h"
@@ -49,15 +48,6 @@ void SessionContext::SelectTarget(CrowActor* actor)
 void SessionContext::Mark(View view)
 {
     Changed.Mark(view);
-    // The menu's header shows the purse beside the screens' own parts.
-    if ((view >= View::FirstMenu || view == View::Purse) && Menu)
-        Menu->StateChanged();
-}
-
-void SessionContext::RefreshMenu() const
-{
-    if (Menu)
-        Menu->StateChanged();
 }
 
 void SessionContext::Say(std::string_view text) const

@@ -86,8 +86,7 @@ public:
     void SelectTarget(CrowActor* actor);
     /// The HUD parts whose state changed since they were drawn (see View).
     ViewMarks Changed;
-    /// Marks `view` changed. A menu view's mark also tells the menu that the state changed, so that a screen still
-    /// built whole from the session (the bag beside a locker, the worn gear's grades) is rebuilt as on RefreshMenu.
+    /// Marks `view` changed; its presenter draws it once, after the frame's tick.
     void Mark(View view);
     /// The skills offered on the HUD's skill bar, in the order they were learned.
     std::vector<const SkillInfo*> SkillBar;
@@ -113,9 +112,6 @@ public:
     Component& Owner() const { return _owner; }
     /// Runs a frame-stepped task on the session; it dies with the session.
     TaskHandle StartTask(Task<> task);
-    /// Asks the open menu to rebuild a screen that is still built whole from the session (a screen drawn from a
-    /// model follows the marks of its view); nothing without a menu.
-    void RefreshMenu() const;
 
     /// Raised when the character leaves a map for another, right after the old map's actors are cleared: what
     /// belongs to the old map (known shops, search hits, a pending walk) goes with them.

@@ -72,13 +72,20 @@ void InventoryRefreshesInOneFrame(benchmark::State& state)
 BENCHMARK(InventoryRefreshesInOneFrame)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 /// A frame in which one tab's state changed, with the Inventory shown: the bag's mark hands it a new model and
-/// rebuilds it, another tab's mark rebuilds nothing.
+/// rebuilds it, another tab's mark rebuilds nothing. The bag's first item goes and comes back in turns, so that
+/// every bag mark changes a cell on the page shown.
 void MarkedTabRebuiltAlone(benchmark::State& state)
 {
     FullBag bag;
     SessionContext& session = bag.session.Context();
+    const std::shared_ptr<InvItem> first = bag.state.Inventory.front();
     double own = 0, other = 0;
     const double ms = MeanThreadMilliseconds(state, [&] {
+        auto& items = bag.state.Inventory;
+        if (items.front() == first)
+            items.erase(items.begin());
+        else
+            items.insert(items.begin(), first);
         int before = bag.menu->Rebuilds();
         session.Mark(View::MenuBag);
         bag.driver.Frames();
@@ -94,6 +101,52 @@ void MarkedTabRebuiltAlone(benchmark::State& state)
     AtMost(state, "ms of CPU for both frames, the bag's model and rebuild included", ms, 8);
 }
 BENCHMARK(MarkedTabRebuiltAlone)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+/// A frame in which only the counts of the bag's stacks changed, with the Inventory shown: the labels change,
+/// nothing is built again.
+void InventoryCountsRedrawnInPlace(benchmark::State& state)
+{
+    FullBag bag;
+    SessionContext& session = bag.session.Context();
+    double rebuilds = 0;
+    int round = 0;
+    const double ms = MeanThreadMilliseconds(state, [&] {
+        const int before = bag.menu->Rebuilds();
+        for (const auto& item : bag.state.Inventory)
+            item->Count = 2 + (item->Y + round) % 7;
+        ++round;
+        session.Mark(View::MenuBag);
+        bag.driver.Frames();
+        rebuilds = bag.menu->Rebuilds() - before;
+    });
+    AtMost(state, "rebuilds of the shown Inventory a frame in which only counts changed", rebuilds, 0);
+    AtMost(state, "ms of CPU for that frame, the bag's model included", ms, 4);
+}
+BENCHMARK(InventoryCountsRedrawnInPlace)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+/// A frame in which only the counts of the bag's stacks changed, with the Character screen and its bag panel shown:
+/// the labels change, nothing is built again.
+void CharacterCountsRedrawnInPlace(benchmark::State& state)
+{
+    FullBag bag;
+    bag.menu->OpenTab(MenuTabs::Tab::Character);
+    bag.driver.Frames(2);
+    SessionContext& session = bag.session.Context();
+    double rebuilds = 0;
+    int round = 0;
+    const double ms = MeanThreadMilliseconds(state, [&] {
+        const int before = bag.menu->Rebuilds();
+        for (const auto& item : bag.state.Inventory)
+            item->Count = 2 + (item->Y + round) % 7;
+        ++round;
+        session.Mark(View::MenuBag);
+        bag.driver.Frames();
+        rebuilds = bag.menu->Rebuilds() - before;
+    });
+    AtMost(state, "rebuilds of the shown Character screen a frame in which only counts changed", rebuilds, 0);
+    AtMost(state, "ms of CPU for that frame, the bag's model included", ms, 4);
+}
+BENCHMARK(CharacterCountsRedrawnInPlace)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace qel::bench

@@ -2,7 +2,6 @@
 
 #include "bench/Budget.h"
 #include "engine/widgets/RectTransform.h"
-#include "model/PlayerState.h"
 #include "screens/menu/MenuParts.h"
 #include "testbed/driver/Driver.h"
 
@@ -34,8 +33,7 @@ struct GridScreen : MenuScreen {
 
 struct Menu {
     testbed::Driver driver{{.Width = 1918, .Height = 876}};
-    PlayerState state;
-    GameMenu& menu = GameMenu::Create(state);
+    GameMenu& menu = GameMenu::Create();
 
     Menu()
     {

@@ -22,7 +22,57 @@ namespace {
 constexpr Vec2 TL{0, 1};
 const Color Count = UiKit::Hex("F1C232");
 
+std::string GradeText(int grade)
+{
+    return fmt::format("+{}", grade);
+}
+
 } // namespace
+
+bool BagPanel::DrawnCell::SameLayout(const DrawnCell& other) const
+{
+    return Item == other.Item && Info == other.Info && Queued == other.Queued && (Grade > 0) == (other.Grade > 0) &&
+           (Count > 1) == (other.Count > 1);
+}
+
+BagPanel::Drawn BagPanel::Drawn::Of(const BagMenuModel& bag, int page)
+{
+    Drawn drawn{.Page = page, .UsableRows = bag.UsableRows};
+    for (const auto& [key, cell] : bag.Cells) {
+        const int row = key / 100;
+        if (!cell.Item || row / PageRows != page || row >= bag.UsableRows)
+            continue;
+        drawn.Cells[key] = {.Item = cell.Item,
+                            .Info = cell.Item->Info(),
+                            .Queued = cell.Queued,
+                            .Grade = cell.Item->Grade(),
+                            .Count = cell.Item->Count};
+    }
+    return drawn;
+}
+
+bool BagPanel::Drawn::UpdateTo(const Drawn& next)
+{
+    if (next.Page != Page || next.UsableRows != UsableRows || next.Cells.size() != Cells.size())
+        return false;
+    for (const auto& [key, cell] : next.Cells) {
+        const auto shown = Cells.find(key);
+        if (shown == Cells.end() || !shown->second.SameLayout(cell))
+            return false;
+        if ((cell.Grade > 0 && !shown->second.GradeLabel) || (cell.Count > 1 && !shown->second.CountLabel))
+            return false;
+    }
+    for (const auto& [key, cell] : next.Cells) {
+        DrawnCell& shown = Cells[key];
+        if (shown.Grade != cell.Grade && cell.Grade > 0)
+            shown.GradeLabel->SetText(GradeText(cell.Grade));
+        if (shown.Count != cell.Count && cell.Count > 1)
+            shown.CountLabel->SetText(std::to_string(cell.Count));
+        shown.Grade = cell.Grade;
+        shown.Count = cell.Count;
+    }
+    return true;
+}
 
 void BagPanel::PagedBag(GameMenu& menu, const BagMenuModel& bag, RectTransform& content, float x, float y, float w,
                         float h, const Options& options)
@@ -60,6 +110,8 @@ void BagPanel::PagedBag(GameMenu& menu, const BagMenuModel& bag, RectTransform& 
     }
     UiKit::Place(UiKit::Image(side, "BagRule", nullptr, UiKit::GoldLineFaint).Layout(), TL, 6, 24, w - 12, 1);
 
+    if (options.Kept)
+        *options.Kept = Drawn::Of(bag, page);
     float pitch = std::max(28.f, (w - 14) / 5);
     if (!options.Stretch)
         pitch = std::min(pitch, 50.f);
@@ -96,16 +148,25 @@ void BagPanel::PagedBag(GameMenu& menu, const BagMenuModel& bag, RectTransform& 
                     image.SetPreserveAspect(true);
                     UiKit::Fill(image.Layout(), 4);
                 }
-                if (item->Grade() > 0)
-                    UiKit::Fill(UiKit::Label(cell, "Grade", fmt::format("+{}", item->Grade()), 8, UiKit::Gold,
-                                             TextAnchor::UpperLeft, true)
-                                    .Layout(),
-                                3);
-                if (item->Count > 1)
-                    UiKit::Fill(
-                        UiKit::Label(cell, "Count", std::to_string(item->Count), 8, Count, TextAnchor::LowerRight, true)
-                            .Layout(),
-                        3);
+                DrawnCell* kept = nullptr;
+                if (options.Kept)
+                    if (const auto drawn = options.Kept->Cells.find(CellKey(c, row));
+                        drawn != options.Kept->Cells.end())
+                        kept = &drawn->second;
+                if (item->Grade() > 0) {
+                    TextLabel& grade = UiKit::Label(cell, "Grade", GradeText(item->Grade()), 8, UiKit::Gold,
+                                                    TextAnchor::UpperLeft, true);
+                    UiKit::Fill(grade.Layout(), 3);
+                    if (kept)
+                        kept->GradeLabel = grade;
+                }
+                if (item->Count > 1) {
+                    TextLabel& count = UiKit::Label(cell, "Count", std::to_string(item->Count), 8, Count,
+                                                    TextAnchor::LowerRight, true);
+                    UiKit::Fill(count.Layout(), 3);
+                    if (kept)
+                        kept->CountLabel = count;
+                }
                 ItemDragSource::Bind(
                     cell, icon,
                     [item, onTap = options.OnTap] {

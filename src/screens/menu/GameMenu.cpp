@@ -1,7 +1,5 @@
 #include "screens/menu/GameMenu.h"
 
-#include "base/NumberFormat.h"
-#include "base/RichText.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Canvas.h"
@@ -11,7 +9,6 @@
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Shadow.h"
 #include "engine/widgets/TextLabel.h"
-#include "model/PlayerState.h"
 #include "screens/menu/CharacterScreen.h"
 #include "screens/menu/EventScreens.h"
 #include "screens/menu/GamesScreen.h"
@@ -20,7 +17,6 @@
 #include "screens/menu/LockerScreen.h"
 #include "screens/menu/MarketScreens.h"
 #include "screens/menu/MenuBinding.h"
-#include "screens/menu/MenuLive.h"
 #include "screens/menu/MenuParts.h"
 #include "screens/menu/PetScreen.h"
 #include "screens/menu/QuestsScreen.h"
@@ -32,15 +28,6 @@
 #include "screens/menu/TradeScreen.h"
 #include "screens/menu/UpgradeScreen.h"
 #include "screens/menu/WorldScreens.h"
-#include "session/items/Attendance.h"
-#include "session/items/ItemBank.h"
-#include "session/items/Lockers.h"
-#include "session/items/Remodel.h"
-#include "session/items/SellQueue.h"
-#include "session/items/Trade.h"
-#include "session/present/BagMenu.h"
-#include "view/hud/GameHud.h"
-#include "view/hud/Prompts.h"
 #include "view/kit/ItemDragSource.h"
 #include "view/kit/PcMenuIcons.h"
 #include "view/kit/UiKit.h"
@@ -54,7 +41,6 @@ namespace {
 /// Every position is given from the parent's top-left corner.
 constexpr Vec2 TL{0, 1};
 const Color ChipText = UiKit::Hex("C9C0AE");
-const std::string_view Highlight = "#E8C26A";
 
 void AddShadow(TextLabel& label)
 {
@@ -65,7 +51,7 @@ void AddShadow(TextLabel& label)
 
 } // namespace
 
-GameMenu::GameMenu(SceneObject& object, PlayerState& state) : Component(object), _state(state)
+GameMenu::GameMenu(SceneObject& object) : Component(object)
 {
     EachFrame(Phase::Logic, [this] { FrameStep(); });
     // Once more after the session's presenters, which run late in the frame: a screen handed a new model shows
@@ -75,13 +61,13 @@ GameMenu::GameMenu(SceneObject& object, PlayerState& state) : Component(object),
 
 GameMenu::~GameMenu() = default;
 
-GameMenu& GameMenu::Create(PlayerState& state)
+GameMenu& GameMenu::Create()
 {
     EventSystem::EnsureExists();
     SceneObject& canvasObject = SceneObject::Create("GameMenuCanvas");
     canvasObject.Add<Canvas>().SetSortingOrder(CanvasOrder);
     RectTransform& root = UiKit::Fill(UiKit::Rect("GameMenu", *canvasObject.Get<RectTransform>()));
-    GameMenu& menu = root.Object().Add<GameMenu>(state);
+    GameMenu& menu = root.Object().Add<GameMenu>();
     menu.BuildFrame(root);
     menu.SetScreen(Tab::Settings, std::make_unique<SettingsScreen>(menu));
     menu.SetScreen(Tab::Stats, std::make_unique<StatsScreen>(menu));
@@ -115,7 +101,7 @@ GameMenu& GameMenu::Create(PlayerState& state)
 
 GameMenu& GameMenu::Create(SessionContext& session)
 {
-    GameMenu& menu = Create(session.State);
+    GameMenu& menu = Create();
     MenuBinding::Attach(session, menu);
     return menu;
 }
@@ -170,14 +156,7 @@ void GameMenu::OpenTab(Tab tab)
             return;
     _root->Object().SetActive(true);
     _root->Object().Parent()->SetAsLastSibling();
-    if (SessionContext* live = MenuLive::Session()) {
-        if (tab == Tab::ItemShop)
-            live->Get<ItemBank>().OpenItemShop(true, false);
-        else if (tab == Tab::Vote)
-            live->Get<Attendance>().RequestDuzoVote();
-        else if (tab == Tab::Attendance)
-            live->Get<Attendance>().RequestAttendance();
-    }
+    Opening(tab);
     // Opened again on the tab it shows, or was closed on, a screen keeps what it has.
     if (MenuScreen* screen = ScreenOf(tab); screen && tab != _tab)
         screen->OnOpen();
@@ -233,17 +212,7 @@ void GameMenu::Close()
             return;
         shown->OnClose();
     }
-    // What belongs to the shown tab ends with it; a remote locker, a rebuild window and the shop chip end with
-    // any close.
-    if (SessionContext* live = MenuLive::Session()) {
-        if (_tab == Tab::ItemShop)
-            live->Get<ItemBank>().CloseItemShop();
-        live->Get<Lockers>().CloseRemoteLockerSession(true);
-        live->Get<Remodel>().CloseRebuild();
-        if (_tab == Tab::Shop)
-            live->Get<SellQueue>().SellQueueClear();
-        live->Get<SellQueue>().EndShopChip();
-    }
+    Closing(_tab);
     _resetVerticalScroll = false;
     _pendingRefresh = false;
     _scrolls.Clear();
@@ -252,24 +221,10 @@ void GameMenu::Close()
 
 void GameMenu::CloseByUser()
 {
-    const SessionContext* live = MenuLive::Session();
-    if (!_state.Trading || !live) {
+    if (_frame.Trading)
+        CloseDuringTrade();
+    else
         Close();
-        return;
-    }
-    GameHud* hud = MenuLive::Hud();
-    if (!hud)
-        return;
-    hud->Ask().ShowConfirm("Cancel trade?",
-                           "Closing this window cancels the trade with " +
-                               RichText::Escape(live->Get<Trade>().TradePartnerName()) + ".",
-                           [this](bool yes) {
-                               if (!yes)
-                                   return;
-                               if (SessionContext* now = MenuLive::Session())
-                                   now->Get<Trade>().TradeCancel();
-                               Close();
-                           });
 }
 
 void GameMenu::Refresh()
@@ -278,20 +233,13 @@ void GameMenu::Refresh()
         _pendingRefresh = true;
 }
 
-void GameMenu::StateChanged()
+void GameMenu::PresentFrame(MenuFrameModel model)
 {
-    if (!IsOpen())
+    // The gauges change in every blow of a fight: a frame that looks the same is not drawn again.
+    if (model == _frame)
         return;
-    if (!ShowsModel()) {
-        Refresh();
-        return;
-    }
-    _pendingHeader = true;
-}
-
-bool GameMenu::ShowsModel() const
-{
-    return dynamic_cast<const MenuScreenView*>(ScreenOf(_tab)) != nullptr;
+    _frame = std::move(model);
+    _pendingHeader = IsOpen();
 }
 
 UpgradeScreen& GameMenu::Upgrade() const
@@ -321,7 +269,7 @@ void GameMenu::RebindUpgradeProtect(const std::shared_ptr<InvItem>& necklace)
 
 void GameMenu::OpenRandomize(const std::shared_ptr<InvItem>& /*card*/)
 {
-    MenuLive::Say("Option Randomizer is not available.");
+    RandomizeAsked();
 }
 
 MenuScreenView* GameMenu::ViewOf(MenuTab tab)
@@ -364,10 +312,10 @@ bool GameMenu::ChipVisible(Tab tab) const
 {
     switch (tab) {
     case Tab::Trade:
-        return _state.Trading;
+        return _frame.Trading;
     case Tab::MyShop:
         // A permit's listing can only be opened from here while it has a title.
-        return _state.MyShopTitle.has_value();
+        return _frame.MyShop;
     case Tab::Market:
         return false;
     default:
@@ -414,7 +362,7 @@ void GameMenu::RefreshHeader()
     if (_tab == Tab::Inventory) {
         _headerSub->SetAlignment(TextAnchor::MiddleLeft);
         UiKit::Place(sub, TL, 580, 11, 160, 22);
-        _headerSub->SetText(fmt::format("<color={}>{}</color>", Highlight, FormatGrouped(_state.Money)));
+        _headerSub->SetText(_frame.Gold);
         return;
     }
     _headerSub->SetAlignment(TextAnchor::MiddleRight);
@@ -424,53 +372,18 @@ void GameMenu::RefreshHeader()
         UiKit::Place(sub, TL, 380, 11, 336, 22);
     switch (_tab) {
     case Tab::Trade:
-        if (!_state.Trading) {
-            _headerSub->SetText("No trade in progress");
-            break;
-        }
-        {
-            const SessionContext* live = MenuLive::Session();
-            // The partner's name is another player's choice: never read as markup.
-            const std::string partner = live ? live->Get<Trade>().TradePartnerName() : "Player";
-            _headerSub->SetText(fmt::format("Trading with <color={0}>{1}</color> · Bag gold <color={0}>{2}</color>",
-                                            Highlight, RichText::Escape(partner), FormatGrouped(_state.Money)));
-        }
+        _headerSub->SetText(_frame.Trade);
         break;
     case Tab::Skills:
-        _headerSub->SetText(
-            fmt::format("Skill Points <color={}>{}</color>", Highlight, FormatGrouped(_state.SkillPoints)));
+        _headerSub->SetText(_frame.SkillPoints);
         break;
     case Tab::Character:
-        _headerSub->SetText(
-            fmt::format("{} · Lv.{} {}", RichText::Escape(_state.Name), _state.Level, MenuParts::ClassName(_state)));
+        _headerSub->SetText(_frame.Character);
         break;
     default:
-        _headerSub->SetText(fmt::format("{} School · {} / {} EXP", MenuParts::SchoolName(_state),
-                                        FormatGrouped(_state.ExpNow), FormatGrouped(_state.ExpMax)));
+        _headerSub->SetText(_frame.Progress);
         break;
     }
-}
-
-GameHud* MenuLive::Hud()
-{
-    return GameHud::Instance();
-}
-
-void MenuLive::Say(std::string_view text)
-{
-    if (GameHud* hud = Hud())
-        hud->AddSystem(text);
-}
-
-BagMenuModel MenuLive::Bag(const PlayerState& state)
-{
-    return BagMenu::Of(state, Session());
-}
-
-void MenuLive::MoveInBag(const std::shared_ptr<InvItem>& item, int column, int row)
-{
-    if (SessionContext* live = Session())
-        live->Get<Lockers>().MoveBagItem(item, column, row);
 }
 
 } // namespace qel

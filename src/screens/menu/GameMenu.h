@@ -7,6 +7,7 @@
 #include "screens/menu/ScrollMemory.h"
 #include "screens/menu/TypedFields.h"
 #include "session/MenuPort.h"
+#include "session/present/MenuFrameView.h"
 
 #include <array>
 #include <memory>
@@ -18,13 +19,12 @@ class RectTransform;
 class SessionContext;
 class TextLabel;
 class UpgradeScreen;
-struct PlayerState;
 
 /// The full-screen tabbed menu of the live session, on its own canvas above the HUD. The HUD's buttons, the
-/// session's NPC services and the menu's own chips open it on a screen; the session marks it stale after
-/// every change that a screen shows, and the menu rebuilds the shown screen at most once a frame, never
-/// while the player drags one of its lists. Main thread only.
-class GameMenu : public Component, public MenuPort {
+/// session's NPC services and the menu's own chips open it on a screen; a screen handed a new model marks it
+/// stale, and the menu rebuilds the shown screen at most once a frame, never while the player drags one of its
+/// lists. Its header and chips are drawn from the frame's model. Main thread only.
+class GameMenu : public Component, public MenuPort, public MenuFrameView {
 public:
     using Tab = MenuTabs::Tab;
 
@@ -41,11 +41,11 @@ public:
     /// The panel in layout units, centred on the screen.
     static constexpr Vec2 PanelSize{783, 396};
 
-    GameMenu(SceneObject& object, PlayerState& state);
+    explicit GameMenu(SceneObject& object);
     ~GameMenu() override;
 
-    /// Builds the canvas and the frame, bound to `state`, and leaves the menu closed.
-    static GameMenu& Create(PlayerState& state);
+    /// Builds the canvas and the frame, and leaves the menu closed.
+    static GameMenu& Create();
     /// The same over the session's state, with the menu's binding to the session.
     static GameMenu& Create(SessionContext& session);
 
@@ -60,7 +60,6 @@ public:
     MenuTab CurrentTab() const override { return static_cast<MenuTab>(_tab); }
     /// Marks the shown screen stale; the frame step rebuilds it once, after any list drag has ended.
     void Refresh() override;
-    void StateChanged() override;
     // The Upgrade screen's slots follow the session's refine.
     void NotifyGrindGearDestroyed() override;
     void NotifyProtectCharge(int charges) override;
@@ -69,6 +68,10 @@ public:
     /// There is no randomizer screen: the card only says so.
     void OpenRandomize(const std::shared_ptr<InvItem>& card) override;
     MenuScreenView* ViewOf(MenuTab tab) override;
+    MenuFrameView* FrameView() override { return this; }
+
+    // MenuFrameView: the header and the chips are drawn again once a frame.
+    void PresentFrame(MenuFrameModel model) override;
 
     /// Opens the menu on `tab`, unless the shown screen refuses to be left.
     void OpenTab(Tab tab);
@@ -89,22 +92,28 @@ public:
     RectTransform& Content() const { return *_content; }
     /// The bag page shown, shared by the Inventory screen and the bag panel beside other screens.
     int& BagPage() { return _bagPage; }
-    PlayerState& State() const { return _state; }
 
     /// Raised right before a screen is built, so that its model is that of the moment.
     Signal<Tab> Building;
+    /// Raised when the menu opens on a tab, before its screen is built: the tabs whose contents the server sends
+    /// on request ask for them.
+    Signal<Tab> Opening;
+    /// Raised on every close, with the tab shown: what belongs to that tab ends, and what any close ends.
+    Signal<Tab> Closing;
+    /// The player closes the menu during a trade: closing cancels the trade, so it is asked first.
+    Signal<> CloseDuringTrade;
+    /// The option randomizer's card was used; there is no screen for it.
+    Signal<> RandomizeAsked;
 
 private:
     void BuildFrame(RectTransform& root);
     void BuildSubTabs(int group);
     void RefreshHeader();
-    /// Whether the shown screen is drawn from a model rather than built from the session.
-    bool ShowsModel() const;
     void ClearContent();
     void FrameStep();
     UpgradeScreen& Upgrade() const;
 
-    PlayerState& _state;
+    MenuFrameModel _frame;
     RectTransform* _root = nullptr;
     RectTransform* _content = nullptr;
     RectTransform* _subTabs = nullptr;
@@ -117,7 +126,7 @@ private:
     TypedFields _typed;
     bool _resetVerticalScroll = false;
     bool _pendingRefresh = false;
-    /// The header and the chips wait to be drawn again over a screen drawn from a model.
+    /// The header and the chips wait to be drawn again from a new frame model, once a frame.
     bool _pendingHeader = false;
     bool _built = false;
     int _rebuilds = 0;

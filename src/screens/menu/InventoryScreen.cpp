@@ -25,7 +25,39 @@ constexpr std::string_view QuickKeys[] = {"Q", "W", "E", "A", "S", "D"};
 const Color CountColor = UiKit::Hex("F1C232");
 const Color ChipText = UiKit::Hex("C9C0AE");
 
+/// A quick slot draws no count for one item, a dim "0" for none, and the number for more.
+int HeldShape(int held)
+{
+    return std::clamp(held, 0, 2);
+}
+
 } // namespace
+
+bool InventoryScreen::UpdateInPlace(const InventoryMenuModel& model)
+{
+    if (model.Live != _model.Live || model.Trading != _model.Trading || model.SellBusy != _model.SellBusy ||
+        model.Empty != _model.Empty || model.Picked != _model.Picked || !_countLine)
+        return false;
+    for (size_t s = 0; s < _quick.size(); ++s) {
+        const InventoryMenuModel::Quick& next = model.QuickSlots[s];
+        const DrawnQuick& shown = _quick[s];
+        if (next.Info != shown.Info || HeldShape(next.Held) != HeldShape(shown.Held) ||
+            (next.Info && next.Held > 1 && !shown.CountLabel))
+            return false;
+    }
+    if (!_grid.UpdateTo(BagPanel::Drawn::Of(model.Bag, _menu.BagPage())))
+        return false;
+    for (size_t s = 0; s < _quick.size(); ++s) {
+        DrawnQuick& shown = _quick[s];
+        const int held = model.QuickSlots[s].Held;
+        if (held != shown.Held && shown.Info && held > 1)
+            shown.CountLabel->SetText(std::to_string(held));
+        shown.Held = held;
+    }
+    if (model.Count != _model.Count)
+        _countLine->SetText(model.Count);
+    return true;
+}
 
 void InventoryScreen::Reshow()
 {
@@ -34,8 +66,10 @@ void InventoryScreen::Reshow()
 
 void InventoryScreen::Present(InventoryMenuModel model)
 {
+    const bool shown = _menu.IsOpen() && _menu.ShownTab() == GameMenu::Tab::Inventory;
+    const bool inPlace = shown && UpdateInPlace(model);
     _model = std::move(model);
-    if (_menu.IsOpen() && _menu.ShownTab() == GameMenu::Tab::Inventory)
+    if (shown && !inPlace)
         _menu.Refresh();
 }
 
@@ -84,7 +118,9 @@ void InventoryScreen::Build(RectTransform& content)
         });
     }
 
-    UiKit::Place(UiKit::Label(content, "Count", _model.Count, 8, UiKit::TextDim).Layout(), TL, 200, 5, 360, 20);
+    TextLabel& countLine = UiKit::Label(content, "Count", _model.Count, 8, UiKit::TextDim);
+    UiKit::Place(countLine.Layout(), TL, 200, 5, 360, 20);
+    _countLine = countLine;
 
     float d = 30;
     if (_model.Trading) {
@@ -125,6 +161,7 @@ void InventoryScreen::BuildQuickSlots(RectTransform& content, float d)
         const InventoryMenuModel::Quick& quick = _model.QuickSlots[static_cast<size_t>(s)];
         const ItemInfo* info = quick.Info;
         const int held = quick.Held;
+        _quick[static_cast<size_t>(s)] = {.Info = info, .Held = held};
         RectTransform& slot = UiKit::Panel(content, fmt::format("ActionQ{}", s), 4,
                                            info ? Color{0.22f, 0.22f, 0.23f, 0.97f} : Color{1, 1, 1, 0.07f},
                                            info ? Color{0.64f, 0.6f, 0.46f, 0.95f} : UiKit::GoldLineFaint);
@@ -139,11 +176,12 @@ void InventoryScreen::BuildQuickSlots(RectTransform& content, float d)
             image.SetPreserveAspect(true);
             UiKit::PlaceCenter(image.Layout(), TL, 17, 17, 26, 26);
         }
-        if (held > 1)
-            UiKit::Fill(
-                UiKit::Label(slot, "Count", std::to_string(held), 8, CountColor, TextAnchor::LowerRight, true).Layout(),
-                2);
-        else if (held == 0)
+        if (held > 1) {
+            TextLabel& count =
+                UiKit::Label(slot, "Count", std::to_string(held), 8, CountColor, TextAnchor::LowerRight, true);
+            UiKit::Fill(count.Layout(), 2);
+            _quick[static_cast<size_t>(s)].CountLabel = count;
+        } else if (held == 0)
             UiKit::Fill(UiKit::Label(slot, "Count", "0", 8, UiKit::TextDim, TextAnchor::LowerRight, true).Layout(), 2);
         if (_model.Live)
             UiKit::Clickable(slot, [this, s] { QuickSlotTapped(s); });
@@ -160,6 +198,7 @@ void InventoryScreen::BuildGrid(RectTransform& content, float top, float height)
     RectTransform* list = nullptr;
     RectTransform& view = UiKit::MakeScroll(content, 11, top, 230, height, &list);
     _scrollY = MenuParts::KeepOffset(view, *list, 460, _scrollY, [this](float at) { _scrollY = at; });
+    _grid = BagPanel::Drawn::Of(_model.Bag, page);
 
     MenuParts::BuildCells(*list, [&] {
         for (int r = 0; r < BagPanel::PageRows; ++r) {
@@ -197,16 +236,19 @@ void InventoryScreen::BuildGrid(RectTransform& content, float top, float height)
                                              TextAnchor::MiddleCenter)
                                     .Layout());
                 }
-                if (item->Grade() > 0)
-                    UiKit::Fill(UiKit::Label(cell, "Grade", fmt::format("+{}", item->Grade()), 9, UiKit::Gold,
-                                             TextAnchor::UpperLeft, true)
-                                    .Layout(),
-                                3);
-                if (item->Count > 1)
-                    UiKit::Fill(UiKit::Label(cell, "Count", std::to_string(item->Count), 9.5f, CountColor,
-                                             TextAnchor::LowerRight, true)
-                                    .Layout(),
-                                3);
+                BagPanel::DrawnCell& kept = _grid.Cells[BagPanel::CellKey(c, row)];
+                if (item->Grade() > 0) {
+                    TextLabel& grade = UiKit::Label(cell, "Grade", fmt::format("+{}", item->Grade()), 9, UiKit::Gold,
+                                                    TextAnchor::UpperLeft, true);
+                    UiKit::Fill(grade.Layout(), 3);
+                    kept.GradeLabel = grade;
+                }
+                if (item->Count > 1) {
+                    TextLabel& count = UiKit::Label(cell, "Count", std::to_string(item->Count), 9.5f, CountColor,
+                                                    TextAnchor::LowerRight, true);
+                    UiKit::Fill(count.Layout(), 3);
+                    kept.CountLabel = count;
+                }
                 ItemDragSource::Bind(
                     cell, icon,
                     [this, item] {

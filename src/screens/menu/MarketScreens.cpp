@@ -11,7 +11,6 @@
 #include "model/PlayerRecords.h"
 #include "model/PlayerState.h"
 #include "screens/menu/GameMenu.h"
-#include "screens/menu/MenuLive.h"
 #include "screens/menu/MenuParts.h"
 #include "view/kit/IconAtlas.h"
 #include "view/kit/UiKit.h"

@@ -1,5 +1,6 @@
 #include "screens/menu/MenuBinding.h"
 
+#include "base/RichText.h"
 #include "base/Time.h"
 #include "combat/SkillBar.h"
 #include "engine/scene/SceneObject.h"
@@ -26,6 +27,7 @@
 #include "session/combat/QuickSlots.h"
 #include "session/core/LinkWatch.h"
 #include "session/core/OwnAvatar.h"
+#include "session/items/Attendance.h"
 #include "session/items/BagSync.h"
 #include "session/items/Costumes.h"
 #include "session/items/Equipping.h"
@@ -35,6 +37,8 @@
 #include "session/items/ItemUse.h"
 #include "session/items/Lockers.h"
 #include "session/items/PrivateShop.h"
+#include "session/items/Remodel.h"
+#include "session/items/SellQueue.h"
 #include "session/items/SkillShop.h"
 #include "session/items/SplitDrop.h"
 #include "session/items/Trade.h"
@@ -94,6 +98,7 @@ MenuBinding::MenuBinding(SceneObject& object, SessionContext& session, GameMenu&
 {
     menu.Building.Connect(
         *this, [this](GameMenu::Tab tab) { _session.Get<MenuPresenters>().PresentScreen(static_cast<MenuTab>(tab)); });
+    HearFrame(menu);
     HearQuests(menu);
     HearInventory(menu);
     HearCharacter(menu);
@@ -125,6 +130,48 @@ MenuBinding::MenuBinding(SceneObject& object, SessionContext& session, GameMenu&
 MenuBinding& MenuBinding::Attach(SessionContext& session, GameMenu& menu)
 {
     return session.Object().Add<MenuBinding>(session, menu);
+}
+
+void MenuBinding::HearFrame(GameMenu& menu)
+{
+    using Tab = GameMenu::Tab;
+    menu.Opening.Connect(*this, [this](Tab tab) {
+        if (tab == Tab::ItemShop)
+            _session.Get<ItemBank>().OpenItemShop(true, false);
+        else if (tab == Tab::Vote)
+            _session.Get<Attendance>().RequestDuzoVote();
+        else if (tab == Tab::Attendance)
+            _session.Get<Attendance>().RequestAttendance();
+    });
+    // What belongs to the shown tab ends with it; a remote locker, a rebuild window and the shop chip end with any
+    // close.
+    menu.Closing.Connect(*this, [this](Tab tab) {
+        if (tab == Tab::ItemShop)
+            _session.Get<ItemBank>().CloseItemShop();
+        _session.Get<Lockers>().CloseRemoteLockerSession(true);
+        _session.Get<Remodel>().CloseRebuild();
+        if (tab == Tab::Shop)
+            _session.Get<SellQueue>().SellQueueClear();
+        _session.Get<SellQueue>().EndShopChip();
+    });
+    menu.CloseDuringTrade.Connect(*this, [this] {
+        if (!_session.State.Trading) {
+            if (_session.Menu)
+                _session.Menu->Close();
+            return;
+        }
+        _session.Ask().ShowConfirm("Cancel trade?",
+                                   "Closing this window cancels the trade with " +
+                                       RichText::Escape(_session.Get<Trade>().TradePartnerName()) + ".",
+                                   [this](bool yes) {
+                                       if (!yes)
+                                           return;
+                                       _session.Get<Trade>().TradeCancel();
+                                       if (_session.Menu)
+                                           _session.Menu->Close();
+                                   });
+    });
+    menu.RandomizeAsked.Connect(*this, [this] { _session.Say("Option Randomizer is not available."); });
 }
 
 void MenuBinding::HearQuests(GameMenu& menu)

@@ -26,6 +26,8 @@ public:
     static MenuBinding& Attach(SessionContext& session, GameMenu& menu);
 
 private:
+    /// The frame's requests on opening a tab, what ends with a close, and the question before closing on a trade.
+    void HearFrame(GameMenu& menu);
     void HearQuests(GameMenu& menu);
     void HearInventory(GameMenu& menu);
     void HearCharacter(GameMenu& menu);

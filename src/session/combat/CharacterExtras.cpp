@@ -92,13 +92,12 @@ void CharacterExtras::Line(std::string_view text) const
     _session.Ask().Say(text);
 }
 
-void CharacterExtras::Counter(const ExtrasCounter& msg, uint32_t& into, std::string_view noticeLabel,
-                              const char* refresh)
+void CharacterExtras::Counter(const ExtrasCounter& msg, uint32_t& into, std::string_view noticeLabel)
 {
     into = msg.Value;
     if (!noticeLabel.empty() && msg.Notice)
         Line(fmt::format("{}: {}", noticeLabel, FormatGrouped(into)));
-    _session.Get<GatherBar>().RefreshPointsHud(refresh);
+    _session.Get<GatherBar>().RefreshPointsHud();
 }
 
 void CharacterExtras::Announce(const PkAnnouncer::Announcement& announcement)
@@ -134,14 +133,14 @@ void CharacterExtras::OnFriendBlockFb(const FriendBlockFbMsg& msg)
 void CharacterExtras::OnUpdateLp(const UpdateLpMsg& msg)
 {
     _session.State.LivingPoints = msg.Points;
-    _session.Get<GatherBar>().RefreshPointsHud("LP");
+    _session.Get<GatherBar>().RefreshPointsHud();
 }
 
 void CharacterExtras::OnUpdateBright(const UpdateBrightMsg& msg)
 {
     _session.State.Bright = msg.Bright;
     _pk.RefreshOwnPkVisuals();
-    _session.Get<GatherBar>().RefreshPointsHud("Bright");
+    _session.Get<GatherBar>().RefreshPointsHud();
 }
 
 void CharacterExtras::OnUpdateBrightBrd(const UpdateBrightBrdMsg& msg)
@@ -235,17 +234,17 @@ void CharacterExtras::OnGatheringCancel(const ReqGatheringCancelMsg&)
 void CharacterExtras::OnUpdateCp(const UpdateCpMsg& msg)
 {
     _session.State.CombatPoints = msg.Reset ? 0 : msg.Points;
-    _session.Get<GatherBar>().RefreshPointsHud("CP");
+    _session.Get<GatherBar>().RefreshPointsHud();
 }
 
 void CharacterExtras::OnUpdateContribution(const UpdateContributionPointMsg& msg)
 {
-    Counter(msg, _session.State.ContributionPoints, "Contribution", "Contribution");
+    Counter(msg, _session.State.ContributionPoints, "Contribution");
 }
 
 void CharacterExtras::OnUpdateActivity(const UpdateActivityPointMsg& msg)
 {
-    Counter(msg, _session.State.ActivityPoints, "Activity points", "Activity");
+    Counter(msg, _session.State.ActivityPoints, "Activity points");
 }
 
 void CharacterExtras::OnCompoundStartFb(const ItemCompoundStartFbMsg& msg)
@@ -287,12 +286,12 @@ void CharacterExtras::OnItemColorFb(const InvenItemColorChangeFbMsg& msg)
 
 void CharacterExtras::OnUpdateWarChips(const UpdateWarChipsMsg& msg)
 {
-    Counter(msg, _session.State.WarChips, "War chips", "War chips");
+    Counter(msg, _session.State.WarChips, "War chips");
 }
 
 void CharacterExtras::OnUpdateGamePoints(const UpdateGamePointsMsg& msg)
 {
-    Counter(msg, _session.State.GamePoints, "Game points", "GP");
+    Counter(msg, _session.State.GamePoints, "Game points");
 }
 
 template <class M>
@@ -304,7 +303,7 @@ void CharacterExtras::OnUpdatePlayTime(const M& msg)
 
 void CharacterExtras::OnUpdatePlayPoint(const UpdatePlayPointMsg& msg)
 {
-    Counter(msg, _session.State.PlayPoints, "", "Play points");
+    Counter(msg, _session.State.PlayPoints, "");
 }
 
 void CharacterExtras::OnUpdatePkCombo(const UpdatePkComboMsg& msg)
@@ -316,13 +315,11 @@ void CharacterExtras::OnUpdatePkCombo(const UpdatePkComboMsg& msg)
 void CharacterExtras::OnTitles(const AwardTitleUpdateDataMsg&)
 {
     Line("Title data updated.");
-    _session.RefreshMenu();
 }
 
 void CharacterExtras::OnTitles(const AwardTitleUpdateDoneMsg&)
 {
     Line("Titles refreshed.");
-    _session.RefreshMenu();
 }
 
 void CharacterExtras::OnEnchantNotify(const EnchantNotifyClientMsg& msg)

@@ -120,7 +120,7 @@ private:
     void OnVumPointsDailyLimit(const VumPointsDailyLimitMsg& msg);
 
     /// A counter's new total, with a line of it where the message asks for one.
-    void Counter(const ExtrasCounter& msg, uint32_t& into, std::string_view noticeLabel, const char* refresh);
+    void Counter(const ExtrasCounter& msg, uint32_t& into, std::string_view noticeLabel);
     /// A system line on the HUD; nothing without one.
     void Line(std::string_view text) const;
     void Announce(const PkAnnouncer::Announcement& announcement);

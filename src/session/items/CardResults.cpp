@@ -248,7 +248,6 @@ void CardResults::OnResetFb(const ResetSkstFbMsg& msg)
         _session.Say("Skills and stats were reset. Spend your points from the Character and Skills tabs.");
         _session.Mark(View::MenuStats);
         _session.Mark(View::MenuSkills);
-        _session.RefreshMenu();
     } else {
         _session.Say(code == 3 ? "Make room in your bag first." : "Couldn't reset.");
     }

@@ -306,14 +306,12 @@ void ItemCards::HoldCard(const std::shared_ptr<InvItem>& card, int32_t request, 
     _pendingCardVerb = std::move(verb);
     _session.Say("Choose the item to " + _pendingCardVerb + " with " + CardName(*card) + ".");
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
 }
 
 void ItemCards::CancelCard()
 {
     _pendingCard = nullptr;
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
 }
 
 void ItemCards::ApplyCard(const std::shared_ptr<InvItem>& target)
@@ -322,7 +320,6 @@ void ItemCards::ApplyCard(const std::shared_ptr<InvItem>& target)
     _pendingCard = nullptr;
     if (!card || !target || (card->X == target->X && card->Y == target->Y && card->Id == target->Id)) {
         _session.Mark(View::MenuInventory);
-        _session.RefreshMenu();
         return;
     }
     // Both were chosen a while ago: they must still lie where they lay.
@@ -331,12 +328,10 @@ void ItemCards::ApplyCard(const std::shared_ptr<InvItem>& target)
     if (!cardNow || !targetNow) {
         _session.Say(MovedText);
         _session.Mark(View::MenuInventory);
-        _session.RefreshMenu();
         return;
     }
     ApplyRefound(cardNow, targetNow, _pendingCardMsg);
     _session.Mark(View::MenuInventory);
-    _session.RefreshMenu();
 }
 
 void ItemCards::ApplyRefound(const std::shared_ptr<InvItem>& card, const std::shared_ptr<InvItem>& target,

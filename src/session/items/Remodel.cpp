@@ -142,8 +142,6 @@ void Remodel::OnCostMoney(const RebuildCostMoneyMsg& msg)
     if (_randWindow) {
         if (_randCommit)
             CommitRandomize();
-        else
-            _session.RefreshMenu();
         return;
     }
     if (_session.State.Money < price) {
@@ -169,10 +167,8 @@ void Remodel::OnCostMoney(const RebuildCostMoneyMsg& msg)
 void Remodel::OnResult(const RebuildResultMsg& msg)
 {
     const int32_t code = msg.Code;
-    if (code == 1) {
-        _session.RefreshMenu();
+    if (code == 1)
         return;
-    }
     switch (code) {
     case 2:
         _session.Say("Options rerolled.");
@@ -196,9 +192,7 @@ void Remodel::OnResult(const RebuildResultMsg& msg)
     if (code == 3 || code == 6 || code == 7) {
         _rebuildItem.reset();
         CloseRebuild();
-    } else if (_randWindow || code == 4) {
-        _session.RefreshMenu();
-    } else {
+    } else if (!_randWindow && code != 4) {
         CloseRebuild();
     }
 }

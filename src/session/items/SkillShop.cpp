@@ -117,11 +117,9 @@ void GatherBar::UpdateParity()
     extras.SetGatherLine(std::string(OverdueLine));
 }
 
-void GatherBar::RefreshPointsHud(const char* notice)
+void GatherBar::RefreshPointsHud()
 {
     _session.Mark(View::StatusStrip);
-    if (notice)
-        _session.RefreshMenu();
 }
 
 void GatherBar::DepositVumPoints(uint32_t amount) const

@@ -45,8 +45,8 @@ public:
     void OnGatherFb(const GatheringFbMsg& msg);
     /// Once a tick: the bar's text once its time has run out.
     void UpdateParity();
-    /// Redraws the point strip; with a notice, the menu too.
-    void RefreshPointsHud(const char* notice);
+    /// Redraws the point strip, the only place that shows the counters.
+    void RefreshPointsHud();
     void DepositVumPoints(uint32_t amount) const;
 
 private:

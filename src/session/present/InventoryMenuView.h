@@ -65,6 +65,8 @@ struct InventoryMenuModel {
         /// Sale: the price line, lit when a merchant buys the item.
         std::string Price;
         bool PriceLit = false;
+
+        bool operator==(const Pick&) const = default;
     };
 
     BagMenuModel Bag;

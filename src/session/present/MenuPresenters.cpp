@@ -12,6 +12,7 @@
 #include "session/present/ItemShopMenuPresenter.h"
 #include "session/present/LockerMenuPresenter.h"
 #include "session/present/MarketMenuPresenter.h"
+#include "session/present/MenuFramePresenter.h"
 #include "session/present/MenuPresenter.h"
 #include "session/present/PetMenuPresenter.h"
 #include "session/present/QuestsMenuPresenter.h"
@@ -27,7 +28,8 @@
 
 namespace qel {
 
-MenuPresenters::MenuPresenters(SessionContext& session) : _session(session)
+MenuPresenters::MenuPresenters(SessionContext& session)
+    : _session(session), _frame(std::make_unique<MenuFramePresenter>(session))
 {
     _presenters.push_back(std::make_unique<QuestsMenuPresenter>(session));
     _presenters.push_back(std::make_unique<InventoryMenuPresenter>(session));
@@ -67,6 +69,8 @@ void MenuPresenters::Present(const ViewMarks& changed)
     if (!menu || !menu->IsOpen())
         return;
     const MenuTab shown = menu->CurrentTab();
+    if (MenuFramePresenter::Follows(changed))
+        _frame->Present(*menu);
     for (const auto& presenter : _presenters)
         if (presenter->Tab() == shown && presenter->Follows(changed))
             PresentSafely(*presenter, *menu);
@@ -77,6 +81,7 @@ void MenuPresenters::PresentScreen(MenuTab tab)
     MenuPort* menu = _session.Menu;
     if (!menu)
         return;
+    _frame->Present(*menu);
     for (const auto& presenter : _presenters)
         if (presenter->Tab() == tab)
             PresentSafely(*presenter, *menu);

@@ -8,6 +8,7 @@
 namespace qel {
 
 class MenuPort;
+class MenuFramePresenter;
 class MenuPresenter;
 class SessionContext;
 class ViewMarks;
@@ -19,16 +20,18 @@ public:
     explicit MenuPresenters(SessionContext& session);
     ~MenuPresenters();
 
-    /// The screen on show gets its model when its view is marked; nothing while the menu is shut. The others get
-    /// theirs when they are built.
+    /// The screen on show gets its model when its view is marked, and the frame when any menu view is; nothing
+    /// while the menu is shut. The other screens get theirs when they are built.
     void Present(const ViewMarks& changed);
-    /// The screen of `tab` gets its model now; nothing without a menu or a presenter for it.
+    /// The screen of `tab` and the frame around it get their models now; nothing without a menu, and no screen's
+    /// model without a presenter for it.
     void PresentScreen(MenuTab tab);
 
 private:
     static void PresentSafely(MenuPresenter& presenter, MenuPort& menu);
 
     SessionContext& _session;
+    std::unique_ptr<MenuFramePresenter> _frame;
     std::vector<std::unique_ptr<MenuPresenter>> _presenters;
 };
 

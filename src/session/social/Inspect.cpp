@@ -229,7 +229,6 @@ void Inspect::Show(std::shared_ptr<InspectInfo> info)
 {
     _inspected = std::move(info);
     _session.Mark(View::MenuStats);
-    _session.RefreshMenu();
     ++_shown;
     _session.Mark(View::Inspect);
 }
@@ -237,7 +236,6 @@ void Inspect::Show(std::shared_ptr<InspectInfo> info)
 void Inspect::Refresh()
 {
     _session.Mark(View::MenuStats);
-    _session.RefreshMenu();
     _session.Mark(View::Inspect);
 }
 

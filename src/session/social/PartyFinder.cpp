@@ -64,18 +64,12 @@ void PartyFinder::OnSearchFb(const PartyFinderSearchFbMsg& msg)
 {
     if (msg.HasResult && msg.Result != Searching)
         System(PartySearchFbText(msg.Result));
-    _session.RefreshMenu();
 }
 
-void PartyFinder::OnResultUpdate(const PartyFinderResultUpdateMsg&)
-{
-    _session.RefreshMenu();
-}
+// Without a search of its own the client lists no results: they are taken and let go.
+void PartyFinder::OnResultUpdate(const PartyFinderResultUpdateMsg&) {}
 
-void PartyFinder::OnResultDone(const PartyFinderResultDoneMsg&)
-{
-    _session.RefreshMenu();
-}
+void PartyFinder::OnResultDone(const PartyFinderResultDoneMsg&) {}
 
 void PartyFinder::OnJoinFb(const PartyFinderJoinFbMsg& msg)
 {

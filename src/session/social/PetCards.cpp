@@ -11,6 +11,7 @@
 #include "net/NetConstants.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
+#include "session/View.h"
 #include "session/items/BagSync.h"
 #include "session/items/ItemMoves.h"
 #include "session/social/PetCardsMessages.h"
@@ -191,7 +192,7 @@ void PetCards::OnPetFoodFb(const PetReqGiveFoodFbMsg& msg)
         _session.StartTask(_session.Get<ItemMoves>().ReturnHoldCo());
     }
     _petFoodHeld = false;
-    _session.RefreshMenu();
+    _session.Mark(View::MenuPet);
 }
 
 } // namespace qel

@@ -2,6 +2,7 @@
 #include "session/items/Trade.h"
 #include "testbed/support/Await.h"
 #include "view/hud/GameHud.h"
+#include "view/kit/ItemDragSource.h"
 #include "view/kit/ItemDropZone.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,48 @@ TEST_F(CharacterScreenTest, GearTheServerPutsOnShowsOnTheOpenScreen)
     EXPECT_EQ(InMenu("Equip_Weapon").FindChild("Grade")->Get<TextLabel>()->Text(), "+3");
 }
 
+TEST_F(CharacterScreenTest, NewGradesAndCountsChangeTheirLabelsAndOtherPiecesOrItemsRebuildTheScreen)
+{
+    constexpr int32_t Hand = 20;
+    const auto drug = [&](int count) {
+        Feed(wire::Message(NetConstants::GctrlInvenDrugUpdate,
+                           [&](ByteWriter& w) { w.U16(0).U16(0).At(16).U16(static_cast<uint16_t>(count)); }));
+        Frames();
+    };
+    const auto putOn = [&](uint8_t grade) {
+        Feed(wire::Message(NetConstants::GctrlPutonUpdate, [&](ByteWriter& w) {
+            w.I32(Hand).I32(WeaponSlot).Raw(ItemDesk::Record({.Id = Blade, .Count = 1, .DamageGrade = grade}));
+        }));
+        Frames();
+    };
+    const auto label = [&](std::string_view cell, std::string_view name) {
+        const SceneObject* found = InMenu(cell).FindChild(name);
+        return found ? found->Get<TextLabel>()->Text() : std::string("none");
+    };
+    Own({0, 0}, {Potion, 5});
+    putOn(3);
+    Tap("Portrait");
+    ASSERT_EQ(label("B0_0", "Count"), "5");
+    ASSERT_EQ(label("Equip_Weapon", "Grade"), "+3");
+
+    int builds = menu->Rebuilds();
+    drug(3);
+    putOn(5);
+    EXPECT_EQ(label("B0_0", "Count"), "3");
+    EXPECT_EQ(label("Equip_Weapon", "Grade"), "+5");
+    EXPECT_EQ(menu->Rebuilds(), builds) << "only the labels change";
+
+    // A stack of one draws no count, and a new item needs a cell of its own: both lay the screen out again.
+    drug(1);
+    EXPECT_EQ(label("B0_0", "Count"), "none");
+    EXPECT_GT(menu->Rebuilds(), builds);
+    builds = menu->Rebuilds();
+    Own({1, 0}, {Coat, 1});
+    Frames();
+    EXPECT_NE(InMenu("B1_0").Get<ItemDragSource>(), nullptr);
+    EXPECT_GT(menu->Rebuilds(), builds);
+}
+
 TEST_F(CharacterScreenTest, ATapOnAPagedBagCellOffersWhatTheItemCanDo)
 {
     constexpr uint32_t Costume = 0x00010012;
@@ -112,6 +155,16 @@ TEST_F(TradeScreenTest, WithoutATradeTheTabSaysSo)
     menu->Open(MenuTab::Trade);
     EXPECT_NO_THROW(driver.FindText("No trade in progress. Tap another player and choose Trade."));
     EXPECT_FALSE(Exists("TLock"));
+}
+
+TEST_F(TradeScreenTest, TheHeaderFollowsATradeThatStartsWhileTheTabIsOpen)
+{
+    menu->Open(MenuTab::Trade);
+    const auto& sub = *menu->Object().FindDescendant("Sub")->Get<TextLabel>();
+    EXPECT_EQ(sub.Text(), "No trade in progress");
+    Begin();
+    EXPECT_EQ(sub.Text(), "Trading with <color=#E8C26A>Player</color> · Bag gold <color=#E8C26A>0</color>");
+    Shot("menu-trade-header.png");
 }
 
 TEST_F(TradeScreenTest, ATradeIsFinishedFromTheScreen)

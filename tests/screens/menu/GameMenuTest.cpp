@@ -3,6 +3,7 @@
 #include "MenuFixture.h"
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/TextLabel.h"
+#include "session/present/MenuFramePresenter.h"
 #include "view/hud/GameHud.h"
 #include "view/kit/ItemDragSource.h"
 #include "view/kit/UiKit.h"
@@ -25,6 +26,8 @@ struct GameMenuTest : testing::Test, test::MenuFixture {
             UiKit::Place(UiKit::Rect("Row" + std::to_string(i), *list), {0, 1}, 0, i * 40.f, 300, 38);
         return *view.Object().Get<ScrollView>();
     }
+    /// Without a session no presenter hands the frame its model: it is given the one made without one.
+    void PresentFrame() { menu.PresentFrame(MenuFramePresenter::Make(state, nullptr)); }
     ScrollView& Shown() const { return *menu.Content().Object().GetInChildren<ScrollView>(); }
     std::vector<std::string> Chips() const
     {
@@ -75,6 +78,7 @@ TEST_F(GameMenuTest, ChipRowsFollowWhatIsOffered)
     EXPECT_THAT(Chips(), testing::ElementsAre("SubInventory", "SubUpgrade"));
     state.Trading = true;
     state.MyShopTitle = "Cheap potions";
+    PresentFrame();
     menu.OpenTab(Tab::Inventory);
     EXPECT_THAT(Chips(), testing::ElementsAre("SubInventory", "SubTrade", "SubUpgrade", "SubMyShop"));
     menu.OpenTab(Tab::ItemShop);
@@ -91,6 +95,7 @@ TEST_F(GameMenuTest, HeaderShowsWhatTheTabIsAbout)
     state.School = 1;
     state.ExpNow = 1500;
     state.ExpMax = 20000;
+    PresentFrame();
     menu.OpenTab(Tab::Inventory);
     auto& sub = *driver.Find("Sub").Get<TextLabel>();
     SceneObject& gold = driver.Find("GoldIcon");
@@ -107,6 +112,7 @@ TEST_F(GameMenuTest, HeaderShowsWhatTheTabIsAbout)
     EXPECT_EQ(sub.Text(), "No trade in progress");
     // The name is the server's, never markup.
     state.Name = "<b>Rin</b>";
+    PresentFrame();
     menu.OpenTab(Tab::Character);
     EXPECT_EQ(sub.Text(), fmt::format("\uE03Cb>Rin\uE03C/b> · Lv.42 {}", GameHud::ClassNames[0]));
 }

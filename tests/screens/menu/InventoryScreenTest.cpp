@@ -81,6 +81,33 @@ TEST_F(InventoryScreenTest, AnItemTheServerPutsInTheBagShowsOnTheOpenScreen)
     EXPECT_EQ(menu->Rebuilds(), builds + 1);
 }
 
+TEST_F(InventoryScreenTest, ANewCountChangesItsLabelsAndThePickedItemsPaneFollowsIt)
+{
+    Feed(testbed::wire::Message(NetConstants::GctrlReqActionQFb,
+                                [](ByteWriter& w) { w.U16(0).U16(1).U16(0).U32(Potion); }));
+    Frames(2);
+    const auto drug = [&](uint16_t count) {
+        Feed(testbed::wire::Message(NetConstants::GctrlInvenDrugUpdate,
+                                    [&](ByteWriter& w) { w.U16(1).U16(0).At(16).U16(count); }));
+        Frames();
+    };
+    const auto count = [&](std::string_view cell) { return InMenu(cell).FindChild("Count")->Get<TextLabel>()->Text(); };
+    ASSERT_EQ(count("Slot_1_0"), "10");
+    int builds = menu->Rebuilds();
+    drug(7);
+    EXPECT_EQ(count("Slot_1_0"), "7");
+    EXPECT_EQ(count("ActionQ0"), "7");
+    EXPECT_EQ(menu->Rebuilds(), builds) << "only the labels change";
+
+    // The picked stack's pane names its count: the screen is built anew.
+    Tap("Slot_1_0");
+    builds = menu->Rebuilds();
+    drug(6);
+    EXPECT_EQ(Text("DType"), "Consumable · x6");
+    EXPECT_EQ(count("Slot_1_0"), "6");
+    EXPECT_EQ(menu->Rebuilds(), builds + 1);
+}
+
 /// The menu over a player state of its own, with no session bound, over the world pack's items.
 struct UnboundInventoryTest : test::WithTestKeys {
     testing_session::WorldPack pack;

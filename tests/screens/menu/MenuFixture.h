@@ -31,7 +31,7 @@ struct ScriptedScreen : MenuScreen {
 struct MenuFixture {
     testbed::Driver driver{{.Width = 959 * 2, .Height = 438 * 2}};
     PlayerState state;
-    GameMenu& menu = GameMenu::Create(state);
+    GameMenu& menu = GameMenu::Create();
 
     ScriptedScreen& Screen(GameMenu::Tab tab)
     {

@@ -92,6 +92,16 @@ TEST_F(PetScreenTest, ACardSummonsThePetWhoseWindowShowsItAndDismissSendsItBack)
     EXPECT_EQ(MenuText("C0"), At(1, 0)->DisplayName());
 }
 
+TEST_F(PetScreenTest, AMealTheServerAnswersShowsOnTheOpenScreen)
+{
+    SummonPip();
+    ASSERT_EQ(MenuText("Pct"), "50%");
+    Feed(wire::Message(NetConstants::PetReqGiveFoodFb,
+                       [](ByteWriter& w) { w.U32(PetDesk::DbId).Zeros(4).I32(650).I32(0); }));
+    Frames();
+    EXPECT_EQ(MenuText("Pct"), "65%");
+}
+
 TEST_F(PetScreenTest, OnlyTheFirstEightCardsAreListed)
 {
     for (int x = 0; x < 9; ++x)

@@ -9,7 +9,7 @@
 #include "testbed/server/game/QuestDesk.h"
 #include "view/hud/GameHud.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace qel {
 namespace {
@@ -100,6 +100,16 @@ TEST_F(QuestsScreenTest, AQuestTheServerHandsOutShowsOnTheOpenScreen)
     EXPECT_TRUE(Exists("Q" + std::to_string(Harbor)));
     EXPECT_TRUE(Exists("Track"));
     EXPECT_GT(menu->Rebuilds(), builds);
+}
+
+TEST_F(QuestsScreenTest, TheHeaderFollowsTheExperienceTheServerSendsWhileTheTabIsOpen)
+{
+    menu->Open(MenuTab::Quests);
+    const auto& sub = *menu->Object().FindDescendant("Sub")->Get<TextLabel>();
+    Feed(testbed::wire::Message(NetConstants::GctrlUpdateExp, [](ByteWriter& w) { w.I64(12345); }));
+    Frames();
+    EXPECT_THAT(sub.Text(), testing::HasSubstr(" School · 12,345 / "));
+    Shot("menu-quests-header.png");
 }
 
 TEST_F(QuestsScreenTest, AnEmptyListShowsItsLineAndDropsThePick)

@@ -77,6 +77,16 @@ TEST_F(StatsRaiseTest, UpgradeOpensTheRaiseWindowWhichSendsTheDraftAndNoPointsSa
     EXPECT_EQ(field.Requests().back().U32(0), 2u);
 }
 
+TEST_F(StatsRaiseTest, StatPointsAResetCardGivesBackShowOnTheOpenScreen)
+{
+    Tap("Portrait");
+    Tap("SubStats");
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Stats);
+    Feed(testbed::wire::Message(NetConstants::GctrlInvenResetSkstFb, [](ByteWriter& w) { w.U16(0).U16(12).I32(4); }));
+    Frames();
+    EXPECT_EQ(Text("StatPts"), "Stat Points  <color=#E8C26A>12</color>");
+}
+
 TEST_F(StatsRaiseTest, SkillPointsTheServerGrantsShowOnTheOpenScreen)
 {
     Tap("Portrait");
