@@ -29,6 +29,9 @@ public:
     /// Marks the open screen as stale; the menu rebuilds it at most once a frame, and not during a drag.
     /// Nothing when the menu is closed.
     virtual void Refresh() = 0;
+    /// A menu view was marked: a screen built whole from the session is rebuilt as on Refresh, while one drawn from
+    /// a model waits for its model. Nothing when the menu is closed.
+    virtual void StateChanged() { Refresh(); }
 
     // The Upgrade tab's slots follow a refine: the stone and the necklace come back to the bag in new entries, and
     // the gear may be gone. A menu without that tab ignores them.

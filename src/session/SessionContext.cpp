@@ -3,6 +3,7 @@
 
 #include "engine/scene/Component.h"
 #include "net/PacketIO.h"
+#include "session/MenuPort.h"
 #include "session/present/HudAsk.h"
 #include "session/present/HudChat.h"
 #include "world/CrowActor.h"
@@ -48,6 +49,8 @@ void SessionContext::SelectTarget(CrowActor* actor)
 void SessionContext::Mark(View view)
 {
     Changed.Mark(view);
+    if (view >= View::FirstMenu && Menu)
+        Menu->StateChanged();
 }
 
 void SessionContext::Say(std::string_view text) const

@@ -86,7 +86,8 @@ public:
     void SelectTarget(CrowActor* actor);
     /// The HUD parts whose state changed since they were drawn (see View).
     ViewMarks Changed;
-    /// Marks `view` changed; its presenter draws it once, after the frame's tick.
+    /// Marks `view` changed; its presenter draws it once, after the frame's tick. A menu view's mark also tells the
+    /// menu that the state changed (MenuPort::StateChanged).
     void Mark(View view);
     /// The skills offered on the HUD's skill bar, in the order they were learned.
     std::vector<const SkillInfo*> SkillBar;

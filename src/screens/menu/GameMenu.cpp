@@ -233,6 +233,12 @@ void GameMenu::Refresh()
         _pendingRefresh = true;
 }
 
+void GameMenu::StateChanged()
+{
+    if (!dynamic_cast<const MenuScreenView*>(ScreenOf(_tab)))
+        Refresh();
+}
+
 void GameMenu::PresentFrame(MenuFrameModel model)
 {
     // The gauges change in every blow of a fight: a frame that looks the same is not drawn again.

@@ -60,6 +60,8 @@ public:
     MenuTab CurrentTab() const override { return static_cast<MenuTab>(_tab); }
     /// Marks the shown screen stale; the frame step rebuilds it once, after any list drag has ended.
     void Refresh() override;
+    /// A screen drawn from a model waits for it; one built whole is rebuilt.
+    void StateChanged() override;
     // The Upgrade screen's slots follow the session's refine.
     void NotifyGrindGearDestroyed() override;
     void NotifyProtectCharge(int charges) override;
