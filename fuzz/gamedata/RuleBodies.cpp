@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             (void)qel::RecordEntries::ParseRecords(body, qel::RecordEntries::CodexVersion);
             break;
         case 7:
-            (void)qel::ClassRules::ParseLooks(body);
+            (void)qel::ClassRules::ParseClassLooks(body);
             (void)qel::ClassConst::Parse(body);
             break;
         default:

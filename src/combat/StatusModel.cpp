@@ -198,7 +198,7 @@ std::vector<const ItemInfo*> StatusModel::SpeedItems(const WornTable& worn)
 {
     std::vector<const ItemInfo*> items;
     for (int slot = 0; slot < WornSlotCount; ++slot)
-        if (slot != static_cast<int>(WornSlot::Vehicle) && worn.IsActive(slot))
+        if (slot != static_cast<int>(WornSlot::Vehicle) && worn.ActiveWornSlot(slot))
             if (const ItemInfo* item = worn.InfoAt(slot))
                 items.push_back(item);
     return items;

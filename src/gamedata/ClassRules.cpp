@@ -68,7 +68,7 @@ constexpr std::array<std::string_view, 14> CharsetSlots = {"HEAD",    "UPPER",  
                                                            "RHAND",   "LHAND",   "NECK",    "WRIST",  "RFINGER",
                                                            "LFINGER", "RHAND_S", "LHAND_S", "VEHICLE"};
 
-bool ReadOutfitRows(std::string_view text, bool commented, Outfit& outfit)
+bool ReadCharsetItems(std::string_view text, bool commented, Outfit& outfit)
 {
     bool set = false;
     for (std::string_view line : Split(text, "\n")) {
@@ -100,8 +100,8 @@ Outfit ParseOutfit(std::string_view text)
 {
     Outfit outfit;
     outfit.fill(0xFFFFFFFF);
-    if (!ReadOutfitRows(text, false, outfit))
-        ReadOutfitRows(text, true, outfit);
+    if (!ReadCharsetItems(text, false, outfit))
+        ReadCharsetItems(text, true, outfit);
     return outfit;
 }
 
@@ -164,7 +164,7 @@ const ClassConst* ConstFor(int classIndex)
                                                        [&] { return DecodeClassFile(classIndex, ClassConst::Parse); });
 }
 
-std::optional<Looks> ParseLooks(ByteSpan body)
+std::optional<Looks> ParseClassLooks(ByteSpan body)
 {
     const ByteReader in(body);
     if (in.Size() < 144)
@@ -211,7 +211,7 @@ const Looks& LooksFor(int classIndex)
     static std::array<LazyTable<Looks>, ClassCount> tables;
     const Looks* looks = tables[static_cast<size_t>(classIndex)].Get("[DATA] ", ClassFileName(classIndex), [&] {
         // A class without its file keeps the empty looks without a warning.
-        return Files::IsFile(GameData::Glogic(ClassFileName(classIndex))) ? DecodeClassFile(classIndex, ParseLooks)
+        return Files::IsFile(GameData::Glogic(ClassFileName(classIndex))) ? DecodeClassFile(classIndex, ParseClassLooks)
                                                                           : Looks();
     });
     return looks ? *looks : none;

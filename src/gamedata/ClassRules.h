@@ -61,7 +61,7 @@ struct Looks {
     int32_t HairSelect = 1;
 };
 /// The head and hair pieces of a class body; none when the counts or the first head file are not plausible.
-std::optional<Looks> ParseLooks(ByteSpan body);
+std::optional<Looks> ParseClassLooks(ByteSpan body);
 /// The installed looks of a class; empty lists and one choice each when its file is missing or broken.
 const Looks& LooksFor(int classIndex);
 

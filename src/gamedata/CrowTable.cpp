@@ -185,7 +185,7 @@ std::optional<CrowTable::Map> CrowTable::ParseCrows(ByteSpan body)
             },
     };
     try {
-        if (!TaggedRecords::Walk(body, 4, FileSAction, walker) || crows.empty())
+        if (!TaggedRecords::WalkTaggedRecords(body, 4, FileSAction, walker) || crows.empty())
             return std::nullopt;
     } catch (const InvalidData&) {
         // A basic block too short for its fields: this variant is not the file's.

@@ -22,8 +22,8 @@ std::string Lookup(LazyTable<StringTable>& table, std::string_view file, std::st
 {
     if (key.empty())
         return {};
-    const StringTable* texts = table.Get(
-        "[DATA] ", file, [&] { return StringTable::Parse(GameData::DecipherTextFile(GameData::Glogic(file))); });
+    const StringTable* texts =
+        table.Get("[DATA] ", file, [&] { return GameData::LoadStringTable(GameData::Glogic(file)); });
     return texts ? texts->Lookup(key) : std::string(key);
 }
 
@@ -32,7 +32,7 @@ class UiWordFile {
 public:
     UiWordFile(std::string_view file, std::string_view tag) : _file(file), _tag(tag) {}
 
-    const std::vector<std::string>& Values(std::string_view id)
+    const std::vector<std::string>& XmlValues(std::string_view id)
     {
         static const std::vector<std::string> none;
         if (_generation != DataGeneration::Current()) {
@@ -126,6 +126,11 @@ Bytes GameData::DecipherTextFile(const Path& path)
     return TextCipher::DecipherBytes(file, TextCipherKeys::FromKeyFile(version));
 }
 
+StringTable GameData::LoadStringTable(const Path& path)
+{
+    return StringTable::Parse(DecipherTextFile(path));
+}
+
 std::string GameData::DecodeTextFile(const Path& path)
 {
     const Bytes file = DataFile::Read(path);
@@ -161,17 +166,17 @@ std::string GameData::SkillName(std::string_view key)
 
 std::vector<std::string> GameData::GameWords(std::string_view id)
 {
-    return gameWords.Values(id);
+    return gameWords.XmlValues(id);
 }
 
 std::vector<std::string> GameData::GameExText(std::string_view id)
 {
-    return gameExText.Values(id);
+    return gameExText.XmlValues(id);
 }
 
 std::string GameData::InText(std::string_view id, std::string_view fallback, std::span<const FormatArg> args)
 {
-    const auto& values = gameInText.Values(id);
+    const auto& values = gameInText.XmlValues(id);
     const std::string_view text = values.empty() ? std::string_view() : Trim(values.front());
     return CFormat(text.empty() ? fallback : text, args);
 }

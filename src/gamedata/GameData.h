@@ -23,6 +23,8 @@
 
 namespace qel {
 
+class StringTable;
+
 /// The one front of the PC edition's rule and text tables. Each table is its own class, read on first use and
 /// kept; this class only forwards to them, and knows the folders.
 ///
@@ -48,6 +50,8 @@ public:
     static std::string DecodeTextFile(const Path& path);
     /// The same bytes deciphered but not decoded.
     static Bytes DecipherTextFile(const Path& path);
+    /// One string table, deciphered when its version says so. Throws as DecipherTextFile does.
+    static StringTable LoadStringTable(const Path& path);
 
     /// Forgets every table and the file lookup's answers, after data was installed.
     static void Reset();
@@ -134,7 +138,7 @@ public:
     static const ClassConst* ClassConstFor(int classIndex) { return ClassRules::ConstFor(classIndex); }
 
     /// A set's details by id, or null; the generated set the worn items complete, or none.
-    static const SetOptions::Info* GetSetOption(uint32_t setId) { return SetOptions::Find(setId); }
+    static const SetOptions::SetOptionInfo* GetSetOption(uint32_t setId) { return SetOptions::Find(setId); }
     static std::optional<std::string> FullSetGen(std::span<const ItemInfo* const> worn)
     {
         return SetOptions::FullSetGen(worn);
@@ -145,7 +149,7 @@ public:
     {
         return BusRoutes::IsHiddenDestination(map, station);
     }
-    static const std::vector<TaxiStations::Map>& TaxiMaps() { return TaxiStations::Current().Maps; }
+    static const std::vector<TaxiStations::TaxiMap>& TaxiMaps() { return TaxiStations::Current().Maps; }
     static uint32_t TaxiBasicCharge() { return TaxiStations::Current().BasicCharge; }
 
     /// Activity and codex records.

@@ -224,20 +224,20 @@ std::optional<ItemTable::Map> ItemTable::ParseItems(ByteSpan body)
         .OnBlock =
             [&](const Block& block) {
                 switch (block.Type) {
-                case FileSBasic:
+                case ItemFileSBasic:
                     basic = basic || block.Version == BasicVersion;
                     return ReadBasic(block, item);
-                case FileSSuit:
+                case ItemFileSSuit:
                     return ReadSuit(block, item);
-                case FileSDrug:
+                case ItemFileSDrug:
                     return ReadDrug(block, item);
-                case FileSSkillBook:
+                case ItemFileSSkillBook:
                     if (block.Data.size() >= 4)
                         item.SkillBookId = ByteReader(block.Data).U32At(0);
                     return;
-                case FileSGrinding:
+                case ItemFileSGrinding:
                     return ReadGrinding(block, item);
-                case FileBox:
+                case ItemFileBox:
                     return ReadBox(block, item);
                 default:
                     return;
@@ -255,7 +255,7 @@ std::optional<ItemTable::Map> ItemTable::ParseItems(ByteSpan body)
                 return true;
             },
     };
-    if (!TaggedRecords::Walk(body, 0, FileBox, walker) || items.empty())
+    if (!TaggedRecords::WalkTaggedRecords(body, 0, ItemFileBox, walker) || items.empty())
         return std::nullopt;
     return items;
 }

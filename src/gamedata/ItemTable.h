@@ -18,12 +18,12 @@ public:
     static constexpr std::string_view Kind2021 = "6390_NLDY_Q2";
     static constexpr uint32_t Version2021 = 515;
     /// Block types of a record.
-    static constexpr uint32_t FileSBasic = 1;
-    static constexpr uint32_t FileSSuit = 2;
-    static constexpr uint32_t FileSDrug = 3;
-    static constexpr uint32_t FileSSkillBook = 4;
-    static constexpr uint32_t FileSGrinding = 5;
-    static constexpr uint32_t FileBox = 7;
+    static constexpr uint32_t ItemFileSBasic = 1;
+    static constexpr uint32_t ItemFileSSuit = 2;
+    static constexpr uint32_t ItemFileSDrug = 3;
+    static constexpr uint32_t ItemFileSSkillBook = 4;
+    static constexpr uint32_t ItemFileSGrinding = 5;
+    static constexpr uint32_t ItemFileBox = 7;
     /// The only basic-block layout that is read; records of other layouts are left out.
     static constexpr uint32_t BasicVersion = 545;
 

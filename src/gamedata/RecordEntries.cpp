@@ -17,7 +17,7 @@ std::optional<std::string_view> LegacyTable(uint32_t version)
     return version == 1 ? "ACTIVITY_FILE_VER_1" : "ACTIVITY_FILE_VER_2";
 }
 
-const Map& Load(LazyTable<Map>& table, std::string_view file, uint32_t recordVersion)
+const Map& LoadRecords(LazyTable<Map>& table, std::string_view file, uint32_t recordVersion)
 {
     static const Map none;
     const Map* records = table.Get("[RECORDS] ", file, [&] {
@@ -65,13 +65,13 @@ std::optional<Map> ParseRecords(ByteSpan body, uint32_t recordVersion)
 const Map& Activities()
 {
     static LazyTable<Map> table;
-    return Load(table, "activity.asf", ActivityVersion);
+    return LoadRecords(table, "activity.asf", ActivityVersion);
 }
 
 const Map& Codex()
 {
     static LazyTable<Map> table;
-    return Load(table, "Codex.asf", CodexVersion);
+    return LoadRecords(table, "Codex.asf", CodexVersion);
 }
 
 } // namespace qel::RecordEntries

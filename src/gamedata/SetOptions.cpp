@@ -36,7 +36,7 @@ struct SetTables {
     CaseBlindMap<std::vector<uint16_t>> Gens;
 };
 
-const SetTables& Sets()
+const SetTables& LoadSetOptions()
 {
     static LazyTable<SetTables> table;
     static const SetTables none;
@@ -81,11 +81,11 @@ std::optional<SetOptions::Data> SetOptions::ParseSetOptionData(ByteSpan body)
                 const ByteReader record(in.BytesAt(0, end));
                 const uint16_t id = record.U16At(p + 8);
                 int64_t at = p + 10;
-                Info info{.Name = TaggedRecords::ReadString(record.All(), at)};
+                SetOptionInfo info{.Name = TaggedRecords::ReadString(record.All(), at)};
                 for (size_t s = 0; s < info.Parts.size(); ++s)
                     info.Parts[s] = record.U8At(at + static_cast<int64_t>(s)) != 0;
-                at += Slots;
-                for (size_t stage = 0; stage < Stages && at + 8 <= end; ++stage, at += 8) {
+                at += SetOptionSlots;
+                for (size_t stage = 0; stage < SetOptionStages && at + 8 <= end; ++stage, at += 8) {
                     info.Types[stage] = record.I32At(at);
                     info.Vars[stage] = record.F32At(at + 4);
                 }
@@ -144,16 +144,16 @@ int SetOptions::SetSlotOf(uint32_t suit)
     return -1;
 }
 
-const SetOptions::Info* SetOptions::Find(uint32_t setId)
+const SetOptions::SetOptionInfo* SetOptions::Find(uint32_t setId)
 {
-    const auto& info = Sets().Data.InfoOf;
+    const auto& info = LoadSetOptions().Data.InfoOf;
     const auto found = info.find(static_cast<uint16_t>(setId & 0xFFFF));
     return found == info.end() ? nullptr : &found->second;
 }
 
 std::optional<std::string> SetOptions::FullSetGen(std::span<const ItemInfo* const> worn)
 {
-    const SetTables& sets = Sets();
+    const SetTables& sets = LoadSetOptions();
     if (sets.Data.PartsOf.empty() || sets.Gens.empty())
         return std::nullopt;
     std::vector<std::pair<std::string, uint32_t>> masks;
@@ -198,11 +198,11 @@ std::optional<TaxiStations::Table> TaxiStations::ParseTaxi(ByteSpan body)
         for (uint32_t i = 0; i < count; ++i) {
             if (in.U32At(p) != RecordVersion)
                 return std::nullopt;
-            Station station{.LinkId = in.U32At(p + 4),
-                            .MapId = in.U32At(p + 9),
-                            .MapCharge = in.U32At(p + 21),
-                            .X = in.U16At(p + 13),
-                            .Y = in.U16At(p + 15)};
+            TaxiStation station{.LinkId = in.U32At(p + 4),
+                                .MapId = in.U32At(p + 9),
+                                .MapCharge = in.U32At(p + 21),
+                                .X = in.U16At(p + 13),
+                                .Y = in.U16At(p + 15)};
             const bool used = in.U8At(p + 8) != 0;
             int64_t at = p + 25;
             station.Map = TaggedRecords::ReadString(body, at);
@@ -212,11 +212,11 @@ std::optional<TaxiStations::Table> TaxiStations::ParseTaxi(ByteSpan body)
                 return std::nullopt;
             if (!used)
                 continue;
-            auto map = std::ranges::find(table.Maps, station.MapId, &Map::MapId);
+            auto map = std::ranges::find(table.Maps, station.MapId, &TaxiMap::MapId);
             if (map == table.Maps.end())
-                map = table.Maps.insert(
-                    table.Maps.end(),
-                    Map{.Idx = static_cast<int32_t>(table.Maps.size()), .MapId = station.MapId, .Name = station.Map});
+                map = table.Maps.insert(table.Maps.end(), TaxiMap{.Idx = static_cast<int32_t>(table.Maps.size()),
+                                                                  .MapId = station.MapId,
+                                                                  .Name = station.Map});
             station.Idx = static_cast<int32_t>(map->Stations.size());
             map->Stations.push_back(std::move(station));
         }

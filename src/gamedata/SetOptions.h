@@ -19,23 +19,23 @@ struct ItemInfo;
 /// names that items carry ("SetOptionGen.sgsf").
 class SetOptions {
 public:
-    static constexpr int Slots = 13;
-    static constexpr int Stages = 12;
+    static constexpr int SetOptionSlots = 13;
+    static constexpr int SetOptionStages = 12;
     static constexpr std::string_view Kind2021 = "0300_UJS_HKSHNF_E0";
     static constexpr uint32_t Version2021 = 256;
 
-    struct Info {
+    struct SetOptionInfo {
         std::string Name;
-        std::array<bool, Slots> Parts{};
+        std::array<bool, SetOptionSlots> Parts{};
         /// Stage i is the bonus for i + 2 worn pieces; type 0 is none.
-        std::array<int32_t, Stages> Types{};
-        std::array<float, Stages> Vars{};
+        std::array<int32_t, SetOptionStages> Types{};
+        std::array<float, SetOptionStages> Vars{};
     };
-    using Parts = std::array<bool, Slots>;
+    using Parts = std::array<bool, SetOptionSlots>;
 
     struct Data {
         std::unordered_map<uint16_t, Parts> PartsOf;
-        std::unordered_map<uint16_t, Info> InfoOf;
+        std::unordered_map<uint16_t, SetOptionInfo> InfoOf;
     };
     /// A deciphered data body; none when the count is out of range or a record runs past the body.
     static std::optional<Data> ParseSetOptionData(ByteSpan body);
@@ -45,7 +45,7 @@ public:
     /// The set slot of a suit value, or -1.
     static int SetSlotOf(uint32_t suit);
     /// The details of a set (the id's low 16 bits), or null.
-    static const Info* Find(uint32_t setId);
+    static const SetOptionInfo* Find(uint32_t setId);
     /// The generated set whose every slot the worn items cover exactly, or none.
     static std::optional<std::string> FullSetGen(std::span<const ItemInfo* const> worn);
 };
@@ -53,7 +53,7 @@ public:
 /// The taxi stops by map, with the base fare ("taxistation.tsf").
 class TaxiStations {
 public:
-    struct Station {
+    struct TaxiStation {
         /// Its index in its map's list.
         int32_t Idx = 0;
         uint32_t LinkId = 0;
@@ -65,15 +65,15 @@ public:
         std::string Map;
         std::string Name;
     };
-    struct Map {
+    struct TaxiMap {
         int32_t Idx = 0;
         uint32_t MapId = 0;
         std::string Name;
-        std::vector<Station> Stations;
+        std::vector<TaxiStation> Stations;
     };
     struct Table {
         uint32_t BasicCharge = 0;
-        std::vector<Map> Maps;
+        std::vector<TaxiMap> Maps;
     };
 
     static std::optional<Table> ParseTaxi(ByteSpan body);

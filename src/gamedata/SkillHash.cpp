@@ -23,7 +23,7 @@ constexpr uint32_t MaxStringLength = 4096;
 constexpr int64_t ImpactSize = 76;
 
 /// Bytes of a string inside a block: a u32 length and that many bytes, kept up to the first zero.
-ByteSpan ReadStr(ByteReader& in)
+ByteSpan CStr(ByteReader& in)
 {
     const uint32_t length = in.U32();
     if (length > MaxStringLength)
@@ -33,11 +33,11 @@ ByteSpan ReadStr(ByteReader& in)
     return bytes.first(static_cast<size_t>(zero - bytes.begin()));
 }
 
-std::array<ByteSpan, 9> ReadStrs(ByteReader& in)
+std::array<ByteSpan, 9> Strs(ByteReader& in)
 {
     std::array<ByteSpan, 9> strings;
     for (auto& s : strings)
-        s = ReadStr(in);
+        s = CStr(in);
     return strings;
 }
 
@@ -340,13 +340,13 @@ private:
         const int32_t a = _in.I32();
         const int32_t b = _in.I32();
         const uint32_t c = _in.U32();
-        const ByteSpan s1 = ReadStr(_in);
-        const ByteSpan s2 = ReadStr(_in);
+        const ByteSpan s1 = CStr(_in);
+        const ByteSpan s2 = CStr(_in);
         fx.Targ.Time = _in.I32();
         fx.Targ.Pos = _in.I32();
         fx.Targ.PosB = _in.I32();
         fx.Delay4Damage = _in.F32();
-        const ByteSpan holdout = ReadStr(_in);
+        const ByteSpan holdout = CStr(_in);
         fx.Holdout = GameEncoding::Decode(holdout);
         text.I(a).I(b).F(fx.Delay4Damage).I(fx.Targ.Time).I(fx.Targ.Pos).I(fx.Targ.PosB);
 
@@ -354,10 +354,10 @@ private:
         for (size_t z = 0; z < 3; ++z) {
             fx.SelfZone[z].Time = _in.I32();
             fx.SelfZone[z].Pos = _in.I32();
-            selfZones[z] = ReadStrs(_in);
+            selfZones[z] = Strs(_in);
         }
         text.B(_in.U8());
-        Files(fx.Targ, ReadStrs(_in), text);
+        Files(fx.Targ, Strs(_in), text);
         for (size_t z = 0; z < 3; ++z) {
             text.I(fx.SelfZone[z].Time).I(fx.SelfZone[z].Pos);
             Files(fx.SelfZone[z], selfZones[z], text);
@@ -366,15 +366,15 @@ private:
             zone.Time = _in.I32();
             zone.Pos = _in.I32();
             text.I(zone.Time).I(zone.Pos);
-            Files(zone, ReadStrs(_in), text);
+            Files(zone, Strs(_in), text);
         }
         SkillDigestText body1, body2, self;
         fx.TargBody1.Time = _in.I32();
-        Files(fx.TargBody1, ReadStrs(_in), body1.I(fx.TargBody1.Time));
+        Files(fx.TargBody1, Strs(_in), body1.I(fx.TargBody1.Time));
         fx.TargBody2.Time = _in.I32();
-        Files(fx.TargBody2, ReadStrs(_in), body2.I(fx.TargBody2.Time));
+        Files(fx.TargBody2, Strs(_in), body2.I(fx.TargBody2.Time));
         fx.SelfBody.Time = _in.I32();
-        Files(fx.SelfBody, ReadStrs(_in), self.I(fx.SelfBody.Time));
+        Files(fx.SelfBody, Strs(_in), self.I(fx.SelfBody.Time));
         text.Append(self).Append(body1).Append(body2).Str(holdout);
         text.U16(c & 0xFFFF).U16(c >> 16).Str(s1).Str(s2);
         const uint32_t d = _in.U32();
@@ -387,11 +387,11 @@ private:
     void ReadSpecial()
     {
         SkillDigestText& text = _special.emplace();
-        text.U32(_in.U32()).Str(ReadStr(_in)).U32(_in.U32());
+        text.U32(_in.U32()).Str(CStr(_in)).U32(_in.U32());
         std::array<ByteSpan, 8> first, second;
         for (size_t i = 0; i < 8; ++i) {
-            first[i] = ReadStr(_in);
-            second[i] = ReadStr(_in);
+            first[i] = CStr(_in);
+            second[i] = CStr(_in);
         }
         for (const ByteSpan s : first)
             text.Str(s);
@@ -596,14 +596,17 @@ std::optional<SkillHash::Tables> SkillHash::Parse(ByteSpan body, const SkillDige
     return tables;
 }
 
+SkillHash::Tables SkillHash::LoadSkillHashes()
+{
+    const SkillDigestPatches patches = SkillDigestPatches::FromKeyFile();
+    return RuleFile::Decode(GameData::Glogic(SkillTable::FileName), SkillTable::LegacyTable, SkillTable::Kind2021,
+                            SkillTable::Version2021, [&](ByteSpan body) { return Parse(body, patches); });
+}
+
 const SkillHash::Tables* SkillHash::Current()
 {
     static LazyTable<Tables> table;
-    loaded = table.Get("[SKILL] ", "hash table", [] {
-        const SkillDigestPatches patches = SkillDigestPatches::FromKeyFile();
-        return RuleFile::Decode(GameData::Glogic(SkillTable::FileName), SkillTable::LegacyTable, SkillTable::Kind2021,
-                                SkillTable::Version2021, [&](ByteSpan body) { return Parse(body, patches); });
-    });
+    loaded = table.Get("[SKILL] ", "hash table", LoadSkillHashes);
     return loaded;
 }
 

@@ -131,6 +131,9 @@ public:
 
     /// Reads a deciphered body into fresh tables; none when the count is out of range or no digest came out.
     static std::optional<Tables> Parse(ByteSpan body, const SkillDigestPatches& patches);
+    /// Reads and deciphers the installed skill file into fresh tables; throws InvalidData or the file system's
+    /// error when nothing parses.
+    static Tables LoadSkillHashes();
 
     /// The digest of a skill, or null.
     static const std::string* For(uint32_t id);

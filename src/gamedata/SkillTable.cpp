@@ -127,7 +127,7 @@ std::optional<SkillTable::Map> SkillTable::ParseSkills(ByteSpan body)
     const uint32_t count = in.U32At(0);
     if (count < 1 || count > MaxRecords)
         return std::nullopt;
-    const Bytes separator = Pattern({TaggedRecords::EndMarker, in.U32At(4), 1});
+    const Bytes separator = Pattern({TaggedRecords::FileEndData, in.U32At(4), 1});
     std::vector<int64_t> starts = {4};
     for (int64_t hit = TaggedRecords::IndexOf(body, separator, 4 + 8); hit >= 0;
          hit = TaggedRecords::IndexOf(body, separator, starts.back() + 8))

@@ -8,7 +8,7 @@ namespace {
 
 bool IsPunctuation(char32_t c)
 {
-    return SlangFilter::Punctuation.find(c) != std::u32string_view::npos;
+    return SlangFilter::SlangPunctuation.find(c) != std::u32string_view::npos;
 }
 
 constexpr std::string_view LineTrim{" \t\r\0", 4};
@@ -39,11 +39,11 @@ void SlangFilter::AddSlang(std::string_view word)
     for (const char32_t c : characters)
         if (IsPunctuation(c))
             return;
-    Node* node = &_root;
+    SlangNode* node = &_root;
     for (const char32_t c : characters) {
         auto& child = node->Children[c];
         if (!child)
-            child = std::make_unique<Node>();
+            child = std::make_unique<SlangNode>();
         node = child.get();
     }
     node->Leaf = true;
@@ -53,7 +53,7 @@ size_t SlangFilter::SlangMatch(std::u32string_view upper, size_t start) const
 {
     if (start >= upper.size() || IsPunctuation(upper[start]))
         return 0;
-    const Node* node = &_root;
+    const SlangNode* node = &_root;
     size_t best = 0;
     for (size_t i = start; i < upper.size(); ++i) {
         if (IsPunctuation(upper[i]))

@@ -15,7 +15,7 @@ namespace qel {
 class SlangFilter {
 public:
     /// The 33 characters that words may be spelt apart with, and that no word may hold.
-    static constexpr std::u32string_view Punctuation = U" `~!@#$%^&*()-_=+\\|[]{};:'\",<.>/?";
+    static constexpr std::u32string_view SlangPunctuation = U" `~!@#$%^&*()-_=+\\|[]{};:'\",<.>/?";
     static constexpr size_t MaxWordLength = 256;
 
     /// Reads the lines of the "[CHAR]" section of a slang list; other sections are not slang.
@@ -32,12 +32,12 @@ public:
     size_t SlangMatch(std::u32string_view upper, size_t start) const;
 
 private:
-    struct Node {
-        std::unordered_map<char32_t, std::unique_ptr<Node>> Children;
+    struct SlangNode {
+        std::unordered_map<char32_t, std::unique_ptr<SlangNode>> Children;
         bool Leaf = false;
     };
 
-    Node _root;
+    SlangNode _root;
 };
 
 } // namespace qel

@@ -18,7 +18,7 @@ bool HoldsPlausibleCount(ByteSpan body, int64_t countOffset)
     return count > 0 && count <= MaxRecordCount;
 }
 
-bool Walk(ByteSpan body, int64_t countOffset, uint32_t highestType, const Walker& walker)
+bool WalkTaggedRecords(ByteSpan body, int64_t countOffset, uint32_t highestType, const Walker& walker)
 {
     const ByteReader in(body);
     const int64_t size = in.Size();
@@ -35,7 +35,7 @@ bool Walk(ByteSpan body, int64_t countOffset, uint32_t highestType, const Walker
             if (q + 4 > size)
                 return false;
             const uint32_t type = in.U32At(q);
-            if (type == EndMarker) {
+            if (type == FileEndData) {
                 p = q + 4;
                 break;
             }
@@ -54,7 +54,7 @@ bool Walk(ByteSpan body, int64_t countOffset, uint32_t highestType, const Walker
                 continue;
             }
             std::array<uint8_t, 12> pattern{};
-            const std::array<uint32_t, 3> words = {EndMarker, lead, 1};
+            const std::array<uint32_t, 3> words = {FileEndData, lead, 1};
             std::memcpy(pattern.data(), words.data(), pattern.size());
             if (const int64_t found = IndexOf(body, pattern, q); found >= 0) {
                 p = found + 4;

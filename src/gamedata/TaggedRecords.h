@@ -13,7 +13,7 @@ namespace qel {
 /// a file can wrap them.
 namespace TaggedRecords {
 
-constexpr uint32_t EndMarker = 0xEDEDEDED;
+constexpr uint32_t FileEndData = 0xEDEDEDED;
 constexpr int64_t MaxRecordCount = 1'000'000;
 
 struct Block {
@@ -38,10 +38,10 @@ struct Walker {
 /// `highestType`) is passed over up to the next end marker followed by the same lead word and a type-1 block;
 /// in the last record the body's end will do. False when the count is out of range, a block runs past the body,
 /// the body ends early, a record cannot be resynchronised or End refuses one.
-bool Walk(ByteSpan body, int64_t countOffset, uint32_t highestType, const Walker& walker);
+bool WalkTaggedRecords(ByteSpan body, int64_t countOffset, uint32_t highestType, const Walker& walker);
 
-/// Whether the record count at `countOffset` is one that Walk goes on with. A body that fails it fails Walk, so
-/// a wrong deciphering is told by its first bytes.
+/// Whether the record count at `countOffset` is one that the walk goes on with. A body that fails it fails the
+/// walk, so a wrong deciphering is told by its first bytes.
 bool HoldsPlausibleCount(ByteSpan body, int64_t countOffset);
 
 /// The first offset at or after `from` where `needle` occurs, or -1. An empty needle matches at `from` when

@@ -17,7 +17,7 @@ int VersionOf(ByteSpan file)
     return version >= 1 && version <= VersionCount ? version : 0;
 }
 
-Bytes KeyFor(const TextCipherKeys& keys, int version)
+Bytes RijndaelKeyData(const TextCipherKeys& keys, int version)
 {
     if (version < 1 || version > VersionCount)
         throw InvalidData("text cipher version {} has no key", version);
@@ -33,6 +33,12 @@ Bytes KeyFor(const TextCipherKeys& keys, int version)
         for (size_t i = 0; i < data.size(); ++i)
             data[i] = static_cast<uint8_t>(((data[i] ^ table[i % 256]) - keys.Subtrahend) ^ final);
     }
+    return data;
+}
+
+Bytes KeyFor(const TextCipherKeys& keys, int version)
+{
+    const Bytes data = RijndaelKeyData(keys, version);
     Bytes key(version <= 2 ? 16 : 32);
     for (size_t i = 0; i < key.size(); ++i)
         key[i] = data[i % data.size()];

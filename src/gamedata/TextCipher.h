@@ -37,7 +37,11 @@ constexpr int BlockSize = 16;
 /// The version of an enciphered file, or 0 for a plain one.
 int VersionOf(ByteSpan file);
 
-/// The AES key of a version: the key string's bytes, transformed for versions 5 to 9, repeated to 16 or 32 bytes.
+/// The key data of a version: the key string's bytes, transformed for versions 5 to 9. Built afresh on each
+/// call, so that the transformed key is never kept.
+Bytes RijndaelKeyData(const TextCipherKeys& keys, int version);
+
+/// The AES key of a version: its key data repeated to 16 or 32 bytes.
 Bytes KeyFor(const TextCipherKeys& keys, int version);
 
 /// The deciphered bytes of an enciphered file, NUL padding included; the bytes of a plain one as they are.

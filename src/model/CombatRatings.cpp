@@ -89,7 +89,7 @@ CombatRatings CombatRatings::For(const PlayerState& player, const WornTable* wor
     Sums sums;
     if (worn)
         for (int slot = 0; slot < WornSlots; ++slot) {
-            const ItemInfo* item = worn->IsActive(slot) ? worn->InfoAt(slot) : nullptr;
+            const ItemInfo* item = worn->ActiveWornSlot(slot) ? worn->InfoAt(slot) : nullptr;
             if (item)
                 AddItem(sums, *item, slot, worn->At(slot)->Grade);
         }

@@ -103,7 +103,7 @@ std::optional<uint16_t> WornTable::CountAt(int slot) const
     return static_cast<uint16_t>((*item->Raw)[CountOffset] | (*item->Raw)[CountOffset + 1] << 8);
 }
 
-bool WornTable::IsActive(int slot) const
+bool WornTable::ActiveWornSlot(int slot) const
 {
     if (slot == Index(WornSlot::Weapon) || slot == Index(WornSlot::Ammo))
         return !UseArmSub;

@@ -84,7 +84,7 @@ public:
     /// The second weapon set is in use.
     bool UseArmSub = false;
     /// False for the two weapon slots of the weapon set not in use.
-    bool IsActive(int slot) const;
+    bool ActiveWornSlot(int slot) const;
 
     static bool IsAmmo(const ItemInfo* info);
     static bool IsEquipment(const ItemInfo* info);

@@ -49,7 +49,8 @@ void SessionContext::SelectTarget(CrowActor* actor)
 void SessionContext::Mark(View view)
 {
     Changed.Mark(view);
-    if (view >= View::FirstMenu && Menu)
+    // The menu's header shows the purse beside the screens' own parts.
+    if ((view >= View::FirstMenu || view == View::Purse) && Menu)
         Menu->StateChanged();
 }
 

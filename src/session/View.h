@@ -99,6 +99,9 @@ enum class View : uint8_t {
     /// The inspect window: opened on an inspected player's sheet, and refreshed when the own values change.
     Inspect,
 
+    /// The gold the player carries: every screen that shows it or weighs a price against it.
+    Purse,
+
     // The menu's screens, one a tab; each is handed its model whether it is shown or not.
     /// The Quests tab: both lists, the picked quest's texts, the registration count and the quest on the card.
     MenuQuests,

@@ -41,9 +41,9 @@ TEST_F(ClassFiles, LooksComeFromTheClassFileInAnyLetterCase)
 
 TEST_F(ClassFiles, ImplausibleLooksAreRefused)
 {
-    EXPECT_FALSE(ClassRules::ParseLooks(LooksBody(21, 1)));
-    EXPECT_FALSE(ClassRules::ParseLooks(LooksBody(2, 1, "head_a.x")));
-    const auto none = ClassRules::ParseLooks(LooksBody(0, 3, "anything"));
+    EXPECT_FALSE(ClassRules::ParseClassLooks(LooksBody(21, 1)));
+    EXPECT_FALSE(ClassRules::ParseClassLooks(LooksBody(2, 1, "head_a.x")));
+    const auto none = ClassRules::ParseClassLooks(LooksBody(0, 3, "anything"));
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->Heads.empty());
     EXPECT_EQ(none->FaceSelect, 1);

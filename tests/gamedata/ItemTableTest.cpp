@@ -325,6 +325,25 @@ TEST_F(ItemTableFiles, WalkSkipsUnknownBlocksAndRejectsOverlongOnes)
     ASSERT_TRUE(items);
     EXPECT_EQ(items->size(), 2u);
 
+    // With no end marker after the unknown block, only the last record may run to the body's end.
+    const auto lostIn = [&](bool last) {
+        TaggedBody lost;
+        lost.Record(0x77).Block(1, 545, testbed::ItemBasicBlock(PracticeItem{.Main = 1, .NameKey = "a"}));
+        if (last)
+            lost.EndRecord().Record(0x77).Block(1, 545,
+                                                testbed::ItemBasicBlock(PracticeItem{.Main = 2, .NameKey = "b"}));
+        lost.Raw(unknown.Data());
+        if (!last)
+            lost.Record(0x77)
+                .Block(1, 545, testbed::ItemBasicBlock(PracticeItem{.Main = 2, .NameKey = "b"}))
+                .EndRecord();
+        return ItemTable::ParseItems(lost.Build());
+    };
+    const auto ended = lostIn(true);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->size(), 2u);
+    EXPECT_FALSE(lostIn(false));
+
     // A block whose size runs past the body, even by 4 GB, is a failed walk, not a wrapped offset.
     ByteWriter huge;
     huge.U32(0x1234).U32(1).U32(545).U32(0xFFFFFFF8).Zeros(16);

@@ -36,6 +36,39 @@ TEST(TextCipher, EveryVersionDecodesWithAccents)
     }
 }
 
+// Worked by hand from the transform rules, so that a fault the test cipher shares with the client still shows.
+TEST(TextCipher, KeyDataIsTransformedForVersionsFiveToNineAndRepeatedToTheKeyLength)
+{
+    TextCipherKeys keys;
+    keys.Keys.fill("AB");
+    keys.V5Xor = 0x0F;
+    keys.V5Add = 0xF3;
+    keys.Tables[0][0] = 0x41;
+    keys.Tables[0][1] = 0x02;
+    keys.Tables[3][0] = 0x01;
+    keys.Tables[3][1] = 0x01;
+    keys.Finals = {0x80, 0x00, 0x00, 0x11};
+    keys.Subtrahend = 5;
+    const std::pair<int, Bytes> cases[] = {
+        {1, {0x41, 0x42}},
+        {4, {0x41, 0x42}},
+        // (0x41 ^ 0x0F) + 0xF3 and (0x42 ^ 0x0F) + 0xF3 wrap past 255.
+        {5, {0x41, 0x40}},
+        // ((0x41 ^ 0x41) - 5) wraps below 0 before the final byte is applied.
+        {6, {0x7B, 0xBB}},
+        {7, {0x3C, 0x3D}},
+        {9, {0x2A, 0x2F}},
+        {10, {0x41, 0x42}},
+    };
+    for (const auto& [version, data] : cases) {
+        EXPECT_EQ(TextCipher::RijndaelKeyData(keys, version), data) << version;
+        const Bytes key = TextCipher::KeyFor(keys, version);
+        ASSERT_EQ(key.size(), version <= 2 ? 16u : 32u) << version;
+        for (size_t i = 0; i < key.size(); ++i)
+            EXPECT_EQ(key[i], data[i % 2]) << version << " byte " << i;
+    }
+}
+
 TEST(TextCipher, PlainAndShortFilesAreText)
 {
     const auto keys = ClientKeys(testbed::TextKeySet::Practice());

@@ -42,8 +42,8 @@ TEST(WornTable, AmmunitionFollowsTheWeaponSetAndWeaponsStayInSlotFive)
     EXPECT_FALSE(worn.SlotFits(&arrows, 6));
     EXPECT_EQ(worn.SlotFor(&weapon), 5);
     EXPECT_FALSE(worn.SlotFits(&weapon, 11));
-    EXPECT_FALSE(worn.IsActive(5));
-    EXPECT_TRUE(worn.IsActive(11));
+    EXPECT_FALSE(worn.ActiveWornSlot(5));
+    EXPECT_TRUE(worn.ActiveWornSlot(11));
 
     struct Case {
         uint32_t Suit;

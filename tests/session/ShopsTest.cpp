@@ -675,6 +675,24 @@ TEST_F(ShopsTest, BuyInTheItemShopAndCollectFromTheBank)
     EXPECT_TRUE(FramesUntil([&] { return Context().State.ItemBank.empty(); }));
 }
 
+TEST_F(ShopsTest, TheBanksTakeResultSaysWhyNothingCameAndASuccessSaysNothing)
+{
+    const auto answer = [&](int32_t code) {
+        Feed(wire::Message(NetConstants::GctrlChargedItemGetFb, [&](ByteWriter& w) { w.I32(code); }));
+    };
+    answer(1);
+    EXPECT_FALSE(Says("Couldn't take the item."));
+    const std::pair<int32_t, std::string_view> cases[] = {
+        {9, "Couldn't take the item."},
+        {2, "That item is no longer in your item bank."},
+        {3, "Your bag is full."},
+    };
+    for (const auto& [code, text] : cases) {
+        answer(code);
+        EXPECT_TRUE(Says(text)) << code;
+    }
+}
+
 TEST_F(ShopsTest, DepositedPointsJoinThePremiumBalanceUpToTheDaysLimit)
 {
     testbed::ServicesDesk services(agent, field, {}, {}, [] { return std::nullopt; }, {});

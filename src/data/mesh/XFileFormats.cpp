@@ -103,10 +103,16 @@ private:
             throw InvalidData("MSZIP .x inflates to more than {} bytes", XFileFormats::MaxInflatedSize);
     }
 
-    void Stored()
+    /// Drops the bits left of the byte being read: a stored block starts on a byte boundary.
+    void AlignToByte()
     {
         _bits = 0;
         _count = 0;
+    }
+
+    void Stored()
+    {
+        AlignToByte();
         if (_in.size() - _at < 4)
             throw InvalidData("deflate stream ran out of input");
         // The length's complement that follows it is not checked.

@@ -189,10 +189,13 @@ void GameMenu::Show(Tab tab)
     Building(tab);
     _pendingRefresh = _pendingHeader = false;
     const bool redraw = _built && tab == _tab;
-    if (redraw)
+    if (redraw) {
         _scrolls.SaveScrolls(*_content, tab, _resetVerticalScroll);
-    else
+        _typed.Save(*_content);
+    } else {
         _scrolls.Clear();
+        _typed.Clear();
+    }
     _resetVerticalScroll = false;
     if (MenuScreen* left = ScreenOf(_tab); _built && tab != _tab && left)
         left->OnHide();
@@ -206,8 +209,10 @@ void GameMenu::Show(Tab tab)
         list->Object().GetOrAdd<ScrollDragTracker>();
     _built = true;
     ++_rebuilds;
-    if (redraw)
+    if (redraw) {
         _scrolls.RestoreScrolls(*_content, tab);
+        _typed.Restore(*_content);
+    }
 }
 
 void GameMenu::ClearContent()

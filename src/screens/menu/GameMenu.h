@@ -5,6 +5,7 @@
 #include "screens/menu/MenuScreen.h"
 #include "screens/menu/MenuTabs.h"
 #include "screens/menu/ScrollMemory.h"
+#include "screens/menu/TypedFields.h"
 #include "session/MenuPort.h"
 
 #include <array>
@@ -113,6 +114,7 @@ private:
     Tab _tab = Tab::Character;
     std::array<std::unique_ptr<MenuScreen>, MenuTabs::Count> _screens;
     ScrollMemory _scrolls;
+    TypedFields _typed;
     bool _resetVerticalScroll = false;
     bool _pendingRefresh = false;
     /// The header and the chips wait to be drawn again over a screen drawn from a model.

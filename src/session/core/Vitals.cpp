@@ -50,11 +50,7 @@ void Vitals::OnUpdateMoney(const UpdateMoneyMsg& msg)
         if (gain && *gain > 0)
             _session.Say("+" + FormatGrouped(*gain) + " gold");
     }
-    _session.Mark(View::MenuStats);
-    // The gold carried beside the locker's and the shop's.
-    _session.Mark(View::MenuLocker);
-    _session.Mark(View::MenuSkills);
-    _session.Mark(View::MenuShop);
+    _session.Mark(View::Purse);
 }
 
 void Vitals::OnUpdateSp(const UpdateSpMsg& msg)

@@ -246,6 +246,8 @@ void CardResults::OnResetFb(const ResetSkstFbMsg& msg)
     if (code == 1 || code == 4) {
         _session.State.StatPoints = msg.StatPoints;
         _session.Say("Skills and stats were reset. Spend your points from the Character and Skills tabs.");
+        _session.Mark(View::MenuStats);
+        _session.Mark(View::MenuSkills);
         _session.RefreshMenu();
     } else {
         _session.Say(code == 3 ? "Make room in your bag first." : "Couldn't reset.");

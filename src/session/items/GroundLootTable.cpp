@@ -342,7 +342,7 @@ void GroundLootTable::OnPickupMoney(const PickupMoneyMsg& msg)
 {
     _session.State.Money = msg.Money;
     _session.Say("Picked up " + FormatGrouped(msg.Amount) + " gold.");
-    _session.Mark(View::MenuShop);
+    _session.Mark(View::Purse);
 }
 
 void GroundLootTable::OnPickupItem(const PickupItemMsg&) {}

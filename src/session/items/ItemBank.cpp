@@ -156,19 +156,10 @@ void ItemBank::OnItemShopOpenBrd(const ItemShopOpenBrdMsg&) {}
 
 void ItemBank::OnChargedItemGetFb(const ChargedItemGetFbMsg& msg)
 {
-    switch (msg.Code) {
-    case 1:
+    if (msg.Code == 1)
         return;
-    case 2:
-        _session.Say("That item is no longer in your item bank.");
-        return;
-    case 3:
-        _session.Say("Your bag is full.");
-        return;
-    default:
-        _session.Say("Couldn't take the item.");
-        return;
-    }
+    const bool listed = msg.Code >= 0 && msg.Code < static_cast<int32_t>(ChargedGetText.size());
+    _session.Say(ChargedGetText[listed ? static_cast<size_t>(msg.Code) : 0]);
 }
 
 void ItemBank::OnChargedItemDel(const ChargedItemDelMsg& msg)

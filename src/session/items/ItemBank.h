@@ -2,6 +2,7 @@
 
 #include "base/Bytes.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ public:
     static constexpr float RowRefreshSeconds = 0.12f;
     /// Offers that the catalogue keeps: a screen of cells, each built, and the catalogue's own size.
     static constexpr size_t MaxOffers = 500;
+    /// The take-from-item-bank result by code; 1 is success, and a code outside the table reads as 0.
+    static constexpr std::array<std::string_view, 4> ChargedGetText{
+        "Couldn't take the item.", "", "That item is no longer in your item bank.", "Your bag is full."};
 
     explicit ItemBank(SessionContext& session);
 

@@ -269,6 +269,7 @@ void SellQueue::SellQueueFinish(std::optional<std::string> error)
         _session.Say(gain > 0 ? "+" + FormatGrouped(gain) + " gold" : std::string("Sale done."));
     _session.Mark(View::MenuInventory);
     _session.Mark(View::MenuShop);
+    _session.Mark(View::Purse);
 }
 
 Task<> SellQueue::SplitThenSell(Entry source, int32_t countBefore, int32_t count, bool direct)

@@ -42,10 +42,10 @@ void TaxiTravel::ShowTaxiStops(const std::shared_ptr<InvItem>& card, size_t mapI
     const auto& maps = GameData::TaxiMaps();
     if (mapIndex >= maps.size())
         return;
-    const TaxiStations::Map& map = maps[mapIndex];
+    const TaxiStations::TaxiMap& map = maps[mapIndex];
     std::vector<PromptAction> actions;
     for (size_t i = 0; i < map.Stations.size(); ++i) {
-        const TaxiStations::Station& station = map.Stations[i];
+        const TaxiStations::TaxiStation& station = map.Stations[i];
         if (GameData::IsHiddenDestination(map.Name, station.Name))
             continue;
         actions.push_back({fmt::format("{}  ({} gold)", station.Name, FormatGrouped(TaxiFare(station))),
@@ -55,7 +55,7 @@ void TaxiTravel::ShowTaxiStops(const std::shared_ptr<InvItem>& card, size_t mapI
     _session.Ask().ShowActions("Taxi: " + map.Name, std::move(actions));
 }
 
-int64_t TaxiTravel::TaxiFare(const TaxiStations::Station& station) const
+int64_t TaxiTravel::TaxiFare(const TaxiStations::TaxiStation& station) const
 {
     const uint32_t here = uint32_t{_session.Map.Mid} | uint32_t{_session.Map.Sid} << 16;
     return int64_t{GameData::TaxiBasicCharge()} + (station.MapId == here ? 0 : int64_t{station.MapCharge});
@@ -66,7 +66,7 @@ void TaxiTravel::RideTaxi(const std::shared_ptr<InvItem>& card, size_t mapIndex,
     const auto& maps = GameData::TaxiMaps();
     if (!card || mapIndex >= maps.size() || stopIndex >= maps[mapIndex].Stations.size())
         return;
-    const TaxiStations::Station& station = maps[mapIndex].Stations[stopIndex];
+    const TaxiStations::TaxiStation& station = maps[mapIndex].Stations[stopIndex];
     // The card may have moved while the player chose.
     const std::shared_ptr<InvItem> held = Bag::Refind(_session.State, card.get());
     if (!held) {

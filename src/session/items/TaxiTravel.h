@@ -32,7 +32,7 @@ public:
     void ShowTaxiMaps(const std::shared_ptr<InvItem>& card);
     void ShowTaxiStops(const std::shared_ptr<InvItem>& card, size_t mapIndex);
     /// The basic charge, plus the station's map charge when it lies on another map.
-    int64_t TaxiFare(const TaxiStations::Station& station) const;
+    int64_t TaxiFare(const TaxiStations::TaxiStation& station) const;
     void RideTaxi(const std::shared_ptr<InvItem>& card, size_t mapIndex, size_t stopIndex);
     void OnTaxiFb(const ReqTaxiFbMsg& msg);
 

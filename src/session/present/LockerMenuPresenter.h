@@ -14,6 +14,11 @@ public:
 
     MenuTab Tab() const override { return MenuTab::Locker; }
     View Marked() const override { return View::MenuLocker; }
+    /// The gold carried stands beside the locker's.
+    bool Follows(const ViewMarks& changed) const override
+    {
+        return BagScreenPresenter::Follows(changed) || changed.Has(View::Purse);
+    }
     void Present(MenuPort& menu) override;
 
 private:

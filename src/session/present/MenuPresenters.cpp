@@ -67,16 +67,9 @@ void MenuPresenters::Present(const ViewMarks& changed)
     if (!menu || !menu->IsOpen())
         return;
     const MenuTab shown = menu->CurrentTab();
-    for (const auto& presenter : _presenters) {
-        if (presenter->Tab() != shown || !presenter->Follows(changed))
-            continue;
-        // One screen that cannot be fed costs only itself.
-        try {
-            presenter->Present(*menu);
-        } catch (const std::exception& error) {
-            Log::Error("[LIVE] presenting the menu failed: {}", error.what());
-        }
-    }
+    for (const auto& presenter : _presenters)
+        if (presenter->Tab() == shown && presenter->Follows(changed))
+            PresentSafely(*presenter, *menu);
 }
 
 void MenuPresenters::PresentScreen(MenuTab tab)
@@ -86,7 +79,17 @@ void MenuPresenters::PresentScreen(MenuTab tab)
         return;
     for (const auto& presenter : _presenters)
         if (presenter->Tab() == tab)
-            presenter->Present(*menu);
+            PresentSafely(*presenter, *menu);
+}
+
+void MenuPresenters::PresentSafely(MenuPresenter& presenter, MenuPort& menu)
+{
+    // One screen that cannot be fed costs only itself: the menu opens on it all the same, with what it showed.
+    try {
+        presenter.Present(menu);
+    } catch (const std::exception& error) {
+        Log::Error("[LIVE] presenting the menu failed: {}", error.what());
+    }
 }
 
 } // namespace qel

@@ -7,6 +7,7 @@
 
 namespace qel {
 
+class MenuPort;
 class MenuPresenter;
 class SessionContext;
 class ViewMarks;
@@ -25,6 +26,8 @@ public:
     void PresentScreen(MenuTab tab);
 
 private:
+    static void PresentSafely(MenuPresenter& presenter, MenuPort& menu);
+
     SessionContext& _session;
     std::vector<std::unique_ptr<MenuPresenter>> _presenters;
 };

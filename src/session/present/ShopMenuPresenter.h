@@ -22,10 +22,11 @@ public:
 
     MenuTab Tab() const override { return MenuTab::Shop; }
     View Marked() const override { return View::MenuShop; }
-    /// The sell list follows the bag's own part of the Inventory tab.
+    /// The sell list follows the bag's own part of the Inventory tab, the gold line and the buy button the purse.
     bool Follows(const ViewMarks& changed) const override
     {
-        return changed.Has(Marked()) || changed.Has(View::MenuBag) || changed.Has(View::MenuInventory);
+        return changed.Has(Marked()) || changed.Has(View::MenuBag) || changed.Has(View::MenuInventory) ||
+               changed.Has(View::Purse);
     }
     void Present(MenuPort& menu) override;
 

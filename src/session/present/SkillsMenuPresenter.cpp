@@ -154,8 +154,8 @@ std::optional<SkillsMenuPresenter::Question> SkillsMenuPresenter::RaiseQuestion(
 
 bool SkillsMenuPresenter::Follows(const ViewMarks& changed) const
 {
-    // The worn gear adds to the stats that the needs compare against.
-    return changed.Has(View::MenuSkills) || changed.Has(View::MenuCharacter);
+    // The worn gear adds to the stats that the needs compare against; a skill sold for gold weighs the purse.
+    return changed.Has(View::MenuSkills) || changed.Has(View::MenuCharacter) || changed.Has(View::Purse);
 }
 
 void SkillsMenuPresenter::Present(MenuPort& menu)

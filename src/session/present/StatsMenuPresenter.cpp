@@ -39,7 +39,8 @@ std::optional<std::string> WornGrind(const SessionContext& live)
 bool StatsMenuPresenter::Follows(const ViewMarks& changed) const
 {
     // The gauges and the level come with the HUD's bars, the grades with the worn gear.
-    return changed.Has(View::MenuStats) || changed.Has(View::Bars) || changed.Has(View::MenuCharacter);
+    return changed.Has(View::MenuStats) || changed.Has(View::Bars) || changed.Has(View::MenuCharacter) ||
+           changed.Has(View::Purse);
 }
 
 StatsMenuModel StatsMenuPresenter::Make(const PlayerState& state, const SessionContext* live)

@@ -1,4 +1,5 @@
 #include "session/social/PetCards.h"
+#include "session/View.h"
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
@@ -174,8 +175,10 @@ void PetCards::OnPetFoodFb(const PetReqGiveFoodFbMsg& msg)
     const int32_t full = msg.Full;
     const int32_t result = msg.Result;
     Pets& pets = _session.Get<Pets>();
-    if (pets.MyPet && pets.MyPet->DbId == msg.PetDbId)
+    if (pets.MyPet && pets.MyPet->DbId == msg.PetDbId) {
         pets.MyPet->Full = full;
+        _session.Mark(View::MenuPet);
+    }
     if (result != 0)
         _session.Say("Your pet couldn't eat that.");
     else

@@ -27,26 +27,26 @@ namespace {
 using State = EventRegistry::EventState;
 
 constexpr std::string_view RejoinSuffixes[] = {"FAILED", "NOTPOSSIBLE", "NOT_REGISTERED", "INVALID_CHARID", "INBATTLE"};
-constexpr std::string_view RejoinTexts[] = {"Join battle failed.", "Join battle not possible this time.",
-                                            "Not registered to battle.", "Join battle invalid charid.",
-                                            "Player already in battle."};
+constexpr std::string_view RejoinFb[] = {"Join battle failed.", "Join battle not possible this time.",
+                                         "Not registered to battle.", "Join battle invalid charid.",
+                                         "Player already in battle."};
 constexpr std::string_view CdmSuffixes[] = {"FAILED", "NOTPOSSIBLE", "NOT_REGISTERED", "INBATTLE"};
-constexpr std::string_view CdmTexts[] = {"Join battle failed.", "Join battle not possible this time.",
-                                         "Not registered to battle.", "Player already in battle."};
+constexpr std::string_view CdmRejoinFb[] = {"Join battle failed.", "Join battle not possible this time.",
+                                            "Not registered to battle.", "Player already in battle."};
 constexpr std::string_view LateSuffixes[] = {
     "FAILED",     "NOTPOSSIBLE",     "INBATTLE",  "ALREADY_JOINED",    "NO_CLUB",          "FULL",
     "REGISTERED", "INVALID_CHANNEL", "LEVEL_LOW", "DEVICE_REGISTERED", "DEVICE_INFO_ERROR"};
-constexpr std::string_view LateTexts[] = {"Join battle failed.",
-                                          "Join battle not possible this time.",
-                                          "Player already in battle.",
-                                          "Player already registered.",
-                                          "Required to be a club member to join.",
-                                          "Player capacity full.",
-                                          "Player registered to battle.",
-                                          "Invalid register id",
-                                          "Player level lower than battle requirement.",
-                                          "Device already registered.",
-                                          "Device info failure."};
+constexpr std::string_view LateJoinFb[] = {"Join battle failed.",
+                                           "Join battle not possible this time.",
+                                           "Player already in battle.",
+                                           "Player already registered.",
+                                           "Required to be a club member to join.",
+                                           "Player capacity full.",
+                                           "Player registered to battle.",
+                                           "Invalid register id",
+                                           "Player level lower than battle requirement.",
+                                           "Device already registered.",
+                                           "Device info failure."};
 
 State StateOf(int32_t value)
 {
@@ -73,13 +73,13 @@ std::vector<WarRank> ByRankZeroLast(const Rows& rows)
 
 } // namespace
 
-const Wars::FbTable Wars::TyrannyRejoin{"TYRANNY_REJOIN_FB_", RejoinSuffixes, RejoinTexts};
-const Wars::FbTable Wars::CdmRejoin{"PVP_CLUB_DEATH_MATCH_REJOIN_FB_", CdmSuffixes, CdmTexts};
-const Wars::FbTable Wars::TyrannyLateJoin{"TYRANNY_LATE_JOIN_FB_", LateSuffixes, LateTexts};
-const Wars::FbTable Wars::SchoolWarsRejoin{"SCHOOLWARS_REJOIN_FB_", RejoinSuffixes, RejoinTexts};
-const Wars::FbTable Wars::CtfRejoin{"CTF_REJOIN_FB_", RejoinSuffixes, RejoinTexts};
-const Wars::FbTable Wars::WoeRejoin{"WOE_REJOIN_FB_", RejoinSuffixes, RejoinTexts};
-const Wars::FbTable Wars::PbgRejoin{"PBG_REJOIN_FB_", RejoinSuffixes, RejoinTexts};
+const Wars::FbTable Wars::TyrannyRejoin{"TYRANNY_REJOIN_FB_", RejoinSuffixes, RejoinFb};
+const Wars::FbTable Wars::CdmRejoin{"PVP_CLUB_DEATH_MATCH_REJOIN_FB_", CdmSuffixes, CdmRejoinFb};
+const Wars::FbTable Wars::TyrannyLateJoin{"TYRANNY_LATE_JOIN_FB_", LateSuffixes, LateJoinFb};
+const Wars::FbTable Wars::SchoolWarsRejoin{"SCHOOLWARS_REJOIN_FB_", RejoinSuffixes, RejoinFb};
+const Wars::FbTable Wars::CtfRejoin{"CTF_REJOIN_FB_", RejoinSuffixes, RejoinFb};
+const Wars::FbTable Wars::WoeRejoin{"WOE_REJOIN_FB_", RejoinSuffixes, RejoinFb};
+const Wars::FbTable Wars::PbgRejoin{"PBG_REJOIN_FB_", RejoinSuffixes, RejoinFb};
 
 Wars::Wars(SessionContext& session) : _session(session)
 {

@@ -411,7 +411,7 @@ void ItemTooltip::AppendSetOption(std::vector<std::string>& lines, const InvItem
     if (!item || item->Raw.size() < static_cast<size_t>(InvItem::ItemCustomBytes))
         return;
     const uint16_t setId = ByteReader(item->Raw).U16At(72);
-    const SetOptions::Info* set = setId != 0 ? GameData::GetSetOption(setId) : nullptr;
+    const SetOptions::SetOptionInfo* set = setId != 0 ? GameData::GetSetOption(setId) : nullptr;
     if (!set)
         return;
     lines.emplace_back(" ");

@@ -404,6 +404,45 @@ TEST_F(EventScreensTest, TheServersStreakAndPassLevelShowOnTheOpenRewardsScreen)
     EXPECT_EQ(Text("DS"), "Streak 3 day(s) · today counts in 2 min");
 }
 
+/// Signed in, so that the claims reach the agent stand-in.
+class RewardsClaimTest : public test::LiveMenuRig {
+protected:
+    RewardsClaimTest() : LiveMenuRig(true) {}
+};
+
+TEST_F(RewardsClaimTest, TheDaysAndPassLevelsClaimWhatTheyShow)
+{
+    Feed(Message(nc::GctrlDailyLoginUpdate, [](ByteWriter& w) { w.U32(3); }));
+    Feed(Message(nc::GctrlUpdateBattlePassLevel, [](ByteWriter& w) { w.U32(2).U8(1); }));
+    Feed(Message(nc::GctrlReqBattlePassPremiumCardFb, [](ByteWriter& w) { w.U32(0).U8(1); }));
+    TapHudMenu(2);
+    Tap("SubRewards");
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Rewards);
+    const auto claim = [&](SceneObject& button, int32_t type) -> std::optional<testbed::wire::Request> {
+        const int before = agent.Count(type);
+        driver.Tap(button);
+        if (!FramesUntil([&] { return agent.Count(type) > before; }))
+            return std::nullopt;
+        const std::vector<testbed::wire::Request> all = agent.Requests();
+        return *std::ranges::find(all.rbegin(), all.rend(), type, &testbed::wire::Request::Type);
+    };
+    const auto day = claim(driver.Find("Day3"), nc::GctrlReqDailyLoginRewardClaim);
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->U32(0), 3u);
+    struct Case {
+        const char* Button;
+        bool Premium;
+    };
+    for (const Case c : {Case{"Nm", false}, Case{"Pr", true}}) {
+        SceneObject* button = driver.Find("L2").FindChild(c.Button);
+        ASSERT_TRUE(button) << c.Button;
+        const auto level = claim(*button, nc::GctrlReqBattlePassRewardClaim);
+        ASSERT_TRUE(level) << c.Button;
+        EXPECT_EQ(level->U32(0), 2u) << c.Button;
+        EXPECT_EQ(level->Body.at(4), c.Premium ? 1 : 0) << c.Button;
+    }
+}
+
 // Counts and seconds from the wire, broken or huge, show within the screen's bounds.
 // An event's seconds from the wire, broken, huge or negative, count down within a week.
 TEST_F(EventScreensTest, AnEventsTimeLeftStaysWithinAWeek)

@@ -130,6 +130,15 @@ TEST_F(PetScreenTest, TheFoodBarFollowsFullnessAndAnEmptyNameReadsPet)
     }
 }
 
+TEST_F(PetScreenTest, TheFullnessTheServerAnswersAFeedingWithShowsOnTheOpenScreen)
+{
+    SummonPip();
+    const uint32_t pet = pets().MyPet->DbId;
+    Feed(wire::Message(NetConstants::PetReqGiveFoodFb, [&](ByteWriter& w) { w.U32(pet).I32(0).I32(875).I32(0); }));
+    Frames(5);
+    EXPECT_EQ(MenuText("Pct"), "87.5%");
+}
+
 TEST_F(PetScreenTest, SkillPickersSendTheChoiceAndRefuseTheOtherSlotsSkill)
 {
     SummonPip();

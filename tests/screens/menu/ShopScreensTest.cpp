@@ -1,6 +1,7 @@
 #include "LiveMenuRig.h"
 #include "data/AssetPaths.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/TextField.h"
 #include "engine/widgets/TextLabel.h"
 #include "gamedata/GameData.h"
 #include "net/NetConstants.h"
@@ -271,6 +272,26 @@ TEST_F(ShopScreensTest, TheLockersGoldTheServerTellsShowsOnTheOpenScreen)
     Feed(testbed::wire::Message(NetConstants::GctrlStorageUpdateMoney, [](ByteWriter& w) { w.I64(12'345); }));
     Frames();
     EXPECT_EQ(InMenu("Stored").FindChild("Value")->Get<TextLabel>()->Text(), "12,345 g");
+}
+
+TEST_F(ShopScreensTest, AnAmountBeingTypedOutlivesARedrawOfTheLocker)
+{
+    CrowActor& keeper = Npc("Warden", {.MainId = 3, .SubId = 1, .Kind = CrowKind::Npc}, {20, 0, 0}, 75);
+    Context().Get<Lockers>().OpenLocker(&keeper);
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.Storage[4].has_value(); }));
+    test::LetServersAnswer();
+    Frames(2);
+    driver.Tap(driver.Find("GoldAmount"));
+    driver.Type("250");
+    const int before = menu->Rebuilds();
+    Feed(testbed::wire::Message(NetConstants::GctrlStorageUpdateMoney, [](ByteWriter& w) { w.I64(12'345); }));
+    Frames();
+    ASSERT_GT(menu->Rebuilds(), before);
+    const TextField& field = *driver.Find("GoldAmount").Get<TextField>();
+    EXPECT_EQ(field.Text(), "250");
+    EXPECT_TRUE(field.IsFocused());
+    driver.Type("0");
+    EXPECT_EQ(field.Text(), "2500");
 }
 
 TEST_F(ShopScreensTest, TheCalendarLeavesOutTimesThatAreNoDate)

@@ -87,5 +87,31 @@ TEST_F(StatsRaiseTest, SkillPointsTheServerGrantsShowOnTheOpenScreen)
     EXPECT_EQ(Text("SVC6"), "1,234");
 }
 
+TEST_F(StatsRaiseTest, AResetCardsPointsAndPickedUpGoldShowOnTheOpenScreen)
+{
+    Tap("Portrait");
+    Tap("SubStats");
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Stats);
+    struct Case {
+        const char* Name;
+        Bytes Message;
+        const char* Widget;
+        const char* Shown;
+    };
+    const Case cases[] = {
+        {"reset card",
+         testbed::wire::Message(NetConstants::GctrlInvenResetSkstFb, [](ByteWriter& w) { w.U16(0).U16(12).I32(4); }),
+         "StatPts", "Stat Points  <color=#E8C26A>12</color>"},
+        {"gold picked up",
+         testbed::wire::Message(NetConstants::GctrlPickupMoney, [](ByteWriter& w) { w.I64(777).I64(7); }), "SVC7",
+         "777"},
+    };
+    for (const Case& c : cases) {
+        Feed(c.Message);
+        Frames(5);
+        EXPECT_EQ(Text(c.Widget), c.Shown) << c.Name;
+    }
+}
+
 } // namespace
 } // namespace qel
