@@ -317,7 +317,8 @@ std::string PlayRecords::Text() const
                        {"services", std::move(services)},
                        {"owned", std::move(owned)},
                        {"clubs", Clubs},
-                       {"pins", OfPins(Pins)}};
+                       {"pins", OfPins(Pins)},
+                       {"roundsSince", RoundsSince ? json(*RoundsSince) : json()}};
     return records.dump(1);
 }
 
@@ -395,6 +396,8 @@ PlayRecords PlayRecords::Parse(const std::string& text)
         }
         records.Clubs = j.value("clubs", std::map<std::string, std::string>());
         records.Pins = PinsOf(j.value("pins", json::array()));
+        if (const json since = j.value("roundsSince", json()); !since.is_null())
+            records.RoundsSince = since.get<double>();
         return records;
     } catch (const json::exception& error) {
         throw std::runtime_error(error.what());
