@@ -318,7 +318,7 @@ std::string PlayRecords::Text() const
                        {"owned", std::move(owned)},
                        {"clubs", Clubs},
                        {"pins", OfPins(Pins)},
-                       {"roundsSince", RoundsSince ? json(*RoundsSince) : json()}};
+                       {"roundsSince", RoundsSince}};
     return records.dump(1);
 }
 
@@ -396,8 +396,7 @@ PlayRecords PlayRecords::Parse(const std::string& text)
         }
         records.Clubs = j.value("clubs", std::map<std::string, std::string>());
         records.Pins = PinsOf(j.value("pins", json::array()));
-        if (const json since = j.value("roundsSince", json()); !since.is_null())
-            records.RoundsSince = since.get<double>();
+        records.RoundsSince = j.value("roundsSince", -1.0);
         return records;
     } catch (const json::exception& error) {
         throw std::runtime_error(error.what());

@@ -279,8 +279,8 @@ PracticeServers::PracticeServers(const wire::Secrets& secrets, Options options) 
     // School Wars' rounds go on from where they were; a clock that began after them (a machine started again)
     // begins them anew.
     _roundsSince = StandInServer::Now();
-    if (records && records->RoundsSince && *records->RoundsSince <= _roundsSince)
-        _roundsSince = *records->RoundsSince;
+    if (records && records->RoundsSince >= 0 && records->RoundsSince <= _roundsSince)
+        _roundsSince = records->RoundsSince;
     // A join hears of the party its character made, as it stood.
     story.Joined = [opened = _roundsSince, clubs, joined, passClaimed = desks.PassClaimed, &quests, &story,
                     &daily = *desks.Daily, &pins = *desks.Pins, party](Peer& peer) {
