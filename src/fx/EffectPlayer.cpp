@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "fx/BlurInst.h"
 #include "fx/EffectAssets.h"
+#include "fx/Followers.h"
 #include "fx/GroundInst.h"
 #include "fx/LightningInst.h"
 #include "fx/MeshInst.h"
@@ -100,6 +101,13 @@ const EffBase& PlainRecord()
     return record;
 }
 
+/// Every player that follows a body; kept for the whole run, so that no player leaves it after it has gone.
+Followers<EffectPlayer>& PlayersFollowing()
+{
+    static auto* const followers = new Followers<EffectPlayer>;
+    return *followers;
+}
+
 } // namespace
 
 EffectPlayer* EffectPlayer::Play(const EffectPlay& play)
@@ -129,8 +137,11 @@ EffectPlayer* EffectPlayer::Play(const EffectPlay& play)
         ++player._started->Count;
     }
     player._follow = play.Follow;
-    if (play.Follow)
+    if (play.Follow) {
+        PlayersFollowing().Join(*play.Follow, player);
+        player._joined = play.Follow;
         player.FollowOffset = glm::inverse(play.Follow->Rotation()) * (play.Pos - play.Follow->Position());
+    }
     player._target = play.Target;
     player.TargetOffset = play.TargetOffset;
     player._pos = player._start = play.Pos;
@@ -269,11 +280,20 @@ void EffectPlayer::Step(float dt)
     }
 }
 
+std::vector<EffectPlayer*> EffectPlayer::Following(const SceneObject& body)
+{
+    std::vector<EffectPlayer*> players = PlayersFollowing().Of(body);
+    std::erase_if(players, [&](const EffectPlayer* player) { return player->_disposed || player->Follow() != &body; });
+    return players;
+}
+
 void EffectPlayer::OnDestroy()
 {
     if (_disposed)
         return;
     _disposed = true;
+    if (_joined)
+        PlayersFollowing().Leave(*std::exchange(_joined, nullptr), *this);
     for (const auto& inst : _insts)
         inst->Dispose();
 }

@@ -83,6 +83,8 @@ public:
 
     const std::shared_ptr<const EffectGroup>& Group() const { return _group; }
     SceneObject* Follow() const { return _follow.Get(); }
+    /// The live players that follow `body`, found without a search of the scene.
+    static std::vector<EffectPlayer*> Following(const SceneObject& body);
     /// Where the effect started, in the followed body's axes.
     Vec3 FollowOffset{};
     SceneObject* Target() const { return _target.Get(); }
@@ -150,6 +152,8 @@ private:
 
     std::shared_ptr<const EffectGroup> _group;
     Handle<SceneObject> _follow;
+    /// The body under which the player joined the followers, kept by its address for leaving.
+    const SceneObject* _joined = nullptr;
     Handle<SceneObject> _target;
     float _age = 0;
     float _duration = 0;

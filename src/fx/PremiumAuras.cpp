@@ -2,9 +2,7 @@
 
 #include "base/Log.h"
 #include "base/Text.h"
-#include "engine/scene/Scene.h"
 #include "fx/EffectPlayer.h"
-#include "fx/PieceFxHost.h"
 
 #include <exception>
 
@@ -23,15 +21,10 @@ bool IsPremiumEffect(std::string_view name)
 
 void RemovePremiumAurasOf(const SceneObject& body)
 {
-    if (!Scene::Exists())
-        return;
-    const Scene& scene = Scene::Current();
-    for (PremiumFeetAura* aura : scene.FindAll<PremiumFeetAura>(Inactive::Include)) {
-        if (aura->Follow() == &body)
-            aura->Object().Destroy();
-    }
-    for (EffectPlayer* player : scene.FindAll<EffectPlayer>(Inactive::Include)) {
-        if (player->Follow() == &body && IsPremiumEffect(player->Object().Name()))
+    for (PremiumFeetAura* aura : PremiumFeetAura::Following(body))
+        aura->Object().Destroy();
+    for (EffectPlayer* player : EffectPlayer::Following(body)) {
+        if (IsPremiumEffect(player->Object().Name()))
             player->Object().Destroy();
     }
 }
@@ -78,18 +71,6 @@ void ApplyPcPremiumAura(SceneObject* go, int tier)
         return;
     RemovePremiumAurasOf(*go);
     SpawnPcPremiumAura(*go, tier);
-}
-
-void ApplyBuiltPcPremiumAura(SceneObject& body, int tier)
-{
-    if (tier <= 0)
-        return;
-    for (PieceFxHost* host : body.GetAllInChildren<PieceFxHost>(Inactive::Include)) {
-        const EffectPlayer* aura = host->Aura();
-        if (aura && aura->Follow() == &body && IsPremiumEffect(aura->Object().Name()))
-            host->SetAura({});
-    }
-    SpawnPcPremiumAura(body, tier);
 }
 
 } // namespace qel

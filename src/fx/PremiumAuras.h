@@ -5,8 +5,8 @@
 namespace qel {
 
 // Putting the premium glow on players and taking it away. Each also removes the data's own premium aura effects
-// that follow the same body, which the glow replaces. The scene is searched only when an aura is applied or
-// cleared, never per frame, and not for a body just built.
+// that follow the same body, which the glow replaces. What follows a body is found through the followers' own
+// index (`EffectPlayer::Following`, `PremiumFeetAura::Following`), never by a search of the scene.
 
 /// Replaces the own player's aura, kept in `premiumFeet`: clears it and whatever follows `go`, then, for a tier
 /// above 0 and an avatar, spawns the new one. A failure is logged and leaves the avatar without an aura.
@@ -19,10 +19,6 @@ void ClearPremiumFeet(Handle<PremiumFeetAura>& premiumFeet, SceneObject* body);
 /// Replaces the aura of another player's body for a tier above 0; a tier of 0 or no body leaves everything as it
 /// is. Nobody keeps this aura: it goes with the body.
 void ApplyPcPremiumAura(SceneObject* go, int tier);
-
-/// ApplyPcPremiumAura for a body just built, without a search of the scene: nothing follows a new body but what
-/// its own build put on it, so only its pieces' body aura is looked at (and taken off when it is a premium one).
-void ApplyBuiltPcPremiumAura(SceneObject& body, int tier);
 
 /// Destroys every premium aura and every premium aura effect that follows `body`.
 void RemovePremiumAurasOf(const SceneObject& body);

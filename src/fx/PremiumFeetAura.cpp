@@ -3,9 +3,11 @@
 #include "base/Time.h"
 #include "fx/CodeFxLook.h"
 #include "fx/EffectAssets.h"
+#include "fx/Followers.h"
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace qel {
@@ -36,11 +38,36 @@ const std::shared_ptr<Mesh>& SharedRing()
     return ring;
 }
 
+/// Every aura that follows a body; kept for the whole run, so that no aura leaves it after it has gone.
+Followers<PremiumFeetAura>& AurasFollowing()
+{
+    static auto* const followers = new Followers<PremiumFeetAura>;
+    return *followers;
+}
+
 } // namespace
 
 PremiumFeetAura::PremiumFeetAura(SceneObject& object) : Component(object)
 {
     EachFrame(Phase::LateEffects, [this] { Step(); });
+}
+
+PremiumFeetAura::~PremiumFeetAura()
+{
+    OnDestroy();
+}
+
+void PremiumFeetAura::OnDestroy()
+{
+    if (_joined)
+        AurasFollowing().Leave(*std::exchange(_joined, nullptr), *this);
+}
+
+std::vector<PremiumFeetAura*> PremiumFeetAura::Following(const SceneObject& body)
+{
+    std::vector<PremiumFeetAura*> auras = AurasFollowing().Of(body);
+    std::erase_if(auras, [&](const PremiumFeetAura* aura) { return !aura->_joined || aura->Follow() != &body; });
+    return auras;
 }
 
 PremiumFeetAura* PremiumFeetAura::Spawn(SceneObject* body, int tier)
@@ -51,6 +78,8 @@ PremiumFeetAura* PremiumFeetAura::Spawn(SceneObject* body, int tier)
     SceneObject& object = SceneObject::Create(look.Name);
     PremiumFeetAura& aura = object.Add<PremiumFeetAura>();
     aura._follow = body;
+    AurasFollowing().Join(*body, aura);
+    aura._joined = body;
     aura.Radius = look.Radius;
     aura.Floor = look.Floor;
     aura.Ring = look.Ring;

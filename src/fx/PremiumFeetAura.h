@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.h"
 
 #include <string_view>
+#include <vector>
 
 namespace qel {
 
@@ -14,6 +15,7 @@ namespace qel {
 class PremiumFeetAura : public Component {
 public:
     explicit PremiumFeetAura(SceneObject& object);
+    ~PremiumFeetAura() override;
 
     /// A new aura under `body`'s feet: tier 1 or less is the basic look, above 1 the advance look. None (and
     /// nothing made) without a body. The caller owns its object.
@@ -33,6 +35,8 @@ public:
     static std::shared_ptr<Material> MakeMat(std::string_view name, Color tint, float power, bool softRadial);
 
     SceneObject* Follow() const { return _follow.Get(); }
+    /// The live auras that follow `body`, found without a search of the scene.
+    static std::vector<PremiumFeetAura*> Following(const SceneObject& body);
     /// Outer radius of the ring before pulsing; the ring's inner edge is at 0.72 of it, the disc's at 0.95.
     float Radius = 10;
     Color Floor;
@@ -48,10 +52,15 @@ public:
     SceneObject* RingObject() const { return _ringXf; }
     SceneObject* FloorObject() const { return _floorXf; }
 
+protected:
+    void OnDestroy() override;
+
 private:
     void Step();
 
     Handle<SceneObject> _follow;
+    /// The body under which the aura joined the followers, kept by its address for leaving.
+    const SceneObject* _joined = nullptr;
     SceneObject* _floorXf = nullptr;
     SceneObject* _ringXf = nullptr;
     std::shared_ptr<Material> _floorMat;

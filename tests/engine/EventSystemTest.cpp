@@ -86,6 +86,30 @@ TEST_F(EventSystemTest, AShadeSwallowsTapsAndADisabledButtonToo)
     EXPECT_THAT(heard, testing::ElementsAre("under")); // a group that lets taps through
 }
 
+TEST_F(EventSystemTest, AGroupThatTurnsInteractionOffSilencesTheButtonsBelowItWhereverTheyGo)
+{
+    Button& button = ButtonAt(canvas, "b", {10, 10, 50, 20});
+    SceneObject& off = Box(canvas, "Off", {0, 0, 959, 438}, false).Object();
+    off.Add<CanvasGroup>().SetInteractable(false);
+    const auto tapped = [&] {
+        heard.clear();
+        driver.Tap(Screen({20, 20}));
+        return !heard.empty();
+    };
+    EXPECT_TRUE(tapped());
+    // A group made above it after it was first asked.
+    auto& group = canvas.Add<CanvasGroup>();
+    group.SetInteractable(false);
+    EXPECT_FALSE(tapped());
+    group.SetInteractable(true);
+    EXPECT_TRUE(tapped());
+    // Moved below a group that was there all along, and back out of it once that group goes.
+    button.Object().SetParent(&off);
+    EXPECT_FALSE(tapped());
+    off.Get<CanvasGroup>()->Destroy();
+    EXPECT_TRUE(tapped());
+}
+
 TEST_F(EventSystemTest, ADragOnAButtonInAListScrollsTheListAndDoesNotClick)
 {
     ImageWidget& view = Box(canvas, "view", {100, 100, 200, 100});

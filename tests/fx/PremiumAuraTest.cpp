@@ -1,5 +1,5 @@
 #include "engine/scene/Scene.h"
-#include "fx/PieceFxHost.h"
+#include "fx/EffectPlayer.h"
 #include "fx/PremiumAuras.h"
 #include "testbed/support/LogCapture.h"
 #include "tests/fx/FxScene.h"
@@ -148,40 +148,35 @@ TEST_F(PremiumAura, OwnAuraIsReplacedAndClearedWithThePremiumEffectsOfItsBody)
     EXPECT_EQ(AurasOn(other).size(), 1u);
 }
 
-TEST_F(PremiumAura, ABodyJustBuiltLosesOnlyItsOwnPiecesPremiumAuraWithoutASearch)
+TEST_F(PremiumAura, WhatFollowsABodyIsFoundByTheBodyAndLeavesAsItGoes)
 {
-    // Two bodies as a build leaves them: the pieces' effect host on "Model", its body aura following the body.
-    const auto built = [](const char* name, std::string_view aura) -> SceneObject& {
-        SceneObject& body = SceneObject::Create(name);
-        SceneObject::Create("Model", &body).Add<PieceFxHost>().SetAura(aura);
-        return body;
-    };
-    SceneObject& premium = built("Premium", "Aura_20.egp");
-    SceneObject& plain = built("Plain", "spark.egp");
+    SceneObject& body = SceneObject::Create("Body");
     SceneObject& other = SceneObject::Create("Other");
-    SceneObject& othersFx = PlayOn(other, "gold_AURA_32.egp");
-    // What follows a body without being its build's is not looked for: a body just built has nothing of the kind.
-    SceneObject& strayFx = PlayOn(premium, "pc_premium_feet.egp");
-    const auto hostOf = [](SceneObject& body) { return body.FindChild("Model")->Get<PieceFxHost>(); };
-    ASSERT_TRUE(hostOf(premium)->Aura() && hostOf(plain)->Aura());
+    SceneObject& spark = PlayOn(body, "spark.egp");
+    const Handle<SceneObject> premiumFx(PlayOn(body, "Aura_20.egp"));
+    PlayOn(other, "spark.egp");
+    ASSERT_NE(EffectPlayer::Play({.File = "spark.egp", .MaxDuration = 100}), nullptr);
+    PremiumFeetAura::Spawn(&other, 1);
+    EXPECT_EQ(EffectPlayer::Following(body).size(), 2u);
+    EXPECT_EQ(EffectPlayer::Following(other).size(), 1u);
+    EXPECT_EQ(PremiumFeetAura::Following(body).size(), 0u);
+    EXPECT_EQ(PremiumFeetAura::Following(other).size(), 1u);
 
-    struct Case {
-        SceneObject* Body;
-        int Tier;
-        size_t Auras;
-        bool KeepsBodyAura;
-    };
-    for (const Case& c : {Case{&premium, 2, 1, false}, Case{&plain, 1, 1, true}, Case{&other, 0, 0, true}}) {
-        SCOPED_TRACE(c.Body->Name());
-        ApplyBuiltPcPremiumAura(*c.Body, c.Tier);
-        EXPECT_EQ(AurasOn(*c.Body).size(), c.Auras);
-        if (PieceFxHost* host = c.Body->FindChild("Model") ? hostOf(*c.Body) : nullptr)
-            EXPECT_EQ(host->Aura() != nullptr, c.KeepsBodyAura);
-    }
-    EXPECT_EQ(AurasOn(premium)[0]->Object().Name(), "PremiumFeet_Advance");
-    EXPECT_TRUE(AurasOn(premium)[0]->DiesWithBody);
-    EXPECT_TRUE(Alive(othersFx));
-    EXPECT_TRUE(Alive(strayFx));
+    // The aura takes the premium effect's place; the other body's keep theirs.
+    ApplyPcPremiumAura(&body, 2);
+    Frame();
+    EXPECT_FALSE(premiumFx.Get());
+    EXPECT_EQ(EffectPlayer::Following(body).size(), 1u);
+    EXPECT_EQ(PremiumFeetAura::Following(body).size(), 1u);
+    EXPECT_EQ(EffectPlayer::Following(other).size(), 1u);
+    EXPECT_EQ(PremiumFeetAura::Following(other).size(), 1u);
+
+    spark.Destroy();
+    Frame();
+    EXPECT_TRUE(EffectPlayer::Following(body).empty());
+    ClearPremiumFeet(_own, &other);
+    Frame();
+    EXPECT_TRUE(PremiumFeetAura::Following(other).empty());
 }
 
 TEST_F(PremiumAura, AnotherPlayersAuraIsReplacedKeptAtTierZeroAndGoesWithTheBody)

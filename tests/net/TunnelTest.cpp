@@ -179,8 +179,18 @@ TEST(Tunnel, NeverWaitsForAStalledTunnelAndGivesUpAfterEightSeconds)
     EXPECT_LT(slowest, std::chrono::seconds(1));
     EXPECT_GT(refused, 0);
     EXPECT_TRUE(world.client.AgentConnected());
-    // The time limit runs on the tunnel's own thread, in real time.
-    EXPECT_TRUE(testbed::Eventually([&] { return !world.client.AgentConnected(); }, 20));
+    // The time limit runs on the tunnel's own thread, in real time. On a loaded machine that thread may have
+    // drained no more than the socket's buffers take by the loop's end, so the sends go on until one waits.
+    EXPECT_TRUE(testbed::Eventually(
+        [&] {
+            if (!world.client.AgentConnected())
+                return true;
+            for (int i = 0; i < 100; ++i)
+                world.client.SendAgent(big);
+            world.client.LastError.clear();
+            return false;
+        },
+        20));
     EXPECT_GE(Wall::now() - start, std::chrono::seconds(7));
     // The owner's next read takes the reason over, so that the link's loss can say it, as a send's.
     testbed::LogCapture log;

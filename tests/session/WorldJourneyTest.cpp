@@ -666,6 +666,7 @@ TEST_F(WorldJourney, AtThreeFramesASecondEveryTapOfAFrameCountsInTheOrderItWasMa
     _driver.Frames(1, Slow);
     EXPECT_EQ(session.Target(), &keeper);
     EXPECT_TRUE(FramesUntil([&] { return session.Get<NpcDialogue>().TalkNpc() == &keeper; }));
+    Shot("slow-frame-taps-talk.png");
 }
 
 TEST_F(WorldJourney, ATargetLeftBehindByTheStickStaysUpTo400AwayAndGoesPastIt)

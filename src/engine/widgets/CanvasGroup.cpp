@@ -4,6 +4,22 @@
 #include "engine/widgets/Graphic.h"
 
 namespace qel {
+namespace {
+
+/// Rises whenever a group is made or freed.
+uint64_t groupGeneration = 1;
+
+} // namespace
+
+CanvasGroup::CanvasGroup(SceneObject& object) : Component(object)
+{
+    ++groupGeneration;
+}
+
+CanvasGroup::~CanvasGroup()
+{
+    ++groupGeneration;
+}
 
 void CanvasGroup::SetAlpha(float alpha)
 {
@@ -14,17 +30,17 @@ void CanvasGroup::SetAlpha(float alpha)
     }
 }
 
-bool IsInteractableInGroups(const SceneObject& object)
+bool GroupsAbove::Interactable(const SceneObject& object)
 {
-    for (const SceneObject* at = &object; at; at = at->Parent()) {
-        bool interactable = true;
-        at->ForEach<CanvasGroup>([&](const CanvasGroup& group) {
-            interactable = interactable && (!group.IsLive() || group.Interactable());
-        });
-        if (!interactable)
-            return false;
+    if (_generation != groupGeneration || _reparents != SceneObject::ReparentStamp()) {
+        _groups.clear();
+        for (const SceneObject* at = &object; at; at = at->Parent())
+            at->ForEach<CanvasGroup>([&](const CanvasGroup& group) { _groups.push_back(&group); });
+        _generation = groupGeneration;
+        _reparents = SceneObject::ReparentStamp();
     }
-    return true;
+    return std::ranges::all_of(_groups,
+                               [](const CanvasGroup* group) { return !group->IsLive() || group->Interactable(); });
 }
 
 } // namespace qel

@@ -2,12 +2,15 @@
 
 #include "engine/scene/Component.h"
 
+#include <vector>
+
 namespace qel {
 
 /// Fades and switches a subtree of widgets together.
 class CanvasGroup final : public Component {
 public:
-    explicit CanvasGroup(SceneObject& object) : Component(object) {}
+    explicit CanvasGroup(SceneObject& object);
+    ~CanvasGroup();
 
     /// Multiplies the alpha of everything below; 1 by default.
     float Alpha() const { return _alpha; }
@@ -25,7 +28,17 @@ private:
     bool _blocksRaycasts = true;
 };
 
-/// Whether no canvas group above `object` (itself included) turns interaction off.
-bool IsInteractableInGroups(const SceneObject& object);
+/// The canvas groups above an object, itself included, found once and kept until a group is made or freed or an
+/// object moves to another parent: a widget asks every frame whether it may answer, and the walk up its parents
+/// cost more than the answer.
+class GroupsAbove {
+public:
+    /// Whether none of them that is live turns interaction off.
+    bool Interactable(const SceneObject& object);
+
+private:
+    std::vector<const CanvasGroup*> _groups;
+    uint64_t _generation = 0, _reparents = 0;
+};
 
 } // namespace qel

@@ -22,7 +22,7 @@ Selectable::Selectable(SceneObject& object) : Component(object), _target(object.
 
 bool Selectable::AnswersPointer() const
 {
-    return _interactable && IsInteractableInGroups(Object());
+    return _interactable && _groups.Interactable(Object());
 }
 
 void Selectable::SetInteractable(bool on)

@@ -2,6 +2,7 @@
 
 #include "base/Color.h"
 #include "engine/scene/Component.h"
+#include "engine/widgets/CanvasGroup.h"
 #include "engine/widgets/PointerHandlers.h"
 
 namespace qel {
@@ -55,6 +56,7 @@ private:
     float _fadeStart = 0;
     int _pressed = 0;
     bool _interactable = true;
+    mutable GroupsAbove _groups;
 };
 
 } // namespace qel

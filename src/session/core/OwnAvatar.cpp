@@ -232,7 +232,7 @@ void OwnAvatar::RefreshPremiumAura()
 {
     SceneObject* avatar = _session.Actors.Avatar.Get();
     const int tier = _session.State.PremiumTier;
-    // Taking an aura off searches the whole scene for what follows the body, and a server may repeat the state.
+    // A server may repeat the state: the same tier on the same body puts nothing on again.
     const bool shown = tier > 0 ? _premiumFeet.Get() != nullptr : !_premiumFeet.Get();
     if (avatar && avatar == _auraBody.Get() && tier == _auraTier && shown)
         return;

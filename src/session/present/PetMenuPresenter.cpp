@@ -55,7 +55,7 @@ void PetMenuPresenter::Present(MenuPort& menu)
     model.Full = std::clamp(static_cast<float>(pet.Full) / Pets::FullMax, 0.f, 1.f);
     model.FullText = FormatShort(pet.Full / 10.0, 2) + "%";
     model.Skin = pets.MyPetSkin();
-    const auto slot = [](std::string caption, uint32_t key, bool locked) {
+    const auto slot = [](const std::string& caption, uint32_t key, bool locked) {
         return PetMenuModel::Slot{.Caption = locked ? caption + "  (needs a Dual Skill card)" : caption,
                                   .Skill = locked ? "None" : SkillName(key),
                                   .Icon = IsNoSkill(key) ? 0 : key,

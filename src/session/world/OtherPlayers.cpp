@@ -222,7 +222,7 @@ void OtherPlayers::BuildPendingPcs()
             actor.Anim = &anim;
         }
         if (pc.PremiumTier > 0)
-            ApplyBuiltPcPremiumAura(body, pc.PremiumTier);
+            ApplyPcPremiumAura(&body, pc.PremiumTier);
         _session.Actors.Register(ActorRegistry::PcKey(id), &actor);
 
         if (pc.Dead)

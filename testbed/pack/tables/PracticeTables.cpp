@@ -324,7 +324,7 @@ std::string PracticeExTexts()
                      {"Direction: South, by the ember fields", "Children of the flame, quick to rise again."});
     text += sentence("NEW_CHAR_SELECT_CLASS_DEC1", {"Fights bare-handed, close in.", "Strong and hard to fell."});
     text += sentence("NEW_CHAR_SELECT_CLASS_DEC2", {"A blade and a steady guard.", "Holds the line for others."});
-    text += sentence("NEW_CHAR_SELECT_CLASS_DEC3", {"Strikes from afar with the bow.", "Swift on her feet."});
+    text += sentence("NEW_CHAR_SELECT_CLASS_DEC3", {"Strikes from afar with the bow.", "Light and swift on foot."});
     text += sentence("NEW_CHAR_SELECT_CLASS_DEC4", {"Calls on the spirits to heal and harm.", "Frail, but wise."});
     return text + "</TEXTS>\n";
 }

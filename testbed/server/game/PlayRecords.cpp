@@ -317,7 +317,8 @@ std::string PlayRecords::Text() const
                        {"services", std::move(services)},
                        {"owned", std::move(owned)},
                        {"clubs", Clubs},
-                       {"pins", OfPins(Pins)}};
+                       {"pins", OfPins(Pins)},
+                       {"roundsSince", RoundsSince}};
     return records.dump(1);
 }
 
@@ -395,6 +396,7 @@ PlayRecords PlayRecords::Parse(const std::string& text)
         }
         records.Clubs = j.value("clubs", std::map<std::string, std::string>());
         records.Pins = PinsOf(j.value("pins", json::array()));
+        records.RoundsSince = j.value("roundsSince", -1.0);
         return records;
     } catch (const json::exception& error) {
         throw std::runtime_error(error.what());

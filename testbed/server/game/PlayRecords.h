@@ -57,6 +57,9 @@ struct PlayRecords {
     std::map<std::string, std::string> Clubs;
     /// Each character's PIN locks, by character id; their PINs only as digests.
     std::map<uint32_t, PinLockDesk::Locks> Pins;
+    /// When School Wars' rounds began, on the servers' clock (StandInServer::Now), which runs on across a restart;
+    /// negative for none, as in records of an earlier run.
+    double RoundsSince = -1;
     bool operator==(const PlayRecords&) const = default;
 
     /// The records as text, and back; Parse throws std::runtime_error for text that holds no such records.

@@ -276,8 +276,13 @@ PracticeServers::PracticeServers(const wire::Secrets& secrets, Options options) 
         [](PinLockDesk::Card) { return false; });
     if (records)
         desks.Pins->Resume(records->Pins);
+    // School Wars' rounds go on from where they were; a clock that began after them (a machine started again)
+    // begins them anew.
+    _roundsSince = StandInServer::Now();
+    if (records && records->RoundsSince >= 0 && records->RoundsSince <= _roundsSince)
+        _roundsSince = records->RoundsSince;
     // A join hears of the party its character made, as it stood.
-    story.Joined = [opened = StandInServer::Now(), clubs, joined, passClaimed = desks.PassClaimed, &quests, &story,
+    story.Joined = [opened = _roundsSince, clubs, joined, passClaimed = desks.PassClaimed, &quests, &story,
                     &daily = *desks.Daily, &pins = *desks.Pins, party](Peer& peer) {
         pins.Joined(peer);
         party->Tell(peer);
@@ -370,7 +375,8 @@ PlayRecords PracticeServers::Gather() const
             .Services = services ? services->Keep() : ServicesDesk::Kept{},
             .Owned = _desks->AllOwned(),
             .Clubs = _clubs->Members(),
-            .Pins = desks.Pins ? desks.Pins->Kept() : std::map<uint32_t, PinLockDesk::Locks>{}};
+            .Pins = desks.Pins ? desks.Pins->Kept() : std::map<uint32_t, PinLockDesk::Locks>{},
+            .RoundsSince = _roundsSince};
 }
 
 void PracticeServers::Keep()

@@ -65,6 +65,8 @@ private:
     std::unique_ptr<LoginServer> _login;
     std::unique_ptr<TunnelRelay> _relay;
     std::shared_ptr<const Social::Roll> _clubs;
+    /// When School Wars' rounds began, on the servers' clock.
+    double _roundsSince = 0;
     std::mutex _keeping;
     std::string _kept;
 };

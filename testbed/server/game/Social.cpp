@@ -259,8 +259,8 @@ void Social::OwnParty::Resume(const Kept& kept)
 }
 
 std::shared_ptr<Social::OwnParty> Social::AcceptInvitations(StandInServer& agent, uint32_t playerId,
-                                                            std::string playerName, std::vector<Joiner> joiners,
-                                                            std::function<std::optional<Card>()> joined)
+                                                            const std::string& playerName, std::vector<Joiner> joiners,
+                                                            const std::function<std::optional<Card>()>& joined)
 {
     auto party = std::make_shared<OwnParty>();
     const auto cardOf = [](const Joiner& joiner) {

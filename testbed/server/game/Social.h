@@ -119,9 +119,9 @@ struct Social {
     /// tells of the new member alone. Each joiner's place, HP and level follow, which the party record does not
     /// hold. Anyone else refuses, and so does a joiner already in the party or one past its eighth member. Every
     /// member stands on the practice campus; `joined` is as for Serve.
-    static std::shared_ptr<OwnParty> AcceptInvitations(StandInServer& agent, uint32_t playerId, std::string playerName,
-                                                       std::vector<Joiner> joiners,
-                                                       std::function<std::optional<Card>()> joined = {});
+    static std::shared_ptr<OwnParty> AcceptInvitations(StandInServer& agent, uint32_t playerId,
+                                                       const std::string& playerName, std::vector<Joiner> joiners,
+                                                       const std::function<std::optional<Card>()>& joined = {});
 
     /// Answers what the player asks of a party on the agent link, as the party's server tells its members: a
     /// member who leaves or is removed leaves, a new leader leads, the rules change and a dissolved party ends;

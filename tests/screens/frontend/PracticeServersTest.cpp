@@ -11,6 +11,7 @@
 #include "session/items/PinLock.h"
 #include "session/items/SkillShop.h"
 #include "session/social/Chat.h"
+#include "session/social/EventRegistry.h"
 #include "session/social/Friends.h"
 #include "session/social/Party.h"
 #include "session/social/Quests.h"
@@ -381,13 +382,28 @@ TEST_F(PracticePlay, APartyFriendsAVoteAPinCheckInsAndDepositsOutlastARestartEac
     context().Get<GatherBar>().DepositVumPoints(200);
     ASSERT_TRUE(FramesUntil([&] { return Says("VumPoints today: 200 / 500."); }));
 
-    // The servers stop and start again; the client comes back on its own.
+    // Ten minutes later, with School Wars' round running, the servers stop and start again; the client comes back
+    // on its own.
+    for (int i = 0; i < 60; ++i) {
+        driver.Clock().Advance(10);
+        driver.Frames(1);
+    }
+    const auto warsLeft = [&] {
+        const EventRegistry::PvpEvent* wars = context().Get<EventRegistry>().SchoolWars();
+        return wars && wars->State == EventRegistry::EventState::Register ? wars->SecondsLeft() : -1.f;
+    };
+    ASSERT_TRUE(FramesUntil([&] { return warsLeft() >= 0; }));
+    const float left = warsLeft();
     Stop();
     Start();
     ASSERT_TRUE(FramesUntil([this] { return InTheWorld() == nullptr; }, 600, 0.05f));
     ASSERT_TRUE(
         FramesUntil([this] { return InTheWorld() != nullptr && !Front().GetCanvas().IsEnabled(); }, 3000, 0.05f));
     ASSERT_TRUE(CloseNews());
+    EXPECT_TRUE(FramesUntil([&] { return warsLeft() >= 0; }));
+    // The client counted the round down by its frames, which the clock's jump did not move; the servers' round
+    // ran on with the clock.
+    EXPECT_NEAR(warsLeft(), left - 10 * 60, 60) << "the round goes on where it was";
     EXPECT_TRUE(FramesUntil([&] { return member(Tamsin) && member(Odile) && State().PartyMasterId == Odile; }))
         << "the party as it was, Odile leading";
     context().Get<Friends>().RequestFriends();
@@ -503,9 +519,10 @@ testbed::PlayRecords Filled()
                                  .Deposited = 50},
                     .Party = {.Members = {8102, 8103}, .Leader = 8103, .ItemRule = 2, .GoldRule = 3, .Private = 1}}}},
         .Clubs = {{"Fennick", "Lanterns"}},
-        .Pins = {
-            {501,
-             {{{.Pin = testbed::AgentServer::Digest("4411")}, {}, {.Pin = testbed::AgentServer::Digest("9031")}}}}}};
+        .Pins =
+            {{501,
+              {{{.Pin = testbed::AgentServer::Digest("4411")}, {}, {.Pin = testbed::AgentServer::Digest("9031")}}}}},
+        .RoundsSince = 1234.5};
 }
 
 TEST(PracticeRecords, EveryFieldComesBackAsItWasWrittenAndTheSecretsOnlyAsDigests)
