@@ -535,6 +535,7 @@ TEST_F(ShopScreensTest, TheBuyButtonPaysFromTheBalanceItsOfferNames)
         pick(p.Key);
         ASSERT_NO_THROW(driver.FindText(p.Button));
         Tap("Buy");
+        Shot(fmt::format("menu-itemshop-ask-{}.png", p.Key));
         Tap("Yes");
         ASSERT_TRUE(FramesUntil([&] { return state.VotePoints == p.Vote && state.PremiumPoints == p.Premium; }))
             << state.VotePoints << " / " << state.PremiumPoints;
