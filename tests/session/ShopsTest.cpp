@@ -699,6 +699,34 @@ TEST_F(ShopsTest, BuyInTheItemShopAndCollectFromTheBank)
     EXPECT_TRUE(FramesUntil([&] { return Context().State.ItemBank.empty(); }));
 }
 
+TEST_F(ShopsTest, ThePurchaseQuestionNamesTheOffersOwnCurrencyAndAnOfferInNoneIsNotAsked)
+{
+    npcs.Catalogue({{.Key = "KEY-V", .ItemId = Blade, .Price = 1200, .Currency = testbed::Wallet::VotePoints},
+                    {.Key = "KEY-E", .ItemId = Blade, .Price = 30, .Currency = testbed::Wallet::PremiumPoints},
+                    {.Key = "KEY-X", .ItemId = Blade, .Price = 30, .Currency = 3}});
+    ItemBank& bank = Context().Get<ItemBank>();
+    bank.OpenItemShop(true, false);
+    ASSERT_TRUE(FramesUntil([&] { return Context().State.ItemShopLoaded; }));
+    const auto offer = [&](std::string_view key) {
+        return &*std::ranges::find(Context().State.ItemShop, key, &ShopOffer::PurKey);
+    };
+    const std::pair<std::string_view, std::string_view> asked[] = {
+        {"KEY-V", "Buy Harbor Blade for 1,200 VP?\nIt will be delivered to your Item Bank."},
+        {"KEY-E", "Buy Harbor Blade for 30 EP?\nIt will be delivered to your Item Bank."},
+    };
+    for (const auto& [key, question] : asked) {
+        bank.BuyFromItemShop(offer(key));
+        EXPECT_TRUE(Shows(question)) << key;
+        driver.Tap(driver.Find("No"));
+        Frames(2);
+    }
+    bank.BuyFromItemShop(offer("KEY-X"));
+    EXPECT_FALSE(Shows("Buy Harbor Blade for 30 EP?\nIt will be delivered to your Item Bank."));
+    EXPECT_FALSE(Shows("Buy Harbor Blade for 30 VP?\nIt will be delivered to your Item Bank."));
+    Frames(2);
+    EXPECT_EQ(field.Count(NetConstants::GctrlBuyItemShop), 0);
+}
+
 TEST_F(ShopsTest, TheBanksTakeResultSaysWhyNothingCameAndASuccessSaysNothing)
 {
     const auto answer = [&](int32_t code) {

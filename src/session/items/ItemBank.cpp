@@ -5,6 +5,7 @@
 #include "base/Time.h"
 #include "gamedata/ItemInfo.h"
 #include "model/Bag.h"
+#include "model/ShopCurrency.h"
 #include "session/AskPort.h"
 #include "session/SessionContext.h"
 #include "session/View.h"
@@ -17,7 +18,6 @@
 namespace qel {
 namespace {
 
-constexpr int32_t CurrencyVote = 2;
 constexpr float ToastSeconds = 3.2f;
 
 } // namespace
@@ -122,12 +122,14 @@ void ItemBank::CloseItemShop()
 
 void ItemBank::BuyFromItemShop(const ShopOffer* offer)
 {
-    if (!offer)
+    // Only an offer in one of the shop's currencies is shown, so only such an offer is bought.
+    const ShopCurrency* currency = offer ? ShopCurrency::Of(offer->Currency) : nullptr;
+    if (!currency)
         return;
     const ItemInfo* info = offer->Info();
     const std::string body =
         fmt::format("Buy {} for {} {}?\nIt will be delivered to your Item Bank.", info ? info->Name() : "this item",
-                    FormatGrouped(offer->Price), offer->Currency == CurrencyVote ? "VP" : "EP");
+                    FormatGrouped(offer->Price), currency->Short);
     _session.Ask().ShowConfirm("Item shop", body, [this, key = offer->PurKey](bool yes) {
         if (yes)
             _session.Send(BuyItemShopMsg{.PurKey = key});

@@ -5,6 +5,7 @@
 #include "base/Text.h"
 #include "gamedata/GameData.h"
 #include "gamedata/ItemInfo.h"
+#include "model/ShopCurrency.h"
 #include "session/SessionContext.h"
 #include "session/present/ItemShopMenuView.h"
 #include "view/tooltip/ItemText.h"
@@ -24,7 +25,7 @@ bool SameOffer(const ShopOffer& a, const ShopOffer& b)
 
 bool Shown(const ShopOffer& offer)
 {
-    return offer.Currency == 1 || offer.Currency == 2;
+    return ShopCurrency::Of(offer.Currency) != nullptr;
 }
 
 std::string Balance(int64_t points)
@@ -53,7 +54,8 @@ std::vector<std::string> ItemShopMenuPresenter::CategoryNames(const std::vector<
 
 std::string_view ItemShopMenuPresenter::CurrencyName(int32_t currency)
 {
-    return currency == 1 ? "V-Points" : currency == 2 ? "E-Points" : "points";
+    const ShopCurrency* known = ShopCurrency::Of(currency);
+    return known ? known->Name : "points";
 }
 
 std::vector<int32_t> ItemShopMenuPresenter::Chips(const std::vector<ShopOffer>& offers, size_t labels)
@@ -111,11 +113,12 @@ void ItemShopMenuPresenter::Present(MenuPort& menu)
                 index = static_cast<size_t>(it - model.Offers.begin());
         const ShopOffer& offer = model.Offers[index];
         const ItemInfo* info = offer.Info();
-        const std::string_view currency = CurrencyName(offer.Currency);
+        const ShopCurrency& paid = *ShopCurrency::Of(offer.Currency);
+        const std::string_view currency = paid.Name;
         std::string line = fmt::format("{} {}", FormatGrouped(offer.Price), currency);
         if (offer.Stock >= 1)
             line += fmt::format(" · Stock {}", offer.Stock);
-        const int64_t balance = offer.Currency == 1 ? state.VotePoints : state.PremiumPoints;
+        const int64_t balance = state.*paid.Balance;
         const bool affordable = balance < 0 || balance >= offer.Price;
         model.Picked = ItemShopMenuModel::Pick{
             .Index = index,

@@ -390,7 +390,7 @@ void Events::AnswerDrawLots(StandInServer& field, ItemDesk& items, std::shared_p
                 told.push_back(std::move(*stowed));
             }
             // The points go last, once the bag is known to take every prize.
-            if (kind != 1 && !wallet->Take(1, cost)) {
+            if (kind != 1 && !wallet->Take(Wallet::PremiumPoints, cost)) {
                 refusal = LotsNoPoints;
                 return;
             }

@@ -41,8 +41,8 @@ public:
         uint32_t ItemId = 0;
         uint16_t Price = 0;
         std::optional<uint16_t> Stock = 9;
-        /// Wallet::VotePoints, or premium points.
-        uint16_t Currency = 1;
+        /// Wallet::VotePoints or Wallet::PremiumPoints.
+        uint16_t Currency = Wallet::PremiumPoints;
         bool operator==(const Offer&) const = default;
     };
 

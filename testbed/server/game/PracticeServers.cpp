@@ -137,9 +137,10 @@ PracticeServers::PracticeServers(const wire::Secrets& secrets, Options options) 
     npcs.Store(0, {0, 0}, {PracticeIds::Coat, 1});
     npcs.Store(0, {1, 0}, {PracticeIds::Tonic, 10});
     npcs.LockerMoney(2500);
-    npcs.Catalogue({{"PRACTICE_TONIC_10", PracticeIds::Tonic, 30},
-                    {"PRACTICE_MAUL", PracticeIds::Maul, 400},
-                    {"PRACTICE_BOOTS", PracticeIds::Boots, 250}});
+    // The tonics cost vote points, the gear premium points; a newcomer's balances buy either.
+    npcs.Catalogue({{"PRACTICE_TONIC_10", PracticeIds::Tonic, 30, 9, Wallet::VotePoints},
+                    {"PRACTICE_MAUL", PracticeIds::Maul, 400, 9, Wallet::PremiumPoints},
+                    {"PRACTICE_BOOTS", PracticeIds::Boots, 250, 9, Wallet::PremiumPoints}});
     npcs.Bank({{"BANK_TONIC", PracticeIds::Tonic, 0}, {"BANK_BISCUIT", PracticeIds::PetFood, 0}});
     const NpcDesk::Own firstDesk = npcs.Owned();
     if (records)
@@ -318,7 +319,9 @@ PracticeServers::PracticeServers(const wire::Secrets& secrets, Options options) 
     // The item shop takes from the balances that the points answer tells; a top-up code adds to them.
     npcs.PayWith(desks.Services->Balances);
     agent.TopUpCodes = {{std::string(TopUpCode), TopUpPoints}};
-    agent.Credit = [balances = desks.Services->Balances](uint32_t points) { balances->Add(0, points); };
+    agent.Credit = [balances = desks.Services->Balances](uint32_t points) {
+        balances->Add(Wallet::PremiumPoints, points);
+    };
     // The draw-lots wheel takes its points or gold and puts what it lands on in the bag.
     Events::AnswerDrawLots(field, items, desks.Services->Balances);
     // Each character keeps its own locker, item bank, points, quest, battle pass rewards, friends, check-ins,

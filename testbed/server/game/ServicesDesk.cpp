@@ -132,7 +132,7 @@ ServicesDesk::ServicesDesk(StandInServer& agent, StandInServer& field, std::vect
             }
             if (amount > 0 && amount <= DailyDeposit - _deposited) {
                 _deposited += amount;
-                Balances->Add(0, amount);
+                Balances->Add(Wallet::PremiumPoints, amount);
                 code = Deposited;
             } else if (amount > 0) {
                 code = DepositLimitReached;

@@ -11,26 +11,29 @@ namespace qel::testbed {
 /// server's thread may use it.
 class Wallet {
 public:
-    /// What the item shop and the draws call their currencies: vote points (2) and premium points (any other).
-    static constexpr int32_t VotePoints = 2;
+    /// The currency codes of the item shop's offers; the draws and deposits deal in premium points too.
+    static constexpr int32_t VotePoints = 1;
+    static constexpr int32_t PremiumPoints = 2;
 
     Wallet(uint32_t premium, uint32_t vote) : _premium(premium), _vote(vote) {}
 
-    /// Takes `price` of the currency; false, with nothing taken, when the balance is short.
+    /// Takes `price` of the currency; false, with nothing taken, when the balance is short or the currency is
+    /// none of the two.
     bool Take(int32_t currency, uint32_t price)
     {
         const std::lock_guard lock(_mutex);
-        uint32_t& balance = currency == VotePoints ? _vote : _premium;
-        if (balance < price)
+        uint32_t* balance = Of(currency);
+        if (!balance || *balance < price)
             return false;
-        balance -= price;
+        *balance -= price;
         return true;
     }
-    /// Adds `amount` of the currency.
+    /// Adds `amount` of the currency; nothing for a currency that is none of the two.
     void Add(int32_t currency, uint32_t amount)
     {
         const std::lock_guard lock(_mutex);
-        (currency == VotePoints ? _vote : _premium) += amount;
+        if (uint32_t* balance = Of(currency))
+            *balance += amount;
     }
     /// Premium points, then vote points.
     std::pair<uint32_t, uint32_t> Balance() const
@@ -47,6 +50,11 @@ public:
     }
 
 private:
+    uint32_t* Of(int32_t currency)
+    {
+        return currency == VotePoints ? &_vote : currency == PremiumPoints ? &_premium : nullptr;
+    }
+
     mutable std::mutex _mutex;
     uint32_t _premium;
     uint32_t _vote;

@@ -133,6 +133,7 @@ TEST_F(PracticePlay, ACharacterComesBackAsItWasAfterTheServersStartAgainUnderIt)
     bank.OpenItemShop(true, false);
     ASSERT_TRUE(FramesUntil([&] { return State().ItemShopLoaded && State().PremiumPoints >= 0; }));
     const int64_t premium = State().PremiumPoints;
+    const int64_t vote = State().VotePoints;
     const size_t waiting = State().ItemBank.size();
     const auto maul = std::ranges::find(State().ItemShop, "PRACTICE_MAUL", &ShopOffer::PurKey);
     ASSERT_NE(maul, State().ItemShop.end());
@@ -140,7 +141,8 @@ TEST_F(PracticePlay, ACharacterComesBackAsItWasAfterTheServersStartAgainUnderIt)
     bank.BuyFromItemShop(&*maul);
     driver.Tap(driver.Find("Yes"));
     ASSERT_TRUE(FramesUntil([&] { return State().ItemBank.size() == waiting + 1; }));
-    ASSERT_EQ(State().PremiumPoints, premium - 400);
+    ASSERT_EQ(State().PremiumPoints, premium - 400) << "the maul is priced in E-Points";
+    EXPECT_EQ(State().VotePoints, vote);
     // Corrin, who leads a club, invites Wanderer into it when asked in a whisper.
     InTheWorld()->Context().Get<Chat>().SendChat(4, "Corrin", "club?");
     ASSERT_TRUE(FramesUntil([&] { return Says("Corrin"); }));

@@ -30,6 +30,7 @@
 #include "world/CrowActor.h"
 
 #include <atomic>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace qel {
@@ -526,6 +527,44 @@ TEST_F(ShopScreensTest, TheItemBankHandsEntriesToTheBagAndTheItemShopBuys)
     Tap("Yes");
     ASSERT_TRUE(FramesUntil([&] { return !sent(NetConstants::GctrlBuyItemShop).empty(); }));
     EXPECT_EQ(sent(NetConstants::GctrlBuyItemShop)[0].Text(8, 31), "OFFER-7");
+}
+
+TEST_F(ShopScreensTest, TheBuyButtonPaysFromTheBalanceItsOfferNames)
+{
+    testbed::ServicesDesk services(agent, field, {}, {}, [] { return std::nullopt; }, {});
+    services.Balances = std::make_shared<testbed::Wallet>(500, 40);
+    npcs.PayWith(services.Balances);
+    npcs.Catalogue({{.Key = "KEY-V", .ItemId = Blade, .Price = 30, .Currency = testbed::Wallet::VotePoints},
+                    {.Key = "KEY-E", .ItemId = Potion, .Price = 200, .Currency = testbed::Wallet::PremiumPoints}});
+    const PlayerState& state = Context().State;
+    menu->OpenTab(GameMenu::Tab::ItemShop);
+    ASSERT_TRUE(FramesUntil([&] { return state.ItemShopLoaded && state.VotePoints == 40; }));
+    Pass(1.5f);
+    // A bought offer comes back with its new stock at the end of the list, so cells are found by their offer.
+    const auto pick = [&](std::string_view key) {
+        const auto at = std::ranges::find(state.ItemShop, key, &ShopOffer::PurKey) - state.ItemShop.begin();
+        driver.Tap(InMenu(fmt::format("Item{}", at)));
+        Frames();
+    };
+    struct Purchase {
+        std::string_view Key, Button;
+        int64_t Vote, Premium;
+    };
+    for (const Purchase& p :
+         {Purchase{"KEY-V", "Buy for 30 V-Points", 10, 500}, Purchase{"KEY-E", "Buy for 200 E-Points", 10, 300}}) {
+        SCOPED_TRACE(p.Button);
+        pick(p.Key);
+        ASSERT_NO_THROW(driver.FindText(p.Button));
+        Tap("Buy");
+        Shot(fmt::format("menu-itemshop-ask-{}.png", p.Key));
+        Tap("Yes");
+        ASSERT_TRUE(FramesUntil([&] { return state.VotePoints == p.Vote && state.PremiumPoints == p.Premium; }))
+            << state.VotePoints << " / " << state.PremiumPoints;
+    }
+    // What is left of the vote points no longer buys the V-Points offer.
+    pick("KEY-V");
+    EXPECT_NO_THROW(driver.FindText("Not enough V-Points"));
+    EXPECT_EQ(services.Balances->Balance(), (std::pair<uint32_t, uint32_t>{300, 10}));
 }
 
 TEST_F(ShopScreensTest, ABalanceTheServerTellsShowsOnTheOpenItemShop)
