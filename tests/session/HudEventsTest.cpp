@@ -3,6 +3,7 @@
 #include "gamedata/GameData.h"
 #include "platform/Files.h"
 #include "platform/ImageCodec.h"
+#include "session/AskPort.h"
 #include "session/MenuPort.h"
 #include "session/core/HudBinding.h"
 #include "session/core/Stance.h"
@@ -160,6 +161,26 @@ TEST_F(HudEventsTest, TheFansAndQuickButtonsOpenTheirWindows)
     driver.Tap(*Widget("Menu_more").FindDescendant("Item1"));
     EXPECT_TRUE(hud.AutoPotion().Shown()) << "Auto opens the auto-potion window";
     Context().Menu = nullptr;
+}
+
+TEST_F(HudEventsTest, TheSessionsEndTakesTheHudsOpenWindowsWithIt)
+{
+    int answered = 0;
+    hud.MenuPressed("auto");
+    Context().Ask().ShowConfirm("Disconnected", "Return to the login screen?", [&](bool) { ++answered; });
+    driver.Frames(1);
+    ASSERT_TRUE(hud.AutoPotion().Shown());
+    const Vec2 yes = driver.CentreOf(*driver.Find("Confirm").FindDescendant("Yes"));
+
+    // As the front end drops the session on its way back to the login screen.
+    live->Object().Destroy();
+    driver.Frames(1);
+    ASSERT_EQ(GameHud::Instance(), nullptr) << "the session made the HUD, and ends it";
+    EXPECT_EQ(Scene::Current().Find("Confirm"), nullptr);
+    EXPECT_EQ(Scene::Current().Find("AutoPotion"), nullptr);
+    driver.Tap(yes);
+    driver.Frames(1);
+    EXPECT_EQ(answered, 0);
 }
 
 } // namespace
