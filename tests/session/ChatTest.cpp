@@ -345,6 +345,20 @@ TEST_F(SocialJourney, EachChannelLeavesOnItsLinkAndComesBackLabelledWithItsBubbl
         driver.Screenshot(std::filesystem::path(folder) / "chat-channels.png");
 }
 
+TEST_F(SocialJourney, TheChatsSendButtonSendsTheTypedLine)
+{
+    ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady(); }));
+    const int sent = world.agent.Count(NetConstants::Chat);
+    SceneObject& dock = driver.Find("ChatDock");
+    driver.Tap(*dock.FindDescendant("Msg"));
+    driver.Type("hello all");
+    driver.Tap(*dock.FindDescendant("Send"));
+    ASSERT_TRUE(FramesUntil([&] { return world.agent.Count(NetConstants::Chat) == sent + 1; }));
+    EXPECT_EQ(world.agent.Requests().back().I32(0), Chat::Normal);
+    EXPECT_EQ(world.agent.Requests().back().Text(38, 106), "hello all");
+    EXPECT_TRUE(FramesUntil([&] { return Shows("Ayla: hello all"); }));
+}
+
 TEST_F(SocialJourney, ARegionLineCostsItsFeeOnceAndTheNextIsRefusedWithoutIt)
 {
     testbed::ItemDesk items{world.field};
