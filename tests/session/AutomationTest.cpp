@@ -2,6 +2,7 @@
 #include "session/items/GroundLootTable.h"
 #include "tests/session/CombatRig.h"
 #include "view/hud/GameHud.h"
+#include "view/hud/SecurityCheck.h"
 
 #include <gmock/gmock.h>
 
@@ -148,6 +149,29 @@ TEST_F(AutomationTest, AutoPotionKeepsOnlyWhatTheServerConfirms)
     }
     EXPECT_EQ(Combat().Potion.AutoPotionHp, 40);
     EXPECT_TRUE(Shows("AUTO-POTION HP<40% · MP<25%"));
+}
+
+// The rig's HUD is not the session's, so it stays when the session ends, with whatever the session left open.
+TEST_F(AutomationTest, TheWindowsOfAnEndedSessionReachNothing)
+{
+    Combat().Potion.OpenAutoMenu();
+    Feed(nc::GctrlCaptchaShow, [](ByteWriter& w) { w.U32(4821).F32(30); });
+    driver.Frames(1);
+    ASSERT_TRUE(hud.AutoPotion().Shown());
+    ASSERT_TRUE(hud.Security().IsShown());
+
+    live->Object().Destroy();
+    driver.Frames(1);
+    ASSERT_EQ(GameHud::Instance(), &hud);
+    driver.Tap(driver.Find("HuntSwitch"));
+    driver.Tap(driver.Find("Apply"));
+    driver.Tap(driver.Find("Close"));
+    EXPECT_FALSE(hud.AutoPotion().Shown());
+    driver.Tap(*driver.Find("Captcha").FindDescendant("Field"));
+    driver.Type("4821");
+    driver.Tap(*driver.Find("Captcha").FindDescendant("Ok"));
+    driver.Frames(1);
+    EXPECT_FALSE(hud.Security().IsShown());
 }
 
 } // namespace

@@ -293,6 +293,18 @@ TEST_F(ChatTest, ServerNoticesAndResultsBecomeSystemLines)
     EXPECT_NO_THROW(driver.FindText("You can't chat right now (chat blocked)."));
 }
 
+TEST_F(ChatTest, LinesShowInTheOrderTheyCameWhateverSaidThem)
+{
+    // In one frame: a player's line, the server's refusal as a system line, then another player's line.
+    Feed(Line(Chat::Normal, "Tamsin", "first in"));
+    Feed(wire::Message(NetConstants::ChatBlock));
+    Feed(Line(Chat::Normal, "Doran", "third in"));
+    Frames(1);
+    const auto at = [&](std::string_view text) { return driver.FindText(text).SiblingIndex(); };
+    EXPECT_LT(at("first in"), at("chat blocked"));
+    EXPECT_LT(at("chat blocked"), at("third in"));
+}
+
 TEST_F(SocialJourney, EachChannelLeavesOnItsLinkAndComesBackLabelledWithItsBubble)
 {
     ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady() && Context().Actors.Pc(8101); }));
@@ -331,6 +343,20 @@ TEST_F(SocialJourney, EachChannelLeavesOnItsLinkAndComesBackLabelledWithItsBubbl
 
     if (const char* folder = std::getenv("QEL_SCREENSHOTS"))
         driver.Screenshot(std::filesystem::path(folder) / "chat-channels.png");
+}
+
+TEST_F(SocialJourney, TheChatsSendButtonSendsTheTypedLine)
+{
+    ASSERT_TRUE(FramesUntil([&] { return session->IsWorldReady(); }));
+    const int sent = world.agent.Count(NetConstants::Chat);
+    SceneObject& dock = driver.Find("ChatDock");
+    driver.Tap(*dock.FindDescendant("Msg"));
+    driver.Type("hello all");
+    driver.Tap(*dock.FindDescendant("Send"));
+    ASSERT_TRUE(FramesUntil([&] { return world.agent.Count(NetConstants::Chat) == sent + 1; }));
+    EXPECT_EQ(world.agent.Requests().back().I32(0), Chat::Normal);
+    EXPECT_EQ(world.agent.Requests().back().Text(38, 106), "hello all");
+    EXPECT_TRUE(FramesUntil([&] { return Shows("Ayla: hello all"); }));
 }
 
 TEST_F(SocialJourney, ARegionLineCostsItsFeeOnceAndTheNextIsRefusedWithoutIt)

@@ -3,8 +3,10 @@
 #include "gamedata/GameData.h"
 #include "platform/Files.h"
 #include "platform/ImageCodec.h"
+#include "session/AskPort.h"
 #include "session/MenuPort.h"
 #include "session/core/HudBinding.h"
+#include "session/core/MovementSync.h"
 #include "session/core/Stance.h"
 #include "session/social/Quests.h"
 #include "tests/session/CombatRig.h"
@@ -12,6 +14,7 @@
 #include "view/hud/GameHud.h"
 #include "view/hud/MenuButtons.h"
 #include "view/kit/UiKit.h"
+#include "world/CharacterLocomotion.h"
 
 #include <gmock/gmock.h>
 #include <optional>
@@ -160,6 +163,68 @@ TEST_F(HudEventsTest, TheFansAndQuickButtonsOpenTheirWindows)
     driver.Tap(*Widget("Menu_more").FindDescendant("Item1"));
     EXPECT_TRUE(hud.AutoPotion().Shown()) << "Auto opens the auto-potion window";
     Context().Menu = nullptr;
+}
+
+TEST_F(HudEventsTest, TheSessionsEndTakesTheHudsOpenWindowsWithIt)
+{
+    int answered = 0;
+    hud.MenuPressed("auto");
+    driver.Frames(1);
+    ASSERT_TRUE(hud.AutoPotion().Shown());
+    Context().Ask().ShowConfirm("Disconnected", "Return to the login screen?", [&](bool) { ++answered; });
+    driver.Frames(1);
+    const Vec2 yes = driver.CentreOf(*driver.Find("Confirm").FindDescendant("Yes"));
+    Shot("hud-windows-open-before-the-end");
+
+    // As the front end drops the session on its way back to the login screen.
+    live->Object().Destroy();
+    driver.Frames(1);
+    ASSERT_EQ(GameHud::Instance(), nullptr) << "the session made the HUD, and ends it";
+    EXPECT_EQ(Scene::Current().Find("Confirm"), nullptr);
+    EXPECT_EQ(Scene::Current().Find("AutoPotion"), nullptr);
+    Shot("hud-windows-gone-after-the-end");
+    driver.Tap(yes);
+    driver.Frames(1);
+    EXPECT_EQ(answered, 0);
+}
+
+TEST_F(HudEventsTest, ThePortraitTheRunButtonAndTheTargetFrameReachTheSession)
+{
+    AskedMenu menu;
+    Context().Menu = &menu;
+    driver.Tap(Widget("Portrait"));
+    EXPECT_EQ(menu.Asked, MenuTab::Character);
+    Context().Menu = nullptr;
+
+    // The own character as the client builds it: the animated body is the avatar, with its legs.
+    CharacterAnimator& anim = Animate();
+    SceneObject& body = anim.Object();
+    CharacterLocomotion& legs = body.Add<CharacterLocomotion>();
+    Context().Actors.Avatar = body;
+    anim.Running = true;
+    driver.Tap(Widget("Run"));
+    EXPECT_FALSE(hud.RunOn);
+    EXPECT_FALSE(anim.Running);
+    EXPECT_FLOAT_EQ(legs.MoveSpeed, MovementSync::WalkSpeed());
+    driver.Tap(Widget("Run"));
+    EXPECT_TRUE(anim.Running);
+    EXPECT_FLOAT_EQ(legs.MoveSpeed, MovementSync::RunSpeed());
+
+    // The target frame opens another player's menu, and nothing for a monster.
+    CrowActor& moth = AddCrow(42, {30, 0, 0});
+    Combat().Melee.SelectTarget(&moth);
+    driver.Frames(1);
+    ASSERT_TRUE(Widget("Target").IsActive());
+    driver.Tap(Widget("Target"));
+    EXPECT_EQ(Scene::Current().Find("Actions"), nullptr);
+    CrowActor& keeper = AddCrow(43, {30, 0, 0}, CrowKind::Pc, 8102);
+    Combat().Melee.SelectTarget(&keeper);
+    driver.Frames(1);
+    driver.Tap(Widget("Target"));
+    SceneObject* actions = Scene::Current().Find("Actions");
+    ASSERT_NE(actions, nullptr);
+    EXPECT_TRUE(actions->IsActive());
+    EXPECT_TRUE(Shows("Party invite"));
 }
 
 } // namespace

@@ -495,6 +495,7 @@ TEST_F(StatusMessagesTest, TheBuffRowFollowsTheHeldSkillsAndTheStatusEffects)
     Feed(nc::GctrlSkillHoldResetBrd, [](ByteWriter& w) { w.I32(0).U32(MyId).At(16 + 5).U8(1).At(30); });
     driver.Frames(1);
     EXPECT_FALSE(cell(0).IsActiveSelf()) << "nothing held, no cell";
+    EXPECT_FALSE(root.FindDescendant("Buffs")->IsActiveSelf()) << "nor the row";
 }
 
 } // namespace

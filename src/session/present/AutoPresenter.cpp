@@ -4,6 +4,7 @@
 #include "session/View.h"
 #include "session/combat/AutoHunt.h"
 #include "session/combat/AutoPotion.h"
+#include "session/present/WhileAlive.h"
 #include "view/hud/GameHud.h"
 #include "view/hud/PlayerFrame.h"
 
@@ -18,13 +19,14 @@ void AutoPresenter::Present(GameHud& hud, const ViewMarks& changed)
         return;
     if (potion.TakeOpenRequest()) {
         const AutoPotion::Thresholds shown = potion.ShownThresholds();
-        hud.ShowAutoPotion(shown.Hp, shown.Mp, shown.Sp, [this](float hp, float mp, float sp) {
-            _session.Get<AutoPotion>().SetAutoPotion(hp, mp, sp);
-        });
+        hud.ShowAutoPotion(shown.Hp, shown.Mp, shown.Sp, WhileAlive(_session, [this](float hp, float mp, float sp) {
+                               _session.Get<AutoPotion>().SetAutoPotion(hp, mp, sp);
+                           }));
     }
     AutoHunt& hunt = _session.Get<AutoHunt>();
-    hud.AutoPotion().SetHunt(hunt.AutoHunting(), hunt.Range(),
-                             [this](bool on, float range) { _session.Get<AutoHunt>().SetAutoHunt(on, range); });
+    hud.AutoPotion().SetHunt(hunt.AutoHunting(), hunt.Range(), WhileAlive(_session, [this](bool on, float range) {
+                                 _session.Get<AutoHunt>().SetAutoHunt(on, range);
+                             }));
 }
 
 } // namespace qel

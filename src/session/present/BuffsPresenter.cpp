@@ -22,8 +22,8 @@ void BuffsPresenter::Present(GameHud& hud, const ViewMarks& changed)
         for (const StatusModel::Blow& blow : status.Blows)
             if (blow.Kind > 0)
                 blows.push_back({.Kind = blow.Kind, .EndTime = blow.EndsAt});
+        // The row shows itself only while it has a cell to show.
         hud.Buffs().SetBuffs(buffs, blows);
-        hud.Buffs().SetBuffsVisible(true);
     }
     hud.TickStatus();
 }

@@ -3,6 +3,7 @@
 #include "session/SessionContext.h"
 #include "session/View.h"
 #include "session/combat/StatusMessages.h"
+#include "session/present/WhileAlive.h"
 #include "view/hud/GameHud.h"
 #include "view/hud/SecurityCheck.h"
 
@@ -17,9 +18,10 @@ void CaptchaPresenter::Present(GameHud& hud, const ViewMarks& changed)
         hud.Security().HideCaptcha();
         return;
     }
-    hud.Security().ShowCaptcha(news.CaptchaCode(), news.CaptchaEndsAt(), [this](const std::string& typed) {
-        _session.Get<StatusMessages>().AnswerCaptcha(typed);
-    });
+    hud.Security().ShowCaptcha(news.CaptchaCode(), news.CaptchaEndsAt(),
+                               WhileAlive(_session, [this](const std::string& typed) {
+                                   _session.Get<StatusMessages>().AnswerCaptcha(typed);
+                               }));
 }
 
 } // namespace qel

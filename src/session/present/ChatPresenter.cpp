@@ -15,15 +15,7 @@ void ChatPresenter::Present(GameHud& hud, const ViewMarks& changed)
     if (!changed.Has(View::Chat))
         return;
     Chat& chat = _session.Get<Chat>();
-    for (Chat::Line& line : chat.TakeLines()) {
-        std::function<void()> tap;
-        if (line.Item)
-            tap = [shown = Handle<GameHud>(hud), item = std::move(line.Item)] {
-                if (GameHud* open = shown.Get())
-                    open->ShowItemInfo(item, {});
-            };
-        hud.AddChat(line.Channel, line.Text, line.Tint, std::move(tap));
-    }
+    ShowLines(hud, chat);
     for (const Chat::Bubble& bubble : chat.TakeBubbles())
         if (SceneObject* speaker = bubble.Speaker.Get())
             hud.Bubbles().ShowHeadChat(speaker, bubble.Height, bubble.Name, bubble.NameColor, bubble.Text);
@@ -35,6 +27,19 @@ void ChatPresenter::Present(GameHud& hud, const ViewMarks& changed)
     if (const Chat::WhisperAsk& whisper = chat.WhisperAsked(); whisper.Count != _whispersSeen) {
         _whispersSeen = whisper.Count;
         hud.Chat().WhisperTo(whisper.Name);
+    }
+}
+
+void ChatPresenter::ShowLines(GameHud& hud, Chat& chat)
+{
+    for (Chat::Line& line : chat.TakeLines()) {
+        std::function<void()> tap;
+        if (line.Item)
+            tap = [shown = Handle<GameHud>(hud), item = std::move(line.Item)] {
+                if (GameHud* open = shown.Get())
+                    open->ShowItemInfo(item, {});
+            };
+        hud.AddChat(line.Channel, line.Text, line.Tint, std::move(tap));
     }
 }
 

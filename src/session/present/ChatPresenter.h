@@ -4,6 +4,7 @@
 
 namespace qel {
 
+class Chat;
 class SessionContext;
 
 /// The chat's lines in the log (a linked item opens from its line), the speech bubbles over the speakers, and
@@ -14,6 +15,10 @@ public:
 
     void Present(GameHud& hud, const ViewMarks& changed) override;
     void Drop() override;
+
+    /// Puts the chat's waiting lines in the log now, in the order they came: a line that the session says at
+    /// once comes after them.
+    static void ShowLines(GameHud& hud, Chat& chat);
 
 private:
     SessionContext& _session;

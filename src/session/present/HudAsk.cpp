@@ -3,7 +3,9 @@
 #include "base/Handle.h"
 #include "engine/scene/Component.h"
 #include "session/SessionContext.h"
+#include "session/present/ChatPresenter.h"
 #include "session/present/WhileAlive.h"
+#include "session/social/Chat.h"
 #include "view/hud/GameHud.h"
 #include "view/hud/Prompts.h"
 
@@ -71,8 +73,13 @@ void HudAsk::ShowRules(std::string title, std::string subtitle, std::vector<Prom
 
 void HudAsk::Say(std::string_view text)
 {
-    if (GameHud* hud = _session.Hud.Get())
-        hud->AddSystem(text);
+    GameHud* hud = _session.Hud.Get();
+    if (!hud)
+        return;
+    // Chat lines wait for the frame's presenters; those that came before this line go first.
+    if (Chat* chat = _session.Find<Chat>())
+        ChatPresenter::ShowLines(*hud, *chat);
+    hud->AddSystem(text);
 }
 
 void HudAsk::ShowNotice(std::string_view text, std::optional<Color> color)

@@ -197,6 +197,9 @@ void GameHud::OnDestroy()
 {
     // The weather object outlives map loads, but not its HUD: each reconnect would leave one more behind.
     _weather.reset();
+    // The modal canvas stands beside the HUD, not under it: the panels the HUD opened there would stay over the
+    // front end, and their buttons would call into the HUD that is gone.
+    _modals.EndAll();
 }
 
 void GameHud::ShowDesignSamples()

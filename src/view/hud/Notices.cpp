@@ -90,8 +90,8 @@ void Notices::UpdateNotice()
 void Notices::ShowToast(std::string_view title, std::string_view body, float seconds, bool celebrate)
 {
     if (!_toastPanel) {
-        RectTransform& box =
-            UiKit::Panel(_modals.Root(), "Toast", 12, Color{0.08f, 0.07f, 0.05f, 0.96f}, UiKit::GoldLine);
+        RectTransform& box = _modals.Adopt(
+            UiKit::Panel(_modals.Root(), "Toast", 12, Color{0.08f, 0.07f, 0.05f, 0.96f}, UiKit::GoldLine));
         UiKit::PlaceCenter(box, {0.5f, 0.5f}, UiKit::Reference.x / 2, UiKit::Reference.y / 2 + ToastDrop, 340, 72);
         TextLabel& head = UiKit::Label(box, "Title", "", 13, UiKit::Gold, TextAnchor::MiddleCenter, true);
         UiKit::Place(head.Layout(), HudLayout::TL, 12, 8, 316, 22);
@@ -130,7 +130,7 @@ Task<> Notices::ConfettiBurst()
 {
     if (RectTransform* old = _confettiRoot.Get())
         old->Object().Destroy();
-    RectTransform& layer = UiKit::Fill(UiKit::Rect("Confetti", _modals.Root()));
+    RectTransform& layer = _modals.Adopt(UiKit::Fill(UiKit::Rect("Confetti", _modals.Root())));
     layer.Object().SetAsLastSibling();
     _confettiRoot = layer;
     if (RectTransform* toast = _toastPanel.Get())

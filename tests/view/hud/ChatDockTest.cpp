@@ -168,6 +168,29 @@ TEST_F(ChatDockTest, TapOnTheSmallLogEnlargesItAndAPressOutsideShrinksIt)
     EXPECT_FALSE(chat.IsBig());
 }
 
+TEST_F(ChatDockTest, EveryCornerOfTheSmallLogEnlargesIt)
+{
+    for (int round = 0; round < 2; ++round) {
+        // The corners of the small log, three pixels in; the second round after a trip to the large log and back.
+        const auto corners = Dock().FindDescendant("Log")->Get<RectTransform>()->ScreenCorners();
+        Vec2 low = corners[0], high = corners[0];
+        for (const Vec2 c : corners) {
+            low = {std::min(low.x, c.x), std::min(low.y, c.y)};
+            high = {std::max(high.x, c.x), std::max(high.y, c.y)};
+        }
+        for (const Vec2 at : {Vec2(low.x + 3, low.y + 3), Vec2(high.x - 3, low.y + 3), Vec2(low.x + 3, high.y - 3),
+                              Vec2(high.x - 3, high.y - 3)}) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " at " << at.x << ", " << at.y);
+            ASSERT_FALSE(chat.IsBig());
+            driver.Tap(at);
+            EXPECT_TRUE(chat.IsBig());
+            driver.Tap(Vec2(40, 40)); // a press outside shrinks it again
+        }
+        driver.Tap(*Dock().FindDescendant("Log"));
+        driver.Tap(Vec2(40, 40));
+    }
+}
+
 TEST_F(ChatDockTest, TheLargeLogFollowsNewLinesOnlyWhenWithinFourteenUnitsOfTheEnd)
 {
     hud.AddChat("", "first", Color::White);

@@ -4,7 +4,9 @@
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
+#include "model/InvItem.h"
 #include "testbed/driver/Driver.h"
+#include "view/hud/Prompts.h"
 #include "view/kit/UiKit.h"
 
 #include <gmock/gmock.h>
@@ -128,6 +130,45 @@ TEST_F(GameHudTest, ModalRootLiesAboveTheHudAndComesBackAfterAReload)
     root.Object().Destroy();
     driver.Frames(1);
     EXPECT_NE(hud.ModalRoot().Object().Get<Canvas>(), nullptr);
+}
+
+TEST_F(GameHudTest, TheHudsEndTakesEveryPanelItOpenedWithIt)
+{
+    // One of each kind of window on the modal canvas, all open at once, as a session may leave them.
+    Prompts& ask = hud.Ask();
+    int answered = 0;
+    ask.ShowConfirm("Disconnected", "Return?", [&](bool) { ++answered; });
+    ask.ShowInput("Name", "", false, [&](const std::string&) { ++answered; });
+    ask.ShowActions("Vess", {{"Trade", [&] { ++answered; }}});
+    ask.ShowRules("Rules", "", {{.Label = "Loot", .Options = {"Free", "Order"}}}, "OK",
+                  [&](const std::vector<int>&) { ++answered; });
+    auto item = std::make_shared<InvItem>();
+    item->Id = 3;
+    hud.ShowItemInfo(item, {.ActionLabel = "Use", .OnAction = [&] { ++answered; }});
+    hud.ShowItemPicker("Pick one", "", {{.Title = "Card"}});
+    hud.ShowInspect(InspectInfo{.Name = "Vess"}, {}, {});
+    hud.ShowAutoPotion(50, 30, 0, [&](float, float, float) { ++answered; });
+    hud.ShowStatUpgrade(3, {}, [&](const StatUpgradeWindow::Amounts&) { ++answered; });
+    hud.ShowToast("Level up", "Level 40", 4, true);
+    driver.Frames(1);
+    SceneObject& canvas = hud.ModalRoot().Object();
+    ASSERT_GE(canvas.Children().size(), 11u) << "ten windows and the confetti";
+    const Vec2 yes = driver.CentreOf(*canvas.FindDescendant("Confirm")->FindDescendant("Yes"));
+
+    hud.Object().Destroy();
+    driver.Frames(1);
+    EXPECT_EQ(Scene::Current().Find("ModalCanvas"), &canvas) << "the canvas itself may stay";
+    for (const SceneObject* left : canvas.Children())
+        ADD_FAILURE() << left->Name() << " stayed after its HUD";
+    driver.Tap(yes);
+    driver.Frames(1);
+    EXPECT_EQ(answered, 0);
+
+    // The next HUD opens its own panels on the same canvas.
+    GameHud& next = GameHud::Create();
+    next.Ask().ShowConfirm("Again", "", {});
+    EXPECT_EQ(&next.ModalRoot().Object(), &canvas);
+    EXPECT_TRUE(canvas.FindChild("Confirm")->IsActive());
 }
 
 TEST_F(GameHudTest, TheLastPanelShownTakesTheTapsAndItsShadeClosesIt)

@@ -93,8 +93,14 @@ TEST_P(MinimapTest, PartyMembersBeyondTheEdgeSitOnItFaded)
     EXPECT_EQ(near.Get<ImageWidget>()->GetColor(), GameHud::PartyLeaderBadge);
     EXPECT_EQ(near.FindDescendant("T")->Get<TextLabel>()->Text(), RichText::Escape("<b>1")) << "no markup from outside";
 
+    EXPECT_TRUE(far.IsActiveSelf());
+    EXPECT_TRUE(near.IsActiveSelf());
+
     minimap.SetPartyMapMarkers({}, {0, 0, 0}, 0);
     EXPECT_FALSE(far.IsActiveSelf());
+    EXPECT_FALSE(near.IsActiveSelf());
+    minimap.SetPartyMapMarkers(std::span(markers).first(1), {0, 0, 0}, 160);
+    EXPECT_TRUE(far.IsActiveSelf()) << "a hidden badge comes back for the next member";
     EXPECT_FALSE(near.IsActiveSelf());
 }
 

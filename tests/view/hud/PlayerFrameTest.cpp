@@ -8,8 +8,10 @@
 #include "engine/widgets/TextLabel.h"
 #include "gamedata/SkillInfo.h"
 #include "testbed/driver/Driver.h"
+#include "testbed/pack/hud/MenuIconSheets.h"
 #include "testbed/support/LogCapture.h"
 #include "testbed/support/TempFolder.h"
+#include "view/kit/PcMenuIcons.h"
 #include "view/kit/UiKit.h"
 
 #include <gmock/gmock.h>
@@ -174,6 +176,23 @@ TEST_F(PlayerFrameTest, PortraitTapsAndFallsBackWithOneWarning)
     const ImageWidget& icon = *driver.Find("Portrait").FindDescendant("Class")->Get<ImageWidget>();
     EXPECT_EQ(icon.GetColor(), UiKit::Hex("E6E6E6"));
     EXPECT_EQ(log.Count("PC icon missing for Class3"), 1);
+}
+
+TEST_F(PlayerFrameTest, AClassSheetThatComesLateTakesThePortraitsPlace)
+{
+    player.SetPlayer("Ann", 3, "", 1);
+    driver.Frames(2);
+    const ImageWidget& icon = *driver.Find("Portrait").FindDescendant("Class")->Get<ImageWidget>();
+    const SpritePtr fallback = icon.GetSprite();
+    ASSERT_EQ(icon.GetColor(), UiKit::Hex("E6E6E6"));
+
+    // The data pack brings the sheets in while the player stands in the world; nobody sets the player again.
+    testbed::MenuIconSheets::Write(data / "none");
+    AssetPaths::Reset();
+    driver.Frames(1);
+    EXPECT_EQ(icon.GetColor(), Color::White);
+    EXPECT_NE(icon.GetSprite(), fallback);
+    EXPECT_EQ(icon.GetSprite(), PcMenuIcons::Get("Class3"));
 }
 
 TEST_F(PlayerFrameTest, HiddenIndicatorsStayHidden)
