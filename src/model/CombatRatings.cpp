@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 
 namespace qel {
 namespace {
@@ -20,6 +22,15 @@ constexpr int WeaponSubSlot = 11;
 int32_t Trunc(float value)
 {
     return ToInt<int32_t>(value);
+}
+
+/// A sum of parts held to what an int32 can hold: the stats a server sends may be anything.
+int32_t Sum(std::initializer_list<int64_t> parts)
+{
+    int64_t sum = 0;
+    for (const int64_t part : parts)
+        sum += part;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
 struct Sums {
@@ -96,7 +107,7 @@ CombatRatings CombatRatings::For(const PlayerState& player, const WornTable* wor
 
     CombatRatings r;
     for (size_t i = 0; i < r.Stats.size(); ++i)
-        r.Stats[i] = c->BeginStats[i] + Trunc(c->LvlUpStats[i] * level) + player.Stats[i] + sums.Stats[i];
+        r.Stats[i] = Sum({c->BeginStats[i], Trunc(c->LvlUpStats[i] * level), player.Stats[i], sums.Stats[i]});
     const auto power = static_cast<float>(r.Stats[0]);
     const auto dex = static_cast<float>(r.Stats[3]);
     r.Pa = std::clamp(Word(c->ConvPa * (c->LvlUpPa * level + static_cast<float>(c->BeginPa))) + sums.Pa +
@@ -109,11 +120,11 @@ CombatRatings CombatRatings::For(const PlayerState& player, const WornTable* wor
     const int32_t ap = Word(c->ConvAp * (c->LvlUpAp * level + static_cast<float>(c->BeginAp)));
     const int32_t dp = Word(c->ConvDp * (c->LvlUpDp * level + static_cast<float>(c->BeginDp)));
     const int32_t attackPower = sums.Ranged ? r.Sa : r.Pa;
-    r.AttackMin = std::max(sums.DamageLow + ap + attackPower, 1);
-    r.AttackMax = std::max(sums.DamageHigh + ap + attackPower, 1);
-    r.Defense = sums.Defense + Trunc(c->DefenseDex * dex + static_cast<float>(dp));
-    r.Hit = sums.Hit + Trunc(c->HitDex * dex);
-    r.Avoid = sums.Avoid + Trunc(c->AvoidDex * dex);
+    r.AttackMin = std::max(Sum({sums.DamageLow, ap, attackPower}), 1);
+    r.AttackMax = std::max(Sum({sums.DamageHigh, ap, attackPower}), 1);
+    r.Defense = Sum({sums.Defense, Trunc(c->DefenseDex * dex + static_cast<float>(dp))});
+    r.Hit = Sum({sums.Hit, Trunc(c->HitDex * dex)});
+    r.Avoid = Sum({sums.Avoid, Trunc(c->AvoidDex * dex)});
     r.Resist = sums.Resist;
     r.EnergyDef = sums.Energy;
     return r;

@@ -44,6 +44,23 @@ TEST_F(Ratings, ClassAndLevelAlone)
     EXPECT_EQ(first.Stats[0], 12);
 }
 
+TEST_F(Ratings, StatsAServerSendsAtTheEndsOfTheirRangeHoldTheSumsToAnInt)
+{
+    InstallClass();
+    struct Case {
+        int32_t Stat;
+        int32_t Power, AttackMin;
+    };
+    // The class and its level give 14 power over the stat sent.
+    for (const Case c : {Case{INT32_MAX, INT32_MAX, 1}, Case{INT32_MIN, INT32_MIN + 14, 1}}) {
+        _player.Stats.fill(c.Stat);
+        const auto r = CombatRatings::For(_player, nullptr);
+        EXPECT_EQ(r.Stats[0], c.Power) << c.Stat;
+        EXPECT_GE(r.AttackMin, c.AttackMin) << c.Stat;
+        EXPECT_LE(r.AttackMin, r.AttackMax) << c.Stat;
+    }
+}
+
 TEST_F(Ratings, WornItemsOfTheActiveSetAdd)
 {
     InstallClass();
