@@ -366,13 +366,12 @@ TEST_F(ShopScreensTest, TheCalendarsFirstDayStandsUnderItsWeekday)
     struct Case {
         std::time_t Now; // noon in the month shown
         int Day, Column, Row;
+        int Days; // in that month
     };
-    // August 2026 begins on a Saturday and needs six rows; February 2026 begins on a Sunday and fills four.
-    const Case cases[] = {{1'786'795'200, 1, 6, 0},
-                          {1'786'795'200, 2, 0, 1},
-                          {1'786'795'200, 31, 1, 5},
-                          {1'771'070'400, 1, 0, 0},
-                          {1'771'070'400, 28, 6, 3}};
+    // August 2026 begins on a Saturday and needs six rows; February 2026 begins on a Sunday and fills four;
+    // February 2028, a leap year's, begins on a Tuesday and has a 29th.
+    const Case cases[] = {{1'786'795'200, 1, 6, 0, 31}, {1'786'795'200, 2, 0, 1, 31},  {1'786'795'200, 31, 1, 5, 31},
+                          {1'771'070'400, 1, 0, 0, 28}, {1'771'070'400, 28, 6, 3, 28}, {1'834'228'800, 29, 2, 4, 29}};
     for (const Case& c : cases) {
         Context().Get<Attendance>().Now = [now = c.Now] { return now; };
         menu->OpenTab(GameMenu::Tab::Inventory);
@@ -382,6 +381,8 @@ TEST_F(ShopScreensTest, TheCalendarsFirstDayStandsUnderItsWeekday)
         const std::string day = "D" + std::to_string(c.Day);
         EXPECT_FLOAT_EQ(at(day).x, at("W" + std::to_string(c.Column)).x) << c.Now << " " << day;
         EXPECT_FLOAT_EQ(std::abs(at(day).y - at("D1").y), 36.f * c.Row) << c.Now << " " << day;
+        EXPECT_TRUE(Exists("D" + std::to_string(c.Days))) << c.Now;
+        EXPECT_FALSE(Exists("D" + std::to_string(c.Days + 1))) << c.Now;
     }
 }
 

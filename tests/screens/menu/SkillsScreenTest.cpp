@@ -190,6 +190,14 @@ TEST(SkillsScreenRules, TreeBeginningsNeedsAndQuestions)
     EXPECT_TRUE(SkillsMenuPresenter::MeetsLearnStep(skill, 0, state, &ratings));
     skill.LearnSkill = 77;
     EXPECT_FALSE(SkillsMenuPresenter::MeetsLearnStep(skill, 0, state, &ratings));
+    // Learned, it must stand at least at the step's level: one below is not enough, that level is.
+    SkillInfo base;
+    base.MainId = 77;
+    skill.LearnSkillLevel[0] = 3;
+    state.Skills = {{.Info = &base, .Level = 2}};
+    EXPECT_FALSE(SkillsMenuPresenter::MeetsLearnStep(skill, 0, state, &ratings));
+    state.Skills[0].Level = 3;
+    EXPECT_TRUE(SkillsMenuPresenter::MeetsLearnStep(skill, 0, state, &ratings));
 }
 
 } // namespace
