@@ -128,6 +128,20 @@ TEST_F(CharacterScreenTest, ATapOnAPagedBagCellOffersWhatTheItemCanDo)
     EXPECT_FALSE(menu->IsOpen()) << "the choice of gear stands alone";
 }
 
+TEST_F(CharacterScreenTest, ThePagedBagsChipsTurnToEachPageAndBackToTheFirst)
+{
+    Tap("Portrait");
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Character);
+    for (int page = 0; page < 5; ++page)
+        EXPECT_TRUE(Exists("CBag" + std::to_string(page))) << page;
+    Tap("CBag1");
+    EXPECT_TRUE(Exists("B0_10"));
+    EXPECT_FALSE(Exists("B0_0"));
+    Tap("CBag0");
+    EXPECT_TRUE(Exists("B0_0"));
+    EXPECT_FALSE(Exists("B0_10"));
+}
+
 TEST_F(CharacterScreenTest, ABagItemsActionListIsTitledWithItsNameAsText)
 {
     constexpr uint32_t MarkedCostume = 0x00020012; // named "<b>Cape</b>" in the table

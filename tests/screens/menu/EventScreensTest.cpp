@@ -21,6 +21,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
+#include <set>
 
 namespace qel {
 namespace {
@@ -552,6 +553,18 @@ TEST_F(EventScreensTest, TheGamesScreenDrawsPricesAndPrizesAndRunsTheMinesBoard)
     EXPECT_EQ(screen->MinesBet(), 4);
     EXPECT_EQ(screen->MinesLevel(), 3);
     EXPECT_EQ(Text("Help"), "Choose a bet and level, then Start.");
+    // Five rows of five cells, each in a place of its own, so that a finger finds every one.
+    std::set<std::pair<float, float>> places;
+    std::set<float> columns, rows;
+    for (int i = 0; i < 25; ++i) {
+        const Vec2 at = driver.Find("Cell" + std::to_string(i)).Get<RectTransform>()->AnchoredPosition();
+        places.emplace(at.x, at.y);
+        columns.insert(at.x);
+        rows.insert(at.y);
+    }
+    EXPECT_EQ(places.size(), 25u);
+    EXPECT_EQ(columns.size(), 5u);
+    EXPECT_EQ(rows.size(), 5u);
 
     // A running game locks the bet, level and start and opens the cash-out; only closed cells react.
     std::array<int32_t, 25> grid{};

@@ -10,8 +10,10 @@
 #include "view/kit/ItemDropZone.h"
 #include "view/tooltip/ItemTooltip.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <ranges>
 
 namespace qel {
 namespace {
@@ -56,6 +58,21 @@ TEST_F(InventoryScreenTest, TheBagButtonOpensTheBagAndATapShowsWhatTheItemOffers
     EXPECT_EQ(driver.Find("Slot_3_11").FindChild("L")->Get<TextLabel>()->Text(), "·");
     Tap("BagPage0");
     EXPECT_NE(driver.Find("Slot_0_9").Get<ItemDropZone>(), nullptr);
+    // Five cells a row, and no drop target past the last of them.
+    EXPECT_NE(driver.Find("Slot_4_0").Get<ItemDropZone>(), nullptr);
+    EXPECT_FALSE(Exists("Slot_5_0"));
+    // The grid and the item's pane stand inside the screen's area, from top to bottom.
+    const auto span = [](const SceneObject& widget) {
+        const auto corners = widget.Get<RectTransform>()->ScreenCorners();
+        const auto [low, high] =
+            std::ranges::minmax(corners | std::views::transform([](const Vec2& at) { return at.y; }));
+        return std::pair(low, high);
+    };
+    const auto area = span(menu->Content().Object());
+    for (const char* part : {"BagGridBg", "DetailPane"}) {
+        EXPECT_GE(span(InMenu(part)).first, area.first - 0.5f) << part;
+        EXPECT_LE(span(InMenu(part)).second, area.second + 0.5f) << part;
+    }
 
     Tap("Slot_1_0");
     EXPECT_EQ(Text("DType"), "Consumable · x10");

@@ -1,5 +1,6 @@
 #include "screens/menu/SocialScreens.h"
 #include "LiveMenuRig.h"
+#include "data/AssetPaths.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/TextField.h"
 #include "gamedata/GameData.h"
@@ -8,6 +9,7 @@
 #include "session/social/Chat.h"
 #include "session/social/Party.h"
 #include "testbed/pack/PackKeys.h"
+#include "testbed/pack/hud/MenuIconSheets.h"
 #include "testbed/pack/maps/PracticeLevels.h"
 #include "testbed/server/game/Social.h"
 #include "testbed/support/Await.h"
@@ -213,9 +215,16 @@ TEST_F(SocialScreensTest, AMembersNewNameShowsOnTheOpenClubScreen)
 
 TEST_F(SocialScreensTest, ThePartyButtonShowsTheLeaderFirstAndOnlyTheLeaderGetsItsActions)
 {
+    // The class badges' sheet, which the faces cut their pictures from.
+    testbed::MenuIconSheets::Write(pack.data.Path());
+    AssetPaths::Reset();
     Party();
+    Context().State.Party[2].ClassIndex = 0;
     TapHudMenu(3);
     ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Social);
+    // Each face shows its member's class, the class of index 0 too.
+    for (const char* row : {"P0", "P1", "P2"})
+        EXPECT_NE(driver.Find(row).FindChild("Face")->FindChild("I"), nullptr) << row;
     // The leader's row comes first, with the crown; the others are numbered in list order.
     const auto row = [&](int i, std::string_view child) {
         return driver.Find("P" + std::to_string(i)).FindChild(child)->Get<TextLabel>()->Text();
