@@ -324,10 +324,13 @@ bool GameMenu::ChipVisible(Tab tab) const
         return _frame.MyShop;
     case Tab::Market:
         return false;
+    case Tab::Shop:
+        // Told by the frame, which follows every change: the shop screen's own model is as old as its last build.
+        return _frame.Shop;
     default:
         if (const MenuScreen* screen = ScreenOf(tab))
             return screen->ChipVisible();
-        return tab != Tab::Shop;
+        return true;
     }
 }
 

@@ -39,11 +39,6 @@ void Header(RectTransform& content, std::string title, float x, float w)
 
 } // namespace
 
-bool ShopScreen::ChipVisible() const
-{
-    return _model.Live && _model.Active && _model.Npc.Get();
-}
-
 void ShopScreen::Present(ShopMenuModel model)
 {
     _model = std::move(model);

@@ -23,7 +23,6 @@ public:
 
     explicit ShopScreen(GameMenu& menu) : _menu(menu) {}
     void Build(RectTransform& content) override;
-    bool ChipVisible() const override;
     void Present(ShopMenuModel model) override;
     int32_t Page() const override { return _shopPage; }
     std::optional<Key> PickedWare() const override { return _selectedShop; }

@@ -8,6 +8,7 @@
 #include "session/MenuPort.h"
 #include "session/SessionContext.h"
 #include "session/View.h"
+#include "session/items/SellQueue.h"
 #include "session/items/Trade.h"
 
 #include <fmt/format.h>
@@ -50,6 +51,10 @@ MenuFrameModel MenuFramePresenter::Make(const PlayerState& state, const SessionC
         .Trade = "No trade in progress",
         .Progress = fmt::format("{} School · {} / {} EXP", Progression::SchoolName(state.School),
                                 FormatGrouped(state.ExpNow), FormatGrouped(state.ExpMax))};
+    if (live) {
+        const SellQueue& sale = live->Get<SellQueue>();
+        model.Shop = sale.ShopActive && sale.ShopNpc.Get();
+    }
     if (state.Trading) {
         // The partner's name is another player's choice: never read as markup.
         const std::string partner = live ? live->Get<Trade>().TradePartnerName() : "Player";

@@ -11,6 +11,8 @@ struct MenuFrameModel {
     bool Trading = false;
     /// The own shop has a title: its listing's chip is offered.
     bool MyShop = false;
+    /// A shop visit is on, its merchant still there: the Shop chip is offered.
+    bool Shop = false;
     /// Over Inventory: the gold carried, rich text.
     std::string Gold;
     /// Over Skills: "Skill Points 3", rich text.

@@ -140,7 +140,7 @@ void ShopMenuPresenter::Present(MenuPort& menu)
     const SellQueue& sale = _session.Get<SellQueue>();
     const NpcShops& wares = _session.Get<NpcShops>();
     const PlayerState& state = _session.State;
-    Model model{.Live = true, .Active = sale.ShopActive, .Npc = sale.ShopNpc};
+    Model model;
     const CrowActor* npc = sale.ShopNpc.Get();
     if (!npc) {
         view->Present(std::move(model));

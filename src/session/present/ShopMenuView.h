@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/Handle.h"
 #include "model/MenuTab.h"
 #include "session/MenuPort.h"
 #include "session/present/BagMenuView.h"
@@ -13,7 +12,6 @@
 
 namespace qel {
 
-class CrowActor;
 struct InvItem;
 struct ItemInfo;
 
@@ -76,11 +74,6 @@ struct ShopMenuModel {
         std::string Price;
     };
 
-    /// Whether the actions reach a session.
-    bool Live = false;
-    /// The shop window is in use (the Shop chip shows while its actor is there too).
-    bool Active = false;
-    Handle<CrowActor> Npc;
     Kind Shown = Kind::Empty;
     std::string EmptyTitle = "Shop";
     std::string EmptyText = "Walk up to a merchant and tap them twice (or select them and press ATK), then choose "

@@ -151,6 +151,31 @@ TEST_F(ShopScreensTest, TheGoldTheServerTellsShowsOnTheOpenMerchantDesk)
     EXPECT_EQ(Text("Gold"), "Gold  <color=#E8C26A>12,345</color>");
 }
 
+TEST_F(ShopScreensTest, AShopVisitsChipStandsBesideTheItemShopsUntilTheMenuCloses)
+{
+    const auto chips = [&] {
+        std::vector<std::string> names;
+        for (SceneObject* chip : driver.Find("SubTabs").Children())
+            if (!chip->IsDestroyed())
+                names.push_back(chip->Name());
+        return names;
+    };
+    Context().Get<NpcDialogue>().OpenTalk(Merchant());
+    Frames(2);
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Shop);
+    EXPECT_EQ(chips(), (std::vector<std::string>{"SubShop", "SubItemShop"}));
+    Tap("SubItemShop");
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::ItemShop);
+    Tap("SubShop");
+    EXPECT_EQ(menu->ShownTab(), GameMenu::Tab::Shop);
+    // The visit ends with the menu: the Item Shop stands alone again, with no row of chips.
+    menu->CloseByUser();
+    Frames(2);
+    menu->OpenTab(GameMenu::Tab::ItemShop);
+    Frames(2);
+    EXPECT_TRUE(chips().empty());
+}
+
 TEST_F(ShopScreensTest, PriceTagsAndTheGenericViewsLines)
 {
     using Mode = ShopMenuPresenter::Mode;
