@@ -31,9 +31,38 @@ void SetPref(std::string_view key, bool on)
     Preferences::Shared().Save();
 }
 
-void StatusDot(RectTransform& row, bool online, float cy)
+/// How a list of people lays out its rows: each `Width` by `Height`, one every `Pitch` points down, named `Prefix`
+/// and its index, with the name from `NameX` on, `NameWidth` wide, in type of `NameSize`.
+struct PeopleRows {
+    std::string_view Prefix;
+    float Pitch;
+    float Width;
+    float Height;
+    float NameX;
+    float NameWidth;
+    float NameSize;
+
+    float ListHeight(size_t rows) const { return Pitch * static_cast<float>(rows); }
+};
+
+constexpr PeopleRows FriendRows{
+    .Prefix = "F", .Pitch = 34, .Width = 736, .Height = 30, .NameX = 28, .NameWidth = 400, .NameSize = 10};
+constexpr PeopleRows MemberRows{
+    .Prefix = "M", .Pitch = 30, .Width = 480, .Height = 26, .NameX = 26, .NameWidth = 260, .NameSize = 9.5f};
+
+/// A person's row in `list`: its panel, the online dot at its middle and the shown name, dimmed while offline.
+RectTransform& PersonRow(RectTransform& list, const PeopleRows& rows, size_t index, std::string shown, bool online)
 {
-    UiKit::PlaceCenter(UiKit::Image(row, "Dot", UiKit::Circle(), online ? Online : Offline).Layout(), TL, 14, cy, 7, 7);
+    RectTransform& row =
+        UiKit::Panel(list, fmt::format("{}{}", rows.Prefix, index), 4, UiKit::SlotFill, UiKit::GoldLineFaint);
+    UiKit::Place(row, TL, 0, rows.Pitch * static_cast<float>(index), rows.Width, rows.Height);
+    UiKit::PlaceCenter(UiKit::Image(row, "Dot", UiKit::Circle(), online ? Online : Offline).Layout(), TL, 14,
+                       rows.Height / 2, 7, 7);
+    UiKit::Place(UiKit::Label(row, "N", std::move(shown), rows.NameSize, online ? UiKit::TextMain : UiKit::TextDim,
+                              TextAnchor::MiddleLeft, true)
+                     .Layout(),
+                 TL, rows.NameX, 0, rows.NameWidth, rows.Height);
+    return row;
 }
 
 } // namespace
@@ -193,13 +222,7 @@ void FriendsScreen::Build(RectTransform& content)
     UiKit::MakeScroll(content, 16, 40, 756, 230, &list);
     for (size_t i = 0; i < shown.size(); ++i) {
         const FriendsMenuModel::Friend& f = shown[i];
-        RectTransform& row = UiKit::Panel(*list, fmt::format("F{}", i), 4, UiKit::SlotFill, UiKit::GoldLineFaint);
-        UiKit::Place(row, TL, 0, 34.f * static_cast<float>(i), 736, 30);
-        StatusDot(row, f.Online, 15);
-        UiKit::Place(UiKit::Label(row, "N", f.Shown, 10, f.Online ? UiKit::TextMain : UiKit::TextDim,
-                                  TextAnchor::MiddleLeft, true)
-                         .Layout(),
-                     TL, 28, 0, 400, 30);
+        RectTransform& row = PersonRow(*list, FriendRows, i, f.Shown, f.Online);
         UiKit::Place(UiKit::Label(row, "S", f.Online ? "Devuro" : "Offline", 8.5f, f.Online ? Online : UiKit::TextDim,
                                   TextAnchor::MiddleRight)
                          .Layout(),
@@ -213,7 +236,7 @@ void FriendsScreen::Build(RectTransform& content)
         MenuParts::ActionButton(row, "Move", "Move", 638, 3, 90, 24, live && f.Online,
                                 [this, name = f.Name] { MoveTapped(name); });
     }
-    list->SetSizeDelta({list->SizeDelta().x, 34.f * static_cast<float>(shown.size())});
+    list->SetSizeDelta({list->SizeDelta().x, FriendRows.ListHeight(shown.size())});
     if (shown.empty())
         UiKit::Place(UiKit::Label(content, "FriendsNone", "No friends yet. Add one below.", 10, UiKit::TextDim,
                                   TextAnchor::MiddleCenter)
@@ -259,13 +282,7 @@ void ClubScreen::Build(RectTransform& content)
     UiKit::MakeScroll(content, 16, 50, 490, 220, &list);
     for (size_t i = 0; i < members.size(); ++i) {
         const ClubMenuModel::Member& m = members[i];
-        RectTransform& row = UiKit::Panel(*list, fmt::format("M{}", i), 4, UiKit::SlotFill, UiKit::GoldLineFaint);
-        UiKit::Place(row, TL, 0, 30.f * static_cast<float>(i), 480, 26);
-        StatusDot(row, m.Online, 13);
-        UiKit::Place(UiKit::Label(row, "N", m.Shown, 9.5f, m.Online ? UiKit::TextMain : UiKit::TextDim,
-                                  TextAnchor::MiddleLeft, true)
-                         .Layout(),
-                     TL, 26, 0, 260, 26);
+        RectTransform& row = PersonRow(*list, MemberRows, i, m.Shown, m.Online);
         if (!master || m.Master)
             continue;
         MenuParts::ActionButton(row, "Kick", "Remove", 300, 2, 80, 22, true,
@@ -273,7 +290,7 @@ void ClubScreen::Build(RectTransform& content)
         MenuParts::ActionButton(row, "Lead", "Make master", 386, 2, 88, 22, m.Online,
                                 [this, id = m.CharId, name = m.Name] { LeadTapped(id, name); });
     }
-    list->SetSizeDelta({list->SizeDelta().x, 30.f * static_cast<float>(members.size())});
+    list->SetSizeDelta({list->SizeDelta().x, MemberRows.ListHeight(members.size())});
 
     if (master) {
         MenuParts::ActionButton(content, "SetNotice", "Edit notice…", 520, 210, 120, 26, true,
