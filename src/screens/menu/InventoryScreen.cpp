@@ -218,12 +218,7 @@ void InventoryScreen::BuildGrid(RectTransform& content, float top, float height)
                     fill = {1, 1, 1, 0.07f}, line = UiKit::GoldLineFaint;
                 RectTransform& cell = UiKit::Panel(*list, fmt::format("Slot_{}_{}", c, row), 5, fill, line);
                 UiKit::Place(cell, TL, 46.f * c, 46.f * r, 44, 44);
-                if (!open) {
-                    UiKit::Fill(UiKit::Label(cell, "L", "·", 10, UiKit::TextDim, TextAnchor::MiddleCenter).Layout());
-                    continue;
-                }
-                ItemDropZone::Mark(cell, "bag_cell", BagPanel::CellKey(c, row));
-                if (!item)
+                if (!BagPanel::MarkCell(cell, open, c, row) || !item)
                     continue;
                 SpritePtr icon = IconAtlas::ForItem(item->Info());
                 if (icon) {
