@@ -84,7 +84,7 @@ void BagPanel::PagedBag(GameMenu& menu, const BagMenuModel& bag, RectTransform& 
 
     RectTransform& side = UiKit::Panel(content, "BagSide", 6, Color{0.05f, 0.045f, 0.04f, 0.72f}, UiKit::GoldLineFaint);
     UiKit::Place(side, TL, x, y, w, h);
-    ItemDropZone::Mark(side, "bag", -1);
+    ItemDropZone::MarkDrop(side, "bag", -1);
     UiKit::Place(UiKit::Label(side, "BagTitle", "Inventory", 9.5f, UiKit::Gold, TextAnchor::MiddleLeft, true).Layout(),
                  TL, 8, 3, 76, 18);
     for (int j = 0; j < Pages; ++j) {
@@ -139,7 +139,7 @@ void BagPanel::PagedBag(GameMenu& menu, const BagMenuModel& bag, RectTransform& 
                     UiKit::Fill(UiKit::Label(cell, "L", "·", 10, UiKit::TextDim, TextAnchor::MiddleCenter).Layout());
                     continue;
                 }
-                ItemDropZone::Mark(cell, "bag_cell", CellKey(c, row));
+                ItemDropZone::MarkDrop(cell, "bag_cell", CellKey(c, row));
                 if (!item)
                     continue;
                 SpritePtr icon = IconAtlas::ForItem(item->Info());
@@ -167,7 +167,7 @@ void BagPanel::PagedBag(GameMenu& menu, const BagMenuModel& bag, RectTransform& 
                     if (kept)
                         kept->CountLabel = count;
                 }
-                ItemDragSource::Bind(
+                ItemDragSource::BindDrag(
                     cell, icon,
                     [item, onTap = options.OnTap] {
                         if (onTap)
