@@ -1,6 +1,7 @@
 #include "testbed/server/game/PlayRecords.h"
 
 #include "platform/Files.h"
+#include "testbed/server/game/Wallet.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -13,8 +14,21 @@ using nlohmann::json;
 using Item = ItemDesk::Item;
 using Cell = ItemDesk::Cell;
 
-/// Raised with every change of the file's layout; a file of another layout is not read.
-constexpr int Layout = 1;
+/// Raised with every change of the file's layout; a file of a layout from before FirstLayout, or after this one,
+/// is not read.
+constexpr int Layout = 2;
+/// Layout 1 kept the item shop's currency codes of before their ruling: 2 for vote points, any other code for
+/// premium points. Layout 2 keeps Wallet's codes.
+constexpr int FirstLayout = 1;
+
+/// An offer's currency code as a file of `layout` kept it, in Wallet's codes, so that an offer costs what it cost
+/// the player when the file was written.
+uint16_t CurrencyOf(uint16_t kept, int layout)
+{
+    if (layout >= 2)
+        return kept;
+    return kept == 2 ? Wallet::VotePoints : Wallet::PremiumPoints;
+}
 
 json OfItem(const Item& item)
 {
@@ -78,7 +92,7 @@ json OfOffers(const std::vector<NpcDesk::Offer>& offers)
     return list;
 }
 
-std::vector<NpcDesk::Offer> OffersOf(const json& list)
+std::vector<NpcDesk::Offer> OffersOf(const json& list, int layout)
 {
     std::vector<NpcDesk::Offer> offers;
     for (const json& entry : list.get_ref<const json::array_t&>()) {
@@ -87,7 +101,7 @@ std::vector<NpcDesk::Offer> OffersOf(const json& list)
                           .ItemId = entry.at("item").get<uint32_t>(),
                           .Price = entry.at("price").get<uint16_t>(),
                           .Stock = stock.is_null() ? std::nullopt : std::optional(stock.get<uint16_t>()),
-                          .Currency = entry.at("currency").get<uint16_t>()});
+                          .Currency = CurrencyOf(entry.at("currency").get<uint16_t>(), layout)});
     }
     return offers;
 }
@@ -326,8 +340,10 @@ PlayRecords PlayRecords::Parse(const std::string& text)
 {
     try {
         const json j = json::parse(text);
-        if (j.at("layout").get<int>() != Layout)
-            throw std::runtime_error(fmt::format("layout {} where {} is read", j.at("layout").dump(), Layout));
+        const int layout = j.at("layout").get<int>();
+        if (layout < FirstLayout || layout > Layout)
+            throw std::runtime_error(
+                fmt::format("layout {} where {} to {} are read", j.at("layout").dump(), FirstLayout, Layout));
         PlayRecords records;
         for (const json& account : j.at("accounts").get_ref<const json::array_t&>()) {
             AgentServer::Account kept{.User = account.at("user").get<std::string>(),
@@ -347,8 +363,8 @@ PlayRecords PlayRecords::Parse(const std::string& text)
         records.Desk = {.Locker = PagesOf(desk.at("locker")),
                         .Club = PagesOf(desk.at("club")),
                         .LockerMoney = desk.at("lockerMoney").get<int64_t>(),
-                        .Catalogue = OffersOf(desk.at("catalogue")),
-                        .Bank = OffersOf(desk.at("bank")),
+                        .Catalogue = OffersOf(desk.at("catalogue"), layout),
+                        .Bank = OffersOf(desk.at("bank"), layout),
                         .Purchases = desk.at("purchases").get<uint32_t>()};
         records.Points = {j.at("points").at(0).get<uint32_t>(), j.at("points").at(1).get<uint32_t>()};
         const auto questOf = [](const json& quest) {
@@ -379,7 +395,7 @@ PlayRecords PlayRecords::Parse(const std::string& text)
             PlayRecords::Own& kept = records.Owned[own.at("character").get<uint32_t>()];
             kept = {.Desk = {.Locker = PagesOf(own.at("locker")),
                              .LockerMoney = own.at("lockerMoney").get<int64_t>(),
-                             .Bank = OffersOf(own.at("bank"))},
+                             .Bank = OffersOf(own.at("bank"), layout)},
                     .Points = {own.at("points").at(0).get<uint32_t>(), own.at("points").at(1).get<uint32_t>()},
                     .Quest = questOf(own.at("quest")),
                     .PassClaimed = own.at("passClaimed").get<std::set<uint32_t>>()};
