@@ -200,14 +200,20 @@ TEST_F(PracticePlay, AnItemShopOfRecordsFromBeforeTheCurrencyCodesAsksAndTakesTh
     bank.OpenItemShop(true, false);
     ASSERT_TRUE(FramesUntil([&] { return State().ItemShopLoaded && State().PremiumPoints >= 0; }));
     Stop();
-    // The records as the practice world wrote them before the codes were ruled: the tonics in vote points (then 2),
-    // the maul and the boots in premium points (then any other code).
+    // The records as the practice world wrote them before the codes were ruled: every offer, the item shop's and the
+    // item banks', in premium points under code 1.
     const Path file = play.Path() / std::string(PracticeServers::RecordsFile);
     ASSERT_TRUE(Files::IsFile(file));
     nlohmann::json older = nlohmann::json::parse(Files::ReadText(file));
     older["layout"] = 1;
-    for (nlohmann::json& offer : older["desk"]["catalogue"])
-        offer["currency"] = offer["key"] == "PRACTICE_TONIC_10" ? 2 : 1;
+    const auto inPremium = [](nlohmann::json& offers) {
+        for (nlohmann::json& offer : offers)
+            offer["currency"] = 1;
+    };
+    inPremium(older["desk"]["catalogue"]);
+    inPremium(older["desk"]["bank"]);
+    for (nlohmann::json& own : older["owned"])
+        inPremium(own["bank"]);
     const std::string text = older.dump(1);
     Files::Write(file, ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     Start();
@@ -222,7 +228,7 @@ TEST_F(PracticePlay, AnItemShopOfRecordsFromBeforeTheCurrencyCodesAsksAndTakesTh
         return std::ranges::find(State().ItemShop, key, &ShopOffer::PurKey);
     };
     ASSERT_NE(offer("PRACTICE_TONIC_10"), State().ItemShop.end());
-    EXPECT_EQ(offer("PRACTICE_TONIC_10")->Currency, ShopCurrency::VotePoints);
+    EXPECT_EQ(offer("PRACTICE_TONIC_10")->Currency, ShopCurrency::PremiumPoints);
     const auto maul = offer("PRACTICE_MAUL");
     ASSERT_NE(maul, State().ItemShop.end());
     EXPECT_EQ(maul->Currency, ShopCurrency::PremiumPoints);
@@ -595,31 +601,30 @@ TEST(PracticeRecords, EveryFieldComesBackAsItWasWrittenAndTheSecretsOnlyAsDigest
     EXPECT_THROW((void)clear.Text(), std::logic_error);
 }
 
-TEST(PracticeRecords, AFileOfTheFirstLayoutCostsWhatItsOffersCostWhenItWasWritten)
+TEST(PracticeRecords, OffersOfTheFirstLayoutCostWhatTheyCostWhenTheFileWasWritten)
 {
-    // Before the item shop's codes were ruled, 2 named the vote points and any other code the premium points.
     const testbed::PlayRecords filled = Filled();
     nlohmann::json older = nlohmann::json::parse(filled.Text());
     older["layout"] = 1;
-    struct Case {
-        nlohmann::json::json_pointer At;
-        uint16_t Kept;
-        int32_t Read;
-    };
-    const std::vector<Case> cases{{"/desk/catalogue/0/currency"_json_pointer, 1, testbed::Wallet::PremiumPoints},
-                                  {"/desk/catalogue/1/currency"_json_pointer, 2, testbed::Wallet::VotePoints},
-                                  {"/desk/bank/0/currency"_json_pointer, 0, testbed::Wallet::PremiumPoints},
-                                  {"/owned/0/bank/0/currency"_json_pointer, 2, testbed::Wallet::VotePoints}};
-    for (const Case& each : cases)
-        older[each.At] = each.Kept;
+    const std::vector<nlohmann::json::json_pointer> offers{
+        "/desk/catalogue/0/currency"_json_pointer, "/desk/catalogue/1/currency"_json_pointer,
+        "/desk/bank/0/currency"_json_pointer, "/owned/0/bank/0/currency"_json_pointer};
+    // Layout 1 written after the item shop's codes were ruled holds them already, the gear's 2 among them.
+    nlohmann::json ruled = older;
+    ruled[offers[0]] = testbed::Wallet::VotePoints;
+    // Before the ruling every offer was in premium points, under code 1.
+    for (const auto& at : offers)
+        older[at] = 1;
     const testbed::PlayRecords read = testbed::PlayRecords::Parse(older.dump(1));
-    const nlohmann::json again = nlohmann::json::parse(read.Text());
-    for (const Case& each : cases)
-        EXPECT_EQ(again[each.At].get<int32_t>(), each.Read) << each.At.to_string();
-    EXPECT_EQ(read.Desk.Catalogue.size(), filled.Desk.Catalogue.size());
+    const nlohmann::json fromOlder = nlohmann::json::parse(read.Text());
+    const nlohmann::json fromRuled = nlohmann::json::parse(testbed::PlayRecords::Parse(ruled.dump(1)).Text());
+    for (const auto& at : offers) {
+        EXPECT_EQ(fromOlder[at], testbed::Wallet::PremiumPoints) << at.to_string();
+        EXPECT_EQ(fromRuled[at], ruled[at]) << at.to_string();
+    }
     EXPECT_EQ(read.Points, filled.Points) << "the balances kept their order";
     // Written again, the file has today's layout and reads as it was written.
-    EXPECT_GT(again["layout"].get<int>(), 1);
+    EXPECT_GT(fromOlder["layout"].get<int>(), 1);
     EXPECT_EQ(testbed::PlayRecords::Parse(read.Text()), read);
 }
 
