@@ -35,7 +35,7 @@ bool BagPanel::MarkCell(RectTransform& cell, bool open, int column, int row)
         UiKit::Fill(UiKit::Label(cell, "L", "·", 10, UiKit::TextDim, TextAnchor::MiddleCenter).Layout());
         return false;
     }
-    ItemDropZone::Mark(cell, "bag_cell", CellKey(column, row));
+    ItemDropZone::MarkDrop(cell, "bag_cell", CellKey(column, row));
     return true;
 }
 
@@ -94,7 +94,7 @@ void BagPanel::PagedBag(GameMenu& menu, const BagMenuModel& bag, RectTransform& 
 
     RectTransform& side = UiKit::Panel(content, "BagSide", 6, MenuParts::SideFill, UiKit::GoldLineFaint);
     UiKit::Place(side, TL, x, y, w, h);
-    ItemDropZone::Mark(side, "bag", -1);
+    ItemDropZone::MarkDrop(side, "bag", -1);
     UiKit::Place(UiKit::Label(side, "BagTitle", "Inventory", 9.5f, UiKit::Gold, TextAnchor::MiddleLeft, true).Layout(),
                  TL, 8, 3, 76, 18);
     for (int j = 0; j < Pages; ++j) {
@@ -172,7 +172,7 @@ void BagPanel::PagedBag(GameMenu& menu, const BagMenuModel& bag, RectTransform& 
                     if (kept)
                         kept->CountLabel = count;
                 }
-                ItemDragSource::Bind(
+                ItemDragSource::BindDrag(
                     cell, icon,
                     [item, onTap = options.OnTap] {
                         if (onTap)

@@ -170,7 +170,7 @@ void ItemBankScreen::Build(RectTransform& content)
             continue;
         IconIn(cell, entry->Info(), 4);
         const BankItem copy = *entry;
-        ItemDragSource::Bind(
+        ItemDragSource::BindDrag(
             cell, IconAtlas::ForItem(entry->Info()),
             [this, copy] {
                 _selectedBank = copy;

@@ -99,7 +99,7 @@ void LockerScreen::BuildLockerSide(RectTransform& content, int32_t page)
 {
     RectTransform& side = UiKit::Panel(content, "LockerSide", 6, MenuParts::SideFill, UiKit::GoldLineFaint);
     UiKit::Place(side, TL, 10, 22, 314, 286);
-    ItemDropZone::Mark(side, "locker", -1);
+    ItemDropZone::MarkDrop(side, "locker", -1);
     UiKit::Place(UiKit::Label(side, "Title", _model.Club ? "Club locker" : "Locker", 9.5f, UiKit::Gold,
                               TextAnchor::MiddleLeft, true)
                      .Layout(),
@@ -148,7 +148,7 @@ void LockerScreen::BuildLockerSide(RectTransform& content, int32_t page)
                 UiKit::Panel(*list, fmt::format("Cell{}", key), 4, item ? MenuParts::FullFill : MenuParts::EmptyFill,
                              item ? MenuParts::FullLine : MenuParts::EmptyLine);
             UiKit::Place(cell, TL, 50.f * static_cast<float>(x), 50.f * static_cast<float>(y), 47, 47);
-            ItemDropZone::Mark(cell, "locker_cell", key);
+            ItemDropZone::MarkDrop(cell, "locker_cell", key);
             if (!item)
                 continue;
             SpritePtr icon = IconAtlas::ForItem(item->Info());
@@ -167,7 +167,7 @@ void LockerScreen::BuildLockerSide(RectTransform& content, int32_t page)
                                          TextAnchor::LowerRight, true)
                                 .Layout(),
                             3);
-            ItemDragSource::Bind(
+            ItemDragSource::BindDrag(
                 cell, icon, [this, page, item] { LockerItemTapped(page, item); },
                 [this, page, item](ItemDropZone& zone) {
                     if (zone.Kind == "locker_cell")

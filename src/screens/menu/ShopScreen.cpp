@@ -188,7 +188,7 @@ void ShopScreen::BuildStore(RectTransform& content)
 {
     RectTransform& side = UiKit::Panel(content, "StoreSide", 6, MenuParts::SideFill, UiKit::GoldLineFaint);
     UiKit::Place(side, TL, 10, 36, 314, 274);
-    ItemDropZone::Mark(side, "store", -1);
+    ItemDropZone::MarkDrop(side, "store", -1);
     UiKit::Place(UiKit::Label(side, "Title", "Store", 9.5f, UiKit::Gold, TextAnchor::MiddleLeft, true).Layout(), TL, 8,
                  3, 80, 18);
     if (!_model.Pages.empty()) {
@@ -239,7 +239,7 @@ void ShopScreen::BuildStore(RectTransform& content)
                     2, 33, 42, 12);
             }
             const ShopMenuModel::Ware copy = *ware;
-            ItemDragSource::Bind(
+            ItemDragSource::BindDrag(
                 cell, icon, [this, copy] { WareTapped(copy); },
                 [this, key = copy.Key](ItemDropZone& zone) {
                     if (zone.Kind == "bag" || zone.Kind == "bag_cell")
@@ -253,7 +253,7 @@ void ShopScreen::BuildSellSide(RectTransform& content)
 {
     RectTransform& side = UiKit::Panel(content, "SellSide", 6, MenuParts::SideFill, UiKit::GoldLineFaint);
     UiKit::Place(side, TL, 604, 36, 167, 274);
-    ItemDropZone::Mark(side, "selllist", -1);
+    ItemDropZone::MarkDrop(side, "selllist", -1);
     UiKit::Place(UiKit::Label(side, "Title", "Sell List", 9.5f, UiKit::Gold, TextAnchor::MiddleLeft, true).Layout(), TL,
                  8, 3, 80, 18);
     UiKit::Place(UiKit::Label(side, "SellCount", _model.SaleCount, 8, UiKit::TextDim, TextAnchor::MiddleRight).Layout(),

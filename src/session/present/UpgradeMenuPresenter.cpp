@@ -34,7 +34,7 @@ std::string ProgressLine(int grade, int needed, int have, bool enough, float rat
 }
 
 /// The pick's current bag object, the pick itself while a try runs, or none once it is gone.
-std::shared_ptr<InvItem> Refind(const SessionContext& session, const std::shared_ptr<InvItem>& pick)
+std::shared_ptr<InvItem> RefreshUpgradePick(const SessionContext& session, const std::shared_ptr<InvItem>& pick)
 {
     if (!pick)
         return nullptr;
@@ -127,9 +127,9 @@ void UpgradeMenuPresenter::Present(MenuPort& menu)
     const UpgradePicks chosen = view->Picks();
     UpgradeMenuModel model{.Live = true, .Busy = _session.Get<Refining>().IsGrindBusy()};
     UpgradePicks& picks = model.Picks;
-    picks.Gear = Refind(_session, chosen.Gear);
-    picks.Stone = Refind(_session, chosen.Stone);
-    picks.Protect = Refind(_session, chosen.Protect);
+    picks.Gear = RefreshUpgradePick(_session, chosen.Gear);
+    picks.Stone = RefreshUpgradePick(_session, chosen.Stone);
+    picks.Protect = RefreshUpgradePick(_session, chosen.Protect);
     if (Model::TypeOf(picks.Protect.get()) != Model::ItemTypeNecklace)
         picks.Protect = nullptr;
     const std::shared_ptr<InvItem> equipped = EquippedNecklace(_session);

@@ -636,7 +636,7 @@ TEST_F(ShopScreensTest, TheItemShopsChipsAndTheMyShopChip)
                         {.Category = 40, .Currency = 1},
                         {.Category = 7, .Currency = 3}};
     EXPECT_EQ(ItemShopMenuPresenter::Chips(offers, 14), (std::vector<int32_t>{0, 13, 2, 5}));
-    const auto five = ItemShopMenuPresenter::CategoryNames({"Every", " ", "Beads", "Bags", "Rides"});
+    const auto five = ItemShopMenuPresenter::ItemShopCategoryNames({"Every", " ", "Beads", "Bags", "Rides"});
     ASSERT_EQ(five.size(), 14u);
     EXPECT_EQ(five[1], "Head Gear");
     EXPECT_EQ(five[2], "Beads");
