@@ -453,6 +453,7 @@ void StandInServer::Dispatch(Peer& peer, const wire::Request& request)
         Handle(peer, request);
 }
 
+// NOLINTNEXTLINE(bugprone-exception-escape): a lock that cannot be taken ends the process, as it should.
 Answering::~Answering()
 {
     // The servers that still run; one that has stopped runs no answer any more.
