@@ -3,6 +3,7 @@
 #include "base/Handle.h"
 #include "base/Log.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>

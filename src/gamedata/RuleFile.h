@@ -7,6 +7,7 @@
 #include "data/container/VariantTrial.h"
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 

@@ -4,6 +4,7 @@
 #include "platform/Device.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <set>
 #include <stdexcept>
 

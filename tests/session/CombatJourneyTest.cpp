@@ -115,9 +115,10 @@ protected:
         size_t BodySize;
         uint32_t Rest;
     };
+    /// Before the world, which answers into it until its servers stop.
+    std::vector<ActState> actStates;
     PracticeWorld world;
     testbed::PracticeCombat fights{world.field, MyId};
-    std::vector<ActState> actStates;
 };
 
 TEST_F(CombatJourney, OneAttackFromATapToTheKill)

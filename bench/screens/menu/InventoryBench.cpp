@@ -7,6 +7,8 @@
 #include "session/core/HudBinding.h"
 #include "testbed/driver/Driver.h"
 
+#include <string_view>
+
 namespace qel::bench {
 namespace {
 
@@ -102,11 +104,16 @@ void MarkedTabRebuiltAlone(benchmark::State& state)
 }
 BENCHMARK(MarkedTabRebuiltAlone)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-/// A frame in which only the counts of the bag's stacks changed, with the Inventory shown: the labels change,
-/// nothing is built again.
-void InventoryCountsRedrawnInPlace(benchmark::State& state)
+/// A frame in which only the counts of the bag's stacks changed, with `tab` shown (the Inventory, or the Character
+/// screen and its bag panel): the labels change, nothing is built again. `rebuildsName` names the rebuilds' figure.
+void CountsRedrawnInPlace(benchmark::State& state, MenuTabs::Tab tab, std::string_view rebuildsName)
 {
     FullBag bag;
+    // The bag stands on the Inventory already, a cell picked.
+    if (tab != MenuTabs::Tab::Inventory) {
+        bag.menu->OpenTab(tab);
+        bag.driver.Frames(2);
+    }
     SessionContext& session = bag.session.Context();
     double rebuilds = 0;
     int round = 0;
@@ -119,32 +126,21 @@ void InventoryCountsRedrawnInPlace(benchmark::State& state)
         bag.driver.Frames();
         rebuilds = bag.menu->Rebuilds() - before;
     });
-    AtMost(state, "rebuilds of the shown Inventory a frame in which only counts changed", rebuilds, 0);
+    AtMost(state, rebuildsName, rebuilds, 0);
     AtMost(state, "ms of CPU for that frame, the bag's model included", ms, 4);
+}
+
+void InventoryCountsRedrawnInPlace(benchmark::State& state)
+{
+    CountsRedrawnInPlace(state, MenuTabs::Tab::Inventory,
+                         "rebuilds of the shown Inventory a frame in which only counts changed");
 }
 BENCHMARK(InventoryCountsRedrawnInPlace)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-/// A frame in which only the counts of the bag's stacks changed, with the Character screen and its bag panel shown:
-/// the labels change, nothing is built again.
 void CharacterCountsRedrawnInPlace(benchmark::State& state)
 {
-    FullBag bag;
-    bag.menu->OpenTab(MenuTabs::Tab::Character);
-    bag.driver.Frames(2);
-    SessionContext& session = bag.session.Context();
-    double rebuilds = 0;
-    int round = 0;
-    const double ms = MeanThreadMilliseconds(state, [&] {
-        const int before = bag.menu->Rebuilds();
-        for (const auto& item : bag.state.Inventory)
-            item->Count = 2 + (item->Y + round) % 7;
-        ++round;
-        session.Mark(View::MenuBag);
-        bag.driver.Frames();
-        rebuilds = bag.menu->Rebuilds() - before;
-    });
-    AtMost(state, "rebuilds of the shown Character screen a frame in which only counts changed", rebuilds, 0);
-    AtMost(state, "ms of CPU for that frame, the bag's model included", ms, 4);
+    CountsRedrawnInPlace(state, MenuTabs::Tab::Character,
+                         "rebuilds of the shown Character screen a frame in which only counts changed");
 }
 BENCHMARK(CharacterCountsRedrawnInPlace)->Iterations(20)->Unit(benchmark::kMillisecond);
 

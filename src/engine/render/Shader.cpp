@@ -6,6 +6,7 @@
 #include <GLES3/gl3.h>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace qel {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "base/Handle.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/SceneObject.h"
 
 namespace qel {
 

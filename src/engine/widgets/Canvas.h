@@ -2,6 +2,8 @@
 
 #include "engine/widgets/RectTransform.h"
 
+#include <span>
+
 namespace qel {
 
 class Graphic;

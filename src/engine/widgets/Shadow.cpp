@@ -3,6 +3,7 @@
 #include "engine/widgets/Graphic.h"
 
 #include <algorithm>
+#include <span>
 
 namespace qel {
 

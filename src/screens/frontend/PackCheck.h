@@ -2,6 +2,9 @@
 
 #include "base/Task.h"
 
+#include <string>
+#include <string_view>
+
 namespace qel {
 
 class FrontEnd;

@@ -29,6 +29,16 @@ std::string GradeText(int grade)
 
 } // namespace
 
+bool BagPanel::MarkCell(RectTransform& cell, bool open, int column, int row)
+{
+    if (!open) {
+        UiKit::Fill(UiKit::Label(cell, "L", "·", 10, UiKit::TextDim, TextAnchor::MiddleCenter).Layout());
+        return false;
+    }
+    ItemDropZone::MarkDrop(cell, "bag_cell", CellKey(column, row));
+    return true;
+}
+
 bool BagPanel::DrawnCell::SameLayout(const DrawnCell& other) const
 {
     return Item == other.Item && Info == other.Info && Queued == other.Queued && (Grade > 0) == (other.Grade > 0) &&
@@ -82,9 +92,9 @@ void BagPanel::PagedBag(GameMenu& menu, const BagMenuModel& bag, RectTransform& 
     if (page < 0 || page >= Pages)
         page = 0;
 
-    RectTransform& side = UiKit::Panel(content, "BagSide", 6, Color{0.05f, 0.045f, 0.04f, 0.72f}, UiKit::GoldLineFaint);
+    RectTransform& side = UiKit::Panel(content, "BagSide", 6, MenuParts::SideFill, UiKit::GoldLineFaint);
     UiKit::Place(side, TL, x, y, w, h);
-    ItemDropZone::Mark(side, "bag", -1);
+    ItemDropZone::MarkDrop(side, "bag", -1);
     UiKit::Place(UiKit::Label(side, "BagTitle", "Inventory", 9.5f, UiKit::Gold, TextAnchor::MiddleLeft, true).Layout(),
                  TL, 8, 3, 76, 18);
     for (int j = 0; j < Pages; ++j) {
@@ -132,15 +142,10 @@ void BagPanel::PagedBag(GameMenu& menu, const BagMenuModel& bag, RectTransform& 
                 else if (item)
                     fill = UiKit::TanFill, line = UiKit::TanLine;
                 else if (open)
-                    fill = {1, 1, 1, 0.05f}, line = {0.72f, 0.72f, 0.74f, 0.18f};
+                    fill = MenuParts::EmptyFill, line = MenuParts::EmptyLine;
                 RectTransform& cell = UiKit::Panel(*list, fmt::format("B{}_{}", c, row), 4, fill, line);
                 UiKit::Place(cell, TL, pitch * c, pitch * r, pitch - 3, pitch - 3);
-                if (!open) {
-                    UiKit::Fill(UiKit::Label(cell, "L", "·", 10, UiKit::TextDim, TextAnchor::MiddleCenter).Layout());
-                    continue;
-                }
-                ItemDropZone::Mark(cell, "bag_cell", CellKey(c, row));
-                if (!item)
+                if (!MarkCell(cell, open, c, row) || !item)
                     continue;
                 SpritePtr icon = IconAtlas::ForItem(item->Info());
                 if (icon) {
@@ -167,7 +172,7 @@ void BagPanel::PagedBag(GameMenu& menu, const BagMenuModel& bag, RectTransform& 
                     if (kept)
                         kept->CountLabel = count;
                 }
-                ItemDragSource::Bind(
+                ItemDragSource::BindDrag(
                     cell, icon,
                     [item, onTap = options.OnTap] {
                         if (onTap)

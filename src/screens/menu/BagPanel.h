@@ -23,6 +23,9 @@ struct BagPanel {
     static constexpr int PageRows = 10;
 
     static int CellKey(int column, int row) { return BagMenuModel::CellKey(column, row); }
+    /// Readies a bag cell just built at `column`, `row`: a closed one shows a dot, an open one takes item drops.
+    /// Returns whether it is open.
+    static bool MarkCell(RectTransform& cell, bool open, int column, int row);
 
     /// What one cell of the shown page draws, and the labels whose texts may change without the page being laid
     /// out again.

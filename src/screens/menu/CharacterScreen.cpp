@@ -105,10 +105,10 @@ void CharacterScreen::Build(RectTransform& content)
                                   UiKit::Hex("D6D6D6"), TextAnchor::MiddleCenter)
                          .Layout(),
                      TL, entry.X - 10, entry.Y + 49, 68, 12);
-        ItemDropZone::Mark(cell, "equip", slot);
+        ItemDropZone::MarkDrop(cell, "equip", slot);
         if (!info)
             continue;
-        ItemDragSource::Bind(
+        ItemDragSource::BindDrag(
             cell, icon, [this, slot] { WornTapped(slot); },
             [this, slot](ItemDropZone& zone) {
                 if (zone.Kind == "bag" || zone.Kind == "bag_cell")

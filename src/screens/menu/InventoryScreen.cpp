@@ -166,7 +166,7 @@ void InventoryScreen::BuildQuickSlots(RectTransform& content, float d)
                                            info ? Color{0.22f, 0.22f, 0.23f, 0.97f} : Color{1, 1, 1, 0.07f},
                                            info ? Color{0.64f, 0.6f, 0.46f, 0.95f} : UiKit::GoldLineFaint);
         UiKit::Place(slot, TL, 10 + 38.f * s, d + 14, 34, 34);
-        ItemDropZone::Mark(slot, "action_quick", s);
+        ItemDropZone::MarkDrop(slot, "action_quick", s);
         UiKit::Place(UiKit::Label(slot, "Key", std::string(QuickKeys[s]), 7, UiKit::TextDim).Layout(), TL, 2, 1, 12,
                      10);
         if (!info)
@@ -218,12 +218,7 @@ void InventoryScreen::BuildGrid(RectTransform& content, float top, float height)
                     fill = {1, 1, 1, 0.07f}, line = UiKit::GoldLineFaint;
                 RectTransform& cell = UiKit::Panel(*list, fmt::format("Slot_{}_{}", c, row), 5, fill, line);
                 UiKit::Place(cell, TL, 46.f * c, 46.f * r, 44, 44);
-                if (!open) {
-                    UiKit::Fill(UiKit::Label(cell, "L", "·", 10, UiKit::TextDim, TextAnchor::MiddleCenter).Layout());
-                    continue;
-                }
-                ItemDropZone::Mark(cell, "bag_cell", BagPanel::CellKey(c, row));
-                if (!item)
+                if (!BagPanel::MarkCell(cell, open, c, row) || !item)
                     continue;
                 SpritePtr icon = IconAtlas::ForItem(item->Info());
                 if (icon) {
@@ -249,7 +244,7 @@ void InventoryScreen::BuildGrid(RectTransform& content, float top, float height)
                     UiKit::Fill(count.Layout(), 3);
                     kept.CountLabel = count;
                 }
-                ItemDragSource::Bind(
+                ItemDragSource::BindDrag(
                     cell, icon,
                     [this, item] {
                         _selected = item;

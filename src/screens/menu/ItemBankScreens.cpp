@@ -23,9 +23,6 @@ namespace qel {
 namespace {
 
 constexpr Vec2 TL{0, 1};
-const Color SideFill{0.05f, 0.045f, 0.04f, 0.72f};
-const Color FullFill{0.18f, 0.17f, 0.16f, 0.96f}, FullLine{0.64f, 0.6f, 0.46f, 0.85f};
-const Color EmptyFill{1, 1, 1, 0.05f}, EmptyLine{0.72f, 0.72f, 0.74f, 0.18f};
 const Color ChipText = UiKit::Hex("C9C0AE");
 
 void IconIn(RectTransform& box, const ItemInfo* info, float inset)
@@ -143,7 +140,7 @@ void ItemBankScreen::Build(RectTransform& content)
     const BankItem* selected = _model.Picked ? &entries[_model.Picked->Index] : nullptr;
     _selectedBank = selected ? std::optional<BankItem>(*selected) : std::nullopt;
 
-    RectTransform& side = UiKit::Panel(content, "BankSide", 6, SideFill, UiKit::GoldLineFaint);
+    RectTransform& side = UiKit::Panel(content, "BankSide", 6, MenuParts::SideFill, UiKit::GoldLineFaint);
     UiKit::Place(side, TL, 10, 22, 314, 286);
     UiKit::Place(UiKit::Label(side, "Title", "Item Bank", 9.5f, UiKit::Gold, TextAnchor::MiddleLeft, true).Layout(), TL,
                  8, 3, 100, 18);
@@ -162,18 +159,18 @@ void ItemBankScreen::Build(RectTransform& content)
         const bool chosen = entry && entry == selected;
         RectTransform& cell = UiKit::Panel(*list, fmt::format("Bank{}", i), 4,
                                            chosen  ? UiKit::TanFill
-                                           : entry ? FullFill
-                                                   : EmptyFill,
+                                           : entry ? MenuParts::FullFill
+                                                   : MenuParts::EmptyFill,
                                            chosen  ? UiKit::TanLine
-                                           : entry ? FullLine
-                                                   : EmptyLine);
+                                           : entry ? MenuParts::FullLine
+                                                   : MenuParts::EmptyLine);
         const size_t row = i / 6, column = i % 6;
         UiKit::Place(cell, TL, 50.f * static_cast<float>(column), 50.f * static_cast<float>(row), 47, 47);
         if (!entry)
             continue;
         IconIn(cell, entry->Info(), 4);
         const BankItem copy = *entry;
-        ItemDragSource::Bind(
+        ItemDragSource::BindDrag(
             cell, IconAtlas::ForItem(entry->Info()),
             [this, copy] {
                 _selectedBank = copy;
@@ -198,7 +195,7 @@ void ItemBankScreen::Build(RectTransform& content)
 
 void ItemBankScreen::BuildDetail(RectTransform& content)
 {
-    RectTransform& side = UiKit::Panel(content, "BankDetail", 6, SideFill, UiKit::GoldLineFaint);
+    RectTransform& side = UiKit::Panel(content, "BankDetail", 6, MenuParts::SideFill, UiKit::GoldLineFaint);
     UiKit::Place(side, TL, 604, 22, 167, 286);
     UiKit::Place(UiKit::Label(side, "Title", "Selected Item", 9.5f, UiKit::Gold, TextAnchor::MiddleLeft, true).Layout(),
                  TL, 8, 3, 150, 18);

@@ -22,9 +22,6 @@ namespace qel {
 namespace {
 
 constexpr Vec2 TL{0, 1};
-const Color SideFill{0.05f, 0.045f, 0.04f, 0.72f};
-const Color FullFill{0.18f, 0.17f, 0.16f, 0.96f}, FullLine{0.64f, 0.6f, 0.46f, 0.85f};
-const Color EmptyFill{1, 1, 1, 0.05f}, EmptyLine{0.72f, 0.72f, 0.74f, 0.18f};
 const Color ChipText = UiKit::Hex("C9C0AE");
 
 void Rule(RectTransform& panel, float y)
@@ -100,9 +97,9 @@ void LockerScreen::Build(RectTransform& content)
 
 void LockerScreen::BuildLockerSide(RectTransform& content, int32_t page)
 {
-    RectTransform& side = UiKit::Panel(content, "LockerSide", 6, SideFill, UiKit::GoldLineFaint);
+    RectTransform& side = UiKit::Panel(content, "LockerSide", 6, MenuParts::SideFill, UiKit::GoldLineFaint);
     UiKit::Place(side, TL, 10, 22, 314, 286);
-    ItemDropZone::Mark(side, "locker", -1);
+    ItemDropZone::MarkDrop(side, "locker", -1);
     UiKit::Place(UiKit::Label(side, "Title", _model.Club ? "Club locker" : "Locker", 9.5f, UiKit::Gold,
                               TextAnchor::MiddleLeft, true)
                      .Layout(),
@@ -147,10 +144,11 @@ void LockerScreen::BuildLockerSide(RectTransform& content, int32_t page)
             const int key = BagPanel::CellKey(x, y);
             const auto found = cells.find(key);
             const Item item = found == cells.end() ? nullptr : found->second;
-            RectTransform& cell = UiKit::Panel(*list, fmt::format("Cell{}", key), 4, item ? FullFill : EmptyFill,
-                                               item ? FullLine : EmptyLine);
+            RectTransform& cell =
+                UiKit::Panel(*list, fmt::format("Cell{}", key), 4, item ? MenuParts::FullFill : MenuParts::EmptyFill,
+                             item ? MenuParts::FullLine : MenuParts::EmptyLine);
             UiKit::Place(cell, TL, 50.f * static_cast<float>(x), 50.f * static_cast<float>(y), 47, 47);
-            ItemDropZone::Mark(cell, "locker_cell", key);
+            ItemDropZone::MarkDrop(cell, "locker_cell", key);
             if (!item)
                 continue;
             SpritePtr icon = IconAtlas::ForItem(item->Info());
@@ -169,7 +167,7 @@ void LockerScreen::BuildLockerSide(RectTransform& content, int32_t page)
                                          TextAnchor::LowerRight, true)
                                 .Layout(),
                             3);
-            ItemDragSource::Bind(
+            ItemDragSource::BindDrag(
                 cell, icon, [this, page, item] { LockerItemTapped(page, item); },
                 [this, page, item](ItemDropZone& zone) {
                     if (zone.Kind == "locker_cell")
@@ -186,7 +184,7 @@ void LockerScreen::BuildLockerSide(RectTransform& content, int32_t page)
 void LockerScreen::BuildGoldSide(RectTransform& content)
 {
     const bool club = _model.Club, usable = _model.Usable;
-    RectTransform& side = UiKit::Panel(content, "GoldSide", 6, SideFill, UiKit::GoldLineFaint);
+    RectTransform& side = UiKit::Panel(content, "GoldSide", 6, MenuParts::SideFill, UiKit::GoldLineFaint);
     UiKit::Place(side, TL, 604, 22, 167, 286);
     UiKit::Place(
         UiKit::Label(side, "Title", club ? "Club Gold" : "Locker Gold", 9.5f, UiKit::Gold, TextAnchor::MiddleLeft, true)

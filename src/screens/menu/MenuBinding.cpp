@@ -493,7 +493,7 @@ void MenuBinding::ShowPetSkills()
     for (const auto& [key, level] : pet.Skills) {
         PickCard card;
         card.Skill = PetSkillOf(key);
-        card.Title = PetMenuPresenter::SkillName(key);
+        card.Title = PetMenuPresenter::PetSkillName(key);
         card.Sub = "Pet skill";
         if (key == pet.SkillA) {
             card.Selected = true;
@@ -533,7 +533,7 @@ void MenuBinding::AskPetSkill(bool slotB)
     for (const auto& [key, level] : pet.Skills) {
         PickCard card;
         card.Skill = PetSkillOf(key);
-        card.Title = PetMenuPresenter::SkillName(key);
+        card.Title = PetMenuPresenter::PetSkillName(key);
         card.Sub = "Pet skill";
         card.Selected = key == cur;
         card.Pick = [this, send, key, other] {

@@ -58,6 +58,8 @@ private:
     void ShowPetSkills();
     /// The picker of the pet's skill slot A or B; its choice goes to the pet topic.
     void AskPetSkill(bool slotB);
+    /// A skill row's "+": asks, then raises a learned skill or buys one not yet learned; nothing without a HUD.
+    void RaiseTreeSkill(uint32_t id);
     /// The HUD's item window for `item`, with one action when `action` is set; nothing without a HUD.
     void ShowItem(const std::shared_ptr<InvItem>& item, std::string label, std::function<void()> action);
     void AskSplit(const std::shared_ptr<InvItem>& item);

@@ -43,21 +43,9 @@ constexpr const char* GrindLevelNames[] = {"Normal", "High", "Top"};
 /// The most of a piled ware that one purchase takes.
 constexpr int MostWaresBought = 99;
 
-uint32_t TypeOf(const InvItem* item)
-{
-    const ItemInfo* info = item ? item->Info() : nullptr;
-    return info ? info->ItemType : UINT32_MAX;
-}
-
-bool IsArmour(const InvItem* gear)
-{
-    const ItemInfo* info = gear ? gear->Info() : nullptr;
-    return info && info->NeedsClothGrindStone();
-}
-
 bool StoneMatchesGear(const InvItem* stone, const InvItem* gear)
 {
-    if (TypeOf(stone) != Upgrade::ItemTypeStone)
+    if (Upgrade::TypeOf(stone) != Upgrade::ItemTypeStone)
         return false;
     const ItemInfo* gearInfo = gear ? gear->Info() : nullptr;
     const int32_t grindClass = stone->Info()->GrindClass;
@@ -82,7 +70,7 @@ bool Accepts(UpgradeSlot slot, const InvItem& item, const InvItem* gear)
     case UpgradeSlot::Stone:
         return StoneServes(&item, gear);
     case UpgradeSlot::Protect:
-        return TypeOf(&item) == Upgrade::ItemTypeNecklace;
+        return Upgrade::TypeOf(&item) == Upgrade::ItemTypeNecklace;
     }
     return false;
 }
@@ -295,9 +283,9 @@ void MenuBinding::AskUpgradePick(UpgradeScreen& screen, UpgradeSlot slot, const 
     if (slot == UpgradeSlot::Gear)
         subtitle = "Pick the weapon or armor to upgrade";
     else if (slot == UpgradeSlot::Stone)
-        subtitle = !gear            ? "Pick a refine stone"
-                   : IsArmour(gear) ? "Armor refine stones (Protection Potion / Luxury)"
-                                    : "Weapon refine stones (Burr)";
+        subtitle = !gear                     ? "Pick a refine stone"
+                   : Upgrade::IsArmour(gear) ? "Armor refine stones (Protection Potion / Luxury)"
+                                             : "Weapon refine stones (Burr)";
     else
         subtitle = equipped ? "Bag stack overrides equipped for this try only (returned after). Clear to use "
                               "equipped again."

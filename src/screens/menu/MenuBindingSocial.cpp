@@ -33,27 +33,30 @@ void MenuBinding::HearSkills(GameMenu& menu)
     auto* skills = dynamic_cast<SkillsScreen*>(menu.ScreenOf(GameMenu::Tab::Skills));
     if (!skills)
         return;
-    skills->RaiseTapped.Connect(*this, [this](uint32_t id) {
-        const SkillInfo* skill = GameData::FindSkill(id & 0xFFFF, id >> 16);
-        if (!skill || !_session.Hud)
-            return;
-        const auto question = SkillsMenuPresenter::RaiseQuestion(*skill, _session.State.FindSkill(id));
-        if (!question)
-            return;
-        _session.Ask().ShowConfirm(question->Title, question->Body, WhileAlive(_session, [this, skill](bool yes) {
-                                       if (!yes)
-                                           return;
-                                       // Looked up again: the answer may come after the skill list changed.
-                                       if (const LearnedSkill* learned = _session.State.FindSkill(skill->Id()))
-                                           _session.Get<ProgressionMessages>().UpgradeSkill(*learned);
-                                       else if (const auto price = SkillsMenuPresenter::Price(*skill))
-                                           _session.Get<SkillShop>().BuySkill(skill, *price);
-                                   }));
-    });
+    skills->RaiseTapped.Connect(*this, [this](uint32_t id) { RaiseTreeSkill(id); });
     skills->SetTapped.Connect(*this, [this](int slot, uint32_t id) {
         if (const LearnedSkill* learned = _session.State.FindSkill(id))
             _session.Get<QuickSlots>().SetSkillQuick(slot, learned);
     });
+}
+
+void MenuBinding::RaiseTreeSkill(uint32_t id)
+{
+    const SkillInfo* skill = GameData::FindSkill(id & 0xFFFF, id >> 16);
+    if (!skill || !_session.Hud)
+        return;
+    const auto question = SkillsMenuPresenter::RaiseQuestion(*skill, _session.State.FindSkill(id));
+    if (!question)
+        return;
+    _session.Ask().ShowConfirm(question->Title, question->Body, WhileAlive(_session, [this, skill](bool yes) {
+                                   if (!yes)
+                                       return;
+                                   // Looked up again: the answer may come after the skill list changed.
+                                   if (const LearnedSkill* learned = _session.State.FindSkill(skill->Id()))
+                                       _session.Get<ProgressionMessages>().UpgradeSkill(*learned);
+                                   else if (const auto price = SkillsMenuPresenter::Price(*skill))
+                                       _session.Get<SkillShop>().BuySkill(skill, *price);
+                               }));
 }
 
 void MenuBinding::HearEvents(GameMenu& menu)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Color.h"
+
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -18,6 +20,12 @@ struct PlayerState;
 struct MenuParts {
     /// A label and its value.
     using StatRow = std::pair<std::string, std::string>;
+
+    /// The screens that lay items out beside the bag: their side panels' fill, and a cell's fill and line while it
+    /// holds an item and while it is empty.
+    static constexpr Color SideFill{0.05f, 0.045f, 0.04f, 0.72f};
+    static constexpr Color FullFill{0.18f, 0.17f, 0.16f, 0.96f}, FullLine{0.64f, 0.6f, 0.46f, 0.85f};
+    static constexpr Color EmptyFill{1, 1, 1, 0.05f}, EmptyLine{0.72f, 0.72f, 0.74f, 0.18f};
 
     /// A gold button, or a grey panel that takes no taps when `enabled` is false.
     static RectTransform& ActionButton(RectTransform& parent, std::string name, std::string text, float x, float y,

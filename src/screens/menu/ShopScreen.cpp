@@ -22,9 +22,6 @@ namespace qel {
 namespace {
 
 constexpr Vec2 TL{0, 1};
-const Color SideFill{0.05f, 0.045f, 0.04f, 0.72f};
-const Color FullFill{0.18f, 0.17f, 0.16f, 0.96f}, FullLine{0.64f, 0.6f, 0.46f, 0.85f};
-const Color EmptyFill{1, 1, 1, 0.05f}, EmptyLine{0.72f, 0.72f, 0.74f, 0.18f};
 const Color RowFill{0.14f, 0.11f, 0.1f, 0.9f};
 const Color ChipText = UiKit::Hex("C9C0AE");
 constexpr int StoreColumns = 6, StoreRows = 8;
@@ -35,6 +32,25 @@ void Header(RectTransform& content, std::string title, float x, float w)
                               UiKit::Serif())
                      .Layout(),
                  TL, x, 6, w, 22);
+}
+
+/// How a row of page chips looks: the chips' corner, their labels' size, and the label's colour on the page shown.
+struct ChipLook {
+    int Radius;
+    float TextSize;
+    Color ShownText;
+};
+
+/// The chip "Page{index}" in `parent`, tan while its page is shown; the caller places it and takes its tap.
+RectTransform& PageChip(RectTransform& parent, size_t index, std::string label, bool shown, const ChipLook& look)
+{
+    RectTransform& chip =
+        UiKit::Panel(parent, fmt::format("Page{}", index), look.Radius, shown ? UiKit::TanFill : UiKit::ChipFill,
+                     shown ? UiKit::TanLine : UiKit::GoldLineFaint);
+    UiKit::Fill(UiKit::Label(chip, "Label", std::move(label), look.TextSize, shown ? look.ShownText : ChipText,
+                             TextAnchor::MiddleCenter)
+                    .Layout());
+    return chip;
 }
 
 } // namespace
@@ -68,13 +84,9 @@ void ShopScreen::BuildGeneric(RectTransform& content)
     for (size_t k = 0; k < _model.Pages.size(); ++k) {
         const int32_t page = _model.Pages[k].Page;
         const bool shown = page == _shopPage;
-        RectTransform& chip =
-            UiKit::Panel(content, fmt::format("Page{}", k), 11, shown ? UiKit::TanFill : UiKit::ChipFill,
-                         shown ? UiKit::TanLine : UiKit::GoldLineFaint);
+        RectTransform& chip = PageChip(content, k, _model.Pages[k].Label, shown,
+                                       {.Radius = 11, .TextSize = 8.5f, .ShownText = UiKit::TextMain});
         UiKit::Place(chip, TL, 260 + 78 * static_cast<float>(k), 10, 70, 22);
-        UiKit::Fill(UiKit::Label(chip, "Label", _model.Pages[k].Label, 8.5f, shown ? UiKit::TextMain : ChipText,
-                                 TextAnchor::MiddleCenter)
-                        .Layout());
         UiKit::Clickable(chip, [this, page] {
             _selectedShop.reset();
             _shopPage = page;
@@ -169,9 +181,9 @@ void ShopScreen::BuildMerchantDesk(RectTransform& content)
 
 void ShopScreen::BuildStore(RectTransform& content)
 {
-    RectTransform& side = UiKit::Panel(content, "StoreSide", 6, SideFill, UiKit::GoldLineFaint);
+    RectTransform& side = UiKit::Panel(content, "StoreSide", 6, MenuParts::SideFill, UiKit::GoldLineFaint);
     UiKit::Place(side, TL, 10, 36, 314, 274);
-    ItemDropZone::Mark(side, "store", -1);
+    ItemDropZone::MarkDrop(side, "store", -1);
     UiKit::Place(UiKit::Label(side, "Title", "Store", 9.5f, UiKit::Gold, TextAnchor::MiddleLeft, true).Layout(), TL, 8,
                  3, 80, 18);
     if (!_model.Pages.empty()) {
@@ -181,13 +193,9 @@ void ShopScreen::BuildStore(RectTransform& content)
         for (size_t k = 0; k < _model.Pages.size(); ++k) {
             const int32_t page = _model.Pages[k].Page;
             const bool shown = page == _shopPage;
-            RectTransform& chip =
-                UiKit::Panel(side, fmt::format("Page{}", k), 6, shown ? UiKit::TanFill : UiKit::ChipFill,
-                             shown ? UiKit::TanLine : UiKit::GoldLineFaint);
+            RectTransform& chip = PageChip(side, k, _model.Pages[k].Label, shown,
+                                           {.Radius = 6, .TextSize = 7.5f, .ShownText = UiKit::Gold});
             UiKit::Place(chip, TL, left + static_cast<float>(k) * (w + 4), 3, w, 18);
-            UiKit::Fill(UiKit::Label(chip, "Label", _model.Pages[k].Label, 7.5f, shown ? UiKit::Gold : ChipText,
-                                     TextAnchor::MiddleCenter)
-                            .Layout());
             UiKit::Clickable(chip, [this, page] {
                 _menu.ResetVerticalScroll();
                 _shopPage = page;
@@ -207,7 +215,8 @@ void ShopScreen::BuildStore(RectTransform& content)
             const auto found = cells.find(x + 100 * y);
             const ShopMenuModel::Ware* ware = found == cells.end() ? nullptr : found->second;
             RectTransform& cell = UiKit::Panel(*list, fmt::format("Ware{}", x + 100 * y), 4,
-                                               ware ? FullFill : EmptyFill, ware ? FullLine : EmptyLine);
+                                               ware ? MenuParts::FullFill : MenuParts::EmptyFill,
+                                               ware ? MenuParts::FullLine : MenuParts::EmptyLine);
             UiKit::Place(cell, TL, 50.f * static_cast<float>(x), 50.f * static_cast<float>(y), 47, 47);
             if (!ware)
                 continue;
@@ -225,7 +234,7 @@ void ShopScreen::BuildStore(RectTransform& content)
                     2, 33, 42, 12);
             }
             const ShopMenuModel::Ware copy = *ware;
-            ItemDragSource::Bind(
+            ItemDragSource::BindDrag(
                 cell, icon, [this, copy] { WareTapped(copy); },
                 [this, key = copy.Key](ItemDropZone& zone) {
                     if (zone.Kind == "bag" || zone.Kind == "bag_cell")
@@ -237,9 +246,9 @@ void ShopScreen::BuildStore(RectTransform& content)
 
 void ShopScreen::BuildSellSide(RectTransform& content)
 {
-    RectTransform& side = UiKit::Panel(content, "SellSide", 6, SideFill, UiKit::GoldLineFaint);
+    RectTransform& side = UiKit::Panel(content, "SellSide", 6, MenuParts::SideFill, UiKit::GoldLineFaint);
     UiKit::Place(side, TL, 604, 36, 167, 274);
-    ItemDropZone::Mark(side, "selllist", -1);
+    ItemDropZone::MarkDrop(side, "selllist", -1);
     UiKit::Place(UiKit::Label(side, "Title", "Sell List", 9.5f, UiKit::Gold, TextAnchor::MiddleLeft, true).Layout(), TL,
                  8, 3, 80, 18);
     UiKit::Place(UiKit::Label(side, "SellCount", _model.SaleCount, 8, UiKit::TextDim, TextAnchor::MiddleRight).Layout(),

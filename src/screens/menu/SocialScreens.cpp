@@ -1,5 +1,6 @@
 #include "screens/menu/SocialScreens.h"
 
+#include "base/Geometry.h"
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
@@ -11,6 +12,7 @@
 #include "view/kit/UiKit.h"
 
 #include <fmt/format.h>
+#include <vector>
 
 namespace qel {
 
@@ -31,9 +33,48 @@ void SetPref(std::string_view key, bool on)
     Preferences::Shared().Save();
 }
 
-void StatusDot(RectTransform& row, bool online, float cy)
+/// How a list of people lays out: the scroll list's place, and its rows, each `Width` by `Height`, one every
+/// `Pitch` points down, named `Prefix` and its index, with the name from `NameX` on, `NameWidth` wide, in type of
+/// `NameSize`.
+struct PeopleRows {
+    Rect List;
+    std::string_view Prefix;
+    float Pitch;
+    float Width;
+    float Height;
+    float NameX;
+    float NameWidth;
+    float NameSize;
+};
+
+// The list's place; the rows' prefix, pitch, width and height; the name's x, width and type size.
+constexpr PeopleRows FriendRows{{16, 40, 756, 230}, "F", 34, 736, 30, 28, 400, 10};
+constexpr PeopleRows MemberRows{{16, 50, 490, 220}, "M", 30, 480, 26, 26, 260, 9.5f};
+
+/// A person's row in `list`: its panel, the online dot at its middle and the shown name, dimmed while offline.
+RectTransform& PersonRow(RectTransform& list, const PeopleRows& rows, size_t index, std::string shown, bool online)
 {
-    UiKit::PlaceCenter(UiKit::Image(row, "Dot", UiKit::Circle(), online ? Online : Offline).Layout(), TL, 14, cy, 7, 7);
+    RectTransform& row =
+        UiKit::Panel(list, fmt::format("{}{}", rows.Prefix, index), 4, UiKit::SlotFill, UiKit::GoldLineFaint);
+    UiKit::Place(row, TL, 0, rows.Pitch * static_cast<float>(index), rows.Width, rows.Height);
+    UiKit::PlaceCenter(UiKit::Image(row, "Dot", UiKit::Circle(), online ? Online : Offline).Layout(), TL, 14,
+                       rows.Height / 2, 7, 7);
+    UiKit::Place(UiKit::Label(row, "N", std::move(shown), rows.NameSize, online ? UiKit::TextMain : UiKit::TextDim,
+                              TextAnchor::MiddleLeft, true)
+                     .Layout(),
+                 TL, rows.NameX, 0, rows.NameWidth, rows.Height);
+    return row;
+}
+
+/// The scroll list of `people` in `content`, a row each; `more` adds what a row holds beside the dot and the name.
+template <class Person, class More>
+void PeopleList(RectTransform& content, const PeopleRows& rows, const std::vector<Person>& people, const More& more)
+{
+    RectTransform* list = nullptr;
+    UiKit::MakeScroll(content, rows.List.X, rows.List.Y, rows.List.Width, rows.List.Height, &list);
+    for (size_t i = 0; i < people.size(); ++i)
+        more(PersonRow(*list, rows, i, people[i].Shown, people[i].Online), people[i]);
+    list->SetSizeDelta({list->SizeDelta().x, rows.Pitch * static_cast<float>(people.size())});
 }
 
 } // namespace
@@ -189,17 +230,7 @@ void FriendsScreen::Build(RectTransform& content)
                  TL, 400, 12, 360, 20);
 
     const auto& shown = _model.Friends;
-    RectTransform* list = nullptr;
-    UiKit::MakeScroll(content, 16, 40, 756, 230, &list);
-    for (size_t i = 0; i < shown.size(); ++i) {
-        const FriendsMenuModel::Friend& f = shown[i];
-        RectTransform& row = UiKit::Panel(*list, fmt::format("F{}", i), 4, UiKit::SlotFill, UiKit::GoldLineFaint);
-        UiKit::Place(row, TL, 0, 34.f * static_cast<float>(i), 736, 30);
-        StatusDot(row, f.Online, 15);
-        UiKit::Place(UiKit::Label(row, "N", f.Shown, 10, f.Online ? UiKit::TextMain : UiKit::TextDim,
-                                  TextAnchor::MiddleLeft, true)
-                         .Layout(),
-                     TL, 28, 0, 400, 30);
+    PeopleList(content, FriendRows, shown, [this, live](RectTransform& row, const FriendsMenuModel::Friend& f) {
         UiKit::Place(UiKit::Label(row, "S", f.Online ? "Devuro" : "Offline", 8.5f, f.Online ? Online : UiKit::TextDim,
                                   TextAnchor::MiddleRight)
                          .Layout(),
@@ -212,8 +243,7 @@ void FriendsScreen::Build(RectTransform& content)
         });
         MenuParts::ActionButton(row, "Move", "Move", 638, 3, 90, 24, live && f.Online,
                                 [this, name = f.Name] { MoveTapped(name); });
-    }
-    list->SetSizeDelta({list->SizeDelta().x, 34.f * static_cast<float>(shown.size())});
+    });
     if (shown.empty())
         UiKit::Place(UiKit::Label(content, "FriendsNone", "No friends yet. Add one below.", 10, UiKit::TextDim,
                                   TextAnchor::MiddleCenter)
@@ -254,26 +284,14 @@ void ClubScreen::Build(RectTransform& content)
     notice.SetWrap(true);
     UiKit::Place(notice.Layout(), TL, 520, 50, 245, 150);
 
-    const auto& members = _model.Members;
-    RectTransform* list = nullptr;
-    UiKit::MakeScroll(content, 16, 50, 490, 220, &list);
-    for (size_t i = 0; i < members.size(); ++i) {
-        const ClubMenuModel::Member& m = members[i];
-        RectTransform& row = UiKit::Panel(*list, fmt::format("M{}", i), 4, UiKit::SlotFill, UiKit::GoldLineFaint);
-        UiKit::Place(row, TL, 0, 30.f * static_cast<float>(i), 480, 26);
-        StatusDot(row, m.Online, 13);
-        UiKit::Place(UiKit::Label(row, "N", m.Shown, 9.5f, m.Online ? UiKit::TextMain : UiKit::TextDim,
-                                  TextAnchor::MiddleLeft, true)
-                         .Layout(),
-                     TL, 26, 0, 260, 26);
+    PeopleList(content, MemberRows, _model.Members, [this, master](RectTransform& row, const ClubMenuModel::Member& m) {
         if (!master || m.Master)
-            continue;
+            return;
         MenuParts::ActionButton(row, "Kick", "Remove", 300, 2, 80, 22, true,
                                 [this, id = m.CharId, name = m.Name] { KickTapped(id, name); });
         MenuParts::ActionButton(row, "Lead", "Make master", 386, 2, 88, 22, m.Online,
                                 [this, id = m.CharId, name = m.Name] { LeadTapped(id, name); });
-    }
-    list->SetSizeDelta({list->SizeDelta().x, 30.f * static_cast<float>(members.size())});
+    });
 
     if (master) {
         MenuParts::ActionButton(content, "SetNotice", "Edit notice…", 520, 210, 120, 26, true,

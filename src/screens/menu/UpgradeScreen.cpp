@@ -3,7 +3,6 @@
 #include "engine/widgets/ImageWidget.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/TextLabel.h"
-#include "gamedata/ItemInfo.h"
 #include "model/InvItem.h"
 #include "screens/menu/GameMenu.h"
 #include "screens/menu/MenuParts.h"
@@ -18,12 +17,6 @@ namespace {
 
 constexpr Vec2 TL{0, 1};
 constexpr float SlotY = 72;
-
-uint32_t TypeOf(const InvItem* item)
-{
-    const ItemInfo* info = item ? item->Info() : nullptr;
-    return info ? info->ItemType : UINT32_MAX;
-}
 
 } // namespace
 
@@ -61,7 +54,7 @@ void UpgradeScreen::GearDestroyed()
 
 void UpgradeScreen::ProtectCharge(int left)
 {
-    if (_picks.Protect && TypeOf(_picks.Protect.get()) == UpgradeMenuModel::ItemTypeNecklace) {
+    if (_picks.Protect && UpgradeMenuModel::TypeOf(_picks.Protect.get()) == UpgradeMenuModel::ItemTypeNecklace) {
         _picks.Protect->Count = left;
         if (_picks.Protect->Raw.size() >= 34) {
             _picks.Protect->Raw[32] = static_cast<uint8_t>(left & 0xFF);
@@ -78,14 +71,14 @@ void UpgradeScreen::ProtectCharge(int left)
 
 void UpgradeScreen::RebindStone(const std::shared_ptr<InvItem>& bagItem)
 {
-    if (TypeOf(bagItem.get()) == UpgradeMenuModel::ItemTypeStone)
+    if (UpgradeMenuModel::TypeOf(bagItem.get()) == UpgradeMenuModel::ItemTypeStone)
         _picks.Stone = bagItem;
     Redraw();
 }
 
 void UpgradeScreen::RebindProtect(const std::shared_ptr<InvItem>& bagItem)
 {
-    if (TypeOf(bagItem.get()) == UpgradeMenuModel::ItemTypeNecklace)
+    if (UpgradeMenuModel::TypeOf(bagItem.get()) == UpgradeMenuModel::ItemTypeNecklace)
         _picks.Protect = bagItem;
     Redraw();
 }

@@ -35,7 +35,7 @@ std::string Balance(int64_t points)
 
 } // namespace
 
-std::vector<std::string> ItemShopMenuPresenter::CategoryNames(const std::vector<std::string>& words)
+std::vector<std::string> ItemShopMenuPresenter::ItemShopCategoryNames(const std::vector<std::string>& words)
 {
     std::vector<std::string> labels;
     if (words.empty()) {
@@ -83,7 +83,7 @@ void ItemShopMenuPresenter::Present(MenuPort& menu)
                             .Points = "V-Points <color=#E8C26A>" + Balance(state.VotePoints) +
                                       "</color>    E-Points <color=#E8C26A>" + Balance(state.PremiumPoints) +
                                       "</color>"};
-    const std::vector<std::string> labels = CategoryNames(GameData::GameWords("ITEMSHOP_MENU_BUTTON"));
+    const std::vector<std::string> labels = ItemShopCategoryNames(GameData::GameWords("ITEMSHOP_MENU_BUTTON"));
     const std::vector<int32_t> chips = Chips(state.ItemShop, labels.size());
     for (const int32_t code : chips) {
         std::string label =

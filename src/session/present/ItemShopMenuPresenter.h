@@ -29,7 +29,7 @@ public:
     void Present(MenuPort& menu) override;
 
     /// The chip labels: the game's words where usable, the built-in names elsewhere.
-    static std::vector<std::string> CategoryNames(const std::vector<std::string>& words);
+    static std::vector<std::string> ItemShopCategoryNames(const std::vector<std::string>& words);
     /// "V-Points", "E-Points" or "points".
     static std::string_view CurrencyName(int32_t currency);
     /// The chips' category codes for the offers shown.

@@ -23,7 +23,7 @@ bool IsNoSkill(uint32_t key)
 
 } // namespace
 
-std::string PetMenuPresenter::SkillName(uint32_t key)
+std::string PetMenuPresenter::PetSkillName(uint32_t key)
 {
     if (IsNoSkill(key))
         return "None";
@@ -57,7 +57,7 @@ void PetMenuPresenter::Present(MenuPort& menu)
     model.Skin = pets.MyPetSkin();
     const auto slot = [](const std::string& caption, uint32_t key, bool locked) {
         return PetMenuModel::Slot{.Caption = locked ? caption + "  (needs a Dual Skill card)" : caption,
-                                  .Skill = locked ? "None" : SkillName(key),
+                                  .Skill = locked ? "None" : PetSkillName(key),
                                   .Icon = IsNoSkill(key) ? 0 : key,
                                   .Locked = locked};
     };

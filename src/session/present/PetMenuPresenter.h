@@ -21,7 +21,7 @@ public:
     void Present(MenuPort& menu) override;
 
     /// "None" for no skill; the skill's name from the data; else "Skill {main}/{sub}".
-    static std::string SkillName(uint32_t key);
+    static std::string PetSkillName(uint32_t key);
     /// At most this many cards are listed to summon from.
     static constexpr size_t MaxCards = 8;
 

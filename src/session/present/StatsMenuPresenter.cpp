@@ -23,7 +23,7 @@ std::string Gauge(int64_t now, int64_t max)
 }
 
 /// The grades of the worn gear in one line; none when nothing worn is graded.
-std::optional<std::string> WornGrind(const SessionContext& live)
+std::optional<std::string> FormatWornGrind(const SessionContext& live)
 {
     std::vector<std::string> parts;
     for (const InspectWindow::EquipSlot& slot : InspectWindow::EquipSlots)
@@ -99,7 +99,7 @@ StatsMenuModel StatsMenuPresenter::Make(const PlayerState& state, const SessionC
         {"Gold", FormatLargeAmount(state.Money)},
     };
     if (live)
-        model.Grind = WornGrind(*live);
+        model.Grind = FormatWornGrind(*live);
     model.Note = !ss     ? "Syncing stats from the server…"
                  : stale ? "Updating stats after gear change…"
                          : "These are the server's own numbers, same as the PC.";

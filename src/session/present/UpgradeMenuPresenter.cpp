@@ -20,18 +20,6 @@ namespace {
 using Model = UpgradeMenuModel;
 const std::string_view Highlight = "#E8C26A";
 
-uint32_t TypeOf(const InvItem* item)
-{
-    const ItemInfo* info = item ? item->Info() : nullptr;
-    return info ? info->ItemType : UINT32_MAX;
-}
-
-bool IsArmour(const InvItem* gear)
-{
-    const ItemInfo* info = gear ? gear->Info() : nullptr;
-    return info && info->NeedsClothGrindStone();
-}
-
 int Have(const InvItem* stone)
 {
     return stone ? std::max(1, stone->Count) : 0;
@@ -46,7 +34,7 @@ std::string ProgressLine(int grade, int needed, int have, bool enough, float rat
 }
 
 /// The pick's current bag object, the pick itself while a try runs, or none once it is gone.
-std::shared_ptr<InvItem> Refind(const SessionContext& session, const std::shared_ptr<InvItem>& pick)
+std::shared_ptr<InvItem> RefreshUpgradePick(const SessionContext& session, const std::shared_ptr<InvItem>& pick)
 {
     if (!pick)
         return nullptr;
@@ -56,7 +44,7 @@ std::shared_ptr<InvItem> Refind(const SessionContext& session, const std::shared
             return item;
     if (session.Get<Refining>().IsGrindBusy())
         return pick;
-    const uint32_t type = TypeOf(pick.get());
+    const uint32_t type = Model::TypeOf(pick.get());
     if (type == Model::ItemTypeStone || type == Model::ItemTypeNecklace) {
         // A necklace that the try put on is still the pick while it is worn.
         const std::shared_ptr<InvItem> worn = UpgradeMenuPresenter::EquippedNecklace(session);
@@ -91,6 +79,18 @@ Model::Slot SlotOf(std::string caption, const std::shared_ptr<InvItem>& item, bo
 
 } // namespace
 
+uint32_t UpgradeMenuModel::TypeOf(const InvItem* item)
+{
+    const ItemInfo* info = item ? item->Info() : nullptr;
+    return info ? info->ItemType : UINT32_MAX;
+}
+
+bool UpgradeMenuModel::IsArmour(const InvItem* gear)
+{
+    const ItemInfo* info = gear ? gear->Info() : nullptr;
+    return info && info->NeedsClothGrindStone();
+}
+
 bool UpgradeMenuModel::Slot::operator==(const Slot& other) const
 {
     const bool sameItem = Item == other.Item || (Item && other.Item && Item->Id == other.Item->Id);
@@ -101,7 +101,7 @@ bool UpgradeMenuModel::Slot::operator==(const Slot& other) const
 std::shared_ptr<InvItem> UpgradeMenuPresenter::EquippedNecklace(const SessionContext& session)
 {
     std::shared_ptr<InvItem> worn = session.Get<OwnAvatar>().WornInvItem(Model::NecklaceSlot);
-    return TypeOf(worn.get()) == Model::ItemTypeNecklace ? worn : nullptr;
+    return Model::TypeOf(worn.get()) == Model::ItemTypeNecklace ? worn : nullptr;
 }
 
 std::string UpgradeMenuPresenter::ConfirmText(const SessionContext& session, const UpgradePicks& picks)
@@ -127,10 +127,10 @@ void UpgradeMenuPresenter::Present(MenuPort& menu)
     const UpgradePicks chosen = view->Picks();
     UpgradeMenuModel model{.Live = true, .Busy = _session.Get<Refining>().IsGrindBusy()};
     UpgradePicks& picks = model.Picks;
-    picks.Gear = Refind(_session, chosen.Gear);
-    picks.Stone = Refind(_session, chosen.Stone);
-    picks.Protect = Refind(_session, chosen.Protect);
-    if (TypeOf(picks.Protect.get()) != Model::ItemTypeNecklace)
+    picks.Gear = RefreshUpgradePick(_session, chosen.Gear);
+    picks.Stone = RefreshUpgradePick(_session, chosen.Stone);
+    picks.Protect = RefreshUpgradePick(_session, chosen.Protect);
+    if (Model::TypeOf(picks.Protect.get()) != Model::ItemTypeNecklace)
         picks.Protect = nullptr;
     const std::shared_ptr<InvItem> equipped = EquippedNecklace(_session);
     const InvItem* gear = picks.Gear.get();
@@ -173,8 +173,8 @@ void UpgradeMenuPresenter::Present(MenuPort& menu)
 
     model.Note = "From +8 upward PC spends multiple stones per try (wUSE_GRADE_NUM). ";
     if (gear && gear->Info())
-        model.Note += IsArmour(gear) ? "Armor: Protection Potion up to +4; Fine/Luxury from +4; Luxury from +8."
-                                     : "Weapons/gauntlets: Burr up to +4; Fine Burr from +4; Luxury from +8.";
+        model.Note += Model::IsArmour(gear) ? "Armor: Protection Potion up to +4; Fine/Luxury from +4; Luxury from +8."
+                                            : "Weapons/gauntlets: Burr up to +4; Fine Burr from +4; Luxury from +8.";
     else
         model.Note += "Armor: Protection Potion / Luxury… in Refine. Weapon: Burr. Equip Protection Necklace, or pick "
                       "one in Anti-destroy from the bag.";

@@ -34,6 +34,11 @@ struct UpgradeMenuModel {
     static constexpr int NecklaceSlot = 7;
     static constexpr const char* BusyLine = "Upgrade in progress — wait for it to finish.";
 
+    /// The item's type by its rule record; UINT32_MAX for none, or for an id the item table lacks.
+    static uint32_t TypeOf(const InvItem* item);
+    /// Gear refined with the cloth grind stones: armour, where weapons take the others.
+    static bool IsArmour(const InvItem* gear);
+
     struct Slot {
         std::string Caption;
         /// What the slot holds, for its icon; none when it is empty.

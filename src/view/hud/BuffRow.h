@@ -2,6 +2,7 @@
 
 #include "base/Color.h"
 #include "base/Handle.h"
+#include "engine/widgets/RectTransform.h"
 
 #include <array>
 #include <span>
@@ -11,7 +12,6 @@
 namespace qel {
 
 class ImageWidget;
-class RectTransform;
 class TextLabel;
 struct SkillInfo;
 

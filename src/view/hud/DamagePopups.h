@@ -3,6 +3,7 @@
 #include "base/Color.h"
 #include "base/Geometry.h"
 #include "base/Handle.h"
+#include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Sprite.h"
 
 #include <string>
@@ -15,7 +16,6 @@ class CanvasGroup;
 class Graphic;
 class HudProjector;
 class ImageWidget;
-class RectTransform;
 
 /// Floating numbers and words over the world: damage dealt and taken, heals, misses, level-ups. Each pops, rises,
 /// drifts and fades over its world point and goes after Life seconds. Plain numbers are drawn with the PC digit

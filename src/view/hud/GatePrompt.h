@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Handle.h"
+#include "engine/widgets/RectTransform.h"
 
 #include <functional>
 #include <string>
@@ -8,7 +9,6 @@
 
 namespace qel {
 
-class RectTransform;
 class TextLabel;
 
 /// The panel near the top that offers the destinations of the gate the player stands in, one button each.

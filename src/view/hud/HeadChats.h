@@ -2,6 +2,7 @@
 
 #include "base/Color.h"
 #include "base/Handle.h"
+#include "engine/widgets/RectTransform.h"
 
 #include <string>
 #include <string_view>
@@ -10,7 +11,6 @@
 namespace qel {
 
 class HudProjector;
-class RectTransform;
 class SceneObject;
 class TextLabel;
 

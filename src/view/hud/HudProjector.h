@@ -2,12 +2,11 @@
 
 #include "base/Geometry.h"
 #include "base/Handle.h"
+#include "engine/widgets/RectTransform.h"
 
 #include <optional>
 
 namespace qel {
-
-class RectTransform;
 
 /// Places widgets over points of the world. Every world-anchored widget of the HUD (name plates, bubbles,
 /// damage numbers, the talk and loot buttons) goes through this one mapping, so that they all agree on where a

@@ -3,6 +3,7 @@
 #include "base/Color.h"
 #include "base/Geometry.h"
 #include "base/Handle.h"
+#include "engine/widgets/RectTransform.h"
 #include "view/hud/HudViews.h"
 #include "view/kit/UiKit.h"
 
@@ -15,7 +16,6 @@ class HeadChats;
 class HudProjector;
 struct OwnNameplate;
 class ImageWidget;
-class RectTransform;
 class SceneObject;
 class TextLabel;
 

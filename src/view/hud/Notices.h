@@ -3,6 +3,7 @@
 #include "base/Color.h"
 #include "base/Handle.h"
 #include "base/TaskRunner.h"
+#include "engine/widgets/RectTransform.h"
 
 #include <array>
 #include <optional>
@@ -14,7 +15,6 @@ namespace qel {
 class Component;
 class ImageWidget;
 class ModalStack;
-class RectTransform;
 class TextLabel;
 
 /// Three short messages over the world: the notice banner at the top centre (5 s, its text fading out over the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Handle.h"
+#include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Sprite.h"
 
 #include <array>
@@ -8,7 +9,6 @@
 namespace qel {
 
 class ImageWidget;
-class RectTransform;
 
 /// The power-up word of a picked-up question item: its picture from the PC interface sheets flies in as three
 /// stacked copies of falling size that appear one after another and fade; while a lasting power-up runs, a faint

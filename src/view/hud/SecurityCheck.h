@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Handle.h"
+#include "engine/scene/SceneObject.h"
 
 #include <cstdint>
 #include <functional>
@@ -9,7 +10,6 @@
 namespace qel {
 
 class RectTransform;
-class SceneObject;
 class TextField;
 class TextLabel;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Handle.h"
+#include "engine/widgets/RectTransform.h"
 #include "view/hud/HudViews.h"
 
 #include <array>
@@ -12,7 +13,6 @@
 
 namespace qel {
 
-class RectTransform;
 class TextLabel;
 
 /// The two displays of a war event's scores: the small board at the HUD's left that shows the running scores

@@ -3,6 +3,7 @@
 #include "base/Geometry.h"
 #include "base/Handle.h"
 #include "base/Image.h"
+#include "engine/widgets/RectTransform.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,7 +15,6 @@ namespace qel {
 class ImageWidget;
 class Material;
 class ParticleSystem;
-class RectTransform;
 class SceneObject;
 class Texture;
 

@@ -31,8 +31,8 @@ Canvas* RootCanvasOf(const SceneObject& object)
 
 ItemDragSource::~ItemDragSource() = default;
 
-ItemDragSource& ItemDragSource::Bind(RectTransform& cell, SpritePtr icon, std::function<void()> onTap,
-                                     std::function<void(ItemDropZone&)> onDrop, std::function<void()> onDropOutside)
+ItemDragSource& ItemDragSource::BindDrag(RectTransform& cell, SpritePtr icon, std::function<void()> onTap,
+                                         std::function<void(ItemDropZone&)> onDrop, std::function<void()> onDropOutside)
 {
     ItemDropZone::EnsureHit(cell);
     auto& source = cell.Object().GetOrAdd<ItemDragSource>();

@@ -35,8 +35,8 @@ public:
     std::function<void()> OnDropOutside;
 
     /// Makes the cell hit-testable and sets its source's callbacks, each of which may be empty.
-    static ItemDragSource& Bind(RectTransform& cell, SpritePtr icon, std::function<void()> onTap,
-                                std::function<void(ItemDropZone&)> onDrop, std::function<void()> onDropOutside);
+    static ItemDragSource& BindDrag(RectTransform& cell, SpritePtr icon, std::function<void()> onTap,
+                                    std::function<void(ItemDropZone&)> onDrop, std::function<void()> onDropOutside);
     /// The zone under a window position (pixels from the bottom left), nearest first; null when none.
     static ItemDropZone* ZoneUnder(Vec2 screen);
 

@@ -6,7 +6,7 @@
 
 namespace qel {
 
-ItemDropZone& ItemDropZone::Mark(RectTransform& rt, std::string kind, int32_t id)
+ItemDropZone& ItemDropZone::MarkDrop(RectTransform& rt, std::string kind, int32_t id)
 {
     EnsureHit(rt);
     auto& zone = rt.Object().GetOrAdd<ItemDropZone>();

@@ -19,7 +19,7 @@ public:
     int32_t Id = 0;
 
     /// Puts a zone on the rectangle's object and makes the rectangle hit-testable.
-    static ItemDropZone& Mark(RectTransform& rt, std::string kind, int32_t id);
+    static ItemDropZone& MarkDrop(RectTransform& rt, std::string kind, int32_t id);
     /// The rectangle's graphic takes pointer events; one without a graphic first gets a clear image.
     static void EnsureHit(RectTransform& rt);
 };

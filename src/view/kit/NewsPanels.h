@@ -3,6 +3,7 @@
 #include "base/Geometry.h"
 
 #include <string>
+#include <vector>
 
 namespace qel {
 

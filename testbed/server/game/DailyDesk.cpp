@@ -16,7 +16,7 @@ constexpr double DaySeconds = 24 * 60 * 60;
 DailyDesk::DailyDesk(StandInServer& agent, ItemDesk& items, std::vector<ItemDesk::Item> prizes)
     : _items(items), _prizes(std::move(prizes))
 {
-    agent.On(Claim, [this](Peer& peer, const wire::Request& request) {
+    _answers.On(agent, Claim, [this](Peer& peer, const wire::Request& request) {
         const uint32_t day = request.U32(0);
         Result result = Failed;
         uint32_t prizeId = 0;

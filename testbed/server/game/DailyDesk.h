@@ -47,6 +47,8 @@ private:
     mutable std::mutex _mutex;
     std::map<uint32_t, Streak> _streaks;
     std::optional<uint32_t> _joined;
+    /// Last, so that the answers are taken back before what they use goes.
+    Answering _answers;
 };
 
 } // namespace qel::testbed

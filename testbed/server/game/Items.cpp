@@ -73,7 +73,7 @@ Bytes Delete(ItemDesk::Cell cell)
 ItemDesk::ItemDesk(StandInServer& server) : _server(server)
 {
     const auto route = [this](int32_t type, Reply (ItemDesk::*method)(const wire::Request&)) {
-        _server.On(type, [this, method](Peer& peer, const wire::Request& request) {
+        _answers.On(_server, type, [this, method](Peer& peer, const wire::Request& request) {
             Reply reply;
             {
                 std::scoped_lock lock(_mutex);
@@ -426,14 +426,14 @@ void ItemDesk::RefineOutcome(Refine outcome)
 
 void ItemDesk::AnswerWith(int32_t request, Bytes answer)
 {
-    _server.On(request,
-               [this, answer = std::move(answer)](Peer& peer, const wire::Request&) { Answer(peer, {answer}); });
+    _answers.On(_server, request,
+                [this, answer = std::move(answer)](Peer& peer, const wire::Request&) { Answer(peer, {answer}); });
 }
 
 void ItemDesk::AnswerRegionalChat()
 {
     constexpr int32_t RegionalChatPay = 4706;
-    _server.On(RegionalChatPay, [this](Peer& peer, const wire::Request&) { Charge(peer, RegionalChatGold); });
+    _answers.On(_server, RegionalChatPay, [this](Peer& peer, const wire::Request&) { Charge(peer, RegionalChatGold); });
 }
 
 void ItemDesk::Put(Cell cell, Item item)
@@ -618,7 +618,7 @@ uint32_t ItemDesk::DropOnNext(int32_t triggerType, Item item, std::array<float, 
         std::scoped_lock lock(_mutex);
         id = _nextGlobalId++;
     }
-    _server.On(triggerType, [this, id, item, at](Peer& peer, const wire::Request&) {
+    _answers.On(_server, triggerType, [this, id, item, at](Peer& peer, const wire::Request&) {
         {
             std::scoped_lock lock(_mutex);
             _ground[id] = item;

@@ -167,6 +167,8 @@ private:
     int64_t _useCooldown = 0;
     std::map<uint32_t, uint16_t> _piles;
     uint32_t _nextGlobalId = 500;
+    /// Last, so that the answers are taken back before what they use goes.
+    Answering _answers;
 };
 
 } // namespace qel::testbed

@@ -90,16 +90,16 @@ NpcDesk::NpcDesk(StandInServer& server, ItemDesk& items) : _server(server), _ite
 {
     Route(BuyFromNpc, &NpcDesk::Buy);
     Route(GetStorage, &NpcDesk::SendStorage);
-    _server.On(StorageToHold, [this](Peer& peer, const wire::Request& r) {
+    _answers.On(_server, StorageToHold, [this](Peer& peer, const wire::Request& r) {
         for (const Bytes& m : PickFromStorage(r, false))
             peer.Send(m);
     });
-    _server.On(ClubToHold, [this](Peer& peer, const wire::Request& r) {
+    _answers.On(_server, ClubToHold, [this](Peer& peer, const wire::Request& r) {
         for (const Bytes& m : PickFromStorage(r, true))
             peer.Send(m);
     });
     const auto put = [this](int32_t type, bool club, bool swap) {
-        _server.On(type, [this, club, swap](Peer& peer, const wire::Request& r) {
+        _answers.On(_server, type, [this, club, swap](Peer& peer, const wire::Request& r) {
             for (const Bytes& m : StoragePut(r, club, swap))
                 peer.Send(m);
         });
@@ -109,11 +109,11 @@ NpcDesk::NpcDesk(StandInServer& server, ItemDesk& items) : _server(server), _ite
     put(ClubExHold, true, true);
     put(ClubHoldTo, true, false);
     Route(InvenExHold, &NpcDesk::BagExHold);
-    _server.On(SaveMoney, [this](Peer& peer, const wire::Request& r) {
+    _answers.On(_server, SaveMoney, [this](Peer& peer, const wire::Request& r) {
         for (const Bytes& m : Gold(r, true))
             peer.Send(m);
     });
-    _server.On(DrawMoney, [this](Peer& peer, const wire::Request& r) {
+    _answers.On(_server, DrawMoney, [this](Peer& peer, const wire::Request& r) {
         for (const Bytes& m : Gold(r, false))
             peer.Send(m);
     });
@@ -136,7 +136,7 @@ NpcDesk::NpcDesk(StandInServer& server, ItemDesk& items) : _server(server), _ite
 
 void NpcDesk::Route(int32_t type, Reply (NpcDesk::*method)(const wire::Request&))
 {
-    _server.On(type, [this, method](Peer& peer, const wire::Request& request) {
+    _answers.On(_server, type, [this, method](Peer& peer, const wire::Request& request) {
         for (const Bytes& message : (this->*method)(request))
             peer.Send(message);
     });

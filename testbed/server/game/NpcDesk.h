@@ -1,6 +1,7 @@
 #pragma once
 
 #include "testbed/server/game/Items.h"
+#include "testbed/server/game/StandInServer.h"
 #include "testbed/server/game/Wallet.h"
 
 #include <array>
@@ -145,6 +146,8 @@ private:
     /// Numbers each purchase's key in the item bank, so that two of one offer are two entries.
     uint32_t _purchases = 0;
     uint32_t _ownerId = 0;
+    /// Last, so that the answers are taken back before what they use goes.
+    Answering _answers;
 };
 
 } // namespace qel::testbed

@@ -20,7 +20,7 @@ constexpr size_t SummonBytes = 355;
 
 PetDesk::PetDesk(StandInServer& field, ItemDesk& items) : _field(field), _items(items)
 {
-    _field.On(UseCard, [this](Peer& peer, const wire::Request&) {
+    _answers.On(_field, UseCard, [this](Peer& peer, const wire::Request&) {
         std::array<float, 3> at;
         uint32_t skillA = 0;
         {
@@ -37,10 +37,10 @@ PetDesk::PetDesk(StandInServer& field, ItemDesk& items) : _field(field), _items(
         });
         peer.Send(reply);
     });
-    _field.On(UnuseCard, [](Peer& peer, const wire::Request&) {
+    _answers.On(_field, UnuseCard, [](Peer& peer, const wire::Request&) {
         peer.Send(wire::Message(UnuseCardFb, [](ByteWriter& w) { w.Zeros(4).U8(0); }));
     });
-    _field.On(RightsA, [this](Peer& peer, const wire::Request&) {
+    _answers.On(_field, RightsA, [this](Peer& peer, const wire::Request&) {
         std::vector<Granted> granted;
         {
             std::scoped_lock lock(_mutex);
@@ -60,7 +60,7 @@ PetDesk::PetDesk(StandInServer& field, ItemDesk& items) : _field(field), _items(
     });
     // A learned skill, or none, becomes the active one; any other leaves the active skill as it was, and the
     // answer says which it is.
-    _field.On(SkillChangeA, [this](Peer& peer, const wire::Request& request) {
+    _answers.On(_field, SkillChangeA, [this](Peer& peer, const wire::Request& request) {
         uint32_t active = 0;
         {
             std::scoped_lock lock(_mutex);
@@ -70,7 +70,7 @@ PetDesk::PetDesk(StandInServer& field, ItemDesk& items) : _field(field), _items(
         }
         peer.Send(wire::Message(SkillChangeAFb, [&](ByteWriter& w) { w.U32(active); }));
     });
-    _field.On(GiveFood, [this](Peer& peer, const wire::Request&) {
+    _answers.On(_field, GiveFood, [this](Peer& peer, const wire::Request&) {
         bool refuse = false;
         {
             std::scoped_lock lock(_mutex);

@@ -55,6 +55,8 @@ private:
     bool _refuseFood = false;
     int32_t _full = StartFull;
     uint32_t _skillA = FetchSkill;
+    /// Last, so that the answers are taken back before what they use goes.
+    Answering _answers;
 };
 
 } // namespace qel::testbed

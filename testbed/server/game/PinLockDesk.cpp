@@ -68,7 +68,7 @@ PinLockDesk::PinLockDesk(StandInServer& field, std::function<std::optional<uint3
     : _field(field), _seated(std::move(seated)), _holds(std::move(holds))
 {
     // Asked to open a closed lock: its PIN is asked for, or one is made first when it has none.
-    _field.On(Request, [this](Peer& peer, const wire::Request& request) {
+    _answers.On(_field, Request, [this](Peer& peer, const wire::Request& request) {
         const int32_t kind = request.I32(0);
         int32_t code = 0;
         {
@@ -80,7 +80,7 @@ PinLockDesk::PinLockDesk(StandInServer& field, std::function<std::optional<uint3
         }
         peer.Send(wire::Message(RequestFb, [&](ByteWriter& w) { w.I32(kind).I32(code); }));
     });
-    _field.On(Input, [this](Peer& peer, const wire::Request& request) {
+    _answers.On(_field, Input, [this](Peer& peer, const wire::Request& request) {
         const int32_t kind = request.I32(0);
         const std::string pin = request.Text(4, PinField);
         int32_t code = 0;
@@ -103,7 +103,7 @@ PinLockDesk::PinLockDesk(StandInServer& field, std::function<std::optional<uint3
         }
         peer.Send(wire::Message(InputFb, [&](ByteWriter& w) { w.I32(kind).I32(code).U8(closed ? 1 : 0); }));
     });
-    _field.On(Create, [this](Peer& peer, const wire::Request& request) {
+    _answers.On(_field, Create, [this](Peer& peer, const wire::Request& request) {
         const int32_t kind = request.I32(0);
         const std::string first = request.Text(4, PinField), second = request.Text(4 + PinField, PinField);
         int32_t code = 0;
@@ -125,7 +125,7 @@ PinLockDesk::PinLockDesk(StandInServer& field, std::function<std::optional<uint3
         }
         peer.Send(wire::Message(CreateFb, [&](ByteWriter& w) { w.I32(kind).I32(code); }));
     });
-    _field.On(Reset, [this](Peer& peer, const wire::Request& request) {
+    _answers.On(_field, Reset, [this](Peer& peer, const wire::Request& request) {
         const int32_t kind = request.I32(0);
         const bool card = _holds(Card::Reset);
         int32_t code = 0;
@@ -150,7 +150,7 @@ PinLockDesk::PinLockDesk(StandInServer& field, std::function<std::optional<uint3
                 w.U8(each.Closed ? 1 : 0);
         }));
     });
-    _field.On(Change, [this](Peer& peer, const wire::Request& request) {
+    _answers.On(_field, Change, [this](Peer& peer, const wire::Request& request) {
         const int32_t kind = request.I32(0);
         const std::string current = request.Text(4, PinField), next = request.Text(4 + PinField, PinField),
                           again = request.Text(4 + 2 * PinField, PinField);
@@ -178,7 +178,7 @@ PinLockDesk::PinLockDesk(StandInServer& field, std::function<std::optional<uint3
     });
     // The PINs are kept only as digests, so the recovery card cannot show them as they were: it gives each lock
     // that has a PIN a new one, which it shows once and which opens the lock from then on.
-    _field.On(Recover, [this](Peer& peer, const wire::Request& request) {
+    _answers.On(_field, Recover, [this](Peer& peer, const wire::Request& request) {
         const bool card = _holds(Card::Recover);
         int32_t code = 0;
         std::array<std::string, Kinds> shown{};

@@ -56,6 +56,8 @@ private:
     std::function<bool(Card)> _holds;
     mutable std::mutex _mutex;
     std::map<uint32_t, Locks> _locks;
+    /// Last, so that the answers are taken back before what they use goes.
+    Answering _answers;
 };
 
 } // namespace qel::testbed

@@ -1,6 +1,7 @@
 #include "testbed/server/game/PlayRecords.h"
 
 #include "platform/Files.h"
+#include "testbed/server/game/Wallet.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -13,8 +14,33 @@ using nlohmann::json;
 using Item = ItemDesk::Item;
 using Cell = ItemDesk::Cell;
 
-/// Raised with every change of the file's layout; a file of another layout is not read.
-constexpr int Layout = 1;
+/// Raised with every change of the file's layout; a file of a layout from before FirstLayout, or after this one,
+/// is not read.
+constexpr int Layout = 2;
+constexpr int FirstLayout = 1;
+
+/// Whether the file kept its offers in the item shop's codes of before their ruling, when the practice world priced
+/// every offer in premium points and kept it under code 1 (its vote points were 2, which no offer used). Layout 1
+/// was written for a while after the ruling too, with the gear and the item bank under the ruled premium code: an
+/// offer of that code tells that kind, which holds the ruled codes already.
+bool KeptOldCodes(const json& j)
+{
+    if (j.at("layout").get<int>() >= 2)
+        return false;
+    const auto anyRuled = [](const json& offers) {
+        for (const json& offer : offers.get_ref<const json::array_t&>())
+            if (offer.at("currency").get<int>() == Wallet::PremiumPoints)
+                return true;
+        return false;
+    };
+    if (anyRuled(j.at("desk").at("catalogue")) || anyRuled(j.at("desk").at("bank")))
+        return false;
+    const json owned = j.value("owned", json::array());
+    for (const json& own : owned.get_ref<const json::array_t&>())
+        if (anyRuled(own.at("bank")))
+            return false;
+    return true;
+}
 
 json OfItem(const Item& item)
 {
@@ -78,7 +104,9 @@ json OfOffers(const std::vector<NpcDesk::Offer>& offers)
     return list;
 }
 
-std::vector<NpcDesk::Offer> OffersOf(const json& list)
+/// `oldCodes`: the file kept the codes of before their ruling (KeptOldCodes), so that every offer costs premium
+/// points, as it did when the file was written.
+std::vector<NpcDesk::Offer> OffersOf(const json& list, bool oldCodes)
 {
     std::vector<NpcDesk::Offer> offers;
     for (const json& entry : list.get_ref<const json::array_t&>()) {
@@ -87,7 +115,8 @@ std::vector<NpcDesk::Offer> OffersOf(const json& list)
                           .ItemId = entry.at("item").get<uint32_t>(),
                           .Price = entry.at("price").get<uint16_t>(),
                           .Stock = stock.is_null() ? std::nullopt : std::optional(stock.get<uint16_t>()),
-                          .Currency = entry.at("currency").get<uint16_t>()});
+                          .Currency = oldCodes ? static_cast<uint16_t>(Wallet::PremiumPoints)
+                                               : entry.at("currency").get<uint16_t>()});
     }
     return offers;
 }
@@ -326,8 +355,11 @@ PlayRecords PlayRecords::Parse(const std::string& text)
 {
     try {
         const json j = json::parse(text);
-        if (j.at("layout").get<int>() != Layout)
-            throw std::runtime_error(fmt::format("layout {} where {} is read", j.at("layout").dump(), Layout));
+        const int layout = j.at("layout").get<int>();
+        if (layout < FirstLayout || layout > Layout)
+            throw std::runtime_error(
+                fmt::format("layout {} where {} to {} are read", j.at("layout").dump(), FirstLayout, Layout));
+        const bool oldCodes = KeptOldCodes(j);
         PlayRecords records;
         for (const json& account : j.at("accounts").get_ref<const json::array_t&>()) {
             AgentServer::Account kept{.User = account.at("user").get<std::string>(),
@@ -347,8 +379,8 @@ PlayRecords PlayRecords::Parse(const std::string& text)
         records.Desk = {.Locker = PagesOf(desk.at("locker")),
                         .Club = PagesOf(desk.at("club")),
                         .LockerMoney = desk.at("lockerMoney").get<int64_t>(),
-                        .Catalogue = OffersOf(desk.at("catalogue")),
-                        .Bank = OffersOf(desk.at("bank")),
+                        .Catalogue = OffersOf(desk.at("catalogue"), oldCodes),
+                        .Bank = OffersOf(desk.at("bank"), oldCodes),
                         .Purchases = desk.at("purchases").get<uint32_t>()};
         records.Points = {j.at("points").at(0).get<uint32_t>(), j.at("points").at(1).get<uint32_t>()};
         const auto questOf = [](const json& quest) {
@@ -379,7 +411,7 @@ PlayRecords PlayRecords::Parse(const std::string& text)
             PlayRecords::Own& kept = records.Owned[own.at("character").get<uint32_t>()];
             kept = {.Desk = {.Locker = PagesOf(own.at("locker")),
                              .LockerMoney = own.at("lockerMoney").get<int64_t>(),
-                             .Bank = OffersOf(own.at("bank"))},
+                             .Bank = OffersOf(own.at("bank"), oldCodes)},
                     .Points = {own.at("points").at(0).get<uint32_t>(), own.at("points").at(1).get<uint32_t>()},
                     .Quest = questOf(own.at("quest")),
                     .PassClaimed = own.at("passClaimed").get<std::set<uint32_t>>()};

@@ -53,10 +53,10 @@ constexpr uint32_t NoSkill = 0xFFFFFFFF;
 
 PracticeCombat::PracticeCombat(StandInServer& field, uint32_t playerGaeaId) : _player(playerGaeaId)
 {
-    field.On(Attack, [this](Peer& peer, const wire::Request& request) { OnAttack(peer, request); });
-    field.On(SkillRequest, [this](Peer& peer, const wire::Request& request) { OnSkill(peer, request); });
+    _answers.On(field, Attack, [this](Peer& peer, const wire::Request& request) { OnAttack(peer, request); });
+    _answers.On(field, SkillRequest, [this](Peer& peer, const wire::Request& request) { OnSkill(peer, request); });
     // One point: refused without a word when there is none to spend, as nothing waits for the answer.
-    field.On(StatUp, [this](Peer& peer, const wire::Request& request) {
+    _answers.On(field, StatUp, [this](Peer& peer, const wire::Request& request) {
         const int32_t stat = request.I32(0);
         const std::lock_guard lock(_mutex);
         std::array<uint16_t, 6> one{};
@@ -66,13 +66,14 @@ PracticeCombat::PracticeCombat(StandInServer& field, uint32_t playerGaeaId) : _p
         if (Spend(peer, one))
             peer.Send(wire::Message(StatUpAnswer, [&](ByteWriter& w) { w.I32(stat).U16(_progress.StatPoints); }));
     });
-    field.On(SkillUp, [this](Peer& peer, const wire::Request& request) { OnSkillUp(peer, request); });
-    field.On(SkillQuickSet,
-             [this](Peer& peer, const wire::Request& request) { OnSkillQuick(peer, request.U16(0), request.U32(2)); });
-    field.On(SkillQuickReset,
-             [this](Peer& peer, const wire::Request& request) { OnSkillQuick(peer, request.U16(0), NoSkill); });
+    _answers.On(field, SkillUp, [this](Peer& peer, const wire::Request& request) { OnSkillUp(peer, request); });
+    _answers.On(field, SkillQuickSet, [this](Peer& peer, const wire::Request& request) {
+        OnSkillQuick(peer, request.U16(0), request.U32(2));
+    });
+    _answers.On(field, SkillQuickReset,
+                [this](Peer& peer, const wire::Request& request) { OnSkillQuick(peer, request.U16(0), NoSkill); });
     // Several at once: a refusal adds nothing, which the client tells as such.
-    field.On(StatsUp, [this](Peer& peer, const wire::Request& request) {
+    _answers.On(field, StatsUp, [this](Peer& peer, const wire::Request& request) {
         std::array<uint16_t, 6> amounts{};
         for (size_t i = 0; i < amounts.size(); ++i)
             amounts[i] = request.U16(2 * i);
@@ -94,32 +95,32 @@ void PracticeCombat::AnswerSkillPurchases(StandInServer& field, std::map<uint32_
     // those is a skill learned.
     enum Code : int32_t { Known = 1, Unmet = 2, Poor = 3, NotSold = 4, Learned = 5 };
     constexpr int32_t Purchase = 5375, PurchaseAnswer = 5376;
-    field.On(Purchase,
-             [this, prices = std::move(prices), pay = std::move(pay)](Peer& peer, const wire::Request& request) {
-                 const uint32_t id = request.U32(0);
-                 const auto answer = [&](int32_t code) {
-                     peer.Send(wire::Message(PurchaseAnswer, [&](ByteWriter& w) { w.U32(id).I32(code); }));
-                 };
-                 const auto price = prices.find(id);
-                 if (price == prices.end())
-                     return answer(NotSold);
-                 {
-                     const std::lock_guard lock(_mutex);
-                     if (_progress.Skills.contains(id))
-                         return answer(Known);
-                     const auto ladder = SkillLadders.find(id);
-                     if (ladder != SkillLadders.end() && _progress.Level < ladder->second.FirstLevel)
-                         return answer(Unmet);
-                 }
-                 if (!pay(peer, price->second))
-                     return answer(Poor);
-                 {
-                     const std::lock_guard lock(_mutex);
-                     _progress.Skills.emplace(id, 0);
-                 }
-                 peer.Send(wire::Message(LearnSkillAnswer, [&](ByteWriter& w) { w.U32(id).At(24).I32(0); }));
-                 answer(Learned);
-             });
+    _answers.On(field, Purchase,
+                [this, prices = std::move(prices), pay = std::move(pay)](Peer& peer, const wire::Request& request) {
+                    const uint32_t id = request.U32(0);
+                    const auto answer = [&](int32_t code) {
+                        peer.Send(wire::Message(PurchaseAnswer, [&](ByteWriter& w) { w.U32(id).I32(code); }));
+                    };
+                    const auto price = prices.find(id);
+                    if (price == prices.end())
+                        return answer(NotSold);
+                    {
+                        const std::lock_guard lock(_mutex);
+                        if (_progress.Skills.contains(id))
+                            return answer(Known);
+                        const auto ladder = SkillLadders.find(id);
+                        if (ladder != SkillLadders.end() && _progress.Level < ladder->second.FirstLevel)
+                            return answer(Unmet);
+                    }
+                    if (!pay(peer, price->second))
+                        return answer(Poor);
+                    {
+                        const std::lock_guard lock(_mutex);
+                        _progress.Skills.emplace(id, 0);
+                    }
+                    peer.Send(wire::Message(LearnSkillAnswer, [&](ByteWriter& w) { w.U32(id).At(24).I32(0); }));
+                    answer(Learned);
+                });
 }
 
 void PracticeCombat::OnSkillUp(Peer& peer, const wire::Request& request)
@@ -222,7 +223,7 @@ void PracticeCombat::AnswerRevives(StandInServer& agent, uint16_t mid, uint16_t 
         _spawnSid = sid;
         _spawn[0] = x, _spawn[1] = y, _spawn[2] = z;
     }
-    agent.On(Revive, [this](Peer& peer, const wire::Request&) { OnRevive(peer); });
+    _answers.On(agent, Revive, [this](Peer& peer, const wire::Request&) { OnRevive(peer); });
 }
 
 void PracticeCombat::OnRevive(Peer& peer)
@@ -453,7 +454,7 @@ void PracticeCombat::AnswerAutomation(StandInServer& field)
 {
     enum : int32_t { Potion = 5389, PotionFb = 5390, HuntOn = 5394, HuntOnFb = 5395, HuntOff = 5396, HuntOffFb = 5397 };
     constexpr int32_t Accepted = 2;
-    field.On(Potion, [this](Peer& peer, const wire::Request& request) {
+    _answers.On(field, Potion, [this](Peer& peer, const wire::Request& request) {
         const Thresholds asked{request.F32(0), request.F32(4), request.F32(8)};
         {
             const std::lock_guard lock(_mutex);
@@ -463,7 +464,7 @@ void PracticeCombat::AnswerAutomation(StandInServer& field)
             wire::Message(PotionFb, [&](ByteWriter& w) { w.I32(Accepted).F32(asked.Hp).F32(asked.Mp).F32(asked.Sp); }));
     });
     for (const auto& [ask, answer] : {std::pair{HuntOn, HuntOnFb}, std::pair{HuntOff, HuntOffFb}})
-        field.On(ask, [answer](Peer& peer, const wire::Request&) {
+        _answers.On(field, ask, [answer](Peer& peer, const wire::Request&) {
             peer.Send(wire::Message(answer, [](ByteWriter& w) { w.I32(Accepted).Zeros(4); }));
         });
 }

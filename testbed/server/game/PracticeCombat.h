@@ -173,6 +173,8 @@ private:
     Thresholds _autoPotion;
     uint16_t _spawnMid = 0, _spawnSid = 0;
     float _spawn[3] = {};
+    /// Last, so that the answers are taken back before what they use goes.
+    Answering _answers;
 };
 
 } // namespace qel::testbed

@@ -311,7 +311,7 @@ void PracticeStory::Populate(StandInServer& field, std::map<uint16_t, Crowd> cro
     }
     if (MonsterHpAndExp.empty())
         MonsterHpAndExp = {{PracticeIds::Moth, {240, 30}}, {PracticeIds::Golem, {480, 80}}};
-    field.On(FieldIdentity, [this](Peer& peer, const wire::Request&) {
+    _answers.On(field, FieldIdentity, [this](Peer& peer, const wire::Request&) {
         Show(peer, MapOn ? MapOn->load() : StartMid);
         if (Joined)
             Joined(peer);
@@ -384,7 +384,7 @@ void PracticeStory::DropLoot(Peer& peer, const Crowd::Crow& crow, const Loot& lo
 void PracticeStory::AnswerPotions(StandInServer& field)
 {
     constexpr int32_t DrugRequest = 3409;
-    field.On(DrugRequest, [this](Peer& peer, const wire::Request& request) {
+    _answers.On(field, DrugRequest, [this](Peer& peer, const wire::Request& request) {
         DrinkTonic(peer, {request.U16(0), request.U16(2)});
     });
     _combat.Drink = [this](Peer& peer) {
@@ -444,7 +444,7 @@ void PracticeStory::AnswerPandora(StandInServer& field)
             w.At(252).F32(2).Zeros(4);
         });
     };
-    field.On(Open, [this, results](Peer& peer, const wire::Request& request) {
+    _answers.On(field, Open, [this, results](Peer& peer, const wire::Request& request) {
         const int32_t kind = request.I32(0);
         peer.Send(wire::Message(Setting, [&](ByteWriter& w) { w.I64(PandoraGold).U16(20).Zeros(8); }));
         if (kind >= 2) {
@@ -467,7 +467,7 @@ void PracticeStory::AnswerPandora(StandInServer& field)
         peer.Send(wire::Message(Opened, [](ByteWriter& w) { w.I32(0); }));
         peer.Send(shown);
     });
-    field.On(Buy, [this, results](Peer& peer, const wire::Request& request) {
+    _answers.On(field, Buy, [this, results](Peer& peer, const wire::Request& request) {
         const int32_t action = request.I32(0);
         const uint16_t index = request.U16(4);
         std::optional<Prize> prize;
@@ -489,7 +489,7 @@ void PracticeStory::AnswerPandora(StandInServer& field)
         }));
         peer.Send(shown);
     });
-    field.On(Clear, [this](Peer& peer, const wire::Request&) {
+    _answers.On(field, Clear, [this](Peer& peer, const wire::Request&) {
         {
             const std::lock_guard lock(_mutex);
             _drawn.clear();
@@ -572,16 +572,17 @@ std::optional<Bytes> PracticeStory::OwnSheet(uint32_t gaeaId, const std::string&
 void PracticeStory::AnswerOwnSheet(StandInServer& agent, uint32_t gaeaId, ClubOf clubOf)
 {
     constexpr int32_t Ask = 4979;
-    agent.On(Ask, [this, gaeaId, clubOf = std::move(clubOf), others = agent.Answer(Ask)](Peer& peer,
-                                                                                         const wire::Request& request) {
-        const std::optional<Hero> seated = request.U32(0) == gaeaId ? Seated() : std::nullopt;
-        const std::string club = seated && clubOf ? clubOf(seated->Card.Name) : std::string();
-        const std::optional<Bytes> sheet = seated ? OwnSheet(gaeaId, club) : std::nullopt;
-        if (sheet)
-            peer.Send(*sheet);
-        else if (others)
-            others(peer, request);
-    });
+    _answers.On(agent, Ask,
+                [this, gaeaId, clubOf = std::move(clubOf), others = agent.Answer(Ask)](Peer& peer,
+                                                                                       const wire::Request& request) {
+                    const std::optional<Hero> seated = request.U32(0) == gaeaId ? Seated() : std::nullopt;
+                    const std::string club = seated && clubOf ? clubOf(seated->Card.Name) : std::string();
+                    const std::optional<Bytes> sheet = seated ? OwnSheet(gaeaId, club) : std::nullopt;
+                    if (sheet)
+                        peer.Send(*sheet);
+                    else if (others)
+                        others(peer, request);
+                });
 }
 
 std::optional<PracticeStory::Hero> PracticeStory::HeroOf(uint32_t charId) const
@@ -606,7 +607,7 @@ std::vector<PracticeStory::Hero> PracticeStory::Kept() const
 void PracticeStory::FollowWalks(StandInServer& field)
 {
     constexpr int32_t Goto = 3151;
-    field.On(Goto, [this](Peer&, const wire::Request& request) {
+    _answers.On(field, Goto, [this](Peer&, const wire::Request& request) {
         const std::array<float, 3> target{request.F32(16), request.F32(20), request.F32(24)};
         if (!std::ranges::all_of(target, [](float v) { return std::isfinite(v); }))
             return;

@@ -170,6 +170,8 @@ private:
     double _tonicReadyAt = 0;
     /// Rises at each showing, so that what was set going for the last map stops.
     std::shared_ptr<std::atomic<int>> _era = std::make_shared<std::atomic<int>>(0);
+    /// Last, so that the answers are taken back before what they use goes.
+    Answering _answers;
 };
 
 } // namespace qel::testbed

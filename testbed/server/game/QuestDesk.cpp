@@ -28,7 +28,7 @@ Bytes Record(int32_t list, uint32_t id, bool done, uint32_t step)
 
 QuestDesk::QuestDesk(StandInServer& field, bool countAttacks) : _field(field)
 {
-    _field.On(Start, [this](Peer& peer, const wire::Request& request) {
+    _answers.On(_field, Start, [this](Peer& peer, const wire::Request& request) {
         if (request.U32(8) != QuestId)
             return;
         {
@@ -40,7 +40,7 @@ QuestDesk::QuestDesk(StandInServer& field, bool countAttacks) : _field(field)
         peer.Send(Record(CurrentList, QuestId, false, MothStep));
     });
     // A quest given up is gone with what it counted, and may be taken again.
-    _field.On(GiveUp, [this](Peer& peer, const wire::Request& request) {
+    _answers.On(_field, GiveUp, [this](Peer& peer, const wire::Request& request) {
         {
             std::scoped_lock lock(_mutex);
             if (request.U32(0) != QuestId || !_taken || _done)
@@ -51,9 +51,9 @@ QuestDesk::QuestDesk(StandInServer& field, bool countAttacks) : _field(field)
         peer.Send(wire::Message(Removed, [](ByteWriter& w) { w.U32(QuestId); }));
     });
     if (countAttacks)
-        _field.On(Attack, [this](Peer& peer, const wire::Request&) { Kill(peer); });
+        _answers.On(_field, Attack, [this](Peer& peer, const wire::Request&) { Kill(peer); });
     // The report to the lamp keeper, once the moths are driven off, finishes the quest.
-    _field.On(NpcTalk, [this](Peer& peer, const wire::Request& request) {
+    _answers.On(_field, NpcTalk, [this](Peer& peer, const wire::Request& request) {
         if (request.U32(8) != QuestId)
             return;
         {
@@ -66,7 +66,7 @@ QuestDesk::QuestDesk(StandInServer& field, bool countAttacks) : _field(field)
         peer.Send(wire::Message(CompleteFb, [](ByteWriter& w) { w.U32(QuestId).I32(Completed); }));
         peer.Send(Record(FinishedList, QuestId, true, ReportStep));
     });
-    _field.On(Complete, [this](Peer& peer, const wire::Request& request) {
+    _answers.On(_field, Complete, [this](Peer& peer, const wire::Request& request) {
         const uint32_t id = request.U32(0);
         bool complete = false;
         {

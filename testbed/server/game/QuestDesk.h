@@ -44,6 +44,8 @@ private:
     bool _taken = false;
     bool _done = false;
     uint32_t _kills = 0;
+    /// Last, so that the answers are taken back before what they use goes.
+    Answering _answers;
 };
 
 } // namespace qel::testbed

@@ -13,11 +13,11 @@ constexpr int32_t Done = 1;
 
 RideDesk::RideDesk(StandInServer& field) : _field(field)
 {
-    _field.On(GetData, [](Peer& peer, const wire::Request&) {
+    _answers.On(_field, GetData, [](Peer& peer, const wire::Request&) {
         // Type, then the fuel at 24, then the result; too short for a booster or colours.
         peer.Send(wire::Message(GetDataFb, [](ByteWriter& w) { w.I32(0).Zeros(12).I32(Fuel).I32(0); }));
     });
-    _field.On(Active, [this](Peer& peer, const wire::Request& request) {
+    _answers.On(_field, Active, [this](Peer& peer, const wire::Request& request) {
         const bool on = !request.Body.empty() && request.Body[0] != 0;
         {
             std::scoped_lock lock(_mutex);

@@ -23,6 +23,8 @@ private:
     StandInServer& _field;
     mutable std::mutex _mutex;
     bool _riding = false;
+    /// Last, so that the answers are taken back before what they use goes.
+    Answering _answers;
 };
 
 } // namespace qel::testbed

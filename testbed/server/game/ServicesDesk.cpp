@@ -68,13 +68,13 @@ ServicesDesk::ServicesDesk(StandInServer& agent, StandInServer& field, std::vect
                            std::vector<int64_t> days)
     : _friends(std::move(friends)), _candidates(std::move(candidates)), _voter(std::move(voter)), _days(std::move(days))
 {
-    agent.On(FriendList, [this](Peer& peer, const wire::Request&) {
+    _answers.On(agent, FriendList, [this](Peer& peer, const wire::Request&) {
         const std::lock_guard lock(_mutex);
         for (const Friend& f : _friends)
             peer.Send(Entry(f, f.Blocked ? -1 : 1));
     });
     // A request to a player in the world is taken at once; one to anyone else finds nobody to ask.
-    agent.On(FriendAdd, [this](Peer& peer, const wire::Request& request) {
+    _answers.On(agent, FriendAdd, [this](Peer& peer, const wire::Request& request) {
         const std::string name = Trimmed(request.Text(0, NameWidth));
         const std::lock_guard lock(_mutex);
         int32_t result = FriendOffline;
@@ -88,7 +88,7 @@ ServicesDesk::ServicesDesk(StandInServer& agent, StandInServer& field, std::vect
             peer.Send(Entry(_friends.back(), 1));
         }
     });
-    agent.On(FriendDel, [this](Peer& peer, const wire::Request& request) {
+    _answers.On(agent, FriendDel, [this](Peer& peer, const wire::Request& request) {
         const std::string name = request.Text(0, NameWidth);
         const std::lock_guard lock(_mutex);
         const auto found = std::ranges::find(_friends, name, &Friend::Name);
@@ -99,11 +99,11 @@ ServicesDesk::ServicesDesk(StandInServer& agent, StandInServer& field, std::vect
             _friends.erase(found);
         }
     });
-    agent.On(AttendList, [this](Peer& peer, const wire::Request&) {
+    _answers.On(agent, AttendList, [this](Peer& peer, const wire::Request&) {
         const std::lock_guard lock(_mutex);
         peer.Send(Calendar());
     });
-    agent.On(Attendance, [this](Peer& peer, const wire::Request&) {
+    _answers.On(agent, Attendance, [this](Peer& peer, const wire::Request&) {
         const std::lock_guard lock(_mutex);
         const int64_t today = Now() / Day * Day;
         const bool already = !_days.empty() && _days.back() / Day * Day == today;
@@ -115,12 +115,12 @@ ServicesDesk::ServicesDesk(StandInServer& agent, StandInServer& field, std::vect
         peer.Send(wire::Message(AttendanceFb,
                                 [&](ByteWriter& w) { w.I32(0).I64(today).I32(static_cast<int32_t>(_days.size())); }));
     });
-    field.On(Points, [this](Peer& peer, const wire::Request&) {
+    _answers.On(field, Points, [this](Peer& peer, const wire::Request&) {
         const auto [premium, vote] = Balances->Balance();
         peer.Send(wire::Message(PointsFb, [&](ByteWriter& w) { w.U32(premium).U32(vote); }));
     });
     // Premium points go into the balance up to the day's limit; a deposit past it is refused whole.
-    field.On(Deposit, [this](Peer& peer, const wire::Request& request) {
+    _answers.On(field, Deposit, [this](Peer& peer, const wire::Request& request) {
         const uint32_t amount = request.Body.size() >= 4 ? request.U32(0) : 0;
         int32_t code = DepositFailed;
         uint32_t today = 0;
@@ -146,17 +146,17 @@ ServicesDesk::ServicesDesk(StandInServer& agent, StandInServer& field, std::vect
             peer.Send(wire::Message(PointsFb, [&](ByteWriter& w) { w.U32(premium).U32(vote); }));
         }
     });
-    field.On(BossDetail, [this](Peer& peer, const wire::Request& request) {
+    _answers.On(field, BossDetail, [this](Peer& peer, const wire::Request& request) {
         if (request.U32(4) != BossMap)
             return;
         peer.Send(wire::Message(BossDetailFb, [&](ByteWriter& w) { w.I32(1).F32(0).U32(BossMob); }));
     });
-    field.On(VoteInfo, [this](Peer& peer, const wire::Request&) {
+    _answers.On(field, VoteInfo, [this](Peer& peer, const wire::Request&) {
         const std::optional<Voter> voter = _voter();
         const std::lock_guard lock(_mutex);
         peer.Send(Election(voter));
     });
-    field.On(Vote, [this](Peer& peer, const wire::Request& request) {
+    _answers.On(field, Vote, [this](Peer& peer, const wire::Request& request) {
         const std::optional<Voter> voter = _voter();
         const std::lock_guard lock(_mutex);
         const uint16_t code = Cast(voter, request.U32(0));

@@ -109,6 +109,8 @@ private:
     /// The day of the seated character's last deposit, in unix seconds at its start, and what it deposited on it.
     int64_t _depositDay = 0;
     uint32_t _deposited = 0;
+    /// Last, so that the answers are taken back before what they use goes.
+    Answering _answers;
 };
 
 } // namespace qel::testbed

@@ -340,15 +340,34 @@ void StandInServer::Stop()
 
 void StandInServer::On(int32_t type, Handler handler)
 {
+    On(type, std::move(handler), nullptr);
+}
+
+void StandInServer::On(int32_t type, Handler handler, const void* owner)
+{
     const std::lock_guard lock(_mutex);
-    _handlers[type] = std::move(handler);
+    _handlers[type] = {std::move(handler), owner};
+}
+
+void StandInServer::Withdraw(const void* owner)
+{
+    {
+        const std::lock_guard lock(_mutex);
+        std::erase_if(_handlers, [owner](const auto& entry) { return entry.second.Owner == owner; });
+    }
+    if (!_core || _core->Thread.get_id() == std::this_thread::get_id())
+        return;
+    // Handlers run on the server's thread, one at a time: once this runs there, the last of them has ended.
+    std::promise<void> passed;
+    asio::post(_core->Io, [&passed] { passed.set_value(); });
+    passed.get_future().get();
 }
 
 Handler StandInServer::Answer(int32_t type) const
 {
     const std::lock_guard lock(_mutex);
     const auto found = _handlers.find(type);
-    return found == _handlers.end() ? Handler{} : found->second;
+    return found == _handlers.end() ? Handler{} : found->second.Run;
 }
 
 void StandInServer::SplitReplies(size_t bytes)
@@ -426,12 +445,30 @@ void StandInServer::Dispatch(Peer& peer, const wire::Request& request)
         if (_silent)
             return;
         if (const auto found = _handlers.find(request.Type); found != _handlers.end())
-            handler = found->second;
+            handler = found->second.Run;
     }
     if (handler)
         handler(peer, request);
     else
         Handle(peer, request);
+}
+
+// NOLINTNEXTLINE(bugprone-exception-escape): a lock that cannot be taken ends the process, as it should.
+Answering::~Answering()
+{
+    // The servers that still run; one that has stopped runs no answer any more.
+    std::vector<StandInServer*> servers;
+    {
+        const std::lock_guard lock(runningMutex);
+        servers.assign(running.begin(), running.end());
+    }
+    for (StandInServer* server : servers)
+        server->Withdraw(this);
+}
+
+void Answering::On(StandInServer& server, int32_t type, Handler handler)
+{
+    server.On(type, std::move(handler), this);
 }
 
 } // namespace qel::testbed

@@ -51,7 +51,8 @@ public:
     uint16_t Port() const { return _port; }
     const std::string& Name() const { return _name; }
 
-    /// Answers `type` with `handler` instead of the server's own answer.
+    /// Answers `type` with `handler` instead of the server's own answer. An owner that goes before the server gives
+    /// its answers through an Answering, which takes them back.
     void On(int32_t type, Handler handler);
     /// The answer that On gave `type`; empty when it has none, and the server answers it itself.
     Handler Answer(int32_t type) const;
@@ -98,6 +99,17 @@ private:
     struct Core;
 
     friend class Connection;
+    friend class Answering;
+    /// An answer, and who gave it through an Answering (null: the server's user, for the server's life).
+    struct Given {
+        Handler Run;
+        const void* Owner = nullptr;
+    };
+
+    void On(int32_t type, Handler handler, const void* owner);
+    /// Takes back every answer that `owner` gave and still holds, and returns once none of them runs: on the
+    /// server's thread, where they run, the one that may be running now is its caller.
+    void Withdraw(const void* owner);
     /// On the test's thread, after each step of its clock: every running server runs what has come due.
     static void RunAllDue();
     void Accept();
@@ -110,13 +122,28 @@ private:
     std::unique_ptr<Core> _core;
 
     mutable std::mutex _mutex;
-    std::map<int32_t, Handler> _handlers;
+    std::map<int32_t, Given> _handlers;
     std::vector<wire::Request> _requests;
     size_t _split = 0;
     std::shared_ptr<Hostile> _hostile;
     bool _silent = false;
     bool _paused = false;
     int _connections = 0;
+};
+
+/// The answers that one owner gives stand-in servers, taken back when it goes: once it is destroyed, none of them
+/// runs or will run, though a request that a client sent just before may still arrive. An owner holds it as its
+/// last member, so that it goes before whatever the answers use; the servers may go before or after it.
+class Answering {
+public:
+    Answering() = default;
+    Answering(const Answering&) = delete;
+    Answering& operator=(const Answering&) = delete;
+    // Taking the answers back throws only when a lock cannot be taken; the process ends then, as it should.
+    ~Answering(); // NOLINT(bugprone-exception-escape)
+
+    /// Answers `type` on `server` with `handler`, until this goes or another answer replaces it.
+    void On(StandInServer& server, int32_t type, Handler handler);
 };
 
 } // namespace qel::testbed

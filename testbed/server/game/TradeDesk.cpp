@@ -45,13 +45,13 @@ Bytes Pair(int32_t type, uint32_t who, int32_t value)
 TradeDesk::TradeDesk(StandInServer& field, ItemDesk& items, uint32_t playerId, std::vector<Partner> partners)
     : _field(field), _items(items), _playerId(playerId), _partners(std::move(partners))
 {
-    _field.On(Type::Ask, [this](Peer& peer, const wire::Request& request) { this->Ask(peer, request); });
-    _field.On(Type::Put, [this](Peer& peer, const wire::Request& request) { this->Put(peer, request); });
-    _field.On(Type::Take, [this](Peer& peer, const wire::Request& request) { this->Take(peer, request); });
-    _field.On(Type::Gold, [this](Peer& peer, const wire::Request& request) { this->Gold(peer, request); });
-    _field.On(Type::Lock, [this](Peer& peer, const wire::Request&) { this->Lock(peer); });
-    _field.On(Type::Agree, [this](Peer& peer, const wire::Request&) { this->Agree(peer); });
-    _field.On(Type::Cancel, [this](Peer&, const wire::Request&) {
+    _answers.On(_field, Type::Ask, [this](Peer& peer, const wire::Request& request) { this->Ask(peer, request); });
+    _answers.On(_field, Type::Put, [this](Peer& peer, const wire::Request& request) { this->Put(peer, request); });
+    _answers.On(_field, Type::Take, [this](Peer& peer, const wire::Request& request) { this->Take(peer, request); });
+    _answers.On(_field, Type::Gold, [this](Peer& peer, const wire::Request& request) { this->Gold(peer, request); });
+    _answers.On(_field, Type::Lock, [this](Peer& peer, const wire::Request&) { this->Lock(peer); });
+    _answers.On(_field, Type::Agree, [this](Peer& peer, const wire::Request&) { this->Agree(peer); });
+    _answers.On(_field, Type::Cancel, [this](Peer&, const wire::Request&) {
         const std::scoped_lock lock(_mutex);
         _open.reset();
     });

@@ -55,6 +55,8 @@ private:
     std::mutex _mutex;
     std::optional<Open> _open;
     int _era = 0;
+    /// Last, so that the answers are taken back before what they use goes.
+    Answering _answers;
 };
 
 } // namespace qel::testbed

@@ -2,6 +2,7 @@
 #include "tests/screens/frontend/PracticeData.h"
 
 #include "model/PlayerRecords.h"
+#include "model/ShopCurrency.h"
 #include "platform/Files.h"
 #include "session/combat/AutoPotion.h"
 #include "session/combat/CombatTopics.h"
@@ -20,8 +21,10 @@
 #include "testbed/server/game/PracticeServers.h"
 #include "testbed/server/game/PracticeStory.h"
 #include "testbed/server/game/QuestDesk.h"
+#include "testbed/server/game/Wallet.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace qel::testing_frontend {
 namespace {
@@ -186,6 +189,57 @@ TEST_F(PracticePlay, ACharacterComesBackAsItWasAfterTheServersStartAgainUnderIt)
     const auto again = std::ranges::find(State().ItemShop, "PRACTICE_MAUL", &ShopOffer::PurKey);
     ASSERT_NE(again, State().ItemShop.end());
     EXPECT_EQ(again->Stock, stock - 1);
+    EXPECT_FALSE(
+        std::ranges::any_of(said, [](const std::string& line) { return line.find("records") != std::string::npos; }));
+}
+
+TEST_F(PracticePlay, AnItemShopOfRecordsFromBeforeTheCurrencyCodesAsksAndTakesThePointsItDidThen)
+{
+    ASSERT_TRUE(EnterAsWanderer());
+    ItemBank& bank = InTheWorld()->Context().Get<ItemBank>();
+    bank.OpenItemShop(true, false);
+    ASSERT_TRUE(FramesUntil([&] { return State().ItemShopLoaded && State().PremiumPoints >= 0; }));
+    Stop();
+    // The records as the practice world wrote them before the codes were ruled: every offer, the item shop's and the
+    // item banks', in premium points under code 1.
+    const Path file = play.Path() / std::string(PracticeServers::RecordsFile);
+    ASSERT_TRUE(Files::IsFile(file));
+    nlohmann::json older = nlohmann::json::parse(Files::ReadText(file));
+    older["layout"] = 1;
+    const auto inPremium = [](nlohmann::json& offers) {
+        for (nlohmann::json& offer : offers)
+            offer["currency"] = 1;
+    };
+    inPremium(older["desk"]["catalogue"]);
+    inPremium(older["desk"]["bank"]);
+    for (nlohmann::json& own : older["owned"])
+        inPremium(own["bank"]);
+    const std::string text = older.dump(1);
+    Files::Write(file, ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    Start();
+    ASSERT_TRUE(FramesUntil([this] { return InTheWorld() == nullptr; }, 600, 0.05f));
+    ASSERT_TRUE(
+        FramesUntil([this] { return InTheWorld() != nullptr && !Front().GetCanvas().IsEnabled(); }, 3000, 0.05f));
+    ASSERT_TRUE(CloseNews());
+
+    InTheWorld()->Context().Get<ItemBank>().OpenItemShop(true, false);
+    ASSERT_TRUE(FramesUntil([&] { return State().ItemShopLoaded && State().PremiumPoints >= 0; }));
+    const auto offer = [&](std::string_view key) {
+        return std::ranges::find(State().ItemShop, key, &ShopOffer::PurKey);
+    };
+    ASSERT_NE(offer("PRACTICE_TONIC_10"), State().ItemShop.end());
+    EXPECT_EQ(offer("PRACTICE_TONIC_10")->Currency, ShopCurrency::PremiumPoints);
+    const auto maul = offer("PRACTICE_MAUL");
+    ASSERT_NE(maul, State().ItemShop.end());
+    EXPECT_EQ(maul->Currency, ShopCurrency::PremiumPoints);
+    const int64_t premium = State().PremiumPoints, vote = State().VotePoints;
+    const size_t waiting = State().ItemBank.size();
+    InTheWorld()->Context().Get<ItemBank>().BuyFromItemShop(&*maul);
+    ASSERT_TRUE(FramesUntil([&] { return Says("Buy Stone Maul for 400 EP?"); }));
+    driver.Tap(driver.Find("Yes"));
+    ASSERT_TRUE(FramesUntil([&] { return State().ItemBank.size() == waiting + 1; }));
+    EXPECT_EQ(State().PremiumPoints, premium - 400);
+    EXPECT_EQ(State().VotePoints, vote);
     EXPECT_FALSE(
         std::ranges::any_of(said, [](const std::string& line) { return line.find("records") != std::string::npos; }));
 }
@@ -547,13 +601,40 @@ TEST(PracticeRecords, EveryFieldComesBackAsItWasWrittenAndTheSecretsOnlyAsDigest
     EXPECT_THROW((void)clear.Text(), std::logic_error);
 }
 
+TEST(PracticeRecords, OffersOfTheFirstLayoutCostWhatTheyCostWhenTheFileWasWritten)
+{
+    const testbed::PlayRecords filled = Filled();
+    nlohmann::json older = nlohmann::json::parse(filled.Text());
+    older["layout"] = 1;
+    const std::vector<nlohmann::json::json_pointer> offers{
+        "/desk/catalogue/0/currency"_json_pointer, "/desk/catalogue/1/currency"_json_pointer,
+        "/desk/bank/0/currency"_json_pointer, "/owned/0/bank/0/currency"_json_pointer};
+    // Layout 1 written after the item shop's codes were ruled holds them already, the gear's 2 among them.
+    nlohmann::json ruled = older;
+    ruled[offers[0]] = testbed::Wallet::VotePoints;
+    // Before the ruling every offer was in premium points, under code 1.
+    for (const auto& at : offers)
+        older[at] = 1;
+    const testbed::PlayRecords read = testbed::PlayRecords::Parse(older.dump(1));
+    const nlohmann::json fromOlder = nlohmann::json::parse(read.Text());
+    const nlohmann::json fromRuled = nlohmann::json::parse(testbed::PlayRecords::Parse(ruled.dump(1)).Text());
+    for (const auto& at : offers) {
+        EXPECT_EQ(fromOlder[at], testbed::Wallet::PremiumPoints) << at.to_string();
+        EXPECT_EQ(fromRuled[at], ruled[at]) << at.to_string();
+    }
+    EXPECT_EQ(read.Points, filled.Points) << "the balances kept their order";
+    // Written again, the file has today's layout and reads as it was written.
+    EXPECT_GT(fromOlder["layout"].get<int>(), 1);
+    EXPECT_EQ(testbed::PlayRecords::Parse(read.Text()), read);
+}
+
 TEST(PracticeRecords, ADamagedFileIsKeptAsideAndTheWorldStartsFresh)
 {
     const std::string whole = Filled().Text();
     const std::string later = [&] {
-        std::string text = whole;
-        text.replace(text.find("\"layout\": 1"), 11, "\"layout\": 2");
-        return text;
+        nlohmann::json text = nlohmann::json::parse(whole);
+        text["layout"] = text["layout"].get<int>() + 1;
+        return text.dump(1);
     }();
     for (const std::string& damaged :
          {std::string("not records"), std::string("{}"), whole.substr(0, whole.size() / 2), later}) {

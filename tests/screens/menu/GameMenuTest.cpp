@@ -171,7 +171,7 @@ TEST_F(GameMenuTest, ADragThatStartsOnAnItemCellHoldsNoRefreshBack)
         ++builds;
         TallList(content, 30);
         RectTransform& cell = *driver.Find("Row2").Get<RectTransform>();
-        ItemDragSource::Bind(
+        ItemDragSource::BindDrag(
             cell, nullptr, [&] { ++taps; }, [&](ItemDropZone&) { ++drops; }, [&] { ++drops; });
     };
     menu.OpenTab(Tab::Inventory);

@@ -315,9 +315,9 @@ TEST(PetPreviewFraming, TallAndTinyModelsAreClampedAndNoneGetsTheDefaultStage)
 
 TEST(PetSkillNames, NoSkillUnknownAndKnown)
 {
-    EXPECT_EQ(PetMenuPresenter::SkillName(0), "None");
-    EXPECT_EQ(PetMenuPresenter::SkillName(Pets::NoSkill), "None");
-    EXPECT_EQ(PetMenuPresenter::SkillName(0x00090077), "Skill 119/9");
+    EXPECT_EQ(PetMenuPresenter::PetSkillName(0), "None");
+    EXPECT_EQ(PetMenuPresenter::PetSkillName(Pets::NoSkill), "None");
+    EXPECT_EQ(PetMenuPresenter::PetSkillName(0x00090077), "Skill 119/9");
 }
 
 } // namespace

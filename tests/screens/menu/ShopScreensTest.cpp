@@ -27,6 +27,7 @@
 #include "testbed/pack/tables/PracticeTables.h"
 #include "testbed/server/game/NpcDesk.h"
 #include "testbed/server/game/ServicesDesk.h"
+#include "view/kit/UiKit.h"
 #include "world/CrowActor.h"
 
 #include <atomic>
@@ -139,6 +140,30 @@ TEST_F(ShopScreensTest, APiledWaresCardTellsOfOneWhileItsStepperBuysUpToNinetyNi
     Frames();
     EXPECT_EQ(Text("Qty"), "98");
     EXPECT_NO_THROW(driver.FindText("Buy 98"));
+}
+
+TEST_F(ShopScreensTest, AMerchantOfTwoSaleFilesShowsAChipForEachAndATapShowsThatPagesWares)
+{
+    // A second page: blades alone, at 70.
+    Files::Write(pack.data.Path() / "Data" / "glogic" / "oda_more.txt",
+                 AsBytes("cInventory 0 0 1 1 1 0 0 0 0 0 0 0 70\n"));
+    CrowActor& oda =
+        Npc("Oda", {.MainId = 10, .SubId = 1, .Kind = CrowKind::Npc, .SaleFiles = {"oda_sale.txt", "oda_more.txt", ""}},
+            {20, 0, 0}, 71);
+    Context().Get<NpcDialogue>().OpenTalk(oda);
+    Frames(2);
+    ASSERT_EQ(menu->ShownTab(), GameMenu::Tab::Shop);
+    EXPECT_EQ(InMenu("Page0").FindChild("Label")->Get<TextLabel>()->Text(), "Page 1");
+    EXPECT_EQ(InMenu("Page1").FindChild("Label")->Get<TextLabel>()->Text(), "Page 2");
+    EXPECT_EQ(InMenu("Page0").FindChild("Label")->Get<TextLabel>()->GetColor(), UiKit::Gold);
+    EXPECT_EQ(InMenu("Ware1").FindChild("Tag")->Get<TextLabel>()->Text(), "1.5k");
+
+    Tap("Page1");
+    EXPECT_EQ(InMenu("Page1").FindChild("Label")->Get<TextLabel>()->GetColor(), UiKit::Gold);
+    EXPECT_NE(InMenu("Page0").FindChild("Label")->Get<TextLabel>()->GetColor(), UiKit::Gold);
+    EXPECT_EQ(InMenu("Ware0").FindChild("Tag")->Get<TextLabel>()->Text(), "70");
+    EXPECT_EQ(InMenu("Ware1").FindChild("Tag"), nullptr);
+    Shot("menu-shop-pages.png");
 }
 
 TEST_F(ShopScreensTest, TheGoldTheServerTellsShowsOnTheOpenMerchantDesk)
@@ -637,7 +662,7 @@ TEST_F(ShopScreensTest, TheItemShopsChipsAndTheMyShopChip)
                         {.Category = 40, .Currency = 1},
                         {.Category = 7, .Currency = 3}};
     EXPECT_EQ(ItemShopMenuPresenter::Chips(offers, 14), (std::vector<int32_t>{0, 13, 2, 5}));
-    const auto five = ItemShopMenuPresenter::CategoryNames({"Every", " ", "Beads", "Bags", "Rides"});
+    const auto five = ItemShopMenuPresenter::ItemShopCategoryNames({"Every", " ", "Beads", "Bags", "Rides"});
     ASSERT_EQ(five.size(), 14u);
     EXPECT_EQ(five[1], "Head Gear");
     EXPECT_EQ(five[2], "Beads");

@@ -396,11 +396,15 @@ TEST_F(SocialScreensTest, AFriendComingOnShowsOnTheOpenFriendsList)
     Tap("SubFriends");
     EXPECT_EQ(Text("FriendsT"), "Friends (0 online / 1)");
     EXPECT_EQ(driver.Find("F0").FindChild("Move")->Get<Button>(), nullptr);
+    // An offline friend's name is dimmed; online, it is not.
+    const auto nameColor = [&] { return driver.Find("F0").FindChild("N")->Get<TextLabel>()->GetColor(); };
+    EXPECT_EQ(nameColor(), UiKit::TextDim);
     Feed(testbed::wire::Message(NetConstants::GctrlFriendState,
                                 [](ByteWriter& w) { w.CStr("Ann", 34).Zeros(4).U8(1); }));
     Frames(2);
     EXPECT_EQ(Text("FriendsT"), "Friends (1 online / 1)");
     EXPECT_NE(driver.Find("F0").FindChild("Move")->Get<Button>(), nullptr);
+    EXPECT_EQ(nameColor(), UiKit::TextMain);
 }
 
 TEST_F(SocialScreensTest, TheClubShowsItsNoticeAsPlainTextAndAMemberMayLeave)

@@ -35,8 +35,8 @@ struct ItemDragSourceTest : testing::Test {
         canvas.Add<Canvas>();
         root = &UiKit::Fill(UiKit::Rect("Root", *canvas.Get<RectTransform>()));
         RectTransform& bag = UiKit::Place(UiKit::Rect("Bag", *root), TL, 500, 50, 300, 300);
-        ItemDropZone::Mark(bag, "bag", -1);
-        ItemDropZone::Mark(UiKit::Place(UiKit::Rect("Cell7", bag), TL, 20, 20, 60, 60), "bag_cell", 7);
+        ItemDropZone::MarkDrop(bag, "bag", -1);
+        ItemDropZone::MarkDrop(UiKit::Place(UiKit::Rect("Cell7", bag), TL, 20, 20, 60, 60), "bag_cell", 7);
         MakeList(20);
     }
 
@@ -46,8 +46,8 @@ struct ItemDragSourceTest : testing::Test {
         list->SetSizeDelta({0, rows * 70.f});
         scroll = view.Object().Get<ScrollView>();
         RectTransform& cell = UiKit::Place(UiKit::Rect("Item0", *list), TL, 10, 10, 60, 60);
-        ItemDropZone::Mark(cell, "bag_cell", 0); // a bag cell is a source and a target
-        source = &ItemDragSource::Bind(
+        ItemDropZone::MarkDrop(cell, "bag_cell", 0); // a bag cell is a source and a target
+        source = &ItemDragSource::BindDrag(
             cell, nullptr, [this] { ++taps; }, [this](ItemDropZone& zone) { drops.emplace_back(zone.Kind, zone.Id); },
             [this] { ++outside; });
     }
